@@ -1,0 +1,30 @@
+/* pelko_core: the program's decisions as pure functions.
+ *
+ * Every request entry takes one NUL-terminated UTF-8 JSON text and answers a new NUL-terminated
+ * UTF-8 JSON text, or NULL when the request does not fit. Constant entries ignore their argument.
+ * Every non-NULL answer is released with pelko_string_free. Entries may run on any thread, several
+ * at once. */
+#ifndef PELKO_CORE_H
+#define PELKO_CORE_H
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#define PELKO_API __attribute__((visibility("default")))
+
+/* Releases an answer of any entry; NULL is ignored. */
+PELKO_API void pelko_string_free(char* answer);
+
+/* sliding_window: confirmation of live words */
+PELKO_API char* pelko_sliding_window_stable_rounds(const char* request);
+PELKO_API char* pelko_sliding_window_confirm(const char* request);
+
+/* summary: token meter */
+PELKO_API char* pelko_summary_token_count(const char* request);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* PELKO_CORE_H */

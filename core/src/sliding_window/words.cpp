@@ -1,0 +1,95 @@
+#include "sliding_window/words.h"
+
+#include <unicode/bytestream.h>
+#include <unicode/casemap.h>
+#include <unicode/uchar.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "text/utf8.h"
+
+namespace pelko::sliding_window {
+namespace {
+
+bool is_ascii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+bool is_ascii_alphanumeric(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+std::string ascii_key(std::string_view word) {
+  std::size_t begin = 0;
+  std::size_t end = word.size();
+  while (begin < end && !is_ascii_alphanumeric(word[begin])) ++begin;
+  while (end > begin && !is_ascii_alphanumeric(word[end - 1])) --end;
+  std::string key(word.substr(begin, end - begin));
+  for (char& c : key) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return key;
+}
+
+}  // namespace
+
+bool is_alphanumeric(char32_t c) {
+  const auto code_point = static_cast<UChar32>(c);
+  return u_hasBinaryProperty(code_point, UCHAR_ALPHABETIC) ||
+         (U_GET_GC_MASK(code_point) & (U_GC_ND_MASK | U_GC_NL_MASK | U_GC_NO_MASK)) != 0;
+}
+
+std::vector<std::string_view> split_words(std::string_view text) {
+  std::vector<std::string_view> words;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t space = std::min(text.find(' ', start), text.size());
+    if (space > start) words.push_back(text.substr(start, space - start));
+    start = space + 1;
+  }
+  return words;
+}
+
+std::string word_key(std::string_view word) {
+  if (is_ascii(word)) return ascii_key(word);
+
+  std::size_t begin = 0;
+  while (begin < word.size()) {
+    std::size_t next = begin;
+    if (is_alphanumeric(text::next_code_point(word, next))) break;
+    begin = next;
+  }
+  std::size_t end = word.size();
+  while (end > begin) {
+    std::size_t previous = end;
+    if (is_alphanumeric(text::previous_code_point(word, previous))) break;
+    end = previous;
+  }
+  const std::string_view core = word.substr(begin, end - begin);
+  if (is_ascii(core)) return ascii_key(core);
+
+  std::string key;
+  icu::StringByteSink<std::string> sink(&key, static_cast<int32_t>(core.size()));
+  UErrorCode status = U_ZERO_ERROR;
+  icu::CaseMap::utf8ToLower("", 0, icu::StringPiece(core.data(), static_cast<int32_t>(core.size())), sink,
+                            nullptr, status);
+  if (U_FAILURE(status)) throw std::runtime_error("lower-casing failed");
+  return key;
+}
+
+std::string join_words(std::span<const std::string_view> words) {
+  std::string joined;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (i > 0) joined += ' ';
+    joined += words[i];
+  }
+  return joined;
+}
+
+WordList::WordList(std::string_view text) : words(split_words(text)) {
+  keys.reserve(words.size());
+  for (const auto word : words) keys.push_back(word_key(word));
+}
+
+}  // namespace pelko::sliding_window
