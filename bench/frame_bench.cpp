@@ -8,8 +8,9 @@
 namespace {
 
 // A request of about 1 KB with the mix the entries see: texts (some non-ASCII), integers,
-// floats, truth values, nested lists and records.
-const std::string typical_request = R"({
+// floats, truth values, nested lists and records. The program sends compact JSON, so the
+// readable literal is compacted first.
+const std::string typical_request = pelko::json::write(*pelko::json::parse(R"({
   "parses": ["so the plan for next week is simple", "the plan for next week is simple enough",
              "the plan for next week is simple enough, we ship on Friday"],
   "confirmed": "the plan for next week", "frozen": "okay so", "stableRounds": 2,
@@ -24,7 +25,7 @@ const std::string typical_request = R"({
               {"id": "d2", "text": "Meeting notes: \"ship it\"\n- owner: Ann", "at": 1765963150000,
                "words": 6}],
   "note": "line one\tline two \u00e9\u4e2d"
-})";
+})"));
 
 void BM_FrameParseAndWrite(benchmark::State& state) {
   for (auto _ : state) {

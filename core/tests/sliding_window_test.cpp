@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
+#include <unicode/bytestream.h>
+#include <unicode/casemap.h>
 
 #include <string>
 
 #include "entry_call.h"
 #include "json/reader.h"
 #include "sliding_window/words.h"
+#include "text/utf8.h"
 
 namespace pelko::testing {
 namespace {
@@ -85,6 +88,22 @@ TEST(SlidingWindowWords, KeysStripNonAlphanumericEndsAndLowerCaseFully) {
   };
   for (const auto& c : cases) EXPECT_EQ(sliding_window::word_key(c.word), c.key) << c.word;
   EXPECT_EQ(sliding_window::split_words("  a  b\tc\nd "), (std::vector<std::string_view>{"a", "b\tc\nd"}));
+}
+
+// Keys take a per-character shortcut; it must agree with the whole-text full lower-casing for
+// every alphanumeric character, standing alone and inside a word.
+TEST(SlidingWindowWords, KeysAgreeWithTheFullLowerCasingForEveryCharacter) {
+  for (char32_t c = 0x80; c <= 0x10FFFF; ++c) {
+    if ((c >= 0xD800 && c <= 0xDFFF) || !sliding_window::is_alphanumeric(c)) continue;
+    std::string word = "x";
+    text::append_utf8(word, c);
+    word += "y";
+    std::string expected;
+    icu::StringByteSink<std::string> sink(&expected);
+    UErrorCode status = U_ZERO_ERROR;
+    icu::CaseMap::utf8ToLower("", 0, word, sink, nullptr, status);
+    ASSERT_EQ(sliding_window::word_key(word), expected) << std::hex << static_cast<std::uint32_t>(c);
+  }
 }
 
 Value aligned(const Value& parses, const char* confirmed, const char* frozen = nullptr) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "json/plain_run.h"
 #include "text/utf8.h"
 
 namespace pelko::json {
@@ -78,7 +79,7 @@ class Reader {
       skip_white_space();
       expect(':');
       skip_white_space();
-      members.insert_or_assign(std::move(key), value(depth));  // the last of duplicate keys wins
+      add_member(members, std::move(key), value(depth));
       skip_white_space();
       if (peek() == ',') {
         ++at_;
@@ -86,6 +87,16 @@ class Reader {
       }
       expect('}');
       return result;
+    }
+  }
+
+  // The last of duplicate keys wins. Requests mostly arrive with their keys sorted, so a key
+  // past the last one goes straight to the end.
+  static void add_member(Value::object_t& members, std::string&& key, Value&& member) {
+    if (members.empty() || std::prev(members.end())->first < key) {
+      members.emplace_hint(members.end(), std::move(key), std::move(member));
+    } else {
+      members.insert_or_assign(std::move(key), std::move(member));
     }
   }
 
@@ -118,13 +129,9 @@ class Reader {
     expect('"');
     std::string out;
     while (true) {
-      const std::size_t run_start = at_;
-      while (!at_end()) {
-        const auto c = static_cast<unsigned char>(text_[at_]);
-        if (c == '"' || c == '\\' || c < 0x20) break;
-        ++at_;
-      }
-      out.append(text_.substr(run_start, at_ - run_start));
+      const std::size_t run = plain_run(text_.substr(at_));
+      out.append(text_.substr(at_, run));
+      at_ += run;
       if (at_end()) throw Malformed{};
       const char c = text_[at_++];
       if (c == '"') return out;

@@ -5,18 +5,21 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "json/plain_run.h"
+
 namespace pelko::json {
 namespace {
 
-void write_text(std::string& out, const std::string& text) {
+void write_text(std::string& out, std::string_view text) {
   static constexpr char hex[] = "0123456789abcdef";
   out += '"';
-  std::size_t run_start = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    if (c >= 0x20 && c != '"' && c != '\\') continue;
-    out.append(text, run_start, i - run_start);
-    run_start = i + 1;
+  std::size_t i = 0;
+  while (true) {
+    const std::size_t run = plain_run(text.substr(i));
+    out.append(text.substr(i, run));
+    i += run;
+    if (i == text.size()) break;
+    const auto c = static_cast<unsigned char>(text[i++]);
     switch (c) {
       case '"': out += "\\\""; break;
       case '\\': out += "\\\\"; break;
@@ -31,7 +34,6 @@ void write_text(std::string& out, const std::string& text) {
         out += hex[c & 0xF];
     }
   }
-  out.append(text, run_start, std::string::npos);
   out += '"';
 }
 

@@ -53,13 +53,17 @@ class HeadAligner {
     return {first.prepended, first.removed};
   }
 
-  std::string corrected_text(std::size_t index, HeadCorrection correction) const {
+  // The corrected parse: the confirmed text's first words followed by the parse's later words.
+  void add_corrected(std::size_t index, HeadCorrection correction, AlignedHeads& aligned) const {
     const WordList& parse = parses_[index];
-    std::vector<std::string_view> words(confirmed_.words.begin(),
-                                        confirmed_.words.begin() + static_cast<std::ptrdiff_t>(correction.prepended));
-    words.insert(words.end(), parse.words.begin() + static_cast<std::ptrdiff_t>(correction.removed),
-                 parse.words.end());
-    return join_words(words);
+    const auto prepended = static_cast<std::ptrdiff_t>(correction.prepended);
+    const auto removed = static_cast<std::ptrdiff_t>(correction.removed);
+    std::vector<std::string_view> words(confirmed_.words.begin(), confirmed_.words.begin() + prepended);
+    words.insert(words.end(), parse.words.begin() + removed, parse.words.end());
+    std::vector<std::string> keys(confirmed_.keys.begin(), confirmed_.keys.begin() + prepended);
+    keys.insert(keys.end(), parse.keys.begin() + removed, parse.keys.end());
+    aligned.parses.push_back(join_words(words));
+    aligned.keys.push_back(std::move(keys));
   }
 
  private:
@@ -143,9 +147,10 @@ AlignedHeads align_confirmed_head(std::span<const std::string> parses, std::stri
   const HeadAligner aligner(parses, confirmed, frozen);
   AlignedHeads aligned;
   aligned.parses.reserve(parses.size());
+  aligned.keys.reserve(parses.size());
   for (std::size_t index = 0; index < aligner.parse_count(); ++index) {
     const HeadCorrection correction = aligner.correction(index);
-    aligned.parses.push_back(aligner.corrected_text(index, correction));
+    aligner.add_corrected(index, correction, aligned);
     aligned.newest = correction;
   }
   return aligned;

@@ -15,8 +15,9 @@ struct HeadCorrection {
 };
 
 struct AlignedHeads {
-  std::vector<std::string> parses;  // every parse re-joined, corrected where corroborated
-  HeadCorrection newest;            // the correction of the last parse
+  std::vector<std::string> parses;             // every parse re-joined, corrected where corroborated
+  std::vector<std::vector<std::string>> keys;  // the word keys of each corrected parse
+  HeadCorrection newest;                       // the correction of the last parse
 };
 
 // Corrects the heads of parses that stopped matching the confirmed text (a confirmed word

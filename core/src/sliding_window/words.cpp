@@ -3,6 +3,7 @@
 #include <unicode/bytestream.h>
 #include <unicode/casemap.h>
 #include <unicode/uchar.h>
+#include <unicode/utf8.h>
 
 #include <algorithm>
 #include <stdexcept>
@@ -20,6 +21,16 @@ bool is_ascii_alphanumeric(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
 }
 
+std::string contextual_lower_case(std::string_view text) {
+  std::string lower;
+  icu::StringByteSink<std::string> sink(&lower, static_cast<int32_t>(text.size()));
+  UErrorCode status = U_ZERO_ERROR;
+  icu::CaseMap::utf8ToLower("", 0, icu::StringPiece(text.data(), static_cast<int32_t>(text.size())), sink,
+                            nullptr, status);
+  if (U_FAILURE(status)) throw std::runtime_error("lower-casing failed");
+  return lower;
+}
+
 std::string ascii_key(std::string_view word) {
   std::size_t begin = 0;
   std::size_t end = word.size();
@@ -32,6 +43,23 @@ std::string ascii_key(std::string_view word) {
   return key;
 }
 
+// The default full lower-casing. Per character it equals the simple mapping except for U+0130
+// (to "i̇") and a capital sigma, which depends on its neighbours; words holding either take the
+// whole-text mapping.
+std::string lower_case(std::string_view text) {
+  std::string lower;
+  lower.reserve(text.size());
+  for (std::size_t offset = 0; offset < text.size();) {
+    const char32_t c = text::next_code_point(text, offset);
+    if (c == U'\u0130' || c == U'\u03A3') return contextual_lower_case(text);
+    uint8_t buffer[U8_MAX_LENGTH];
+    int32_t length = 0;
+    U8_APPEND_UNSAFE(buffer, length, u_tolower(static_cast<UChar32>(c)));
+    lower.append(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(length));
+  }
+  return lower;
+}
+
 }  // namespace
 
 bool is_alphanumeric(char32_t c) {
@@ -42,6 +70,7 @@ bool is_alphanumeric(char32_t c) {
 
 std::vector<std::string_view> split_words(std::string_view text) {
   std::vector<std::string_view> words;
+  words.reserve(text.size() / 4 + 1);
   std::size_t start = 0;
   while (start < text.size()) {
     const std::size_t space = std::min(text.find(' ', start), text.size());
@@ -68,18 +97,14 @@ std::string word_key(std::string_view word) {
   }
   const std::string_view core = word.substr(begin, end - begin);
   if (is_ascii(core)) return ascii_key(core);
-
-  std::string key;
-  icu::StringByteSink<std::string> sink(&key, static_cast<int32_t>(core.size()));
-  UErrorCode status = U_ZERO_ERROR;
-  icu::CaseMap::utf8ToLower("", 0, icu::StringPiece(core.data(), static_cast<int32_t>(core.size())), sink,
-                            nullptr, status);
-  if (U_FAILURE(status)) throw std::runtime_error("lower-casing failed");
-  return key;
+  return lower_case(core);
 }
 
 std::string join_words(std::span<const std::string_view> words) {
   std::string joined;
+  std::size_t length = words.size();
+  for (const auto word : words) length += word.size();
+  joined.reserve(length);
   for (std::size_t i = 0; i < words.size(); ++i) {
     if (i > 0) joined += ' ';
     joined += words[i];

@@ -4,16 +4,30 @@
 #include <string>
 #include <string_view>
 
+#include <unicode/utf8.h>
+
 namespace pelko::text {
 
 // Well-formed UTF-8 in the Unicode sense: no overlong forms, no surrogates, nothing past U+10FFFF.
 bool is_valid_utf8(std::string_view bytes);
 
 // Decodes the code point that starts at `offset` of well-formed UTF-8 and moves `offset` past it.
-char32_t next_code_point(std::string_view text, std::size_t& offset);
+inline char32_t next_code_point(std::string_view text, std::size_t& offset) {
+  const auto* data = reinterpret_cast<const uint8_t*>(text.data());
+  if (data[offset] < 0x80) return data[offset++];
+  UChar32 c;
+  U8_NEXT_UNSAFE(data, offset, c);
+  return static_cast<char32_t>(c);
+}
 
 // Decodes the code point that ends at `offset` of well-formed UTF-8 and moves `offset` to its start.
-char32_t previous_code_point(std::string_view text, std::size_t& offset);
+inline char32_t previous_code_point(std::string_view text, std::size_t& offset) {
+  const auto* data = reinterpret_cast<const uint8_t*>(text.data());
+  if (data[offset - 1] < 0x80) return data[--offset];
+  UChar32 c;
+  U8_PREV_UNSAFE(data, offset, c);
+  return static_cast<char32_t>(c);
+}
 
 void append_utf8(std::string& out, char32_t code_point);
 
