@@ -34,7 +34,7 @@ TEST(CoreFrame, EveryDeclaredEntryIsExportedByTheLibrary) {
 #undef PELKO_ENTRY
       "pelko_string_free"};
   for (const char* name : entries) EXPECT_NE(dlsym(library, name), nullptr) << name;
-  EXPECT_EQ(dlsym(library, "_ZN5pelko4json5parseESt17basic_string_viewIcSt11char_traitsIcEE"), nullptr)
+  EXPECT_EQ(dlsym(library, "_ZN5pelko4text13is_valid_utf8ESt17basic_string_viewIcSt11char_traitsIcEE"), nullptr)
       << "internals stay hidden";
   dlclose(library);
 }
