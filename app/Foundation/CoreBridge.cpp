@@ -58,6 +58,11 @@ std::optional<Json> Parsed(const std::string& text) {
 
 }  // namespace
 
+char* CoreBridge::pelko_interface_languages() {
+  static CoreEntry<RequestEntry> cell("pelko_interface_languages");
+  return CallConstant(cell);
+}
+
 char* CoreBridge::pelko_log_limits() {
   static CoreEntry<RequestEntry> cell("pelko_log_limits");
   return CallConstant(cell);
@@ -207,6 +212,16 @@ Endpoint CoreBridge::NetworkEndpoint(const QString& what) {
   const Json answer = Answer(pelko_network_endpoint(request), entry, request);
   return {Required<QString>(answer, "host", entry, request), Required<QString>(answer, "path", entry, request),
           Required<QString>(answer, "method", entry, request), Required<QString>(answer, "purpose", entry, request)};
+}
+
+CoreBridge::InterfaceLanguagesRecord CoreBridge::InterfaceLanguages() {
+  const QString entry = QStringLiteral("pelko_interface_languages");
+  const Json answer = Answer(pelko_interface_languages(), entry, {});
+  const auto languages = answer.find("languages");
+  if (languages == answer.end() || !languages->is_array()) {
+    throw CoreRefusedException::MissingField(entry, QStringLiteral("languages"), QString());
+  }
+  return {ToList(*languages, entry, {}), Required<QString>(answer, "fallback", entry, {})};
 }
 
 CoreBridge::LogLimitsRecord CoreBridge::LogLimits() {

@@ -30,7 +30,15 @@ class CoreBridge {
     bool operator==(const LogLimitsRecord&) const = default;
   };
 
+  // The interface languages the core knows, in order, and the fallback.
+  struct InterfaceLanguagesRecord {
+    QStringList Languages;
+    QString Fallback;
+    bool operator==(const InterfaceLanguagesRecord&) const = default;
+  };
+
   // Stubs: request stubs pass one UTF-8 JSON text, constant stubs nothing.
+  static char* pelko_interface_languages();
   static char* pelko_log_limits();
   static char* pelko_debug_log_page(const std::string& request);
   static char* pelko_network_endpoint(const std::string& request);
@@ -71,6 +79,7 @@ class CoreBridge {
   }
 
   // Wrappers.
+  static InterfaceLanguagesRecord InterfaceLanguages();
   static Endpoint NetworkEndpoint(const QString& what);
   static LogLimitsRecord LogLimits();
   static Json DebugLogPage(const QStringList& lines, std::int32_t offset);

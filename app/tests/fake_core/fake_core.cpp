@@ -28,6 +28,10 @@ extern "C" {
 
 __attribute__((visibility("default"))) void pelko_string_free(char* answer) { std::free(answer); }
 
+__attribute__((visibility("default"))) char* pelko_interface_languages(const char* request) {
+  return Answer("pelko_interface_languages", request);
+}
+
 __attribute__((visibility("default"))) char* pelko_log_limits(const char* request) {
   return Answer("pelko_log_limits", request);
 }
