@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "Foundation/AccountStore.h"
+#include "Foundation/AppFolders.h"
+#include "Foundation/InstallationHistory.h"
+#include "Foundation/StartupProblemsStore.h"
 #include "Foundation/NewsletterPreferenceStore.h"
 #include "Foundation/ReportConsentStore.h"
 #include "Foundation/StoreFile.h"
@@ -163,6 +166,45 @@ TEST_F(Stores, UsageWindowStore) {
   EXPECT_FALSE(StoreFile::Exists(Path("usage-window.json")));
   EXPECT_FALSE(StoreFile::Exists(Path("usage-window.json.tmp")));
   EXPECT_TRUE(store.TryClear());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Stores, StartupProblemsKeepsOneSetOfTexts) {
+  StartupProblemsStore store(Path("startup-problems.json"));
+  EXPECT_TRUE(store.Load().isEmpty());  // missing file
+  const struct {
+    const char* bytes;
+    QSet<QString> problems;
+  } cases[] = {
+      {R"(["a","a",null,"","b"])", {QStringLiteral("a"), QStringLiteral("b")}},
+      {R"(["a",1])", {}},
+      {R"({"a":1})", {}},
+      {"[", {}},
+  };
+  for (const auto& c : cases) {
+    WriteBytes(Path("startup-problems.json"), c.bytes);
+    EXPECT_EQ(store.Load(), c.problems) << c.bytes;
+  }
+  store.Save({QStringLiteral("b"), QStringLiteral("B"), QStringLiteral("a")});
+  EXPECT_EQ(ReadBytes(Path("startup-problems.json")), QByteArray(R"(["B","a","b"])"));
+  EXPECT_EQ(QDir(Path("")).entryList({QStringLiteral("*.tmp")}, QDir::Files | QDir::Hidden), QStringList());
+
+  QFile::remove(Path("startup-problems.json"));
+  QDir().mkpath(Path("startup-problems.json/occupied"));  // the move cannot replace a folder
+  store.Save({QStringLiteral("c")});
+  EXPECT_EQ(QDir(Path("")).entryList({QStringLiteral("*.tmp")}, QDir::Files | QDir::Hidden), QStringList());
+}
+
+TEST_F(Stores, InstallationHistoryLooksForAnyEarlierFile) {
+  EXPECT_FALSE(InstallationHistory::HasExistingData());  // forced before this run writes anything
+  EXPECT_FALSE(InstallationHistory::HasExistingData(Path("")));
+  WriteBytes(Path("account.json"), "{}");
+  EXPECT_TRUE(InstallationHistory::HasExistingData(Path("")));
+  WriteBytes(AppFolders::InRoot(QStringLiteral("onboarding.txt")), "done");
+  EXPECT_FALSE(InstallationHistory::HasExistingData());  // kept from the first question
 }
 
 }  // namespace
