@@ -2,7 +2,6 @@
 
 #include <atomic>
 #include <limits>
-#include <memory>
 
 #include "Foundation/NativeModule.h"
 #include "Foundation/ProgramFolder.h"
@@ -85,8 +84,15 @@ void CoreBridge::pelko_string_free(char* answer) {
 
 std::string CoreBridge::Take(char* answer, const QString& entry, const std::string& request) {
   if (answer == nullptr) throw Refused(entry, request);
-  const std::unique_ptr<char, void (*)(char*)> owned(answer, pelko_string_free);
-  return std::string(owned.get());
+  std::string text;
+  try {
+    text = answer;
+  } catch (...) {
+    pelko_string_free(answer);
+    throw;
+  }
+  pelko_string_free(answer);
+  return text;
 }
 
 Json CoreBridge::Answer(char* answer, const QString& entry, const std::string& request) {
