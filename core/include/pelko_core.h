@@ -20,6 +20,10 @@ PELKO_API void pelko_string_free(char* answer);
 PELKO_API char* pelko_sliding_window_stable_rounds(const char* request);
 PELKO_API char* pelko_sliding_window_confirm(const char* request);
 
+/* diagnostic_log: the program log's limits and the diagnostic log view's pages */
+PELKO_API char* pelko_log_limits(const char* request);
+PELKO_API char* pelko_debug_log_page(const char* request);
+
 /* summary: token meter */
 PELKO_API char* pelko_summary_token_count(const char* request);
 

@@ -1,0 +1,73 @@
+#include "Foundation/AppFolders.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QStandardPaths>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace {
+
+const QString partialDownloads = QStringLiteral("/.pelkovox-download-partial");
+
+}  // namespace
+
+QString AppFolders::Root() {
+  static const QString root =
+      QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Pelkovox");
+  return root;
+}
+
+QString AppFolders::InRoot(const QString& name) { return Root() + QLatin1Char('/') + name; }
+
+QString AppFolders::get_RecognitionModels() { return InRoot(QStringLiteral("models/recognition")); }
+
+QString AppFolders::get_TranslationModels() { return InRoot(QStringLiteral("models/translation")); }
+
+QString AppFolders::get_IntelligenceModels() { return InRoot(QStringLiteral("models/intelligence")); }
+
+QString AppFolders::TranslationModelFolder(const QString& id) {
+  static const QRegularExpression separators(QStringLiteral("[/\\\\]"));
+  const QStringList segments = id.split(separators);
+  const bool unsafe = id.contains(QLatin1Char(':')) || std::any_of(segments.begin(), segments.end(), [](const QString& s) {
+                        return s.isEmpty() || s == QStringLiteral(".") || s == QStringLiteral("..");
+                      });
+  if (unsafe) throw std::invalid_argument("id: идентификатор модели перевода ведёт за пределы папки моделей");
+  return get_TranslationModels() + QLatin1Char('/') + segments.join(QLatin1Char('/'));
+}
+
+QStringList AppFolders::InstalledTranslationModels(const std::optional<QString>& modelsFolder) {
+  const QDir folder(modelsFolder.value_or(get_TranslationModels()));
+  QStringList ids;
+  if (!folder.exists()) return ids;
+  const auto subfolders = QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden;
+  for (const QString& pair : folder.entryList(subfolders)) {
+    for (const QString& model : QDir(folder.filePath(pair)).entryList(subfolders)) {
+      ids.append(pair + QLatin1Char('/') + model);
+    }
+  }
+  std::sort(ids.begin(), ids.end(), [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseSensitive) < 0; });
+  return ids;
+}
+
+QList<DataPlace> AppFolders::PlacesFor(const QString& kind) {
+  const auto path = [](const QString& where) { return DataPlace{where, false}; };
+  if (kind == QStringLiteral("history")) return {path(InRoot(QStringLiteral("transcripts.json")))};
+  if (kind == QStringLiteral("settings")) {
+    return {path(InRoot(QStringLiteral("hover-settings.json"))), path(InRoot(QStringLiteral("autokeyboard.json")))};
+  }
+  if (kind == QStringLiteral("installKey")) return {DataPlace{QStringLiteral("InstallKey"), true}};
+  if (kind == QStringLiteral("termPresets")) return {path(InRoot(QStringLiteral("term-presets")))};
+  if (kind == QStringLiteral("replacements")) return {path(InRoot(QStringLiteral("replacements.json")))};
+  if (kind == QStringLiteral("audioQuarantine")) return {path(InRoot(QStringLiteral(".pelkovox-audio-quarantine")))};
+  if (kind == QStringLiteral("downloadPartials")) {
+    return {path(get_RecognitionModels() + partialDownloads), path(get_TranslationModels() + partialDownloads),
+            path(get_IntelligenceModels() + partialDownloads)};
+  }
+  if (kind == QStringLiteral("meetingRecordings")) return {path(InRoot(QStringLiteral("recordings")))};
+  if (kind == QStringLiteral("recognitionModels")) return {path(get_RecognitionModels())};
+  if (kind == QStringLiteral("translationModels")) return {path(get_TranslationModels())};
+  if (kind == QStringLiteral("intelligenceModels")) return {path(get_IntelligenceModels())};
+  throw std::out_of_range("kind: " + kind.toStdString() + ": ядро назвало вид данных, которому здесь не сопоставлено место");
+}

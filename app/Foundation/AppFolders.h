@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QtCore/QList>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include <optional>
+
+#include "Foundation/DataPlace.h"
+
+// Where the program keeps its per-user data. Every store, installer and log builds its paths from
+// here; the paths are given whether or not the folders exist.
+class AppFolders {
+ public:
+  AppFolders() = delete;
+
+  // The data folder: the XDG data home joined with "Pelkovox", fixed for the process.
+  static QString Root();
+  // A file or folder directly in the data folder.
+  static QString InRoot(const QString& name);
+
+  static QString get_RecognitionModels();
+  static QString get_TranslationModels();
+  static QString get_IntelligenceModels();
+
+  // The folder of a translation model id ("en-ru/opus"). An id that could lead outside the
+  // translation models folder (an empty, "." or ".." segment, an absolute or drive form) is refused.
+  static QString TranslationModelFolder(const QString& id);
+
+  // The installed translation model ids "A/B" (two levels of folders), in ordinal order.
+  static QStringList InstalledTranslationModels(const std::optional<QString>& modelsFolder = std::nullopt);
+
+  // The places that hold one kind of user data, as the core names the kind.
+  static QList<DataPlace> PlacesFor(const QString& kind);
+};

@@ -1,0 +1,46 @@
+#include "Foundation/AppLog.h"
+
+#include "Foundation/AppFolders.h"
+#include "Foundation/CoreBridge.h"
+#include "Foundation/LogFile.h"
+#include "Foundation/NativeModule.h"
+#include "Foundation/ReportConsentStore.h"
+
+namespace {
+
+// The core's limits; its own current values when it cannot be asked, so logging never fails.
+CoreBridge::LogLimitsRecord Limits() {
+  try {
+    return CoreBridge::LogLimits();
+  } catch (const CoreRefusedException&) {
+  } catch (const NativeLoadError&) {
+  }
+  return {5'242'880, 20'000};
+}
+
+LogFile& Log() {
+  static LogFile& log = [] () -> LogFile& {
+    const CoreBridge::LogLimitsRecord limits = Limits();
+    static LogFile file(AppFolders::InRoot(QStringLiteral("dictation.log")), limits.MaxBytes, limits.KeepLines,
+                        ReportConsentStore().Load());
+    QObject::connect(&ReportConsentStore::Events(), &ReportConsentEvents::Changed, &ReportConsentStore::Events(),
+                     [](bool consent) { file.SetEnabled(consent); }, Qt::DirectConnection);
+    return file;
+  }();
+  return log;
+}
+
+}  // namespace
+
+void AppLog::Note(const QString& message) { Log().Note(message); }
+
+void AppLog::MarkLaunch(const QString& version) { Note(LaunchLine(version, QDateTime::currentDateTime())); }
+
+void AppLog::StartFresh() { Log().StartFresh(); }
+
+QStringList AppLog::Snapshot() { return Log().Snapshot(); }
+
+QString AppLog::LaunchLine(const QString& version, const QDateTime& when) {
+  return QStringLiteral("=== Pelkovox ") + version + QStringLiteral(" запущен ") +
+         when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QStringLiteral(" ===");
+}

@@ -1,0 +1,242 @@
+#include "Foundation/CoreBridge.h"
+
+#include <atomic>
+#include <limits>
+
+#include "Foundation/NativeModule.h"
+#include "Foundation/ProgramFolder.h"
+
+namespace {
+
+using Json = CoreBridge::Json;
+
+NativeModule& CoreModule() {
+  static NativeModule module(QStringLiteral("pelko_core.dll"), ProgramFolder());
+  return module;
+}
+
+// The binding cell of one entry: empty until the first call that finds it. Two threads binding a
+// fresh entry together store the same address.
+template <class Signature>
+class CoreEntry {
+ public:
+  explicit CoreEntry(const char* name) : name_(name) {}
+
+  Signature Address() {
+    void* address = address_.load(std::memory_order_acquire);
+    if (address == nullptr) {
+      address = CoreModule().Entry(name_);
+      address_.store(address, std::memory_order_release);
+    }
+    return reinterpret_cast<Signature>(address);
+  }
+
+ private:
+  const char* name_;
+  std::atomic<void*> address_{nullptr};
+};
+
+using RequestEntry = char* (*)(const char*);
+using FreeEntry = void (*)(char*);
+
+char* CallRequest(CoreEntry<RequestEntry>& cell, const std::string& request) {
+  return cell.Address()(request.c_str());
+}
+
+char* CallConstant(CoreEntry<RequestEntry>& cell) { return cell.Address()(nullptr); }
+
+CoreRefusedException Refused(const QString& entry, const std::string& request) {
+  return CoreRefusedException(entry, QString::fromStdString(request));
+}
+
+std::optional<Json> Parsed(const std::string& text) {
+  Json value = Json::parse(text, nullptr, false);
+  if (value.is_discarded()) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+char* CoreBridge::pelko_interface_languages() {
+  static CoreEntry<RequestEntry> cell("pelko_interface_languages");
+  return CallConstant(cell);
+}
+
+char* CoreBridge::pelko_log_limits() {
+  static CoreEntry<RequestEntry> cell("pelko_log_limits");
+  return CallConstant(cell);
+}
+
+char* CoreBridge::pelko_debug_log_page(const std::string& request) {
+  static CoreEntry<RequestEntry> cell("pelko_debug_log_page");
+  return CallRequest(cell, request);
+}
+
+char* CoreBridge::pelko_network_endpoint(const std::string& request) {
+  static CoreEntry<RequestEntry> cell("pelko_network_endpoint");
+  return CallRequest(cell, request);
+}
+
+void CoreBridge::pelko_string_free(char* answer) {
+  static CoreEntry<FreeEntry> cell("pelko_string_free");
+  cell.Address()(answer);
+}
+
+std::string CoreBridge::Take(char* answer, const QString& entry, const std::string& request) {
+  if (answer == nullptr) throw Refused(entry, request);
+  std::string text;
+  try {
+    text = answer;
+  } catch (...) {
+    pelko_string_free(answer);
+    throw;
+  }
+  pelko_string_free(answer);
+  return text;
+}
+
+Json CoreBridge::Answer(char* answer, const QString& entry, const std::string& request) {
+  auto value = Parsed(Take(answer, entry, request));
+  if (!value || !value->is_object()) throw Refused(entry, request);
+  return std::move(*value);
+}
+
+QStringList CoreBridge::AnswerArray(char* answer, const QString& entry, const std::string& request) {
+  const auto value = Parsed(Take(answer, entry, request));
+  if (!value || !value->is_array()) throw Refused(entry, request);
+  return ToList(*value, entry, request);
+}
+
+QStringList CoreBridge::ToList(const Json& array, const QString& entry, const std::string& request) {
+  QStringList texts;
+  for (const auto& element : array) {
+    if (element.is_null()) continue;
+    if (!element.is_string()) throw Refused(entry, request);
+    texts.append(QString::fromStdString(element.get_ref<const std::string&>()));
+  }
+  return texts;
+}
+
+QString CoreBridge::Text(char* answer, const QString& entry, const std::string& request) {
+  const auto value = Parsed(Take(answer, entry, request));
+  if (!value) throw CoreRefusedException::MissingField(entry, QStringLiteral("text"), QString::fromStdString(request));
+  if (value->is_null()) return QString();
+  if (!value->is_string()) throw Refused(entry, request);
+  return QString::fromStdString(value->get_ref<const std::string&>());
+}
+
+QString CoreBridge::Text(const Json* object, const QString& key, const QString& entry) {
+  if (object != nullptr && object->is_object()) {
+    const auto found = object->find(key.toStdString());
+    if (found != object->end() && found->is_string()) return QString::fromStdString(found->get_ref<const std::string&>());
+  }
+  throw CoreRefusedException::MissingField(entry, key, QString());
+}
+
+QStringList CoreBridge::Texts(const Json* value, const QString& entry) {
+  QStringList texts;
+  if (value == nullptr || !value->is_array()) return texts;
+  for (const auto& element : *value) {
+    if (element.is_null()) continue;
+    if (!element.is_string()) throw CoreRefusedException(entry, QString());
+    if (!element.get_ref<const std::string&>().empty()) {
+      texts.append(QString::fromStdString(element.get_ref<const std::string&>()));
+    }
+  }
+  return texts;
+}
+
+Json CoreBridge::Numbers(const std::vector<std::int64_t>& values) {
+  Json array = Json::array();
+  for (const std::int64_t value : values) array.push_back(value);
+  return array;
+}
+
+Json CoreBridge::Nodes(const QStringList& texts) {
+  Json array = Json::array();
+  for (const QString& text : texts) {
+    if (text.isNull()) array.push_back(nullptr);
+    else array.push_back(text.toStdString());
+  }
+  return array;
+}
+
+QString CoreBridge::Repaired(const QString& text) {
+  QString repaired = text;  // shares the text until the first replacement
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar unit = text[i];
+    if (unit.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+      ++i;
+    } else if (unit.isSurrogate()) {
+      repaired[i] = QChar::ReplacementCharacter;
+    }
+  }
+  return repaired;
+}
+
+template <>
+std::optional<QString> CoreBridge::Read<QString>(const Json& value) {
+  if (!value.is_string()) return std::nullopt;
+  return QString::fromStdString(value.get_ref<const std::string&>());
+}
+
+template <>
+std::optional<bool> CoreBridge::Read<bool>(const Json& value) {
+  if (!value.is_boolean()) return std::nullopt;
+  return value.get<bool>();
+}
+
+template <>
+std::optional<std::int64_t> CoreBridge::Read<std::int64_t>(const Json& value) {
+  if (value.is_number_unsigned()) {
+    const auto number = value.get<std::uint64_t>();
+    if (number > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) return std::nullopt;
+    return static_cast<std::int64_t>(number);
+  }
+  if (!value.is_number_integer()) return std::nullopt;
+  return value.get<std::int64_t>();
+}
+
+template <>
+std::optional<std::int32_t> CoreBridge::Read<std::int32_t>(const Json& value) {
+  const auto number = Read<std::int64_t>(value);
+  if (!number || *number < std::numeric_limits<std::int32_t>::min() || *number > std::numeric_limits<std::int32_t>::max()) {
+    return std::nullopt;
+  }
+  return static_cast<std::int32_t>(*number);
+}
+
+template <>
+std::optional<double> CoreBridge::Read<double>(const Json& value) {
+  if (!value.is_number()) return std::nullopt;
+  return value.get<double>();
+}
+
+Endpoint CoreBridge::NetworkEndpoint(const QString& what) {
+  const QString entry = QStringLiteral("pelko_network_endpoint");
+  const std::string request = Json{{"what", what.toStdString()}}.dump();
+  const Json answer = Answer(pelko_network_endpoint(request), entry, request);
+  return {Required<QString>(answer, "host", entry, request), Required<QString>(answer, "path", entry, request),
+          Required<QString>(answer, "method", entry, request), Required<QString>(answer, "purpose", entry, request)};
+}
+
+CoreBridge::InterfaceLanguagesRecord CoreBridge::InterfaceLanguages() {
+  const QString entry = QStringLiteral("pelko_interface_languages");
+  const Json answer = Answer(pelko_interface_languages(), entry, {});
+  const auto languages = answer.find("languages");
+  if (languages == answer.end() || !languages->is_array()) {
+    throw CoreRefusedException::MissingField(entry, QStringLiteral("languages"), QString());
+  }
+  return {ToList(*languages, entry, {}), Required<QString>(answer, "fallback", entry, {})};
+}
+
+CoreBridge::LogLimitsRecord CoreBridge::LogLimits() {
+  const QString entry = QStringLiteral("pelko_log_limits");
+  const Json answer = Answer(pelko_log_limits(), entry, {});
+  return {Required<std::int64_t>(answer, "maxBytes", entry, {}), Required<std::int32_t>(answer, "keepLines", entry, {})};
+}
+
+Json CoreBridge::DebugLogPage(const QStringList& lines, std::int32_t offset) {
+  const std::string request = Json{{"lines", Nodes(lines)}, {"offset", offset}}.dump();
+  return Answer(pelko_debug_log_page(request), QStringLiteral("pelko_debug_log_page"), request);
+}

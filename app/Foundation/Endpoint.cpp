@@ -1,0 +1,34 @@
+#include "Foundation/Endpoint.h"
+
+#include <stdexcept>
+
+#include "Windows/SystemFailureException.h"
+
+namespace {
+
+QString Filled(QString path, const QString& name, const QString& value) {
+  return path.replace(QLatin1Char('{') + name + QLatin1Char('}'), value, Qt::CaseSensitive);
+}
+
+}  // namespace
+
+QUrl Endpoint::Address(const QString& path, const QString& scheme) const {
+  const QUrl address(scheme + QStringLiteral("://") + Host + QLatin1Char('/') + path);
+  if (!address.isValid() || address.isRelative()) throw std::invalid_argument(address.errorString().toStdString());
+  return address;
+}
+
+QUrl Endpoint::At(const QString& scheme) const { return Address(Path, scheme); }
+
+QUrl Endpoint::At(const QString& name, const QString& value, const QString& scheme) const {
+  return Address(Filled(Path, name, value), scheme);
+}
+
+QUrl Endpoint::At(const QList<QPair<QString, QString>>& values, const QString& scheme) const {
+  QString path = Path;
+  for (const auto& [name, value] : values) path = Filled(path, name, value);
+  if (path.contains(QLatin1Char('{'))) {
+    throw SystemFailureException::Refused(QStringLiteral("в адресе осталась незаполненная подстановка: ") + path);
+  }
+  return Address(path, scheme);
+}

@@ -1,0 +1,107 @@
+#include "Foundation/LogFile.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QTime>
+
+#include <optional>
+
+namespace {
+
+// The lines of a text as a line reader splits them: at "\n", "\r\n" or "\r"; a final line end
+// starts no further line.
+QStringList LinesOf(const QString& text) {
+  QStringList lines;
+  qsizetype start = 0;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text[i] != QLatin1Char('\n') && text[i] != QLatin1Char('\r')) continue;
+    lines.append(text.mid(start, i - start));
+    if (text[i] == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n')) ++i;
+    start = i + 1;
+  }
+  if (start < text.size()) lines.append(text.mid(start));
+  return lines;
+}
+
+// The file's lines; none when it does not exist, nothing at all when it cannot be read.
+std::optional<QStringList> ReadLines(const QString& path) {
+  QFile file(path);
+  if (!file.exists()) return QStringList();
+  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+  const QByteArray bytes = file.readAll();
+  if (file.error() != QFileDevice::NoError) return std::nullopt;
+  return LinesOf(QString::fromUtf8(bytes));
+}
+
+}  // namespace
+
+LogFile::LogFile(QString path, std::int64_t maxBytes, std::int32_t keepLines, bool enabled)
+    : path_(std::move(path)), maxBytes_(maxBytes), keepLines_(keepLines), enabled_(enabled) {}
+
+void LogFile::Note(const QString& message) {
+  const std::lock_guard guard(lock_);
+  Write(message);
+}
+
+void LogFile::StartFresh() {
+  const std::lock_guard guard(lock_);
+  Erase();
+}
+
+QStringList LogFile::Snapshot() {
+  const std::lock_guard guard(lock_);
+  if (!enabled_) return {};
+  return ReadLines(path_).value_or(QStringList());
+}
+
+void LogFile::SetEnabled(bool enabled) {
+  const std::lock_guard guard(lock_);
+  enabled_ = enabled;
+  if (!enabled) Erase();
+}
+
+void LogFile::Write(const QString& message) {
+  if (!enabled_) return;
+  QDir().mkpath(QFileInfo(path_).path());
+  if (!lineCountKnown_) {
+    const auto lines = ReadLines(path_);
+    if (!lines) return;
+    lineCount_ = lines->size();
+    lineCountKnown_ = true;
+  }
+
+  QFile file(path_);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) return;
+  const QByteArray line =
+      (QTime::currentTime().toString(QStringLiteral("HH:mm:ss.zzz")) + QStringLiteral("  ") + message + QLatin1Char('\n'))
+          .toUtf8();
+  if (file.write(line) != line.size() || !file.flush()) return;
+  lineCount_ += message.count(QLatin1Char('\n')) + 1;
+  const std::int64_t size = file.size();
+  file.close();
+  if (size > maxBytes_ || lineCount_ > keepLines_) Trim();
+}
+
+void LogFile::Trim() {
+  const auto read = ReadLines(path_);
+  if (!read) return;
+  QStringList lines = read->mid(std::max<qsizetype>(0, read->size() - keepLines_));
+  std::int64_t size = 0;
+  for (const QString& line : lines) size += line.toUtf8().size() + 1;
+  qsizetype first = 0;
+  while (size > maxBytes_ && first < lines.size()) size -= lines[first++].toUtf8().size() + 1;
+  lines = lines.mid(first);
+
+  QFile file(path_);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
+  const QByteArray text = (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
+  if (file.write(text) != text.size()) return;
+  lineCount_ = lines.size();
+}
+
+void LogFile::Erase() {
+  QFile::remove(path_);
+  lineCountKnown_ = true;
+  lineCount_ = 0;
+}

@@ -1,0 +1,13 @@
+#include "Foundation/NewsletterPreferenceStore.h"
+
+#include "Foundation/AppFolders.h"
+#include "Foundation/YesNoFile.h"
+
+NewsletterPreferenceStore::NewsletterPreferenceStore()
+    : NewsletterPreferenceStore(AppFolders::InRoot(QStringLiteral("newsletter-opt-in.txt"))) {}
+
+NewsletterPreferenceStore::NewsletterPreferenceStore(QString path) : path_(std::move(path)) {}
+
+std::optional<bool> NewsletterPreferenceStore::get_OptIn() const { return YesNoFile::Read(path_); }
+
+void NewsletterPreferenceStore::set_OptIn(std::optional<bool> optIn) const { YesNoFile::Write(path_, optIn); }

@@ -1,0 +1,89 @@
+#include "Foundation/StoreFile.h"
+
+#include <QtCore/QFile>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+std::filesystem::path Native(const QString& path) { return std::filesystem::path(path.toStdString()); }
+
+StoreFailure KindOf(const std::error_code& error) {
+  return error == std::errc::permission_denied || error == std::errc::operation_not_permitted ? StoreFailure::Access
+                                                                                             : StoreFailure::Io;
+}
+
+[[noreturn]] void Fail(const QFile& file) {
+  const StoreFailure kind = file.error() == QFileDevice::PermissionsError ? StoreFailure::Access : StoreFailure::Io;
+  throw StoreException(kind, (file.fileName() + QStringLiteral(": ") + file.errorString()).toStdString());
+}
+
+void CreateFolderOf(const QString& path) {
+  const std::filesystem::path folder = Native(path).parent_path();
+  if (folder.empty()) return;
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (error) throw StoreException(KindOf(error), folder.string() + ": " + error.message());
+}
+
+// Writes and flushes to the disk, so that a move that follows never publishes a partial file.
+void WriteFile(const QString& path, const QString& text) {
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) Fail(file);
+  const QByteArray bytes = text.toUtf8();
+  if (file.write(bytes) != bytes.size() || !file.flush() || fsync(file.handle()) != 0) Fail(file);
+  file.close();
+}
+
+}  // namespace
+
+bool StoreFile::Exists(const QString& path) {
+  std::error_code error;
+  return std::filesystem::is_regular_file(Native(path), error);
+}
+
+QString StoreFile::ReadText(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) Fail(file);
+  QByteArray bytes = file.readAll();
+  if (file.error() != QFileDevice::NoError) Fail(file);
+  if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
+  return QString::fromUtf8(bytes);
+}
+
+nlohmann::json StoreFile::ReadObject(const QString& path) {
+  nlohmann::json value = nlohmann::json::parse(ReadText(path).toStdString(), nullptr, false);
+  if (value.is_discarded()) throw StoreException(StoreFailure::Malformed, path.toStdString() + ": не JSON");
+  if (!value.is_object()) throw StoreException(StoreFailure::WrongKind, path.toStdString() + ": не объект JSON");
+  return value;
+}
+
+void StoreFile::WriteInPlace(const QString& path, const QString& text) {
+  CreateFolderOf(path);
+  WriteFile(path, text);
+}
+
+void StoreFile::WriteThrough(const QString& path, const QString& temporary, const QString& text) {
+  CreateFolderOf(path);
+  WriteFile(temporary, text);
+  std::error_code error;
+  std::filesystem::rename(Native(temporary), Native(path), error);
+  if (error) throw StoreException(KindOf(error), path.toStdString() + ": " + error.message());
+}
+
+void StoreFile::Delete(const QString& path) {
+  std::error_code error;
+  std::filesystem::remove(Native(path), error);
+  if (error) throw StoreException(KindOf(error), path.toStdString() + ": " + error.message());
+}
+
+QString StoreFile::SetAside(const QString& path) {
+  const QString broken = path + QStringLiteral(".broken");
+  std::error_code error;
+  std::filesystem::rename(Native(path), Native(broken), error);
+  if (error) return QStringLiteral("(отставить не удалось: ") + QString::fromStdString(error.message()) + QLatin1Char(')');
+  return broken;
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QtCore/QString>
+
+#include <nlohmann/json.hpp>
+
+#include <stdexcept>
+
+// What went wrong with a store's file. Each store decides per kind whether it falls back to its
+// default, ignores the failure or lets it reach its caller.
+enum class StoreFailure {
+  Io,         // any failure of the file system, a missing file read without asking included
+  Access,     // access denied
+  Malformed,  // a text that does not parse as JSON
+  WrongKind,  // a JSON value of another kind than the read asks for
+};
+
+class StoreException : public std::runtime_error {
+ public:
+  StoreException(StoreFailure kind, const std::string& message) : std::runtime_error(message), kind_(kind) {}
+  StoreFailure Kind() const { return kind_; }
+
+ private:
+  StoreFailure kind_;
+};
+
+// The file work every store shares: whole-file reads and writes, in place or through a temporary
+// file, UTF-8 without byte-order mark (one is honoured when read).
+class StoreFile {
+ public:
+  StoreFile() = delete;
+
+  static bool Exists(const QString& path);
+  static QString ReadText(const QString& path);
+  // A JSON object; another kind of root is WrongKind.
+  static nlohmann::json ReadObject(const QString& path);
+
+  // Creates the folder, then writes the whole text over the file.
+  static void WriteInPlace(const QString& path, const QString& text);
+  // Creates the folder, writes the whole text to `temporary`, then moves it over the file: readers
+  // see the old content or the new one, never a part.
+  static void WriteThrough(const QString& path, const QString& temporary, const QString& text);
+  // Deleting a missing file is no error.
+  static void Delete(const QString& path);
+
+  // Moves an unreadable file to its path followed by ".broken", replacing an older one. Answers the
+  // new path, or "(отставить не удалось: <message>)" when the move failed and the file stays.
+  static QString SetAside(const QString& path);
+};

@@ -1,0 +1,97 @@
+#include "Foundation/Strings.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QXmlStreamReader>
+
+#include "Foundation/ProgramFolder.h"
+
+namespace {
+
+// White space a hexadecimal number may carry around its digits.
+bool IsNumberSpace(QChar c) { return c == QLatin1Char(' ') || (c >= QChar(0x09) && c <= QChar(0x0D)); }
+
+std::optional<char16_t> HexUnit(QStringView digits) {
+  while (!digits.isEmpty() && IsNumberSpace(digits.front())) digits = digits.sliced(1);
+  while (!digits.isEmpty() && IsNumberSpace(digits.back())) digits.chop(1);
+  if (digits.isEmpty()) return std::nullopt;
+  char16_t unit = 0;
+  for (const QChar c : digits) {
+    const int digit = QStringLiteral("0123456789abcdef").indexOf(c.toLower());
+    if (c.unicode() > 0x7F || digit < 0) return std::nullopt;
+    unit = static_cast<char16_t>(unit * 16 + digit);
+  }
+  return unit;
+}
+
+}  // namespace
+
+StringsFileMissing::StringsFileMissing(const QString& path)
+    : std::runtime_error((QStringLiteral("нет файла строк «") + path + QStringLiteral("»")).toStdString()), path_(path) {}
+
+Strings::Strings(Table current, Table fallback, QString language)
+    : current_(std::move(current)), fallback_(std::move(fallback)), language_(std::move(language)) {}
+
+Strings Strings::For(const QString& language, const std::optional<QString>& folder) {
+  if (language.isEmpty()) throw std::invalid_argument("language");
+  const QString base = folder.value_or(ProgramFolder() + QStringLiteral("/Strings")) + QLatin1Char('/');
+  const bool english = language == QStringLiteral("en");
+
+  Table fallback = Read(base + QStringLiteral("Strings.resx"));
+  Table current = english ? Table() : Read(base + QStringLiteral("Strings.") + language + QStringLiteral(".resx"));
+  Merge(fallback, Read(base + QStringLiteral("Windows.resx")));
+  if (english) return Strings(fallback, fallback, language);
+  Merge(current, Read(base + QStringLiteral("Windows.") + language + QStringLiteral(".resx")));
+  return Strings(std::move(current), std::move(fallback), language);
+}
+
+QString Strings::get_Item(const QString& key) const {
+  if (const auto found = current_.constFind(key); found != current_.cend()) return *found;
+  if (const auto found = fallback_.constFind(key); found != fallback_.cend()) return *found;
+  return key;
+}
+
+Strings::Table Strings::Read(const QString& path) {
+  QFile file(path);
+  if (!file.exists()) throw StringsFileMissing(path);
+  if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error(file.errorString().toStdString());
+
+  Table table;
+  std::optional<QString> name;
+  QXmlStreamReader xml(&file);
+  while (!xml.atEnd()) {
+    if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+    if (xml.name() == QLatin1String("data")) {
+      const auto attributes = xml.attributes();
+      name = attributes.hasAttribute(QStringLiteral("name")) ? std::optional(attributes.value(QStringLiteral("name")).toString())
+                                                             : std::nullopt;
+    } else if (xml.name() == QLatin1String("value") && name) {
+      table.insert(*name, Unescaped(xml.readElementText(QXmlStreamReader::IncludeChildElements)));
+      name.reset();
+    }
+  }
+  if (xml.hasError()) {
+    throw std::runtime_error((path + QStringLiteral(": ") + xml.errorString()).toStdString());
+  }
+  return table;
+}
+
+void Strings::Merge(Table& target, const Table& source) {
+  for (auto entry = source.cbegin(); entry != source.cend(); ++entry) target.insert(entry.key(), entry.value());
+}
+
+QString Strings::Unescaped(const QString& text) {
+  if (!text.contains(QStringLiteral("\\U"))) return text;
+  QString result;
+  result.reserve(text.size());
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text[i] == QLatin1Char('\\') && i + 5 < text.size() && text[i + 1] == QLatin1Char('U')) {
+      if (const auto unit = HexUnit(QStringView(text).sliced(i + 2, 4))) {
+        result.append(QChar(*unit));
+        i += 5;
+        continue;
+      }
+    }
+    result.append(text[i]);
+  }
+  return result;
+}

@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include <QtCore/QStandardPaths>
+#include <QtCore/QTemporaryDir>
+
+#include "Foundation/AppFolders.h"
+#include "Speech/RegistryModelInstall.h"
+#include "test_files.h"
+
+namespace {
+
+TEST(AppFolders, DataFolderFollowsTheXdgDataHome) {
+  const QString root = QString::fromLocal8Bit(std::getenv("XDG_DATA_HOME")) + QStringLiteral("/Pelkovox");
+  EXPECT_EQ(AppFolders::Root(), root);
+  EXPECT_EQ(AppFolders::get_RecognitionModels(), root + QStringLiteral("/models/recognition"));
+  EXPECT_EQ(AppFolders::get_IntelligenceModels(), root + QStringLiteral("/models/intelligence"));
+  EXPECT_EQ(AppFolders::TranslationModelFolder(QStringLiteral("en-ru/opus")), root + QStringLiteral("/models/translation/en-ru/opus"));
+  EXPECT_EQ(AppFolders::TranslationModelFolder(QStringLiteral("en-ru\\opus")), root + QStringLiteral("/models/translation/en-ru/opus"));
+}
+
+TEST(AppFolders, TranslationModelFolderRefusesIdsThatLeaveTheModelsFolder) {
+  for (const char* id : {"", "..", "../x", "en-ru/..", "en-ru/./opus", "a//b", "/etc/x", "\\x", "a/", "C:/x", "a\\..\\b"}) {
+    EXPECT_THROW(AppFolders::TranslationModelFolder(QString::fromUtf8(id)), std::invalid_argument) << id;
+  }
+}
+
+TEST(AppFolders, InstalledTranslationModelsListsTwoLevelsOfFolders) {
+  QTemporaryDir models;
+  QDir(models.path()).mkpath(QStringLiteral("en-ru/opus"));
+  QDir(models.path()).mkpath(QStringLiteral("de-en/nllb"));
+  WriteBytes(models.filePath(QStringLiteral("en-ru/loose.bin")), "x");
+  EXPECT_EQ(AppFolders::InstalledTranslationModels(models.path()),
+            (QStringList{QStringLiteral("de-en/nllb"), QStringLiteral("en-ru/opus")}));
+  EXPECT_TRUE(AppFolders::InstalledTranslationModels(models.filePath(QStringLiteral("absent"))).isEmpty());
+}
+
+TEST(AppFolders, PlacesForKinds) {
+  const QString root = AppFolders::Root();
+  EXPECT_EQ(AppFolders::PlacesFor(QStringLiteral("settings")),
+            (QList<DataPlace>{{root + QStringLiteral("/hover-settings.json"), false},
+                              {root + QStringLiteral("/autokeyboard.json"), false}}));
+  const auto partials = AppFolders::PlacesFor(QStringLiteral("downloadPartials"));
+  ASSERT_EQ(partials.size(), 3);
+  EXPECT_EQ(partials[0].Where, AppFolders::get_RecognitionModels() + QStringLiteral("/.pelkovox-download-partial"));
+  EXPECT_EQ(partials[2].Where, AppFolders::get_IntelligenceModels() + QStringLiteral("/.pelkovox-download-partial"));
+  EXPECT_EQ(AppFolders::PlacesFor(QStringLiteral("installKey")), (QList<DataPlace>{{QStringLiteral("InstallKey"), true}}));
+  EXPECT_EQ(AppFolders::PlacesFor(QStringLiteral("installKey"))[0].ToString(),
+            QStringLiteral("DataPlace { Where = InstallKey, InRegistry = True }"));
+  for (const char* kind : {"History", "", "unknown"}) {
+    EXPECT_THROW(AppFolders::PlacesFor(QString::fromUtf8(kind)), std::out_of_range) << kind;
+  }
+}
+
+TEST(RegistryModelInstall, FolderForJoinsCacheFolderAndModelDirectory) {
+  PinnedModelManifest manifest;
+  manifest.CacheFolder = QStringLiteral("speaker-cache");
+  manifest.ModelDirectory = QStringLiteral("wespeaker");
+  EXPECT_EQ(RegistryModelInstall::FolderFor(QStringLiteral("/m/recognition"), manifest),
+            QStringLiteral("/m/recognition/speaker-cache/wespeaker"));
+}
+
+}  // namespace

@@ -1,0 +1,8 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+// Tells the fake core library beside the test program what to answer, and reads what it was asked.
+void SetFakeAnswer(const char* entry, std::optional<std::string> answer);
+std::string FakeLastRequest(const char* entry);

@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <QtCore/QDirIterator>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QTemporaryDir>
+
+#include "Foundation/ProgramFolder.h"
+#include "Foundation/Strings.h"
+#include "test_files.h"
+
+namespace {
+
+QByteArray Resx(const QByteArray& entries) {
+  return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<root>\n  <resheader name=\"x\"><value>ignored</value></resheader>\n" +
+         entries + "</root>\n";
+}
+
+class StringsFiles : public ::testing::Test {
+ protected:
+  StringsFiles() {
+    Put("Strings.resx", R"(<data name="both"><value>Both</value></data><data name="english"><value>English only</value></data>)");
+    Put("Windows.resx", R"(<data name="windows"><value>Windows text</value></data><data name="both"><value>Both, Windows</value></data>)");
+    Put("Strings.ru.resx", R"(<data name="both"><value>Оба</value></data><data name="twice"><value>первый</value></data>)"
+                           R"(<data name="twice"><value>второй</value></data><data><value>без имени</value></data>)");
+    Put("Windows.ru.resx", R"(<data name="windows"><value>Текст \U00AB\U00bb</value></data>)");
+  }
+
+  void Put(const char* name, const QByteArray& entries) { WriteBytes(Folder() + QLatin1Char('/') + QString::fromUtf8(name), Resx(entries)); }
+  QString Folder() const { return folder_.path(); }
+
+ private:
+  QTemporaryDir folder_;
+};
+
+TEST_F(StringsFiles, EnglishReadsBothFallbackFiles) {
+  const Strings strings = Strings::For(QStringLiteral("en"), Folder());
+  EXPECT_EQ(strings.get_Item(QStringLiteral("windows")), QStringLiteral("Windows text"));
+  EXPECT_EQ(strings.get_Item(QStringLiteral("both")), QStringLiteral("Both, Windows"));
+  EXPECT_EQ(strings.get_Item(QStringLiteral("nowhere")), QStringLiteral("nowhere"));
+  EXPECT_EQ(strings.get_Language(), QStringLiteral("en"));
+}
+
+TEST_F(StringsFiles, OtherLanguagesFallBackToEnglishThenToTheKey) {
+  const Strings strings = Strings::For(QStringLiteral("ru"), Folder());
+  EXPECT_EQ(strings.get_Item(QStringLiteral("both")), QStringLiteral("Оба"));
+  EXPECT_EQ(strings.get_Item(QStringLiteral("windows")), QStringLiteral("Текст «»"));
+  EXPECT_EQ(strings.get_Item(QStringLiteral("english")), QStringLiteral("English only"));
+  EXPECT_EQ(strings.get_Item(QStringLiteral("twice")), QStringLiteral("второй"));
+  EXPECT_EQ(strings.get_Item(QStringLiteral("Both")), QStringLiteral("Both"));  // keys match exactly
+}
+
+TEST_F(StringsFiles, AMissingOrBrokenFileFailsTheBuild) {
+  try {
+    Strings::For(QStringLiteral("uk"), Folder());
+    FAIL();
+  } catch (const StringsFileMissing& missing) {
+    EXPECT_EQ(missing.FileName(), Folder() + QStringLiteral("/Strings.uk.resx"));
+    EXPECT_EQ(QString::fromUtf8(missing.what()), QStringLiteral("нет файла строк «") + Folder() + QStringLiteral("/Strings.uk.resx»"));
+  }
+  Put("Strings.uk.resx", "");
+  EXPECT_THROW(Strings::For(QStringLiteral("uk"), Folder()), StringsFileMissing);  // Windows.uk.resx
+  WriteBytes(Folder() + QStringLiteral("/Windows.uk.resx"), "<root><data name=\"a\"><value>x</data>");
+  EXPECT_THROW(Strings::For(QStringLiteral("uk"), Folder()), std::runtime_error);
+  EXPECT_THROW(Strings::For(QString(), Folder()), std::invalid_argument);
+}
+
+TEST(Strings, Unescaped) {
+  const struct {
+    const char* text;
+    QString result;
+  } cases[] = {
+      {"\\U00AB", QStringLiteral("«")},
+      {"a\\U00abb", QStringLiteral("a«b")},
+      {"\\U 0AB", QString(QChar(0xAB))},
+      {"\\U0AB ", QString(QChar(0xAB))},
+      {"end \\U00A", QStringLiteral("end \\U00A")},
+      {"\\U00G1", QStringLiteral("\\U00G1")},
+      {"\\U    x", QStringLiteral("\\U    x")},
+      {"\\u00AB", QStringLiteral("\\u00AB")},
+      {"\\U0041\\U0042", QStringLiteral("AB")},
+      {"no escapes", QStringLiteral("no escapes")},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Strings::Unescaped(QString::fromUtf8(c.text)), c.result) << c.text;
+}
+
+// Every key the program's code looks up must have a text in each of its three languages.
+TEST(ProgramStrings, EveryKeyUsedInCodeIsInEveryLanguage) {
+  const QRegularExpression lookup(QStringLiteral(R"(get_Item\(\s*(?:QStringLiteral\()?u?"([^"]+)\")"));
+  QStringList used;
+  QDirIterator sources(QStringLiteral(PELKO_SOURCE_APP_FOLDER), {QStringLiteral("*.cpp"), QStringLiteral("*.h"), QStringLiteral("*.qml")},
+                       QDir::Files, QDirIterator::Subdirectories);
+  int files = 0;
+  while (sources.hasNext()) {
+    const QString path = sources.next();
+    if (path.contains(QStringLiteral("/tests/"))) continue;
+    ++files;
+    const QString text = QString::fromUtf8(ReadBytes(path));
+    for (auto match = lookup.globalMatch(text); match.hasNext();) used.append(match.next().captured(1));
+  }
+  ASSERT_GT(files, 0);
+
+  // The program's own files, as they lie beside the test program: each language's two files
+  // together must hold every key the code uses and every key of the English files.
+  const QString folder = ProgramFolder() + QStringLiteral("/Strings/");
+  const auto texts = [&](const QString& suffix) {
+    Strings::Table table = Strings::Read(folder + QStringLiteral("Strings") + suffix + QStringLiteral(".resx"));
+    Strings::Merge(table, Strings::Read(folder + QStringLiteral("Windows") + suffix + QStringLiteral(".resx")));
+    return table;
+  };
+  const Strings::Table english = texts(QString());
+  QStringList required = used + english.keys();
+  for (const QString& suffix : {QString(), QStringLiteral(".ru"), QStringLiteral(".uk")}) {
+    const Strings::Table table = texts(suffix);
+    for (const QString& key : required) {
+      EXPECT_FALSE(table.value(key).trimmed().isEmpty()) << key.toStdString() << " has no text in language" << suffix.toStdString();
+    }
+  }
+}
+
+}  // namespace
