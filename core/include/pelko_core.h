@@ -23,6 +23,9 @@ PELKO_API char* pelko_sliding_window_confirm(const char* request);
 /* summary: token meter */
 PELKO_API char* pelko_summary_token_count(const char* request);
 
+/* sliding_window: window roll */
+PELKO_API char* pelko_sliding_window_roll(const char* request);
+
 #ifdef __cplusplus
 }
 #endif

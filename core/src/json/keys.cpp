@@ -63,12 +63,24 @@ std::optional<std::vector<std::uint64_t>> UnsignedList::read(const Value& value)
   return strict_list<Unsigned>(value);
 }
 
+std::optional<std::vector<bool>> TruthList::read(const Value& value) const {
+  return strict_list<Truth>(value);
+}
+
 std::optional<std::vector<std::string>> LenientTextList::read(const Value& value) const {
   if (!value.is_array()) return std::nullopt;
   std::vector<std::string> list;
   for (const auto& element : value) {
     if (element.is_string()) list.push_back(element.get_ref<const std::string&>());
   }
+  return list;
+}
+
+std::optional<std::vector<std::optional<double>>> LenientNumberList::read(const Value& value) const {
+  if (!value.is_array()) return std::nullopt;
+  std::vector<std::optional<double>> list;
+  list.reserve(value.size());
+  for (const auto& element : value) list.push_back(Number{}.read(element));
   return list;
 }
 

@@ -59,9 +59,21 @@ struct UnsignedList {
   std::optional<type> read(const Value& value) const;
 };
 
+// An array whose every element is a truth value.
+struct TruthList {
+  using type = std::vector<bool>;
+  std::optional<type> read(const Value& value) const;
+};
+
 // An array of which only the text elements count.
 struct LenientTextList {
   using type = std::vector<std::string>;
+  std::optional<type> read(const Value& value) const;
+};
+
+// An array of which only the number elements count; any other element keeps its place as none.
+struct LenientNumberList {
+  using type = std::vector<std::optional<double>>;
   std::optional<type> read(const Value& value) const;
 };
 

@@ -20,16 +20,12 @@ bool is_ascii_alphanumeric(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
 }
 
-std::string ascii_key(std::string_view word) {
+std::string_view ascii_core(std::string_view word) {
   std::size_t begin = 0;
   std::size_t end = word.size();
   while (begin < end && !is_ascii_alphanumeric(word[begin])) ++begin;
   while (end > begin && !is_ascii_alphanumeric(word[end - 1])) --end;
-  std::string key(word.substr(begin, end - begin));
-  for (char& c : key) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return key;
+  return word.substr(begin, end - begin);
 }
 
 }  // namespace
@@ -51,8 +47,25 @@ std::vector<std::string_view> split_words(std::string_view text) {
   return words;
 }
 
+std::string lower_case(std::string_view text) {
+  if (is_ascii(text)) {
+    std::string lower(text);
+    for (char& c : lower) {
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return lower;
+  }
+  std::string lower;
+  icu::StringByteSink<std::string> sink(&lower, static_cast<int32_t>(text.size()));
+  UErrorCode status = U_ZERO_ERROR;
+  icu::CaseMap::utf8ToLower("", 0, icu::StringPiece(text.data(), static_cast<int32_t>(text.size())), sink,
+                            nullptr, status);
+  if (U_FAILURE(status)) throw std::runtime_error("lower-casing failed");
+  return lower;
+}
+
 std::string word_key(std::string_view word) {
-  if (is_ascii(word)) return ascii_key(word);
+  if (is_ascii(word)) return lower_case(ascii_core(word));
 
   std::size_t begin = 0;
   while (begin < word.size()) {
@@ -66,16 +79,7 @@ std::string word_key(std::string_view word) {
     if (is_alphanumeric(text::previous_code_point(word, previous))) break;
     end = previous;
   }
-  const std::string_view core = word.substr(begin, end - begin);
-  if (is_ascii(core)) return ascii_key(core);
-
-  std::string key;
-  icu::StringByteSink<std::string> sink(&key, static_cast<int32_t>(core.size()));
-  UErrorCode status = U_ZERO_ERROR;
-  icu::CaseMap::utf8ToLower("", 0, icu::StringPiece(core.data(), static_cast<int32_t>(core.size())), sink,
-                            nullptr, status);
-  if (U_FAILURE(status)) throw std::runtime_error("lower-casing failed");
-  return key;
+  return lower_case(word.substr(begin, end - begin));
 }
 
 std::string join_words(std::span<const std::string_view> words) {
