@@ -26,6 +26,11 @@ PELKO_API char* pelko_summary_token_count(const char* request);
 /* sliding_window: window roll */
 PELKO_API char* pelko_sliding_window_roll(const char* request);
 
+/* dictation_insertion: insertion outcome, paste confirmation, end-of-insert selection */
+PELKO_API char* pelko_dictation_insertion(const char* request);
+PELKO_API char* pelko_paste_confirmation(const char* request);
+PELKO_API char* pelko_end_insert_selection(const char* request);
+
 #ifdef __cplusplus
 }
 #endif

@@ -120,6 +120,8 @@ TEST(JsonKeys, ChoicesFallBackWhileEnumeratorsRefuse) {
   EXPECT_EQ(enumerator("\"toggle\""), "toggle");
   EXPECT_FALSE(enumerator("\"Toggle\""));
   EXPECT_FALSE(enumerator("1"));
+  EXPECT_EQ(Enumerator{modes}.position("toggle"), 1u);
+  EXPECT_EQ(Enumerator{modes}.position("Toggle"), 2u);
 }
 
 TEST(JsonKeys, RecordsAreSearchedByTheirTextId) {

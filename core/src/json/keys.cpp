@@ -99,6 +99,10 @@ std::optional<std::string> Enumerator::read(const Value& value) const {
   return text;
 }
 
+std::size_t Enumerator::position(std::string_view name) const {
+  return static_cast<std::size_t>(std::find(names.begin(), names.end(), name) - names.begin());
+}
+
 const Value* find_by_id(std::span<const Value> records, std::string_view id) {
   for (const auto& record : records) {
     if (!record.is_object()) continue;

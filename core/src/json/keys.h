@@ -96,6 +96,9 @@ struct Enumerator {
   using type = std::string;
   std::span<const std::string_view> names;
   std::optional<type> read(const Value& value) const;
+  // The place of a name in the list (the list's size for an unlisted one), so that a caller can
+  // keep the names in the order of its own enumeration.
+  std::size_t position(std::string_view name) const;
 };
 
 // The first object of `records` whose "id" is a text equal to `id`; null when there is none.
