@@ -31,6 +31,12 @@ PELKO_API char* pelko_dictation_insertion(const char* request);
 PELKO_API char* pelko_paste_confirmation(const char* request);
 PELKO_API char* pelko_end_insert_selection(const char* request);
 
+/* secretary_release: secretary pause release */
+PELKO_API char* pelko_secretary_pause_release(const char* request);
+
+/* session_flow: secretary history outcome */
+PELKO_API char* pelko_secretary_history_outcome(const char* request);
+
 #ifdef __cplusplus
 }
 #endif

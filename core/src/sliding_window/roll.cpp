@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "number/saturate.h"
+#include "sliding_window/silences.h"
 #include "sliding_window/words.h"
 
 namespace pelko::sliding_window {
@@ -17,15 +18,6 @@ struct Cut {
 };
 
 constexpr Cut no_cut(RollReason reason) { return {reason}; }
-
-// The largest silence in 1..limit.
-std::optional<std::uint64_t> last_silence_up_to(const std::vector<std::uint64_t>& silences, std::uint64_t limit) {
-  std::optional<std::uint64_t> found;
-  for (const auto s : silences) {
-    if (s >= 1 && s <= limit && (!found || s > *found)) found = s;
-  }
-  return found;
-}
 
 // The smallest silence in (after, limit].
 std::optional<std::uint64_t> first_silence_within(const std::vector<std::uint64_t>& silences, std::uint64_t after,
