@@ -37,6 +37,11 @@ PELKO_API char* pelko_secretary_pause_release(const char* request);
 /* session_flow: secretary history outcome */
 PELKO_API char* pelko_secretary_history_outcome(const char* request);
 
+/* dictation_press_mode: press mode and hold poll */
+PELKO_API char* pelko_dictation_press_constants(const char* request);
+PELKO_API char* pelko_dictation_press_mode(const char* request);
+PELKO_API char* pelko_dictation_hold_poll(const char* request);
+
 #ifdef __cplusplus
 }
 #endif
