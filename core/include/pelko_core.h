@@ -42,6 +42,14 @@ PELKO_API char* pelko_dictation_press_constants(const char* request);
 PELKO_API char* pelko_dictation_press_mode(const char* request);
 PELKO_API char* pelko_dictation_hold_poll(const char* request);
 
+/* capture_tail: capture tail and speaking test */
+PELKO_API char* pelko_capture_tail_constants(const char* request);
+PELKO_API char* pelko_capture_tail_is_speaking(const char* request);
+
+/* dictation_tail: tail budget */
+PELKO_API char* pelko_dictation_tail_constants(const char* request);
+PELKO_API char* pelko_dictation_tail_budget(const char* request);
+
 #ifdef __cplusplus
 }
 #endif
