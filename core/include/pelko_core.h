@@ -50,6 +50,16 @@ PELKO_API char* pelko_capture_tail_is_speaking(const char* request);
 PELKO_API char* pelko_dictation_tail_constants(const char* request);
 PELKO_API char* pelko_dictation_tail_budget(const char* request);
 
+/* dictation_microphone: microphone choice */
+PELKO_API char* pelko_dictation_microphone(const char* request);
+
+/* quiet_mic: quiet-microphone check */
+PELKO_API char* pelko_quiet_mic_constants(const char* request);
+PELKO_API char* pelko_quiet_mic_check(const char* request);
+
+/* input_gain: input attenuation constants */
+PELKO_API char* pelko_input_gain(const char* request);
+
 #ifdef __cplusplus
 }
 #endif

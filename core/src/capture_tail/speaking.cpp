@@ -16,13 +16,8 @@ constexpr std::size_t recent_frames = 10;
 
 bool is_speaking(const std::vector<std::optional<double>>& frames) {
   if (frames.size() < min_frames) return false;
-  std::vector<double> values;
-  values.reserve(frames.size());
-  for (const auto& frame : frames) {
-    if (frame) values.push_back(*frame);
-  }
+  const std::vector<double> values = loudness::sorted_values(frames);
   if (values.empty()) return false;
-  std::sort(values.begin(), values.end());
 
   const double loud = loudness::percentile(values, 0.9);
   const double quiet = loudness::percentile(values, 0.1);

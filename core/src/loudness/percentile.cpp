@@ -1,8 +1,19 @@
 #include "loudness/percentile.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace pelko::loudness {
+
+std::vector<double> sorted_values(std::span<const std::optional<double>> frames) {
+  std::vector<double> values;
+  values.reserve(frames.size());
+  for (const auto& frame : frames) {
+    if (frame) values.push_back(*frame);
+  }
+  std::sort(values.begin(), values.end());
+  return values;
+}
 
 double percentile(std::span<const double> sorted, double p) {
   const double position = p * static_cast<double>(sorted.size() - 1);
