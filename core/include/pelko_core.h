@@ -60,6 +60,14 @@ PELKO_API char* pelko_quiet_mic_check(const char* request);
 /* input_gain: input attenuation constants */
 PELKO_API char* pelko_input_gain(const char* request);
 
+/* first_run: first-dictation hint and first-run defaults */
+PELKO_API char* pelko_first_dictation_hint(const char* request);
+PELKO_API char* pelko_first_run_defaults(const char* request);
+
+/* recognition_failure: recognition failure reasons */
+PELKO_API char* pelko_recognition_failure(const char* request);
+PELKO_API char* pelko_recognition_failure_reasons(const char* request);
+
 #ifdef __cplusplus
 }
 #endif
