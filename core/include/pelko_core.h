@@ -68,6 +68,13 @@ PELKO_API char* pelko_first_run_defaults(const char* request);
 PELKO_API char* pelko_recognition_failure(const char* request);
 PELKO_API char* pelko_recognition_failure_reasons(const char* request);
 
+/* live_text: live text confirmed length */
+PELKO_API char* pelko_live_text_confirmed_length(const char* request);
+
+/* whole_pass: whole pass plan and pick */
+PELKO_API char* pelko_whole_pass_plan(const char* request);
+PELKO_API char* pelko_whole_pass_pick(const char* request);
+
 #ifdef __cplusplus
 }
 #endif

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "text/utf8.h"
+#include "text/trim.h"
 
 namespace pelko::sliding_window {
 namespace {
@@ -66,20 +66,7 @@ std::string lower_case(std::string_view text) {
 
 std::string word_key(std::string_view word) {
   if (is_ascii(word)) return lower_case(ascii_core(word));
-
-  std::size_t begin = 0;
-  while (begin < word.size()) {
-    std::size_t next = begin;
-    if (is_alphanumeric(text::next_code_point(word, next))) break;
-    begin = next;
-  }
-  std::size_t end = word.size();
-  while (end > begin) {
-    std::size_t previous = end;
-    if (is_alphanumeric(text::previous_code_point(word, previous))) break;
-    end = previous;
-  }
-  return lower_case(word.substr(begin, end - begin));
+  return lower_case(text::trim(word, [](char32_t c) { return !is_alphanumeric(c); }));
 }
 
 std::string join_words(std::span<const std::string_view> words) {
