@@ -1,18 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "entry_call.h"
-#include "json/reader.h"
 
 namespace pelko::testing {
 namespace {
 
 using json::Value;
 
-Value release(const Value& request) {
-  const auto answer = call(pelko_secretary_pause_release, request.dump());
-  EXPECT_TRUE(answer) << request.dump();
-  return answer ? *json::parse(*answer) : Value();
-}
+Value release(const Value& request) { return call_json(pelko_secretary_pause_release, request); }
 
 // The window of a speaker who paused after "thank you".
 const Value paused = {{"confirmed", "dear john"},

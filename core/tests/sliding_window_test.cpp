@@ -3,7 +3,6 @@
 #include <string>
 
 #include "entry_call.h"
-#include "json/reader.h"
 #include "sliding_window/words.h"
 
 namespace pelko::testing {
@@ -11,11 +10,7 @@ namespace {
 
 using json::Value;
 
-Value confirm(const Value& request) {
-  const auto answer = call(pelko_sliding_window_confirm, request.dump());
-  EXPECT_TRUE(answer) << request.dump();
-  return answer ? *json::parse(*answer) : Value();
-}
+Value confirm(const Value& request) { return call_json(pelko_sliding_window_confirm, request); }
 
 const Value three_parses = {"Hello world again", "hello, world again and", "Hello world. Again and more"};
 
@@ -145,11 +140,7 @@ TEST(SlidingWindowHead, ReJoinsEveryParseButOnlyWhenAligning) {
   EXPECT_EQ(confirm({{"parses", parses}})["parses"], parses);
 }
 
-Value roll(const Value& request) {
-  const auto answer = call(pelko_sliding_window_roll, request.dump());
-  EXPECT_TRUE(answer) << request.dump();
-  return answer ? *json::parse(*answer) : Value();
-}
+Value roll(const Value& request) { return call_json(pelko_sliding_window_roll, request); }
 
 TEST(SlidingWindowRoll, CutsInASilenceAndFreezesConfirmedWords) {
   const Value long_window = {{"windowSamples", 100000}, {"limitSamples", 64000}};

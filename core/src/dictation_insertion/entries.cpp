@@ -9,13 +9,12 @@ using json::Keys;
 using json::Value;
 
 Value insertion_answer(const Keys& keys) {
-  const json::Enumerator results{insertion_result_names};
-  const auto result = static_cast<InsertionResult>(results.position(keys.required("outcome", results)));
+  const auto result = json::required_enumerator<InsertionResult>(keys, "outcome", insertion_result_names);
   const InsertionFeedback feedback = insertion_feedback(result, keys.lenient<json::Truth>("hasPasteLastHotkey", false));
   return {
       {"hudMessageKey", feedback.hud_message_key ? Value(*feedback.hud_message_key) : Value()},
       {"remembersText", feedback.remembers_text},
-      {"outcome", feedback.delivered ? Value(insertion_result_names[static_cast<std::size_t>(*feedback.delivered)]) : Value()},
+      {"outcome", feedback.delivered ? Value(json::name_of(insertion_result_names, *feedback.delivered)) : Value()},
   };
 }
 

@@ -19,18 +19,17 @@ Value press_constants_answer() {
 }
 
 Value press_mode_answer(const Keys& keys) {
-  const json::Enumerator sources{press_source_names};
   Press press;
-  press.source = static_cast<PressSource>(sources.position(keys.required("source", sources)));
+  press.source = json::required_enumerator<PressSource>(keys, "source", press_source_names);
   press.elapsed_seconds = keys.required<json::Number>("elapsedSeconds");
   press.released_after_seconds = keys.optional<json::Number>("releasedAfterSeconds");
   press.modifier_held = keys.optional<json::Truth>("modifierHeld");
-  return {{"mode", press_mode_name(press_mode(press))}};
+  return {{"mode", json::name_of(press_mode_names, press_mode(press))}};
 }
 
 Value hold_poll_answer(const Keys& keys) {
   const auto samples = keys.required<json::TruthList>("samples");
-  return {{"verdict", hold_verdict_name(hold_poll(samples, keys.required<json::Number>("elapsedSeconds")))}};
+  return {{"verdict", json::name_of(hold_verdict_names, hold_poll(samples, keys.required<json::Number>("elapsedSeconds")))}};
 }
 
 }  // namespace

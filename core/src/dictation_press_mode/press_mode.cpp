@@ -4,24 +4,6 @@
 
 namespace pelko::dictation_press_mode {
 
-std::string_view press_mode_name(PressMode mode) {
-  switch (mode) {
-    case PressMode::undecided: return "undecided";
-    case PressMode::hold_to_talk: return "holdToTalk";
-    case PressMode::secretary: return "secretary";
-  }
-  return {};
-}
-
-std::string_view hold_verdict_name(HoldVerdict verdict) {
-  switch (verdict) {
-    case HoldVerdict::held: return "held";
-    case HoldVerdict::released: return "released";
-    case HoldVerdict::poll_broken: return "pollBroken";
-  }
-  return {};
-}
-
 PressMode press_mode(const Press& press) {
   if (press.source == PressSource::menu) return PressMode::secretary;
   if (press.released_after_seconds) {

@@ -21,7 +21,7 @@ enum class PressSource { hotkey, menu };
 inline constexpr std::string_view press_source_names[] = {"hotkey", "menu"};
 
 enum class PressMode { undecided, hold_to_talk, secretary };
-std::string_view press_mode_name(PressMode mode);
+inline constexpr std::string_view press_mode_names[] = {"undecided", "holdToTalk", "secretary"};
 
 struct Press {
   PressSource source = PressSource::hotkey;
@@ -34,7 +34,7 @@ struct Press {
 PressMode press_mode(const Press& press);
 
 enum class HoldVerdict { held, released, poll_broken };
-std::string_view hold_verdict_name(HoldVerdict verdict);
+inline constexpr std::string_view hold_verdict_names[] = {"held", "released", "pollBroken"};
 
 // Whether a held key is still held, from the latest polls (oldest first).
 HoldVerdict hold_poll(const std::vector<bool>& samples, double elapsed_seconds);

@@ -101,6 +101,12 @@ struct Enumerator {
   std::size_t position(std::string_view name) const;
 };
 
+// The name of an enumeration's value in a list of names kept in the enumeration's order.
+template <class Enum, std::size_t size>
+constexpr std::string_view name_of(const std::string_view (&names)[size], Enum value) {
+  return names[static_cast<std::size_t>(value)];
+}
+
 // The first object of `records` whose "id" is a text equal to `id`; null when there is none.
 const Value* find_by_id(std::span<const Value> records, std::string_view id);
 
@@ -180,5 +186,13 @@ class Keys {
     return read;
   }
 };
+
+// A required enumerator text as a value of the caller's enumeration, whose names are listed in its
+// order.
+template <class Enum, std::size_t size>
+Enum required_enumerator(const Keys& keys, std::string_view key, const std::string_view (&names)[size]) {
+  const Enumerator kind{names};
+  return static_cast<Enum>(kind.position(keys.required(key, kind)));
+}
 
 }  // namespace pelko::json

@@ -15,8 +15,7 @@ constexpr std::string_view reasons[] = {"loadFailed", "cancelled"};
 constexpr const char* message_keys[] = {"hud.recognitionLoadFailed", nullptr};
 
 Value failure_answer(const Keys& keys) {
-  const json::Enumerator known{reasons};
-  const char* message_key = message_keys[known.position(keys.required("reason", known))];
+  const char* message_key = message_keys[json::required_enumerator<std::size_t>(keys, "reason", reasons)];
   return {{"messageKey", message_key ? Value(message_key) : Value()}};
 }
 

@@ -9,12 +9,11 @@ using json::Keys;
 using json::Value;
 
 Value secretary_history_outcome_answer(const Keys& keys) {
-  const json::Enumerator stops{secretary_stop_names};
-  const auto stop = static_cast<SecretaryStop>(stops.position(keys.required("stop", stops)));
+  const auto stop = json::required_enumerator<SecretaryStop>(keys, "stop", secretary_stop_names);
   const SecretaryPieces pieces{keys.required<json::Signed>("recognizedCount"), keys.required<json::Signed>("insertedCount"),
                                keys.optional_null_refused<json::Signed>("clipboardCount", 0)};
   const auto outcome = secretary_history_outcome(stop, pieces);
-  return {{"outcome", outcome ? Value(history_outcome_name(*outcome)) : Value()}};
+  return {{"outcome", outcome ? Value(json::name_of(history_outcome_names, *outcome)) : Value()}};
 }
 
 }  // namespace

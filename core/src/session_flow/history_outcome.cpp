@@ -2,15 +2,6 @@
 
 namespace pelko::session_flow {
 
-std::string_view history_outcome_name(HistoryOutcome outcome) {
-  switch (outcome) {
-    case HistoryOutcome::pasted: return "pasted";
-    case HistoryOutcome::clipboard_only: return "clipboardOnly";
-    case HistoryOutcome::cancelled: return "cancelled";
-  }
-  return {};
-}
-
 std::optional<HistoryOutcome> secretary_history_outcome(SecretaryStop stop, SecretaryPieces pieces) {
   if (pieces.recognized <= 0) return std::nullopt;
   if (pieces.clipboard >= 1) return HistoryOutcome::clipboard_only;

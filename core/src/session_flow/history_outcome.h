@@ -13,8 +13,7 @@ inline constexpr std::string_view secretary_stop_names[] = {"cross", "targetGone
 
 // The outcomes the dictation history stores.
 enum class HistoryOutcome { pasted, clipboard_only, cancelled };
-
-std::string_view history_outcome_name(HistoryOutcome outcome);
+inline constexpr std::string_view history_outcome_names[] = {"pasted", "clipboardOnly", "cancelled"};
 
 struct SecretaryPieces {
   std::int64_t recognized = 0;

@@ -44,7 +44,7 @@ Value roll_answer(const Keys& keys) {
   return {
       {"cutSamples", decision.cut_samples},
       {"freezeWords", decision.freeze_words},
-      {"reason", roll_reason_name(decision.reason)},
+      {"reason", json::name_of(roll_reason_names, decision.reason)},
       {"rolls", decision.reason == RollReason::rolls},
       {"parses", decision.parses},
   };

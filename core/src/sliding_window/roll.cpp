@@ -81,16 +81,6 @@ Cut choose_cut(const RollRequest& request) {
 
 }  // namespace
 
-std::string_view roll_reason_name(RollReason reason) {
-  switch (reason) {
-    case RollReason::below_limit: return "belowLimit";
-    case RollReason::not_enough_confirmed: return "notEnoughConfirmed";
-    case RollReason::no_silence_boundary: return "noSilenceBoundary";
-    case RollReason::rolls: return "rolls";
-  }
-  return {};
-}
-
 Roll roll(const RollRequest& request) {
   const Cut cut = choose_cut(request);
   Roll result{cut.reason, cut.samples, cut.freeze, {}};

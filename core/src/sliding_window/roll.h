@@ -18,8 +18,8 @@ struct RollRequest {
 };
 
 enum class RollReason { below_limit, not_enough_confirmed, no_silence_boundary, rolls };
-
-std::string_view roll_reason_name(RollReason reason);
+inline constexpr std::string_view roll_reason_names[] = {"belowLimit", "notEnoughConfirmed", "noSilenceBoundary",
+                                                         "rolls"};
 
 struct Roll {
   RollReason reason = RollReason::below_limit;
