@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "text/trim.h"
+#include "text/utf8.h"
 
 namespace pelko::sliding_window {
 namespace {
@@ -20,12 +20,16 @@ bool is_ascii_alphanumeric(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
 }
 
-std::string_view ascii_core(std::string_view word) {
+std::string ascii_key(std::string_view word) {
   std::size_t begin = 0;
   std::size_t end = word.size();
   while (begin < end && !is_ascii_alphanumeric(word[begin])) ++begin;
   while (end > begin && !is_ascii_alphanumeric(word[end - 1])) --end;
-  return word.substr(begin, end - begin);
+  std::string key(word.substr(begin, end - begin));
+  for (char& c : key) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return key;
 }
 
 }  // namespace
@@ -34,6 +38,16 @@ bool is_alphanumeric(char32_t c) {
   const auto code_point = static_cast<UChar32>(c);
   return u_hasBinaryProperty(code_point, UCHAR_ALPHABETIC) ||
          (U_GET_GC_MASK(code_point) & (U_GC_ND_MASK | U_GC_NL_MASK | U_GC_NO_MASK)) != 0;
+}
+
+std::string lower_case(std::string_view text) {
+  std::string lower;
+  icu::StringByteSink<std::string> sink(&lower, static_cast<int32_t>(text.size()));
+  UErrorCode status = U_ZERO_ERROR;
+  icu::CaseMap::utf8ToLower("", 0, icu::StringPiece(text.data(), static_cast<int32_t>(text.size())), sink,
+                            nullptr, status);
+  if (U_FAILURE(status)) throw std::runtime_error("lower-casing failed");
+  return lower;
 }
 
 std::vector<std::string_view> split_words(std::string_view text) {
@@ -47,26 +61,24 @@ std::vector<std::string_view> split_words(std::string_view text) {
   return words;
 }
 
-std::string lower_case(std::string_view text) {
-  if (is_ascii(text)) {
-    std::string lower(text);
-    for (char& c : lower) {
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return lower;
-  }
-  std::string lower;
-  icu::StringByteSink<std::string> sink(&lower, static_cast<int32_t>(text.size()));
-  UErrorCode status = U_ZERO_ERROR;
-  icu::CaseMap::utf8ToLower("", 0, icu::StringPiece(text.data(), static_cast<int32_t>(text.size())), sink,
-                            nullptr, status);
-  if (U_FAILURE(status)) throw std::runtime_error("lower-casing failed");
-  return lower;
-}
-
 std::string word_key(std::string_view word) {
-  if (is_ascii(word)) return lower_case(ascii_core(word));
-  return lower_case(text::trim(word, [](char32_t c) { return !is_alphanumeric(c); }));
+  if (is_ascii(word)) return ascii_key(word);
+
+  std::size_t begin = 0;
+  while (begin < word.size()) {
+    std::size_t next = begin;
+    if (is_alphanumeric(text::next_code_point(word, next))) break;
+    begin = next;
+  }
+  std::size_t end = word.size();
+  while (end > begin) {
+    std::size_t previous = end;
+    if (is_alphanumeric(text::previous_code_point(word, previous))) break;
+    end = previous;
+  }
+  const std::string_view core = word.substr(begin, end - begin);
+  if (is_ascii(core)) return ascii_key(core);
+  return lower_case(core);
 }
 
 std::string join_words(std::span<const std::string_view> words) {
