@@ -3,6 +3,7 @@
 #include <string>
 
 #include "entry_call.h"
+#include "json/reader.h"
 #include "sliding_window/words.h"
 
 namespace pelko::testing {
