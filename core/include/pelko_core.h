@@ -27,6 +27,58 @@ PELKO_API char* pelko_debug_log_page(const char* request);
 /* summary: token meter */
 PELKO_API char* pelko_summary_token_count(const char* request);
 
+/* sliding_window: window roll */
+PELKO_API char* pelko_sliding_window_roll(const char* request);
+
+/* dictation_insertion: insertion outcome, paste confirmation, end-of-insert selection */
+PELKO_API char* pelko_dictation_insertion(const char* request);
+PELKO_API char* pelko_paste_confirmation(const char* request);
+PELKO_API char* pelko_end_insert_selection(const char* request);
+
+/* secretary_release: secretary pause release */
+PELKO_API char* pelko_secretary_pause_release(const char* request);
+
+/* session_flow: secretary history outcome */
+PELKO_API char* pelko_secretary_history_outcome(const char* request);
+
+/* dictation_press_mode: press mode and hold poll */
+PELKO_API char* pelko_dictation_press_constants(const char* request);
+PELKO_API char* pelko_dictation_press_mode(const char* request);
+PELKO_API char* pelko_dictation_hold_poll(const char* request);
+
+/* capture_tail: capture tail and speaking test */
+PELKO_API char* pelko_capture_tail_constants(const char* request);
+PELKO_API char* pelko_capture_tail_is_speaking(const char* request);
+
+/* dictation_tail: tail budget */
+PELKO_API char* pelko_dictation_tail_constants(const char* request);
+PELKO_API char* pelko_dictation_tail_budget(const char* request);
+
+/* dictation_microphone: microphone choice */
+PELKO_API char* pelko_dictation_microphone(const char* request);
+
+/* quiet_mic: quiet-microphone check */
+PELKO_API char* pelko_quiet_mic_constants(const char* request);
+PELKO_API char* pelko_quiet_mic_check(const char* request);
+
+/* input_gain: input attenuation constants */
+PELKO_API char* pelko_input_gain(const char* request);
+
+/* first_run: first-dictation hint and first-run defaults */
+PELKO_API char* pelko_first_dictation_hint(const char* request);
+PELKO_API char* pelko_first_run_defaults(const char* request);
+
+/* recognition_failure: recognition failure reasons */
+PELKO_API char* pelko_recognition_failure(const char* request);
+PELKO_API char* pelko_recognition_failure_reasons(const char* request);
+
+/* live_text: live text confirmed length */
+PELKO_API char* pelko_live_text_confirmed_length(const char* request);
+
+/* whole_pass: whole pass plan and pick */
+PELKO_API char* pelko_whole_pass_plan(const char* request);
+PELKO_API char* pelko_whole_pass_pick(const char* request);
+
 #ifdef __cplusplus
 }
 #endif

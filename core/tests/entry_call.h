@@ -4,6 +4,10 @@
 #include <optional>
 #include <string>
 
+#include <gtest/gtest.h>
+
+#include "json/reader.h"
+#include "json/writer.h"
 #include "pelko_core.h"
 
 namespace pelko::testing {
@@ -19,6 +23,14 @@ inline std::optional<std::string> call(Entry entry, const char* request) {
 
 inline std::optional<std::string> call(Entry entry, const std::string& request) {
   return call(entry, request.c_str());
+}
+
+// Calls an entry with a request value and reads its answer; a null answer fails the test and
+// reads as JSON null.
+inline json::Value call_json(Entry entry, const json::Value& request) {
+  const auto answer = call(entry, json::write(request));
+  EXPECT_TRUE(answer) << json::write(request);
+  return answer ? *json::parse(*answer) : json::Value();
 }
 
 }  // namespace pelko::testing

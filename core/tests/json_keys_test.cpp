@@ -60,6 +60,11 @@ TEST(JsonKeys, TextsTruthValuesAndLists) {
   EXPECT_FALSE(required<UnsignedList>("[1,-2]"));
   EXPECT_EQ(required<LenientTextList>(R"(["a",1,null,"b",[]])"), (std::vector<std::string>{"a", "b"}));
   EXPECT_FALSE(required<LenientTextList>("{}"));
+  EXPECT_EQ(required<TruthList>("[true,false]"), (std::vector<bool>{true, false}));
+  EXPECT_FALSE(required<TruthList>("[true,0]"));
+  EXPECT_EQ(required<LenientNumberList>(R"([1,"x",null,-2.5])"),
+            (std::vector<std::optional<double>>{1.0, std::nullopt, std::nullopt, -2.5}));
+  EXPECT_FALSE(required<LenientNumberList>("1"));
 }
 
 TEST(JsonKeys, TheFourReadingRules) {
@@ -115,6 +120,8 @@ TEST(JsonKeys, ChoicesFallBackWhileEnumeratorsRefuse) {
   EXPECT_EQ(enumerator("\"toggle\""), "toggle");
   EXPECT_FALSE(enumerator("\"Toggle\""));
   EXPECT_FALSE(enumerator("1"));
+  EXPECT_EQ(Enumerator{modes}.position("toggle"), 1u);
+  EXPECT_EQ(Enumerator{modes}.position("Toggle"), 2u);
 }
 
 TEST(JsonKeys, RecordsAreSearchedByTheirTextId) {

@@ -14,11 +14,7 @@ namespace {
 
 using json::Value;
 
-Value confirm(const Value& request) {
-  const auto answer = call(pelko_sliding_window_confirm, request.dump());
-  EXPECT_TRUE(answer) << request.dump();
-  return answer ? *json::parse(*answer) : Value();
-}
+Value confirm(const Value& request) { return call_json(pelko_sliding_window_confirm, request); }
 
 const Value three_parses = {"Hello world again", "hello, world again and", "Hello world. Again and more"};
 
@@ -162,6 +158,83 @@ TEST(SlidingWindowHead, ReJoinsEveryParseButOnlyWhenAligning) {
   const Value parses = {"  a   b ", "a b"};
   EXPECT_EQ(aligned(parses, "")["parses"], Value({"a b", "a b"}));
   EXPECT_EQ(confirm({{"parses", parses}})["parses"], parses);
+}
+
+Value roll(const Value& request) { return call_json(pelko_sliding_window_roll, request); }
+
+TEST(SlidingWindowRoll, CutsInASilenceAndFreezesConfirmedWords) {
+  const Value long_window = {{"windowSamples", 100000}, {"limitSamples", 64000}};
+  const auto with = [&](Value extra) {
+    Value request = long_window;
+    request.update(extra);
+    return request;
+  };
+  const Value eight_and_two = with({{"confirmedWords", 8}, {"volatileWords", 2}});
+  struct Case {
+    const char* name;
+    Value request;
+    const char* reason;
+    std::uint64_t cut, freeze;
+  };
+  const Case cases[] = {
+      {"not past the limit", {{"windowSamples", 64000}, {"limitSamples", 64000}, {"confirmedWords", 5}}, "belowLimit", 0, 0},
+      {"no words: the last silence in the window",
+       {{"windowSamples", 64000}, {"limitSamples", 48000}, {"confirmedWords", 0}, {"silences", {0, 500, 12000, 70000}}},
+       "rolls", 12000, 0},
+      {"no words but volatile ones",
+       {{"windowSamples", 64000}, {"limitSamples", 48000}, {"confirmedWords", 0}, {"volatileWords", 3}, {"silences", {12000}}},
+       "notEnoughConfirmed", 0, 0},
+      {"no words and a silence only at 0",
+       {{"windowSamples", 64000}, {"limitSamples", 48000}, {"confirmedWords", 0}, {"silences", {0}}},
+       "notEnoughConfirmed", 0, 0},
+      {"known starts: the last two confirmed words stay",
+       with({{"confirmedWords", 5}, {"wordStarts", {0, 8000, 16000, 24000, 32000}}}), "rolls", 24000, 3},
+      {"known starts of two words", with({{"confirmedWords", 2}, {"wordStarts", {0, 8000}}}), "notEnoughConfirmed", 0, 0},
+      {"known start at sample 0", with({{"confirmedWords", 3}, {"wordStarts", {0, 0, 9}}}), "notEnoughConfirmed", 0, 0},
+      {"a silence before the estimate", with({{"confirmedWords", 8}, {"volatileWords", 2}, {"silences", {50000, 70000}}}),
+       "rolls", 50000, 5},
+      {"a silence between the estimates", with({{"confirmedWords", 8}, {"volatileWords", 2}, {"silences", {70000}}}),
+       "rolls", 70000, 7},
+      {"a silence past the confirmed words", with({{"confirmedWords", 8}, {"volatileWords", 2}, {"silences", {90000}}}),
+       "noSilenceBoundary", 0, 0},
+      {"no silences: the estimate itself", eight_and_two, "rolls", 60000, 6},
+      {"too few known starts fall back to the estimate",
+       with({{"confirmedWords", 8}, {"volatileWords", 2}, {"wordStarts", {0, 1}}}), "rolls", 60000, 6},
+      {"one confirmed word", with({{"confirmedWords", 1}}), "notEnoughConfirmed", 0, 0},
+      {"a freeze that rounds to nothing",
+       with({{"confirmedWords", 2}, {"volatileWords", 18}, {"silences", {2000}}}), "noSilenceBoundary", 0, 0},
+      {"an estimate that truncates to nothing",
+       {{"windowSamples", 3}, {"limitSamples", 1}, {"confirmedWords", 2}, {"volatileWords", 18}}, "notEnoughConfirmed", 0, 0},
+  };
+  for (const auto& c : cases) {
+    const Value answer = roll(c.request);
+    EXPECT_EQ(answer["reason"], c.reason) << c.name;
+    EXPECT_EQ(answer["rolls"], c.cut != 0) << c.name;
+    EXPECT_EQ(answer["cutSamples"], c.cut) << c.name;
+    EXPECT_EQ(answer["freezeWords"], c.freeze) << c.name;
+  }
+}
+
+TEST(SlidingWindowRoll, TakesTheFrozenWordsOffEveryParse) {
+  const Value request = {{"windowSamples", 100000}, {"limitSamples", 64000}, {"confirmedWords", 5},
+                         {"wordStarts", {0, 8000, 16000, 24000, 32000}},
+                         {"parses", {"one two", "one  two three four", " a b c d e "}}};
+  EXPECT_EQ(roll(request)["parses"], Value({"", "four", "d e"}));
+  EXPECT_EQ(roll({{"windowSamples", 1}, {"limitSamples", 1}, {"confirmedWords", 0}, {"parses", {" a  b "}}})["parses"],
+            Value({"a b"}));
+}
+
+TEST(SlidingWindowRoll, RefusesKeysOfAnotherKind) {
+  for (const char* request : {R"({"limitSamples":1,"confirmedWords":0})",
+                              R"({"windowSamples":1.0,"limitSamples":1,"confirmedWords":0})",
+                              R"({"windowSamples":1,"limitSamples":1,"confirmedWords":-1})",
+                              R"({"windowSamples":1,"limitSamples":1,"confirmedWords":0,"volatileWords":"2"})",
+                              R"({"windowSamples":1,"limitSamples":1,"confirmedWords":0,"silences":null})",
+                              R"({"windowSamples":1,"limitSamples":1,"confirmedWords":0,"wordStarts":[1,-2]})",
+                              R"({"windowSamples":1,"limitSamples":1,"confirmedWords":0,"parses":["a",1]})"}) {
+    EXPECT_FALSE(call(pelko_sliding_window_roll, request)) << request;
+  }
+  EXPECT_TRUE(call(pelko_sliding_window_roll, R"({"windowSamples":1,"limitSamples":1,"confirmedWords":0,"volatileWords":null})"));
 }
 
 }  // namespace

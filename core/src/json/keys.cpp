@@ -63,12 +63,24 @@ std::optional<std::vector<std::uint64_t>> UnsignedList::read(const Value& value)
   return strict_list<Unsigned>(value);
 }
 
+std::optional<std::vector<bool>> TruthList::read(const Value& value) const {
+  return strict_list<Truth>(value);
+}
+
 std::optional<std::vector<std::string>> LenientTextList::read(const Value& value) const {
   if (!value.is_array()) return std::nullopt;
   std::vector<std::string> list;
   for (const auto& element : value) {
     if (element.is_string()) list.push_back(element.get_ref<const std::string&>());
   }
+  return list;
+}
+
+std::optional<std::vector<std::optional<double>>> LenientNumberList::read(const Value& value) const {
+  if (!value.is_array()) return std::nullopt;
+  std::vector<std::optional<double>> list;
+  list.reserve(value.size());
+  for (const auto& element : value) list.push_back(Number{}.read(element));
   return list;
 }
 
@@ -85,6 +97,10 @@ std::optional<std::string> Enumerator::read(const Value& value) const {
   auto text = Text{}.read(value);
   if (text && !contains(names, *text)) throw Refused{};
   return text;
+}
+
+std::size_t Enumerator::position(std::string_view name) const {
+  return static_cast<std::size_t>(std::find(names.begin(), names.end(), name) - names.begin());
 }
 
 const Value* find_by_id(std::span<const Value> records, std::string_view id) {

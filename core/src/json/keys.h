@@ -59,9 +59,21 @@ struct UnsignedList {
   std::optional<type> read(const Value& value) const;
 };
 
+// An array whose every element is a truth value.
+struct TruthList {
+  using type = std::vector<bool>;
+  std::optional<type> read(const Value& value) const;
+};
+
 // An array of which only the text elements count.
 struct LenientTextList {
   using type = std::vector<std::string>;
+  std::optional<type> read(const Value& value) const;
+};
+
+// An array of which only the number elements count; any other element keeps its place as none.
+struct LenientNumberList {
+  using type = std::vector<std::optional<double>>;
   std::optional<type> read(const Value& value) const;
 };
 
@@ -84,7 +96,16 @@ struct Enumerator {
   using type = std::string;
   std::span<const std::string_view> names;
   std::optional<type> read(const Value& value) const;
+  // The place of a name in the list (the list's size for an unlisted one), so that a caller can
+  // keep the names in the order of its own enumeration.
+  std::size_t position(std::string_view name) const;
 };
+
+// The name of an enumeration's value in a list of names kept in the enumeration's order.
+template <class Enum, std::size_t size>
+constexpr std::string_view name_of(const std::string_view (&names)[size], Enum value) {
+  return names[static_cast<std::size_t>(value)];
+}
 
 // The first object of `records` whose "id" is a text equal to `id`; null when there is none.
 const Value* find_by_id(std::span<const Value> records, std::string_view id);
@@ -165,5 +186,13 @@ class Keys {
     return read;
   }
 };
+
+// A required enumerator text as a value of the caller's enumeration, whose names are listed in its
+// order.
+template <class Enum, std::size_t size>
+Enum required_enumerator(const Keys& keys, std::string_view key, const std::string_view (&names)[size]) {
+  const Enumerator kind{names};
+  return static_cast<Enum>(kind.position(keys.required(key, kind)));
+}
 
 }  // namespace pelko::json

@@ -1,6 +1,7 @@
 #include "json/entry.h"
 #include "pelko_core.h"
 #include "sliding_window/confirm.h"
+#include "sliding_window/roll.h"
 
 namespace pelko::sliding_window {
 namespace {
@@ -29,6 +30,26 @@ Value confirm_answer(const Keys& keys) {
   };
 }
 
+Value roll_answer(const Keys& keys) {
+  RollRequest request;
+  request.window_samples = keys.required<json::Unsigned>("windowSamples");
+  request.limit_samples = keys.required<json::Unsigned>("limitSamples");
+  request.confirmed_words = keys.required<json::Unsigned>("confirmedWords");
+  request.volatile_words = keys.optional<json::Unsigned>("volatileWords", 0);
+  request.silences = keys.optional_null_refused<json::UnsignedList>("silences", {});
+  request.word_starts = keys.optional_null_refused<json::UnsignedList>("wordStarts", {});
+  request.parses = keys.optional_null_refused<json::TextList>("parses", {});
+
+  const Roll decision = roll(request);
+  return {
+      {"cutSamples", decision.cut_samples},
+      {"freezeWords", decision.freeze_words},
+      {"reason", json::name_of(roll_reason_names, decision.reason)},
+      {"rolls", decision.reason == RollReason::rolls},
+      {"parses", decision.parses},
+  };
+}
+
 }  // namespace
 }  // namespace pelko::sliding_window
 
@@ -40,6 +61,10 @@ char* pelko_sliding_window_stable_rounds(const char*) {
 
 char* pelko_sliding_window_confirm(const char* request) {
   return pelko::json::answer_keys(request, pelko::sliding_window::confirm_answer);
+}
+
+char* pelko_sliding_window_roll(const char* request) {
+  return pelko::json::answer_keys(request, pelko::sliding_window::roll_answer);
 }
 
 }

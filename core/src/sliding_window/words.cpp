@@ -68,6 +68,16 @@ bool is_alphanumeric(char32_t c) {
          (U_GET_GC_MASK(code_point) & (U_GC_ND_MASK | U_GC_NL_MASK | U_GC_NO_MASK)) != 0;
 }
 
+std::string lower_case(std::string_view text) {
+  std::string lower;
+  icu::StringByteSink<std::string> sink(&lower, static_cast<int32_t>(text.size()));
+  UErrorCode status = U_ZERO_ERROR;
+  icu::CaseMap::utf8ToLower("", 0, icu::StringPiece(text.data(), static_cast<int32_t>(text.size())), sink,
+                            nullptr, status);
+  if (U_FAILURE(status)) throw std::runtime_error("lower-casing failed");
+  return lower;
+}
+
 std::vector<std::string_view> split_words(std::string_view text) {
   std::vector<std::string_view> words;
   words.reserve(text.size() / 4 + 1);
