@@ -43,6 +43,8 @@ std::string ascii_key(std::string_view word) {
   return key;
 }
 
+}  // namespace
+
 // The default full lower-casing. Per character it equals the simple mapping except for U+0130
 // (to "i̇") and a capital sigma, which depends on its neighbours; words holding either take the
 // whole-text mapping.
@@ -60,22 +62,10 @@ std::string lower_case(std::string_view text) {
   return lower;
 }
 
-}  // namespace
-
 bool is_alphanumeric(char32_t c) {
   const auto code_point = static_cast<UChar32>(c);
   return u_hasBinaryProperty(code_point, UCHAR_ALPHABETIC) ||
          (U_GET_GC_MASK(code_point) & (U_GC_ND_MASK | U_GC_NL_MASK | U_GC_NO_MASK)) != 0;
-}
-
-std::string lower_case(std::string_view text) {
-  std::string lower;
-  icu::StringByteSink<std::string> sink(&lower, static_cast<int32_t>(text.size()));
-  UErrorCode status = U_ZERO_ERROR;
-  icu::CaseMap::utf8ToLower("", 0, icu::StringPiece(text.data(), static_cast<int32_t>(text.size())), sink,
-                            nullptr, status);
-  if (U_FAILURE(status)) throw std::runtime_error("lower-casing failed");
-  return lower;
 }
 
 std::vector<std::string_view> split_words(std::string_view text) {
