@@ -80,6 +80,8 @@ def encoder(path):
         [helper.make_tensor_value_info("encoder_out", TensorProto.FLOAT, ["N", "U", VOCAB]),
          helper.make_tensor_value_info("encoder_out_lens", TensorProto.INT64, ["N"])],
         initializers)
+    # The engine picks the model family from the encoder's "model_type" and ends the process
+    # when there is none.
     save(graph, path, {"model_type": "zipformer2"})
 
 
