@@ -98,7 +98,6 @@ void* pelko_sherpa_open_with_terms(const char* encoder, const char* decoder, con
   config.model_config.provider = "cpu";
   config.decoding_method = "greedy_search";
   if (hot_terms != nullptr && hot_terms[0] != '\0') {
-    if (!pelko::sherpa::usable_file(hot_terms)) return nullptr;
     config.decoding_method = "modified_beam_search";
     config.max_active_paths = 4;
     config.hotwords_file = hot_terms;
