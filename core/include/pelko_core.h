@@ -16,9 +16,58 @@ extern "C" {
 /* Releases an answer of any entry; NULL is ignored. */
 PELKO_API void pelko_string_free(char* answer);
 
-/* sliding_window: confirmation of live words */
+/* sliding_window: confirmation of live words and the window roll */
 PELKO_API char* pelko_sliding_window_stable_rounds(const char* request);
 PELKO_API char* pelko_sliding_window_confirm(const char* request);
+PELKO_API char* pelko_sliding_window_roll(const char* request);
+
+/* languages: language codes and their fixed lists */
+PELKO_API char* pelko_translation_target_canonical_order(const char* request);
+PELKO_API char* pelko_supported_source_languages(const char* request);
+PELKO_API char* pelko_supported_parakeet_languages(const char* request);
+PELKO_API char* pelko_proven_windows_languages(const char* request);
+PELKO_API char* pelko_language_short_code(const char* request);
+
+/* dictation_settings: the dictation settings record */
+PELKO_API char* pelko_dictation_settings_default(const char* request);
+PELKO_API char* pelko_dictation_settings_choices(const char* request);
+PELKO_API char* pelko_dictation_settings_decode(const char* request);
+PELKO_API char* pelko_dictation_settings_clamp(const char* request);
+PELKO_API char* pelko_dictation_settings_encode(const char* request);
+
+/* transcript: transcript records, their summary, text and storing, and the accumulator */
+PELKO_API char* pelko_transcript_record_decode(const char* request);
+PELKO_API char* pelko_dictation_line_decode(const char* request);
+PELKO_API char* pelko_transcript_contains_legacy_format(const char* request);
+PELKO_API char* pelko_transcript_record_summary(const char* request);
+PELKO_API char* pelko_transcript_record_text(const char* request);
+PELKO_API char* pelko_transcript_should_store(const char* request);
+PELKO_API char* pelko_transcript_accumulator_append(const char* request);
+
+/* speech_language: English and Russian runs of a text */
+PELKO_API char* pelko_speech_segments(const char* request);
+
+/* session_notices: languages a subtitle session cannot use */
+PELKO_API char* pelko_session_missing_language_lines(const char* request);
+
+/* dictation_transcript: joining recognised pieces */
+PELKO_API char* pelko_dictation_transcript_dedupe_overlap(const char* request);
+PELKO_API char* pelko_dictation_transcript_join(const char* request);
+PELKO_API char* pelko_dictation_transcript_seam(const char* request);
+
+/* voice: spoken punctuation and editing commands */
+PELKO_API char* pelko_voice_punctuation_apply(const char* request);
+
+/* sentence: the sentence or word at a caret */
+PELKO_API char* pelko_sentence_at(const char* request);
+
+/* foreign_signatures: credit handles that are no part of speech */
+PELKO_API char* pelko_without_foreign_signatures(const char* request);
+
+/* subtitle_line: subtitle lines and the line record */
+PELKO_API char* pelko_subtitle_line_pieces(const char* request);
+PELKO_API char* pelko_subtitle_line_resolved_translation(const char* request);
+PELKO_API char* pelko_subtitle_line_migrate(const char* request);
 
 /* diagnostic_log: the program log's limits and the diagnostic log view's pages */
 PELKO_API char* pelko_log_limits(const char* request);
@@ -26,9 +75,6 @@ PELKO_API char* pelko_debug_log_page(const char* request);
 
 /* summary: token meter */
 PELKO_API char* pelko_summary_token_count(const char* request);
-
-/* sliding_window: window roll */
-PELKO_API char* pelko_sliding_window_roll(const char* request);
 
 /* dictation_insertion: insertion outcome, paste confirmation, end-of-insert selection */
 PELKO_API char* pelko_dictation_insertion(const char* request);

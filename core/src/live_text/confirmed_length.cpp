@@ -2,14 +2,12 @@
 
 #include <unicode/uchar.h>
 
-#include "sliding_window/words.h"
 #include "text/trim.h"
+#include "text/unicode.h"
 #include "text/utf8.h"
 
 namespace pelko::live_text {
 namespace {
-
-bool is_white_space(char32_t c) { return u_isUWhiteSpace(static_cast<UChar32>(c)); }
 
 bool is_punctuation(char32_t c) { return (U_GET_GC_MASK(static_cast<UChar32>(c)) & U_GC_P_MASK) != 0; }
 
@@ -33,7 +31,7 @@ class Words {
   void skip_while(bool white_space) {
     while (offset_ < text_.size()) {
       std::size_t after = offset_;
-      if (is_white_space(text::next_code_point(text_, after)) != white_space) return;
+      if (text::is_white_space(text::next_code_point(text_, after)) != white_space) return;
       offset_ = after;
     }
   }
@@ -45,7 +43,7 @@ class Words {
 }  // namespace
 
 std::string live_word_key(std::string_view word) {
-  return sliding_window::lower_case(text::trim(word, is_punctuation));
+  return text::lower_case(text::trim(word, is_punctuation));
 }
 
 std::uint64_t confirmed_length(std::string_view previous, std::string_view current) {

@@ -1,14 +1,11 @@
 #include "sliding_window/words.h"
 
-#include <unicode/bytestream.h>
-#include <unicode/casemap.h>
 #include <unicode/uchar.h>
-#include <unicode/utf8.h>
 
 #include <algorithm>
-#include <stdexcept>
 
-#include "text/utf8.h"
+#include "text/trim.h"
+#include "text/unicode.h"
 
 namespace pelko::sliding_window {
 namespace {
@@ -19,16 +16,6 @@ bool is_ascii(std::string_view text) {
 
 bool is_ascii_alphanumeric(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-}
-
-std::string contextual_lower_case(std::string_view text) {
-  std::string lower;
-  icu::StringByteSink<std::string> sink(&lower, static_cast<int32_t>(text.size()));
-  UErrorCode status = U_ZERO_ERROR;
-  icu::CaseMap::utf8ToLower("", 0, icu::StringPiece(text.data(), static_cast<int32_t>(text.size())), sink,
-                            nullptr, status);
-  if (U_FAILURE(status)) throw std::runtime_error("lower-casing failed");
-  return lower;
 }
 
 std::string ascii_key(std::string_view word) {
@@ -44,23 +31,6 @@ std::string ascii_key(std::string_view word) {
 }
 
 }  // namespace
-
-// The default full lower-casing. Per character it equals the simple mapping except for U+0130
-// (to "i̇") and a capital sigma, which depends on its neighbours; words holding either take the
-// whole-text mapping.
-std::string lower_case(std::string_view text) {
-  std::string lower;
-  lower.reserve(text.size());
-  for (std::size_t offset = 0; offset < text.size();) {
-    const char32_t c = text::next_code_point(text, offset);
-    if (c == U'\u0130' || c == U'\u03A3') return contextual_lower_case(text);
-    uint8_t buffer[U8_MAX_LENGTH];
-    int32_t length = 0;
-    U8_APPEND_UNSAFE(buffer, length, u_tolower(static_cast<UChar32>(c)));
-    lower.append(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(length));
-  }
-  return lower;
-}
 
 bool is_alphanumeric(char32_t c) {
   const auto code_point = static_cast<UChar32>(c);
@@ -83,21 +53,9 @@ std::vector<std::string_view> split_words(std::string_view text) {
 std::string word_key(std::string_view word) {
   if (is_ascii(word)) return ascii_key(word);
 
-  std::size_t begin = 0;
-  while (begin < word.size()) {
-    std::size_t next = begin;
-    if (is_alphanumeric(text::next_code_point(word, next))) break;
-    begin = next;
-  }
-  std::size_t end = word.size();
-  while (end > begin) {
-    std::size_t previous = end;
-    if (is_alphanumeric(text::previous_code_point(word, previous))) break;
-    end = previous;
-  }
-  const std::string_view core = word.substr(begin, end - begin);
+  const std::string_view core = text::trim(word, [](char32_t c) { return !is_alphanumeric(c); });
   if (is_ascii(core)) return ascii_key(core);
-  return lower_case(core);
+  return text::lower_case(core);
 }
 
 std::string join_words(std::span<const std::string_view> words) {

@@ -17,9 +17,6 @@ std::vector<std::string_view> split_words(std::string_view text);
 // alphanumeric removed, then the default full lower-casing (a final capital sigma becomes ς).
 std::string word_key(std::string_view word);
 
-// The default full lower-casing of a text (a final capital sigma becomes ς).
-std::string lower_case(std::string_view text);
-
 // Words separated by single spaces.
 std::string join_words(std::span<const std::string_view> words);
 

@@ -1,11 +1,10 @@
 #include "summary/token_meter.h"
 
-#include <unicode/uchar.h>
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
+#include "text/unicode.h"
 #include "text/utf8.h"
 
 namespace pelko::summary {
@@ -29,7 +28,7 @@ std::uint64_t word_tokens(std::string_view text) {
   std::uint64_t words = 0;
   bool in_word = false;
   for (std::size_t offset = 0; offset < text.size();) {
-    const bool space = u_isUWhiteSpace(static_cast<UChar32>(text::next_code_point(text, offset)));
+    const bool space = text::is_white_space(text::next_code_point(text, offset));
     if (!space && !in_word) ++words;
     in_word = !space;
   }

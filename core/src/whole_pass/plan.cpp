@@ -1,16 +1,9 @@
 #include "whole_pass/plan.h"
 
-#include <unicode/uchar.h>
-
 #include "text/trim.h"
+#include "text/unicode.h"
 
 namespace pelko::whole_pass {
-namespace {
-
-bool is_white_space(char32_t c) { return u_isUWhiteSpace(static_cast<UChar32>(c)); }
-
-}  // namespace
-
 bool should_run(const Recording& recording) {
   const bool qualifies =
       !recording.overflowed && recording.audio_seconds > 0 && recording.audio_seconds <= max_audio_seconds;
@@ -21,7 +14,7 @@ bool should_run(const Recording& recording) {
 
 Pick pick(std::string joined, const std::optional<std::string>& whole) {
   if (whole) {
-    const std::string_view trimmed = text::trim(*whole, is_white_space);
+    const std::string_view trimmed = text::trim(*whole, text::is_white_space);
     if (!trimmed.empty()) return {std::string(trimmed), Source::whole};
   }
   return {std::move(joined), Source::joined};
