@@ -4,6 +4,7 @@
 
 #include "json/value.h"
 #include "json/writer.h"
+#include "entry_loop.h"
 #include "pelko_core.h"
 
 namespace {
@@ -16,18 +17,10 @@ std::string words(const char* word, int count) {
   return text;
 }
 
-void run(benchmark::State& state, char* (*entry)(const char*), const std::string& request) {
-  for (auto _ : state) {
-    char* answer = entry(request.c_str());
-    benchmark::DoNotOptimize(answer);
-    pelko_string_free(answer);
-  }
-}
-
 // A live draft of sixty words whose last word changed, at every step of the window.
 void BM_LiveTextConfirmedLength(benchmark::State& state, const char* word) {
   const std::string head = words(word, 59);
-  run(state, pelko_live_text_confirmed_length,
+  run_entry(state, pelko_live_text_confirmed_length,
       pelko::json::write({{"previous", head + "tail"}, {"current", head + "Tails more"}}));
 }
 BENCHMARK_CAPTURE(BM_LiveTextConfirmedLength, latin, "Word");
@@ -36,7 +29,7 @@ BENCHMARK_CAPTURE(BM_LiveTextConfirmedLength, cyrillic, "Слово");
 // A window of forty confirmed words past its limit, three kept parses.
 void BM_SlidingWindowRoll(benchmark::State& state) {
   const std::string parse = words("word", 40);
-  run(state, pelko_sliding_window_roll,
+  run_entry(state, pelko_sliding_window_roll,
       pelko::json::write({{"windowSamples", 500000},
                           {"limitSamples", 480000},
                           {"confirmedWords", 40},
@@ -51,7 +44,7 @@ void BM_SecretaryPauseRelease(benchmark::State& state) {
   const std::string confirmed = words("word", 30);
   Value starts = Value::array();
   for (int i = 0; i < 36; ++i) starts.push_back(i * 4000);
-  run(state, pelko_secretary_pause_release,
+  run_entry(state, pelko_secretary_pause_release,
       pelko::json::write({{"grown", {"one", "two", "three", "four"}},
                           {"released", {"two", "three"}},
                           {"confirmed", confirmed},

@@ -4,6 +4,7 @@
 
 #include "json/value.h"
 #include "json/writer.h"
+#include "entry_loop.h"
 #include "pelko_core.h"
 
 namespace {
@@ -25,21 +26,13 @@ std::string field_text() {
   return text;
 }
 
-void run(benchmark::State& state, char* (*entry)(const char*), const std::string& request) {
-  for (auto _ : state) {
-    char* answer = entry(request.c_str());
-    benchmark::DoNotOptimize(answer);
-    pelko_string_free(answer);
-  }
-}
-
 void BM_VoicePunctuationApply(benchmark::State& state) {
-  run(state, pelko_voice_punctuation_apply, pelko::json::write(pelko::json::Value{{"text", dictated_text()}}));
+  run_entry(state, pelko_voice_punctuation_apply, pelko::json::write(pelko::json::Value{{"text", dictated_text()}}));
 }
 BENCHMARK(BM_VoicePunctuationApply);
 
 void BM_VoicePunctuationApplyWithoutCommands(benchmark::State& state) {
-  run(state, pelko_voice_punctuation_apply, pelko::json::write(pelko::json::Value{{"text", field_text()}}));
+  run_entry(state, pelko_voice_punctuation_apply, pelko::json::write(pelko::json::Value{{"text", field_text()}}));
 }
 BENCHMARK(BM_VoicePunctuationApplyWithoutCommands);
 
@@ -47,7 +40,7 @@ BENCHMARK(BM_VoicePunctuationApplyWithoutCommands);
 void BM_SentenceAt(benchmark::State& state, const char* unit, const char* offset_in, int offset) {
   const std::string text = field_text();
   const pelko::json::Value request = {{"text", text}, {"offset", offset}, {"unit", unit}, {"offsetIn", offset_in}};
-  run(state, pelko_sentence_at, pelko::json::write(request));
+  run_entry(state, pelko_sentence_at, pelko::json::write(request));
 }
 BENCHMARK_CAPTURE(BM_SentenceAt, sentence_graphemes, "sentence", "graphemes", 600);
 BENCHMARK_CAPTURE(BM_SentenceAt, sentence_utf16, "sentence", "utf16", 600);

@@ -4,6 +4,7 @@
 
 #include "json/value.h"
 #include "json/writer.h"
+#include "entry_loop.h"
 #include "pelko_core.h"
 
 namespace {
@@ -22,12 +23,7 @@ std::string confirm_request(const char* word, bool align) {
 }
 
 void BM_SlidingWindowConfirm(benchmark::State& state, const char* word, bool align) {
-  const std::string request = confirm_request(word, align);
-  for (auto _ : state) {
-    char* answer = pelko_sliding_window_confirm(request.c_str());
-    benchmark::DoNotOptimize(answer);
-    pelko_string_free(answer);
-  }
+  run_entry(state, pelko_sliding_window_confirm, confirm_request(word, align));
 }
 BENCHMARK_CAPTURE(BM_SlidingWindowConfirm, latin_aligned, "Word", true);
 BENCHMARK_CAPTURE(BM_SlidingWindowConfirm, cyrillic_aligned, "Слово", true);
