@@ -125,6 +125,10 @@ PELKO_API char* pelko_live_text_confirmed_length(const char* request);
 PELKO_API char* pelko_whole_pass_plan(const char* request);
 PELKO_API char* pelko_whole_pass_pick(const char* request);
 
+/* hud_placement: where the dictation HUD goes and which screen holds a point */
+PELKO_API char* pelko_hud_origin(const char* request);
+PELKO_API char* pelko_hud_screen_index(const char* request);
+
 #ifdef __cplusplus
 }
 #endif
