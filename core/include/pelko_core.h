@@ -129,6 +129,10 @@ PELKO_API char* pelko_whole_pass_pick(const char* request);
 PELKO_API char* pelko_hud_origin(const char* request);
 PELKO_API char* pelko_hud_screen_index(const char* request);
 
+/* overlay: overlay surfaces and how each is presented */
+PELKO_API char* pelko_overlay_surfaces(const char* request);
+PELKO_API char* pelko_overlay_presentations(const char* request);
+
 #ifdef __cplusplus
 }
 #endif
