@@ -133,6 +133,14 @@ PELKO_API char* pelko_hud_screen_index(const char* request);
 PELKO_API char* pelko_overlay_surfaces(const char* request);
 PELKO_API char* pelko_overlay_presentations(const char* request);
 
+/* audio_meter: the HUD's level meter */
+PELKO_API char* pelko_audio_level(const char* request);
+PELKO_API char* pelko_audio_level_constants(const char* request);
+
+/* audio_fade: attenuation of other applications' sound and fades between volumes */
+PELKO_API char* pelko_audio_attenuated_volume(const char* request);
+PELKO_API char* pelko_audio_fade_steps(const char* request);
+
 #ifdef __cplusplus
 }
 #endif
