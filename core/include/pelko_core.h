@@ -141,6 +141,10 @@ PELKO_API char* pelko_audio_level_constants(const char* request);
 PELKO_API char* pelko_audio_attenuated_volume(const char* request);
 PELKO_API char* pelko_audio_fade_steps(const char* request);
 
+/* tray_menu: the tray menu's roles, labels and bug-hunt group */
+PELKO_API char* pelko_menu_lists(const char* request);
+PELKO_API char* pelko_menu_roles(const char* request);
+
 #ifdef __cplusplus
 }
 #endif
