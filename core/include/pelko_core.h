@@ -125,6 +125,26 @@ PELKO_API char* pelko_live_text_confirmed_length(const char* request);
 PELKO_API char* pelko_whole_pass_plan(const char* request);
 PELKO_API char* pelko_whole_pass_pick(const char* request);
 
+/* hud_placement: where the dictation HUD goes and which screen holds a point */
+PELKO_API char* pelko_hud_origin(const char* request);
+PELKO_API char* pelko_hud_screen_index(const char* request);
+
+/* overlay: overlay surfaces and how each is presented */
+PELKO_API char* pelko_overlay_surfaces(const char* request);
+PELKO_API char* pelko_overlay_presentations(const char* request);
+
+/* audio_meter: the HUD's level meter */
+PELKO_API char* pelko_audio_level(const char* request);
+PELKO_API char* pelko_audio_level_constants(const char* request);
+
+/* audio_fade: attenuation of other applications' sound and fades between volumes */
+PELKO_API char* pelko_audio_attenuated_volume(const char* request);
+PELKO_API char* pelko_audio_fade_steps(const char* request);
+
+/* tray_menu: the tray menu's roles, labels and bug-hunt group */
+PELKO_API char* pelko_menu_lists(const char* request);
+PELKO_API char* pelko_menu_roles(const char* request);
+
 #ifdef __cplusplus
 }
 #endif
