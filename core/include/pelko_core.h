@@ -125,6 +125,9 @@ PELKO_API char* pelko_live_text_confirmed_length(const char* request);
 PELKO_API char* pelko_whole_pass_plan(const char* request);
 PELKO_API char* pelko_whole_pass_pick(const char* request);
 
+/* unknown_token: unknown-token cleaning */
+PELKO_API char* pelko_unknown_token_clean(const char* request);
+
 #ifdef __cplusplus
 }
 #endif
