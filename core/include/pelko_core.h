@@ -128,6 +128,9 @@ PELKO_API char* pelko_whole_pass_pick(const char* request);
 /* unknown_token: unknown-token cleaning */
 PELKO_API char* pelko_unknown_token_clean(const char* request);
 
+/* replacements: replacement rules */
+PELKO_API char* pelko_replacements_apply(const char* request);
+
 #ifdef __cplusplus
 }
 #endif
