@@ -131,6 +131,11 @@ PELKO_API char* pelko_unknown_token_clean(const char* request);
 /* replacements: replacement rules */
 PELKO_API char* pelko_replacements_apply(const char* request);
 
+/* term_presets: term presets and active terms */
+PELKO_API char* pelko_term_preset_active_terms(const char* request);
+PELKO_API char* pelko_term_preset_constants(const char* request);
+PELKO_API char* pelko_term_vocabulary_language(const char* request);
+
 #ifdef __cplusplus
 }
 #endif
