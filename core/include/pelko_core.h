@@ -136,6 +136,9 @@ PELKO_API char* pelko_term_preset_active_terms(const char* request);
 PELKO_API char* pelko_term_preset_constants(const char* request);
 PELKO_API char* pelko_term_vocabulary_language(const char* request);
 
+/* term_improvement: term improvement plan */
+PELKO_API char* pelko_term_improvement_plan(const char* request);
+
 #ifdef __cplusplus
 }
 #endif
