@@ -139,6 +139,10 @@ PELKO_API char* pelko_term_vocabulary_language(const char* request);
 /* term_improvement: term improvement plan */
 PELKO_API char* pelko_term_improvement_plan(const char* request);
 
+/* translation_plan: translation route plans */
+PELKO_API char* pelko_translation_route_plan(const char* request);
+PELKO_API char* pelko_translation_route_plans(const char* request);
+
 #ifdef __cplusplus
 }
 #endif
