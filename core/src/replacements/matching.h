@@ -39,14 +39,12 @@ HeardForm heard_form(std::string_view heard);
 // right after nor end right before one.
 bool is_word_grapheme(std::string_view grapheme);
 
+// `length` graphemes from `index`, fully lower-cased.
+std::string fold_window(const Graphemes& text, std::size_t index, std::size_t length);
+
 // The best form that matches the text at grapheme `index` and ends at a word end: the longest,
 // and of equally long ones the first. Each element of `forms` carries its form as `heard`. The
 // caller judges the word start, which depends on what it has emitted before.
-template <class Form>
-std::optional<std::size_t> longest_match(const Graphemes& text, std::size_t index, std::span<const Form> forms);
-
-std::string fold_window(const Graphemes& text, std::size_t index, std::size_t length);
-
 template <class Form>
 std::optional<std::size_t> longest_match(const Graphemes& text, std::size_t index, std::span<const Form> forms) {
   // Forms of one length share their lower-cased window.

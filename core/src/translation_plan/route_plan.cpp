@@ -1,6 +1,7 @@
 #include "translation_plan/route_plan.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace pelko::translation_plan {
 namespace {
