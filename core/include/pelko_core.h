@@ -145,6 +145,24 @@ PELKO_API char* pelko_audio_fade_steps(const char* request);
 PELKO_API char* pelko_menu_lists(const char* request);
 PELKO_API char* pelko_menu_roles(const char* request);
 
+/* unknown_token: unknown-token cleaning */
+PELKO_API char* pelko_unknown_token_clean(const char* request);
+
+/* replacements: replacement rules */
+PELKO_API char* pelko_replacements_apply(const char* request);
+
+/* term_presets: term presets and active terms */
+PELKO_API char* pelko_term_preset_active_terms(const char* request);
+PELKO_API char* pelko_term_preset_constants(const char* request);
+PELKO_API char* pelko_term_vocabulary_language(const char* request);
+
+/* term_improvement: term improvement plan */
+PELKO_API char* pelko_term_improvement_plan(const char* request);
+
+/* translation_plan: translation route plans */
+PELKO_API char* pelko_translation_route_plan(const char* request);
+PELKO_API char* pelko_translation_route_plans(const char* request);
+
 #ifdef __cplusplus
 }
 #endif

@@ -11,6 +11,9 @@ bool is_white_space(char32_t c);
 // The Unicode Lowercase property.
 bool is_lowercase(char32_t c);
 
+// The Unicode Uppercase property.
+bool is_uppercase(char32_t c);
+
 // The Unicode Alphabetic property.
 bool is_alphabetic(char32_t c);
 

@@ -1,0 +1,24 @@
+#include "replacements/matching.h"
+
+#include "sliding_window/words.h"
+#include "text/segments.h"
+#include "text/unicode.h"
+#include "text/utf8.h"
+
+namespace pelko::replacements {
+
+Graphemes::Graphemes(std::string_view text)
+    : text_(text), bounds_(text::boundaries(text, text::Segmentation::grapheme)) {}
+
+HeardForm heard_form(std::string_view heard) { return {text::lower_case(heard), text::grapheme_count(heard)}; }
+
+bool is_word_grapheme(std::string_view grapheme) {
+  std::size_t offset = 0;
+  return !grapheme.empty() && sliding_window::is_alphanumeric(text::next_code_point(grapheme, offset));
+}
+
+std::string fold_window(const Graphemes& text, std::size_t index, std::size_t length) {
+  return text::lower_case(text.span(index, length));
+}
+
+}  // namespace pelko::replacements
