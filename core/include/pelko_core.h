@@ -125,6 +125,11 @@ PELKO_API char* pelko_live_text_confirmed_length(const char* request);
 PELKO_API char* pelko_whole_pass_plan(const char* request);
 PELKO_API char* pelko_whole_pass_pick(const char* request);
 
+/* network_policy: request purposes, their admission and transport policies */
+PELKO_API char* pelko_network_purposes(const char* request);
+PELKO_API char* pelko_network_admission(const char* request);
+PELKO_API char* pelko_network_policy(const char* request);
+
 #ifdef __cplusplus
 }
 #endif
