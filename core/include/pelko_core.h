@@ -130,6 +130,10 @@ PELKO_API char* pelko_network_purposes(const char* request);
 PELKO_API char* pelko_network_admission(const char* request);
 PELKO_API char* pelko_network_policy(const char* request);
 
+/* network_endpoints: the named service endpoints */
+PELKO_API char* pelko_network_endpoints(const char* request);
+PELKO_API char* pelko_network_endpoint(const char* request);
+
 #ifdef __cplusplus
 }
 #endif
