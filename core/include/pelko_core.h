@@ -134,6 +134,14 @@ PELKO_API char* pelko_network_policy(const char* request);
 PELKO_API char* pelko_network_endpoints(const char* request);
 PELKO_API char* pelko_network_endpoint(const char* request);
 
+/* downloads: download states, resource kinds and ids, and the remaining time of a download */
+PELKO_API char* pelko_download_state_active(const char* request);
+PELKO_API char* pelko_download_state_offers_retry(const char* request);
+PELKO_API char* pelko_download_resource_kind(const char* request);
+PELKO_API char* pelko_downloads_constants(const char* request);
+PELKO_API char* pelko_downloads_worth_checking(const char* request);
+PELKO_API char* pelko_download_eta(const char* request);
+
 #ifdef __cplusplus
 }
 #endif
