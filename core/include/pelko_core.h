@@ -142,6 +142,11 @@ PELKO_API char* pelko_downloads_constants(const char* request);
 PELKO_API char* pelko_downloads_worth_checking(const char* request);
 PELKO_API char* pelko_download_eta(const char* request);
 
+/* service_health: back-off of a local service that keeps failing */
+PELKO_API char* pelko_service_health_constants(const char* request);
+PELKO_API char* pelko_service_health_record(const char* request);
+PELKO_API char* pelko_service_health_permission(const char* request);
+
 #ifdef __cplusplus
 }
 #endif
