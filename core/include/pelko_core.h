@@ -163,6 +163,28 @@ PELKO_API char* pelko_term_improvement_plan(const char* request);
 PELKO_API char* pelko_translation_route_plan(const char* request);
 PELKO_API char* pelko_translation_route_plans(const char* request);
 
+/* network_policy: request purposes, their admission and transport policies */
+PELKO_API char* pelko_network_purposes(const char* request);
+PELKO_API char* pelko_network_admission(const char* request);
+PELKO_API char* pelko_network_policy(const char* request);
+
+/* network_endpoints: the named service endpoints */
+PELKO_API char* pelko_network_endpoints(const char* request);
+PELKO_API char* pelko_network_endpoint(const char* request);
+
+/* downloads: download states, resource kinds and ids, and the remaining time of a download */
+PELKO_API char* pelko_download_state_active(const char* request);
+PELKO_API char* pelko_download_state_offers_retry(const char* request);
+PELKO_API char* pelko_download_resource_kind(const char* request);
+PELKO_API char* pelko_downloads_constants(const char* request);
+PELKO_API char* pelko_downloads_worth_checking(const char* request);
+PELKO_API char* pelko_download_eta(const char* request);
+
+/* service_health: back-off of a local service that keeps failing */
+PELKO_API char* pelko_service_health_constants(const char* request);
+PELKO_API char* pelko_service_health_record(const char* request);
+PELKO_API char* pelko_service_health_permission(const char* request);
+
 #ifdef __cplusplus
 }
 #endif
