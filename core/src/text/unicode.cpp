@@ -51,6 +51,8 @@ std::string upper_case(std::string_view text) { return map_case(text, icu::CaseM
 
 char32_t lower_case_key(char32_t c) {
   if (c < 0x80) return (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c;
+  // The basic Cyrillic block, the other script most texts here are in, maps by fixed offsets.
+  if (c >= 0x0400 && c <= 0x045F) return c < 0x0410 ? c + 0x50 : c < 0x0430 ? c + 0x20 : c;
   if (c == capital_i_with_dot) return c;
   return static_cast<char32_t>(u_tolower(static_cast<UChar32>(c)));
 }

@@ -15,7 +15,7 @@ enum class Kind { plain, line, dash };
 
 struct InsertionCommand {
   std::u32string phrase;
-  std::string phrase_utf8;  // the phrase's keys, for the quick test whether it is spoken at all
+  std::string phrase_bytes;  // for the quick test whether it is spoken at all
   std::u32string insertion;
   Kind kind;
   bool may_be_plain_word;  // "точка" and "разделитель" stay words before a lower-case word
@@ -108,11 +108,18 @@ struct PreparedCommands {
   std::vector<std::u32string> phrases;  // of every enabled command, deletions included
   std::vector<InsertionCommand> insertions;
   std::vector<DeletionCommand> deletions;
-  std::vector<std::string> deletion_phrases_utf8;
+  std::vector<std::string> deletion_phrase_bytes;
 };
 
-// Whether the keys of a phrase occur anywhere in the keys of a text (both as UTF-8), word
-// boundaries aside: a byte search rules most phrases out long before the matching would.
+// Keys cut to one byte each (the low byte of the character). A byte search over them finds every
+// place a phrase is spoken, and seldom a false one, which the matching itself then rejects: it
+// rules most phrases out long before the matching would.
+std::string key_bytes(std::u32string_view keys) {
+  std::string bytes(keys.size(), '\0');
+  std::transform(keys.begin(), keys.end(), bytes.begin(), [](char32_t c) { return static_cast<char>(c); });
+  return bytes;
+}
+
 bool spoken(std::string_view keys, std::string_view phrase) {
   return memmem(keys.data(), keys.size(), phrase.data(), phrase.size()) != nullptr;
 }
@@ -128,10 +135,11 @@ PreparedCommands prepare(const VoiceCommands& commands) {
     prepared.phrases.push_back(phrase);
     const std::string lowered = text::to_utf8(phrase);
     if (const auto deletion = deletion_of(lowered)) {
+      prepared.deletion_phrase_bytes.push_back(key_bytes(phrase));
       prepared.deletions.push_back({std::move(phrase), *deletion});
-      prepared.deletion_phrases_utf8.push_back(lowered);
     } else {
-      prepared.insertions.push_back({std::move(phrase), lowered, text::to_code_points(command.insertion),
+      std::string bytes = key_bytes(phrase);
+      prepared.insertions.push_back({std::move(phrase), std::move(bytes), text::to_code_points(command.insertion),
                                      kind_of(command.insertion), lowered == "точка" || lowered == "разделитель"});
     }
   }
@@ -141,13 +149,13 @@ PreparedCommands prepare(const VoiceCommands& commands) {
 std::string apply_prepared(std::string_view request_text, const PreparedCommands& commands) {
   KeyedText text(request_text);
   const std::u32string original = text.chars;
-  std::string keys = text::to_utf8(text.keys);
+  std::string keys = key_bytes(text.keys);
   for (const auto& command : commands.insertions) {
-    if (!spoken(keys, command.phrase_utf8)) continue;
+    if (!spoken(keys, command.phrase_bytes)) continue;
     text = apply_insertion(text, command, commands.phrases);
-    keys = text::to_utf8(text.keys);
+    keys = key_bytes(text.keys);
   }
-  if (std::any_of(commands.deletion_phrases_utf8.begin(), commands.deletion_phrases_utf8.end(),
+  if (std::any_of(commands.deletion_phrase_bytes.begin(), commands.deletion_phrase_bytes.end(),
                   [&](const std::string& phrase) { return spoken(keys, phrase); })) {
     text = apply_deletion_commands(text, commands.deletions, commands.phrases);
   }
