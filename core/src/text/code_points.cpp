@@ -15,23 +15,7 @@ std::u32string to_code_points(std::string_view text) {
 std::string to_utf8(std::u32string_view code_points) {
   std::string text(code_points.size() * 4, '\0');
   char* out = text.data();
-  for (const char32_t c : code_points) {
-    if (c < 0x80) {
-      *out++ = static_cast<char>(c);
-    } else if (c < 0x800) {
-      *out++ = static_cast<char>(0xC0 | (c >> 6));
-      *out++ = static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      *out++ = static_cast<char>(0xE0 | (c >> 12));
-      *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      *out++ = static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      *out++ = static_cast<char>(0xF0 | (c >> 18));
-      *out++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      *out++ = static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
+  for (const char32_t c : code_points) out = write_utf8(out, c);
   text.resize(static_cast<std::size_t>(out - text.data()));
   return text;
 }

@@ -37,14 +37,23 @@ bool is_alphabetic(char32_t c) { return u_hasBinaryProperty(static_cast<UChar32>
 // Per character the full lower-casing equals the simple mapping except for U+0130 (to "i̇") and a
 // capital sigma, which depends on its neighbours; texts holding either take the whole-text mapping.
 std::string lower_case(std::string_view text) {
-  std::string lower;
-  lower.reserve(text.size());
+  // No character's own lower case takes more than twice its bytes; words fit the stack buffer.
+  char small[64];
+  std::string large;
+  char* begin = small;
+  if (text.size() * 2 > sizeof small) {
+    large.resize(text.size() * 2);
+    begin = large.data();
+  }
+  char* out = begin;
   for (std::size_t offset = 0; offset < text.size();) {
     const char32_t c = next_code_point(text, offset);
     if (c == capital_i_with_dot || c == U'\u03A3') return map_case(text, icu::CaseMap::utf8ToLower);
-    append_utf8(lower, lower_case_key(c));
+    out = write_utf8(out, lower_case_key(c));
   }
-  return lower;
+  if (large.empty()) return std::string(begin, out);
+  large.resize(static_cast<std::size_t>(out - begin));
+  return large;
 }
 
 std::string upper_case(std::string_view text) { return map_case(text, icu::CaseMap::utf8ToUpper); }

@@ -29,6 +29,18 @@ inline char32_t previous_code_point(std::string_view text, std::size_t& offset) 
   return static_cast<char32_t>(c);
 }
 
-void append_utf8(std::string& out, char32_t code_point);
+// Writes the UTF-8 form of a Unicode scalar value at `out`, which has room for four bytes, and
+// answers the end of what it wrote.
+inline char* write_utf8(char* out, char32_t code_point) {
+  auto* bytes = reinterpret_cast<uint8_t*>(out);
+  int32_t length = 0;
+  U8_APPEND_UNSAFE(bytes, length, code_point);
+  return out + length;
+}
+
+inline void append_utf8(std::string& out, char32_t code_point) {
+  char buffer[4];
+  out.append(buffer, write_utf8(buffer, code_point));
+}
 
 }  // namespace pelko::text
