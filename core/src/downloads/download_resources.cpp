@@ -25,9 +25,10 @@ ResourceKind resource_kind(std::string_view id) {
 std::vector<std::string> worth_checking(const std::vector<std::string>& all,
                                         const std::vector<std::string>& source_languages,
                                         const std::vector<std::string>& supported_source_languages) {
+  const std::set<std::string_view, std::less<>> chosen(source_languages.begin(), source_languages.end());
   std::set<std::string, std::less<>> skipped;
   for (const std::string& code : supported_source_languages) {
-    if (contains(source_languages, code) || !contains(speech_asset_languages, code)) continue;
+    if (chosen.contains(code) || !contains(speech_asset_languages, code)) continue;
     skipped.insert(std::string(apple_speech_prefix) + code);
   }
   std::vector<std::string> resources;
