@@ -1,15 +1,18 @@
 #include "term_presets/terms.h"
 
-#include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "json/keys.h"
 
 namespace pelko::term_presets {
 namespace {
 
-void append_missing_texts(std::vector<std::string>& list, const std::vector<std::string>& more) {
+// The set keeps long lists linear; the list keeps the order in which texts were first seen.
+void append_missing_texts(std::vector<std::string>& list, std::unordered_set<std::string>& held,
+                          const std::vector<std::string>& more) {
   for (const auto& text : more) {
-    if (std::find(list.begin(), list.end(), text) == list.end()) list.push_back(text);
+    if (held.insert(text).second) list.push_back(text);
   }
 }
 
@@ -40,13 +43,23 @@ std::vector<TermEntry> read_term_list(const json::Value* value) {
 }
 
 std::vector<TermEntry> merge_terms_by_text(const std::vector<TermEntry>& terms) {
+  struct Held {
+    std::unordered_set<std::string> heard, ambiguous, unconditional;
+  };
   std::vector<TermEntry> merged;
+  std::vector<Held> held;
+  std::unordered_map<std::string, std::size_t> index_of_text;
   for (const auto& term : terms) {
-    auto found = std::find_if(merged.begin(), merged.end(), [&](const TermEntry& m) { return m.text == term.text; });
-    if (found == merged.end()) found = merged.insert(merged.end(), TermEntry{term.text, {}, {}, {}});
-    append_missing_texts(found->heard, term.heard);
-    append_missing_texts(found->ambiguous, term.ambiguous);
-    append_missing_texts(found->unconditional, term.unconditional);
+    const auto [found, added] = index_of_text.try_emplace(term.text, merged.size());
+    if (added) {
+      merged.push_back(TermEntry{term.text, {}, {}, {}});
+      held.emplace_back();
+    }
+    TermEntry& target = merged[found->second];
+    Held& texts = held[found->second];
+    append_missing_texts(target.heard, texts.heard, term.heard);
+    append_missing_texts(target.ambiguous, texts.ambiguous, term.ambiguous);
+    append_missing_texts(target.unconditional, texts.unconditional, term.unconditional);
   }
   return merged;
 }

@@ -40,9 +40,14 @@ std::optional<char32_t> last_code_point(std::string_view text) {
   return text::previous_code_point(text, end);
 }
 
+// Walks back from the end only: the output grows, and its leading white space must not be walked
+// again for every mark.
 std::optional<char32_t> last_visible(std::string_view text) {
-  const std::string_view visible = text::trim(text, text::is_white_space);
-  return last_code_point(visible);
+  for (std::size_t end = text.size(); end > 0;) {
+    const char32_t c = text::previous_code_point(text, end);
+    if (!text::is_white_space(c)) return c;
+  }
+  return std::nullopt;
 }
 
 // A word that begins with the lost letter takes its case from the sentence around it.
