@@ -74,10 +74,7 @@ std::string_view strip_leading_terminators(std::string_view text) {
 
 bool is_sentence_end(std::string_view text) { return text == "." || text == "!" || text == "?" || text == "\u2026"; }
 
-bool starts_lower_case(std::string_view text) {
-  std::size_t position = 0;
-  return text::is_lowercase(text::next_code_point(text, position));
-}
+bool starts_lower_case(std::string_view text) { return text::is_lowercase(text::first_code_point(text)); }
 
 bool is_blank(std::string_view text) { return text::trim(text, text::is_white_space).empty(); }
 

@@ -13,8 +13,7 @@ Graphemes::Graphemes(std::string_view text)
 HeardForm heard_form(std::string_view heard) { return {text::lower_case(heard), text::grapheme_count(heard)}; }
 
 bool is_word_grapheme(std::string_view grapheme) {
-  std::size_t offset = 0;
-  return !grapheme.empty() && sliding_window::is_alphanumeric(text::next_code_point(grapheme, offset));
+  return !grapheme.empty() && sliding_window::is_alphanumeric(text::first_code_point(grapheme));
 }
 
 std::string fold_window(const Graphemes& text, std::size_t index, std::size_t length) {

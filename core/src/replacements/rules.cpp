@@ -9,11 +9,6 @@
 namespace pelko::replacements {
 namespace {
 
-char32_t first_code_point(std::string_view grapheme) {
-  std::size_t offset = 0;
-  return text::next_code_point(grapheme, offset);
-}
-
 bool is_line_break(char32_t c) {
   return (c >= U'\n' && c <= U'\r') || c == U'\u0085' || c == U'\u2028' || c == U'\u2029';
 }
@@ -29,7 +24,7 @@ bool has_uppercase(std::string_view text) {
 class SentenceContext {
  public:
   void observe_emitted_grapheme(std::string_view grapheme) {
-    const char32_t c = first_code_point(grapheme);
+    const char32_t c = text::first_code_point(grapheme);
     if (is_line_break(c)) {
       line_break_after_ = true;
     } else if (!text::is_white_space(c)) {
@@ -91,7 +86,7 @@ std::string apply_replacement_rules(const std::vector<ReplacementRule>& rules, s
       continue;
     }
     const ReplacementRule& rule = rules[*best];
-    const bool capitalise = text::is_uppercase(first_code_point(input.at(i))) && context.at_sentence_start() &&
+    const bool capitalise = text::is_uppercase(text::first_code_point(input.at(i))) && context.at_sentence_start() &&
                             !has_uppercase(rule.write);
     const std::string written = capitalise && !rule.write.empty() ? capitalised(rule.write) : rule.write;
     const Graphemes pieces(written);

@@ -27,8 +27,7 @@ std::vector<SpeechSegment> language_runs(std::string_view text) {
   const auto bounds = text::boundaries(text, text::Segmentation::grapheme);
   for (std::size_t i = 0; i + 1 < bounds.size(); ++i) {
     const std::string_view cluster = text.substr(bounds[i], bounds[i + 1] - bounds[i]);
-    std::size_t position = 0;
-    const char32_t first = text::next_code_point(cluster, position);
+    const char32_t first = text::first_code_point(cluster);
     if (text::is_alphabetic(first)) {
       const Language language = language_of(first);
       if (current && *current != language) {

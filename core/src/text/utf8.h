@@ -20,6 +20,12 @@ inline char32_t next_code_point(std::string_view text, std::size_t& offset) {
   return static_cast<char32_t>(c);
 }
 
+// The first code point of non-empty well-formed UTF-8.
+inline char32_t first_code_point(std::string_view text) {
+  std::size_t offset = 0;
+  return next_code_point(text, offset);
+}
+
 // Decodes the code point that ends at `offset` of well-formed UTF-8 and moves `offset` to its start.
 inline char32_t previous_code_point(std::string_view text, std::size_t& offset) {
   const auto* data = reinterpret_cast<const uint8_t*>(text.data());

@@ -5,8 +5,6 @@
 namespace pelko::voice {
 namespace {
 
-bool is_space_or_tab(char32_t c) { return c == U' ' || c == U'\t'; }
-
 void drop_trailing_white_space(KeyedText& out) {
   std::size_t end = out.size();
   while (end > 0 && text::is_white_space(out.chars[end - 1])) --end;

@@ -20,6 +20,8 @@ struct DeletionCommand {
   Deletion action;
 };
 
+inline bool is_space_or_tab(char32_t c) { return c == U' ' || c == U'\t'; }
+
 // One of "!", ",", ".", ":", ";" and "?".
 bool is_mark(char32_t c);
 

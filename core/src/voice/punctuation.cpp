@@ -21,8 +21,6 @@ struct InsertionCommand {
   bool may_be_plain_word;  // "точка" and "разделитель" stay words before a lower-case word
 };
 
-bool is_space_or_tab(char32_t c) { return c == U' ' || c == U'\t'; }
-
 bool is_dash(char32_t c) { return c == U'-' || c == U'\u2013' || c == U'\u2014'; }
 
 Kind kind_of(std::string_view insertion) {
