@@ -7,6 +7,7 @@
 #include "entry_call.h"
 #include "json/reader.h"
 #include "sliding_window/words.h"
+#include "text/unicode.h"
 #include "text/utf8.h"
 
 namespace pelko::testing {
@@ -90,7 +91,7 @@ TEST(SlidingWindowWords, KeysStripNonAlphanumericEndsAndLowerCaseFully) {
 // every alphanumeric character, standing alone and inside a word.
 TEST(SlidingWindowWords, KeysAgreeWithTheFullLowerCasingForEveryCharacter) {
   for (char32_t c = 0x80; c <= 0x10FFFF; ++c) {
-    if ((c >= 0xD800 && c <= 0xDFFF) || !sliding_window::is_alphanumeric(c)) continue;
+    if ((c >= 0xD800 && c <= 0xDFFF) || !text::is_alphanumeric(c)) continue;
     std::string word = "x";
     text::append_utf8(word, c);
     word += "y";

@@ -34,7 +34,7 @@ std::string overlap_key(std::string_view word) {
   std::string key;
   for (std::size_t position = 0; position < word.size();) {
     const char32_t c = text::next_code_point(word, position);
-    if (sliding_window::is_alphanumeric(c)) text::append_lower_case(key, c);
+    if (text::is_alphanumeric(c)) text::append_lower_case(key, c);
   }
   return key;
 }

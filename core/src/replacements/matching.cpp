@@ -1,6 +1,5 @@
 #include "replacements/matching.h"
 
-#include "sliding_window/words.h"
 #include "text/segments.h"
 #include "text/unicode.h"
 #include "text/utf8.h"
@@ -13,7 +12,7 @@ Graphemes::Graphemes(std::string_view text)
 HeardForm heard_form(std::string_view heard) { return {text::lower_case(heard), text::grapheme_count(heard)}; }
 
 bool is_word_grapheme(std::string_view grapheme) {
-  return !grapheme.empty() && sliding_window::is_alphanumeric(text::first_code_point(grapheme));
+  return !grapheme.empty() && text::is_alphanumeric(text::first_code_point(grapheme));
 }
 
 std::string fold_window(const Graphemes& text, std::size_t index, std::size_t length) {

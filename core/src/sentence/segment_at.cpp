@@ -1,6 +1,5 @@
 #include "sentence/segment_at.h"
 
-#include "sliding_window/words.h"
 #include "text/segments.h"
 #include "text/trim.h"
 #include "text/unicode.h"
@@ -22,7 +21,7 @@ std::size_t caret_of_utf16(std::string_view text, std::uint64_t offset) {
 
 bool has_alphanumeric(std::string_view piece) {
   for (std::size_t position = 0; position < piece.size();) {
-    if (sliding_window::is_alphanumeric(text::next_code_point(piece, position))) return true;
+    if (text::is_alphanumeric(text::next_code_point(piece, position))) return true;
   }
   return false;
 }

@@ -1,7 +1,5 @@
 #include "sliding_window/words.h"
 
-#include <unicode/uchar.h>
-
 #include <algorithm>
 
 #include "text/trim.h"
@@ -32,12 +30,6 @@ std::string ascii_key(std::string_view word) {
 
 }  // namespace
 
-bool is_alphanumeric(char32_t c) {
-  const auto code_point = static_cast<UChar32>(c);
-  return u_hasBinaryProperty(code_point, UCHAR_ALPHABETIC) ||
-         (U_GET_GC_MASK(code_point) & (U_GC_ND_MASK | U_GC_NL_MASK | U_GC_NO_MASK)) != 0;
-}
-
 std::vector<std::string_view> split_words(std::string_view text) {
   std::vector<std::string_view> words;
   words.reserve(text.size() / 4 + 1);
@@ -53,7 +45,7 @@ std::vector<std::string_view> split_words(std::string_view text) {
 std::string word_key(std::string_view word) {
   if (is_ascii(word)) return ascii_key(word);
 
-  const std::string_view core = text::trim(word, [](char32_t c) { return !is_alphanumeric(c); });
+  const std::string_view core = text::trim(word, [](char32_t c) { return !text::is_alphanumeric(c); });
   if (is_ascii(core)) return ascii_key(core);
   return text::lower_case(core);
 }

@@ -7,9 +7,6 @@
 
 namespace pelko::sliding_window {
 
-// A Unicode alphabetic character or one of the general categories Nd, Nl and No.
-bool is_alphanumeric(char32_t c);
-
 // The words of a text: the non-empty runs between U+0020 spaces (no other character splits).
 std::vector<std::string_view> split_words(std::string_view text);
 

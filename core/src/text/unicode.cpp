@@ -34,6 +34,10 @@ bool is_uppercase(char32_t c) { return u_hasBinaryProperty(static_cast<UChar32>(
 
 bool is_alphabetic(char32_t c) { return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_ALPHABETIC); }
 
+bool is_alphanumeric(char32_t c) {
+  return is_alphabetic(c) || (U_GET_GC_MASK(static_cast<UChar32>(c)) & (U_GC_ND_MASK | U_GC_NL_MASK | U_GC_NO_MASK)) != 0;
+}
+
 // Per character the full lower-casing equals the simple mapping except for U+0130 (to "i̇") and a
 // capital sigma, which depends on its neighbours; texts holding either take the whole-text mapping.
 std::string lower_case(std::string_view text) {

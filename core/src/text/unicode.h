@@ -17,6 +17,9 @@ bool is_uppercase(char32_t c);
 // The Unicode Alphabetic property.
 bool is_alphabetic(char32_t c);
 
+// A Unicode alphabetic character or one of the general categories Nd, Nl and No.
+bool is_alphanumeric(char32_t c);
+
 // Full lower-casing of a whole text in the root locale, the final-sigma rule included.
 std::string lower_case(std::string_view text);
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "sliding_window/words.h"
 #include "text/code_points.h"
 #include "text/unicode.h"
 
@@ -40,7 +39,7 @@ void KeyedText::resize(std::size_t length) {
 
 std::string KeyedText::utf8() const { return text::to_utf8(chars); }
 
-bool is_word_character(char32_t c) { return c == U'_' || sliding_window::is_alphanumeric(c); }
+bool is_word_character(char32_t c) { return c == U'_' || text::is_alphanumeric(c); }
 
 bool matches_word_at(const KeyedText& text, std::size_t position, std::u32string_view phrase_keys) {
   const std::size_t end = position + phrase_keys.size();
