@@ -1,7 +1,7 @@
 #include "Foundation/AppLog.h"
 
 #include "Foundation/AppFolders.h"
-#include "Foundation/CoreBridge.h"
+#include "Foundation/CoreBridge/BugReportAndLog.h"
 #include "Foundation/LogFile.h"
 #include "Foundation/NativeModule.h"
 #include "Foundation/ReportConsentStore.h"

@@ -15,36 +15,6 @@ NativeModule& CoreModule() {
   return module;
 }
 
-// The binding cell of one entry: empty until the first call that finds it. Two threads binding a
-// fresh entry together store the same address.
-template <class Signature>
-class CoreEntry {
- public:
-  explicit CoreEntry(const char* name) : name_(name) {}
-
-  Signature Address() {
-    void* address = address_.load(std::memory_order_acquire);
-    if (address == nullptr) {
-      address = CoreModule().Entry(name_);
-      address_.store(address, std::memory_order_release);
-    }
-    return reinterpret_cast<Signature>(address);
-  }
-
- private:
-  const char* name_;
-  std::atomic<void*> address_{nullptr};
-};
-
-using RequestEntry = char* (*)(const char*);
-using FreeEntry = void (*)(char*);
-
-char* CallRequest(CoreEntry<RequestEntry>& cell, const std::string& request) {
-  return cell.Address()(request.c_str());
-}
-
-char* CallConstant(CoreEntry<RequestEntry>& cell) { return cell.Address()(nullptr); }
-
 CoreRefusedException Refused(const QString& entry, const std::string& request) {
   return CoreRefusedException(entry, QString::fromStdString(request));
 }
@@ -55,34 +25,39 @@ std::optional<Json> Parsed(const std::string& text) {
   return value;
 }
 
+using RequestEntry = char* (*)(const char*);
+using FreeEntry = void (*)(char*);
+
 }  // namespace
 
-char* CoreBridge::pelko_interface_languages() {
-  static CoreEntry<RequestEntry> cell("pelko_interface_languages");
-  return CallConstant(cell);
+namespace CoreBridge {
+
+void* EntryCell::Address() {
+  void* address = address_.load(std::memory_order_acquire);
+  if (address == nullptr) {
+    address = CoreModule().Entry(name_);
+    address_.store(address, std::memory_order_release);
+  }
+  return address;
 }
 
-char* CoreBridge::pelko_log_limits() {
-  static CoreEntry<RequestEntry> cell("pelko_log_limits");
-  return CallConstant(cell);
+char* EntryCell::Call(const std::string& request) {
+  return reinterpret_cast<RequestEntry>(Address())(request.c_str());
 }
 
-char* CoreBridge::pelko_debug_log_page(const std::string& request) {
-  static CoreEntry<RequestEntry> cell("pelko_debug_log_page");
-  return CallRequest(cell, request);
+char* EntryCell::Call() { return reinterpret_cast<RequestEntry>(Address())(nullptr); }
+
+char* pelko_network_endpoint(const std::string& request) {
+  static EntryCell cell("pelko_network_endpoint");
+  return cell.Call(request);
 }
 
-char* CoreBridge::pelko_network_endpoint(const std::string& request) {
-  static CoreEntry<RequestEntry> cell("pelko_network_endpoint");
-  return CallRequest(cell, request);
+void pelko_string_free(char* answer) {
+  static EntryCell cell("pelko_string_free");
+  reinterpret_cast<FreeEntry>(cell.Address())(answer);
 }
 
-void CoreBridge::pelko_string_free(char* answer) {
-  static CoreEntry<FreeEntry> cell("pelko_string_free");
-  cell.Address()(answer);
-}
-
-std::string CoreBridge::Take(char* answer, const QString& entry, const std::string& request) {
+std::string Take(char* answer, const QString& entry, const std::string& request) {
   if (answer == nullptr) throw Refused(entry, request);
   std::string text;
   try {
@@ -95,19 +70,19 @@ std::string CoreBridge::Take(char* answer, const QString& entry, const std::stri
   return text;
 }
 
-Json CoreBridge::Answer(char* answer, const QString& entry, const std::string& request) {
+Json Answer(char* answer, const QString& entry, const std::string& request) {
   auto value = Parsed(Take(answer, entry, request));
   if (!value || !value->is_object()) throw Refused(entry, request);
   return std::move(*value);
 }
 
-QStringList CoreBridge::AnswerArray(char* answer, const QString& entry, const std::string& request) {
+QStringList AnswerArray(char* answer, const QString& entry, const std::string& request) {
   const auto value = Parsed(Take(answer, entry, request));
   if (!value || !value->is_array()) throw Refused(entry, request);
   return ToList(*value, entry, request);
 }
 
-QStringList CoreBridge::ToList(const Json& array, const QString& entry, const std::string& request) {
+QStringList ToList(const Json& array, const QString& entry, const std::string& request) {
   QStringList texts;
   for (const auto& element : array) {
     if (element.is_null()) continue;
@@ -117,7 +92,7 @@ QStringList CoreBridge::ToList(const Json& array, const QString& entry, const st
   return texts;
 }
 
-QString CoreBridge::Text(char* answer, const QString& entry, const std::string& request) {
+QString Text(char* answer, const QString& entry, const std::string& request) {
   const auto value = Parsed(Take(answer, entry, request));
   if (!value) throw CoreRefusedException::MissingField(entry, QStringLiteral("text"), QString::fromStdString(request));
   if (value->is_null()) return QString();
@@ -125,7 +100,7 @@ QString CoreBridge::Text(char* answer, const QString& entry, const std::string& 
   return QString::fromStdString(value->get_ref<const std::string&>());
 }
 
-QString CoreBridge::Text(const Json* object, const QString& key, const QString& entry) {
+QString Text(const Json* object, const QString& key, const QString& entry) {
   if (object != nullptr && object->is_object()) {
     const auto found = object->find(key.toStdString());
     if (found != object->end() && found->is_string()) return QString::fromStdString(found->get_ref<const std::string&>());
@@ -133,7 +108,7 @@ QString CoreBridge::Text(const Json* object, const QString& key, const QString& 
   throw CoreRefusedException::MissingField(entry, key, QString());
 }
 
-QStringList CoreBridge::Texts(const Json* value, const QString& entry) {
+QStringList Texts(const Json* value, const QString& entry) {
   QStringList texts;
   if (value == nullptr || !value->is_array()) return texts;
   for (const auto& element : *value) {
@@ -146,13 +121,13 @@ QStringList CoreBridge::Texts(const Json* value, const QString& entry) {
   return texts;
 }
 
-Json CoreBridge::Numbers(const std::vector<std::int64_t>& values) {
+Json Numbers(const std::vector<std::int64_t>& values) {
   Json array = Json::array();
   for (const std::int64_t value : values) array.push_back(value);
   return array;
 }
 
-Json CoreBridge::Nodes(const QStringList& texts) {
+Json Nodes(const QStringList& texts) {
   Json array = Json::array();
   for (const QString& text : texts) {
     if (text.isNull()) array.push_back(nullptr);
@@ -161,7 +136,7 @@ Json CoreBridge::Nodes(const QStringList& texts) {
   return array;
 }
 
-QString CoreBridge::Repaired(const QString& text) {
+QString Repaired(const QString& text) {
   QString repaired = text;  // shares the text until the first replacement
   for (qsizetype i = 0; i < text.size(); ++i) {
     const QChar unit = text[i];
@@ -175,19 +150,19 @@ QString CoreBridge::Repaired(const QString& text) {
 }
 
 template <>
-std::optional<QString> CoreBridge::Read<QString>(const Json& value) {
+std::optional<QString> detail::Read<QString>(const Json& value) {
   if (!value.is_string()) return std::nullopt;
   return QString::fromStdString(value.get_ref<const std::string&>());
 }
 
 template <>
-std::optional<bool> CoreBridge::Read<bool>(const Json& value) {
+std::optional<bool> detail::Read<bool>(const Json& value) {
   if (!value.is_boolean()) return std::nullopt;
   return value.get<bool>();
 }
 
 template <>
-std::optional<std::int64_t> CoreBridge::Read<std::int64_t>(const Json& value) {
+std::optional<std::int64_t> detail::Read<std::int64_t>(const Json& value) {
   if (value.is_number_unsigned()) {
     const auto number = value.get<std::uint64_t>();
     if (number > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) return std::nullopt;
@@ -198,7 +173,7 @@ std::optional<std::int64_t> CoreBridge::Read<std::int64_t>(const Json& value) {
 }
 
 template <>
-std::optional<std::int32_t> CoreBridge::Read<std::int32_t>(const Json& value) {
+std::optional<std::int32_t> detail::Read<std::int32_t>(const Json& value) {
   const auto number = Read<std::int64_t>(value);
   if (!number || *number < std::numeric_limits<std::int32_t>::min() || *number > std::numeric_limits<std::int32_t>::max()) {
     return std::nullopt;
@@ -207,12 +182,12 @@ std::optional<std::int32_t> CoreBridge::Read<std::int32_t>(const Json& value) {
 }
 
 template <>
-std::optional<double> CoreBridge::Read<double>(const Json& value) {
+std::optional<double> detail::Read<double>(const Json& value) {
   if (!value.is_number()) return std::nullopt;
   return value.get<double>();
 }
 
-Endpoint CoreBridge::NetworkEndpoint(const QString& what) {
+Endpoint NetworkEndpoint(const QString& what) {
   const QString entry = QStringLiteral("pelko_network_endpoint");
   const std::string request = Json{{"what", what.toStdString()}}.dump();
   const Json answer = Answer(pelko_network_endpoint(request), entry, request);
@@ -220,23 +195,4 @@ Endpoint CoreBridge::NetworkEndpoint(const QString& what) {
           Required<QString>(answer, "method", entry, request), Required<QString>(answer, "purpose", entry, request)};
 }
 
-CoreBridge::InterfaceLanguagesRecord CoreBridge::InterfaceLanguages() {
-  const QString entry = QStringLiteral("pelko_interface_languages");
-  const Json answer = Answer(pelko_interface_languages(), entry, {});
-  const auto languages = answer.find("languages");
-  if (languages == answer.end() || !languages->is_array()) {
-    throw CoreRefusedException::MissingField(entry, QStringLiteral("languages"), QString());
-  }
-  return {ToList(*languages, entry, {}), Required<QString>(answer, "fallback", entry, {})};
-}
-
-CoreBridge::LogLimitsRecord CoreBridge::LogLimits() {
-  const QString entry = QStringLiteral("pelko_log_limits");
-  const Json answer = Answer(pelko_log_limits(), entry, {});
-  return {Required<std::int64_t>(answer, "maxBytes", entry, {}), Required<std::int32_t>(answer, "keepLines", entry, {})};
-}
-
-Json CoreBridge::DebugLogPage(const QStringList& lines, std::int32_t offset) {
-  const std::string request = Json{{"lines", Nodes(lines)}, {"offset", offset}}.dump();
-  return Answer(pelko_debug_log_page(request), QStringLiteral("pelko_debug_log_page"), request);
-}
+}  // namespace CoreBridge

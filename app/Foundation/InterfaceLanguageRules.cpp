@@ -2,7 +2,7 @@
 
 #include <QtCore/QHash>
 
-#include "Foundation/CoreBridge.h"
+#include "Foundation/CoreBridge/Interface.h"
 
 const QStringList& InterfaceLanguageRules::BuiltIn() {
   static const QStringList languages{QStringLiteral("en"), QStringLiteral("ru"), QStringLiteral("uk")};

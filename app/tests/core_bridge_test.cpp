@@ -8,7 +8,7 @@
 #include <atomic>
 #include <thread>
 
-#include "Foundation/CoreBridge.h"
+#include "Foundation/CoreBridge/BugReportAndLog.h"
 #include "Foundation/Frame.h"
 #include "Foundation/NativeModule.h"
 #include "Foundation/ProgramFolder.h"

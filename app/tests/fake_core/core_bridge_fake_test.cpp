@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "Foundation/CoreBridge.h"
+#include "Foundation/CoreBridge/BugReportAndLog.h"
 #include "fake_core/fake_core_control.h"
 
 namespace {

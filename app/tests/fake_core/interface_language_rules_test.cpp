@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Foundation/CoreBridge.h"
+#include "Foundation/CoreBridge/Interface.h"
 #include "Foundation/InterfaceLanguageRules.h"
 #include "fake_core/fake_core_control.h"
 
