@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "Windows/Win32/Desk/Desktop.h"
+
+namespace desk {
+
+struct AppSpec {
+  std::u16string image;
+  std::u16string title;
+  std::u16string cls = u"PelkoDeskApp";
+};
+
+// A fake application living in the desk: its process, its one thread and its top-level window.
+struct App {
+  u32 pid = 0;
+  u32 tid = 0;
+  HWND window = nullptr;
+};
+
+// Plays the user and the other applications against the current desk.
+class Driver {
+ public:
+  // Applications. A launched application comes to the front, as a started program does.
+  App LaunchApp(const AppSpec& spec);
+  App Notepad();
+  // Brings the window to the front, as the user's click does.
+  void Focus(HWND window);
+  void CloseApp(const App& app);
+  void RefuseLayoutSwitch(HWND window, bool refuse);
+
+  // The keyboard, as the user. Keys go through the whole input pipeline; `WaitInputIdle` waits
+  // until they, and whatever the program's hook threads did about them, are done.
+  void Press(UINT vk);
+  void Release(UINT vk);
+  void Tap(UINT vk);
+  // Presses the keys in order and releases them in reverse order.
+  void Chord(std::initializer_list<UINT> keys);
+  // Auto-repeat: n more key-downs of a key already down.
+  void Repeat(UINT vk, int n);
+  // A key injected by another program, with its own extra information.
+  void InjectAsOtherApp(UINT vk, bool down, ULONG_PTR extraInfo);
+  // A mouse report (MOUSEEVENTF_ flags, the X button in `data`).
+  void Mouse(DWORD flags, DWORD data = 0);
+  void WaitInputIdle();
+  int StartMenuOpens();
+  int MenuBarActivations();
+  std::vector<DeliveredKey> DeliveredKeys(HWND window);
+  std::vector<MSG> HotkeysReceived(HWND window);
+
+  // Layouts and hotkeys.
+  void InstallLayout(std::int64_t hkl);
+  void RemoveLayout(std::int64_t hkl);
+  void SetAppLayout(HWND window, std::int64_t hkl);
+  std::int64_t AppLayout(HWND window);
+  // Another program registers the combination first.
+  void HoldComboAsOtherApp(UINT modifiers, UINT vk);
+  void SetAcceptsModifierOnlyHotkeys(bool accepts);
+  // Windows drops every low-level keyboard hook, as after hooks that stopped answering.
+  void DropKeyboardHooks();
+  void SetHookTimeout(int ms, int dropAfter);
+  int KeyboardHookCount();
+
+  // Time and diagnostics.
+  void UseManualClock();
+  void Advance(std::int64_t ms);
+  std::string Dump();
+
+ private:
+  Desktop& Desk() { return Desktop::Current(); }
+  void Key(UINT vk, bool up);
+};
+
+}  // namespace desk

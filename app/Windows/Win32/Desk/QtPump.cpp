@@ -1,0 +1,42 @@
+#include "Windows/Win32/Desk/QtPump.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QTimer>
+
+#include <algorithm>
+
+#include "Windows/Win32/Desk/Desktop.h"
+#include "Windows/Win32/NativeMethods.h"
+
+namespace desk {
+
+void QtPump::InstallOnUiThread() {
+  QCoreApplication* application = QCoreApplication::instance();
+  if (application == nullptr) return;
+  auto* pump = new QtPump();
+  pump->moveToThread(application->thread());
+  pump->setParent(application);
+  Desktop::SetUiPoke([pump] { pump->Poke(); });
+}
+
+void QtPump::Poke() {
+  if (pending_.exchange(true)) return;
+  QMetaObject::invokeMethod(this, [this] { Drain(); }, Qt::QueuedConnection);
+}
+
+void QtPump::Drain() {
+  pending_ = false;
+  MSG message{};
+  while (NativeMethods::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    if (message.message == WM_QUIT) {
+      QCoreApplication::exit(static_cast<int>(message.wParam));
+      return;
+    }
+    NativeMethods::TranslateMessage(&message);
+    NativeMethods::DispatchMessageW(&message);
+  }
+  const auto next = Desktop::Current().NextTimerDelay();
+  if (next) QTimer::singleShot(static_cast<int>(std::min<std::int64_t>(*next, 1 << 30)), this, [this] { Poke(); });
+}
+
+}  // namespace desk

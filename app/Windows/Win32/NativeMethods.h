@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QtCore/QString>
+
+#include "Windows/Win32/Win32Constants.h"
+#include "Windows/Win32/Win32Types.h"
+
+// The Windows functions the program calls, with their Windows names and signatures, in one place.
+// Each forwards to the installed backend; the calls marked by Windows as setting the last error
+// leave it for `GetLastError`.
+namespace NativeMethods {
+
+// user32
+ATOM RegisterClassExW(const WNDCLASSEXW* windowClass);
+BOOL UnregisterClassW(LPCWSTR className, HINSTANCE instance);
+HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR title, DWORD style, int x, int y, int width, int height, HWND parent, HMENU menu, HINSTANCE instance, void* param);
+BOOL DestroyWindow(HWND window);
+LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+int GetClassNameW(HWND window, LPWSTR buffer, int capacity);
+LONG_PTR GetWindowLongPtrW(HWND window, int index);
+LONG_PTR SetWindowLongPtrW(HWND window, int index, LONG_PTR value);
+DWORD GetWindowThreadProcessId(HWND window, DWORD* processId);
+BOOL IsWindowVisible(HWND window);
+HWND GetForegroundWindow();
+BOOL SetForegroundWindow(HWND window);
+BOOL GetMessageW(MSG* message, HWND window, UINT first, UINT last);
+BOOL PeekMessageW(MSG* message, HWND window, UINT first, UINT last, UINT remove);
+BOOL TranslateMessage(const MSG* message);
+LRESULT DispatchMessageW(const MSG* message);
+BOOL PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+BOOL PostThreadMessageW(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam);
+void PostQuitMessage(int exitCode);
+LRESULT SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LONG GetMessageTime();
+UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT elapse, TIMERPROC proc);
+BOOL KillTimer(HWND window, UINT_PTR id);
+HHOOK SetWindowsHookExW(int idHook, HOOKPROC proc, HINSTANCE module, DWORD threadId);
+LRESULT CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam);
+BOOL UnhookWindowsHookEx(HHOOK hook);
+UINT SendInput(UINT count, INPUT* inputs, int size);
+SHORT GetAsyncKeyState(int key);
+SHORT GetKeyState(int key);
+BOOL GetLastInputInfo(LASTINPUTINFO* info);
+BOOL RegisterHotKey(HWND window, int id, UINT modifiers, UINT key);
+BOOL UnregisterHotKey(HWND window, int id);
+int GetKeyboardLayoutList(int capacity, HKL* layouts);
+HKL GetKeyboardLayout(DWORD threadId);
+UINT MapVirtualKeyExW(UINT code, UINT mapType, HKL layout);
+int ToUnicodeEx(UINT key, UINT scanCode, const BYTE* keyState, LPWSTR buffer, int capacity, UINT flags, HKL layout);
+BOOL RegisterRawInputDevices(const RAWINPUTDEVICE* devices, UINT count, UINT size);
+UINT GetRawInputData(HRAWINPUT input, UINT command, void* data, UINT* size, UINT headerSize);
+HWINEVENTHOOK SetWinEventHook(DWORD eventMin, DWORD eventMax, HMODULE module, WINEVENTPROC proc, DWORD processId, DWORD threadId, DWORD flags);
+BOOL UnhookWinEvent(HWINEVENTHOOK hook);
+// kernel32
+DWORD GetCurrentThreadId();
+ULONGLONG GetTickCount64();
+HMODULE GetModuleHandleW(LPCWSTR name);
+HANDLE OpenProcess(DWORD access, BOOL inherit, DWORD processId);
+BOOL QueryFullProcessImageNameW(HANDLE process, DWORD flags, LPWSTR buffer, DWORD* size);
+BOOL CloseHandle(HANDLE handle);
+int LCIDToLocaleName(LCID locale, LPWSTR buffer, int capacity, DWORD flags);
+// ole32
+HRESULT CoCreateInstance(const CLSID& classId, void* outer, DWORD context, const IID& interfaceId, void** object);
+
+DWORD GetLastError();
+void SetLastError(DWORD code);
+
+// The window's class name; the empty text for no window or one that cannot be read.
+QString WindowClass(HWND window);
+// The file name of the process's executable; the empty text when it cannot be read. The path is
+// split on both separators, as desk and Linux paths both reach it.
+QString ProcessNameOf(DWORD processId);
+
+}  // namespace NativeMethods

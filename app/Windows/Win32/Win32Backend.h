@@ -1,0 +1,108 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "Windows/Win32/Win32Types.h"
+
+// One implementation of the Windows surface the platform classes call: an interface per Windows
+// library, each function with Windows' name, signature and documented answers. `NativeMethods`
+// forwards every call to the backend installed once at start; the platform classes never learn
+// which one runs. Failures set the calling thread's last error, as Windows does.
+
+class User32 {
+ public:
+  virtual ~User32() = default;
+
+  // Window classes and windows.
+  virtual ATOM RegisterClassExW(const WNDCLASSEXW* windowClass) = 0;
+  virtual BOOL UnregisterClassW(LPCWSTR className, HINSTANCE instance) = 0;
+  virtual HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR title, DWORD style, int x, int y,
+                               int width, int height, HWND parent, HMENU menu, HINSTANCE instance, void* param) = 0;
+  virtual BOOL DestroyWindow(HWND window) = 0;
+  virtual LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) = 0;
+  virtual int GetClassNameW(HWND window, LPWSTR buffer, int capacity) = 0;
+  virtual LONG_PTR GetWindowLongPtrW(HWND window, int index) = 0;
+  virtual LONG_PTR SetWindowLongPtrW(HWND window, int index, LONG_PTR value) = 0;
+  virtual DWORD GetWindowThreadProcessId(HWND window, DWORD* processId) = 0;
+  virtual BOOL IsWindowVisible(HWND window) = 0;
+  virtual HWND GetForegroundWindow() = 0;
+  virtual BOOL SetForegroundWindow(HWND window) = 0;
+
+  // Queues, messages and timers.
+  virtual BOOL GetMessageW(MSG* message, HWND window, UINT first, UINT last) = 0;
+  virtual BOOL PeekMessageW(MSG* message, HWND window, UINT first, UINT last, UINT remove) = 0;
+  virtual BOOL TranslateMessage(const MSG* message) = 0;
+  virtual LRESULT DispatchMessageW(const MSG* message) = 0;
+  virtual BOOL PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) = 0;
+  virtual BOOL PostThreadMessageW(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam) = 0;
+  virtual void PostQuitMessage(int exitCode) = 0;
+  virtual LRESULT SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) = 0;
+  virtual LONG GetMessageTime() = 0;
+  virtual UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT elapse, TIMERPROC proc) = 0;
+  virtual BOOL KillTimer(HWND window, UINT_PTR id) = 0;
+
+  // Keyboard input, hooks and hotkeys.
+  virtual HHOOK SetWindowsHookExW(int idHook, HOOKPROC proc, HINSTANCE module, DWORD threadId) = 0;
+  virtual LRESULT CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam) = 0;
+  virtual BOOL UnhookWindowsHookEx(HHOOK hook) = 0;
+  virtual UINT SendInput(UINT count, INPUT* inputs, int size) = 0;
+  virtual SHORT GetAsyncKeyState(int key) = 0;
+  virtual SHORT GetKeyState(int key) = 0;
+  virtual BOOL GetLastInputInfo(LASTINPUTINFO* info) = 0;
+  virtual BOOL RegisterHotKey(HWND window, int id, UINT modifiers, UINT key) = 0;
+  virtual BOOL UnregisterHotKey(HWND window, int id) = 0;
+
+  // Keyboard layouts.
+  virtual int GetKeyboardLayoutList(int capacity, HKL* layouts) = 0;
+  virtual HKL GetKeyboardLayout(DWORD threadId) = 0;
+  virtual UINT MapVirtualKeyExW(UINT code, UINT mapType, HKL layout) = 0;
+  virtual int ToUnicodeEx(UINT key, UINT scanCode, const BYTE* keyState, LPWSTR buffer, int capacity, UINT flags,
+                          HKL layout) = 0;
+
+  // Raw input and window events.
+  virtual BOOL RegisterRawInputDevices(const RAWINPUTDEVICE* devices, UINT count, UINT size) = 0;
+  virtual UINT GetRawInputData(HRAWINPUT input, UINT command, void* data, UINT* size, UINT headerSize) = 0;
+  virtual HWINEVENTHOOK SetWinEventHook(DWORD eventMin, DWORD eventMax, HMODULE module, WINEVENTPROC proc,
+                                        DWORD processId, DWORD threadId, DWORD flags) = 0;
+  virtual BOOL UnhookWinEvent(HWINEVENTHOOK hook) = 0;
+};
+
+class Kernel32 {
+ public:
+  virtual ~Kernel32() = default;
+  virtual DWORD GetCurrentThreadId() = 0;
+  virtual ULONGLONG GetTickCount64() = 0;
+  virtual HMODULE GetModuleHandleW(LPCWSTR name) = 0;
+  virtual HANDLE OpenProcess(DWORD access, BOOL inherit, DWORD processId) = 0;
+  virtual BOOL QueryFullProcessImageNameW(HANDLE process, DWORD flags, LPWSTR buffer, DWORD* size) = 0;
+  virtual BOOL CloseHandle(HANDLE handle) = 0;
+  virtual int LCIDToLocaleName(LCID locale, LPWSTR buffer, int capacity, DWORD flags) = 0;
+};
+
+class Ole32 {
+ public:
+  virtual ~Ole32() = default;
+  virtual HRESULT CoCreateInstance(const CLSID& classId, void* outer, DWORD context, const IID& interfaceId,
+                                   void** object) = 0;
+};
+
+class Win32Backend {
+ public:
+  virtual ~Win32Backend() = default;
+  virtual User32& user32() = 0;
+  virtual Kernel32& kernel32() = 0;
+  virtual Ole32& ole32() = 0;
+
+  // Chooses the backend once, before the application object exists: "desk" is the in-process
+  // desktop. An unknown kind throws std::invalid_argument.
+  static void Install(const std::string& kind);
+  // The kind `main` installs: $PELKO_PLATFORM, "desk" when unset.
+  static std::string KindFromEnvironment();
+  // The installed backend; the desk when none was installed.
+  static Win32Backend& Current();
+
+  // The calling thread's last Windows error.
+  static DWORD LastError();
+  static void SetLastError(DWORD code);
+};
