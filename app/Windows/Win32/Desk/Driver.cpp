@@ -92,10 +92,15 @@ void Driver::RefuseLayoutSwitch(HWND window, bool refuse) {
 
 void Driver::Key(UINT vk, bool up) {
   const WORD scan = ScanOf(vk);
-  Desktop& desk = Desk();
-  std::lock_guard lock(desk.mu);
-  desk.input().EnqueueLocked({KeyInput{static_cast<WORD>(vk), static_cast<WORD>(scan & 0xFF), up, (scan & 0xE000) != 0,
-                                       false, 0}});
+  {
+    Desktop& desk = Desk();
+    std::lock_guard lock(desk.mu);
+    desk.input().EnqueueLocked({KeyInput{static_cast<WORD>(vk), static_cast<WORD>(scan & 0xFF), up,
+                                         (scan & 0xE000) != 0, false, 0}});
+  }
+  // A person's keys come milliseconds apart: whatever the program does about one key (a menu
+  // mask, a probe) happens before the next.
+  WaitInputIdle();
 }
 
 void Driver::Press(UINT vk) { Key(vk, false); }

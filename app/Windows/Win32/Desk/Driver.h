@@ -33,8 +33,8 @@ class Driver {
   void CloseApp(const App& app);
   void RefuseLayoutSwitch(HWND window, bool refuse);
 
-  // The keyboard, as the user. Keys go through the whole input pipeline; `WaitInputIdle` waits
-  // until they, and whatever the program's hook threads did about them, are done.
+  // The keyboard, as the user: each key goes through the whole input pipeline, and returns once
+  // it, and whatever the program's threads did about it, is done.
   void Press(UINT vk);
   void Release(UINT vk);
   void Tap(UINT vk);

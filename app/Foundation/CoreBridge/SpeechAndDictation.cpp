@@ -1,0 +1,53 @@
+#include "Foundation/CoreBridge/SpeechAndDictation.h"
+
+namespace CoreBridge {
+
+char* pelko_dictation_press_constants() {
+  static EntryCell cell("pelko_dictation_press_constants");
+  return cell.Call();
+}
+
+char* pelko_dictation_press_mode(const std::string& request) {
+  static EntryCell cell("pelko_dictation_press_mode");
+  return cell.Call(request);
+}
+
+char* pelko_dictation_hold_poll(const std::string& request) {
+  static EntryCell cell("pelko_dictation_hold_poll");
+  return cell.Call(request);
+}
+
+PressConstantsRecord DictationPressConstants() {
+  const QString entry = QStringLiteral("pelko_dictation_press_constants");
+  const Json answer = Answer(pelko_dictation_press_constants(), entry, {});
+  return {Optional<double>(answer, "holdThresholdSeconds", 0, entry, {}),
+          Optional<double>(answer, "pollIntervalSeconds", 0, entry, {}),
+          Optional<std::int32_t>(answer, "pollMissesToRelease", 0, entry, {}),
+          Optional<double>(answer, "pollSelfCheckSeconds", 0, entry, {}),
+          Optional<double>(answer, "minRecordingDuration", 0, entry, {})};
+}
+
+PressMode DictationPressMode(const QString& source, std::optional<double> releasedAfterSeconds, double elapsedSeconds,
+                             bool modifierHeld) {
+  const QString entry = QStringLiteral("pelko_dictation_press_mode");
+  const std::string request =
+      Json{{"source", source.toStdString()},
+           {"releasedAfterSeconds", releasedAfterSeconds ? Json(*releasedAfterSeconds) : Json(nullptr)},
+           {"elapsedSeconds", elapsedSeconds},
+           {"modifierHeld", modifierHeld}}
+          .dump();
+  const QString mode = Required<QString>(Answer(pelko_dictation_press_mode(request), entry, request), "mode", entry, request);
+  if (mode == QStringLiteral("secretary")) return PressMode::Secretary;
+  if (mode == QStringLiteral("holdToTalk")) return PressMode::HoldToTalk;
+  if (mode == QStringLiteral("undecided")) return PressMode::Undecided;
+  throw CoreRefusedException::MissingField(entry, QStringLiteral("mode"), QString::fromStdString(request));
+}
+
+QString DictationHoldPoll(const std::vector<bool>& samples, double elapsedSeconds) {
+  const QString entry = QStringLiteral("pelko_dictation_hold_poll");
+  const std::string request = Json{{"samples", samples}, {"elapsedSeconds", elapsedSeconds}}.dump();
+  return Optional<QString>(Answer(pelko_dictation_hold_poll(request), entry, request), "verdict", QString(), entry,
+                           request);
+}
+
+}  // namespace CoreBridge

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "Foundation/CoreBridge.h"
+
+// Speech and dictation wrappers: the press of a dictation key and its hold.
+namespace CoreBridge {
+
+struct PressConstantsRecord {
+  double HoldThresholdSeconds = 0;
+  double PollIntervalSeconds = 0;
+  std::int32_t PollMissesToRelease = 0;
+  double PollSelfCheckSeconds = 0;
+  double MinRecordingDuration = 0;
+  bool operator==(const PressConstantsRecord&) const = default;
+};
+
+enum class PressMode { Undecided = 0, HoldToTalk = 1, Secretary = 2 };
+
+char* pelko_dictation_press_constants();
+char* pelko_dictation_press_mode(const std::string& request);
+char* pelko_dictation_hold_poll(const std::string& request);
+
+PressConstantsRecord DictationPressConstants();
+// `releasedAfterSeconds` is none while the key is still held.
+PressMode DictationPressMode(const QString& source, std::optional<double> releasedAfterSeconds, double elapsedSeconds,
+                             bool modifierHeld);
+// The core's verdict on the key's samples: "held", "released" or "pollBroken".
+QString DictationHoldPoll(const std::vector<bool>& samples, double elapsedSeconds);
+
+}  // namespace CoreBridge
