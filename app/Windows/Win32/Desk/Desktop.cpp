@@ -266,7 +266,9 @@ void Desktop::WaitSettled() {
   settled_.wait_for(lock, std::chrono::seconds(2), [&] {
     const std::int64_t now = clock.Now();
     for (const auto& [tid, thread] : threads) {
-      if (tid == self || !thread->loops) continue;
+      // A thread that has work waiting counts even before it first waits in its loop.
+      const bool work = !thread->posted.empty() || !thread->sent.empty();
+      if (tid == self || (!thread->loops && !work) || tid >= kFirstFakeTid) continue;
       const bool due = std::any_of(thread->timers.begin(), thread->timers.end(),
                                    [now](const Timer& t) { return t.due <= now; });
       if (!thread->waiting || due || !thread->posted.empty() || !thread->sent.empty() || thread->quit) return false;

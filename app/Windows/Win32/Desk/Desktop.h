@@ -22,6 +22,9 @@ using u32 = std::uint32_t;
 
 class InputThread;
 
+// Fake applications' threads get ids from here on, which no Linux thread has.
+inline constexpr u32 kFirstFakeTid = 0x40000000;
+
 // The pseudo-process that owns Windows' own key combinations (Win+Space by default).
 inline constexpr u32 kSystemPid = 4;
 

@@ -10,8 +10,7 @@ namespace desk {
 
 namespace {
 
-// Fake applications' threads get ids no Linux thread has.
-u32 nextFakeTid = 0x40000000;
+u32 nextFakeTid = kFirstFakeTid;
 
 void RunPokes(const std::vector<std::function<void()>>& pokes) {
   for (const auto& poke : pokes)
