@@ -185,6 +185,66 @@ PELKO_API char* pelko_service_health_constants(const char* request);
 PELKO_API char* pelko_service_health_record(const char* request);
 PELKO_API char* pelko_service_health_permission(const char* request);
 
+/* ---- interface policies ---- */
+
+/* shortcut_label and dictation_default_combos: key combination labels, parts and defaults */
+PELKO_API char* pelko_shortcut_label(const char* request);
+PELKO_API char* pelko_shortcut_parts(const char* request);
+PELKO_API char* pelko_hotkey_defaults(const char* request);
+PELKO_API char* pelko_key_systems(const char* request);
+
+/* audio_sources: the order of microphones and applications */
+PELKO_API char* pelko_audio_source_list_microphones(const char* request);
+PELKO_API char* pelko_audio_source_list_applications(const char* request);
+
+/* permission_action: permission rows and what to do about a missing permission */
+PELKO_API char* pelko_permission_row_state(const char* request);
+PELKO_API char* pelko_permission_action(const char* request);
+PELKO_API char* pelko_permission_action_constants(const char* request);
+
+/* onboarding and phrase_language: the wizard's steps, progress, answers and try-out */
+PELKO_API char* pelko_onboarding_constants(const char* request);
+PELKO_API char* pelko_onboarding_progress(const char* request);
+PELKO_API char* pelko_onboarding_about_answers(const char* request);
+PELKO_API char* pelko_onboarding_preselected_languages(const char* request);
+PELKO_API char* pelko_onboarding_dictionaries_gate(const char* request);
+PELKO_API char* pelko_tryout_readiness(const char* request);
+PELKO_API char* pelko_tryout_exit_choice(const char* request);
+
+/* settings_sections: the settings window's sections and stored section names */
+PELKO_API char* pelko_settings_sections(const char* request);
+PELKO_API char* pelko_settings_section_for_stored(const char* request);
+
+/* layout, history_timeline and history_placement: font limits and the history window */
+PELKO_API char* pelko_layout_limits(const char* request);
+PELKO_API char* pelko_pinned_font_sizes(const char* request);
+PELKO_API char* pelko_history_split_width(const char* request);
+PELKO_API char* pelko_history_constants(const char* request);
+PELKO_API char* pelko_history_item_kind(const char* request);
+PELKO_API char* pelko_history_merged(const char* request);
+PELKO_API char* pelko_history_placement(const char* request);
+
+/* demo_catalog: the demonstrations' catalogue, search and neighbours */
+PELKO_API char* pelko_demo_catalog(const char* request);
+PELKO_API char* pelko_demo_search(const char* request);
+PELKO_API char* pelko_demo_neighbor(const char* request);
+
+/* whats_new and semantic_version: when what's new shows, its pages, and version texts */
+PELKO_API char* pelko_whats_new_state(const char* request);
+PELKO_API char* pelko_semantic_version(const char* request);
+
+/* attribution: credits of the engines and models (an array or a single text, not an object) */
+PELKO_API char* pelko_attribution_all_credits(const char* request);
+PELKO_API char* pelko_attribution_intelligence(const char* request);
+PELKO_API char* pelko_attribution_translation(const char* request);
+
+/* credit_layout, elapsed_time and site_pages: credit blocks, the footer, clock texts, site addresses */
+PELKO_API char* pelko_credit_layout(const char* request);
+PELKO_API char* pelko_brand_footer_tagline(const char* request);
+PELKO_API char* pelko_elapsed_text(const char* request);
+PELKO_API char* pelko_elapsed_shapes(const char* request);
+PELKO_API char* pelko_site_page(const char* request);
+
 #ifdef __cplusplus
 }
 #endif
