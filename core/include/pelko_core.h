@@ -185,6 +185,58 @@ PELKO_API char* pelko_service_health_constants(const char* request);
 PELKO_API char* pelko_service_health_record(const char* request);
 PELKO_API char* pelko_service_health_permission(const char* request);
 
+/* Service policies: accounts, bug reports, bug hunt, usage, updates and uninstall */
+
+/* usage: usage metrics, buckets, dictations, modes, limits and the window event */
+PELKO_API char* pelko_usage_metric_add(const char* request);
+PELKO_API char* pelko_usage_metric_event(const char* request);
+PELKO_API char* pelko_usage_bucket_add(const char* request);
+PELKO_API char* pelko_usage_bucket_event(const char* request);
+PELKO_API char* pelko_usage_integer(const char* request);
+PELKO_API char* pelko_usage_dictation_add(const char* request);
+PELKO_API char* pelko_usage_mode_name(const char* request);
+PELKO_API char* pelko_usage_mode_names(const char* request);
+PELKO_API char* pelko_usage_keyboard_kinds(const char* request);
+PELKO_API char* pelko_usage_limits(const char* request);
+PELKO_API char* pelko_usage_window_event(const char* request);
+
+/* update_feed: version texts, the update check and the signed update feed */
+PELKO_API char* pelko_update_check(const char* request);
+PELKO_API char* pelko_update_feed_verify(const char* request);
+
+/* bug_report: report limits, attachments, body and the service's outcome */
+PELKO_API char* pelko_bug_report_constants(const char* request);
+PELKO_API char* pelko_bug_report_screenshot_check(const char* request);
+PELKO_API char* pelko_bug_report_audio_choice(const char* request);
+PELKO_API char* pelko_bug_report_json(const char* request);
+PELKO_API char* pelko_bug_report_outcome(const char* request);
+
+/* hunt: bug hunt vocabulary, hunter view, report views and input checks */
+PELKO_API char* pelko_hunt_constants(const char* request);
+PELKO_API char* pelko_hunt_error(const char* request);
+PELKO_API char* pelko_hunt_fetch_decision(const char* request);
+PELKO_API char* pelko_hunt_me(const char* request);
+PELKO_API char* pelko_hunt_reports(const char* request);
+PELKO_API char* pelko_hunt_report(const char* request);
+PELKO_API char* pelko_hunt_similar(const char* request);
+PELKO_API char* pelko_hunt_message_check(const char* request);
+PELKO_API char* pelko_hunt_nickname(const char* request);
+PELKO_API char* pelko_hunt_similar_query(const char* request);
+
+/* account outcomes, editing, tab copy, site pages and the Google sign-in attempt */
+PELKO_API char* pelko_refusal_fields(const char* request);
+PELKO_API char* pelko_network_outcome(const char* request);
+PELKO_API char* pelko_sign_up_outcome(const char* request);
+PELKO_API char* pelko_account_entry_step(const char* request);
+PELKO_API char* pelko_account_editing(const char* request);
+PELKO_API char* pelko_account_tab_copy(const char* request);
+PELKO_API char* pelko_site_pages(const char* request);
+PELKO_API char* pelko_google_attempt(const char* request);
+
+/* uninstall: what happens to each kind of data when the program is removed */
+PELKO_API char* pelko_uninstall_kinds(const char* request);
+PELKO_API char* pelko_uninstall_action(const char* request);
+
 #ifdef __cplusplus
 }
 #endif
