@@ -185,6 +185,118 @@ PELKO_API char* pelko_service_health_constants(const char* request);
 PELKO_API char* pelko_service_health_record(const char* request);
 PELKO_API char* pelko_service_health_permission(const char* request);
 
+/* ---- interface policies ---- */
+
+/* shortcut_label and dictation_default_combos: key combination labels, parts and defaults */
+PELKO_API char* pelko_shortcut_label(const char* request);
+PELKO_API char* pelko_shortcut_parts(const char* request);
+PELKO_API char* pelko_hotkey_defaults(const char* request);
+PELKO_API char* pelko_key_systems(const char* request);
+
+/* audio_sources: the order of microphones and applications */
+PELKO_API char* pelko_audio_source_list_microphones(const char* request);
+PELKO_API char* pelko_audio_source_list_applications(const char* request);
+
+/* permission_action: permission rows and what to do about a missing permission */
+PELKO_API char* pelko_permission_row_state(const char* request);
+PELKO_API char* pelko_permission_action(const char* request);
+PELKO_API char* pelko_permission_action_constants(const char* request);
+
+/* onboarding and phrase_language: the wizard's steps, progress, answers and try-out */
+PELKO_API char* pelko_onboarding_constants(const char* request);
+PELKO_API char* pelko_onboarding_progress(const char* request);
+PELKO_API char* pelko_onboarding_about_answers(const char* request);
+PELKO_API char* pelko_onboarding_preselected_languages(const char* request);
+PELKO_API char* pelko_onboarding_dictionaries_gate(const char* request);
+PELKO_API char* pelko_tryout_readiness(const char* request);
+PELKO_API char* pelko_tryout_exit_choice(const char* request);
+
+/* settings_sections: the settings window's sections and stored section names */
+PELKO_API char* pelko_settings_sections(const char* request);
+PELKO_API char* pelko_settings_section_for_stored(const char* request);
+
+/* layout, history_timeline and history_placement: font limits and the history window */
+PELKO_API char* pelko_layout_limits(const char* request);
+PELKO_API char* pelko_pinned_font_sizes(const char* request);
+PELKO_API char* pelko_history_split_width(const char* request);
+PELKO_API char* pelko_history_constants(const char* request);
+PELKO_API char* pelko_history_item_kind(const char* request);
+PELKO_API char* pelko_history_merged(const char* request);
+PELKO_API char* pelko_history_placement(const char* request);
+
+/* demo_catalog: the demonstrations' catalogue, search and neighbours */
+PELKO_API char* pelko_demo_catalog(const char* request);
+PELKO_API char* pelko_demo_search(const char* request);
+PELKO_API char* pelko_demo_neighbor(const char* request);
+
+/* whats_new and semantic_version: when what's new shows, its pages, and version texts */
+PELKO_API char* pelko_whats_new_state(const char* request);
+PELKO_API char* pelko_semantic_version(const char* request);
+
+/* attribution: credits of the engines and models (an array or a single text, not an object) */
+PELKO_API char* pelko_attribution_all_credits(const char* request);
+PELKO_API char* pelko_attribution_intelligence(const char* request);
+PELKO_API char* pelko_attribution_translation(const char* request);
+
+/* credit_layout, elapsed_time and site_pages: credit blocks, the footer, clock texts, site addresses */
+PELKO_API char* pelko_credit_layout(const char* request);
+PELKO_API char* pelko_brand_footer_tagline(const char* request);
+PELKO_API char* pelko_elapsed_text(const char* request);
+PELKO_API char* pelko_elapsed_shapes(const char* request);
+PELKO_API char* pelko_site_page(const char* request);
+
+/* Service policies: accounts, bug reports, bug hunt, usage, updates and uninstall */
+
+/* usage: usage metrics, buckets, dictations, modes, limits and the window event */
+PELKO_API char* pelko_usage_metric_add(const char* request);
+PELKO_API char* pelko_usage_metric_event(const char* request);
+PELKO_API char* pelko_usage_bucket_add(const char* request);
+PELKO_API char* pelko_usage_bucket_event(const char* request);
+PELKO_API char* pelko_usage_integer(const char* request);
+PELKO_API char* pelko_usage_dictation_add(const char* request);
+PELKO_API char* pelko_usage_mode_name(const char* request);
+PELKO_API char* pelko_usage_mode_names(const char* request);
+PELKO_API char* pelko_usage_keyboard_kinds(const char* request);
+PELKO_API char* pelko_usage_limits(const char* request);
+PELKO_API char* pelko_usage_window_event(const char* request);
+
+/* update_feed: version texts, the update check and the signed update feed */
+PELKO_API char* pelko_update_check(const char* request);
+PELKO_API char* pelko_update_feed_verify(const char* request);
+
+/* bug_report: report limits, attachments, body and the service's outcome */
+PELKO_API char* pelko_bug_report_constants(const char* request);
+PELKO_API char* pelko_bug_report_screenshot_check(const char* request);
+PELKO_API char* pelko_bug_report_audio_choice(const char* request);
+PELKO_API char* pelko_bug_report_json(const char* request);
+PELKO_API char* pelko_bug_report_outcome(const char* request);
+
+/* hunt: bug hunt vocabulary, hunter view, report views and input checks */
+PELKO_API char* pelko_hunt_constants(const char* request);
+PELKO_API char* pelko_hunt_error(const char* request);
+PELKO_API char* pelko_hunt_fetch_decision(const char* request);
+PELKO_API char* pelko_hunt_me(const char* request);
+PELKO_API char* pelko_hunt_reports(const char* request);
+PELKO_API char* pelko_hunt_report(const char* request);
+PELKO_API char* pelko_hunt_similar(const char* request);
+PELKO_API char* pelko_hunt_message_check(const char* request);
+PELKO_API char* pelko_hunt_nickname(const char* request);
+PELKO_API char* pelko_hunt_similar_query(const char* request);
+
+/* account outcomes, editing, tab copy, site pages and the Google sign-in attempt */
+PELKO_API char* pelko_refusal_fields(const char* request);
+PELKO_API char* pelko_network_outcome(const char* request);
+PELKO_API char* pelko_sign_up_outcome(const char* request);
+PELKO_API char* pelko_account_entry_step(const char* request);
+PELKO_API char* pelko_account_editing(const char* request);
+PELKO_API char* pelko_account_tab_copy(const char* request);
+PELKO_API char* pelko_site_pages(const char* request);
+PELKO_API char* pelko_google_attempt(const char* request);
+
+/* uninstall: what happens to each kind of data when the program is removed */
+PELKO_API char* pelko_uninstall_kinds(const char* request);
+PELKO_API char* pelko_uninstall_action(const char* request);
+
 #ifdef __cplusplus
 }
 #endif
