@@ -1,3 +1,4 @@
+#include <QtCore/QCoreApplication>
 #include <QtCore/QString>
 
 #include <thread>
@@ -96,6 +97,19 @@ TEST_F(MessageWindowTest, PumpOnceDispatchesWhatWaitsInOrder) {
   PostMessageW(window.Handle(), 0x8102, 0, 0);
   EXPECT_EQ(MessagePump::PumpOnce(), 2);
   EXPECT_EQ(seen, (std::vector<UINT>{0x8101, 0x8102}));
+}
+
+TEST_F(MessageWindowTest, QtLoopRunsTheUiThreadsQueue) {
+  QuitPosted();
+  std::vector<UINT> seen;
+  MessageWindow window(QStringLiteral("Pelkovox.Shell"));
+  window.Handlers.push_back([&](UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+    seen.push_back(message);
+    return 0;
+  });
+  PostMessageW(window.Handle(), WM_APP + 3, 0, 0);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(seen, (std::vector<UINT>{WM_APP + 3}));
 }
 
 TEST_F(MessageWindowTest, GoneWindowsAndProcessesAnswerEmpty) {
