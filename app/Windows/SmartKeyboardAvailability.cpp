@@ -1,7 +1,5 @@
 #include "Windows/SmartKeyboardAvailability.h"
 
-#include <QtCore/QRegularExpression>
-
 SmartKeyboardAvailability::SmartKeyboardAvailability(const QStringList& layoutTags, const QStringList& typoLanguages,
                                                      const std::optional<QStringList>& preferredLanguages,
                                                      const std::optional<QStringList>& spellTags) {
@@ -50,6 +48,7 @@ bool SmartKeyboardAvailability::SameAs(const SmartKeyboardAvailability& other) c
 QString SmartKeyboardAvailability::BaseLanguage(const QString& tag) {
   const QString trimmed = tag.trimmed().toLower();
   if (trimmed.isEmpty()) return {};
-  const auto cut = trimmed.indexOf(QRegularExpression(QStringLiteral("[-_]")));
-  return cut < 0 ? trimmed : trimmed.left(cut);
+  for (qsizetype i = 0; i < trimmed.size(); ++i)
+    if (trimmed[i] == QLatin1Char('-') || trimmed[i] == QLatin1Char('_')) return trimmed.left(i);
+  return trimmed;
 }
