@@ -124,6 +124,11 @@ TEST_F(MessageWindowTest, GoneWindowsAndProcessesAnswerEmpty) {
   EXPECT_FALSE(PostMessageW(gone, WM_APP, 0, 0));
   EXPECT_EQ(GetLastError(), ERROR_INVALID_WINDOW_HANDLE);
 
+  EXPECT_EQ(CreateWindowExW(0, u"NoSuchClass", u"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr), nullptr);
+  EXPECT_EQ(GetLastError(), ERROR_CANNOT_FIND_WND_CLASS);
+  EXPECT_FALSE(DestroyWindow(gone));
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_WINDOW_HANDLE);
+
   const auto notepad = driver.Notepad();
   EXPECT_EQ(ProcessNameOf(notepad.pid), QStringLiteral("notepad.exe"));
   const auto linuxPath = driver.LaunchApp({u"/usr/bin/gedit", u"gedit"});
