@@ -1,9 +1,6 @@
 #include "Windows/ForegroundChangeWatcher.h"
 
-#include <pthread.h>
-
-#include <future>
-
+#include "Windows/LoopThread.h"
 #include "Windows/SystemFailureException.h"
 #include "Windows/Win32/NativeMethods.h"
 
@@ -17,33 +14,21 @@ thread_local ForegroundChangeWatcher* watcherOfThisThread = nullptr;
 }  // namespace
 
 ForegroundChangeWatcher::ForegroundChangeWatcher() {
-  std::promise<void> ready;
-  auto started = ready.get_future();
-  thread_ = std::thread([this, &ready] {
-    pthread_setname_np(pthread_self(), "Pelkovox fg");
-    watcherOfThisThread = this;
-    threadId_ = GetCurrentThreadId();
-    const HWINEVENTHOOK hook = SetWinEventHook(EVENT_SYSTEM_FOREGROUND, EVENT_SYSTEM_FOREGROUND, nullptr,
-                                               &ForegroundChangeWatcher::Callback, 0, 0, WINEVENT_OUTOFCONTEXT);
-    if (hook == nullptr) {
-      ready.set_exception(std::make_exception_ptr(SystemFailureException::RefusedByWindows(
-          QStringLiteral("не поставился сторож EVENT_SYSTEM_FOREGROUND"), static_cast<std::int32_t>(GetLastError()))));
-      return;
-    }
-    ready.set_value();
-    MSG message{};
-    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-      TranslateMessage(&message);
-      DispatchMessageW(&message);
-    }
-    UnhookWinEvent(hook);
-  });
-  try {
-    started.get();
-  } catch (...) {
-    thread_.join();
-    throw;
-  }
+  StartLoopThread(
+      thread_, "Pelkovox fg",
+      [this] {
+        watcherOfThisThread = this;
+        threadId_ = GetCurrentThreadId();
+        hook_ = SetWinEventHook(EVENT_SYSTEM_FOREGROUND, EVENT_SYSTEM_FOREGROUND, nullptr,
+                                &ForegroundChangeWatcher::Callback, 0, 0, WINEVENT_OUTOFCONTEXT);
+        if (hook_ == nullptr) {
+          throw SystemFailureException::RefusedByWindows(QStringLiteral("не поставился сторож EVENT_SYSTEM_FOREGROUND"),
+                                                         static_cast<std::int32_t>(GetLastError()));
+        }
+      },
+      [this] {
+        if (hook_ != nullptr) UnhookWinEvent(std::exchange(hook_, nullptr));
+      });
 }
 
 ForegroundChangeWatcher::~ForegroundChangeWatcher() { Dispose(); }

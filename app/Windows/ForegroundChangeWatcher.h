@@ -26,5 +26,6 @@ class ForegroundChangeWatcher : public QObject {
 
   std::thread thread_;
   std::atomic<DWORD> threadId_{0};
+  HWINEVENTHOOK hook_ = nullptr;  // the watcher's thread only
   bool disposed_ = false;
 };

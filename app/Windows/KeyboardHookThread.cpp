@@ -2,12 +2,11 @@
 
 #include <QtCore/QUuid>
 
-#include <pthread.h>
-
 #include <exception>
 #include <future>
 #include <stdexcept>
 
+#include "Windows/LoopThread.h"
 #include "Windows/SystemFailureException.h"
 #include "Windows/Win32/NativeMethods.h"
 
@@ -42,51 +41,29 @@ UINT MaskMenu() {
 }  // namespace KeyboardInput
 
 KeyboardHookThread::KeyboardHookThread(std::function<void(const QString&)> log) : log_(std::move(log)) {
-  std::promise<void> ready;
-  auto started = ready.get_future();
-  thread_ = std::thread([this, &ready] {
-    pthread_setname_np(pthread_self(), "Pelkovox hooks");
-    hookThreadId_ = std::this_thread::get_id();
-    hookThreadOwner = this;
-    try {
-      window_ = std::make_unique<MessageWindow>(
-          QStringLiteral("Pelkovox.Hooks.") + QUuid::createUuid().toString(QUuid::Id128));
-      windowHandle_ = window_->Handle();
-      window_->Handlers.push_back([this](UINT message, WPARAM wParam, LPARAM) { return OnMessage(message, wParam); });
-      Install();
-      SetTimer(window_->Handle(), kWatchdogTimer, 2000, nullptr);
-    } catch (...) {
-      window_.reset();
-      if (hook_ != nullptr) UnhookWindowsHookEx(std::exchange(hook_, nullptr));
-      ready.set_exception(std::current_exception());
-      return;
-    }
-    ready.set_value();
-    Run();
-  });
-  try {
-    started.get();
-  } catch (...) {
-    thread_.join();
-    throw;
-  }
+  StartLoopThread(
+      thread_, "Pelkovox hooks",
+      [this] {
+        hookThreadId_ = std::this_thread::get_id();
+        hookThreadOwner = this;
+        window_ = std::make_unique<MessageWindow>(
+            QStringLiteral("Pelkovox.Hooks.") + QUuid::createUuid().toString(QUuid::Id128));
+        windowHandle_ = window_->Handle();
+        window_->Handlers.push_back([this](UINT message, WPARAM wParam, LPARAM) { return OnMessage(message, wParam); });
+        Install();
+        SetTimer(window_->Handle(), kWatchdogTimer, 2000, nullptr);
+      },
+      [this] {
+        window_.reset();
+        if (hook_ != nullptr) UnhookWindowsHookEx(std::exchange(hook_, nullptr));
+      });
 }
 
 KeyboardHookThread::~KeyboardHookThread() { Dispose(); }
 
-void KeyboardHookThread::Run() {
-  MSG message{};
-  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
-  }
-  window_.reset();
-  if (hook_ != nullptr) UnhookWindowsHookEx(std::exchange(hook_, nullptr));
-}
-
 std::optional<LRESULT> KeyboardHookThread::OnMessage(UINT message, WPARAM wParam) {
   if (message == kWorkMessage) {
-    DrainWork();
+    work_.Drain();
     return 0;
   }
   if (message != WM_TIMER) return std::nullopt;
@@ -102,19 +79,6 @@ std::optional<LRESULT> KeyboardHookThread::OnMessage(UINT message, WPARAM wParam
     action();
   }
   return 0;
-}
-
-void KeyboardHookThread::DrainWork() {
-  for (;;) {
-    std::function<void()> action;
-    {
-      std::lock_guard lock(workMu_);
-      if (work_.empty()) return;
-      action = std::move(work_.front());
-      work_.pop_front();
-    }
-    action();
-  }
 }
 
 void KeyboardHookThread::Install() {
@@ -219,10 +183,7 @@ void KeyboardHookThread::Invoke(const std::function<void()>& action) {
 }
 
 void KeyboardHookThread::Post(std::function<void()> action) {
-  {
-    std::lock_guard lock(workMu_);
-    work_.push_back(std::move(action));
-  }
+  work_.Push(std::move(action));
   PostMessageW(windowHandle_, kWorkMessage, 0, 0);
 }
 

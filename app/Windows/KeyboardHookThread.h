@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "Windows/LoopThread.h"
 #include "Windows/MessageWindow.h"
 #include "Windows/Win32/Win32Types.h"
 
@@ -68,10 +69,8 @@ class KeyboardHookThread {
   void Dispose();
 
  private:
-  void Run();
   void Install();
   void Watchdog();
-  void DrainWork();
   std::optional<LRESULT> OnMessage(UINT message, WPARAM wParam);
   LRESULT OnHook(int code, WPARAM wParam, LPARAM lParam);
   static LRESULT HookProcedure(int code, WPARAM wParam, LPARAM lParam);
@@ -82,8 +81,7 @@ class KeyboardHookThread {
   std::atomic<std::thread::id> hookThreadId_{};
   std::unique_ptr<MessageWindow> window_;
   std::atomic<HWND> windowHandle_{nullptr};
-  std::mutex workMu_;
-  std::deque<std::function<void()>> work_;
+  WorkQueue work_;
   std::atomic<std::uint32_t> nextTimerId_{1};
   std::atomic<bool> disposed_{false};
 

@@ -2,14 +2,12 @@
 
 #include <QtCore/QUuid>
 
-#include <pthread.h>
-
 #include <algorithm>
 #include <cstring>
-#include <future>
 #include <vector>
 
 #include "Windows/KeyboardHookThread.h"
+#include "Windows/LoopThread.h"
 #include "Windows/SystemFailureException.h"
 #include "Windows/Win32/NativeMethods.h"
 
@@ -22,59 +20,32 @@ constexpr UINT kWorkMessage = 0x8201;
 }  // namespace
 
 KeyboardWatcher::KeyboardWatcher() {
-  std::promise<void> ready;
-  auto started = ready.get_future();
-  thread_ = std::thread([this, &ready] {
-    pthread_setname_np(pthread_self(), "Pelkovox raw in");
-    try {
-      window_ = std::make_unique<MessageWindow>(
-          QStringLiteral("Pelkovox.RawInput.") + QUuid::createUuid().toString(QUuid::Id128));
-      windowHandle_ = window_->Handle();
-      window_->Handlers.push_back([this](UINT message, WPARAM, LPARAM lParam) -> std::optional<LRESULT> {
-        if (message == kWorkMessage) {
-          for (;;) {
-            std::function<void()> action;
-            {
-              std::lock_guard lock(workMu_);
-              if (work_.empty()) break;
-              action = std::move(work_.front());
-              work_.pop_front();
-            }
-            action();
+  StartLoopThread(
+      thread_, "Pelkovox raw in",
+      [this] {
+        window_ = std::make_unique<MessageWindow>(
+            QStringLiteral("Pelkovox.RawInput.") + QUuid::createUuid().toString(QUuid::Id128));
+        windowHandle_ = window_->Handle();
+        window_->Handlers.push_back([this](UINT message, WPARAM, LPARAM lParam) -> std::optional<LRESULT> {
+          if (message == kWorkMessage) {
+            work_.Drain();
+            return 0;
           }
-          return 0;
+          // Read, then left to Windows, which completes the input.
+          if (message == WM_INPUT) Read(lParam);
+          return std::nullopt;
+        });
+        const RAWINPUTDEVICE devices[2] = {{1, 6, RIDEV_INPUTSINK, window_->Handle()},
+                                           {1, 2, RIDEV_INPUTSINK, window_->Handle()}};
+        if (!RegisterRawInputDevices(devices, 2, sizeof(RAWINPUTDEVICE))) {
+          throw SystemFailureException::RefusedByWindows(QStringLiteral("не зарегистрировался приёмник Raw Input"),
+                                                         static_cast<std::int32_t>(GetLastError()));
         }
-        // Read, then left to Windows, which completes the input.
-        if (message == WM_INPUT) Read(lParam);
-        return std::nullopt;
+      },
+      [this] {
+        window_.reset();
+        Unregister();
       });
-      const RAWINPUTDEVICE devices[2] = {{1, 6, RIDEV_INPUTSINK, window_->Handle()},
-                                         {1, 2, RIDEV_INPUTSINK, window_->Handle()}};
-      if (!RegisterRawInputDevices(devices, 2, sizeof(RAWINPUTDEVICE))) {
-        throw SystemFailureException::RefusedByWindows(QStringLiteral("не зарегистрировался приёмник Raw Input"),
-                                                       static_cast<std::int32_t>(GetLastError()));
-      }
-    } catch (...) {
-      window_.reset();
-      Unregister();
-      ready.set_exception(std::current_exception());
-      return;
-    }
-    ready.set_value();
-    MSG message{};
-    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-      TranslateMessage(&message);
-      DispatchMessageW(&message);
-    }
-    window_.reset();
-    Unregister();
-  });
-  try {
-    started.get();
-  } catch (...) {
-    thread_.join();
-    throw;
-  }
 }
 
 KeyboardWatcher::~KeyboardWatcher() { Dispose(); }
@@ -105,10 +76,7 @@ void KeyboardWatcher::Read(LPARAM input) {
 }
 
 void KeyboardWatcher::Post(std::function<void()> action) {
-  {
-    std::lock_guard lock(workMu_);
-    work_.push_back(std::move(action));
-  }
+  work_.Push(std::move(action));
   PostMessageW(windowHandle_, kWorkMessage, 0, 0);
 }
 

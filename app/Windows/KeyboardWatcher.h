@@ -4,12 +4,11 @@
 
 #include <atomic>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <thread>
 
+#include "Windows/LoopThread.h"
 #include "Windows/MessageWindow.h"
 #include "Windows/Win32/Win32Types.h"
 
@@ -45,8 +44,7 @@ class KeyboardWatcher : public QObject {
   std::thread thread_;
   std::unique_ptr<MessageWindow> window_;
   std::atomic<HWND> windowHandle_{nullptr};
-  std::mutex workMu_;
-  std::deque<std::function<void()>> work_;
+  WorkQueue work_;
   bool disposed_ = false;
 };
 

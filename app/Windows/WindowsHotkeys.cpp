@@ -203,14 +203,7 @@ RegistrationPtr WindowsHotkeys::RegisterBareTrigger(const KeyCombo& combo, KeyCa
   if (!std::exchange(bareHandlerAdded_, true)) {
     window_.Handlers.push_back([queue = bareQueue_](UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
       if (message != kBareMessage) return std::nullopt;
-      for (;;) {
-        std::unique_lock lock(queue->mu);
-        if (queue->actions.empty()) break;
-        auto action = std::move(queue->actions.front());
-        queue->actions.pop_front();
-        lock.unlock();
-        action();
-      }
+      queue->Drain();
       return 0;
     });
   }
@@ -228,10 +221,7 @@ RegistrationPtr WindowsHotkeys::RegisterBareTrigger(const KeyCombo& combo, KeyCa
 }
 
 void WindowsHotkeys::PostBareDelivery(std::function<void()> action) {
-  {
-    std::lock_guard lock(bareQueue_->mu);
-    bareQueue_->actions.push_back(std::move(action));
-  }
+  bareQueue_->Push(std::move(action));
   NativeMethods::PostMessageW(window_.Handle(), kBareMessage, 0, 0);
 }
 

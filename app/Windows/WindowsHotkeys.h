@@ -3,11 +3,9 @@
 #include <QtCore/QString>
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <set>
 #include <vector>
@@ -15,6 +13,7 @@
 #include "Windows/KeyCombo.h"
 #include "Windows/KeyHooks.h"
 #include "Windows/KeyboardHookThread.h"
+#include "Windows/LoopThread.h"
 #include "Windows/MessageWindow.h"
 #include "Windows/Registration.h"
 
@@ -84,11 +83,7 @@ class WindowsHotkeys {
   std::optional<bool> acceptsModifierOnly_;
   std::int64_t lastHotkeyAt_ = 0;
   std::map<std::pair<std::optional<std::uint32_t>, std::uint32_t>, std::shared_ptr<BareTriggerHook>> bareTriggers_;
-  struct BareQueue {
-    std::mutex mu;
-    std::deque<std::function<void()>> actions;
-  };
-  std::shared_ptr<BareQueue> bareQueue_ = std::make_shared<BareQueue>();
+  std::shared_ptr<WorkQueue> bareQueue_ = std::make_shared<WorkQueue>();
   bool bareHandlerAdded_ = false;
   std::unique_ptr<KeyboardHookThread> hookThread_;
   std::unique_ptr<DictationKeyHook> chordHook_;

@@ -1,5 +1,6 @@
 #include "Windows/Win32/Win32Backend.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <mutex>
 #include <stdexcept>
@@ -11,13 +12,15 @@ namespace {
 
 std::once_flag installed;
 std::unique_ptr<Win32Backend> backend;
+// The Qt pump comes with the first call made on the UI thread once the application object exists.
+std::atomic<bool> pumpInstalled{false};
+std::mutex pumpMu;
 thread_local DWORD lastError = 0;
 
 void InstallOnce(const std::string& kind) {
   std::call_once(installed, [&] {
     if (kind != "desk") throw std::invalid_argument("unknown Windows backend: " + kind);
     backend = std::make_unique<desk::DeskBackend>();
-    desk::QtPump::InstallOnUiThread();
   });
 }
 
@@ -32,6 +35,10 @@ std::string Win32Backend::KindFromEnvironment() {
 
 Win32Backend& Win32Backend::Current() {
   if (!backend) InstallOnce("desk");
+  if (!pumpInstalled.load(std::memory_order_relaxed)) {
+    std::lock_guard lock(pumpMu);
+    if (!pumpInstalled && desk::QtPump::InstallOnUiThread()) pumpInstalled = true;
+  }
   return *backend;
 }
 

@@ -135,6 +135,22 @@ TEST_F(KeyboardHookThreadTest, MouseAloneProbesAtMostEveryTenSecondsAndALivingHo
   EXPECT_EQ(driver.KeyboardHookCount(), 1);
 }
 
+TEST_F(KeyboardHookThreadTest, AThrowingListenerCostsOnlyItsKey) {
+  const auto app = driver.Notepad();
+  KeyboardHookThread hooks;
+  std::vector<KeyEvent> seen;
+  hooks.Add(std::make_shared<std::function<bool(const KeyEvent&)>>([](const KeyEvent& event) -> bool {
+    if (event.Key == 'X') throw std::runtime_error("listener failed");
+    return false;
+  }));
+  hooks.Add(Recorder(seen));
+  driver.Tap('X');
+  driver.Tap('Y');
+  EXPECT_EQ(Keys(seen), (std::vector<std::pair<std::uint32_t, bool>>{{'Y', true}, {'Y', false}}));
+  EXPECT_EQ(driver.DeliveredKeys(app.window).size(), 4u);  // the failing key passed on, as Windows does
+  EXPECT_EQ(driver.KeyboardHookCount(), 1);
+}
+
 TEST_F(KeyboardHookThreadTest, InvokeRethrowsAndFailsAfterDispose) {
   KeyboardHookThread hooks;
   EXPECT_THROW(hooks.Invoke([] { throw std::runtime_error("inside"); }), std::runtime_error);

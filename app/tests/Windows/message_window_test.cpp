@@ -1,3 +1,4 @@
+#include <QtCore/QCoreApplication>
 #include <QtCore/QString>
 
 #include <thread>
@@ -98,6 +99,19 @@ TEST_F(MessageWindowTest, PumpOnceDispatchesWhatWaitsInOrder) {
   EXPECT_EQ(seen, (std::vector<UINT>{0x8101, 0x8102}));
 }
 
+TEST_F(MessageWindowTest, QtLoopRunsTheUiThreadsQueue) {
+  QuitPosted();
+  std::vector<UINT> seen;
+  MessageWindow window(QStringLiteral("Pelkovox.Shell"));
+  window.Handlers.push_back([&](UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+    seen.push_back(message);
+    return 0;
+  });
+  PostMessageW(window.Handle(), WM_APP + 3, 0, 0);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(seen, (std::vector<UINT>{WM_APP + 3}));
+}
+
 TEST_F(MessageWindowTest, GoneWindowsAndProcessesAnswerEmpty) {
   HWND gone = nullptr;
   {
@@ -108,6 +122,11 @@ TEST_F(MessageWindowTest, GoneWindowsAndProcessesAnswerEmpty) {
   EXPECT_EQ(WindowClass(gone), QString());
   EXPECT_EQ(WindowClass(nullptr), QString());
   EXPECT_FALSE(PostMessageW(gone, WM_APP, 0, 0));
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_WINDOW_HANDLE);
+
+  EXPECT_EQ(CreateWindowExW(0, u"NoSuchClass", u"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr), nullptr);
+  EXPECT_EQ(GetLastError(), ERROR_CANNOT_FIND_WND_CLASS);
+  EXPECT_FALSE(DestroyWindow(gone));
   EXPECT_EQ(GetLastError(), ERROR_INVALID_WINDOW_HANDLE);
 
   const auto notepad = driver.Notepad();

@@ -67,9 +67,14 @@ void Desktop::Reset() {
 }
 
 void Desktop::SetUiPoke(std::function<void()> poke) {
-  std::lock_guard lock(uiMu);
-  uiTid = static_cast<u32>(gettid());
-  uiPoke = std::move(poke);
+  {
+    std::lock_guard lock(uiMu);
+    uiTid = static_cast<u32>(gettid());
+    uiPoke = poke;
+  }
+  Desktop& desk = Current();
+  std::lock_guard lock(desk.mu);
+  if (Thread* thread = desk.FindThread(desk.CurrentTid())) thread->poke = std::move(poke);
 }
 
 std::optional<std::int64_t> Desktop::NextTimerDelay() {

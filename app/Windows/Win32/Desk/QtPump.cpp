@@ -1,6 +1,7 @@
 #include "Windows/Win32/Desk/QtPump.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QThread>
 #include <QtCore/QTimer>
 
 #include <algorithm>
@@ -10,13 +11,13 @@
 
 namespace desk {
 
-void QtPump::InstallOnUiThread() {
+bool QtPump::InstallOnUiThread() {
   QCoreApplication* application = QCoreApplication::instance();
-  if (application == nullptr) return;
+  if (application == nullptr || QThread::currentThread() != application->thread()) return false;
   auto* pump = new QtPump();
-  pump->moveToThread(application->thread());
   pump->setParent(application);
   Desktop::SetUiPoke([pump] { pump->Poke(); });
+  return true;
 }
 
 void QtPump::Poke() {

@@ -11,8 +11,9 @@ namespace desk {
 // at a time, so a nested loop may re-enter it; WM_QUIT ends Qt's loop.
 class QtPump : public QObject {
  public:
-  // Makes the pump for the thread of the application object, when there is one.
-  static void InstallOnUiThread();
+  // Makes the pump when called on the thread of the application object; false elsewhere, or
+  // before the application object exists.
+  static bool InstallOnUiThread();
 
  private:
   QtPump() = default;
