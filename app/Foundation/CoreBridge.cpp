@@ -129,12 +129,19 @@ Json Numbers(const std::vector<std::int64_t>& values) {
 
 Json Nodes(const QStringList& texts) {
   Json array = Json::array();
-  for (const QString& text : texts) {
-    if (text.isNull()) array.push_back(nullptr);
-    else array.push_back(text.toStdString());
-  }
+  for (const QString& text : texts) array.push_back(Node(text));
   return array;
 }
+
+const Json& RequiredArray(const Json& answer, const char* field, const QString& entry, const std::string& request) {
+  const auto found = answer.find(field);
+  if (found == answer.end() || !found->is_array()) {
+    throw CoreRefusedException::MissingField(entry, QString::fromUtf8(field), QString::fromStdString(request));
+  }
+  return *found;
+}
+
+Json Node(const QString& text) { return text.isNull() ? Json() : Json(text.toStdString()); }
 
 QString Repaired(const QString& text) {
   QString repaired = text;  // shares the text until the first replacement

@@ -69,6 +69,8 @@ QStringList Texts(const Json* value, const QString& entry);
 Json Numbers(const std::vector<std::int64_t>& values);
 // One JSON string per text, JSON null for a null text.
 Json Nodes(const QStringList& texts);
+// A JSON string, or JSON null for a null text.
+Json Node(const QString& text);
 // Each unpaired UTF-16 surrogate replaced by U+FFFD, so offsets keep their meaning.
 QString Repaired(const QString& text);
 
@@ -110,6 +112,9 @@ T Required(const Json& answer, const char* field, const QString& entry, const st
   if (!value) throw CoreRefusedException::MissingField(entry, QString::fromUtf8(field), QString::fromStdString(request));
   return *value;
 }
+
+// A required array: absent, null or another kind throws the missing-field form.
+const Json& RequiredArray(const Json& answer, const char* field, const QString& entry, const std::string& request);
 
 // Optional: absent or null gives the fallback; another kind throws the missing-field form.
 template <class T>

@@ -1,20 +1,132 @@
 #include "Foundation/CoreBridge/Interface.h"
 
 namespace CoreBridge {
+namespace {
+
+// A required array of texts.
+QStringList RequiredTexts(const Json& answer, const char* field, const QString& entry, const std::string& request) {
+  return ToList(RequiredArray(answer, field, entry, request), entry, request);
+}
+
+Json MenuListsAnswer() { return Answer(pelko_menu_lists(), QStringLiteral("pelko_menu_lists"), {}); }
+
+}  // namespace
 
 char* pelko_interface_languages() {
   static EntryCell cell("pelko_interface_languages");
   return cell.Call();
 }
 
+char* pelko_menu_lists() {
+  static EntryCell cell("pelko_menu_lists");
+  return cell.Call();
+}
+
+char* pelko_overlay_surfaces() {
+  static EntryCell cell("pelko_overlay_surfaces");
+  return cell.Call();
+}
+
+char* pelko_overlay_presentations(const std::string& request) {
+  static EntryCell cell("pelko_overlay_presentations");
+  return cell.Call(request);
+}
+
+char* pelko_shortcut_label(const std::string& request) {
+  static EntryCell cell("pelko_shortcut_label");
+  return cell.Call(request);
+}
+
+char* pelko_elapsed_text(const std::string& request) {
+  static EntryCell cell("pelko_elapsed_text");
+  return cell.Call(request);
+}
+
+char* pelko_hud_origin(const std::string& request) {
+  static EntryCell cell("pelko_hud_origin");
+  return cell.Call(request);
+}
+
 InterfaceLanguagesRecord InterfaceLanguages() {
   const QString entry = QStringLiteral("pelko_interface_languages");
   const Json answer = Answer(pelko_interface_languages(), entry, {});
-  const auto languages = answer.find("languages");
-  if (languages == answer.end() || !languages->is_array()) {
-    throw CoreRefusedException::MissingField(entry, QStringLiteral("languages"), QString());
+  return {RequiredTexts(answer, "languages", entry, {}), Required<QString>(answer, "fallback", entry, {})};
+}
+
+QStringList MenuLists() {
+  return RequiredTexts(MenuListsAnswer(), "base", QStringLiteral("pelko_menu_lists"), {});
+}
+
+QString FeatureForMenuRole(const QString& role) {
+  const QString entry = QStringLiteral("pelko_menu_lists");
+  const Json answer = MenuListsAnswer();
+  const auto features = answer.find("featureByRole");
+  if (features == answer.end() || features->is_null()) return QString();
+  if (!features->is_object()) throw CoreRefusedException(entry, QString());
+  return Optional<QString>(*features, role.toStdString().c_str(), QString(), entry, {});
+}
+
+QMap<QString, QString> MenuLabelKeys() {
+  const Json answer = MenuListsAnswer();
+  const auto keys = answer.find("labelKeys");
+  if (keys == answer.end() || !keys->is_object()) {
+    throw CoreRefusedException::MissingField(QStringLiteral("pelko_menu_lists"), QStringLiteral("labelKeys"), QString());
   }
-  return {ToList(*languages, entry, {}), Required<QString>(answer, "fallback", entry, {})};
+  QMap<QString, QString> map;
+  for (const auto& [role, key] : keys->items()) {
+    if (key.is_string()) map.insert(QString::fromStdString(role), QString::fromStdString(key.get<std::string>()));
+  }
+  return map;
+}
+
+OverlaySurfacesRecord OverlaySurfaces() {
+  const QString entry = QStringLiteral("pelko_overlay_surfaces");
+  const Json answer = Answer(pelko_overlay_surfaces(), entry, {});
+  return {RequiredTexts(answer, "surfaces", entry, {}), RequiredTexts(answer, "presentations", entry, {}),
+          RequiredTexts(answer, "floatingOnly", entry, {}), RequiredTexts(answer, "ordinaryDialogs", entry, {})};
+}
+
+QMap<QString, QString> OverlayPresentations(bool canFloatAboveOtherApps, bool canShowOrdinaryWindow, bool forceFallback) {
+  const QString entry = QStringLiteral("pelko_overlay_presentations");
+  const std::string request = Json{{"canFloatAboveOtherApps", canFloatAboveOtherApps},
+                                   {"canShowOrdinaryWindow", canShowOrdinaryWindow},
+                                   {"forceFallback", forceFallback}}
+                                  .dump();
+  const Json answer = Answer(pelko_overlay_presentations(request), entry, request);
+  QMap<QString, QString> map;
+  for (const auto& [surface, presentation] : answer.items()) {
+    if (presentation.is_null()) continue;
+    if (!presentation.is_string()) throw CoreRefusedException(entry, QString::fromStdString(request));
+    map.insert(QString::fromStdString(surface), QString::fromStdString(presentation.get<std::string>()));
+  }
+  return map;
+}
+
+QString ShortcutLabel(const QStringList& keys, const QString& platform, const QString& style) {
+  const QString entry = QStringLiteral("pelko_shortcut_label");
+  Json request = {{"keys", Nodes(keys)}, {"platform", platform.toStdString()}};
+  if (!style.isNull()) request["style"] = style.toStdString();
+  const std::string text = request.dump();
+  return Required<QString>(Answer(pelko_shortcut_label(text), entry, text), "label", entry, text);
+}
+
+QString ElapsedText(std::int32_t seconds, const QString& shape) {
+  const QString entry = QStringLiteral("pelko_elapsed_text");
+  const std::string request = Json{{"seconds", seconds}, {"shape", shape.toStdString()}}.dump();
+  return Required<QString>(Answer(pelko_elapsed_text(request), entry, request), "text", entry, request);
+}
+
+Point HudOrigin(const Frame& activeScreen, double width, double height, double bottomMargin,
+                const std::optional<Frame>& saved) {
+  const QString entry = QStringLiteral("pelko_hud_origin");
+  Json request = {{"activeScreen", activeScreen.ToJson()},
+                  {"width", width},
+                  {"height", height},
+                  {"bottomMargin", bottomMargin}};
+  if (saved) request["saved"] = saved->ToJson();
+  const std::string text = request.dump();
+  const Json answer = Answer(pelko_hud_origin(text), entry, text);
+  return {Required<double>(answer, "x", entry, text), Required<double>(answer, "y", entry, text)};
 }
 
 }  // namespace CoreBridge

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QtCore/QMap>
+
 #include "Foundation/CoreBridge.h"
+#include "Foundation/Frame.h"
 
 // Interface and presentation wrappers.
 namespace CoreBridge {
@@ -12,8 +15,43 @@ struct InterfaceLanguagesRecord {
   bool operator==(const InterfaceLanguagesRecord&) const = default;
 };
 
+// The overlay surfaces and the ways one may be presented.
+struct OverlaySurfacesRecord {
+  QStringList Surfaces;
+  QStringList Presentations;
+  QStringList FloatingOnly;
+  QStringList OrdinaryDialogs;
+  bool operator==(const OverlaySurfacesRecord&) const = default;
+};
+
+struct Point {
+  double X = 0;
+  double Y = 0;
+  bool operator==(const Point&) const = default;
+};
+
 char* pelko_interface_languages();
+char* pelko_menu_lists();
+char* pelko_overlay_surfaces();
+char* pelko_overlay_presentations(const std::string& request);
+char* pelko_shortcut_label(const std::string& request);
+char* pelko_elapsed_text(const std::string& request);
+char* pelko_hud_origin(const std::string& request);
 
 InterfaceLanguagesRecord InterfaceLanguages();
+// The tray menu's base list, in order.
+QStringList MenuLists();
+// The feature a menu role opens; empty when the core names none.
+QString FeatureForMenuRole(const QString& role);
+// Menu role to label key; members that are not texts are passed over.
+QMap<QString, QString> MenuLabelKeys();
+OverlaySurfacesRecord OverlaySurfaces();
+// Surface to presentation; surfaces answered with null are left out.
+QMap<QString, QString> OverlayPresentations(bool canFloatAboveOtherApps, bool canShowOrdinaryWindow, bool forceFallback);
+// The label of a key combination; a null style sends none.
+QString ShortcutLabel(const QStringList& keys, const QString& platform, const QString& style = QString());
+QString ElapsedText(std::int32_t seconds, const QString& shape);
+Point HudOrigin(const Frame& activeScreen, double width, double height, double bottomMargin,
+                const std::optional<Frame>& saved);
 
 }  // namespace CoreBridge

@@ -44,6 +44,95 @@ __attribute__((visibility("default"))) char* pelko_network_endpoint(const char* 
   return Answer("pelko_network_endpoint", request);
 }
 
+// The interface policies.
+__attribute__((visibility("default"))) char* pelko_menu_lists(const char* request) {
+  return Answer("pelko_menu_lists", request);
+}
+
+__attribute__((visibility("default"))) char* pelko_overlay_presentations(const char* request) {
+  return Answer("pelko_overlay_presentations", request);
+}
+
+__attribute__((visibility("default"))) char* pelko_shortcut_label(const char* request) {
+  return Answer("pelko_shortcut_label", request);
+}
+
+__attribute__((visibility("default"))) char* pelko_hud_origin(const char* request) {
+  return Answer("pelko_hud_origin", request);
+}
+
+__attribute__((visibility("default"))) char* pelko_demo_catalog(const char* request) {
+  return Answer("pelko_demo_catalog", request);
+}
+
+__attribute__((visibility("default"))) char* pelko_demo_neighbor(const char* request) {
+  return Answer("pelko_demo_neighbor", request);
+}
+
+__attribute__((visibility("default"))) char* pelko_attribution_all_credits(const char* request) {
+  return Answer("pelko_attribution_all_credits", request);
+}
+
+__attribute__((visibility("default"))) char* pelko_attribution_intelligence(const char* request) {
+  return Answer("pelko_attribution_intelligence", request);
+}
+
+__attribute__((visibility("default"))) char* pelko_credit_layout(const char* request) {
+  return Answer("pelko_credit_layout", request);
+}
+
+__attribute__((visibility("default"))) char* pelko_history_placement(const char* request) {
+  return Answer("pelko_history_placement", request);
+}
+
+__attribute__((visibility("default"))) char* pelko_layout_limits(const char* request) {
+  return Answer("pelko_layout_limits", request);
+}
+
+__attribute__((visibility("default"))) char* pelko_pinned_font_sizes(const char* request) {
+  return Answer("pelko_pinned_font_sizes", request);
+}
+
+__attribute__((visibility("default"))) char* pelko_onboarding_constants(const char* request) {
+  return Answer("pelko_onboarding_constants", request);
+}
+
+__attribute__((visibility("default"))) char* pelko_onboarding_progress(const char* request) {
+  return Answer("pelko_onboarding_progress", request);
+}
+
+__attribute__((visibility("default"))) char* pelko_tryout_readiness(const char* request) {
+  return Answer("pelko_tryout_readiness", request);
+}
+
+__attribute__((visibility("default"))) char* pelko_settings_sections(const char* request) {
+  return Answer("pelko_settings_sections", request);
+}
+
+__attribute__((visibility("default"))) char* pelko_settings_section_for_stored(const char* request) {
+  return Answer("pelko_settings_section_for_stored", request);
+}
+
+__attribute__((visibility("default"))) char* pelko_service_health_permission(const char* request) {
+  return Answer("pelko_service_health_permission", request);
+}
+
+__attribute__((visibility("default"))) char* pelko_service_health_record(const char* request) {
+  return Answer("pelko_service_health_record", request);
+}
+
+__attribute__((visibility("default"))) char* pelko_site_page(const char* request) {
+  return Answer("pelko_site_page", request);
+}
+
+__attribute__((visibility("default"))) char* pelko_refusal_fields(const char* request) {
+  return Answer("pelko_refusal_fields", request);
+}
+
+__attribute__((visibility("default"))) char* pelko_whats_new_state(const char* request) {
+  return Answer("pelko_whats_new_state", request);
+}
+
 void pelko_fake_set_answer(const char* entry, const char* answer) {
   const std::lock_guard guard(lock);
   answers[entry] = answer == nullptr ? std::nullopt : std::optional<std::string>(answer);

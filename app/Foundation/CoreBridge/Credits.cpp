@@ -1,0 +1,74 @@
+#include "Foundation/CoreBridge/Credits.h"
+
+namespace CoreBridge {
+namespace {
+
+// A text member of a line; empty when the line is null or the member absent or null.
+QString LineText(const Json& line, const char* member, const QString& entry, const std::string& request) {
+  if (line.is_null()) return QString();
+  if (!line.is_object()) throw CoreRefusedException(entry, QString::fromStdString(request));
+  return Optional<QString>(line, member, QString(), entry, request);
+}
+
+}  // namespace
+
+char* pelko_attribution_intelligence(const std::string& request) {
+  static EntryCell cell("pelko_attribution_intelligence");
+  return cell.Call(request);
+}
+
+char* pelko_attribution_all_credits(const std::string& request) {
+  static EntryCell cell("pelko_attribution_all_credits");
+  return cell.Call(request);
+}
+
+char* pelko_credit_layout(const std::string& request) {
+  static EntryCell cell("pelko_credit_layout");
+  return cell.Call(request);
+}
+
+QString IntelligenceCredit(const Json& manifest, const QString& language) {
+  const std::string request = Json{{"manifest", manifest}, {"language", language.toStdString()}}.dump();
+  return Text(pelko_attribution_intelligence(request), QStringLiteral("pelko_attribution_intelligence"), request);
+}
+
+QStringList AllCredits(const QString& engine, const QMap<QString, QString>& links, const Json& manifests,
+                       const Json& intelligenceManifests, const QString& language) {
+  const QString entry = QStringLiteral("pelko_attribution_all_credits");
+  Json linkObject = Json::object();
+  for (auto link = links.begin(); link != links.end(); ++link) {
+    linkObject[link.key().toStdString()] = link.value().isNull() ? Json() : Json(link.value().toStdString());
+  }
+  const std::string request = Json{{"language", language.toStdString()},
+                                   {"engine", engine.toStdString()},
+                                   {"links", std::move(linkObject)},
+                                   {"manifests", manifests},
+                                   {"intelligenceManifests", intelligenceManifests}}
+                                  .dump();
+  const Json answer = Json::parse(Take(pelko_attribution_all_credits(request), entry, request), nullptr, false);
+  QStringList credits;
+  if (!answer.is_array()) return credits;
+  for (const Json& credit : answer) {
+    if (credit.is_null()) continue;
+    if (!credit.is_string()) throw CoreRefusedException(entry, QString::fromStdString(request));
+    if (!credit.get_ref<const std::string&>().empty()) credits.append(QString::fromStdString(credit.get<std::string>()));
+  }
+  return credits;
+}
+
+CreditLayoutRecord CreditLayout(const QString& markdown) {
+  const QString entry = QStringLiteral("pelko_credit_layout");
+  const std::string request = Json{{"markdown", markdown.toStdString()}}.dump();
+  const Json answer = Answer(pelko_credit_layout(request), entry, request);
+  CreditLayoutRecord layout;
+  for (const Json& line : RequiredArray(answer, "lines", entry, request)) {
+    const bool labeled = LineText(line, "kind", entry, request) == QStringLiteral("labeled");
+    layout.Lines.push_back({LineText(line, "label", entry, request),
+                            LineText(line, labeled ? "value" : "text", entry, request)});
+  }
+  layout.Title = Optional<QString>(answer, "title", QString(), entry, request);
+  layout.Footnote = Optional<QString>(answer, "footnote", QString(), entry, request);
+  return layout;
+}
+
+}  // namespace CoreBridge

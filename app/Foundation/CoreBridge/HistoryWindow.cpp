@@ -1,0 +1,70 @@
+#include "Foundation/CoreBridge/HistoryWindow.h"
+
+#include <cmath>
+#include <limits>
+
+namespace CoreBridge {
+namespace {
+
+int SaturatingInt(double value) {
+  if (std::isnan(value)) return 0;
+  const double rounded = std::nearbyint(value);  // the default rounding mode: half to even
+  if (rounded >= 2147483647.0) return std::numeric_limits<int>::max();
+  if (rounded <= -2147483648.0) return std::numeric_limits<int>::min();
+  return static_cast<int>(rounded);
+}
+
+}  // namespace
+
+char* pelko_history_placement(const std::string& request) {
+  static EntryCell cell("pelko_history_placement");
+  return cell.Call(request);
+}
+
+char* pelko_layout_limits() {
+  static EntryCell cell("pelko_layout_limits");
+  return cell.Call();
+}
+
+char* pelko_pinned_font_sizes(const std::string& request) {
+  static EntryCell cell("pelko_pinned_font_sizes");
+  return cell.Call(request);
+}
+
+QPoint HistoryPlacement(double width, double height, const Frame& beside, const Frame& area) {
+  const QString entry = QStringLiteral("pelko_history_placement");
+  const std::string request =
+      Json{{"history", {{"width", width}, {"height", height}}}, {"beside", beside.ToJson()}, {"area", area.ToJson()}}
+          .dump();
+  const Json answer = Answer(pelko_history_placement(request), entry, request);
+  const int x = SaturatingInt(Required<double>(answer, "x", entry, request));
+  return {x, SaturatingInt(Required<double>(answer, "y", entry, request))};
+}
+
+LayoutLimits Layout() {
+  const QString entry = QStringLiteral("pelko_layout_limits");
+  const Json answer = Answer(pelko_layout_limits(), entry, {});
+  LayoutLimits limits;
+  limits.FontMinimum = Required<double>(answer, "fontMinimum", entry, {});
+  limits.FontMaximum = Required<double>(answer, "fontMaximum", entry, {});
+  limits.FontStep = Required<double>(answer, "fontStep", entry, {});
+  limits.HistoryMinimum = Required<double>(answer, "historyMinimum", entry, {});
+  limits.HistoryMaximum = Required<double>(answer, "historyMaximum", entry, {});
+  limits.HistoryFallback = Required<double>(answer, "historyFallback", entry, {});
+  return limits;
+}
+
+QMap<QString, double> PinnedFontSizes(const Json& stored) {
+  const QString entry = QStringLiteral("pelko_pinned_font_sizes");
+  const std::string request = stored.dump();
+  const Json answer = Answer(pelko_pinned_font_sizes(request), entry, request);
+  QMap<QString, double> sizes;
+  for (const auto& [name, size] : answer.items()) {
+    if (size.is_null()) continue;
+    if (!size.is_number()) throw CoreRefusedException(entry, QString::fromStdString(request));
+    sizes.insert(QString::fromStdString(name), size.get<double>());
+  }
+  return sizes;
+}
+
+}  // namespace CoreBridge
