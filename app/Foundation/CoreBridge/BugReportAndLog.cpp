@@ -12,6 +12,31 @@ char* pelko_debug_log_page(const std::string& request) {
   return cell.Call(request);
 }
 
+char* pelko_bug_report_json(const std::string& request) {
+  static EntryCell cell("pelko_bug_report_json");
+  return cell.Call(request);
+}
+
+char* pelko_bug_report_audio_choice(const std::string& request) {
+  static EntryCell cell("pelko_bug_report_audio_choice");
+  return cell.Call(request);
+}
+
+char* pelko_bug_report_outcome(const std::string& request) {
+  static EntryCell cell("pelko_bug_report_outcome");
+  return cell.Call(request);
+}
+
+char* pelko_bug_report_constants() {
+  static EntryCell cell("pelko_bug_report_constants");
+  return cell.Call();
+}
+
+char* pelko_bug_report_screenshot_check(const std::string& request) {
+  static EntryCell cell("pelko_bug_report_screenshot_check");
+  return cell.Call(request);
+}
+
 LogLimitsRecord LogLimits() {
   const QString entry = QStringLiteral("pelko_log_limits");
   const Json answer = Answer(pelko_log_limits(), entry, {});
@@ -21,6 +46,30 @@ LogLimitsRecord LogLimits() {
 Json DebugLogPage(const QStringList& lines, std::int32_t offset) {
   const std::string request = Json{{"lines", Nodes(lines)}, {"offset", offset}}.dump();
   return Answer(pelko_debug_log_page(request), QStringLiteral("pelko_debug_log_page"), request);
+}
+
+Json BugReportJson(const Json& report) {
+  const std::string request = report.dump();
+  return Answer(pelko_bug_report_json(request), QStringLiteral("pelko_bug_report_json"), request);
+}
+
+Json BugReportAudioChoice(const Json& request) {
+  const std::string text = request.dump();
+  return Answer(pelko_bug_report_audio_choice(text), QStringLiteral("pelko_bug_report_audio_choice"), text);
+}
+
+Json BugReportOutcome(const Json& response) {
+  const std::string request = response.dump();
+  return Answer(pelko_bug_report_outcome(request), QStringLiteral("pelko_bug_report_outcome"), request);
+}
+
+Json BugReportConstants() {
+  return Answer(pelko_bug_report_constants(), QStringLiteral("pelko_bug_report_constants"), {});
+}
+
+Json BugReportScreenshotCheck(std::int64_t bytes, const QString& type, std::int32_t attached) {
+  const std::string request = Json{{"bytes", bytes}, {"type", type.toStdString()}, {"attached", attached}}.dump();
+  return Answer(pelko_bug_report_screenshot_check(request), QStringLiteral("pelko_bug_report_screenshot_check"), request);
 }
 
 }  // namespace CoreBridge

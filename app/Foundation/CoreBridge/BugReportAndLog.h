@@ -14,8 +14,21 @@ struct LogLimitsRecord {
 
 char* pelko_log_limits();
 char* pelko_debug_log_page(const std::string& request);
+char* pelko_bug_report_json(const std::string& request);
+char* pelko_bug_report_audio_choice(const std::string& request);
+char* pelko_bug_report_outcome(const std::string& request);
+char* pelko_bug_report_constants();
+char* pelko_bug_report_screenshot_check(const std::string& request);
 
 LogLimitsRecord LogLimits();
 Json DebugLogPage(const QStringList& lines, std::int32_t offset);
+
+// The report's body or refusal, the recording to attach and the service's outcome: the caller's
+// objects go to the core as they are and the answers come back whole.
+Json BugReportJson(const Json& report);
+Json BugReportAudioChoice(const Json& request);
+Json BugReportOutcome(const Json& response);
+Json BugReportConstants();
+Json BugReportScreenshotCheck(std::int64_t bytes, const QString& type, std::int32_t attached);
 
 }  // namespace CoreBridge

@@ -132,6 +132,19 @@ __attribute__((visibility("default"))) char* pelko_refusal_fields(const char* re
 __attribute__((visibility("default"))) char* pelko_whats_new_state(const char* request) {
   return Answer("pelko_whats_new_state", request);
 }
+// Entries of the usage, uninstall, sign-in and bug report wrappers.
+#define PELKO_FAKE_ENTRY(name) \
+  __attribute__((visibility("default"))) char* name(const char* request) { return Answer(#name, request); }
+PELKO_FAKE_ENTRY(pelko_usage_dictation_add)
+PELKO_FAKE_ENTRY(pelko_usage_bucket_add)
+PELKO_FAKE_ENTRY(pelko_usage_window_event)
+PELKO_FAKE_ENTRY(pelko_usage_mode_name)
+PELKO_FAKE_ENTRY(pelko_usage_limits)
+PELKO_FAKE_ENTRY(pelko_usage_keyboard_kinds)
+PELKO_FAKE_ENTRY(pelko_uninstall_kinds)
+PELKO_FAKE_ENTRY(pelko_google_attempt)
+PELKO_FAKE_ENTRY(pelko_bug_report_json)
+#undef PELKO_FAKE_ENTRY
 
 void pelko_fake_set_answer(const char* entry, const char* answer) {
   const std::lock_guard guard(lock);

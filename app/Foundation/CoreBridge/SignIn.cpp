@@ -1,0 +1,19 @@
+#include "Foundation/CoreBridge/SignIn.h"
+
+namespace CoreBridge {
+
+char* pelko_google_attempt(const std::string& request) {
+  static EntryCell cell("pelko_google_attempt");
+  return cell.Call(request);
+}
+
+std::pair<QString, QString> GoogleAttempt(const std::vector<std::uint8_t>& bytes) {
+  const std::string request = Json{{"bytes", bytes}}.dump();
+  const QString entry = QStringLiteral("pelko_google_attempt");
+  const Json answer = Answer(pelko_google_attempt(request), entry, request);
+  // The secret is tested before its digest.
+  QString secret = Required<QString>(answer, "secret", entry, request);
+  return {std::move(secret), Required<QString>(answer, "secretHash", entry, request)};
+}
+
+}  // namespace CoreBridge

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "Foundation/CoreBridge.h"
+
+// Browser sign-in wrappers.
+namespace CoreBridge {
+
+char* pelko_google_attempt(const std::string& request);
+
+// The secret of one browser sign-in attempt and its digest, from the caller's random bytes. The
+// wrapper keeps neither.
+std::pair<QString, QString> GoogleAttempt(const std::vector<std::uint8_t>& bytes);
+
+}  // namespace CoreBridge
