@@ -26,9 +26,11 @@ std::string normalize_hover_text(std::string_view text) {
 
 std::string shorten_for_display(std::string_view text, std::uint64_t limit) {
   const std::string_view whole = trimmed(text);
-  const auto bounds = text::boundaries(whole, text::Segmentation::grapheme);
-  if (bounds.size() - 1 <= limit) return std::string(whole);
-  std::string_view head = whole.substr(0, bounds[limit]);
+  // No text has more graphemes than bytes, so most never need segmenting.
+  if (whole.size() <= limit) return std::string(whole);
+  const auto kept = text::grapheme_prefix(whole, limit);
+  if (kept.end == whole.size()) return std::string(whole);
+  std::string_view head = whole.substr(0, kept.end);
   // Cut before the last white space of the head, when it has one.
   for (std::size_t offset = head.size(); offset > 0;) {
     if (text::is_white_space(text::previous_code_point(head, offset))) {
@@ -43,10 +45,11 @@ bool same_hover_text(std::string_view copied, std::string_view selection) {
   const std::string normal_copied = normalize_hover_text(copied);
   const std::string normal_selection = normalize_hover_text(selection);
   if (normal_copied.empty() || normal_selection.empty()) return false;
-  const auto copied_bounds = text::boundaries(normal_copied, text::Segmentation::grapheme);
-  const auto selection_bounds = text::boundaries(normal_selection, text::Segmentation::grapheme);
-  const std::size_t n = std::min({match_probe, copied_bounds.size() - 1, selection_bounds.size() - 1});
-  const std::string_view probe = std::string_view(normal_selection).substr(0, selection_bounds[n]);
+  const std::size_t copied_graphemes = text::grapheme_prefix(normal_copied, match_probe).graphemes;
+  const auto selection_start = text::grapheme_prefix(normal_selection, match_probe);
+  const std::size_t n = std::min(copied_graphemes, selection_start.graphemes);
+  const std::size_t probe_end = n == selection_start.graphemes ? selection_start.end : text::grapheme_prefix(normal_selection, n).end;
+  const std::string_view probe = std::string_view(normal_selection).substr(0, probe_end);
   return normal_copied.starts_with(probe) || normal_copied.find(probe) != std::string::npos;
 }
 

@@ -1,6 +1,7 @@
 #include "hover_subtitles/hover_refiner/scripts.h"
 
 #include <utility>
+#include <vector>
 
 #include "json/keys.h"
 #include "text/segments.h"
@@ -61,7 +62,7 @@ std::string_view script_of_char(char32_t c) {
 }
 
 bool is_script_letter(char32_t c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || text::is_alphabetic(c);
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= 0x80 && text::is_alphabetic(c));
 }
 
 std::optional<bool> script_counts_match_target(const json::Value& counts, std::string_view target,
@@ -88,15 +89,21 @@ std::optional<bool> script_counts_match_target(const json::Value& counts, std::s
 }
 
 ScriptProfile script_profile(std::string_view text) {
+  // The few scripts are counted in a short list before they become keys.
+  std::vector<std::pair<std::string_view, std::uint64_t>> counts;
   ScriptProfile profile;
   for (std::size_t offset = 0; offset < text.size();) {
     const std::size_t start = offset;
     const char32_t c = text::next_code_point(text, offset);
     if (!is_script_letter(c)) continue;
     const std::string_view script = script_of_char(c);
-    ++profile.counts[std::string(script)];
+    auto count = counts.begin();
+    while (count != counts.end() && count->first != script) ++count;
+    if (count == counts.end()) count = counts.emplace(counts.end(), script, 0);
+    ++count->second;
     if (script == "han") profile.han_text.append(text.substr(start, offset - start));
   }
+  for (const auto& [script, count] : counts) profile.counts[std::string(script)] = count;
   return profile;
 }
 
