@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "terms/styled_text/runs.h"
+#include "text/pieces.h"
 #include "text/segments.h"
 #include "text/trim.h"
 #include "text/unicode.h"
@@ -28,13 +29,8 @@ bool has_pronunciation_mark(std::string_view text) {
 
 std::vector<std::string_view> parts_of(std::string_view article) {
   std::vector<std::string_view> parts;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t bar = article.find('|', start);
-    const std::string_view part = trimmed(article.substr(start, bar == article.npos ? article.npos : bar - start));
-    if (!part.empty()) parts.push_back(part);
-    if (bar == article.npos) break;
-    start = bar + 1;
+  for (const auto piece : text::split_at(article, '|')) {
+    if (const std::string_view part = trimmed(piece); !part.empty()) parts.push_back(part);
   }
   return parts;
 }

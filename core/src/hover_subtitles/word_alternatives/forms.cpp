@@ -9,6 +9,7 @@
 
 #include "hover_subtitles/hover_refiner/scripts.h"
 #include "json/value.h"
+#include "text/pieces.h"
 #include "text/segments.h"
 #include "text/trim.h"
 #include "text/unicode.h"
@@ -74,22 +75,6 @@ std::string_view serbian_latin(char32_t c) {
   }
 }
 
-std::vector<std::string_view> white_space_words(std::string_view text) {
-  std::vector<std::string_view> words;
-  std::size_t start = std::string_view::npos;
-  for (std::size_t offset = 0; offset < text.size();) {
-    const std::size_t at = offset;
-    if (text::is_white_space(text::next_code_point(text, offset))) {
-      if (start != std::string_view::npos) words.push_back(text.substr(start, at - start));
-      start = std::string_view::npos;
-    } else if (start == std::string_view::npos) {
-      start = at;
-    }
-  }
-  if (start != std::string_view::npos) words.push_back(text.substr(start));
-  return words;
-}
-
 }  // namespace
 
 std::string composed(std::string_view text) {
@@ -125,7 +110,7 @@ std::string comparison_form(std::string_view text, std::string_view language) {
     const char32_t c = text::next_code_point(form, offset);
     text::append_utf8(replaced, c == U'ё' ? U'е' : c == U'Ё' ? U'Е' : c);
   }
-  auto words = white_space_words(replaced);
+  auto words = text::white_space_words(replaced);
   if (const auto* articles = articles_of(language); articles != nullptr && words.size() >= 2) {
     const std::string first = text::lower_case(words.front());
     for (const auto article : *articles) {
@@ -135,11 +120,7 @@ std::string comparison_form(std::string_view text, std::string_view language) {
       }
     }
   }
-  std::string joined;
-  for (std::size_t i = 0; i < words.size(); ++i) {
-    if (i > 0) joined += ' ';
-    joined += words[i];
-  }
+  std::string joined = text::joined(words, " ");
   if (language == "fr" && joined.starts_with("l'")) joined.erase(0, 2);
   if (!language.starts_with("sr")) return joined;
   std::string latin;

@@ -7,6 +7,7 @@
 
 #include "dictation/voice/keyed_text.h"
 #include "text/code_points.h"
+#include "text/pieces.h"
 #include "text/segments.h"
 #include "text/unicode.h"
 #include "text/utf8.h"
@@ -112,16 +113,9 @@ bool holds_first_person(std::string_view sentence) {
 
 std::string convert_sentence(std::string_view sentence, Gender gender) {
   if (!holds_first_person(sentence)) return std::string(sentence);
-  std::string converted;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t space = sentence.find(' ', start);
-    converted += convert_word(sentence.substr(start, space == sentence.npos ? sentence.npos : space - start), gender);
-    if (space == sentence.npos) break;
-    converted += ' ';
-    start = space + 1;
-  }
-  return converted;
+  std::vector<std::string> words;
+  for (const auto word : text::split_at(sentence, ' ')) words.push_back(convert_word(word, gender));
+  return text::joined(words, " ");
 }
 
 std::string apply_gender(std::string_view text, Gender gender) {

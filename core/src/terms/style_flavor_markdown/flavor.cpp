@@ -1,5 +1,7 @@
 #include "terms/style_flavor_markdown/flavor.h"
 
+#include "text/pieces.h"
+
 namespace pelko::style_flavor_markdown {
 namespace {
 
@@ -91,23 +93,14 @@ std::string unescape_flavor_text(std::string_view text) {
 
 std::vector<FlavorLine> parse_flavor(std::string_view text) {
   std::vector<FlavorLine> lines;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t end = text.find('\n', start);
-    lines.push_back(parse_line(text.substr(start, end == text.npos ? text.npos : end - start)));
-    if (end == text.npos) break;
-    start = end + 1;
-  }
+  for (const auto line : text::split_at(text, '\n')) lines.push_back(parse_line(line));
   return lines;
 }
 
 std::string render_flavor(const std::vector<FlavorLine>& lines) {
-  std::string text;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (i > 0) text += '\n';
-    text += render_line(lines[i]);
-  }
-  return text;
+  std::vector<std::string> rendered;
+  for (const auto& line : lines) rendered.push_back(render_line(line));
+  return text::joined(rendered, "\n");
 }
 
 }  // namespace pelko::style_flavor_markdown

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <unordered_set>
 
-#include "text/unicode.h"
+#include "text/pieces.h"
 #include "text/utf8.h"
 
 namespace pelko::term_encoding {
@@ -13,22 +13,6 @@ namespace {
 constexpr std::string_view word_start = "\u2581";
 
 using Vocabulary = std::unordered_set<std::string_view>;
-
-std::vector<std::string_view> words_of(std::string_view term) {
-  std::vector<std::string_view> words;
-  std::size_t start = std::string_view::npos;
-  for (std::size_t offset = 0; offset < term.size();) {
-    const std::size_t at = offset;
-    if (text::is_white_space(text::next_code_point(term, offset))) {
-      if (start != std::string_view::npos) words.push_back(term.substr(start, at - start));
-      start = std::string_view::npos;
-    } else if (start == std::string_view::npos) {
-      start = at;
-    }
-  }
-  if (start != std::string_view::npos) words.push_back(term.substr(start));
-  return words;
-}
 
 // The word's tokens appended to `line`, or false when some code point has no piece.
 bool spell_word(std::string_view word, const Vocabulary& vocabulary, bool marks_words, std::string& line) {
@@ -62,7 +46,7 @@ HotWords encode_hotwords(const std::vector<std::string>& tokens, const std::vect
   const bool marks_words = vocabulary.contains(word_start);
   HotWords encoded;
   for (const auto& term : terms) {
-    const auto words = words_of(term);
+    const auto words = text::white_space_words(term);
     if (words.empty()) continue;
     std::string line;
     bool spelled = true;

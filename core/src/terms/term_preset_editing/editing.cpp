@@ -4,6 +4,7 @@
 
 #include "terms/term_preset_editing/identifiers.h"
 #include "terms/term_presets/active_terms.h"
+#include "text/pieces.h"
 #include "text/trim.h"
 #include "text/unicode.h"
 
@@ -11,26 +12,14 @@ namespace pelko::term_preset_editing {
 
 std::vector<std::string> split_heard_text(std::string_view text) {
   std::vector<std::string> heard;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t comma = text.find(',', start);
-    const std::string_view piece = text.substr(start, comma == std::string_view::npos ? text.npos : comma - start);
+  for (const auto piece : text::split_at(text, ',')) {
     const std::string_view form = text::trim(piece, text::is_white_space);
     if (!form.empty()) heard.emplace_back(form);
-    if (comma == std::string_view::npos) break;
-    start = comma + 1;
   }
   return heard;
 }
 
-std::string join_heard_text(const std::vector<std::string>& heard) {
-  std::string text;
-  for (std::size_t i = 0; i < heard.size(); ++i) {
-    if (i > 0) text += ", ";
-    text += heard[i];
-  }
-  return text;
-}
+std::string join_heard_text(const std::vector<std::string>& heard) { return text::joined(heard, ", "); }
 
 std::string new_identifier(const std::optional<std::string>& base, const std::vector<std::string>& existing,
                            std::string_view random_seed) {
