@@ -296,6 +296,103 @@ PELKO_API char* pelko_google_attempt(const char* request);
 /* uninstall: what happens to each kind of data when the program is removed */
 PELKO_API char* pelko_uninstall_kinds(const char* request);
 PELKO_API char* pelko_uninstall_action(const char* request);
+/* ===== terms and hover/subtitles: the rest of subsystems 8 and 10 ===== */
+
+/* replacements: the points between original and corrected text, and timed segments */
+PELKO_API char* pelko_replacements_apply_with_offsets(const char* request);
+PELKO_API char* pelko_replacements_rebuild_segments(const char* request);
+
+/* term_encoding: recogniser hot words spelled in its own tokens */
+PELKO_API char* pelko_term_hotwords_encode(const char* request);
+
+/* term_preset_editing: heard forms as one line, new identifiers, order and permissions of presets */
+PELKO_API char* pelko_term_preset_editing_heard_text(const char* request);
+PELKO_API char* pelko_term_preset_editing_new_identifier(const char* request);
+PELKO_API char* pelko_term_preset_editing_ordered_choices(const char* request);
+PELKO_API char* pelko_term_preset_editing_permission(const char* request);
+PELKO_API char* pelko_term_preset_safe_identifier(const char* request);
+
+/* phrase_presets: readable unique identifiers of phrase presets */
+PELKO_API char* pelko_phrase_preset_identifier(const char* request);
+
+/* phrase_lines: a looked-up phrase line by line */
+PELKO_API char* pelko_phrase_lines_blocks(const char* request);
+PELKO_API char* pelko_phrase_lines_join(const char* request);
+
+/* term_judge_model: the local judge of doubtful term fixes */
+PELKO_API char* pelko_term_judge_model_manifest(const char* request);
+PELKO_API char* pelko_term_judge_limits(const char* request);
+PELKO_API char* pelko_term_judge_prompt(const char* request);
+PELKO_API char* pelko_term_judge_verdict(const char* request);
+
+/* style_groups: long texts in sentence groups within an output budget, and back */
+PELKO_API char* pelko_style_groups(const char* request);
+PELKO_API char* pelko_style_groups_join(const char* request);
+
+/* styled_selection: restyling instructions and route, the prompt action, styled or plain selections */
+PELKO_API char* pelko_style_instruction(const char* request);
+PELKO_API char* pelko_style_route(const char* request);
+PELKO_API char* pelko_prompt_instruction(const char* request);
+PELKO_API char* pelko_styled_selection_choice(const char* request);
+
+/* style_flavor_markdown: style flavours between their Markdown and lines of segments */
+PELKO_API char* pelko_style_flavor_parse(const char* request);
+PELKO_API char* pelko_style_flavor_render(const char* request);
+PELKO_API char* pelko_style_flavor_unescape(const char* request);
+
+/* styled_text: styled text runs as Markdown */
+PELKO_API char* pelko_styled_text_markdown(const char* request);
+PELKO_API char* pelko_styled_text_body_size(const char* request);
+PELKO_API char* pelko_styled_text_join(const char* request);
+PELKO_API char* pelko_styled_text_constants(const char* request);
+
+/* term_presets: stored replacements carried into the general preset */
+PELKO_API char* pelko_term_preset_migrate_replacements(const char* request);
+
+/* person_agreement: Russian and Ukrainian address and author gender */
+PELKO_API char* pelko_person_agreement_apply(const char* request);
+
+/* subtitle_model: the live subtitle model, kept by the caller */
+PELKO_API char* pelko_subtitle_model_new(const char* request);
+PELKO_API char* pelko_subtitle_model_apply(const char* request);
+PELKO_API char* pelko_subtitle_model_constants(const char* request);
+
+/* hover_choice: how much of the text under the pointer the look-up takes */
+PELKO_API char* pelko_hover_limits(const char* request);
+PELKO_API char* pelko_hover_shorten(const char* request);
+PELKO_API char* pelko_hover_same_text(const char* request);
+PELKO_API char* pelko_hover_choose(const char* request);
+
+/* hover_settings: the hover look-up's settings record */
+PELKO_API char* pelko_hover_settings_default(const char* request);
+PELKO_API char* pelko_hover_settings_decode(const char* request);
+PELKO_API char* pelko_hover_settings_clamp(const char* request);
+PELKO_API char* pelko_hover_settings_encode(const char* request);
+PELKO_API char* pelko_hover_settings_limits(const char* request);
+
+/* hover_refiner: the checks of a refined hover translation */
+PELKO_API char* pelko_hover_refiner_looks_protected(const char* request);
+PELKO_API char* pelko_hover_refiner_script_profile(const char* request);
+PELKO_API char* pelko_hover_refiner_script_matches(const char* request);
+PELKO_API char* pelko_hover_refinement_message_key(const char* request);
+
+/* word_alternatives: candidate translations of a word, merged and checked */
+PELKO_API char* pelko_word_alternatives_check(const char* request);
+PELKO_API char* pelko_word_alternatives_merge(const char* request);
+
+/* subtitle_appearance: the live subtitles' settings record */
+PELKO_API char* pelko_subtitle_appearance_default(const char* request);
+PELKO_API char* pelko_subtitle_appearance_decode(const char* request);
+PELKO_API char* pelko_subtitle_appearance_clamp(const char* request);
+PELKO_API char* pelko_subtitle_appearance_encode(const char* request);
+PELKO_API char* pelko_subtitle_limits(const char* request);
+
+/* subtitle_badge: a subtitle line's language badge, and subtitles after a grant */
+PELKO_API char* pelko_subtitle_language_badge(const char* request);
+PELKO_API char* pelko_subtitles_enabled_after_grant(const char* request);
+
+/* dictionary_article: a dictionary article laid out field by field */
+PELKO_API char* pelko_dictionary_article(const char* request);
 
 #ifdef __cplusplus
 }

@@ -6,7 +6,7 @@
 
 #include "Foundation/CoreBridge.h"
 
-// Usage counting and uninstall wrappers.
+// Usage, uninstall, word-alternative and subtitle-tail wrappers.
 namespace CoreBridge {
 
 // The numeric limits of usage counting.
@@ -50,5 +50,16 @@ QString UsageModeName(const QString& combo);
 UsageLimitsRecord UsageLimits();
 QStringList UsageKeyboardKinds();
 std::vector<UninstallKind> UninstallKinds();
+
+char* pelko_word_alternatives_merge(const std::string& request);
+char* pelko_word_alternatives_check(const std::string& request);
+char* pelko_subtitle_model_constants();
+
+// The caller's request is sent as it is; the answer is the array of merged rows.
+Json WordAlternativesMerge(const Json& request);
+// The caller's request is sent as it is; the answer object is returned whole.
+Json WordAlternativesCheck(const Json& request);
+// How many paragraphs the live subtitles send back to the core, and show.
+std::int32_t SubtitleTailLength();
 
 }  // namespace CoreBridge

@@ -166,4 +166,14 @@ std::size_t grapheme_start(std::string_view text, std::size_t index) {
   return start;
 }
 
+GraphemePrefix grapheme_prefix(std::string_view text, std::size_t count) {
+  GraphemeWalker walker(text);
+  GraphemePrefix prefix{0, 0};
+  while (prefix.graphemes < count && prefix.end < text.size()) {
+    prefix.end = walker.next(prefix.end);
+    ++prefix.graphemes;
+  }
+  return prefix;
+}
+
 }  // namespace pelko::text

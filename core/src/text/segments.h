@@ -37,4 +37,11 @@ std::size_t grapheme_count(std::string_view text);
 // text has no more; 0 for the empty text.
 std::size_t grapheme_start(std::string_view text, std::size_t index);
 
+// The first `count` graphemes at most: the byte offset where they end and how many there are.
+struct GraphemePrefix {
+  std::size_t end;
+  std::size_t graphemes;
+};
+GraphemePrefix grapheme_prefix(std::string_view text, std::size_t count);
+
 }  // namespace pelko::text

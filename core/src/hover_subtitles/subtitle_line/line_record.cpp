@@ -11,6 +11,10 @@ LineRecord line_record_from_json(const json::Value& value) {
           keys.optional<json::Text>("translated"), keys.optional<json::Text>("translatedLanguage")};
 }
 
+LineRecord new_line_record(std::string text, std::string language) {
+  return {std::move(text), std::move(language), std::nullopt, std::nullopt};
+}
+
 json::Value line_record_to_json(const LineRecord& line) {
   return {{"text", line.text},
           {"language", json::or_null(line.language)},

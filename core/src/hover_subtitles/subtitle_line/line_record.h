@@ -20,6 +20,9 @@ struct LineRecord {
 // null or texts (not checked against the language codes). Anything else refuses the line.
 LineRecord line_record_from_json(const json::Value& value);
 
+// A recognised text in its language, not translated yet.
+LineRecord new_line_record(std::string text, std::string language);
+
 // All four keys, null where a field is absent.
 json::Value line_record_to_json(const LineRecord& line);
 

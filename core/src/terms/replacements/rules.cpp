@@ -64,7 +64,8 @@ ReplacementRequest read_replacement_request(const json::Keys& keys) {
   return request;
 }
 
-std::string apply_replacement_rules(const std::vector<ReplacementRule>& rules, std::string_view text) {
+std::string apply_replacement_rules(const std::vector<ReplacementRule>& rules, std::string_view text,
+                                    ReplacementPoints* points) {
   const Graphemes input(text);
   const std::span<const ReplacementRule> forms(rules);
   std::string output;
@@ -76,12 +77,18 @@ std::string apply_replacement_rules(const std::vector<ReplacementRule>& rules, s
     previous = std::string(grapheme);
     context.observe_emitted_grapheme(grapheme);
   };
+  auto step = [&](std::size_t consumed, std::size_t written) {
+    if (points == nullptr) return;
+    points->original.push_back(points->original.back() + consumed);
+    points->corrected.push_back(points->corrected.back() + written);
+  };
 
   for (std::size_t i = 0; i < input.size();) {
     const bool inside_word = previous && is_word_grapheme(*previous);
     const auto best = inside_word ? std::nullopt : longest_match(input, i, forms);
     if (!best) {
       emit(input.at(i));
+      step(1, 1);
       ++i;
       continue;
     }
@@ -91,6 +98,7 @@ std::string apply_replacement_rules(const std::vector<ReplacementRule>& rules, s
     const std::string written = capitalise && !rule.write.empty() ? capitalised(rule.write) : rule.write;
     const Graphemes pieces(written);
     for (std::size_t g = 0; g < pieces.size(); ++g) emit(pieces.at(g));
+    step(rule.heard.length, pieces.size());
     i += rule.heard.length;
   }
   return output;

@@ -1,6 +1,7 @@
 #include "json/entry.h"
 #include "pelko_core.h"
 #include "terms/term_presets/active_terms.h"
+#include "terms/term_presets/migration.h"
 
 namespace pelko::term_presets {
 namespace {
@@ -28,6 +29,17 @@ Value vocabulary_language_answer(const Keys& keys) {
   return {{"language", remembered.empty() ? std::string(default_vocabulary_language) : remembered}};
 }
 
+Value migrate_replacements_answer(const Keys& keys) {
+  const Value* bundled = keys.find("bundled");
+  if (bundled == nullptr || !bundled->is_object()) throw json::Refused{};
+  const auto language = keys.optional<json::Text>("language", "ru");
+  const auto replacements = keys.optional<json::Text>("replacements");
+  const auto terms = migrate_replacements(*bundled, language, replacements);
+  if (!terms) return {{"preset", nullptr}, {"reason", "unparseable"}};
+  return {{"preset",
+           {{"id", general_preset_id}, {"languages", Value::array()}, {"name", ""}, {"terms", terms_to_json(*terms)}}}};
+}
+
 }  // namespace
 }  // namespace pelko::term_presets
 
@@ -39,6 +51,10 @@ char* pelko_term_preset_active_terms(const char* request) {
 
 char* pelko_term_preset_constants(const char*) {
   return pelko::json::answer_constant(pelko::term_presets::constants_answer);
+}
+
+char* pelko_term_preset_migrate_replacements(const char* request) {
+  return pelko::json::answer_keys(request, pelko::term_presets::migrate_replacements_answer);
 }
 
 char* pelko_term_vocabulary_language(const char* request) {

@@ -1,0 +1,241 @@
+#include "Foundation/CoreBridge/PhrasesStyledTextAndSubtitles.h"
+
+#include <stdexcept>
+
+namespace CoreBridge {
+namespace {
+
+QString FromUtf8(const std::string& text) { return QString::fromStdString(text); }
+
+// A text field of an element, the fallback when absent or not a text.
+QString TextOr(const Json& element, const char* key, const QString& fallback) {
+  const auto found = element.find(key);
+  return found != element.end() && found->is_string() ? FromUtf8(found->get_ref<const std::string&>()) : fallback;
+}
+
+// An appearance entry takes the settings text itself and answers one.
+QString AppearanceText(char* (*stub)(const std::string&), const char* name, const QString& text) {
+  const std::string request = text.toStdString();
+  return FromUtf8(Take(stub(request), QString::fromLatin1(name), request));
+}
+
+}  // namespace
+
+char* pelko_phrase_lines_blocks(const std::string& request) {
+  static EntryCell cell("pelko_phrase_lines_blocks");
+  return cell.Call(request);
+}
+
+char* pelko_phrase_lines_join(const std::string& request) {
+  static EntryCell cell("pelko_phrase_lines_join");
+  return cell.Call(request);
+}
+
+char* pelko_phrase_preset_identifier(const std::string& request) {
+  static EntryCell cell("pelko_phrase_preset_identifier");
+  return cell.Call(request);
+}
+
+char* pelko_language_short_code(const std::string& request) {
+  static EntryCell cell("pelko_language_short_code");
+  return cell.Call(request);
+}
+
+char* pelko_styled_text_markdown(const std::string& request) {
+  static EntryCell cell("pelko_styled_text_markdown");
+  return cell.Call(request);
+}
+
+char* pelko_styled_selection_choice(const std::string& request) {
+  static EntryCell cell("pelko_styled_selection_choice");
+  return cell.Call(request);
+}
+
+char* pelko_style_flavor_unescape(const std::string& request) {
+  static EntryCell cell("pelko_style_flavor_unescape");
+  return cell.Call(request);
+}
+
+char* pelko_subtitle_language_badge(const std::string& request) {
+  static EntryCell cell("pelko_subtitle_language_badge");
+  return cell.Call(request);
+}
+
+char* pelko_subtitle_appearance_default() {
+  static EntryCell cell("pelko_subtitle_appearance_default");
+  return cell.Call();
+}
+
+char* pelko_subtitle_appearance_decode(const std::string& request) {
+  static EntryCell cell("pelko_subtitle_appearance_decode");
+  return cell.Call(request);
+}
+
+char* pelko_subtitle_appearance_encode(const std::string& request) {
+  static EntryCell cell("pelko_subtitle_appearance_encode");
+  return cell.Call(request);
+}
+
+char* pelko_subtitle_appearance_clamp(const std::string& request) {
+  static EntryCell cell("pelko_subtitle_appearance_clamp");
+  return cell.Call(request);
+}
+
+char* pelko_subtitle_limits() {
+  static EntryCell cell("pelko_subtitle_limits");
+  return cell.Call();
+}
+
+char* pelko_supported_source_languages() {
+  static EntryCell cell("pelko_supported_source_languages");
+  return cell.Call();
+}
+
+char* pelko_proven_windows_languages() {
+  static EntryCell cell("pelko_proven_windows_languages");
+  return cell.Call();
+}
+
+char* pelko_subtitle_line_pieces(const std::string& request) {
+  static EntryCell cell("pelko_subtitle_line_pieces");
+  return cell.Call(request);
+}
+
+QList<PhraseLine> PhraseLinesBlocks(const QString& text) {
+  const QString entry = QStringLiteral("pelko_phrase_lines_blocks");
+  const std::string request = Json{{"text", text.toStdString()}}.dump();
+  const Json answer = Answer(pelko_phrase_lines_blocks(request), entry, request);
+  QList<PhraseLine> lines;
+  const auto found = answer.find("lines");
+  if (found == answer.end() || found->is_null()) return lines;
+  if (!found->is_array()) throw CoreRefusedException(entry, FromUtf8(request));
+  for (const auto& line : *found) {
+    if (!line.is_object()) throw CoreRefusedException(entry, FromUtf8(request));
+    lines.append({TextOr(line, "text", QString()), Optional<bool>(line, "translatable", false, entry, request)});
+  }
+  return lines;
+}
+
+QString PhraseLinesJoin(const QStringList& lines) {
+  const QString entry = QStringLiteral("pelko_phrase_lines_join");
+  const std::string request = Json{{"lines", Nodes(lines)}}.dump();
+  return Required<QString>(Answer(pelko_phrase_lines_join(request), entry, request), "text", entry, request);
+}
+
+QString PhrasePresetIdentifier(const QString& name, const QStringList& existingIds, const QString& randomSeed) {
+  const QString entry = QStringLiteral("pelko_phrase_preset_identifier");
+  const std::string request =
+      Json{{"name", name.toStdString()}, {"existingIDs", Nodes(existingIds)}, {"randomSeed", randomSeed.toStdString()}}.dump();
+  return Required<QString>(Answer(pelko_phrase_preset_identifier(request), entry, request), "id", entry, request);
+}
+
+QString LanguageBadge(const QString& language) {
+  const QString entry = QStringLiteral("pelko_language_short_code");
+  const std::string request = Json{{"language", language.isEmpty() ? Json() : Json(language.toStdString())}}.dump();
+  return Optional<QString>(Answer(pelko_language_short_code(request), entry, request), "short", QStringLiteral("—"), entry, request);
+}
+
+QString StyledMarkdown(const QList<StyledRun>& runs) {
+  const QString entry = QStringLiteral("pelko_styled_text_markdown");
+  Json array = Json::array();
+  for (const StyledRun& run : runs) {
+    array.push_back({{"text", run.Text.toStdString()}, {"fontSize", run.FontSize}, {"isBold", run.IsBold},
+                     {"isItalic", run.IsItalic}, {"isMonospaced", run.IsMonospaced}});
+  }
+  const std::string request = Json{{"runs", std::move(array)}}.dump();
+  return Optional<QString>(Answer(pelko_styled_text_markdown(request), entry, request), "text", QString(), entry, request);
+}
+
+bool TakeStyledSelection(std::int32_t styledLength, std::int32_t expectedLength) {
+  const QString entry = QStringLiteral("pelko_styled_selection_choice");
+  const std::string request = Json{{"styledLength", styledLength}, {"expectedLength", expectedLength}}.dump();
+  const Json answer = Answer(pelko_styled_selection_choice(request), entry, request);
+  const auto choice = answer.find("choice");
+  return choice != answer.end() && choice->is_string() && choice->get_ref<const std::string&>() == "styled";
+}
+
+QString StyleFlavorUnescape(const QString& text) {
+  if (text.isEmpty()) return QString();
+  const QString entry = QStringLiteral("pelko_style_flavor_unescape");
+  const std::string request = Json{{"text", text.toStdString()}}.dump();
+  return Optional<QString>(Answer(pelko_style_flavor_unescape(request), entry, request), "text", text, entry, request);
+}
+
+QString SubtitleLanguageBadge(const QString& text, const QStringList& candidates, const QString& previous) {
+  const QString entry = QStringLiteral("pelko_subtitle_language_badge");
+  const std::string request = Json{{"text", text.toStdString()},
+                                   {"candidates", Nodes(candidates)},
+                                   {"previous", previous.isEmpty() ? Json() : Json(previous.toStdString())}}
+                                  .dump();
+  return Optional<QString>(Answer(pelko_subtitle_language_badge(request), entry, request), "language", QString(), entry, request);
+}
+
+QString SubtitleAppearanceDefault() {
+  return FromUtf8(Take(pelko_subtitle_appearance_default(), QStringLiteral("pelko_subtitle_appearance_default"), {}));
+}
+
+QString SubtitleAppearanceDecode(const QString& text) {
+  return AppearanceText(pelko_subtitle_appearance_decode, "pelko_subtitle_appearance_decode", text);
+}
+
+QString SubtitleAppearanceEncode(const QString& text) {
+  return AppearanceText(pelko_subtitle_appearance_encode, "pelko_subtitle_appearance_encode", text);
+}
+
+QString SubtitleAppearanceClamp(const QString& text) {
+  return AppearanceText(pelko_subtitle_appearance_clamp, "pelko_subtitle_appearance_clamp", text);
+}
+
+SubtitleSizeLimitsRecord SubtitleSizeLimits() {
+  const QString entry = QStringLiteral("pelko_subtitle_limits");
+  const Json answer = Answer(pelko_subtitle_limits(), entry, {});
+  SubtitleSizeLimitsRecord limits;
+  limits.MinimumFontSize = Required<double>(answer, "minimumFontSize", entry, {});
+  limits.MaximumFontSize = Required<double>(answer, "maximumFontSize", entry, {});
+  limits.MinimumFrameWidth = Required<double>(answer, "minimumFrameWidth", entry, {});
+  limits.MinimumFrameHeight = Required<double>(answer, "minimumFrameHeight", entry, {});
+  return limits;
+}
+
+QStringList SubtitleModes() {
+  const QString entry = QStringLiteral("pelko_subtitle_limits");
+  const Json answer = Answer(pelko_subtitle_limits(), entry, {});
+  const auto modes = answer.find("languageModes");
+  return Texts(modes == answer.end() ? nullptr : &*modes, entry);
+}
+
+QStringList SubtitleModesWithoutTranslation() {
+  const QString entry = QStringLiteral("pelko_subtitle_limits");
+  const Json answer = Answer(pelko_subtitle_limits(), entry, {});
+  const auto modes = answer.find("languageModesWithoutTranslation");
+  return Texts(modes == answer.end() ? nullptr : &*modes, entry);
+}
+
+QStringList SupportedSourceLanguages() {
+  return AnswerArray(pelko_supported_source_languages(), QStringLiteral("pelko_supported_source_languages"), {});
+}
+
+QStringList ProvenSourceLanguages() {
+  return AnswerArray(pelko_proven_windows_languages(), QStringLiteral("pelko_proven_windows_languages"), {});
+}
+
+QList<SubtitlePiece> SubtitleLinePieces(const Json& line, const QString& mode, const QString& translationTarget) {
+  const QString entry = QStringLiteral("pelko_subtitle_line_pieces");
+  if (line.is_null()) throw std::invalid_argument("line");
+  const std::string request =
+      Json{{"line", line}, {"mode", mode.toStdString()}, {"translationTarget", translationTarget.toStdString()}}.dump();
+  const std::string text = Take(pelko_subtitle_line_pieces(request), entry, request);
+  if (text == "null") throw CoreRefusedException(entry, FromUtf8(request));
+  QList<SubtitlePiece> pieces;
+  const Json answer = Json::parse(text, nullptr, false);
+  if (!answer.is_array()) return pieces;
+  for (const auto& piece : answer) {
+    if (!piece.is_object()) throw CoreRefusedException(entry, FromUtf8(request));
+    const QString pieceText = TextOr(piece, "text", QString());
+    if (pieceText.isEmpty()) continue;
+    pieces.append({pieceText, TextOr(piece, "role", QStringLiteral("original")), TextOr(piece, "language", QString())});
+  }
+  return pieces;
+}
+
+}  // namespace CoreBridge
