@@ -7,6 +7,11 @@ char* pelko_interface_languages() {
   return cell.Call();
 }
 
+char* pelko_interface_language(const std::string& request) {
+  static EntryCell cell("pelko_interface_language");
+  return cell.Call(request);
+}
+
 InterfaceLanguagesRecord InterfaceLanguages() {
   const QString entry = QStringLiteral("pelko_interface_languages");
   const Json answer = Answer(pelko_interface_languages(), entry, {});
@@ -15,6 +20,14 @@ InterfaceLanguagesRecord InterfaceLanguages() {
     throw CoreRefusedException::MissingField(entry, QStringLiteral("languages"), QString());
   }
   return {ToList(*languages, entry, {}), Required<QString>(answer, "fallback", entry, {})};
+}
+
+QString InterfaceLanguage(const QStringList& preferred, const QString& chosen) {
+  const QString entry = QStringLiteral("pelko_interface_language");
+  const std::string request =
+      Json{{"preferred", Nodes(preferred)}, {"chosen", chosen.isNull() ? Json() : Json(chosen.toStdString())}}.dump();
+  const Json answer = Answer(pelko_interface_language(request), entry, request);
+  return Required<QString>(answer, "language", entry, request);
 }
 
 }  // namespace CoreBridge

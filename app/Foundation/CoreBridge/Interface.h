@@ -13,7 +13,11 @@ struct InterfaceLanguagesRecord {
 };
 
 char* pelko_interface_languages();
+char* pelko_interface_language(const std::string& request);
 
 InterfaceLanguagesRecord InterfaceLanguages();
+// The interface language to use: the user's choice (null when none) when the core knows it, else
+// the first preferred language it knows, else its fallback.
+QString InterfaceLanguage(const QStringList& preferred, const QString& chosen);
 
 }  // namespace CoreBridge

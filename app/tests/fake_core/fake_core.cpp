@@ -44,6 +44,28 @@ __attribute__((visibility("default"))) char* pelko_network_endpoint(const char* 
   return Answer("pelko_network_endpoint", request);
 }
 
+// Translation and local language-model entries.
+
+__attribute__((visibility("default"))) char* pelko_llm_sampling(const char* request) { return Answer("pelko_llm_sampling", request); }
+
+__attribute__((visibility("default"))) char* pelko_intelligence_model_selection(const char* request) { return Answer("pelko_intelligence_model_selection", request); }
+
+__attribute__((visibility("default"))) char* pelko_local_model_keep_normalize(const char* request) { return Answer("pelko_local_model_keep_normalize", request); }
+
+__attribute__((visibility("default"))) char* pelko_term_judge_model_manifest(const char* request) { return Answer("pelko_term_judge_model_manifest", request); }
+
+__attribute__((visibility("default"))) char* pelko_translation_languages_apply(const char* request) { return Answer("pelko_translation_languages_apply", request); }
+
+__attribute__((visibility("default"))) char* pelko_translation_languages_summary(const char* request) { return Answer("pelko_translation_languages_summary", request); }
+
+__attribute__((visibility("default"))) char* pelko_translation_route_plans(const char* request) { return Answer("pelko_translation_route_plans", request); }
+
+__attribute__((visibility("default"))) char* pelko_translation_failure(const char* request) { return Answer("pelko_translation_failure", request); }
+
+__attribute__((visibility("default"))) char* pelko_translation_target_canonical_order(const char* request) { return Answer("pelko_translation_target_canonical_order", request); }
+
+__attribute__((visibility("default"))) char* pelko_local_translator_gate(const char* request) { return Answer("pelko_local_translator_gate", request); }
+
 void pelko_fake_set_answer(const char* entry, const char* answer) {
   const std::lock_guard guard(lock);
   answers[entry] = answer == nullptr ? std::nullopt : std::optional<std::string>(answer);
