@@ -393,6 +393,57 @@ PELKO_API char* pelko_subtitles_enabled_after_grant(const char* request);
 
 /* dictionary_article: a dictionary article laid out field by field */
 PELKO_API char* pelko_dictionary_article(const char* request);
+/* Translation: language settings, readiness, failures, the local engines and routing */
+PELKO_API char* pelko_model_adapter_prompt(const char* request);
+PELKO_API char* pelko_llm_sampling(const char* request);
+PELKO_API char* pelko_translation_failure(const char* request);
+PELKO_API char* pelko_translation_failure_reasons(const char* request);
+PELKO_API char* pelko_local_translator_gate(const char* request);
+PELKO_API char* pelko_translation_style_default(const char* request);
+PELKO_API char* pelko_translation_style_decode(const char* request);
+PELKO_API char* pelko_translation_style_normalize(const char* request);
+PELKO_API char* pelko_translation_style_default_targets(const char* request);
+PELKO_API char* pelko_translation_style_presets(const char* request);
+PELKO_API char* pelko_translation_style_visible_presets(const char* request);
+PELKO_API char* pelko_translation_languages_apply(const char* request);
+PELKO_API char* pelko_translation_languages_direction(const char* request);
+PELKO_API char* pelko_translation_languages_summary(const char* request);
+PELKO_API char* pelko_translation_language_readiness(const char* request);
+PELKO_API char* pelko_local_engine_admission(const char* request);
+PELKO_API char* pelko_local_engine_outcome(const char* request);
+PELKO_API char* pelko_translation_download_state_apply(const char* request);
+PELKO_API char* pelko_translation_check_same_text(const char* request);
+PELKO_API char* pelko_translation_check_spoken_source(const char* request);
+PELKO_API char* pelko_markdown_translation_blocks(const char* request);
+PELKO_API char* pelko_translation_language_code(const char* request);
+PELKO_API char* pelko_translation_target_availability(const char* request);
+PELKO_API char* pelko_local_model_keep_choices(const char* request);
+PELKO_API char* pelko_local_model_keep_normalize(const char* request);
+PELKO_API char* pelko_local_model_is_warm(const char* request);
+PELKO_API char* pelko_intelligence_model_selection(const char* request);
+PELKO_API char* pelko_apple_verdict_record(const char* request);
+PELKO_API char* pelko_apple_verdict(const char* request);
+PELKO_API char* pelko_apple_verdicts(const char* request);
+PELKO_API char* pelko_translation_route_allowed(const char* request);
+PELKO_API char* pelko_translation_pivot_engine_allowed(const char* request);
+PELKO_API char* pelko_translation_pivot_merge(const char* request);
+PELKO_API char* pelko_translation_routing_step(const char* request);
+PELKO_API char* pelko_engine_routing_hedge_delay(const char* request);
+PELKO_API char* pelko_engine_routing_hedge_step(const char* request);
+PELKO_API char* pelko_engine_routing_should_fall_back_to_apple(const char* request);
+PELKO_API char* pelko_interface_languages(const char* request);
+PELKO_API char* pelko_interface_language(const char* request);
+PELKO_API char* pelko_phrase_language_arbitrate(const char* request);
+PELKO_API char* pelko_cyrillic_decisive_language(const char* request);
+PELKO_API char* pelko_cyrillic_language_switched(const char* request);
+PELKO_API char* pelko_source_language_actively_recognized(const char* request);
+PELKO_API char* pelko_source_language_combined_recognition_count(const char* request);
+PELKO_API char* pelko_source_language_can_uncheck(const char* request);
+PELKO_API char* pelko_source_language_disabled_by_cap(const char* request);
+PELKO_API char* pelko_source_language_mutually_excluded_by(const char* request);
+PELKO_API char* pelko_source_language_translation_target_after(const char* request);
+PELKO_API char* pelko_source_language_translation_target_candidates(const char* request);
+PELKO_API char* pelko_source_picker_rows(const char* request);
 
 #ifdef __cplusplus
 }

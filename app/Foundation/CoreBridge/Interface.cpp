@@ -47,6 +47,11 @@ char* pelko_hud_origin(const std::string& request) {
   return cell.Call(request);
 }
 
+char* pelko_interface_language(const std::string& request) {
+  static EntryCell cell("pelko_interface_language");
+  return cell.Call(request);
+}
+
 InterfaceLanguagesRecord InterfaceLanguages() {
   const QString entry = QStringLiteral("pelko_interface_languages");
   const Json answer = Answer(pelko_interface_languages(), entry, {});
@@ -127,6 +132,14 @@ Point HudOrigin(const Frame& activeScreen, double width, double height, double b
   const std::string text = request.dump();
   const Json answer = Answer(pelko_hud_origin(text), entry, text);
   return {Required<double>(answer, "x", entry, text), Required<double>(answer, "y", entry, text)};
+}
+
+QString InterfaceLanguage(const QStringList& preferred, const QString& chosen) {
+  const QString entry = QStringLiteral("pelko_interface_language");
+  const std::string request =
+      Json{{"preferred", Nodes(preferred)}, {"chosen", chosen.isNull() ? Json() : Json(chosen.toStdString())}}.dump();
+  const Json answer = Answer(pelko_interface_language(request), entry, request);
+  return Required<QString>(answer, "language", entry, request);
 }
 
 }  // namespace CoreBridge

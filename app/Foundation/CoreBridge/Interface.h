@@ -37,6 +37,7 @@ char* pelko_overlay_presentations(const std::string& request);
 char* pelko_shortcut_label(const std::string& request);
 char* pelko_elapsed_text(const std::string& request);
 char* pelko_hud_origin(const std::string& request);
+char* pelko_interface_language(const std::string& request);
 
 InterfaceLanguagesRecord InterfaceLanguages();
 // The tray menu's base list, in order.
@@ -53,5 +54,8 @@ QString ShortcutLabel(const QStringList& keys, const QString& platform, const QS
 QString ElapsedText(std::int32_t seconds, const QString& shape);
 Point HudOrigin(const Frame& activeScreen, double width, double height, double bottomMargin,
                 const std::optional<Frame>& saved);
+// The interface language to use: the user's choice (null when none) when the core knows it, else
+// the first preferred language it knows, else its fallback.
+QString InterfaceLanguage(const QStringList& preferred, const QString& chosen);
 
 }  // namespace CoreBridge

@@ -181,6 +181,27 @@ __attribute__((visibility("default"))) char* pelko_transcript_record_summary(con
 __attribute__((visibility("default"))) char* pelko_dictation_transcript_seam(const char* request) { return Answer("pelko_dictation_transcript_seam", request); }
 
 __attribute__((visibility("default"))) char* pelko_word_alternatives_merge(const char* request) { return Answer("pelko_word_alternatives_merge", request); }
+// Translation and local language-model entries.
+
+__attribute__((visibility("default"))) char* pelko_llm_sampling(const char* request) { return Answer("pelko_llm_sampling", request); }
+
+__attribute__((visibility("default"))) char* pelko_intelligence_model_selection(const char* request) { return Answer("pelko_intelligence_model_selection", request); }
+
+__attribute__((visibility("default"))) char* pelko_local_model_keep_normalize(const char* request) { return Answer("pelko_local_model_keep_normalize", request); }
+
+__attribute__((visibility("default"))) char* pelko_term_judge_model_manifest(const char* request) { return Answer("pelko_term_judge_model_manifest", request); }
+
+__attribute__((visibility("default"))) char* pelko_translation_languages_apply(const char* request) { return Answer("pelko_translation_languages_apply", request); }
+
+__attribute__((visibility("default"))) char* pelko_translation_languages_summary(const char* request) { return Answer("pelko_translation_languages_summary", request); }
+
+__attribute__((visibility("default"))) char* pelko_translation_route_plans(const char* request) { return Answer("pelko_translation_route_plans", request); }
+
+__attribute__((visibility("default"))) char* pelko_translation_failure(const char* request) { return Answer("pelko_translation_failure", request); }
+
+__attribute__((visibility("default"))) char* pelko_translation_target_canonical_order(const char* request) { return Answer("pelko_translation_target_canonical_order", request); }
+
+__attribute__((visibility("default"))) char* pelko_local_translator_gate(const char* request) { return Answer("pelko_local_translator_gate", request); }
 
 void pelko_fake_set_answer(const char* entry, const char* answer) {
   const std::lock_guard guard(lock);
