@@ -444,6 +444,48 @@ PELKO_API char* pelko_source_language_mutually_excluded_by(const char* request);
 PELKO_API char* pelko_source_language_translation_target_after(const char* request);
 PELKO_API char* pelko_source_language_translation_target_candidates(const char* request);
 PELKO_API char* pelko_source_picker_rows(const char* request);
+/* ---- meetings and summaries ---- */
+
+/* summary routes: measured routes and chunk strategies */
+PELKO_API char* pelko_summary_routes(const char* request);
+PELKO_API char* pelko_summary_route(const char* request);
+PELKO_API char* pelko_summary_chunk_strategies(const char* request);
+PELKO_API char* pelko_summary_chunk_strategy_named(const char* request);
+PELKO_API char* pelko_summary_chunk_strategy_fits_one_shot(const char* request);
+PELKO_API char* pelko_summary_extraction_chunk_strategy(const char* request);
+
+/* summary transcript_chunks: numbered lines, chunks and windows */
+PELKO_API char* pelko_summary_transcript_line(const char* request);
+PELKO_API char* pelko_summary_chunks(const char* request);
+PELKO_API char* pelko_summary_windows(const char* request);
+
+/* summary presets: summary forms, detail levels and the engine choice */
+PELKO_API char* pelko_summary_format(const char* request);
+PELKO_API char* pelko_summary_detail(const char* request);
+PELKO_API char* pelko_summary_engine_choice(const char* request);
+
+/* summary records: fact layers, summary jobs and rendered summaries */
+PELKO_API char* pelko_summary_types_constants(const char* request);
+PELKO_API char* pelko_summary_fact_layer_decode(const char* request);
+PELKO_API char* pelko_summary_job_decode(const char* request);
+PELKO_API char* pelko_summary_job_clamp(const char* request);
+PELKO_API char* pelko_summary_rendered_decode(const char* request);
+
+/* summary extraction: the fact extraction prompt and its answer */
+PELKO_API char* pelko_summary_extraction_prompt(const char* request);
+PELKO_API char* pelko_summary_extraction_parse(const char* request);
+
+/* summary fact_merge: merging a chunk's facts into the fact layer */
+PELKO_API char* pelko_summary_fact_merge_into(const char* request);
+
+/* summary languages: summary languages, the English pivot source and section titles */
+PELKO_API char* pelko_summary_output_language(const char* request);
+PELKO_API char* pelko_summary_english_pivot_source(const char* request);
+PELKO_API char* pelko_summary_section_languages(const char* request);
+PELKO_API char* pelko_summary_section_titles(const char* request);
+
+/* meetings summary_render: the rendered summary in Markdown and plain text */
+PELKO_API char* pelko_meeting_summary_render(const char* request);
 
 #ifdef __cplusplus
 }
