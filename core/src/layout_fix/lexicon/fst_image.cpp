@@ -156,13 +156,19 @@ bool FstImage::contains(std::string_view word) const {
 // path walked so far (restricted Damerau–Levenshtein), and the bytes of the path.
 struct NearSearch {
   std::u32string_view query;
-  int max_distance;
+  int max_distance = 0;
   std::string path;
   std::u32string path_chars;
-  std::vector<std::vector<int>> rows;  // rows[k]: the path's first k characters against the query
-  std::size_t pending = 0;             // bytes still missing from the path's last character
-  std::size_t char_begin = 0;          // where the path's last character begins
+  // Row k (the path's first k characters against the query) at k·(query length + 1); a path can
+  // hold at most query length + max_distance characters before every entry exceeds the distance.
+  std::vector<int> rows;
+  std::size_t row_count = 0;
+  std::size_t pending = 0;     // bytes still missing from the path's last character
+  std::size_t char_begin = 0;  // where the path's last character begins
   std::vector<std::pair<std::string, int>> words;
+
+  int* row(std::size_t k) { return rows.data() + k * (query.size() + 1); }
+  int last_distance() { return row(row_count - 1)[query.size()]; }
 };
 
 namespace {
@@ -179,20 +185,21 @@ std::size_t sequence_length(std::uint8_t lead) {
 // Adds the row of one more path character; false when every entry exceeds the allowed distance.
 bool push_row(NearSearch& search, char32_t c) {
   const std::size_t n = search.query.size();
-  const std::vector<int>& previous = search.rows.back();
-  std::vector<int> row(n + 1);
-  const std::size_t k = search.rows.size();  // characters in the path, this one included
+  const std::size_t k = search.row_count;  // characters in the path, this one included
+  if ((k + 1) * (n + 1) > search.rows.size()) return false;
+  const int* previous = search.row(k - 1);
+  int* row = search.row(k);
   row[0] = static_cast<int>(k);
   int least = row[0];
   for (std::size_t j = 1; j <= n; ++j) {
     row[j] = std::min({previous[j] + 1, row[j - 1] + 1, previous[j - 1] + (search.query[j - 1] == c ? 0 : 1)});
     if (k >= 2 && j >= 2 && search.query[j - 1] == search.path_chars[k - 2] && search.query[j - 2] == c) {
-      row[j] = std::min(row[j], search.rows[k - 2][j - 2] + 1);
+      row[j] = std::min(row[j], search.row(k - 2)[j - 2] + 1);
     }
     least = std::min(least, row[j]);
   }
   if (least > search.max_distance) return false;
-  search.rows.push_back(std::move(row));
+  ++search.row_count;
   search.path_chars.push_back(c);
   return true;
 }
@@ -201,7 +208,7 @@ bool push_row(NearSearch& search, char32_t c) {
 
 void FstImage::walk_near(const Node& node, NearSearch& search) const {
   if (node.is_final && search.pending == 0) {
-    const int distance = search.rows.back()[search.query.size()];
+    const int distance = search.last_distance();
     if (distance <= search.max_distance) search.words.emplace_back(search.path, distance);
   }
   for (std::size_t i = 0; i < node.transitions; ++i) {
@@ -229,7 +236,7 @@ void FstImage::walk_near(const Node& node, NearSearch& search) const {
     }
     if (go_on) walk_near(*target, search);
     if (added_row) {
-      search.rows.pop_back();
+      --search.row_count;
       search.path_chars.pop_back();
     }
     search.path.pop_back();
@@ -242,10 +249,12 @@ void FstImage::for_each_near(std::u32string_view query, int max_distance,
                              const std::function<void(std::string_view, int)>& found) const {
   const auto root = node_at(root_);
   if (!root) return;
-  NearSearch search{query, max_distance, {}, {}, {}, 0, 0, {}};
-  std::vector<int> first(query.size() + 1);
-  for (std::size_t j = 0; j <= query.size(); ++j) first[j] = static_cast<int>(j);
-  search.rows.push_back(std::move(first));
+  NearSearch search;
+  search.query = query;
+  search.max_distance = max_distance;
+  search.rows.resize((query.size() + static_cast<std::size_t>(max_distance) + 2) * (query.size() + 1));
+  for (std::size_t j = 0; j <= query.size(); ++j) search.row(0)[j] = static_cast<int>(j);
+  search.row_count = 1;
   walk_near(*root, search);
   std::sort(search.words.begin(), search.words.end());
   for (const auto& [word, distance] : search.words) found(word, distance);
