@@ -486,6 +486,28 @@ PELKO_API char* pelko_summary_section_titles(const char* request);
 
 /* meetings summary_render: the rendered summary in Markdown and plain text */
 PELKO_API char* pelko_meeting_summary_render(const char* request);
+/* layout_fix: the layout-repair engine (engine core, word and sentence rules, typo correction) */
+PELKO_API char* pelko_layout_fix_key_classes(const char* request);
+PELKO_API char* pelko_layout_fix_partner_layout(const char* request);
+PELKO_API char* pelko_layout_fix_timings(const char* request);
+PELKO_API char* pelko_layout_fix_other_switcher_match(const char* request);
+PELKO_API char* pelko_layout_judge_question(const char* request);
+PELKO_API char* pelko_layout_judge_parse(const char* request);
+PELKO_API char* pelko_typo_judge_question(const char* request);
+PELKO_API char* pelko_typo_judge_recheck_question(const char* request);
+PELKO_API char* pelko_typo_judge_parse(const char* request);
+PELKO_API char* pelko_layout_fix_abbreviation_lists(const char* request);
+PELKO_API char* pelko_layout_fix_abbreviation_check(const char* request);
+PELKO_API char* pelko_layout_fix_settings_default(const char* request);
+PELKO_API char* pelko_layout_fix_settings_decode(const char* request);
+PELKO_API char* pelko_layout_fix_settings_clamp(const char* request);
+PELKO_API char* pelko_layout_fix_settings_encode(const char* request);
+PELKO_API char* pelko_layout_fix_never_word_trim(const char* request);
+#include <stdbool.h>
+#include <stdint.h>
+/* Stores a copy of a language's lexicon image ("en", "ru" or "uk"); false when it is refused, and an
+ * earlier lexicon of the language stays. The one entry that takes no JSON. */
+PELKO_API bool pelko_layout_fix_lexicon_load(const char* language, const unsigned char* bytes, uint64_t length);
 
 #ifdef __cplusplus
 }

@@ -1,0 +1,37 @@
+#include "layout_fix/layout_fix/letters.h"
+
+#include <unicode/uchar.h>
+
+#include "text/code_points.h"
+#include "text/unicode.h"
+
+namespace pelko::layout_fix {
+
+bool is_letter(char32_t c) {
+  return (c < 0x80 && ((c | 0x20) >= U'a' && (c | 0x20) <= U'z')) || (c >= 0xAA && text::is_alphabetic(c));
+}
+
+bool is_upper_letter(char32_t c) { return (c >= U'A' && c <= U'Z') || (c >= 0xC0 && text::is_uppercase(c)); }
+
+bool is_numeric(char32_t c) { return c >= 0xB2 && (U_GET_GC_MASK(static_cast<UChar32>(c)) & U_GC_N_MASK) != 0; }
+
+bool is_word_char(char32_t c) {
+  if (is_apostrophe(c)) return false;
+  return is_letter(c) || (c >= U'0' && c <= U'9') || c == U'_' || is_numeric(c);
+}
+
+std::u32string lower_chars(char32_t c) {
+  if (c < 0x80) return std::u32string(1, (c >= U'A' && c <= U'Z') ? c + 0x20 : c);
+  std::string lowered;
+  text::append_lower_case(lowered, c);
+  return text::to_code_points(lowered);
+}
+
+std::u32string lower_chars(std::u32string_view text) {
+  std::u32string lowered;
+  lowered.reserve(text.size());
+  for (const char32_t c : text) lowered += lower_chars(c);
+  return lowered;
+}
+
+}  // namespace pelko::layout_fix
