@@ -1,11 +1,12 @@
 #include "Foundation/AppFolders.h"
 
 #include <QtCore/QDir>
-#include <QtCore/QRegularExpression>
 #include <QtCore/QStandardPaths>
 
 #include <algorithm>
 #include <stdexcept>
+
+#include "Foundation/ContainedPath.h"
 
 namespace {
 
@@ -28,13 +29,9 @@ QString AppFolders::get_TranslationModels() { return InRoot(QStringLiteral("mode
 QString AppFolders::get_IntelligenceModels() { return InRoot(QStringLiteral("models/intelligence")); }
 
 QString AppFolders::TranslationModelFolder(const QString& id) {
-  static const QRegularExpression separators(QStringLiteral("[/\\\\]"));
-  const QStringList segments = id.split(separators);
-  const bool unsafe = id.contains(QLatin1Char(':')) || std::any_of(segments.begin(), segments.end(), [](const QString& s) {
-                        return s.isEmpty() || s == QStringLiteral(".") || s == QStringLiteral("..");
-                      });
-  if (unsafe) throw std::invalid_argument("id: идентификатор модели перевода ведёт за пределы папки моделей");
-  return get_TranslationModels() + QLatin1Char('/') + segments.join(QLatin1Char('/'));
+  const auto segments = ContainedSegments(id);
+  if (!segments) throw std::invalid_argument("id: идентификатор модели перевода ведёт за пределы папки моделей");
+  return get_TranslationModels() + QLatin1Char('/') + segments->join(QLatin1Char('/'));
 }
 
 QStringList AppFolders::InstalledTranslationModels(const std::optional<QString>& modelsFolder) {

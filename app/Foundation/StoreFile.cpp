@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <limits>
 #include <system_error>
 
 namespace {
@@ -38,7 +39,72 @@ void WriteFile(const QString& path, const QString& text) {
   file.close();
 }
 
+// The key's value; none for absent or JSON null.
+const nlohmann::json* Present(const nlohmann::json& object, const char* key) {
+  const auto found = object.find(key);
+  return found == object.end() || found->is_null() ? nullptr : &*found;
+}
+
+[[noreturn]] void Unreadable(StoreFailure kind, const char* key, const char* wanted) {
+  throw StoreException(kind, std::string("«") + key + "»: " + wanted);
+}
+
+template <class T>
+std::optional<T> Integer(const nlohmann::json& object, const char* key) {
+  const nlohmann::json* value = Present(object, key);
+  if (value == nullptr) return std::nullopt;
+  if (!value->is_number()) Unreadable(StoreFailure::WrongKind, key, "не число");
+  // A fraction, or an integer written with a decimal point or an exponent, is no integer here.
+  if (value->is_number_float()) Unreadable(StoreFailure::UnfitNumber, key, "не целое число");
+  if (value->is_number_unsigned()) {
+    const auto number = value->get<std::uint64_t>();
+    if (number > static_cast<std::uint64_t>(std::numeric_limits<T>::max())) {
+      Unreadable(StoreFailure::UnfitNumber, key, "число вне допустимого");
+    }
+    return static_cast<T>(number);
+  }
+  const auto number = value->get<std::int64_t>();
+  if (number < std::numeric_limits<T>::min() || number > std::numeric_limits<T>::max()) {
+    Unreadable(StoreFailure::UnfitNumber, key, "число вне допустимого");
+  }
+  return static_cast<T>(number);
+}
+
 }  // namespace
+
+template <>
+std::optional<QString> StoreFile::Read<QString>(const nlohmann::json& object, const char* key) {
+  const nlohmann::json* value = Present(object, key);
+  if (value == nullptr) return std::nullopt;
+  if (!value->is_string()) Unreadable(StoreFailure::WrongKind, key, "не текст");
+  return QString::fromStdString(value->get_ref<const std::string&>());
+}
+
+template <>
+std::optional<bool> StoreFile::Read<bool>(const nlohmann::json& object, const char* key) {
+  const nlohmann::json* value = Present(object, key);
+  if (value == nullptr) return std::nullopt;
+  if (!value->is_boolean()) Unreadable(StoreFailure::WrongKind, key, "не логическое значение");
+  return value->get<bool>();
+}
+
+template <>
+std::optional<std::int32_t> StoreFile::Read<std::int32_t>(const nlohmann::json& object, const char* key) {
+  return Integer<std::int32_t>(object, key);
+}
+
+template <>
+std::optional<std::int64_t> StoreFile::Read<std::int64_t>(const nlohmann::json& object, const char* key) {
+  return Integer<std::int64_t>(object, key);
+}
+
+template <>
+std::optional<double> StoreFile::Read<double>(const nlohmann::json& object, const char* key) {
+  const nlohmann::json* value = Present(object, key);
+  if (value == nullptr) return std::nullopt;
+  if (!value->is_number()) Unreadable(StoreFailure::WrongKind, key, "не число");
+  return value->get<double>();
+}
 
 bool StoreFile::Exists(const QString& path) {
   std::error_code error;

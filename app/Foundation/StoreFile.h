@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
+#include <optional>
 #include <stdexcept>
 
 // What went wrong with a store's file. Each store decides per kind whether it falls back to its
@@ -13,6 +15,7 @@ enum class StoreFailure {
   Access,     // access denied
   Malformed,  // a text that does not parse as JSON
   WrongKind,  // a JSON value of another kind than the read asks for
+  UnfitNumber,  // a JSON number that does not fit the requested type (a fraction read as an integer)
 };
 
 class StoreException : public std::runtime_error {
@@ -43,7 +46,33 @@ class StoreFile {
   // Deleting a missing file is no error.
   static void Delete(const QString& path);
 
+  // The typed read of one key of a stored object (QString, bool, std::int32_t, std::int64_t, double).
+  // Absent or JSON null gives none; a value of another kind fails as WrongKind, a number that does
+  // not fit the type as UnfitNumber.
+  template <class T>
+  static std::optional<T> Read(const nlohmann::json& object, const char* key);
+  // The tolerant read: a value of another kind or an unfit number counts as absent.
+  template <class T>
+  static std::optional<T> ReadTolerantly(const nlohmann::json& object, const char* key) {
+    try {
+      return Read<T>(object, key);
+    } catch (const StoreException&) {
+      return std::nullopt;
+    }
+  }
+
   // Moves an unreadable file to its path followed by ".broken", replacing an older one. Answers the
   // new path, or "(отставить не удалось: <message>)" when the move failed and the file stays.
   static QString SetAside(const QString& path);
 };
+
+template <>
+std::optional<QString> StoreFile::Read<QString>(const nlohmann::json& object, const char* key);
+template <>
+std::optional<bool> StoreFile::Read<bool>(const nlohmann::json& object, const char* key);
+template <>
+std::optional<std::int32_t> StoreFile::Read<std::int32_t>(const nlohmann::json& object, const char* key);
+template <>
+std::optional<std::int64_t> StoreFile::Read<std::int64_t>(const nlohmann::json& object, const char* key);
+template <>
+std::optional<double> StoreFile::Read<double>(const nlohmann::json& object, const char* key);

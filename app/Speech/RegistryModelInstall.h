@@ -10,6 +10,7 @@ class RegistryModelInstall {
   RegistryModelInstall() = delete;
 
   // The model's folder: the models folder, then the manifest's cache folder, then its model
-  // directory.
+  // directory. A cache folder or model directory that could lead outside the models folder is
+  // refused with an argument failure naming "manifest".
   static QString FolderFor(const QString& modelsFolder, const PinnedModelManifest& manifest);
 };

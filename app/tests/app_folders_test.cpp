@@ -3,7 +3,11 @@
 #include <QtCore/QStandardPaths>
 #include <QtCore/QTemporaryDir>
 
+#include <unistd.h>
+
 #include "Foundation/AppFolders.h"
+#include "Foundation/ProgramFolder.h"
+#include "Windows/SystemFailureException.h"
 #include "Speech/RegistryModelInstall.h"
 #include "test_files.h"
 
@@ -57,6 +61,43 @@ TEST(RegistryModelInstall, FolderForJoinsCacheFolderAndModelDirectory) {
   manifest.ModelDirectory = QStringLiteral("wespeaker");
   EXPECT_EQ(RegistryModelInstall::FolderFor(QStringLiteral("/m/recognition"), manifest),
             QStringLiteral("/m/recognition/speaker-cache/wespeaker"));
+}
+
+TEST(RegistryModelInstall, FolderForRefusesHostileManifests) {
+  const struct {
+    const char* cache;
+    const char* model;
+  } hostile[] = {
+      {"..", "x"},         {"cache", ".."},       {"cache", "../../.ssh"}, {"/etc", "x"},       {"cache", "/tmp/x"},
+      {"", "x"},           {"cache", ""},         {"cache", "a/./b"},      {"C:", "x"},         {"cache", "D:\\x"},
+      {"a\\..\\..", "x"}, {"cache", "a//b"},     {"cache/", "x"},
+  };
+  for (const auto& c : hostile) {
+    PinnedModelManifest manifest;
+    manifest.CacheFolder = QString::fromUtf8(c.cache);
+    manifest.ModelDirectory = QString::fromUtf8(c.model);
+    EXPECT_THROW(RegistryModelInstall::FolderFor(QStringLiteral("/m"), manifest), std::invalid_argument)
+        << c.cache << " " << c.model;
+  }
+}
+
+TEST(ProgramFolder, ComesFromTheExecutableLinkOrFailsClearly) {
+  QTemporaryDir folder;
+  const QString link = folder.filePath(QStringLiteral("exe"));
+  ASSERT_TRUE(QFile::link(QStringLiteral("/opt/pelkovox/pelkovox"), link));
+  EXPECT_EQ(ProgramFolderFrom(link), QStringLiteral("/opt/pelkovox"));
+
+  const QString relative = folder.filePath(QStringLiteral("relative"));
+  ASSERT_EQ(symlink("pelkovox", relative.toLocal8Bit().constData()), 0);
+  for (const QString& unusable : {folder.filePath(QStringLiteral("absent")), relative}) {
+    try {
+      ProgramFolderFrom(unusable);
+      ADD_FAILURE() << unusable.toStdString();
+    } catch (const SystemFailureException& failure) {
+      EXPECT_EQ(failure.Kind(), SystemFailureKind::Refused);
+      EXPECT_TRUE(failure.Reason().startsWith(QStringLiteral("папка программы не определяется (") + unusable));
+    }
+  }
 }
 
 }  // namespace

@@ -17,13 +17,7 @@
 
 namespace {
 
-class Stores : public ::testing::Test {
- protected:
-  QString Path(const char* name) const { return folder_.filePath(QString::fromUtf8(name)); }
-
- private:
-  QTemporaryDir folder_;
-};
+using Stores = InTemporaryFolder;
 
 TEST_F(Stores, StoreFileWritesUtf8WithoutMarkAndReadsAMarkAway) {
   const QString path = Path("sub/dir/a.txt");

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QtCore/QByteArray>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QString>
+#include <QtCore/QTemporaryDir>
 
 // Small file helpers for tests over temporary folders.
 inline void WriteBytes(const QString& path, const QByteArray& bytes) {
@@ -17,3 +20,12 @@ inline QByteArray ReadBytes(const QString& path) {
   QFile file(path);
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
 }
+
+// A test over a temporary folder of its own, removed afterwards.
+class InTemporaryFolder : public ::testing::Test {
+ protected:
+  QString Path(const char* name) const { return folder_.filePath(QString::fromUtf8(name)); }
+
+ private:
+  QTemporaryDir folder_;
+};

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "json/reader.h"
 #include "json/writer.h"
@@ -20,6 +22,20 @@ constexpr Entry entries[] = {
 };
 
 }  // namespace
+
+// Points the crash files at the crash folder unless the command line names a place of its own.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  for (int i = 1; i < *argc; ++i) {
+    if (std::string_view((*argv)[i]).starts_with("-artifact_prefix=")) return 0;
+  }
+  static std::vector<char*> arguments((*argv), (*argv) + *argc);
+  static std::string prefix = std::string("-artifact_prefix=") + PELKO_FUZZ_CRASHES;
+  arguments.insert(arguments.begin() + 1, prefix.data());
+  arguments.push_back(nullptr);
+  *argc += 1;
+  *argv = arguments.data();
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;

@@ -1,6 +1,7 @@
 // The language-model bridge: one GGUF model and one context per handle, run on the CPU.
 // Failures return null and leave a Russian text in the calling thread's last error; answers are
-// released with llb_free only.
+// released with llb_free only. The engine runs on the physical cores the process may use, at most
+// 4, unless the environment variable PELKO_LLAMA_THREADS names another positive count.
 #pragma once
 
 #include <stdint.h>

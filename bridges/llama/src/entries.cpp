@@ -11,6 +11,7 @@
 #include "last_error.h"
 #include "pelko_llama.h"
 #include "scoring.h"
+#include "threads.h"
 
 namespace {
 
@@ -61,6 +62,8 @@ llb_handle* llb_open(const char* model_path, int32_t context_size) {
   llama_context_params context_params = llama_context_default_params();
   context_params.n_ctx = static_cast<uint32_t>(context_size);
   context_params.n_batch = static_cast<uint32_t>(context_size);
+  context_params.n_threads = pelko::llama::thread_count();
+  context_params.n_threads_batch = context_params.n_threads;
   handle->context = llama_init_from_model(handle->model, context_params);
   if (handle->context == nullptr) {
     llama_model_free(handle->model);

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QtCore/QString>
+
+#include <functional>
+#include <optional>
+
+// A feature's settings file whose canonical text the core keeps: the core gives the default, reads a
+// stored text tolerantly (decode), normalises an edited one strictly (clamp) and gives the text to
+// store (encode). The store keeps no copy: every Load reads the disk, every Save replaces the file.
+class CoreSettingsFile {
+ public:
+  // The feature's family of core entries. A family without clamp stores whatever encode gives.
+  struct Family {
+    std::function<QString()> Default;
+    std::function<QString(const QString&)> Decode;
+    std::function<QString(const QString&)> Clamp;
+    std::function<QString(const QString&)> Encode;
+  };
+
+  // What a file does that the core refuses to decode.
+  enum class Refused {
+    // Moved to its path followed by ".broken" and the default used; a failure to check or read the
+    // file reaches the caller as an I/O failure that names the file.
+    SetAside,
+    // Left in place and the default used; so are failures to read it.
+    KeepInPlace,
+  };
+
+  struct Kind {
+    Family Core;
+    QString TemporarySuffix;  // ".tmp" or ".new"
+    Refused OnRefused = Refused::SetAside;
+    // The start of the I/O failure's message, "настройки «" for most, before the path.
+    QString Unreadable = QStringLiteral("настройки «");
+    // Whether Save refuses a null or empty text before anything is written.
+    bool RequiresText = true;
+  };
+
+  CoreSettingsFile(QString path, Kind kind);
+
+  // The decoded settings, or the default for a missing or refused file.
+  QString Load();
+  // Normalises the text through the core and writes it through the temporary file; answers the
+  // written text. Failures reach the caller and leave the old file.
+  QString Save(const QString& canonicalJson) const;
+  // Deletes the file; the next Load gives the default.
+  void ResetToDefault() const;
+
+  // The path the refused file was moved to, or the reason the move failed, since this object's last
+  // set-aside; none until one happened.
+  const std::optional<QString>& SetAsideBrokenFile() const { return setAsideBrokenFile_; }
+
+ private:
+  QString path_;
+  Kind kind_;
+  std::optional<QString> setAsideBrokenFile_;
+};

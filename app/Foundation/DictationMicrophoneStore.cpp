@@ -1,0 +1,58 @@
+#include "Foundation/DictationMicrophoneStore.h"
+
+#include <nlohmann/json.hpp>
+
+#include "Foundation/AppFolders.h"
+#include "Foundation/StoreFile.h"
+
+namespace {
+
+// A text that is not there, not a text or empty names no device.
+std::optional<QString> DeviceText(const nlohmann::json& stored, const char* key) {
+  const auto text = StoreFile::ReadTolerantly<QString>(stored, key);
+  return text && !text->isEmpty() ? text : std::nullopt;
+}
+
+nlohmann::ordered_json Node(const std::optional<QString>& text) {
+  return text ? nlohmann::ordered_json(text->toStdString()) : nlohmann::ordered_json(nullptr);
+}
+
+}  // namespace
+
+DictationMicrophoneStore::DictationMicrophoneStore()
+    : DictationMicrophoneStore(AppFolders::InRoot(QStringLiteral("dictation-microphone.json"))) {}
+
+DictationMicrophoneStore::DictationMicrophoneStore(QString path) : path_(std::move(path)) {}
+
+DictationMicrophoneEvents& DictationMicrophoneStore::Events() {
+  static DictationMicrophoneEvents events;
+  return events;
+}
+
+DictationMicrophoneStore::Choice DictationMicrophoneStore::Load() const {
+  nlohmann::json stored;
+  try {
+    stored = StoreFile::ReadObject(path_);
+  } catch (const StoreException&) {
+    return Choice{};
+  }
+  return Choice{DeviceText(stored, "id"), DeviceText(stored, "name"),
+                StoreFile::ReadTolerantly<bool>(stored, "rememberTarget").value_or(true)};
+}
+
+void DictationMicrophoneStore::Save(const Choice& choice) const {
+  nlohmann::ordered_json stored;
+  stored["id"] = Node(choice.Id);
+  stored["name"] = Node(choice.Name);
+  stored["rememberTarget"] = choice.RememberTarget;
+  StoreFile::WriteInPlace(path_, QString::fromStdString(stored.dump()));
+  Q_EMIT Events().Changed();
+}
+
+void DictationMicrophoneStore::ResetToDefault() const {
+  try {
+    StoreFile::Delete(path_);
+  } catch (const StoreException&) {
+  }
+  Q_EMIT Events().Changed();
+}

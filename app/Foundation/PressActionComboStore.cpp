@@ -1,0 +1,99 @@
+#include "Foundation/PressActionComboStore.h"
+
+#include "Foundation/AppFolders.h"
+#include "Foundation/StoreFile.h"
+
+namespace {
+
+// Each secretary mode and the push-to-talk combination it shares by default.
+constexpr struct {
+  const char* target;
+  const char* source;
+} sharing[] = {{"secretary", "pushToTalk"}, {"secretaryTranslated", "pushToTalkTranslated"}};
+
+PressActionComboStore::Combination Held(const std::optional<PressActionComboStore::Object>& combination) {
+  return combination ? std::make_shared<const PressActionComboStore::Object>(*combination) : nullptr;
+}
+
+}  // namespace
+
+PressActionComboStore::PressActionComboStore()
+    : PressActionComboStore(AppFolders::InRoot(QStringLiteral("press-actions.json"))) {}
+
+PressActionComboStore::PressActionComboStore(QString path) : path_(std::move(path)) {}
+
+PressActionComboStore::Combos PressActionComboStore::Load() const {
+  const Object stored = Read().value_or(Object::object());
+  const auto secretary = [&stored](const char* target, const std::optional<Object>& pushToTalk) {
+    const auto found = stored.find(target);
+    return found != stored.end() && found->is_object() ? One(stored, target) : SharedWith(pushToTalk);
+  };
+  const auto pushToTalk = One(stored, "pushToTalk");
+  const auto pushToTalkTranslated = One(stored, "pushToTalkTranslated");
+  return Combos{Held(pushToTalk), Held(pushToTalkTranslated), Held(secretary("secretary", pushToTalk)),
+                Held(secretary("secretaryTranslated", pushToTalkTranslated))};
+}
+
+void PressActionComboStore::Save(const QString& member, const std::optional<Object>& combination) const {
+  Write([&](Object& stored) {
+    Settle(stored);
+    stored[member.toStdString()] = combination.value_or(Empty());
+  });
+}
+
+void PressActionComboStore::MigrateFrom(const std::optional<Object>& plain, const std::optional<Object>& translated) const {
+  if (StoreFile::Exists(path_) || (!plain && !translated)) return;
+  Write([&](Object& stored) {
+    if (plain) stored["pushToTalk"] = *plain;
+    if (translated) stored["pushToTalkTranslated"] = *translated;
+    Settle(stored);
+  });
+}
+
+bool PressActionComboStore::MayShare(const Object* combination) {
+  return Number(combination, "keyCode") != 0 && Number(combination, "modifiers") != 0;
+}
+
+std::int32_t PressActionComboStore::Number(const Object* combination, const char* member) {
+  return combination == nullptr ? 0 : StoreFile::ReadTolerantly<std::int32_t>(*combination, member).value_or(0);
+}
+
+std::optional<PressActionComboStore::Object> PressActionComboStore::One(const Object& stored, const char* member) {
+  const auto found = stored.find(member);
+  if (found == stored.end() || !found->is_object()) return std::nullopt;
+  if (Number(&*found, "keyCode") == 0 && Number(&*found, "modifiers") == 0) return std::nullopt;
+  return *found;
+}
+
+std::optional<PressActionComboStore::Object> PressActionComboStore::SharedWith(const std::optional<Object>& combination) {
+  return combination && MayShare(&*combination) ? combination : std::nullopt;
+}
+
+void PressActionComboStore::Settle(Object& stored) {
+  for (const auto& pair : sharing) {
+    const auto target = stored.find(pair.target);
+    if (target != stored.end() && target->is_object()) continue;
+    const auto source = One(stored, pair.source);
+    if (!source) continue;
+    stored[pair.target] = SharedWith(source).value_or(Empty());
+  }
+}
+
+PressActionComboStore::Object PressActionComboStore::Empty() { return Object{{"keyCode", 0}, {"modifiers", 0}}; }
+
+std::optional<PressActionComboStore::Object> PressActionComboStore::Read() const {
+  try {
+    if (StoreFile::Exists(path_)) return StoreFile::ReadObject(path_);
+  } catch (const StoreException&) {
+  }
+  return std::nullopt;
+}
+
+void PressActionComboStore::Write(const std::function<void(Object&)>& change) const {
+  Object stored = Read().value_or(Object::object());
+  change(stored);
+  try {
+    StoreFile::WriteThrough(path_, path_ + QStringLiteral(".tmp"), QString::fromStdString(stored.dump()));
+  } catch (const StoreException&) {
+  }
+}
