@@ -44,7 +44,7 @@ __attribute__((visibility("default"))) char* pelko_network_endpoint(const char* 
   return Answer("pelko_network_endpoint", request);
 }
 
-// Entries of the usage, uninstall, sign-in and bug report wrappers.
+// Entries of the usage, uninstall, sign-in, bug report and bug-hunt wrappers.
 #define PELKO_FAKE_ENTRY(name) \
   __attribute__((visibility("default"))) char* name(const char* request) { return Answer(#name, request); }
 PELKO_FAKE_ENTRY(pelko_usage_dictation_add)
@@ -56,6 +56,10 @@ PELKO_FAKE_ENTRY(pelko_usage_keyboard_kinds)
 PELKO_FAKE_ENTRY(pelko_uninstall_kinds)
 PELKO_FAKE_ENTRY(pelko_google_attempt)
 PELKO_FAKE_ENTRY(pelko_bug_report_json)
+PELKO_FAKE_ENTRY(pelko_hunt_report)
+PELKO_FAKE_ENTRY(pelko_hunt_reports)
+PELKO_FAKE_ENTRY(pelko_hunt_me)
+PELKO_FAKE_ENTRY(pelko_hunt_message_check)
 #undef PELKO_FAKE_ENTRY
 
 void pelko_fake_set_answer(const char* entry, const char* answer) {

@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include "Foundation/CoreBridge/BugHunt.h"
 #include "Foundation/CoreBridge/BugReportAndLog.h"
 #include "Foundation/CoreBridge/SignIn.h"
 #include "Foundation/CoreBridge/UsageAndMaintenance.h"
@@ -100,6 +101,29 @@ TEST(BugReportWrapperOverFake, RefusesAnythingButAnObject) {
               QStringLiteral(R"(Ядро отказалось разбирать запрос к pelko_bug_report_json: {"mode":"feature"})"))
         << answer;
   }
+}
+
+TEST(BugHuntWrappersOverFake, FallBackOnLooseAnswersAndNeedTheReportNumber) {
+  SetFakeAnswer("pelko_hunt_report", R"({"title":"x"})");
+  EXPECT_EQ(RefusalOf([] { CoreBridge::HuntReport(Json::object()); }), Missing("pelko_hunt_report", "number"));
+
+  SetFakeAnswer("pelko_hunt_reports", R"({"reports":[{"number":1},null,{"title":"no number"}]})");
+  ASSERT_EQ(CoreBridge::HuntReports(Json::object()).size(), 1u);
+  EXPECT_EQ(CoreBridge::HuntReports(Json::object())[0].StatusKey, QStringLiteral("hunt.status.unknown"));
+  SetFakeAnswer("pelko_hunt_reports", R"({"reports":[5]})");
+  EXPECT_NE(RefusalOf([] { CoreBridge::HuntReports(Json::object()); }), QStringLiteral("(no refusal)"));
+
+  SetFakeAnswer("pelko_hunt_me", R"({"points":7,"menuState":{"unread":2}})");
+  const CoreBridge::HuntMe me = CoreBridge::HuntMeOf(Json::object());
+  EXPECT_EQ(me.MenuState, (CoreBridge::HuntMenuState{7, 100, 2, true}));
+  EXPECT_EQ(me.Progress, (CoreBridge::MenuLabel{QStringLiteral("hunt.progress"), Json::object()}));
+
+  SetFakeAnswer("pelko_hunt_message_check", R"({"ok":false})");
+  const CoreBridge::HuntCheck check = CoreBridge::HuntMessageCheck(QStringLiteral("message"), QString(), 0, QString(), QString());
+  EXPECT_EQ(check.Refusal, QStringLiteral("unknown"));
+  EXPECT_EQ(check.MessageArgs, Json::object());
+  EXPECT_EQ(FakeLastRequest("pelko_hunt_message_check"),
+            R"({"appVersion":null,"body":null,"kind":"message","osVersion":null,"screenshots":0})");
 }
 
 }  // namespace
