@@ -52,4 +52,15 @@ TEST(BugHuntWrappers, ReadTheServiceAnswersThroughTheRealCore) {
   EXPECT_THROW(CoreBridge::HuntConstant("nothing"), CoreRefusedException);
 }
 
+TEST(BugHuntWrappers, ComposeMenuAsksForTheHuntGroupOnlyWhileReportsAreOn) {
+  const auto off = CoreBridge::ComposeMenu(false, false, false, false, false, false, false, false, CoreBridge::HuntMenuState{});
+  EXPECT_FALSE(off.Roles.isEmpty());
+  EXPECT_FALSE(off.HuntGroup);
+  EXPECT_TRUE(off.Labels.empty());
+  const auto on = CoreBridge::ComposeMenu(false, false, false, false, false, false, false, true,
+                                          CoreBridge::HuntMenuState{40, 100, 2, true});
+  EXPECT_FALSE(on.Labels.empty());
+  for (const auto& [name, label] : on.Labels) EXPECT_FALSE(label.Key.isEmpty()) << name.toStdString();
+}
+
 }  // namespace

@@ -91,6 +91,7 @@ PELKO_HUNT_STUB(pelko_hunt_message_check)
 PELKO_HUNT_STUB(pelko_hunt_nickname)
 PELKO_HUNT_STUB(pelko_hunt_similar_query)
 PELKO_HUNT_STUB(pelko_hunt_fetch_decision)
+PELKO_HUNT_STUB(pelko_menu_roles)
 #undef PELKO_HUNT_STUB
 
 char* pelko_hunt_constants() {
@@ -245,6 +246,35 @@ Json HuntConstants() { return Answer(pelko_hunt_constants(), QStringLiteral("pel
 
 std::int32_t HuntConstant(const char* name) {
   return Required<std::int32_t>(HuntConstants(), name, QStringLiteral("pelko_hunt_constants"), {});
+}
+
+MenuComposition ComposeMenu(bool hasPermissionsWarning, bool hasHotkeyWarning, bool hasReportWindow,
+                            bool hasFeatureRequestWindow, bool hasAutoKeyboard, bool hasKeyboardReport, bool hasDemo,
+                            bool reportsOn, const std::optional<HuntMenuState>& huntState) {
+  Json request = {{"hasPermissionsWarning", hasPermissionsWarning}, {"hasHotkeyWarning", hasHotkeyWarning},
+                  {"hasReportWindow", hasReportWindow},             {"hasFeatureRequestWindow", hasFeatureRequestWindow},
+                  {"hasAutoKeyboard", hasAutoKeyboard},             {"hasKeyboardReport", hasKeyboardReport},
+                  {"hasDemo", hasDemo}};
+  if (reportsOn) {
+    request["hasReports"] = true;
+    if (huntState) request["hunt"] = huntState->ToJson();
+  }
+  const std::string text = request.dump();
+  const QString entry = QStringLiteral("pelko_menu_roles");
+  const Json answer = Answer(pelko_menu_roles(text), entry, text);
+  const Json* roles = Member(&answer, "roles");
+  if (roles == nullptr || !roles->is_array()) throw CoreRefusedException::MissingField(entry, QStringLiteral("roles"), QString::fromStdString(text));
+  MenuComposition composition{ToList(*roles, entry, text), false, {}};
+  const Json* hunt = Member(&answer, "hunt");
+  if (hunt == nullptr || !hunt->is_object()) return composition;
+  composition.HuntGroup = HuntFlag(hunt, "group", false);
+  const Json* labels = Member(hunt, "labels");
+  if (labels == nullptr || !labels->is_object()) return composition;
+  for (const auto& [name, label] : labels->items()) {
+    if (!label.is_object() || HuntString(&label, "key").isNull()) continue;
+    composition.Labels[QString::fromStdString(name)] = HuntLabel(&label, QString());
+  }
+  return composition;
 }
 
 }  // namespace CoreBridge

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -23,6 +24,13 @@ struct HuntMenuState {
   bool SignedIn = true;
   bool operator==(const HuntMenuState&) const = default;
   Json ToJson() const;
+};
+
+// The tray menu's roles in order, and its bug-hunt group with the labels of its entries by name.
+struct MenuComposition {
+  QStringList Roles;
+  bool HuntGroup = false;
+  std::map<QString, MenuLabel> Labels;
 };
 
 struct HuntMe {
@@ -103,6 +111,7 @@ char* pelko_hunt_nickname(const std::string& request);
 char* pelko_hunt_similar_query(const std::string& request);
 char* pelko_hunt_fetch_decision(const std::string& request);
 char* pelko_hunt_constants();
+char* pelko_menu_roles(const std::string& request);
 
 // Lenient readers of hunt answers: absence and other kinds fall back, never fail.
 QString HuntString(const Json* node, const char* key);
@@ -127,5 +136,9 @@ bool HuntShouldFetch(const QString& event, std::int64_t nowSeconds, std::optiona
                      bool signedIn, bool reportConsent);
 Json HuntConstants();
 std::int32_t HuntConstant(const char* name);
+// The hunt group is asked for only while reports are on; `huntState` goes with it when known.
+MenuComposition ComposeMenu(bool hasPermissionsWarning, bool hasHotkeyWarning, bool hasReportWindow,
+                            bool hasFeatureRequestWindow, bool hasAutoKeyboard, bool hasKeyboardReport, bool hasDemo,
+                            bool reportsOn, const std::optional<HuntMenuState>& huntState);
 
 }  // namespace CoreBridge

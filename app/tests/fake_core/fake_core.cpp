@@ -60,6 +60,7 @@ PELKO_FAKE_ENTRY(pelko_hunt_report)
 PELKO_FAKE_ENTRY(pelko_hunt_reports)
 PELKO_FAKE_ENTRY(pelko_hunt_me)
 PELKO_FAKE_ENTRY(pelko_hunt_message_check)
+PELKO_FAKE_ENTRY(pelko_menu_roles)
 #undef PELKO_FAKE_ENTRY
 
 void pelko_fake_set_answer(const char* entry, const char* answer) {

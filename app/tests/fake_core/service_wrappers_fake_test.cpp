@@ -126,4 +126,24 @@ TEST(BugHuntWrappersOverFake, FallBackOnLooseAnswersAndNeedTheReportNumber) {
             R"({"appVersion":null,"body":null,"kind":"message","osVersion":null,"screenshots":0})");
 }
 
+TEST(BugHuntWrappersOverFake, ComposeMenuSendsTheFlagsAndReadsTheLabels) {
+  SetFakeAnswer("pelko_menu_roles",
+                R"({"roles":["settings",null,"quit"],"hunt":{"group":true,"labels":{"a":{"key":"k.a"},"b":5,"c":{"args":{"n":1}},"d":{"key":"k.d","args":{"n":2}}}}})");
+  const auto composition = CoreBridge::ComposeMenu(true, false, false, false, false, false, true, false, CoreBridge::HuntMenuState{});
+  EXPECT_EQ(FakeLastRequest("pelko_menu_roles"),
+            R"({"hasAutoKeyboard":false,"hasDemo":true,"hasFeatureRequestWindow":false,"hasHotkeyWarning":false,"hasKeyboardReport":false,"hasPermissionsWarning":true,"hasReportWindow":false})");
+  EXPECT_EQ(composition.Roles, (QStringList{QStringLiteral("settings"), QStringLiteral("quit")}));
+  EXPECT_TRUE(composition.HuntGroup);
+  ASSERT_EQ(composition.Labels.size(), 2u);
+  EXPECT_EQ(composition.Labels.at(QStringLiteral("a")), (CoreBridge::MenuLabel{QStringLiteral("k.a"), Json::object()}));
+  EXPECT_EQ(composition.Labels.at(QStringLiteral("d")), (CoreBridge::MenuLabel{QStringLiteral("k.d"), {{"n", 2}}}));
+
+  CoreBridge::ComposeMenu(false, false, false, false, false, false, false, true, CoreBridge::HuntMenuState{5, 100, 1, true});
+  EXPECT_EQ(Json::parse(FakeLastRequest("pelko_menu_roles"))["hunt"],
+            Json::parse(R"({"points":5,"signedIn":true,"threshold":100,"unread":1})"));
+  SetFakeAnswer("pelko_menu_roles", R"({"hunt":{}})");
+  EXPECT_EQ(RefusalOf([] { CoreBridge::ComposeMenu(false, false, false, false, false, false, false, false, std::nullopt); }),
+            Missing("pelko_menu_roles", "roles"));
+}
+
 }  // namespace
