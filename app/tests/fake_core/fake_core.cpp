@@ -132,7 +132,7 @@ __attribute__((visibility("default"))) char* pelko_refusal_fields(const char* re
 __attribute__((visibility("default"))) char* pelko_whats_new_state(const char* request) {
   return Answer("pelko_whats_new_state", request);
 }
-// Entries of the usage, uninstall, sign-in and bug report wrappers.
+// Entries of the usage, uninstall, sign-in, bug report and bug-hunt wrappers.
 #define PELKO_FAKE_ENTRY(name) \
   __attribute__((visibility("default"))) char* name(const char* request) { return Answer(#name, request); }
 PELKO_FAKE_ENTRY(pelko_usage_dictation_add)
@@ -144,6 +144,11 @@ PELKO_FAKE_ENTRY(pelko_usage_keyboard_kinds)
 PELKO_FAKE_ENTRY(pelko_uninstall_kinds)
 PELKO_FAKE_ENTRY(pelko_google_attempt)
 PELKO_FAKE_ENTRY(pelko_bug_report_json)
+PELKO_FAKE_ENTRY(pelko_hunt_report)
+PELKO_FAKE_ENTRY(pelko_hunt_reports)
+PELKO_FAKE_ENTRY(pelko_hunt_me)
+PELKO_FAKE_ENTRY(pelko_hunt_message_check)
+PELKO_FAKE_ENTRY(pelko_menu_roles)
 #undef PELKO_FAKE_ENTRY
 // Terms, hover and subtitle entries.
 __attribute__((visibility("default"))) char* pelko_hover_limits(const char* request) { return Answer("pelko_hover_limits", request); }

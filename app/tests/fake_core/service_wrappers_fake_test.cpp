@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include "Foundation/CoreBridge/BugHunt.h"
 #include "Foundation/CoreBridge/BugReportAndLog.h"
 #include "Foundation/CoreBridge/SignIn.h"
 #include "Foundation/CoreBridge/UsageAndMaintenance.h"
@@ -100,6 +101,49 @@ TEST(BugReportWrapperOverFake, RefusesAnythingButAnObject) {
               QStringLiteral(R"(Ядро отказалось разбирать запрос к pelko_bug_report_json: {"mode":"feature"})"))
         << answer;
   }
+}
+
+TEST(BugHuntWrappersOverFake, FallBackOnLooseAnswersAndNeedTheReportNumber) {
+  SetFakeAnswer("pelko_hunt_report", R"({"title":"x"})");
+  EXPECT_EQ(RefusalOf([] { CoreBridge::HuntReport(Json::object()); }), Missing("pelko_hunt_report", "number"));
+
+  SetFakeAnswer("pelko_hunt_reports", R"({"reports":[{"number":1},null,{"title":"no number"}]})");
+  ASSERT_EQ(CoreBridge::HuntReports(Json::object()).size(), 1u);
+  EXPECT_EQ(CoreBridge::HuntReports(Json::object())[0].StatusKey, QStringLiteral("hunt.status.unknown"));
+  SetFakeAnswer("pelko_hunt_reports", R"({"reports":[5]})");
+  EXPECT_NE(RefusalOf([] { CoreBridge::HuntReports(Json::object()); }), QStringLiteral("(no refusal)"));
+
+  SetFakeAnswer("pelko_hunt_me", R"({"points":7,"menuState":{"unread":2}})");
+  const CoreBridge::HuntMe me = CoreBridge::HuntMeOf(Json::object());
+  EXPECT_EQ(me.MenuState, (CoreBridge::HuntMenuState{7, 100, 2, true}));
+  EXPECT_EQ(me.Progress, (CoreBridge::MenuLabel{QStringLiteral("hunt.progress"), Json::object()}));
+
+  SetFakeAnswer("pelko_hunt_message_check", R"({"ok":false})");
+  const CoreBridge::HuntCheck check = CoreBridge::HuntMessageCheck(QStringLiteral("message"), QString(), 0, QString(), QString());
+  EXPECT_EQ(check.Refusal, QStringLiteral("unknown"));
+  EXPECT_EQ(check.MessageArgs, Json::object());
+  EXPECT_EQ(FakeLastRequest("pelko_hunt_message_check"),
+            R"({"appVersion":null,"body":null,"kind":"message","osVersion":null,"screenshots":0})");
+}
+
+TEST(BugHuntWrappersOverFake, ComposeMenuSendsTheFlagsAndReadsTheLabels) {
+  SetFakeAnswer("pelko_menu_roles",
+                R"({"roles":["settings",null,"quit"],"hunt":{"group":true,"labels":{"a":{"key":"k.a"},"b":5,"c":{"args":{"n":1}},"d":{"key":"k.d","args":{"n":2}}}}})");
+  const auto composition = CoreBridge::ComposeMenu(true, false, false, false, false, false, true, false, CoreBridge::HuntMenuState{});
+  EXPECT_EQ(FakeLastRequest("pelko_menu_roles"),
+            R"({"hasAutoKeyboard":false,"hasDemo":true,"hasFeatureRequestWindow":false,"hasHotkeyWarning":false,"hasKeyboardReport":false,"hasPermissionsWarning":true,"hasReportWindow":false})");
+  EXPECT_EQ(composition.Roles, (QStringList{QStringLiteral("settings"), QStringLiteral("quit")}));
+  EXPECT_TRUE(composition.HuntGroup);
+  ASSERT_EQ(composition.Labels.size(), 2u);
+  EXPECT_EQ(composition.Labels.at(QStringLiteral("a")), (CoreBridge::MenuLabel{QStringLiteral("k.a"), Json::object()}));
+  EXPECT_EQ(composition.Labels.at(QStringLiteral("d")), (CoreBridge::MenuLabel{QStringLiteral("k.d"), {{"n", 2}}}));
+
+  CoreBridge::ComposeMenu(false, false, false, false, false, false, false, true, CoreBridge::HuntMenuState{5, 100, 1, true});
+  EXPECT_EQ(Json::parse(FakeLastRequest("pelko_menu_roles"))["hunt"],
+            Json::parse(R"({"points":5,"signedIn":true,"threshold":100,"unread":1})"));
+  SetFakeAnswer("pelko_menu_roles", R"({"hunt":{}})");
+  EXPECT_EQ(RefusalOf([] { CoreBridge::ComposeMenu(false, false, false, false, false, false, false, false, std::nullopt); }),
+            Missing("pelko_menu_roles", "roles"));
 }
 
 }  // namespace
