@@ -61,12 +61,13 @@ BENCHMARK(BM_MeetingSummaryRender)->Unit(benchmark::kMillisecond);
 
 // The importance pass lists every fact of the layer with its cited lines.
 void BM_ImportancePrompt(benchmark::State& state) {
+  Value lines = Value::array();
+  lines.push_back({{"channel", "participants"}, {"speaker", 2}, {"text", "We move it to Friday."}});
+  lines.push_back({{"channel", "me"}, {"text", "Only after the tests pass."}});
   Value facts = Value::array();
-  for (const auto& fact : meeting_layer()["facts"]) {
-    facts.push_back({{"kind", fact["kind"]},
-                     {"text", fact["text"]},
-                     {"lines", {{{"channel", "participants"}, {"speaker", 2}, {"text", "We move it to Friday."}},
-                                {{"channel", "me"}, {"text", "Only after the tests pass."}}}}});
+  const Value layer = meeting_layer();
+  for (const auto& fact : layer["facts"]) {
+    facts.push_back({{"kind", fact["kind"]}, {"text", fact["text"]}, {"lines", lines}});
   }
   run_entry(state, pelko_summary_importance_prompt, pelko::json::write({{"facts", facts}}));
 }
