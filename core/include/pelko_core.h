@@ -509,6 +509,52 @@ PELKO_API char* pelko_layout_fix_never_word_trim(const char* request);
  * earlier lexicon of the language stays. The one entry that takes no JSON. */
 PELKO_API bool pelko_layout_fix_lexicon_load(const char* language, const unsigned char* bytes, uint64_t length);
 
+/* summary answer_shape: what kind of unreadable answer the model gave */
+PELKO_API char* pelko_summary_answer_shape(const char* request);
+
+/* meetings failure_reasons: summary failure reasons */
+PELKO_API char* pelko_meeting_summary_failure(const char* request);
+PELKO_API char* pelko_meeting_summary_failure_reasons(const char* request);
+
+/* summary progress: the displayed stages of a running summary */
+PELKO_API char* pelko_summary_progress_stages(const char* request);
+
+/* meetings meeting_flow: lifecycle transitions, meeting services and timeline order */
+PELKO_API char* pelko_meeting_transition(const char* request);
+PELKO_API char* pelko_meeting_service(const char* request);
+PELKO_API char* pelko_meeting_timeline_order(const char* request);
+
+/* meetings meeting_settings: the meeting settings record */
+PELKO_API char* pelko_meeting_settings_decode(const char* request);
+PELKO_API char* pelko_meeting_settings_clamp(const char* request);
+PELKO_API char* pelko_meeting_settings_constants(const char* request);
+
+/* summary ai_notice: the notice that artificial intelligence wrote a summary */
+PELKO_API char* pelko_ai_disclosure_constants(const char* request);
+PELKO_API char* pelko_ai_disclosure_required(const char* request);
+
+/* summary classification: the fact classification pass */
+PELKO_API char* pelko_summary_classification_prompt(const char* request);
+PELKO_API char* pelko_summary_classification_parse(const char* request);
+
+/* summary fact_translation: the fact translation pass */
+PELKO_API char* pelko_summary_fact_translation_prompt(const char* request);
+PELKO_API char* pelko_summary_fact_translation_parse(const char* request);
+
+/* summary importance: the importance rating pass */
+PELKO_API char* pelko_summary_importance_prompt(const char* request);
+PELKO_API char* pelko_summary_importance_parse(const char* request);
+
+/* summary enrichment: the enrichment pass */
+PELKO_API char* pelko_summary_enrich_prompt(const char* request);
+PELKO_API char* pelko_summary_enrich_parse(const char* request);
+
+/* summary owners: owners of action items from their cited lines */
+PELKO_API char* pelko_summary_owner_inference(const char* request);
+
+/* summary prose_guidance: count, style and example for the composing pass */
+PELKO_API char* pelko_summary_prose_guidance(const char* request);
+
 #ifdef __cplusplus
 }
 #endif
