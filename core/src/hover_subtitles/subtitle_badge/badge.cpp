@@ -5,6 +5,7 @@
 #include "text/trim.h"
 #include "text/unicode.h"
 #include "text/utf8.h"
+#include "translation/cyrillic_language/decisive.h"
 
 namespace pelko::subtitle_badge {
 namespace {
@@ -17,18 +18,6 @@ bool is_cyrillic_script_code(std::string_view code) {
 }
 
 }  // namespace
-
-std::optional<std::string> decisive_cyrillic_language(std::string_view text) {
-  bool russian = false;
-  bool ukrainian = false;
-  for (std::size_t offset = 0; offset < text.size();) {
-    const char32_t c = text::lower_case_key(text::next_code_point(text, offset));
-    russian |= c == U'ы' || c == U'э' || c == U'ё';
-    ukrainian |= c == U'є' || c == U'і' || c == U'ї' || c == U'ґ';
-  }
-  if (russian == ukrainian) return std::nullopt;
-  return russian ? "ru" : "uk";
-}
 
 std::optional<std::string> subtitle_language_badge(std::string_view text, const std::vector<std::string>& candidates,
                                                    const std::optional<std::string>& previous) {
@@ -46,8 +35,8 @@ std::optional<std::string> subtitle_language_badge(std::string_view text, const 
   }
   if (characters >= telling_length) {
     if (cyrillic) {
-      const auto decided = decisive_cyrillic_language(trimmed);
-      if (decided && is_candidate(*decided)) return decided;
+      const auto decided = cyrillic_language::decisive_cyrillic_language(trimmed);
+      if (decided && is_candidate(*decided)) return std::string(*decided);
     }
     const auto fitting = std::find_if(candidates.begin(), candidates.end(),
                                       [cyrillic](const std::string& code) { return is_cyrillic_script_code(code) == cyrillic; });

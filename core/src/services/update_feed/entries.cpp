@@ -2,6 +2,7 @@
 #include "pelko_core.h"
 #include "services/update_feed/feed_check.h"
 #include "services/update_feed/versions.h"
+#include "text/version_numbers.h"
 
 namespace pelko::update_feed {
 namespace {
@@ -15,9 +16,9 @@ Value update_check_answer(const Keys& keys) {
   const Value failed = {{"result", "failed"}};
   if (!server_text) return failed;
   // A current version of another kind reads as the empty text, which is no version either.
-  const auto current = parse_version_numbers(current_text);
+  const auto current = text::parse_version_numbers(current_text);
   if (!current) return failed;
-  const auto server = parse_version_numbers(*server_text);
+  const auto server = text::parse_version_numbers(*server_text);
   if (!server) return failed;
   if (compare_version_numbers(*server, *current) == std::strong_ordering::greater) {
     return {{"result", "updateAvailable"}, {"version", *server_text}};

@@ -9,6 +9,7 @@
 #include "json/keys.h"
 #include "services/update_feed/time_value.h"
 #include "services/update_feed/versions.h"
+#include "text/version_numbers.h"
 
 namespace pelko::update_feed {
 namespace {
@@ -110,8 +111,8 @@ FeedVerdict verify_update_feed(const Value& feed_object, const FeedCheck& check)
   if (!expires || !now) return rejection("malformed");
   if (*now >= *expires) return rejection("expired");
 
-  const auto offered = parse_version_numbers(*version);
-  const auto current = parse_version_numbers(check.current_version);
+  const auto offered = text::parse_version_numbers(*version);
+  const auto current = text::parse_version_numbers(check.current_version);
   if (!offered || !current) return rejection("malformed");
   if (compare_version_numbers(*offered, *current) != std::strong_ordering::greater) return rejection("notNewer");
   return {true, *version};

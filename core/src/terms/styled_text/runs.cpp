@@ -1,5 +1,6 @@
 #include "terms/styled_text/runs.h"
 
+#include <unordered_map>
 #include <utility>
 
 #include <unicode/uchar.h>
@@ -11,9 +12,7 @@
 #include "text/utf8.h"
 
 namespace pelko::styled_text {
-namespace {
 
-// "- " or one or more numeric characters, ".", " ".
 bool is_list_line(std::string_view line) {
   if (line.starts_with("- ")) return true;
   const std::size_t dot = line.find('.');
@@ -23,8 +22,6 @@ bool is_list_line(std::string_view line) {
   }
   return true;
 }
-
-}  // namespace
 
 bool is_numeric_character(char32_t c) {
   return (U_GET_GC_MASK(static_cast<UChar32>(c)) & (U_GC_ND_MASK | U_GC_NL_MASK | U_GC_NO_MASK)) != 0;
@@ -47,12 +44,17 @@ std::vector<StyledRun> decode_styled_blocks(const json::Value* runs) {
 }
 
 double body_font_size_of_runs(std::span<const StyledRun> runs) {
-  std::vector<std::pair<double, std::size_t>> totals;  // first-seen order
+  // Sizes in order of first appearance with their grapheme counts; the map keeps many sizes linear.
+  std::vector<std::pair<double, std::size_t>> totals;
+  std::unordered_map<double, std::size_t> place;
   for (const auto& run : runs) {
-    auto total = totals.begin();
-    while (total != totals.end() && total->first != run.font_size) ++total;
-    if (total == totals.end()) total = totals.emplace(totals.end(), run.font_size, 0);
-    total->second += text::grapheme_count(run.text);
+    const std::size_t count = text::grapheme_count(run.text);
+    const auto [found, added] = place.try_emplace(run.font_size, totals.size());
+    if (added) {
+      totals.emplace_back(run.font_size, count);
+    } else {
+      totals[found->second].second += count;
+    }
   }
   double body = 0.0;
   std::size_t best = 0;

@@ -24,6 +24,9 @@ inline constexpr double heading_ratio = 1.2;
 // A character of the number categories Nd, Nl and No (ASCII digits included).
 bool is_numeric_character(char32_t c);
 
+// "- ", or one or more numeric characters followed by ". ": a line of a list.
+bool is_list_line(std::string_view line);
+
 // One run object: a text "text" and a number "fontSize" are required; a flag of another kind is
 // false. Refuses anything else, an empty object included.
 StyledRun next_styled_run(const json::Value& value);

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "interface/styled_text/blocks.h"
+#include "terms/styled_text/runs.h"
 #include "json/keys.h"
 #include "json/reader.h"
 
@@ -12,21 +12,26 @@ namespace {
 
 using styled_text::StyledRun;
 
-double body_size(const char* runs) { return styled_text::styled_body_size(styled_text::decode_styled_blocks(*json::parse(runs))); }
+std::vector<StyledRun> decode(const char* runs) {
+  const auto value = json::parse(runs);
+  return styled_text::decode_styled_blocks(&*value);
+}
+
+double body_size(const char* runs) { return styled_text::body_font_size_of_runs(decode(runs)); }
 
 TEST(StyledRuns, ReadEveryRunOrRefuseTheList) {
-  const auto runs = styled_text::decode_styled_blocks(
-      *json::parse(R"([{"text":"a","fontSize":12,"isBold":true,"isItalic":"yes","extra":1},{"text":"","fontSize":9.5,"isMonospaced":true}])"));
+  const auto runs = decode(
+      (R"([{"text":"a","fontSize":12,"isBold":true,"isItalic":"yes","extra":1},{"text":"","fontSize":9.5,"isMonospaced":true}])"));
   ASSERT_EQ(runs.size(), 2u);
   EXPECT_EQ(runs[0].text, "a");
   EXPECT_TRUE(runs[0].is_bold);
   EXPECT_FALSE(runs[0].is_italic);
   EXPECT_EQ(runs[1].font_size, 9.5);
   EXPECT_TRUE(runs[1].is_monospaced);
-  EXPECT_TRUE(styled_text::decode_styled_blocks(*json::parse("[]")).empty());
+  EXPECT_TRUE(decode("[]").empty());
   for (const char* bad : {R"([{"text":"a"}])", R"([{"text":"a","fontSize":"12"}])", R"([{"fontSize":12}])",
                           R"([{"text":"a","fontSize":12},3])", R"({"text":"a","fontSize":12})"}) {
-    EXPECT_THROW(styled_text::decode_styled_blocks(*json::parse(bad)), json::Refused) << bad;
+    EXPECT_THROW(decode(bad), json::Refused) << bad;
   }
 }
 
@@ -52,7 +57,7 @@ TEST(StyledListItem, BeginsWithAHyphenOrANumberAndAStop) {
       {"- item", true},   {"1.", false},      {"1.5 kg", false},     {"a. word", false},      {"1.2. sub", false},
       {". x", false},     {"-item", false},   {"\u2022 item", false}, {"* item", false},      {"", false},
   };
-  for (const auto& c : cases) EXPECT_EQ(styled_text::is_styled_list_item(c.text), c.item) << c.text;
+  for (const auto& c : cases) EXPECT_EQ(styled_text::is_list_line(c.text), c.item) << c.text;
 }
 
 TEST(StyledJoin, PutsListItemsOnConsecutiveLines) {
