@@ -1,5 +1,11 @@
 #include "layout_fix/score/embedded.h"
 
+// The data's digest stands in this file's preprocessed text, so a compiler cache tells two
+// versions of the data apart although the assembler reads the files themselves.
+#define PELKO_TEXT(x) #x
+#define PELKO_DIGEST_TEXT(x) PELKO_TEXT(x)
+static_assert(sizeof(PELKO_DIGEST_TEXT(PELKO_LAYOUT_FIX_DATA_DIGEST)) > 1, "the layout-fix data has a digest");
+
 // Each file of the data folder is assembled into the read-only data between two labels.
 #define PELKO_EMBED(name, file)                                                                          \
   asm(".pushsection .rodata\n.balign 16\n" #name "_begin:\n.incbin \"" PELKO_LAYOUT_FIX_DATA "/" file "\"\n" \
