@@ -66,6 +66,22 @@ TEST(CoreBridgePhrasesAndSubtitles, Wrappers) {
   EXPECT_EQ(CoreBridge::SubtitleTailLength(), 60);
 }
 
+TEST(CoreBridgeSourceLanguages, Rules) {
+  EXPECT_FALSE(CoreBridge::CanUncheckSourceLanguage(S("en"), {S("en")}));  // the last ticked language stays
+  EXPECT_TRUE(CoreBridge::CanUncheckSourceLanguage(S("ru"), {S("en"), S("ru")}));
+  EXPECT_THROW(CoreBridge::CanUncheckSourceLanguage(S("xx"), {S("en")}), CoreRefusedException);
+  EXPECT_EQ(CoreBridge::SourceLanguageExcludedBy(S("zh-Hant"), {S("zh-Hans")}), S("zh-Hans"));
+  EXPECT_EQ(CoreBridge::SourceLanguageExcludedBy(S("zh-Hant"), {S("zh-Hans"), S("zh-Hant")}), QString());
+  EXPECT_EQ(CoreBridge::TranslationTargetAfter(S("de"), {S("ja")}), S("de"));
+}
+
+TEST(CoreBridgeHistory, Kinds) {
+  EXPECT_EQ(CoreBridge::HistoryItemKind(S("history.source.secretary")), S("dictation"));
+  EXPECT_EQ(CoreBridge::HistoryItemKind(S("")), S("subtitles"));
+  EXPECT_EQ(CoreBridge::HistoryKinds(),
+            (CoreBridge::HistoryKindsRecord{{S("meeting"), S("dictation"), S("subtitles")}, S("history.kind.")}));
+}
+
 TEST(CoreBridgeTerms, Wrappers) {
   const Json presets = Json::array({{{"id", "general"}, {"terms", {{{"text", "Kubernetes"}, {"heard", {"кубер"}}}}}}});
   const Json terms = CoreBridge::ActiveTerms(presets, QString(), S("ru"), true);

@@ -27,6 +27,16 @@ char* pelko_credit_layout(const std::string& request) {
   return cell.Call(request);
 }
 
+char* pelko_ai_disclosure_required(const std::string& request) {
+  static EntryCell cell("pelko_ai_disclosure_required");
+  return cell.Call(request);
+}
+
+char* pelko_ai_disclosure_constants(const std::string& request) {
+  static EntryCell cell("pelko_ai_disclosure_constants");
+  return cell.Call(request);
+}
+
 QString IntelligenceCredit(const Json& manifest, const QString& language) {
   const std::string request = Json{{"manifest", manifest}, {"language", language.toStdString()}}.dump();
   return Text(pelko_attribution_intelligence(request), QStringLiteral("pelko_attribution_intelligence"), request);
@@ -69,6 +79,18 @@ CreditLayoutRecord CreditLayout(const QString& markdown) {
   layout.Title = Optional<QString>(answer, "title", QString(), entry, request);
   layout.Footnote = Optional<QString>(answer, "footnote", QString(), entry, request);
   return layout;
+}
+
+bool AiDisclosureRequired(std::int32_t tokenCount) {
+  const QString entry = QStringLiteral("pelko_ai_disclosure_required");
+  const std::string request = Json{{"tokenCount", tokenCount}}.dump();
+  return Required<bool>(Answer(pelko_ai_disclosure_required(request), entry, request), "required", entry, request);
+}
+
+QString AiDisclosureText(const QString& language) {
+  const QString entry = QStringLiteral("pelko_ai_disclosure_constants");
+  const std::string request = Json{{"language", language.toStdString()}}.dump();
+  return Required<QString>(Answer(pelko_ai_disclosure_constants(request), entry, request), "disclosure", entry, request);
 }
 
 }  // namespace CoreBridge

@@ -4,7 +4,7 @@
 
 #include "Foundation/CoreBridge.h"
 
-// Credits of the engines and models, and their layout.
+// Credits of the engines and models, their layout, and the AI disclosure of generated texts.
 namespace CoreBridge {
 
 // One line of a credit: a label and its value, or a value alone.
@@ -25,6 +25,8 @@ struct CreditLayoutRecord {
 char* pelko_attribution_intelligence(const std::string& request);
 char* pelko_attribution_all_credits(const std::string& request);
 char* pelko_credit_layout(const std::string& request);
+char* pelko_ai_disclosure_required(const std::string& request);
+char* pelko_ai_disclosure_constants(const std::string& request);
 
 // The credit of one local language model; empty when the core answers null.
 QString IntelligenceCredit(const Json& manifest, const QString& language);
@@ -33,5 +35,9 @@ QString IntelligenceCredit(const Json& manifest, const QString& language);
 QStringList AllCredits(const QString& engine, const QMap<QString, QString>& links, const Json& manifests,
                        const Json& intelligenceManifests, const QString& language);
 CreditLayoutRecord CreditLayout(const QString& markdown);
+// Whether a generated text of this many tokens must carry the disclosure.
+bool AiDisclosureRequired(std::int32_t tokenCount);
+// The disclosure words in the given language.
+QString AiDisclosureText(const QString& language);
 
 }  // namespace CoreBridge

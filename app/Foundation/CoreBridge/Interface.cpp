@@ -1,5 +1,7 @@
 #include "Foundation/CoreBridge/Interface.h"
 
+#include <stdexcept>
+
 namespace CoreBridge {
 namespace {
 
@@ -49,6 +51,16 @@ char* pelko_hud_origin(const std::string& request) {
 
 char* pelko_interface_language(const std::string& request) {
   static EntryCell cell("pelko_interface_language");
+  return cell.Call(request);
+}
+
+char* pelko_subtitle_model_new(const std::string& request) {
+  static EntryCell cell("pelko_subtitle_model_new");
+  return cell.Call(request);
+}
+
+char* pelko_subtitle_model_apply(const std::string& request) {
+  static EntryCell cell("pelko_subtitle_model_apply");
   return cell.Call(request);
 }
 
@@ -140,6 +152,33 @@ QString InterfaceLanguage(const QStringList& preferred, const QString& chosen) {
       Json{{"preferred", Nodes(preferred)}, {"chosen", chosen.isNull() ? Json() : Json(chosen.toStdString())}}.dump();
   const Json answer = Answer(pelko_interface_language(request), entry, request);
   return Required<QString>(answer, "language", entry, request);
+}
+
+QString SubtitlesNew(const QString& languageMode, bool autoCleanup, const QString& translationTarget,
+                     std::int32_t maxParagraphs) {
+  const std::string request = Json{{"languageMode", languageMode.toStdString()},
+                                   {"autoCleanup", autoCleanup},
+                                   {"translationTarget", translationTarget.toStdString()},
+                                   {"maxParagraphs", maxParagraphs}}
+                                  .dump();
+  return QString::fromStdString(Take(pelko_subtitle_model_new(request), QStringLiteral("pelko_subtitle_model_new"), request));
+}
+
+SubtitleStep SubtitlesApply(const QString& model, Json action) {
+  const QString entry = QStringLiteral("pelko_subtitle_model_apply");
+  Json parsed = Json::parse(model.toStdString(), nullptr, false);
+  if (parsed.is_discarded()) throw std::invalid_argument("model");
+  const std::string request = Json{{"model", std::move(parsed)}, {"action", std::move(action)}}.dump();
+  const Json answer = Answer(pelko_subtitle_model_apply(request), entry, request);
+  const auto next = answer.find("model");
+  if (next == answer.end() || next->is_null()) {
+    throw CoreRefusedException::MissingField(entry, QStringLiteral("model"), QString::fromStdString(request));
+  }
+  if (!answer.contains("version")) {
+    throw CoreRefusedException::MissingField(entry, QStringLiteral("version"), QString::fromStdString(request));
+  }
+  return {QString::fromStdString(next->dump()),
+          detail::Field<std::int64_t>(answer, "version", entry, request)};
 }
 
 }  // namespace CoreBridge

@@ -30,6 +30,13 @@ struct Point {
   bool operator==(const Point&) const = default;
 };
 
+// One step of the live subtitle model: the model's JSON text and the version it reached, if any.
+struct SubtitleStep {
+  QString Model;
+  std::optional<std::int64_t> Version;
+  bool operator==(const SubtitleStep&) const = default;
+};
+
 char* pelko_interface_languages();
 char* pelko_menu_lists();
 char* pelko_overlay_surfaces();
@@ -38,6 +45,8 @@ char* pelko_shortcut_label(const std::string& request);
 char* pelko_elapsed_text(const std::string& request);
 char* pelko_hud_origin(const std::string& request);
 char* pelko_interface_language(const std::string& request);
+char* pelko_subtitle_model_new(const std::string& request);
+char* pelko_subtitle_model_apply(const std::string& request);
 
 InterfaceLanguagesRecord InterfaceLanguages();
 // The tray menu's base list, in order.
@@ -57,5 +66,11 @@ Point HudOrigin(const Frame& activeScreen, double width, double height, double b
 // The interface language to use: the user's choice (null when none) when the core knows it, else
 // the first preferred language it knows, else its fallback.
 QString InterfaceLanguage(const QStringList& preferred, const QString& chosen);
+// A fresh live subtitle model as the core's JSON text.
+QString SubtitlesNew(const QString& languageMode, bool autoCleanup, const QString& translationTarget,
+                     std::int32_t maxParagraphs);
+// The model after one action. A model text that is not JSON is an argument error naming "model",
+// raised before the core is called.
+SubtitleStep SubtitlesApply(const QString& model, Json action);
 
 }  // namespace CoreBridge

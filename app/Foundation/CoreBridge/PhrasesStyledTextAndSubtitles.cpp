@@ -13,6 +13,13 @@ QString TextOr(const Json& element, const char* key, const QString& fallback) {
   return found != element.end() && found->is_string() ? FromUtf8(found->get_ref<const std::string&>()) : fallback;
 }
 
+// A source-language rule's request: the language asked about and the ticked ones; these callers
+// name no separate recogniser language.
+std::string SourceLanguageRequest(const char* key, const QString& language, const QStringList& sourceLanguages) {
+  return Json{{key, language.toStdString()}, {"sourceLanguages", Nodes(sourceLanguages)}, {"parakeetLanguage", nullptr}}
+      .dump();
+}
+
 // An appearance entry takes the settings text itself and answers one.
 QString AppearanceText(char* (*stub)(const std::string&), const char* name, const QString& text) {
   const std::string request = text.toStdString();
@@ -98,6 +105,21 @@ char* pelko_proven_windows_languages() {
 
 char* pelko_subtitle_line_pieces(const std::string& request) {
   static EntryCell cell("pelko_subtitle_line_pieces");
+  return cell.Call(request);
+}
+
+char* pelko_source_language_can_uncheck(const std::string& request) {
+  static EntryCell cell("pelko_source_language_can_uncheck");
+  return cell.Call(request);
+}
+
+char* pelko_source_language_mutually_excluded_by(const std::string& request) {
+  static EntryCell cell("pelko_source_language_mutually_excluded_by");
+  return cell.Call(request);
+}
+
+char* pelko_source_language_translation_target_after(const std::string& request) {
+  static EntryCell cell("pelko_source_language_translation_target_after");
   return cell.Call(request);
 }
 
@@ -217,6 +239,26 @@ QStringList SupportedSourceLanguages() {
 
 QStringList ProvenSourceLanguages() {
   return AnswerArray(pelko_proven_windows_languages(), QStringLiteral("pelko_proven_windows_languages"), {});
+}
+
+bool CanUncheckSourceLanguage(const QString& language, const QStringList& sourceLanguages) {
+  const QString entry = QStringLiteral("pelko_source_language_can_uncheck");
+  const std::string request = SourceLanguageRequest("language", language, sourceLanguages);
+  return Required<bool>(Answer(pelko_source_language_can_uncheck(request), entry, request), "canUncheck", entry, request);
+}
+
+QString SourceLanguageExcludedBy(const QString& language, const QStringList& sourceLanguages) {
+  const QString entry = QStringLiteral("pelko_source_language_mutually_excluded_by");
+  const std::string request = SourceLanguageRequest("language", language, sourceLanguages);
+  const Json answer = Answer(pelko_source_language_mutually_excluded_by(request), entry, request);
+  return Optional<QString>(answer, "excludedBy", QString(), entry, request);
+}
+
+QString TranslationTargetAfter(const QString& current, const QStringList& spoken) {
+  const QString entry = QStringLiteral("pelko_source_language_translation_target_after");
+  const std::string request = SourceLanguageRequest("current", current, spoken);
+  const Json answer = Answer(pelko_source_language_translation_target_after(request), entry, request);
+  return Optional<QString>(answer, "target", current, entry, request);
 }
 
 QList<SubtitlePiece> SubtitleLinePieces(const Json& line, const QString& mode, const QString& translationTarget) {

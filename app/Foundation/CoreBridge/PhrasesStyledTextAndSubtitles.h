@@ -53,6 +53,9 @@ char* pelko_subtitle_limits();
 char* pelko_supported_source_languages();
 char* pelko_proven_windows_languages();
 char* pelko_subtitle_line_pieces(const std::string& request);
+char* pelko_source_language_can_uncheck(const std::string& request);
+char* pelko_source_language_mutually_excluded_by(const std::string& request);
+char* pelko_source_language_translation_target_after(const std::string& request);
 
 QList<PhraseLine> PhraseLinesBlocks(const QString& text);
 QString PhraseLinesJoin(const QStringList& lines);
@@ -75,6 +78,11 @@ QStringList SubtitleModes();
 QStringList SubtitleModesWithoutTranslation();
 QStringList SupportedSourceLanguages();
 QStringList ProvenSourceLanguages();
+bool CanUncheckSourceLanguage(const QString& language, const QStringList& sourceLanguages);
+// The ticked language that excludes this one; empty when none does.
+QString SourceLanguageExcludedBy(const QString& language, const QStringList& sourceLanguages);
+// The translation target once these languages are spoken; the current one when the core keeps it.
+QString TranslationTargetAfter(const QString& current, const QStringList& spoken);
 QList<SubtitlePiece> SubtitleLinePieces(const Json& line, const QString& mode, const QString& translationTarget);
 
 }  // namespace CoreBridge

@@ -109,6 +109,16 @@ char* pelko_dictation_transcript_seam(const std::string& request) {
   return cell.Call(request);
 }
 
+char* pelko_history_item_kind(const std::string& request) {
+  static EntryCell cell("pelko_history_item_kind");
+  return cell.Call(request);
+}
+
+char* pelko_history_constants() {
+  static EntryCell cell("pelko_history_constants");
+  return cell.Call();
+}
+
 TermFixPlan PlanTermFixes(const Json& terms, const QString& text) {
   const QString entry = QStringLiteral("pelko_term_improvement_plan");
   const std::string request = Json{{"terms", terms}, {"text", text.toStdString()}}.dump();
@@ -219,6 +229,18 @@ bool ShouldStore(std::int32_t lineCount, bool hasOutcome) {
   const QString entry = QStringLiteral("pelko_transcript_should_store");
   const std::string request = Json{{"lineCount", lineCount}, {"hasOutcome", hasOutcome}}.dump();
   return Required<bool>(Answer(pelko_transcript_should_store(request), entry, request), "store", entry, request);
+}
+
+QString HistoryItemKind(const QString& sourceName) {
+  const QString entry = QStringLiteral("pelko_history_item_kind");
+  const std::string request = Json{{"sourceName", sourceName.toStdString()}}.dump();
+  return Required<QString>(Answer(pelko_history_item_kind(request), entry, request), "kind", entry, request);
+}
+
+HistoryKindsRecord HistoryKinds() {
+  const QString entry = QStringLiteral("pelko_history_constants");
+  const Json answer = Answer(pelko_history_constants(), entry, {});
+  return {ToList(RequiredArray(answer, "kinds", entry, {}), entry, {}), Required<QString>(answer, "titlePrefix", entry, {})};
 }
 
 SeamPieceRecord SeamPiece(const QString& previousLastCharacter, const QString& piece) {

@@ -3,7 +3,7 @@
 #include "Foundation/CoreBridge.h"
 
 // Term and transcript wrappers: the term fix plan and its judge, the term presets and their
-// editing, and the stored transcripts.
+// editing, the stored transcripts and the kinds of history items.
 namespace CoreBridge {
 
 struct TermFix {
@@ -55,6 +55,12 @@ struct TranscriptSummary {
   bool operator==(const TranscriptSummary&) const = default;
 };
 
+struct HistoryKindsRecord {
+  QStringList Kinds;
+  QString TitlePrefix;
+  bool operator==(const HistoryKindsRecord&) const = default;
+};
+
 struct SeamPieceRecord {
   QString ToAppend;
   QString LastCharacter;
@@ -76,6 +82,8 @@ char* pelko_transcript_record_decode(const std::string& request);
 char* pelko_transcript_record_summary(const std::string& request);
 char* pelko_transcript_should_store(const std::string& request);
 char* pelko_dictation_transcript_seam(const std::string& request);
+char* pelko_history_item_kind(const std::string& request);
+char* pelko_history_constants();
 
 TermFixPlan PlanTermFixes(const Json& terms, const QString& text);
 TermJudgeQuestion TermJudgeAsking(const QString& word, const QString& term, const QString& phrase);
@@ -94,6 +102,9 @@ QString HeardText(const QStringList& heard);
 QString TranscriptDecode(const QString& text);
 TranscriptSummary TranscriptSummaryOf(const QString& text);
 bool ShouldStore(std::int32_t lineCount, bool hasOutcome);
+// The history kind of an item stored under this source name.
+QString HistoryItemKind(const QString& sourceName);
+HistoryKindsRecord HistoryKinds();
 SeamPieceRecord SeamPiece(const QString& previousLastCharacter, const QString& piece);
 
 }  // namespace CoreBridge
