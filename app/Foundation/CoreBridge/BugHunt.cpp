@@ -73,8 +73,6 @@ Json Call(char* (*stub)(const std::string&), const char* entry, const std::strin
   return Answer(stub(request), QString::fromUtf8(entry), request);
 }
 
-Json TextOrNull(const QString& text) { return text.isNull() ? Json(nullptr) : Json(text.toStdString()); }
-
 }  // namespace
 
 #define PELKO_HUNT_STUB(name)                       \
@@ -203,7 +201,7 @@ std::vector<HuntSimilarReport> HuntSimilar(const QString& kind, const Json& answ
 }
 
 std::pair<QString, bool> HuntError(std::int32_t status, const QString& code) {
-  const std::string request = Json{{"status", status}, {"code", TextOrNull(code)}}.dump();
+  const std::string request = Json{{"status", status}, {"code", Node(code)}}.dump();
   const Json answer = Call(pelko_hunt_error, "pelko_hunt_error", request);
   return {TextOr(&answer, "key", "hunt.error.unknown"), HuntFlag(&answer, "retryLater", false)};
 }
@@ -211,21 +209,21 @@ std::pair<QString, bool> HuntError(std::int32_t status, const QString& code) {
 HuntCheck HuntMessageCheck(const QString& kind, const QString& body, std::int32_t screenshots, const QString& appVersion,
                            const QString& osVersion) {
   const std::string request = Json{{"kind", kind.toStdString()},
-                                   {"body", TextOrNull(body)},
+                                   {"body", Node(body)},
                                    {"screenshots", screenshots},
-                                   {"appVersion", TextOrNull(appVersion)},
-                                   {"osVersion", TextOrNull(osVersion)}}
+                                   {"appVersion", Node(appVersion)},
+                                   {"osVersion", Node(osVersion)}}
                                   .dump();
   return ReadHuntCheck(Call(pelko_hunt_message_check, "pelko_hunt_message_check", request), "body");
 }
 
 HuntCheck HuntNickname(const QString& nickname) {
-  const std::string request = Json{{"nickname", TextOrNull(nickname)}}.dump();
+  const std::string request = Json{{"nickname", Node(nickname)}}.dump();
   return ReadHuntCheck(Call(pelko_hunt_nickname, "pelko_hunt_nickname", request), "nickname");
 }
 
 std::pair<QString, bool> HuntSimilarQuery(const QString& text) {
-  const std::string request = Json{{"text", TextOrNull(text)}}.dump();
+  const std::string request = Json{{"text", Node(text)}}.dump();
   const Json answer = Call(pelko_hunt_similar_query, "pelko_hunt_similar_query", request);
   return {HuntString(&answer, "q"), HuntFlag(&answer, "ask", false)};
 }

@@ -67,7 +67,7 @@ char* pelko_term_judge_model_manifest() {
 ModelSelection IntelligenceModelSelection(const QString& chosen, const QStringList& installed, const QStringList& catalogOrder) {
   const QString entry = QStringLiteral("pelko_intelligence_model_selection");
   const std::string request =
-      Request{{"chosen", TextOrNull(chosen)}, {"installed", Nodes(installed)}, {"catalogOrder", Nodes(catalogOrder)}}.dump();
+      Request{{"chosen", Node(chosen)}, {"installed", Nodes(installed)}, {"catalogOrder", Nodes(catalogOrder)}}.dump();
   const Json answer = Answer(pelko_intelligence_model_selection(request), entry, request);
   // Both keys must be there, even when one of them would do.
   for (const char* field : {"active", "autoAssigned"}) {
@@ -81,7 +81,7 @@ ModelSelection IntelligenceModelSelection(const QString& chosen, const QStringLi
 
 SamplingSettings LlmSampling(const QString& attempt, const QString& answerKind) {
   const QString entry = QStringLiteral("pelko_llm_sampling");
-  const std::string request = Request{{"attempt", TextOrNull(attempt)}, {"answer", TextOrNull(answerKind)}}.dump();
+  const std::string request = Request{{"attempt", Node(attempt)}, {"answer", Node(answerKind)}}.dump();
   const Json answer = Answer(pelko_llm_sampling(request), entry, request);
   const double topK = Required<double>(answer, "topK", entry, request);
   const double temperature = Required<double>(answer, "temperature", entry, request);
@@ -94,9 +94,9 @@ SamplingSettings LlmSampling(const QString& attempt, const QString& answerKind) 
 
 QString ModelAdapterPrompt(const QString& adapter, const QString& system, const QString& user, bool thinking) {
   const QString entry = QStringLiteral("pelko_model_adapter_prompt");
-  const std::string request = Request{{"adapter", TextOrNull(adapter)},
-                                      {"system", TextOrNull(system)},
-                                      {"user", TextOrNull(user)},
+  const std::string request = Request{{"adapter", Node(adapter)},
+                                      {"system", Node(system)},
+                                      {"user", Node(user)},
                                       {"thinking", thinking}}
                                   .dump();
   const Json answer = Answer(pelko_model_adapter_prompt(request), entry, request);
@@ -113,11 +113,11 @@ QString LocalEngineAdmission(bool modelResolved, std::int32_t inputLength) {
 Json LocalEngineOutcome(const QString& outcome, const QString& generatedText, std::optional<bool> entitiesPreserved,
                         bool containsLeakedControlTokens, const QString& originalText) {
   const QString entry = QStringLiteral("pelko_local_engine_outcome");
-  const std::string request = Request{{"outcome", TextOrNull(outcome)},
-                                      {"generatedText", TextOrNull(generatedText)},
+  const std::string request = Request{{"outcome", Node(outcome)},
+                                      {"generatedText", Node(generatedText)},
                                       {"entitiesPreserved", entitiesPreserved ? Request(*entitiesPreserved) : Request()},
                                       {"containsLeakedControlTokens", containsLeakedControlTokens},
-                                      {"originalText", TextOrNull(originalText)}}
+                                      {"originalText", Node(originalText)}}
                                   .dump();
   const Json answer = Answer(pelko_local_engine_outcome(request), entry, request);
   const auto result = answer.find("result");

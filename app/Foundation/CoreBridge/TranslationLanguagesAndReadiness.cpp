@@ -39,19 +39,19 @@ QString OptionalText(const Json& object, const char* key, const QString& entry) 
 Request ModelNodes(const QList<RouteModel>& models) {
   Request nodes = Request::array();
   for (const RouteModel& model : models) {
-    nodes.push_back({{"id", TextOrNull(model.Id)}, {"bytes", model.Bytes}, {"routes", Nodes(model.Routes)}, {"system", false}});
+    nodes.push_back({{"id", Node(model.Id)}, {"bytes", model.Bytes}, {"routes", Nodes(model.Routes)}, {"system", false}});
   }
   return nodes;
 }
 
 Request EntryNode(const TranslationDirectionEntry& direction) {
-  return {{"from", TextOrNull(direction.From)},
-          {"to", TextOrNull(direction.To)},
-          {"kind", TextOrNull(direction.Kind)},
+  return {{"from", Node(direction.From)},
+          {"to", Node(direction.To)},
+          {"kind", Node(direction.Kind)},
           {"models", ModelNodes(direction.Models)},
           {"progress", direction.Progress ? Request(*direction.Progress) : Request()},
-          {"reason", TextOrNull(direction.Reason)},
-          {"diagnostic", TextOrNull(direction.Diagnostic)},
+          {"reason", Node(direction.Reason)},
+          {"diagnostic", Node(direction.Diagnostic)},
           {"preparationModels", direction.PreparationModels ? ModelNodes(*direction.PreparationModels) : Request()},
           {"routeModelIDs", Nodes(direction.RouteModelIDs)}};
 }
@@ -83,8 +83,6 @@ char* pelko_translation_languages_summary(const std::string& request) {
   static EntryCell cell("pelko_translation_languages_summary");
   return cell.Call(request);
 }
-
-Json TextOrNull(const QString& text) { return text.isNull() ? Json() : Json(text.toStdString()); }
 
 QList<LanguageDirection> Directions(const Json& array, const QString& entry) {
   QList<LanguageDirection> directions;
@@ -154,13 +152,13 @@ LanguagesSelection TranslationLanguagesApply(const QString& action, const Langua
     style = Json::parse(selection.Style.toStdString(), nullptr, false);
     if (style.is_discarded()) Refuse(entry, selection.Style.toStdString());
   }
-  Request body = {{"action", TextOrNull(action)},
-                  {"language", TextOrNull(language)},
-                  {"interfaceLanguage", TextOrNull(interfaceLanguage)},
+  Request body = {{"action", Node(action)},
+                  {"language", Node(language)},
+                  {"interfaceLanguage", Node(interfaceLanguage)},
                   {"selection",
                    {{"style", style},
-                    {"subtitleTarget", TextOrNull(selection.SubtitleTarget)},
-                    {"hoverDirection", {{"from", TextOrNull(selection.HoverFrom)}, {"to", TextOrNull(selection.HoverTo)}}}}}};
+                    {"subtitleTarget", Node(selection.SubtitleTarget)},
+                    {"hoverDirection", {{"from", Node(selection.HoverFrom)}, {"to", Node(selection.HoverTo)}}}}}};
   if (interfaceDefaults) body["interfaceDefaults"] = true;
   const std::string request = body.dump();
   const Json answer = Answer(pelko_translation_languages_apply(request), entry, request);
@@ -180,7 +178,7 @@ LanguagesSelection TranslationLanguagesApply(const QString& action, const Langua
 LanguageDirection TranslationLanguagesDirection(const LanguageDirection& direction, const QStringList& languages) {
   const QString entry = QStringLiteral("pelko_translation_languages_direction");
   const std::string request =
-      Request{{"direction", {{"from", TextOrNull(direction.From)}, {"to", TextOrNull(direction.To)}}}, {"languages", Nodes(languages)}}
+      Request{{"direction", {{"from", Node(direction.From)}, {"to", Node(direction.To)}}}, {"languages", Nodes(languages)}}
           .dump();
   const Json answer = Answer(pelko_translation_languages_direction(request), entry, request);
   return {Required<QString>(answer, "from", entry, request), Required<QString>(answer, "to", entry, request)};
@@ -203,7 +201,7 @@ TranslationLanguagesSummaryRecord TranslationLanguagesSummary(const QStringList&
   for (const auto& direction : directions) entries.push_back(EntryNode(direction));
   const std::string request = Request{{"languages", Nodes(languages)},
                                       {"catalogIsComplete", catalogIsComplete},
-                                      {"mode", TextOrNull(mode)},
+                                      {"mode", Node(mode)},
                                       {"directions", std::move(entries)}}
                                   .dump();
   const Json answer = Answer(pelko_translation_languages_summary(request), entry, request);

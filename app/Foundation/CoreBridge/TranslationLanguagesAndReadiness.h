@@ -112,7 +112,5 @@ QList<LanguageDirection> Directions(const Json& array, const QString& entry);
 std::optional<RouteModel> RouteModelOf(const Json& node, const QString& entry);
 TranslationDirectionAvailability Availability(const Json& object, const QString& entry);
 TranslationLanguageSummary Row(const Json& object, const QString& entry, const std::string& request);
-// A text as a JSON string, or JSON null for a null text.
-Json TextOrNull(const QString& text);
 
 }  // namespace CoreBridge

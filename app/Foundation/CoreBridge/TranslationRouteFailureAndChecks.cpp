@@ -7,8 +7,8 @@ Request CatalogNode(const QList<CatalogModel>& catalog) {
   Request models = Request::array();
   for (const CatalogModel& model : catalog) {
     Request routes = Request::array();
-    for (const auto& route : model.Routes) routes.push_back({{"from", TextOrNull(route.From)}, {"to", TextOrNull(route.To)}});
-    models.push_back({{"id", TextOrNull(model.Id)}, {"bytes", model.Bytes}, {"routes", std::move(routes)}});
+    for (const auto& route : model.Routes) routes.push_back({{"from", Node(route.From)}, {"to", Node(route.To)}});
+    models.push_back({{"id", Node(model.Id)}, {"bytes", model.Bytes}, {"routes", std::move(routes)}});
   }
   return {{"models", std::move(models)}};
 }
@@ -72,11 +72,11 @@ char* pelko_translation_style_normalize(const std::string& request) {
 TranslationRoutePlanRecord TranslationRoutePlan(const QString& from, const QString& to, const QString& bridge,
                                                 const QList<CatalogModel>& catalog, const QStringList& installed) {
   const QString entry = QStringLiteral("pelko_translation_route_plan");
-  const std::string request = Request{{"from", TextOrNull(from)},
-                                      {"to", TextOrNull(to)},
+  const std::string request = Request{{"from", Node(from)},
+                                      {"to", Node(to)},
                                       {"mode", "localOnly"},
                                       {"systemReadiness", "unavailable"},
-                                      {"bridge", TextOrNull(bridge)},
+                                      {"bridge", Node(bridge)},
                                       {"catalog", CatalogNode(catalog)},
                                       {"installed", Nodes(installed)}}
                                   .dump();
@@ -97,10 +97,10 @@ QList<DetailedRoutePlan> TranslationRoutePlans(const QString& bridge, const QLis
   const QString entry = QStringLiteral("pelko_translation_route_plans");
   Request asked = Request::array();
   for (const auto& direction : directions) {
-    asked.push_back({{"from", TextOrNull(direction.From)}, {"to", TextOrNull(direction.To)}, {"systemReadiness", "unavailable"}});
+    asked.push_back({{"from", Node(direction.From)}, {"to", Node(direction.To)}, {"systemReadiness", "unavailable"}});
   }
   const std::string request = Request{{"mode", "localOnly"},
-                                      {"bridge", TextOrNull(bridge)},
+                                      {"bridge", Node(bridge)},
                                       {"catalog", CatalogNode(catalog)},
                                       {"installed", Nodes(installed)},
                                       {"directions", std::move(asked)}}
@@ -130,8 +130,8 @@ TranslationFailureRecord TranslationFailure(const QString& reason, const std::op
                                             bool sourceIsSelected, bool canDownload, bool originalInserted) {
   const QString entry = QStringLiteral("pelko_translation_failure");
   const Request sentDirection =
-      direction ? Request{{"from", TextOrNull(direction->From)}, {"to", TextOrNull(direction->To)}} : Request();
-  const std::string request = Request{{"reason", TextOrNull(reason)},
+      direction ? Request{{"from", Node(direction->From)}, {"to", Node(direction->To)}} : Request();
+  const std::string request = Request{{"reason", Node(reason)},
                                       {"direction", sentDirection},
                                       {"sourceIsSelected", sourceIsSelected},
                                       {"canDownload", canDownload},
@@ -164,7 +164,7 @@ Json TranslationCheckSameText(const Json& request) {
 
 QString TranslationPieceRefused(const QString& chunk, const QString& piece) {
   const QString entry = QStringLiteral("pelko_local_translator_gate");
-  const std::string request = Request{{"kind", "piece"}, {"chunk", TextOrNull(chunk)}, {"piece", TextOrNull(piece)}}.dump();
+  const std::string request = Request{{"kind", "piece"}, {"chunk", Node(chunk)}, {"piece", Node(piece)}}.dump();
   const Json answer = Answer(pelko_local_translator_gate(request), entry, request);
   return Optional<QString>(answer, "failed", QStringLiteral(""), entry, request);
 }
