@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Foundation/CoreBridge.h"
+#include "Windows/AudioSource.h"
 
 // Speech and dictation wrappers: the press of a dictation key and its hold.
 namespace CoreBridge {
@@ -29,5 +30,12 @@ PressMode DictationPressMode(const QString& source, std::optional<double> releas
                              bool modifierHeld);
 // The core's verdict on the key's samples: "held", "released" or "pollBroken".
 QString DictationHoldPoll(const std::vector<bool>& samples, double elapsedSeconds);
+
+char* pelko_audio_source_list_microphones(const std::string& request);
+char* pelko_audio_source_list_applications(const std::string& request);
+
+// The sources the core keeps, in its order: applications when `applications`, else microphones.
+// An index outside the given list throws std::out_of_range.
+std::vector<AudioSource> OrderAudioSources(const std::vector<AudioSource>& sources, bool applications);
 
 }  // namespace CoreBridge
