@@ -412,10 +412,11 @@ std::vector<float> DeskAudio::TakeHeardLocked(const std::u16string& endpoint, st
   silentFlag = !queue.empty() && queue.front().silentFlag;
   while (packet.size() < frames && !queue.empty()) {
     auto& piece = queue.front();
-    const std::size_t take = std::min(frames - packet.size(), piece.samples.size());
-    packet.insert(packet.end(), piece.samples.begin(), piece.samples.begin() + static_cast<std::ptrdiff_t>(take));
-    piece.samples.erase(piece.samples.begin(), piece.samples.begin() + static_cast<std::ptrdiff_t>(take));
-    if (piece.samples.empty()) queue.pop_front();
+    const std::size_t take = std::min(frames - packet.size(), piece.samples.size() - piece.taken);
+    const auto from = piece.samples.begin() + static_cast<std::ptrdiff_t>(piece.taken);
+    packet.insert(packet.end(), from, from + static_cast<std::ptrdiff_t>(take));
+    piece.taken += take;
+    if (piece.taken == piece.samples.size()) queue.pop_front();
   }
   packet.resize(frames, 0.0f);
   if (silentFlag) std::fill(packet.begin(), packet.end(), 0.0f);

@@ -27,6 +27,7 @@ struct AudioEndpoint {
 struct SignalPiece {
   std::vector<float> samples;
   bool silentFlag = false;
+  std::size_t taken = 0;  // samples already captured
 };
 
 struct AudioSession {

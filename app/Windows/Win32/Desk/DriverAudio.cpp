@@ -79,7 +79,7 @@ void Driver::SetEndpointVolume(const std::u16string& id, float volume) {
 }
 
 void Driver::Speak(const std::u16string& microphone, std::vector<float> samples) {
-  Queue(microphone, SignalPiece{std::move(samples), false});
+  Queue(microphone, SignalPiece{std::move(samples), false, 0});
 }
 
 void Driver::SpeakTone(const std::u16string& microphone, double hz, double dbfs, double seconds) {
@@ -92,7 +92,7 @@ void Driver::SpeakTone(const std::u16string& microphone, double hz, double dbfs,
 }
 
 void Driver::EmitSilentPackets(const std::u16string& microphone, double seconds) {
-  Queue(microphone, SignalPiece{std::vector<float>(static_cast<std::size_t>(seconds * 16000), 0.5f), true});
+  Queue(microphone, SignalPiece{std::vector<float>(static_cast<std::size_t>(seconds * 16000), 0.5f), true, 0});
 }
 
 void Driver::PlayFromApp(u32 pid, const std::u16string& endpoint) {
