@@ -64,4 +64,33 @@ QString UnknownTokenClean(const QString& text, const QString& before) {
   return Optional<QString>(Answer(pelko_unknown_token_clean(request), entry, request), "text", text, entry, request);
 }
 
+char* pelko_audio_source_list_microphones(const std::string& request) {
+  static EntryCell cell("pelko_audio_source_list_microphones");
+  return cell.Call(request);
+}
+
+char* pelko_audio_source_list_applications(const std::string& request) {
+  static EntryCell cell("pelko_audio_source_list_applications");
+  return cell.Call(request);
+}
+
+std::vector<AudioSource> OrderAudioSources(const std::vector<AudioSource>& sources, bool applications) {
+  const char* key = applications ? "applications" : "devices";
+  const QString entry = applications ? QStringLiteral("pelko_audio_source_list_applications")
+                                     : QStringLiteral("pelko_audio_source_list_microphones");
+  Json listed = Json::array();
+  for (std::size_t index = 0; index < sources.size(); ++index) {
+    listed.push_back(Json{{"name", sources[index].Name().toStdString()}, {"isPlaying", true}, {"index", index}});
+  }
+  const std::string request = Json{{key, std::move(listed)}, {"ownPrefix", ""}}.dump();
+  const Json answer = Answer(applications ? pelko_audio_source_list_applications(request)
+                                          : pelko_audio_source_list_microphones(request),
+                             entry, request);
+  std::vector<AudioSource> ordered;
+  for (const Json& element : RequiredArray(answer, key, entry, request)) {
+    ordered.push_back(sources.at(static_cast<std::size_t>(Required<std::int64_t>(element, "index", entry, request))));
+  }
+  return ordered;
+}
+
 }  // namespace CoreBridge

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Foundation/CoreBridge.h"
+#include "Windows/AudioSource.h"
 
 // Speech and dictation wrappers: the press of a dictation key and its hold.
 namespace CoreBridge {
@@ -36,5 +37,12 @@ char* pelko_unknown_token_clean(const std::string& request);
 // that holds "<unk>" goes to the core; an answer without a text keeps the input. Null texts are
 // argument errors.
 QString UnknownTokenClean(const QString& text, const QString& before);
+
+char* pelko_audio_source_list_microphones(const std::string& request);
+char* pelko_audio_source_list_applications(const std::string& request);
+
+// The sources the core keeps, in its order: applications when `applications`, else microphones.
+// An index outside the given list throws std::out_of_range.
+std::vector<AudioSource> OrderAudioSources(const std::vector<AudioSource>& sources, bool applications);
 
 }  // namespace CoreBridge

@@ -1,6 +1,9 @@
 #include "Windows/Win32/NativeMethods.h"
 
+#include <cstdlib>
+
 #include "Windows/Win32/Win32Backend.h"
+#include "Windows/Win32/MediaFoundation.h"
 
 namespace NativeMethods {
 
@@ -194,6 +197,40 @@ int LCIDToLocaleName(LCID locale, LPWSTR buffer, int capacity, DWORD flags) {
 
 HRESULT CoCreateInstance(const CLSID& classId, void* outer, DWORD context, const IID& interfaceId, void** object) {
   return Win32Backend::Current().ole32().CoCreateInstance(classId, outer, context, interfaceId, object);
+}
+
+HRESULT MFStartup(ULONG version, DWORD flags) {
+  return Win32Backend::Current().mfplat().MFStartup(version, flags);
+}
+
+HRESULT MFShutdown() {
+  return Win32Backend::Current().mfplat().MFShutdown();
+}
+
+HRESULT MFCreateMediaType(IMFMediaType** mediaType) {
+  return Win32Backend::Current().mfplat().MFCreateMediaType(mediaType);
+}
+
+HRESULT MFCreateAttributes(IMFAttributes** attributes, UINT initialSize) {
+  return Win32Backend::Current().mfplat().MFCreateAttributes(attributes, initialSize);
+}
+
+HRESULT MFCreateSourceReaderFromURL(LPCWSTR url, IMFAttributes* attributes, IMFSourceReader** reader) {
+  return Win32Backend::Current().mfplat().MFCreateSourceReaderFromURL(url, attributes, reader);
+}
+
+HRESULT MFCreateSinkWriterFromURL(LPCWSTR url, void* byteStream, IMFAttributes* attributes, IMFSinkWriter** writer) {
+  return Win32Backend::Current().mfplat().MFCreateSinkWriterFromURL(url, byteStream, attributes, writer);
+}
+
+// Every backend allocates COM answers with malloc, so the allocator needs no backend of its own.
+void CoTaskMemFree(void* memory) { std::free(memory); }
+
+HRESULT PropVariantClear(PROPVARIANT* value) {
+  if (value == nullptr) return E_POINTER;
+  if (value->vt == VT_LPWSTR) CoTaskMemFree(value->pwszVal);
+  *value = PROPVARIANT{};
+  return S_OK;
 }
 
 DWORD GetLastError() {

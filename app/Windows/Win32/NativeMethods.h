@@ -2,6 +2,8 @@
 
 #include <QtCore/QString>
 
+#include "Windows/Win32/CoreAudio.h"
+#include "Windows/Win32/MediaFoundation.h"
 #include "Windows/Win32/Win32Constants.h"
 #include "Windows/Win32/Win32Types.h"
 
@@ -61,6 +63,16 @@ BOOL CloseHandle(HANDLE handle);
 int LCIDToLocaleName(LCID locale, LPWSTR buffer, int capacity, DWORD flags);
 // ole32
 HRESULT CoCreateInstance(const CLSID& classId, void* outer, DWORD context, const IID& interfaceId, void** object);
+// mfplat, mfreadwrite
+HRESULT MFStartup(ULONG version, DWORD flags);
+HRESULT MFShutdown();
+HRESULT MFCreateMediaType(IMFMediaType** mediaType);
+HRESULT MFCreateAttributes(IMFAttributes** attributes, UINT initialSize);
+HRESULT MFCreateSourceReaderFromURL(LPCWSTR url, IMFAttributes* attributes, IMFSourceReader** reader);
+HRESULT MFCreateSinkWriterFromURL(LPCWSTR url, void* byteStream, IMFAttributes* attributes, IMFSinkWriter** writer);
+// ole32: the COM allocator of answers such as endpoint ids and property texts.
+void CoTaskMemFree(void* memory);
+HRESULT PropVariantClear(PROPVARIANT* value);
 
 DWORD GetLastError();
 void SetLastError(DWORD code);

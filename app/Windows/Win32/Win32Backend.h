@@ -87,12 +87,16 @@ class Ole32 {
                                    void** object) = 0;
 };
 
+class Mfplat;
+
 class Win32Backend {
  public:
   virtual ~Win32Backend() = default;
   virtual User32& user32() = 0;
   virtual Kernel32& kernel32() = 0;
   virtual Ole32& ole32() = 0;
+  // Audio and media (mfplat, mfreadwrite).
+  virtual Mfplat& mfplat() = 0;
 
   // Chooses the backend once, before the application object exists: "desk" is the in-process
   // desktop. An unknown kind throws std::invalid_argument.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Windows/Win32/Desk/DeskMediaFoundation.h"
 #include "Windows/Win32/Win32Backend.h"
 
 namespace desk {
@@ -67,7 +68,7 @@ class DeskKernel32 final : public Kernel32 {
   int LCIDToLocaleName(LCID locale, LPWSTR buffer, int capacity, DWORD flags) override;
 };
 
-// COM classes the desk serves; none yet, so every class answers REGDB_E_CLASSNOTREG.
+// COM classes the desk serves; any other class answers REGDB_E_CLASSNOTREG.
 class DeskOle32 final : public Ole32 {
  public:
   HRESULT CoCreateInstance(const CLSID& classId, void* outer, DWORD context, const IID& interfaceId,
@@ -79,11 +80,15 @@ class DeskBackend final : public Win32Backend {
   User32& user32() override { return user32_; }
   Kernel32& kernel32() override { return kernel32_; }
   Ole32& ole32() override { return ole32_; }
+  // Audio and media.
+  Mfplat& mfplat() override { return mfplat_; }
 
  private:
   DeskUser32 user32_;
   DeskKernel32 kernel32_;
   DeskOle32 ole32_;
+  // Audio and media.
+  DeskMfplat mfplat_;
 };
 
 }  // namespace desk

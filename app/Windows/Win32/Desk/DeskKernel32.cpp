@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <mutex>
 
+#include "Windows/Win32/Desk/DeskAudio.h"
 #include "Windows/Win32/Desk/DeskBackend.h"
 #include "Windows/Win32/Desk/Desktop.h"
 #include "Windows/Win32/Win32Constants.h"
@@ -93,9 +94,16 @@ int DeskKernel32::LCIDToLocaleName(LCID locale, LPWSTR buffer, int capacity, DWO
   return 0;
 }
 
-HRESULT DeskOle32::CoCreateInstance(const CLSID&, void*, DWORD, const IID&, void** object) {
+HRESULT DeskOle32::CoCreateInstance(const CLSID& classId, void*, DWORD, const IID& interfaceId, void** object) {
   if (object == nullptr) return E_POINTER;
   *object = nullptr;
+  // Audio and media.
+  if (classId == CLSID_MMDeviceEnumerator) {
+    IUnknown* created = NewDeviceEnumerator();
+    const HRESULT result = created->QueryInterface(interfaceId, object);
+    created->Release();
+    return result;
+  }
   return REGDB_E_CLASSNOTREG;
 }
 

@@ -65,6 +65,27 @@ class Driver {
   void SetHookTimeout(int ms, int dropAfter);
   int KeyboardHookCount();
 
+  // Audio: endpoints, what microphones hear, and applications playing sound. Ids are answered.
+  std::u16string AddMicrophone(const std::u16string& name, const std::u16string& enumerator = u"USB");
+  std::u16string AddSpeakers(const std::u16string& name);
+  // Becomes the default endpoint of its flow; every endpoint listener hears of it.
+  void SetDefault(const std::u16string& id);
+  void RemoveEndpoint(const std::u16string& id);
+  void SetEndpointVolume(const std::u16string& id, float volume);
+  // The microphone hears these samples (mono float 16 kHz) next, then zeros.
+  void Speak(const std::u16string& microphone, std::vector<float> samples);
+  void SpeakTone(const std::u16string& microphone, double hz, double dbfs, double seconds);
+  // The next `seconds` of the microphone come in packets flagged silent.
+  void EmitSilentPackets(const std::u16string& microphone, double seconds);
+  // An application's process plays on the endpoint: an active session of its own.
+  void PlayFromApp(u32 pid, const std::u16string& endpoint);
+  // Every session of the process turns inactive.
+  void StopApp(u32 pid);
+  void SetSessionVolume(u32 pid, float volume);
+  float SessionVolume(u32 pid);
+  // The user's microphone consent: false is "Deny".
+  void SetMicrophoneConsent(bool allowed);
+
   // Time and diagnostics.
   void UseManualClock();
   void Advance(std::int64_t ms);

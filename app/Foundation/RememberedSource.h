@@ -1,0 +1,17 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <vector>
+
+#include "Windows/AudioSource.h"
+
+// The memory of a chosen audio source, found again among the sources present now.
+namespace RememberedSource {
+
+// The first present source the memory names: an application by its executable path ignoring
+// letter case, an input device by its exact id. None for a memory of another shape.
+std::optional<AudioSource> Match(const nlohmann::json& memory, const std::vector<AudioSource>& present);
+
+}  // namespace RememberedSource

@@ -1,0 +1,61 @@
+#include "Speech/GrowingWave.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+#include <QtCore/QtEndian>
+
+#include <ios>
+#include <stdexcept>
+
+#include "Speech/WaveFile.h"
+
+namespace {
+
+void Fail(const QFile& file) {
+  throw std::ios_base::failure(
+      QStringLiteral("«%1» не записался: %2").arg(QFileInfo(file.fileName()).fileName(), file.errorString()).toStdString());
+}
+
+bool WriteSize(QFile& file, qint64 at, std::uint32_t size) {
+  const std::uint32_t little = qToLittleEndian(size);
+  return file.seek(at) && file.write(reinterpret_cast<const char*>(&little), 4) == 4;
+}
+
+}  // namespace
+
+GrowingWave::GrowingWave(const QString& path, std::int32_t sampleRate) : file_(path), sampleRate_(sampleRate) {
+  if (sampleRate <= 0) throw std::out_of_range("sampleRate");
+  const QString folder = QFileInfo(path).path();
+  if (!folder.isEmpty()) QDir().mkpath(folder);
+  if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate)) Fail(file_);
+  const QByteArray header = WaveFile::Header(0, sampleRate_);
+  if (file_.write(header) != header.size() || !file_.flush()) Fail(file_);
+}
+
+GrowingWave::~GrowingWave() { Dispose(); }
+
+void GrowingWave::Append(const std::vector<float>& samples) {
+  WaveFile::DataBytes(count_ + samples.size(), file_.fileName());
+  QByteArray bytes(static_cast<qsizetype>(samples.size()) * 2, Qt::Uninitialized);
+  for (std::size_t i = 0; i < samples.size(); ++i) qToLittleEndian(WaveFile::ToPcm16(samples[i]), bytes.data() + 2 * i);
+  if (file_.write(bytes) != bytes.size() || !file_.flush()) Fail(file_);
+  count_ += samples.size();
+}
+
+void GrowingWave::Dispose() {
+  if (!file_.isOpen()) return;
+  file_.flush();
+  // Append never lets the count outgrow a header.
+  const auto dataBytes = static_cast<std::uint32_t>(count_ * 2);
+  if (WriteSize(file_, 4, dataBytes + 36)) WriteSize(file_, 40, dataBytes);
+  file_.close();
+}
+
+bool GrowingWave::Repair(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadWrite)) return false;
+  const qint64 length = file.size();
+  if (length < 45) return false;
+  return WriteSize(file, 4, static_cast<std::uint32_t>(length - 8)) &&
+         WriteSize(file, 40, static_cast<std::uint32_t>(length - 44));
+}

@@ -1,0 +1,155 @@
+#include "Windows/WasapiCapture.h"
+
+#include <pthread.h>
+
+#include <chrono>
+#include <climits>
+#include <cstring>
+#include <future>
+#include <stdexcept>
+
+// What one capture thread shares with its owner. The thread may outlive a Stop that stopped
+// waiting for it, so it holds everything it touches.
+struct WasapiCapture::Run {
+  ComPtr<IAudioClient> client;
+  ComPtr<IAudioCaptureClient> capture;
+  QString name;
+  std::int32_t silenceRate = 0;
+  SamplesCallback onSamples;
+  FailureCallback onFailure;
+  std::atomic<bool> running{true};
+  std::promise<void> finished;
+  std::thread thread;
+};
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+void CheckCapture(HRESULT result, const QString& name) {
+  if (result < 0) throw SystemFailureException::RefusedByWindows(QStringLiteral("захват «%1» оборвался").arg(name), result);
+}
+
+}  // namespace
+
+WasapiCapture::WasapiCapture(ComPtr<IAudioClient> client, QString name, std::int32_t silenceRate)
+    : client_(std::move(client)), name_(std::move(name)), silenceRate_(silenceRate) {}
+
+WasapiCapture::~WasapiCapture() { Dispose(); }
+
+void WasapiCapture::SetOnFailure(FailureCallback onFailure) {
+  std::lock_guard lock(mu_);
+  onFailure_ = std::move(onFailure);
+}
+
+bool WasapiCapture::IsRunning() const {
+  std::lock_guard lock(mu_);
+  return run_ && run_->running;
+}
+
+void WasapiCapture::Start(SamplesCallback onSamples) {
+  if (!onSamples) throw std::invalid_argument("onSamples");
+  std::lock_guard lock(mu_);
+  if (run_ && run_->running) throw SystemFailureException::Busy(QStringLiteral("захват «%1» уже идёт").arg(name_));
+  if (!client_) throw SystemFailureException::NotAvailable(QStringLiteral("захват «%1» уже закрыт").arg(name_));
+  // A capture that ended by a failure is started again on a new thread.
+  if (run_) {
+    run_->thread.join();
+    run_.reset();
+  }
+  void* service = nullptr;
+  const HRESULT got = client_->GetService(IAudioCaptureClient::Iid, &service);
+  if (got < 0 || service == nullptr) {
+    throw SystemFailureException::RefusedByWindows(QStringLiteral("у «%1» не взялся поток записи").arg(name_), got);
+  }
+  auto capture = ComPtr<IAudioCaptureClient>::Adopt(static_cast<IAudioCaptureClient*>(service));
+  const HRESULT started = client_->Start();
+  if (started < 0) {
+    throw SystemFailureException::RefusedByWindows(QStringLiteral("захват «%1» не запустился").arg(name_), started);
+  }
+  auto run = std::make_shared<Run>();
+  run->client = client_;
+  run->capture = std::move(capture);
+  run->name = name_;
+  run->silenceRate = silenceRate_;
+  run->onSamples = std::move(onSamples);
+  run->onFailure = onFailure_;
+  run->thread = std::thread(Drain, run);
+  run_ = std::move(run);
+}
+
+void WasapiCapture::Stop() {
+  std::shared_ptr<Run> run;
+  {
+    std::lock_guard lock(mu_);
+    run = std::move(run_);
+  }
+  if (!run) return;
+  run->running = false;
+  // A thread held up in its callback is left to end on its own.
+  if (run->finished.get_future().wait_for(std::chrono::seconds(1)) == std::future_status::ready) {
+    run->thread.join();
+  } else {
+    run->thread.detach();
+  }
+}
+
+void WasapiCapture::Dispose() {
+  Stop();
+  std::lock_guard lock(mu_);
+  client_ = ComPtr<IAudioClient>();
+}
+
+void WasapiCapture::Drain(std::shared_ptr<Run> run) {
+  const std::string threadName = ("pelko-audio-" + run->name.toStdString()).substr(0, 15);
+  pthread_setname_np(pthread_self(), threadName.c_str());
+  const auto begin = Clock::now();
+  const auto elapsed = [&] { return std::chrono::duration<double>(Clock::now() - begin).count(); };
+  double last = 0;
+  try {
+    IAudioCaptureClient& capture = *run->capture.get();
+    while (run->running) {
+      UINT waiting = 0;
+      CheckCapture(capture.GetNextPacketSize(&waiting), run->name);
+      if (waiting > 0) {
+        last = elapsed();
+        while (run->running) {
+          BYTE* data = nullptr;
+          UINT frames = 0;
+          DWORD flags = 0;
+          if (capture.GetBuffer(&data, &frames, &flags, nullptr, nullptr) < 0) break;
+          if (frames == 0) {
+            capture.ReleaseBuffer(0);
+            break;
+          }
+          std::vector<float> samples(frames, 0.0f);
+          if ((flags & AUDCLNT_BUFFERFLAGS_SILENT) == 0) std::memcpy(samples.data(), data, frames * sizeof(float));
+          capture.ReleaseBuffer(frames);
+          run->onSamples(std::move(samples));
+          last = elapsed();
+          if (capture.GetNextPacketSize(&waiting) < 0 || waiting == 0) break;
+        }
+      } else if (run->silenceRate > 0 && elapsed() - last >= 0.1) {
+        const double count = std::min((elapsed() - last) * run->silenceRate, double(INT_MAX));
+        run->onSamples(std::vector<float>(static_cast<std::size_t>(count), 0.0f));
+        last = elapsed();
+      } else {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+    }
+  } catch (const SystemFailureException& failure) {
+    run->running = false;
+    if (run->onFailure) run->onFailure(failure);
+  } catch (const std::exception& failure) {
+    run->running = false;
+    if (run->onFailure) {
+      run->onFailure(SystemFailureException::Refused(
+          QStringLiteral("захват «%1» оборвался: %2").arg(run->name, QString::fromUtf8(failure.what()))));
+    }
+  }
+  run->running = false;
+  run->client->Stop();
+  run->client->Reset();
+  run->capture = ComPtr<IAudioCaptureClient>();
+  run->finished.set_value();
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QtCore/QString>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include "Windows/AudioSource.h"
+#include "Windows/SystemFailureException.h"
+#include "Windows/Win32/CoreAudio.h"
+
+// One opened Windows capture stream delivering mono float 16 kHz samples on a thread of its own.
+// Sources that go quiet between sounds (the computer's sound, an application) get a silence
+// rate: after 100 ms without a packet, zeros for the time that passed keep the timeline unbroken.
+class WasapiCapture final : public SampleCapture {
+ public:
+  using FailureCallback = std::function<void(const SystemFailureException&)>;
+
+  WasapiCapture(ComPtr<IAudioClient> client, QString name, std::int32_t silenceRate);
+  ~WasapiCapture() override;
+
+  // A missing callback throws std::invalid_argument naming "onSamples"; a running capture is Busy.
+  void Start(SamplesCallback onSamples) override;
+  // Waits for the capture thread at most a second.
+  void Stop();
+  // Stops and releases the stream.
+  void Dispose() override;
+
+  // Called on the capture thread when the capture ends by a failure rather than by Stop: the
+  // device went away, a capture call failed, or the callback threw.
+  void SetOnFailure(FailureCallback onFailure);
+  bool IsRunning() const;
+  const QString& Name() const { return name_; }
+
+ private:
+  struct Run;
+  static void Drain(std::shared_ptr<Run> run);
+
+  ComPtr<IAudioClient> client_;
+  QString name_;
+  std::int32_t silenceRate_;
+  mutable std::mutex mu_;
+  std::shared_ptr<Run> run_;
+  FailureCallback onFailure_;
+};

@@ -1,0 +1,183 @@
+#include "Windows/WasapiSourceListing.h"
+
+#include <QtCore/QElapsedTimer>
+
+#include <mutex>
+
+#include "Foundation/CoreBridge/SpeechAndDictation.h"
+#include "Windows/ComFactory.h"
+#include "Windows/Win32/NativeMethods.h"
+
+namespace {
+
+std::mutex logMu;
+std::function<void(const QString&)> logLine;
+
+void Log(const QString& line) {
+  std::function<void(const QString&)> log;
+  {
+    std::lock_guard lock(logMu);
+    log = logLine;
+  }
+  if (log) log(line);
+}
+
+QString Hex(HRESULT code) { return QStringLiteral("%1").arg(static_cast<quint32>(code), 8, 16, QLatin1Char('0')).toUpper(); }
+
+QString Seconds(const QElapsedTimer& clock) { return QString::number(clock.nsecsElapsed() / 1e9, 'f', 3); }
+
+QString FromWide(LPCWSTR text) { return QString::fromUtf16(reinterpret_cast<const char16_t*>(text)); }
+
+ComPtr<IMMDeviceEnumerator> Enumerator() {
+  try {
+    return ComFactory::Create<IMMDeviceEnumerator>(CLSID_MMDeviceEnumerator);
+  } catch (const ComException& failure) {
+    throw SystemFailureException::NotAvailable(QStringLiteral("звуковой подсистемы нет: 0x") + Hex(failure.HResult()));
+  }
+}
+
+template <class T>
+ComPtr<T> Adopted(T* object) {
+  return ComPtr<T>::Adopt(object);
+}
+
+QString IdOf(IMMDevice* device) {
+  LPWSTR id = nullptr;
+  if (device->GetId(&id) < 0 || id == nullptr) return QString();
+  const QString text = FromWide(id);
+  NativeMethods::CoTaskMemFree(id);
+  return text;
+}
+
+// The endpoint's friendly name; its id when it has none or cannot tell.
+QString FriendlyName(IMMDevice* device, const QString& id) {
+  IPropertyStore* store = nullptr;
+  if (device->OpenPropertyStore(STGM_READ, &store) < 0 || store == nullptr) return id;
+  const auto owned = Adopted(store);
+  PROPVARIANT value;
+  QString name;
+  if (owned->GetValue(PKEY_Device_FriendlyName, &value) >= 0 && value.vt == VT_LPWSTR && value.pwszVal != nullptr) {
+    name = FromWide(value.pwszVal);
+  }
+  NativeMethods::PropVariantClear(&value);
+  return name.isEmpty() ? id : name;
+}
+
+ComPtr<IMMDevice> DefaultEndpoint(IMMDeviceEnumerator* enumerator, EDataFlow flow, HRESULT& result) {
+  IMMDevice* device = nullptr;
+  result = enumerator->GetDefaultAudioEndpoint(flow, eConsole, &device);
+  return Adopted(device);
+}
+
+ComPtr<IAudioClient> ActivateClient(IMMDevice* device, HRESULT& result) {
+  void* client = nullptr;
+  result = device->Activate(IAudioClient::Iid, CLSCTX_ALL, nullptr, &client);
+  return Adopted(static_cast<IAudioClient*>(client));
+}
+
+void Initialize(IAudioClient* client, DWORD flags, const QString& label) {
+  const WAVEFORMATEX format = AudioInterop::Mono16kFloat();
+  const HRESULT result = client->Initialize(AUDCLNT_SHAREMODE_SHARED, flags, 10'000'000, 0, &format, nullptr);
+  if (result == E_ACCESSDENIED) throw SystemFailureException::NotPermitted(SystemPermission::Microphone);
+  if (result < 0) throw SystemFailureException::RefusedByWindows(label + QStringLiteral(": поток не настроился"), result);
+}
+
+constexpr DWORD kConvertFlags = AUDCLNT_STREAMFLAGS_AUTOCONVERTPCM | AUDCLNT_STREAMFLAGS_SRC_DEFAULT_QUALITY;
+
+std::unique_ptr<WasapiCapture> OpenComputerSound(IMMDeviceEnumerator* enumerator, const QString& name) {
+  HRESULT result = S_OK;
+  const auto output = DefaultEndpoint(enumerator, eRender, result);
+  if (result < 0 || !output) {
+    throw SystemFailureException::NotAvailable(QStringLiteral("устройства вывода звука нет: 0x") + Hex(result));
+  }
+  const auto client = ActivateClient(output.get(), result);
+  if (result < 0 || !client) {
+    throw SystemFailureException::RefusedByWindows(QStringLiteral("звук компьютера не открылся"), result);
+  }
+  Initialize(client.get(), kConvertFlags | AUDCLNT_STREAMFLAGS_LOOPBACK, QStringLiteral("звук компьютера"));
+  return std::make_unique<WasapiCapture>(client, name, 16000);
+}
+
+std::unique_ptr<WasapiCapture> OpenDevice(const AudioSource::InputDevice& device) {
+  QElapsedTimer clock;
+  clock.start();
+  const auto enumerator = Enumerator();
+  Log(QStringLiteral("wasapi: enumerator готов за %1 с").arg(Seconds(clock)));
+  if (device.Id == WasapiSourceListing::kSystemOutputId) return OpenComputerSound(enumerator.get(), device.DeviceName);
+  IMMDevice* raw = nullptr;
+  const HRESULT found = enumerator->GetDevice(reinterpret_cast<LPCWSTR>(device.Id.utf16()), &raw);
+  const auto endpoint = Adopted(raw);
+  if (found < 0 || !endpoint) {
+    throw SystemFailureException::NotAvailable(
+        QStringLiteral("устройства «%1» больше нет: 0x%2").arg(device.DeviceName, Hex(found)));
+  }
+  Log(QStringLiteral("wasapi: GetDevice за %1 с (от начала)").arg(Seconds(clock)));
+  HRESULT result = S_OK;
+  const auto client = ActivateClient(endpoint.get(), result);
+  Log(QStringLiteral("wasapi: Activate за %1 с (от начала)").arg(Seconds(clock)));
+  if (result == E_ACCESSDENIED) throw SystemFailureException::NotPermitted(SystemPermission::Microphone);
+  if (result < 0 || !client) {
+    throw SystemFailureException::RefusedByWindows(QStringLiteral("микрофон «%1» не открылся").arg(device.DeviceName), result);
+  }
+  Initialize(client.get(), kConvertFlags, QStringLiteral("микрофон «%1»").arg(device.DeviceName));
+  Log(QStringLiteral("wasapi: Initialize за %1 с (от начала)").arg(Seconds(clock)));
+  return std::make_unique<WasapiCapture>(client, device.DeviceName, 0);
+}
+
+}  // namespace
+
+void WasapiSourceListing::SetLog(std::function<void(const QString&)> log) {
+  std::lock_guard lock(logMu);
+  logLine = std::move(log);
+}
+
+std::vector<AudioSource> WasapiSourceListing::InputDevices() {
+  const auto enumerator = Enumerator();
+  std::vector<AudioSource> sources;
+  HRESULT result = S_OK;
+  if (const auto output = DefaultEndpoint(enumerator.get(), eRender, result); result >= 0 && output) {
+    const QString id = IdOf(output.get());
+    if (!id.isEmpty()) {
+      sources.push_back(AudioSource::InputDevice{
+          kSystemOutputId, QStringLiteral("Звук этого компьютера (%1)").arg(FriendlyName(output.get(), id))});
+    }
+  }
+  IMMDeviceCollection* raw = nullptr;
+  result = enumerator->EnumAudioEndpoints(eCapture, DEVICE_STATE_ACTIVE, &raw);
+  const auto devices = Adopted(raw);
+  if (result < 0 || !devices) {
+    throw SystemFailureException::RefusedByWindows(QStringLiteral("не перечислились устройства записи"), result);
+  }
+  UINT count = 0;
+  devices->GetCount(&count);
+  for (UINT index = 0; index < count; ++index) {
+    IMMDevice* device = nullptr;
+    if (devices->Item(index, &device) < 0 || device == nullptr) continue;
+    const auto owned = Adopted(device);
+    const QString id = IdOf(device);
+    if (id.isEmpty()) continue;
+    sources.push_back(AudioSource::InputDevice{id, FriendlyName(device, id)});
+  }
+  return CoreBridge::OrderAudioSources(sources, false);
+}
+
+std::optional<AudioSource> WasapiSourceListing::DefaultMicrophone() {
+  try {
+    const auto enumerator = Enumerator();
+    HRESULT result = S_OK;
+    const auto microphone = DefaultEndpoint(enumerator.get(), eCapture, result);
+    if (result < 0 || !microphone) return std::nullopt;
+    const QString id = IdOf(microphone.get());
+    for (const auto& source : InputDevices()) {
+      if (source.AsInputDevice() != nullptr && source.AsInputDevice()->Id == id) return source;
+    }
+  } catch (const std::exception&) {
+    // No default microphone to offer.
+  }
+  return std::nullopt;
+}
+
+std::unique_ptr<WasapiCapture> WasapiSourceListing::Open(const AudioSource& source) {
+  if (const auto* device = source.AsInputDevice()) return OpenDevice(*device);
+  throw SystemFailureException::NotAvailable(QStringLiteral("источник «%1» неизвестного вида").arg(source.Name()));
+}

@@ -1,0 +1,438 @@
+#include "Windows/Win32/Desk/DeskAudio.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <thread>
+
+#include "Windows/Win32/ComObject.h"
+
+namespace desk {
+
+namespace {
+
+constexpr std::int64_t kFramesPerMs = 16;
+constexpr UINT kPacketFrames = 160;
+constexpr std::int64_t kBufferFrames = 16000;
+
+std::mutex audioMu;
+// Per desk; desks are never freed, so their addresses stay unique.
+std::map<const Desktop*, std::unique_ptr<DeskAudio>> audios;
+
+LPWSTR CoTaskCopy(const std::u16string& text) {
+  auto* copy = static_cast<LPWSTR>(std::malloc((text.size() + 1) * sizeof(WCHAR)));
+  std::copy(text.begin(), text.end(), copy);
+  copy[text.size()] = 0;
+  return copy;
+}
+
+class PropertyStore final : public ComObject<IPropertyStore> {
+ public:
+  explicit PropertyStore(std::u16string id) : id_(std::move(id)) {}
+  HRESULT GetValue(const PROPERTYKEY& key, PROPVARIANT* value) override {
+    if (value == nullptr) return E_POINTER;
+    *value = PROPVARIANT{};
+    DeskAudio& audio = DeskAudio::Current();
+    std::lock_guard lock(audio.mu);
+    const AudioEndpoint* endpoint = audio.FindLocked(id_);
+    if (endpoint == nullptr) return AUDCLNT_E_DEVICE_INVALIDATED;
+    if (!(key.fmtid == kDevicePropertiesFormat)) return S_OK;
+    const std::u16string* text = key.pid == PKEY_Device_FriendlyName.pid     ? &endpoint->name
+                                 : key.pid == PKEY_Device_EnumeratorName.pid ? &endpoint->enumerator
+                                                                             : nullptr;
+    if (text != nullptr) *value = PROPVARIANT{VT_LPWSTR, CoTaskCopy(*text)};
+    return S_OK;
+  }
+
+ private:
+  std::u16string id_;
+};
+
+class CaptureClient final : public ComObject<IAudioCaptureClient> {
+ public:
+  CaptureClient(std::u16string endpoint, bool loopback, std::int64_t startTick)
+      : endpoint_(std::move(endpoint)), loopback_(loopback), startTick_(startTick) {}
+
+  HRESULT GetNextPacketSize(UINT* frames) override {
+    if (frames == nullptr) return E_POINTER;
+    DeskAudio& audio = DeskAudio::Current();
+    std::lock_guard lock(audio.mu);
+    const HRESULT state = DueLocked(audio);
+    *frames = state == S_OK ? kPacketFrames : 0;
+    return state < 0 ? state : S_OK;
+  }
+
+  HRESULT GetBuffer(BYTE** data, UINT* frames, DWORD* flags, std::uint64_t*, std::uint64_t*) override {
+    if (data == nullptr || frames == nullptr || flags == nullptr) return E_POINTER;
+    DeskAudio& audio = DeskAudio::Current();
+    std::lock_guard lock(audio.mu);
+    const HRESULT state = DueLocked(audio);
+    if (state < 0) return state;
+    *frames = 0;
+    *flags = 0;
+    *data = nullptr;
+    if (state != S_OK) return S_OK;  // AUDCLNT_S_BUFFER_EMPTY
+    bool silent = false;
+    packet_ = loopback_ ? std::vector<float>(kPacketFrames, 0.0f) : audio.TakeHeardLocked(endpoint_, kPacketFrames, silent);
+    delivered_ += kPacketFrames;
+    *frames = kPacketFrames;
+    *flags = silent ? AUDCLNT_BUFFERFLAGS_SILENT : 0;
+    *data = reinterpret_cast<BYTE*>(packet_.data());
+    return S_OK;
+  }
+
+  HRESULT ReleaseBuffer(UINT) override { return S_OK; }
+
+ private:
+  // S_OK with a packet waiting, S_FALSE without; the device's failure when it is gone.
+  HRESULT DueLocked(DeskAudio& audio) {
+    const AudioEndpoint* endpoint = audio.FindLocked(endpoint_);
+    if (endpoint == nullptr || endpoint->removed) return AUDCLNT_E_DEVICE_INVALIDATED;
+    const std::int64_t due = (Desktop::Current().clock.Now() - startTick_) * kFramesPerMs;
+    delivered_ = std::max(delivered_, due - kBufferFrames);
+    // Loopback delivers nothing while nothing plays.
+    if (loopback_ && !audio.AnyActiveSessionLocked(endpoint_)) delivered_ = due;
+    return due - delivered_ >= kPacketFrames ? S_OK : S_FALSE;
+  }
+
+  std::u16string endpoint_;
+  bool loopback_;
+  std::int64_t startTick_;
+  std::int64_t delivered_ = 0;
+  std::vector<float> packet_;
+};
+
+class AudioClient final : public ComObject<IAudioClient> {
+ public:
+  explicit AudioClient(std::u16string endpoint) : endpoint_(std::move(endpoint)) {}
+
+  HRESULT Initialize(DWORD shareMode, DWORD streamFlags, std::int64_t, std::int64_t, const WAVEFORMATEX* format,
+                     const GUID*) override {
+    if (initialized_) return AUDCLNT_E_ALREADY_INITIALIZED;
+    if (format == nullptr) return E_POINTER;
+    const WAVEFORMATEX mono16kFloat{3, 1, 16000, 64000, 4, 32, 0};
+    if (shareMode != AUDCLNT_SHAREMODE_SHARED || !(*format == mono16kFloat)) return AUDCLNT_E_UNSUPPORTED_FORMAT;
+    DeskAudio& audio = DeskAudio::Current();
+    std::lock_guard lock(audio.mu);
+    const AudioEndpoint* endpoint = audio.FindLocked(endpoint_);
+    if (endpoint == nullptr || endpoint->removed) return AUDCLNT_E_DEVICE_INVALIDATED;
+    loopback_ = (streamFlags & AUDCLNT_STREAMFLAGS_LOOPBACK) != 0;
+    if (loopback_ != (endpoint->flow == eRender)) return E_INVALIDARG;
+    initialized_ = true;
+    return S_OK;
+  }
+
+  HRESULT GetService(const IID& interfaceId, void** service) override {
+    if (service == nullptr) return E_POINTER;
+    *service = nullptr;
+    if (!initialized_) return AUDCLNT_E_NOT_INITIALIZED;
+    if (!(interfaceId == IAudioCaptureClient::Iid)) return E_NOINTERFACE;
+    if (!capture_) {
+      capture_ = ComPtr<IAudioCaptureClient>::Adopt(
+          new CaptureClient(endpoint_, loopback_, Desktop::Current().clock.Now()));
+    }
+    capture_->AddRef();
+    *service = capture_.get();
+    return S_OK;
+  }
+
+  HRESULT Start() override { return initialized_ ? S_OK : AUDCLNT_E_NOT_INITIALIZED; }
+  HRESULT Stop() override { return initialized_ ? S_OK : AUDCLNT_E_NOT_INITIALIZED; }
+  // A reset stream starts afresh: the next capture service is paced from its own start.
+  HRESULT Reset() override {
+    if (!initialized_) return AUDCLNT_E_NOT_INITIALIZED;
+    capture_ = ComPtr<IAudioCaptureClient>();
+    return S_OK;
+  }
+
+ private:
+  std::u16string endpoint_;
+  bool initialized_ = false;
+  bool loopback_ = false;
+  ComPtr<IAudioCaptureClient> capture_;
+};
+
+// One session's control and volume: a single object answering both interfaces.
+class SessionControl final : public IAudioSessionControl2, public ISimpleAudioVolume {
+ public:
+  explicit SessionControl(std::size_t index) : index_(index) {}
+  HRESULT QueryInterface(const IID& interfaceId, void** object) override {
+    if (object == nullptr) return E_POINTER;
+    if (interfaceId == IUnknown::Iid || interfaceId == IAudioSessionControl2::Iid) {
+      *object = static_cast<IAudioSessionControl2*>(this);
+    } else if (interfaceId == ISimpleAudioVolume::Iid) {
+      *object = static_cast<ISimpleAudioVolume*>(this);
+    } else {
+      *object = nullptr;
+      return E_NOINTERFACE;
+    }
+    AddRef();
+    return S_OK;
+  }
+  ULONG AddRef() override { return ++references_; }
+  ULONG Release() override {
+    const ULONG left = --references_;
+    if (left == 0) delete this;
+    return left;
+  }
+  HRESULT GetState(AudioSessionState* state) override {
+    return Read([&](AudioSession& session) { *state = session.state; });
+  }
+  HRESULT GetProcessId(DWORD* processId) override {
+    return Read([&](AudioSession& session) { *processId = session.pid; });
+  }
+  HRESULT IsSystemSoundsSession() override {
+    bool system = false;
+    const HRESULT result = Read([&](AudioSession& session) { system = session.systemSounds; });
+    return result < 0 ? result : (system ? S_OK : S_FALSE);
+  }
+  HRESULT SetMasterVolume(float level, const GUID*) override {
+    if (level < 0.0f || level > 1.0f) return E_INVALIDARG;
+    return Read([&](AudioSession& session) { session.volume = level; });
+  }
+  HRESULT GetMasterVolume(float* level) override {
+    return Read([&](AudioSession& session) { *level = session.volume; });
+  }
+
+ private:
+  ~SessionControl() = default;
+  template <class F>
+  HRESULT Read(F&& use) {
+    DeskAudio& audio = DeskAudio::Current();
+    std::lock_guard lock(audio.mu);
+    if (index_ >= audio.sessions.size() || audio.sessions[index_].state == AudioSessionStateExpired) {
+      return AUDCLNT_E_DEVICE_INVALIDATED;
+    }
+    use(audio.sessions[index_]);
+    return S_OK;
+  }
+  std::size_t index_;
+  std::atomic<ULONG> references_{1};
+};
+
+class SessionEnumerator final : public ComObject<IAudioSessionEnumerator> {
+ public:
+  explicit SessionEnumerator(std::vector<std::size_t> indexes) : indexes_(std::move(indexes)) {}
+  HRESULT GetCount(int* count) override {
+    if (count == nullptr) return E_POINTER;
+    *count = static_cast<int>(indexes_.size());
+    return S_OK;
+  }
+  HRESULT GetSession(int index, IAudioSessionControl2** session) override {
+    if (session == nullptr) return E_POINTER;
+    if (index < 0 || index >= static_cast<int>(indexes_.size())) return E_INVALIDARG;
+    *session = new SessionControl(indexes_[index]);
+    return S_OK;
+  }
+
+ private:
+  std::vector<std::size_t> indexes_;
+};
+
+class SessionManager final : public ComObject<IAudioSessionManager2> {
+ public:
+  explicit SessionManager(std::u16string endpoint) : endpoint_(std::move(endpoint)) {}
+  HRESULT GetSessionEnumerator(IAudioSessionEnumerator** sessions) override {
+    if (sessions == nullptr) return E_POINTER;
+    DeskAudio& audio = DeskAudio::Current();
+    std::vector<std::size_t> indexes;
+    {
+      std::lock_guard lock(audio.mu);
+      for (std::size_t i = 0; i < audio.sessions.size(); ++i) {
+        if (audio.sessions[i].endpoint == endpoint_ && audio.sessions[i].state != AudioSessionStateExpired) {
+          indexes.push_back(i);
+        }
+      }
+    }
+    *sessions = new SessionEnumerator(std::move(indexes));
+    return S_OK;
+  }
+
+ private:
+  std::u16string endpoint_;
+};
+
+class EndpointVolume final : public ComObject<IAudioEndpointVolume> {
+ public:
+  explicit EndpointVolume(std::u16string endpoint) : endpoint_(std::move(endpoint)) {}
+  HRESULT GetMasterVolumeLevelScalar(float* level) override {
+    if (level == nullptr) return E_POINTER;
+    DeskAudio& audio = DeskAudio::Current();
+    std::lock_guard lock(audio.mu);
+    const AudioEndpoint* endpoint = audio.FindLocked(endpoint_);
+    if (endpoint == nullptr || endpoint->removed) return AUDCLNT_E_DEVICE_INVALIDATED;
+    *level = endpoint->volume;
+    return S_OK;
+  }
+
+ private:
+  std::u16string endpoint_;
+};
+
+class Device final : public ComObject<IMMDevice> {
+ public:
+  explicit Device(std::u16string id) : id_(std::move(id)) {}
+  HRESULT Activate(const IID& interfaceId, DWORD, PROPVARIANT*, void** object) override {
+    if (object == nullptr) return E_POINTER;
+    *object = nullptr;
+    {
+      DeskAudio& audio = DeskAudio::Current();
+      std::lock_guard lock(audio.mu);
+      const AudioEndpoint* endpoint = audio.FindLocked(id_);
+      if (endpoint == nullptr || endpoint->removed) return AUDCLNT_E_DEVICE_INVALIDATED;
+      if (interfaceId == IAudioClient::Iid && endpoint->flow == eCapture && audio.microphoneDenied) {
+        return E_ACCESSDENIED;
+      }
+    }
+    if (interfaceId == IAudioClient::Iid) *object = static_cast<IAudioClient*>(new AudioClient(id_));
+    else if (interfaceId == IAudioSessionManager2::Iid) *object = static_cast<IAudioSessionManager2*>(new SessionManager(id_));
+    else if (interfaceId == IAudioEndpointVolume::Iid) *object = static_cast<IAudioEndpointVolume*>(new EndpointVolume(id_));
+    else return E_NOINTERFACE;
+    return S_OK;
+  }
+  HRESULT OpenPropertyStore(DWORD, IPropertyStore** store) override {
+    if (store == nullptr) return E_POINTER;
+    *store = new PropertyStore(id_);
+    return S_OK;
+  }
+  HRESULT GetId(LPWSTR* id) override {
+    if (id == nullptr) return E_POINTER;
+    *id = CoTaskCopy(id_);
+    return S_OK;
+  }
+
+ private:
+  std::u16string id_;
+};
+
+class DeviceCollection final : public ComObject<IMMDeviceCollection> {
+ public:
+  explicit DeviceCollection(std::vector<std::u16string> ids) : ids_(std::move(ids)) {}
+  HRESULT GetCount(UINT* count) override {
+    if (count == nullptr) return E_POINTER;
+    *count = static_cast<UINT>(ids_.size());
+    return S_OK;
+  }
+  HRESULT Item(UINT index, IMMDevice** device) override {
+    if (device == nullptr) return E_POINTER;
+    if (index >= ids_.size()) return E_INVALIDARG;
+    *device = new Device(ids_[index]);
+    return S_OK;
+  }
+
+ private:
+  std::vector<std::u16string> ids_;
+};
+
+class DeviceEnumerator final : public ComObject<IMMDeviceEnumerator> {
+ public:
+  HRESULT EnumAudioEndpoints(EDataFlow flow, DWORD stateMask, IMMDeviceCollection** devices) override {
+    if (devices == nullptr) return E_POINTER;
+    DeskAudio& audio = DeskAudio::Current();
+    std::vector<std::u16string> ids;
+    {
+      std::lock_guard lock(audio.mu);
+      for (const auto& endpoint : audio.endpoints) {
+        if (!endpoint.removed && (flow == eAll || endpoint.flow == flow) && (stateMask & DEVICE_STATE_ACTIVE) != 0) {
+          ids.push_back(endpoint.id);
+        }
+      }
+    }
+    *devices = new DeviceCollection(std::move(ids));
+    return S_OK;
+  }
+  HRESULT GetDefaultAudioEndpoint(EDataFlow flow, ERole, IMMDevice** device) override {
+    if (device == nullptr) return E_POINTER;
+    *device = nullptr;
+    DeskAudio& audio = DeskAudio::Current();
+    std::lock_guard lock(audio.mu);
+    const std::u16string& id = flow == eRender ? audio.defaultRender : audio.defaultCapture;
+    const AudioEndpoint* endpoint = audio.FindLocked(id);
+    if (endpoint == nullptr || endpoint->removed) return E_NOTFOUND;
+    *device = new Device(id);
+    return S_OK;
+  }
+  HRESULT GetDevice(LPCWSTR id, IMMDevice** device) override {
+    if (device == nullptr || id == nullptr) return E_POINTER;
+    *device = nullptr;
+    DeskAudio& audio = DeskAudio::Current();
+    std::lock_guard lock(audio.mu);
+    const AudioEndpoint* endpoint = audio.FindLocked(id);
+    if (endpoint == nullptr || endpoint->removed) return E_NOTFOUND;
+    *device = new Device(id);
+    return S_OK;
+  }
+  HRESULT RegisterEndpointNotificationCallback(IMMNotificationClient* client) override {
+    if (client == nullptr) return E_POINTER;
+    DeskAudio& audio = DeskAudio::Current();
+    std::lock_guard lock(audio.mu);
+    client->AddRef();
+    audio.listeners.push_back(ComPtr<IMMNotificationClient>::Adopt(client));
+    return S_OK;
+  }
+  HRESULT UnregisterEndpointNotificationCallback(IMMNotificationClient* client) override {
+    if (client == nullptr) return E_POINTER;
+    DeskAudio& audio = DeskAudio::Current();
+    std::lock_guard lock(audio.mu);
+    const auto found = std::find_if(audio.listeners.begin(), audio.listeners.end(),
+                                    [&](const auto& listener) { return listener.get() == client; });
+    if (found == audio.listeners.end()) return E_NOTFOUND;
+    audio.listeners.erase(found);
+    return S_OK;
+  }
+};
+
+}  // namespace
+
+DeskAudio& DeskAudio::Current() {
+  const Desktop* desk = &Desktop::Current();
+  std::lock_guard lock(audioMu);
+  auto& slot = audios[desk];
+  if (!slot) slot = std::make_unique<DeskAudio>();
+  return *slot;
+}
+
+AudioEndpoint* DeskAudio::FindLocked(const std::u16string& id) {
+  const auto found = std::find_if(endpoints.begin(), endpoints.end(), [&](const auto& e) { return e.id == id; });
+  return found == endpoints.end() ? nullptr : &*found;
+}
+
+bool DeskAudio::AnyActiveSessionLocked(const std::u16string& endpoint) {
+  return std::any_of(sessions.begin(), sessions.end(), [&](const auto& session) {
+    return session.endpoint == endpoint && session.state == AudioSessionStateActive;
+  });
+}
+
+std::vector<float> DeskAudio::TakeHeardLocked(const std::u16string& endpoint, std::size_t frames, bool& silentFlag) {
+  std::vector<float> packet;
+  packet.reserve(frames);
+  auto& queue = heard[endpoint];
+  silentFlag = !queue.empty() && queue.front().silentFlag;
+  while (packet.size() < frames && !queue.empty()) {
+    auto& piece = queue.front();
+    const std::size_t take = std::min(frames - packet.size(), piece.samples.size());
+    packet.insert(packet.end(), piece.samples.begin(), piece.samples.begin() + static_cast<std::ptrdiff_t>(take));
+    piece.samples.erase(piece.samples.begin(), piece.samples.begin() + static_cast<std::ptrdiff_t>(take));
+    if (piece.samples.empty()) queue.pop_front();
+  }
+  packet.resize(frames, 0.0f);
+  if (silentFlag) std::fill(packet.begin(), packet.end(), 0.0f);
+  return packet;
+}
+
+void DeskAudio::Notify(std::function<void(IMMNotificationClient&)> call) {
+  std::vector<ComPtr<IMMNotificationClient>> targets;
+  {
+    std::lock_guard lock(mu);
+    targets = listeners;
+  }
+  std::thread([&] {
+    for (const auto& target : targets) call(*target.get());
+  }).join();
+}
+
+IUnknown* NewDeviceEnumerator() { return static_cast<IMMDeviceEnumerator*>(new DeviceEnumerator); }
+
+}  // namespace desk

@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <QtCore/QProcess>
+#include <QtCore/QTemporaryDir>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "Windows/MediaFoundation.h"
+#include "Windows/WasapiSourceListing.h"
+#include "Windows/desk_fixture.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// What a capture delivered, as its reader sees it.
+struct Received {
+  std::mutex mu;
+  std::condition_variable changed;
+  std::vector<std::vector<float>> chunks;
+  std::optional<SystemFailureException> failure;
+
+  SampleCapture::SamplesCallback Callback() {
+    return [this](std::vector<float> samples) {
+      std::lock_guard lock(mu);
+      chunks.push_back(std::move(samples));
+      changed.notify_all();
+    };
+  }
+  std::size_t Total() {
+    std::lock_guard lock(mu);
+    std::size_t total = 0;
+    for (const auto& chunk : chunks) total += chunk.size();
+    return total;
+  }
+  std::vector<float> All() {
+    std::lock_guard lock(mu);
+    std::vector<float> all;
+    for (const auto& chunk : chunks) all.insert(all.end(), chunk.begin(), chunk.end());
+    return all;
+  }
+  // Waits up to five seconds for the condition.
+  template <class F>
+  bool WaitFor(F&& done) {
+    std::unique_lock lock(mu);
+    return changed.wait_for(lock, 5s, [&] { return done(); });
+  }
+};
+
+std::vector<float> SpokenWords() {
+  QTemporaryDir folder;
+  const QString wav = folder.filePath(QStringLiteral("speech.wav"));
+  QProcess::execute(QStringLiteral("espeak-ng"), {QStringLiteral("-w"), wav, QStringLiteral("Start the meeting notes.")});
+  const MediaFoundation::Started started;
+  return MediaFoundation::ReadAll(wav);
+}
+
+class AudioCapture : public DeskTest {
+ protected:
+  QString Text(const std::u16string& text) { return QString::fromStdU16String(text); }
+};
+
+TEST_F(AudioCapture, ListsTheComputersSoundOnlyWithAnOutputDevice) {
+  const auto usb = driver.AddMicrophone(u"USB Mic");
+  const auto headset = driver.AddMicrophone(u"Headset", u"BTHHFENUM");
+  driver.SetDefault(headset);
+  auto listed = WasapiSourceListing::InputDevices();
+  ASSERT_EQ(listed.size(), 2u);
+  EXPECT_TRUE(std::all_of(listed.begin(), listed.end(), [](const AudioSource& s) { return s.AsInputDevice()->Id != WasapiSourceListing::kSystemOutputId; }));
+  EXPECT_EQ(WasapiSourceListing::DefaultMicrophone(), AudioSource(AudioSource::InputDevice{Text(headset), QStringLiteral("Headset")}));
+
+  driver.AddSpeakers(u"Speakers");
+  listed = WasapiSourceListing::InputDevices();
+  ASSERT_EQ(listed.size(), 3u);
+  EXPECT_NE(std::find(listed.begin(), listed.end(),
+                      AudioSource(AudioSource::InputDevice{WasapiSourceListing::kSystemOutputId,
+                                                           QStringLiteral("Звук этого компьютера (Speakers)")})),
+            listed.end());
+  EXPECT_NE(std::find(listed.begin(), listed.end(), AudioSource(AudioSource::InputDevice{Text(usb), QStringLiteral("USB Mic")})),
+            listed.end());
+}
+
+TEST_F(AudioCapture, AMicrophoneDeliversWhatItHearsInPacketsSilentOnesAsZeros) {
+  const auto mic = driver.AddMicrophone(u"USB Mic");
+  const auto speech = SpokenWords();
+  ASSERT_GT(speech.size(), 8000u);
+  driver.EmitSilentPackets(mic, 0.02);
+  driver.Speak(mic, speech);
+  QStringList log;
+  WasapiSourceListing::SetLog([&](const QString& line) { log.append(line); });
+  auto capture = WasapiSourceListing::Open(AudioSource::InputDevice{Text(mic), QStringLiteral("USB Mic")});
+  WasapiSourceListing::SetLog(nullptr);
+  ASSERT_EQ(log.size(), 4);
+  EXPECT_TRUE(log[3].startsWith(QStringLiteral("wasapi: Initialize за ")));
+
+  Received received;
+  capture->Start(received.Callback());
+  try {
+    capture->Start(received.Callback());
+    ADD_FAILURE();
+  } catch (const SystemFailureException& failure) {
+    EXPECT_EQ(failure.Kind(), SystemFailureKind::Busy);
+    EXPECT_EQ(failure.Reason(), QStringLiteral("захват «USB Mic» уже идёт"));
+  }
+  const std::size_t wanted = 320 + speech.size();
+  EXPECT_TRUE(received.WaitFor([&] {
+    std::size_t total = 0;
+    for (const auto& chunk : received.chunks) total += chunk.size();
+    return total >= wanted;
+  }));
+  capture->Stop();
+  capture->Stop();
+  EXPECT_FALSE(capture->IsRunning());
+  const auto all = received.All();
+  ASSERT_GE(all.size(), wanted);
+  EXPECT_EQ(std::vector<float>(all.begin(), all.begin() + 320), std::vector<float>(320, 0.0f));
+  EXPECT_EQ(std::vector<float>(all.begin() + 320, all.begin() + wanted), speech);
+  for (const auto& chunk : received.chunks) EXPECT_EQ(chunk.size(), 160u);
+}
+
+TEST_F(AudioCapture, TheComputersSoundKeepsPaceWithZerosWhileNothingPlays) {
+  driver.AddSpeakers(u"Speakers");
+  auto capture = WasapiSourceListing::Open(AudioSource::InputDevice{WasapiSourceListing::kSystemOutputId, QStringLiteral("Звук")});
+  Received received;
+  const auto started = std::chrono::steady_clock::now();
+  capture->Start(received.Callback());
+  std::this_thread::sleep_for(450ms);
+  capture->Stop();
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  std::lock_guard lock(received.mu);
+  ASSERT_GE(received.chunks.size(), 2u);
+  for (const auto& chunk : received.chunks) {
+    EXPECT_GE(chunk.size(), 1600u);
+    EXPECT_EQ(std::count(chunk.begin(), chunk.end(), 0.0f), static_cast<std::ptrdiff_t>(chunk.size()));
+  }
+  std::size_t total = 0;
+  for (const auto& chunk : received.chunks) total += chunk.size();
+  EXPECT_LE(total, seconds * 16000);
+  EXPECT_GE(total, (seconds - 0.15) * 16000);
+}
+
+TEST_F(AudioCapture, ARemovedMicrophoneEndsTheCaptureWithAFailureItsReaderSees) {
+  const auto mic = driver.AddMicrophone(u"USB Mic");
+  auto capture = WasapiSourceListing::Open(AudioSource::InputDevice{Text(mic), QStringLiteral("USB Mic")});
+  Received received;
+  capture->SetOnFailure([&](const SystemFailureException& failure) {
+    std::lock_guard lock(received.mu);
+    received.failure = failure;
+    received.changed.notify_all();
+  });
+  capture->Start(received.Callback());
+  EXPECT_TRUE(received.WaitFor([&] { return !received.chunks.empty(); }));
+  driver.RemoveEndpoint(mic);
+  EXPECT_TRUE(received.WaitFor([&] { return received.failure.has_value(); }));
+  EXPECT_EQ(received.failure->Kind(), SystemFailureKind::Refused);
+  EXPECT_EQ(received.failure->WindowsCode(), AUDCLNT_E_DEVICE_INVALIDATED);
+  EXPECT_FALSE(capture->IsRunning());
+}
+
+TEST_F(AudioCapture, OpeningFailsWithTheReasonTheUserNeeds) {
+  const auto mic = driver.AddMicrophone(u"USB Mic");
+  driver.SetMicrophoneConsent(false);
+  try {
+    WasapiSourceListing::Open(AudioSource::InputDevice{Text(mic), QStringLiteral("USB Mic")});
+    ADD_FAILURE();
+  } catch (const SystemFailureException& failure) {
+    EXPECT_EQ(failure.Kind(), SystemFailureKind::NotPermitted);
+    EXPECT_EQ(failure.Permission(), SystemPermission::Microphone);
+  }
+  try {
+    WasapiSourceListing::Open(AudioSource::InputDevice{QStringLiteral("{gone}"), QStringLiteral("Old Mic")});
+    ADD_FAILURE();
+  } catch (const SystemFailureException& failure) {
+    EXPECT_EQ(failure.Reason(), QStringLiteral("устройства «Old Mic» больше нет: 0x80070490"));
+  }
+  try {
+    WasapiSourceListing::Open(AudioSource::InputDevice{WasapiSourceListing::kSystemOutputId, QStringLiteral("Звук")});
+    ADD_FAILURE();
+  } catch (const SystemFailureException& failure) {
+    EXPECT_EQ(failure.Reason(), QStringLiteral("устройства вывода звука нет: 0x80070490"));
+  }
+  driver.SetMicrophoneConsent(true);
+  auto capture = WasapiSourceListing::Open(AudioSource::InputDevice{Text(mic), QStringLiteral("USB Mic")});
+  EXPECT_THROW(capture->Start(nullptr), std::invalid_argument);
+}
+
+}  // namespace
