@@ -3,6 +3,7 @@
 
 #include "Windows/Win32/Desk/DeskBackend.h"
 #include "Windows/Win32/Desk/Desktop.h"
+#include "Windows/Win32/Desk/DeskSpelling.h"
 #include "Windows/Win32/Win32Constants.h"
 
 namespace desk {
@@ -93,9 +94,10 @@ int DeskKernel32::LCIDToLocaleName(LCID locale, LPWSTR buffer, int capacity, DWO
   return 0;
 }
 
-HRESULT DeskOle32::CoCreateInstance(const CLSID&, void*, DWORD, const IID&, void** object) {
+HRESULT DeskOle32::CoCreateInstance(const CLSID& classId, void*, DWORD, const IID& interfaceId, void** object) {
   if (object == nullptr) return E_POINTER;
   *object = nullptr;
+  if (classId == CLSID_SpellCheckerFactory) return CreateSpellCheckerFactory(interfaceId, object);
   return REGDB_E_CLASSNOTREG;
 }
 
