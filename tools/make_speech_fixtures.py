@@ -29,10 +29,15 @@ def const(name, array):
     return numpy_helper.from_array(np.asarray(array), name)
 
 
+# Real models are megabytes; the program refuses anything under 1 KiB as a torn download, so every
+# toy model carries a filler entry that takes it past that.
+FILLER = "x" * 1024
+
+
 def save(graph, path, metadata):
     model = helper.make_model(graph, opset_imports=[helper.make_opsetid("", OPSET)])
     model.ir_version = 8
-    for key, value in metadata.items():
+    for key, value in {**metadata, "filler": FILLER}.items():
         entry = model.metadata_props.add()
         entry.key, entry.value = key, str(value)
     onnx.checker.check_model(model)

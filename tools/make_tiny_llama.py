@@ -9,7 +9,8 @@ The vocabulary is SentencePiece-style with byte fallback: <unk>, <s>, </s>, the 
 "▁", the letters a-z and the pieces below.
 
 Writes tiny.gguf (a stored chat template the engine recognises), tiny_no_template.gguf and
-tiny_odd_template.gguf (a template the engine does not recognise).
+tiny_odd_template.gguf (a template the engine does not recognise), and broken_*.gguf: the same
+model with one inconsistency in its metadata that the engine's loader would end the process on.
 
 Usage: make_tiny_llama.py OUTPUT_FOLDER  (with the engine's gguf-py on PYTHONPATH)
 """
@@ -72,15 +73,20 @@ def weights(tokens, rng):
     return embedding, output
 
 
-def write(path, template):
+def write(path, template, fault=None):
     rng = np.random.default_rng(7)
     tokens, types = vocabulary()
     embedding, output = weights(tokens, rng)
+    if fault == "duplicate_token":
+        tokens[-1] = tokens[-2]
     writer = gguf.GGUFWriter(path, "llama")
     writer.add_name("tiny")
     writer.add_context_length(CONTEXT)
     writer.add_embedding_length(EMBEDDING)
-    writer.add_block_count(1)
+    writer.add_block_count(513 if fault == "too_many_blocks" else 1)
+    if fault == "no_expert_used":
+        writer.add_expert_count(4)
+        writer.add_expert_used_count(0)
     writer.add_feed_forward_length(FEED_FORWARD)
     writer.add_head_count(HEADS)
     writer.add_head_count_kv(HEADS)
@@ -128,6 +134,8 @@ def main():
     write(os.path.join(folder, "tiny.gguf"), GEMMA_TEMPLATE)
     write(os.path.join(folder, "tiny_no_template.gguf"), None)
     write(os.path.join(folder, "tiny_odd_template.gguf"), ODD_TEMPLATE)
+    for fault in ["duplicate_token", "too_many_blocks", "no_expert_used"]:
+        write(os.path.join(folder, f"broken_{fault}.gguf"), GEMMA_TEMPLATE, fault)
     # Not a model at all: the engine refuses it without ending the process.
     with open(os.path.join(folder, "not_a_model.gguf"), "w") as broken:
         broken.write("this is not a model\n")

@@ -25,6 +25,8 @@
 namespace CoreBridge {
 
 using Json = nlohmann::json;
+// A request keeps its keys in the order the wrapper writes them.
+using Request = nlohmann::ordered_json;
 
 // The binding cell of one entry: empty until the first call that finds it. Each stub keeps its
 // cell as a function-local static. Two threads binding a fresh entry together store the same

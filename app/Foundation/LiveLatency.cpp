@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Foundation/CoreBridge/PhrasesStyledTextAndSubtitles.h"
 #include "Foundation/CoreRefusedException.h"
 
 namespace {
@@ -23,6 +24,11 @@ LiveLatency::Pair LiveLatency::Read(const QString& subtitleAppearanceDefault) {
   if (!defaults.is_object()) throw CoreRefusedException(entry, QString());
   const double silence = Seconds(defaults, "vadSilenceSeconds");
   return Pair{silence, Seconds(defaults, "maxPhraseSeconds")};
+}
+
+LiveLatency::Pair LiveLatency::Defaults() {
+  static const Pair defaults = Read(CoreBridge::SubtitleAppearanceDefault());
+  return defaults;
 }
 
 LiveLatency::Pair LiveLatency::Effective(const Pair& defaults, std::optional<double> silenceOverride,

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
+#include "Foundation/CoreBridge/PhrasesStyledTextAndSubtitles.h"
 #include "Foundation/CoreRefusedException.h"
 #include "Foundation/KeyboardTransformations.h"
 #include "Foundation/LiveLatency.h"
@@ -133,6 +136,15 @@ TEST(LiveLatency, ReadsTheCoreDefaultsAndAppliesOverridesOnlyWhenBothSwitchesAre
   EXPECT_EQ(LiveLatency::Effective(pair, 2.0, 30.0, false, true), pair);
   EXPECT_EQ(LiveLatency::Effective(pair, 2.0, 30.0, true, true), (LiveLatency::Pair{2.0, 30.0}));
   EXPECT_EQ(LiveLatency::Effective(pair, 0.0, std::nullopt, true, true), pair);
+}
+
+TEST(LiveLatency, DefaultsAreTheCoresReadOnceForEveryThread) {
+  const auto expected = LiveLatency::Read(CoreBridge::SubtitleAppearanceDefault());
+  std::vector<LiveLatency::Pair> seen(4);
+  std::vector<std::thread> threads;
+  for (auto& pair : seen) threads.emplace_back([&pair] { pair = LiveLatency::Defaults(); });
+  for (auto& thread : threads) thread.join();
+  for (const auto& pair : seen) EXPECT_EQ(pair, expected);
 }
 
 TEST(PresetFileOrder, OrdinalAndRootCollation) {

@@ -50,6 +50,20 @@ QString DictationHoldPoll(const std::vector<bool>& samples, double elapsedSecond
                            request);
 }
 
+char* pelko_unknown_token_clean(const std::string& request) {
+  static EntryCell cell("pelko_unknown_token_clean");
+  return cell.Call(request);
+}
+
+QString UnknownTokenClean(const QString& text, const QString& before) {
+  if (text.isNull()) throw std::invalid_argument("text");
+  if (before.isNull()) throw std::invalid_argument("before");
+  if (!text.contains(QStringLiteral("<unk>"), Qt::CaseSensitive)) return text;
+  const QString entry = QStringLiteral("pelko_unknown_token_clean");
+  const std::string request = Json{{"text", text.toStdString()}, {"before", before.toStdString()}}.dump();
+  return Optional<QString>(Answer(pelko_unknown_token_clean(request), entry, request), "text", text, entry, request);
+}
+
 char* pelko_audio_source_list_microphones(const std::string& request) {
   static EntryCell cell("pelko_audio_source_list_microphones");
   return cell.Call(request);

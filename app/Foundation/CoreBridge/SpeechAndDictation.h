@@ -31,6 +31,13 @@ PressMode DictationPressMode(const QString& source, std::optional<double> releas
 // The core's verdict on the key's samples: "held", "released" or "pollBroken".
 QString DictationHoldPoll(const std::vector<bool>& samples, double elapsedSeconds);
 
+char* pelko_unknown_token_clean(const std::string& request);
+
+// The recogniser's unknown-token marks removed from `text`, which follows `before`. Only a text
+// that holds "<unk>" goes to the core; an answer without a text keeps the input. Null texts are
+// argument errors.
+QString UnknownTokenClean(const QString& text, const QString& before);
+
 char* pelko_audio_source_list_microphones(const std::string& request);
 char* pelko_audio_source_list_applications(const std::string& request);
 

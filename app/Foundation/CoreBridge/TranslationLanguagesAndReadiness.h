@@ -13,9 +13,6 @@
 // ready, downloading or unavailable per language and per direction.
 namespace CoreBridge {
 
-// Requests keep their keys in the order the wrappers write them.
-using Request = nlohmann::ordered_json;
-
 // A translation direction: two language codes.
 struct LanguageDirection {
   QString From;

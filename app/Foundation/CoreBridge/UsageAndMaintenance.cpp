@@ -174,4 +174,38 @@ std::int32_t SubtitleTailLength() {
   return Required<std::int32_t>(Answer(pelko_subtitle_model_constants(), entry, {}), "tailLength", entry, {});
 }
 
+char* pelko_whole_pass_plan(const std::string& request) {
+  static EntryCell cell("pelko_whole_pass_plan");
+  return cell.Call(request);
+}
+
+char* pelko_whole_pass_pick(const std::string& request) {
+  static EntryCell cell("pelko_whole_pass_pick");
+  return cell.Call(request);
+}
+
+WholePassPlanRecord WholePassPlan(double audioSeconds, bool overflowed,
+                                  std::optional<double> recognitionSecondsPerAudioSecond) {
+  const QString entry = QStringLiteral("pelko_whole_pass_plan");
+  const std::string request =
+      Json{{"audioSeconds", audioSeconds},
+           {"overflowed", overflowed},
+           {"recognitionSecondsPerAudioSecond",
+            recognitionSecondsPerAudioSecond ? Json(*recognitionSecondsPerAudioSecond) : Json()}}
+          .dump();
+  const Json answer = Answer(pelko_whole_pass_plan(request), entry, request);
+  WholePassPlanRecord plan;
+  plan.Run = Required<bool>(answer, "run", entry, request);
+  plan.DeadlineSeconds = Required<double>(answer, "deadlineSeconds", entry, request);
+  return plan;
+}
+
+std::pair<QString, QString> WholePassPick(const QString& joined, const QString& whole) {
+  const QString entry = QStringLiteral("pelko_whole_pass_pick");
+  const std::string request = Json{{"joined", Node(joined)}, {"whole", Node(whole)}}.dump();
+  const Json answer = Answer(pelko_whole_pass_pick(request), entry, request);
+  QString text = Required<QString>(answer, "text", entry, request);
+  return {std::move(text), Required<QString>(answer, "source", entry, request)};
+}
+
 }  // namespace CoreBridge

@@ -62,4 +62,20 @@ Json WordAlternativesCheck(const Json& request);
 // How many paragraphs the live subtitles send back to the core, and show.
 std::int32_t SubtitleTailLength();
 
+struct WholePassPlanRecord {
+  bool Run = false;
+  double DeadlineSeconds = 0;
+  bool operator==(const WholePassPlanRecord&) const = default;
+};
+
+char* pelko_whole_pass_plan(const std::string& request);
+char* pelko_whole_pass_pick(const std::string& request);
+
+// Whether the whole recording is recognised once more at stop, and how long that may take; the
+// speed is none until it was measured.
+WholePassPlanRecord WholePassPlan(double audioSeconds, bool overflowed,
+                                  std::optional<double> recognitionSecondsPerAudioSecond);
+// The text to deliver and where it came from ("whole" or "joined"); a null whole text is none.
+std::pair<QString, QString> WholePassPick(const QString& joined, const QString& whole);
+
 }  // namespace CoreBridge

@@ -167,6 +167,38 @@ BOOL UnhookWinEvent(HWINEVENTHOOK hook) {
   return Win32Backend::Current().user32().UnhookWinEvent(hook);
 }
 
+UINT RegisterWindowMessageW(LPCWSTR name) {
+  return Win32Backend::Current().user32().RegisterWindowMessageW(name);
+}
+
+HICON LoadIconW(HINSTANCE instance, LPCWSTR name) {
+  return Win32Backend::Current().user32().LoadIconW(instance, name);
+}
+
+HANDLE LoadImageW(HINSTANCE instance, LPCWSTR name, UINT type, int width, int height, UINT flags) {
+  return Win32Backend::Current().user32().LoadImageW(instance, name, type, width, height, flags);
+}
+
+HMENU CreatePopupMenu() {
+  return Win32Backend::Current().user32().CreatePopupMenu();
+}
+
+BOOL AppendMenuW(HMENU menu, UINT flags, UINT_PTR id, LPCWSTR text) {
+  return Win32Backend::Current().user32().AppendMenuW(menu, flags, id, text);
+}
+
+BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND window, const RECT* rect) {
+  return Win32Backend::Current().user32().TrackPopupMenu(menu, flags, x, y, reserved, window, rect);
+}
+
+BOOL DestroyMenu(HMENU menu) {
+  return Win32Backend::Current().user32().DestroyMenu(menu);
+}
+
+BOOL GetCursorPos(POINT* point) {
+  return Win32Backend::Current().user32().GetCursorPos(point);
+}
+
 DWORD GetCurrentThreadId() {
   return Win32Backend::Current().kernel32().GetCurrentThreadId();
 }
@@ -199,6 +231,92 @@ HRESULT CoCreateInstance(const CLSID& classId, void* outer, DWORD context, const
   return Win32Backend::Current().ole32().CoCreateInstance(classId, outer, context, interfaceId, object);
 }
 
+HRESULT CoInitializeEx(void* reserved, DWORD coInit) {
+  return Win32Backend::Current().ole32().CoInitializeEx(reserved, coInit);
+}
+
+void CoUninitialize() {
+  Win32Backend::Current().ole32().CoUninitialize();
+}
+
+void CoTaskMemFree(void* memory) {
+  Win32Backend::Current().ole32().CoTaskMemFree(memory);
+}
+
+BOOL CryptProtectData(DATA_BLOB* input, LPCWSTR description, DATA_BLOB* entropy, void* reserved, void* prompt,
+                      DWORD flags, DATA_BLOB* output) {
+  return Win32Backend::Current().crypt32().CryptProtectData(input, description, entropy, reserved, prompt, flags,
+                                                            output);
+}
+
+BOOL CryptUnprotectData(DATA_BLOB* input, LPWSTR* description, DATA_BLOB* entropy, void* reserved, void* prompt,
+                        DWORD flags, DATA_BLOB* output) {
+  return Win32Backend::Current().crypt32().CryptUnprotectData(input, description, entropy, reserved, prompt, flags,
+                                                              output);
+}
+
+HLOCAL LocalFree(HLOCAL memory) {
+  return Win32Backend::Current().crypt32().LocalFree(memory);
+}
+
+BOOL Shell_NotifyIconW(DWORD message, NOTIFYICONDATAW* data) {
+  return Win32Backend::Current().shell32().Shell_NotifyIconW(message, data);
+}
+
+BOOL GetUserPreferredUILanguages(DWORD flags, ULONG* count, WCHAR* buffer, ULONG* size) {
+  return Win32Backend::Current().kernel32().GetUserPreferredUILanguages(flags, count, buffer, size);
+}
+
+BOOL GetSystemPowerStatus(SYSTEM_POWER_STATUS* status) {
+  return Win32Backend::Current().kernel32().GetSystemPowerStatus(status);
+}
+
+DWORD GetModuleFileNameW(HMODULE module, LPWSTR buffer, DWORD size) {
+  return Win32Backend::Current().kernel32().GetModuleFileNameW(module, buffer, size);
+}
+
+LONG GetCurrentPackageFullName(UINT* length, WCHAR* name) {
+  return Win32Backend::Current().kernel32().GetCurrentPackageFullName(length, name);
+}
+
+LONG GetCurrentPackageFamilyName(UINT* length, WCHAR* name) {
+  return Win32Backend::Current().kernel32().GetCurrentPackageFamilyName(length, name);
+}
+
+HRESULT RegisterApplicationRestart(LPCWSTR commandLine, DWORD flags) {
+  return Win32Backend::Current().kernel32().RegisterApplicationRestart(commandLine, flags);
+}
+
+BOOL ShellExecuteExW(SHELLEXECUTEINFOW* info) {
+  return Win32Backend::Current().shell32().ShellExecuteExW(info);
+}
+
+LSTATUS RegOpenKeyExW(HKEY key, LPCWSTR subKey, DWORD options, REGSAM access, HKEY* result) {
+  return Win32Backend::Current().advapi32().RegOpenKeyExW(key, subKey, options, access, result);
+}
+
+LSTATUS RegCreateKeyExW(HKEY key, LPCWSTR subKey, DWORD reserved, LPWSTR keyClass, DWORD options, REGSAM access,
+                        void* security, HKEY* result, DWORD* disposition) {
+  return Win32Backend::Current().advapi32().RegCreateKeyExW(key, subKey, reserved, keyClass, options, access, security,
+                                                            result, disposition);
+}
+
+LSTATUS RegQueryValueExW(HKEY key, LPCWSTR name, DWORD* reserved, DWORD* type, BYTE* data, DWORD* size) {
+  return Win32Backend::Current().advapi32().RegQueryValueExW(key, name, reserved, type, data, size);
+}
+
+LSTATUS RegSetValueExW(HKEY key, LPCWSTR name, DWORD reserved, DWORD type, const BYTE* data, DWORD size) {
+  return Win32Backend::Current().advapi32().RegSetValueExW(key, name, reserved, type, data, size);
+}
+
+LSTATUS RegDeleteValueW(HKEY key, LPCWSTR name) {
+  return Win32Backend::Current().advapi32().RegDeleteValueW(key, name);
+}
+
+LSTATUS RegCloseKey(HKEY key) {
+  return Win32Backend::Current().advapi32().RegCloseKey(key);
+}
+
 HRESULT MFStartup(ULONG version, DWORD flags) {
   return Win32Backend::Current().mfplat().MFStartup(version, flags);
 }
@@ -222,9 +340,6 @@ HRESULT MFCreateSourceReaderFromURL(LPCWSTR url, IMFAttributes* attributes, IMFS
 HRESULT MFCreateSinkWriterFromURL(LPCWSTR url, void* byteStream, IMFAttributes* attributes, IMFSinkWriter** writer) {
   return Win32Backend::Current().mfplat().MFCreateSinkWriterFromURL(url, byteStream, attributes, writer);
 }
-
-// Every backend allocates COM answers with malloc, so the allocator needs no backend of its own.
-void CoTaskMemFree(void* memory) { std::free(memory); }
 
 HRESULT PropVariantClear(PROPVARIANT* value) {
   if (value == nullptr) return E_POINTER;

@@ -53,6 +53,14 @@ BOOL RegisterRawInputDevices(const RAWINPUTDEVICE* devices, UINT count, UINT siz
 UINT GetRawInputData(HRAWINPUT input, UINT command, void* data, UINT* size, UINT headerSize);
 HWINEVENTHOOK SetWinEventHook(DWORD eventMin, DWORD eventMax, HMODULE module, WINEVENTPROC proc, DWORD processId, DWORD threadId, DWORD flags);
 BOOL UnhookWinEvent(HWINEVENTHOOK hook);
+UINT RegisterWindowMessageW(LPCWSTR name);
+HICON LoadIconW(HINSTANCE instance, LPCWSTR name);
+HANDLE LoadImageW(HINSTANCE instance, LPCWSTR name, UINT type, int width, int height, UINT flags);
+HMENU CreatePopupMenu();
+BOOL AppendMenuW(HMENU menu, UINT flags, UINT_PTR id, LPCWSTR text);
+BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND window, const RECT* rect);
+BOOL DestroyMenu(HMENU menu);
+BOOL GetCursorPos(POINT* point);
 // kernel32
 DWORD GetCurrentThreadId();
 ULONGLONG GetTickCount64();
@@ -61,8 +69,31 @@ HANDLE OpenProcess(DWORD access, BOOL inherit, DWORD processId);
 BOOL QueryFullProcessImageNameW(HANDLE process, DWORD flags, LPWSTR buffer, DWORD* size);
 BOOL CloseHandle(HANDLE handle);
 int LCIDToLocaleName(LCID locale, LPWSTR buffer, int capacity, DWORD flags);
+BOOL GetUserPreferredUILanguages(DWORD flags, ULONG* count, WCHAR* buffer, ULONG* size);
+BOOL GetSystemPowerStatus(SYSTEM_POWER_STATUS* status);
+DWORD GetModuleFileNameW(HMODULE module, LPWSTR buffer, DWORD size);
+LONG GetCurrentPackageFullName(UINT* length, WCHAR* name);
+LONG GetCurrentPackageFamilyName(UINT* length, WCHAR* name);
+HRESULT RegisterApplicationRestart(LPCWSTR commandLine, DWORD flags);
 // ole32
 HRESULT CoCreateInstance(const CLSID& classId, void* outer, DWORD context, const IID& interfaceId, void** object);
+HRESULT CoInitializeEx(void* reserved, DWORD coInit);
+void CoUninitialize();
+void CoTaskMemFree(void* memory);
+// crypt32
+BOOL CryptProtectData(DATA_BLOB* input, LPCWSTR description, DATA_BLOB* entropy, void* reserved, void* prompt, DWORD flags, DATA_BLOB* output);
+BOOL CryptUnprotectData(DATA_BLOB* input, LPWSTR* description, DATA_BLOB* entropy, void* reserved, void* prompt, DWORD flags, DATA_BLOB* output);
+HLOCAL LocalFree(HLOCAL memory);
+// shell32
+BOOL Shell_NotifyIconW(DWORD message, NOTIFYICONDATAW* data);
+BOOL ShellExecuteExW(SHELLEXECUTEINFOW* info);
+// advapi32
+LSTATUS RegOpenKeyExW(HKEY key, LPCWSTR subKey, DWORD options, REGSAM access, HKEY* result);
+LSTATUS RegCreateKeyExW(HKEY key, LPCWSTR subKey, DWORD reserved, LPWSTR keyClass, DWORD options, REGSAM access, void* security, HKEY* result, DWORD* disposition);
+LSTATUS RegQueryValueExW(HKEY key, LPCWSTR name, DWORD* reserved, DWORD* type, BYTE* data, DWORD* size);
+LSTATUS RegSetValueExW(HKEY key, LPCWSTR name, DWORD reserved, DWORD type, const BYTE* data, DWORD size);
+LSTATUS RegDeleteValueW(HKEY key, LPCWSTR name);
+LSTATUS RegCloseKey(HKEY key);
 // mfplat, mfreadwrite
 HRESULT MFStartup(ULONG version, DWORD flags);
 HRESULT MFShutdown();
@@ -70,8 +101,7 @@ HRESULT MFCreateMediaType(IMFMediaType** mediaType);
 HRESULT MFCreateAttributes(IMFAttributes** attributes, UINT initialSize);
 HRESULT MFCreateSourceReaderFromURL(LPCWSTR url, IMFAttributes* attributes, IMFSourceReader** reader);
 HRESULT MFCreateSinkWriterFromURL(LPCWSTR url, void* byteStream, IMFAttributes* attributes, IMFSinkWriter** writer);
-// ole32: the COM allocator of answers such as endpoint ids and property texts.
-void CoTaskMemFree(void* memory);
+// ole32
 HRESULT PropVariantClear(PROPVARIANT* value);
 
 DWORD GetLastError();

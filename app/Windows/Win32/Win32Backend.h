@@ -66,6 +66,16 @@ class User32 {
   virtual HWINEVENTHOOK SetWinEventHook(DWORD eventMin, DWORD eventMax, HMODULE module, WINEVENTPROC proc,
                                         DWORD processId, DWORD threadId, DWORD flags) = 0;
   virtual BOOL UnhookWinEvent(HWINEVENTHOOK hook) = 0;
+
+  // Broadcast messages, icons, popup menus and the cursor, for the notification area.
+  virtual UINT RegisterWindowMessageW(LPCWSTR name) = 0;
+  virtual HICON LoadIconW(HINSTANCE instance, LPCWSTR name) = 0;
+  virtual HANDLE LoadImageW(HINSTANCE instance, LPCWSTR name, UINT type, int width, int height, UINT flags) = 0;
+  virtual HMENU CreatePopupMenu() = 0;
+  virtual BOOL AppendMenuW(HMENU menu, UINT flags, UINT_PTR id, LPCWSTR text) = 0;
+  virtual BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND window, const RECT* rect) = 0;
+  virtual BOOL DestroyMenu(HMENU menu) = 0;
+  virtual BOOL GetCursorPos(POINT* point) = 0;
 };
 
 class Kernel32 {
@@ -78,6 +88,29 @@ class Kernel32 {
   virtual BOOL QueryFullProcessImageNameW(HANDLE process, DWORD flags, LPWSTR buffer, DWORD* size) = 0;
   virtual BOOL CloseHandle(HANDLE handle) = 0;
   virtual int LCIDToLocaleName(LCID locale, LPWSTR buffer, int capacity, DWORD flags) = 0;
+
+  // Machine facts, the program's file, package identity and restart registration.
+  virtual BOOL GetUserPreferredUILanguages(DWORD flags, ULONG* count, WCHAR* buffer, ULONG* size) = 0;
+  virtual BOOL GetSystemPowerStatus(SYSTEM_POWER_STATUS* status) = 0;
+  virtual DWORD GetModuleFileNameW(HMODULE module, LPWSTR buffer, DWORD size) = 0;
+  virtual LONG GetCurrentPackageFullName(UINT* length, WCHAR* name) = 0;
+  virtual LONG GetCurrentPackageFamilyName(UINT* length, WCHAR* name) = 0;
+  virtual HRESULT RegisterApplicationRestart(LPCWSTR commandLine, DWORD flags) = 0;
+};
+
+// The registry: answers are Windows error codes (ERROR_SUCCESS = 0).
+class Advapi32 {
+ public:
+  virtual ~Advapi32() = default;
+  virtual LSTATUS RegOpenKeyExW(HKEY key, LPCWSTR subKey, DWORD options, REGSAM access, HKEY* result) = 0;
+  virtual LSTATUS RegCreateKeyExW(HKEY key, LPCWSTR subKey, DWORD reserved, LPWSTR keyClass, DWORD options,
+                                  REGSAM access, void* security, HKEY* result, DWORD* disposition) = 0;
+  virtual LSTATUS RegQueryValueExW(HKEY key, LPCWSTR name, DWORD* reserved, DWORD* type, BYTE* data,
+                                   DWORD* size) = 0;
+  virtual LSTATUS RegSetValueExW(HKEY key, LPCWSTR name, DWORD reserved, DWORD type, const BYTE* data,
+                                 DWORD size) = 0;
+  virtual LSTATUS RegDeleteValueW(HKEY key, LPCWSTR name) = 0;
+  virtual LSTATUS RegCloseKey(HKEY key) = 0;
 };
 
 class Ole32 {
@@ -85,6 +118,29 @@ class Ole32 {
   virtual ~Ole32() = default;
   virtual HRESULT CoCreateInstance(const CLSID& classId, void* outer, DWORD context, const IID& interfaceId,
                                    void** object) = 0;
+  // The calling thread's COM apartment and the task allocator, for the spell checker.
+  virtual HRESULT CoInitializeEx(void* reserved, DWORD coInit) = 0;
+  virtual void CoUninitialize() = 0;
+  virtual void CoTaskMemFree(void* memory) = 0;
+};
+
+class Shell32 {
+ public:
+  virtual ~Shell32() = default;
+  virtual BOOL Shell_NotifyIconW(DWORD message, NOTIFYICONDATAW* data) = 0;
+  virtual BOOL ShellExecuteExW(SHELLEXECUTEINFOW* info) = 0;
+};
+
+// Data protection for the current user; the output buffer is freed with Crypt32::LocalFree.
+class Crypt32 {
+ public:
+  virtual ~Crypt32() = default;
+  virtual BOOL CryptProtectData(DATA_BLOB* input, LPCWSTR description, DATA_BLOB* entropy, void* reserved,
+                                void* prompt, DWORD flags, DATA_BLOB* output) = 0;
+  virtual BOOL CryptUnprotectData(DATA_BLOB* input, LPWSTR* description, DATA_BLOB* entropy, void* reserved,
+                                  void* prompt, DWORD flags, DATA_BLOB* output) = 0;
+  // kernel32's, kept beside the only functions whose buffers it frees.
+  virtual HLOCAL LocalFree(HLOCAL memory) = 0;
 };
 
 class Mfplat;
@@ -95,6 +151,9 @@ class Win32Backend {
   virtual User32& user32() = 0;
   virtual Kernel32& kernel32() = 0;
   virtual Ole32& ole32() = 0;
+  virtual Crypt32& crypt32() = 0;
+  virtual Shell32& shell32() = 0;
+  virtual Advapi32& advapi32() = 0;
   // Audio and media (mfplat, mfreadwrite).
   virtual Mfplat& mfplat() = 0;
 

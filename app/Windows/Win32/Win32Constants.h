@@ -140,3 +140,47 @@ inline constexpr DWORD WINEVENT_OUTOFCONTEXT = 0x0000;
 
 // Processes.
 inline constexpr DWORD PROCESS_QUERY_LIMITED_INFORMATION = 0x1000;
+
+// Data protection.
+inline constexpr DWORD CRYPTPROTECT_UI_FORBIDDEN = 0x1;
+inline constexpr DWORD NTE_BAD_KEY_STATE = 0x8009000B;
+
+// The notification area, icons and popup menus.
+inline constexpr UINT WM_USER = 0x0400;
+inline constexpr UINT WM_LBUTTONUP = 0x0202;
+inline constexpr UINT WM_RBUTTONUP = 0x0205;
+inline constexpr UINT NIN_BALLOONUSERCLICK = WM_USER + 5;
+inline constexpr DWORD NIM_ADD = 0;
+inline constexpr DWORD NIM_MODIFY = 1;
+inline constexpr DWORD NIM_DELETE = 2;
+inline constexpr UINT NIF_MESSAGE = 0x1;
+inline constexpr UINT NIF_ICON = 0x2;
+inline constexpr UINT NIF_TIP = 0x4;
+inline constexpr UINT NIF_INFO = 0x10;
+inline constexpr DWORD NIIF_INFO = 0x1;
+inline constexpr UINT IMAGE_ICON = 1;
+inline constexpr UINT LR_LOADFROMFILE = 0x10;
+inline constexpr WORD IDI_APPLICATION = 32512;
+inline constexpr UINT MF_STRING = 0x0;
+inline constexpr UINT MF_GRAYED = 0x1;
+inline constexpr UINT MF_DISABLED = 0x2;
+inline constexpr UINT MF_CHECKED = 0x8;
+inline constexpr UINT MF_SEPARATOR = 0x800;
+inline constexpr UINT TPM_RIGHTBUTTON = 0x2;
+inline constexpr UINT TPM_RETURNCMD = 0x100;
+
+// The registry, package identity and machine facts.
+inline const HKEY HKEY_CURRENT_USER = reinterpret_cast<HKEY>(static_cast<std::intptr_t>(static_cast<LONG>(0x80000001)));
+inline const HKEY HKEY_LOCAL_MACHINE = reinterpret_cast<HKEY>(static_cast<std::intptr_t>(static_cast<LONG>(0x80000002)));
+inline constexpr REGSAM KEY_QUERY_VALUE = 0x0001;
+inline constexpr REGSAM KEY_SET_VALUE = 0x0002;
+inline constexpr REGSAM KEY_READ = 0x20019;
+inline constexpr REGSAM KEY_WRITE = 0x20006;
+inline constexpr DWORD REG_SZ = 1;
+inline constexpr DWORD REG_BINARY = 3;
+inline constexpr DWORD REG_DWORD = 4;
+inline constexpr DWORD REG_MULTI_SZ = 7;
+inline constexpr DWORD ERROR_FILE_NOT_FOUND = 2;
+inline constexpr DWORD ERROR_MORE_DATA = 234;
+inline constexpr LONG APPMODEL_ERROR_NO_PACKAGE = 15700;
+inline constexpr DWORD MUI_LANGUAGE_NAME = 0x8;

@@ -2,15 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QTemporaryDir>
+
 #include "Windows/Win32/Desk/Desktop.h"
 #include "Windows/Win32/Desk/Driver.h"
 
-// Every test of the platform layer starts on a fresh desk; a failure shows the desk as it was.
+// Every test of the platform layer starts on a fresh desk with a profile of its own (never the
+// user's key); a failure shows the desk as it was.
 class DeskTest : public ::testing::Test {
  protected:
-  void SetUp() override { desk::Desktop::Reset(); }
+  void SetUp() override {
+    desk::Desktop::Reset();
+    driver.SetProfile((profile.path() + QStringLiteral("/profile")).toStdString());
+  }
   void TearDown() override {
     if (HasFailure()) std::cerr << driver.Dump();
   }
+  QTemporaryDir profile;
   desk::Driver driver;
 };

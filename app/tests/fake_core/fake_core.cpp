@@ -208,6 +208,67 @@ __attribute__((visibility("default"))) char* pelko_translation_target_canonical_
 
 __attribute__((visibility("default"))) char* pelko_local_translator_gate(const char* request) { return Answer("pelko_local_translator_gate", request); }
 
+// The speech road.
+__attribute__((visibility("default"))) char* pelko_sliding_window_stable_rounds(const char* request) {
+  return Answer("pelko_sliding_window_stable_rounds", request);
+}
+
+__attribute__((visibility("default"))) char* pelko_sliding_window_confirm(const char* request) {
+  return Answer("pelko_sliding_window_confirm", request);
+}
+
+__attribute__((visibility("default"))) char* pelko_sliding_window_roll(const char* request) {
+  return Answer("pelko_sliding_window_roll", request);
+}
+
+__attribute__((visibility("default"))) char* pelko_secretary_pause_release(const char* request) {
+  return Answer("pelko_secretary_pause_release", request);
+}
+
+__attribute__((visibility("default"))) char* pelko_without_foreign_signatures(const char* request) {
+  return Answer("pelko_without_foreign_signatures", request);
+}
+
+__attribute__((visibility("default"))) char* pelko_unknown_token_clean(const char* request) {
+  return Answer("pelko_unknown_token_clean", request);
+}
+
+__attribute__((visibility("default"))) char* pelko_live_text_confirmed_length(const char* request) {
+  return Answer("pelko_live_text_confirmed_length", request);
+}
+
+__attribute__((visibility("default"))) char* pelko_input_gain(const char* request) {
+  return Answer("pelko_input_gain", request);
+}
+
+__attribute__((visibility("default"))) char* pelko_capture_tail_constants(const char* request) {
+  return Answer("pelko_capture_tail_constants", request);
+}
+
+__attribute__((visibility("default"))) char* pelko_capture_tail_is_speaking(const char* request) {
+  return Answer("pelko_capture_tail_is_speaking", request);
+}
+
+__attribute__((visibility("default"))) char* pelko_quiet_mic_constants(const char* request) {
+  return Answer("pelko_quiet_mic_constants", request);
+}
+
+__attribute__((visibility("default"))) char* pelko_quiet_mic_check(const char* request) {
+  return Answer("pelko_quiet_mic_check", request);
+}
+
+__attribute__((visibility("default"))) char* pelko_whole_pass_plan(const char* request) {
+  return Answer("pelko_whole_pass_plan", request);
+}
+
+__attribute__((visibility("default"))) char* pelko_whole_pass_pick(const char* request) {
+  return Answer("pelko_whole_pass_pick", request);
+}
+
+__attribute__((visibility("default"))) char* pelko_bug_report_constants(const char* request) {
+  return Answer("pelko_bug_report_constants", request);
+}
+
 void pelko_fake_set_answer(const char* entry, const char* answer) {
   const std::lock_guard guard(lock);
   answers[entry] = answer == nullptr ? std::nullopt : std::optional<std::string>(answer);

@@ -9,6 +9,7 @@
 #include "generation.h"
 #include "handle.h"
 #include "last_error.h"
+#include "model_check.h"
 #include "pelko_llama.h"
 #include "scoring.h"
 #include "threads.h"
@@ -16,6 +17,8 @@
 namespace {
 
 using pelko::llama::fail;
+
+constexpr const char* kOutOfMemory = "не хватило памяти";
 
 // A malloc'd copy of the answer; null with an empty last error when it cannot be allocated.
 char* copy_answer(const std::string& answer) {
@@ -28,15 +31,15 @@ char* copy_answer(const std::string& answer) {
   return copy;
 }
 
-// Runs a generation or scoring; what escapes it (an allocation failing) gives null with the
-// last error as far as it got.
+// Runs a generation or scoring; what escapes it (memory running out) gives null with its own
+// sentence, so that no failure leaves the last error empty.
 template <typename Work>
 char* answer_of(Work work) {
   try {
     const std::optional<std::string> answer = work();
     return answer ? copy_answer(*answer) : nullptr;
   } catch (...) {
-    return nullptr;
+    return fail(kOutOfMemory);
   }
 }
 
@@ -50,14 +53,17 @@ llb_handle* llb_open(const char* model_path, int32_t context_size) {
   pelko::llama::prepare_engine();
   // A context of no tokens holds no prompt; a negative size would read as an enormous one.
   if (context_size <= 0) return fail("контекст не создался");
+  const auto not_opened = [&] { return fail(std::string("модель не открылась: ") + model_path); };
+  // The loader ends the process on some inconsistent files instead of failing.
+  if (!pelko::llama::passes_loader_checks(model_path)) return not_opened();
   auto* handle = new (std::nothrow) llb_handle{};
-  if (handle == nullptr) return nullptr;
+  if (handle == nullptr) return not_opened();
   llama_model_params model_params = llama_model_default_params();
   model_params.n_gpu_layers = 0;
   handle->model = llama_model_load_from_file(model_path, model_params);
   if (handle->model == nullptr) {
     delete handle;
-    return fail(std::string("модель не открылась: ") + model_path);
+    return not_opened();
   }
   llama_context_params context_params = llama_context_default_params();
   context_params.n_ctx = static_cast<uint32_t>(context_size);
@@ -100,7 +106,7 @@ char* llb_generate_sampled(llb_handle* handle, const char* system_text, const ch
   try {
     prompt = pelko::llama::build_chat_prompt(handle->model, system_text, user_text, closed_thinking != 0);
   } catch (...) {
-    return nullptr;
+    return fail(kOutOfMemory);
   }
   return llb_generate_raw(handle, prompt.c_str(), max_new_tokens, top_k, temperature, seed,
                           repeat_penalty, repeat_window);

@@ -1,5 +1,6 @@
 #include "generation.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <memory>
@@ -37,13 +38,16 @@ void put(llama_batch& batch, llama_token token, llama_pos position, bool output)
   batch.logits[at] = output;
 }
 
-Sampler sampler_chain(const llb_handle& handle, const Sampling& sampling) {
+// No chain when the engine cannot build one.
+Sampler sampler_chain(const llb_handle& handle, const Sampling& sampling) try {
   Sampler chain(llama_sampler_chain_init(llama_sampler_chain_default_params()));
   if (!chain) return chain;
   if (sampling.top_k > 0) llama_sampler_chain_add(chain.get(), llama_sampler_init_top_k(sampling.top_k));
+  // The penalty keeps a buffer of the window's size, and no answer outgrows the context: a wider
+  // window changes no choice, it only takes memory (up to gigabytes for the largest ones).
+  const int32_t window = std::min(sampling.repeat_window, handle.context_size);
   llama_sampler_chain_add(chain.get(),
-                          llama_sampler_init_penalties(llama_vocab_n_tokens(handle.vocabulary),
-                                                       sampling.repeat_window,
+                          llama_sampler_init_penalties(llama_vocab_n_tokens(handle.vocabulary), window,
                                                        sampling.repeat_penalty, 0.0f, 0.0f));
   if (sampling.temperature > 0) {
     llama_sampler_chain_add(chain.get(), llama_sampler_init_temp(sampling.temperature));
@@ -52,6 +56,8 @@ Sampler sampler_chain(const llb_handle& handle, const Sampling& sampling) {
     llama_sampler_chain_add(chain.get(), llama_sampler_init_greedy());
   }
   return chain;
+} catch (...) {
+  return nullptr;
 }
 
 // Cuts the answer before the first stop text found, checking the stop texts in order.

@@ -1,6 +1,14 @@
 // The speech bridge: offline recogniser, voice-activity detector and speaker-embedding
 // extractor over the speech engine. Failures come back as a null handle, a null text or a zero
 // count; texts are released with pelko_sherpa_free_string only.
+//
+// The engine ends the process on some arguments instead of failing, so the bridge refuses these
+// before the engine sees them:
+// - sample rates of the recogniser and the speaker extractor outside 8,000 to 192,000 Hz;
+// - a detector opened with another sample rate than 16,000 Hz, another window size than 512
+//   samples, or a buffer that is not above 0 and at most 600 seconds;
+// - a hot-terms file with a line that is not valid UTF-8 words separated by white space,
+//   optionally ended by one word ":" + a number (that term's score); the recogniser is not opened.
 #pragma once
 
 #include <stdint.h>

@@ -2,6 +2,7 @@
 // into caller-owned arrays.
 #include <algorithm>
 
+#include "arguments.h"
 #include "engine_api.h"
 #include "model_files.h"
 #include "pelko_sherpa.h"
@@ -24,6 +25,7 @@ void* pelko_vad_open(const char* model, float threshold, float min_silence_secon
                      float min_speech_seconds, float max_speech_seconds, int32_t window_size,
                      int32_t sample_rate, float buffer_seconds) {
   if (!pelko::sherpa::usable_file(model)) return nullptr;
+  if (!pelko::sherpa::usable_detector_setup(window_size, sample_rate, buffer_seconds)) return nullptr;
   SherpaOnnxVadModelConfig config{};
   config.silero_vad.model = model;
   config.silero_vad.threshold = threshold;

@@ -1,6 +1,7 @@
 // The speaker-embedding extractor: one embedding per call, copied into a caller-owned array.
 #include <algorithm>
 
+#include "arguments.h"
 #include "engine_api.h"
 #include "model_files.h"
 #include "pelko_sherpa.h"
@@ -33,7 +34,7 @@ int32_t pelko_speaker_dim(void* extractor) {
 int32_t pelko_speaker_embedding(void* extractor, const float* samples, int32_t count,
                                 int32_t sample_rate, float* destination, int32_t capacity) {
   if (extractor == nullptr || samples == nullptr || destination == nullptr || count <= 0 ||
-      capacity <= 0) {
+      capacity <= 0 || !pelko::sherpa::usable_audio_rate(sample_rate)) {
     return 0;
   }
   Extractor* engine = as_extractor(extractor);

@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "arguments.h"
 #include "engine_api.h"
+#include "hot_terms.h"
 #include "model_files.h"
 #include "pelko_sherpa.h"
 
@@ -32,11 +34,13 @@ void copy_start_times(const Result& result, float* start_times, int32_t capacity
 }
 
 // One recognition pass: decodes the samples on a new stream and hands the result to `use`,
-// whose answer is returned; `refused` when there is nothing to recognise or no stream.
+// whose answer is returned; `refused` when there is nothing to recognise, the sample rate is out
+// of bounds or there is no stream.
 template <typename Use, typename Answer>
 Answer recognize_once(void* handle, const float* samples, int32_t count, int32_t sample_rate,
                       Answer refused, Use use) {
   if (handle == nullptr || samples == nullptr || count <= 0) return refused;
+  if (!pelko::sherpa::usable_audio_rate(sample_rate)) return refused;
   Recognizer* recognizer = as_recognizer(handle);
   const SherpaOnnxOfflineStream* stream = SherpaOnnxCreateOfflineStream(recognizer);
   if (stream == nullptr) return refused;
@@ -98,6 +102,7 @@ void* pelko_sherpa_open_with_terms(const char* encoder, const char* decoder, con
   config.model_config.provider = "cpu";
   config.decoding_method = "greedy_search";
   if (hot_terms != nullptr && hot_terms[0] != '\0') {
+    if (!pelko::sherpa::usable_hot_terms_file(hot_terms)) return nullptr;
     config.decoding_method = "modified_beam_search";
     config.max_active_paths = 4;
     config.hotwords_file = hot_terms;

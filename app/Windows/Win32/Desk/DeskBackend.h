@@ -55,6 +55,16 @@ class DeskUser32 final : public User32 {
   HWINEVENTHOOK SetWinEventHook(DWORD eventMin, DWORD eventMax, HMODULE module, WINEVENTPROC proc,
                                 DWORD processId, DWORD threadId, DWORD flags) override;
   BOOL UnhookWinEvent(HWINEVENTHOOK hook) override;
+
+  // DeskTray.cpp
+  UINT RegisterWindowMessageW(LPCWSTR name) override;
+  HICON LoadIconW(HINSTANCE instance, LPCWSTR name) override;
+  HANDLE LoadImageW(HINSTANCE instance, LPCWSTR name, UINT type, int width, int height, UINT flags) override;
+  HMENU CreatePopupMenu() override;
+  BOOL AppendMenuW(HMENU menu, UINT flags, UINT_PTR id, LPCWSTR text) override;
+  BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND window, const RECT* rect) override;
+  BOOL DestroyMenu(HMENU menu) override;
+  BOOL GetCursorPos(POINT* point) override;
 };
 
 class DeskKernel32 final : public Kernel32 {
@@ -66,6 +76,14 @@ class DeskKernel32 final : public Kernel32 {
   BOOL QueryFullProcessImageNameW(HANDLE process, DWORD flags, LPWSTR buffer, DWORD* size) override;
   BOOL CloseHandle(HANDLE handle) override;
   int LCIDToLocaleName(LCID locale, LPWSTR buffer, int capacity, DWORD flags) override;
+
+  // DeskFacts.cpp
+  BOOL GetUserPreferredUILanguages(DWORD flags, ULONG* count, WCHAR* buffer, ULONG* size) override;
+  BOOL GetSystemPowerStatus(SYSTEM_POWER_STATUS* status) override;
+  DWORD GetModuleFileNameW(HMODULE module, LPWSTR buffer, DWORD size) override;
+  LONG GetCurrentPackageFullName(UINT* length, WCHAR* name) override;
+  LONG GetCurrentPackageFamilyName(UINT* length, WCHAR* name) override;
+  HRESULT RegisterApplicationRestart(LPCWSTR commandLine, DWORD flags) override;
 };
 
 // COM classes the desk serves; any other class answers REGDB_E_CLASSNOTREG.
@@ -73,6 +91,40 @@ class DeskOle32 final : public Ole32 {
  public:
   HRESULT CoCreateInstance(const CLSID& classId, void* outer, DWORD context, const IID& interfaceId,
                            void** object) override;
+  HRESULT CoInitializeEx(void* reserved, DWORD coInit) override;
+  void CoUninitialize() override;
+  void CoTaskMemFree(void* memory) override;
+};
+
+// Data protection by libsodium's secretbox under the desk user's key file (DeskSecrets.cpp).
+class DeskCrypt32 final : public Crypt32 {
+ public:
+  BOOL CryptProtectData(DATA_BLOB* input, LPCWSTR description, DATA_BLOB* entropy, void* reserved, void* prompt,
+                        DWORD flags, DATA_BLOB* output) override;
+  BOOL CryptUnprotectData(DATA_BLOB* input, LPWSTR* description, DATA_BLOB* entropy, void* reserved, void* prompt,
+                          DWORD flags, DATA_BLOB* output) override;
+  HLOCAL LocalFree(HLOCAL memory) override;
+};
+
+// The notification area, recorded by the desk (DeskTray.cpp).
+class DeskShell32 final : public Shell32 {
+ public:
+  BOOL Shell_NotifyIconW(DWORD message, NOTIFYICONDATAW* data) override;
+  // DeskFacts.cpp: records the address; https and files open for real outside tests.
+  BOOL ShellExecuteExW(SHELLEXECUTEINFOW* info) override;
+};
+
+// The per-user registry (read-write) and the machine's (read-only), one JSON file in the profile
+// (DeskRegistry.cpp).
+class DeskAdvapi32 final : public Advapi32 {
+ public:
+  LSTATUS RegOpenKeyExW(HKEY key, LPCWSTR subKey, DWORD options, REGSAM access, HKEY* result) override;
+  LSTATUS RegCreateKeyExW(HKEY key, LPCWSTR subKey, DWORD reserved, LPWSTR keyClass, DWORD options, REGSAM access,
+                          void* security, HKEY* result, DWORD* disposition) override;
+  LSTATUS RegQueryValueExW(HKEY key, LPCWSTR name, DWORD* reserved, DWORD* type, BYTE* data, DWORD* size) override;
+  LSTATUS RegSetValueExW(HKEY key, LPCWSTR name, DWORD reserved, DWORD type, const BYTE* data, DWORD size) override;
+  LSTATUS RegDeleteValueW(HKEY key, LPCWSTR name) override;
+  LSTATUS RegCloseKey(HKEY key) override;
 };
 
 class DeskBackend final : public Win32Backend {
@@ -80,6 +132,9 @@ class DeskBackend final : public Win32Backend {
   User32& user32() override { return user32_; }
   Kernel32& kernel32() override { return kernel32_; }
   Ole32& ole32() override { return ole32_; }
+  Crypt32& crypt32() override { return crypt32_; }
+  Shell32& shell32() override { return shell32_; }
+  Advapi32& advapi32() override { return advapi32_; }
   // Audio and media.
   Mfplat& mfplat() override { return mfplat_; }
 
@@ -87,6 +142,9 @@ class DeskBackend final : public Win32Backend {
   DeskUser32 user32_;
   DeskKernel32 kernel32_;
   DeskOle32 ole32_;
+  DeskCrypt32 crypt32_;
+  DeskShell32 shell32_;
+  DeskAdvapi32 advapi32_;
   // Audio and media.
   DeskMfplat mfplat_;
 };

@@ -4,6 +4,7 @@
 #include "Windows/Win32/Desk/DeskAudio.h"
 #include "Windows/Win32/Desk/DeskBackend.h"
 #include "Windows/Win32/Desk/Desktop.h"
+#include "Windows/Win32/Desk/DeskSpelling.h"
 #include "Windows/Win32/Win32Constants.h"
 
 namespace desk {
@@ -104,6 +105,7 @@ HRESULT DeskOle32::CoCreateInstance(const CLSID& classId, void*, DWORD, const II
     created->Release();
     return result;
   }
+  if (classId == CLSID_SpellCheckerFactory) return CreateSpellCheckerFactory(interfaceId, object);
   return REGDB_E_CLASSNOTREG;
 }
 

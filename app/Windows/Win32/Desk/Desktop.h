@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Windows/Win32/Desk/Clock.h"
+#include "Windows/Win32/Desk/DeskShell.h"
 #include "Windows/Win32/Desk/LayoutTables.h"
 #include "Windows/Win32/Win32Types.h"
 
@@ -166,6 +167,9 @@ class Desktop {
   std::vector<RawInputTarget> rawInput;
   std::map<HRAWINPUT, RAWINPUT> rawReports;
   std::vector<WinEventHook> winEventHooks;
+
+  // The shell's services: spell checking, secrets, tray and machine facts.
+  ShellState shell;
 
   // Handles are never reused, so a stale one always fails.
   template <class H>

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -85,6 +87,41 @@ class Driver {
   float SessionVolume(u32 pid);
   // The user's microphone consent: false is "Deny".
   void SetMicrophoneConsent(bool allowed);
+
+  // The shell's services (DriverShell.cpp).
+  void SetProfile(const std::filesystem::path& folder);
+  void SetDictionaryFolder(const std::filesystem::path& folder);
+  void FailSpellChecks(bool fail);
+  int SpellLanguageReads();
+  int SpellCheckersCreated();
+  // The notification area: the program's icon as the taskbar holds it (none when absent).
+  std::optional<TrayIcon> TrayState();
+  std::u16string IconSource(HICON icon);
+  void SetTrayAvailable(bool available);
+  // The user clicks the icon (left or right button) or its balloon.
+  void ClickTray(bool right);
+  void ClickBalloon();
+  // Explorer starts again: every icon is gone and top-level windows hear "TaskbarCreated".
+  void RestartExplorer();
+  void ArmMenuChoice(UINT_PTR id);
+  std::vector<std::vector<MenuLine>> ShownMenus();
+  void SetCursor(POINT point);
+  // Machine facts and the shell (DeskFacts.cpp); none makes the language query fail.
+  void SetUiLanguages(const std::optional<std::vector<std::u16string>>& languages);
+  void SetAcLineStatus(BYTE status);
+  void FailPowerStatus(bool fail);
+  void SetProgramPath(const std::u16string& image);
+  std::vector<std::u16string> OpenedUris();
+  void FailShellExecute(bool fail);
+  int RestartRegistrations();
+  // The registry (DeskRegistry.cpp): values as the machine or the user holds them.
+  void SetRegistryValue(HKEY root, const std::u16string& path, const std::u16string& name, DWORD type,
+                        const std::vector<BYTE>& data);
+  void SetRegistryText(HKEY root, const std::u16string& path, const std::u16string& name, const std::u16string& text);
+  std::optional<std::pair<DWORD, std::vector<BYTE>>> RegistryValue(HKEY root, const std::u16string& path,
+                                                                   const std::u16string& name);
+  // Opening the key (and every key below it) is refused from now on.
+  void RefuseRegistryKey(HKEY root, const std::u16string& path);
 
   // Time and diagnostics.
   void UseManualClock();

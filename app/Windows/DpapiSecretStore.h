@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QtCore/QByteArray>
+#include <QtCore/QChar>
+#include <QtCore/QString>
+
+#include <optional>
+
+// Named secrets, one protected file "<key>.dpapi" each in a folder, never in the clear. A write goes
+// to "<key>.dpapi.tmp" and is moved over the old file, so a reader sees the old or the new secret,
+// never half of one. Failures are SystemFailureException of kind Refused, except a bad key or a null
+// value (std::invalid_argument).
+class DpapiSecretStore {
+ public:
+  explicit DpapiSecretStore(QString folder);
+
+  // None when no such secret is stored.
+  std::optional<QByteArray> Read(const QString& key) const;
+  // A null value is refused; an empty one is a secret like any other.
+  void Write(const QByteArray& value, const QString& key) const;
+  // A missing secret or folder is not an error.
+  void Remove(const QString& key) const;
+  // Keys name files directly: a short identifier of Latin letters, digits and "-".
+  QString PathFor(const QString& key) const;
+
+  static QByteArray Protect(const QByteArray& bytes, const QString& key);
+  static QByteArray Unprotect(const QByteArray& bytes, const QString& key);
+  static bool IsAllowedInKey(QChar c);
+
+ private:
+  QString folder_;
+};

@@ -1,0 +1,153 @@
+#include <fcntl.h>
+#include <sodium.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "Windows/Win32/Desk/DeskBackend.h"
+#include "Windows/Win32/Desk/Desktop.h"
+#include "Windows/Win32/Win32Constants.h"
+
+// Protected data of the desk user: libsodium's secretbox under a 32-byte key kept in the user's
+// profile ("user.key", mode 0600, folder 0700), made on first use. It guards against other users
+// only. A blob is "PDP1", the nonce and the box; one from another key, or damaged, fails with
+// NTE_BAD_KEY_STATE. There is no fallback to plain text.
+
+namespace desk {
+
+namespace {
+
+constexpr char kMagic[] = {'P', 'D', 'P', '1'};
+constexpr std::size_t kHeader = sizeof(kMagic) + crypto_secretbox_NONCEBYTES;
+constexpr DWORD ERROR_NOT_ENOUGH_MEMORY = 8;
+constexpr DWORD ERROR_INVALID_PARAMETER = 87;
+
+using Key = std::array<unsigned char, crypto_secretbox_KEYBYTES>;
+
+std::filesystem::path ProfileFolder() {
+  Desktop& desk = Desktop::Current();
+  std::lock_guard lock(desk.mu);
+  return desk.shell.profile;
+}
+
+bool ReadKey(const std::filesystem::path& path, Key& key) {
+  int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (file < 0) return false;
+  ssize_t got = read(file, key.data(), key.size());
+  char extra = 0;
+  bool exact = got == static_cast<ssize_t>(key.size()) && read(file, &extra, 1) == 0;
+  close(file);
+  return exact;
+}
+
+// The user's key, made when there is none. Two first uses at once agree: the key is written under
+// a private name and linked into place, which fails for the later one, who reads the winner's key.
+// A key file of the wrong size is never replaced (that would lose every secret): it fails.
+std::optional<Key> UserKey() {
+  static std::mutex mu;
+  std::lock_guard lock(mu);
+  std::filesystem::path folder = ProfileFolder();
+  std::filesystem::path path = folder / "user.key";
+  Key key{};
+  if (ReadKey(path, key)) return key;
+  std::error_code error;
+  if (std::filesystem::exists(path, error)) return std::nullopt;
+  if (!std::filesystem::is_directory(folder, error)) {
+    if (!std::filesystem::create_directories(folder, error)) return std::nullopt;
+    chmod(folder.c_str(), 0700);
+  }
+  std::filesystem::path fresh = folder / ("user.key." + std::to_string(getpid()) + ".new");
+  int file = open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (file < 0) return std::nullopt;
+  randombytes_buf(key.data(), key.size());
+  bool written = write(file, key.data(), key.size()) == static_cast<ssize_t>(key.size()) && fsync(file) == 0;
+  close(file);
+  if (written) link(fresh.c_str(), path.c_str());
+  unlink(fresh.c_str());
+  sodium_memzero(key.data(), key.size());
+  if (ReadKey(path, key)) return key;
+  return std::nullopt;
+}
+
+BYTE* LocalBytes(std::size_t size) {
+  return static_cast<BYTE*>(std::malloc(size == 0 ? 1 : size));
+}
+
+bool Fail(DWORD code) {
+  Win32Backend::SetLastError(code);
+  return false;
+}
+
+bool Ready() {
+  return sodium_init() >= 0;
+}
+
+}  // namespace
+
+std::filesystem::path DefaultProfile() {
+  if (const char* data = std::getenv("XDG_DATA_HOME"); data != nullptr && data[0] == '/') {
+    return std::filesystem::path(data) / "pelkovox-desk";
+  }
+  const char* home = std::getenv("HOME");
+  return std::filesystem::path(home != nullptr ? home : "/tmp") / ".local/share/pelkovox-desk";
+}
+
+BOOL DeskCrypt32::CryptProtectData(DATA_BLOB* input, LPCWSTR, DATA_BLOB*, void*, void*, DWORD, DATA_BLOB* output) {
+  if (input == nullptr || output == nullptr || (input->cbData > 0 && input->pbData == nullptr)) {
+    return Fail(ERROR_INVALID_PARAMETER);
+  }
+  if (!Ready()) return Fail(NTE_BAD_KEY_STATE);
+  std::optional<Key> key = UserKey();
+  if (!key) return Fail(NTE_BAD_KEY_STATE);
+  std::size_t size = kHeader + crypto_secretbox_MACBYTES + input->cbData;
+  BYTE* blob = LocalBytes(size);
+  if (blob == nullptr) return Fail(ERROR_NOT_ENOUGH_MEMORY);
+  std::memcpy(blob, kMagic, sizeof(kMagic));
+  unsigned char* nonce = blob + sizeof(kMagic);
+  randombytes_buf(nonce, crypto_secretbox_NONCEBYTES);
+  crypto_secretbox_easy(blob + kHeader, input->pbData, input->cbData, nonce, key->data());
+  sodium_memzero(key->data(), key->size());
+  output->cbData = static_cast<DWORD>(size);
+  output->pbData = blob;
+  return 1;
+}
+
+BOOL DeskCrypt32::CryptUnprotectData(DATA_BLOB* input, LPWSTR* description, DATA_BLOB*, void*, void*, DWORD,
+                                     DATA_BLOB* output) {
+  if (input == nullptr || output == nullptr || (input->cbData > 0 && input->pbData == nullptr)) {
+    return Fail(ERROR_INVALID_PARAMETER);
+  }
+  if (description != nullptr) *description = nullptr;
+  if (input->cbData < kHeader + crypto_secretbox_MACBYTES ||
+      std::memcmp(input->pbData, kMagic, sizeof(kMagic)) != 0 || !Ready()) {
+    return Fail(NTE_BAD_KEY_STATE);
+  }
+  std::optional<Key> key = UserKey();
+  if (!key) return Fail(NTE_BAD_KEY_STATE);
+  std::size_t size = input->cbData - kHeader - crypto_secretbox_MACBYTES;
+  BYTE* plain = LocalBytes(size);
+  if (plain == nullptr) return Fail(ERROR_NOT_ENOUGH_MEMORY);
+  const unsigned char* nonce = input->pbData + sizeof(kMagic);
+  int opened = crypto_secretbox_open_easy(plain, input->pbData + kHeader, input->cbData - kHeader, nonce, key->data());
+  sodium_memzero(key->data(), key->size());
+  if (opened != 0) {
+    std::free(plain);
+    return Fail(NTE_BAD_KEY_STATE);
+  }
+  output->cbData = static_cast<DWORD>(size);
+  output->pbData = plain;
+  return 1;
+}
+
+HLOCAL DeskCrypt32::LocalFree(HLOCAL memory) {
+  std::free(memory);
+  return nullptr;
+}
+
+}  // namespace desk

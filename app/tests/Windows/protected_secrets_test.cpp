@@ -1,0 +1,145 @@
+#include <sys/stat.h>
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+
+#include <filesystem>
+
+#include "Windows/Dpapi.h"
+#include "Windows/DpapiSecretStore.h"
+#include "Windows/SystemFailureException.h"
+#include "Windows/Win32/Win32Constants.h"
+#include "Windows/desk_fixture.h"
+
+namespace {
+
+class ProtectedSecretsTest : public DeskTest {
+ protected:
+  QString Folder() const { return profile.path() + QStringLiteral("/data/secrets"); }
+  QString PathOf(const QString& key) const { return Folder() + QLatin1Char('/') + key + QStringLiteral(".dpapi"); }
+  static QByteArray Contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }
+  static void Put(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+  }
+  static mode_t ModeOf(const QString& path) {
+    struct stat status {};
+    stat(path.toStdString().c_str(), &status);
+    return status.st_mode & 0777;
+  }
+  template <class Call>
+  static SystemFailureException Refusal(Call call) {
+    try {
+      call();
+    } catch (const SystemFailureException& failure) {
+      return failure;
+    }
+    ADD_FAILURE() << "no refusal";
+    return SystemFailureException::Refused(QString());
+  }
+
+  DpapiSecretStore store{Folder()};
+  const QString key = QStringLiteral("account-session-cookies");
+};
+
+TEST_F(ProtectedSecretsTest, ASecretComesBackAndNeverLiesInTheClear) {
+  const QByteArray secret("session=4f2a9c; path=/");
+  store.Write(secret, key);
+  EXPECT_EQ(store.Read(key), secret);
+  QByteArray onDisk = Contents(PathOf(key));
+  EXPECT_FALSE(onDisk.isEmpty());
+  EXPECT_FALSE(onDisk.contains("4f2a9c"));
+  // Only the user can read the secret, the folder and the key under it.
+  EXPECT_EQ(ModeOf(PathOf(key)), 0600u);
+  EXPECT_EQ(ModeOf(Folder()), 0700u);
+  EXPECT_EQ(ModeOf(profile.path() + QStringLiteral("/profile/user.key")), 0600u);
+  EXPECT_EQ(ModeOf(profile.path() + QStringLiteral("/profile")), 0700u);
+
+  const QByteArray empty("");
+  store.Write(empty, QStringLiteral("Empty-1"));
+  EXPECT_EQ(store.Read(QStringLiteral("Empty-1")), empty);
+}
+
+TEST_F(ProtectedSecretsTest, WritingTwiceKeepsTheSecondAndNoTemporaryFile) {
+  store.Write("first", key);
+  store.Write("second", key);
+  EXPECT_EQ(store.Read(key), QByteArray("second"));
+  EXPECT_FALSE(QFile::exists(PathOf(key) + QStringLiteral(".tmp")));
+}
+
+TEST_F(ProtectedSecretsTest, AnInterruptedWriteKeepsTheOldSecret) {
+  store.Write("old", key);
+  // A crash while writing leaves half a temporary file: the secret itself is untouched.
+  Put(PathOf(key) + QStringLiteral(".tmp"), "PDP1 half");
+  EXPECT_EQ(store.Read(key), QByteArray("old"));
+  // A write that cannot finish is refused and leaves the old secret.
+  QFile::remove(PathOf(key) + QStringLiteral(".tmp"));
+  QDir().mkpath(PathOf(key) + QStringLiteral(".tmp/blocked"));
+  SystemFailureException failure = Refusal([&] { store.Write("new", key); });
+  EXPECT_EQ(failure.Kind(), SystemFailureKind::Refused);
+  EXPECT_TRUE(failure.Reason().startsWith(QStringLiteral("секрет «account-session-cookies» не записался: ")));
+  EXPECT_EQ(store.Read(key), QByteArray("old"));
+}
+
+TEST_F(ProtectedSecretsTest, KeysAreShortLatinIdentifiers) {
+  for (QString bad : {QStringLiteral("a b"), QStringLiteral("a.b"), QStringLiteral("../x"), QStringLiteral("a/b"),
+                      QStringLiteral("ключ"), QStringLiteral("a\\b"), QString()}) {
+    SCOPED_TRACE(bad.toStdString());
+    EXPECT_THROW(store.Write("x", bad), std::invalid_argument);
+    EXPECT_THROW(store.Read(bad), std::invalid_argument);
+    EXPECT_THROW(store.Remove(bad), std::invalid_argument);
+  }
+  // Refused before any file is touched, the user's key included.
+  EXPECT_FALSE(QFile::exists(Folder()));
+  EXPECT_FALSE(QFile::exists(profile.path() + QStringLiteral("/profile")));
+  try {
+    store.PathFor(QStringLiteral("a.b"));
+  } catch (const std::invalid_argument& failure) {
+    EXPECT_STREQ(failure.what(),
+                 "key: ключ «a.b» не годится: по контракту это короткий опознаватель из латиницы, цифр и дефиса");
+  }
+  EXPECT_EQ(store.PathFor(key), PathOf(key));
+  EXPECT_THROW(store.Write(QByteArray(), key), std::invalid_argument);
+}
+
+TEST_F(ProtectedSecretsTest, MissingSecretsAndFolders) {
+  EXPECT_EQ(store.Read(key), std::nullopt);
+  store.Remove(key);  // no folder at all
+  store.Write("x", QStringLiteral("other"));
+  store.Remove(key);  // folder, no file
+  store.Remove(QStringLiteral("other"));
+  EXPECT_EQ(store.Read(QStringLiteral("other")), std::nullopt);
+}
+
+TEST_F(ProtectedSecretsTest, DamagedAndForeignFilesAreRefused) {
+  Put(PathOf(key), "");
+  SystemFailureException empty = Refusal([&] { store.Read(key); });
+  EXPECT_EQ(empty.Reason(), QStringLiteral("секрет «account-session-cookies» пуст — запись испорчена"));
+
+  // A blob another user's key protected: the same store under another profile.
+  QTemporaryDir otherProfile;
+  driver.SetProfile(otherProfile.path().toStdString());
+  store.Write("someone else's", key);
+  driver.SetProfile((profile.path() + QStringLiteral("/profile")).toStdString());
+  for (const QByteArray& blob : {Contents(PathOf(key)), QByteArray("PDP1 not a box"), QByteArray("plain text")}) {
+    Put(PathOf(key), blob);
+    SystemFailureException foreign = Refusal([&] { store.Read(key); });
+    EXPECT_EQ(foreign.Kind(), SystemFailureKind::Refused);
+    EXPECT_EQ(foreign.WindowsCode(), static_cast<std::int32_t>(NTE_BAD_KEY_STATE));
+    EXPECT_TRUE(foreign.Reason().startsWith(QStringLiteral("DPAPI не расшифровал «секрет «account-session-cookies»»")));
+  }
+}
+
+TEST_F(ProtectedSecretsTest, ABrokenUserKeyIsNeverReplaced) {
+  Put(profile.path() + QStringLiteral("/profile/user.key"), "short");
+  SystemFailureException failure = Refusal([&] { Dpapi::Protect("x", QStringLiteral("проба")); });
+  EXPECT_TRUE(failure.Reason().startsWith(QStringLiteral("DPAPI не зашифровал «проба»")));
+  EXPECT_EQ(Contents(profile.path() + QStringLiteral("/profile/user.key")), QByteArray("short"));
+}
+
+}  // namespace
