@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Windows/Win32/Com.h"
+#include "Windows/Win32/Win32Constants.h"
 
 // The Core Audio interfaces the audio classes call, with only the methods they use.
 
@@ -15,7 +16,6 @@ inline constexpr DWORD AUDCLNT_STREAMFLAGS_LOOPBACK = 0x00020000;
 inline constexpr DWORD AUDCLNT_STREAMFLAGS_AUTOCONVERTPCM = 0x80000000;
 inline constexpr DWORD AUDCLNT_STREAMFLAGS_SRC_DEFAULT_QUALITY = 0x08000000;
 inline constexpr DWORD AUDCLNT_BUFFERFLAGS_SILENT = 0x2;
-inline constexpr HRESULT S_FALSE = 1;
 inline constexpr HRESULT E_NOTFOUND = static_cast<HRESULT>(0x80070490);
 inline constexpr HRESULT E_ACCESSDENIED = static_cast<HRESULT>(0x80070005);
 inline constexpr HRESULT AUDCLNT_E_NOT_INITIALIZED = static_cast<HRESULT>(0x88890001);

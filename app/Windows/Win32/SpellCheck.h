@@ -1,11 +1,11 @@
 #pragma once
 
 #include "Windows/Win32/Com.h"
+#include "Windows/Win32/Win32Constants.h"
 
 // The system spell checker's interfaces, with only the methods the program calls and those before
 // them (a COM method is found by its position).
 
-inline constexpr HRESULT S_FALSE = 1;
 inline constexpr DWORD COINIT_MULTITHREADED = 0;
 inline constexpr DWORD CLSCTX_INPROC_SERVER = 1;
 

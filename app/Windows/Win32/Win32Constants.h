@@ -53,6 +53,7 @@ inline constexpr DWORD ERROR_INVALID_THREAD_ID = 1444;
 
 // COM results.
 inline constexpr HRESULT S_OK = 0;
+inline constexpr HRESULT S_FALSE = 1;
 inline constexpr HRESULT E_NOINTERFACE = static_cast<HRESULT>(0x80004002);
 inline constexpr HRESULT E_POINTER = static_cast<HRESULT>(0x80004003);
 inline constexpr HRESULT E_INVALIDARG = static_cast<HRESULT>(0x80070057);
