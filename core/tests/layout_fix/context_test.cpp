@@ -121,6 +121,9 @@ TEST(LayoutFixEnglishShape, TechnicalTokensOnlyWhenTheirLettersMakeNoCyrillicWor
       {U"шт1", U"in1", false},
       {U"123", U"123", false},         // no segment has letters
       {U"ьфш", U"mai", false},         // neither digit nor inner dot
+      {U"ршт1", U"hin1", false},       // its letters make a possible word
+      {U"йцу1", U"qwe1", true},
+      {U"мшь9", U"vim9", true},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(english_shape_keeps_typed(ru, c.typed, c.english), c.keeps) << static_cast<int>(c.english.size());

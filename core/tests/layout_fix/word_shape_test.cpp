@@ -84,6 +84,7 @@ TEST(LayoutFixWordShape, BlockingKinds) {
   EXPECT_FALSE(letters_unlike_cyrillic(U"123", ru));   // no letters
   EXPECT_FALSE(letters_unlike_cyrillic(U"qwe1", en));  // only Russian and Ukrainian are judged
   EXPECT_FALSE(letters_unlike_cyrillic(U"при1", ru));
+  EXPECT_TRUE(letters_unlike_cyrillic(U"йцу1", ru));  // no word of either language holds йцу
 }
 
 TEST(LayoutFixWordShape, EnglishApostrophes) {
