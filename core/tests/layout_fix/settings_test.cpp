@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "entry_call.h"
+#include "layout_fix/abbreviation/abbreviation.h"
+#include "layout_fix/layout_fix/language.h"
 #include "layout_fix_test_layouts.h"
 
 namespace pelko::testing {
@@ -159,6 +161,31 @@ TEST(LayoutFixAbbreviations, CheckRefusesWithTheReadingInTheWay) {
                               R"({"language":"en","word":"abc"})", R"({"language":"en","word":"abc","layouts":[],"replacing":5})"}) {
     EXPECT_FALSE(call(pelko_layout_fix_abbreviation_check, request)) << request;
   }
+}
+
+TEST(LayoutFixAbbreviations, CapitalsOfTheOtherScriptSpellAnAbbreviation) {
+  using namespace layout_fix;
+  Value english = english_layout();
+  english["table"].update({{"35s", "H"}, {"20s", "T"}, {"50s", "M"}, {"38s", "L"}});
+  Value russian = russian_layout();
+  russian["table"].update({{"35s", "Р"}, {"20s", "Е"}, {"50s", "Ь"}, {"38s", "Д"}});
+  Value ukrainian = russian;
+  ukrainian["id"] = "uk";
+  ukrainian["language"] = "uk";
+  const auto layouts = layouts_from_json(Value{english, russian, ukrainian}, {}, LayoutLanguages::layout_rules);
+  const std::vector<KeyCode> html = {{35, true}, {20, true}, {50, true}, {38, true}};
+  EXPECT_TRUE(short_word_abbreviation(layouts[1], html, {&layouts[0], &layouts[2]}, {}));
+  EXPECT_FALSE(short_word_abbreviation(layouts[1], html, {&layouts[2]}, {}));
+  EXPECT_FALSE(short_word_abbreviation(layouts[0], html, {&layouts[1]}, {}));  // HTML as typed
+  EXPECT_FALSE(short_word_abbreviation(layouts[1], {html[0], html[1]}, {&layouts[0]}, {}));
+  // The comma key gives no letter in English: the keys spell nothing there.
+  EXPECT_FALSE(short_word_abbreviation(layouts[1], {html[0], html[1], {51}}, {&layouts[0]}, {}));
+
+  EXPECT_TRUE(english_all_caps_abbreviation(en, U"THE"));
+  EXPECT_TRUE(english_all_caps_abbreviation(en, U"BASH"));  // a technical word
+  EXPECT_FALSE(english_all_caps_abbreviation(en, U"Html"));
+  EXPECT_FALSE(english_all_caps_abbreviation(en, U"QZX"));
+  EXPECT_FALSE(english_all_caps_abbreviation(ru, U"THE"));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "layout_fix/layout_fix/layout.h"
 #include "layout_fix/layout_fix/letters.h"
 #include "layout_fix/layout_fix/record.h"
+#include "layout_fix/lexicon/lexicon.h"
 #include "layout_fix/score/tables.h"
 #include "text/code_points.h"
 #include "text/trim.h"
@@ -125,6 +126,35 @@ bool builtin_abbreviation_contains(std::uint8_t language, std::u32string_view wo
   if (language > uk) return false;
   const auto& list = abbreviation_list(language);
   return std::find(list.begin(), list.end(), canonical) != list.end() && !set_holds(sets.removed, language, canonical);
+}
+
+bool english_all_caps_abbreviation(std::uint8_t language, std::u32string_view chars) {
+  if (language != en || !std::all_of(chars.begin(), chars.end(), is_upper_letter)) return false;
+  const std::string low = text::to_utf8(lower_chars(chars));
+  const auto found = frequency_lookup(en, low);
+  if (found && !found->capitalised) return true;
+  if (chars.size() == 4 && lexicon_contains(en, low)) return true;
+  return is_technical_short_word(en, chars);
+}
+
+bool short_word_abbreviation(const DecodedLayout& active, const std::vector<KeyCode>& keys,
+                             const std::vector<const DecodedLayout*>& layouts, const AbbreviationSets& sets) {
+  if (keys.size() < 3 || keys.size() > 4) return false;
+  const auto letters = keys_to_letters(active, keys);
+  if (letters && builtin_abbreviation_contains(active.language, *letters, sets)) return false;
+  bool known = false;
+  if (letters) {
+    const std::string low = text::to_utf8(lower_chars(*letters));
+    known = frequency_lookup(active.language, low).has_value() || lexicon_contains(active.language, low);
+  }
+  for (const DecodedLayout* layout : layouts) {
+    if (layout->language == active.language || (layout->language != en && active.language != en)) continue;
+    const auto other = keys_to_letters(*layout, keys);
+    if (!other) continue;
+    if (builtin_abbreviation_contains(layout->language, *other, sets)) return true;
+    if (!known && english_all_caps_abbreviation(layout->language, *other)) return true;
+  }
+  return false;
 }
 
 json::Value normalize_abbreviation_settings(const std::map<std::string, std::vector<std::string>>* side) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "json/value.h"
+#include "layout_fix/layout_fix/layout.h"
 
 namespace pelko::layout_fix {
 
@@ -35,6 +36,14 @@ std::string canonical_abbreviation(std::string_view text);
 
 // A word of 3 or 4 capitals that the effective list of the language holds.
 bool builtin_abbreviation_contains(std::uint8_t language, std::u32string_view word, const AbbreviationSets& sets);
+
+// Capitals of an English word the engine accepts as meant: a frequent word, a four-letter lexicon word
+// or a technical short word.
+bool english_all_caps_abbreviation(std::uint8_t language, std::u32string_view chars);
+
+// Three or four keys that are no abbreviation as typed but spell one in a layout of the other script.
+bool short_word_abbreviation(const DecodedLayout& active, const std::vector<KeyCode>& keys,
+                             const std::vector<const DecodedLayout*>& layouts, const AbbreviationSets& sets);
 
 // One side of the stored edits in canonical form: {"en": [...], "ru": [...], "uk": [...]}.
 json::Value normalize_abbreviation_settings(const std::map<std::string, std::vector<std::string>>* side);

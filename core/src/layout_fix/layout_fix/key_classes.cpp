@@ -66,11 +66,11 @@ std::vector<KeyCode> typo_boundary_keys(const DecodedLayout& layout) {
   return keys;
 }
 
-int history_limit(const json::Value* look_back) {
-  if (look_back == nullptr || !look_back->is_number()) return 15;
-  const double value = look_back->get<double>();
-  if (!std::isfinite(value)) return 15;
-  return static_cast<int>(std::clamp(std::round(value), 1.0, 5.0));
+LookBack look_back_from_json(const json::Value* value) {
+  if (value == nullptr || !value->is_number()) return {};
+  const double number = value->get<double>();
+  if (!std::isfinite(number)) return {};
+  return {static_cast<std::size_t>(std::clamp(std::round(number), 1.0, 5.0)), false};
 }
 
 json::Value key_classes_for_layouts(const json::Value& request) {
@@ -103,7 +103,7 @@ json::Value key_classes_for_layouts(const json::Value& request) {
 
   return {{"ambiguous", key_texts(ambiguous)},
           {"boundary", key_texts(boundary)},
-          {"historyLimit", history_limit(keys.find("lookBack"))},
+          {"historyLimit", look_back_from_json(keys.find("lookBack")).limit},
           {"typoLanguages", std::move(typo_languages)},
           {"typoLayouts", std::move(typo_layouts)}};
 }

@@ -53,4 +53,12 @@ std::optional<std::uint32_t> parse_bounded_unsigned(std::string_view text, std::
   return number;
 }
 
+std::optional<BoundaryKey> parse_boundary_key(std::string_view text) {
+  if (text == "tab") return BoundaryKey{BoundaryKey::Kind::tab, {}};
+  if (text == "enter") return BoundaryKey{BoundaryKey::Kind::enter, {}};
+  const auto key = parse_key_code(text);
+  if (!key) return std::nullopt;
+  return BoundaryKey{BoundaryKey::Kind::key, *key};
+}
+
 }  // namespace pelko::layout_fix

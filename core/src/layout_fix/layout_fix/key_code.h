@@ -36,6 +36,15 @@ std::optional<KeyCode> parse_key_code(std::string_view text);
 
 std::string key_code_text(const KeyCode& key);
 
+// The key that ended a word: an ordinary key, or Tab or Enter (sent as "tab" and "enter").
+struct BoundaryKey {
+  enum class Kind : std::uint8_t { key, tab, enter };
+  Kind kind = Kind::key;
+  KeyCode key;
+};
+
+std::optional<BoundaryKey> parse_boundary_key(std::string_view text);
+
 // Decimal digits after an optional '+', at most `max`; none for anything else.
 std::optional<std::uint32_t> parse_bounded_unsigned(std::string_view text, std::uint32_t max);
 

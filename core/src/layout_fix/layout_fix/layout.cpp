@@ -5,6 +5,7 @@
 #include "layout_fix/layout_fix/language.h"
 #include "layout_fix/layout_fix/letters.h"
 #include "layout_fix/layout_fix/record.h"
+#include "text/code_points.h"
 #include "text/utf8.h"
 
 namespace pelko::layout_fix {
@@ -67,6 +68,12 @@ std::vector<DecodedLayout> layouts_from_json(const json::Value& layouts, const K
   return decoded;
 }
 
+const DecodedLayout* layout_with_id(const std::vector<DecodedLayout>& layouts, const std::optional<std::string>& id) {
+  if (!id) return nullptr;
+  const auto found = std::find_if(layouts.begin(), layouts.end(), [&](const DecodedLayout& l) { return l.id == *id; });
+  return found == layouts.end() ? nullptr : &*found;
+}
+
 KeyPositions key_positions_from_json(const json::Value* positions) {
   KeyPositions read;
   if (positions == nullptr || !positions->is_object()) return read;
@@ -94,6 +101,17 @@ std::optional<char32_t> layout_map_char(const DecodedLayout& layout, const KeyCo
   const auto shifted = layout.key_chars.find(KeyCode{key.number, true, false});
   if (shifted == layout.key_chars.end()) return std::nullopt;
   return shifted->second;
+}
+
+std::optional<std::u32string> layout_chars_of_keys(const DecodedLayout& layout, std::span<const KeyCode> keys) {
+  std::u32string chars;
+  chars.reserve(keys.size());
+  for (const auto& key : keys) {
+    const auto c = layout_map_char(layout, key);
+    if (!c) return std::nullopt;
+    chars += *c;
+  }
+  return chars;
 }
 
 std::uint16_t layout_key_position(const DecodedLayout& layout, std::uint16_t key_number) {
@@ -140,6 +158,30 @@ std::unordered_map<char32_t, KeyCode> layout_alphabet(const DecodedLayout& layou
 char32_t convert_char_with_fallback(const DecodedLayout& candidate, const DecodedLayout& active, const KeyCode& key) {
   if (const auto c = layout_map_char(candidate, key); c && !is_word_char(*c) && !is_apostrophe(*c)) return *c;
   return layout_map_char(active, key).value_or(U' ');
+}
+
+std::optional<char32_t> key_to_char(const DecodedLayout& layout, const BoundaryKey& key) {
+  switch (key.kind) {
+    case BoundaryKey::Kind::tab: return U'\t';
+    case BoundaryKey::Kind::enter: return U'\n';
+    case BoundaryKey::Kind::key: break;
+  }
+  return layout_map_char(layout, key.key);
+}
+
+std::string typed_text_with_boundary(const DecodedLayout& candidate, const DecodedLayout& active,
+                                     std::span<const KeyCode> before, std::u32string_view converted,
+                                     std::span<const KeyCode> after, const std::optional<BoundaryKey>& boundary) {
+  std::u32string text;
+  text.reserve(before.size() + converted.size() + after.size() + 1);
+  for (const auto& key : before) text += convert_char_with_fallback(candidate, active, key);
+  text += converted;
+  for (const auto& key : after) text += convert_char_with_fallback(candidate, active, key);
+  if (boundary) {
+    text += boundary->kind == BoundaryKey::Kind::key ? convert_char_with_fallback(candidate, active, boundary->key)
+                                                     : *key_to_char(active, *boundary);
+  }
+  return text::to_utf8(text);
 }
 
 }  // namespace pelko::layout_fix

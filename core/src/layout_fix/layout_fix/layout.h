@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -36,11 +37,17 @@ std::vector<DecodedLayout> layouts_from_json(const json::Value& layouts, const K
 std::optional<DecodedLayout> read_raw_layout(const json::Value& element, const KeyPositions& positions,
                                              LayoutLanguages languages);
 
+// The first layout with the id; none without an id or such a layout.
+const DecodedLayout* layout_with_id(const std::vector<DecodedLayout>& layouts, const std::optional<std::string>& id);
+
 // The `keyPositions` object: member "65" with value "2,1" puts key 65 at row 2, column 1.
 KeyPositions key_positions_from_json(const json::Value* positions);
 
 // The character the key types; Shift with Caps Lock falls back to the plain key on a letter.
 std::optional<char32_t> layout_map_char(const DecodedLayout& layout, const KeyCode& key);
+
+// What the keys type in the layout; none when one of them types nothing.
+std::optional<std::u32string> layout_chars_of_keys(const DecodedLayout& layout, std::span<const KeyCode> keys);
 
 std::uint16_t layout_key_position(const DecodedLayout& layout, std::uint16_t key_number);
 
@@ -53,6 +60,15 @@ std::unordered_map<char32_t, KeyCode> layout_alphabet(const DecodedLayout& layou
 
 // How a key outside a converted word shows in the converted text: punctuation stays punctuation.
 char32_t convert_char_with_fallback(const DecodedLayout& candidate, const DecodedLayout& active, const KeyCode& key);
+
+// Tab and Enter type a tab and a line feed, any other key its character.
+std::optional<char32_t> key_to_char(const DecodedLayout& layout, const BoundaryKey& key);
+
+// A word re-typed in the candidate layout: the keys around the converted part and the boundary keep
+// their punctuation by the fallback rule.
+std::string typed_text_with_boundary(const DecodedLayout& candidate, const DecodedLayout& active,
+                                     std::span<const KeyCode> before, std::u32string_view converted,
+                                     std::span<const KeyCode> after, const std::optional<BoundaryKey>& boundary);
 
 // The layout's keys in key-list order.
 std::vector<KeyCode> sorted_keys(const DecodedLayout& layout);

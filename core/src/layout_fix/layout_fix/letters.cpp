@@ -1,11 +1,17 @@
 #include "layout_fix/layout_fix/letters.h"
 
+#include <algorithm>
+
 #include <unicode/uchar.h>
 
 #include "text/code_points.h"
 #include "text/unicode.h"
 
 namespace pelko::layout_fix {
+
+std::size_t letters_without_apostrophes(std::u32string_view word) {
+  return static_cast<std::size_t>(std::count_if(word.begin(), word.end(), [](char32_t c) { return !is_apostrophe(c); }));
+}
 
 bool is_letter(char32_t c) {
   return (c < 0x80 && ((c | 0x20) >= U'a' && (c | 0x20) <= U'z')) || (c >= 0xAA && text::is_alphabetic(c));

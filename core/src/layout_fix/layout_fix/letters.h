@@ -10,6 +10,9 @@ constexpr bool is_apostrophe(char32_t c) {
   return c == U'\'' || c == U'`' || c == U'\u02BC' || c == U'\u2018' || c == U'\u2019';
 }
 
+// The characters of a word that are no apostrophe forms: the length that the short-word tests count.
+std::size_t letters_without_apostrophes(std::u32string_view word);
+
 // An ASCII letter, or from U+00AA on a character with the Unicode Alphabetic property.
 bool is_letter(char32_t c);
 

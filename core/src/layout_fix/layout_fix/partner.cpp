@@ -9,12 +9,6 @@
 namespace pelko::layout_fix {
 namespace {
 
-const DecodedLayout* layout_with_id(const std::vector<DecodedLayout>& layouts, const std::optional<std::string>& id) {
-  if (!id) return nullptr;
-  const auto found = std::find_if(layouts.begin(), layouts.end(), [&](const DecodedLayout& l) { return l.id == *id; });
-  return found == layouts.end() ? nullptr : &*found;
-}
-
 const DecodedLayout* first_of_language(const std::vector<DecodedLayout>& layouts, std::uint8_t language) {
   const auto found = std::find_if(layouts.begin(), layouts.end(),
                                   [&](const DecodedLayout& l) { return l.language == language; });

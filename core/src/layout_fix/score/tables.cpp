@@ -53,10 +53,6 @@ WordSet build_word_set(std::string_view text) {
   return words;
 }
 
-std::size_t letters_without_apostrophes(std::u32string_view word) {
-  return static_cast<std::size_t>(std::count_if(word.begin(), word.end(), [](char32_t c) { return !is_apostrophe(c); }));
-}
-
 std::string lookup_key_of(std::uint8_t language, std::u32string_view word) {
   return lookup_key(language, text::to_utf8(word));
 }

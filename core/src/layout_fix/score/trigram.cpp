@@ -10,16 +10,6 @@ namespace {
 
 constexpr float never_seen_cost = 300.0f;
 
-std::optional<std::size_t> symbol_of(const ScoreTable& table, char32_t c, bool russian) {
-  if (is_apostrophe(c)) return table.letters.size() + 1;
-  const std::u32string lowered = lower_chars(c);
-  if (lowered.size() != 1) return std::nullopt;
-  const char32_t letter = russian && lowered[0] == U'ё' ? U'е' : lowered[0];
-  const auto at = table.letters.find(letter);
-  if (at == std::u32string::npos) return std::nullopt;
-  return at;
-}
-
 std::u32string without_underscores(std::u32string_view word) {
   std::u32string kept;
   for (const char32_t c : word) {
@@ -30,11 +20,21 @@ std::u32string without_underscores(std::u32string_view word) {
 
 }  // namespace
 
+std::optional<std::size_t> alphabet_index_of_char(const ScoreTable& table, char32_t c, bool russian) {
+  if (is_apostrophe(c)) return table.letters.size() + 1;
+  const std::u32string lowered = lower_chars(c);
+  if (lowered.size() != 1) return std::nullopt;
+  const char32_t letter = russian && lowered[0] == U'ё' ? U'е' : lowered[0];
+  const auto at = table.letters.find(letter);
+  if (at == std::u32string::npos) return std::nullopt;
+  return at;
+}
+
 std::optional<std::vector<std::uint8_t>> trigram_scores(const ScoreTable& table, std::u32string_view word, bool russian) {
   const std::size_t boundary = table.letters.size();
   std::vector<std::size_t> symbols{boundary};
   for (const char32_t c : word) {
-    const auto symbol = symbol_of(table, c, russian);
+    const auto symbol = alphabet_index_of_char(table, c, russian);
     if (!symbol) return std::nullopt;
     symbols.push_back(*symbol);
   }

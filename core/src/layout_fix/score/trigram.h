@@ -16,6 +16,10 @@ struct TrigramScore {
   bool no_score = false;    // a character outside the language's letters; mean 300
 };
 
+// A character's symbol in the table: its one-character lower-case form among the letters (ё as е for
+// Russian), or the apostrophe symbol; none for anything else.
+std::optional<std::size_t> alphabet_index_of_char(const ScoreTable& table, char32_t c, bool russian);
+
 // The cost of every three-symbol window of the word framed by boundaries; none when a character is
 // not one of the table's letters or an apostrophe form.
 std::optional<std::vector<std::uint8_t>> trigram_scores(const ScoreTable& table, std::u32string_view word, bool russian);
