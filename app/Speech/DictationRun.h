@@ -28,24 +28,24 @@ class DictationRun {
   using Chunk = std::function<void(const std::vector<float>&)>;
 
   struct Options {
-    std::shared_ptr<SampleCapture> Capture;
-    SlidingWindow::Parse Parse;
-    std::function<QString(const QString&)> Substitute;
-    std::shared_ptr<SileroSilenceWatcher> SilenceWatcher;
-    std::function<bool()> KeepSessionAudio;
-    std::function<bool()> PauseWhenOvergrown;
-    std::optional<double> WindowSeconds;
-    std::optional<std::int32_t> StepSamples;
-    std::function<bool()> DraftsWanted;
-    std::optional<LiveDraftTuning> Tuning;
-    std::function<std::int32_t()> StepOverride;
-    std::function<bool()> SecretaryWanted;
+    std::shared_ptr<SampleCapture> Capture{};
+    SlidingWindow::Parse Parse{};
+    std::function<QString(const QString&)> Substitute{};
+    std::shared_ptr<SileroSilenceWatcher> SilenceWatcher{};
+    std::function<bool()> KeepSessionAudio{};
+    std::function<bool()> PauseWhenOvergrown{};
+    std::optional<double> WindowSeconds{};
+    std::optional<std::int32_t> StepSamples{};
+    std::function<bool()> DraftsWanted{};
+    std::optional<LiveDraftTuning> Tuning{};
+    std::function<std::int32_t()> StepOverride{};
+    std::function<bool()> SecretaryWanted{};
     // Called on the worker with every chunk fed to the window, and on the capture thread with
     // every chunk as it arrives.
-    Chunk SamplesFed;
-    Chunk SamplesCaptured;
+    Chunk SamplesFed{};
+    Chunk SamplesCaptured{};
     // Timing marks of the dictation (a label and a text).
-    std::function<void(const QString&, const QString&)> Mark;
+    std::function<void(const QString&, const QString&)> Mark{};
   };
 
   explicit DictationRun(Options options);

@@ -1,0 +1,121 @@
+#include "Speech/DictationReportAudio.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QUuid>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <stdexcept>
+
+#include "Foundation/AppFolders.h"
+#include "Foundation/CoreBridge/BugReportAndLog.h"
+#include "Windows/SystemFailureException.h"
+
+namespace {
+
+constexpr std::uint32_t kSampleRate = 16000;
+
+void Cancelled(const std::stop_token& cancellation) {
+  if (cancellation.stop_requested()) throw std::runtime_error("cancelled");
+}
+
+template <class T>
+void Put(QByteArray& bytes, T value) {
+  char raw[sizeof(T)];
+  std::memcpy(raw, &value, sizeof(T));
+  bytes.append(raw, sizeof(T));
+}
+
+// 16-bit integer PCM, mono, 16 kHz.
+QByteArray Wave(const std::vector<float>& samples) {
+  const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
+  QByteArray bytes;
+  bytes.reserve(static_cast<qsizetype>(44 + dataBytes));
+  bytes.append("RIFF");
+  Put<std::uint32_t>(bytes, 36 + dataBytes);
+  bytes.append("WAVEfmt ");
+  Put<std::uint32_t>(bytes, 16);
+  Put<std::uint16_t>(bytes, 1);
+  Put<std::uint16_t>(bytes, 1);
+  Put<std::uint32_t>(bytes, kSampleRate);
+  Put<std::uint32_t>(bytes, kSampleRate * 2);
+  Put<std::uint16_t>(bytes, 2);
+  Put<std::uint16_t>(bytes, 16);
+  bytes.append("data");
+  Put<std::uint32_t>(bytes, dataBytes);
+  for (const float sample : samples) {
+    const float clamped = std::isfinite(sample) ? std::clamp(sample, -1.0f, 1.0f) : 0.0f;
+    Put<std::int16_t>(bytes, static_cast<std::int16_t>(std::lround(clamped * 32767.0f)));
+  }
+  return bytes;
+}
+
+QByteArray ReadAll(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+}  // namespace
+
+QString DictationReportAudio::Folder() {
+  // Never the shared temporary folder: another user could create it first or read from it.
+  const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+  const QString base = runtime.isEmpty() ? AppFolders::Root() : QString::fromLocal8Bit(runtime);
+  return QDir(base).filePath(QStringLiteral("Pelkovox-reports"));
+}
+
+DictationReportAudio::DictationReportAudio(const std::vector<float>& samples) {
+  const QString folder = Folder();
+  if (!QDir().mkpath(folder) || QFileInfo(folder).ownerId() != ::getuid() ||
+      !QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)) {
+    throw SystemFailureException::Refused(QStringLiteral("папка отчётов «%1» недоступна").arg(folder));
+  }
+  path_ = QDir(folder).filePath(QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral(".wav"));
+  QFile file(path_);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || file.write(Wave(samples)) < 0) {
+    throw SystemFailureException::Refused(QStringLiteral("запись «%1» не удалась: %2").arg(path_, file.errorString()));
+  }
+}
+
+std::optional<DictationReportAudio::Attachment> DictationReportAudio::Take(std::stop_token cancellation) {
+  Cancelled(cancellation);
+  const qint64 wavBytes = QFileInfo(path_).size();
+  QString choice = QString::fromStdString(
+      CoreBridge::BugReportAudioChoice({{"wavBytes", wavBytes}}).value("choice", std::string()));
+  if (choice == QStringLiteral("encodeM4a")) {
+    // No compressed form can be made here: the core hears that compression failed and the WAV
+    // came back.
+    choice = QString::fromStdString(
+        CoreBridge::BugReportAudioChoice({{"wavBytes", wavBytes}, {"m4aBytes", nullptr}, {"encodeFailed", true}})
+            .value("choice", std::string()));
+  }
+  Cancelled(cancellation);
+  if (choice == QStringLiteral("none")) return std::nullopt;
+  if (choice == QStringLiteral("m4a")) {
+    return Attachment{ReadAll(path_.chopped(4) + QStringLiteral(".m4a")), QStringLiteral("dictation.m4a"),
+                      QStringLiteral("audio/mp4")};
+  }
+  return Attachment{ReadAll(path_), QStringLiteral("dictation.wav"), QStringLiteral("audio/wav")};
+}
+
+void DictationReportAudio::Dispose() {
+  if (path_.isEmpty()) return;
+  const QString m4a = path_.chopped(4) + QStringLiteral(".m4a");
+  Delete(path_);
+  Delete(m4a);
+  Delete(m4a + QStringLiteral(".writing.m4a"));
+  path_.clear();
+}
+
+void DictationReportAudio::CleanPreviousLaunch() {
+  const QDir folder(Folder());
+  if (!folder.exists()) return;
+  for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden)) Delete(folder.filePath(name));
+}
+
+void DictationReportAudio::Delete(const QString& path) { QFile::remove(path); }

@@ -1,0 +1,17 @@
+#include "Speech/WindowParse.h"
+
+#include "Speech/WordStarts.h"
+
+namespace {
+
+constexpr std::int32_t kSampleRate = 16000;
+
+}  // namespace
+
+SlidingWindow::Heard WindowParse(SherpaRecognizer& recognizer, const std::vector<float>& samples) {
+  const auto [tokens, times] =
+      recognizer.TokensWithTimes(samples.data(), static_cast<std::int32_t>(samples.size()), kSampleRate);
+  const auto [words, starts] =
+      WordStarts::CleanUnknown(WordStarts::Words(tokens), WordStarts::From(tokens, times, kSampleRate));
+  return {words.join(QLatin1Char(' ')), starts};
+}
