@@ -38,7 +38,9 @@ TEST(AppLogOverFake, KeepsDictatedTextOutOfTheLog) {
       << log.toStdString();
   EXPECT_TRUE(log.contains(QStringLiteral("модель пошла по кругу на 24 токене"))) << log.toStdString();
   for (const QString& word : dictated.split(QLatin1Char(' '))) {
-    if (word.size() > 1) EXPECT_FALSE(log.contains(word)) << word.toStdString() << " in " << log.toStdString();
+    if (word.size() > 1) {
+      EXPECT_FALSE(log.contains(word)) << word.toStdString() << " in " << log.toStdString();
+    }
   }
 }
 
