@@ -1,6 +1,7 @@
 #include "Foundation/AppLog.h"
 
 #include "Foundation/AppFolders.h"
+#include "Foundation/CoreRefusedException.h"
 #include "Foundation/CoreBridge/BugReportAndLog.h"
 #include "Foundation/LogFile.h"
 #include "Foundation/NativeModule.h"
@@ -33,6 +34,19 @@ LogFile& Log() {
 }  // namespace
 
 void AppLog::Note(const QString& message) { Log().Note(message); }
+
+void AppLog::NoteFailure(const QString& what, const std::exception& failure) {
+  QString text;
+  if (const auto* refused = dynamic_cast<const CoreRefusedException*>(&failure)) {
+    text = refused->LogMessage();
+  } else {
+    text = QString::fromUtf8(failure.what());
+    // The language model's loop failure quotes the end of its answer, which may repeat dictation.
+    const qsizetype quote = text.indexOf(QStringLiteral(": …"));
+    if (quote >= 0) text.truncate(quote);
+  }
+  Note(what + QStringLiteral(": ") + text);
+}
 
 void AppLog::MarkLaunch(const QString& version) { Note(LaunchLine(version, QDateTime::currentDateTime())); }
 

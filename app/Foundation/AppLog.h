@@ -4,6 +4,8 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
+#include <exception>
+
 // The program's one log, "dictation.log" in the data folder: one Russian message per line. It is
 // written only while the user consents to reports and erased when that consent is withdrawn.
 // Never log dictated text, secrets or tokens.
@@ -12,6 +14,9 @@ class AppLog {
   AppLog() = delete;
 
   static void Note(const QString& message);
+  // Notes `what`, ": " and what of the failure may be logged: a core refusal names its entry
+  // without the request, and an engine's quote of its own output (after ": …") is left out.
+  static void NoteFailure(const QString& what, const std::exception& failure);
   // The launch line, noted once per start.
   static void MarkLaunch(const QString& version);
   static void StartFresh();

@@ -1,13 +1,20 @@
 #include "Foundation/CoreRefusedException.h"
 
-CoreRefusedException::CoreRefusedException(const QString& entry, const QString& request)
-    : CoreRefusedException(entry, request, QStringLiteral("Ядро отказалось разбирать запрос к ") + entry +
-                                               QStringLiteral(": ") + request) {}
+namespace {
 
-CoreRefusedException::CoreRefusedException(const QString& entry, const QString& request, const QString& message)
-    : entry_(entry), request_(request), message_(message.toStdString()) {}
+QString RefusedHead(const QString& entry) { return QStringLiteral("Ядро отказалось разбирать запрос к ") + entry; }
+
+}  // namespace
+
+CoreRefusedException::CoreRefusedException(const QString& entry, const QString& request)
+    : CoreRefusedException(entry, request, RefusedHead(entry) + QStringLiteral(": ") + request, RefusedHead(entry)) {}
+
+CoreRefusedException::CoreRefusedException(const QString& entry, const QString& request, const QString& message,
+                                           const QString& logMessage)
+    : entry_(entry), request_(request), message_(message.toStdString()), logMessage_(logMessage) {}
 
 CoreRefusedException CoreRefusedException::MissingField(const QString& entry, const QString& field,
                                                         const QString& request) {
-  return {entry, request, QStringLiteral("В ответе ") + entry + QStringLiteral(" нет поля «") + field + QStringLiteral("»")};
+  const QString message = QStringLiteral("В ответе ") + entry + QStringLiteral(" нет поля «") + field + QStringLiteral("»");
+  return {entry, request, message, message};
 }

@@ -45,7 +45,7 @@ void DictationMicrophoneStore::Save(const Choice& choice) const {
   stored["id"] = Node(choice.Id);
   stored["name"] = Node(choice.Name);
   stored["rememberTarget"] = choice.RememberTarget;
-  StoreFile::WriteInPlace(path_, QString::fromStdString(stored.dump()));
+  StoreFile::Write(path_, QString::fromStdString(stored.dump()));
   Q_EMIT Events().Changed();
 }
 

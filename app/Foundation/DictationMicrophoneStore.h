@@ -33,7 +33,7 @@ class DictationMicrophoneStore {
 
   // The stored choice; the empty choice (none, none, true) when the file is missing or unreadable.
   Choice Load() const;
-  // Writes {"id", "name", "rememberTarget"} in place, then raises Changed; a failure reaches the
+  // Writes {"id", "name", "rememberTarget"}, then raises Changed; a failure reaches the
   // caller and raises nothing.
   void Save(const Choice& choice) const;
   // Deletes the file (input/output failures ignored), then raises Changed.

@@ -14,7 +14,8 @@ QString Filled(QString path, const QString& name, const QString& value) {
 
 QUrl Endpoint::Address(const QString& path, const QString& scheme) const {
   const QUrl address(scheme + QStringLiteral("://") + Host + QLatin1Char('/') + path);
-  if (!address.isValid() || address.isRelative()) throw std::invalid_argument(address.errorString().toStdString());
+  // The platform's description quotes the address, which may carry filled-in values: not kept.
+  if (!address.isValid() || address.isRelative()) throw std::invalid_argument("адрес не собрался");
   return address;
 }
 

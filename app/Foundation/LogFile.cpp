@@ -7,6 +7,8 @@
 
 #include <optional>
 
+#include "Foundation/StoreFile.h"
+
 namespace {
 
 // The lines of a text as a line reader splits them: at "\n", "\r\n" or "\r"; a final line end
@@ -93,10 +95,12 @@ void LogFile::Trim() {
   while (size > maxBytes_ && first < lines.size()) size -= lines[first++].toUtf8().size() + 1;
   lines = lines.mid(first);
 
-  QFile file(path_);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
-  const QByteArray text = (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
-  if (file.write(text) != text.size()) return;
+  // Through a temporary file: a trim cut short keeps the whole old log.
+  try {
+    StoreFile::Write(path_, lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+  } catch (const StoreException&) {
+    return;
+  }
   lineCount_ = lines.size();
 }
 

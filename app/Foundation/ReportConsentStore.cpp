@@ -41,7 +41,7 @@ void ReportConsentStore::Save(bool consent) const {
     const std::lock_guard guard(Lock());
     if (sharedConsent_) declinedInThisProcess = !consent;
     try {
-      StoreFile::WriteInPlace(path_, consent ? QStringLiteral("yes") : QStringLiteral("no"));
+      StoreFile::Write(path_, consent ? QStringLiteral("yes") : QStringLiteral("no"));
     } catch (const StoreException&) {
     }
   }

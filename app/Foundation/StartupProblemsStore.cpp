@@ -1,7 +1,5 @@
 #include "Foundation/StartupProblemsStore.h"
 
-#include <QtCore/QUuid>
-
 #include <algorithm>
 
 #include "Foundation/AppFolders.h"
@@ -37,14 +35,8 @@ void StartupProblemsStore::Save(const QSet<QString>& problems) const {
   nlohmann::json array = nlohmann::json::array();
   for (const QString& problem : sorted) array.push_back(problem.toStdString());
 
-  const QString temporary =
-      path_ + QLatin1Char('.') + QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral(".tmp");
   try {
-    StoreFile::WriteThrough(path_, temporary, QString::fromStdString(array.dump()));
+    StoreFile::Write(path_, QString::fromStdString(array.dump()));
   } catch (const StoreException&) {
-    try {
-      StoreFile::Delete(temporary);
-    } catch (const StoreException&) {
-    }
   }
 }

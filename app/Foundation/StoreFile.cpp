@@ -1,11 +1,18 @@
 #include "Foundation/StoreFile.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QUuid>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <limits>
+#include <mutex>
+#include <set>
 #include <system_error>
 
 namespace {
@@ -38,6 +45,63 @@ void WriteFile(const QString& path, const QString& text) {
   if (file.write(bytes) != bytes.size() || !file.flush() || fsync(file.handle()) != 0) Fail(file);
   file.close();
 }
+
+// Makes a rename in the folder durable. A file system that cannot sync a folder loses nothing
+// the rename did not already publish, so a refusal is no failure of the write.
+void SyncFolderOf(const QString& path) {
+  const int folder = open(QFileInfo(path).absolutePath().toLocal8Bit().constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder < 0) return;
+  fsync(folder);
+  close(folder);
+}
+
+void MoveOver(const QString& temporary, const QString& path) {
+  std::error_code error;
+  std::filesystem::rename(Native(temporary), Native(path), error);
+  if (error) throw StoreException(KindOf(error), path.toStdString() + ": " + error.message());
+  SyncFolderOf(path);
+}
+
+// The temporary files of this process's writes still under way, which a sweep leaves alone.
+std::mutex temporariesLock;
+std::set<QString> temporariesInUse;
+
+// Removes the temporary files of the store at `path` that no write of this process is using: what
+// killed or failed writes left behind.
+void SweepStaleTemporaries(const QString& path) {
+  const QFileInfo file(path);
+  const QRegularExpression ownTemporary(QStringLiteral("^") + QRegularExpression::escape(file.fileName()) +
+                                        QStringLiteral("\\.[0-9a-f]{32}\\.tmp$"));
+  const QDir folder = file.absoluteDir();
+  const std::lock_guard guard(temporariesLock);
+  for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+    if (!ownTemporary.match(name).hasMatch()) continue;
+    const QString stale = folder.filePath(name);
+    if (temporariesInUse.count(stale) == 0) QFile::remove(stale);
+  }
+}
+
+// A new temporary name beside the file, marked in use until the write is over.
+class Temporary {
+ public:
+  explicit Temporary(const QString& path)
+      : path_(QFileInfo(path).absoluteFilePath() + QLatin1Char('.') + QUuid::createUuid().toString(QUuid::Id128) +
+              QStringLiteral(".tmp")) {
+    const std::lock_guard guard(temporariesLock);
+    temporariesInUse.insert(path_);
+  }
+  ~Temporary() {
+    QFile::remove(path_);  // only still there when the write failed
+    const std::lock_guard guard(temporariesLock);
+    temporariesInUse.erase(path_);
+  }
+  Temporary(const Temporary&) = delete;
+  Temporary& operator=(const Temporary&) = delete;
+  const QString& Path() const { return path_; }
+
+ private:
+  const QString path_;
+};
 
 // The key's value; none for absent or JSON null.
 const nlohmann::json* Present(const nlohmann::json& object, const char* key) {
@@ -127,17 +191,18 @@ nlohmann::json StoreFile::ReadObject(const QString& path) {
   return value;
 }
 
-void StoreFile::WriteInPlace(const QString& path, const QString& text) {
+void StoreFile::Write(const QString& path, const QString& text) {
   CreateFolderOf(path);
-  WriteFile(path, text);
+  const Temporary temporary(path);
+  SweepStaleTemporaries(path);
+  WriteFile(temporary.Path(), text);
+  MoveOver(temporary.Path(), path);
 }
 
 void StoreFile::WriteThrough(const QString& path, const QString& temporary, const QString& text) {
   CreateFolderOf(path);
   WriteFile(temporary, text);
-  std::error_code error;
-  std::filesystem::rename(Native(temporary), Native(path), error);
-  if (error) throw StoreException(KindOf(error), path.toStdString() + ": " + error.message());
+  MoveOver(temporary, path);
 }
 
 void StoreFile::Delete(const QString& path) {

@@ -27,8 +27,9 @@ class StoreException : public std::runtime_error {
   StoreFailure kind_;
 };
 
-// The file work every store shares: whole-file reads and writes, in place or through a temporary
-// file, UTF-8 without byte-order mark (one is honoured when read).
+// The file work every store shares: whole-file reads, and writes through a temporary file moved
+// over the old one, UTF-8 without byte-order mark (one is honoured when read). A write killed at
+// any moment leaves the old content or the new one, never a part.
 class StoreFile {
  public:
   StoreFile() = delete;
@@ -38,10 +39,11 @@ class StoreFile {
   // A JSON object; another kind of root is WrongKind.
   static nlohmann::json ReadObject(const QString& path);
 
-  // Creates the folder, then writes the whole text over the file.
-  static void WriteInPlace(const QString& path, const QString& text);
-  // Creates the folder, writes the whole text to `temporary`, then moves it over the file: readers
-  // see the old content or the new one, never a part.
+  // Creates the folder, writes the whole text to a temporary file of a name of its own beside the
+  // file ("<name>.<32 hex digits>.tmp"), then moves it over the file. Temporary files of this
+  // store that earlier writes left behind (killed or failed) are swept away first.
+  static void Write(const QString& path, const QString& text);
+  // The same through the named temporary file, which each write replaces.
   static void WriteThrough(const QString& path, const QString& temporary, const QString& text);
   // Deleting a missing file is no error.
   static void Delete(const QString& path);

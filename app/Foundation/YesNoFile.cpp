@@ -15,7 +15,7 @@ std::optional<bool> YesNoFile::Read(const QString& path) {
 
 void YesNoFile::Write(const QString& path, std::optional<bool> answer) {
   try {
-    if (answer) StoreFile::WriteInPlace(path, *answer ? QStringLiteral("yes") : QStringLiteral("no"));
+    if (answer) StoreFile::Write(path, *answer ? QStringLiteral("yes") : QStringLiteral("no"));
     else StoreFile::Delete(path);
   } catch (const StoreException&) {
   }

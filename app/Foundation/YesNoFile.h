@@ -12,6 +12,6 @@ class YesNoFile {
   // Not answered for a missing or unreadable file and for any other word; readers trim white space
   // and compare exactly.
   static std::optional<bool> Read(const QString& path);
-  // Writes the word in place; not answered deletes the file. Input/output failures are ignored.
+  // Writes the word; not answered deletes the file. Input/output failures are ignored.
   static void Write(const QString& path, std::optional<bool> answer);
 };

@@ -21,7 +21,7 @@ using Stores = InTemporaryFolder;
 
 TEST_F(Stores, StoreFileWritesUtf8WithoutMarkAndReadsAMarkAway) {
   const QString path = Path("sub/dir/a.txt");
-  StoreFile::WriteInPlace(path, QStringLiteral("ё"));
+  StoreFile::Write(path, QStringLiteral("ё"));
   EXPECT_EQ(ReadBytes(path), QByteArray("\xD1\x91"));
   WriteBytes(path, "\xEF\xBB\xBF{\"a\":1}");
   EXPECT_EQ(StoreFile::ReadObject(path), nlohmann::json({{"a", 1}}));
@@ -109,12 +109,15 @@ TEST_F(Stores, YesNoAnswers) {
 }
 
 TEST_F(Stores, ReportConsentWithdrawalHoldsForTheProcess) {
-  ReportConsentStore store(Path("report-consent.txt"), true);
-  EXPECT_FALSE(store.Load());
+  // The file's own reading, apart from the process-wide withdrawal that earlier tests may have left.
+  ReportConsentStore file(Path("report-consent.txt"), false);
+  EXPECT_FALSE(file.Load());
   WriteBytes(Path("report-consent.txt"), "  yes \n");
-  EXPECT_TRUE(store.Load());
+  EXPECT_TRUE(file.Load());
   WriteBytes(Path("report-consent.txt"), "Yes");
-  EXPECT_FALSE(store.Load());
+  EXPECT_FALSE(file.Load());
+
+  ReportConsentStore store(Path("report-consent.txt"), true);
 
   std::vector<std::pair<bool, QByteArray>> seen;
   const auto connection = QObject::connect(&ReportConsentStore::Events(), &ReportConsentEvents::Changed,

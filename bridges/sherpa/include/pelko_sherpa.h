@@ -8,7 +8,8 @@
 // - a detector opened with another sample rate than 16,000 Hz, another window size than 512
 //   samples, or a buffer that is not above 0 and at most 600 seconds;
 // - a hot-terms file with a line that is not valid UTF-8 words separated by white space,
-//   optionally ended by one word ":" + a number (that term's score); the recogniser is not opened.
+//   optionally ended by one word ":" + a number (that term's score), with no colon elsewhere; the
+//   recogniser is not opened.
 #pragma once
 
 #include <stdint.h>

@@ -60,7 +60,8 @@ bool usable_hot_terms_line(std::string_view line) {
     const size_t start = at;
     while (at < line.size() && !is_blank(line[at])) ++at;
     const std::string_view word = line.substr(start, at - start);
-    if (word.empty() || word[0] != ':') continue;
+    // The engine reads a colon anywhere in a word as the start of a score.
+    if (word.find(':') == std::string_view::npos) continue;
     while (at < line.size() && is_blank(line[at])) ++at;
     // A score is the line's last word.
     return score_word(word) && at == line.size();

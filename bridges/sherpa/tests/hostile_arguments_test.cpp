@@ -113,6 +113,8 @@ TEST(HostileArguments, AreRefusedBeforeTheEngineSeesThem) {
       {"hot term starting with invalid UTF-8", [] { return hot_terms_refused("\xff\xfe llo\n"); }},
       {"hot term with invalid UTF-8 inside", [] { return hot_terms_refused("▁he l\xc3(lo\n"); }},
       {"hot term with a lone colon", [] { return hot_terms_refused("▁he :\n"); }},
+      {"hot term with a colon inside a word", [] { return hot_terms_refused("▁wor ld\n12:30\n"); }},
+      {"hot term with a score glued to it", [] { return hot_terms_refused("▁he:3\n"); }},
       {"hot term with words after its score", [] { return hot_terms_refused("▁he :2 llo\n"); }},
   });
 }
