@@ -63,6 +63,20 @@ class User32 {
   // Raw input and window events.
   virtual BOOL RegisterRawInputDevices(const RAWINPUTDEVICE* devices, UINT count, UINT size) = 0;
   virtual UINT GetRawInputData(HRAWINPUT input, UINT command, void* data, UINT* size, UINT headerSize) = 0;
+  virtual BOOL EnumWindows(WNDENUMPROC callback, LPARAM parameter) = 0;
+  virtual BOOL OpenClipboard(HWND owner) = 0;
+  virtual BOOL CloseClipboard() = 0;
+  virtual BOOL EmptyClipboard() = 0;
+  virtual HANDLE SetClipboardData(UINT format, HANDLE memory) = 0;
+  virtual HANDLE GetClipboardData(UINT format) = 0;
+  virtual UINT EnumClipboardFormats(UINT format) = 0;
+  virtual BOOL IsClipboardFormatAvailable(UINT format) = 0;
+  virtual UINT RegisterClipboardFormatW(LPCWSTR name) = 0;
+  virtual DWORD GetClipboardSequenceNumber() = 0;
+  virtual BOOL AttachThreadInput(DWORD attach, DWORD attachTo, BOOL doAttach) = 0;
+  virtual HWND WindowFromPoint(POINT point) = 0;
+  virtual HWND GetAncestor(HWND window, UINT flags) = 0;
+  virtual int GetWindowTextW(HWND window, LPWSTR buffer, int capacity) = 0;
   virtual HWINEVENTHOOK SetWinEventHook(DWORD eventMin, DWORD eventMax, HMODULE module, WINEVENTPROC proc,
                                         DWORD processId, DWORD threadId, DWORD flags) = 0;
   virtual BOOL UnhookWinEvent(HWINEVENTHOOK hook) = 0;
@@ -78,6 +92,16 @@ class Kernel32 {
   virtual BOOL QueryFullProcessImageNameW(HANDLE process, DWORD flags, LPWSTR buffer, DWORD* size) = 0;
   virtual BOOL CloseHandle(HANDLE handle) = 0;
   virtual int LCIDToLocaleName(LCID locale, LPWSTR buffer, int capacity, DWORD flags) = 0;
+  virtual DWORD GetCurrentProcessId() = 0;
+  virtual HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes) = 0;
+  virtual void* GlobalLock(HGLOBAL memory) = 0;
+  virtual BOOL GlobalUnlock(HGLOBAL memory) = 0;
+  virtual SIZE_T GlobalSize(HGLOBAL memory) = 0;
+  virtual HGLOBAL GlobalFree(HGLOBAL memory) = 0;
+  virtual BOOL GetProcessTimes(HANDLE process, FILETIME* creation, FILETIME* exit, FILETIME* kernel, FILETIME* user) = 0;
+  virtual HANDLE CreateToolhelp32Snapshot(DWORD flags, DWORD processId) = 0;
+  virtual BOOL Process32FirstW(HANDLE snapshot, PROCESSENTRY32W* entry) = 0;
+  virtual BOOL Process32NextW(HANDLE snapshot, PROCESSENTRY32W* entry) = 0;
 };
 
 class Ole32 {
@@ -87,12 +111,32 @@ class Ole32 {
                                    void** object) = 0;
 };
 
+// Process tokens.
+class Advapi32 {
+ public:
+  virtual ~Advapi32() = default;
+  virtual BOOL OpenProcessToken(HANDLE process, DWORD access, HANDLE* token) = 0;
+  virtual BOOL GetTokenInformation(HANDLE token, int informationClass, void* information, DWORD length,
+                                   DWORD* returnLength) = 0;
+};
+
+// Input methods.
+class Imm32 {
+ public:
+  virtual ~Imm32() = default;
+  virtual HIMC ImmGetContext(HWND window) = 0;
+  virtual BOOL ImmGetOpenStatus(HIMC context) = 0;
+  virtual BOOL ImmReleaseContext(HWND window, HIMC context) = 0;
+};
+
 class Win32Backend {
  public:
   virtual ~Win32Backend() = default;
   virtual User32& user32() = 0;
   virtual Kernel32& kernel32() = 0;
   virtual Ole32& ole32() = 0;
+  virtual Imm32& imm32() = 0;
+  virtual Advapi32& advapi32() = 0;
 
   // Chooses the backend once, before the application object exists: "desk" is the in-process
   // desktop. An unknown kind throws std::invalid_argument.

@@ -140,3 +140,22 @@ inline constexpr DWORD WINEVENT_OUTOFCONTEXT = 0x0000;
 
 // Processes.
 inline constexpr DWORD PROCESS_QUERY_LIMITED_INFORMATION = 0x1000;
+
+// Edit controls.
+inline constexpr LONG_PTR ES_MULTILINE = 0x4;
+
+// Processes and tokens.
+inline constexpr DWORD TH32CS_SNAPPROCESS = 2;
+inline constexpr DWORD TOKEN_QUERY = 8;
+inline constexpr int TokenIntegrityLevel = 25;
+inline constexpr DWORD ERROR_NO_MORE_FILES = 18;
+inline const HANDLE INVALID_HANDLE_VALUE = reinterpret_cast<HANDLE>(-1);
+inline constexpr UINT GA_ROOT = 2;
+
+// The clipboard.
+inline constexpr UINT CF_BITMAP = 2;
+inline constexpr UINT CF_DIB = 8;
+inline constexpr UINT CF_UNICODETEXT = 13;
+inline constexpr UINT CF_DIBV5 = 17;
+inline constexpr UINT GMEM_MOVEABLE = 2;
+inline constexpr DWORD ERROR_CLIPBOARD_NOT_OPEN = 1418;

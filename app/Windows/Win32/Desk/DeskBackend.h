@@ -51,6 +51,20 @@ class DeskUser32 final : public User32 {
 
   BOOL RegisterRawInputDevices(const RAWINPUTDEVICE* devices, UINT count, UINT size) override;
   UINT GetRawInputData(HRAWINPUT input, UINT command, void* data, UINT* size, UINT headerSize) override;
+  BOOL EnumWindows(WNDENUMPROC callback, LPARAM parameter) override;
+  BOOL OpenClipboard(HWND owner) override;
+  BOOL CloseClipboard() override;
+  BOOL EmptyClipboard() override;
+  HANDLE SetClipboardData(UINT format, HANDLE memory) override;
+  HANDLE GetClipboardData(UINT format) override;
+  UINT EnumClipboardFormats(UINT format) override;
+  BOOL IsClipboardFormatAvailable(UINT format) override;
+  UINT RegisterClipboardFormatW(LPCWSTR name) override;
+  DWORD GetClipboardSequenceNumber() override;
+  BOOL AttachThreadInput(DWORD attach, DWORD attachTo, BOOL doAttach) override;
+  HWND WindowFromPoint(POINT point) override;
+  HWND GetAncestor(HWND window, UINT flags) override;
+  int GetWindowTextW(HWND window, LPWSTR buffer, int capacity) override;
   HWINEVENTHOOK SetWinEventHook(DWORD eventMin, DWORD eventMax, HMODULE module, WINEVENTPROC proc,
                                 DWORD processId, DWORD threadId, DWORD flags) override;
   BOOL UnhookWinEvent(HWINEVENTHOOK hook) override;
@@ -65,13 +79,38 @@ class DeskKernel32 final : public Kernel32 {
   BOOL QueryFullProcessImageNameW(HANDLE process, DWORD flags, LPWSTR buffer, DWORD* size) override;
   BOOL CloseHandle(HANDLE handle) override;
   int LCIDToLocaleName(LCID locale, LPWSTR buffer, int capacity, DWORD flags) override;
+  DWORD GetCurrentProcessId() override;
+  HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes) override;
+  void* GlobalLock(HGLOBAL memory) override;
+  BOOL GlobalUnlock(HGLOBAL memory) override;
+  SIZE_T GlobalSize(HGLOBAL memory) override;
+  HGLOBAL GlobalFree(HGLOBAL memory) override;
+  BOOL GetProcessTimes(HANDLE process, FILETIME* creation, FILETIME* exit, FILETIME* kernel, FILETIME* user) override;
+  HANDLE CreateToolhelp32Snapshot(DWORD flags, DWORD processId) override;
+  BOOL Process32FirstW(HANDLE snapshot, PROCESSENTRY32W* entry) override;
+  BOOL Process32NextW(HANDLE snapshot, PROCESSENTRY32W* entry) override;
 };
 
-// COM classes the desk serves; none yet, so every class answers REGDB_E_CLASSNOTREG.
+// COM classes the desk serves: the UI Automation client; any other class answers REGDB_E_CLASSNOTREG.
 class DeskOle32 final : public Ole32 {
  public:
   HRESULT CoCreateInstance(const CLSID& classId, void* outer, DWORD context, const IID& interfaceId,
                            void** object) override;
+};
+
+class DeskAdvapi32 final : public Advapi32 {
+ public:
+  BOOL OpenProcessToken(HANDLE process, DWORD access, HANDLE* token) override;
+  BOOL GetTokenInformation(HANDLE token, int informationClass, void* information, DWORD length,
+                           DWORD* returnLength) override;
+};
+
+// A window's input context tells whether its thread's input method is open.
+class DeskImm32 final : public Imm32 {
+ public:
+  HIMC ImmGetContext(HWND window) override;
+  BOOL ImmGetOpenStatus(HIMC context) override;
+  BOOL ImmReleaseContext(HWND window, HIMC context) override;
 };
 
 class DeskBackend final : public Win32Backend {
@@ -79,11 +118,15 @@ class DeskBackend final : public Win32Backend {
   User32& user32() override { return user32_; }
   Kernel32& kernel32() override { return kernel32_; }
   Ole32& ole32() override { return ole32_; }
+  Imm32& imm32() override { return imm32_; }
+  Advapi32& advapi32() override { return advapi32_; }
 
  private:
   DeskUser32 user32_;
   DeskKernel32 kernel32_;
   DeskOle32 ole32_;
+  DeskImm32 imm32_;
+  DeskAdvapi32 advapi32_;
 };
 
 }  // namespace desk

@@ -70,7 +70,8 @@ BOOL DeskKernel32::QueryFullProcessImageNameW(HANDLE process, DWORD, LPWSTR buff
 BOOL DeskKernel32::CloseHandle(HANDLE handle) {
   Desktop& desk = Desktop::Current();
   std::lock_guard lock(desk.mu);
-  if (desk.processHandles.erase(handle) == 0) {
+  if (desk.processHandles.erase(handle) == 0 && desk.processObjects.snapshots.erase(handle) == 0 &&
+      desk.processObjects.tokens.erase(handle) == 0) {
     Win32Backend::SetLastError(ERROR_INVALID_HANDLE);
     return 0;
   }
@@ -93,9 +94,10 @@ int DeskKernel32::LCIDToLocaleName(LCID locale, LPWSTR buffer, int capacity, DWO
   return 0;
 }
 
-HRESULT DeskOle32::CoCreateInstance(const CLSID&, void*, DWORD, const IID&, void** object) {
+HRESULT DeskOle32::CoCreateInstance(const CLSID& classId, void*, DWORD, const IID& interfaceId, void** object) {
   if (object == nullptr) return E_POINTER;
   *object = nullptr;
+  if (classId == CLSID_CUIAutomation || classId == CLSID_CUIAutomation8) return CreateUiaClient(interfaceId, object);
   return REGDB_E_CLASSNOTREG;
 }
 

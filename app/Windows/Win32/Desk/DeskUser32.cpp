@@ -232,8 +232,11 @@ BOOL DeskUser32::SetForegroundWindow(HWND window) {
     }
     const Window* front = desk.FindWindow(desk.foreground);
     const u32 caller = desk.CurrentTid();
-    // The foreground lock: only the thread in front, or anyone when nothing is, may move it.
-    if (front != nullptr && front->tid != caller) return 0;
+    // The foreground lock: only the thread in front, a thread attached to its input, or anyone
+    // when nothing is in front, may move it; some windows never come forward.
+    if (desk.foregroundRules.refusing.contains(window)) return 0;
+    if (front != nullptr && front->tid != caller && !desk.foregroundRules.attached.contains({caller, front->tid}))
+      return 0;
     pokes = desk.SetForegroundLocked(window);
   }
   RunPokes(pokes);

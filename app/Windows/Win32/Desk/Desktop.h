@@ -12,8 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "Windows/Win32/Desk/Clipboard.h"
 #include "Windows/Win32/Desk/Clock.h"
+#include "Windows/Win32/Desk/ForegroundRules.h"
 #include "Windows/Win32/Desk/LayoutTables.h"
+#include "Windows/Win32/Desk/Processes.h"
+#include "Windows/Win32/Desk/Uia.h"
 #include "Windows/Win32/Win32Types.h"
 
 namespace desk {
@@ -86,6 +90,8 @@ struct Process {
   std::u16string image;
   bool self = false;
   bool alive = true;
+  DWORD integrity = 0x2000;  // medium
+  std::int64_t start = 0;    // FILETIME ticks
 };
 
 struct Hook {
@@ -166,6 +172,12 @@ class Desktop {
   std::vector<RawInputTarget> rawInput;
   std::map<HRAWINPUT, RAWINPUT> rawReports;
   std::vector<WinEventHook> winEventHooks;
+
+  // Fields: the fake applications' accessibility trees, their focus and input-method state.
+  UiaModel uia;
+  ProcessObjects processObjects;
+  ForegroundRules foregroundRules;
+  ClipboardState clipboard;
 
   // Handles are never reused, so a stale one always fails.
   template <class H>
