@@ -1,5 +1,8 @@
 #include "Windows/UiaTextReader.h"
 
+#include <set>
+#include <vector>
+
 #include "Foundation/CoreBridge/LiveDictationText.h"
 #include "Windows/SystemFailureException.h"
 #include "Windows/UiaInterop.h"
@@ -233,16 +236,43 @@ std::optional<UiaTextReader::TextUnderPoint> UiaTextReader::ReadThroughUia(IUIAu
   return std::nullopt;
 }
 
+std::optional<UiaTextReader::TextUnderPoint> UiaTextReader::ReadThroughEdit(POINT point) {
+  HWND window = NativeMethods::WindowFromPoint(point);
+  std::set<HWND> seen;
+  while (window != nullptr && seen.size() < 32 && seen.insert(window).second &&
+         !NativeMethods::WindowClass(window).contains(QStringLiteral("Edit"), Qt::CaseInsensitive))
+    window = NativeMethods::GetParent(window);
+  if (window == nullptr || !NativeMethods::WindowClass(window).contains(QStringLiteral("Edit"), Qt::CaseInsensitive))
+    return std::nullopt;
+  const LRESULT length = NativeMethods::SendMessageW(window, WM_GETTEXTLENGTH, 0, 0);
+  if (length <= 0) return std::nullopt;
+  std::vector<WCHAR> buffer(static_cast<std::size_t>(length) + 1, 0);
+  NativeMethods::SendMessageW(window, WM_GETTEXT, buffer.size(), reinterpret_cast<LPARAM>(buffer.data()));
+  const QString text = QString::fromUtf16(buffer.data(), length);
+  POINT client = point;
+  NativeMethods::ScreenToClient(window, &client);
+  const LPARAM position = ((client.y & 0xFFFF) << 16) | (client.x & 0xFFFF);
+  const auto index = static_cast<std::int16_t>(NativeMethods::SendMessageW(window, EM_CHARFROMPOS, 0, position) & 0xFFFF);
+  if (index < 0) return std::nullopt;
+  DWORD processId = 0;
+  NativeMethods::GetWindowThreadProcessId(window, &processId);
+  return TextUnderPoint{NativeMethods::ProcessNameOf(processId), QStringLiteral("Edit"), CoreBridge::PhraseAt(text, index),
+                        static_cast<std::int32_t>(length)};
+}
+
 UiaTextReader::TextUnderPoint UiaTextReader::Read(double x, double y) {
   const POINT point = NativeMethods::ScreenPoint(x, y);
   IUIAutomationElement* raw = nullptr;
   const HRESULT result = client_->ElementFromPoint(point, &raw);
   if (result < 0) throw SystemFailureException::Refused(QStringLiteral("ElementFromPoint отказал: ") + HexOf(result));
   const auto element = ComPtr<IUIAutomationElement>::Adopt(raw);
-  if (element) {
-    if (auto read = ReadThroughUia(element.get(), point)) return *read;
-    return TextUnderPoint{AppOf(element.get()), RoleOf(element.get()), std::nullopt, 0};
-  }
+  const auto throughUia = element ? ReadThroughUia(element.get(), point) : std::nullopt;
+  if (throughUia && throughUia->Phrase) return *throughUia;
+  const auto throughEdit = ReadThroughEdit(point);
+  if (throughEdit && throughEdit->Phrase) return *throughEdit;
+  if (throughUia) return *throughUia;
+  if (throughEdit) return *throughEdit;
+  if (element) return TextUnderPoint{AppOf(element.get()), RoleOf(element.get()), std::nullopt, 0};
   throw SystemFailureException::Refused(
       QStringLiteral("под точкой (%1,%2) нет ни одного элемента").arg(QString::number(x), QString::number(y)));
 }

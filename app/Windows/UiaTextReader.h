@@ -73,6 +73,8 @@ class UiaTextReader {
 
  private:
   std::optional<TextUnderPoint> ReadThroughUia(IUIAutomationElement* element, POINT point);
+  // The classic Edit control at the point, through its window messages.
+  static std::optional<TextUnderPoint> ReadThroughEdit(POINT point);
 
   ComPtr<IUIAutomation> client_;
 };

@@ -266,6 +266,14 @@ HWND GetAncestor(HWND window, UINT flags) {
   return Win32Backend::Current().user32().GetAncestor(window, flags);
 }
 
+HWND GetParent(HWND window) {
+  return Win32Backend::Current().user32().GetParent(window);
+}
+
+BOOL ScreenToClient(HWND window, POINT* point) {
+  return Win32Backend::Current().user32().ScreenToClient(window, point);
+}
+
 int GetWindowTextW(HWND window, LPWSTR buffer, int capacity) {
   return Win32Backend::Current().user32().GetWindowTextW(window, buffer, capacity);
 }

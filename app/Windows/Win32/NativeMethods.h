@@ -62,6 +62,8 @@ DWORD GetClipboardSequenceNumber();
 BOOL AttachThreadInput(DWORD attach, DWORD attachTo, BOOL doAttach);
 HWND WindowFromPoint(POINT point);
 HWND GetAncestor(HWND window, UINT flags);
+HWND GetParent(HWND window);
+BOOL ScreenToClient(HWND window, POINT* point);
 int GetWindowTextW(HWND window, LPWSTR buffer, int capacity);
 HWINEVENTHOOK SetWinEventHook(DWORD eventMin, DWORD eventMax, HMODULE module, WINEVENTPROC proc, DWORD processId, DWORD threadId, DWORD flags);
 BOOL UnhookWinEvent(HWINEVENTHOOK hook);

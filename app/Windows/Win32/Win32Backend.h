@@ -76,6 +76,8 @@ class User32 {
   virtual BOOL AttachThreadInput(DWORD attach, DWORD attachTo, BOOL doAttach) = 0;
   virtual HWND WindowFromPoint(POINT point) = 0;
   virtual HWND GetAncestor(HWND window, UINT flags) = 0;
+  virtual HWND GetParent(HWND window) = 0;
+  virtual BOOL ScreenToClient(HWND window, POINT* point) = 0;
   virtual int GetWindowTextW(HWND window, LPWSTR buffer, int capacity) = 0;
   virtual HWINEVENTHOOK SetWinEventHook(DWORD eventMin, DWORD eventMax, HMODULE module, WINEVENTPROC proc,
                                         DWORD processId, DWORD threadId, DWORD flags) = 0;

@@ -159,3 +159,4 @@ inline constexpr UINT CF_UNICODETEXT = 13;
 inline constexpr UINT CF_DIBV5 = 17;
 inline constexpr UINT GMEM_MOVEABLE = 2;
 inline constexpr DWORD ERROR_CLIPBOARD_NOT_OPEN = 1418;
+inline constexpr UINT EM_CHARFROMPOS = 0x00D7;

@@ -31,6 +31,12 @@ TEST_F(UiaTextReaderTest, ReadFindsThePhraseUnderThePoint) {
   driver.AddField(app.window, label);
   EXPECT_EQ(reader.Read(10, 10), (UiaTextReader::TextUnderPoint{QStringLiteral("notepad.exe"), QStringLiteral("UIA-50020"),
                                                                  QStringLiteral("Save changes?"), 16}));
+  // A classic Edit control without UI Automation text: its window messages tell.
+  const auto edit = driver.LaunchApp({u"C:\\Tools\\legacy.exe", u"Hi there. How are you?", u"Edit"});
+  driver.WithoutUia(edit.window);
+  driver.SetWindowRect(edit.window, {1000, 500, 1400, 520});
+  EXPECT_EQ(reader.Read(1000 + 12 * 8, 510), (UiaTextReader::TextUnderPoint{QStringLiteral("legacy.exe"), QStringLiteral("Edit"),
+                                                                            QStringLiteral("How are you?"), 22}));
   try {
     reader.Read(5000.5, 7);
     FAIL() << "nothing lies there";

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Windows/Win32/Desk/Desktop.h"
+#include "Windows/Win32/Desk/Uia.h"
 #include "Windows/Win32/Win32Constants.h"
 
 namespace desk {
@@ -29,6 +30,29 @@ void ReactToKeyLocked(Desktop& desk, Window& window, UINT vk, bool down) {
   clip.formats = {{CF_UNICODETEXT, std::move(bytes)}};
   ++clip.sequence;
   clip.history.push_back({clip.formats, window.pid});
+}
+
+std::optional<LRESULT> AnswerTextMessageLocked(Desktop&, const Window& window, UINT message, WPARAM wParam,
+                                               LPARAM lParam) {
+  if (window.cls.find(u"Edit") == std::u16string::npos) return std::nullopt;
+  const auto length = static_cast<LRESULT>(window.title.size());
+  switch (message) {
+    case WM_GETTEXTLENGTH: return length;
+    case WM_GETTEXT: {
+      auto* buffer = reinterpret_cast<WCHAR*>(lParam);
+      const auto capacity = static_cast<LRESULT>(wParam);
+      if (buffer == nullptr || capacity <= 0) return 0;
+      const LRESULT copied = std::min(length, capacity - 1);
+      std::copy_n(window.title.data(), copied, buffer);
+      buffer[copied] = 0;
+      return copied;
+    }
+    case EM_CHARFROMPOS: {
+      const auto x = static_cast<SHORT>(lParam & 0xFFFF);
+      return std::clamp<LRESULT>(x / kCharWidth, 0, length);
+    }
+    default: return std::nullopt;
+  }
 }
 
 }  // namespace desk

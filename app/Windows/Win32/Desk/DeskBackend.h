@@ -64,6 +64,8 @@ class DeskUser32 final : public User32 {
   BOOL AttachThreadInput(DWORD attach, DWORD attachTo, BOOL doAttach) override;
   HWND WindowFromPoint(POINT point) override;
   HWND GetAncestor(HWND window, UINT flags) override;
+  HWND GetParent(HWND window) override;
+  BOOL ScreenToClient(HWND window, POINT* point) override;
   int GetWindowTextW(HWND window, LPWSTR buffer, int capacity) override;
   HWINEVENTHOOK SetWinEventHook(DWORD eventMin, DWORD eventMax, HMODULE module, WINEVENTPROC proc,
                                 DWORD processId, DWORD threadId, DWORD flags) override;

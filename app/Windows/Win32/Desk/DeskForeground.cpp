@@ -45,4 +45,22 @@ HWND DeskUser32::GetAncestor(HWND window, UINT flags) {
   return window;
 }
 
+HWND DeskUser32::GetParent(HWND window) {
+  std::lock_guard lock(Desktop::Current().mu);
+  if (Desktop::Current().FindWindow(window) == nullptr) Win32Backend::SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+  return nullptr;
+}
+
+BOOL DeskUser32::ScreenToClient(HWND window, POINT* point) {
+  Desktop& desk = Desktop::Current();
+  std::lock_guard lock(desk.mu);
+  if (desk.FindWindow(window) == nullptr || point == nullptr) return 0;
+  const auto rect = desk.foregroundRules.rects.find(window);
+  if (rect != desk.foregroundRules.rects.end()) {
+    point->x -= rect->second.left;
+    point->y -= rect->second.top;
+  }
+  return 1;
+}
+
 }  // namespace desk

@@ -2,6 +2,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "Windows/Win32/Desk/AppReactions.h"
 #include "Windows/Win32/Desk/DeskBackend.h"
 #include "Windows/Win32/Desk/Desktop.h"
 #include "Windows/Win32/Desk/InputThread.h"
@@ -353,6 +354,7 @@ LRESULT DeskUser32::SendMessageW(HWND window, UINT message, WPARAM wParam, LPARA
     return 0;
   }
   if (target->fake) {
+    if (const auto answer = AnswerTextMessageLocked(desk, *target, message, wParam, lParam)) return *answer;
     FakeAppReceivesLocked(desk, *target, message, lParam);
     return 0;
   }
