@@ -1,5 +1,7 @@
 #include "Windows/KeyCombo.h"
 
+#include "Foundation/CoreBridge/Interface.h"
+
 #include <stdexcept>
 #include <utility>
 
@@ -50,6 +52,17 @@ std::optional<QStringList> Parts(const KeyCombo& combo) {
     parts << *name;
   }
   return parts;
+}
+
+QString Label(const KeyCombo& combo, bool spelled) {
+  if (combo.IsEmpty()) return {};
+  const auto parts = Parts(combo);
+  if (!parts || parts->isEmpty()) return {};
+  try {
+    return CoreBridge::ShortcutLabel(*parts, QStringLiteral("windows"), spelled ? QStringLiteral("spelled") : QString());
+  } catch (const std::exception&) {
+    return {};
+  }
 }
 
 }  // namespace ShortcutText

@@ -40,6 +40,9 @@ namespace ShortcutText {
 // "control", "option", "shift", "win" in this order, then the key's name; none when the key has no
 // name.
 std::optional<QStringList> Parts(const KeyCombo& combo);
+// The display label the core spells for Windows ("spelled" style when asked); the empty text for an
+// empty combination, one without parts, or when the core cannot label it.
+QString Label(const KeyCombo& combo, bool spelled);
 
 }  // namespace ShortcutText
 

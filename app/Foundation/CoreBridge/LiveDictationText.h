@@ -5,7 +5,8 @@
 #include "Foundation/CoreBridge.h"
 
 // Live dictation text wrappers: which words of the recent parses are confirmed, where the sliding
-// window is cut, what secretary mode releases at a pause, and the foreign-signature clean-up.
+// window is cut, what secretary mode releases at a pause, the foreign-signature clean-up, and the
+// sentence around a place in a text.
 namespace CoreBridge {
 
 struct ConfirmationRecord {
@@ -52,5 +53,11 @@ PauseReleaseRecord SecretaryPauseRelease(const QStringList& grown, const QString
                                          const std::vector<std::int64_t>& silences, std::int64_t windowSamples,
                                          std::int32_t sampleRate);
 QString WithoutForeignSignatures(const QString& text);
+
+char* pelko_sentence_at(const std::string& request);
+
+// The sentence holding the UTF-16 offset, or none; unpaired surrogates are repaired first so the
+// offset keeps its place.
+std::optional<QString> PhraseAt(const QString& text, std::int32_t offset);
 
 }  // namespace CoreBridge

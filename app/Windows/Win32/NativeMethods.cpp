@@ -1,6 +1,7 @@
 #include "Windows/Win32/NativeMethods.h"
 
 #include <cstdlib>
+#include <cmath>
 
 #include "Windows/Win32/Win32Backend.h"
 #include "Windows/Win32/MediaFoundation.h"
@@ -227,6 +228,126 @@ int LCIDToLocaleName(LCID locale, LPWSTR buffer, int capacity, DWORD flags) {
   return Win32Backend::Current().kernel32().LCIDToLocaleName(locale, buffer, capacity, flags);
 }
 
+BOOL EnumWindows(WNDENUMPROC callback, LPARAM parameter) {
+  return Win32Backend::Current().user32().EnumWindows(callback, parameter);
+}
+
+BOOL OpenClipboard(HWND owner) {
+  return Win32Backend::Current().user32().OpenClipboard(owner);
+}
+
+BOOL CloseClipboard() {
+  return Win32Backend::Current().user32().CloseClipboard();
+}
+
+BOOL EmptyClipboard() {
+  return Win32Backend::Current().user32().EmptyClipboard();
+}
+
+HANDLE SetClipboardData(UINT format, HANDLE memory) {
+  return Win32Backend::Current().user32().SetClipboardData(format, memory);
+}
+
+HANDLE GetClipboardData(UINT format) {
+  return Win32Backend::Current().user32().GetClipboardData(format);
+}
+
+UINT EnumClipboardFormats(UINT format) {
+  return Win32Backend::Current().user32().EnumClipboardFormats(format);
+}
+
+BOOL IsClipboardFormatAvailable(UINT format) {
+  return Win32Backend::Current().user32().IsClipboardFormatAvailable(format);
+}
+
+UINT RegisterClipboardFormatW(LPCWSTR name) {
+  return Win32Backend::Current().user32().RegisterClipboardFormatW(name);
+}
+
+DWORD GetClipboardSequenceNumber() {
+  return Win32Backend::Current().user32().GetClipboardSequenceNumber();
+}
+
+HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes) {
+  return Win32Backend::Current().kernel32().GlobalAlloc(flags, bytes);
+}
+
+void* GlobalLock(HGLOBAL memory) {
+  return Win32Backend::Current().kernel32().GlobalLock(memory);
+}
+
+BOOL GlobalUnlock(HGLOBAL memory) {
+  return Win32Backend::Current().kernel32().GlobalUnlock(memory);
+}
+
+SIZE_T GlobalSize(HGLOBAL memory) {
+  return Win32Backend::Current().kernel32().GlobalSize(memory);
+}
+
+HGLOBAL GlobalFree(HGLOBAL memory) {
+  return Win32Backend::Current().kernel32().GlobalFree(memory);
+}
+
+BOOL AttachThreadInput(DWORD attach, DWORD attachTo, BOOL doAttach) {
+  return Win32Backend::Current().user32().AttachThreadInput(attach, attachTo, doAttach);
+}
+
+HWND WindowFromPoint(POINT point) {
+  return Win32Backend::Current().user32().WindowFromPoint(point);
+}
+
+HWND GetAncestor(HWND window, UINT flags) {
+  return Win32Backend::Current().user32().GetAncestor(window, flags);
+}
+
+HWND GetParent(HWND window) {
+  return Win32Backend::Current().user32().GetParent(window);
+}
+
+BOOL ScreenToClient(HWND window, POINT* point) {
+  return Win32Backend::Current().user32().ScreenToClient(window, point);
+}
+
+int GetWindowTextW(HWND window, LPWSTR buffer, int capacity) {
+  return Win32Backend::Current().user32().GetWindowTextW(window, buffer, capacity);
+}
+
+DWORD GetCurrentProcessId() {
+  return Win32Backend::Current().kernel32().GetCurrentProcessId();
+}
+
+BOOL GetProcessTimes(HANDLE process, FILETIME* creation, FILETIME* exit, FILETIME* kernel, FILETIME* user) {
+  return Win32Backend::Current().kernel32().GetProcessTimes(process, creation, exit, kernel, user);
+}
+
+HANDLE CreateToolhelp32Snapshot(DWORD flags, DWORD processId) {
+  return Win32Backend::Current().kernel32().CreateToolhelp32Snapshot(flags, processId);
+}
+
+BOOL Process32FirstW(HANDLE snapshot, PROCESSENTRY32W* entry) {
+  return Win32Backend::Current().kernel32().Process32FirstW(snapshot, entry);
+}
+
+BOOL Process32NextW(HANDLE snapshot, PROCESSENTRY32W* entry) {
+  return Win32Backend::Current().kernel32().Process32NextW(snapshot, entry);
+}
+
+BOOL OpenProcessToken(HANDLE process, DWORD access, HANDLE* token) {
+  return Win32Backend::Current().advapi32().OpenProcessToken(process, access, token);
+}
+
+BOOL GetTokenInformation(HANDLE token, int informationClass, void* information, DWORD length, DWORD* returnLength) {
+  return Win32Backend::Current().advapi32().GetTokenInformation(token, informationClass, information, length, returnLength);
+}
+
+BYTE* GetSidSubAuthorityCount(PSID sid) {
+  return &static_cast<SID*>(sid)->SubAuthorityCount;
+}
+
+DWORD* GetSidSubAuthority(PSID sid, DWORD index) {
+  return static_cast<SID*>(sid)->SubAuthority + index;
+}
+
 HRESULT CoCreateInstance(const CLSID& classId, void* outer, DWORD context, const IID& interfaceId, void** object) {
   return Win32Backend::Current().ole32().CoCreateInstance(classId, outer, context, interfaceId, object);
 }
@@ -348,6 +469,18 @@ HRESULT PropVariantClear(PROPVARIANT* value) {
   return S_OK;
 }
 
+HIMC ImmGetContext(HWND window) {
+  return Win32Backend::Current().imm32().ImmGetContext(window);
+}
+
+BOOL ImmGetOpenStatus(HIMC context) {
+  return Win32Backend::Current().imm32().ImmGetOpenStatus(context);
+}
+
+BOOL ImmReleaseContext(HWND window, HIMC context) {
+  return Win32Backend::Current().imm32().ImmReleaseContext(window, context);
+}
+
 DWORD GetLastError() {
   return Win32Backend::LastError();
 }
@@ -375,6 +508,16 @@ QString ProcessNameOf(DWORD processId) {
   }
   CloseHandle(process);
   return name;
+}
+
+POINT ScreenPoint(double x, double y) {
+  const auto whole = [](double value) -> LONG {
+    if (std::isnan(value)) return 0;
+    if (value >= 2147483648.0) return 2147483647;
+    if (value <= -2147483648.0) return -2147483647 - 1;
+    return static_cast<LONG>(value);
+  };
+  return POINT{whole(x), whole(y)};
 }
 
 }  // namespace NativeMethods

@@ -51,6 +51,22 @@ UINT MapVirtualKeyExW(UINT code, UINT mapType, HKL layout);
 int ToUnicodeEx(UINT key, UINT scanCode, const BYTE* keyState, LPWSTR buffer, int capacity, UINT flags, HKL layout);
 BOOL RegisterRawInputDevices(const RAWINPUTDEVICE* devices, UINT count, UINT size);
 UINT GetRawInputData(HRAWINPUT input, UINT command, void* data, UINT* size, UINT headerSize);
+BOOL EnumWindows(WNDENUMPROC callback, LPARAM parameter);
+BOOL OpenClipboard(HWND owner);
+BOOL CloseClipboard();
+BOOL EmptyClipboard();
+HANDLE SetClipboardData(UINT format, HANDLE memory);
+HANDLE GetClipboardData(UINT format);
+UINT EnumClipboardFormats(UINT format);
+BOOL IsClipboardFormatAvailable(UINT format);
+UINT RegisterClipboardFormatW(LPCWSTR name);
+DWORD GetClipboardSequenceNumber();
+BOOL AttachThreadInput(DWORD attach, DWORD attachTo, BOOL doAttach);
+HWND WindowFromPoint(POINT point);
+HWND GetAncestor(HWND window, UINT flags);
+HWND GetParent(HWND window);
+BOOL ScreenToClient(HWND window, POINT* point);
+int GetWindowTextW(HWND window, LPWSTR buffer, int capacity);
 HWINEVENTHOOK SetWinEventHook(DWORD eventMin, DWORD eventMax, HMODULE module, WINEVENTPROC proc, DWORD processId, DWORD threadId, DWORD flags);
 BOOL UnhookWinEvent(HWINEVENTHOOK hook);
 UINT RegisterWindowMessageW(LPCWSTR name);
@@ -75,6 +91,21 @@ DWORD GetModuleFileNameW(HMODULE module, LPWSTR buffer, DWORD size);
 LONG GetCurrentPackageFullName(UINT* length, WCHAR* name);
 LONG GetCurrentPackageFamilyName(UINT* length, WCHAR* name);
 HRESULT RegisterApplicationRestart(LPCWSTR commandLine, DWORD flags);
+DWORD GetCurrentProcessId();
+HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes);
+void* GlobalLock(HGLOBAL memory);
+BOOL GlobalUnlock(HGLOBAL memory);
+SIZE_T GlobalSize(HGLOBAL memory);
+HGLOBAL GlobalFree(HGLOBAL memory);
+BOOL GetProcessTimes(HANDLE process, FILETIME* creation, FILETIME* exit, FILETIME* kernel, FILETIME* user);
+HANDLE CreateToolhelp32Snapshot(DWORD flags, DWORD processId);
+BOOL Process32FirstW(HANDLE snapshot, PROCESSENTRY32W* entry);
+BOOL Process32NextW(HANDLE snapshot, PROCESSENTRY32W* entry);
+// advapi32 (the SID accessors read memory only)
+BOOL OpenProcessToken(HANDLE process, DWORD access, HANDLE* token);
+BOOL GetTokenInformation(HANDLE token, int informationClass, void* information, DWORD length, DWORD* returnLength);
+BYTE* GetSidSubAuthorityCount(PSID sid);
+DWORD* GetSidSubAuthority(PSID sid, DWORD index);
 // ole32
 HRESULT CoCreateInstance(const CLSID& classId, void* outer, DWORD context, const IID& interfaceId, void** object);
 HRESULT CoInitializeEx(void* reserved, DWORD coInit);
@@ -103,6 +134,10 @@ HRESULT MFCreateSourceReaderFromURL(LPCWSTR url, IMFAttributes* attributes, IMFS
 HRESULT MFCreateSinkWriterFromURL(LPCWSTR url, void* byteStream, IMFAttributes* attributes, IMFSinkWriter** writer);
 // ole32
 HRESULT PropVariantClear(PROPVARIANT* value);
+// imm32
+HIMC ImmGetContext(HWND window);
+BOOL ImmGetOpenStatus(HIMC context);
+BOOL ImmReleaseContext(HWND window, HIMC context);
 
 DWORD GetLastError();
 void SetLastError(DWORD code);
@@ -112,5 +147,7 @@ QString WindowClass(HWND window);
 // The file name of the process's executable; the empty text when it cannot be read. The path is
 // split on both separators, as desk and Linux paths both reach it.
 QString ProcessNameOf(DWORD processId);
+// A screen point in whole pixels: fractions dropped, saturating at the 32-bit limits, NaN as 0.
+POINT ScreenPoint(double x, double y);
 
 }  // namespace NativeMethods

@@ -63,6 +63,22 @@ class User32 {
   // Raw input and window events.
   virtual BOOL RegisterRawInputDevices(const RAWINPUTDEVICE* devices, UINT count, UINT size) = 0;
   virtual UINT GetRawInputData(HRAWINPUT input, UINT command, void* data, UINT* size, UINT headerSize) = 0;
+  virtual BOOL EnumWindows(WNDENUMPROC callback, LPARAM parameter) = 0;
+  virtual BOOL OpenClipboard(HWND owner) = 0;
+  virtual BOOL CloseClipboard() = 0;
+  virtual BOOL EmptyClipboard() = 0;
+  virtual HANDLE SetClipboardData(UINT format, HANDLE memory) = 0;
+  virtual HANDLE GetClipboardData(UINT format) = 0;
+  virtual UINT EnumClipboardFormats(UINT format) = 0;
+  virtual BOOL IsClipboardFormatAvailable(UINT format) = 0;
+  virtual UINT RegisterClipboardFormatW(LPCWSTR name) = 0;
+  virtual DWORD GetClipboardSequenceNumber() = 0;
+  virtual BOOL AttachThreadInput(DWORD attach, DWORD attachTo, BOOL doAttach) = 0;
+  virtual HWND WindowFromPoint(POINT point) = 0;
+  virtual HWND GetAncestor(HWND window, UINT flags) = 0;
+  virtual HWND GetParent(HWND window) = 0;
+  virtual BOOL ScreenToClient(HWND window, POINT* point) = 0;
+  virtual int GetWindowTextW(HWND window, LPWSTR buffer, int capacity) = 0;
   virtual HWINEVENTHOOK SetWinEventHook(DWORD eventMin, DWORD eventMax, HMODULE module, WINEVENTPROC proc,
                                         DWORD processId, DWORD threadId, DWORD flags) = 0;
   virtual BOOL UnhookWinEvent(HWINEVENTHOOK hook) = 0;
@@ -96,9 +112,19 @@ class Kernel32 {
   virtual LONG GetCurrentPackageFullName(UINT* length, WCHAR* name) = 0;
   virtual LONG GetCurrentPackageFamilyName(UINT* length, WCHAR* name) = 0;
   virtual HRESULT RegisterApplicationRestart(LPCWSTR commandLine, DWORD flags) = 0;
+  virtual DWORD GetCurrentProcessId() = 0;
+  virtual HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes) = 0;
+  virtual void* GlobalLock(HGLOBAL memory) = 0;
+  virtual BOOL GlobalUnlock(HGLOBAL memory) = 0;
+  virtual SIZE_T GlobalSize(HGLOBAL memory) = 0;
+  virtual HGLOBAL GlobalFree(HGLOBAL memory) = 0;
+  virtual BOOL GetProcessTimes(HANDLE process, FILETIME* creation, FILETIME* exit, FILETIME* kernel, FILETIME* user) = 0;
+  virtual HANDLE CreateToolhelp32Snapshot(DWORD flags, DWORD processId) = 0;
+  virtual BOOL Process32FirstW(HANDLE snapshot, PROCESSENTRY32W* entry) = 0;
+  virtual BOOL Process32NextW(HANDLE snapshot, PROCESSENTRY32W* entry) = 0;
 };
 
-// The registry: answers are Windows error codes (ERROR_SUCCESS = 0).
+// The registry and process tokens: registry answers are Windows error codes (ERROR_SUCCESS = 0).
 class Advapi32 {
  public:
   virtual ~Advapi32() = default;
@@ -111,6 +137,10 @@ class Advapi32 {
                                  DWORD size) = 0;
   virtual LSTATUS RegDeleteValueW(HKEY key, LPCWSTR name) = 0;
   virtual LSTATUS RegCloseKey(HKEY key) = 0;
+  // Process tokens.
+  virtual BOOL OpenProcessToken(HANDLE process, DWORD access, HANDLE* token) = 0;
+  virtual BOOL GetTokenInformation(HANDLE token, int informationClass, void* information, DWORD length,
+                                   DWORD* returnLength) = 0;
 };
 
 class Ole32 {
@@ -145,6 +175,15 @@ class Crypt32 {
 
 class Mfplat;
 
+// Input methods.
+class Imm32 {
+ public:
+  virtual ~Imm32() = default;
+  virtual HIMC ImmGetContext(HWND window) = 0;
+  virtual BOOL ImmGetOpenStatus(HIMC context) = 0;
+  virtual BOOL ImmReleaseContext(HWND window, HIMC context) = 0;
+};
+
 class Win32Backend {
  public:
   virtual ~Win32Backend() = default;
@@ -156,6 +195,7 @@ class Win32Backend {
   virtual Advapi32& advapi32() = 0;
   // Audio and media (mfplat, mfreadwrite).
   virtual Mfplat& mfplat() = 0;
+  virtual Imm32& imm32() = 0;
 
   // Chooses the backend once, before the application object exists: "desk" is the in-process
   // desktop. An unknown kind throws std::invalid_argument.

@@ -185,3 +185,23 @@ inline constexpr DWORD ERROR_FILE_NOT_FOUND = 2;
 inline constexpr DWORD ERROR_MORE_DATA = 234;
 inline constexpr LONG APPMODEL_ERROR_NO_PACKAGE = 15700;
 inline constexpr DWORD MUI_LANGUAGE_NAME = 0x8;
+
+// Edit controls.
+inline constexpr LONG_PTR ES_MULTILINE = 0x4;
+
+// Processes and tokens.
+inline constexpr DWORD TH32CS_SNAPPROCESS = 2;
+inline constexpr DWORD TOKEN_QUERY = 8;
+inline constexpr int TokenIntegrityLevel = 25;
+inline constexpr DWORD ERROR_NO_MORE_FILES = 18;
+inline const HANDLE INVALID_HANDLE_VALUE = reinterpret_cast<HANDLE>(-1);
+inline constexpr UINT GA_ROOT = 2;
+
+// The clipboard.
+inline constexpr UINT CF_BITMAP = 2;
+inline constexpr UINT CF_DIB = 8;
+inline constexpr UINT CF_UNICODETEXT = 13;
+inline constexpr UINT CF_DIBV5 = 17;
+inline constexpr UINT GMEM_MOVEABLE = 2;
+inline constexpr DWORD ERROR_CLIPBOARD_NOT_OPEN = 1418;
+inline constexpr UINT EM_CHARFROMPOS = 0x00D7;

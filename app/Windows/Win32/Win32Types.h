@@ -260,3 +260,52 @@ struct SHELLEXECUTEINFOW {
   HANDLE hIcon;
   HANDLE hProcess;
 };
+
+// Input method contexts (imm32).
+struct HIMC__ {
+  int unused;
+};
+using HIMC = HIMC__*;
+
+// Top-level windows, processes and their tokens.
+using WNDENUMPROC = BOOL (*)(HWND, LPARAM);
+
+struct FILETIME {
+  DWORD dwLowDateTime;
+  DWORD dwHighDateTime;
+};
+
+struct PROCESSENTRY32W {
+  DWORD dwSize;
+  DWORD cntUsage;
+  DWORD th32ProcessID;
+  ULONG_PTR th32DefaultHeapID;
+  DWORD th32ModuleID;
+  DWORD cntThreads;
+  DWORD th32ParentProcessID;
+  LONG pcPriClassBase;
+  DWORD dwFlags;
+  WCHAR szExeFile[260];
+};
+static_assert(sizeof(PROCESSENTRY32W) == 568, "PROCESSENTRY32W keeps its x64 layout");
+
+struct SID {
+  BYTE Revision;
+  BYTE SubAuthorityCount;
+  BYTE IdentifierAuthority[6];
+  DWORD SubAuthority[1];
+};
+using PSID = void*;
+
+struct SID_AND_ATTRIBUTES {
+  PSID Sid;
+  DWORD Attributes;
+};
+
+struct TOKEN_MANDATORY_LABEL {
+  SID_AND_ATTRIBUTES Label;
+};
+
+// Movable global memory, as the clipboard takes and gives it.
+using HGLOBAL = HANDLE;
+using SIZE_T = std::size_t;

@@ -36,4 +36,11 @@ TEST(KeyCombo, PartsNamesAndConflicts) {
   EXPECT_TRUE(ShortcutConflicts::Same(KeyCombo{0, ComboShift}, shiftAlone));
 }
 
+TEST(KeyCombo, LabelsComeFromTheCoreAndFallBackToEmpty) {
+  EXPECT_EQ(ShortcutText::Label(KeyCombo{'D', ComboAlt | ComboControl}, false), QStringLiteral("Ctrl+Alt+D"));
+  EXPECT_EQ(ShortcutText::Label(KeyCombo{'D', ComboAlt | ComboControl}, true), QStringLiteral("Ctrl + Alt + D"));
+  EXPECT_EQ(ShortcutText::Label(KeyCombo{}, false), QString());
+  EXPECT_EQ(ShortcutText::Label(KeyCombo{0x1B, ComboControl}, false), QString());  // Escape has no name
+}
+
 }  // namespace

@@ -52,6 +52,22 @@ class DeskUser32 final : public User32 {
 
   BOOL RegisterRawInputDevices(const RAWINPUTDEVICE* devices, UINT count, UINT size) override;
   UINT GetRawInputData(HRAWINPUT input, UINT command, void* data, UINT* size, UINT headerSize) override;
+  BOOL EnumWindows(WNDENUMPROC callback, LPARAM parameter) override;
+  BOOL OpenClipboard(HWND owner) override;
+  BOOL CloseClipboard() override;
+  BOOL EmptyClipboard() override;
+  HANDLE SetClipboardData(UINT format, HANDLE memory) override;
+  HANDLE GetClipboardData(UINT format) override;
+  UINT EnumClipboardFormats(UINT format) override;
+  BOOL IsClipboardFormatAvailable(UINT format) override;
+  UINT RegisterClipboardFormatW(LPCWSTR name) override;
+  DWORD GetClipboardSequenceNumber() override;
+  BOOL AttachThreadInput(DWORD attach, DWORD attachTo, BOOL doAttach) override;
+  HWND WindowFromPoint(POINT point) override;
+  HWND GetAncestor(HWND window, UINT flags) override;
+  HWND GetParent(HWND window) override;
+  BOOL ScreenToClient(HWND window, POINT* point) override;
+  int GetWindowTextW(HWND window, LPWSTR buffer, int capacity) override;
   HWINEVENTHOOK SetWinEventHook(DWORD eventMin, DWORD eventMax, HMODULE module, WINEVENTPROC proc,
                                 DWORD processId, DWORD threadId, DWORD flags) override;
   BOOL UnhookWinEvent(HWINEVENTHOOK hook) override;
@@ -76,6 +92,16 @@ class DeskKernel32 final : public Kernel32 {
   BOOL QueryFullProcessImageNameW(HANDLE process, DWORD flags, LPWSTR buffer, DWORD* size) override;
   BOOL CloseHandle(HANDLE handle) override;
   int LCIDToLocaleName(LCID locale, LPWSTR buffer, int capacity, DWORD flags) override;
+  DWORD GetCurrentProcessId() override;
+  HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes) override;
+  void* GlobalLock(HGLOBAL memory) override;
+  BOOL GlobalUnlock(HGLOBAL memory) override;
+  SIZE_T GlobalSize(HGLOBAL memory) override;
+  HGLOBAL GlobalFree(HGLOBAL memory) override;
+  BOOL GetProcessTimes(HANDLE process, FILETIME* creation, FILETIME* exit, FILETIME* kernel, FILETIME* user) override;
+  HANDLE CreateToolhelp32Snapshot(DWORD flags, DWORD processId) override;
+  BOOL Process32FirstW(HANDLE snapshot, PROCESSENTRY32W* entry) override;
+  BOOL Process32NextW(HANDLE snapshot, PROCESSENTRY32W* entry) override;
 
   // DeskFacts.cpp
   BOOL GetUserPreferredUILanguages(DWORD flags, ULONG* count, WCHAR* buffer, ULONG* size) override;
@@ -86,7 +112,8 @@ class DeskKernel32 final : public Kernel32 {
   HRESULT RegisterApplicationRestart(LPCWSTR commandLine, DWORD flags) override;
 };
 
-// COM classes the desk serves; any other class answers REGDB_E_CLASSNOTREG.
+// COM classes the desk serves (the UI Automation client among them); any other class answers
+// REGDB_E_CLASSNOTREG.
 class DeskOle32 final : public Ole32 {
  public:
   HRESULT CoCreateInstance(const CLSID& classId, void* outer, DWORD context, const IID& interfaceId,
@@ -125,6 +152,18 @@ class DeskAdvapi32 final : public Advapi32 {
   LSTATUS RegSetValueExW(HKEY key, LPCWSTR name, DWORD reserved, DWORD type, const BYTE* data, DWORD size) override;
   LSTATUS RegDeleteValueW(HKEY key, LPCWSTR name) override;
   LSTATUS RegCloseKey(HKEY key) override;
+  // Process tokens.
+  BOOL OpenProcessToken(HANDLE process, DWORD access, HANDLE* token) override;
+  BOOL GetTokenInformation(HANDLE token, int informationClass, void* information, DWORD length,
+                           DWORD* returnLength) override;
+};
+
+// A window's input context tells whether its thread's input method is open.
+class DeskImm32 final : public Imm32 {
+ public:
+  HIMC ImmGetContext(HWND window) override;
+  BOOL ImmGetOpenStatus(HIMC context) override;
+  BOOL ImmReleaseContext(HWND window, HIMC context) override;
 };
 
 class DeskBackend final : public Win32Backend {
@@ -137,6 +176,7 @@ class DeskBackend final : public Win32Backend {
   Advapi32& advapi32() override { return advapi32_; }
   // Audio and media.
   Mfplat& mfplat() override { return mfplat_; }
+  Imm32& imm32() override { return imm32_; }
 
  private:
   DeskUser32 user32_;
@@ -147,6 +187,7 @@ class DeskBackend final : public Win32Backend {
   DeskAdvapi32 advapi32_;
   // Audio and media.
   DeskMfplat mfplat_;
+  DeskImm32 imm32_;
 };
 
 }  // namespace desk

@@ -72,7 +72,8 @@ BOOL DeskKernel32::QueryFullProcessImageNameW(HANDLE process, DWORD, LPWSTR buff
 BOOL DeskKernel32::CloseHandle(HANDLE handle) {
   Desktop& desk = Desktop::Current();
   std::lock_guard lock(desk.mu);
-  if (desk.processHandles.erase(handle) == 0) {
+  if (desk.processHandles.erase(handle) == 0 && desk.processObjects.snapshots.erase(handle) == 0 &&
+      desk.processObjects.tokens.erase(handle) == 0) {
     Win32Backend::SetLastError(ERROR_INVALID_HANDLE);
     return 0;
   }
@@ -106,6 +107,7 @@ HRESULT DeskOle32::CoCreateInstance(const CLSID& classId, void*, DWORD, const II
     return result;
   }
   if (classId == CLSID_SpellCheckerFactory) return CreateSpellCheckerFactory(interfaceId, object);
+  if (classId == CLSID_CUIAutomation || classId == CLSID_CUIAutomation8) return CreateUiaClient(interfaceId, object);
   return REGDB_E_CLASSNOTREG;
 }
 

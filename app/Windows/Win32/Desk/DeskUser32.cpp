@@ -2,6 +2,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "Windows/Win32/Desk/AppReactions.h"
 #include "Windows/Win32/Desk/DeskBackend.h"
 #include "Windows/Win32/Desk/Desktop.h"
 #include "Windows/Win32/Desk/InputThread.h"
@@ -232,8 +233,11 @@ BOOL DeskUser32::SetForegroundWindow(HWND window) {
     }
     const Window* front = desk.FindWindow(desk.foreground);
     const u32 caller = desk.CurrentTid();
-    // The foreground lock: only the thread in front, or anyone when nothing is, may move it.
-    if (front != nullptr && front->tid != caller) return 0;
+    // The foreground lock: only the thread in front, a thread attached to its input, or anyone
+    // when nothing is in front, may move it; some windows never come forward.
+    if (desk.foregroundRules.refusing.contains(window)) return 0;
+    if (front != nullptr && front->tid != caller && !desk.foregroundRules.attached.contains({caller, front->tid}))
+      return 0;
     pokes = desk.SetForegroundLocked(window);
   }
   RunPokes(pokes);
@@ -350,6 +354,7 @@ LRESULT DeskUser32::SendMessageW(HWND window, UINT message, WPARAM wParam, LPARA
     return 0;
   }
   if (target->fake) {
+    if (const auto answer = AnswerTextMessageLocked(desk, *target, message, wParam, lParam)) return *answer;
     FakeAppReceivesLocked(desk, *target, message, lParam);
     return 0;
   }

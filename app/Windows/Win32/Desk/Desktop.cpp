@@ -44,7 +44,7 @@ std::string Narrow(const std::u16string& text) {
 
 Desktop::Desktop() {
   selfPid = static_cast<u32>(getpid());
-  processes[selfPid] = Process{selfPid, 0, u"C:\\Pelkovox\\Pelkovox.exe", true, true};
+  processes[selfPid] = Process{selfPid, 0, u"C:\\Pelkovox\\Pelkovox.exe", true, true, 0x2000, processObjects.NextStart()};
   hotkeys.push_back(Hotkey{kSystemPid, nullptr, 0, MOD_WIN, 0x20, false});
   input_ = std::make_unique<InputThread>(*this);
 }

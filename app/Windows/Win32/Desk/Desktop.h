@@ -12,9 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "Windows/Win32/Desk/Clipboard.h"
 #include "Windows/Win32/Desk/Clock.h"
 #include "Windows/Win32/Desk/DeskShell.h"
+#include "Windows/Win32/Desk/ForegroundRules.h"
 #include "Windows/Win32/Desk/LayoutTables.h"
+#include "Windows/Win32/Desk/Processes.h"
+#include "Windows/Win32/Desk/Uia.h"
 #include "Windows/Win32/Win32Types.h"
 
 namespace desk {
@@ -87,6 +91,8 @@ struct Process {
   std::u16string image;
   bool self = false;
   bool alive = true;
+  DWORD integrity = 0x2000;  // medium
+  std::int64_t start = 0;    // FILETIME ticks
 };
 
 struct Hook {
@@ -170,6 +176,12 @@ class Desktop {
 
   // The shell's services: spell checking, secrets, tray and machine facts.
   ShellState shell;
+
+  // Fields: the fake applications' accessibility trees, their focus and input-method state.
+  UiaModel uia;
+  ProcessObjects processObjects;
+  ForegroundRules foregroundRules;
+  ClipboardState clipboard;
 
   // Handles are never reused, so a stale one always fails.
   template <class H>

@@ -30,16 +30,34 @@ WORD ScanOf(UINT vk) {
 
 }  // namespace
 
-App Driver::LaunchApp(const AppSpec& spec) {
+App Driver::LaunchApp(const AppSpec& spec) { return Launch(spec, 0); }
+
+App Driver::ReusePid(const App& app, const AppSpec& spec) {
+  CloseApp(app);
+  return Launch(spec, app.pid);
+}
+
+void Driver::SetOwnIntegrity(DWORD level) {
+  std::lock_guard lock(Desk().mu);
+  Desk().processes[Desk().selfPid].integrity = level;
+}
+
+// A new process (with the given id, or the next free one for 0), its thread and its window.
+App Driver::Launch(const AppSpec& spec, u32 pid) {
   Desktop& desk = Desk();
   std::vector<std::function<void()>> pokes;
   App app;
   {
     std::lock_guard lock(desk.mu);
-    app.pid = desk.nextFakePid;
-    desk.nextFakePid += 4;
-    if (app.pid == desk.selfPid) app.pid = std::exchange(desk.nextFakePid, desk.nextFakePid + 4);
-    desk.processes[app.pid] = Process{app.pid, 0, spec.image, false, true};
+    app.pid = pid;
+    if (app.pid == 0) {
+      app.pid = desk.nextFakePid;
+      desk.nextFakePid += 4;
+      if (app.pid == desk.selfPid) app.pid = std::exchange(desk.nextFakePid, desk.nextFakePid + 4);
+    }
+    desk.processes[app.pid] = Process{app.pid,          spec.parentPid, spec.image,
+                                      false,            true,           spec.integrity,
+                                      desk.processObjects.NextStart()};
     app.tid = nextFakeTid++;
     auto thread = std::make_shared<Thread>();
     thread->tid = app.tid;

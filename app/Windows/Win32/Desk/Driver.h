@@ -15,6 +15,8 @@ struct AppSpec {
   std::u16string image;
   std::u16string title;
   std::u16string cls = u"PelkoDeskApp";
+  u32 parentPid = 0;
+  DWORD integrity = 0x2000;  // medium; 0x3000 runs elevated
 };
 
 // A fake application living in the desk: its process, its one thread and its top-level window.
@@ -33,6 +35,15 @@ class Driver {
   // Brings the window to the front, as the user's click does.
   void Focus(HWND window);
   void CloseApp(const App& app);
+  // Closes the application and starts another under the same process id.
+  App ReusePid(const App& app, const AppSpec& spec);
+  // The program's own integrity level (0x3000 when it runs elevated).
+  void SetOwnIntegrity(DWORD level);
+  // The window never comes to the front, whoever asks.
+  void RefuseForeground(HWND window);
+  void SetWindowRect(HWND window, RECT rect);
+  // How many threads share another thread's input now.
+  int InputAttachments();
   void RefuseLayoutSwitch(HWND window, bool refuse);
 
   // The keyboard, as the user: each key goes through the whole input pipeline, and returns once
@@ -123,6 +134,33 @@ class Driver {
   // Opening the key (and every key below it) is refused from now on.
   void RefuseRegistryKey(HKEY root, const std::u16string& path);
 
+  // Fields of fake applications, as their accessibility trees show them. A new field takes its
+  // window's focus, with the caret at the end of its text.
+  u32 AddField(HWND window, const FieldSpec& spec);
+  void FocusField(u32 field);
+  std::u16string FieldText(u32 field);
+  int Caret(u32 field);
+  // The selection as (anchor, caret).
+  std::pair<int, int> Selection(u32 field);
+  void SetFieldText(u32 field, const std::u16string& text);
+  void Select(u32 field, int anchor, int caret);
+  // The application answers no UI Automation client.
+  void WithoutUia(HWND window);
+  void SetImeOpen(HWND window, bool open);
+  int ConsoleInterrupts(HWND window);
+
+  // The clipboard, as other programs use it. Their writes are made by pid 0.
+  void SetClipboard(const ClipboardFormats& formats);
+  void SetClipboardText(const std::u16string& text);
+  std::optional<std::u16string> ClipboardText();
+  ClipboardFormats Clipboard();
+  DWORD ClipboardSequence();
+  // Another program keeps the clipboard open for this long (real time).
+  void HoldClipboard(int ms);
+  // Every finished write since the desk began, oldest first.
+  std::vector<ClipboardWrite> ClipboardHistory();
+  UINT ClipboardFormat(const std::u16string& name);
+
   // Time and diagnostics.
   void UseManualClock();
   void Advance(std::int64_t ms);
@@ -131,6 +169,7 @@ class Driver {
  private:
   Desktop& Desk() { return Desktop::Current(); }
   void Key(UINT vk, bool up);
+  App Launch(const AppSpec& spec, u32 pid);
 };
 
 }  // namespace desk

@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 
+#include "Windows/Win32/Desk/AppReactions.h"
 #include "Windows/Win32/Desk/Desktop.h"
 #include "Windows/Win32/Win32Constants.h"
 
@@ -225,6 +226,7 @@ void InputThread::ProcessKey(const KeyInput& key) {
     Window* front = desk_.FindWindow(desk_.foreground);
     if (!consumed && front != nullptr && front->fake) {
       front->keys.push_back(DeliveredKey{vk, !key.up, key.injected});
+      ReactToKeyLocked(desk_, *front, vk, !key.up);
     }
   }
   RunPokes(pokes);

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QtCore/QString>
+
+#include <cstdint>
+#include <functional>
+
+#include "Windows/WindowsClipboard.h"
+#include "Windows/Win32/Win32Types.h"
+
+// Consoles and terminals: a Ctrl+C there interrupts the running command instead of copying.
+namespace ConsoleWindows {
+
+// The window is a classic console or a terminal's host window.
+bool IsConsoleOrTerminal(HWND window);
+
+}  // namespace ConsoleWindows
+
+// Copies the selection of the program in front with Ctrl+C, reads it as plain text and as
+// Markdown made from its rich text, and gives the user's previous clipboard text back. Blocks the
+// calling thread for about 150 ms; never fails.
+class SelectionCopier {
+ public:
+  struct Selection {
+    QString Markdown;
+    QString Text;
+    bool operator==(const Selection&) const = default;
+  };
+
+  explicit SelectionCopier(std::function<void(const QString&)> log = {});
+
+  // `expectedLength` is how long the caller expects the selection to be (0: unknown).
+  Selection Copy(std::int32_t expectedLength);
+
+ private:
+  QString MarkdownOf(const std::optional<QString>& rtf);
+
+  WindowsClipboard clipboard_;
+  std::function<void(const QString&)> log_;
+};

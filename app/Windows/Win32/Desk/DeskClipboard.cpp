@@ -1,0 +1,181 @@
+#include <QtCore/QString>
+
+#include <algorithm>
+#include <chrono>
+#include <map>
+#include <mutex>
+
+#include "Windows/Win32/Desk/DeskBackend.h"
+#include "Windows/Win32/Desk/Desktop.h"
+#include "Windows/Win32/Win32Constants.h"
+
+namespace desk {
+
+namespace {
+
+Desktop& D() { return Desktop::Current(); }
+
+std::int64_t RealNowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+template <class T>
+T Fail(DWORD code, T answer) {
+  Win32Backend::SetLastError(code);
+  return answer;
+}
+
+// The clipboard is open by the calling thread (desk lock held).
+bool OpenByCaller(Desktop& desk) {
+  return desk.clipboard.openTid != 0 && desk.clipboard.openTid == desk.CurrentThreadLocked().tid;
+}
+
+// Every change makes a new sequence number and frees the data handed out for the old content.
+void ChangedLocked(Desktop& desk) {
+  ClipboardState& clip = desk.clipboard;
+  ++clip.sequence;
+  clip.changedSinceOpen = true;
+  for (const HANDLE handle : clip.owned) clip.globals.erase(handle);
+  clip.owned.clear();
+}
+
+}  // namespace
+
+BOOL DeskUser32::OpenClipboard(HWND) {
+  Desktop& desk = D();
+  std::lock_guard lock(desk.mu);
+  ClipboardState& clip = desk.clipboard;
+  const u32 caller = desk.CurrentThreadLocked().tid;
+  if ((clip.openTid != 0 && clip.openTid != caller) || clip.heldUntilMs > RealNowMs())
+    return Fail<BOOL>(ERROR_ACCESS_DENIED, 0);
+  clip.openTid = caller;
+  clip.changedSinceOpen = false;
+  return 1;
+}
+
+BOOL DeskUser32::CloseClipboard() {
+  Desktop& desk = D();
+  std::lock_guard lock(desk.mu);
+  ClipboardState& clip = desk.clipboard;
+  if (!OpenByCaller(desk)) return Fail<BOOL>(ERROR_CLIPBOARD_NOT_OPEN, 0);
+  if (clip.changedSinceOpen) clip.history.push_back({clip.formats, desk.CurrentThreadLocked().pid});
+  clip.openTid = 0;
+  return 1;
+}
+
+BOOL DeskUser32::EmptyClipboard() {
+  Desktop& desk = D();
+  std::lock_guard lock(desk.mu);
+  if (!OpenByCaller(desk)) return Fail<BOOL>(ERROR_CLIPBOARD_NOT_OPEN, 0);
+  desk.clipboard.formats.clear();
+  ChangedLocked(desk);
+  return 1;
+}
+
+HANDLE DeskUser32::SetClipboardData(UINT format, HANDLE memory) {
+  Desktop& desk = D();
+  std::lock_guard lock(desk.mu);
+  ClipboardState& clip = desk.clipboard;
+  if (!OpenByCaller(desk)) return Fail<HANDLE>(ERROR_CLIPBOARD_NOT_OPEN, nullptr);
+  const auto data = clip.globals.find(memory);
+  if (data == clip.globals.end()) return Fail<HANDLE>(ERROR_INVALID_HANDLE, nullptr);
+  // The clipboard owns the memory from here on.
+  std::vector<BYTE> bytes = std::move(data->second);
+  clip.globals.erase(data);
+  const auto existing = std::find_if(clip.formats.begin(), clip.formats.end(), [format](const auto& entry) { return entry.first == format; });
+  if (existing != clip.formats.end()) existing->second = std::move(bytes);
+  else clip.formats.emplace_back(format, std::move(bytes));
+  ChangedLocked(desk);
+  return memory;
+}
+
+HANDLE DeskUser32::GetClipboardData(UINT format) {
+  Desktop& desk = D();
+  std::lock_guard lock(desk.mu);
+  ClipboardState& clip = desk.clipboard;
+  if (!OpenByCaller(desk)) return Fail<HANDLE>(ERROR_CLIPBOARD_NOT_OPEN, nullptr);
+  const auto found = std::find_if(clip.formats.begin(), clip.formats.end(), [format](const auto& entry) { return entry.first == format; });
+  if (found == clip.formats.end()) return Fail<HANDLE>(ERROR_INVALID_PARAMETER, nullptr);
+  const auto handle = desk.NewHandle<HANDLE>();
+  clip.globals[handle] = found->second;
+  clip.owned.push_back(handle);
+  return handle;
+}
+
+UINT DeskUser32::EnumClipboardFormats(UINT format) {
+  Desktop& desk = D();
+  std::lock_guard lock(desk.mu);
+  const ClipboardState& clip = desk.clipboard;
+  if (!OpenByCaller(desk)) return Fail<UINT>(ERROR_CLIPBOARD_NOT_OPEN, 0);
+  Win32Backend::SetLastError(0);
+  if (format == 0) return clip.formats.empty() ? 0 : clip.formats.front().first;
+  for (std::size_t i = 0; i + 1 < clip.formats.size(); ++i)
+    if (clip.formats[i].first == format) return clip.formats[i + 1].first;
+  return 0;
+}
+
+BOOL DeskUser32::IsClipboardFormatAvailable(UINT format) {
+  Desktop& desk = D();
+  std::lock_guard lock(desk.mu);
+  const auto& formats = desk.clipboard.formats;
+  return std::any_of(formats.begin(), formats.end(), [format](const auto& entry) { return entry.first == format; });
+}
+
+// Registered formats keep their numbers for the whole session, across fresh desks, as programs
+// keep the numbers they registered once.
+UINT DeskUser32::RegisterClipboardFormatW(LPCWSTR name) {
+  if (name == nullptr || *name == 0) return Fail<UINT>(ERROR_INVALID_PARAMETER, 0);
+  static std::mutex registryLock;
+  static std::map<std::u16string, UINT> registered;
+  std::lock_guard lock(registryLock);
+  // Names are matched ignoring case, as Windows does.
+  auto& id = registered[QString::fromUtf16(name).toCaseFolded().toStdU16String()];
+  if (id == 0) id = 0xC000 + static_cast<UINT>(registered.size() - 1);
+  return id;
+}
+
+DWORD DeskUser32::GetClipboardSequenceNumber() {
+  std::lock_guard lock(D().mu);
+  return D().clipboard.sequence;
+}
+
+HGLOBAL DeskKernel32::GlobalAlloc(UINT, SIZE_T bytes) {
+  Desktop& desk = D();
+  std::lock_guard lock(desk.mu);
+  const auto handle = desk.NewHandle<HGLOBAL>();
+  desk.clipboard.globals[handle] = std::vector<BYTE>(bytes);
+  return handle;
+}
+
+void* DeskKernel32::GlobalLock(HGLOBAL memory) {
+  Desktop& desk = D();
+  std::lock_guard lock(desk.mu);
+  const auto found = desk.clipboard.globals.find(memory);
+  if (found == desk.clipboard.globals.end()) return Fail<void*>(ERROR_INVALID_HANDLE, nullptr);
+  // A locked block of 0 bytes still answers a pointer, as Windows' does.
+  found->second.reserve(1);
+  return found->second.data();
+}
+
+BOOL DeskKernel32::GlobalUnlock(HGLOBAL memory) {
+  std::lock_guard lock(D().mu);
+  if (!D().clipboard.globals.contains(memory)) return Fail<BOOL>(ERROR_INVALID_HANDLE, 0);
+  Win32Backend::SetLastError(0);
+  return 0;  // no lock is left, as after the last unlock
+}
+
+SIZE_T DeskKernel32::GlobalSize(HGLOBAL memory) {
+  std::lock_guard lock(D().mu);
+  const auto found = D().clipboard.globals.find(memory);
+  if (found == D().clipboard.globals.end()) return Fail<SIZE_T>(ERROR_INVALID_HANDLE, 0);
+  return found->second.size();
+}
+
+HGLOBAL DeskKernel32::GlobalFree(HGLOBAL memory) {
+  std::lock_guard lock(D().mu);
+  if (D().clipboard.globals.erase(memory) == 0) return Fail<HGLOBAL>(ERROR_INVALID_HANDLE, memory);
+  return nullptr;
+}
+
+}  // namespace desk

@@ -1,0 +1,58 @@
+#include <chrono>
+#include <cstring>
+#include <mutex>
+
+#include "Windows/Win32/Desk/DeskBackend.h"
+#include "Windows/Win32/Desk/Driver.h"
+#include "Windows/Win32/Win32Constants.h"
+
+namespace desk {
+
+void Driver::SetClipboard(const ClipboardFormats& formats) {
+  std::lock_guard lock(Desk().mu);
+  ClipboardState& clip = Desk().clipboard;
+  clip.formats = formats;
+  ++clip.sequence;
+  clip.history.push_back({formats, 0});
+}
+
+void Driver::SetClipboardText(const std::u16string& text) {
+  std::vector<BYTE> bytes((text.size() + 1) * sizeof(char16_t));
+  std::memcpy(bytes.data(), text.c_str(), bytes.size());
+  SetClipboard({{CF_UNICODETEXT, bytes}});
+}
+
+std::optional<std::u16string> Driver::ClipboardText() {
+  for (const auto& [format, bytes] : Clipboard()) {
+    if (format != CF_UNICODETEXT) continue;
+    std::u16string text(bytes.size() / sizeof(char16_t), u'\0');
+    std::memcpy(text.data(), bytes.data(), text.size() * sizeof(char16_t));
+    return text.substr(0, text.find(u'\0'));
+  }
+  return std::nullopt;
+}
+
+ClipboardFormats Driver::Clipboard() {
+  std::lock_guard lock(Desk().mu);
+  return Desk().clipboard.formats;
+}
+
+DWORD Driver::ClipboardSequence() {
+  std::lock_guard lock(Desk().mu);
+  return Desk().clipboard.sequence;
+}
+
+void Driver::HoldClipboard(int ms) {
+  std::lock_guard lock(Desk().mu);
+  Desk().clipboard.heldUntilMs =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count() + ms;
+}
+
+std::vector<ClipboardWrite> Driver::ClipboardHistory() {
+  std::lock_guard lock(Desk().mu);
+  return Desk().clipboard.history;
+}
+
+UINT Driver::ClipboardFormat(const std::u16string& name) { return DeskUser32().RegisterClipboardFormatW(name.c_str()); }
+
+}  // namespace desk

@@ -1,0 +1,42 @@
+#include "Windows/SelectionCopier.h"
+#include "desk_fixture.h"
+
+namespace {
+
+using Selection = SelectionCopier::Selection;
+
+class SelectionCopierTest : public DeskTest {
+ protected:
+  std::vector<QString> log;
+  SelectionCopier copier{[this](const QString& line) { log.push_back(line); }};
+};
+
+TEST_F(SelectionCopierTest, CopiesTheSelectionAndGivesThePreviousTextBack) {
+  const auto notepad = driver.Notepad();
+  desk::FieldSpec spec;
+  spec.text = u"hello world";
+  const auto field = driver.AddField(notepad.window, spec);
+  driver.SetClipboardText(u"previous");
+  driver.Select(field, 6, 11);
+  EXPECT_EQ(copier.Copy(5), (Selection{QString(), QStringLiteral("world")}));
+  EXPECT_EQ(driver.ClipboardText(), u"previous");
+
+  driver.Select(field, 11, 11);  // nothing selected: the program copies nothing
+  EXPECT_EQ(copier.Copy(5), Selection{});
+  EXPECT_EQ(driver.ClipboardText(), u"previous");
+  EXPECT_TRUE(log.empty());
+}
+
+TEST_F(SelectionCopierTest, ConsolesAndTerminalsGetNoCtrlC) {
+  for (const std::u16string cls : {u"ConsoleWindowClass", u"CASCADIA_HOSTING_WINDOW_CLASS"}) {
+    const auto console = driver.LaunchApp({u"C:\\Windows\\System32\\cmd.exe", u"Command Prompt", cls});
+    driver.SetClipboardText(u"previous");
+    const auto writes = driver.ClipboardHistory().size();
+    EXPECT_EQ(copier.Copy(5), Selection{});
+    driver.WaitInputIdle();
+    EXPECT_EQ(driver.ConsoleInterrupts(console.window), 0);
+    EXPECT_EQ(driver.ClipboardHistory().size(), writes);  // the clipboard was not touched
+  }
+}
+
+}  // namespace
