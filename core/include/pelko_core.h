@@ -557,6 +557,22 @@ PELKO_API char* pelko_summary_owner_inference(const char* request);
 /* summary prose_guidance: count, style and example for the composing pass */
 PELKO_API char* pelko_summary_prose_guidance(const char* request);
 
+/* meetings: speaker grouping, speaker turns and name stems, titles, the speaker model manifest and
+   the summary shown */
+PELKO_API char* pelko_meeting_speaker_limits(const char* request);
+PELKO_API char* pelko_meeting_speakers(const char* request);
+PELKO_API char* pelko_meeting_speaker_turns(const char* request);
+PELKO_API char* pelko_meeting_speaker_stems(const char* request);
+PELKO_API char* pelko_meeting_title(const char* request);
+PELKO_API char* pelko_speaker_model_manifest(const char* request);
+PELKO_API char* pelko_meeting_displayed_summary(const char* request);
+
+/* summary language check, prose grounding and transcript keywords */
+PELKO_API char* pelko_summary_language_ratio(const char* request);
+PELKO_API char* pelko_summary_language_check(const char* request);
+PELKO_API char* pelko_summary_prose_grounding(const char* request);
+PELKO_API char* pelko_summary_keywords(const char* request);
+
 #ifdef __cplusplus
 }
 #endif
