@@ -50,7 +50,7 @@ static void BM_CaptureAndDrainOneSecond(benchmark::State& state) {
   driver.SpeakTone(mic, 440, -12, 600);
   auto capture = WasapiSourceListing::Open(AudioSource::InputDevice{QString::fromStdU16String(mic), QStringLiteral("USB Mic")});
   std::atomic<std::size_t> delivered{0};
-  capture->Start([&](std::vector<float> samples) { delivered += samples.size(); });
+  capture->Start([&](std::vector<float> samples) { delivered += samples.size(); }, {});
   double cpuSeconds = 0;
   std::size_t samples = 0;
   for (auto _ : state) {

@@ -6,7 +6,7 @@
 #include <mutex>
 #include <utility>
 
-#include "Speech/SampleCapture.h"
+#include "Windows/AudioSource.h"
 
 // Starts a capture at once and keeps up to twelve seconds of what it hears until the consumer
 // arrives, then hands that over first: the first words of a dictation survive the recogniser's

@@ -15,7 +15,7 @@
 
 #include "Speech/CaptureTailFrames.h"
 #include "Speech/MicrophoneMonitors.h"
-#include "Speech/SampleCapture.h"
+#include "Windows/AudioSource.h"
 #include "Speech/SlidingWindow.h"
 
 class SileroSilenceWatcher;

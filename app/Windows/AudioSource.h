@@ -3,6 +3,7 @@
 #include <QtCore/QString>
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <variant>
 #include <vector>
@@ -49,12 +50,16 @@ WAVEFORMATEX Mono16kFloat();
 
 }  // namespace AudioInterop
 
-// What every capture offers: delivery of new sample arrays (mono float, 16 kHz) to a callback on
-// the capture's own thread, until the capture is disposed. Each array belongs to the receiver.
+// What every capture offers: mono 32-bit float samples at 16 kHz, one new array per call on the
+// capture's own thread (each array belongs to the receiver), and the failure that ends a capture
+// which can no longer deliver (a device that went away), so its reader never waits in silence.
 class SampleCapture {
  public:
-  using SamplesCallback = std::function<void(std::vector<float>)>;
+  using OnSamples = std::function<void(std::vector<float>)>;
+  using OnFailed = std::function<void(std::exception_ptr)>;
+
   virtual ~SampleCapture() = default;
-  virtual void Start(SamplesCallback onSamples) = 0;
-  virtual void Dispose() = 0;
+  virtual void Start(OnSamples onSamples, OnFailed onFailed) = 0;
+  // Stops the delivery; the object stays usable for reading what it kept.
+  virtual void Stop() = 0;
 };

@@ -15,8 +15,8 @@ struct WasapiCapture::Run {
   ComPtr<IAudioCaptureClient> capture;
   QString name;
   std::int32_t silenceRate = 0;
-  SamplesCallback onSamples;
-  FailureCallback onFailure;
+  OnSamples onSamples;
+  OnFailed onFailure;
   std::atomic<bool> running{true};
   std::promise<void> finished;
   std::thread thread;
@@ -37,17 +37,12 @@ WasapiCapture::WasapiCapture(ComPtr<IAudioClient> client, QString name, std::int
 
 WasapiCapture::~WasapiCapture() { Dispose(); }
 
-void WasapiCapture::SetOnFailure(FailureCallback onFailure) {
-  std::lock_guard lock(mu_);
-  onFailure_ = std::move(onFailure);
-}
-
 bool WasapiCapture::IsRunning() const {
   std::lock_guard lock(mu_);
   return run_ && run_->running;
 }
 
-void WasapiCapture::Start(SamplesCallback onSamples) {
+void WasapiCapture::Start(OnSamples onSamples, OnFailed onFailed) {
   if (!onSamples) throw std::invalid_argument("onSamples");
   std::lock_guard lock(mu_);
   if (run_ && run_->running) throw SystemFailureException::Busy(QStringLiteral("захват «%1» уже идёт").arg(name_));
@@ -73,7 +68,7 @@ void WasapiCapture::Start(SamplesCallback onSamples) {
   run->name = name_;
   run->silenceRate = silenceRate_;
   run->onSamples = std::move(onSamples);
-  run->onFailure = onFailure_;
+  run->onFailure = std::move(onFailed);
   run->thread = std::thread(Drain, run);
   run_ = std::move(run);
 }
@@ -139,12 +134,12 @@ void WasapiCapture::Drain(std::shared_ptr<Run> run) {
     }
   } catch (const SystemFailureException& failure) {
     run->running = false;
-    if (run->onFailure) run->onFailure(failure);
+    if (run->onFailure) run->onFailure(std::make_exception_ptr(failure));
   } catch (const std::exception& failure) {
     run->running = false;
     if (run->onFailure) {
-      run->onFailure(SystemFailureException::Refused(
-          QStringLiteral("захват «%1» оборвался: %2").arg(run->name, QString::fromUtf8(failure.what()))));
+      run->onFailure(std::make_exception_ptr(SystemFailureException::Refused(
+          QStringLiteral("захват «%1» оборвался: %2").arg(run->name, QString::fromUtf8(failure.what())))));
     }
   }
   run->running = false;

@@ -18,21 +18,19 @@
 // rate: after 100 ms without a packet, zeros for the time that passed keep the timeline unbroken.
 class WasapiCapture final : public SampleCapture {
  public:
-  using FailureCallback = std::function<void(const SystemFailureException&)>;
-
   WasapiCapture(ComPtr<IAudioClient> client, QString name, std::int32_t silenceRate);
   ~WasapiCapture() override;
 
   // A missing callback throws std::invalid_argument naming "onSamples"; a running capture is Busy.
-  void Start(SamplesCallback onSamples) override;
+  // `onFailed` hears, on the capture thread, of a capture that ends by a failure rather than by
+  // Stop: the device went away, a capture call failed, or the callback threw. It receives a
+  // SystemFailureException.
+  void Start(OnSamples onSamples, OnFailed onFailed) override;
   // Waits for the capture thread at most a second.
-  void Stop();
+  void Stop() override;
   // Stops and releases the stream.
-  void Dispose() override;
+  void Dispose();
 
-  // Called on the capture thread when the capture ends by a failure rather than by Stop: the
-  // device went away, a capture call failed, or the callback threw.
-  void SetOnFailure(FailureCallback onFailure);
   bool IsRunning() const;
   const QString& Name() const { return name_; }
 
@@ -45,5 +43,4 @@ class WasapiCapture final : public SampleCapture {
   std::int32_t silenceRate_;
   mutable std::mutex mu_;
   std::shared_ptr<Run> run_;
-  FailureCallback onFailure_;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Windows/Win32/Com.h"
+#include "Windows/Win32/OleAuto.h"
 #include "Windows/Win32/Win32Constants.h"
 
 // The Core Audio interfaces the audio classes call, with only the methods they use.
@@ -25,8 +26,7 @@ inline constexpr HRESULT AUDCLNT_E_NOT_STOPPED = static_cast<HRESULT>(0x88890005
 inline constexpr HRESULT AUDCLNT_E_UNSUPPORTED_FORMAT = static_cast<HRESULT>(0x88890008);
 inline constexpr HRESULT AUDCLNT_E_BUFFER_ERROR = static_cast<HRESULT>(0x88890018);
 inline constexpr HRESULT AUDCLNT_E_OUT_OF_ORDER = static_cast<HRESULT>(0x88890007);
-inline constexpr std::uint16_t VT_EMPTY = 0;
-inline constexpr std::uint16_t VT_LPWSTR = 31;
+inline constexpr VARTYPE VT_LPWSTR = 31;
 
 inline constexpr CLSID CLSID_MMDeviceEnumerator{0xbcde0395, 0xe52f, 0x467c, {0x8e, 0x3d, 0xc4, 0x57, 0x92, 0x91, 0x69, 0x2e}};
 
@@ -40,7 +40,7 @@ inline constexpr PROPERTYKEY PKEY_Device_EnumeratorName{kDevicePropertiesFormat,
 
 // The subset of PROPVARIANT the property reads use: empty, or a wide text the callee allocated.
 struct PROPVARIANT {
-  std::uint16_t vt = VT_EMPTY;
+  VARTYPE vt = VT_EMPTY;
   LPWSTR pwszVal = nullptr;
 };
 

@@ -23,7 +23,7 @@ struct Received {
   std::vector<std::vector<float>> chunks;
   std::optional<SystemFailureException> failure;
 
-  SampleCapture::SamplesCallback Callback() {
+  SampleCapture::OnSamples Callback() {
     return [this](std::vector<float> samples) {
       std::lock_guard lock(mu);
       chunks.push_back(std::move(samples));
@@ -97,9 +97,9 @@ TEST_F(AudioCapture, AMicrophoneDeliversWhatItHearsInPacketsSilentOnesAsZeros) {
   EXPECT_TRUE(log[3].startsWith(QStringLiteral("wasapi: Initialize за ")));
 
   Received received;
-  capture->Start(received.Callback());
+  capture->Start(received.Callback(), {});
   try {
-    capture->Start(received.Callback());
+    capture->Start(received.Callback(), {});
     ADD_FAILURE();
   } catch (const SystemFailureException& failure) {
     EXPECT_EQ(failure.Kind(), SystemFailureKind::Busy);
@@ -126,7 +126,7 @@ TEST_F(AudioCapture, TheComputersSoundKeepsPaceWithZerosWhileNothingPlays) {
   auto capture = WasapiSourceListing::Open(AudioSource::InputDevice{WasapiSourceListing::kSystemOutputId, QStringLiteral("Звук")});
   Received received;
   const auto started = std::chrono::steady_clock::now();
-  capture->Start(received.Callback());
+  capture->Start(received.Callback(), {});
   std::this_thread::sleep_for(450ms);
   capture->Stop();
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
@@ -146,12 +146,15 @@ TEST_F(AudioCapture, ARemovedMicrophoneEndsTheCaptureWithAFailureItsReaderSees) 
   const auto mic = driver.AddMicrophone(u"USB Mic");
   auto capture = WasapiSourceListing::Open(AudioSource::InputDevice{Text(mic), QStringLiteral("USB Mic")});
   Received received;
-  capture->SetOnFailure([&](const SystemFailureException& failure) {
+  capture->Start(received.Callback(), [&](std::exception_ptr failure) {
     std::lock_guard lock(received.mu);
-    received.failure = failure;
+    try {
+      std::rethrow_exception(failure);
+    } catch (const SystemFailureException& systemFailure) {
+      received.failure = systemFailure;
+    }
     received.changed.notify_all();
   });
-  capture->Start(received.Callback());
   EXPECT_TRUE(received.WaitFor([&] { return !received.chunks.empty(); }));
   driver.RemoveEndpoint(mic);
   EXPECT_TRUE(received.WaitFor([&] { return received.failure.has_value(); }));
@@ -184,7 +187,7 @@ TEST_F(AudioCapture, OpeningFailsWithTheReasonTheUserNeeds) {
   }
   driver.SetMicrophoneConsent(true);
   auto capture = WasapiSourceListing::Open(AudioSource::InputDevice{Text(mic), QStringLiteral("USB Mic")});
-  EXPECT_THROW(capture->Start(nullptr), std::invalid_argument);
+  EXPECT_THROW(capture->Start(nullptr, {}), std::invalid_argument);
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "Speech/SampleCapture.h"
+#include "Windows/AudioSource.h"
 
 // The bridge's toy models and spoken audio, as the program's speech tests use them.
 inline QString SherpaFixture(const char* name) { return QStringLiteral(PELKO_SHERPA_FIXTURES "/") + QString::fromUtf8(name); }
