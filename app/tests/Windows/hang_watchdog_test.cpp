@@ -72,13 +72,15 @@ TEST(ThreadStackSamplerTest, ABusyThreadIsSampledWithNamedFrames) {
   ASSERT_GE(frames.size(), 2u);
   EXPECT_LE(frames.size(), static_cast<std::size_t>(ThreadStackSampler::MaxFrames));
   auto busy = reinterpret_cast<std::uintptr_t>(&BusyUiLoop);
-  EXPECT_GE(frames[0], busy);
-  EXPECT_LT(frames[0], busy + 512) << "the sample starts where the thread spins";
+  // The innermost frames are where the thread spins (an unoptimised build adds the atomic's load).
+  const auto spinning = std::find_if(frames.begin(), frames.begin() + std::min<std::size_t>(frames.size(), 3),
+                                     [&](std::uintptr_t frame) { return frame >= busy && frame < busy + 512; });
+  ASSERT_NE(spinning, frames.begin() + std::min<std::size_t>(frames.size(), 3));
   for (std::uintptr_t frame : frames) {
     QString name = ThreadStackSampler::Describe(frame);
     EXPECT_TRUE(name.contains(QStringLiteral("+0x"))) << name.toStdString();
   }
-  EXPECT_TRUE(ThreadStackSampler::Describe(frames[0]).startsWith(QStringLiteral("pelkovox_tests+0x")));
+  EXPECT_TRUE(ThreadStackSampler::Describe(*spinning).startsWith(QStringLiteral("pelkovox_tests+0x")));
 
   sampler->Dispose();
   EXPECT_TRUE(sampler->Capture().empty());
