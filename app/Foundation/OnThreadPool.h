@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QCoro/QCoroSignal>
+#include <QCoro/QCoroTask>
+#include <QtConcurrent/QtConcurrentRun>
+#include <QtCore/QFutureWatcher>
+
+#include <exception>
+#include <optional>
+#include <type_traits>
+#include <utility>
+
+// Runs `work` on the thread pool and resumes the caller on its own thread with the result, or
+// with `work`'s failure thrown as it was.
+template <class Work, class Result = std::invoke_result_t<Work>>
+QCoro::Task<Result> OnThreadPool(Work work) {
+  using Slot = std::conditional_t<std::is_void_v<Result>, bool, std::optional<Result>>;
+  struct Outcome {
+    Slot value{};
+    std::exception_ptr failure;
+  };
+  QFutureWatcher<Outcome> watcher;
+  watcher.setFuture(QtConcurrent::run([work = std::move(work)]() mutable {
+    Outcome outcome;
+    try {
+      if constexpr (std::is_void_v<Result>) {
+        work();
+      } else {
+        outcome.value = work();
+      }
+    } catch (...) {
+      outcome.failure = std::current_exception();
+    }
+    return outcome;
+  }));
+  if (!watcher.isFinished()) co_await qCoro(&watcher, &QFutureWatcherBase::finished);
+  Outcome outcome = watcher.result();
+  if (outcome.failure) std::rethrow_exception(outcome.failure);
+  if constexpr (!std::is_void_v<Result>) co_return std::move(*outcome.value);
+}

@@ -1,0 +1,176 @@
+#pragma once
+
+// A small HTTPS server of the tests' own, on 127.0.0.1 with a throw-away certificate made when it
+// starts. It serves scripted answers (status, body, Range, a cut or a stall part-way) on a thread
+// of its own and records what it was asked. Nothing leaves the machine.
+
+#include <QtCore/QByteArray>
+#include <QtCore/QFile>
+#include <QtCore/QList>
+#include <QtCore/QMap>
+#include <QtCore/QProcess>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QThread>
+#include <QtNetwork/QSslCertificate>
+#include <QtNetwork/QSslConfiguration>
+#include <QtNetwork/QSslKey>
+#include <QtNetwork/QSslServer>
+#include <QtNetwork/QSslSocket>
+
+#include <algorithm>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+
+class LocalHttpsServer {
+ public:
+  struct Answer {
+    int Status = 200;
+    QByteArray Body;
+    bool HonoursRange = true;
+    qint64 CutAfter = -1;    // close the connection after this many body bytes
+    qint64 StallAfter = -1;  // stop sending after this many body bytes, keeping the connection
+    QList<QPair<QByteArray, QByteArray>> Headers;
+  };
+  struct Request {
+    QByteArray Method;
+    QByteArray Path;
+    QMap<QByteArray, QByteArray> Headers;  // names in lower case
+  };
+
+  // Makes the certificate and makes this process's TLS clients trust it.
+  LocalHttpsServer() {
+    if (!folder_.isValid()) throw std::runtime_error("no temporary folder");
+    const QString key = folder_.filePath(QStringLiteral("key.pem"));
+    const QString certificate = folder_.filePath(QStringLiteral("cert.pem"));
+    QProcess openssl;
+    openssl.start(QStringLiteral("openssl"),
+                  {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("ec"),
+                   QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
+                   QStringLiteral("-days"), QStringLiteral("1"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
+                   QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1"), QStringLiteral("-keyout"),
+                   key, QStringLiteral("-out"), certificate});
+    if (!openssl.waitForFinished(30000) || openssl.exitCode() != 0) throw std::runtime_error("openssl req failed");
+    QSslConfiguration server = QSslConfiguration::defaultConfiguration();
+    server.setLocalCertificate(QSslCertificate::fromPath(certificate).value(0));
+    server.setPrivateKey(QSslKey(ReadAll(key), QSsl::Ec));
+    auto client = QSslConfiguration::defaultConfiguration();
+    client.addCaCertificate(server.localCertificate());
+    QSslConfiguration::setDefaultConfiguration(client);
+
+    thread_.start();
+    server_ = new QSslServer();
+    server_->setSslConfiguration(server);
+    server_->moveToThread(&thread_);
+    QMetaObject::invokeMethod(server_, [this] {
+      QObject::connect(server_, &QTcpServer::pendingConnectionAvailable, server_, [this] { Accept(); });
+      server_->listen(QHostAddress::LocalHost);
+      port_ = server_->serverPort();
+    }, Qt::BlockingQueuedConnection);
+  }
+
+  ~LocalHttpsServer() {
+    QMetaObject::invokeMethod(server_, [this] { delete server_; }, Qt::BlockingQueuedConnection);
+    thread_.quit();
+    thread_.wait();
+  }
+
+  QString Url(const QString& path = QStringLiteral("/model.bin")) const {
+    return QStringLiteral("https://127.0.0.1:%1%2").arg(port_).arg(path);
+  }
+
+  // Answers given in order; the last one repeats.
+  void Serve(std::deque<Answer> answers) {
+    std::lock_guard guard(lock_);
+    answers_ = std::move(answers);
+  }
+  QList<Request> Requests() const {
+    std::lock_guard guard(lock_);
+    return requests_;
+  }
+
+ private:
+  static QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }
+
+  void Accept() {
+    while (auto* socket = qobject_cast<QSslSocket*>(server_->nextPendingConnection())) {
+      auto received = std::make_shared<QByteArray>();
+      QObject::connect(socket, &QSslSocket::disconnected, socket, &QObject::deleteLater);
+      const auto read = [this, socket, received] {
+        received->append(socket->readAll());
+        const auto end = received->indexOf("\r\n\r\n");
+        if (end < 0) return;
+        Respond(socket, Parse(received->left(end)));
+        received->clear();
+      };
+      QObject::connect(socket, &QSslSocket::readyRead, socket, read);
+      if (socket->bytesAvailable() > 0) read();
+    }
+  }
+
+  static Request Parse(const QByteArray& head) {
+    Request request;
+    const auto lines = head.split('\n');
+    const auto first = lines.value(0).trimmed().split(' ');
+    request.Method = first.value(0);
+    request.Path = first.value(1);
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+      const auto colon = lines[i].indexOf(':');
+      if (colon > 0) request.Headers.insert(lines[i].left(colon).trimmed().toLower(), lines[i].mid(colon + 1).trimmed());
+    }
+    return request;
+  }
+
+  void Respond(QSslSocket* socket, const Request& request) {
+    Answer answer;
+    {
+      std::lock_guard guard(lock_);
+      requests_.append(request);
+      answer = answers_.empty() ? Answer{404} : answers_.front();
+      if (answers_.size() > 1) answers_.pop_front();
+    }
+    int status = answer.Status;
+    QByteArray body = answer.Body;
+    QByteArray extra;
+    const QByteArray range = request.Headers.value("range");
+    if (status == 200 && answer.HonoursRange && range.startsWith("bytes=") && range.endsWith('-')) {
+      const qint64 from = range.mid(6, range.size() - 7).toLongLong();
+      extra = "Content-Range: bytes " + QByteArray::number(from) + '-' + QByteArray::number(body.size() - 1) + '/' +
+              QByteArray::number(body.size()) + "\r\n";
+      body = body.mid(from);
+      status = 206;
+    }
+    for (const auto& [name, value] : answer.Headers) extra += name + ": " + value + "\r\n";
+    socket->write("HTTP/1.1 " + QByteArray::number(status) + " X\r\nContent-Length: " + QByteArray::number(body.size()) +
+                  "\r\nConnection: close\r\n" + extra + "\r\n");
+    qint64 limit = body.size();
+    if (answer.CutAfter >= 0) limit = std::min(limit, answer.CutAfter);
+    if (answer.StallAfter >= 0) limit = std::min(limit, answer.StallAfter);
+    const bool close = answer.StallAfter < 0;
+    // The body goes out a slice at a time as the socket drains, so a large body is never copied
+    // into the socket's buffer whole.
+    auto sent = std::make_shared<qint64>(0);
+    auto more = [socket, body, limit, close, sent] {
+      while (*sent < limit && socket->encryptedBytesToWrite() + socket->bytesToWrite() < (1 << 20)) {
+        const auto slice = std::min<qint64>(limit - *sent, 256 * 1024);
+        socket->write(body.constData() + *sent, slice);
+        *sent += slice;
+      }
+      if (*sent == limit && close) socket->disconnectFromHost();
+    };
+    QObject::connect(socket, &QSslSocket::encryptedBytesWritten, socket, more);
+    more();
+  }
+
+  QTemporaryDir folder_;
+  QThread thread_;
+  QSslServer* server_ = nullptr;
+  quint16 port_ = 0;
+  mutable std::mutex lock_;
+  std::deque<Answer> answers_;
+  QList<Request> requests_;
+};

@@ -1,0 +1,171 @@
+
+#include <archive.h>
+#include <archive_entry.h>
+
+#include "Speech/ModelArchive.h"
+#include "Windows/SystemFailureException.h"
+#include "await_task.h"
+#include "test_files.h"
+
+namespace {
+
+struct Entry {
+  QByteArray name;
+  QByteArray content;
+  enum Kind { File, Folder, Symlink, Hardlink } kind = File;
+};
+
+// A tar.bz2 holding exactly the given entries, hostile ones included.
+QByteArray TarBz2(const std::vector<Entry>& entries) {
+  QByteArray out(1 << 20, '\0');
+  size_t used = 0;
+  archive* writer = archive_write_new();
+  archive_write_add_filter_bzip2(writer);
+  archive_write_set_format_pax_restricted(writer);
+  archive_write_open_memory(writer, out.data(), out.size(), &used);
+  for (const auto& e : entries) {
+    archive_entry* entry = archive_entry_new();
+    archive_entry_set_pathname(entry, e.name.constData());
+    archive_entry_set_perm(entry, 0644);
+    switch (e.kind) {
+      case Entry::File:
+        archive_entry_set_filetype(entry, AE_IFREG);
+        archive_entry_set_size(entry, e.content.size());
+        break;
+      case Entry::Folder: archive_entry_set_filetype(entry, AE_IFDIR); break;
+      case Entry::Symlink:
+        archive_entry_set_filetype(entry, AE_IFLNK);
+        archive_entry_set_symlink(entry, e.content.constData());
+        break;
+      case Entry::Hardlink:
+        archive_entry_set_filetype(entry, AE_IFREG);
+        archive_entry_set_hardlink(entry, e.content.constData());
+        break;
+    }
+    archive_write_header(writer, entry);
+    if (e.kind == Entry::File) archive_write_data(writer, e.content.constData(), e.content.size());
+    archive_entry_free(entry);
+  }
+  archive_write_close(writer);
+  archive_write_free(writer);
+  out.resize(static_cast<qsizetype>(used));
+  return out;
+}
+
+std::vector<Entry> ModelIn(const QByteArray& folder) {
+  std::vector<Entry> entries;
+  for (const char* name : {"encoder.int8.onnx", "decoder.int8.onnx", "joiner.int8.onnx", "tokens.txt"}) {
+    entries.push_back({folder + name, QByteArray("new ") + name});
+  }
+  return entries;
+}
+
+std::vector<Entry> Joined(std::vector<Entry> a, const std::vector<Entry>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+class ModelArchiveTest : public InTemporaryFolder {
+ protected:
+  QString Into() const { return Path("models/recognition"); }
+  void Extract(const std::vector<Entry>& entries) {
+    WriteBytes(Path("model.tar.bz2"), TarBz2(entries));
+    Await(ModelArchive::ExtractAsync(Path("model.tar.bz2"), Into()));
+  }
+  QString RefusalOf(const std::vector<Entry>& entries) {
+    try {
+      Extract(entries);
+    } catch (const SystemFailureException& failure) {
+      EXPECT_EQ(failure.Kind(), SystemFailureKind::Refused);
+      return failure.Reason();
+    }
+    return QStringLiteral("(no failure)");
+  }
+  bool StagingLeft() const {
+    return !QDir(Into()).entryList({QStringLiteral(".pelkovox-extract-*")}, QDir::AllEntries | QDir::Hidden).isEmpty();
+  }
+};
+
+TEST_F(ModelArchiveTest, TheModelFolderIsFoundAndOnlyItsFourFilesAreKept) {
+  const struct {
+    const char* name;
+    std::vector<Entry> entries;
+  } cases[] = {
+      {"files at the top level", ModelIn("")},
+      {"one top folder with extras", Joined(ModelIn("model/"), {{"model/README.md", "x"}, {"model/test_wavs/0.wav", "x"}})},
+      {"second top folder holds the tokens", Joined({{"aaa/other.txt", "x"}}, ModelIn("zzz/"))},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QDir(Into()).removeRecursively();
+    WriteBytes(Into() + QStringLiteral("/tokens.txt"), "old");
+    Extract(c.entries);
+    EXPECT_EQ(QDir(Into()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+              QStringList({QStringLiteral("decoder.int8.onnx"), QStringLiteral("encoder.int8.onnx"),
+                           QStringLiteral("joiner.int8.onnx"), QStringLiteral("tokens.txt")}));
+    EXPECT_EQ(ReadBytes(Into() + QStringLiteral("/tokens.txt")), QByteArray("new tokens.txt"));
+  }
+}
+
+TEST_F(ModelArchiveTest, ArchivesWithoutTheModelAreRefused) {
+  auto noJoiner = ModelIn("m/");
+  noJoiner.erase(noJoiner.begin() + 2);
+  EXPECT_EQ(RefusalOf(ModelIn("a/b/")), QStringLiteral("в архиве нет файлов модели: ни одной папки с tokens.txt"));
+  EXPECT_EQ(RefusalOf(noJoiner), QStringLiteral("в архиве нет файла модели «joiner.int8.onnx»"));
+  EXPECT_FALSE(StagingLeft());
+}
+
+TEST_F(ModelArchiveTest, HostileOrDamagedArchivesAreUnreadableAndWriteNothingOutside) {
+  const QByteArray whole = TarBz2(ModelIn("m/"));
+  const struct {
+    const char* name;
+    QByteArray archive;
+  } cases[] = {
+      {"climbing entry", TarBz2(Joined(ModelIn("m/"), {{"../../escaped.txt", "x"}}))},
+      {"climbing inside a folder", TarBz2(Joined(ModelIn("m/"), {{"m/../../../escaped.txt", "x"}}))},
+      {"absolute entry", TarBz2(Joined(ModelIn("m/"), {{(QDir::tempPath() + QStringLiteral("/escaped.txt")).toUtf8(), "x"}}))},
+      {"symbolic link", TarBz2(Joined({{"m/link", "/etc", Entry::Symlink}}, ModelIn("m/link/")))},
+      {"hard link", TarBz2(Joined(ModelIn("m/"), {{"m/hard", "/etc/passwd", Entry::Hardlink}}))},
+      {"truncated", whole.left(whole.size() / 2)},
+      {"not an archive", QByteArray(4000, 'z')},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(Path("model.tar.bz2"), c.archive);
+    try {
+      Await(ModelArchive::ExtractAsync(Path("model.tar.bz2"), Into()));
+      ADD_FAILURE() << "extracted";
+    } catch (const SystemFailureException& failure) {
+      EXPECT_EQ(failure.Kind(), SystemFailureKind::Refused);
+      EXPECT_TRUE(failure.Reason().startsWith(QStringLiteral("архив модели не читается: "))) << failure.Reason().toStdString();
+    }
+    EXPECT_FALSE(StagingLeft());
+    EXPECT_FALSE(QFileInfo::exists(Path("escaped.txt")));
+    EXPECT_FALSE(QFileInfo::exists(Path("models/escaped.txt")));
+    EXPECT_FALSE(QFileInfo::exists(QDir::tempPath() + QStringLiteral("/escaped.txt")));
+  }
+}
+
+TEST_F(ModelArchiveTest, MissingArchiveAndEmptyArguments) {
+  try {
+    Await(ModelArchive::ExtractAsync(Path("none.tar.bz2"), Into()));
+    ADD_FAILURE();
+  } catch (const SystemFailureException& failure) {
+    EXPECT_EQ(failure.Kind(), SystemFailureKind::NotAvailable);
+    EXPECT_EQ(failure.Reason(), QStringLiteral("архива модели нет: ") + Path("none.tar.bz2"));
+  }
+  EXPECT_THROW(Await(ModelArchive::ExtractAsync({}, Into())), std::invalid_argument);
+  EXPECT_THROW(Await(ModelArchive::ExtractAsync(Path("a"), {})), std::invalid_argument);
+}
+
+TEST_F(ModelArchiveTest, SweepRemovesOnlyStagingFolders) {
+  QDir().mkpath(Into() + QStringLiteral("/.pelkovox-extract-0a1b2c3d/m"));
+  WriteBytes(Into() + QStringLiteral("/.pelkovox-extract-file"), "x");
+  WriteBytes(Into() + QStringLiteral("/kept/tokens.txt"), "x");
+  ModelArchive::SweepStaging(Into());
+  EXPECT_EQ(QDir(Into()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+            QStringList({QStringLiteral(".pelkovox-extract-file"), QStringLiteral("kept")}));
+  ModelArchive::SweepStaging(Path("absent"));
+}
+
+}  // namespace
