@@ -141,7 +141,13 @@ const Json& RequiredArray(const Json& answer, const char* field, const QString& 
   return *found;
 }
 
+QStringList RequiredTexts(const Json& answer, const char* field, const QString& entry, const std::string& request) {
+  return ToList(RequiredArray(answer, field, entry, request), entry, request);
+}
+
 Json Node(const QString& text) { return text.isNull() ? Json() : Json(text.toStdString()); }
+
+Json NullWhenEmpty(const QString& text) { return text.isEmpty() ? Json() : Json(text.toStdString()); }
 
 QString Repaired(const QString& text) {
   QString repaired = text;  // shares the text until the first replacement

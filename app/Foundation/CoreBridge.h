@@ -73,6 +73,8 @@ Json Numbers(const std::vector<std::int64_t>& values);
 Json Nodes(const QStringList& texts);
 // A JSON string, or JSON null for a null text.
 Json Node(const QString& text);
+// A JSON string, or JSON null for a null or empty text.
+Json NullWhenEmpty(const QString& text);
 // Each unpaired UTF-16 surrogate replaced by U+FFFD, so offsets keep their meaning.
 QString Repaired(const QString& text);
 
@@ -117,6 +119,8 @@ T Required(const Json& answer, const char* field, const QString& entry, const st
 
 // A required array: absent, null or another kind throws the missing-field form.
 const Json& RequiredArray(const Json& answer, const char* field, const QString& entry, const std::string& request);
+// A required array of texts, JSON null elements skipped.
+QStringList RequiredTexts(const Json& answer, const char* field, const QString& entry, const std::string& request);
 
 // Optional: absent or null gives the fallback; another kind throws the missing-field form.
 template <class T>
@@ -125,3 +129,10 @@ T Optional(const Json& answer, const char* field, T fallback, const QString& ent
 }
 
 }  // namespace CoreBridge
+
+// Defines the stub of a request entry, with its own binding cell.
+#define PELKO_REQUEST_STUB(name)           \
+  char* name(const std::string& request) { \
+    static EntryCell cell(#name);          \
+    return cell.Call(request);             \
+  }

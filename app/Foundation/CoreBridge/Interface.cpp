@@ -5,11 +5,6 @@
 namespace CoreBridge {
 namespace {
 
-// A required array of texts.
-QStringList RequiredTexts(const Json& answer, const char* field, const QString& entry, const std::string& request) {
-  return ToList(RequiredArray(answer, field, entry, request), entry, request);
-}
-
 Json MenuListsAnswer() { return Answer(pelko_menu_lists(), QStringLiteral("pelko_menu_lists"), {}); }
 
 }  // namespace
@@ -164,6 +159,11 @@ QString SubtitlesNew(const QString& languageMode, bool autoCleanup, const QStrin
   return QString::fromStdString(Take(pelko_subtitle_model_new(request), QStringLiteral("pelko_subtitle_model_new"), request));
 }
 
+char* pelko_meeting_displayed_summary(const std::string& request) {
+  static EntryCell cell("pelko_meeting_displayed_summary");
+  return cell.Call(request);
+}
+
 SubtitleStep SubtitlesApply(const QString& model, Json action) {
   const QString entry = QStringLiteral("pelko_subtitle_model_apply");
   Json parsed = Json::parse(model.toStdString(), nullptr, false);
@@ -179,6 +179,19 @@ SubtitleStep SubtitlesApply(const QString& model, Json action) {
   }
   return {QString::fromStdString(next->dump()),
           detail::Field<std::int64_t>(answer, "version", entry, request)};
+}
+
+DisplayedSummaryRecord MeetingDisplayedSummary(const QString& edited, const QString& renderedMarkdown,
+                                               const QString& renderedPlainText) {
+  const QString entry = QStringLiteral("pelko_meeting_displayed_summary");
+  const std::string request = Request{{"edited", Node(edited)},
+                                      {"renderedMarkdown", Node(renderedMarkdown)},
+                                      {"renderedPlainText", Node(renderedPlainText)}}
+                                  .dump();
+  const Json answer = Answer(pelko_meeting_displayed_summary(request), entry, request);
+  return {detail::Field<QString>(answer, "markdown", entry, request),
+          detail::Field<QString>(answer, "plainText", entry, request),
+          detail::Field<QString>(answer, "normalizedEdited", entry, request)};
 }
 
 }  // namespace CoreBridge

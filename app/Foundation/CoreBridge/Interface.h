@@ -37,6 +37,15 @@ struct SubtitleStep {
   bool operator==(const SubtitleStep&) const = default;
 };
 
+// The summary of a meeting as shown: the user's edit when there is one, else the rendered
+// summary; `NormalizedEdited` is the edit worth storing, none when there is none.
+struct DisplayedSummaryRecord {
+  std::optional<QString> Markdown;
+  std::optional<QString> PlainText;
+  std::optional<QString> NormalizedEdited;
+  bool operator==(const DisplayedSummaryRecord&) const = default;
+};
+
 char* pelko_interface_languages();
 char* pelko_menu_lists();
 char* pelko_overlay_surfaces();
@@ -47,6 +56,7 @@ char* pelko_hud_origin(const std::string& request);
 char* pelko_interface_language(const std::string& request);
 char* pelko_subtitle_model_new(const std::string& request);
 char* pelko_subtitle_model_apply(const std::string& request);
+char* pelko_meeting_displayed_summary(const std::string& request);
 
 InterfaceLanguagesRecord InterfaceLanguages();
 // The tray menu's base list, in order.
@@ -72,5 +82,8 @@ QString SubtitlesNew(const QString& languageMode, bool autoCleanup, const QStrin
 // The model after one action. A model text that is not JSON is an argument error naming "model",
 // raised before the core is called.
 SubtitleStep SubtitlesApply(const QString& model, Json action);
+// Null texts are sent as none.
+DisplayedSummaryRecord MeetingDisplayedSummary(const QString& edited, const QString& renderedMarkdown,
+                                               const QString& renderedPlainText);
 
 }  // namespace CoreBridge

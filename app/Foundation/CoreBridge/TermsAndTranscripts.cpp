@@ -5,8 +5,6 @@ namespace {
 
 QString FromUtf8(const std::string& text) { return QString::fromStdString(text); }
 
-Json NullWhenEmpty(const QString& text) { return text.isEmpty() ? Json() : Json(text.toStdString()); }
-
 QList<TermFix> Fixes(const Json& answer, const char* key, const QString& entry, const std::string& request) {
   QList<TermFix> fixes;
   const auto found = answer.find(key);

@@ -269,6 +269,29 @@ __attribute__((visibility("default"))) char* pelko_bug_report_constants(const ch
   return Answer("pelko_bug_report_constants", request);
 }
 
+// Meeting and summary entries.
+#define PELKO_FAKE_ENTRY(name) \
+  __attribute__((visibility("default"))) char* name(const char* request) { return Answer(#name, request); }
+PELKO_FAKE_ENTRY(pelko_meeting_line_pieces)
+PELKO_FAKE_ENTRY(pelko_meeting_record_constants)
+PELKO_FAKE_ENTRY(pelko_history_merged)
+PELKO_FAKE_ENTRY(pelko_meeting_title)
+PELKO_FAKE_ENTRY(pelko_meeting_candidate)
+PELKO_FAKE_ENTRY(pelko_meeting_prompt)
+PELKO_FAKE_ENTRY(pelko_meeting_end_policy)
+PELKO_FAKE_ENTRY(pelko_meeting_decline_policy)
+PELKO_FAKE_ENTRY(pelko_summary_route)
+PELKO_FAKE_ENTRY(pelko_summary_windows)
+PELKO_FAKE_ENTRY(pelko_summary_extraction_prompt)
+PELKO_FAKE_ENTRY(pelko_summary_fact_merge_into)
+PELKO_FAKE_ENTRY(pelko_summary_importance_parse)
+PELKO_FAKE_ENTRY(pelko_summary_format)
+PELKO_FAKE_ENTRY(pelko_meeting_summary_render)
+PELKO_FAKE_ENTRY(pelko_summary_progress_stages)
+PELKO_FAKE_ENTRY(pelko_summary_prose_grounding)
+PELKO_FAKE_ENTRY(pelko_meeting_displayed_summary)
+#undef PELKO_FAKE_ENTRY
+
 void pelko_fake_set_answer(const char* entry, const char* answer) {
   const std::lock_guard guard(lock);
   answers[entry] = answer == nullptr ? std::nullopt : std::optional<std::string>(answer);
