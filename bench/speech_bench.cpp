@@ -12,8 +12,8 @@
 
 #include "Foundation/ProgramFolder.h"
 #include "Speech/DictationRun.h"
-#include "Speech/MonotonicClock.h"
 #include "Speech/SileroSilenceWatcher.h"
+#include "Speech/TranscriptTimeline.h"
 #include "Speech/WindowParse.h"
 
 namespace {
@@ -63,11 +63,11 @@ std::shared_ptr<SileroSilenceWatcher> Watcher() {
 // The detector's own share: the same audio through a fresh detector alone, in 10 ms chunks.
 double DetectorMilliseconds(const std::vector<float>& audio) {
   auto alone = Watcher();
-  const double started = MonotonicMilliseconds();
+  const double started = TranscriptTimeline::Now();
   for (std::size_t at = 0; at < audio.size(); at += 160) {
     alone->Accept(audio.data() + at, static_cast<std::int32_t>(std::min<std::size_t>(160, audio.size() - at)));
   }
-  return MonotonicMilliseconds() - started;
+  return TranscriptTimeline::Now() - started;
 }
 
 void Report(benchmark::State& state, double audioSeconds, double totalMs, double engineMs, double vadMs) {
@@ -93,14 +93,14 @@ void DictationRunOverSpeech(benchmark::State& state) {
     DictationRun run({.Capture = capture,
                       .Parse =
                           [&](const std::vector<float>& samples) {
-                            const double started = MonotonicMilliseconds();
+                            const double started = TranscriptTimeline::Now();
                             auto heard = WindowParse(*model.recognizer, samples);
-                            engineMs += MonotonicMilliseconds() - started;
+                            engineMs += TranscriptTimeline::Now() - started;
                             return heard;
                           },
                       .Substitute = [](const QString& text) { return text; },
                       .SilenceWatcher = watcher});
-    const double started = MonotonicMilliseconds();
+    const double started = TranscriptTimeline::Now();
     run.Start();
     for (std::size_t at = 0; at < dictation.size(); at += 160) {
       capture->deliver(std::vector<float>(dictation.begin() + static_cast<std::ptrdiff_t>(at),
@@ -109,7 +109,7 @@ void DictationRunOverSpeech(benchmark::State& state) {
     }
     run.DrainForStop();
     benchmark::DoNotOptimize(run.Window().Finish());
-    totalMs += MonotonicMilliseconds() - started;
+    totalMs += TranscriptTimeline::Now() - started;
     vadMs += DetectorMilliseconds(dictation);
   }
   Report(state, 20, totalMs, engineMs, vadMs);
@@ -126,18 +126,18 @@ void VoiceActivityAndWindowOverAMinute(benchmark::State& state) {
     options.SilenceWatcher = Watcher();
     SlidingWindow window(
         [&](const std::vector<float>& samples) {
-          const double started = MonotonicMilliseconds();
+          const double started = TranscriptTimeline::Now();
           auto heard = WindowParse(*model.recognizer, samples);
-          engineMs += MonotonicMilliseconds() - started;
+          engineMs += TranscriptTimeline::Now() - started;
           return heard;
         },
         options);
-    const double started = MonotonicMilliseconds();
+    const double started = TranscriptTimeline::Now();
     for (std::size_t at = 0; at < audio.size(); at += 160) {
       window.Accept(audio.data() + at, static_cast<std::int32_t>(std::min<std::size_t>(160, audio.size() - at)));
     }
     benchmark::DoNotOptimize(window.Finish());
-    totalMs += MonotonicMilliseconds() - started;
+    totalMs += TranscriptTimeline::Now() - started;
     vadMs += DetectorMilliseconds(audio);
   }
   Report(state, static_cast<double>(audio.size()) / 16000, totalMs, engineMs, vadMs);

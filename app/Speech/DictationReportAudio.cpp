@@ -14,6 +14,7 @@
 
 #include "Foundation/AppFolders.h"
 #include "Foundation/CoreBridge/BugReportAndLog.h"
+#include "Speech/MeetingAudioEncoding.h"
 #include "Windows/SystemFailureException.h"
 
 namespace {
@@ -55,6 +56,10 @@ QByteArray Wave(const std::vector<float>& samples) {
   return bytes;
 }
 
+QString Choice(const nlohmann::json& request) {
+  return QString::fromStdString(CoreBridge::BugReportAudioChoice(request).value("choice", std::string()));
+}
+
 QByteArray ReadAll(const QString& path) {
   QFile file(path);
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -85,20 +90,22 @@ DictationReportAudio::DictationReportAudio(const std::vector<float>& samples) {
 std::optional<DictationReportAudio::Attachment> DictationReportAudio::Take(std::stop_token cancellation) {
   Cancelled(cancellation);
   const qint64 wavBytes = QFileInfo(path_).size();
-  QString choice = QString::fromStdString(
-      CoreBridge::BugReportAudioChoice({{"wavBytes", wavBytes}}).value("choice", std::string()));
+  QString choice = Choice({{"wavBytes", wavBytes}});
+  QString m4a;
   if (choice == QStringLiteral("encodeM4a")) {
-    // No compressed form can be made here: the core hears that compression failed and the WAV
-    // came back.
-    choice = QString::fromStdString(
-        CoreBridge::BugReportAudioChoice({{"wavBytes", wavBytes}, {"m4aBytes", nullptr}, {"encodeFailed", true}})
-            .value("choice", std::string()));
+    // The encoder hands the WAV back when it cannot compress; the core then decides whether the
+    // WAV may go instead.
+    const QString encoded = MeetingAudioEncoding::ToAac(path_, [](const QString&) {});
+    const bool failed = encoded == path_;
+    if (!failed) m4a = encoded;
+    choice = Choice({{"wavBytes", wavBytes},
+                     {"m4aBytes", failed ? nlohmann::json(nullptr) : nlohmann::json(QFileInfo(m4a).size())},
+                     {"encodeFailed", failed}});
   }
   Cancelled(cancellation);
   if (choice == QStringLiteral("none")) return std::nullopt;
-  if (choice == QStringLiteral("m4a")) {
-    return Attachment{ReadAll(path_.chopped(4) + QStringLiteral(".m4a")), QStringLiteral("dictation.m4a"),
-                      QStringLiteral("audio/mp4")};
+  if (choice == QStringLiteral("m4a") && !m4a.isEmpty()) {
+    return Attachment{ReadAll(m4a), QStringLiteral("dictation.m4a"), QStringLiteral("audio/mp4")};
   }
   return Attachment{ReadAll(path_), QStringLiteral("dictation.wav"), QStringLiteral("audio/wav")};
 }

@@ -127,10 +127,10 @@ bool DictationRun::Pump() {
       fed += static_cast<std::int64_t>(chunk->size());
       continue;
     }
-    if (fed >= window_->CurrentStepSamples() && options_.Mark) {
-      options_.Mark(QStringLiteral("догнал очередь"),
-                    QString::number(static_cast<double>(fed) / kSampleRate, 'f', 1) +
-                        QStringLiteral(" с звука скормлено окну без промежуточных разборов"));
+    if (fed >= window_->CurrentStepSamples()) {
+      window_->MarkTimeline(QStringLiteral("догнал очередь"),
+                            QString::number(static_cast<double>(fed) / kSampleRate, 'f', 1) +
+                                QStringLiteral(" с звука скормлено окну без промежуточных разборов"));
     }
     if (window_->Accept(chunk->data(), static_cast<std::int32_t>(chunk->size()))) return true;
   }

@@ -44,7 +44,7 @@ class DictationRun {
     // every chunk as it arrives.
     Chunk SamplesFed{};
     Chunk SamplesCaptured{};
-    // Timing marks of the dictation (a label and a text).
+    // Where timing marks go (a label and a text); absent: the transcript timeline.
     std::function<void(const QString&, const QString&)> Mark{};
   };
 

@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "Foundation/CoreBridge/UsageAndMaintenance.h"
-#include "Speech/MonotonicClock.h"
+#include "Speech/TranscriptTimeline.h"
 
 namespace DictationWholePass {
 
@@ -49,9 +49,9 @@ QCoro::Task<std::pair<QString, QString>> StopText(QString joined, std::shared_pt
     outcome->text = std::move(text);
   }).detach();
 
-  const double deadline = MonotonicMilliseconds() + deadlineSeconds.value_or(plan.DeadlineSeconds) * 1000;
+  const double deadline = TranscriptTimeline::Now() + deadlineSeconds.value_or(plan.DeadlineSeconds) * 1000;
   QString whole;
-  while (!cancellation.stop_requested() && MonotonicMilliseconds() < deadline) {
+  while (!cancellation.stop_requested() && TranscriptTimeline::Now() < deadline) {
     {
       const std::lock_guard guard(outcome->lock);
       if (outcome->ended) {

@@ -4,9 +4,9 @@
 
 #include "Foundation/CoreBridge/SpeechAndDictation.h"
 #include "Speech/DisposedError.h"
-#include "Speech/MonotonicClock.h"
 #include "Speech/SherpaLibrary.h"
 #include "Speech/SherpaModelFiles.h"
+#include "Speech/TranscriptTimeline.h"
 #include "Windows/SystemFailureException.h"
 
 namespace {
@@ -58,14 +58,14 @@ QString SherpaRecognizer::Recognize(const float* samples, std::int32_t count, st
   if (count <= 0) return QStringLiteral("");
   static auto* recognize =
       SherpaLibrary::Function<char*(void*, const float*, std::int32_t, std::int32_t)>("pelko_sherpa_recognize");
-  const double asked = MonotonicMilliseconds();
+  const double asked = TranscriptTimeline::Now();
   BridgeText result{nullptr};
   {
     const std::lock_guard guard(lock_);
-    const double taken = MonotonicMilliseconds();
+    const double taken = TranscriptTimeline::Now();
     result.text = recognize(Handle(), samples, count, sampleRate);
     lastWait = taken - asked;
-    lastRun = MonotonicMilliseconds() - taken;
+    lastRun = TranscriptTimeline::Now() - taken;
   }
   if (result.text == nullptr) return QStringLiteral("");
   return CoreBridge::UnknownTokenClean(QString::fromUtf8(result.text), QStringLiteral(""));
@@ -77,9 +77,9 @@ std::pair<QStringList, std::vector<float>> SherpaRecognizer::TokensWithTimes(con
   if (count <= 0) return {};
   static auto* tokens = SherpaLibrary::Function<char*(void*, const float*, std::int32_t, std::int32_t, float*,
                                                       std::int32_t, std::int32_t*)>("pelko_sherpa_tokens");
-  const double asked = MonotonicMilliseconds();
+  const double asked = TranscriptTimeline::Now();
   const std::lock_guard guard(lock_);
-  const double taken = MonotonicMilliseconds();
+  const double taken = TranscriptTimeline::Now();
   void* handle = Handle();
   // One slot per 10 ms of audio and some room: a denser result costs a second recognition.
   std::int32_t capacity = count / (sampleRate / 100) + 64;
@@ -94,7 +94,7 @@ std::pair<QStringList, std::vector<float>> SherpaRecognizer::TokensWithTimes(con
     result.text = tokens(handle, samples, count, sampleRate, times.data(), capacity, &tokenCount);
   }
   lastWait = taken - asked;
-  lastRun = MonotonicMilliseconds() - taken;
+  lastRun = TranscriptTimeline::Now() - taken;
   if (result.text == nullptr || tokenCount <= 0) return {};
   const QStringList list = QString::fromUtf8(result.text).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
   times.resize(static_cast<std::size_t>(std::min(tokenCount, capacity)));

@@ -7,9 +7,9 @@
 #include "Foundation/CoreBridge/LiveDictationText.h"
 #include "Speech/FailureTypeName.h"
 #include "Speech/LiveDraftTail.h"
-#include "Speech/MonotonicClock.h"
 #include "Speech/SherpaRecognizer.h"
 #include "Speech/SileroSilenceWatcher.h"
+#include "Speech/TranscriptTimeline.h"
 
 namespace {
 
@@ -76,11 +76,17 @@ double SlidingWindow::MillisecondsUntilStep() const {
          options_.SampleRate;
 }
 
-double SlidingWindow::Now() const { return options_.Clock ? options_.Clock() : MonotonicMilliseconds(); }
+double SlidingWindow::Now() const { return options_.Clock ? options_.Clock() : TranscriptTimeline::Now(); }
 
 void SlidingWindow::MarkTimeline(const QString& label, const QString& text) const {
-  if (options_.Mark) options_.Mark(label, text);
+  if (options_.Mark) {
+    options_.Mark(label, text);
+  } else {
+    TranscriptTimeline::Mark(label, text);
+  }
 }
+
+bool SlidingWindow::Records() const { return static_cast<bool>(options_.Mark) || TranscriptTimeline::HasSink(); }
 
 std::int64_t SlidingWindow::LimitSamples() const {
   return static_cast<std::int64_t>(options_.WindowLimitSeconds * options_.SampleRate);
@@ -199,7 +205,7 @@ bool SlidingWindow::Step() {
   v_.LastStepEndedAt = t2;
 
   const QString text = v_.Text();
-  if (options_.Mark) {
+  if (Records()) {
     const QString reason = v_.Reason.value_or(QString());
     QString mark =
         QStringLiteral("окно %1 с, звук отстаёт на %2 мс; ждал движок %3 мс, считал %4 мс (весь вызов %5 мс), "

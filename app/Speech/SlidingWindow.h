@@ -69,9 +69,10 @@ class SlidingWindow {
     std::function<bool()> SecretaryWanted;
     std::function<void(const QString&, double)> TailListener;
     std::function<void(const ParseObservation&)> Observer;
+    // Absent: the transcript timeline's clock.
     std::function<double()> Clock;
     Publisher Publish;
-    // Timing marks of the dictation (a label and a text); none are written without it.
+    // Where timing marks go (a label and a text); absent: the transcript timeline.
     std::function<void(const QString&, const QString&)> Mark;
   };
 
@@ -126,6 +127,10 @@ class SlidingWindow {
   // The start of the first word confirmed in this run, or -1; taking it puts -1 back.
   std::int64_t TakeFirstConfirmedSample() { return firstConfirmedSample_.exchange(-1); }
   static QString Join(const QString& a, const QString& b);
+  // Marks go to the hook, or to the transcript timeline, which drops them while it records nothing.
+  void MarkTimeline(const QString& label, const QString& text) const;
+  // Whether a mark would be kept: costly mark texts are built only then.
+  bool Records() const;
 
  private:
   void Receive(const float* samples, std::int32_t count);
@@ -146,7 +151,6 @@ class SlidingWindow {
   std::vector<std::int64_t> InsideWindow(const std::vector<std::int64_t>& positions) const;
   std::int64_t LimitSamples() const;
   double Now() const;
-  void MarkTimeline(const QString& label, const QString& text) const;
   void ClaimFirstConfirmed(std::int64_t relativeStart);
   void PublishView();
 

@@ -2,6 +2,7 @@
 
 #include <QtCore/QFile>
 
+#include "Foundation/CoreBridge/SpeechAndDictation.h"
 #include "Speech/SherpaLibrary.h"
 
 namespace {
@@ -41,6 +42,19 @@ std::vector<float> SpeakerEmbedder::Embedding(const std::vector<float>& samples,
                                          sampleRate, vector.data(), dimension_);
   if (written != dimension_) return {};
   return vector;
+}
+
+std::int32_t SpeakerEmbedder::ExpectedDimension() {
+  try {
+    return CoreBridge::MeetingSpeakerLimits().EmbeddingDimension;
+  } catch (const CoreRefusedException&) {
+    return 0;
+  }
+}
+
+bool SpeakerEmbedder::MatchesCore() const {
+  const std::int32_t expected = ExpectedDimension();
+  return expected > 0 && expected == dimension_;
 }
 
 void SpeakerEmbedder::Dispose() {

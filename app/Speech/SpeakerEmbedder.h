@@ -22,6 +22,10 @@ class SpeakerEmbedder {
   void Dispose();
 
   std::int32_t Dimension() const { return dimension_; }
+  // The vector length the core's speaker grouping compares; 0 when the core refuses.
+  static std::int32_t ExpectedDimension();
+  // Only an embedder of the core's length may feed the grouping: it compares no other vectors.
+  bool MatchesCore() const;
 
  private:
   SpeakerEmbedder(void* handle, std::int32_t dimension) : handle_(handle), dimension_(dimension) {}

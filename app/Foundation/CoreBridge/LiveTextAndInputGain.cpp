@@ -1,22 +1,10 @@
 #include "Foundation/CoreBridge/LiveTextAndInputGain.h"
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
+
+#include "Foundation/Truncated.h"
 
 namespace CoreBridge {
-
-namespace {
-
-// A number as a 32-bit integer, truncated toward zero and saturated; NaN is 0.
-std::int32_t Truncated(double value) {
-  if (std::isnan(value)) return 0;
-  if (value >= 2147483647.0) return std::numeric_limits<std::int32_t>::max();
-  if (value <= -2147483648.0) return std::numeric_limits<std::int32_t>::min();
-  return static_cast<std::int32_t>(value);
-}
-
-}  // namespace
 
 char* pelko_live_text_confirmed_length(const std::string& request) {
   static EntryCell cell("pelko_live_text_confirmed_length");

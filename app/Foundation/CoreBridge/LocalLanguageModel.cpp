@@ -4,17 +4,10 @@
 #include <limits>
 
 #include "Foundation/CoreBridge/TranslationLanguagesAndReadiness.h"
+#include "Foundation/Truncated.h"
 
 namespace CoreBridge {
 namespace {
-
-// Cut toward zero into the 32-bit range; NaN gives 0.
-std::int32_t SaturatedInt32(double value) {
-  if (std::isnan(value)) return 0;
-  if (value >= 2147483647.0) return std::numeric_limits<std::int32_t>::max();
-  if (value <= -2147483648.0) return std::numeric_limits<std::int32_t>::min();
-  return static_cast<std::int32_t>(value);
-}
 
 std::uint32_t SaturatedUint32(double value) {
   if (std::isnan(value) || value <= 0) return 0;
@@ -88,8 +81,8 @@ SamplingSettings LlmSampling(const QString& attempt, const QString& answerKind) 
   const double seed = Required<double>(answer, "seed", entry, request);
   const double repeatPenalty = Required<double>(answer, "repeatPenalty", entry, request);
   const double penaltyLastTokens = Required<double>(answer, "penaltyLastTokens", entry, request);
-  return {SaturatedInt32(topK), static_cast<float>(temperature), SaturatedUint32(seed), static_cast<float>(repeatPenalty),
-          SaturatedInt32(penaltyLastTokens)};
+  return {Truncated(topK), static_cast<float>(temperature), SaturatedUint32(seed), static_cast<float>(repeatPenalty),
+          Truncated(penaltyLastTokens)};
 }
 
 QString ModelAdapterPrompt(const QString& adapter, const QString& system, const QString& user, bool thinking) {

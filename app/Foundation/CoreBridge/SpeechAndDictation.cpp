@@ -1,5 +1,7 @@
 #include "Foundation/CoreBridge/SpeechAndDictation.h"
 
+#include "Foundation/Truncated.h"
+
 namespace CoreBridge {
 
 char* pelko_dictation_press_constants() {
@@ -91,6 +93,19 @@ std::vector<AudioSource> OrderAudioSources(const std::vector<AudioSource>& sourc
     ordered.push_back(sources.at(static_cast<std::size_t>(Required<std::int64_t>(element, "index", entry, request))));
   }
   return ordered;
+}
+
+char* pelko_meeting_speaker_limits() {
+  static EntryCell cell("pelko_meeting_speaker_limits");
+  return cell.Call();
+}
+
+SpeakerLimitsRecord MeetingSpeakerLimits() {
+  const QString entry = QStringLiteral("pelko_meeting_speaker_limits");
+  const Json answer = Answer(pelko_meeting_speaker_limits(), entry, {});
+  return {Truncated(Required<double>(answer, "embeddingDimension", entry, {})),
+          Required<double>(answer, "minimumPhraseSeconds", entry, {}),
+          Required<double>(answer, "minimumClusterSeconds", entry, {}), Required<double>(answer, "threshold", entry, {})};
 }
 
 }  // namespace CoreBridge

@@ -45,4 +45,17 @@ char* pelko_audio_source_list_applications(const std::string& request);
 // An index outside the given list throws std::out_of_range.
 std::vector<AudioSource> OrderAudioSources(const std::vector<AudioSource>& sources, bool applications);
 
+// The constants of speaker labelling.
+struct SpeakerLimitsRecord {
+  std::int32_t EmbeddingDimension = 0;
+  double MinimumPhraseSeconds = 0;
+  double MinimumClusterSeconds = 0;
+  double Threshold = 0;
+  bool operator==(const SpeakerLimitsRecord&) const = default;
+};
+
+char* pelko_meeting_speaker_limits();
+
+SpeakerLimitsRecord MeetingSpeakerLimits();
+
 }  // namespace CoreBridge

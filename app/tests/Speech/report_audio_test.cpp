@@ -5,6 +5,8 @@
 
 #include <sys/stat.h>
 
+#include <cmath>
+
 #include "Speech/DictationReportAudio.h"
 #include "test_files.h"
 
@@ -40,6 +42,26 @@ TEST(DictationReportAudio, WritesIntoAPrivateFolderAndCleansUp) {
   WriteBytes(folder + u"/left-over.wav"_s, "x");
   DictationReportAudio::CleanPreviousLaunch();
   EXPECT_TRUE(QDir(folder).isEmpty());
+}
+
+TEST(DictationReportAudio, ALongDictationGoesCompressed) {
+  // Just past the core's limit for a plain WAV: 165 s of a tone.
+  std::vector<float> tone(16000 * 165);
+  for (std::size_t i = 0; i < tone.size(); ++i) tone[i] = 0.3f * std::sin(static_cast<float>(i) * 0.1f);
+  QString m4a;
+  std::optional<DictationReportAudio::Attachment> attachment;
+  {
+    DictationReportAudio audio(tone);
+    m4a = audio.Path().chopped(4) + u".m4a"_s;
+    attachment = audio.Take({});
+    EXPECT_TRUE(QFile::exists(m4a));
+  }
+  ASSERT_TRUE(attachment.has_value());
+  EXPECT_EQ(attachment->FileName, u"dictation.m4a"_s);
+  EXPECT_EQ(attachment->MediaType, u"audio/mp4"_s);
+  EXPECT_EQ(attachment->Bytes.mid(4, 4), QByteArray("ftyp"));
+  EXPECT_LT(attachment->Bytes.size(), 5242880);
+  EXPECT_FALSE(QFile::exists(m4a)) << "disposed with the report";
 }
 
 }  // namespace

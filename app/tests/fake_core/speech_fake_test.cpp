@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <functional>
+#include <mutex>
 #include <thread>
 
 #include "Foundation/CoreBridge/DictationAudio.h"
@@ -17,6 +18,8 @@
 #include "Speech/DictationRun.h"
 #include "Speech/DictationWholePass.h"
 #include "Speech/SlidingWindow.h"
+#include "Speech/SpeakerEmbedder.h"
+#include "Speech/TranscriptTimeline.h"
 #include "fake_core/fake_core_control.h"
 
 namespace {
@@ -134,6 +137,30 @@ TEST_F(ScriptedWindow, ThreeRefusalsPastTwentySecondsForceACut) {
   EXPECT_EQ(view.SecondsBuffered, 0);
   EXPECT_EQ(view.WindowStart, 21 * 16000 + 48000);
   EXPECT_TRUE(Marked(u"аварийный рез"_s));
+}
+
+TEST_F(ScriptedWindow, WithoutAHookMarksGoToTheTranscriptTimeline) {
+  options.Mark = nullptr;
+  std::mutex mu;
+  QStringList lines;
+  TranscriptTimeline::SetSink([&](const QString& line) {
+    std::lock_guard lock(mu);
+    lines.append(line);
+  });
+  TranscriptTimeline::StartWriter();
+  Make();
+  Feed(24000);
+  for (int i = 0; i < 200; ++i) {
+    {
+      std::lock_guard lock(mu);
+      if (!lines.isEmpty()) break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  TranscriptTimeline::SetSink(nullptr);
+  std::lock_guard lock(mu);
+  ASSERT_EQ(lines.size(), 1);
+  EXPECT_TRUE(lines[0].contains(u" разбор: окно 1.5 с, звук отстаёт на "_s)) << lines[0].toStdString();
 }
 
 TEST_F(ScriptedWindow, RefusalsBeforeTwentySecondsWaitForTheFourth) {
@@ -301,6 +328,16 @@ TEST(SpeechWrappersOverFake, OddAnswers) {
   SetFakeAnswer("pelko_unknown_token_clean", std::nullopt);
   EXPECT_EQ(CoreBridge::UnknownTokenClean(u"plain"_s, u""_s), u"plain"_s) << "no mark: no core call";
   EXPECT_THROW(CoreBridge::UnknownTokenClean(u"a"_s, QString()), std::invalid_argument);
+
+  SetFakeAnswer("pelko_meeting_speaker_limits",
+                R"({"embeddingDimension":192.9,"minimumPhraseSeconds":3,"minimumClusterSeconds":10,"threshold":0.5})");
+  EXPECT_EQ(CoreBridge::MeetingSpeakerLimits(), (CoreBridge::SpeakerLimitsRecord{192, 3, 10, 0.5}));
+  EXPECT_EQ(SpeakerEmbedder::ExpectedDimension(), 192);
+  SetFakeAnswer("pelko_meeting_speaker_limits", R"({"embeddingDimension":192,"minimumPhraseSeconds":3})");
+  EXPECT_EQ(RefusalOf([] { CoreBridge::MeetingSpeakerLimits(); }),
+            u"В ответе pelko_meeting_speaker_limits нет поля «minimumClusterSeconds»"_s);
+  SetFakeAnswer("pelko_meeting_speaker_limits", std::nullopt);
+  EXPECT_EQ(SpeakerEmbedder::ExpectedDimension(), 0) << "a refusal makes no embedder match";
 }
 
 }  // namespace

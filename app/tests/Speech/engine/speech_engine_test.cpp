@@ -131,6 +131,8 @@ TEST(SpeakerEmbedder, ToySpeakerModel) {
   const auto embedder = SpeakerEmbedder::Open(SherpaFixture("speaker.onnx"), 1);
   ASSERT_NE(embedder, nullptr);
   EXPECT_EQ(embedder->Dimension(), 8);
+  EXPECT_EQ(SpeakerEmbedder::ExpectedDimension(), 512);
+  EXPECT_FALSE(embedder->MatchesCore()) << "the toy model's vectors are not the core's length";
   EXPECT_TRUE(embedder->Embedding({}, 16000).empty());
   EXPECT_EQ(embedder->Embedding(Tone(2.0), 16000), (std::vector<float>{1, 2, 3, 4, 5, 6, 7, 8}));
   embedder->Dispose();
