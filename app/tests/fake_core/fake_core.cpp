@@ -290,6 +290,15 @@ PELKO_FAKE_ENTRY(pelko_meeting_summary_render)
 PELKO_FAKE_ENTRY(pelko_summary_progress_stages)
 PELKO_FAKE_ENTRY(pelko_summary_prose_grounding)
 PELKO_FAKE_ENTRY(pelko_meeting_displayed_summary)
+// Speaker limits and the settings records.
+PELKO_FAKE_ENTRY(pelko_meeting_speaker_limits)
+PELKO_FAKE_ENTRY(pelko_dictation_settings_default)
+PELKO_FAKE_ENTRY(pelko_dictation_settings_decode)
+PELKO_FAKE_ENTRY(pelko_dictation_settings_choices)
+PELKO_FAKE_ENTRY(pelko_hover_settings_decode)
+PELKO_FAKE_ENTRY(pelko_hover_settings_limits)
+PELKO_FAKE_ENTRY(pelko_translation_style_default_targets)
+PELKO_FAKE_ENTRY(pelko_meeting_settings_constants)
 #undef PELKO_FAKE_ENTRY
 
 void pelko_fake_set_answer(const char* entry, const char* answer) {
