@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QFileInfo>
+#include <QtCore/QTemporaryDir>
 
 #include <sys/stat.h>
 
@@ -45,6 +46,13 @@ TEST(DictationReportAudio, WritesIntoAPrivateFolderAndCleansUp) {
 }
 
 TEST(DictationReportAudio, ALongDictationGoesCompressed) {
+  // A runtime folder of its own: the other test empties the shared one while this one runs.
+  const QTemporaryDir runtime;
+  const struct RuntimeFolder {
+    QByteArray shared = qgetenv("XDG_RUNTIME_DIR");
+    explicit RuntimeFolder(const QString& own) { qputenv("XDG_RUNTIME_DIR", own.toLocal8Bit()); }
+    ~RuntimeFolder() { qputenv("XDG_RUNTIME_DIR", shared); }
+  } folder(runtime.path());
   // Just past the core's limit for a plain WAV: 165 s of a tone.
   std::vector<float> tone(16000 * 165);
   for (std::size_t i = 0; i < tone.size(); ++i) tone[i] = 0.3f * std::sin(static_cast<float>(i) * 0.1f);
