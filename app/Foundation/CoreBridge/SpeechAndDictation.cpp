@@ -1,5 +1,8 @@
 #include "Foundation/CoreBridge/SpeechAndDictation.h"
 
+#include <charconv>
+#include <cstdlib>
+
 #include "Foundation/Truncated.h"
 
 namespace CoreBridge {
@@ -106,6 +109,74 @@ SpeakerLimitsRecord MeetingSpeakerLimits() {
   return {Truncated(Required<double>(answer, "embeddingDimension", entry, {})),
           Required<double>(answer, "minimumPhraseSeconds", entry, {}),
           Required<double>(answer, "minimumClusterSeconds", entry, {}), Required<double>(answer, "threshold", entry, {})};
+}
+
+PELKO_REQUEST_STUB(pelko_meeting_speakers)
+PELKO_REQUEST_STUB(pelko_meeting_speaker_stems)
+PELKO_REQUEST_STUB(pelko_speech_segments)
+
+namespace {
+
+// A component as its shortest single-precision text reads: 0.1f goes as 0.1, not as the double
+// nearest to the float.
+double Component(float value) {
+  char text[32];
+  const auto written = std::to_chars(text, text + sizeof text, value);
+  *written.ptr = '\0';
+  return std::strtod(text, nullptr);
+}
+
+}  // namespace
+
+SpeakerGrouping MeetingSpeakers(const std::vector<SpeakerEmbedding>& embeddings) {
+  const QString entry = QStringLiteral("pelko_meeting_speakers");
+  Request listed = Request::array();
+  for (const SpeakerEmbedding& embedding : embeddings) {
+    Request vector = Request::array();
+    for (const float value : embedding.Vector) vector.push_back(Component(value));
+    listed.push_back(Request{{"lineID", embedding.LineId ? Request(embedding.LineId->toStdString()) : Request()},
+                             {"seconds", embedding.Seconds},
+                             {"vector", std::move(vector)}});
+  }
+  const std::string request = Request{{"embeddings", std::move(listed)}}.dump();
+  const Json answer = Answer(pelko_meeting_speakers(request), entry, request);
+  SpeakerGrouping grouping;
+  const auto labels = answer.find("labels");
+  if (labels != answer.end() && labels->is_object()) {
+    for (const auto& [line, speaker] : labels->items()) {
+      if (speaker.is_null()) continue;
+      grouping.Labels[QString::fromStdString(line)] = Required<std::int32_t>(*labels, line.c_str(), entry, request);
+    }
+  }
+  grouping.SpeakerCount = Required<std::int32_t>(answer, "speakerCount", entry, request);
+  return grouping;
+}
+
+QStringList MeetingSpeakerStems(const QStringList& names) {
+  const QString entry = QStringLiteral("pelko_meeting_speaker_stems");
+  const std::string request = Json{{"names", Nodes(names)}}.dump();
+  const Json answer = Answer(pelko_meeting_speaker_stems(request), entry, request);
+  const auto stems = answer.find("stems");
+  return Texts(stems == answer.end() ? nullptr : &*stems, entry);
+}
+
+std::vector<SpeechSegment> SpeechSegments(const QString& text) {
+  const QString entry = QStringLiteral("pelko_speech_segments");
+  const std::string request = Json{{"text", text.toStdString()}}.dump();
+  const Json answer = Answer(pelko_speech_segments(request), entry, request);
+  std::vector<SpeechSegment> segments;
+  const auto found = answer.find("segments");
+  if (found == answer.end() || found->is_null()) return segments;
+  const auto wrongKind = [&] {
+    return CoreRefusedException::MissingField(entry, QStringLiteral("segments"), QString::fromStdString(request));
+  };
+  if (!found->is_array()) throw wrongKind();
+  for (const Json& segment : *found) {
+    if (!segment.is_object()) throw wrongKind();
+    segments.push_back({Optional<QString>(segment, "text", QStringLiteral(""), entry, request),
+                        Optional<QString>(segment, "language", QStringLiteral(""), entry, request)});
+  }
+  return segments;
 }
 
 }  // namespace CoreBridge

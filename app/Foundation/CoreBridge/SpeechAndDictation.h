@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -57,5 +58,38 @@ struct SpeakerLimitsRecord {
 char* pelko_meeting_speaker_limits();
 
 SpeakerLimitsRecord MeetingSpeakerLimits();
+
+// One voice print of a meeting line.
+struct SpeakerEmbedding {
+  std::optional<QString> LineId;
+  double Seconds = 0;
+  std::vector<float> Vector;
+  bool operator==(const SpeakerEmbedding&) const = default;
+};
+
+// Which line belongs to which speaker (numbered from 1), and how many speakers there are.
+struct SpeakerGrouping {
+  std::map<QString, std::int32_t> Labels;
+  std::int32_t SpeakerCount = 0;
+  bool operator==(const SpeakerGrouping&) const = default;
+};
+
+// A piece of text and the language it is in (empty when the core names none).
+struct SpeechSegment {
+  QString Text;
+  QString Language;
+  bool operator==(const SpeechSegment&) const = default;
+};
+
+char* pelko_meeting_speakers(const std::string& request);
+char* pelko_meeting_speaker_stems(const std::string& request);
+char* pelko_speech_segments(const std::string& request);
+
+// Groups the voice prints into speakers; a label the core leaves null is left out.
+SpeakerGrouping MeetingSpeakers(const std::vector<SpeakerEmbedding>& embeddings);
+// The stems of the speakers' names, empty ones left out; a null name goes as JSON null.
+QStringList MeetingSpeakerStems(const QStringList& names);
+// The text split where its language changes, for speech output.
+std::vector<SpeechSegment> SpeechSegments(const QString& text);
 
 }  // namespace CoreBridge

@@ -299,6 +299,9 @@ PELKO_FAKE_ENTRY(pelko_hover_settings_decode)
 PELKO_FAKE_ENTRY(pelko_hover_settings_limits)
 PELKO_FAKE_ENTRY(pelko_translation_style_default_targets)
 PELKO_FAKE_ENTRY(pelko_meeting_settings_constants)
+PELKO_FAKE_ENTRY(pelko_meeting_speakers)
+PELKO_FAKE_ENTRY(pelko_meeting_speaker_stems)
+PELKO_FAKE_ENTRY(pelko_speech_segments)
 #undef PELKO_FAKE_ENTRY
 
 void pelko_fake_set_answer(const char* entry, const char* answer) {

@@ -340,4 +340,27 @@ TEST(SpeechWrappersOverFake, OddAnswers) {
   EXPECT_EQ(SpeakerEmbedder::ExpectedDimension(), 0) << "a refusal makes no embedder match";
 }
 
+TEST(SpeechWrappersOverFake, SpeakersStemsAndSegments) {
+  SetFakeAnswer("pelko_meeting_speakers", R"({"labels":{"a":1,"b":null,"c":2},"speakerCount":2})");
+  const CoreBridge::SpeakerGrouping grouping =
+      CoreBridge::MeetingSpeakers({{u"a"_s, 3.5, {0.1f, -2.0f}}, {std::nullopt, 4, {}}});
+  EXPECT_EQ(grouping, (CoreBridge::SpeakerGrouping{{{u"a"_s, 1}, {u"c"_s, 2}}, 2})) << "a null label is left out";
+  EXPECT_EQ(FakeLastRequest("pelko_meeting_speakers"),
+            R"({"embeddings":[{"lineID":"a","seconds":3.5,"vector":[0.1,-2.0]},{"lineID":null,"seconds":4.0,"vector":[]}]})");
+  SetFakeAnswer("pelko_meeting_speakers", R"({"labels":[1,2],"speakerCount":3})");
+  EXPECT_EQ(CoreBridge::MeetingSpeakers({}), (CoreBridge::SpeakerGrouping{{}, 3}));
+
+  SetFakeAnswer("pelko_meeting_speaker_stems", R"({"stems":["ann","",null,"bo"]})");
+  EXPECT_EQ(CoreBridge::MeetingSpeakerStems({u"Anna"_s, QString()}), (QStringList{u"ann"_s, u"bo"_s}));
+  EXPECT_EQ(FakeLastRequest("pelko_meeting_speaker_stems"), R"({"names":["Anna",null]})");
+
+  SetFakeAnswer("pelko_speech_segments", R"({})");
+  EXPECT_TRUE(CoreBridge::SpeechSegments(u"hi"_s).empty());
+  SetFakeAnswer("pelko_speech_segments", R"({"segments":[{"text":"hi"},{"text":"привет","language":"ru"}]})");
+  EXPECT_EQ(CoreBridge::SpeechSegments(u"hi привет"_s),
+            (std::vector<CoreBridge::SpeechSegment>{{u"hi"_s, u""_s}, {u"привет"_s, u"ru"_s}}));
+  SetFakeAnswer("pelko_speech_segments", R"({"segments":"hi"})");
+  EXPECT_THROW(CoreBridge::SpeechSegments(u"hi"_s), CoreRefusedException);
+}
+
 }  // namespace
