@@ -6,7 +6,6 @@
 #include <QtNetwork/QNetworkReply>
 #include <QtNetwork/QNetworkRequest>
 
-#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -66,11 +65,6 @@ std::optional<HttpRequest> Redirected(const HttpRequest& from, int status, const
 
 }  // namespace
 
-bool HttpRequest::HasHeader(const QByteArray& name) const {
-  return std::any_of(Headers.begin(), Headers.end(),
-                     [&](const auto& header) { return header.first.compare(name, Qt::CaseInsensitive) == 0; });
-}
-
 QByteArray HttpRequest::Header(const QByteArray& name) const {
   for (const auto& [key, value] : Headers) {
     if (key.compare(name, Qt::CaseInsensitive) == 0) return value;
@@ -107,8 +101,6 @@ HttpResponse::~HttpResponse() { Dispose(); }
 int HttpResponse::StatusCode() const {
   return reply_ ? reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() : 0;
 }
-
-QByteArray HttpResponse::Header(const QByteArray& name) const { return reply_ ? reply_->rawHeader(name) : QByteArray(); }
 
 void HttpResponse::Dispose() {
   if (auto* reply = std::exchange(reply_, nullptr)) {

@@ -23,7 +23,6 @@ struct HttpRequest {
   QList<QPair<QByteArray, QByteArray>> Headers;
   QByteArray Body;
 
-  bool HasHeader(const QByteArray& name) const;
   QByteArray Header(const QByteArray& name) const;
   // Replaces every header of that name.
   void SetHeader(const QByteArray& name, const QByteArray& value);
@@ -42,7 +41,6 @@ class HttpResponse {
   ~HttpResponse();
 
   int StatusCode() const;
-  QByteArray Header(const QByteArray& name) const;
   QNetworkReply* Reply() const { return reply_; }
   // Lets the answer go; the body is no longer read.
   void Dispose();
@@ -66,9 +64,6 @@ class HttpHandler : public std::enable_shared_from_this<HttpHandler> {
   ~HttpHandler();
   HttpHandler(const HttpHandler&) = delete;
   HttpHandler& operator=(const HttpHandler&) = delete;
-
-  const std::shared_ptr<CookieContainer>& Cookies() const { return cookies_; }
-  bool FollowsRedirects() const { return followRedirects_; }
 
   // Hands the request to the network at once; `ResponseAsync` awaits its answer.
   QNetworkReply* Start(const HttpRequest& request);

@@ -15,6 +15,17 @@ bool IsGuarded(const QString& purpose) {
   return purpose == QStringLiteral("report") || purpose == QStringLiteral("hunt");
 }
 
+// A report or bug-hunt address: absolute https without user information and, when it speaks for
+// the account or is a report, on the reference address's host and default port.
+void CheckGuardedAddress(const QString& purpose, const QUrl& address, bool withCredentials, const QUrl& reference) {
+  bool acceptable = address.isValid() && !address.isRelative() && address.scheme() == QStringLiteral("https") &&
+                    address.userInfo().isEmpty();
+  if (acceptable && (withCredentials || purpose == QStringLiteral("report"))) {
+    acceptable = address.port(443) == 443 && address.host() == reference.host();
+  }
+  if (!acceptable) throw SystemFailureException::Refused(QStringLiteral("недопустимый адрес для отчёта"));
+}
+
 }  // namespace
 
 PelkoHttp::AsksTheCore::AsksTheCore(std::function<std::optional<bool>()> statisticsConsent,
@@ -89,16 +100,6 @@ void PelkoHttp::Refuse(const QString& purpose, const QString& reason) {
     lastRefusal_ = reason;
   }
   throw SystemFailureException::Refused(QStringLiteral("наружу по поводу «%1» не пошли: %2").arg(purpose, reason));
-}
-
-void PelkoHttp::CheckGuardedAddress(const QString& purpose, const QUrl& address, bool withCredentials,
-                                    const QUrl& reference) const {
-  bool acceptable = address.isValid() && !address.isRelative() && address.scheme() == QStringLiteral("https") &&
-                    address.userInfo().isEmpty();
-  if (acceptable && (withCredentials || purpose == QStringLiteral("report"))) {
-    acceptable = address.port(443) == 443 && address.host() == reference.host();
-  }
-  if (!acceptable) throw SystemFailureException::Refused(QStringLiteral("недопустимый адрес для отчёта"));
 }
 
 QCoro::Task<HttpResponse> PelkoHttp::SendAsync(QString purpose, std::optional<HttpRequest> request,

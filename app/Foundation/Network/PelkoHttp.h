@@ -94,7 +94,6 @@ class PelkoHttp {
 
   std::shared_ptr<HttpHandler> ReportClient();
   void Refuse(const QString& purpose, const QString& reason);
-  void CheckGuardedAddress(const QString& purpose, const QUrl& address, bool withCredentials, const QUrl& reference) const;
 
   std::shared_ptr<IAdmission> admission_;
   SessionCookieStore* cookieStore_;
