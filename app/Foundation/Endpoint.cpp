@@ -6,8 +6,11 @@
 
 namespace {
 
+// The value goes in as one path segment: percent-encoded, so it cannot add a "/", "?" or "#" of
+// its own or change the address in any other way.
 QString Filled(QString path, const QString& name, const QString& value) {
-  return path.replace(QLatin1Char('{') + name + QLatin1Char('}'), value, Qt::CaseSensitive);
+  const QString segment = QString::fromLatin1(QUrl::toPercentEncoding(value));
+  return path.replace(QLatin1Char('{') + name + QLatin1Char('}'), segment, Qt::CaseSensitive);
 }
 
 }  // namespace

@@ -17,7 +17,8 @@ struct Endpoint {
 
   // scheme://host/path, the path unchanged.
   QUrl At(const QString& scheme) const;
-  // The same after filling every "{name}" with the value; other placeholders stay.
+  // The same after filling every "{name}" with the value, percent-encoded as one path segment;
+  // other placeholders stay.
   QUrl At(const QString& name, const QString& value, const QString& scheme) const;
   // The same after filling every pair in order; a "{" left in the path is refused.
   QUrl At(const QList<QPair<QString, QString>>& values, const QString& scheme) const;

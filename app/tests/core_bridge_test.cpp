@@ -171,6 +171,27 @@ TEST(Endpoint, FormsAddresses) {
             QUrl(QStringLiteral("https://h.test/r/42/m/42")));
 }
 
+TEST(Endpoint, ValuesStayOneSegment) {
+  const Endpoint endpoint{QStringLiteral("h.test"), QStringLiteral("r/{id}/m"), QStringLiteral("GET"),
+                          QStringLiteral("hunt")};
+  const struct {
+    const char16_t* value;
+    const char* address;
+  } cases[] = {
+      {u"../../admin", "https://h.test/r/..%2F..%2Fadmin/m"},
+      {u"7?all=1#top", "https://h.test/r/7%3Fall%3D1%23top/m"},
+      {u"a b%{id}", "https://h.test/r/a%20b%25%7Bid%7D/m"},
+      {u"ё", "https://h.test/r/%D1%91/m"},
+  };
+  for (const auto& c : cases) {
+    const QString value = QString::fromUtf16(c.value);
+    const QUrl one = endpoint.At(QStringLiteral("id"), value, QStringLiteral("https"));
+    EXPECT_EQ(one.toString(QUrl::FullyEncoded), QString::fromUtf8(c.address)) << value.toStdString();
+    EXPECT_FALSE(one.hasQuery() || one.hasFragment());
+    EXPECT_EQ(endpoint.At({{QStringLiteral("id"), value}}, QStringLiteral("https")), one);
+  }
+}
+
 TEST(Frame, JsonForms) {
   const Frame frame{-10.5, -20, 300, 0.25};
   EXPECT_EQ(Frame::FromJson(frame.ToJson()), frame);

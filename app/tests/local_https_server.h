@@ -32,6 +32,8 @@ class LocalHttpsServer {
     qint64 CutAfter = -1;    // close the connection after this many body bytes
     qint64 StallAfter = -1;  // stop sending after this many body bytes, keeping the connection
     QList<QPair<QByteArray, QByteArray>> Headers;
+    bool Silent = false;  // take the request and never answer
+    QByteArray Raw;       // when set, sent as it stands instead of a made answer, then the connection closes
   };
   struct Request {
     QByteArray Method;
@@ -132,6 +134,12 @@ class LocalHttpsServer {
       requests_.append(request);
       answer = answers_.empty() ? Answer{404} : answers_.front();
       if (answers_.size() > 1) answers_.pop_front();
+    }
+    if (answer.Silent) return;
+    if (!answer.Raw.isEmpty()) {
+      socket->write(answer.Raw);
+      socket->disconnectFromHost();
+      return;
     }
     int status = answer.Status;
     QByteArray body = answer.Body;

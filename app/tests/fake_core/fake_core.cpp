@@ -302,6 +302,15 @@ PELKO_FAKE_ENTRY(pelko_meeting_settings_constants)
 PELKO_FAKE_ENTRY(pelko_meeting_speakers)
 PELKO_FAKE_ENTRY(pelko_meeting_speaker_stems)
 PELKO_FAKE_ENTRY(pelko_speech_segments)
+// The account and network policies.
+PELKO_FAKE_ENTRY(pelko_network_policy)
+PELKO_FAKE_ENTRY(pelko_network_admission)
+PELKO_FAKE_ENTRY(pelko_network_outcome)
+PELKO_FAKE_ENTRY(pelko_update_feed_verify)
+PELKO_FAKE_ENTRY(pelko_account_entry_step)
+PELKO_FAKE_ENTRY(pelko_sign_up_outcome)
+PELKO_FAKE_ENTRY(pelko_account_tab_copy)
+PELKO_FAKE_ENTRY(pelko_account_editing)
 #undef PELKO_FAKE_ENTRY
 
 void pelko_fake_set_answer(const char* entry, const char* answer) {
