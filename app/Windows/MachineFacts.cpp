@@ -1,5 +1,6 @@
 #include "Windows/MachineFacts.h"
 
+#include <QtCore/QDateTime>
 #include <QtCore/QLocale>
 
 #include "Windows/Win32/NativeMethods.h"
@@ -69,3 +70,5 @@ bool PowerSource::IsOnBattery() {
   SYSTEM_POWER_STATUS status{};
   return NativeMethods::GetSystemPowerStatus(&status) != 0 && status.ACLineStatus == 0;
 }
+
+double ServiceHealthClock::Now() { return static_cast<double>(QDateTime::currentSecsSinceEpoch()); }

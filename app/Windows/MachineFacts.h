@@ -41,3 +41,10 @@ class PowerSource {
   // True only when the system says the computer is off mains power.
   static bool IsOnBattery();
 };
+
+// The default clock of the service-health memory.
+class ServiceHealthClock {
+ public:
+  // The current time in whole seconds since 1970-01-01 UTC.
+  static double Now();
+};

@@ -2,10 +2,14 @@
 
 #include <QtCore/QElapsedTimer>
 
+#include <algorithm>
 #include <mutex>
 
 #include "Foundation/CoreBridge/SpeechAndDictation.h"
+#include "Foundation/OnboardingPractice.h"
 #include "Windows/ComFactory.h"
+#include "Windows/ProcessFamily.h"
+#include "Windows/ProcessLoopback.h"
 #include "Windows/Win32/NativeMethods.h"
 
 namespace {
@@ -124,6 +128,30 @@ std::unique_ptr<WasapiCapture> OpenDevice(const AudioSource::InputDevice& device
   return std::make_unique<WasapiCapture>(client, device.DeviceName, 0);
 }
 
+DWORD WindowsBuild() {
+  OSVERSIONINFOW version;
+  return NativeMethods::RtlGetVersion(&version) == 0 ? version.dwBuildNumber : 0;
+}
+
+QString NoProcessLoopback() {
+  return QStringLiteral("эта Windows не умеет слушать отдельное приложение (сборка %1)").arg(WindowsBuild());
+}
+
+std::unique_ptr<WasapiCapture> OpenApplication(const AudioSource::Application& application, const QString& name) {
+  if (!WasapiSourceListing::ProcessLoopbackWorks()) throw SystemFailureException::NotAvailable(NoProcessLoopback());
+  std::optional<DWORD> root;
+  for (const auto& [file, id] : WasapiSourceListing::ActiveProcesses()) {
+    if (file.compare(application.ExecutablePath, Qt::CaseInsensitive) == 0) {
+      root = id;
+      break;
+    }
+  }
+  if (!root) throw SystemFailureException::NotAvailable(QStringLiteral("приложение «%1» больше не играет").arg(name));
+  const auto client = ProcessLoopback::Activate(*root);
+  Initialize(client.get(), kConvertFlags | AUDCLNT_STREAMFLAGS_LOOPBACK, QStringLiteral("приложение «%1»").arg(name));
+  return std::make_unique<WasapiCapture>(client, name, 16000);
+}
+
 }  // namespace
 
 void WasapiSourceListing::SetLog(std::function<void(const QString&)> log) {
@@ -179,5 +207,79 @@ std::optional<AudioSource> WasapiSourceListing::DefaultMicrophone() {
 
 std::unique_ptr<WasapiCapture> WasapiSourceListing::Open(const AudioSource& source) {
   if (const auto* device = source.AsInputDevice()) return OpenDevice(*device);
+  if (const auto* application = source.AsApplication()) return OpenApplication(*application, source.Name());
   throw SystemFailureException::NotAvailable(QStringLiteral("источник «%1» неизвестного вида").arg(source.Name()));
+}
+
+std::vector<std::pair<QString, DWORD>> WasapiSourceListing::ActiveProcesses() {
+  const auto enumerator = Enumerator();
+  const DWORD own = NativeMethods::GetCurrentProcessId();
+  const bool practice = OnboardingPractice::IsActive();
+  std::vector<std::pair<QString, DWORD>> families;
+  IMMDeviceCollection* raw = nullptr;
+  if (enumerator->EnumAudioEndpoints(eRender, DEVICE_STATE_ACTIVE, &raw) < 0 || raw == nullptr) return families;
+  const auto outputs = Adopted(raw);
+  UINT count = 0;
+  outputs->GetCount(&count);
+  for (UINT index = 0; index < count; ++index) {
+    IMMDevice* device = nullptr;
+    if (outputs->Item(index, &device) < 0 || device == nullptr) continue;
+    const auto output = Adopted(device);
+    void* manager = nullptr;
+    if (output->Activate(IAudioSessionManager2::Iid, CLSCTX_ALL, nullptr, &manager) < 0 || manager == nullptr) continue;
+    const auto sessionManager = Adopted(static_cast<IAudioSessionManager2*>(manager));
+    IAudioSessionEnumerator* list = nullptr;
+    if (sessionManager->GetSessionEnumerator(&list) < 0 || list == nullptr) continue;
+    const auto sessions = Adopted(list);
+    int sessionCount = 0;
+    sessions->GetCount(&sessionCount);
+    for (int at = 0; at < sessionCount; ++at) {
+      IAudioSessionControl2* control = nullptr;
+      if (sessions->GetSession(at, &control) < 0 || control == nullptr) continue;
+      const auto session = Adopted(control);
+      AudioSessionState state = AudioSessionStateInactive;
+      DWORD pid = 0;
+      if (session->GetState(&state) < 0 || state != AudioSessionStateActive || session->IsSystemSoundsSession() == S_OK ||
+          session->GetProcessId(&pid) < 0) {
+        continue;
+      }
+      if (pid == 0 || (pid == own && !practice)) continue;
+      const auto [name, root] = ProcessFamily::Root(pid);
+      if (name.isEmpty() || (root == own && !practice)) continue;
+      // A later session of the same family gives its name.
+      const auto known = std::find_if(families.begin(), families.end(), [&](const auto& f) { return f.second == root; });
+      if (known != families.end()) known->first = name;
+      else families.emplace_back(name, root);
+    }
+  }
+  return families;
+}
+
+bool WasapiSourceListing::ProcessLoopbackWorks() {
+  static const bool works = [] {
+    try {
+      const auto probe = ProcessLoopback::Activate(NativeMethods::GetCurrentProcessId());
+      probe->Stop();
+      return true;
+    } catch (const std::exception&) {
+      return false;
+    }
+  }();
+  return works;
+}
+
+std::vector<AudioSource> WasapiSourceListing::Applications() {
+  if (!ProcessLoopbackWorks()) {
+    throw SystemFailureException::NotAvailable(
+        NoProcessLoopback() + QStringLiteral("; слушать можно звук всего компьютера — он в списке устройств входа"));
+  }
+  std::vector<AudioSource> applications;
+  for (const auto& [file, root] : ActiveProcesses()) {
+    applications.push_back(AudioSource::Application{file, PrettyName(file)});
+  }
+  return CoreBridge::OrderAudioSources(applications, true);
+}
+
+QString WasapiSourceListing::PrettyName(const QString& fileName) {
+  return fileName.endsWith(QStringLiteral(".exe"), Qt::CaseInsensitive) ? fileName.chopped(4) : fileName;
 }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "Windows/AudioSource.h"
@@ -27,4 +28,15 @@ class WasapiSourceListing {
 
   // Where microphone openings write their timing; nothing while unset.
   static void SetLog(std::function<void(const QString&)> log);
+
+  // One source per application family playing sound now, in the core's order. NotAvailable on a
+  // Windows build that cannot capture one application.
+  static std::vector<AudioSource> Applications();
+  // (executable file name, family root id) of every family with an active session on an active
+  // output device; the program itself only while the first-run practice runs.
+  static std::vector<std::pair<QString, DWORD>> ActiveProcesses();
+  // Whether this Windows can capture one application's sound; asked once per process.
+  static bool ProcessLoopbackWorks();
+  // The file name without a final ".exe" in any case.
+  static QString PrettyName(const QString& fileName);
 };

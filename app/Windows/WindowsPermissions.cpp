@@ -5,8 +5,6 @@
 
 namespace {
 
-constexpr int SW_SHOWNORMAL = 1;
-
 QString ConsentKey(const QString& capability) {
   return QStringLiteral("SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\CapabilityAccessManager\\ConsentStore\\") +
          capability;

@@ -42,6 +42,9 @@ inline constexpr PROPERTYKEY PKEY_Device_EnumeratorName{kDevicePropertiesFormat,
 struct PROPVARIANT {
   VARTYPE vt = VT_EMPTY;
   LPWSTR pwszVal = nullptr;
+  // A VT_BLOB value: its size and bytes, owned by the caller.
+  ULONG blobSize = 0;
+  BYTE* blobData = nullptr;
 };
 
 struct WAVEFORMATEX {
@@ -138,4 +141,35 @@ struct IAudioSessionManager2 : IUnknown {
 struct IAudioEndpointVolume : IUnknown {
   static constexpr IID Iid{0x5cdf2c82, 0x841e, 0x4546, {0x97, 0x22, 0x0c, 0xf7, 0x40, 0x78, 0x22, 0x9a}};
   virtual HRESULT GetMasterVolumeLevelScalar(float* level) = 0;
+};
+
+// Capturing the sound of one process and its children (process loopback).
+inline constexpr VARTYPE VT_BLOB = 65;
+inline constexpr char16_t VIRTUAL_AUDIO_DEVICE_PROCESS_LOOPBACK[] = u"VAD\\Process_Loopback";
+inline constexpr std::int32_t AUDIOCLIENT_ACTIVATION_TYPE_PROCESS_LOOPBACK = 1;
+inline constexpr std::int32_t PROCESS_LOOPBACK_MODE_INCLUDE_TARGET_PROCESS_TREE = 0;
+
+struct AUDIOCLIENT_ACTIVATION_PARAMS {
+  std::int32_t ActivationType = 0;
+  DWORD TargetProcessId = 0;
+  std::int32_t ProcessLoopbackMode = 0;
+};
+
+struct IActivateAudioInterfaceAsyncOperation : IUnknown {
+  static constexpr IID Iid{0x72a22d78, 0xcde4, 0x431d, {0xb8, 0xcc, 0x84, 0x3a, 0x71, 0x19, 0x9b, 0x6d}};
+  virtual HRESULT GetActivateResult(HRESULT* activateResult, IUnknown** activatedInterface) = 0;
+};
+
+struct IActivateAudioInterfaceCompletionHandler : IUnknown {
+  static constexpr IID Iid{0x41d949ab, 0x9862, 0x444a, {0x80, 0xf6, 0xc2, 0x61, 0x33, 0x4d, 0xa5, 0xeb}};
+  virtual HRESULT ActivateCompleted(IActivateAudioInterfaceAsyncOperation* operation) = 0;
+};
+
+// mmdevapi: activation of audio interfaces by device path, completed on a system thread.
+class Mmdevapi {
+ public:
+  virtual ~Mmdevapi() = default;
+  virtual HRESULT ActivateAudioInterfaceAsync(LPCWSTR devicePath, const IID& interfaceId, PROPVARIANT* parameters,
+                                              IActivateAudioInterfaceCompletionHandler* handler,
+                                              IActivateAudioInterfaceAsyncOperation** operation) = 0;
 };

@@ -35,6 +35,7 @@ struct IMFAttributes : IUnknown {
   virtual HRESULT GetGUID(const GUID& key, GUID* value) = 0;
   virtual HRESULT GetUINT32(const GUID& key, UINT* value) = 0;
   virtual HRESULT SetUnknown(const GUID& key, IUnknown* value) = 0;
+  virtual HRESULT GetUnknown(const GUID& key, const IID& interfaceId, void** value) = 0;
 };
 
 struct IMFMediaType : IMFAttributes {
@@ -79,4 +80,38 @@ class Mfplat {
   virtual HRESULT MFCreateSourceReaderFromURL(LPCWSTR url, IMFAttributes* attributes, IMFSourceReader** reader) = 0;
   virtual HRESULT MFCreateSinkWriterFromURL(LPCWSTR url, void* byteStream, IMFAttributes* attributes,
                                             IMFSinkWriter** writer) = 0;
+};
+
+// The media engine: an audio player over a file address, reporting through a notification sink.
+inline constexpr CLSID CLSID_MFMediaEngineClassFactory{0xb44392da, 0x499b, 0x446b, {0xa4, 0xcb, 0x00, 0x5f, 0xea, 0xd0, 0xe6, 0xd5}};
+inline constexpr GUID MF_MEDIA_ENGINE_CALLBACK{0xc60381b8, 0x83a4, 0x41f8, {0xa3, 0xd0, 0xde, 0x05, 0x07, 0x68, 0x49, 0xa9}};
+inline constexpr DWORD MF_MEDIA_ENGINE_AUDIOONLY = 0x1;
+inline constexpr DWORD MF_MEDIA_ENGINE_EVENT_ERROR = 5;
+inline constexpr DWORD MF_MEDIA_ENGINE_EVENT_CANPLAY = 14;
+inline constexpr DWORD MF_MEDIA_ENGINE_ERR_SRC_NOT_SUPPORTED = 4;
+
+struct IMFMediaEngineNotify : IUnknown {
+  static constexpr IID Iid{0xfee7c112, 0xe776, 0x42b5, {0x9b, 0xbf, 0x00, 0x48, 0x52, 0x4e, 0x2b, 0xd5}};
+  virtual HRESULT EventNotify(DWORD event, DWORD_PTR first, DWORD second) = 0;
+};
+
+struct IMFMediaEngine : IUnknown {
+  static constexpr IID Iid{0x98a1b0bb, 0x03eb, 0x4935, {0xae, 0x7c, 0x93, 0xc1, 0xfa, 0x0e, 0x1c, 0x93}};
+  virtual HRESULT SetSource(LPCWSTR url) = 0;
+  virtual HRESULT Load() = 0;
+  virtual double GetCurrentTime() = 0;
+  virtual HRESULT SetCurrentTime(double seconds) = 0;
+  virtual double GetDuration() = 0;
+  virtual BOOL IsPaused() = 0;
+  virtual BOOL IsEnded() = 0;
+  virtual double GetPlaybackRate() = 0;
+  virtual HRESULT SetPlaybackRate(double rate) = 0;
+  virtual HRESULT Play() = 0;
+  virtual HRESULT Pause() = 0;
+  virtual HRESULT Shutdown() = 0;
+};
+
+struct IMFMediaEngineClassFactory : IUnknown {
+  static constexpr IID Iid{0x4d645ace, 0x26aa, 0x4688, {0x9b, 0xe1, 0xdf, 0x35, 0x16, 0x99, 0x0b, 0x93}};
+  virtual HRESULT CreateInstance(DWORD flags, IMFAttributes* attributes, IMFMediaEngine** engine) = 0;
 };

@@ -481,6 +481,69 @@ BOOL ImmReleaseContext(HWND window, HIMC context) {
   return Win32Backend::Current().imm32().ImmReleaseContext(window, context);
 }
 
+BOOL ShowWindow(HWND window, int command) {
+  return Win32Backend::Current().user32().ShowWindow(window, command);
+}
+
+BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height, UINT flags) {
+  return Win32Backend::Current().user32().SetWindowPos(window, insertAfter, x, y, width, height, flags);
+}
+
+BOOL GetWindowRect(HWND window, RECT* rect) {
+  return Win32Backend::Current().user32().GetWindowRect(window, rect);
+}
+
+UINT GetDpiForWindow(HWND window) {
+  return Win32Backend::Current().user32().GetDpiForWindow(window);
+}
+
+BOOL SystemParametersInfoW(UINT action, UINT parameter, void* value, UINT update) {
+  return Win32Backend::Current().user32().SystemParametersInfoW(action, parameter, value, update);
+}
+
+UINT GetWindowsDirectoryW(LPWSTR buffer, UINT size) {
+  return Win32Backend::Current().kernel32().GetWindowsDirectoryW(buffer, size);
+}
+
+DWORD GetShortPathNameW(LPCWSTR longPath, LPWSTR shortPath, DWORD size) {
+  return Win32Backend::Current().kernel32().GetShortPathNameW(longPath, shortPath, size);
+}
+
+BOOL PlaySoundW(LPCWSTR sound, HMODULE module, DWORD flags) {
+  return Win32Backend::Current().winmm().PlaySoundW(sound, module, flags);
+}
+
+MCIERROR mciSendStringW(LPCWSTR command, LPWSTR answer, UINT answerSize, HWND callback) {
+  return Win32Backend::Current().winmm().mciSendStringW(command, answer, answerSize, callback);
+}
+
+BOOL mciGetErrorStringW(MCIERROR error, LPWSTR text, UINT size) {
+  return Win32Backend::Current().winmm().mciGetErrorStringW(error, text, size);
+}
+
+HRESULT StrFormatByteSizeEx(ULONGLONG size, int flags, LPWSTR buffer, UINT capacity) {
+  return Win32Backend::Current().shlwapi().StrFormatByteSizeEx(size, flags, buffer, capacity);
+}
+
+HRESULT UrlCreateFromPathW(LPCWSTR path, LPWSTR url, DWORD* size, DWORD reserved) {
+  return Win32Backend::Current().shlwapi().UrlCreateFromPathW(path, url, size, reserved);
+}
+
+HWND WindowHandleOf(QWindow& window) {
+  return Win32Backend::Current().WindowHandleOf(window);
+}
+
+LONG RtlGetVersion(OSVERSIONINFOW* info) {
+  return Win32Backend::Current().kernel32().RtlGetVersion(info);
+}
+
+HRESULT ActivateAudioInterfaceAsync(LPCWSTR devicePath, const IID& interfaceId, PROPVARIANT* parameters,
+                                    IActivateAudioInterfaceCompletionHandler* handler,
+                                    IActivateAudioInterfaceAsyncOperation** operation) {
+  return Win32Backend::Current().mmdevapi().ActivateAudioInterfaceAsync(devicePath, interfaceId, parameters, handler,
+                                                                        operation);
+}
+
 DWORD GetLastError() {
   return Win32Backend::LastError();
 }

@@ -7,6 +7,8 @@
 #include "Windows/Win32/Win32Constants.h"
 #include "Windows/Win32/Win32Types.h"
 
+class QWindow;
+
 // The Windows functions the program calls, with their Windows names and signatures, in one place.
 // Each forwards to the installed backend; the calls marked by Windows as setting the last error
 // leave it for `GetLastError`.
@@ -138,6 +140,28 @@ HRESULT PropVariantClear(PROPVARIANT* value);
 HIMC ImmGetContext(HWND window);
 BOOL ImmGetOpenStatus(HIMC context);
 BOOL ImmReleaseContext(HWND window, HIMC context);
+// user32: showing, placing and measuring windows; display settings
+BOOL ShowWindow(HWND window, int command);
+BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height, UINT flags);
+BOOL GetWindowRect(HWND window, RECT* rect);
+UINT GetDpiForWindow(HWND window);
+BOOL SystemParametersInfoW(UINT action, UINT parameter, void* value, UINT update);
+// kernel32
+UINT GetWindowsDirectoryW(LPWSTR buffer, UINT size);
+DWORD GetShortPathNameW(LPCWSTR longPath, LPWSTR shortPath, DWORD size);
+// winmm
+BOOL PlaySoundW(LPCWSTR sound, HMODULE module, DWORD flags);
+MCIERROR mciSendStringW(LPCWSTR command, LPWSTR answer, UINT answerSize, HWND callback);
+BOOL mciGetErrorStringW(MCIERROR error, LPWSTR text, UINT size);
+// shlwapi
+HRESULT StrFormatByteSizeEx(ULONGLONG size, int flags, LPWSTR buffer, UINT capacity);
+HRESULT UrlCreateFromPathW(LPCWSTR path, LPWSTR url, DWORD* size, DWORD reserved);
+// The native window of a toolkit window already shown; none before (see Win32Backend).
+HWND WindowHandleOf(QWindow& window);
+// ntdll
+LONG RtlGetVersion(OSVERSIONINFOW* info);
+// mmdevapi
+HRESULT ActivateAudioInterfaceAsync(LPCWSTR devicePath, const IID& interfaceId, PROPVARIANT* parameters, IActivateAudioInterfaceCompletionHandler* handler, IActivateAudioInterfaceAsyncOperation** operation);
 
 DWORD GetLastError();
 void SetLastError(DWORD code);

@@ -5,6 +5,8 @@
 
 #include "Windows/Win32/Win32Types.h"
 
+class QWindow;
+
 // One implementation of the Windows surface the platform classes call: an interface per Windows
 // library, each function with Windows' name, signature and documented answers. `NativeMethods`
 // forwards every call to the backend installed once at start; the platform classes never learn
@@ -92,6 +94,13 @@ class User32 {
   virtual BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND window, const RECT* rect) = 0;
   virtual BOOL DestroyMenu(HMENU menu) = 0;
   virtual BOOL GetCursorPos(POINT* point) = 0;
+
+  // Showing, placing and measuring windows, and the user's display settings, for overlays.
+  virtual BOOL ShowWindow(HWND window, int command) = 0;
+  virtual BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height, UINT flags) = 0;
+  virtual BOOL GetWindowRect(HWND window, RECT* rect) = 0;
+  virtual UINT GetDpiForWindow(HWND window) = 0;
+  virtual BOOL SystemParametersInfoW(UINT action, UINT parameter, void* value, UINT update) = 0;
 };
 
 class Kernel32 {
@@ -122,6 +131,12 @@ class Kernel32 {
   virtual HANDLE CreateToolhelp32Snapshot(DWORD flags, DWORD processId) = 0;
   virtual BOOL Process32FirstW(HANDLE snapshot, PROCESSENTRY32W* entry) = 0;
   virtual BOOL Process32NextW(HANDLE snapshot, PROCESSENTRY32W* entry) = 0;
+
+  // The Windows folder (its "Media" holds the system's sounds) and short path forms.
+  virtual UINT GetWindowsDirectoryW(LPWSTR buffer, UINT size) = 0;
+  virtual DWORD GetShortPathNameW(LPCWSTR longPath, LPWSTR shortPath, DWORD size) = 0;
+  // ntdll's: the true version of Windows, whatever the program's manifest says.
+  virtual LONG RtlGetVersion(OSVERSIONINFOW* info) = 0;
 };
 
 // The registry and process tokens: registry answers are Windows error codes (ERROR_SUCCESS = 0).
@@ -174,6 +189,7 @@ class Crypt32 {
 };
 
 class Mfplat;
+class Mmdevapi;
 
 // Input methods.
 class Imm32 {
@@ -182,6 +198,23 @@ class Imm32 {
   virtual HIMC ImmGetContext(HWND window) = 0;
   virtual BOOL ImmGetOpenStatus(HIMC context) = 0;
   virtual BOOL ImmReleaseContext(HWND window, HIMC context) = 0;
+};
+
+// Sounds and the classic multimedia commands.
+class Winmm {
+ public:
+  virtual ~Winmm() = default;
+  virtual BOOL PlaySoundW(LPCWSTR sound, HMODULE module, DWORD flags) = 0;
+  virtual MCIERROR mciSendStringW(LPCWSTR command, LPWSTR answer, UINT answerSize, HWND callback) = 0;
+  virtual BOOL mciGetErrorStringW(MCIERROR error, LPWSTR text, UINT size) = 0;
+};
+
+// Shell light-weight utilities: sizes for display and file addresses.
+class Shlwapi {
+ public:
+  virtual ~Shlwapi() = default;
+  virtual HRESULT StrFormatByteSizeEx(ULONGLONG size, int flags, LPWSTR buffer, UINT capacity) = 0;
+  virtual HRESULT UrlCreateFromPathW(LPCWSTR path, LPWSTR url, DWORD* size, DWORD reserved) = 0;
 };
 
 class Win32Backend {
@@ -196,6 +229,13 @@ class Win32Backend {
   // Audio and media (mfplat, mfreadwrite).
   virtual Mfplat& mfplat() = 0;
   virtual Imm32& imm32() = 0;
+  virtual Winmm& winmm() = 0;
+  virtual Shlwapi& shlwapi() = 0;
+  // The native window under a toolkit window that has been shown once; none before. On Windows
+  // this is the window's own handle; the desk keeps a window of its own mirroring it.
+  virtual HWND WindowHandleOf(QWindow& window) = 0;
+  // Audio interfaces activated by device path (process loopback).
+  virtual Mmdevapi& mmdevapi() = 0;
 
   // Chooses the backend once, before the application object exists: "desk" is the in-process
   // desktop. An unknown kind throws std::invalid_argument.

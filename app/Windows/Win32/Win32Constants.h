@@ -205,3 +205,24 @@ inline constexpr UINT CF_DIBV5 = 17;
 inline constexpr UINT GMEM_MOVEABLE = 2;
 inline constexpr DWORD ERROR_CLIPBOARD_NOT_OPEN = 1418;
 inline constexpr UINT EM_CHARFROMPOS = 0x00D7;
+
+// Showing and placing windows; the display settings overlays read.
+inline constexpr int SW_HIDE = 0;
+inline constexpr int SW_SHOWNORMAL = 1;
+inline constexpr int SW_SHOWNOACTIVATE = 4;
+inline constexpr UINT SWP_NOSIZE = 0x1;
+inline constexpr UINT SWP_NOACTIVATE = 0x10;
+inline const HWND HWND_TOPMOST = reinterpret_cast<HWND>(-1);
+inline constexpr LONG_PTR WS_EX_NOACTIVATE = 0x08000000;
+inline constexpr UINT SPI_GETCLIENTAREAANIMATION = 0x1042;
+
+// Sounds, classic multimedia commands and sizes for display.
+inline constexpr DWORD SND_ASYNC = 0x1;
+inline constexpr DWORD SND_NODEFAULT = 0x2;
+inline constexpr DWORD SND_FILENAME = 0x20000;
+inline constexpr MCIERROR MCIERR_INVALID_DEVICE_NAME = 263;
+inline constexpr MCIERROR MCIERR_FILE_NOT_FOUND = 275;
+inline constexpr MCIERROR MCIERR_UNRECOGNIZED_COMMAND = 261;
+inline constexpr MCIERROR MCIERR_DUPLICATE_ALIAS = 289;
+inline constexpr int SFBS_FLAGS_ROUND_TO_NEAREST_DISPLAYED_DIGIT = 1;
+inline constexpr int SFBS_FLAGS_TRUNCATE_UNDISPLAYED_DECIMAL_DIGITS = 2;

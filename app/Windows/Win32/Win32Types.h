@@ -309,3 +309,17 @@ struct TOKEN_MANDATORY_LABEL {
 // Movable global memory, as the clipboard takes and gives it.
 using HGLOBAL = HANDLE;
 using SIZE_T = std::size_t;
+
+// Classic multimedia command results (0 is success).
+using MCIERROR = DWORD;
+using DWORD_PTR = ULONG_PTR;
+
+// The system's version, as ntdll's RtlGetVersion fills it.
+struct OSVERSIONINFOW {
+  DWORD dwOSVersionInfoSize = sizeof(OSVERSIONINFOW);
+  DWORD dwMajorVersion = 0;
+  DWORD dwMinorVersion = 0;
+  DWORD dwBuildNumber = 0;
+  DWORD dwPlatformId = 0;
+  WCHAR szCSDVersion[128] = {};
+};

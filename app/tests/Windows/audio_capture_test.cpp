@@ -3,12 +3,16 @@
 #include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
 
 #include "Windows/MediaFoundation.h"
+#include "Windows/ProcessLoopback.h"
 #include "Windows/WasapiSourceListing.h"
 #include "Windows/desk_fixture.h"
 
@@ -188,6 +192,86 @@ TEST_F(AudioCapture, OpeningFailsWithTheReasonTheUserNeeds) {
   driver.SetMicrophoneConsent(true);
   auto capture = WasapiSourceListing::Open(AudioSource::InputDevice{Text(mic), QStringLiteral("USB Mic")});
   EXPECT_THROW(capture->Start(nullptr, {}), std::invalid_argument);
+}
+
+class ApplicationSound : public AudioCapture {
+ protected:
+  void SetUp() override {
+    AudioCapture::SetUp();
+    speakers = driver.AddSpeakers(u"Speakers");
+    browser = driver.LaunchApp({.image = u"C:\\Program Files\\Browser\\browser.exe", .title = u"Browser"});
+    tab = driver.LaunchApp({.image = u"C:\\Program Files\\Browser\\browser.exe", .title = u"Tab", .parentPid = browser.pid});
+    player = driver.LaunchApp({.image = u"D:\\Player.EXE", .title = u"Player"});
+  }
+  std::u16string speakers;
+  desk::App browser, tab, player;
+};
+
+TEST_F(ApplicationSound, OneSourcePerFamilyThatPlaysNow) {
+  const auto quiet = driver.LaunchApp({.image = u"C:\\quiet.exe", .title = u"Quiet"});
+  driver.PlayFromApp(browser.pid, speakers);
+  driver.PlayFromApp(tab.pid, speakers);
+  driver.PlayFromApp(player.pid, speakers);
+  driver.PlayFromApp(quiet.pid, speakers);
+  driver.StopApp(quiet.pid);
+  driver.PlayFromApp(static_cast<desk::u32>(getpid()), speakers);  // the program's own cue
+
+  auto listed = WasapiSourceListing::Applications();
+  std::sort(listed.begin(), listed.end(), [](const AudioSource& a, const AudioSource& b) { return a.Name() < b.Name(); });
+  EXPECT_EQ(listed, (std::vector<AudioSource>{AudioSource::Application{QStringLiteral("Player.EXE"), QStringLiteral("Player")},
+                                              AudioSource::Application{QStringLiteral("browser.exe"), QStringLiteral("browser")}}));
+  const auto families = WasapiSourceListing::ActiveProcesses();
+  EXPECT_NE(std::find(families.begin(), families.end(), std::pair<QString, DWORD>{QStringLiteral("browser.exe"), browser.pid}),
+            families.end());
+  EXPECT_EQ(WasapiSourceListing::PrettyName(QStringLiteral(".exe")), QString());
+  EXPECT_EQ(WasapiSourceListing::PrettyName(QStringLiteral("notes.exe.txt")), QStringLiteral("notes.exe.txt"));
+}
+
+TEST_F(ApplicationSound, ACaptureHearsOnlyTheFamilyAndZerosWhenItIsQuiet) {
+  std::vector<float> tone(4800);
+  for (std::size_t i = 0; i < tone.size(); ++i) tone[i] = 0.5f * static_cast<float>(std::sin(2 * M_PI * 440 * i / 16000.0));
+  driver.PlayFromApp(tab.pid, speakers, tone);
+  driver.PlayFromApp(player.pid, speakers, std::vector<float>(16000, 0.9f));
+  auto capture = WasapiSourceListing::Open(AudioSource::Application{QStringLiteral("BROWSER.EXE"), QStringLiteral("browser")});
+  Received received;
+  capture->Start(received.Callback(), {});
+  EXPECT_TRUE(received.WaitFor([&] {
+    std::size_t total = 0;
+    for (const auto& chunk : received.chunks) total += chunk.size();
+    return total >= 8000;
+  }));
+  capture->Stop();
+  const auto heard = received.All();
+  const float loudest = std::abs(*std::max_element(heard.begin(), heard.end(), [](float a, float b) { return std::abs(a) < std::abs(b); }));
+  EXPECT_GT(loudest, 0.4f);
+  EXPECT_LT(loudest, 0.51f);  // never the player's 0.9
+}
+
+TEST_F(ApplicationSound, FailuresNameTheReason) {
+  try {
+    WasapiSourceListing::Open(AudioSource::Application{QStringLiteral("browser.exe"), QStringLiteral("browser")});
+    ADD_FAILURE();
+  } catch (const SystemFailureException& failure) {
+    EXPECT_EQ(failure.Reason(), QStringLiteral("приложение «browser» больше не играет"));
+  }
+  driver.SetMicrophoneConsent(false);
+  try {
+    ProcessLoopback::Activate(browser.pid);
+    ADD_FAILURE();
+  } catch (const SystemFailureException& failure) {
+    EXPECT_EQ(failure.Kind(), SystemFailureKind::NotPermitted);
+    EXPECT_EQ(failure.Permission(), SystemPermission::AudioCapture);
+  }
+  driver.SetMicrophoneConsent(true);
+  driver.SetWindowsBuild(19045);
+  try {
+    ProcessLoopback::Activate(browser.pid);
+    ADD_FAILURE();
+  } catch (const SystemFailureException& failure) {
+    EXPECT_EQ(failure.Reason(), QStringLiteral("звук процесса %1 не запросился: код Windows %2")
+                                    .arg(browser.pid)
+                                    .arg(static_cast<std::int32_t>(E_NOTFOUND)));
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <set>
 #include <thread>
 
 #include "Windows/Win32/ComObject.h"
@@ -26,6 +27,26 @@ LPWSTR CoTaskCopy(const std::u16string& text) {
   std::copy(text.begin(), text.end(), copy);
   copy[text.size()] = 0;
   return copy;
+}
+
+// The process and every process started from it, from the desk's process table.
+std::set<u32> ProcessTree(u32 root) {
+  Desktop& desk = Desktop::Current();
+  std::lock_guard lock(desk.mu);
+  std::set<u32> tree;
+  for (const auto& [pid, process] : desk.processes) {
+    std::set<u32> seen;
+    for (u32 at = pid; at != 0 && seen.insert(at).second;) {
+      if (at == root) {
+        tree.insert(pid);
+        break;
+      }
+      const auto found = desk.processes.find(at);
+      at = found == desk.processes.end() ? 0 : found->second.parentPid;
+    }
+  }
+  tree.insert(root);
+  return tree;
 }
 
 class PropertyStore final : public ComObject<IPropertyStore> {
@@ -52,12 +73,14 @@ class PropertyStore final : public ComObject<IPropertyStore> {
 
 class CaptureClient final : public ComObject<IAudioCaptureClient> {
  public:
-  CaptureClient(std::u16string endpoint, bool loopback, std::int64_t startTick)
-      : endpoint_(std::move(endpoint)), loopback_(loopback), startTick_(startTick) {}
+  // `processRoot`: a process loopback of that process and its children (0: an endpoint's stream).
+  CaptureClient(std::u16string endpoint, bool loopback, std::int64_t startTick, u32 processRoot)
+      : endpoint_(std::move(endpoint)), loopback_(loopback), startTick_(startTick), processRoot_(processRoot) {}
 
   HRESULT GetNextPacketSize(UINT* frames) override {
     if (frames == nullptr) return E_POINTER;
     DeskAudio& audio = DeskAudio::Current();
+    FindTree();
     std::lock_guard lock(audio.mu);
     const HRESULT state = DueLocked(audio);
     *frames = state == S_OK ? kPacketFrames : 0;
@@ -67,6 +90,7 @@ class CaptureClient final : public ComObject<IAudioCaptureClient> {
   HRESULT GetBuffer(BYTE** data, UINT* frames, DWORD* flags, std::uint64_t*, std::uint64_t*) override {
     if (data == nullptr || frames == nullptr || flags == nullptr) return E_POINTER;
     DeskAudio& audio = DeskAudio::Current();
+    FindTree();
     std::lock_guard lock(audio.mu);
     const HRESULT state = DueLocked(audio);
     if (state < 0) return state;
@@ -75,7 +99,10 @@ class CaptureClient final : public ComObject<IAudioCaptureClient> {
     *data = nullptr;
     if (state != S_OK) return S_OK;  // AUDCLNT_S_BUFFER_EMPTY
     bool silent = false;
-    packet_ = loopback_ ? std::vector<float>(kPacketFrames, 0.0f) : audio.TakeHeardLocked(endpoint_, kPacketFrames, silent);
+    const std::int64_t from = startTick_ * kFramesPerMs + delivered_;
+    packet_ = processRoot_ != 0 ? audio.MixSessionsLocked(Ours(), from, kPacketFrames)
+              : loopback_       ? audio.MixLocked(endpoint_, from, kPacketFrames)
+                                : audio.TakeHeardLocked(endpoint_, kPacketFrames, silent);
     delivered_ += kPacketFrames;
     *frames = kPacketFrames;
     *flags = silent ? AUDCLNT_BUFFERFLAGS_SILENT : 0;
@@ -89,24 +116,36 @@ class CaptureClient final : public ComObject<IAudioCaptureClient> {
   // S_OK with a packet waiting, S_FALSE without; the device's failure when it is gone.
   HRESULT DueLocked(DeskAudio& audio) {
     const AudioEndpoint* endpoint = audio.FindLocked(endpoint_);
-    if (endpoint == nullptr || endpoint->removed) return AUDCLNT_E_DEVICE_INVALIDATED;
+    if (processRoot_ == 0 && (endpoint == nullptr || endpoint->removed)) return AUDCLNT_E_DEVICE_INVALIDATED;
     const std::int64_t due = (Desktop::Current().clock.Now() - startTick_) * kFramesPerMs;
     delivered_ = std::max(delivered_, due - kBufferFrames);
     // Loopback delivers nothing while nothing plays.
-    if (loopback_ && !audio.AnyActiveSessionLocked(endpoint_)) delivered_ = due;
+    const bool playing = processRoot_ != 0 ? audio.AnyActiveSessionLocked(Ours()) : audio.AnyActiveSessionLocked(endpoint_);
+    if (loopback_ && !playing) delivered_ = due;
     return due - delivered_ >= kPacketFrames ? S_OK : S_FALSE;
+  }
+
+  // The processes of the captured tree, read before the audio lock is taken.
+  void FindTree() {
+    if (processRoot_ != 0) tree_ = ProcessTree(processRoot_);
+  }
+  std::function<bool(const AudioSession&)> Ours() const {
+    return [this](const AudioSession& session) { return tree_.count(session.pid) != 0; };
   }
 
   std::u16string endpoint_;
   bool loopback_;
   std::int64_t startTick_;
+  u32 processRoot_;
+  std::set<u32> tree_;
   std::int64_t delivered_ = 0;
   std::vector<float> packet_;
 };
 
 class AudioClient final : public ComObject<IAudioClient> {
  public:
-  explicit AudioClient(std::u16string endpoint) : endpoint_(std::move(endpoint)) {}
+  explicit AudioClient(std::u16string endpoint, u32 processRoot = 0)
+      : endpoint_(std::move(endpoint)), processRoot_(processRoot) {}
 
   HRESULT Initialize(DWORD shareMode, DWORD streamFlags, std::int64_t, std::int64_t, const WAVEFORMATEX* format,
                      const GUID*) override {
@@ -114,11 +153,16 @@ class AudioClient final : public ComObject<IAudioClient> {
     if (format == nullptr) return E_POINTER;
     const WAVEFORMATEX mono16kFloat{3, 1, 16000, 64000, 4, 32, 0};
     if (shareMode != AUDCLNT_SHAREMODE_SHARED || !(*format == mono16kFloat)) return AUDCLNT_E_UNSUPPORTED_FORMAT;
+    loopback_ = (streamFlags & AUDCLNT_STREAMFLAGS_LOOPBACK) != 0;
+    if (processRoot_ != 0) {
+      if (!loopback_) return E_INVALIDARG;
+      initialized_ = true;
+      return S_OK;
+    }
     DeskAudio& audio = DeskAudio::Current();
     std::lock_guard lock(audio.mu);
     const AudioEndpoint* endpoint = audio.FindLocked(endpoint_);
     if (endpoint == nullptr || endpoint->removed) return AUDCLNT_E_DEVICE_INVALIDATED;
-    loopback_ = (streamFlags & AUDCLNT_STREAMFLAGS_LOOPBACK) != 0;
     if (loopback_ != (endpoint->flow == eRender)) return E_INVALIDARG;
     initialized_ = true;
     return S_OK;
@@ -131,7 +175,7 @@ class AudioClient final : public ComObject<IAudioClient> {
     if (!(interfaceId == IAudioCaptureClient::Iid)) return E_NOINTERFACE;
     if (!capture_) {
       capture_ = ComPtr<IAudioCaptureClient>::Adopt(
-          new CaptureClient(endpoint_, loopback_, Desktop::Current().clock.Now()));
+          new CaptureClient(endpoint_, loopback_, Desktop::Current().clock.Now(), processRoot_));
     }
     capture_->AddRef();
     *service = capture_.get();
@@ -149,6 +193,7 @@ class AudioClient final : public ComObject<IAudioClient> {
 
  private:
   std::u16string endpoint_;
+  u32 processRoot_;
   bool initialized_ = false;
   bool loopback_ = false;
   ComPtr<IAudioCaptureClient> capture_;
@@ -240,6 +285,7 @@ class SessionManager final : public ComObject<IAudioSessionManager2> {
     std::vector<std::size_t> indexes;
     {
       std::lock_guard lock(audio.mu);
+      audio.ExpireSoundsLocked();
       for (std::size_t i = 0; i < audio.sessions.size(); ++i) {
         if (audio.sessions[i].endpoint == endpoint_ && audio.sessions[i].state != AudioSessionStateExpired) {
           indexes.push_back(i);
@@ -400,9 +446,18 @@ AudioEndpoint* DeskAudio::FindLocked(const std::u16string& id) {
 }
 
 bool DeskAudio::AnyActiveSessionLocked(const std::u16string& endpoint) {
+  return AnyActiveSessionLocked([&](const AudioSession& session) { return session.endpoint == endpoint; });
+}
+
+bool DeskAudio::AnyActiveSessionLocked(const std::function<bool(const AudioSession&)>& which) {
+  ExpireSoundsLocked();
   return std::any_of(sessions.begin(), sessions.end(), [&](const auto& session) {
-    return session.endpoint == endpoint && session.state == AudioSessionStateActive;
+    return which(session) && session.state == AudioSessionStateActive;
   });
+}
+
+IUnknown* NewProcessLoopbackClient(u32 processRoot) {
+  return static_cast<IAudioClient*>(new AudioClient(u"", processRoot));
 }
 
 std::vector<float> DeskAudio::TakeHeardLocked(const std::u16string& endpoint, std::size_t frames, bool& silentFlag) {
@@ -421,6 +476,34 @@ std::vector<float> DeskAudio::TakeHeardLocked(const std::u16string& endpoint, st
   packet.resize(frames, 0.0f);
   if (silentFlag) std::fill(packet.begin(), packet.end(), 0.0f);
   return packet;
+}
+
+std::vector<float> DeskAudio::MixLocked(const std::u16string& endpoint, std::int64_t fromFrame, std::size_t frames) {
+  return MixSessionsLocked([&](const AudioSession& session) { return session.endpoint == endpoint; }, fromFrame, frames);
+}
+
+std::vector<float> DeskAudio::MixSessionsLocked(const std::function<bool(const AudioSession&)>& which,
+                                                std::int64_t fromFrame, std::size_t frames) {
+  std::vector<float> mix(frames, 0.0f);
+  for (const AudioSession& session : sessions) {
+    if (!which(session) || session.state != AudioSessionStateActive) continue;
+    const AudioEndpoint* endpoint = FindLocked(session.endpoint);
+    const float gain = session.volume * (endpoint == nullptr ? 0.0f : endpoint->volume);
+    for (std::size_t i = 0; i < frames; ++i) {
+      const std::int64_t at = fromFrame + static_cast<std::int64_t>(i) - session.soundFrom;
+      if (at >= 0 && at < static_cast<std::int64_t>(session.sound.size())) mix[i] += gain * session.sound[at];
+    }
+  }
+  return mix;
+}
+
+void DeskAudio::ExpireSoundsLocked() {
+  const std::int64_t now = Desktop::Current().clock.Now() * kFramesPerMs;
+  for (AudioSession& session : sessions) {
+    if (!session.sound.empty() && now >= session.soundFrom + static_cast<std::int64_t>(session.sound.size())) {
+      session.state = AudioSessionStateInactive;
+    }
+  }
 }
 
 void DeskAudio::Notify(std::function<void(IMMNotificationClient&)> call) {

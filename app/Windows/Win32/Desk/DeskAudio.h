@@ -36,6 +36,10 @@ struct AudioSession {
   AudioSessionState state = AudioSessionStateActive;
   float volume = 1.0f;
   bool systemSounds = false;
+  // What the session plays into its endpoint's mix, from a desk frame (16 per ms) on; the session
+  // turns inactive once it has played it all.
+  std::vector<float> sound;
+  std::int64_t soundFrom = 0;
 };
 
 class DeskAudio {
@@ -50,12 +54,22 @@ class DeskAudio {
   std::vector<AudioSession> sessions;
   std::vector<ComPtr<IMMNotificationClient>> listeners;
   bool microphoneDenied = false;  // the user's or the machine's consent says "Deny"
+  // Process loopback exists from this Windows build on; its activation completes after the delay.
+  DWORD processLoopbackFromBuild = 20348;
+  int loopbackActivationDelayMs = 0;
 
   // mu held.
   AudioEndpoint* FindLocked(const std::u16string& id);
   bool AnyActiveSessionLocked(const std::u16string& endpoint);
+  bool AnyActiveSessionLocked(const std::function<bool(const AudioSession&)>& which);
   // Takes the next `frames` samples a microphone hears (zeros when nothing is queued).
   std::vector<float> TakeHeardLocked(const std::u16string& endpoint, std::size_t frames, bool& silentFlag);
+  // The endpoint's mix of its sessions' sounds (× session and endpoint volume) over `frames`
+  // desk frames from `fromFrame`; sessions whose sound has ended turn inactive.
+  std::vector<float> MixLocked(const std::u16string& endpoint, std::int64_t fromFrame, std::size_t frames);
+  std::vector<float> MixSessionsLocked(const std::function<bool(const AudioSession&)>& which, std::int64_t fromFrame,
+                                       std::size_t frames);
+  void ExpireSoundsLocked();
 
   // Tells every registered listener, on a desk thread of its own, as Windows does.
   void Notify(std::function<void(IMMNotificationClient&)> call);
@@ -63,5 +77,7 @@ class DeskAudio {
 
 // The device enumerator the desk's CoCreateInstance answers for CLSID_MMDeviceEnumerator.
 IUnknown* NewDeviceEnumerator();
+// An audio client capturing what the process and its children play (not yet initialised).
+IUnknown* NewProcessLoopbackClient(u32 processRoot);
 
 }  // namespace desk

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Windows/Win32/CoreAudio.h"
 #include "Windows/Win32/Desk/DeskMediaFoundation.h"
 #include "Windows/Win32/Win32Backend.h"
 
@@ -81,6 +82,13 @@ class DeskUser32 final : public User32 {
   BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND window, const RECT* rect) override;
   BOOL DestroyMenu(HMENU menu) override;
   BOOL GetCursorPos(POINT* point) override;
+
+  // DeskOverlay.cpp
+  BOOL ShowWindow(HWND window, int command) override;
+  BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height, UINT flags) override;
+  BOOL GetWindowRect(HWND window, RECT* rect) override;
+  UINT GetDpiForWindow(HWND window) override;
+  BOOL SystemParametersInfoW(UINT action, UINT parameter, void* value, UINT update) override;
 };
 
 class DeskKernel32 final : public Kernel32 {
@@ -110,6 +118,12 @@ class DeskKernel32 final : public Kernel32 {
   LONG GetCurrentPackageFullName(UINT* length, WCHAR* name) override;
   LONG GetCurrentPackageFamilyName(UINT* length, WCHAR* name) override;
   HRESULT RegisterApplicationRestart(LPCWSTR commandLine, DWORD flags) override;
+
+  // DeskSounds.cpp: the Windows folder lies in the profile, its "Media" holding the cue sounds.
+  UINT GetWindowsDirectoryW(LPWSTR buffer, UINT size) override;
+  DWORD GetShortPathNameW(LPCWSTR longPath, LPWSTR shortPath, DWORD size) override;
+  // DeskProcessLoopback.cpp: the desk's Windows build, which the driver sets.
+  LONG RtlGetVersion(OSVERSIONINFOW* info) override;
 };
 
 // COM classes the desk serves (the UI Automation client among them); any other class answers
@@ -166,6 +180,31 @@ class DeskImm32 final : public Imm32 {
   BOOL ImmReleaseContext(HWND window, HIMC context) override;
 };
 
+// Sounds play into the render mix as the program's own session (DeskSounds.cpp); the classic
+// multimedia commands play WAV files on the desk clock (DeskPlayback.cpp).
+class DeskWinmm final : public Winmm {
+ public:
+  BOOL PlaySoundW(LPCWSTR sound, HMODULE module, DWORD flags) override;
+  MCIERROR mciSendStringW(LPCWSTR command, LPWSTR answer, UINT answerSize, HWND callback) override;
+  BOOL mciGetErrorStringW(MCIERROR error, LPWSTR text, UINT size) override;
+};
+
+// Sizes spelt as Windows spells them, file addresses (DeskOverlay.cpp).
+class DeskShlwapi final : public Shlwapi {
+ public:
+  HRESULT StrFormatByteSizeEx(ULONGLONG size, int flags, LPWSTR buffer, UINT capacity) override;
+  HRESULT UrlCreateFromPathW(LPCWSTR path, LPWSTR url, DWORD* size, DWORD reserved) override;
+};
+
+// Process loopback: clients capturing a process tree's sessions, on Windows builds that have it,
+// completed on a desk thread (DeskProcessLoopback.cpp).
+class DeskMmdevapi final : public Mmdevapi {
+ public:
+  HRESULT ActivateAudioInterfaceAsync(LPCWSTR devicePath, const IID& interfaceId, PROPVARIANT* parameters,
+                                      IActivateAudioInterfaceCompletionHandler* handler,
+                                      IActivateAudioInterfaceAsyncOperation** operation) override;
+};
+
 class DeskBackend final : public Win32Backend {
  public:
   User32& user32() override { return user32_; }
@@ -177,6 +216,11 @@ class DeskBackend final : public Win32Backend {
   // Audio and media.
   Mfplat& mfplat() override { return mfplat_; }
   Imm32& imm32() override { return imm32_; }
+  Winmm& winmm() override { return winmm_; }
+  Shlwapi& shlwapi() override { return shlwapi_; }
+  // DeskOverlay.cpp: a desk window mirroring the toolkit window, made at the first ask.
+  HWND WindowHandleOf(QWindow& window) override;
+  Mmdevapi& mmdevapi() override { return mmdevapi_; }
 
  private:
   DeskUser32 user32_;
@@ -188,6 +232,9 @@ class DeskBackend final : public Win32Backend {
   // Audio and media.
   DeskMfplat mfplat_;
   DeskImm32 imm32_;
+  DeskWinmm winmm_;
+  DeskShlwapi shlwapi_;
+  DeskMmdevapi mmdevapi_;
 };
 
 }  // namespace desk

@@ -3,6 +3,8 @@
 
 #include "Windows/Win32/Desk/DeskAudio.h"
 #include "Windows/Win32/Desk/DeskBackend.h"
+#include "Windows/Win32/Desk/DeskMediaObjects.h"
+#include "Windows/Win32/Sapi.h"
 #include "Windows/Win32/Desk/Desktop.h"
 #include "Windows/Win32/Desk/DeskSpelling.h"
 #include "Windows/Win32/Win32Constants.h"
@@ -108,6 +110,8 @@ HRESULT DeskOle32::CoCreateInstance(const CLSID& classId, void*, DWORD, const II
   }
   if (classId == CLSID_SpellCheckerFactory) return CreateSpellCheckerFactory(interfaceId, object);
   if (classId == CLSID_CUIAutomation || classId == CLSID_CUIAutomation8) return CreateUiaClient(interfaceId, object);
+  if (classId == CLSID_SpVoice) return CreateVoice(interfaceId, object);
+  if (classId == CLSID_MFMediaEngineClassFactory) return CreateMediaEngineFactory(interfaceId, object);
   return REGDB_E_CLASSNOTREG;
 }
 

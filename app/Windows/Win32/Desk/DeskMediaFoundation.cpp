@@ -54,6 +54,14 @@ class MediaType final : public ComObject<IMFMediaType, IMFAttributes> {
   }
   HRESULT GetGUID(const GUID& key, GUID* value) override { return Get(key, value); }
   HRESULT GetUINT32(const GUID& key, UINT* value) override { return Get(key, value); }
+  HRESULT GetUnknown(const GUID& key, const IID& interfaceId, void** value) override {
+    if (value == nullptr) return E_POINTER;
+    *value = nullptr;
+    ComPtr<IUnknown> stored;
+    const HRESULT result = Get(key, &stored);
+    if (result < 0) return result;
+    return stored ? stored->QueryInterface(interfaceId, value) : E_NOINTERFACE;
+  }
 
  private:
   using Value = std::variant<GUID, UINT, ComPtr<IUnknown>>;
@@ -453,6 +461,39 @@ HRESULT DeskMfplat::MFCreateSinkWriterFromURL(LPCWSTR url, void*, IMFAttributes*
   if (!Started()) return MF_E_NOT_INITIALIZED;
   if (url == nullptr || writer == nullptr) return E_POINTER;
   return GiveOut<IMFSinkWriter>(new SinkWriter(PathOf(url)), writer);
+}
+
+std::optional<std::vector<float>> DecodeMono16k(const std::string& path) {
+  SourceReader reader;
+  if (reader.Open(path) < 0) return std::nullopt;
+  MediaType type;
+  type.SetGUID(MF_MT_MAJOR_TYPE, MFMediaType_Audio);
+  type.SetGUID(MF_MT_SUBTYPE, MFAudioFormat_PCM);
+  type.SetUINT32(MF_MT_AUDIO_NUM_CHANNELS, 1);
+  type.SetUINT32(MF_MT_AUDIO_BITS_PER_SAMPLE, 16);
+  type.SetUINT32(MF_MT_AUDIO_SAMPLES_PER_SECOND, 16000);
+  if (reader.SetCurrentMediaType(MF_SOURCE_READER_FIRST_AUDIO_STREAM, nullptr, &type) < 0) return std::nullopt;
+  std::vector<float> samples;
+  for (;;) {
+    DWORD flags = 0;
+    IMFSample* raw = nullptr;
+    if (reader.ReadSample(MF_SOURCE_READER_FIRST_AUDIO_STREAM, 0, nullptr, &flags, nullptr, &raw) < 0) {
+      return std::nullopt;
+    }
+    if ((flags & MF_SOURCE_READERF_ENDOFSTREAM) != 0 || raw == nullptr) break;
+    const auto sample = ComPtr<IMFSample>::Adopt(raw);
+    IMFMediaBuffer* rawBuffer = nullptr;
+    if (sample->ConvertToContiguousBuffer(&rawBuffer) < 0) return std::nullopt;
+    const auto buffer = ComPtr<IMFMediaBuffer>::Adopt(rawBuffer);
+    BYTE* data = nullptr;
+    DWORD length = 0;
+    buffer->Lock(&data, nullptr, &length);
+    for (DWORD at = 0; at + 1 < length; at += 2) {
+      samples.push_back(static_cast<float>(static_cast<std::int16_t>(data[at] | (data[at + 1] << 8))) / 32768.0f);
+    }
+    buffer->Unlock();
+  }
+  return samples;
 }
 
 }  // namespace desk

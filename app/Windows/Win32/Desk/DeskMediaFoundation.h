@@ -1,5 +1,9 @@
 #pragma once
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "Windows/Win32/MediaFoundation.h"
 
 namespace desk {
@@ -17,5 +21,8 @@ class DeskMfplat final : public Mfplat {
   HRESULT MFCreateSinkWriterFromURL(LPCWSTR url, void* byteStream, IMFAttributes* attributes,
                                     IMFSinkWriter** writer) override;
 };
+
+// The first audio stream of a file as float mono 16 kHz samples; none when FFmpeg cannot read it.
+std::optional<std::vector<float>> DecodeMono16k(const std::string& path);
 
 }  // namespace desk

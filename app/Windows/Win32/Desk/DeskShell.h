@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,6 +28,32 @@ struct TrayIcon {
   std::u16string tip;
   UINT callbackMessage = 0;
   std::vector<Balloon> balloons;
+};
+
+// A sound as PlaySound was asked to play it.
+struct PlayedSound {
+  std::u16string path;
+  DWORD flags = 0;
+  std::int64_t tick = 0;
+  bool operator==(const PlayedSound&) const = default;
+};
+
+// A text given to a voice: the XML as given, and each piece with the language its voice element
+// asked for (empty outside any element).
+struct SpokenText {
+  std::u16string xml;
+  DWORD flags = 0;
+  std::vector<std::pair<std::u16string, std::u16string>> pieces;  // (language id, text)
+};
+
+// A file opened by the classic multimedia commands, playing on the desk clock.
+struct MciDevice {
+  std::u16string path;
+  std::int64_t lengthMs = 0;
+  std::int64_t positionMs = 0;  // when not playing; else where the play started
+  std::int64_t playedFrom = 0;  // desk ms of the play
+  bool playing = false;
+  bool paused = false;
 };
 
 // One line of a popup menu, as appended.
@@ -70,6 +98,31 @@ struct ShellState {
   std::vector<std::u16string> openedUris;
   bool shellExecuteFails = false;
   int restartRegistrations = 0;
+
+  // Sounds and speech: every sound PlaySound played, every text a voice was given and when the
+  // voice's current text ends (desk ms; it is read aloud through the system's engine too when
+  // there is one). No voices makes creating one fail.
+  std::vector<PlayedSound> playedSounds;
+  bool playSoundRefuses = false;
+  std::vector<SpokenText> spokenTexts;
+  std::int64_t speechEnds = 0;
+  bool voicesInstalled = true;
+  // Playback: whether the media engine is installed, the classic multimedia devices by alias, and the short forms GetShortPathNameW handed out.
+  bool mediaEngineInstalled = true;
+  std::map<std::u16string, MciDevice> mciDevices;
+  std::map<std::u16string, std::u16string> shortPaths;
+  // Display facts: client-area animations (off = reduced motion), and whether the size formatter
+  // and the cursor answer.
+  bool clientAreaAnimation = true;
+  bool byteFormatterMissing = false;
+  bool cursorFails = false;
+  // Overlay windows: their DPI (96 when not set), the windows whose WS_EX_NOACTIVATE Windows drops
+  // at their next show, and those that cannot keep it at all.
+  std::map<HWND, UINT> windowDpi;
+  std::set<HWND> noActivateDroppedOnShow;
+  std::set<HWND> noActivateRefused;
+  // The Windows build the desk plays (a current Windows 11 by default).
+  DWORD windowsBuild = 22631;
 };
 
 }  // namespace desk

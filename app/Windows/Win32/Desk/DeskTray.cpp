@@ -122,6 +122,7 @@ BOOL DeskUser32::GetCursorPos(POINT* point) {
   if (point == nullptr) return Fail(ERROR_INVALID_PARAMETER);
   Desktop& desk = D();
   std::lock_guard lock(desk.mu);
+  if (desk.shell.cursorFails) return Fail(ERROR_ACCESS_DENIED);
   *point = desk.shell.cursor;
   return 1;
 }

@@ -190,6 +190,8 @@ LONG_PTR DeskUser32::SetWindowLongPtrW(HWND window, int index, LONG_PTR value) {
     Fail(ERROR_INVALID_PARAMETER);
     return 0;
   }
+  // A window the driver marked keeps losing WS_EX_NOACTIVATE, whoever sets it.
+  if (index == GWL_EXSTYLE && desk.shell.noActivateRefused.count(window) != 0) value &= ~WS_EX_NOACTIVATE;
   // Windows leaves the last error alone on success, so a previous value of 0 is told by it.
   Fail(ERROR_SUCCESS);
   return std::exchange(*field, value);

@@ -92,6 +92,8 @@ class Driver {
   void EmitSilentPackets(const std::u16string& microphone, double seconds);
   // An application's process plays on the endpoint: an active session of its own.
   void PlayFromApp(u32 pid, const std::u16string& endpoint);
+  // The same, playing these samples (mono float 16 kHz) from now on; the session ends with them.
+  void PlayFromApp(u32 pid, const std::u16string& endpoint, std::vector<float> samples);
   // Every session of the process turns inactive.
   void StopApp(u32 pid);
   void SetSessionVolume(u32 pid, float volume);
@@ -165,6 +167,26 @@ class Driver {
   void UseManualClock();
   void Advance(std::int64_t ms);
   std::string Dump();
+
+  // Sounds, speech and playback (DeskSounds.cpp, DeskSpeech.cpp, DeskPlayback.cpp).
+  std::vector<PlayedSound> PlayedSounds();
+  void RefusePlaySound(bool refuse);
+  // The endpoint's mix over `ms` from a desk time, as a listener would have heard it.
+  std::vector<float> RenderedSamples(const std::u16string& endpoint, std::int64_t fromTick, std::int64_t ms);
+  std::vector<SpokenText> SpokenTexts();
+  void SetVoicesInstalled(bool installed);
+  void SetMediaEngineInstalled(bool installed);
+  std::vector<std::u16string> MciAliases();
+  // Overlays and display facts (DeskOverlay.cpp). `forever`: the window never keeps WS_EX_NOACTIVATE.
+  void SetWindowDpi(HWND window, UINT dpi);
+  void DropNoActivate(HWND window, bool forever = false);
+  void SetReducedMotion(bool reduced);
+  void SetByteFormatterMissing(bool missing);
+  void FailCursorPos(bool fail);
+  // Process loopback (DeskProcessLoopback.cpp): the Windows build, and how long an activation
+  // takes to complete (real ms).
+  void SetWindowsBuild(DWORD build);
+  void SetLoopbackActivationDelay(int ms);
 
  private:
   Desktop& Desk() { return Desktop::Current(); }

@@ -98,7 +98,14 @@ void Driver::EmitSilentPackets(const std::u16string& microphone, double seconds)
 void Driver::PlayFromApp(u32 pid, const std::u16string& endpoint) {
   DeskAudio& audio = DeskAudio::Current();
   std::lock_guard lock(audio.mu);
-  audio.sessions.push_back(AudioSession{pid, endpoint, AudioSessionStateActive, 1.0f, false});
+  audio.sessions.push_back(AudioSession{pid, endpoint, AudioSessionStateActive, 1.0f, false, {}, 0});
+}
+
+void Driver::PlayFromApp(u32 pid, const std::u16string& endpoint, std::vector<float> samples) {
+  const std::int64_t now = Desk().clock.Now();
+  DeskAudio& audio = DeskAudio::Current();
+  std::lock_guard lock(audio.mu);
+  audio.sessions.push_back(AudioSession{pid, endpoint, AudioSessionStateActive, 1.0f, false, std::move(samples), now * 16});
 }
 
 void Driver::StopApp(u32 pid) {
