@@ -573,6 +573,11 @@ PELKO_API char* pelko_summary_language_check(const char* request);
 PELKO_API char* pelko_summary_prose_grounding(const char* request);
 PELKO_API char* pelko_summary_keywords(const char* request);
 
+/* recognition_model_update: whether to use or offer the registry's recognition model, and the
+   record of the user's answers */
+PELKO_API char* pelko_model_update_decision(const char* request);
+PELKO_API char* pelko_model_update_answer(const char* request);
+
 #ifdef __cplusplus
 }
 #endif
