@@ -578,6 +578,12 @@ PELKO_API char* pelko_summary_keywords(const char* request);
 PELKO_API char* pelko_model_update_decision(const char* request);
 PELKO_API char* pelko_model_update_answer(const char* request);
 
+/* model_catalog: model ids' direction keys and versions, obsolete installed versions, and the
+   merged model catalogue */
+PELKO_API char* pelko_model_direction_key(const char* request);
+PELKO_API char* pelko_model_obsolete_versions(const char* request);
+PELKO_API char* pelko_model_catalog_merge(const char* request);
+
 #ifdef __cplusplus
 }
 #endif

@@ -202,3 +202,27 @@ TEST_F(RecognitionModelInstallerTest, TheTierInstalledLastIsTheInstalledTier) {
 }
 
 }  // namespace
+
+namespace {
+
+// The store keeps whatever record the core makes of each answer, and the decision reads it back.
+TEST(RecognitionModelUpdateStore, KeepsTheCoresRecordOfEachAnswer) {
+  QTemporaryDir folder;
+  const RecognitionModelUpdateStore store(folder.filePath(QStringLiteral("recognition-model-update.json")));
+  const QString offered = QString(40, QLatin1Char('f'));
+  EXPECT_EQ(store.Load(), std::nullopt);
+  store.Record(offered, false, 1000);
+  const auto declined = store.Load();
+  ASSERT_TRUE(declined);
+  EXPECT_EQ((*declined)["declines"], 1);
+  EXPECT_EQ((*declined)["accepted"], false);
+  EXPECT_EQ(CoreBridge::ModelUpdateDecision(QStringLiteral("old"), offered, declined, 2000),
+            (CoreBridge::ModelUpdateDecisionRecord{false, false, true}));
+  store.Record(offered, true, 3000);
+  EXPECT_EQ(CoreBridge::ModelUpdateDecision(QStringLiteral("old"), offered, store.Load(), 4000),
+            (CoreBridge::ModelUpdateDecisionRecord{true, false, true}));
+  EXPECT_EQ(CoreBridge::ModelUpdateDecision(QString(), offered, std::nullopt, 4000),
+            (CoreBridge::ModelUpdateDecisionRecord{true, false, false}));
+}
+
+}  // namespace
