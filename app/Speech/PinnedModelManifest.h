@@ -4,6 +4,8 @@
 #include <QtCore/QMap>
 #include <QtCore/QString>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <cstdint>
 #include <optional>
 
@@ -11,7 +13,7 @@
 // installed into.
 struct PinnedModelManifest {
   struct File {
-    QString Path;  // relative, "/" separated
+    QString Path;  // relative, "/" or "\" separated
     std::int64_t Bytes = 0;
     QString Sha256;
     bool operator==(const File&) const = default;
@@ -31,4 +33,24 @@ struct PinnedModelManifest {
   QMap<QString, QString> Modifications;
 
   bool operator==(const PinnedModelManifest&) const = default;
+
+  // A valid manifest, or none for text that is not a JSON object, a broken file list or invalid
+  // fields. A key holding a value of the wrong kind throws the JSON library's type failure, which
+  // every reader treats as no manifest.
+  static std::optional<PinnedModelManifest> Parse(const QString& json);
+  // The manifest's JSON object, every key present, in the manifest's own order.
+  nlohmann::ordered_json ToJson() const;
+  QString ToJsonText() const;
+  bool IsValid() const;
+  // The download base followed by the file's path; none without a base or for a path that is
+  // not normalised.
+  std::optional<QString> UrlFor(const File& file) const;
+  std::optional<QString> ModificationFor(const QString& language) const;
+  std::int64_t TotalBytes() const;
+
+  static bool IsIdentifier(const QString& text);
+  static bool IsRepository(const QString& text);
+  static bool IsLowercaseHex(const QString& text, int length);
+  static bool IsNormalizedPath(const QString& text);
+  static bool IsDownloadBase(const QString& text);
 };

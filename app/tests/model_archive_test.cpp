@@ -1,66 +1,21 @@
 
-#include <archive.h>
-#include <archive_entry.h>
-
 #include "Speech/ModelArchive.h"
 #include "Windows/SystemFailureException.h"
 #include "await_task.h"
+#include "tar_fixture.h"
 #include "test_files.h"
 
 namespace {
 
-struct Entry {
-  QByteArray name;
-  QByteArray content;
-  enum Kind { File, Folder, Symlink, Hardlink } kind = File;
-};
-
-// A tar.bz2 holding exactly the given entries, hostile ones included.
-QByteArray TarBz2(const std::vector<Entry>& entries) {
-  QByteArray out(1 << 20, '\0');
-  size_t used = 0;
-  archive* writer = archive_write_new();
-  archive_write_add_filter_bzip2(writer);
-  archive_write_set_format_pax_restricted(writer);
-  archive_write_open_memory(writer, out.data(), out.size(), &used);
-  for (const auto& e : entries) {
-    archive_entry* entry = archive_entry_new();
-    archive_entry_set_pathname(entry, e.name.constData());
-    archive_entry_set_perm(entry, 0644);
-    switch (e.kind) {
-      case Entry::File:
-        archive_entry_set_filetype(entry, AE_IFREG);
-        archive_entry_set_size(entry, e.content.size());
-        break;
-      case Entry::Folder: archive_entry_set_filetype(entry, AE_IFDIR); break;
-      case Entry::Symlink:
-        archive_entry_set_filetype(entry, AE_IFLNK);
-        archive_entry_set_symlink(entry, e.content.constData());
-        break;
-      case Entry::Hardlink:
-        archive_entry_set_filetype(entry, AE_IFREG);
-        archive_entry_set_hardlink(entry, e.content.constData());
-        break;
-    }
-    archive_write_header(writer, entry);
-    if (e.kind == Entry::File) archive_write_data(writer, e.content.constData(), e.content.size());
-    archive_entry_free(entry);
-  }
-  archive_write_close(writer);
-  archive_write_free(writer);
-  out.resize(static_cast<qsizetype>(used));
-  return out;
-}
-
-std::vector<Entry> ModelIn(const QByteArray& folder) {
-  std::vector<Entry> entries;
+std::vector<TarEntry> ModelIn(const QByteArray& folder) {
+  std::vector<TarEntry> entries;
   for (const char* name : {"encoder.int8.onnx", "decoder.int8.onnx", "joiner.int8.onnx", "tokens.txt"}) {
     entries.push_back({folder + name, QByteArray("new ") + name});
   }
   return entries;
 }
 
-std::vector<Entry> Joined(std::vector<Entry> a, const std::vector<Entry>& b) {
+std::vector<TarEntry> Joined(std::vector<TarEntry> a, const std::vector<TarEntry>& b) {
   a.insert(a.end(), b.begin(), b.end());
   return a;
 }
@@ -68,11 +23,11 @@ std::vector<Entry> Joined(std::vector<Entry> a, const std::vector<Entry>& b) {
 class ModelArchiveTest : public InTemporaryFolder {
  protected:
   QString Into() const { return Path("models/recognition"); }
-  void Extract(const std::vector<Entry>& entries) {
+  void Extract(const std::vector<TarEntry>& entries) {
     WriteBytes(Path("model.tar.bz2"), TarBz2(entries));
     Await(ModelArchive::ExtractAsync(Path("model.tar.bz2"), Into()));
   }
-  QString RefusalOf(const std::vector<Entry>& entries) {
+  QString RefusalOf(const std::vector<TarEntry>& entries) {
     try {
       Extract(entries);
     } catch (const SystemFailureException& failure) {
@@ -89,7 +44,7 @@ class ModelArchiveTest : public InTemporaryFolder {
 TEST_F(ModelArchiveTest, TheModelFolderIsFoundAndOnlyItsFourFilesAreKept) {
   const struct {
     const char* name;
-    std::vector<Entry> entries;
+    std::vector<TarEntry> entries;
   } cases[] = {
       {"files at the top level", ModelIn("")},
       {"one top folder with extras", Joined(ModelIn("model/"), {{"model/README.md", "x"}, {"model/test_wavs/0.wav", "x"}})},
@@ -124,8 +79,8 @@ TEST_F(ModelArchiveTest, HostileOrDamagedArchivesAreUnreadableAndWriteNothingOut
       {"climbing entry", TarBz2(Joined(ModelIn("m/"), {{"../../escaped.txt", "x"}}))},
       {"climbing inside a folder", TarBz2(Joined(ModelIn("m/"), {{"m/../../../escaped.txt", "x"}}))},
       {"absolute entry", TarBz2(Joined(ModelIn("m/"), {{(QDir::tempPath() + QStringLiteral("/escaped.txt")).toUtf8(), "x"}}))},
-      {"symbolic link", TarBz2(Joined({{"m/link", "/etc", Entry::Symlink}}, ModelIn("m/link/")))},
-      {"hard link", TarBz2(Joined(ModelIn("m/"), {{"m/hard", "/etc/passwd", Entry::Hardlink}}))},
+      {"symbolic link", TarBz2(Joined({{"m/link", "/etc", TarEntry::Symlink}}, ModelIn("m/link/")))},
+      {"hard link", TarBz2(Joined(ModelIn("m/"), {{"m/hard", "/etc/passwd", TarEntry::Hardlink}}))},
       {"truncated", whole.left(whole.size() / 2)},
       {"not an archive", QByteArray(4000, 'z')},
   };

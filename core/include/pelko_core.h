@@ -573,6 +573,17 @@ PELKO_API char* pelko_summary_language_check(const char* request);
 PELKO_API char* pelko_summary_prose_grounding(const char* request);
 PELKO_API char* pelko_summary_keywords(const char* request);
 
+/* recognition_model_update: whether to use or offer the registry's recognition model, and the
+   record of the user's answers */
+PELKO_API char* pelko_model_update_decision(const char* request);
+PELKO_API char* pelko_model_update_answer(const char* request);
+
+/* model_catalog: model ids' direction keys and versions, obsolete installed versions, and the
+   merged model catalogue */
+PELKO_API char* pelko_model_direction_key(const char* request);
+PELKO_API char* pelko_model_obsolete_versions(const char* request);
+PELKO_API char* pelko_model_catalog_merge(const char* request);
+
 #ifdef __cplusplus
 }
 #endif

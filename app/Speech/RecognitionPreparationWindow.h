@@ -1,0 +1,100 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QFuture>
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+#include <QtCore/QPromise>
+
+#include <exception>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "Foundation/Strings.h"
+#include "Speech/RecognitionModelInstaller.h"
+
+// The window that shows the recognition model's preparation (download, unpacking) with an overall
+// and a per-resource bar, the failure, and retry and cancel buttons. Its state is kept here; the
+// surface draws it.
+class RecognitionPreparationWindow : public QObject {
+  Q_OBJECT
+ public:
+  struct Bar {
+    bool Indeterminate = false;
+    double Value = 0;
+    bool operator==(const Bar&) const = default;
+  };
+  struct Control {
+    QString Text;
+    bool Visible = true;
+    bool operator==(const Control&) const = default;
+  };
+
+  RecognitionPreparationWindow(Strings strings, RecognitionModelInstaller& installer);
+
+  // True once the model is ready; false when the user cancelled or closed the window. A second
+  // call while one is pending gets the same answer.
+  QCoro::Task<bool> PrepareAsync();
+  void RetryClicked();
+  void CancelClicked();
+  // The window is closed by the user or the system.
+  void Closing();
+
+  // The named controls.
+  QString WindowTitle, Headline, Explanation, ResourceTitle, ResourceDetail, OnceNote;
+  Control ResourceStatus, Failure, Retry, Cancel;
+  Bar Overall, ResourceBar;
+  bool IsOpen() const { return open_; }
+  // The progress behind the bars: bytes, and the time left as the core estimates it.
+  std::int64_t DoneBytes = 0;
+  std::int64_t TotalBytes = 0;
+  std::optional<double> RemainingSeconds;
+
+ Q_SIGNALS:
+  void Trouble(std::exception_ptr failure);
+  // The controls changed.
+  void Rendered();
+
+ private:
+  void Show(const RecognitionModelInstaller::Snapshot& snapshot);
+  QCoro::Task<> AttemptAsync();
+  void Finish(bool result);
+  void Estimate(const RecognitionModelInstaller::Snapshot& snapshot);
+
+  Strings strings_;
+  QPointer<RecognitionModelInstaller> installer_;
+  QMetaObject::Connection subscription_;
+  std::shared_ptr<QPromise<bool>> pending_;
+  QFuture<bool> answer_;
+  bool finished_ = false;
+  bool open_ = true;
+  QElapsedTimer started_;
+  std::vector<std::pair<double, double>> samples_;
+};
+
+// Asks whether to install an offered update of the recognition model now or later.
+class ModelUpdateWindow : public QObject {
+  Q_OBJECT
+ public:
+  ModelUpdateWindow(const Strings& strings, std::int64_t bytes);
+
+  // True for "update"; false for "later" or for closing the window.
+  QCoro::Task<bool> AnswerAsync();
+  void UpdateClicked();
+  void LaterClicked();
+  void Closing();
+
+  QString Title, Message, LaterText, UpdateText;
+  bool IsOpen() const { return open_; }
+
+ private:
+  void Complete(bool update);
+
+  QPromise<bool> answer_;
+  QFuture<bool> future_;
+  bool answered_ = false;
+  bool open_ = true;
+};

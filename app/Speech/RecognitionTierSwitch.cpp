@@ -1,0 +1,88 @@
+#include "Speech/RecognitionTierSwitch.h"
+
+#include <QtCore/QPromise>
+
+#include <exception>
+
+RecognitionTierSwitch::RecognitionTierSwitch(Operations operations) : operations_(std::move(operations)) {}
+
+RecognitionTierSwitch::Result RecognitionTierSwitch::Reported(Result result) const {
+  if (operations_.Report) operations_.Report(result);
+  return result;
+}
+
+QCoro::Task<RecognitionTierSwitch::Result> RecognitionTierSwitch::ReconcileOnceAsync(CancellationToken cancel) {
+  const QString wanted = operations_.WantedTier();
+  if (operations_.InstalledTier() == std::optional(wanted)) co_return Reported({Outcome::Unchanged, wanted});
+  if (operations_.Busy()) co_return Reported({Outcome::SkippedBusy, wanted});
+  if (!operations_.TierInstalled(wanted) && !operations_.MayDownload()) {
+    co_return Reported({Outcome::SkippedMeteredNetwork, wanted});
+  }
+  bool installed = false;
+  std::optional<QString> failure;
+  try {
+    installed = co_await operations_.EnsureTier(wanted, cancel);
+  } catch (const std::exception& error) {
+    failure = QString::fromUtf8(error.what());
+  }
+  if (!installed) co_return Reported({Outcome::Failed, wanted, {}, failure});
+  if (!operations_.ReleaseRecognizer()) co_return Reported({Outcome::Switched, wanted});
+  const QString again = operations_.WantedTier();
+  if (again != wanted) co_return Reported({Outcome::TierChangedBeforeRemoval, again});
+  if (operations_.Busy()) co_return Reported({Outcome::Switched, wanted});
+  const QStringList removed = operations_.RemoveTier(wanted == QStringLiteral("tuned") ? QStringLiteral("base")
+                                                                                        : QStringLiteral("tuned"));
+  if (removed.isEmpty()) co_return Reported({Outcome::Unchanged, wanted});
+  co_return Reported({Outcome::RemovedUnused, wanted, removed});
+}
+
+QCoro::Task<RecognitionTierSwitch::Result> RecognitionTierSwitch::LoopAsync(std::function<void(const Result&)> atEnd) {
+  for (;;) {
+    {
+      const std::lock_guard guard(lock_);
+      runAgain_ = false;
+    }
+    Result last = co_await ReconcileOnceAsync();
+    const std::lock_guard guard(lock_);
+    if (runAgain_) continue;
+    if (atEnd) atEnd(last);
+    co_return last;
+  }
+}
+
+QCoro::Task<RecognitionTierSwitch::Result> RecognitionTierSwitch::RunAsync() { return LoopAsync({}); }
+
+QCoro::Task<> RecognitionTierSwitch::Drive(std::shared_ptr<QPromise<Result>> promise) {
+  try {
+    // The loop is marked finished together with its final test of the flag, so a wake that comes
+    // in meanwhile is never lost.
+    co_await LoopAsync([&promise](const Result& last) {
+      promise->addResult(last);
+      promise->finish();
+    });
+  } catch (...) {
+    const std::lock_guard guard(lock_);
+    promise->setException(std::current_exception());
+    promise->finish();
+  }
+}
+
+void RecognitionTierSwitch::Reconcile() {
+  std::shared_ptr<QPromise<Result>> promise;
+  {
+    const std::lock_guard guard(lock_);
+    if (loop_.isValid() && !loop_.isFinished()) {
+      runAgain_ = true;
+      return;
+    }
+    promise = std::make_shared<QPromise<Result>>();
+    promise->start();
+    loop_ = promise->future();
+  }
+  Drive(promise);
+}
+
+QFuture<RecognitionTierSwitch::Result> RecognitionTierSwitch::Loop() const {
+  const std::lock_guard guard(lock_);
+  return loop_;
+}
