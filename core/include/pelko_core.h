@@ -510,6 +510,10 @@ PELKO_API char* pelko_layout_fix_inside_word(const char* request);
 /* Stores a copy of a language's lexicon image ("en", "ru" or "uk"); false when it is refused, and an
  * earlier lexicon of the language stays. The one entry that takes no JSON. */
 PELKO_API bool pelko_layout_fix_lexicon_load(const char* language, const unsigned char* bytes, uint64_t length);
+/* layout_fix typo: keep, ask, score or replace a word that stayed in its layout */
+PELKO_API char* pelko_layout_fix_typo(const char* request);
+/* layout_fix typo_recheck: ask the judge about an automatic typo fix, then replace (with undo) or keep */
+PELKO_API char* pelko_layout_fix_typo_recheck(const char* request);
 
 /* summary answer_shape: what kind of unreadable answer the model gave */
 PELKO_API char* pelko_summary_answer_shape(const char* request);
