@@ -290,6 +290,7 @@ PELKO_FAKE_ENTRY(pelko_meeting_summary_render)
 PELKO_FAKE_ENTRY(pelko_summary_progress_stages)
 PELKO_FAKE_ENTRY(pelko_summary_prose_grounding)
 PELKO_FAKE_ENTRY(pelko_meeting_displayed_summary)
+PELKO_FAKE_ENTRY(pelko_paste_confirmation)
 #undef PELKO_FAKE_ENTRY
 
 void pelko_fake_set_answer(const char* entry, const char* answer) {
