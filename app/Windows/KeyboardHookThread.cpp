@@ -38,6 +38,12 @@ UINT MaskMenu() {
   return SendInput(2, keys, sizeof(INPUT));
 }
 
+INPUT KeyWithScan(WORD vk, bool down) {
+  INPUT input = Key(vk, down);
+  input.u.ki.wScan = static_cast<WORD>(MapVirtualKeyExW(vk, MAPVK_VK_TO_VSC, nullptr));
+  return input;
+}
+
 }  // namespace KeyboardInput
 
 KeyboardHookThread::KeyboardHookThread(std::function<void(const QString&)> log) : log_(std::move(log)) {

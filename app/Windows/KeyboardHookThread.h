@@ -29,6 +29,8 @@ INPUT Key(WORD vk, bool down);
 // The unassigned key 0xE8 down and up in one SendInput: releasing Win or Alt right after it opens
 // neither the Start menu nor a menu bar. Also the watchdog's probe. Answers the records inserted.
 UINT MaskMenu();
+// Key() with the scan code Windows maps for the key, as keys typed on a keyboard carry.
+INPUT KeyWithScan(WORD vk, bool down);
 
 }  // namespace KeyboardInput
 

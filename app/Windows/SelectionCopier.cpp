@@ -6,28 +6,12 @@
 #include "Foundation/CoreBridge/Hover.h"
 #include "Foundation/CoreBridge/PhrasesStyledTextAndSubtitles.h"
 #include "Foundation/CoreRefusedException.h"
+#include "Windows/ConsoleWindows.h"
 #include "Windows/KeyboardHookThread.h"
 #include "Windows/RichTextRuns.h"
 #include "Windows/Win32/NativeMethods.h"
 
-namespace ConsoleWindows {
-
-bool IsConsoleOrTerminal(HWND window) {
-  const QString cls = NativeMethods::WindowClass(window);
-  return cls == u"ConsoleWindowClass" || cls == u"CASCADIA_HOSTING_WINDOW_CLASS";
-}
-
-}  // namespace ConsoleWindows
-
-namespace {
-
-INPUT KeyWithScan(WORD vk, bool down) {
-  INPUT input = KeyboardInput::Key(vk, down);
-  input.u.ki.wScan = static_cast<WORD>(NativeMethods::MapVirtualKeyExW(vk, MAPVK_VK_TO_VSC, nullptr));
-  return input;
-}
-
-}  // namespace
+using KeyboardInput::KeyWithScan;
 
 SelectionCopier::SelectionCopier(std::function<void(const QString&)> log)
     : log_(log ? std::move(log) : [](const QString&) {}) {}
@@ -35,7 +19,9 @@ SelectionCopier::SelectionCopier(std::function<void(const QString&)> log)
 SelectionCopier::Selection SelectionCopier::Copy(std::int32_t expectedLength) {
   // A Ctrl+C would stop the command running there; answer as for a field with nothing selected.
   if (ConsoleWindows::IsConsoleOrTerminal(NativeMethods::GetForegroundWindow())) return {};
+  const auto saved = clipboard_.TrySave();
   const QString previous = clipboard_.TryGetText().value_or(QString());
+  const DWORD before = NativeMethods::GetClipboardSequenceNumber();
 
   INPUT keys[4] = {KeyWithScan(0x11, true), KeyWithScan(0x43, true), KeyWithScan(0x43, false),
                    KeyWithScan(0x11, false)};
@@ -64,7 +50,8 @@ SelectionCopier::Selection SelectionCopier::Copy(std::int32_t expectedLength) {
     }
     selection = Selection{markdown, copied};
   }
-  if (!previous.isEmpty()) clipboard_.TrySetText(previous);
+  // Every format the user had comes back (an image or a file list as much as text).
+  if (saved && NativeMethods::GetClipboardSequenceNumber() != before) clipboard_.TryRestore(*saved);
   return selection;
 }
 

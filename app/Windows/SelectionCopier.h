@@ -6,18 +6,9 @@
 #include <functional>
 
 #include "Windows/WindowsClipboard.h"
-#include "Windows/Win32/Win32Types.h"
-
-// Consoles and terminals: a Ctrl+C there interrupts the running command instead of copying.
-namespace ConsoleWindows {
-
-// The window is a classic console or a terminal's host window.
-bool IsConsoleOrTerminal(HWND window);
-
-}  // namespace ConsoleWindows
 
 // Copies the selection of the program in front with Ctrl+C, reads it as plain text and as
-// Markdown made from its rich text, and gives the user's previous clipboard text back. Blocks the
+// Markdown made from its rich text, and gives the user's previous clipboard content back. Blocks the
 // calling thread for about 150 ms; never fails.
 class SelectionCopier {
  public:

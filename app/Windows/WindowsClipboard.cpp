@@ -36,11 +36,47 @@ std::optional<std::vector<BYTE>> Read(UINT format) {
   return bytes;
 }
 
+// Puts one format's bytes on the open clipboard.
+bool Put(UINT format, const void* bytes, SIZE_T size) {
+  const HGLOBAL memory = NativeMethods::GlobalAlloc(GMEM_MOVEABLE, size);
+  if (memory == nullptr) return false;
+  bool set = false;
+  if (void* locked = NativeMethods::GlobalLock(memory)) {
+    if (size != 0) std::memcpy(locked, bytes, size);
+    NativeMethods::GlobalUnlock(memory);
+    set = NativeMethods::SetClipboardData(format, memory) != nullptr;
+  }
+  if (!set) NativeMethods::GlobalFree(memory);
+  return set;
+}
+
+// Opens, empties, lets `fill` put the new content, closes; false when any step failed.
+template <class Fill>
+bool Replace(Fill fill) {
+  if (!Open()) return false;
+  const bool replaced = NativeMethods::EmptyClipboard() && fill();
+  NativeMethods::CloseClipboard();
+  return replaced;
+}
+
+bool PutText(const QString& text) {
+  return Put(CF_UNICODETEXT, text.utf16(), 2 * static_cast<SIZE_T>(text.size()) + 2);  // with its terminating 0
+}
+
+// The marks programs read before recording clipboard content ("may be included" set to 0).
+constexpr const char16_t* kUnrecordedMarks[] = {u"CanIncludeInClipboardHistory", u"ClipboardViewerIgnore",
+                                                u"ExcludeClipboardContentFromMonitorProcessing"};
+
+// Bitmaps, palettes, metafiles, owner-drawn and GDI-object formats hold handles, not memory.
+bool HoldsHandle(UINT format) {
+  return format == 2 || format == 3 || format == 9 || format == 14 || (format >= 0x80 && format <= 0x8E) ||
+         (format >= 0x300 && format <= 0x3FF);
+}
+
 }  // namespace
 
 bool WindowsClipboard::Concealed() {
-  for (const char16_t* mark : {u"CanIncludeInClipboardHistory", u"ClipboardViewerIgnore",
-                               u"ExcludeClipboardContentFromMonitorProcessing"}) {
+  for (const char16_t* mark : kUnrecordedMarks) {
     const UINT format = Registered(mark);
     if (format != 0 && NativeMethods::IsClipboardFormatAvailable(format)) return true;
   }
@@ -66,20 +102,45 @@ std::optional<QString> WindowsClipboard::TryGetRtf() {
 
 bool WindowsClipboard::TrySetText(const QString& text) {
   if (text.isNull()) throw std::invalid_argument("text");
-  if (!Open()) return false;
-  NativeMethods::EmptyClipboard();
-  const SIZE_T size = 2 * static_cast<SIZE_T>(text.size()) + 2;
-  bool set = false;
-  if (const HGLOBAL memory = NativeMethods::GlobalAlloc(GMEM_MOVEABLE, size)) {
-    if (void* locked = NativeMethods::GlobalLock(memory)) {
-      std::memcpy(locked, text.utf16(), size);  // the units and their terminating 0
-      NativeMethods::GlobalUnlock(memory);
-      set = NativeMethods::SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
-    }
-    if (!set) NativeMethods::GlobalFree(memory);
+  return Replace([&] { return PutText(text); });
+}
+
+std::optional<WindowsClipboard::Content> WindowsClipboard::TrySave() {
+  if (!Open()) return std::nullopt;
+  Content content;
+  for (UINT format = NativeMethods::EnumClipboardFormats(0); format != 0;
+       format = NativeMethods::EnumClipboardFormats(format)) {
+    if (HoldsHandle(format)) continue;
+    const HANDLE data = NativeMethods::GetClipboardData(format);
+    const void* locked = data == nullptr ? nullptr : NativeMethods::GlobalLock(data);
+    if (locked == nullptr) continue;
+    content.emplace_back(format, QByteArray(static_cast<const char*>(locked),
+                                            static_cast<qsizetype>(NativeMethods::GlobalSize(data))));
+    NativeMethods::GlobalUnlock(data);
   }
   NativeMethods::CloseClipboard();
-  return set;
+  return content;
+}
+
+bool WindowsClipboard::TryRestore(const Content& content) {
+  return Replace([&] {
+    for (const auto& [format, bytes] : content)
+      if (!Put(format, bytes.constData(), static_cast<SIZE_T>(bytes.size()))) return false;
+    return true;
+  });
+}
+
+bool WindowsClipboard::TrySetUnrecordedText(const QString& text) {
+  if (text.isNull()) throw std::invalid_argument("text");
+  return Replace([&] {
+    if (!PutText(text)) return false;
+    const DWORD excluded = 0;
+    for (const char16_t* mark : kUnrecordedMarks) {
+      const UINT format = Registered(mark);
+      if (format == 0 || !Put(format, &excluded, sizeof excluded)) return false;
+    }
+    return true;
+  });
 }
 
 namespace ClipboardProbe {

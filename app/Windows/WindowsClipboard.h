@@ -1,8 +1,13 @@
 #pragma once
 
+#include <QtCore/QByteArray>
 #include <QtCore/QString>
 
 #include <optional>
+#include <utility>
+#include <vector>
+
+#include "Windows/Win32/Win32Types.h"
 
 // Unicode text on the system clipboard, its rich text, and whether its owner marked it concealed.
 // No state: every operation acts on the clipboard, which it holds open only for that one read or
@@ -17,6 +22,17 @@ class WindowsClipboard {
   // True when the text is now the clipboard's only content. A null text throws
   // std::invalid_argument naming "text".
   bool TrySetText(const QString& text);
+
+  // Everything the clipboard holds, format by format in its order, to be put back later.
+  using Content = std::vector<std::pair<UINT, QByteArray>>;
+  // Nothing when the clipboard cannot be opened. Formats that carry a graphics handle instead of
+  // memory are left out: Windows makes them again from the memory formats beside them.
+  std::optional<Content> TrySave();
+  // The clipboard holds exactly the saved content again (nothing, when nothing was saved).
+  bool TryRestore(const Content& content);
+  // Like TrySetText, with the marks that keep the text out of the clipboard history, the cloud
+  // clipboard and clipboard monitors: for text the user never copied.
+  bool TrySetUnrecordedText(const QString& text);
 };
 
 namespace ClipboardProbe {

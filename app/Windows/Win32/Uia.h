@@ -43,6 +43,7 @@ inline constexpr HRESULT E_NOTIMPL = static_cast<HRESULT>(0x80004001);
 inline constexpr HRESULT E_FAIL = static_cast<HRESULT>(0x80004005);
 // The element is gone: its program closed it or ended.
 inline constexpr HRESULT UIA_E_ELEMENTNOTAVAILABLE = static_cast<HRESULT>(0x80040201);
+inline constexpr HRESULT UIA_E_TIMEOUT = static_cast<HRESULT>(0x80131505);
 
 struct IUIAutomationElement;
 

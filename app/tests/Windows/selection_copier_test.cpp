@@ -17,9 +17,12 @@ TEST_F(SelectionCopierTest, CopiesTheSelectionAndGivesThePreviousTextBack) {
   spec.text = u"hello world";
   const auto field = driver.AddField(notepad.window, spec);
   driver.SetClipboardText(u"previous");
+  auto previous = driver.Clipboard();
+  previous.push_back({driver.ClipboardFormat(u"PNG"), {0x89, 'P', 'N', 'G'}});  // an image beside the text
+  driver.SetClipboard(previous);
   driver.Select(field, 6, 11);
   EXPECT_EQ(copier.Copy(5), (Selection{QString(), QStringLiteral("world")}));
-  EXPECT_EQ(driver.ClipboardText(), u"previous");
+  EXPECT_EQ(driver.Clipboard(), previous);
 
   driver.Select(field, 11, 11);  // nothing selected: the program copies nothing
   EXPECT_EQ(copier.Copy(5), Selection{});

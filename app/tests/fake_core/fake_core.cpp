@@ -311,6 +311,7 @@ PELKO_FAKE_ENTRY(pelko_account_entry_step)
 PELKO_FAKE_ENTRY(pelko_sign_up_outcome)
 PELKO_FAKE_ENTRY(pelko_account_tab_copy)
 PELKO_FAKE_ENTRY(pelko_account_editing)
+PELKO_FAKE_ENTRY(pelko_paste_confirmation)
 #undef PELKO_FAKE_ENTRY
 
 void pelko_fake_set_answer(const char* entry, const char* answer) {

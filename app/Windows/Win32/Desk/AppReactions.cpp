@@ -9,20 +9,33 @@
 
 namespace desk {
 
-void ReactToKeyLocked(Desktop& desk, Window& window, UINT vk, bool down) {
-  const bool control = (desk.keyState[VK_CONTROL] & 0x80) != 0;
-  if (!down || !control || vk != 'C') return;
-  if (window.cls == u"ConsoleWindowClass" || window.cls == u"CASCADIA_HOSTING_WINDOW_CLASS") {
-    ++desk.uia.consoleInterrupts[window.handle];
-    return;
-  }
-  const auto focus = desk.uia.focus.find(window.handle);
-  if (focus == desk.uia.focus.end()) return;
-  const auto node = desk.uia.nodes.find(focus->second);
-  if (node == desk.uia.nodes.end() || node->second.spec.password) return;
-  const UiaNode& field = node->second;
+namespace {
+
+bool IsConsole(const Window& window) {
+  return window.cls == u"ConsoleWindowClass" || window.cls == u"CASCADIA_HOSTING_WINDOW_CLASS";
+}
+
+// The text replaces the selection; the caret ends after it.
+void TypeLocked(UiaNode& field, const std::u16string& text) {
   const int start = std::min(field.anchor, field.caret), end = std::max(field.anchor, field.caret);
-  if (start == end) return;  // nothing selected: the clipboard stays as it was
+  field.text.replace(start, end - start, text);
+  field.anchor = field.caret = start + static_cast<int>(text.size());
+}
+
+// The clipboard's Unicode text as programs read it: up to its first 0.
+std::u16string ClipboardTextLocked(const Desktop& desk) {
+  for (const auto& [format, bytes] : desk.clipboard.formats) {
+    if (format != CF_UNICODETEXT) continue;
+    std::u16string text(bytes.size() / sizeof(char16_t), u'\0');
+    std::memcpy(text.data(), bytes.data(), text.size() * sizeof(char16_t));
+    return text.substr(0, text.find(u'\0'));
+  }
+  return {};
+}
+
+void CopyLocked(Desktop& desk, const Window& window, const UiaNode& field) {
+  const int start = std::min(field.anchor, field.caret), end = std::max(field.anchor, field.caret);
+  if (field.spec.password || start == end) return;  // nothing selected: the clipboard stays as it was
   const std::u16string copied = field.text.substr(start, end - start);
   std::vector<BYTE> bytes((copied.size() + 1) * sizeof(char16_t));
   std::memcpy(bytes.data(), copied.c_str(), bytes.size());
@@ -30,6 +43,45 @@ void ReactToKeyLocked(Desktop& desk, Window& window, UINT vk, bool down) {
   clip.formats = {{CF_UNICODETEXT, std::move(bytes)}};
   ++clip.sequence;
   clip.history.push_back({clip.formats, window.pid});
+}
+
+void PasteLocked(Desktop& desk, UiaNode& field) {
+  const std::u16string text = ClipboardTextLocked(desk);
+  switch (field.spec.paste) {
+    case PasteRule::Immediate: TypeLocked(field, text); break;
+    case PasteRule::Late: field.latePastes.emplace_back(desk.clock.Now() + field.spec.pasteLagMs, text); break;
+    case PasteRule::Rejected: break;
+  }
+}
+
+}  // namespace
+
+void ReactToKeyLocked(Desktop& desk, Window& window, UINT vk, WORD unit, bool down) {
+  if (!down || desk.uia.hung.contains(window.handle)) return;
+  const bool control = (desk.keyState[VK_CONTROL] & 0x80) != 0;
+  if (control && vk == 'C' && IsConsole(window)) {
+    ++desk.uia.consoleInterrupts[window.handle];
+    return;
+  }
+  const auto focus = desk.uia.focus.find(window.handle);
+  if (focus == desk.uia.focus.end()) return;
+  const auto node = desk.uia.nodes.find(focus->second);
+  if (node == desk.uia.nodes.end()) return;
+  UiaNode& field = node->second;
+  ShowDuePastesLocked(desk, field);
+  if (control && vk == 'C') return CopyLocked(desk, window, field);
+  if (field.spec.readOnly) return;
+  if (control && vk == 'V') return PasteLocked(desk, field);
+  if (vk == VK_PACKET) return TypeLocked(field, std::u16string(1, static_cast<char16_t>(unit)));
+  if (vk == VK_RETURN) return TypeLocked(field, u"\n");
+}
+
+void ShowDuePastesLocked(Desktop& desk, UiaNode& field) {
+  const std::int64_t now = desk.clock.Now();
+  while (!field.latePastes.empty() && field.latePastes.front().first <= now) {
+    TypeLocked(field, field.latePastes.front().second);
+    field.latePastes.erase(field.latePastes.begin());
+  }
 }
 
 std::optional<LRESULT> AnswerTextMessageLocked(Desktop&, const Window& window, UINT message, WPARAM wParam,

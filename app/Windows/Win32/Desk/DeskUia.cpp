@@ -2,9 +2,12 @@
 #include <QtCore/QTextBoundaryFinder>
 
 #include <algorithm>
+#include <chrono>
 #include <mutex>
 #include <optional>
+#include <thread>
 
+#include "Windows/Win32/Desk/AppReactions.h"
 #include "Windows/Win32/Desk/ComObject.h"
 #include "Windows/Win32/Desk/Desktop.h"
 #include "Windows/Win32/Desk/Uia.h"
@@ -39,11 +42,34 @@ int StepCharacters(const std::u16string& text, int offset, int count, CharCounti
 
 namespace {
 
-// The node while its window lives (desk lock held).
+// The node while its window lives, with the pastes due by now shown (desk lock held).
 UiaNode* LiveNode(Desktop& desk, u32 id) {
   const auto found = desk.uia.nodes.find(id);
   if (found == desk.uia.nodes.end() || desk.FindWindow(found->second.window) == nullptr) return nullptr;
+  ShowDuePastesLocked(desk, found->second);
   return &found->second;
+}
+
+// A hung application answers no client: the client gives up after its connection time-out.
+bool Hung(HWND window) {
+  Desktop& desk = Desktop::Current();
+  std::lock_guard lock(desk.mu);
+  return desk.uia.hung.contains(window);
+}
+
+bool HungNode(u32 id) {
+  HWND window = nullptr;
+  {
+    std::lock_guard lock(Desktop::Current().mu);
+    const auto found = Desktop::Current().uia.nodes.find(id);
+    if (found != Desktop::Current().uia.nodes.end()) window = found->second.window;
+  }
+  return window != nullptr && Hung(window);
+}
+
+HRESULT TimedOut() {
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  return UIA_E_TIMEOUT;
 }
 
 HRESULT GiveElement(u32 id, IUIAutomationElement** out);
@@ -243,6 +269,7 @@ class Element final : public ComObject<IUIAutomationElement> {
   HRESULT GetCurrentPropertyValue(PROPERTYID property, VARIANT* value) override {
     if (value == nullptr) return E_POINTER;
     VariantInit(value);
+    if (HungNode(node_)) return TimedOut();
     std::lock_guard lock(Desktop::Current().mu);
     const UiaNode* node = LiveNode(Desktop::Current(), node_);
     if (node == nullptr) return UIA_E_ELEMENTNOTAVAILABLE;
@@ -282,6 +309,7 @@ class Element final : public ComObject<IUIAutomationElement> {
   HRESULT GetCurrentPattern(PATTERNID pattern, IUnknown** object) override {
     if (object == nullptr) return E_POINTER;
     *object = nullptr;
+    if (HungNode(node_)) return TimedOut();
     std::lock_guard lock(Desktop::Current().mu);
     const UiaNode* node = LiveNode(Desktop::Current(), node_);
     if (node == nullptr) return UIA_E_ELEMENTNOTAVAILABLE;
@@ -369,6 +397,7 @@ class Automation final : public ComObject<IUIAutomation2, IUIAutomation> {
   }
   HRESULT GetFocusedElement(IUIAutomationElement** element) override {
     Desktop& desk = Desktop::Current();
+    if (Hung(NativeForeground())) return TimedOut();
     std::lock_guard lock(desk.mu);
     const u32 root = UiaRootLocked(desk, desk.foreground);
     const auto focused = desk.uia.focus.find(desk.foreground);
@@ -377,6 +406,12 @@ class Automation final : public ComObject<IUIAutomation2, IUIAutomation> {
   }
   HRESULT get_ControlViewWalker(IUIAutomationTreeWalker** walker) override { return Give(new TreeWalker, walker); }
   HRESULT put_ConnectionTimeout(DWORD) override { return S_OK; }
+
+ private:
+  static HWND NativeForeground() {
+    std::lock_guard lock(Desktop::Current().mu);
+    return Desktop::Current().foreground;
+  }
 };
 
 }  // namespace

@@ -83,6 +83,24 @@ App Driver::Notepad() {
   return LaunchApp(AppSpec{u"C:\\Windows\\System32\\notepad.exe", u"Untitled - Notepad", u"Notepad"});
 }
 
+App Driver::WordPad() {
+  return LaunchApp(AppSpec{u"C:\\Program Files\\Windows NT\\Accessories\\wordpad.exe", u"Document - WordPad", u"WordPadClass"});
+}
+
+App Driver::Browser() {
+  return LaunchApp(AppSpec{u"C:\\Program Files\\Google\\Chrome\\Application\\chrome.exe", u"New Tab - Google Chrome",
+                           u"Chrome_WidgetWin_1"});
+}
+
+App Driver::Console() {
+  return LaunchApp(AppSpec{u"C:\\Windows\\System32\\conhost.exe", u"Command Prompt", u"ConsoleWindowClass"});
+}
+
+App Driver::Terminal() {
+  return LaunchApp(AppSpec{u"C:\\Program Files\\WindowsApps\\WindowsTerminal.exe", u"Windows PowerShell",
+                           u"CASCADIA_HOSTING_WINDOW_CLASS"});
+}
+
 void Driver::Focus(HWND window) {
   Desktop& desk = Desk();
   std::vector<std::function<void()>> pokes;

@@ -45,6 +45,14 @@ class Driver {
   // How many threads share another thread's input now.
   int InputAttachments();
   void RefuseLayoutSwitch(HWND window, bool refuse);
+  // More presets: a rich document, a browser, a console and a terminal (their fields are added
+  // as with Notepad).
+  App WordPad();
+  App Browser();
+  App Console();
+  App Terminal();
+  // The application stops answering: keys reach it unhandled and UI Automation times out.
+  void Hang(HWND window);
 
   // The keyboard, as the user: each key goes through the whole input pipeline, and returns once
   // it, and whatever the program's threads did about it, is done.

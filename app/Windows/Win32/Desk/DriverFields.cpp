@@ -1,15 +1,18 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "Windows/Win32/Desk/AppReactions.h"
 #include "Windows/Win32/Desk/Driver.h"
 
 namespace desk {
 
 namespace {
 
+// The field as its application shows it now, late pastes that are due included.
 UiaNode& NodeLocked(Desktop& desk, u32 field) {
   const auto found = desk.uia.nodes.find(field);
   if (found == desk.uia.nodes.end()) throw std::invalid_argument("no such field");
+  ShowDuePastesLocked(desk, found->second);
   return found->second;
 }
 
@@ -72,6 +75,11 @@ void Driver::Select(u32 field, int anchor, int caret) {
 void Driver::WithoutUia(HWND window) {
   std::lock_guard lock(Desk().mu);
   Desk().uia.withoutUia.insert(window);
+}
+
+void Driver::Hang(HWND window) {
+  std::lock_guard lock(Desk().mu);
+  Desk().uia.hung.insert(window);
 }
 
 void Driver::SetImeOpen(HWND window, bool open) {

@@ -17,6 +17,10 @@ inline constexpr int kCharWidth = 8;
 // What one step of "a character" is in a field: programs disagree.
 enum class CharCounting { Utf16Units, CodePoints, Graphemes };
 
+// What a field does with a paste: it shows at once, shows `pasteLagMs` later (as browsers
+// updating their page), or never (the field refuses it).
+enum class PasteRule { Immediate, Late, Rejected };
+
 // How a test describes a field of a fake application.
 struct FieldSpec {
   CONTROLTYPEID controlType = UIA_EditControlTypeId;
@@ -31,6 +35,8 @@ struct FieldSpec {
   bool valuePattern = false;
   bool readOnly = false;
   CharCounting counting = CharCounting::Utf16Units;
+  PasteRule paste = PasteRule::Immediate;
+  int pasteLagMs = 0;
 };
 
 // One element of a fake application's accessibility tree. Offsets are UTF-16 units; the selection
@@ -43,6 +49,8 @@ struct UiaNode {
   FieldSpec spec;
   std::u16string text;
   int anchor = 0, caret = 0;
+  // Pastes taken but not shown yet: the desk time they show at, and their text.
+  std::vector<std::pair<std::int64_t, std::u16string>> latePastes;
 };
 
 // The accessibility trees of the fake applications' windows (under the desk's lock). A window's
@@ -55,6 +63,8 @@ struct UiaModel {
   std::set<u32> imeOpenThreads;
   // Ctrl+C presses that reached a console window, which interrupt its command.
   std::map<HWND, int> consoleInterrupts;
+  // Windows whose application stopped answering: keys wait unhandled, UI Automation times out.
+  std::set<HWND> hung;
 };
 
 // The offset `count` characters away from `offset` (negative: backwards), stopping at the text's

@@ -1,0 +1,12 @@
+#include "Windows/ConsoleWindows.h"
+
+#include "Windows/Win32/NativeMethods.h"
+
+namespace ConsoleWindows {
+
+bool IsConsoleOrTerminal(HWND window) {
+  const QString cls = NativeMethods::WindowClass(window);
+  return cls == u"ConsoleWindowClass" || cls == u"CASCADIA_HOSTING_WINDOW_CLASS";
+}
+
+}  // namespace ConsoleWindows

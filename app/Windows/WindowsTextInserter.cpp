@@ -1,0 +1,227 @@
+#include "Windows/WindowsTextInserter.h"
+
+#include <QCoro/QCoroTimer>
+
+#include <chrono>
+#include <stdexcept>
+#include <vector>
+
+#include "Foundation/CoreBridge/DictationAudioAndDelivery.h"
+#include "Foundation/CoreRefusedException.h"
+#include "Windows/ConsoleWindows.h"
+#include "Windows/KeyHold.h"
+#include "Windows/KeyboardHookThread.h"
+#include "Windows/SystemFailureException.h"
+#include "Windows/Win32/NativeMethods.h"
+
+namespace {
+
+const QString kNoWindow = QStringLiteral("переднего окна нет");
+const QString kBusy = QStringLiteral("буфер обмена занят другим приложением");
+const QString kModifiersHeld = QStringLiteral("модификаторы не отпущены перед вставкой");
+const QString kWindowChanged = QStringLiteral("переднее окно сменилось до вставки");
+const QString kCancelled = QStringLiteral("вставка отменена перед отправкой");
+const QString kWindowChangedAtCaret = QStringLiteral("переднее окно сменилось при выборе каретки");
+const QString kFieldChanged = QStringLiteral("поле сменилось до вставки");
+const QString kNoTiming = QStringLiteral("ядро не назвало сроки подтверждения вставки");
+
+UINT SendChord(WORD key, DWORD keyFlags) {
+  INPUT keys[4] = {KeyboardInput::KeyWithScan(0x11, true), KeyboardInput::KeyWithScan(key, true),
+                   KeyboardInput::KeyWithScan(key, false), KeyboardInput::KeyWithScan(0x11, false)};
+  keys[1].u.ki.dwFlags |= keyFlags;
+  keys[2].u.ki.dwFlags |= keyFlags;
+  return NativeMethods::SendInput(4, keys, sizeof(INPUT));
+}
+
+INPUT Unit(char16_t unit, bool down) {
+  INPUT input = KeyboardInput::Key(0, down);
+  input.u.ki.wScan = unit;
+  input.u.ki.dwFlags = KEYEVENTF_UNICODE | (down ? 0 : KEYEVENTF_KEYUP);
+  return input;
+}
+
+QString LengthText(std::optional<std::int32_t> length) {
+  return length ? QString::number(*length) : QStringLiteral("?");
+}
+
+}  // namespace
+
+WindowsTextInserter::WindowsTextInserter(UiaTextReader* reader, Collaborators collaborators)
+    : reader_(reader), with_(std::move(collaborators)) {
+  if (reader_ == nullptr) throw std::invalid_argument("reader");
+  if (!with_.Foreground) with_.Foreground = &NativeMethods::GetForegroundWindow;
+  if (!with_.PasteDelay) with_.PasteDelay = [] { return 0; };
+  if (!with_.ClipboardSequence) with_.ClipboardSequence = &NativeMethods::GetClipboardSequenceNumber;
+  if (!with_.ConsoleTest) with_.ConsoleTest = &ConsoleWindows::IsConsoleOrTerminal;
+  if (!with_.Delay) with_.Delay = [](int ms) { return QCoro::sleepFor(std::chrono::milliseconds(ms)); };
+  if (!with_.PasteSender) with_.PasteSender = [] { SendCtrlV(); };
+  if (!with_.Typist) with_.Typist = &TypeAsKeystrokes;
+  if (!with_.ModifierWait) with_.ModifierWait = [] { return HeldModifiers::WaitForRelease(); };
+}
+
+QCoro::Task<TextInsertion> WindowsTextInserter::InsertAsync(QString text, std::shared_ptr<Target> target) {
+  return InsertAsync(std::move(text), std::move(target), [] {});
+}
+
+QCoro::Task<TextInsertion> WindowsTextInserter::InsertAsync(QString text, std::shared_ptr<Target> given,
+                                                             std::function<void()> sent) {
+  if (text.isNull()) throw std::invalid_argument("text");
+  // A 0 ends the clipboard's text and means nothing to a field: everything after it would be lost.
+  text.remove(QChar(u'\0'));
+  if (text.isEmpty()) co_return TextInsertion::Inserted();
+
+  const std::shared_ptr<Target> target = given ? given : FocusedTarget();
+  if (target && target->IsSecure()) co_return TextInsertion::BlockedBySecureInput();
+  // A target read from the focus now must still have the focus when the keys go.
+  const bool checkFocus = !given;
+
+  Timing timing;
+  try {
+    const auto core = CoreBridge::PasteTiming();
+    timing = {core.RestoreDelayMilliseconds, core.StepMilliseconds, core.Attempts};
+  } catch (const CoreRefusedException&) {
+    Leave(text);
+    co_return TextInsertion::ClipboardOnly(kNoTiming);
+  }
+
+  const HWND window = with_.Foreground();
+  if (window == nullptr) {
+    Leave(text);
+    co_return TextInsertion::ClipboardOnly(kNoWindow);
+  }
+  const int pasteDelay = with_.PasteDelay();
+  if (with_.ConsoleTest(window))
+    co_return co_await TypeAsync(text, window, target, checkFocus, timing, pasteDelay, std::move(sent));
+
+  if (target && !target->AcceptsText())
+    co_return Leave(text) ? TextInsertion::NotATextField() : TextInsertion::ClipboardOnly(kBusy);
+
+  // What cannot be saved could not be given back: a clipboard that cannot be read is not used.
+  const auto saved = clipboard_.TrySave();
+  if (!saved || !clipboard_.TrySetUnrecordedText(text)) co_return TextInsertion::ClipboardOnly(kBusy);
+  const DWORD ours = with_.ClipboardSequence();
+
+  // From here until the keys go, a refusal leaves the text on the clipboard for the user.
+  if (pasteDelay >= 1) co_await with_.Delay(pasteDelay);
+  if (!co_await with_.ModifierWait()) co_return TextInsertion::ClipboardOnly(kModifiersHeld);
+  if (with_.Foreground() != window) co_return TextInsertion::ClipboardOnly(kWindowChanged);
+  if (ChooseCaret) {
+    if (!ChooseCaret(target.get())) co_return TextInsertion::ClipboardOnly(kCancelled);
+    if (with_.Foreground() != window) co_return TextInsertion::ClipboardOnly(kWindowChangedAtCaret);
+  }
+  if (checkFocus && !FocusMatches(target)) co_return TextInsertion::ClipboardOnly(kFieldChanged);
+
+  const auto before = LengthOf(target);
+  if (Log)
+    Log(QStringLiteral("вставка: Ctrl+V → окно ") + WindowOf(window) + QStringLiteral(", элемент ") +
+        (given ? QStringLiteral("запомненный") : QStringLiteral("под фокусом сейчас")) + QStringLiteral(": ") +
+        (target ? target->ToString() : QStringLiteral("нет")) + QStringLiteral(", длина до ") + LengthText(before));
+  with_.PasteSender();
+  if (sent) sent();
+  co_await with_.Delay(timing.RestoreDelayMilliseconds);
+  const TextInsertion outcome = co_await ConfirmAsync(window, target, before, timing, checkFocus);
+  if (Log)
+    Log(QStringLiteral("вставка: после Ctrl+V окно ") + WindowOf(with_.Foreground()) + QStringLiteral(", длина ") +
+        LengthText(LengthOf(target)) + QStringLiteral(", итог ") + outcome.Name());
+  // The keys went: the user's clipboard comes back whatever the outcome, unless someone else has
+  // written to it since (theirs is newer). The session still holds the text to offer again.
+  if (with_.ClipboardSequence() == ours) clipboard_.TryRestore(*saved);
+  co_return outcome;
+}
+
+QCoro::Task<TextInsertion> WindowsTextInserter::TypeAsync(QString text, HWND window, std::shared_ptr<Target> target,
+                                                           bool checkFocus, Timing timing, int pasteDelay,
+                                                           std::function<void()> sent) {
+  if (pasteDelay >= 1) co_await with_.Delay(pasteDelay);
+  if (!co_await with_.ModifierWait()) {
+    Leave(text);
+    co_return TextInsertion::ClipboardOnly(kModifiersHeld);
+  }
+  if (with_.Foreground() != window)
+    co_return TextInsertion::ClipboardOnly(Leave(text) ? kWindowChanged : kBusy);
+  if (checkFocus && !FocusMatches(target)) {
+    Leave(text);
+    co_return TextInsertion::ClipboardOnly(kFieldChanged);
+  }
+  const auto before = LengthOf(target);
+  with_.Typist(text);
+  if (sent) sent();
+  // Typed keys never touched the clipboard, and it stays the user's: an unconfirmed outcome is
+  // offered again by the session.
+  co_return co_await ConfirmAsync(window, target, before, timing, checkFocus);
+}
+
+QCoro::Task<TextInsertion> WindowsTextInserter::ConfirmAsync(HWND window, std::shared_ptr<Target> target,
+                                                              std::optional<std::int32_t> before, Timing timing,
+                                                              bool checkFocus) {
+  if (with_.Foreground() != window) co_return TextInsertion::SentWithoutConfirmation();
+  if (!target) co_return TextInsertion::InsertedBlind();
+  if (!before) co_return TextInsertion::SentWithoutConfirmation();
+  for (std::int32_t attempt = 0; attempt <= timing.Attempts; ++attempt) {
+    if (with_.Foreground() != window) co_return TextInsertion::SentWithoutConfirmation();
+    if (checkFocus && !FocusMatches(target)) co_return TextInsertion::SentWithoutConfirmation();
+    const auto length = LengthOf(target);
+    if (!length) co_return TextInsertion::SentWithoutConfirmation();
+    if (*length > *before) co_return TextInsertion::Inserted();
+    if (attempt < timing.Attempts) co_await with_.Delay(timing.StepMilliseconds);
+  }
+  co_return TextInsertion::SentWithoutConfirmation();
+}
+
+bool WindowsTextInserter::LeaveInClipboard(const QString& text) {
+  if (text.isNull()) throw std::invalid_argument("text");
+  if (!Leave(text)) throw SystemFailureException::Busy(kBusy);
+  return true;
+}
+
+bool WindowsTextInserter::Leave(const QString& text) { return clipboard_.TrySetUnrecordedText(text); }
+
+std::shared_ptr<WindowsTextInserter::Target> WindowsTextInserter::FocusedTarget() {
+  try {
+    return reader_->FocusedTarget();
+  } catch (const SystemFailureException&) {
+    return nullptr;
+  }
+}
+
+bool WindowsTextInserter::FocusMatches(const std::shared_ptr<Target>& target) {
+  if (!target) return true;
+  const auto now = FocusedTarget();
+  return now && target->IsSame(now.get());
+}
+
+std::optional<std::int32_t> WindowsTextInserter::LengthOf(const std::shared_ptr<Target>& target) {
+  if (!target) return std::nullopt;
+  try {
+    return target->CurrentLength();
+  } catch (const SystemFailureException&) {
+    return std::nullopt;
+  }
+}
+
+UINT WindowsTextInserter::SendCtrlV() { return SendChord(0x56, 0); }
+
+UINT WindowsTextInserter::SendCtrlEnd() { return SendChord(0x23, KEYEVENTF_EXTENDEDKEY); }
+
+void WindowsTextInserter::TypeAsKeystrokes(const QString& text) {
+  std::vector<INPUT> keys;
+  keys.reserve(2 * static_cast<std::size_t>(text.size()));
+  for (const QChar unit : text) {
+    if (unit == u'\r') continue;
+    if (unit == u'\n') {
+      keys.push_back(KeyboardInput::KeyWithScan(0x0D, true));
+      keys.push_back(KeyboardInput::KeyWithScan(0x0D, false));
+    } else {
+      keys.push_back(Unit(unit.unicode(), true));
+      keys.push_back(Unit(unit.unicode(), false));
+    }
+  }
+  if (!keys.empty()) NativeMethods::SendInput(static_cast<UINT>(keys.size()), keys.data(), sizeof(INPUT));
+}
+
+QString WindowsTextInserter::WindowOf(HWND window) {
+  DWORD processId = 0;
+  NativeMethods::GetWindowThreadProcessId(window, &processId);
+  return NativeMethods::ProcessNameOf(processId) + QStringLiteral(" [") + NativeMethods::WindowClass(window) +
+         QStringLiteral("]");
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QtCore/QString>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "Windows/TextInsertion.h"
+#include "Windows/UiaTextReader.h"
+#include "Windows/WindowsClipboard.h"
+
+// Puts a text into the focused field of another program: through the clipboard and a Ctrl+V,
+// confirmed by the field growing, or typed as Unicode keys into consoles and terminals.
+//
+// The clipboard is the user's: the text goes there marked to stay out of the clipboard history,
+// the cloud clipboard and clipboard monitors. Once keys were sent, whatever the outcome, every
+// format the user had there is put back (unless another program wrote to the clipboard since);
+// when nothing could be sent the text is left there for the user to paste (NotATextField,
+// ClipboardOnly).
+class WindowsTextInserter {
+ public:
+  using Target = UiaTextReader::UiaTarget;
+
+  // What the inserter works with; an empty member takes Windows' own.
+  struct Collaborators {
+    std::function<HWND()> Foreground;                // GetForegroundWindow
+    std::function<int()> PasteDelay;                 // extra milliseconds before sending; 0
+    std::function<DWORD()> ClipboardSequence;        // GetClipboardSequenceNumber
+    std::function<bool(HWND)> ConsoleTest;           // a console or terminal window
+    std::function<QCoro::Task<>(int ms)> Delay;      // a timer
+    std::function<void()> PasteSender;               // SendCtrlV
+    std::function<void(const QString&)> Typist;      // TypeAsKeystrokes
+    std::function<QCoro::Task<bool>()> ModifierWait;  // HeldModifiers::WaitForRelease
+  };
+
+  // `reader` is required and must outlive the inserter.
+  explicit WindowsTextInserter(UiaTextReader* reader, Collaborators collaborators = {});
+
+  // Run with the target just before sending; false cancels the insertion.
+  std::function<bool(const Target*)> ChooseCaret;
+  // Two lines per pasted insertion.
+  std::function<void(const QString&)> Log;
+
+  // The inserter must outlive the task. A null text throws std::invalid_argument naming "text".
+  QCoro::Task<TextInsertion> InsertAsync(QString text, std::shared_ptr<Target> target);
+  // `sent` runs right after the keys were sent, before any confirmation.
+  QCoro::Task<TextInsertion> InsertAsync(QString text, std::shared_ptr<Target> target, std::function<void()> sent);
+  // Leaves the text on the clipboard for the user; true. Throws SystemFailureException (Busy) when
+  // the clipboard cannot be written, std::invalid_argument naming "text" for a null text.
+  bool LeaveInClipboard(const QString& text);
+
+  // Control+V (Control+End) in one SendInput; answers the records Windows inserted.
+  static UINT SendCtrlV();
+  static UINT SendCtrlEnd();
+  // Every UTF-16 unit as a Unicode key, "\n" as Enter, "\r" left out, in one SendInput.
+  static void TypeAsKeystrokes(const QString& text);
+  // "<process file> [<window class>]", for log lines.
+  static QString WindowOf(HWND window);
+
+ private:
+  struct Timing {
+    std::int32_t RestoreDelayMilliseconds = 0, StepMilliseconds = 0, Attempts = 0;
+  };
+  std::shared_ptr<Target> FocusedTarget();
+  bool FocusMatches(const std::shared_ptr<Target>& target);
+  static std::optional<std::int32_t> LengthOf(const std::shared_ptr<Target>& target);
+  // The text left for the user; false when the clipboard could not be written.
+  bool Leave(const QString& text);
+  QCoro::Task<TextInsertion> TypeAsync(QString text, HWND window, std::shared_ptr<Target> target, bool checkFocus,
+                                       Timing timing, int pasteDelay, std::function<void()> sent);
+  QCoro::Task<TextInsertion> ConfirmAsync(HWND window, std::shared_ptr<Target> target, std::optional<std::int32_t> before,
+                                          Timing timing, bool checkFocus);
+
+  UiaTextReader* reader_;
+  WindowsClipboard clipboard_;
+  Collaborators with_;
+};
