@@ -112,6 +112,13 @@ HistoryItem read_history_item(const json::Value& value) {
           keys.optional_null_refused<json::Truth>("spaceAfter", false)};
 }
 
+SegmentWord read_segment_word(const json::Value& value) {
+  const json::Value record = record_object(value, {"keys", "boundary", "spaceAfter", "text"}, 2);
+  const json::Keys keys(record);
+  return {keys.required<json::TextList>("keys"), keys.required<json::Text>("boundary"),
+          keys.optional_null_refused<json::Truth>("spaceAfter", false), keys.optional<json::Text>("text")};
+}
+
 std::optional<bool> known_flag(const KnownFlags& known, std::uint8_t language, const std::string& word) {
   const auto found = known.find({language, word});
   if (found == known.end()) return std::nullopt;

@@ -24,6 +24,17 @@ struct HistoryItem {
 // An object or an array [keys, boundary, spaceAfter]; anything else refuses the request.
 HistoryItem read_history_item(const json::Value& value);
 
+// One typed segment of an earlier fix's surroundings: unlike a history word its boundary is required.
+struct SegmentWord {
+  std::vector<std::string> keys;
+  std::string boundary;  // a key code, "tab" or "enter"
+  bool space_after = false;
+  std::optional<std::string> text;  // as the host has it; else rebuilt from the keys
+};
+
+// An object or an array [keys, boundary, spaceAfter, text]; anything else refuses the request.
+SegmentWord read_segment_word(const json::Value& value);
+
 // The host's spell-checker verdicts by (language, word as sent).
 using KnownFlags = std::map<std::pair<std::uint8_t, std::string>, bool>;
 

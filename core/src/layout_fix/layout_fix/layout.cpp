@@ -155,6 +155,19 @@ std::unordered_map<char32_t, KeyCode> layout_alphabet(const DecodedLayout& layou
   return alphabet;
 }
 
+std::optional<std::vector<std::string>> key_descriptors_of_text(const DecodedLayout& layout, std::u32string_view text) {
+  std::vector<std::string> descriptors;
+  if (text.empty()) return descriptors;
+  const auto alphabet = layout_alphabet(layout);
+  descriptors.reserve(text.size());
+  for (const char32_t c : text) {
+    const auto key = alphabet.find(c);
+    if (key == alphabet.end()) return std::nullopt;
+    descriptors.push_back(key_code_text(key->second));
+  }
+  return descriptors;
+}
+
 char32_t convert_char_with_fallback(const DecodedLayout& candidate, const DecodedLayout& active, const KeyCode& key) {
   if (const auto c = layout_map_char(candidate, key); c && !is_word_char(*c) && !is_apostrophe(*c)) return *c;
   return layout_map_char(active, key).value_or(U' ');

@@ -58,6 +58,10 @@ bool has_dead_key(const DecodedLayout& layout, const std::vector<KeyCode>& keys)
 // Character → the key that types it: plain keys before Shift before Caps Lock, then lower numbers.
 std::unordered_map<char32_t, KeyCode> layout_alphabet(const DecodedLayout& layout);
 
+// The key code texts that type the text in the layout, one per character; none when one character
+// has no key there (never a partial list).
+std::optional<std::vector<std::string>> key_descriptors_of_text(const DecodedLayout& layout, std::u32string_view text);
+
 // How a key outside a converted word shows in the converted text: punctuation stays punctuation.
 char32_t convert_char_with_fallback(const DecodedLayout& candidate, const DecodedLayout& active, const KeyCode& key);
 

@@ -8,6 +8,7 @@
 #include "layout_fix/layout_fix/key_code.h"
 #include "layout_fix/layout_fix/language.h"
 #include "layout_fix/layout_fix/letters.h"
+#include "layout_fix/layout_fix/text_helpers.h"
 #include "layout_fix/score/embedded.h"
 #include "text/code_points.h"
 #include "text/unicode.h"
@@ -119,16 +120,7 @@ const ScoreTable& score_table(std::uint8_t language) {
 std::string lookup_key(std::uint8_t language, std::string_view word) {
   std::string key;
   key.reserve(word.size());
-  for (std::size_t offset = 0; offset < word.size();) {
-    const char32_t c = text::next_code_point(word, offset);
-    if (is_apostrophe(c)) {
-      key += '\'';
-    } else if (language == ru && (c == U'ё' || c == U'Ё')) {
-      key += "е";
-    } else {
-      text::append_lower_case(key, c);
-    }
-  }
+  push_normalized_word(key, language, lower_chars(text::to_code_points(word)));
   return key;
 }
 

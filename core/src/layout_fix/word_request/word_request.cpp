@@ -10,17 +10,6 @@ namespace {
 
 constexpr std::uint16_t last_letter_key = 50;
 
-template <class Item>
-std::vector<Item> read_list(const json::Keys& keys, std::string_view name, Item (*read)(const json::Value&)) {
-  const json::Value* value = keys.find(name);
-  std::vector<Item> items;
-  if (value == nullptr) return items;
-  if (!value->is_array()) throw json::Refused{};
-  items.reserve(value->size());
-  for (const auto& element : *value) items.push_back(read(element));
-  return items;
-}
-
 }  // namespace
 
 KnownAnswer read_known_answer(const json::Value& value) {
@@ -52,9 +41,9 @@ WordRequest read_word_request(const json::Value& value) {
   request.pairs = keys.required<json::TextList>("pairs");
   request.skip_layouts = keys.optional_null_refused<json::TextList>("skipLayouts", {});
   request.never_words = keys.optional_null_refused<json::TextList>("neverWords", {});
-  request.known = read_list(keys, "known", read_known_answer);
+  request.known = read_record_list(keys.find("known"), read_known_answer);
   request.judge = keys.optional<json::Text>("judge");
-  request.history = read_list(keys, "history", read_history_item);
+  request.history = read_record_list(keys.find("history"), read_history_item);
   request.look_back = look_back_from_json(keys.find("lookBack"));
   request.abbreviations = layout_settings_from_json(keys.find("abbreviations"));
   request.terminal = keys.optional_null_refused<json::Truth>("terminal", false);
