@@ -3,7 +3,9 @@
 #include <map>
 #include <string>
 
+#include "entry_call.h"
 #include "json/keys.h"
+#include "layout_fix_keyboards.h"
 #include "layout_fix/layout_fix/language.h"
 #include "layout_fix/sentence/decision.h"
 #include "layout_fix/sentence/last_sentence.h"
@@ -297,6 +299,39 @@ TEST_F(LayoutFixSentence, PeriodTypedForALetterEndsNoSentence) {
 TEST_F(LayoutFixSentence, FailuresOfThePerWordRoadFailTheCall) {
   scripted_answers()["126 127 117"] = {{"action", "replace"}, {"text", 5}};
   EXPECT_EQ(decide(request_with({{"known", Value::array()}})), Value(nullptr));
+}
+
+}  // namespace
+}  // namespace pelko::testing
+
+namespace pelko::testing {
+namespace {
+
+// The whole conversation through the entry with the real word rules: check, the host's answers, replace.
+TEST(LayoutFixSentenceEntry, WrongLayoutSentenceIsRepairedAfterTheLookUps) {
+  json::Value request = {{"text", "ghbdtn vbh "},
+                         {"atStart", true},
+                         {"active", "us"},
+                         {"layouts", keyboard_layouts()},
+                         {"pairs", {"en-ru"}}};
+  const json::Value first = call_json(pelko_layout_fix_sentence, request);
+  ASSERT_EQ(first["action"], "check");
+  json::Value known = json::Value::array();
+  for (const auto& check : first["check"]) {
+    const std::string word = check["word"];
+    known.push_back({{"language", check["language"]}, {"word", word}, {"known", word == "привет" || word == "мир"}});
+  }
+  request["known"] = known;
+  EXPECT_EQ(call_json(pelko_layout_fix_sentence, request),
+            (json::Value{{"action", "replace"},
+                         {"start", 0},
+                         {"length", 11},
+                         {"original", "ghbdtn vbh "},
+                         {"text", "привет мир "},
+                         {"switchTo", "ru"},
+                         {"wordsChanged", 2}}));
+  EXPECT_EQ(call(pelko_layout_fix_sentence, "{\"text\": 1}"), std::nullopt);
+  EXPECT_EQ(call(pelko_layout_fix_sentence, "[]"), std::nullopt);
 }
 
 }  // namespace

@@ -15,6 +15,8 @@
 #include "layout_fix/sentence/state.h"
 #include "layout_fix/sentence/transformation_step.h"
 #include "layout_fix/sentence/word_checks.h"
+#include "layout_fix/word/shared_helpers.h"
+#include "layout_fix/word/symbols.h"
 #include "layout_fix/word_shape/word_shape.h"
 #include "text/code_points.h"
 #include "text/unicode.h"
@@ -49,12 +51,9 @@ std::vector<std::size_t> layout_order(const SentenceCall& call) {
                                     [&](const DecodedLayout* layout) { return layout->id == id; });
     if (paired) order.push_back(index);
   }
-  const auto rank = [&](std::size_t index) {
-    const auto& id = call.layouts[index].id;
-    if (id == call.request.active) return 0;
-    return call.request.preferred_cyrillic == id ? 1 : 2;
-  };
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return rank(a) < rank(b); });
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    return sentence_option_sort_less(call.layouts, call.request.active, call.request.preferred_cyrillic, a, b);
+  });
   return order;
 }
 
@@ -118,9 +117,14 @@ void add_sentence_word(SentenceCall& call, const WordRules& rules, const WordSpa
   const auto letter_keys = parse_keys(std::span(keys).subspan(first, last - first));
   const bool abbreviation = letter_keys && short_word_abbreviation(layout, *letter_keys, targets, call.abbreviations);
   if (const auto kind = word_blocking_kind(chars, layout.language, abbreviation)) {
-    // A word in capitals is judged only when it spells symbols of another layout; that conversion
-    // belongs to the per-word rules, so such words stay as typed here.
-    return;
+    // A finished word in capitals is judged only when its keys spell symbols of another layout.
+    if (*kind != "caps" || call.request.terminal) return;
+    if (span.second >= text.size() || !text::is_white_space(text::first_code_point(text.substr(span.second)))) return;
+    const auto all_keys = parse_keys(keys);
+    if (!all_keys || !word_symbols_rule(call.layouts, call.pairs, layout, *all_keys, false, call.request.skip_layouts,
+                                        call.request.never_words)) {
+      return;
+    }
   }
   if (looks_like_address(chars)) return;
 
