@@ -7,6 +7,7 @@
 #include "json/keys.h"
 #include "layout_fix_keyboards.h"
 #include "layout_fix/layout_fix/language.h"
+#include "layout_fix/sentence/confusables.h"
 #include "layout_fix/sentence/decision.h"
 #include "layout_fix/sentence/last_sentence.h"
 #include "layout_fix/sentence/word_checks.h"
@@ -294,6 +295,40 @@ TEST_F(LayoutFixSentence, PeriodTypedForALetterEndsNoSentence) {
   EXPECT_EQ(decide(request)["original"], "ghbdtn. vbh");
   scripted_answers()["116 117 127 114 104 128 131"] = {{"action", "keep"}};
   EXPECT_EQ(decide(request), (Value{{"action", "keep"}}));
+}
+
+TEST_F(LayoutFixSentence, WordOfMixedScriptsIsRepairedOnceItIsTheOnlyRealSpelling) {
+  // "дjм": the Latin j sits on the key of the Cyrillic о.
+  Value request = request_with({{"text", "дjм "}});
+  EXPECT_EQ(decide(request), (Value{{"action", "check"},
+                                    {"check", {{{"language", "ru"}, {"word", "дjм"}}, {{"language", "ru"}, {"word", "дом"}}}}}));
+  const auto with_known = [&](bool typed_known, std::optional<bool> repaired_known) {
+    Value known = {{{"language", "ru"}, {"word", "дjм"}, {"known", typed_known}}};
+    if (repaired_known) known.push_back({{"language", "ru"}, {"word", "дом"}, {"known", *repaired_known}});
+    request["known"] = known;
+    return decide(request);
+  };
+  EXPECT_EQ(with_known(false, true), (Value{{"action", "replace"},
+                                            {"start", 0},
+                                            {"length", 4},
+                                            {"original", "дjм "},
+                                            {"text", "дом "},
+                                            {"switchTo", "ru"},
+                                            {"wordsChanged", 1}}));
+  EXPECT_EQ(with_known(true, true), (Value{{"action", "keep"}}));
+  EXPECT_EQ(with_known(false, std::nullopt), (Value{{"action", "keep"}}));
+  request["neverWords"] = {"ДJМ"};
+  EXPECT_EQ(with_known(false, true), (Value{{"action", "keep"}}));
+}
+
+TEST_F(LayoutFixSentence, LookalikeLettersAndVariants) {
+  EXPECT_EQ(confusable_lookalike(U'I'), "l");
+  EXPECT_EQ(confusable_lookalike(U'\u0406'), "l");
+  EXPECT_EQ(confusable_lookalike(U'l'), "l");
+  EXPECT_EQ(confusable_lookalike(U'm'), "rn");
+  EXPECT_EQ(confusable_lookalike(U'\u0430'), "a");
+  EXPECT_EQ(confusable_lookalike(U'\u0431'), "");
+  EXPECT_EQ(confusable_lookalike(U'1'), "");
 }
 
 TEST_F(LayoutFixSentence, FailuresOfThePerWordRoadFailTheCall) {

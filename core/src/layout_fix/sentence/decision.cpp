@@ -10,6 +10,7 @@
 #include "layout_fix/layout_fix/letters.h"
 #include "layout_fix/layout_fix/pairs.h"
 #include "layout_fix/sentence/answer.h"
+#include "layout_fix/sentence/confusables.h"
 #include "layout_fix/sentence/last_sentence.h"
 #include "layout_fix/sentence/request.h"
 #include "layout_fix/sentence/state.h"
@@ -39,6 +40,7 @@ struct SentenceCall {
   AbbreviationSets abbreviations;
   std::vector<WordSpan> spans;  // the words of the last sentence, '.' not ending it
   std::vector<SentenceWord> words;
+  std::vector<SentenceEdit> edits;
   json::Value checks = json::Value::array();
 };
 
@@ -102,7 +104,10 @@ void add_sentence_word(SentenceCall& call, const WordRules& rules, const WordSpa
   const std::string_view text = call.request.text;
   const std::u32string chars = text::to_code_points(text.substr(span.first, span.second - span.first));
   const auto typed = layout_typing_text(chars, call.layouts, call.layout_order);
-  if (!typed) return;
+  if (!typed) {
+    confusables_rule(call.request, span, call.layouts, call.layout_order, call.known, call.checks, call.edits);
+    return;
+  }
   const auto& [layout_index, keys] = *typed;
   const DecodedLayout& layout = call.layouts[layout_index];
 
@@ -255,6 +260,9 @@ json::Value decide_sentence(const json::Value& value, const WordRules& rules) {
   const std::size_t region_start = region->empty() ? request.text.size() : region->front().first;
 
   std::vector<SentenceEdit> edits;
+  for (auto& edit : call.edits) {
+    if (edit.start >= region_start) edits.push_back(std::move(edit));
+  }
   for (const auto& word : call.words) {
     if (word.start < region_start) continue;
     const json::Value& answer = answers.at(word.start);
