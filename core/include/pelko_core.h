@@ -505,6 +505,9 @@ PELKO_API char* pelko_layout_fix_settings_encode(const char* request);
 PELKO_API char* pelko_layout_fix_never_word_trim(const char* request);
 PELKO_API char* pelko_layout_fix_convert(const char* request);
 PELKO_API char* pelko_layout_fix_inside_word(const char* request);
+PELKO_API char* pelko_layout_fix_candidates(const char* request);
+PELKO_API char* pelko_layout_fix_decide(const char* request);
+PELKO_API char* pelko_layout_fix_sentence(const char* request);
 #include <stdbool.h>
 #include <stdint.h>
 /* Stores a copy of a language's lexicon image ("en", "ru" or "uk"); false when it is refused, and an

@@ -40,4 +40,9 @@ std::u32string lower_chars(std::u32string_view text) {
   return lowered;
 }
 
+bool is_known_two_letter_cyrillic_word(std::uint8_t language, std::string_view word) {
+  if (language == 1) return word == "ёж" || word == "эх" || word == "хэ" || word == "бэ";
+  return language == 2 && word == "їж";
+}
+
 }  // namespace pelko::layout_fix

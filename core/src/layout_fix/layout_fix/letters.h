@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -30,5 +31,8 @@ std::u32string lower_chars(char32_t c);
 
 // Every character replaced by its full lower-case mapping.
 std::u32string lower_chars(std::u32string_view text);
+
+// The two-letter words of Russian ("ёж", "эх", "хэ", "бэ") and Ukrainian ("їж") that their lists lack.
+bool is_known_two_letter_cyrillic_word(std::uint8_t language, std::string_view word);
 
 }  // namespace pelko::layout_fix

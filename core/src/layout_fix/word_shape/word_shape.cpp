@@ -107,22 +107,28 @@ std::u32string_view language_word_chars(std::uint8_t language) {
 
 bool has_letter(std::u32string_view chars) { return std::any_of(chars.begin(), chars.end(), is_letter); }
 
+std::vector<std::string_view> word_kind_tags(std::u32string_view chars) {
+  if (chars.empty()) return {"short"};
+  std::vector<std::string_view> tags;
+  if (std::any_of(chars.begin(), chars.end(), is_digit_like)) tags.push_back("digits");
+  if (looks_like_url(text::lower_case(text::to_utf8(chars)))) tags.push_back("url");
+  bool code = chars.find(U'_') != std::u32string_view::npos;
+  for (std::size_t i = 1; i < chars.size() && !code; ++i) code = is_lower_letter(chars[i - 1]) && is_upper_letter(chars[i]);
+  if (code) tags.push_back("code");
+  if (chars.size() >= 2 && chars.size() <= 4 && has_letter(chars) &&
+      std::all_of(chars.begin(), chars.end(), [](char32_t c) { return !is_letter(c) || is_upper_letter(c); })) {
+    tags.push_back("caps");
+  }
+  return tags;
+}
+
 std::optional<std::string_view> word_blocking_kind(std::u32string_view chars, std::uint8_t active_language,
                                                    bool abbreviation) {
-  if (chars.empty()) return "short";
-  if (std::any_of(chars.begin(), chars.end(), is_digit_like) && !letters_unlike_cyrillic(chars, active_language)) {
-    return "digits";
-  }
-  if (looks_like_url(text::lower_case(text::to_utf8(chars)))) return "url";
-  if (active_language == en) {
-    bool code = chars.find(U'_') != std::u32string_view::npos;
-    for (std::size_t i = 1; i < chars.size() && !code; ++i) code = is_lower_letter(chars[i - 1]) && is_upper_letter(chars[i]);
-    if (code) return "code";
-  }
-  if (!abbreviation && chars.size() >= 2 && chars.size() <= 4 && has_letter(chars)) {
-    const bool all_capitals =
-        std::all_of(chars.begin(), chars.end(), [](char32_t c) { return !is_letter(c) || is_upper_letter(c); });
-    if (all_capitals) return "caps";
+  for (const std::string_view tag : word_kind_tags(chars)) {
+    if (tag == "code" && active_language != en) continue;
+    if (tag == "caps" && abbreviation) continue;
+    if (tag == "digits" && letters_unlike_cyrillic(chars, active_language)) continue;
+    return tag;
   }
   return std::nullopt;
 }

@@ -45,6 +45,10 @@ std::u32string_view language_word_chars(std::uint8_t language);
 // At least one letter.
 bool has_letter(std::u32string_view chars);
 
+// Of "digits", "url", "code" and "caps", in this order, those the word shows; "short" alone for an
+// empty word.
+std::vector<std::string_view> word_kind_tags(std::u32string_view chars);
+
 // The first of "digits", "url", "code", "caps" (or "short" for an empty word) that keeps the word
 // from being converted in the active language; none when it may be converted.
 std::optional<std::string_view> word_blocking_kind(std::u32string_view chars, std::uint8_t active_language,
