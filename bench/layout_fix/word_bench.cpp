@@ -66,7 +66,7 @@ Value word_end(Value request) {
     const bool english_active = request.at("active") == us_keyboard.id;
     const std::string b = answer.at("b");
     const bool b_known = english_active ? host_knows(ru, b) || host_knows(uk, b) : host_knows(en, b);
-    const std::uint8_t active_language = english_active ? en : *language_from_code(std::string(request.at("active")));
+    const std::uint8_t active_language = english_active ? std::uint8_t{en} : *language_from_code(std::string(request.at("active")));
     const bool b_wins = b_known && !host_knows(active_language, answer.at("a"));
     request["judge"] = b_wins ? "B" : "A";
     answer = call(pelko_layout_fix_decide, pelko::json::write(request));
@@ -115,28 +115,31 @@ std::pair<std::vector<Trial>, std::vector<Trial>> trials(const Language& languag
   return {right, wrong};
 }
 
+// The host's two calls at a word end, the spell checker's answers (all "not a word") prepared ahead so
+// that only the library's work is timed.
 void BM_WordDecision(benchmark::State& state) {
   load_lexicons();
-  std::vector<Trial> all;
+  std::vector<std::pair<std::string, std::string>> calls;
   for (const auto& language : quality_languages) {
     auto [right, wrong] = trials(language, 200);
-    all.insert(all.end(), right.begin(), right.end());
-    all.insert(all.end(), wrong.begin(), wrong.end());
+    right.insert(right.end(), wrong.begin(), wrong.end());
+    for (const auto& trial : right) {
+      Value request = word_request_for(trial.keys, trial.active);
+      const std::string candidates_request = pelko::json::write(request);
+      request["known"] = Value::array();
+      for (const auto& check : call(pelko_layout_fix_candidates, candidates_request).at("check")) {
+        request["known"].push_back({{"language", check.at("language")}, {"word", check.at("word")}, {"known", false}});
+      }
+      calls.emplace_back(candidates_request, pelko::json::write(request));
+    }
   }
-  std::vector<std::string> requests;
-  for (const auto& trial : all) requests.push_back(pelko::json::write(word_request_for(trial.keys, trial.active)));
   std::vector<double> micros;
   std::size_t next = 0;
   for (auto _ : state) {
+    const auto& [candidates, decide] = calls[next++ % calls.size()];
     const auto start = std::chrono::steady_clock::now();
-    const std::string& request = requests[next++ % requests.size()];
-    const Value candidates = call(pelko_layout_fix_candidates, request);
-    Value decide = *pelko::json::parse(request);
-    decide["known"] = Value::array();
-    for (const auto& check : candidates.at("check")) {
-      decide["known"].push_back({{"language", check.at("language")}, {"word", check.at("word")}, {"known", false}});
-    }
-    benchmark::DoNotOptimize(call(pelko_layout_fix_decide, pelko::json::write(decide)));
+    pelko_string_free(pelko_layout_fix_candidates(candidates.c_str()));
+    pelko_string_free(pelko_layout_fix_decide(decide.c_str()));
     micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
   }
   std::sort(micros.begin(), micros.end());

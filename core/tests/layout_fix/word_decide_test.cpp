@@ -184,6 +184,26 @@ TEST(LayoutFixWordDecision, ShortWordsAreGuarded) {
   EXPECT_EQ(converse(typed_request("ok", us_keyboard, "us"), {{"ru", "щл"}}), keep);
 }
 
+TEST(LayoutFixWordDecision, BetweenTheCyrillicLayoutsOnlyAConfirmedReadingReplaces) {
+  const auto decide = [](std::string_view word, const Keyboard& typed_on, const Value& known) {
+    Value request = typed_request(word, typed_on, "ru");
+    request["pairs"] = {"ru-uk", "en-ru"};
+    request["known"] = known;
+    return call_json(pelko_layout_fix_decide, request);
+  };
+  const auto answer = [](const char* language, const char* word, bool known) {
+    return Value{{"language", language}, {"word", word}, {"known", known}};
+  };
+  EXPECT_EQ(decide("привіт", uk_keyboard, Value::array()), keep);
+  EXPECT_EQ(decide("привіт", uk_keyboard, {answer("uk", "привіт", true), answer("ru", "привыт", true)}), keep);
+  const Value replaced = decide("привіт", uk_keyboard, {answer("uk", "привіт", true), answer("ru", "привыт", false)});
+  EXPECT_EQ(replaced.at("text"), "привіт ");
+  EXPECT_EQ(replaced.at("switchTo"), "uk");
+  // A lone ы is the Ukrainian і; a lone э stays Russian.
+  EXPECT_EQ(decide("і", uk_keyboard, Value::array()).at("text"), "і ");
+  EXPECT_EQ(decide("э", ru_keyboard, Value::array()), keep);
+}
+
 TEST(LayoutFixWordDecision, ArrayFormReadsInDeclarationOrder) {
   const Value object = typed_request("привет", ru_keyboard, "us");
   const Value array = Value::array({object.at("keys"), "57", nullptr, nullptr, "us", object.at("layouts"),
