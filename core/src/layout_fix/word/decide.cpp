@@ -1,6 +1,7 @@
 #include "layout_fix/word/decide.h"
 
 #include <algorithm>
+#include <map>
 
 #include "json/keys.h"
 #include "layout_fix/history/history.h"
@@ -24,34 +25,36 @@ const json::Value keep{{"action", "keep"}};
 enum class Verdict { reject, ask, replace };
 enum class FrequencyClass { lower, capital, absent };
 
-// The first answer of the host for the word, matched on the list as sent.
-const KnownAnswer* known_answer_for(const std::vector<KnownAnswer>& known, std::uint8_t language,
-                                    std::string_view word) {
-  const auto found = std::find_if(known.begin(), known.end(), [&](const KnownAnswer& answer) {
-    return language_from_code(answer.language) == language && answer.word == word;
-  });
-  return found == known.end() ? nullptr : &*found;
+// The host's first answer for each (language, word), as the list sends them.
+using FirstAnswers = std::map<TaggedWord, bool>;
+
+FirstAnswers first_answers(const std::vector<KnownAnswer>& known) {
+  FirstAnswers answers;
+  for (const auto& answer : known) {
+    if (const auto language = language_from_code(answer.language)) answers.emplace(TaggedWord{*language, answer.word}, answer.known);
+  }
+  return answers;
 }
 
-bool host_knows(const std::vector<KnownAnswer>& known, std::uint8_t language, std::string_view word) {
-  const KnownAnswer* answer = known_answer_for(known, language, word);
-  return answer != nullptr && answer->known;
+std::optional<bool> first_answer(const FirstAnswers& answers, std::uint8_t language, const std::string& word) {
+  const auto found = answers.find({language, word});
+  return found == answers.end() ? std::nullopt : std::optional<bool>(found->second);
 }
 
 bool listed_english(const std::string& lower) {
   return frequency_lookup(en, lower) || is_frequent_word(en, text::to_code_points(lower)) || is_file_extension(lower);
 }
 
-bool piece_passes(const std::vector<KnownAnswer>& known, const std::string& piece) {
+bool piece_passes(const FirstAnswers& answers, const std::string& piece) {
   const std::string lower = ascii_lowered(piece);
   if (listed_english(lower)) return true;
   if (lower.size() >= 3) {
-    if (const KnownAnswer* answer = known_answer_for(known, en, lower)) return answer->known;
+    if (const auto known = first_answer(answers, en, lower)) return *known;
   }
   const auto parts = camel_case_parts(piece);
   return !parts.empty() && std::all_of(parts.begin(), parts.end(), [&](const std::string& part) {
     const std::string q = ascii_lowered(part);
-    return listed_english(q) || (q.size() >= 3 && host_knows(known, en, q));
+    return listed_english(q) || (q.size() >= 3 && first_answer(answers, en, q) == true);
   });
 }
 
@@ -61,19 +64,21 @@ std::optional<json::Value> file_name_answer(const WordRequest& request, const Fi
   const auto own = std::find_if(name.checks.begin(), name.checks.end(),
                                 [&](const TaggedWord& check) { return check.first == name.language; });
   if (own == name.checks.end()) return std::nullopt;
-  const KnownAnswer* answer = known_answer_for(request.known, name.language, own->second);
-  if (answer == nullptr || answer->known) return keep;
+  const FirstAnswers answers = first_answers(request.known);
+  if (first_answer(answers, name.language, own->second) != false) return keep;
   for (const auto& piece : name.pieces) {
-    if (!piece_passes(request.known, piece)) return keep;
+    if (!piece_passes(answers, piece)) return keep;
   }
   const std::string boundary = char_text(name.boundary_char);
   return text_edit_answer(name.typed_core + name.typed_tail + boundary, name.english_core + name.english_tail + boundary);
 }
 
 json::Value symbols_answer(const WordRequest& request, const SymbolsReading& reading) {
-  if (reading.core.size() >= 3 && host_knows(request.known, reading.language, lowercase_word_string(reading.core))) {
-    return keep;
-  }
+  const std::string form = lowercase_word_string(reading.core);
+  const bool known = std::any_of(request.known.begin(), request.known.end(), [&](const KnownAnswer& answer) {
+    return answer.known && answer.word == form && language_from_code(answer.language) == reading.language;
+  });
+  if (reading.core.size() >= 3 && known) return keep;
   const std::string boundary = char_text(reading.boundary_char);
   return text_edit_answer(format_edit_note(reading, text::to_utf8(reading.core)) + boundary,
                           format_edit_note(reading, reading.symbols) + boundary);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <set>
 
 #include "layout_fix/layout_fix/language.h"
 #include "layout_fix/layout_fix/letters.h"
@@ -116,13 +117,14 @@ std::optional<std::pair<std::vector<TaggedWord>, std::vector<std::string>>> file
       pieces.emplace_back(piece);
     }
   }
+  std::set<std::string> asked;
   for (const auto& piece : pieces) {
     std::vector<std::string> words{ascii_lowered(piece)};
     for (const auto& part : camel_case_parts(piece)) words.push_back(ascii_lowered(part));
-    for (const auto& word : words) {
-      if (word.size() == 1 || word.size() == 2 || known_english(word)) continue;
-      TaggedWord check{en, word};
-      if (std::find(checks.begin(), checks.end(), check) == checks.end()) checks.push_back(std::move(check));
+    for (auto& word : words) {
+      if (word.size() == 1 || word.size() == 2 || asked.contains(word) || known_english(word)) continue;
+      asked.insert(word);
+      checks.emplace_back(en, std::move(word));
     }
   }
   return std::pair{std::move(checks), std::move(pieces)};

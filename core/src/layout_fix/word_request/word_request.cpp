@@ -20,12 +20,15 @@ KnownAnswer read_known_answer(const json::Value& value) {
 }
 
 WordRequest read_word_request(const json::Value& value) {
-  const json::Value record = record_object(
+  // Read in place: the request carries whole key tables, too large to copy at every word end.
+  json::Value storage;
+  const json::Value* record = record_or_none(
       value,
       {"keys", "boundary", "previousBoundary", "preferredCyrillic", "active", "layouts", "pairs", "skipLayouts",
        "neverWords", "known", "judge", "history", "lookBack", "abbreviations", "keyPositions", "terminal"},
-      7);
-  const json::Keys keys(record);
+      7, storage);
+  if (record == nullptr) throw json::Refused{};
+  const json::Keys keys(*record);
   WordRequest request;
   request.keys = keys.required<json::TextList>("keys");
   request.boundary = keys.optional<json::Text>("boundary");
