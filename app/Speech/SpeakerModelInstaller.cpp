@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "Foundation/AppFolders.h"
-#include "Foundation/CoreBridge/ModelUpdateAndDownloads.h"
+#include "Foundation/CoreBridge/SpeechAndDictation.h"
 #include "Foundation/CoreRefusedException.h"
 #include "Speech/RegistryModelInstall.h"
 #include "Windows/SystemFailureException.h"

@@ -20,11 +20,6 @@ PELKO_REQUEST_STUB(pelko_downloads_worth_checking)
 PELKO_REQUEST_STUB(pelko_download_state_offers_retry)
 PELKO_REQUEST_STUB(pelko_download_eta)
 
-char* pelko_speaker_model_manifest() {
-  static EntryCell cell("pelko_speaker_model_manifest");
-  return cell.Call();
-}
-
 ModelUpdateDecisionRecord ModelUpdateDecision(const QString& installedRevision, const QString& offeredRevision,
                                               const std::optional<Json>& record, double now) {
   const QString entry = QStringLiteral("pelko_model_update_decision");
@@ -78,16 +73,6 @@ std::optional<double> DownloadEta(const std::vector<std::pair<double, double>>& 
   for (const auto& [seconds, fraction] : samples) pairs.push_back(Json::array({seconds, fraction}));
   const std::string request = Request{{"samples", std::move(pairs)}}.dump();
   return detail::Field<double>(Answer(pelko_download_eta(request), entry, request), "seconds", entry, request);
-}
-
-PinnedModelManifest SpeakerModelManifest() {
-  const QString entry = QStringLiteral("pelko_speaker_model_manifest");
-  const Json answer = Answer(pelko_speaker_model_manifest(), entry, std::string());
-  try {
-    if (auto manifest = PinnedModelManifest::Parse(QString::fromStdString(answer.dump()))) return *manifest;
-  } catch (const Json::exception&) {
-  }
-  throw CoreRefusedException(entry, QString());
 }
 
 }  // namespace CoreBridge

@@ -3,7 +3,6 @@
 #include <optional>
 
 #include "Foundation/CoreBridge.h"
-#include "Speech/PinnedModelManifest.h"
 
 // The recognition model's update offer and the downloads' states, resources and time estimate.
 namespace CoreBridge {
@@ -21,7 +20,6 @@ char* pelko_download_resource_kind(const std::string& request);
 char* pelko_downloads_worth_checking(const std::string& request);
 char* pelko_download_state_offers_retry(const std::string& request);
 char* pelko_download_eta(const std::string& request);
-char* pelko_speaker_model_manifest();
 
 // `record` is the stored update record, or none.
 ModelUpdateDecisionRecord ModelUpdateDecision(const QString& installedRevision, const QString& offeredRevision,
@@ -34,8 +32,5 @@ bool DownloadStateOffersRetry(const QString& state);
 // Seconds left for a download from (seconds since it started, fraction done) samples; none while
 // the core cannot tell yet.
 std::optional<double> DownloadEta(const std::vector<std::pair<double, double>>& samples);
-
-// The speaker-embedding model's pinned manifest; a manifest that does not read is refused.
-PinnedModelManifest SpeakerModelManifest();
 
 }  // namespace CoreBridge

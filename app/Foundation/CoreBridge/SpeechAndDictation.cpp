@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdlib>
 
+#include <QtCore/QUrl>
+
 #include "Foundation/Truncated.h"
 
 namespace CoreBridge {
@@ -177,6 +179,75 @@ std::vector<SpeechSegment> SpeechSegments(const QString& text) {
                         Optional<QString>(segment, "language", QStringLiteral(""), entry, request)});
   }
   return segments;
+}
+
+char* pelko_speaker_model_manifest() {
+  static EntryCell cell("pelko_speaker_model_manifest");
+  return cell.Call();
+}
+
+PinnedModelManifest SpeakerModelManifest() {
+  const QString entry = QStringLiteral("pelko_speaker_model_manifest");
+  const Json answer = Answer(pelko_speaker_model_manifest(), entry, {});
+  // Its refusals report the manifest text, as there is no request.
+  const QString text = QString::fromStdString(answer.dump());
+  const auto manifest = PinnedModelManifest::Parse(text);
+  if (!manifest) throw CoreRefusedException::MissingField(entry, QStringLiteral("manifest"), text);
+  const QString file = QStringLiteral("speaker-embedding.onnx");
+  if (manifest->Id != QStringLiteral("speaker") || manifest->Files.size() != 1 || manifest->Files.front().Path != file ||
+      !IsHttps(manifest->OriginalUrl) || !IsHttps(manifest->ConvertedUrl)) {
+    throw CoreRefusedException::MissingField(entry, file, text);
+  }
+  return *manifest;
+}
+
+bool IsHttps(const std::optional<QString>& text) {
+  if (!text) return false;
+  const QUrl address(*text, QUrl::StrictMode);
+  return address.isValid() && !address.isRelative() && address.scheme().toLower() == QStringLiteral("https");
+}
+
+PELKO_REQUEST_STUB(pelko_source_picker_rows)
+
+QString SourceId(const AudioSource* source) {
+  if (!source) return QString();
+  if (const auto* application = source->AsApplication()) return application->ExecutablePath;
+  return source->AsInputDevice()->Id;
+}
+
+namespace {
+
+Json SourceIds(const std::vector<AudioSource>& sources) {
+  Json ids = Json::array();
+  for (const AudioSource& source : sources) ids.push_back(Json{{"id", SourceId(&source).toStdString()}});
+  return ids;
+}
+
+Request SelectedSource(const AudioSource* selected) {
+  if (!selected) return Request();
+  const QString id = SourceId(selected);
+  const char* kind = selected->AsApplication()                        ? "application"
+                     : id == QStringLiteral("pelko:system-output") ? "output"
+                                                                     : "microphone";
+  return Request{{"kind", kind}, {"id", id.toStdString()}};
+}
+
+}  // namespace
+
+Json SourcePickerRows(bool meeting, const AudioSource* selected, const AudioSource* application,
+                      const std::optional<QString>& microphone, const std::vector<AudioSource>& applications,
+                      const std::vector<AudioSource>& microphones) {
+  const QString entry = QStringLiteral("pelko_source_picker_rows");
+  const auto* selectedApplication = application ? application->AsApplication() : nullptr;
+  Request body;
+  body["mode"] = meeting ? "meeting" : "subtitles";
+  body["selected"] = SelectedSource(selected);
+  body["application"] = selectedApplication ? Json(selectedApplication->ExecutablePath.toStdString()) : Json();
+  body["microphone"] = microphone ? Json(microphone->toStdString()) : Json();
+  body["applications"] = SourceIds(applications);
+  body["microphones"] = SourceIds(microphones);
+  const std::string request = body.dump();
+  return Answer(pelko_source_picker_rows(request), entry, request);
 }
 
 }  // namespace CoreBridge

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Foundation/CoreBridge.h"
+#include "Speech/PinnedModelManifest.h"
 #include "Windows/AudioSource.h"
 
 // Speech and dictation wrappers: the press of a dictation key and its hold.
@@ -91,5 +92,24 @@ SpeakerGrouping MeetingSpeakers(const std::vector<SpeakerEmbedding>& embeddings)
 QStringList MeetingSpeakerStems(const QStringList& names);
 // The text split where its language changes, for speech output.
 std::vector<SpeechSegment> SpeechSegments(const QString& text);
+
+char* pelko_speaker_model_manifest();
+
+// The speaker-embedding model's pinned manifest. Refused unless it reads, names the id "speaker"
+// and exactly the one file "speaker-embedding.onnx", and both its addresses are https.
+PinnedModelManifest SpeakerModelManifest();
+// An absolute address whose scheme is "https"; a missing or unreadable text is not.
+bool IsHttps(const std::optional<QString>& text);
+
+char* pelko_source_picker_rows(const std::string& request);
+
+// What identifies a source to the core: an application's executable path, an input device's id,
+// the empty text for none.
+QString SourceId(const AudioSource* source);
+// The rows of the source menu, as the core lays them out. `application` is the selected
+// application source and `microphone` the running meeting's microphone id, when there are any.
+Json SourcePickerRows(bool meeting, const AudioSource* selected, const AudioSource* application,
+                      const std::optional<QString>& microphone, const std::vector<AudioSource>& applications,
+                      const std::vector<AudioSource>& microphones);
 
 }  // namespace CoreBridge

@@ -149,6 +149,9 @@ PELKO_FAKE_ENTRY(pelko_hunt_reports)
 PELKO_FAKE_ENTRY(pelko_hunt_me)
 PELKO_FAKE_ENTRY(pelko_hunt_message_check)
 PELKO_FAKE_ENTRY(pelko_menu_roles)
+// The speaker model's manifest and the source menu.
+PELKO_FAKE_ENTRY(pelko_speaker_model_manifest)
+PELKO_FAKE_ENTRY(pelko_source_picker_rows)
 #undef PELKO_FAKE_ENTRY
 // Terms, hover and subtitle entries.
 __attribute__((visibility("default"))) char* pelko_hover_limits(const char* request) { return Answer("pelko_hover_limits", request); }

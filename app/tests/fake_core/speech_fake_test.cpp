@@ -25,6 +25,7 @@
 namespace {
 
 using namespace Qt::StringLiterals;
+using CoreBridge::Json;
 
 QString RefusalOf(const std::function<void()>& call) {
   try {
@@ -363,4 +364,61 @@ TEST(SpeechWrappersOverFake, SpeakersStemsAndSegments) {
   EXPECT_THROW(CoreBridge::SpeechSegments(u"hi"_s), CoreRefusedException);
 }
 
+TEST(SpeechWrappersOverFake, SpeakerManifestIsTheOneHttpsFile) {
+  const auto file = [](const char* path) {
+    return Json{{"path", path}, {"bytes", 10}, {"sha256", std::string(64, '0')}};
+  };
+  const Json good = {{"id", "speaker"},
+                     {"repository", "owner/repo"},
+                     {"revision", "0123456789abcdef0123456789abcdef01234567"},
+                     {"cacheFolder", "speaker"},
+                     {"modelDirectory", "model"},
+                     {"license", "MIT"},
+                     {"originalURL", "https://example.org/original"},
+                     {"convertedURL", "https://example.org/converted"},
+                     {"files", Json::array({file("speaker-embedding.onnx")})}};
+  const auto answer = [](const Json& manifest) {
+    static std::string text;
+    text = manifest.dump();
+    return text.c_str();
+  };
+  ASSERT_TRUE(PinnedModelManifest::Parse(QString::fromUtf8(answer(good)))) << "the fixture itself must read";
+  SetFakeAnswer("pelko_speaker_model_manifest", answer(good));
+  EXPECT_EQ(CoreBridge::SpeakerModelManifest().Files.size(), 1);
+
+  Json plainHttp = good, twoFiles = good, otherId = good;
+  plainHttp["originalURL"] = "http://example.org/original";
+  twoFiles["files"].push_back(file("extra.onnx"));
+  otherId["id"] = "asr";
+  for (const Json& manifest : {plainHttp, twoFiles, otherId}) {
+    SetFakeAnswer("pelko_speaker_model_manifest", answer(manifest));
+    EXPECT_TRUE(RefusalOf([] { CoreBridge::SpeakerModelManifest(); }).contains(u"«speaker-embedding.onnx»"_s)) << manifest;
+  }
+  SetFakeAnswer("pelko_speaker_model_manifest", R"({"id":"speaker"})");
+  EXPECT_TRUE(RefusalOf([] { CoreBridge::SpeakerModelManifest(); }).contains(u"«manifest»"_s));
+
+  EXPECT_TRUE(CoreBridge::IsHttps(u"HTTPS://example.org/x"_s));
+  EXPECT_FALSE(CoreBridge::IsHttps(u"http://example.org"_s));
+  EXPECT_FALSE(CoreBridge::IsHttps(u"/relative"_s));
+  EXPECT_FALSE(CoreBridge::IsHttps(std::nullopt));
+}
+
+TEST(SpeechWrappersOverFake, SourcePickerRowsNameTheComputersOwnSoundAsOutput) {
+  const AudioSource output = AudioSource::InputDevice{u"pelko:system-output"_s, u"Звук компьютера"_s};
+  const AudioSource mic = AudioSource::InputDevice{u"mic-1"_s, u"Микрофон"_s};
+  const AudioSource app = AudioSource::Application{u"player.exe"_s, u"Плеер"_s};
+  SetFakeAnswer("pelko_source_picker_rows", R"({"rows":[]})");
+  EXPECT_EQ(CoreBridge::SourcePickerRows(true, &output, nullptr, u"mic-1"_s, {app}, {mic}), Json({{"rows", Json::array()}}));
+  EXPECT_EQ(FakeLastRequest("pelko_source_picker_rows"),
+            R"({"mode":"meeting","selected":{"kind":"output","id":"pelko:system-output"},"application":null,)"
+            R"("microphone":"mic-1","applications":[{"id":"player.exe"}],"microphones":[{"id":"mic-1"}]})");
+  CoreBridge::SourcePickerRows(false, &app, &app, std::nullopt, {}, {});
+  EXPECT_EQ(FakeLastRequest("pelko_source_picker_rows"),
+            R"({"mode":"subtitles","selected":{"kind":"application","id":"player.exe"},"application":"player.exe",)"
+            R"("microphone":null,"applications":[],"microphones":[]})");
+  EXPECT_EQ(CoreBridge::SourceId(&mic), u"mic-1"_s);
+  EXPECT_EQ(CoreBridge::SourceId(nullptr), QString());
+}
+
 }  // namespace
+

@@ -44,6 +44,17 @@ inline char* write_utf8(char* out, char32_t code_point) {
   return out + length;
 }
 
+// The length in UTF-16 code units of well-formed UTF-8: one per code point, two beyond U+FFFF.
+inline std::size_t utf16_length(std::string_view text) {
+  std::size_t units = 0;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    units += (byte & 0xC0) != 0x80;  // a lead byte starts a code point
+    units += byte >= 0xF0;           // four-byte forms need a surrogate pair
+  }
+  return units;
+}
+
 inline void append_utf8(std::string& out, char32_t code_point) {
   char buffer[4];
   out.append(buffer, write_utf8(buffer, code_point));

@@ -188,7 +188,6 @@ TEST(LayoutFixSharedRecords, LetterHelpers) {
     EXPECT_EQ(normalized(language, U"don\u2019t"), "don't");
   }
 
-  EXPECT_EQ(format_edit_note(U"ab", U"вг", " x"), "abвг x");
   EXPECT_TRUE(lowercase_equals("İSTANBUL", U"i\u0307stanbul"));  // one character lowers to two
   EXPECT_FALSE(lowercase_equals("İ", U"i"));
   EXPECT_FALSE(lowercase_equals("Ab", U"a"));

@@ -47,10 +47,6 @@ std::size_t count_class_entries(std::span<const std::optional<std::uint8_t>> lan
   return static_cast<std::size_t>(std::count(languages.begin(), languages.end(), language));
 }
 
-std::string format_edit_note(std::u32string_view first, std::u32string_view second, std::string_view text) {
-  return text::to_utf8(first) + text::to_utf8(second) + std::string(text);
-}
-
 bool lowercase_equals(std::string_view text, std::u32string_view chars) {
   return lower_chars(text::to_code_points(text)) == chars;
 }

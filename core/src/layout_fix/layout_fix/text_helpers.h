@@ -42,9 +42,6 @@ class WindowWalk {
 std::size_t count_class_entries(std::span<const std::optional<std::uint8_t>> languages,
                                 std::optional<std::uint8_t> language);
 
-// The two character runs and the text joined as they are.
-std::string format_edit_note(std::u32string_view first, std::u32string_view second, std::string_view text);
-
 // The text in full lower case is exactly the characters.
 bool lowercase_equals(std::string_view text, std::u32string_view chars);
 

@@ -4,18 +4,13 @@
 
 namespace pelko::layout_fix {
 
-std::size_t utf16_length(std::string_view text) {
-  std::size_t units = 0;
-  for (std::size_t offset = 0; offset < text.size();) units += text::next_code_point(text, offset) > 0xFFFF ? 2 : 1;
-  return units;
-}
 
 json::Value replace_answer(std::string_view text, std::size_t start, std::string replacement,
                            const std::optional<std::string>& switch_to, std::size_t words_changed) {
   const std::string_view original = text.substr(start);
   return {{"action", "replace"},
-          {"start", utf16_length(text.substr(0, start))},
-          {"length", utf16_length(original)},
+          {"start", text::utf16_length(text.substr(0, start))},
+          {"length", text::utf16_length(original)},
           {"original", original},
           {"text", std::move(replacement)},
           {"switchTo", switch_to ? json::Value(*switch_to) : json::Value(nullptr)},

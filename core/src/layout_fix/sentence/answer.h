@@ -9,8 +9,6 @@
 
 namespace pelko::layout_fix {
 
-// The text's length in UTF-16 code units, the unit of every offset the host gets.
-std::size_t utf16_length(std::string_view text);
 
 // Replace the text from byte `start` to its end; offsets and length go out in UTF-16 units.
 json::Value replace_answer(std::string_view text, std::size_t start, std::string replacement,

@@ -177,7 +177,7 @@ std::map<std::size_t, json::Value> decide_words(SentenceCall& call, const WordRu
     json::Value ask = word.request;
     ask["known"] = *request.known;
     ask["sentenceHead"] = head == word.start;
-    const auto judge = request.judgments.find(std::to_string(utf16_length(text.substr(0, word.start))));
+    const auto judge = request.judgments.find(std::to_string(text::utf16_length(text.substr(0, word.start))));
     if (judge != request.judgments.end()) ask["judge"] = judge->second;
     word.request = ask;
     json::Value answer = rules.decide(ask);
@@ -270,7 +270,7 @@ json::Value decide_sentence(const json::Value& value, const WordRules& rules) {
     if (action == "askJudge") {
       const auto member = [&](const char* key) { return answer.contains(key) ? answer[key] : json::Value(); };
       return {{"action", "askJudge"},
-              {"offset", utf16_length(std::string_view(request.text).substr(0, word.start))},
+              {"offset", text::utf16_length(std::string_view(request.text).substr(0, word.start))},
               {"a", member("a")},
               {"b", member("b")}};
     }

@@ -48,11 +48,6 @@ void append_quoted(std::string& out, std::string_view text) {
 
 }  // namespace
 
-std::size_t utf16_length(std::string_view text) {
-  std::size_t length = 0;
-  for (std::size_t offset = 0; offset < text.size();) length += text::next_code_point(text, offset) > 0xFFFF ? 2 : 1;
-  return length;
-}
 
 std::string quoted_text_list(const std::vector<std::string>& texts, std::size_t count) {
   std::string out = "[";
@@ -90,10 +85,10 @@ json::Value typo_replace_answer(const ScreenedWord& word, std::string_view chose
   const std::string replacement = text::to_utf8(chars.substr(0, word.start)) + std::string(chosen) +
                                   text::to_utf8(chars.substr(word.end)) + boundary;
   return {{"action", "replace"},
-          {"deleteCount", utf16_length(typed)},
+          {"deleteCount", text::utf16_length(typed)},
           {"text", replacement},
           {"alternatives", alternatives},
-          {"undo", {{"deleteCount", utf16_length(replacement)}, {"text", typed}}}};
+          {"undo", {{"deleteCount", text::utf16_length(replacement)}, {"text", typed}}}};
 }
 
 json::Value model_keep_answer(bool explain, std::size_t count, const std::optional<std::vector<std::string>>& guesses) {

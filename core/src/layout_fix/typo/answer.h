@@ -30,6 +30,5 @@ json::Value model_keep_answer(bool explain, std::size_t count, const std::option
 // texts list words in.
 std::string quoted_text_list(const std::vector<std::string>& texts, std::size_t count);
 
-std::size_t utf16_length(std::string_view text);
 
 }  // namespace pelko::layout_fix

@@ -14,6 +14,7 @@
 #include "layout_fix/typo/profiles.h"
 #include "layout_fix/typo/segment_text.h"
 #include "text/code_points.h"
+#include "text/utf8.h"
 
 namespace pelko::layout_fix {
 namespace {
@@ -125,10 +126,10 @@ json::Value recheck_typo_fixes(const json::Value& value) {
   if (chosen == request.alternatives.end() || *chosen == core) return typo_keep_answer(false, {});
   const std::string replacement = prefix + *chosen + after_context;
   return {{"action", "replace"},
-          {"deleteCount", utf16_length(request.word + boundary->text + after_text)},
+          {"deleteCount", text::utf16_length(request.word + boundary->text + after_text)},
           {"text", replacement},
           {"historyUsed", n},
-          {"undo", {{"deleteCount", utf16_length(replacement)}, {"text", request.typed + boundary->text + after_text}}}};
+          {"undo", {{"deleteCount", text::utf16_length(replacement)}, {"text", request.typed + boundary->text + after_text}}}};
 }
 
 }  // namespace pelko::layout_fix

@@ -7,25 +7,21 @@
 #include "layout_fix/layout_fix/language.h"
 #include "layout_fix/word_shape/word_shape.h"
 #include "text/code_points.h"
+#include "text/utf8.h"
 
 namespace pelko::layout_fix {
 namespace {
 
 constexpr float clearly_better = 10.0f;
 
-std::uint64_t utf16_length(std::string_view text) {
-  std::uint64_t units = 0;
-  for (const char32_t c : text::to_code_points(text)) units += c > 0xFFFF ? 2 : 1;
-  return units;
-}
 
 json::Value edit(const std::string& old_text, const std::string& new_text, const json::Value& switch_to,
                  const json::Value& undo_switch_to) {
   return {{"action", "replace"},
-          {"deleteCount", utf16_length(old_text)},
+          {"deleteCount", text::utf16_length(old_text)},
           {"text", new_text},
           {"switchTo", switch_to},
-          {"undo", {{"deleteCount", utf16_length(new_text)}, {"switchTo", undo_switch_to}, {"text", old_text}}}};
+          {"undo", {{"deleteCount", text::utf16_length(new_text)}, {"switchTo", undo_switch_to}, {"text", old_text}}}};
 }
 
 std::size_t char_count(std::string_view text) { return text::to_code_points(text).size(); }

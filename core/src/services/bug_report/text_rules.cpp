@@ -20,11 +20,6 @@ constexpr std::size_t max_components = 40;
 
 }  // namespace
 
-std::size_t utf16_length(std::string_view text) {
-  std::size_t units = 0;
-  for (std::size_t offset = 0; offset < text.size();) units += text::next_code_point(text, offset) > 0xFFFF ? 2 : 1;
-  return units;
-}
 
 std::string clip_text_units(std::string_view text) {
   std::size_t units = 0;

@@ -14,8 +14,6 @@ namespace pelko::bug_report {
 // The longest text field of a report, in UTF-16 code units.
 inline constexpr std::size_t text_max_units = 5000;
 
-// The UTF-16 length of well-formed UTF-8: two units above U+FFFF, one otherwise.
-std::size_t utf16_length(std::string_view text);
 
 // The longest prefix of whole characters that fits `text_max_units` UTF-16 units.
 std::string clip_text_units(std::string_view text);

@@ -11,7 +11,7 @@ namespace pelko::hunt {
 namespace {
 
 using bug_report::trim_white_space;
-using bug_report::utf16_length;
+using text::utf16_length;
 using json::Keys;
 using json::Value;
 
