@@ -8,15 +8,6 @@
 
 namespace {
 
-QString RefusalOf(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const CoreRefusedException& refusal) {
-    return refusal.Message();
-  }
-  return QStringLiteral("(no refusal)");
-}
-
 TEST(AccountNetworkWrappers, NetworkPolicyReadsOriginFirstAndNullAsNone) {
   SetFakeAnswer("pelko_network_policy",
                 R"({"origin":null,"cookies":true,"authorization":false,"cache":false,"requestTimeoutSeconds":10,"resourceTimeoutSeconds":60})");

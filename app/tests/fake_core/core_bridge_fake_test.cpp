@@ -9,15 +9,6 @@
 
 namespace {
 
-QString RefusalOf(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const CoreRefusedException& refusal) {
-    return refusal.Message();
-  }
-  return QStringLiteral("(no refusal)");
-}
-
 TEST(CoreBridgeOverFake, ConstantEntryGetsNoRequestAndReadsItsFields) {
   SetFakeAnswer("pelko_log_limits", R"({"keepLines":3,"maxBytes":70,"other":true})");
   EXPECT_EQ(CoreBridge::LogLimits(), (CoreBridge::LogLimitsRecord{70, 3}));

@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "Foundation/CoreRefusedException.h"
 #include "Foundation/ProgramFolder.h"
 
 namespace {
@@ -32,4 +33,13 @@ void SetFakeAnswer(const char* entry, std::optional<std::string> answer) {
 
 std::string FakeLastRequest(const char* entry) {
   return Control<const char* (*)(const char*)>("pelko_fake_last_request")(entry);
+}
+
+QString RefusalOf(const std::function<void()>& call) {
+  try {
+    call();
+  } catch (const CoreRefusedException& refusal) {
+    return refusal.Message();
+  }
+  return QStringLiteral("(no refusal)");
 }

@@ -20,7 +20,7 @@ using namespace Qt::StringLiterals;
 using CoreBridge::Json;
 
 // The refusal a call raises: its message and request; "(no refusal)" when it raises none.
-QString RefusalOf(const std::function<void()>& call) {
+QString RefusalWithRequest(const std::function<void()>& call) {
   try {
     call();
   } catch (const CoreRefusedException& refusal) {
@@ -41,11 +41,11 @@ TEST(InterfaceWrappersOverFake, MenuListsReadTheirOwnParts) {
   EXPECT_EQ(CoreBridge::FeatureForMenuRole(u"missing"_s), u""_s);
   EXPECT_EQ(CoreBridge::MenuLabelKeys(), (QMap<QString, QString>{{u"a"_s, u"k.a"_s}}));
   SetFakeAnswer("pelko_menu_lists", R"({"base":["a"],"featureByRole":5})");
-  EXPECT_NE(RefusalOf([] { CoreBridge::FeatureForMenuRole(u"demo"_s); }), u"(no refusal)"_s);
-  EXPECT_EQ(RefusalOf([] { CoreBridge::MenuLabelKeys(); }), MissingField("pelko_menu_lists", "labelKeys"));
+  EXPECT_NE(RefusalWithRequest([] { CoreBridge::FeatureForMenuRole(u"demo"_s); }), u"(no refusal)"_s);
+  EXPECT_EQ(RefusalWithRequest([] { CoreBridge::MenuLabelKeys(); }), MissingField("pelko_menu_lists", "labelKeys"));
   SetFakeAnswer("pelko_menu_lists", R"({"labelKeys":{}})");
   EXPECT_EQ(CoreBridge::FeatureForMenuRole(u"demo"_s), u""_s);
-  EXPECT_EQ(RefusalOf([] { CoreBridge::MenuLists(); }), MissingField("pelko_menu_lists", "base"));
+  EXPECT_EQ(RefusalWithRequest([] { CoreBridge::MenuLists(); }), MissingField("pelko_menu_lists", "base"));
 }
 
 TEST(InterfaceWrappersOverFake, RequestsLeaveOutWhatTheCallerDidNotGive) {
@@ -60,7 +60,7 @@ TEST(InterfaceWrappersOverFake, RequestsLeaveOutWhatTheCallerDidNotGive) {
   SetFakeAnswer("pelko_overlay_presentations", R"({"a":"floating","b":null})");
   EXPECT_EQ(CoreBridge::OverlayPresentations(true, false, false), (QMap<QString, QString>{{u"a"_s, u"floating"_s}}));
   SetFakeAnswer("pelko_overlay_presentations", R"({"a":1})");
-  EXPECT_NE(RefusalOf([] { CoreBridge::OverlayPresentations(true, false, false); }), u"(no refusal)"_s);
+  EXPECT_NE(RefusalWithRequest([] { CoreBridge::OverlayPresentations(true, false, false); }), u"(no refusal)"_s);
 }
 
 TEST(InterfaceWrappersOverFake, DemoCatalogueReadsRequiredOptionalAndListFields) {
@@ -75,9 +75,9 @@ TEST(InterfaceWrappersOverFake, DemoCatalogueReadsRequiredOptionalAndListFields)
   EXPECT_EQ(catalog.Sections[0], (CoreBridge::DemoSection{u"s"_s, u"ts"_s}));
   EXPECT_EQ(catalog.Pages[0], (CoreBridge::DemoPage{u"p"_s, u"s"_s, u"t"_s, u"b"_s, u"k"_s, u"v"_s, u""_s, false, std::nullopt, {u"one"_s, u"two"_s}, {}}));
   SetFakeAnswer("pelko_demo_catalog", R"({"pages":[{"id":"p","section":"s","titleKey":"t"}]})");
-  EXPECT_EQ(RefusalOf([] { CoreBridge::DemoCatalog(); }), MissingField("pelko_demo_catalog", "bodyKey"));
+  EXPECT_EQ(RefusalWithRequest([] { CoreBridge::DemoCatalog(); }), MissingField("pelko_demo_catalog", "bodyKey"));
   SetFakeAnswer("pelko_demo_catalog", R"({"sections":[null]})");
-  EXPECT_EQ(RefusalOf([] { CoreBridge::DemoCatalog(); }), MissingField("pelko_demo_catalog", "id"));
+  EXPECT_EQ(RefusalWithRequest([] { CoreBridge::DemoCatalog(); }), MissingField("pelko_demo_catalog", "id"));
   SetFakeAnswer("pelko_demo_neighbor", R"({"id":null})");
   EXPECT_EQ(CoreBridge::DemoNeighbor({u"a"_s}, u"a"_s, -1), std::nullopt);
   EXPECT_EQ(FakeLastRequest("pelko_demo_neighbor"), R"({"ids":["a"],"offset":-1,"selectedID":"a"})");
@@ -92,14 +92,14 @@ TEST(InterfaceWrappersOverFake, CreditsReadTheirLenientShapes) {
   EXPECT_EQ(layout.Title, QString());
   EXPECT_EQ(layout.Footnote, QString());
   SetFakeAnswer("pelko_credit_layout", R"({"lines":{}})");
-  EXPECT_EQ(RefusalOf([] { CoreBridge::CreditLayout(u"x"_s); }), MissingField("pelko_credit_layout", "lines", R"({"markdown":"x"})"));
+  EXPECT_EQ(RefusalWithRequest([] { CoreBridge::CreditLayout(u"x"_s); }), MissingField("pelko_credit_layout", "lines", R"({"markdown":"x"})"));
   SetFakeAnswer("pelko_attribution_all_credits", R"({"a":"b"})");
   EXPECT_TRUE(CoreBridge::AllCredits(u"onnx"_s, {}, Json::array(), Json::array(), u"en"_s).isEmpty());
   SetFakeAnswer("pelko_attribution_all_credits", R"(["one","",null,"two"])");
   EXPECT_EQ(CoreBridge::AllCredits(u"onnx"_s, {{u"a"_s, QString()}}, Json::array(), Json::array(), u"en"_s), (QStringList{u"one"_s, u"two"_s}));
   EXPECT_EQ(Json::parse(FakeLastRequest("pelko_attribution_all_credits"))["links"], (Json{{"a", nullptr}}));
   SetFakeAnswer("pelko_attribution_all_credits", std::nullopt);
-  EXPECT_NE(RefusalOf([] { CoreBridge::AllCredits(u"onnx"_s, {}, Json::array(), Json::array(), u"en"_s); }), u"(no refusal)"_s);
+  EXPECT_NE(RefusalWithRequest([] { CoreBridge::AllCredits(u"onnx"_s, {}, Json::array(), Json::array(), u"en"_s); }), u"(no refusal)"_s);
   SetFakeAnswer("pelko_attribution_intelligence", "null");
   EXPECT_EQ(CoreBridge::IntelligenceCredit(Json::object(), u"en"_s), QString());
 }
@@ -120,24 +120,24 @@ TEST(InterfaceWrappersOverFake, HistoryPlacementRoundsAndSaturates) {
   SetFakeAnswer("pelko_pinned_font_sizes", R"({"a":12,"b":null})");
   EXPECT_EQ(CoreBridge::PinnedFontSizes(Json::object()), (QMap<QString, double>{{u"a"_s, 12.0}}));
   SetFakeAnswer("pelko_layout_limits", R"({"fontMinimum":9,"fontMaximum":36})");
-  EXPECT_EQ(RefusalOf([] { CoreBridge::Layout(); }), MissingField("pelko_layout_limits", "fontStep"));
+  EXPECT_EQ(RefusalWithRequest([] { CoreBridge::Layout(); }), MissingField("pelko_layout_limits", "fontStep"));
 }
 
 TEST(InterfaceWrappersOverFake, OnboardingReadsDefaultsAndRequiredFields) {
   SetFakeAnswer("pelko_onboarding_progress", R"({"current":"tour"})");
   EXPECT_EQ(CoreBridge::OnboardingProgress(u"tour"_s), (CoreBridge::OnboardingProgressRecord{u"tour"_s, u""_s, true}));
   SetFakeAnswer("pelko_onboarding_progress", R"({"next":"x"})");
-  EXPECT_EQ(RefusalOf([] { CoreBridge::OnboardingProgress(u"tour"_s); }),
+  EXPECT_EQ(RefusalWithRequest([] { CoreBridge::OnboardingProgress(u"tour"_s); }),
             MissingField("pelko_onboarding_progress", "current", R"({"rawCurrentStep":"tour"})"));
   SetFakeAnswer("pelko_onboarding_constants", R"({"aboutQuestions":[{"key":"k","options":["a",null,"b"]}]})");
   EXPECT_EQ(CoreBridge::OnboardingAboutQuestions(),
             (std::vector<CoreBridge::OnboardingAboutQuestion>{{u"k"_s, false, {u"a"_s, u"b"_s}}}));
-  EXPECT_EQ(RefusalOf([] { CoreBridge::OnboardingSteps(); }), MissingField("pelko_onboarding_constants", "steps"));
+  EXPECT_EQ(RefusalWithRequest([] { CoreBridge::OnboardingSteps(); }), MissingField("pelko_onboarding_constants", "steps"));
   SetFakeAnswer("pelko_onboarding_constants", R"({"aboutQuestions":[{"key":"k","multiple":true}]})");
-  EXPECT_EQ(RefusalOf([] { CoreBridge::OnboardingAboutQuestions(); }),
+  EXPECT_EQ(RefusalWithRequest([] { CoreBridge::OnboardingAboutQuestions(); }),
             MissingField("pelko_onboarding_constants", "options"));
   SetFakeAnswer("pelko_onboarding_constants", R"({"aboutQuestions":["k"]})");
-  EXPECT_EQ(RefusalOf([] { CoreBridge::OnboardingAboutQuestions(); }),
+  EXPECT_EQ(RefusalWithRequest([] { CoreBridge::OnboardingAboutQuestions(); }),
             u"Ядро отказалось разбирать запрос к pelko_onboarding_constants:  | "_s);
   SetFakeAnswer("pelko_tryout_readiness", R"({"kind":"ready"})");
   EXPECT_EQ(CoreBridge::TryoutReadiness(u"downloading"_s, 0.5, false), u"ready"_s);
@@ -152,7 +152,7 @@ TEST(InterfaceWrappersOverFake, SettingsSectionsServiceHealthAndSitePages) {
   EXPECT_EQ(CoreBridge::SettingsSections(), (std::vector<CoreBridge::SettingsSection>{{u"a"_s, u"a-v2"_s, u"k.a"_s, 0}, {u"b"_s, u"b"_s, u"k.b"_s, 2}}));
   EXPECT_EQ(FakeLastRequest("pelko_settings_sections"), "{}");
   SetFakeAnswer("pelko_settings_sections", R"({"sections":[{"section":"a","stored":"a"}]})");
-  EXPECT_EQ(RefusalOf([] { CoreBridge::SettingsSections(); }),
+  EXPECT_EQ(RefusalWithRequest([] { CoreBridge::SettingsSections(); }),
             MissingField("pelko_settings_sections", "section/stored/labelKey", "{}"));
   SetFakeAnswer("pelko_settings_section_for_stored", R"({"section":"general"})");
   EXPECT_EQ(CoreBridge::SettingsSectionForStored(u"x"_s), (CoreBridge::StoredSection{u"general"_s, false}));
@@ -163,17 +163,17 @@ TEST(InterfaceWrappersOverFake, SettingsSectionsServiceHealthAndSitePages) {
   EXPECT_TRUE(paused.IsPaused());
   EXPECT_EQ(paused.Until, 50.0);
   SetFakeAnswer("pelko_service_health_record", R"({"state":[],"permission":{"kind":"go"}})");
-  EXPECT_NE(RefusalOf([] { CoreBridge::ServiceHealthRecord(nullptr, u"ok"_s, u"s"_s, 1); }).indexOf(u"«state»"_s), -1);
+  EXPECT_NE(RefusalWithRequest([] { CoreBridge::ServiceHealthRecord(nullptr, u"ok"_s, u"s"_s, 1); }).indexOf(u"«state»"_s), -1);
   SetFakeAnswer("pelko_service_health_record", R"({"state":{"step":1}})");
   const auto step = CoreBridge::ServiceHealthRecord(nullptr, u"ok"_s, u"s"_s, 1);
   EXPECT_EQ(step.State, (Json{{"step", 1}}));
   EXPECT_EQ(step.Permission, CoreBridge::ServicePermission{});
   SetFakeAnswer("pelko_site_page", R"({"url":"/relative"})");
-  EXPECT_NE(RefusalOf([] { CoreBridge::SitePage(u"owner"_s); }), u"(no refusal)"_s);
+  EXPECT_NE(RefusalWithRequest([] { CoreBridge::SitePage(u"owner"_s); }), u"(no refusal)"_s);
   SetFakeAnswer("pelko_refusal_fields", R"({"fields":["error",null,"message"]})");
   EXPECT_EQ(CoreBridge::RefusalFields(u"signIn"_s), (QStringList{u"error"_s, u"message"_s}));
   SetFakeAnswer("pelko_refusal_fields", R"({"fields":"error"})");
-  EXPECT_EQ(RefusalOf([] { CoreBridge::RefusalFields(u"signIn"_s); }),
+  EXPECT_EQ(RefusalWithRequest([] { CoreBridge::RefusalFields(u"signIn"_s); }),
             MissingField("pelko_refusal_fields", "fields", R"({"request":"signIn"})"));
 }
 
@@ -186,7 +186,7 @@ TEST(InterfaceWrappersOverFake, WhatsNewSendsNoNegativeCounts) {
   EXPECT_EQ(CoreBridge::WhatsNewPage(-1, -2, u"start"_s), (CoreBridge::WhatsNewPageRecord{0, true}));
   EXPECT_EQ(FakeLastRequest("pelko_whats_new_state"), R"({"action":"start","index":0,"operation":"page","slideCount":0})");
   SetFakeAnswer("pelko_whats_new_state", R"({"index":1})");
-  EXPECT_EQ(RefusalOf([] { CoreBridge::WhatsNewPage(1, 3, u"next"_s); }),
+  EXPECT_EQ(RefusalWithRequest([] { CoreBridge::WhatsNewPage(1, 3, u"next"_s); }),
             MissingField("pelko_whats_new_state", "isFinished", R"({"action":"next","index":1,"operation":"page","slideCount":3})"));
 }
 

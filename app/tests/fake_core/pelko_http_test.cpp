@@ -77,7 +77,7 @@ bool FailsWith(QCoro::Task<HttpResponse> task) {
   return false;
 }
 
-QString RefusalOf(QCoro::Task<HttpResponse> task) {
+QString FailureOf(QCoro::Task<HttpResponse> task) {
   try {
     Await(std::move(task));
   } catch (const SystemFailureException& failure) {
@@ -155,7 +155,7 @@ TEST_F(PelkoHttpTest, RefusalsAndBadArguments) {
   auto sender = Sender();
   gate->allowed = false;
   gate->reason = QStringLiteral("noStatisticsConsent");
-  EXPECT_EQ(RefusalOf(sender->SendAsync(QStringLiteral("usage"), Get(server.Url()))),
+  EXPECT_EQ(FailureOf(sender->SendAsync(QStringLiteral("usage"), Get(server.Url()))),
             QStringLiteral("система отказала: наружу по поводу «usage» не пошли: noStatisticsConsent"));
   EXPECT_EQ(sender->RefusalCount(), 1);
   EXPECT_EQ(sender->LastRefusal(), QStringLiteral("noStatisticsConsent"));
@@ -253,7 +253,7 @@ TEST_F(PelkoHttpTest, GuardedAddressesAreChecked) {
   GiveSession();
   for (const auto& c : cases) {
     server.Serve({Answer{.Status = 200, .Body = "ok"}});
-    const auto refusal = RefusalOf(sender->SendAsync(QString::fromUtf8(c.purpose), Get(QString::fromUtf8(c.address)), {},
+    const auto refusal = FailureOf(sender->SendAsync(QString::fromUtf8(c.purpose), Get(QString::fromUtf8(c.address)), {},
                                                      nullptr, c.withCredentials));
     EXPECT_EQ(refusal, c.acceptable ? QStringLiteral("(sent)") : refused) << c.purpose << " " << c.address;
   }

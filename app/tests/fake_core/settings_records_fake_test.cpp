@@ -11,15 +11,6 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-QString RefusalOf(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const CoreRefusedException& refusal) {
-    return refusal.Message();
-  }
-  return u"(no refusal)"_s;
-}
-
 TEST(SettingsRecordsOverFake, DictationRecordAndChoices) {
   SetFakeAnswer("pelko_dictation_settings_default", R"({"showsSecretaryPauseControl":true,"sound":"a"})");
   EXPECT_EQ(CoreBridge::DictationSettingsDefault(), uR"({"showsSecretaryPauseControl":false,"sound":"a"})"_s);

@@ -27,15 +27,6 @@ namespace {
 using namespace Qt::StringLiterals;
 using CoreBridge::Json;
 
-QString RefusalOf(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const CoreRefusedException& refusal) {
-    return refusal.Message();
-  }
-  return u"(no refusal)"_s;
-}
-
 const char* Roll(int cut, int freeze, const char* reason) {
   static std::string answer;
   answer = R"({"cutSamples":)" + std::to_string(cut) + R"(,"freezeWords":)" + std::to_string(freeze) +

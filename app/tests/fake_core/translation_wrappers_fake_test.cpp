@@ -11,15 +11,6 @@ namespace {
 
 using CoreBridge::LanguageDirection;
 
-QString RefusalOf(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const CoreRefusedException& refusal) {
-    return refusal.Message();
-  }
-  return QStringLiteral("(no refusal)");
-}
-
 QString MissingField(const char* entry, const char* field) {
   return QStringLiteral("В ответе %1 нет поля «%2»").arg(QString::fromUtf8(entry), QString::fromUtf8(field));
 }

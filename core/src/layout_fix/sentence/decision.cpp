@@ -18,6 +18,7 @@
 #include "layout_fix/sentence/word_checks.h"
 #include "layout_fix/word/shared_helpers.h"
 #include "layout_fix/word/symbols.h"
+#include "layout_fix/word/word_rules.h"
 #include "layout_fix/word_shape/word_shape.h"
 #include "text/code_points.h"
 #include "text/unicode.h"
@@ -66,17 +67,6 @@ bool looks_like_address(std::u32string_view chars) {
   return chars.find(U'@') != std::u32string_view::npos;
 }
 
-std::optional<std::vector<KeyCode>> parse_keys(std::span<const std::string> texts) {
-  std::vector<KeyCode> keys;
-  keys.reserve(texts.size());
-  for (const auto& text : texts) {
-    const auto key = parse_key_code(text);
-    if (!key) return std::nullopt;
-    keys.push_back(*key);
-  }
-  return keys;
-}
-
 json::Value word_request(const SentenceCall& call, const DecodedLayout& layout, const std::vector<std::string>& keys) {
   const SentenceRequest& request = call.request;
   json::Value object = {
@@ -119,13 +109,13 @@ void add_sentence_word(SentenceCall& call, const WordRules& rules, const WordSpa
 
   const auto [first, last] = word_core_span(chars);
   const std::u32string letters = chars.substr(first, last - first);
-  const auto letter_keys = parse_keys(std::span(keys).subspan(first, last - first));
+  const auto letter_keys = parse_key_codes(std::span(keys).subspan(first, last - first));
   const bool abbreviation = letter_keys && short_word_abbreviation(layout, *letter_keys, targets, call.abbreviations);
   if (const auto kind = word_blocking_kind(chars, layout.language, abbreviation)) {
     // A finished word in capitals is judged only when its keys spell symbols of another layout.
     if (*kind != "caps" || call.request.terminal) return;
     if (span.second >= text.size() || !text::is_white_space(text::first_code_point(text.substr(span.second)))) return;
-    const auto all_keys = parse_keys(keys);
+    const auto all_keys = parse_key_codes(keys);
     if (!all_keys || !word_symbols_rule(call.layouts, call.pairs, layout, *all_keys, false, call.request.skip_layouts,
                                         call.request.never_words)) {
       return;

@@ -76,7 +76,7 @@ std::string lowered(std::u32string_view chars) { return text::lower_case(text::t
 
 }  // namespace
 
-std::optional<std::vector<KeyCode>> parse_key_codes(const std::vector<std::string>& texts) {
+std::optional<std::vector<KeyCode>> parse_key_codes(std::span<const std::string> texts) {
   std::vector<KeyCode> keys;
   keys.reserve(texts.size());
   for (const auto& text : texts) {

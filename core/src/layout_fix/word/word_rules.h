@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -71,7 +72,7 @@ struct WordRuleState {
 WordRuleState word_rules(const WordRequest& request);
 
 // Every text as a key code; none when one does not read.
-std::optional<std::vector<KeyCode>> parse_key_codes(const std::vector<std::string>& texts);
+std::optional<std::vector<KeyCode>> parse_key_codes(std::span<const std::string> texts);
 
 // A key text, or "tab" or "enter"; refuses any other text.
 std::optional<BoundaryKey> read_boundary(const std::optional<std::string>& text);
