@@ -1,0 +1,134 @@
+#include "decoding.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
+namespace pelko::ct2 {
+namespace {
+
+// Log-softmax of one row of logits, with the end token barred while the output is too short.
+void log_probabilities(float* row, size_t size, int end_token, bool bar_end) {
+  if (bar_end) row[end_token] = -FLT_MAX;
+  const float peak = *std::max_element(row, row + size);
+  double total = 0;
+  for (size_t i = 0; i < size; ++i) total += std::exp(static_cast<double>(row[i] - peak));
+  const float shift = peak + static_cast<float>(std::log(total));
+  for (size_t i = 0; i < size; ++i) row[i] -= shift;
+}
+
+float normalised(float cumulative, size_t length, float penalty) {
+  return penalty == 0 || length == 0 ? cumulative : cumulative / std::pow(static_cast<float>(length), penalty);
+}
+
+std::vector<Hypothesis> greedy(const Transformer& model, const EncoderMemory& memory, int start_token,
+                               int end_token, const DecodingOptions& options) {
+  const size_t size = model.vocabulary_size();
+  std::vector<DecoderCache> caches{model.empty_cache()};
+  std::vector<float> logits;
+  Hypothesis result;
+  float cumulative = 0;
+  int token = start_token;
+  for (size_t step = 0; step < options.max_length; ++step) {
+    model.decode_step(memory, {token}, step, caches, logits);
+    log_probabilities(logits.data(), size, end_token, step < options.min_length);
+    token = static_cast<int>(std::max_element(logits.begin(), logits.end()) - logits.begin());
+    cumulative += logits[static_cast<size_t>(token)];
+    if (token == end_token) {
+      result.score = normalised(cumulative, step + 1, options.length_penalty);
+      return {result};
+    }
+    result.tokens.push_back(token);
+    if (options.on_token && !options.on_token(step, token)) break;
+  }
+  result.score = normalised(cumulative, result.tokens.size(), options.length_penalty);
+  return {result};
+}
+
+struct Candidate {
+  float score;
+  size_t origin;
+  int token;
+};
+
+struct Beam {
+  std::vector<int> tokens;
+  float score;
+};
+
+std::vector<Hypothesis> beam_search(const Transformer& model, const EncoderMemory& memory, int start_token,
+                                    int end_token, const DecodingOptions& options) {
+  const size_t size = model.vocabulary_size();
+  const size_t beam = options.beam_size;
+  std::vector<Beam> alive{{{}, 0.0f}};
+  std::vector<DecoderCache> caches{model.empty_cache()};
+  std::vector<int> inputs{start_token};
+  std::vector<Hypothesis> finished;
+  std::vector<float> logits;
+  std::vector<Candidate> candidates;
+  for (size_t step = 0; step < options.max_length && !alive.empty(); ++step) {
+    model.decode_step(memory, inputs, step, caches, logits);
+    candidates.clear();
+    for (size_t b = 0; b < alive.size(); ++b) {
+      float* row = logits.data() + b * size;
+      log_probabilities(row, size, end_token, step < options.min_length);
+      for (size_t v = 0; v < size; ++v) candidates.push_back({alive[b].score + row[v], b, static_cast<int>(v)});
+    }
+    // The best 2·beam continuations; ties keep the earlier beam and the lower token.
+    const size_t kept = std::min(2 * beam, candidates.size());
+    std::partial_sort(candidates.begin(), candidates.begin() + static_cast<std::ptrdiff_t>(kept), candidates.end(),
+                      [](const Candidate& a, const Candidate& b) {
+                        if (a.score != b.score) return a.score > b.score;
+                        if (a.origin != b.origin) return a.origin < b.origin;
+                        return a.token < b.token;
+                      });
+    const bool last = step + 1 == options.max_length;
+    size_t next_secondary = std::min(beam, kept);
+    bool top_finished = false;
+    std::vector<Candidate> chosen;
+    for (size_t k = 0; k < std::min(beam, kept); ++k) {
+      Candidate candidate = candidates[k];
+      if (candidate.token == end_token || last) {
+        Hypothesis done{alive[candidate.origin].tokens, normalised(candidate.score, step + 1, options.length_penalty)};
+        if (candidate.token != end_token) done.tokens.push_back(candidate.token);
+        finished.push_back(std::move(done));
+        top_finished = top_finished || k == 0;
+        // Its slot goes to the next continuation past the first beam that does not end.
+        while (next_secondary < kept && candidates[next_secondary].token == end_token) ++next_secondary;
+        if (next_secondary == kept) continue;
+        candidate = candidates[next_secondary++];
+      }
+      chosen.push_back(candidate);
+    }
+    const bool done = options.length_penalty != 0 ? finished.size() >= beam
+                                                  : top_finished && finished.size() >= options.num_hypotheses;
+    if (done || last) break;
+    std::vector<Beam> next_alive;
+    std::vector<DecoderCache> next_caches;
+    inputs.clear();
+    for (const Candidate& candidate : chosen) {
+      Beam extended = alive[candidate.origin];
+      extended.tokens.push_back(candidate.token);
+      extended.score = candidate.score;
+      next_alive.push_back(std::move(extended));
+      next_caches.push_back(caches[candidate.origin]);
+      inputs.push_back(candidate.token);
+    }
+    alive = std::move(next_alive);
+    caches = std::move(next_caches);
+  }
+  std::stable_sort(finished.begin(), finished.end(),
+                   [](const Hypothesis& a, const Hypothesis& b) { return a.score > b.score; });
+  if (finished.size() > options.num_hypotheses) finished.resize(options.num_hypotheses);
+  return finished;
+}
+
+}  // namespace
+
+std::vector<Hypothesis> decode(const Transformer& model, const EncoderMemory& memory, int start_token, int end_token,
+                               const DecodingOptions& options) {
+  if (options.beam_size <= 1) return greedy(model, memory, start_token, end_token, options);
+  return beam_search(model, memory, start_token, end_token, options);
+}
+
+}  // namespace pelko::ct2

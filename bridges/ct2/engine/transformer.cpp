@@ -1,0 +1,247 @@
+#include "transformer.h"
+
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+namespace pelko::ct2 {
+namespace {
+
+// Variables of attention schemes and inputs this engine does not compute: a model using them
+// is refused rather than translated wrongly.
+bool unsupported(const ModelFile& model) {
+  for (const auto& name : model.names())
+    if (name.find("relative_") != std::string::npos || name.find("rotary_") != std::string::npos ||
+        name.find("layernorm_embedding") != std::string::npos || name.find("num_heads_kv") != std::string::npos)
+      return true;
+  for (const char* flag : {"decoder/alibi", "encoder/embeddings_merge", "encoder/multi_query_attention"})
+    if (const Variable* variable = model.find(flag); variable != nullptr && variable->scalar() != 0) return true;
+  return model.find("encoder/embeddings_1/weight") != nullptr;
+}
+
+bool flag(const ModelFile& model, const std::string& name, bool fallback) {
+  const Variable* variable = model.find(name);
+  return variable == nullptr ? fallback : variable->scalar() != 0;
+}
+
+void check_width(const Linear& linear, size_t out, size_t in, const std::string& scope) {
+  if (linear.out != out || linear.in != in) throw std::runtime_error("model.bin: " + scope + " has the wrong shape");
+}
+
+}  // namespace
+
+std::unique_ptr<Transformer> Transformer::load(const ModelFile& model, float epsilon) {
+  if (model.spec_name() != "TransformerSpec" && model.version() >= 2)
+    throw std::runtime_error("model.bin: not a Transformer model (" + model.spec_name() + ")");
+  if (unsupported(model)) throw std::runtime_error("model.bin: the model uses features this engine lacks");
+  auto t = std::unique_ptr<Transformer>(new Transformer());
+
+  auto load_embeddings = [&](const std::string& table, const std::string& scope) {
+    Embeddings e;
+    size_t cols = 0;
+    e.table = load_weight(model, table, e.rows, cols);
+    if (t->d_ == 0) t->d_ = cols;
+    if (cols != t->d_) throw std::runtime_error("model.bin: " + table + " has the wrong width");
+    size_t position_cols = 0;
+    e.positions = load_weight(model, scope + "/position_encodings/encodings", e.position_rows, position_cols);
+    if (position_cols != t->d_) throw std::runtime_error("model.bin: " + scope + " positions have the wrong width");
+    // The flag form multiplies by √d; a float attribute gives the factor itself.
+    const Variable* scale = model.find(scope + "/scale_embeddings");
+    if (scale == nullptr || scale->type != DataType::Float32)
+      e.scale = (scale == nullptr || scale->scalar() != 0) ? std::sqrt(static_cast<float>(t->d_)) : 1.0f;
+    else
+      e.scale = static_cast<float>(scale->scalar());
+    return e;
+  };
+  t->encoder_embeddings_ = load_embeddings("encoder/embeddings_0/weight", "encoder");
+  t->decoder_embeddings_ = load_embeddings("decoder/embeddings/weight", "decoder");
+  const size_t d = t->d_;
+
+  const auto heads = static_cast<size_t>(model.get("encoder/num_heads").scalar());
+  if (heads == 0 || d % heads != 0 || static_cast<size_t>(model.get("decoder/num_heads").scalar()) != heads)
+    throw std::runtime_error("model.bin: the number of heads does not divide the model width");
+  t->shape_ = {heads, d / heads, 1.0f / std::sqrt(static_cast<float>(d / heads))};
+  t->pre_norm_ = flag(model, "encoder/pre_norm", false);
+  t->zero_start_ = flag(model, "decoder/start_from_zero_embedding", false);
+  const auto activation = static_cast<int>(model.get("encoder/activation").scalar());
+  if (activation < 0 || activation > 4) throw std::runtime_error("model.bin: unknown activation");
+  t->activation_ = static_cast<Activation>(activation);
+
+  for (size_t i = 0;; ++i) {
+    const std::string scope = "encoder/layer_" + std::to_string(i);
+    if (model.find(scope + "/self_attention/linear_0/weight") == nullptr) break;
+    EncoderLayer layer{LayerNorm::load(model, scope + "/self_attention/layer_norm", epsilon),
+                       LayerNorm::load(model, scope + "/ffn/layer_norm", epsilon),
+                       Linear::load(model, scope + "/self_attention/linear_0"),
+                       Linear::load(model, scope + "/self_attention/linear_1"),
+                       Linear::load(model, scope + "/ffn/linear_0"),
+                       Linear::load(model, scope + "/ffn/linear_1")};
+    check_width(layer.qkv, 3 * d, d, scope);
+    check_width(layer.attention_out, d, d, scope);
+    check_width(layer.ffn_out, d, layer.ffn_in.out, scope);
+    check_width(layer.ffn_in, layer.ffn_out.in, d, scope);
+    t->encoder_.push_back(std::move(layer));
+  }
+  for (size_t i = 0;; ++i) {
+    const std::string scope = "decoder/layer_" + std::to_string(i);
+    if (model.find(scope + "/self_attention/linear_0/weight") == nullptr) break;
+    DecoderLayer layer{LayerNorm::load(model, scope + "/self_attention/layer_norm", epsilon),
+                       LayerNorm::load(model, scope + "/attention/layer_norm", epsilon),
+                       LayerNorm::load(model, scope + "/ffn/layer_norm", epsilon),
+                       Linear::load(model, scope + "/self_attention/linear_0"),
+                       Linear::load(model, scope + "/self_attention/linear_1"),
+                       Linear::load(model, scope + "/attention/linear_0"),
+                       Linear::load(model, scope + "/attention/linear_1"),
+                       Linear::load(model, scope + "/attention/linear_2"),
+                       Linear::load(model, scope + "/ffn/linear_0"),
+                       Linear::load(model, scope + "/ffn/linear_1")};
+    check_width(layer.qkv, 3 * d, d, scope);
+    check_width(layer.self_out, d, d, scope);
+    check_width(layer.cross_query, d, d, scope);
+    check_width(layer.cross_kv, 2 * d, d, scope);
+    check_width(layer.cross_out, d, d, scope);
+    check_width(layer.ffn_out, d, layer.ffn_in.out, scope);
+    check_width(layer.ffn_in, layer.ffn_out.in, d, scope);
+    t->decoder_.push_back(std::move(layer));
+  }
+  if (t->encoder_.empty() || t->decoder_.empty()) throw std::runtime_error("model.bin: no encoder or decoder layers");
+  if (t->pre_norm_) {
+    t->encoder_norm_ = LayerNorm::load(model, "encoder/layer_norm", epsilon);
+    t->decoder_norm_ = LayerNorm::load(model, "decoder/layer_norm", epsilon);
+  }
+  t->projection_ = Linear::load(model, "decoder/projection");
+  check_width(t->projection_, t->projection_.out, d, "decoder/projection");
+  t->vocabulary_size_ = t->projection_.out;
+  if (t->decoder_embeddings_.rows != t->vocabulary_size_)
+    throw std::runtime_error("model.bin: the decoder embeddings and the projection differ in size");
+  const std::vector<const LayerNorm*> norms = [&] {
+    std::vector<const LayerNorm*> all;
+    for (const auto& layer : t->encoder_) all.insert(all.end(), {&layer.attention_norm, &layer.ffn_norm});
+    for (const auto& layer : t->decoder_) all.insert(all.end(), {&layer.self_norm, &layer.cross_norm, &layer.ffn_norm});
+    if (t->pre_norm_) all.insert(all.end(), {&t->encoder_norm_, &t->decoder_norm_});
+    return all;
+  }();
+  for (const LayerNorm* norm : norms)
+    if (norm->gamma.size() != d) throw std::runtime_error("model.bin: a layer norm has the wrong width");
+  return t;
+}
+
+void Transformer::embed(const Embeddings& embeddings, const std::vector<int>& ids, size_t first_position,
+                        bool zero_first, std::vector<float>& x) const {
+  x.assign(ids.size() * d_, 0.0f);
+  for (size_t r = 0; r < ids.size(); ++r) {
+    const size_t p = first_position + r;
+    if (p >= embeddings.position_rows)
+      throw std::runtime_error("No position encodings are defined for positions >= " +
+                               std::to_string(embeddings.position_rows));
+    if (ids[r] < 0 || static_cast<size_t>(ids[r]) >= embeddings.rows) throw std::runtime_error("token id out of range");
+    float* row = x.data() + r * d_;
+    if (!zero_first) {
+      const float* e = embeddings.table.data() + static_cast<size_t>(ids[r]) * d_;
+      for (size_t i = 0; i < d_; ++i) row[i] = e[i] * embeddings.scale;
+    }
+    const float* pe = embeddings.positions.data() + p * d_;
+    for (size_t i = 0; i < d_; ++i) row[i] += pe[i];
+  }
+}
+
+void Transformer::residual(const LayerNorm& norm, std::vector<float>& x, const std::vector<float>& out) const {
+  for (size_t i = 0; i < x.size(); ++i) x[i] += out[i];
+  if (!pre_norm_) norm.apply(x.data(), x.size() / d_);
+}
+
+void Transformer::feed_forward(const LayerNorm& norm, const Linear& in, const Linear& out, std::vector<float>& x,
+                               size_t rows) const {
+  std::vector<float> input = x;
+  if (pre_norm_) norm.apply(input.data(), rows);
+  std::vector<float> hidden(rows * in.out);
+  in.apply(input.data(), rows, hidden.data());
+  activate(activation_, hidden.data(), hidden.size());
+  std::vector<float> result(rows * d_);
+  out.apply(hidden.data(), rows, result.data());
+  residual(norm, x, result);
+}
+
+EncoderMemory Transformer::encode(const std::vector<int>& ids) const {
+  const size_t n = ids.size();
+  std::vector<float> x;
+  embed(encoder_embeddings_, ids, 0, false, x);
+  std::vector<float> input, qkv(n * 3 * d_), context(n * d_), out(n * d_), scratch;
+  for (const auto& layer : encoder_) {
+    input = x;
+    if (pre_norm_) layer.attention_norm.apply(input.data(), n);
+    layer.qkv.apply(input.data(), n, qkv.data());
+    for (size_t r = 0; r < n; ++r)
+      attend(shape_, qkv.data() + r * 3 * d_, qkv.data() + d_, qkv.data() + 2 * d_, 3 * d_, n,
+             context.data() + r * d_, scratch);
+    layer.attention_out.apply(context.data(), n, out.data());
+    residual(layer.attention_norm, x, out);
+    feed_forward(layer.ffn_norm, layer.ffn_in, layer.ffn_out, x, n);
+  }
+  if (pre_norm_) encoder_norm_.apply(x.data(), n);
+
+  EncoderMemory memory;
+  memory.length = n;
+  std::vector<float> kv(n * 2 * d_);
+  for (const auto& layer : decoder_) {
+    layer.cross_kv.apply(x.data(), n, kv.data());
+    std::vector<float> keys(n * d_), values(n * d_);
+    for (size_t r = 0; r < n; ++r)
+      for (size_t i = 0; i < d_; ++i) {
+        keys[r * d_ + i] = kv[r * 2 * d_ + i];
+        values[r * d_ + i] = kv[r * 2 * d_ + d_ + i];
+      }
+    memory.keys.push_back(std::move(keys));
+    memory.values.push_back(std::move(values));
+  }
+  return memory;
+}
+
+DecoderCache Transformer::empty_cache() const {
+  return {std::vector<std::vector<float>>(decoder_.size()), std::vector<std::vector<float>>(decoder_.size())};
+}
+
+void Transformer::decode_step(const EncoderMemory& memory, const std::vector<int>& tokens, size_t step,
+                              std::vector<DecoderCache>& caches, std::vector<float>& logits) const {
+  const size_t rows = tokens.size();
+  std::vector<float> x;
+  // Every row sits at the same position: its input embedding plus that position's encoding.
+  x.assign(rows * d_, 0.0f);
+  for (size_t r = 0; r < rows; ++r) {
+    std::vector<float> row;
+    embed(decoder_embeddings_, {tokens[r]}, step, step == 0 && zero_start_, row);
+    std::copy(row.begin(), row.end(), x.begin() + static_cast<std::ptrdiff_t>(r * d_));
+  }
+  std::vector<float> input, qkv(rows * 3 * d_), context(rows * d_), out(rows * d_), query(rows * d_), scratch;
+  for (size_t l = 0; l < decoder_.size(); ++l) {
+    const auto& layer = decoder_[l];
+    input = x;
+    if (pre_norm_) layer.self_norm.apply(input.data(), rows);
+    layer.qkv.apply(input.data(), rows, qkv.data());
+    for (size_t r = 0; r < rows; ++r) {
+      auto& keys = caches[r].keys[l];
+      auto& values = caches[r].values[l];
+      const float* row = qkv.data() + r * 3 * d_;
+      keys.insert(keys.end(), row + d_, row + 2 * d_);
+      values.insert(values.end(), row + 2 * d_, row + 3 * d_);
+      attend(shape_, row, keys.data(), values.data(), d_, keys.size() / d_, context.data() + r * d_, scratch);
+    }
+    layer.self_out.apply(context.data(), rows, out.data());
+    residual(layer.self_norm, x, out);
+
+    input = x;
+    if (pre_norm_) layer.cross_norm.apply(input.data(), rows);
+    layer.cross_query.apply(input.data(), rows, query.data());
+    for (size_t r = 0; r < rows; ++r)
+      attend(shape_, query.data() + r * d_, memory.keys[l].data(), memory.values[l].data(), d_, memory.length,
+             context.data() + r * d_, scratch);
+    layer.cross_out.apply(context.data(), rows, out.data());
+    residual(layer.cross_norm, x, out);
+    feed_forward(layer.ffn_norm, layer.ffn_in, layer.ffn_out, x, rows);
+  }
+  if (pre_norm_) decoder_norm_.apply(x.data(), rows);
+  logits.resize(rows * vocabulary_size_);
+  projection_.apply(x.data(), rows, logits.data());
+}
+
+}  // namespace pelko::ct2

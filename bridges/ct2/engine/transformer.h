@@ -1,0 +1,76 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+#include "layers.h"
+#include "model_file.h"
+
+namespace pelko::ct2 {
+
+// The encoder output as the decoder layers read it: per decoder layer the cross-attention keys
+// and values, [source length, d] each.
+struct EncoderMemory {
+  size_t length = 0;
+  std::vector<std::vector<float>> keys;
+  std::vector<std::vector<float>> values;
+};
+
+// One hypothesis's cached self-attention keys and values: per decoder layer, [steps, d].
+struct DecoderCache {
+  std::vector<std::vector<float>> keys;
+  std::vector<std::vector<float>> values;
+};
+
+// A Transformer encoder-decoder (post- or pre-norm) computed in float32.
+class Transformer {
+ public:
+  // Throws std::runtime_error on missing or inconsistent variables.
+  static std::unique_ptr<Transformer> load(const ModelFile& model, float layer_norm_epsilon);
+
+  size_t vocabulary_size() const { return vocabulary_size_; }
+  EncoderMemory encode(const std::vector<int>& ids) const;
+  // Decodes position `step` for each row: tokens[i] extends caches[i]. Writes the logits,
+  // [rows, vocabulary size]. At step 0 the input embedding is zero when the model says so.
+  void decode_step(const EncoderMemory& memory, const std::vector<int>& tokens, size_t step,
+                   std::vector<DecoderCache>& caches, std::vector<float>& logits) const;
+  DecoderCache empty_cache() const;
+
+ private:
+  struct EncoderLayer {
+    LayerNorm attention_norm, ffn_norm;
+    Linear qkv, attention_out, ffn_in, ffn_out;
+  };
+  struct DecoderLayer {
+    LayerNorm self_norm, cross_norm, ffn_norm;
+    Linear qkv, self_out, cross_query, cross_kv, cross_out, ffn_in, ffn_out;
+  };
+  struct Embeddings {
+    std::vector<float> table;
+    std::vector<float> positions;
+    size_t rows = 0;
+    size_t position_rows = 0;
+    float scale = 1;
+  };
+
+  void embed(const Embeddings& embeddings, const std::vector<int>& ids, size_t first_position, bool zero_first,
+             std::vector<float>& x) const;
+  void feed_forward(const LayerNorm& norm, const Linear& in, const Linear& out, std::vector<float>& x,
+                    size_t rows) const;
+  void residual(const LayerNorm& norm, std::vector<float>& x, const std::vector<float>& sublayer_out) const;
+
+  size_t d_ = 0;
+  AttentionShape shape_{};
+  bool pre_norm_ = false;
+  bool zero_start_ = false;
+  Activation activation_ = Activation::Relu;
+  size_t vocabulary_size_ = 0;
+  Embeddings encoder_embeddings_, decoder_embeddings_;
+  std::vector<EncoderLayer> encoder_;
+  std::vector<DecoderLayer> decoder_;
+  LayerNorm encoder_norm_, decoder_norm_;
+  Linear projection_;
+};
+
+}  // namespace pelko::ct2
