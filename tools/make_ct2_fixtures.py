@@ -198,6 +198,27 @@ def effective(stored, aliases):
     return out
 
 
+def quantise_rows(w):
+    """The int8 rule in float32 arithmetic, as the engine applies it at load and to activations."""
+    w = np.asarray(w, dtype=np.float32)
+    peak = np.abs(w).max(axis=-1)
+    scale = np.where(peak == 0, np.float32(1), np.float32(127) / np.where(peak == 0, np.float32(1), peak))
+    scale = scale.astype(np.float32)
+    return np.rint(w * scale[..., None]).astype(np.int8), scale
+
+
+def int8_weights(stored, aliases):
+    """Every matrix weight as (q, scale) for int8_float32: stored int8 as it is, float32 quantised."""
+    out = {}
+    for name in list(stored) + list(aliases):
+        target = aliases.get(name, name)
+        value = stored[target]
+        if not name.endswith("weight") or value.ndim != 2 or "position" in name:
+            continue
+        out[name] = (value, stored[target + "_scale"]) if value.dtype == np.int8 else quantise_rows(value)
+    return out
+
+
 # ---- float64 forward pass ----
 
 ACTIVATIONS = {
@@ -210,11 +231,22 @@ ACTIVATIONS = {
 
 
 class Reference:
-    def __init__(self, w, pre_norm, activation):
-        self.w, self.pre_norm, self.act = w, pre_norm, ACTIVATIONS[activation]
+    """The forward pass in float64; with int8 weights, the linear layers are computed the
+    int8_float32 way: activation rows quantised, exact integer products, then dequantised."""
+
+    def __init__(self, w, pre_norm, activation, int8=None):
+        self.w, self.pre_norm, self.act, self.int8 = dict(w), pre_norm, ACTIVATIONS[activation], int8
+        for name, (q, scale) in (int8 or {}).items():
+            if "embeddings" in name:
+                self.w[name] = (q.astype(np.float32) / scale[:, None]).astype(np.float64)
 
     def lin(self, name, x):
-        return x @ self.w[name + "/weight"].T + self.w[name + "/bias"]
+        if self.int8 is None:
+            return x @ self.w[name + "/weight"].T + self.w[name + "/bias"]
+        q, scale = self.int8[name + "/weight"]
+        qx, a_scale = quantise_rows(x.astype(np.float32))
+        acc = qx.astype(np.int64) @ q.astype(np.int64).T
+        return acc * (1.0 / a_scale.astype(np.float64))[:, None] / scale.astype(np.float64) + self.w[name + "/bias"]
 
     def norm(self, name, x):
         mean = x.mean(-1, keepdims=True)
@@ -281,7 +313,7 @@ class Reference:
             x = self.sublayer(layer + "/ffn", x, lambda y: self.ffn(layer + "/ffn", y))
         if self.pre_norm:
             x = self.norm("decoder/layer_norm", x)
-        return x[-1] @ w["decoder/projection/weight"].T + w["decoder/projection/bias"]
+        return self.lin("decoder/projection", x[-1:])[0]
 
 
 def log_softmax(x):
@@ -397,6 +429,13 @@ def main():
                 "beam_no_penalty": [{"tokens": t, "score": s}
                                     for t, s in beam_search(model, memory, start, BEAM, 2, 0.0)],
             })
+        quantised = Reference(effective(stored, aliases), pre_norm, activation, int8_weights(stored, aliases))
+        for memory, source_ids, entry in zip(memories, ids, entries):
+            memory = quantised.encode(source_ids)
+            tokens, steps, score = greedy(quantised, memory, start, limit=20)
+            entry["int8"] = {"greedy": {"tokens": tokens, "logits": steps, "score": score},
+                             "beam": [{"tokens": t, "score": s}
+                                      for t, s in beam_search(quantised, memory, start, BEAM, BEAM, 1.0)]}
         reference["models"][name] = entries
     reference["vocabulary"] = vocab
     with open(os.path.join(folder, "reference.json"), "w") as out:

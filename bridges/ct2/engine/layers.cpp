@@ -1,5 +1,7 @@
 #include "layers.h"
 
+#include "int8.h"
+
 #include <cblas.h>
 
 #include <algorithm>
@@ -8,30 +10,72 @@
 
 namespace pelko::ct2 {
 
-std::vector<float> load_weight(const ModelFile& model, const std::string& name, size_t& rows, size_t& cols) {
+namespace {
+
+struct Stored {
+  size_t rows = 0;
+  size_t cols = 0;
+  std::vector<float> values;    // as float32, dequantised
+  std::vector<int8_t> q;        // with int8 computation
+  std::vector<float> scales;
+};
+
+Stored read_weight(const ModelFile& model, const std::string& name, const Compute& compute) {
   const Variable& variable = model.get(name);
   if (variable.shape.size() != 2) throw std::runtime_error("model.bin: " + name + " is not a matrix");
-  rows = variable.shape[0];
-  cols = variable.shape[1];
-  std::vector<float> values = variable.to_floats();
-  if (variable.type == DataType::Int8 || variable.type == DataType::Int16) {
-    const Variable& scale_variable = model.get(name + "_scale");
-    const std::vector<float> scales = scale_variable.to_floats();
+  Stored w;
+  w.rows = variable.shape[0];
+  w.cols = variable.shape[1];
+  w.values = variable.to_floats();
+  const bool quantised = variable.type == DataType::Int8 || variable.type == DataType::Int16;
+  if (quantised) {
+    const std::vector<float> scales = model.get(name + "_scale").to_floats();
     // int8 has one scale per row, int16 one for the whole matrix.
-    if (scales.size() != rows && scales.size() != 1)
+    if (scales.size() != w.rows && scales.size() != 1)
       throw std::runtime_error("model.bin: " + name + "_scale does not match its weight");
-    for (size_t r = 0; r < rows; ++r) {
+    if (compute.int8 && variable.type == DataType::Int8) {
+      w.q.assign(variable.data.begin(), variable.data.end());
+      w.scales = scales;
+    }
+    for (size_t r = 0; r < w.rows; ++r) {
       const float scale = scales.size() == 1 ? scales[0] : scales[r];
-      for (size_t c = 0; c < cols; ++c) values[r * cols + c] /= scale;
+      for (size_t c = 0; c < w.cols; ++c) w.values[r * w.cols + c] /= scale;
     }
   }
-  return values;
+  if (compute.int8 && w.q.empty()) {
+    w.q.resize(w.values.size());
+    w.scales.resize(w.rows);
+    for (size_t r = 0; r < w.rows; ++r) {
+      w.scales[r] = quantise_row(w.values.data() + r * w.cols, w.cols, w.q.data() + r * w.cols, compute.truncate);
+      for (size_t c = 0; c < w.cols; ++c) w.values[r * w.cols + c] = w.q[r * w.cols + c] / w.scales[r];
+    }
+  }
+  return w;
 }
 
-Linear Linear::load(const ModelFile& model, const std::string& scope, bool with_bias) {
+}  // namespace
+
+std::vector<float> load_weight(const ModelFile& model, const std::string& name, const Compute& compute,
+                               size_t& rows, size_t& cols) {
+  Stored w = read_weight(model, name, compute);
+  rows = w.rows;
+  cols = w.cols;
+  return std::move(w.values);
+}
+
+Linear Linear::load(const ModelFile& model, const std::string& scope, const Compute& compute) {
   Linear linear;
-  linear.weight = load_weight(model, scope + "/weight", linear.out, linear.in);
-  if (const Variable* bias = model.find(scope + "/bias"); with_bias && bias != nullptr) {
+  linear.compute = compute;
+  Stored w = read_weight(model, scope + "/weight", compute);
+  linear.out = w.rows;
+  linear.in = w.cols;
+  if (compute.int8) {
+    linear.qweight = std::move(w.q);
+    linear.scales = std::move(w.scales);
+  } else {
+    linear.weight = std::move(w.values);
+  }
+  if (const Variable* bias = model.find(scope + "/bias"); bias != nullptr) {
     linear.bias = bias->to_floats();
     if (linear.bias.size() != linear.out) throw std::runtime_error("model.bin: " + scope + "/bias has the wrong size");
   }
@@ -39,12 +83,35 @@ Linear Linear::load(const ModelFile& model, const std::string& scope, bool with_
 }
 
 void Linear::apply(const float* x, size_t rows, float* y) const {
+  if (compute.int8) {
+    apply_int8(x, rows, y);
+    return;
+  }
   cblas_sgemm(CblasRowMajor, CblasNoTrans, CblasTrans, static_cast<int>(rows), static_cast<int>(out),
               static_cast<int>(in), 1.0f, x, static_cast<int>(in), weight.data(), static_cast<int>(in), 0.0f, y,
               static_cast<int>(out));
   if (bias.empty()) return;
   for (size_t r = 0; r < rows; ++r)
     for (size_t c = 0; c < out; ++c) y[r * out + c] += bias[c];
+}
+
+void Linear::apply_int8(const float* x, size_t rows, float* y) const {
+  std::vector<int8_t> qx(rows * in);
+  std::vector<float> inverse(rows);
+  for (size_t r = 0; r < rows; ++r)
+    inverse[r] = 1.0f / quantise_row(x + r * in, in, qx.data() + r * in, compute.truncate);
+  // Small products stay on the calling thread; the threads share out the weight rows.
+  const bool parallel = compute.threads > 1 && rows * out * in >= (1u << 16);
+  const auto count = static_cast<std::ptrdiff_t>(out);
+#pragma omp parallel for num_threads(static_cast<int>(compute.threads)) if (parallel) schedule(static)
+  for (std::ptrdiff_t c = 0; c < count; ++c) {
+    const int8_t* row = qweight.data() + static_cast<size_t>(c) * in;
+    const float b = bias.empty() ? 0.0f : bias[static_cast<size_t>(c)];
+    for (size_t r = 0; r < rows; ++r) {
+      const int32_t acc = dot_int8(qx.data() + r * in, row, in);
+      y[r * out + static_cast<size_t>(c)] = static_cast<float>(acc) * inverse[r] / scales[static_cast<size_t>(c)] + b;
+    }
+  }
 }
 
 LayerNorm LayerNorm::load(const ModelFile& model, const std::string& scope, float epsilon) {

@@ -8,20 +8,36 @@
 
 namespace pelko::ct2 {
 
-// y = x·Wᵀ + b over rows of x; W is [out, in] as stored. int8 weights are dequantised with
-// their per-row scales (w = q / scale) when loaded.
+// How weights are kept and products computed. int8_float32: int8 weights with one scale per
+// row (float files are quantised at load), each activation row quantised on the fly, int32
+// accumulation; everything else in float32.
+struct Compute {
+  bool int8 = false;
+  bool truncate = false;  // files before version 5 truncate instead of rounding
+  size_t threads = 1;     // per product
+};
+
+// y = x·Wᵀ + b over rows of x; W is [out, in] as stored.
 struct Linear {
   size_t out = 0;
   size_t in = 0;
-  std::vector<float> weight;
+  std::vector<float> weight;    // float32 computation
+  std::vector<int8_t> qweight;  // int8 computation: w ≈ q / scale per row
+  std::vector<float> scales;
   std::vector<float> bias;  // empty when the layer has none
+  Compute compute;
 
-  static Linear load(const ModelFile& model, const std::string& scope, bool with_bias = true);
+  static Linear load(const ModelFile& model, const std::string& scope, const Compute& compute);
   void apply(const float* x, size_t rows, float* y) const;
+
+ private:
+  void apply_int8(const float* x, size_t rows, float* y) const;
 };
 
-// The rows of an embedding table, dequantised like a linear weight.
-std::vector<float> load_weight(const ModelFile& model, const std::string& name, size_t& rows, size_t& cols);
+// A weight as float32 values: int8 and int16 weights dequantised (w = q / scale); with int8
+// computation, float weights are first quantised so that they match what the products use.
+std::vector<float> load_weight(const ModelFile& model, const std::string& name, const Compute& compute,
+                               size_t& rows, size_t& cols);
 
 struct LayerNorm {
   std::vector<float> gamma;

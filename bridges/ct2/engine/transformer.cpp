@@ -30,7 +30,8 @@ void check_width(const Linear& linear, size_t out, size_t in, const std::string&
 
 }  // namespace
 
-std::unique_ptr<Transformer> Transformer::load(const ModelFile& model, float epsilon) {
+std::unique_ptr<Transformer> Transformer::load(const ModelFile& model, float epsilon, Compute compute) {
+  compute.truncate = model.version() < 5;
   if (model.spec_name() != "TransformerSpec" && model.version() >= 2)
     throw std::runtime_error("model.bin: not a Transformer model (" + model.spec_name() + ")");
   if (unsupported(model)) throw std::runtime_error("model.bin: the model uses features this engine lacks");
@@ -39,11 +40,11 @@ std::unique_ptr<Transformer> Transformer::load(const ModelFile& model, float eps
   auto load_embeddings = [&](const std::string& table, const std::string& scope) {
     Embeddings e;
     size_t cols = 0;
-    e.table = load_weight(model, table, e.rows, cols);
+    e.table = load_weight(model, table, compute, e.rows, cols);
     if (t->d_ == 0) t->d_ = cols;
     if (cols != t->d_) throw std::runtime_error("model.bin: " + table + " has the wrong width");
     size_t position_cols = 0;
-    e.positions = load_weight(model, scope + "/position_encodings/encodings", e.position_rows, position_cols);
+    e.positions = load_weight(model, scope + "/position_encodings/encodings", Compute{}, e.position_rows, position_cols);
     if (position_cols != t->d_) throw std::runtime_error("model.bin: " + scope + " positions have the wrong width");
     // The flag form multiplies by √d; a float attribute gives the factor itself.
     const Variable* scale = model.find(scope + "/scale_embeddings");
@@ -72,10 +73,10 @@ std::unique_ptr<Transformer> Transformer::load(const ModelFile& model, float eps
     if (model.find(scope + "/self_attention/linear_0/weight") == nullptr) break;
     EncoderLayer layer{LayerNorm::load(model, scope + "/self_attention/layer_norm", epsilon),
                        LayerNorm::load(model, scope + "/ffn/layer_norm", epsilon),
-                       Linear::load(model, scope + "/self_attention/linear_0"),
-                       Linear::load(model, scope + "/self_attention/linear_1"),
-                       Linear::load(model, scope + "/ffn/linear_0"),
-                       Linear::load(model, scope + "/ffn/linear_1")};
+                       Linear::load(model, scope + "/self_attention/linear_0", compute),
+                       Linear::load(model, scope + "/self_attention/linear_1", compute),
+                       Linear::load(model, scope + "/ffn/linear_0", compute),
+                       Linear::load(model, scope + "/ffn/linear_1", compute)};
     check_width(layer.qkv, 3 * d, d, scope);
     check_width(layer.attention_out, d, d, scope);
     check_width(layer.ffn_out, d, layer.ffn_in.out, scope);
@@ -88,13 +89,13 @@ std::unique_ptr<Transformer> Transformer::load(const ModelFile& model, float eps
     DecoderLayer layer{LayerNorm::load(model, scope + "/self_attention/layer_norm", epsilon),
                        LayerNorm::load(model, scope + "/attention/layer_norm", epsilon),
                        LayerNorm::load(model, scope + "/ffn/layer_norm", epsilon),
-                       Linear::load(model, scope + "/self_attention/linear_0"),
-                       Linear::load(model, scope + "/self_attention/linear_1"),
-                       Linear::load(model, scope + "/attention/linear_0"),
-                       Linear::load(model, scope + "/attention/linear_1"),
-                       Linear::load(model, scope + "/attention/linear_2"),
-                       Linear::load(model, scope + "/ffn/linear_0"),
-                       Linear::load(model, scope + "/ffn/linear_1")};
+                       Linear::load(model, scope + "/self_attention/linear_0", compute),
+                       Linear::load(model, scope + "/self_attention/linear_1", compute),
+                       Linear::load(model, scope + "/attention/linear_0", compute),
+                       Linear::load(model, scope + "/attention/linear_1", compute),
+                       Linear::load(model, scope + "/attention/linear_2", compute),
+                       Linear::load(model, scope + "/ffn/linear_0", compute),
+                       Linear::load(model, scope + "/ffn/linear_1", compute)};
     check_width(layer.qkv, 3 * d, d, scope);
     check_width(layer.self_out, d, d, scope);
     check_width(layer.cross_query, d, d, scope);
@@ -109,7 +110,7 @@ std::unique_ptr<Transformer> Transformer::load(const ModelFile& model, float eps
     t->encoder_norm_ = LayerNorm::load(model, "encoder/layer_norm", epsilon);
     t->decoder_norm_ = LayerNorm::load(model, "decoder/layer_norm", epsilon);
   }
-  t->projection_ = Linear::load(model, "decoder/projection");
+  t->projection_ = Linear::load(model, "decoder/projection", compute);
   check_width(t->projection_, t->projection_.out, d, "decoder/projection");
   t->vocabulary_size_ = t->projection_.out;
   if (t->decoder_embeddings_.rows != t->vocabulary_size_)

@@ -23,11 +23,11 @@ struct DecoderCache {
   std::vector<std::vector<float>> values;
 };
 
-// A Transformer encoder-decoder (post- or pre-norm) computed in float32.
+// A Transformer encoder-decoder (post- or pre-norm); its linear layers in float32 or int8.
 class Transformer {
  public:
   // Throws std::runtime_error on missing or inconsistent variables.
-  static std::unique_ptr<Transformer> load(const ModelFile& model, float layer_norm_epsilon);
+  static std::unique_ptr<Transformer> load(const ModelFile& model, float layer_norm_epsilon, Compute compute = {});
 
   size_t vocabulary_size() const { return vocabulary_size_; }
   EncoderMemory encode(const std::vector<int>& ids) const;

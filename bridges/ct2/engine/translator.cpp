@@ -10,11 +10,11 @@ namespace pelko::ct2 {
 Translator::Translator(ModelConfig config, Vocabularies vocabularies, std::unique_ptr<Transformer> model)
     : config_(std::move(config)), vocabularies_(std::move(vocabularies)), model_(std::move(model)) {}
 
-std::unique_ptr<Translator> Translator::load(const std::string& directory) {
+std::unique_ptr<Translator> Translator::load(const std::string& directory, const Compute& compute) {
   const ModelFile file = ModelFile::read((std::filesystem::path(directory) / "model.bin").string());
   ModelConfig config = read_config(directory);
   Vocabularies vocabularies = read_vocabularies(directory, config.unk_token);
-  auto model = Transformer::load(file, config.layer_norm_epsilon);
+  auto model = Transformer::load(file, config.layer_norm_epsilon, compute);
   if (vocabularies.target.size() != model->vocabulary_size())
     throw std::runtime_error("the target vocabulary and the model differ in size");
   return std::unique_ptr<Translator>(new Translator(std::move(config), std::move(vocabularies), std::move(model)));

@@ -32,7 +32,7 @@ struct Translation {
 class Translator {
  public:
   // Throws std::runtime_error when a file is missing or malformed.
-  static std::unique_ptr<Translator> load(const std::string& directory);
+  static std::unique_ptr<Translator> load(const std::string& directory, const Compute& compute = {});
 
   // The hypotheses, best first; an empty source gives one empty translation scored 0.
   std::vector<Translation> translate(const std::vector<std::string>& source, const TranslationOptions& options) const;

@@ -78,15 +78,19 @@ ct2b_handle* ct2b_open(const char* model_dir, const char* source_spm, const char
   clear(error);
   if (model_dir == nullptr || source_spm == nullptr || target_spm == nullptr)
     return fail(error, "ct2b_open: путь не задан");
+  // Every call runs on its caller's thread, so each calling thread acts as a replica of the
+  // one shared, read-only model; the replica count bounds nothing further.
   (void)replicas;
-  (void)threads_per_replica;
+  pelko::ct2::Compute compute;
+  compute.int8 = true;
+  compute.threads = threads_per_replica < 1 ? 1 : static_cast<size_t>(threads_per_replica);
   return guarded("ct2b_open", error, [&]() -> ct2b_handle* {
     auto handle = std::make_unique<ct2b_handle>();
     if (const auto status = handle->source.Load(source_spm); !status.ok())
       return fail(error, "source.spm: " + status.ToString());
     if (const auto status = handle->target.Load(target_spm); !status.ok())
       return fail(error, "target.spm: " + status.ToString());
-    handle->translator = Translator::load(model_dir);
+    handle->translator = Translator::load(model_dir, compute);
     return handle.release();
   });
 }

@@ -125,9 +125,10 @@ TEST_F(Ct2Bridge, NBestScoresAreTheBeamSearchScores) {
   uint64_t count = 0;
   const std::string text = ref["sources"][0]["text"];
   ct2b_variant* variants = ct2b_translate_n(handle, text.c_str(), 4, 4, nullptr, &count, &error);
-  const auto& expected = ref["models"]["post_f32"][0]["beam"];
+  // The bridge computes int8_float32.
+  const auto& expected = ref["models"]["post_f32"][0]["int8"]["beam"];
   ASSERT_EQ(count, expected.size());
-  for (uint64_t i = 0; i < count; ++i) EXPECT_NEAR(variants[i].score, expected[i]["score"].get<double>(), 1e-4);
+  for (uint64_t i = 0; i < count; ++i) EXPECT_NEAR(variants[i].score, expected[i]["score"].get<double>(), 1e-3);
   ct2b_free_variants(variants, count);
   EXPECT_EQ(taken(error), "");
 }
@@ -168,7 +169,7 @@ TEST_F(Ct2Bridge, StreamingSeesEveryTokenAndStopsWhenAsked) {
   // The third source translates greedily into three tokens.
   const auto ref = reference();
   const std::string text = ref["sources"][2]["text"];
-  const auto& tokens = ref["models"]["post_f32"][2]["greedy"]["tokens"];
+  const auto& tokens = ref["models"]["post_f32"][2]["int8"]["greedy"]["tokens"];
   ASSERT_GE(tokens.size(), 2u);
   char* error = nullptr;
 

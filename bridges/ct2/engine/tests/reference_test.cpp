@@ -134,6 +134,7 @@ TEST(Translator, MapsPiecesAndTruncatesLongSources) {
 
 TEST(ModelConfig, VocabulariesAndConfigErrors) {
   const std::string folder = ::testing::TempDir() + "/ct2_config";
+  std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   {
     std::ofstream(folder + "/source_vocabulary.txt") << "a\r\nb\r\n";
