@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <thread>
 
 namespace pelko::ct2 {
 
@@ -100,18 +101,26 @@ void Linear::apply_int8(const float* x, size_t rows, float* y) const {
   std::vector<float> inverse(rows);
   for (size_t r = 0; r < rows; ++r)
     inverse[r] = 1.0f / quantise_row(x + r * in, in, qx.data() + r * in, compute.truncate);
-  // Small products stay on the calling thread; the threads share out the weight rows.
-  const bool parallel = compute.threads > 1 && rows * out * in >= (1u << 16);
-  const auto count = static_cast<std::ptrdiff_t>(out);
-#pragma omp parallel for num_threads(static_cast<int>(compute.threads)) if (parallel) schedule(static)
-  for (std::ptrdiff_t c = 0; c < count; ++c) {
-    const int8_t* row = qweight.data() + static_cast<size_t>(c) * in;
-    const float b = bias.empty() ? 0.0f : bias[static_cast<size_t>(c)];
-    for (size_t r = 0; r < rows; ++r) {
-      const int32_t acc = dot_int8(qx.data() + r * in, row, in);
-      y[r * out + static_cast<size_t>(c)] = static_cast<float>(acc) * inverse[r] / scales[static_cast<size_t>(c)] + b;
+  auto compute_rows = [&](size_t first, size_t last) {
+    for (size_t c = first; c < last; ++c) {
+      const int8_t* row = qweight.data() + c * in;
+      const float b = bias.empty() ? 0.0f : bias[c];
+      for (size_t r = 0; r < rows; ++r)
+        y[r * out + c] = static_cast<float>(dot_int8(qx.data() + r * in, row, in)) * inverse[r] / scales[c] + b;
     }
+  };
+  // Products of eight million multiplications or more share their weight rows out among the
+  // threads; smaller ones stay on the calling thread, where starting threads would cost more.
+  const size_t threads = rows * out * in >= (1u << 23) ? std::min(compute.threads, out) : 1;
+  if (threads <= 1) {
+    compute_rows(0, out);
+    return;
   }
+  std::vector<std::jthread> helpers;
+  const size_t share = (out + threads - 1) / threads;
+  for (size_t t = 1; t < threads; ++t)
+    helpers.emplace_back(compute_rows, std::min(out, t * share), std::min(out, (t + 1) * share));
+  compute_rows(0, share);
 }
 
 LayerNorm LayerNorm::load(const ModelFile& model, const std::string& scope, float epsilon) {

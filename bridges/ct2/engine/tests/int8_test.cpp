@@ -56,22 +56,22 @@ TEST(Int8, ThreadsGiveTheSameProduct) {
   std::mt19937 random(3);
   std::uniform_int_distribution<int> value(-127, 127);
   Linear linear;
-  linear.out = linear.in = 64;
+  linear.out = linear.in = 512;
   linear.compute.int8 = true;
-  for (size_t i = 0; i < 64 * 64; ++i) linear.qweight.push_back(static_cast<int8_t>(value(random)));
-  for (size_t i = 0; i < 64; ++i) linear.scales.push_back(1.0f + static_cast<float>(i) / 8);
-  linear.bias.assign(64, 0.5f);
-  std::vector<float> x(32 * 64);
+  for (size_t i = 0; i < 512 * 512; ++i) linear.qweight.push_back(static_cast<int8_t>(value(random)));
+  for (size_t i = 0; i < 512; ++i) linear.scales.push_back(1.0f + static_cast<float>(i) / 8);
+  linear.bias.assign(512, 0.5f);
+  std::vector<float> x(32 * 512);
   for (auto& v : x) v = static_cast<float>(value(random)) / 10;
-  std::vector<float> one(32 * 64), four(32 * 64);
+  std::vector<float> one(32 * 512), four(32 * 512);
   linear.apply(x.data(), 32, one.data());
   linear.compute.threads = 4;
   linear.apply(x.data(), 32, four.data());
   EXPECT_EQ(one, four);
   // The first output by hand: quantised row times the weight row, dequantised, plus the bias.
-  std::vector<int8_t> qx(64);
-  const float scale = quantise_row(x.data(), 64, qx.data(), false);
-  EXPECT_FLOAT_EQ(one[0], dot_int8(qx.data(), linear.qweight.data(), 64) * (1 / scale) / linear.scales[0] + 0.5f);
+  std::vector<int8_t> qx(512);
+  const float scale = quantise_row(x.data(), 512, qx.data(), false);
+  EXPECT_FLOAT_EQ(one[0], dot_int8(qx.data(), linear.qweight.data(), 512) * (1 / scale) / linear.scales[0] + 0.5f);
 }
 
 class Int8Reference : public ::testing::TestWithParam<std::string> {};
