@@ -216,16 +216,15 @@ size_t resident_bytes() {
 
 void BM_Ct2BaseModelLoad(benchmark::State& state) {
   model_folder();
-  double resident_growth = 0;
+  double resident = 0;
   for (auto _ : state) {
-    const size_t before = resident_bytes();
     ct2b_handle* handle = ct2b_open(model_folder().c_str(), kSpm.c_str(), kSpm.c_str(), 1, 4, nullptr);
     if (handle == nullptr) state.SkipWithError("the model did not open");
-    resident_growth = static_cast<double>(resident_bytes() - before);
-    benchmark::DoNotOptimize(handle);
+    resident = static_cast<double>(resident_bytes());
     ct2b_close(handle);
   }
-  state.counters["resident_mb_after_open"] = resident_growth / 1e6;
+  // The whole process while the model is open.
+  state.counters["resident_mb_with_model_open"] = resident / 1e6;
 }
 BENCHMARK(BM_Ct2BaseModelLoad)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 

@@ -11,20 +11,10 @@
 
 namespace pelko::ct2 {
 
-namespace {
-
-struct Stored {
-  size_t rows = 0;
-  size_t cols = 0;
-  std::vector<float> values;    // as float32, dequantised
-  std::vector<int8_t> q;        // with int8 computation
-  std::vector<float> scales;
-};
-
-Stored read_weight(const ModelFile& model, const std::string& name, const Compute& compute) {
+Weight read_weight(const ModelFile& model, const std::string& name, const Compute& compute) {
   const Variable& variable = model.get(name);
   if (variable.shape.size() != 2) throw std::runtime_error("model.bin: " + name + " is not a matrix");
-  Stored w;
+  Weight w;
   w.rows = variable.shape[0];
   w.cols = variable.shape[1];
   w.values = variable.to_floats();
@@ -46,28 +36,17 @@ Stored read_weight(const ModelFile& model, const std::string& name, const Comput
   if (compute.int8 && w.q.empty()) {
     w.q.resize(w.values.size());
     w.scales.resize(w.rows);
-    for (size_t r = 0; r < w.rows; ++r) {
+    for (size_t r = 0; r < w.rows; ++r)
       w.scales[r] = quantise_row(w.values.data() + r * w.cols, w.cols, w.q.data() + r * w.cols, compute.truncate);
-      for (size_t c = 0; c < w.cols; ++c) w.values[r * w.cols + c] = w.q[r * w.cols + c] / w.scales[r];
-    }
   }
+  if (compute.int8) w.values = std::vector<float>();
   return w;
-}
-
-}  // namespace
-
-std::vector<float> load_weight(const ModelFile& model, const std::string& name, const Compute& compute,
-                               size_t& rows, size_t& cols) {
-  Stored w = read_weight(model, name, compute);
-  rows = w.rows;
-  cols = w.cols;
-  return std::move(w.values);
 }
 
 Linear Linear::load(const ModelFile& model, const std::string& scope, const Compute& compute) {
   Linear linear;
   linear.compute = compute;
-  Stored w = read_weight(model, scope + "/weight", compute);
+  Weight w = read_weight(model, scope + "/weight", compute);
   linear.out = w.rows;
   linear.in = w.cols;
   if (compute.int8) {

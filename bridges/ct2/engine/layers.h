@@ -34,10 +34,17 @@ struct Linear {
   void apply_int8(const float* x, size_t rows, float* y) const;
 };
 
-// A weight as float32 values: int8 and int16 weights dequantised (w = q / scale); with int8
-// computation, float weights are first quantised so that they match what the products use.
-std::vector<float> load_weight(const ModelFile& model, const std::string& name, const Compute& compute,
-                               size_t& rows, size_t& cols);
+// A matrix weight as the computation uses it: float32 values (int8 and int16 weights
+// dequantised, w = q / scale), or with int8 computation the int8 rows and their scales (float
+// weights quantised at load) and no float values.
+struct Weight {
+  size_t rows = 0;
+  size_t cols = 0;
+  std::vector<float> values;
+  std::vector<int8_t> q;
+  std::vector<float> scales;
+};
+Weight read_weight(const ModelFile& model, const std::string& name, const Compute& compute);
 
 struct LayerNorm {
   std::vector<float> gamma;

@@ -39,13 +39,14 @@ std::unique_ptr<Transformer> Transformer::load(const ModelFile& model, float eps
 
   auto load_embeddings = [&](const std::string& table, const std::string& scope) {
     Embeddings e;
-    size_t cols = 0;
-    e.table = load_weight(model, table, compute, e.rows, cols);
-    if (t->d_ == 0) t->d_ = cols;
-    if (cols != t->d_) throw std::runtime_error("model.bin: " + table + " has the wrong width");
-    size_t position_cols = 0;
-    e.positions = load_weight(model, scope + "/position_encodings/encodings", Compute{}, e.position_rows, position_cols);
-    if (position_cols != t->d_) throw std::runtime_error("model.bin: " + scope + " positions have the wrong width");
+    e.table = read_weight(model, table, compute);
+    e.rows = e.table.rows;
+    if (t->d_ == 0) t->d_ = e.table.cols;
+    if (e.table.cols != t->d_) throw std::runtime_error("model.bin: " + table + " has the wrong width");
+    Weight positions = read_weight(model, scope + "/position_encodings/encodings", Compute{});
+    e.positions = std::move(positions.values);
+    e.position_rows = positions.rows;
+    if (positions.cols != t->d_) throw std::runtime_error("model.bin: " + scope + " positions have the wrong width");
     // The flag form multiplies by √d; a float attribute gives the factor itself.
     const Variable* scale = model.find(scope + "/scale_embeddings");
     if (scale == nullptr || scale->type != DataType::Float32)
@@ -138,8 +139,12 @@ void Transformer::embed(const Embeddings& embeddings, const std::vector<int>& id
     if (ids[r] < 0 || static_cast<size_t>(ids[r]) >= embeddings.rows) throw std::runtime_error("token id out of range");
     float* row = x.data() + r * d_;
     if (!zero_first) {
-      const float* e = embeddings.table.data() + static_cast<size_t>(ids[r]) * d_;
-      for (size_t i = 0; i < d_; ++i) row[i] = e[i] * embeddings.scale;
+      const auto id = static_cast<size_t>(ids[r]);
+      const Weight& table = embeddings.table;
+      for (size_t i = 0; i < d_; ++i) {
+        const float value = table.values.empty() ? table.q[id * d_ + i] / table.scales[id] : table.values[id * d_ + i];
+        row[i] = value * embeddings.scale;
+      }
     }
     const float* pe = embeddings.positions.data() + p * d_;
     for (size_t i = 0; i < d_; ++i) row[i] += pe[i];

@@ -46,8 +46,9 @@ class Transformer {
     LayerNorm self_norm, cross_norm, ffn_norm;
     Linear qkv, self_out, cross_query, cross_kv, cross_out, ffn_in, ffn_out;
   };
+  // The token table as float32, or as int8 rows dequantised when gathered.
   struct Embeddings {
-    std::vector<float> table;
+    Weight table;
     std::vector<float> positions;
     size_t rows = 0;
     size_t position_rows = 0;
