@@ -163,7 +163,7 @@ def write_model_bin(path, stored, aliases):
         write_text(out, "TransformerSpec")
         out.write(struct.pack("<II", 7, len(stored)))
         for name in sorted(stored):
-            value = np.ascontiguousarray(stored[name])
+            value = np.asarray(stored[name])  # scalars keep rank 0
             write_text(out, name)
             out.write(struct.pack("<B", value.ndim) + struct.pack(f"<{value.ndim}I", *value.shape))
             data = value.astype(value.dtype.newbyteorder("<")).tobytes()

@@ -59,15 +59,18 @@ std::unique_ptr<Transformer> Transformer::load(const ModelFile& model, float eps
   t->decoder_embeddings_ = load_embeddings("decoder/embeddings/weight", "decoder");
   const size_t d = t->d_;
 
-  const auto heads = static_cast<size_t>(model.get("encoder/num_heads").scalar());
-  if (heads == 0 || d % heads != 0 || static_cast<size_t>(model.get("decoder/num_heads").scalar()) != heads)
+  const double stored_heads = model.get("encoder/num_heads").scalar();
+  if (!(stored_heads >= 1 && stored_heads <= static_cast<double>(d)) ||
+      model.get("decoder/num_heads").scalar() != stored_heads || d % static_cast<size_t>(stored_heads) != 0)
     throw std::runtime_error("model.bin: the number of heads does not divide the model width");
+  const auto heads = static_cast<size_t>(stored_heads);
   t->shape_ = {heads, d / heads, 1.0f / std::sqrt(static_cast<float>(d / heads))};
   t->pre_norm_ = flag(model, "encoder/pre_norm", false);
   t->zero_start_ = flag(model, "decoder/start_from_zero_embedding", false);
-  const auto activation = static_cast<int>(model.get("encoder/activation").scalar());
-  if (activation < 0 || activation > 4) throw std::runtime_error("model.bin: unknown activation");
-  t->activation_ = static_cast<Activation>(activation);
+  const double activation = model.get("encoder/activation").scalar();
+  if (!(activation >= 0 && activation <= 4) || activation != std::floor(activation))
+    throw std::runtime_error("model.bin: unknown activation");
+  t->activation_ = static_cast<Activation>(static_cast<int>(activation));
 
   for (size_t i = 0;; ++i) {
     const std::string scope = "encoder/layer_" + std::to_string(i);
@@ -114,6 +117,7 @@ std::unique_ptr<Transformer> Transformer::load(const ModelFile& model, float eps
   t->projection_ = Linear::load(model, "decoder/projection", compute);
   check_width(t->projection_, t->projection_.out, d, "decoder/projection");
   t->vocabulary_size_ = t->projection_.out;
+  if (t->vocabulary_size_ == 0) throw std::runtime_error("model.bin: the vocabulary is empty");
   if (t->decoder_embeddings_.rows != t->vocabulary_size_)
     throw std::runtime_error("model.bin: the decoder embeddings and the projection differ in size");
   const std::vector<const LayerNorm*> norms = [&] {

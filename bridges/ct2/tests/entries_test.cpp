@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -63,6 +65,31 @@ TEST(Ct2Open, RefusesMissingPathsAndFiles) {
   EXPECT_EQ(taken(error).rfind("ct2b_open: ", 0), 0u);
   // Without an error out the failure is the null handle alone.
   EXPECT_EQ(ct2b_open(kFixtures.c_str(), kSpm.c_str(), kSpm.c_str(), 1, 1, nullptr), nullptr);
+}
+
+// A copy of the float32 model whose "model.bin" is cut short or has one byte changed.
+TEST(Ct2Open, DamagedModelFilesAreErrors) {
+  const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "ct2_damaged";
+  std::filesystem::remove_all(folder);
+  std::filesystem::copy(kFixtures + "/post_f32", folder);
+  std::ifstream in(kFixtures + "/post_f32/model.bin", std::ios::binary);
+  const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto opened_with = [&](const std::string& bytes) {
+    std::ofstream(folder / "model.bin", std::ios::binary | std::ios::trunc) << bytes;
+    char* error = nullptr;
+    ct2b_handle* handle = ct2b_open(folder.c_str(), kSpm.c_str(), kSpm.c_str(), 1, 1, &error);
+    ct2b_close(handle);
+    return handle == nullptr ? taken(error) : "opened";
+  };
+  for (const size_t length : {size_t{0}, size_t{3}, size_t{40}, whole.size() / 2, whole.size() - 1})
+    EXPECT_EQ(opened_with(whole.substr(0, length)).rfind("ct2b_open: model.bin: truncated", 0), 0u) << length;
+  std::string newer = whole;
+  newer[0] = 7;
+  EXPECT_EQ(opened_with(newer), "ct2b_open: model.bin: unsupported binary version 7");
+  std::string headless = whole;  // "decoder/num_heads" stored as 0
+  const std::string name = std::string("decoder/num_heads") + '\0';
+  headless[headless.find(name) + name.size() + 1 + 1 + 4] = 0;
+  EXPECT_EQ(opened_with(headless).rfind("ct2b_open: model.bin: the number of heads", 0), 0u);
 }
 
 TEST(Ct2Open, OpensEveryFixtureModel) {
