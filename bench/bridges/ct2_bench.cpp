@@ -191,8 +191,8 @@ void BM_Ct2BaseModelBeam4(benchmark::State& state) {
     sentence.push_back("</s>");
   }
   pelko::ct2::TranslationOptions options;
-  options.beam_size = 4;
-  options.max_decoding_length = 20;
+  options.decoding.beam_size = 4;
+  options.decoding.max_length = 20;
   size_t next = 0;
   int64_t target_tokens = 0;
   for (auto _ : state) {

@@ -37,12 +37,7 @@ std::vector<Translation> Translator::translate(const std::vector<std::string>& s
   if (!config_.decoder_start_token) throw std::runtime_error("the model needs a target prefix to start decoding");
 
   const Vocabulary& target = vocabularies_.target;
-  DecodingOptions decoding;
-  decoding.beam_size = options.beam_size;
-  decoding.num_hypotheses = options.num_hypotheses;
-  decoding.length_penalty = options.length_penalty;
-  decoding.max_length = options.max_decoding_length;
-  decoding.min_length = options.min_decoding_length;
+  DecodingOptions decoding = options.decoding;
   if (options.on_token)
     decoding.on_token = [&](size_t step, int token) { return options.on_token(step, target.token(token)); };
 

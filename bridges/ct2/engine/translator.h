@@ -12,12 +12,8 @@
 namespace pelko::ct2 {
 
 struct TranslationOptions {
-  size_t beam_size = 2;
-  size_t num_hypotheses = 1;
-  float length_penalty = 1;
+  DecodingOptions decoding;  // its token callback is set from on_token below
   size_t max_input_length = 1024;
-  size_t max_decoding_length = 256;
-  size_t min_decoding_length = 1;
   // Greedy decoding only: each generated token's text with its step; false stops after it.
   std::function<bool(size_t step, const std::string& token)> on_token;
 };

@@ -65,7 +65,7 @@ Encoded source_tokens(const ct2b_handle& handle, const char* text, const char* p
 // The options every translation shares; the beam is raised to 1 when below.
 TranslationOptions base_options(int32_t beam_size) {
   TranslationOptions options;
-  options.beam_size = beam_size < 1 ? 1 : static_cast<size_t>(beam_size);
+  options.decoding.beam_size = beam_size < 1 ? 1 : static_cast<size_t>(beam_size);
   return options;
 }
 
@@ -122,7 +122,8 @@ ct2b_variant* ct2b_translate_n(ct2b_handle* handle, const char* text, int32_t be
     const Encoded source = source_tokens(*handle, text, prefix_token);
     if (!source.error.empty()) return fail(error, source.error);
     TranslationOptions options = base_options(beam_size);
-    options.num_hypotheses = std::min(options.beam_size, static_cast<size_t>(wanted < 1 ? 1 : wanted));
+    const size_t wanted_count = wanted < 1 ? 1 : static_cast<size_t>(wanted);
+    options.decoding.num_hypotheses = std::min(options.decoding.beam_size, wanted_count);
     const auto results = handle->translator->translate(source.pieces, options);
     if (results.empty()) return fail(error, "ct2b_translate_n: пустой результат");
     std::vector<std::string> texts(results.size());

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "pelko_ct2.h"
@@ -176,6 +177,17 @@ TEST_F(Ct2Bridge, SourceTokenCounts) {
   EXPECT_EQ(ct2b_last_source_token_count(handle), 7);
   translate(text.c_str(), 1, "");
   EXPECT_EQ(ct2b_last_source_token_count(handle), 6);
+}
+
+TEST_F(Ct2Bridge, OneHandleServesSeveralThreads) {
+  const std::string text = reference()["sources"][2]["text"];
+  const std::string alone = translate(text.c_str(), 2);
+  std::vector<std::string> answers(4);
+  std::vector<std::thread> threads;
+  for (auto& answer : answers)
+    threads.emplace_back([&] { answer = taken(ct2b_translate(handle, text.c_str(), 2, nullptr, nullptr)); });
+  for (auto& thread : threads) thread.join();
+  for (const auto& answer : answers) EXPECT_EQ(answer, alone);
 }
 
 struct Steps {

@@ -116,7 +116,7 @@ TEST(Translator, MapsPiecesAndTruncatesLongSources) {
   std::vector<std::string> pieces = ref["sources"][0]["pieces"];
   pieces.push_back("</s>");
   TranslationOptions options;
-  options.beam_size = 1;
+  options.decoding.beam_size = 1;
   const auto result = translator->translate(pieces, options);
   ASSERT_EQ(result.size(), 1u);
   std::vector<std::string> expected;
