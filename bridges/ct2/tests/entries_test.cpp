@@ -173,7 +173,8 @@ TEST_F(Ct2Bridge, SourceTokenCounts) {
   translate(text.c_str(), 1, "▁the");
   EXPECT_EQ(ct2b_last_source_token_count(handle), 7);
   uint64_t count = 0;
-  ct2b_free_variants(ct2b_translate_n(handle, "a", 2, 2, nullptr, &count, nullptr), count);
+  ct2b_variant* variants = ct2b_translate_n(handle, "a", 2, 2, nullptr, &count, nullptr);
+  ct2b_free_variants(variants, count);
   EXPECT_EQ(ct2b_last_source_token_count(handle), 7);
   translate(text.c_str(), 1, "");
   EXPECT_EQ(ct2b_last_source_token_count(handle), 6);
