@@ -17,25 +17,19 @@ namespace {
 
 constexpr std::size_t min_chars = 5;
 
-// Bolder than the typo pass: any single likely word counts, with a wide margin on the combination
-// cost, since the converted word is already known to be implausible.
+// Unlike the typo pass, a candidate the frequency list lacks is not cut, a name never replaces a
+// lower-case word, and the edit must lower the combination cost by a wide margin. Every other switch
+// keeps the value all profiles share.
 TypoProfile make_profile(unsigned min_len) {
   TypoProfile profile;
   profile.min_gain = 20.0f;
   profile.rare_min_gain = std::nullopt;
   profile.min_len = min_len;
-  profile.max_guesses = 5;
-  profile.max_generated = 512;
   profile.max_alternatives = 3;
-  profile.tie_ratio = 1.0f;
-  profile.insertion_needs_neighbour = false;
-  profile.typed_impossible = false;
-  profile.typed_in_freq_keeps = true;
   profile.alternatives_first_guess_only = false;
   profile.allow_names = false;
   profile.no_local_variants = false;
   profile.rare_cut = false;
-  profile.single_candidate_only = false;
   return profile;
 }
 
