@@ -13,7 +13,9 @@ namespace pelko::testing {
 inline void load_real_lexicons() {
   static const bool loaded = [] {
     for (const char* code : {"en", "ru", "uk"}) {
-      std::ifstream in(std::string(PELKO_LEXICON_DIR) + "/" + code + ".fst", std::ios::binary);
+      std::string path = PELKO_LEXICON_DIR "/";
+      path.append(code).append(".fst");
+      std::ifstream in(path, std::ios::binary);
       const std::string image{std::istreambuf_iterator<char>(in), {}};
       pelko_layout_fix_lexicon_load(code, reinterpret_cast<const unsigned char*>(image.data()), image.size());
     }
