@@ -6,13 +6,12 @@
 
 #include <algorithm>
 #include <chrono>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "../../core/tests/layout_fix/layout_fix_keyboards.h"
+#include "../../core/tests/layout_fix/real_lexicons.h"
 #include "json/reader.h"
 #include "json/writer.h"
 #include "layout_fix/layout_fix/language.h"
@@ -28,18 +27,6 @@ using namespace pelko::layout_fix;
 using namespace pelko::testing;
 
 constexpr std::size_t quality_words = 2000;
-
-void load_lexicons() {
-  static const bool loaded = [] {
-    for (const char* code : {"en", "ru", "uk"}) {
-      std::ifstream in(std::string(PELKO_LEXICON_DIR) + "/" + code + ".fst", std::ios::binary);
-      const std::string image{std::istreambuf_iterator<char>(in), {}};
-      pelko_layout_fix_lexicon_load(code, reinterpret_cast<const unsigned char*>(image.data()), image.size());
-    }
-    return true;
-  }();
-  benchmark::DoNotOptimize(loaded);
-}
 
 Value call(char* (*entry)(const char*), const std::string& request) {
   const std::unique_ptr<char, void (*)(char*)> answer(entry(request.c_str()), pelko_string_free);
@@ -118,7 +105,7 @@ std::pair<std::vector<Trial>, std::vector<Trial>> trials(const Language& languag
 // The host's two calls at a word end, the spell checker's answers (all "not a word") prepared ahead so
 // that only the library's work is timed.
 void BM_WordDecision(benchmark::State& state) {
-  load_lexicons();
+  load_real_lexicons();
   std::vector<std::pair<std::string, std::string>> calls;
   for (const auto& language : quality_languages) {
     auto [right, wrong] = trials(language, 200);
@@ -150,7 +137,7 @@ BENCHMARK(BM_WordDecision)->Unit(benchmark::kMicrosecond);
 
 // The quality report: shares in per cent over the words that the layout can type.
 void BM_WordQuality(benchmark::State& state, std::size_t which) {
-  load_lexicons();
+  load_real_lexicons();
   const auto [right, wrong] = trials(quality_languages[which], quality_words);
   double kept = 0, repaired = 0, judged = 0, wrongly_changed = 0;
   for (auto _ : state) {

@@ -5,6 +5,7 @@
 #include "entry_call.h"
 #include "json/writer.h"
 #include "layout_fix_keyboards.h"
+#include "real_lexicons.h"
 
 namespace pelko::testing {
 namespace {
@@ -182,6 +183,43 @@ TEST(LayoutFixWordDecision, ShortWordsAreGuarded) {
   EXPECT_EQ(converse(typed_request("f", us_keyboard, "us"), {{"ru", "а"}}), keep);
   // A listed two-letter English word stays whatever the host says.
   EXPECT_EQ(converse(typed_request("ok", us_keyboard, "us"), {{"ru", "щл"}}), keep);
+}
+
+TEST(LayoutFixWordDecision, NearMissTypedInTheOtherLayoutIsRepairedToItsWord) {
+  load_real_lexicons();
+  EXPECT_EQ(converse(typed_request("пртвет", ru_keyboard, "us"), {}),
+            (Value{{"action", "replace"},
+                   {"deleteCount", 7},
+                   {"switchTo", "ru"},
+                   {"text", "привет "},
+                   {"undo", {{"deleteCount", 7}, {"switchTo", "us"}, {"text", "ghndtn "}}}}));
+  const struct {
+    const char* name;
+    std::string_view word;
+    const Keyboard& typed_on;
+    const char* active;
+    std::set<std::pair<std::string, std::string>> host_knows;
+    Value text;  // null: kept
+  } cases[] = {
+      {"capitalised", "Пртвет", ru_keyboard, "us", {}, "Привет "},
+      {"Ukrainian layout active", "слоао", uk_keyboard, "us", {}, "слово "},
+      {"English on the Russian layout", "peopke", us_keyboard, "ru", {}, "people "},
+      {"English on the Ukrainian layout", "abiut", us_keyboard, "uk", {}, "about "},
+      {"the reading the host knows is taken as it is", "пртвет", ru_keyboard, "us", {{"ru", "пртвет"}}, "пртвет "},
+      {"the typed cutls is itself a slip of an English word", "сгеды", ru_keyboard, "us", {}, nullptr},
+  };
+  for (const auto& c : cases) {
+    const Value answer = converse(typed_request(c.word, c.typed_on, c.active), c.host_knows);
+    if (c.text.is_null()) {
+      EXPECT_EQ(answer, keep) << c.name;
+    } else {
+      EXPECT_EQ(answer.value("text", Value()), c.text) << c.name;
+    }
+  }
+  // Between the two Cyrillic layouts no near miss is looked for.
+  Value cyrillic = typed_request("ноаый", ru_keyboard, "uk");
+  cyrillic["pairs"] = {"ru-uk", "en-ru"};
+  EXPECT_EQ(converse(cyrillic, {}), keep);
 }
 
 TEST(LayoutFixWordDecision, BetweenTheCyrillicLayoutsOnlyAConfirmedReadingReplaces) {

@@ -6,6 +6,10 @@
 #include "layout_fix/layout_fix/language.h"
 #include "layout_fix/layout_fix/letters.h"
 #include "layout_fix/score/tables.h"
+#include "layout_fix/suggestion/suggestion.h"
+#include "layout_fix/typo/profiles.h"
+#include "layout_fix/typo_candidates/typo_candidates.h"
+#include "layout_fix/typo_choice/typo_choice.h"
 #include "layout_fix/word_shape/word_shape.h"
 #include "text/code_points.h"
 
@@ -67,6 +71,19 @@ bool two_letter_near_miss(const std::vector<std::u32string>& words, std::u32stri
     if (keys_are_neighbours(positions[k], wanted->second)) return true;
   }
   return false;
+}
+
+bool suggestion_check(std::u32string_view chars, const std::vector<std::uint16_t>& positions,
+                      const DecodedLayout& layout) {
+  const std::u32string lowered = lower_chars(chars);
+  if (frequency_lookup(layout.language, text::to_utf8(lowered))) return true;
+  // A letter whose lower case is longer (İ) leaves its keys without a position each: no slips then.
+  if (lowered.size() != positions.size() || longer_than_any_slip_of_a_listed_word(layout.language, lowered.size())) {
+    return false;
+  }
+  const auto candidates = generate_typo_candidates(lowered, positions, layout,
+                                                   typo_profile(ProfileTable::standard, layout.language), false);
+  return !typo_scorer_explain(candidates, layout.language).empty();
 }
 
 }  // namespace pelko::layout_fix

@@ -7,6 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "layout_fix/layout_fix/layout.h"
+
 namespace pelko::layout_fix {
 
 // The handful of very common short words (slang, abbreviations) of a language, compared byte for
@@ -28,5 +30,10 @@ std::vector<std::u32string> two_letter_interjections();
 bool two_letter_near_miss(const std::vector<std::u32string>& words, std::u32string_view typed,
                           const std::vector<std::uint16_t>& positions,
                           const std::unordered_map<char32_t, std::uint16_t>& letter_positions);
+
+// The typed word is a word of the layout's frequency list, or a listed word lies one slip away from
+// it. One key position per character.
+bool suggestion_check(std::u32string_view chars, const std::vector<std::uint16_t>& positions,
+                      const DecodedLayout& layout);
 
 }  // namespace pelko::layout_fix

@@ -7,6 +7,7 @@
 #include "layout_fix/layout_fix/letters.h"
 #include "layout_fix/score/tables.h"
 #include "layout_fix/short_rule/short_rule.h"
+#include "layout_fix/suggestion/suggestion.h"
 #include "layout_fix/word_shape/word_shape.h"
 #include "text/code_points.h"
 
@@ -39,6 +40,7 @@ bool has_special_letter(std::uint8_t language, std::u32string_view converted) {
 struct SpanReading {
   EdgeCut cut;
   std::span<const KeyCode> keys;
+  std::vector<std::uint16_t> positions;  // of the keys in the active layout
   std::u32string_view typed;
   std::optional<std::string> typed_form;
   TrigramScore score;
@@ -84,6 +86,12 @@ std::optional<WordOption> build_option(const WordRequest& request, const WordInp
   option.trail = span.cut.trail;
   option.lead = span.cut.lead;
   option.layout_index = layout_index;
+  // A near miss is looked for only where the whole typing reads as no word, and not between the two
+  // Cyrillic languages.
+  const bool uncut = span.cut.lead == 0 && span.cut.trail == 0;
+  if (uncut && implausible(input.typed_score) && (layout.language == active.language || across_scripts)) {
+    option.suggestion = suggestion_search(converted, span.positions, layout);
+  }
   option.score_gain = span.score.mean - converted_score.mean;
   option.converted_score = converted_score.mean;
   option.typed_implausible = implausible(input.typed_score);
@@ -126,10 +134,10 @@ WordRuleState compare_layouts(const WordRequest& request, const WordInput& input
     }
     span.score = word_trigram_score(active.language, span.typed);
     const std::vector<KeyCode> span_keys(span.keys.begin(), span.keys.end());
-    const auto span_positions = key_positions_of_chars(active, span_keys);
+    span.positions = key_positions_of_chars(active, span_keys);
     if (!input.capitals && !span.score.no_score) {
       span.typed_form = lowercase_word_string(span.typed);
-      put_check(state, active.language, *span.typed_form, span_positions);
+      put_check(state, active.language, *span.typed_form, span.positions);
     }
     span.latin = keys_in_latin_layouts(input.candidates, span.keys);
     for (const DecodedLayout* layout : input.candidates) {
@@ -143,7 +151,7 @@ WordRuleState compare_layouts(const WordRequest& request, const WordInput& input
         if (!other_letters) {
           if (*converted == span.typed && span.typed_form &&
               short_word_in_frequency_list(layout->language, *converted)) {
-            put_check(state, layout->language, *span.typed_form, span_positions);
+            put_check(state, layout->language, *span.typed_form, span.positions);
           }
           continue;
         }
@@ -158,6 +166,9 @@ WordRuleState compare_layouts(const WordRequest& request, const WordInput& input
   state.known_flags = known_flags_from_known(request.known);
   state.corrections = known_corrections_from_known(request.known);
   state.letter_keys = letter_keys_of_layout(active);
+  const bool some_suggestion =
+      std::any_of(state.options.begin(), state.options.end(), [](const WordOption& o) { return o.suggestion.has_value(); });
+  if (some_suggestion) state.suggestion_check = suggestion_check(trimmed, state.trimmed_key_positions, active);
   state.history_match = match_history(request.history, active, input.candidates, input.never_words, request.look_back);
   state.context = context_score_candidates(keys, input.trim_start, input.trim_end, input.boundary, active,
                                            input.candidates);

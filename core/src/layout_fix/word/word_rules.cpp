@@ -21,12 +21,6 @@ namespace {
 
 constexpr std::size_t max_edge_cut = 2;
 
-WordRuleState settled(std::optional<std::string> reason) {
-  WordRuleState state;
-  state.skip_reason = std::move(reason);
-  return state;
-}
-
 // Cyrillic layouts the user prefers first, then those that stay in the script's other language
 // last, then by the order of the configured pairs.
 void sort_candidates(std::vector<const DecodedLayout*>& candidates, const DecodedLayout& active,
@@ -75,6 +69,12 @@ bool has_lower_letter(std::u32string_view chars) {
 std::string lowered(std::u32string_view chars) { return text::lower_case(text::to_utf8(chars)); }
 
 }  // namespace
+
+WordRuleState new_word_rule_state(std::optional<std::string> reason) {
+  WordRuleState state;
+  state.skip_reason = std::move(reason);
+  return state;
+}
 
 std::optional<std::vector<KeyCode>> parse_key_codes(std::span<const std::string> texts) {
   std::vector<KeyCode> keys;
@@ -136,9 +136,9 @@ WordRuleState word_rules(const WordRequest& request) {
   input.boundary = read_boundary(request.boundary);
   const auto previous_boundary = read_boundary(request.previous_boundary);
 
-  if (request.layouts.empty()) return settled("skipLayout");
+  if (request.layouts.empty()) return new_word_rule_state("skipLayout");
   input.active = layout_with_id(request.layouts, request.active);
-  if (input.active == nullptr) return settled("skipLayout");
+  if (input.active == nullptr) return new_word_rule_state("skipLayout");
   const DecodedLayout& active = *input.active;
   const auto pair_layouts = layouts_in_pairs(request.layouts, *pairs);
   const auto partners = partner_language_in_pairs(active.language, *pairs);
@@ -149,18 +149,18 @@ WordRuleState word_rules(const WordRequest& request) {
   }
   sort_candidates(input.candidates, active, request.preferred_cyrillic, partners);
   const auto& skip = request.skip_layouts;
-  if (std::find(skip.begin(), skip.end(), active.id) != skip.end()) return settled("skipLayout");
-  if (input.candidates.empty()) return settled(std::nullopt);
+  if (std::find(skip.begin(), skip.end(), active.id) != skip.end()) return new_word_rule_state("skipLayout");
+  if (input.candidates.empty()) return new_word_rule_state(std::nullopt);
 
   const auto typed = layout_chars_of_keys(active, input.keys);
-  if (!typed) return settled(std::nullopt);
+  if (!typed) return new_word_rule_state(std::nullopt);
   input.typed = *typed;
   if (input.boundary) {
     input.boundary_char = key_to_char(active, *input.boundary);
-    if (!input.boundary_char) return settled(std::nullopt);
-    if (*input.boundary_char == U'@') return settled("url");
+    if (!input.boundary_char) return new_word_rule_state(std::nullopt);
+    if (*input.boundary_char == U'@') return new_word_rule_state("url");
   }
-  if (previous_boundary && is_address_char(key_to_char(active, *previous_boundary))) return settled("url");
+  if (previous_boundary && is_address_char(key_to_char(active, *previous_boundary))) return new_word_rule_state("url");
 
   input.cuts = edge_cuts(pair_layouts, input.keys);
   for (const auto& word : request.never_words) input.never_words.insert(text::lower_case(word));
@@ -175,13 +175,13 @@ WordRuleState word_rules(const WordRequest& request) {
   if (!reason && input.never_words.contains(lowered(trimmed))) reason = "never";
   reason = word_rule_command(std::move(reason), request.terminal, input.typed);
   if (!reason && trimmed.empty()) reason = "short";
-  if (reason) return settled(reason);
+  if (reason) return new_word_rule_state(reason);
 
   input.typed_score = word_trigram_score(active.language, trimmed);
   for (const auto& cut : input.cuts) {
     const std::u32string_view span =
         std::u32string_view(input.typed).substr(cut.lead, input.keys.size() - cut.trail - cut.lead);
-    if (input.never_words.contains(lowered(span))) return settled("never");
+    if (input.never_words.contains(lowered(span))) return new_word_rule_state("never");
   }
   return compare_layouts(request, input);
 }

@@ -66,6 +66,9 @@ struct WordRuleState {
   std::uint8_t active_language = 0;
 };
 
+// A state that an early rule settled: only the reason (or none), everything else empty.
+WordRuleState new_word_rule_state(std::optional<std::string> reason);
+
 // Reads the keys and settles the word early (skipped layout, address, word kind, never-word,
 // command) or compares its readings in the candidate layouts. Refuses an unreadable `pairs`, key or
 // boundary text.
