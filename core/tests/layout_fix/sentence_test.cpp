@@ -331,6 +331,90 @@ TEST_F(LayoutFixSentence, LookalikeLettersAndVariants) {
   EXPECT_EQ(confusable_lookalike(U'1'), "");
 }
 
+// Russian and Ukrainian on the same keys, with an English layout first.
+const Value cyrillic_layouts = {
+    layouts[0], layouts[1],
+    full_layout("uk", "uk", U"йцукенгшщзхїфівапролджєячсмитьбю", U"ЙЦУКЕНГШЩЗХЇФІВАПРОЛДЖЄЯЧСМИТЬБЮ")};
+
+Value known_list(std::initializer_list<std::tuple<const char*, const char*, bool>> answers) {
+  Value known = Value::array();
+  for (const auto& [language, word, yes] : answers) known.push_back({{"language", language}, {"word", word}, {"known", yes}});
+  return known;
+}
+
+Value cyrillic_request(const char* text, Value known, Value extra = Value::object()) {
+  Value request = request_with({{"text", text}, {"active", "ru"}, {"layouts", cyrillic_layouts}, {"pairs", {"ru-uk"}},
+                                {"known", std::move(known)}});
+  for (const auto& [key, value] : extra.items()) request[key] = value;
+  return request;
+}
+
+TEST_F(LayoutFixSentence, CyrillicRuleFollowsTheLanguageOfTheNeighbours) {
+  // "дым" reads "дім" on the Ukrainian layout; "але" and "дуже" are Ukrainian words on shared keys.
+  const Value known = known_list({{"ru", "але", false}, {"uk", "але", true}, {"ru", "дуже", false}, {"uk", "дуже", true},
+                                  {"ru", "дым", true}, {"uk", "дім", true}});
+  EXPECT_EQ(decide(cyrillic_request("але дуже дым ", known)),
+            (Value{{"action", "replace"}, {"start", 9}, {"length", 4}, {"original", "дым "}, {"text", "дім "},
+                   {"switchTo", "uk"}, {"wordsChanged", 1}}));
+  // The last word, typed on the active layout, names the layout to switch to.
+  EXPECT_EQ(decide(cyrillic_request("але дым дуже ", known)),
+            (Value{{"action", "replace"}, {"start", 4}, {"length", 9}, {"original", "дым дуже "},
+                   {"text", "дім дуже "}, {"switchTo", "uk"}, {"wordsChanged", 1}}));
+  EXPECT_EQ(decide(cyrillic_request("але дым дуже ", known, {{"active", "us"}}))["switchTo"], nullptr);
+  const Value keep = {{"action", "keep"}};
+  EXPECT_EQ(decide(cyrillic_request("але дуже дым ", known, {{"pairs", {"en-ru", "en-uk"}}})), keep);
+  EXPECT_EQ(decide(cyrillic_request("але дуже дым ", known, {{"pairs", {"uk-ru"}}}))["text"], "дім ");
+  EXPECT_EQ(decide(cyrillic_request("але дуже дым ", known, {{"neverWords", {"ДЫМ"}}})), keep);
+}
+
+TEST_F(LayoutFixSentence, MoveToTheOtherCyrillicLayoutIsUndoneAmongWordsOfTheTypedLanguage) {
+  scripted_answers()["120 113 126"] = {{"action", "replace"}, {"text", "дім"}, {"switchTo", "uk"}};  // "дым"
+  const auto answer = [](bool neighbours_russian) {
+    return decide(cyrillic_request("привет мир дым ", known_list({{"ru", "привет", neighbours_russian},
+                                                                   {"uk", "привет", false},
+                                                                   {"ru", "мир", neighbours_russian},
+                                                                   {"uk", "мир", false},
+                                                                   {"ru", "дым", true},
+                                                                   {"uk", "дім", true}})));
+  };
+  EXPECT_EQ(answer(true), (Value{{"action", "keep"}}));
+  EXPECT_EQ(answer(false)["text"], "дім ");
+}
+
+TEST_F(LayoutFixSentence, DisputedTechnicalWordAsksItsNeighbours) {
+  // "пше" is "git" on the English keys; the per-word decision moved it to the Ukrainian layout.
+  scripted_answers()["116 107 104"] = {{"action", "replace"}, {"text", "ПШЕ"}, {"switchTo", "uk"}};
+  scripted_answers()["116 117 127 114 104 128"] = {{"action", "replace"}, {"text", "ghbdtn"}, {"switchTo", "us"}};
+  const Value confirmed = known_list({{"uk", "пше", true}, {"ru", "дуже", false}, {"uk", "дуже", true}});
+  // No right neighbour to vote: the word stays as typed.
+  EXPECT_EQ(decide(cyrillic_request("пше ", confirmed)), (Value{{"action", "keep"}}));
+  // A Ukrainian right neighbour confirms the move.
+  EXPECT_EQ(decide(cyrillic_request("пше дуже ", confirmed))["text"], "ПШЕ дуже ");
+  // An English right neighbour asks for the English reading, without the host's confirmation of
+  // the Ukrainian one; the scripted decision gives no English answer, so the word stays.
+  EXPECT_EQ(decide(cyrillic_request("пше привет ", confirmed))["original"], "привет ");
+  const Value& again = decided_requests().back();
+  EXPECT_EQ(joined_keys(again), "116 107 104");
+  EXPECT_EQ(again["known"][0], (Value{{"language", "uk"}, {"word", "пше"}, {"known", false}}));
+}
+
+TEST_F(LayoutFixSentence, RuleByContextConvertsKeptWordsToTheSettledLanguage) {
+  // "vbh" is "мир" on the English keys; "привет" settles Russian for the sentence.
+  const Value request = request_with({{"text", "привет vbh "},
+                                      {"known", known_list({{"ru", "привет", true}, {"en", "vbh", false}})}});
+  EXPECT_EQ(decide(request), (Value{{"action", "replace"}, {"start", 7}, {"length", 4}, {"original", "vbh "},
+                                    {"text", "мир "}, {"switchTo", "ru"}, {"wordsChanged", 1}}));
+  // A word the host has judged is left alone.
+  Value judged = request;
+  judged["judgments"] = {{"7", "A"}};
+  EXPECT_EQ(decide(judged), (Value{{"action", "keep"}}));
+
+  // A lone capital opening the sentence follows the converted word after it: "Z" is the key of "Я".
+  scripted_answers()["116 117 127 114 104 128"] = {{"action", "replace"}, {"text", "привет"}, {"switchTo", "ru"}};
+  EXPECT_EQ(decide(request_with({{"text", "Z ghbdtn "}, {"known", Value::array()}}))["text"], "Я привет ");
+  EXPECT_NE(decide(request_with({{"text", "z ghbdtn "}, {"known", Value::array()}}))["text"], "Я привет ");
+}
+
 TEST_F(LayoutFixSentence, FailuresOfThePerWordRoadFailTheCall) {
   scripted_answers()["126 127 117"] = {{"action", "replace"}, {"text", 5}};
   EXPECT_EQ(decide(request_with({{"known", Value::array()}})), Value(nullptr));

@@ -1,7 +1,7 @@
 #include "layout_fix/sentence/decision.h"
 
 #include <algorithm>
-#include <map>
+#include <set>
 
 #include "json/keys.h"
 #include "layout_fix/abbreviation/abbreviation.h"
@@ -10,9 +10,14 @@
 #include "layout_fix/layout_fix/letters.h"
 #include "layout_fix/layout_fix/pairs.h"
 #include "layout_fix/sentence/answer.h"
+#include "layout_fix/sentence/by_context.h"
 #include "layout_fix/sentence/confusables.h"
+#include "layout_fix/sentence/cyrillic.h"
+#include "layout_fix/sentence/disputed.h"
 #include "layout_fix/sentence/last_sentence.h"
 #include "layout_fix/sentence/request.h"
+#include "layout_fix/sentence/shift.h"
+#include "layout_fix/sentence/split.h"
 #include "layout_fix/sentence/state.h"
 #include "layout_fix/sentence/transformation_step.h"
 #include "layout_fix/sentence/word_checks.h"
@@ -27,26 +32,8 @@
 namespace pelko::layout_fix {
 namespace {
 
-// What one call builds from its request and hands to the rules.
-struct SentenceCall {
-  explicit SentenceCall(const SentenceRequest& read) : request(read) {}
-
-  const SentenceRequest& request;
-  std::vector<DecodedLayout> layouts;
-  std::vector<LanguagePair> pairs;
-  std::vector<const DecodedLayout*> pair_layouts;
-  std::vector<std::size_t> layout_order;
-  NeverWords never_words;
-  KnownFlags known;
-  AbbreviationSets abbreviations;
-  std::vector<WordSpan> spans;  // the words of the last sentence, '.' not ending it
-  std::vector<SentenceWord> words;
-  std::vector<SentenceEdit> edits;
-  json::Value checks = json::Value::array();
-};
-
 // The pair layouts by index, the active one first, then the preferred Cyrillic one, then request order.
-std::vector<std::size_t> layout_order(const SentenceCall& call) {
+std::vector<std::size_t> layout_order(const SentenceState& call) {
   std::vector<std::size_t> order;
   for (std::size_t index = 0; index < call.layouts.size(); ++index) {
     const auto& id = call.layouts[index].id;
@@ -67,7 +54,7 @@ bool looks_like_address(std::u32string_view chars) {
   return chars.find(U'@') != std::u32string_view::npos;
 }
 
-json::Value word_request(const SentenceCall& call, const DecodedLayout& layout, const std::vector<std::string>& keys) {
+json::Value word_request(const SentenceState& call, const DecodedLayout& layout, const std::vector<std::string>& keys) {
   const SentenceRequest& request = call.request;
   json::Value object = {
       {"keys", keys},
@@ -90,7 +77,7 @@ json::Value word_check(std::uint8_t language, std::string word) {
 }
 
 // Step of the word pass for one word of the last sentence.
-void add_sentence_word(SentenceCall& call, const WordRules& rules, const WordSpan& span) {
+void add_sentence_word(SentenceState& call, const WordRules& rules, const WordSpan& span) {
   const std::string_view text = call.request.text;
   const std::u32string chars = text::to_code_points(text.substr(span.first, span.second - span.first));
   const auto typed = layout_typing_text(chars, call.layouts, call.layout_order);
@@ -152,8 +139,29 @@ std::optional<std::string> text_member(const json::Value& object, const char* ke
 
 std::string action_of(const json::Value& answer) { return text_member(answer, "action").value_or(""); }
 
+// The word's move to the other Cyrillic layout is undone when the other words of the sentence read as
+// words of the language it was typed in, and none only in the other.
+bool typed_as_typed_by_context(const SentenceState& call, const SentenceWord& word, const json::Value& answer) {
+  if (!word_kind_tags(word.letters).empty()) return false;
+  const auto verdict = cyrillic_word_verdict(call.request, word, call.layouts, call.never_words);
+  if (!verdict) return false;
+  const std::string action = action_of(answer);
+  bool moved = false;
+  if (action == "askJudge") {
+    const auto b = text_member(answer, "b");
+    const char32_t first = b && !b->empty() ? text::first_code_point(*b) : 0;
+    moved = first >= 0x0400 && first <= 0x052F;
+  } else if (action == "replace") {
+    moved = text_member(answer, "switchTo") == verdict->target->id;
+  }
+  if (!moved) return false;
+  const auto records =
+      cyrillic_rule_scan(call.request, call.spans, word, call.layouts[word.layout], *verdict->target, call.never_words);
+  return context_favours_active(verdict->conversion, records, call.known);
+}
+
 // The per-word answers of every word, by start offset; fills the letter periods.
-std::map<std::size_t, json::Value> decide_words(SentenceCall& call, const WordRules& rules, LetterPeriods& periods) {
+WordAnswers decide_words(SentenceState& call, const WordRules& rules, LetterPeriods& periods) {
   const SentenceRequest& request = call.request;
   const std::string_view text = request.text;
   std::optional<WordSpan> first;
@@ -162,7 +170,7 @@ std::map<std::size_t, json::Value> decide_words(SentenceCall& call, const WordRu
   const auto head_spans = word_spans(text, sentence_start(text, {}, Periods::counted));
   const std::optional<std::size_t> head = head_spans.empty() ? std::nullopt : std::optional(head_spans.front().first);
 
-  std::map<std::size_t, json::Value> answers;
+  WordAnswers answers;
   for (auto& word : call.words) {
     json::Value ask = word.request;
     ask["known"] = *request.known;
@@ -171,6 +179,7 @@ std::map<std::size_t, json::Value> decide_words(SentenceCall& call, const WordRu
     if (judge != request.judgments.end()) ask["judge"] = judge->second;
     word.request = ask;
     json::Value answer = rules.decide(ask);
+    if (typed_as_typed_by_context(call, word, answer)) answer = keep_answer();
 
     if (text[word.end - 1] == '.') {
       // The '.' may be a letter of the other layout: then it ends no sentence.
@@ -190,7 +199,7 @@ std::map<std::size_t, json::Value> decide_words(SentenceCall& call, const WordRu
   return answers;
 }
 
-json::Value edits_answer(const SentenceCall& call, std::vector<SentenceEdit> edits, const std::vector<WordSpan>& region,
+json::Value edits_answer(const SentenceState& call, std::vector<SentenceEdit> edits, const std::vector<WordSpan>& region,
                          const std::optional<std::string>& chosen_layout) {
   const std::string_view text = call.request.text;
   std::stable_sort(edits.begin(), edits.end(), [](const auto& a, const auto& b) { return a.start < b.start; });
@@ -218,7 +227,7 @@ json::Value decide_sentence(const json::Value& value, const WordRules& rules) {
   }
   if (request.transformations_only) return keep_answer();
 
-  SentenceCall call(request);
+  SentenceState call(request);
   const auto pairs = language_pairs_from_layouts(request.pairs);
   if (!pairs) throw json::Refused{};
   call.pairs = *pairs;
@@ -240,21 +249,22 @@ json::Value decide_sentence(const json::Value& value, const WordRules& rules) {
   call.abbreviations = layout_settings_from_json(request.abbreviations ? &*request.abbreviations : nullptr);
 
   for (const auto& span : call.spans) add_sentence_word(call, rules, span);
+  split_rule_checks(call, call.spans, call.checks);
+  shift_rule_checks(call, call.spans, call.checks);
   if (!request.known) return {{"action", "check"}, {"check", call.checks}};
 
   LetterPeriods periods;
-  std::map<std::size_t, json::Value> answers = decide_words(call, rules, periods);
+  WordAnswers answers = decide_words(call, rules, periods);
+  disputed_rule(call, call.spans, rules, answers);
 
   const auto region = look_back_word_spans(request.text, request.at_start, request.look_back, periods);
   if (!region) return {{"action", "readMore"}};
   const std::size_t region_start = region->empty() ? request.text.size() : region->front().first;
+  std::erase_if(call.words, [&](const SentenceWord& word) { return word.start < region_start; });
+  std::erase_if(call.edits, [&](const SentenceEdit& edit) { return edit.start < region_start; });
 
-  std::vector<SentenceEdit> edits;
-  for (auto& edit : call.edits) {
-    if (edit.start >= region_start) edits.push_back(std::move(edit));
-  }
+  std::set<std::uint8_t> context_languages;
   for (const auto& word : call.words) {
-    if (word.start < region_start) continue;
     const json::Value& answer = answers.at(word.start);
     const std::string action = action_of(answer);
     if (action == "askJudge") {
@@ -267,11 +277,26 @@ json::Value decide_sentence(const json::Value& value, const WordRules& rules) {
     if (action == "replace") {
       auto replacement = text_member(answer, "text");
       if (!replacement) throw json::Refused{};
-      edits.push_back({std::move(*replacement), word.start, word.end, text_member(answer, "switchTo")});
+      auto switch_to = text_member(answer, "switchTo");
+      if (const DecodedLayout* target = layout_with_id(call.layouts, switch_to)) {
+        context_languages.insert(target->language);
+      }
+      call.edits.push_back({std::move(*replacement), word.start, word.end, std::move(switch_to)});
+    } else if (const std::uint8_t language = call.layouts[word.layout].language; word_known(word, language, call.known)) {
+      context_languages.insert(language);
     }
   }
 
-  const std::optional<std::string> chosen_layout;
+  const bool head = !region->empty() && region->front().first == sentence_start(request.text, periods, Periods::counted);
+  std::vector<SentenceEdit> edits = std::move(call.edits);
+  by_context_rule(call, *region, context_languages, head, edits);
+  const std::optional<std::string> chosen_layout = cyrillic_rule(call, *region, edits);
+  if (edits.empty() && !chosen_layout) {
+    auto edit = shift_rule_apply(call, *region, periods);
+    if (!edit) edit = split_rule_apply(call, *region, periods);
+    if (edit) edits.push_back(std::move(*edit));
+  }
+
   if (!edits.empty()) return edits_answer(call, std::move(edits), *region, chosen_layout);
   if (chosen_layout) return {{"action", "switchLayout"}, {"switchTo", *chosen_layout}};
   return keep_answer();

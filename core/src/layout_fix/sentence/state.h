@@ -1,12 +1,18 @@
 #pragma once
 
 #include <cstddef>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "json/value.h"
+#include "layout_fix/abbreviation/abbreviation.h"
 #include "layout_fix/history/history.h"
+#include "layout_fix/layout_fix/layout.h"
+#include "layout_fix/layout_fix/pairs.h"
+#include "layout_fix/sentence/last_sentence.h"
+#include "layout_fix/sentence/request.h"
 
 namespace pelko::layout_fix {
 
@@ -28,6 +34,27 @@ struct SentenceEdit {
   std::size_t end = 0;
   std::optional<std::string> switch_to;
 };
+
+// What one call builds from its request and hands to the rules.
+struct SentenceState {
+  explicit SentenceState(const SentenceRequest& read) : request(read) {}
+
+  const SentenceRequest& request;
+  std::vector<DecodedLayout> layouts;
+  std::vector<LanguagePair> pairs;
+  std::vector<const DecodedLayout*> pair_layouts;
+  std::vector<std::size_t> layout_order;
+  NeverWords never_words;
+  KnownFlags known;
+  AbbreviationSets abbreviations;
+  std::vector<WordSpan> spans;  // the words of the last sentence, '.' not ending it
+  std::vector<SentenceWord> words;
+  std::vector<SentenceEdit> edits;
+  json::Value checks = json::Value::array();
+};
+
+// The per-word decision's answer for each word, by the word's start.
+using WordAnswers = std::map<std::size_t, json::Value>;
 
 // The texts lower-cased.
 NeverWords string_set_from_list(const std::vector<std::string>& texts);
