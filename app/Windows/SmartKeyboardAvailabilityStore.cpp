@@ -1,6 +1,6 @@
 #include "Windows/SmartKeyboardAvailabilityStore.h"
 
-#include "Foundation/CoreBridge/SmartKeyboard.h"
+#include "Foundation/CoreBridge/LayoutFix.h"
 #include "Windows/KeyboardLayouts.h"
 #include "Windows/Registry.h"
 #include "Windows/WindowsSpellChecker.h"

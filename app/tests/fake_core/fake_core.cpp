@@ -1,7 +1,9 @@
 // A library that stands where the core library stands and answers whatever the test set.
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -315,11 +317,43 @@ PELKO_FAKE_ENTRY(pelko_sign_up_outcome)
 PELKO_FAKE_ENTRY(pelko_account_tab_copy)
 PELKO_FAKE_ENTRY(pelko_account_editing)
 PELKO_FAKE_ENTRY(pelko_paste_confirmation)
+// The layout-fix entries.
+PELKO_FAKE_ENTRY(pelko_layout_fix_key_classes)
+PELKO_FAKE_ENTRY(pelko_layout_fix_candidates)
+PELKO_FAKE_ENTRY(pelko_layout_fix_decide)
+PELKO_FAKE_ENTRY(pelko_layout_fix_sentence)
+PELKO_FAKE_ENTRY(pelko_layout_fix_convert)
+PELKO_FAKE_ENTRY(pelko_layout_fix_inside_word)
+PELKO_FAKE_ENTRY(pelko_layout_fix_typo)
+PELKO_FAKE_ENTRY(pelko_layout_fix_typo_recheck)
+PELKO_FAKE_ENTRY(pelko_layout_fix_abbreviation_check)
+PELKO_FAKE_ENTRY(pelko_layout_fix_other_switcher_match)
+PELKO_FAKE_ENTRY(pelko_layout_judge_question)
+PELKO_FAKE_ENTRY(pelko_layout_judge_parse)
+PELKO_FAKE_ENTRY(pelko_layout_fix_abbreviation_lists)
+PELKO_FAKE_ENTRY(pelko_layout_fix_timings)
+PELKO_FAKE_ENTRY(pelko_layout_fix_never_word_trim)
+PELKO_FAKE_ENTRY(pelko_layout_fix_settings_default)
+PELKO_FAKE_ENTRY(pelko_layout_fix_settings_decode)
+PELKO_FAKE_ENTRY(pelko_layout_fix_settings_clamp)
+PELKO_FAKE_ENTRY(pelko_layout_fix_settings_encode)
 #undef PELKO_FAKE_ENTRY
 
 void pelko_fake_set_answer(const char* entry, const char* answer) {
   const std::lock_guard guard(lock);
   answers[entry] = answer == nullptr ? std::nullopt : std::optional<std::string>(answer);
+}
+
+// Asked as "<language> <null|bytes> <length>"; answers the byte the test set as a number, 0 when
+// it set none.
+__attribute__((visibility("default"))) std::uint8_t pelko_layout_fix_lexicon_load(const char* language,
+                                                                                 const unsigned char* bytes,
+                                                                                 std::uint64_t length) {
+  const std::string asked =
+      std::string(language) + (bytes == nullptr ? " null " : " bytes ") + std::to_string(length);
+  const std::unique_ptr<char, decltype(&std::free)> answer(Answer("pelko_layout_fix_lexicon_load", asked.c_str()),
+                                                           &std::free);
+  return answer ? static_cast<std::uint8_t>(std::atoi(answer.get())) : 0;
 }
 
 const char* pelko_fake_last_request(const char* entry) {
