@@ -39,6 +39,8 @@ DictationSession::DictationSession(Collaborators collaborators, QObject* parent)
   if (!with_.WindowCeiling) with_.WindowCeiling = [] { return 4.0; };
   if (!with_.Threads) with_.Threads = [] { return 2; };
   minRecordingDuration_ = CoreBridge::DictationPressConstants().MinRecordingDuration;
+  // A stopped run's worker may still finish while the next run records.
+  workers_.setMaxThreadCount(8);
   levelPoll_.setInterval(20);
   connect(&levelPoll_, &QTimer::timeout, this, [this] {
     if (run_) run_->PollLevels();
@@ -220,8 +222,7 @@ void DictationSession::Fail(const QString& message, const QString& kind) {
 void DictationSession::Post(std::function<void()> action) { with_.UiPoster(std::move(action)); }
 
 void DictationSession::Dispose() {
-  if (disposed_) return;
-  disposed_ = true;
+  if (disposed_->exchange(true)) return;
   ++generation_;
   tailCancellation_->Cancel();
   DiscardEarlyCapture();

@@ -220,6 +220,7 @@ class DictationSession : public QObject {
   std::shared_ptr<SileroSilenceWatcher> Silence();
   QString ModelFolder() const;
   static WorkerResult Work(std::shared_ptr<DictationRun> run, std::shared_ptr<StopFlag> flag,
+                           std::shared_ptr<const std::atomic<bool>> disposed,
                            std::shared_ptr<SherpaRecognizer> recognizer, std::shared_ptr<UsageSession> usage,
                            std::function<bool()> attenuate, std::function<QString(const QString&)> voiceCommands);
   static QString StatusLine(DictationRun& run, int seconds);
@@ -283,5 +284,6 @@ class DictationSession : public QObject {
   std::shared_ptr<SileroSilenceWatcher> silence_;
   // The workers hold a thread each for a whole run, so they get a pool of their own.
   QThreadPool workers_;
-  bool disposed_ = false;
+  // Set by Dispose; every worker leaves its loop, even one whose tail wait never ends.
+  std::shared_ptr<std::atomic<bool>> disposed_ = std::make_shared<std::atomic<bool>>(false);
 };

@@ -99,7 +99,9 @@ QCoro::Task<void> DictationSession::InsertWithFeedback(QString text, std::functi
     std::optional<TextInsertion> outcome;
     if (restoreTarget && tail.Mode == PressMode::HoldToTalk && tail.InstantTarget) {
       AppLog::Note(QStringLiteral("вставка: возвращаю окно и фокус нажатия — ") + tail.InstantTarget->ToString());
-      if (!co_await tail.InstantTarget->Restore()) {
+      const bool restored = co_await tail.InstantTarget->Restore();
+      if (!self) co_return;
+      if (!restored) {
         with_.Inserter->LeaveInClipboard(text);
         outcome = TextInsertion::ClipboardOnly(QStringLiteral("окно, где начали, не вернулось на передний план"));
       }

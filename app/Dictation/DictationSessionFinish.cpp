@@ -91,6 +91,7 @@ QString WithVoiceCommands(const QString& text, bool allowed, const std::function
 }  // namespace
 
 DictationSession::WorkerResult DictationSession::Work(std::shared_ptr<DictationRun> run, std::shared_ptr<StopFlag> flag,
+                                                      std::shared_ptr<const std::atomic<bool>> disposed,
                                                       std::shared_ptr<SherpaRecognizer> recognizer,
                                                       std::shared_ptr<UsageSession> usage,
                                                       std::function<bool()> attenuate,
@@ -103,7 +104,7 @@ DictationSession::WorkerResult DictationSession::Work(std::shared_ptr<DictationR
   QElapsedTimer clock;
   clock.start();
   int nextStatus = kStatusEverySeconds;
-  while (!flag->CaptureClosed) {
+  while (!flag->CaptureClosed && !*disposed) {
     if (!flag->StopRequested) run->Pump();
     run->Window().ParseDraft(run->Queued() == 0, flag->StopRequested || flag->CaptureClosed);
     if (clock.elapsed() >= nextStatus * 1000LL) {
@@ -155,22 +156,12 @@ DictationSession::WorkerResult DictationSession::Work(std::shared_ptr<DictationR
 }
 
 TailOwnership DictationSession::CaptureTailOwnership() {
-  TailOwnership tail;
+  tailCancellation_ = std::make_shared<CancellationSource>();
+  TailOwnership tail = CurrentContext();
   tail.Finishing.emplace();
   tail.Finishing->start();
-  tailCancellation_ = std::make_shared<CancellationSource>();
   tail.Options = UsageOptionsFunction ? UsageOptionsFunction() : std::nullopt;
-  tail.Generation = generation_;
-  tail.Mode = pressMode_;
-  tail.Translating = Translating;
-  tail.TranscriptOnlyFinished = TranscriptOnlyFinished;
-  tail.SecretaryFinish = SecretaryFinish;
   if (SecretaryFinish) tail.SecretaryAborted = SecretaryAborted;
-  tail.InstantTarget = InstantTarget;
-  tail.Review = Review;
-  tail.Cancellation = tailCancellation_;
-  tail.Flag = stopFlag_;
-  tail.Usage = usage_;
   return tail;
 }
 

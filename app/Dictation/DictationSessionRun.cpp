@@ -218,8 +218,9 @@ void DictationSession::StartRecording(std::shared_ptr<SampleCapture> capture) {
   run_ = run;
   stopFlag_ = std::make_shared<StopFlag>();
   Move(State::Recording);
-  worker_ = RunAttempt(&workers_, [run, flag = stopFlag_, recognizer, usage, attenuate, commands = VoiceCommands] {
-    return Work(run, flag, recognizer, usage, attenuate, commands);
+  worker_ = RunAttempt(&workers_, [run, flag = stopFlag_, disposed = std::shared_ptr<const std::atomic<bool>>(disposed_),
+                                   recognizer, usage, attenuate, commands = VoiceCommands] {
+    return Work(run, flag, disposed, recognizer, usage, attenuate, commands);
   });
   if (stopPending_) Stop(true);
 }
