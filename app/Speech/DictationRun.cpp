@@ -86,6 +86,11 @@ void DictationRun::DrainLevels() {
 
 void DictationRun::PollLevels() { DrainLevels(); }
 
+std::size_t DictationRun::Queued() {
+  const std::lock_guard guard(queueLock_);
+  return windowQueue_.size();
+}
+
 bool DictationRun::TailSpeaking() {
   DrainLevels();
   const std::lock_guard levels(levelsLock_);

@@ -66,6 +66,9 @@ class DictationRun {
   QString Polish(const QString& text) const;
   std::pair<std::vector<float>, bool> TakeSessionAudio();
   double Rms() const { return rms_.load(); }
+  // Samples the capture delivered so far, and chunks waiting for the window.
+  std::int64_t Received() const { return received_.load(); }
+  std::size_t Queued();
 
   SlidingWindow& Window() { return *window_; }
   DictationMicrophoneMonitor& Monitor() { return monitor_; }

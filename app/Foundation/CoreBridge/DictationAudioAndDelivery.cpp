@@ -16,4 +16,22 @@ PasteTimingRecord PasteTiming() {
           Required<std::int32_t>(answer, "attempts", entry, request)};
 }
 
+PELKO_REQUEST_STUB(pelko_dictation_insertion)
+PELKO_REQUEST_STUB(pelko_dictation_tail_budget)
+
+InsertionFeedback DictationInsertion(const QString& outcome, bool hasPasteLastHotkey) {
+  const QString entry = QStringLiteral("pelko_dictation_insertion");
+  const std::string request = Json{{"outcome", Node(outcome)}, {"hasPasteLastHotkey", hasPasteLastHotkey}}.dump();
+  const Json answer = Answer(pelko_dictation_insertion(request), entry, request);
+  return {detail::Field<QString>(answer, "hudMessageKey", entry, request),
+          Required<bool>(answer, "remembersText", entry, request),
+          detail::Field<QString>(answer, "outcome", entry, request)};
+}
+
+double DictationTailBudgetSeconds(const QString& text, const std::optional<QStringList>& groups) {
+  const QString entry = QStringLiteral("pelko_dictation_tail_budget");
+  const std::string request = Json{{"text", Node(text)}, {"groups", groups ? Nodes(*groups) : Json()}}.dump();
+  return Required<double>(Answer(pelko_dictation_tail_budget(request), entry, request), "seconds", entry, request);
+}
+
 }  // namespace CoreBridge

@@ -2,7 +2,10 @@
 
 #include "Foundation/CoreBridge.h"
 
-// Dictation delivery wrappers: how long to wait for a paste to show.
+#include <optional>
+
+// Dictation delivery wrappers: how long to wait for a paste to show, what the HUD says about an
+// insertion, and how long the finishing of a text may take.
 namespace CoreBridge {
 
 struct PasteTimingRecord {
@@ -15,5 +18,24 @@ struct PasteTimingRecord {
 char* pelko_paste_confirmation(const std::string& request);
 
 PasteTimingRecord PasteTiming();
+
+// The core's word on an insertion's outcome.
+struct InsertionFeedback {
+  // The HUD message's resource key, when there is one.
+  std::optional<QString> HudMessageKey;
+  // The text may be kept as the last dictation.
+  bool RemembersText = false;
+  // The usage outcome, present when the text reached the field or the clipboard.
+  std::optional<QString> Outcome;
+  bool operator==(const InsertionFeedback&) const = default;
+};
+
+char* pelko_dictation_insertion(const std::string& request);
+char* pelko_dictation_tail_budget(const std::string& request);
+
+// `outcome` is "pasted", "clipboardOnly", "blockedBySecureInput" or "failed".
+InsertionFeedback DictationInsertion(const QString& outcome, bool hasPasteLastHotkey);
+// The seconds the finishing work of the text may take; `groups` none sends null.
+double DictationTailBudgetSeconds(const QString& text, const std::optional<QStringList>& groups);
 
 }  // namespace CoreBridge

@@ -229,4 +229,14 @@ TranslationLanguagesSummaryRecord TranslationLanguagesSummary(const QStringList&
   return record;
 }
 
+PELKO_REQUEST_STUB(pelko_cyrillic_decisive_language)
+
+QString DecisiveLanguage(const QString& text) {
+  if (text.isNull()) throw std::invalid_argument("text");
+  const QString entry = QStringLiteral("pelko_cyrillic_decisive_language");
+  const std::string request = Json{{"text", Node(text)}}.dump();
+  return Optional<QString>(Answer(pelko_cyrillic_decisive_language(request), entry, request), "language",
+                           QStringLiteral(""), entry, request);
+}
+
 }  // namespace CoreBridge

@@ -110,4 +110,10 @@ std::optional<RouteModel> RouteModelOf(const Json& node, const QString& entry);
 TranslationDirectionAvailability Availability(const Json& object, const QString& entry);
 TranslationLanguageSummary Row(const Json& object, const QString& entry, const std::string& request);
 
+char* pelko_cyrillic_decisive_language(const std::string& request);
+
+// The Cyrillic language the text's letters decide, or an empty text. A null text throws
+// std::invalid_argument naming "text".
+QString DecisiveLanguage(const QString& text);
+
 }  // namespace CoreBridge

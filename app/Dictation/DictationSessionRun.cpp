@@ -1,0 +1,347 @@
+// The way of a run from the press to recording: the early capture, the recogniser, the run and
+// its worker, and what the session offers while a run lasts.
+#include <QCoro/QCoroFuture>
+#include <QCoro/QCoroTask>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QFileInfo>
+
+#include <thread>
+
+#include "Dictation/DictationSession.h"
+#include "Foundation/AppLog.h"
+#include "Foundation/ProgramFolder.h"
+#include "Speech/BufferedCapture.h"
+#include "Speech/DictationRun.h"
+#include "Speech/InputGain.h"
+#include "Speech/SherpaModelFiles.h"
+#include "Speech/SherpaRecognizer.h"
+#include "Speech/SileroSilenceWatcher.h"
+#include "Speech/SpeechSegmenter.h"
+#include "Speech/WindowParse.h"
+
+namespace {
+
+constexpr std::int32_t kSampleRate = 16000;
+
+QString Seconds(const QElapsedTimer& clock, int decimals) {
+  return QString::number(static_cast<double>(clock.elapsed()) / 1000.0, 'f', decimals);
+}
+
+bool Installed(const QString& folder) { return !folder.isEmpty() && SherpaModelFiles::IsInstalled(folder); }
+
+}  // namespace
+
+QString DictationSession::ModelFolder() const { return with_.ModelFolder(); }
+
+void DictationSession::Begin() {
+  pendingDelivery_ = false;
+  pending_.reset();
+  ++generation_;
+  heardSound_ = false;
+  usage_ = std::make_shared<UsageSession>();
+  stopPending_ = false;
+  lastTimedOut_ = false;
+  Failure = QStringLiteral("");
+  failureKind_ = QStringLiteral("");
+  insertedCount_.exchange(0);
+  Q_EMIT InsertedCountChanged(0);
+  Move(State::WarmingUp);
+
+  const auto open = with_.OpenCapture;
+  const auto usage = usage_;
+  earlyCapture_ = RunAttempt(QThreadPool::globalInstance(), [open, usage]() -> std::shared_ptr<SampleCapture> {
+    QElapsedTimer clock;
+    clock.start();
+    auto buffered = std::make_shared<BufferedCapture>(open(), kSampleRate);
+    usage->StartRecording();
+    AppLog::Note(QStringLiteral("захват открылся за %1 с").arg(Seconds(clock, 2)));
+    return buffered;
+  });
+
+  const QString folder = ModelFolder();
+  if (Installed(folder)) {
+    Open(folder);
+  } else if (with_.ModelPreparer) {
+    AppLog::Note(QStringLiteral("модели нет на диске — прошу подготовку"));
+    preparation_ = std::make_shared<CancellationSource>();
+    Prepared(preparation_, generation_);
+  } else {
+    DiscardEarlyCapture();
+    ReportUsageFailure(QStringLiteral("model_load"), QStringLiteral(""));
+    Fail(QStringLiteral("модель распознавания не установлена: ") + folder, QStringLiteral("loadFailed"));
+  }
+}
+
+QCoro::Task<void> DictationSession::Prepared(std::shared_ptr<CancellationSource> cancellation, std::int32_t generation) {
+  const QPointer<DictationSession> self(this);
+  bool ready = false;
+  try {
+    ready = co_await with_.ModelPreparer(cancellation);
+  } catch (...) {
+    ready = false;
+  }
+  if (!self) co_return;
+  if (preparation_ == cancellation) preparation_.reset();
+  if (generation != generation_ || state_ != State::WarmingUp) co_return;
+  if (ready) {
+    AppLog::Note(QStringLiteral("модель подготовлена — открываю"));
+    co_await Open(ModelFolder());
+    co_return;
+  }
+  AppLog::Note(QStringLiteral("подготовка не завершилась"));
+  DiscardEarlyCapture();
+  ReportUsageFailure(QStringLiteral("model_load"), QStringLiteral(""));
+  Fail(QStringLiteral("модель распознавания не подготовлена"), QStringLiteral("cancelled"));
+}
+
+DictationSession::RecognizerTask DictationSession::Opening(const QString& folder) {
+  if (recognizer_) return QtFuture::makeReadyFuture(Attempt<std::shared_ptr<SherpaRecognizer>>{recognizer_, nullptr});
+  if (opening_ && opening_->isFinished() && (opening_->isCanceled() || opening_->result().Failure)) opening_.reset();
+  const QString hotTerms = HotTerms ? HotTerms(folder) : QString();
+  const std::int32_t threads = with_.Threads();
+  if (opening_) return *opening_;  // a warm-up or an earlier run is already opening the model
+  usageModelName_ = UsageModelName ? UsageModelName(folder) : QString();
+  opening_ = RunAttempt(QThreadPool::globalInstance(), [folder, threads, hotTerms] {
+    return std::shared_ptr<SherpaRecognizer>(SherpaRecognizer::Open(folder, threads, hotTerms));
+  });
+  return *opening_;
+}
+
+void DictationSession::KeepRecognizer(std::shared_ptr<SherpaRecognizer> recognizer) {
+  if (!recognizer_) recognizer_ = std::move(recognizer);
+}
+
+QCoro::Task<void> DictationSession::Open(QString folder) {
+  const QPointer<DictationSession> self(this);
+  const std::int32_t generation = generation_;
+  const auto opened = co_await Opening(folder);
+  if (!self || generation != generation_) co_return;  // the opening stays cached for the next run
+  if (opened.Failure) {
+    const QString message = MessageOf(opened.Failure);
+    AppLog::Note(QStringLiteral("модель НЕ открылась: ") + (message.isEmpty() ? QStringLiteral("модель не открылась") : message));
+    DiscardEarlyCapture();
+    if (state_ == State::WarmingUp) {
+      ReportUsageFailure(QStringLiteral("model_load"), QStringLiteral(""));
+      Fail(message.isEmpty() ? QStringLiteral("модель не открылась") : message, QStringLiteral("loadFailed"));
+    }
+    co_return;
+  }
+  AppLog::Note(QStringLiteral("модель открылась"));
+  KeepRecognizer(opened.Value);
+  if (state_ != State::WarmingUp) {
+    DiscardEarlyCapture();
+    co_return;
+  }
+  CaptureTask capture;
+  if (earlyCapture_) {
+    capture = *std::exchange(earlyCapture_, std::nullopt);
+  } else {
+    capture = RunAttempt(QThreadPool::globalInstance(), with_.OpenCapture);
+  }
+  co_await Listen(capture, generation);
+}
+
+void DictationSession::DiscardEarlyCapture() {
+  if (!earlyCapture_) return;
+  std::exchange(earlyCapture_, std::nullopt)->then([](const Attempt<std::shared_ptr<SampleCapture>>& opened) {
+    if (opened.Value) opened.Value->Stop();
+  });
+}
+
+QCoro::Task<void> DictationSession::Listen(CaptureTask task, std::int32_t generation) {
+  const QPointer<DictationSession> self(this);
+  const auto opened = co_await task;
+  if (!self || generation != generation_) {
+    if (opened.Value) opened.Value->Stop();
+    co_return;
+  }
+  if (opened.Failure || !opened.Value) {
+    const QString message = MessageOf(opened.Failure);
+    AppLog::Note(QStringLiteral("микрофон НЕ открылся: ") + (message.isEmpty() ? QStringLiteral("микрофон не открылся") : message));
+    if (state_ == State::WarmingUp) {
+      Fail(message.isEmpty() ? QStringLiteral("микрофон не открылся") : message, QStringLiteral("loadFailed"));
+    }
+    co_return;
+  }
+  if (state_ != State::WarmingUp) {
+    opened.Value->Stop();
+    co_return;
+  }
+  if (const auto buffered = std::dynamic_pointer_cast<BufferedCapture>(opened.Value)) {
+    const auto [samples, overflowed] = buffered->Buffered();
+    AppLog::Note(QStringLiteral("захват копил кадры, пока грелась модель: %1 с%2")
+                     .arg(QString::number(static_cast<double>(samples) / kSampleRate, 'f', 1),
+                          overflowed ? QStringLiteral(" (буфер переполнился)") : QString()));
+  }
+  try {
+    StartRecording(opened.Value);
+  } catch (const std::exception& error) {
+    opened.Value->Stop();
+    Fail(QString::fromUtf8(error.what()), QStringLiteral("loadFailed"));
+  }
+}
+
+void DictationSession::MirrorModes() {
+  modes_->Secretary = pressMode_ == PressMode::Secretary;
+  modes_->InsertsAsSecretary = InsertsAsSecretary();
+  modes_->LiveDraft = LiveDraftWish && LiveDraftWish();
+}
+
+void DictationSession::StartRecording(std::shared_ptr<SampleCapture> capture) {
+  usage_->ModelName = usageModelName_;
+  MirrorModes();
+  const auto recognizer = recognizer_;
+  const auto usage = usage_;
+  const auto attenuate = with_.AttenuateInput;
+  const auto modes = modes_;
+  DictationRun::Options options;
+  options.Capture = std::move(capture);
+  // The window's parse, on the worker.
+  options.Parse = [recognizer, usage, attenuate](const std::vector<float>& samples) {
+    const std::vector<float> heard = attenuate() ? InputGain::Attenuated(samples, kSampleRate) : samples;
+    return usage->Recognize([&] { return WindowParse(*recognizer, heard); });
+  };
+  options.Substitute = with_.FinalTextHook;
+  options.SilenceWatcher = Silence();
+  options.KeepSessionAudio = [modes] { return !modes->Secretary; };
+  options.PauseWhenOvergrown = [modes] { return !modes->Secretary && !modes->LiveDraft; };
+  options.WindowSeconds = with_.WindowCeiling();
+  options.DraftsWanted = [modes] { return modes->LiveDraft.load(); };
+  options.StepOverride = [modes] { return modes->InsertsAsSecretary ? 16000 : 24000; };
+  options.SecretaryWanted = [modes] { return modes->InsertsAsSecretary.load(); };
+  options.SamplesFed = FedTap;
+  options.SamplesCaptured = CapturedTap;
+  const auto run = std::make_shared<DictationRun>(std::move(options));
+  WatchMicrophone(run);
+  run->Start();
+  usage_->StartRecording();
+  run_ = run;
+  stopFlag_ = std::make_shared<StopFlag>();
+  Move(State::Recording);
+  worker_ = RunAttempt(&workers_, [run, flag = stopFlag_, disposed = std::shared_ptr<const std::atomic<bool>>(disposed_),
+                                   recognizer, usage, attenuate, commands = VoiceCommands] {
+    return Work(run, flag, disposed, recognizer, usage, attenuate, commands);
+  });
+  if (stopPending_) Stop(true);
+}
+
+void DictationSession::WatchMicrophone(const std::shared_ptr<DictationRun>& run) {
+  const std::int32_t generation = generation_;
+  connect(&run->Monitor(), &DictationMicrophoneMonitor::FirstSound, this, [this, generation] {
+    Post([self = QPointer<DictationSession>(this), generation] {
+      if (!self || generation != self->generation_ || self->state_ != State::Recording) return;
+      self->heardSound_ = true;
+      Q_EMIT self->FirstSound();
+    });
+  }, Qt::DirectConnection);
+  connect(&run->Monitor(), &DictationMicrophoneMonitor::Checked, this,
+          [this, generation](const CoreBridge::QuietMicVerdict& verdict) {
+            Post([self = QPointer<DictationSession>(this), generation, verdict] {
+              if (!self || generation != self->generation_ || self->state_ != State::Recording) return;
+              Q_EMIT self->MicrophoneChecked(verdict);
+            });
+          }, Qt::DirectConnection);
+}
+
+std::shared_ptr<SileroSilenceWatcher> DictationSession::Silence() {
+  const std::lock_guard guard(silenceLock_);
+  if (silence_) {
+    silence_->Reset();
+    return silence_;
+  }
+  const QString path = ProgramFolder() + QStringLiteral("/silero_vad.onnx");
+  if (!QFileInfo::exists(path)) {
+    AppLog::Note(QStringLiteral("сторожа тишины нет: %1 — окно не будет катиться").arg(path));
+    return nullptr;
+  }
+  try {
+    auto segmenter = SpeechSegmenter::Open(path, 0.5f, static_cast<float>(with_.SilenceThreshold()), 0.25f, 20.0f,
+                                           kSampleRate, 60.0f);
+    silence_ = std::make_shared<SileroSilenceWatcher>(std::move(segmenter), path, kSampleRate);
+    AppLog::Note(QStringLiteral("сторож тишины открылся"));
+    return silence_;
+  } catch (const std::exception& error) {
+    AppLog::Note(QStringLiteral("сторож тишины не открылся: ") + QString::fromUtf8(error.what()));
+    return nullptr;
+  }
+}
+
+void DictationSession::Retune(double seconds) {
+  const std::lock_guard guard(silenceLock_);
+  if (silence_ && silence_->Retune(static_cast<float>(seconds))) {
+    AppLog::Note(QStringLiteral("порог тишины сменён на %1 с").arg(QString::number(seconds, 'f', 2)));
+  }
+}
+
+void DictationSession::WarmUp() {
+  const QString folder = ModelFolder();
+  if (!Installed(folder)) return;
+  auto clock = std::make_shared<QElapsedTimer>();
+  clock->start();
+  Opening(folder).then(this, [this, clock](const Attempt<std::shared_ptr<SherpaRecognizer>>& opened) {
+    QString opening = QStringLiteral("не дошли");
+    if (opened.Failure) {
+      AppLog::Note(QStringLiteral("прогреть модель не вышло: ") + MessageOf(opened.Failure));
+    } else {
+      opening = Seconds(*clock, 2) + QStringLiteral(" с");
+      AppLog::Note(QStringLiteral("модель прогрета заранее"));
+      KeepRecognizer(opened.Value);
+      Silence();
+    }
+    AppLog::Note(QStringLiteral("прогрев при запуске: модель распознавания — всего %1 с, открытие в память %2")
+                     .arg(Seconds(*clock, 2), opening));
+  });
+}
+
+QCoro::Task<bool> DictationSession::UnpackAsync() {
+  const QPointer<DictationSession> self(this);
+  const QString folder = ModelFolder();
+  if (!Installed(folder)) co_return false;
+  QElapsedTimer clock;
+  clock.start();
+  const auto opened = co_await Opening(folder);
+  if (!self) co_return false;
+  if (opened.Failure) {
+    AppLog::Note(QStringLiteral("распаковка по просьбе мастера не вышла: ") + MessageOf(opened.Failure));
+    co_return false;
+  }
+  KeepRecognizer(opened.Value);
+  if (state_ == State::Idle) Silence();
+  AppLog::Note(QStringLiteral("распаковка по просьбе мастера: %1 с").arg(Seconds(clock, 2)));
+  co_return true;
+}
+
+bool DictationSession::ForgetRecognizer() {
+  if (state_ != State::Idle) return false;
+  if (recognizer_) recognizer_->Dispose();
+  recognizer_.reset();
+  opening_.reset();
+  AppLog::Note(QStringLiteral("модель забыта — откроется заново с новыми настройками"));
+  return true;
+}
+
+QString DictationSession::Live() const { return run_ ? run_->Live() : QStringLiteral(""); }
+
+QString DictationSession::Confirmed() const {
+  return run_ ? run_->Window().Published().ConfirmedText() : QStringLiteral("");
+}
+
+QString DictationSession::SecretaryText() const {
+  return run_ ? run_->Window().Published().SecretaryText : QStringLiteral("");
+}
+
+std::int64_t DictationSession::TakeFreshStart() { return run_ ? run_->Window().TakeFirstConfirmedSample() : -1; }
+
+QString DictationSession::StatusLine(DictationRun& run, int seconds) {
+  const SlidingWindow::View view = run.Window().Published();
+  // The log never holds dictated text: what is heard is told by its length.
+  return QStringLiteral("идёт %1 с: громкость %2, в окне %3 с звука, услышано %4 отсчётов, ждёт разбора %5, подрезок %6, "
+                        "отказов %7+%8, принудительно %9, последнее решение %10%11, слышно символов: %12")
+      .arg(QString::number(seconds), QString::number(run.Rms(), 'f', 3), QString::number(view.SecondsBuffered, 'f', 1),
+           QString::number(run.Received()), QString::number(run.Queued()), QString::number(view.Rolls),
+           QString::number(view.NotEnoughConfirmedRefusals), QString::number(view.NoSilenceBoundaryRefusals),
+           QString::number(view.ForcedCuts))
+      .arg(view.Reason.value_or(QString()),
+           view.SkippedWhileOvergrown ? QStringLiteral(" (разбор на паузе — окно переросло)") : QString(),
+           QString::number(view.Text().size()));
+}

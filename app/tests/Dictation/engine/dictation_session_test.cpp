@@ -1,0 +1,202 @@
+// Whole dictations on the desk: the session records what the desk microphone hears, recognises it
+// with the toy models over the real speech bridge and inserts the text into a fake Notepad. The
+// dictation key's wiring is the shell's; these tests press through the session's own operations,
+// with press times on a clock of their own.
+#include <gtest/gtest.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QTemporaryDir>
+
+#include "Dictation/DictationSession.h"
+#include "Foundation/AppLog.h"
+#include "Foundation/ReportConsentStore.h"
+#include "Speech/engine/speech_fixtures.h"
+#include "Windows/UiaTextReader.h"
+#include "Windows/WasapiSourceListing.h"
+#include "Windows/WindowsTextInserter.h"
+#include "Windows/field_fixture.h"
+#include "test_files.h"
+
+namespace {
+
+using namespace Qt::StringLiterals;
+using State = DictationSession::State;
+using PressMode = DictationSession::PressMode;
+
+constexpr std::int64_t kPress = 1'000'000;
+
+// The first seconds of the spoken dictation fixture.
+std::vector<float> Speech(double seconds) {
+  auto samples = ReadWav(QStringLiteral(PELKO_DICTATION_AUDIO));
+  samples.resize(std::min(samples.size(), static_cast<std::size_t>(seconds * 16000)));
+  return samples;
+}
+
+struct UsageFailure {
+  QString Kind, Language, Preset;
+  bool operator==(const UsageFailure&) const = default;
+};
+
+class DictationSessionTest : public FieldTest {
+ protected:
+  void SetUp() override {
+    FieldTest::SetUp();
+    field = Field(u"Note: ");
+    microphone = driver.AddMicrophone(u"USB Mic");
+    driver.SetDefault(microphone);
+    modelFolder = model.Path();
+  }
+  void TearDown() override {
+    session.reset();
+    FieldTest::TearDown();
+  }
+
+  DictationSession& Start() {
+    DictationSession::Collaborators with;
+    with.OpenCapture = [this] {
+      return std::shared_ptr<SampleCapture>(WasapiSourceListing::Open(
+          AudioSource::InputDevice{QString::fromStdU16String(microphone), u"USB Mic"_s}));
+    };
+    with.Inserter = &inserter;
+    with.ModelFolder = [this] { return modelFolder; };
+    with.Threads = [] { return 1; };
+    with.Remember = [this](const QString& text) { remembered.append(text); };
+    session = std::make_unique<DictationSession>(std::move(with));
+    session->UsageOptionsFunction = [] {
+      return std::optional(UsageOptions{u"plainDictation"_s, u"none"_s, QString(), {u"en"_s}});
+    };
+    QObject::connect(session.get(), &DictationSession::Changed, [this](State state) { states.push_back(state); });
+    QObject::connect(session.get(), &DictationSession::PressModeChanged,
+                     [this](PressMode mode) { modes.push_back(mode); });
+    QObject::connect(session.get(), &DictationSession::UsageFailed,
+                     [this](const QString& kind, const QString& language, const QString& preset) {
+                       usageFailures.push_back({kind, language, preset});
+                     });
+    QObject::connect(session.get(), &DictationSession::ExternalInsertCompleted, [this] { ++insertions; });
+    return *session;
+  }
+
+  // Runs the event loop until the condition holds; false after half a minute.
+  template <class Condition>
+  bool WaitFor(Condition done) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+      if (clock.elapsed() > 30'000) return false;
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+  }
+  void Pump(int ms) {
+    QElapsedTimer clock;
+    clock.start();
+    WaitFor([&] { return clock.elapsed() >= ms; });
+  }
+  // Presses, waits until the run records and has heard the speech.
+  void RecordSpeech(DictationSession& dictation, double seconds) {
+    ASSERT_TRUE(WaitFor([&] { return dictation.CurrentState() == State::Recording; }));
+    Pump(static_cast<int>(seconds * 1000) + 500);
+  }
+  QString FieldText() { return QString::fromStdU16String(driver.FieldText(field)); }
+
+  ToyModelFolder model;
+  QString modelFolder;
+  std::u16string microphone;
+  desk::u32 field = 0;
+  UiaTextReader reader;
+  WindowsTextInserter inserter{&reader};
+  std::unique_ptr<DictationSession> session;
+  std::vector<State> states;
+  std::vector<PressMode> modes;
+  std::vector<UsageFailure> usageFailures;
+  QStringList remembered;
+  int insertions = 0;
+};
+
+TEST_F(DictationSessionTest, AToggledRunGivesItsTextToTheTranscriptAndLogsNoWords) {
+  ReportConsentStore().Save(true);  // the log is written only with the consent
+  auto& dictation = Start();
+  QStringList transcript;
+  dictation.TranscriptOnlyFinished = [&](const QString& text) { transcript.append(text); };
+  driver.Speak(microphone, Speech(6));
+  dictation.Toggle(false);
+  EXPECT_EQ(dictation.CurrentPressMode(), PressMode::Secretary);
+  RecordSpeech(dictation, 5.5);
+  const QString heard = dictation.Live();
+  dictation.Toggle(false);
+  EXPECT_EQ(dictation.CurrentState(), State::Finishing) << "the capture closes at once, no tail";
+  ASSERT_TRUE(WaitFor([&] { return dictation.CurrentState() == State::Idle; }));
+
+  EXPECT_TRUE(modes.empty()) << "a toggle settles its mode without the event";
+  EXPECT_EQ(transcript.size(), 1);
+  EXPECT_EQ(FieldText(), u"Note: "_s) << "a transcript run never inserts";
+  EXPECT_EQ(insertions, 0);
+  EXPECT_TRUE(usageFailures.empty());
+  const QStringList log = AppLog::Snapshot();
+  const auto status = std::find_if(log.begin(), log.end(), [](const QString& line) { return line.contains(u"идёт 5 с: "_s); });
+  ASSERT_NE(status, log.end()) << log.join(u'\n').toStdString();
+  EXPECT_TRUE(status->contains(u", слышно символов: "_s));
+  ASSERT_FALSE(heard.trimmed().isEmpty());
+  for (const QString& word : heard.split(u' ', Qt::SkipEmptyParts)) {
+    if (word.size() > 3) {
+      EXPECT_FALSE(log.join(u'\n').contains(word)) << word.toStdString();
+    }
+  }
+}
+
+TEST_F(DictationSessionTest, EscapeWhileRecordingDropsTheRun) {
+  auto& dictation = Start();
+  int firstSounds = 0;
+  QObject::connect(&dictation, &DictationSession::FirstSound, [&] { ++firstSounds; });
+  driver.Speak(microphone, Speech(2));
+  dictation.Press(false, u"hotkey"_s, kPress);
+  RecordSpeech(dictation, 1.5);
+  ASSERT_TRUE(WaitFor([&] { return firstSounds == 1; }));
+  dictation.CancelPress();
+  ASSERT_TRUE(WaitFor([&] { return dictation.CurrentState() == State::Idle; }));
+  Pump(300);
+  EXPECT_EQ(states, (std::vector{State::WarmingUp, State::Recording, State::Finishing, State::Idle}));
+  EXPECT_EQ(FieldText(), u"Note: "_s);
+  EXPECT_EQ(insertions, 0);
+  EXPECT_EQ(usageFailures, (std::vector<UsageFailure>{{u"cancelled"_s, u"unknown"_s, u"none"_s}}))
+      << "a run that heard sound is reported cancelled";
+  dictation.CancelPress();  // in Idle: nothing
+  EXPECT_EQ(states.size(), 4u);
+}
+
+TEST_F(DictationSessionTest, AFailedWarmUpIsShownAndEndsTheRun) {
+  struct Case {
+    const char* name;
+    std::function<void()> arrange;
+    QString failureStart;
+  };
+  const Case cases[] = {
+      {"model missing at press time", [this] { modelFolder = profile.path(); },
+       u"модель распознавания не установлена: "_s},
+      {"a broken model is refused before the engine",
+       [this] {
+         modelFolder = model.Path();
+         WriteBytes(model.File("encoder.int8.onnx"), QByteArray(2048, '<'));
+       },
+       QString()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    states.clear();
+    usageFailures.clear();
+    c.arrange();
+    auto& dictation = Start();
+    dictation.Press(false, u"hotkey"_s, kPress);
+    ASSERT_TRUE(WaitFor([&] { return dictation.CurrentState() == State::Idle; }));
+    EXPECT_EQ(states, (std::vector{State::WarmingUp, State::Idle}));
+    EXPECT_EQ(dictation.FailureKind(), u"loadFailed"_s);
+    EXPECT_FALSE(dictation.Failure.isEmpty());
+    EXPECT_TRUE(dictation.Failure.startsWith(c.failureStart)) << dictation.Failure.toStdString();
+    EXPECT_EQ(usageFailures, (std::vector<UsageFailure>{{u"model_load"_s, u"unknown"_s, u"none"_s}}));
+    dictation.Release(kPress + 3000);  // the key of a failed press: nothing
+    EXPECT_EQ(states.size(), 2u);
+  }
+}
+
+}  // namespace
