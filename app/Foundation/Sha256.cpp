@@ -1,18 +1,22 @@
 #include "Foundation/Sha256.h"
 
+#include <openssl/evp.h>
+
 #include <stdexcept>
 
-Sha256::Sha256() {
-  if (sodium_init() < 0) throw std::runtime_error("libsodium не запустился");
-  crypto_hash_sha256_init(&state_);
+void Sha256::Free::operator()(evp_md_ctx_st* context) const { EVP_MD_CTX_free(context); }
+
+Sha256::Sha256() : context_(EVP_MD_CTX_new()) {
+  if (!context_ || EVP_DigestInit_ex(context_.get(), EVP_sha256(), nullptr) != 1) throw std::runtime_error("SHA-256 не считается");
 }
 
 void Sha256::Add(const char* bytes, std::size_t length) {
-  crypto_hash_sha256_update(&state_, reinterpret_cast<const unsigned char*>(bytes), length);
+  if (EVP_DigestUpdate(context_.get(), bytes, length) != 1) throw std::runtime_error("SHA-256 не считается");
 }
 
 QString Sha256::Hex() {
-  unsigned char digest[crypto_hash_sha256_BYTES];
-  crypto_hash_sha256_final(&state_, digest);
-  return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(digest), sizeof digest).toHex());
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  if (EVP_DigestFinal_ex(context_.get(), digest, &length) != 1) throw std::runtime_error("SHA-256 не считается");
+  return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(digest), length).toHex());
 }

@@ -2,11 +2,13 @@
 
 #include <QtCore/QString>
 
-#include <sodium.h>
-
 #include <cstddef>
+#include <memory>
 
-// A SHA-256 taken over bytes as they pass.
+struct evp_md_ctx_st;
+
+// A SHA-256 taken over bytes as they pass. Model downloads hash every byte as it arrives, so this
+// uses the crypto library whose digest runs on the processor's SHA instructions where it has them.
 class Sha256 {
  public:
   Sha256();
@@ -15,5 +17,8 @@ class Sha256 {
   QString Hex();
 
  private:
-  crypto_hash_sha256_state state_;
+  struct Free {
+    void operator()(evp_md_ctx_st* context) const;
+  };
+  std::unique_ptr<evp_md_ctx_st, Free> context_;
 };

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <stdexcept>
+#include <vector>
 
 #include "Foundation/IoFailure.h"
 #include "Foundation/Network/HttpRequestFailure.h"
@@ -24,8 +25,9 @@
 
 namespace {
 
-constexpr qint64 kReadChunk = 81920;
-constexpr qint64 kFileBuffer = 4096;
+// Large enough that the per-chunk costs (a system call, a digest call, a progress report) vanish
+// beside the bytes; one buffer is reused for the whole transfer.
+constexpr qint64 kChunk = 1 << 20;
 
 // The partial file, written through the system so that a full disk keeps its error number.
 class PartFile {
@@ -59,15 +61,15 @@ class PartFile {
 // Streams `length` bytes of the file from its start through `digest` (all when negative).
 void HashFile(const QString& path, qint64 length, Sha256& digest, const CancellationToken& cancel) {
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
+  if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
     throw IoFailure(QStringLiteral("не читается ") + path + QStringLiteral(": ") + file.errorString(), EIO);
   }
-  char buffer[kFileBuffer];
+  std::vector<char> buffer(kChunk);
   for (qint64 left = length < 0 ? file.size() : length; left > 0;) {
     cancel.ThrowIfCancellationRequested();
-    const auto read = file.read(buffer, std::min(left, kFileBuffer));
+    const auto read = file.read(buffer.data(), std::min(left, kChunk));
     if (read <= 0) throw IoFailure(QStringLiteral("не читается ") + path, EIO);
-    digest.Add(buffer, static_cast<std::size_t>(read));
+    digest.Add(buffer.data(), static_cast<std::size_t>(read));
     left -= read;
   }
 }
@@ -173,6 +175,7 @@ QCoro::Task<QString> ModelDownload::FetchAsync(Source source, QString partPath, 
   });
 
   std::optional<PartFile> file;
+  std::vector<char> chunk(kChunk);
   Sha256 digest;
   std::int64_t total = offset;
   for (;;) {
@@ -196,11 +199,11 @@ QCoro::Task<QString> ModelDownload::FetchAsync(Source source, QString partPath, 
       if (offset > 0) HashFile(partPath, offset, digest, cancel);
       file.emplace(partPath, offset > 0);
     }
-    const QByteArray chunk = reply->read(kReadChunk);
-    if (!chunk.isEmpty()) {
-      file->Write(chunk.constData(), chunk.size());
-      digest.Add(chunk.constData(), static_cast<std::size_t>(chunk.size()));
-      total += chunk.size();
+    const qint64 got = reply->read(chunk.data(), kChunk);
+    if (got > 0) {
+      file->Write(chunk.data(), got);
+      digest.Add(chunk.data(), static_cast<std::size_t>(got));
+      total += got;
       if (progress) progress(std::min(total, source.Bytes));
       continue;
     }

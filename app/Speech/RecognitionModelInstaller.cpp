@@ -1,15 +1,21 @@
 #include "Speech/RecognitionModelInstaller.h"
 
+#include <QCoro/QCoroSignal>
 #include <QtCore/QDateTime>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QPointer>
+#include <QtNetwork/QNetworkReply>
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 
 #include "Foundation/AppFolders.h"
+#include "Foundation/Network/HttpRequestFailure.h"
+#include "Foundation/Network/NetworkSettings.h"
+#include "Foundation/Network/PelkoHttp.h"
 #include "Foundation/ProgramFolder.h"
 #include "Foundation/StoreFile.h"
 #include "Speech/ModelArchive.h"
@@ -67,6 +73,44 @@ RecognitionModelInstaller::RecognitionModelInstaller(Options options)
       bundle_(BundledRecognitionModel::Load(options.ShippedModels.isEmpty() ? ProgramFolder() + QStringLiteral("/models")
                                                                            : options.ShippedModels)) {
   current_ = RestingSnapshot();
+}
+
+RecognitionModelInstaller& RecognitionModelInstaller::Shared() {
+  static RecognitionModelInstaller shared([] {
+    Options options;
+    options.Registry = std::make_shared<ParakeetRegistry>(AppFolders::get_RecognitionModels(), &RegistryFetch,
+                                                          NetworkSettings::RecognitionRegistryUrl());
+    return options;
+  }());
+  return shared;
+}
+
+QCoro::Task<std::optional<QString>> RecognitionModelInstaller::RegistryFetch(QString address,
+                                                                            CancellationToken cancel) {
+  PelkoHttp http;
+  HttpRequest request;
+  if (!address.isEmpty()) request.Address = QUrl(address);
+  try {
+    HttpResponse response = co_await http.SendAsync(QStringLiteral("registry"), request, cancel, nullptr, true);
+    const int status = response.StatusCode();
+    if (status < 200 || status > 299) co_return std::nullopt;
+    QNetworkReply* reply = response.Reply();
+    {
+      const auto abort = cancel.Register([target = QPointer(reply)] {
+        if (target) QMetaObject::invokeMethod(target, [target] { if (target) target->abort(); });
+      });
+      if (!reply->isFinished()) co_await qCoro(reply, &QNetworkReply::finished);
+    }
+    cancel.ThrowIfCancellationRequested();
+    if (reply->error() != QNetworkReply::NoError) co_return std::nullopt;
+    co_return QString::fromUtf8(reply->readAll());
+  } catch (const HttpRequestFailure&) {
+  } catch (const SystemFailureException&) {
+  } catch (const OperationCanceledException&) {
+  } catch (const std::logic_error&) {
+    // Also the refusals of a malformed address.
+  }
+  co_return std::nullopt;
 }
 
 RecognitionModelInstaller::Snapshot RecognitionModelInstaller::Current() const {

@@ -59,6 +59,13 @@ class RecognitionModelInstaller : public QObject {
 
   explicit RecognitionModelInstaller(Options options = {});
 
+  // The process's one installer, over the recognition models folder, with the recognition
+  // registry fetched through `RegistryFetch`. Built on first use.
+  static RecognitionModelInstaller& Shared();
+  // The body of a successful GET of `address` through the program's HTTP sender (purpose
+  // "registry"); none for any other status and for any network failure.
+  static QCoro::Task<std::optional<QString>> RegistryFetch(QString address, CancellationToken cancel);
+
   // The hooks the shell sets after construction.
   std::function<std::optional<QString>()> WantedTier = [] { return std::optional<QString>(); };
   std::function<bool()> MayUseRegistry = [] { return true; };

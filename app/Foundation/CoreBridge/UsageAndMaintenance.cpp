@@ -141,6 +141,17 @@ std::vector<UninstallKind> UninstallKinds() {
   return rows;
 }
 
+char* pelko_model_obsolete_versions(const std::string& request) {
+  static EntryCell cell("pelko_model_obsolete_versions");
+  return cell.Call(request);
+}
+
+QStringList ModelObsoleteVersions(const QStringList& installed) {
+  const QString entry = QStringLiteral("pelko_model_obsolete_versions");
+  const std::string request = Json{{"installed", Nodes(installed)}}.dump();
+  return RequiredTexts(Answer(pelko_model_obsolete_versions(request), entry, request), "obsolete", entry, request);
+}
+
 char* pelko_word_alternatives_merge(const std::string& request) {
   static EntryCell cell("pelko_word_alternatives_merge");
   return cell.Call(request);

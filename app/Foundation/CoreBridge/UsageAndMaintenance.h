@@ -35,6 +35,7 @@ char* pelko_usage_mode_name(const std::string& request);
 char* pelko_usage_limits();
 char* pelko_usage_keyboard_kinds();
 char* pelko_uninstall_kinds();
+char* pelko_model_obsolete_versions(const std::string& request);
 
 // Bucket states travel as the JSON texts the caller stores; an empty state starts a new bucket.
 QString AddDictation(const QString& state, double seconds, std::int32_t characters, double latency, bool tailTimedOut,
@@ -50,6 +51,8 @@ QString UsageModeName(const QString& combo);
 UsageLimitsRecord UsageLimits();
 QStringList UsageKeyboardKinds();
 std::vector<UninstallKind> UninstallKinds();
+// The installed model ids that a newer installed version of the same model makes obsolete.
+QStringList ModelObsoleteVersions(const QStringList& installed);
 
 char* pelko_word_alternatives_merge(const std::string& request);
 char* pelko_word_alternatives_check(const std::string& request);

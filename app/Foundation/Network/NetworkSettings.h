@@ -22,4 +22,18 @@ inline QString RecognitionArchiveSha256() {
   return QStringLiteral("1495e91b59d7fc53ddca91f3431758ec99f8fa253fdb0e1e851be0f72b14b0f9");
 }
 
+// The maker's host of static content: catalogues, model manifests and model files.
+inline QString ContentHost() { return QStringLiteral("content.pelkovox.app"); }
+
+// The small document that links to the current manifest of the tuned recognition model.
+inline QString RecognitionRegistryUrl() {
+  return QStringLiteral("https://") + ContentHost() + QStringLiteral("/recognition/parakeet-onnx.json");
+}
+
+// The public page of the recognition model before conversion; the credits texts link to the same.
+inline QString RecognitionOriginalPage() { return QStringLiteral("https://huggingface.co/nvidia/parakeet-tdt-0.6b-v3"); }
+
+// The source project of the voice-activity model.
+inline QString VoiceActivitySourcePage() { return QStringLiteral("https://github.com/snakers4/silero-vad"); }
+
 }  // namespace NetworkSettings

@@ -1,5 +1,8 @@
 #include <nlohmann/json.hpp>
 
+#include "Foundation/Network/NetworkSettings.h"
+#include "Speech/ModelDownload.h"
+#include "Speech/PinnedModelLegal.h"
 #include "Speech/PinnedModelManifest.h"
 
 namespace {
@@ -94,6 +97,53 @@ TEST(PinnedModelManifest, WritesEveryKeyInOrderAndReadsBackEqual) {
   EXPECT_EQ(PinnedModelManifest::Parse(manifest->ToJsonText()), manifest);
   // Without a download base the manifest is valid but has no addresses.
   EXPECT_FALSE(Parse(Valid())->UrlFor(manifest->Files[0]));
+}
+
+// Without a manifest the credits link the default archive; with one they name its build, licence
+// and the modification in the asked language, falling back to English.
+TEST(PinnedModelLegal, AttributionLinksFollowTheManifest) {
+  using Links = QMap<QString, QString>;
+  EXPECT_EQ(PinnedModelLegal::AttributionLinks(std::nullopt, QStringLiteral("ru")),
+            (Links{{QStringLiteral("parakeetConverted"), ModelDownload::Parakeet().Url},
+                   {QStringLiteral("sileroSource"), NetworkSettings::VoiceActivitySourcePage()}}));
+
+  Json json = Valid();
+  json["license"] = "CC-BY-4.0";
+  json["convertedURL"] = "https://models.example/parakeet";
+  json["modifications"] = {{"ru", ""}, {"en", "fine-tuned"}};
+  const auto manifest = Parse(json);
+  ASSERT_TRUE(manifest);
+  EXPECT_EQ(PinnedModelLegal::AttributionLinks(manifest, QStringLiteral("ru")),
+            (Links{{QStringLiteral("parakeetConverted"), QStringLiteral("https://models.example/parakeet")},
+                   {QStringLiteral("sileroSource"), NetworkSettings::VoiceActivitySourcePage()},
+                   {QStringLiteral("parakeetBuildName"), QStringLiteral("maker/parakeet-onnx")},
+                   {QStringLiteral("parakeetBuildLicense"), QStringLiteral("CC-BY-4.0")},
+                   {QStringLiteral("parakeetModification"), QStringLiteral("fine-tuned")}}));
+
+  // No converted address and no modification text in any language.
+  const auto bare = PinnedModelLegal::AttributionLinks(Parse(Valid()), QStringLiteral("uk"));
+  EXPECT_EQ(bare.value(QStringLiteral("parakeetConverted")), ModelDownload::Parakeet().Url);
+  EXPECT_FALSE(bare.contains(QStringLiteral("parakeetModification")));
+}
+
+TEST(PinnedModelLegal, OnlyAnAbsoluteHttpsOriginalReplacesTheBuiltInLink) {
+  const QString builtIn = NetworkSettings::RecognitionOriginalPage();
+  const QString text = QStringLiteral("Original: [page](") + builtIn + QStringLiteral("). Again: [p](") + builtIn +
+                       QStringLiteral(") and bare ") + builtIn + QStringLiteral(".");
+  const auto with = [](const char* original) {
+    Json json = Valid();
+    json["originalURL"] = original;
+    return Parse(json);
+  };
+  EXPECT_EQ(PinnedModelLegal::WithOriginalLink(text, with("https://models.example/tdt")),
+            QStringLiteral("Original: [page](https://models.example/tdt). Again: [p](https://models.example/tdt) and bare ") +
+                builtIn + QStringLiteral("."));
+
+  for (const char* original : {"http://models.example/tdt", "models.example/tdt", "", "https://"}) {
+    SCOPED_TRACE(original);
+    EXPECT_EQ(PinnedModelLegal::WithOriginalLink(text, with(original)), text);
+  }
+  EXPECT_EQ(PinnedModelLegal::WithOriginalLink(text, std::nullopt), text);
 }
 
 }  // namespace

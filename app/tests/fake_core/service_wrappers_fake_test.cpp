@@ -77,6 +77,18 @@ TEST(UninstallWrapperOverFake, SkipsNonObjectsAndNeedsKindAndAction) {
   EXPECT_EQ(RefusalOf([] { CoreBridge::UninstallKinds(); }), Missing("pelko_uninstall_kinds", "kinds"));
 }
 
+TEST(ModelSweepWrapperOverFake, SkipsNullIdsAndNeedsTheList) {
+  SetFakeAnswer("pelko_model_obsolete_versions", R"({"obsolete":["m@1",null,"m@2"]})");
+  EXPECT_EQ(CoreBridge::ModelObsoleteVersions({QStringLiteral("m@1"), QStringLiteral("m@2"), QStringLiteral("m@3")}),
+            (QStringList{QStringLiteral("m@1"), QStringLiteral("m@2")}));
+  EXPECT_EQ(FakeLastRequest("pelko_model_obsolete_versions"), R"({"installed":["m@1","m@2","m@3"]})");
+  for (const char* answer : {"{}", R"({"obsolete":null})", R"({"obsolete":"m@1"})"}) {
+    SetFakeAnswer("pelko_model_obsolete_versions", answer);
+    EXPECT_EQ(RefusalOf([] { CoreBridge::ModelObsoleteVersions({}); }), Missing("pelko_model_obsolete_versions", "obsolete"))
+        << answer;
+  }
+}
+
 TEST(SignInWrapperOverFake, NamesTheFirstMissingText) {
   SetFakeAnswer("pelko_google_attempt", R"({"secretHash":"h"})");
   EXPECT_EQ(RefusalOf([] { CoreBridge::GoogleAttempt({1, 2}); }), Missing("pelko_google_attempt", "secret"));
