@@ -2,6 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <exception>
+#include <variant>
+
 #include "Foundation/CoreBridge/PhrasesStyledTextAndSubtitles.h"
 #include "Foundation/CoreRefusedException.h"
 
@@ -27,8 +30,17 @@ LiveLatency::Pair LiveLatency::Read(const QString& subtitleAppearanceDefault) {
 }
 
 LiveLatency::Pair LiveLatency::Defaults() {
-  static const Pair defaults = Read(CoreBridge::SubtitleAppearanceDefault());
-  return defaults;
+  // The first answer holds for the whole process, and so does a first refusal: every later caller
+  // gets the same failure rather than a second question.
+  static const std::variant<Pair, std::exception_ptr> first = []() -> std::variant<Pair, std::exception_ptr> {
+    try {
+      return Read(CoreBridge::SubtitleAppearanceDefault());
+    } catch (...) {
+      return std::current_exception();
+    }
+  }();
+  if (const auto* failure = std::get_if<std::exception_ptr>(&first)) std::rethrow_exception(*failure);
+  return std::get<Pair>(first);
 }
 
 LiveLatency::Pair LiveLatency::Effective(const Pair& defaults, std::optional<double> silenceOverride,

@@ -1,6 +1,7 @@
 #include "Speech/ModelDownload.h"
 
 #include <QCoro/QCoroNetworkReply>
+#include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtCore/QMetaMethod>
 #include <QtCore/QPointer>

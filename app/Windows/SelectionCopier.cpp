@@ -36,7 +36,7 @@ SelectionCopier::Selection SelectionCopier::Copy(std::int32_t expectedLength) {
     try {
       same = CoreBridge::SameHoverText(copied, previous);
     } catch (const CoreRefusedException& refusal) {
-      log_(QStringLiteral("копия выделенного: ") + refusal.Message());
+      log_(QStringLiteral("копия выделенного: ") + refusal.LogMessage());
     }
   }
   if (!same) {
@@ -44,7 +44,7 @@ SelectionCopier::Selection SelectionCopier::Copy(std::int32_t expectedLength) {
       try {
         if (!CoreBridge::TakeStyledSelection(static_cast<std::int32_t>(markdown.size()), expectedLength)) markdown.clear();
       } catch (const CoreRefusedException& refusal) {
-        log_(QStringLiteral("копия выделенного: ") + refusal.Message());
+        log_(QStringLiteral("копия выделенного: ") + refusal.LogMessage());
         markdown.clear();
       }
     }
@@ -63,7 +63,7 @@ QString SelectionCopier::MarkdownOf(const std::optional<QString>& rtf) {
   try {
     return CoreBridge::StyledMarkdown(styled);
   } catch (const CoreRefusedException& refusal) {
-    log_(QStringLiteral("копия выделенного: разметка не сложилась — ") + refusal.Message());
+    log_(QStringLiteral("копия выделенного: разметка не сложилась — ") + refusal.LogMessage());
     return {};
   }
 }

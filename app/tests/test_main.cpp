@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QTemporaryDir>
-#include <QtGui/QGuiApplication>
+#include <QtWidgets/QApplication>
 
 #include <cstdlib>
 
@@ -11,7 +11,7 @@ int main(int argc, char** argv) {
   QTemporaryDir dataHome;
   if (!dataHome.isValid()) return 2;
   setenv("XDG_DATA_HOME", dataHome.path().toLocal8Bit().constData(), 1);
-  QGuiApplication application(argc, argv);
+  QApplication application(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

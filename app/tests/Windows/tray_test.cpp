@@ -1,9 +1,14 @@
 #include <QtCore/QFile>
+#include <QtCore/QTimer>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QSystemTrayIcon>
 
 #include "Windows/MessagePump.h"
 #include "Windows/MessageWindow.h"
 #include "Windows/SystemFailureException.h"
 #include "Windows/WindowsTray.h"
+#include "Windows/Win32/Desk/DeskSystemTray.h"
 #include "Windows/Win32/NativeMethods.h"
 #include "Windows/desk_fixture.h"
 
@@ -127,6 +132,45 @@ TEST_F(TrayTest, EitherButtonOpensTheMenuAndTheChosenCommandsRoleComesBack) {
   // A double click is not the tray's business.
   EXPECT_EQ(NativeMethods::SendMessageW(shell->Handle(), WindowsTray::CallbackMessage, 1, 0x203), 0);
   EXPECT_EQ(driver.ShownMenus().size(), 4u);
+}
+
+// The icon on the user's own desktop: made beside the desk's record, clicked there, gone with it.
+TEST_F(TrayTest, OnTheUsersDesktopTheIconIsShownAndAnswersClicks) {
+  desk::system_tray::ForceFor(true);
+  WindowsTray tray(*shell, QStringLiteral("Pelkovox"), std::nullopt, std::nullopt);
+  tray.Items = {{QStringLiteral("Settings"), QStringLiteral("settings")},
+                {QStringLiteral("Quit"), QStringLiteral("quit")}};
+  tray.Install(record);
+  QSystemTrayIcon* icon = desk::system_tray::IconOf(shell->Handle(), 1);
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(icon->toolTip(), QStringLiteral("Pelkovox"));
+  EXPECT_FALSE(icon->icon().isNull());
+
+  // A click opens the menu on that desktop; the user picks "Quit" there.
+  QString offered;
+  QTimer user;
+  QObject::connect(&user, &QTimer::timeout, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (menu == nullptr) return;
+    user.stop();
+    for (QAction* action : menu->actions()) offered += action->text() + QLatin1Char(';');
+    menu->actions().last()->trigger();
+  });
+  user.start(5);
+  Q_EMIT icon->activated(QSystemTrayIcon::Trigger);
+  MessagePump::PumpOnce();
+  EXPECT_EQ(offered, QStringLiteral("Settings;Quit;"));
+  EXPECT_EQ(actions, QStringList{QStringLiteral("quit")});
+
+  int clicked = 0;
+  QObject::connect(&tray, &WindowsTray::NotificationClicked, [&] { ++clicked; });
+  Q_EMIT icon->messageClicked();
+  MessagePump::PumpOnce();
+  EXPECT_EQ(clicked, 1);
+
+  tray.Dispose();
+  EXPECT_EQ(desk::system_tray::IconOf(shell->Handle(), 1), nullptr);
+  desk::system_tray::ForceFor(false);
 }
 
 TEST_F(TrayTest, TheShellsOwnMenuOpensAtTheCursor) {

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "Windows/Win32/Desk/DeskBackend.h"
+#include "Windows/Win32/Desk/DeskSystemTray.h"
 #include "Windows/Win32/Desk/Desktop.h"
 #include "Windows/Win32/Desk/Driver.h"
 #include "Windows/Win32/Win32Constants.h"
@@ -97,15 +98,22 @@ BOOL DeskUser32::AppendMenuW(HMENU menu, UINT flags, UINT_PTR id, LPCWSTR text) 
   return 1;
 }
 
-BOOL DeskUser32::TrackPopupMenu(HMENU menu, UINT flags, int, int, int, HWND, const RECT*) {
+BOOL DeskUser32::TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND, const RECT*) {
   Desktop& desk = D();
-  std::lock_guard lock(desk.mu);
-  auto found = desk.shell.menus.find(menu);
-  if (found == desk.shell.menus.end()) return Fail(ERROR_INVALID_MENU_HANDLE);
-  desk.shell.shownMenus.push_back(found->second);
-  UINT_PTR chosen = std::exchange(desk.shell.armedMenuChoice, 0);
+  std::vector<MenuLine> lines;
+  UINT_PTR chosen = 0;
+  {
+    std::lock_guard lock(desk.mu);
+    auto found = desk.shell.menus.find(menu);
+    if (found == desk.shell.menus.end()) return Fail(ERROR_INVALID_MENU_HANDLE);
+    desk.shell.shownMenus.push_back(found->second);
+    lines = found->second;
+    chosen = std::exchange(desk.shell.armedMenuChoice, 0);
+  }
+  // With no choice armed by the driver, the user of a real desktop chooses.
+  if (chosen == 0) chosen = system_tray::ChooseFromMenu(lines, POINT{x, y}).value_or(0);
   // Only an enabled command can be chosen; dismissing the menu chooses nothing.
-  bool choosable = std::any_of(found->second.begin(), found->second.end(), [&](const MenuLine& line) {
+  bool choosable = std::any_of(lines.begin(), lines.end(), [&](const MenuLine& line) {
     return chosen != 0 && line.id == chosen && (line.flags & (MF_SEPARATOR | MF_GRAYED | MF_DISABLED)) == 0;
   });
   if ((flags & TPM_RETURNCMD) == 0) return 1;
@@ -130,25 +138,39 @@ BOOL DeskUser32::GetCursorPos(POINT* point) {
 BOOL DeskShell32::Shell_NotifyIconW(DWORD message, NOTIFYICONDATAW* data) {
   if (data == nullptr) return Fail(ERROR_INVALID_PARAMETER);
   Desktop& desk = D();
-  std::lock_guard lock(desk.mu);
-  if (!desk.shell.trayAvailable) return Fail(ERROR_TIMEOUT);
-  auto& icons = desk.shell.trayIcons;
-  const auto key = std::make_pair(data->hWnd, data->uID);
-  auto found = icons.find(key);
-  if (message == NIM_DELETE) return found != icons.end() ? (icons.erase(found), 1) : Fail(ERROR_INVALID_PARAMETER);
-  if (message == NIM_ADD) {
-    if (found != icons.end() || desk.FindWindow(data->hWnd) == nullptr) return Fail(ERROR_INVALID_PARAMETER);
-    found = icons.emplace(key, TrayIcon{}).first;
-  } else if (message != NIM_MODIFY || found == icons.end()) {
-    return Fail(ERROR_INVALID_PARAMETER);
+  TrayIcon shown;
+  std::u16string iconSource;
+  {
+    std::lock_guard lock(desk.mu);
+    if (!desk.shell.trayAvailable) return Fail(ERROR_TIMEOUT);
+    auto& icons = desk.shell.trayIcons;
+    const auto key = std::make_pair(data->hWnd, data->uID);
+    auto found = icons.find(key);
+    if (message == NIM_DELETE) {
+      if (found == icons.end()) return Fail(ERROR_INVALID_PARAMETER);
+      icons.erase(found);
+      system_tray::Remove(data->hWnd, data->uID);
+      return 1;
+    }
+    if (message == NIM_ADD) {
+      if (found != icons.end() || desk.FindWindow(data->hWnd) == nullptr) return Fail(ERROR_INVALID_PARAMETER);
+      found = icons.emplace(key, TrayIcon{}).first;
+    } else if (message != NIM_MODIFY || found == icons.end()) {
+      return Fail(ERROR_INVALID_PARAMETER);
+    }
+    TrayIcon& icon = found->second;
+    if ((data->uFlags & NIF_MESSAGE) != 0) icon.callbackMessage = data->uCallbackMessage;
+    if ((data->uFlags & NIF_ICON) != 0) icon.icon = data->hIcon;
+    if ((data->uFlags & NIF_TIP) != 0) icon.tip = Field(data->szTip);
+    if ((data->uFlags & NIF_INFO) != 0) {
+      icon.balloons.push_back({Field(data->szInfoTitle), Field(data->szInfo), data->dwInfoFlags});
+    }
+    shown = icon;
+    auto source = desk.shell.icons.find(icon.icon);
+    if (source != desk.shell.icons.end()) iconSource = source->second;
   }
-  TrayIcon& icon = found->second;
-  if ((data->uFlags & NIF_MESSAGE) != 0) icon.callbackMessage = data->uCallbackMessage;
-  if ((data->uFlags & NIF_ICON) != 0) icon.icon = data->hIcon;
-  if ((data->uFlags & NIF_TIP) != 0) icon.tip = Field(data->szTip);
-  if ((data->uFlags & NIF_INFO) != 0) {
-    icon.balloons.push_back({Field(data->szInfoTitle), Field(data->szInfo), data->dwInfoFlags});
-  }
+  system_tray::Show(data->hWnd, data->uID, shown.callbackMessage, shown.tip, iconSource);
+  if ((data->uFlags & NIF_INFO) != 0) system_tray::ShowBalloon(data->hWnd, data->uID, shown.balloons.back());
   return 1;
 }
 
@@ -202,6 +224,7 @@ void Driver::RestartExplorer() {
   {
     std::lock_guard lock(Desk().mu);
     Desk().shell.trayIcons.clear();
+    system_tray::RemoveAll();
     auto found = Desk().shell.registeredMessages.find(u"TaskbarCreated");
     if (found == Desk().shell.registeredMessages.end()) return;
     taskbarCreated = found->second;
