@@ -1,8 +1,8 @@
 #include "Windows/Win32/Desk/DeskSystemTray.h"
 
 #include <QtCore/QMetaObject>
+#include <QtCore/QThread>
 #include <QtGui/QAction>
-#include <QtGui/QCursor>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QStyle>
