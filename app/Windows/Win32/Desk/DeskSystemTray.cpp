@@ -1,10 +1,7 @@
 #include "Windows/Win32/Desk/DeskSystemTray.h"
 
 #include <QtCore/QMetaObject>
-#include <QtCore/QThread>
-#include <QtGui/QAction>
 #include <QtWidgets/QApplication>
-#include <QtWidgets/QMenu>
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QSystemTrayIcon>
 
@@ -35,11 +32,6 @@ std::map<std::pair<HWND, UINT>, ShownIcon>& Icons() {
 }
 
 QApplication* Application() { return qobject_cast<QApplication*>(QCoreApplication::instance()); }
-
-bool OnApplicationThread() {
-  QApplication* application = Application();
-  return application != nullptr && application->thread() == QThread::currentThread();
-}
 
 // Runs on the application's thread: at once when called there, else queued to it.
 template <typename Work>
@@ -127,25 +119,6 @@ void RemoveAll() {
 QSystemTrayIcon* IconOf(HWND window, UINT id) {
   auto found = Icons().find({window, id});
   return found == Icons().end() ? nullptr : found->second.icon;
-}
-
-std::optional<UINT_PTR> ChooseFromMenu(const std::vector<MenuLine>& lines, POINT at) {
-  if (!OnApplicationThread() || Icons().empty()) return std::nullopt;
-  QMenu menu;
-  for (const MenuLine& line : lines) {
-    if ((line.flags & MF_SEPARATOR) != 0) {
-      menu.addSeparator();
-      continue;
-    }
-    // A menu shows the text after a tab as the line's shortcut, as Windows does.
-    QAction* action = menu.addAction(QString::fromStdU16String(line.text));
-    action->setData(QVariant::fromValue<qulonglong>(line.id));
-    action->setEnabled((line.flags & (MF_GRAYED | MF_DISABLED)) == 0);
-    action->setCheckable((line.flags & MF_CHECKED) != 0);
-    action->setChecked((line.flags & MF_CHECKED) != 0);
-  }
-  QAction* chosen = menu.exec(QPoint(at.x, at.y));
-  return chosen == nullptr ? 0 : static_cast<UINT_PTR>(chosen->data().toULongLong());
 }
 
 }  // namespace desk::system_tray

@@ -2,17 +2,14 @@
 
 #include <QtCore/QString>
 
-#include <optional>
-#include <vector>
-
 #include "Windows/Win32/Desk/DeskShell.h"
 
 class QSystemTrayIcon;
 
 // The notification area of the user's own desktop. When one is there, the desk's tray icons show
 // in it too: the same tooltip, icon and balloons, and the user's clicks come back to the program
-// as the icon's callback messages, as Windows sends them. Without one, only the desk's record
-// exists. Every call may come from any thread; the icons live on the application's thread.
+// as the icon's callback messages, as Windows sends them; the menu a click opens is the shell's
+// own. Without a notification area, only the desk's record exists. Every call may come from any thread; the icons live on the application's thread.
 namespace desk::system_tray {
 
 // A Qt application with widgets runs, and the desktop has a notification area (or a test asked
@@ -28,9 +25,5 @@ void Remove(HWND window, UINT id);
 void RemoveAll();
 // The icon made for the window's icon, for tests; null when none.
 QSystemTrayIcon* IconOf(HWND window, UINT id);
-
-// Shows the menu at the point and waits for the user: the chosen command, 0 when dismissed.
-// Only on the application's thread and while icons are shown; none otherwise.
-std::optional<UINT_PTR> ChooseFromMenu(const std::vector<MenuLine>& lines, POINT at);
 
 }  // namespace desk::system_tray

@@ -98,22 +98,15 @@ BOOL DeskUser32::AppendMenuW(HMENU menu, UINT flags, UINT_PTR id, LPCWSTR text) 
   return 1;
 }
 
-BOOL DeskUser32::TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND, const RECT*) {
+BOOL DeskUser32::TrackPopupMenu(HMENU menu, UINT flags, int, int, int, HWND, const RECT*) {
   Desktop& desk = D();
-  std::vector<MenuLine> lines;
-  UINT_PTR chosen = 0;
-  {
-    std::lock_guard lock(desk.mu);
-    auto found = desk.shell.menus.find(menu);
-    if (found == desk.shell.menus.end()) return Fail(ERROR_INVALID_MENU_HANDLE);
-    desk.shell.shownMenus.push_back(found->second);
-    lines = found->second;
-    chosen = std::exchange(desk.shell.armedMenuChoice, 0);
-  }
-  // With no choice armed by the driver, the user of a real desktop chooses.
-  if (chosen == 0) chosen = system_tray::ChooseFromMenu(lines, POINT{x, y}).value_or(0);
+  std::lock_guard lock(desk.mu);
+  auto found = desk.shell.menus.find(menu);
+  if (found == desk.shell.menus.end()) return Fail(ERROR_INVALID_MENU_HANDLE);
+  desk.shell.shownMenus.push_back(found->second);
+  UINT_PTR chosen = std::exchange(desk.shell.armedMenuChoice, 0);
   // Only an enabled command can be chosen; dismissing the menu chooses nothing.
-  bool choosable = std::any_of(lines.begin(), lines.end(), [&](const MenuLine& line) {
+  bool choosable = std::any_of(found->second.begin(), found->second.end(), [&](const MenuLine& line) {
     return chosen != 0 && line.id == chosen && (line.flags & (MF_SEPARATOR | MF_GRAYED | MF_DISABLED)) == 0;
   });
   if ((flags & TPM_RETURNCMD) == 0) return 1;
