@@ -8,8 +8,9 @@ class QSystemTrayIcon;
 
 // The notification area of the user's own desktop. When one is there, the desk's tray icons show
 // in it too: the same tooltip, icon and balloons, and the user's clicks come back to the program
-// as the icon's callback messages, as Windows sends them; the menu a click opens is the shell's
-// own. Without a notification area, only the desk's record exists. Every call may come from any thread; the icons live on the application's thread.
+// as the icon's callback messages, as Windows sends them. Without a notification area only the
+// desk's record exists. Every call may come from any thread; the icons live on the application's
+// thread.
 namespace desk::system_tray {
 
 // A Qt application with widgets runs, and the desktop has a notification area (or a test asked
