@@ -1,3 +1,4 @@
+#include <QtCore/QThreadPool>
 // Whole dictations on the desk: the session records what the desk microphone hears, recognises it
 // with the toy models over the real speech bridge and inserts the text into a fake Notepad. The
 // dictation key's wiring is the shell's; these tests press through the session's own operations,
@@ -48,6 +49,9 @@ class DictationSessionTest : public FieldTest {
     modelFolder = model.Path();
   }
   void TearDown() override {
+    // The session opens its capture on the shared pool with this fixture's factory: the fixture
+    // outlives every such task.
+    QThreadPool::globalInstance()->waitForDone();
     session.reset();
     FieldTest::TearDown();
   }
