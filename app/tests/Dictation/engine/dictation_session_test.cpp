@@ -1,4 +1,3 @@
-#include <QtCore/QThreadPool>
 // Whole dictations on the desk: the session records what the desk microphone hears, recognises it
 // with the toy models over the real speech bridge and inserts the text into a fake Notepad. The
 // dictation key's wiring is the shell's; these tests press through the session's own operations,
@@ -8,6 +7,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QThreadPool>
 
 #include "Dictation/DictationSession.h"
 #include "Foundation/AppLog.h"
