@@ -19,11 +19,11 @@ class TextInsertion {
   static TextInsertion SentWithoutConfirmation() { return TextInsertion(Kinds::SentWithoutConfirmation); }
   // Sent to a target without an automation element: nothing to measure.
   static TextInsertion InsertedBlind() { return TextInsertion(Kinds::InsertedBlind); }
-  // Not editable: nothing sent, the text left on the clipboard.
+  // Not editable: nothing sent; the caller keeps the text to offer.
   static TextInsertion NotATextField() { return TextInsertion(Kinds::NotATextField); }
   // A password field: nothing sent, the clipboard untouched.
   static TextInsertion BlockedBySecureInput() { return TextInsertion(Kinds::BlockedBySecureInput); }
-  // Nothing sent; the text left on the clipboard when it could be written.
+  // Nothing sent, for the reason given; the caller keeps the text to offer.
   static TextInsertion ClipboardOnly(const QString& reason) { return TextInsertion(Kinds::ClipboardOnly, reason); }
 
   Kinds Kind() const { return kind_; }

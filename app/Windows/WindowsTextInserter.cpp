@@ -75,41 +75,49 @@ QCoro::Task<TextInsertion> WindowsTextInserter::InsertAsync(QString text, std::s
   // A target read from the focus now must still have the focus when the keys go.
   const bool checkFocus = !given;
 
+  // Whatever the road, the user's clipboard ends as it was: text that could not be sent is kept
+  // by the caller, who offers it again, never left in place of what the user had copied.
   Timing timing;
   try {
     const auto core = CoreBridge::PasteTiming();
     timing = {core.RestoreDelayMilliseconds, core.StepMilliseconds, core.Attempts};
   } catch (const CoreRefusedException&) {
-    Leave(text);
     co_return TextInsertion::ClipboardOnly(kNoTiming);
   }
 
   const HWND window = with_.Foreground();
-  if (window == nullptr) {
-    Leave(text);
-    co_return TextInsertion::ClipboardOnly(kNoWindow);
-  }
+  if (window == nullptr) co_return TextInsertion::ClipboardOnly(kNoWindow);
   const int pasteDelay = with_.PasteDelay();
   if (with_.ConsoleTest(window))
     co_return co_await TypeAsync(text, window, target, checkFocus, timing, pasteDelay, std::move(sent));
 
-  if (target && !target->AcceptsText())
-    co_return Leave(text) ? TextInsertion::NotATextField() : TextInsertion::ClipboardOnly(kBusy);
+  if (target && !target->AcceptsText()) co_return TextInsertion::NotATextField();
 
   // What cannot be saved could not be given back: a clipboard that cannot be read is not used.
   const auto saved = clipboard_.TrySave();
   if (!saved || !clipboard_.TrySetUnrecordedText(text)) co_return TextInsertion::ClipboardOnly(kBusy);
   const DWORD ours = with_.ClipboardSequence();
+  // Unless someone else has written to the clipboard since (theirs is newer).
+  const auto giveBack = [&] {
+    if (with_.ClipboardSequence() == ours) clipboard_.TryRestore(*saved);
+  };
 
-  // From here until the keys go, a refusal leaves the text on the clipboard for the user.
+  std::optional<QString> refusal;
   if (pasteDelay >= 1) co_await with_.Delay(pasteDelay);
-  if (!co_await with_.ModifierWait()) co_return TextInsertion::ClipboardOnly(kModifiersHeld);
-  if (with_.Foreground() != window) co_return TextInsertion::ClipboardOnly(kWindowChanged);
-  if (ChooseCaret) {
-    if (!ChooseCaret(target.get())) co_return TextInsertion::ClipboardOnly(kCancelled);
-    if (with_.Foreground() != window) co_return TextInsertion::ClipboardOnly(kWindowChangedAtCaret);
+  if (!co_await with_.ModifierWait())
+    refusal = kModifiersHeld;
+  else if (with_.Foreground() != window)
+    refusal = kWindowChanged;
+  else if (ChooseCaret && !ChooseCaret(target.get()))
+    refusal = kCancelled;
+  else if (ChooseCaret && with_.Foreground() != window)
+    refusal = kWindowChangedAtCaret;
+  else if (checkFocus && !FocusMatches(target))
+    refusal = kFieldChanged;
+  if (refusal) {
+    giveBack();
+    co_return TextInsertion::ClipboardOnly(*refusal);
   }
-  if (checkFocus && !FocusMatches(target)) co_return TextInsertion::ClipboardOnly(kFieldChanged);
 
   const auto before = LengthOf(target);
   if (Log)
@@ -123,31 +131,21 @@ QCoro::Task<TextInsertion> WindowsTextInserter::InsertAsync(QString text, std::s
   if (Log)
     Log(QStringLiteral("вставка: после Ctrl+V окно ") + WindowOf(with_.Foreground()) + QStringLiteral(", длина ") +
         LengthText(LengthOf(target)) + QStringLiteral(", итог ") + outcome.Name());
-  // The keys went: the user's clipboard comes back whatever the outcome, unless someone else has
-  // written to it since (theirs is newer). The session still holds the text to offer again.
-  if (with_.ClipboardSequence() == ours) clipboard_.TryRestore(*saved);
+  giveBack();
   co_return outcome;
 }
 
 QCoro::Task<TextInsertion> WindowsTextInserter::TypeAsync(QString text, HWND window, std::shared_ptr<Target> target,
                                                            bool checkFocus, Timing timing, int pasteDelay,
                                                            std::function<void()> sent) {
+  // Typed keys never touch the clipboard.
   if (pasteDelay >= 1) co_await with_.Delay(pasteDelay);
-  if (!co_await with_.ModifierWait()) {
-    Leave(text);
-    co_return TextInsertion::ClipboardOnly(kModifiersHeld);
-  }
-  if (with_.Foreground() != window)
-    co_return TextInsertion::ClipboardOnly(Leave(text) ? kWindowChanged : kBusy);
-  if (checkFocus && !FocusMatches(target)) {
-    Leave(text);
-    co_return TextInsertion::ClipboardOnly(kFieldChanged);
-  }
+  if (!co_await with_.ModifierWait()) co_return TextInsertion::ClipboardOnly(kModifiersHeld);
+  if (with_.Foreground() != window) co_return TextInsertion::ClipboardOnly(kWindowChanged);
+  if (checkFocus && !FocusMatches(target)) co_return TextInsertion::ClipboardOnly(kFieldChanged);
   const auto before = LengthOf(target);
   with_.Typist(text);
   if (sent) sent();
-  // Typed keys never touched the clipboard, and it stays the user's: an unconfirmed outcome is
-  // offered again by the session.
   co_return co_await ConfirmAsync(window, target, before, timing, checkFocus);
 }
 
@@ -170,11 +168,9 @@ QCoro::Task<TextInsertion> WindowsTextInserter::ConfirmAsync(HWND window, std::s
 
 bool WindowsTextInserter::LeaveInClipboard(const QString& text) {
   if (text.isNull()) throw std::invalid_argument("text");
-  if (!Leave(text)) throw SystemFailureException::Busy(kBusy);
+  if (!clipboard_.TrySetUnrecordedText(text)) throw SystemFailureException::Busy(kBusy);
   return true;
 }
-
-bool WindowsTextInserter::Leave(const QString& text) { return clipboard_.TrySetUnrecordedText(text); }
 
 std::shared_ptr<WindowsTextInserter::Target> WindowsTextInserter::FocusedTarget() {
   try {

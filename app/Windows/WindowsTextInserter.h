@@ -16,10 +16,10 @@
 // confirmed by the field growing, or typed as Unicode keys into consoles and terminals.
 //
 // The clipboard is the user's: the text goes there marked to stay out of the clipboard history,
-// the cloud clipboard and clipboard monitors. Once keys were sent, whatever the outcome, every
-// format the user had there is put back (unless another program wrote to the clipboard since);
-// when nothing could be sent the text is left there for the user to paste (NotATextField,
-// ClipboardOnly).
+// the cloud clipboard and clipboard monitors, and on every road, whatever the outcome, every
+// format the user had there is put back (unless another program wrote to the clipboard since).
+// Text that could not be sent (NotATextField, ClipboardOnly, SentWithoutConfirmation) stays with
+// the caller, who offers it again; LeaveInClipboard is the caller's explicit choice.
 class WindowsTextInserter {
  public:
   using Target = UiaTextReader::UiaTarget;
@@ -67,8 +67,6 @@ class WindowsTextInserter {
   std::shared_ptr<Target> FocusedTarget();
   bool FocusMatches(const std::shared_ptr<Target>& target);
   static std::optional<std::int32_t> LengthOf(const std::shared_ptr<Target>& target);
-  // The text left for the user; false when the clipboard could not be written.
-  bool Leave(const QString& text);
   QCoro::Task<TextInsertion> TypeAsync(QString text, HWND window, std::shared_ptr<Target> target, bool checkFocus,
                                        Timing timing, int pasteDelay, std::function<void()> sent);
   QCoro::Task<TextInsertion> ConfirmAsync(HWND window, std::shared_ptr<Target> target, std::optional<std::int32_t> before,

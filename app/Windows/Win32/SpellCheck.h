@@ -6,9 +6,6 @@
 // The system spell checker's interfaces, with only the methods the program calls and those before
 // them (a COM method is found by its position).
 
-inline constexpr DWORD COINIT_MULTITHREADED = 0;
-inline constexpr DWORD CLSCTX_INPROC_SERVER = 1;
-
 struct IEnumString : IUnknown {
   static constexpr IID Iid{0x00000101, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
   // S_FALSE with no element at the end; each text is freed by the caller with CoTaskMemFree.

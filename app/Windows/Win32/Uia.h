@@ -2,6 +2,7 @@
 
 #include "Windows/Win32/Com.h"
 #include "Windows/Win32/OleAuto.h"
+#include "Windows/Win32/Win32Constants.h"
 
 // The UI Automation client interfaces, with only the methods the program calls, in Windows' order
 // of declaration within each interface.
@@ -40,7 +41,6 @@ enum SupportedTextSelection {
 };
 
 inline constexpr HRESULT E_NOTIMPL = static_cast<HRESULT>(0x80004001);
-inline constexpr HRESULT E_FAIL = static_cast<HRESULT>(0x80004005);
 // The element is gone: its program closed it or ended.
 inline constexpr HRESULT UIA_E_ELEMENTNOTAVAILABLE = static_cast<HRESULT>(0x80040201);
 inline constexpr HRESULT UIA_E_TIMEOUT = static_cast<HRESULT>(0x80131505);

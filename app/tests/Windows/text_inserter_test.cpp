@@ -98,7 +98,6 @@ class TextInserterTest : public DeskTest {
 enum class Clip {
   Restored,   // the user's formats, byte for byte, put back after the keys went
   Untouched,  // nobody wrote to it
-  Left,       // the dictated text, for the user to paste
   Others,     // what another program wrote meanwhile
 };
 
@@ -156,9 +155,9 @@ TEST_F(TextInserterTest, EdgeCasesAgainstFakeApplications) {
        TextInsertion::Inserted(), u"PS> ls", 6, Clip::Untouched},
       {"a password field is left alone", [&] { return FieldIn(driver.Notepad(), password, u""); },
        u"secret", TextInsertion::BlockedBySecureInput(), u"", 0, Clip::Untouched},
-      {"a read-only field gets nothing; the text waits on the clipboard",
+      {"a read-only field gets nothing and the clipboard is not touched",
        [&] { return FieldIn(driver.Notepad(), label, u"Total"); }, u"42",
-       TextInsertion::NotATextField(), u"Total", 5, Clip::Left},
+       TextInsertion::NotATextField(), u"Total", 5, Clip::Untouched},
       {"a field that rejects the paste stays unconfirmed",
        [&] { return FieldIn(driver.Notepad(), rejecting, u"x"); }, u"yz",
        TextInsertion::SentWithoutConfirmation(), u"x", 1},
@@ -180,7 +179,7 @@ TEST_F(TextInserterTest, EdgeCasesAgainstFakeApplications) {
        [&] { return FieldIn(driver.Notepad(), edit, u"x"); }, u"",
        TextInsertion::Inserted(), u"x", 1, Clip::Untouched},
       {"no window in front", [&] { return 0u; }, u"lost?",
-       TextInsertion::ClipboardOnly(QStringLiteral("переднего окна нет")), std::nullopt, 0, Clip::Left},
+       TextInsertion::ClipboardOnly(QStringLiteral("переднего окна нет")), std::nullopt, 0, Clip::Untouched},
       {"the user switches windows during the paste delay",
        [&] {
          const auto field = FieldIn(driver.Notepad(), edit, u"x");
@@ -188,21 +187,20 @@ TEST_F(TextInserterTest, EdgeCasesAgainstFakeApplications) {
          duringWait = [this] { driver.LaunchApp({u"C:\\Apps\\Slack.exe", u"Slack"}); };
          return field;
        },
-       u"yz", TextInsertion::ClipboardOnly(QStringLiteral("переднее окно сменилось до вставки")), u"x", 1, Clip::Left},
+       u"yz", TextInsertion::ClipboardOnly(QStringLiteral("переднее окно сменилось до вставки")), u"x", 1},
       {"a modifier held past the wait",
        [&] {
          const auto field = FieldIn(driver.Notepad(), edit, u"x");
          driver.Press(VK_SHIFT);
          return field;
        },
-       u"yz", TextInsertion::ClipboardOnly(QStringLiteral("модификаторы не отпущены перед вставкой")), u"x", 1,
-       Clip::Left},
+       u"yz", TextInsertion::ClipboardOnly(QStringLiteral("модификаторы не отпущены перед вставкой")), u"x", 1},
       {"the caret chooser cancels",
        [&] {
          inserter.ChooseCaret = [](const WindowsTextInserter::Target*) { return false; };
          return FieldIn(driver.Notepad(), edit, u"x");
        },
-       u"yz", TextInsertion::ClipboardOnly(QStringLiteral("вставка отменена перед отправкой")), u"x", 1, Clip::Left},
+       u"yz", TextInsertion::ClipboardOnly(QStringLiteral("вставка отменена перед отправкой")), u"x", 1},
       {"a clipboard manager wrote meanwhile: its content stays",
        [&] {
          duringWait = [this] { driver.SetClipboardText(u"manager's"); };  // after the paste, before the check
@@ -258,7 +256,6 @@ TEST_F(TextInserterTest, EdgeCasesAgainstFakeApplications) {
         EXPECT_EQ(driver.ClipboardHistory().back().formats, users);
         break;
       case Clip::Untouched: EXPECT_EQ(driver.ClipboardHistory().size(), writesBefore); break;
-      case Clip::Left: EXPECT_EQ(driver.ClipboardText(), dictated); break;
       case Clip::Others: EXPECT_EQ(driver.ClipboardText(), u"manager's"); break;
     }
     ExpectOnlyMarkedWrites(dictated, writesBefore);

@@ -98,6 +98,9 @@ TEST(AttributionAllCredits, RefusesMissingAddressesAndMalformedKeys) {
            std::string(R"("engine":"onnx","links":{"parakeetConverted":"P","sileroSource":"S"})"),
            std::string(R"("language":"en",)") + onnx_links + R"(,"manifests":{})",
            std::string(R"("language":"en",)") + onnx_links + R"(,"manifests":[{"id":"a","license":"MIT","sourceURL":"u"}])",
+           std::string(R"("language":"en",)") + onnx_links +
+               R"(,"manifests":[{"id":"a","license":"MIT","sourceURL":"u","sourceRevision":"r"},)"
+               R"({"id":"b","license":1,"sourceURL":"u","sourceRevision":"r"}])",
            std::string(R"("language":"en",)") + onnx_links + R"(,"intelligenceManifests":{})",
            std::string(R"("language":"en",)") + onnx_links + R"(,"intelligenceManifest":{"displayName":"Q","license":"MIT"})",
        }) {

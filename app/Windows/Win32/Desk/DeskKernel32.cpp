@@ -4,6 +4,8 @@
 #include "Windows/Win32/Desk/DeskAudio.h"
 #include "Windows/Win32/Desk/DeskBackend.h"
 #include "Windows/Win32/Desk/DeskMediaObjects.h"
+#include "Windows/Win32/Desk/DeskNetworkCost.h"
+#include "Windows/Win32/NetworkCost.h"
 #include "Windows/Win32/Sapi.h"
 #include "Windows/Win32/Desk/Desktop.h"
 #include "Windows/Win32/Desk/DeskSpelling.h"
@@ -112,6 +114,7 @@ HRESULT DeskOle32::CoCreateInstance(const CLSID& classId, void*, DWORD, const II
   if (classId == CLSID_CUIAutomation || classId == CLSID_CUIAutomation8) return CreateUiaClient(interfaceId, object);
   if (classId == CLSID_SpVoice) return CreateVoice(interfaceId, object);
   if (classId == CLSID_MFMediaEngineClassFactory) return CreateMediaEngineFactory(interfaceId, object);
+  if (classId == CLSID_NetworkListManager) return CreateNetworkCostManager(interfaceId, object);
   return REGDB_E_CLASSNOTREG;
 }
 

@@ -121,6 +121,8 @@ struct ShellState {
   std::map<HWND, UINT> windowDpi;
   std::set<HWND> noActivateDroppedOnShow;
   std::set<HWND> noActivateRefused;
+  // The connection's cost as the network list manager reports it; none makes the call fail.
+  std::optional<DWORD> connectionCost = 0x1;  // unrestricted
   // The Windows build the desk plays (a current Windows 11 by default).
   DWORD windowsBuild = 22631;
 };

@@ -194,6 +194,8 @@ class Driver {
   // Process loopback (DeskProcessLoopback.cpp): the Windows build, and how long an activation
   // takes to complete (real ms).
   void SetWindowsBuild(DWORD build);
+  // The network list manager's cost (DeskNetworkCost.cpp); none makes GetCost fail.
+  void SetConnectionCost(std::optional<DWORD> cost);
   void SetLoopbackActivationDelay(int ms);
 
  private:

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "json/value.h"
+#include "services/model_catalog/model_credit.h"
 
 namespace pelko::attribution {
 
@@ -23,13 +24,7 @@ struct Links {
   std::optional<std::string> ctc_converted;
 };
 
-// One translation model's manifest as the credits read it.
-struct ModelCredit {
-  std::string id;
-  std::string license;
-  std::string source_url;
-  std::string source_revision;
-};
+using model_catalog::ModelCredit;
 
 // The credits of the engine's own models, in page order; none when an address the engine needs
 // is missing.

@@ -40,9 +40,7 @@ Links read_links(const Keys& keys) {
 std::vector<ModelCredit> read_manifests(const Keys& keys) {
   std::vector<ModelCredit> manifests;
   for (const auto& element : keys.optional<json::Records>("manifests").value_or(std::span<const Value>())) {
-    const Keys manifest(element);
-    manifests.push_back({manifest.required<json::Text>("id"), manifest.required<json::Text>("license"),
-                         manifest.required<json::Text>("sourceURL"), manifest.required<json::Text>("sourceRevision")});
+    manifests.push_back(model_catalog::model_credit(element));
   }
   return manifests;
 }
