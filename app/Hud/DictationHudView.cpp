@@ -90,6 +90,7 @@ DictationHudView::DictationHudView(Strings strings, QObject* parent)
   connect(Element(u"TermPreset"_s), SIGNAL(clicked()), this, SLOT(OnTermPresetClicked()));
   connect(Element(u"LanguageNotice"_s), SIGNAL(clicked()), this, SLOT(OnNoticeClicked()));
   connect(capsule_, SIGNAL(styleChipPressed(QString)), this, SLOT(OnStyleChipPressed(QString)));
+  connect(capsule_, SIGNAL(languageChipPressed(QString)), this, SLOT(OnLanguageChipPressed(QString)));
   ShowTermPreset(std::nullopt);
 }
 
@@ -141,7 +142,7 @@ bool DictationHudView::DotOn() const { return listening_ && appearance_.ShowsRec
 
 void DictationHudView::Rebuild() {
   const bool statusShown = StatusShown();
-  const bool languages = !Element(u"Languages"_s)->childItems().isEmpty() && Modes().value(modeIndex_) == u"translatedDictation"_s;
+  const bool languages = languageCount_ > 0 && Modes().value(modeIndex_) == u"translatedDictation"_s;
   const HudPanel groups = HudControlGroups::Groups(appearance_, true, pauseShown_, styleCount_, languages, statusShown || noticeShown_, busy_);
   panel_ = HudControlGroups::OnPanel(groups, DotOn() || busy_, modeShown_, countPositive_, presetTitle_.has_value());
 
@@ -280,23 +281,52 @@ void DictationHudView::ShowTermPreset(const std::optional<QString>& title) {
   Rebuild();
 }
 
-void DictationHudView::ShowChoices(const QStringList& styles, const QString& selectedStyle) {
+void DictationHudView::ShowChoices(const QStringList& styles, const QString& selectedStyle,
+                                   const std::vector<HudLanguageChips::Chip>& chips, const QString& selectedTarget) {
   selectedStyle_ = selectedStyle;
-  QVariantList chips;
+  QVariantList styleChips;
   for (const QString& id : styles) {
     const QString nameKey = u"style."_s + id;
     const QString name = strings_.get_Item(nameKey);
     const QString letter = name.isEmpty() ? u"?"_s : name.left(1).toUpper();
-    chips.append(QVariantMap{{u"id"_s, id},
-                             {u"icon"_s, IconOf(id)},
-                             {u"letter"_s, letter},
-                             {u"toolTip"_s, name},
-                             {u"selected"_s, id == selectedStyle}});
+    styleChips.append(QVariantMap{{u"id"_s, id},
+                                  {u"icon"_s, IconOf(id)},
+                                  {u"letter"_s, letter},
+                                  {u"toolTip"_s, name},
+                                  {u"selected"_s, id == selectedStyle}});
   }
-  styleCount_ = static_cast<int>(chips.size());
-  capsule_->setProperty("styleChips", chips);
+  styleCount_ = static_cast<int>(styleChips.size());
+  capsule_->setProperty("styleChips", styleChips);
+
+  using HudLanguageChips::ChipState;
+  QVariantList languageChips;
+  for (const HudLanguageChips::Chip& chip : chips) {
+    const QString name = HudLanguageChips::LanguageName(strings_, chip.Code);
+    QVariantMap shown{{u"code"_s, chip.Code}, {u"text"_s, QString()}, {u"selected"_s, false}, {u"toolTip"_s, QString()}};
+    if (chip.State == ChipState::Ready) {
+      shown.insert({{u"kind"_s, u"text"_s}, {u"text"_s, chip.Code.toUpper()}, {u"selected"_s, chip.Code == selectedTarget}});
+    } else if (chip.State == ChipState::Downloading) {
+      shown.insert({{u"kind"_s, u"downloading"_s}, {u"toolTip"_s, strings_.get_Item(u"hud.languageChip.downloading"_s).arg(name)}});
+    } else {
+      const QString tip = chip.State == ChipState::Missing ? strings_.get_Item(u"hud.languageChip.missing"_s)
+                                                           : strings_.get_Item(u"hud.languageChip.failed"_s);
+      shown.insert({{u"kind"_s, u"dim"_s}, {u"text"_s, u"!"_s}, {u"toolTip"_s, tip.arg(name)}});
+    }
+    languageChips.append(shown);
+  }
+  if (!chips.empty()) {
+    languageChips.append(QVariantMap{{u"code"_s, QString()},
+                                     {u"kind"_s, u"add"_s},
+                                     {u"text"_s, u"+"_s},
+                                     {u"selected"_s, false},
+                                     {u"toolTip"_s, strings_.get_Item(u"hover.languages.add"_s)}});
+  }
+  languageCount_ = static_cast<int>(languageChips.size());
+  capsule_->setProperty("languageChips", languageChips);
   Rebuild();
 }
+
+void DictationHudView::OnLanguageChipPressed(const QString& code) { Q_EMIT TargetChosen(code); }
 
 void DictationHudView::OnStyleChipPressed(const QString& id) {
   selectedStyle_ = id;

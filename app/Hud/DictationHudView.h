@@ -15,6 +15,7 @@
 #include "Hud/HudAppearance.h"
 #include "Hud/HudControlGroups.h"
 #include "Hud/HudDraftLine.h"
+#include "Hud/HudLanguageChips.h"
 
 class QAbstractAnimation;
 class QQuickItem;
@@ -52,7 +53,9 @@ class DictationHudView : public QObject {
   void ShowInsertedCount(std::int64_t count);
   QString CountText() const;
   void ShowTermPreset(const std::optional<QString>& title);
-  void ShowChoices(const QStringList& styles, const QString& selectedStyle);
+  // The style chips and the translation language chips (shown in translated dictation only).
+  void ShowChoices(const QStringList& styles, const QString& selectedStyle, const std::vector<HudLanguageChips::Chip>& chips = {},
+                   const QString& selectedTarget = {});
   void ShowDraft(bool liveText, const std::optional<DraftLine>& line);
   void ShowDraft(bool liveText, const QString& confirmed, const QString& tail);
   void ShowLanguageNotice(const QString& text, const QString& actionText, std::function<void()> onClick);
@@ -88,6 +91,7 @@ class DictationHudView : public QObject {
   void OnTermPresetClicked();
   void OnNoticeClicked();
   void OnStyleChipPressed(const QString& id);
+  void OnLanguageChipPressed(const QString& code);
   void OnPauseMoved();
   void OnDraftViewportResized();
 
@@ -134,6 +138,7 @@ class DictationHudView : public QObject {
   std::function<void()> noticeClick_;
   QString selectedStyle_;
   int styleCount_ = 0;
+  int languageCount_ = 0;
   bool liveText_ = false;
   bool draftWired_ = false;
   HudPanel panel_;

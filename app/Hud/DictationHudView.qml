@@ -22,6 +22,9 @@ Rectangle {
     // The share of the draft line's width over which its left edge fades, 0 when it fits.
     property real draftFade: 0
     signal styleChipPressed(string id)
+    // Each language chip: code, kind ("text", "dim", "downloading" or "add"), text, selected, toolTip.
+    property var languageChips: []
+    signal languageChipPressed(string code)
 
     readonly property color chipText: "#BFFFFFFF"
 
@@ -347,10 +350,59 @@ Rectangle {
                     }
                 }
 
-                Row {
+                Item {
                     objectName: "Languages"
                     visible: false
-                    spacing: 6
+                    // Known without waiting for the row's own layout pass: the chips are 20 wide.
+                    implicitWidth: Math.max(0, languageChips.count * 26 - 6)
+                    implicitHeight: 20
+                    Row {
+                        spacing: 6
+                        Repeater {
+                            id: languageChips
+                            model: capsule.languageChips
+                            Rectangle {
+                                id: languageChip
+                                required property var modelData
+                                readonly property bool pressable: languageChip.modelData.kind === "text" || languageChip.modelData.kind === "dim"
+                                width: 20
+                                height: 20
+                                radius: 10
+                                color: languageChip.modelData.selected ? "#40FFFFFF" : "#00FFFFFF"
+                                Accessible.role: Accessible.Button
+                                Accessible.name: languageChip.modelData.toolTip
+                                Text {
+                                    anchors.centerIn: parent
+                                    visible: languageChip.modelData.kind !== "downloading"
+                                    text: languageChip.modelData.text
+                                    font.pixelSize: languageChip.modelData.kind === "add" ? 13 : 11
+                                    font.weight: languageChip.modelData.kind === "add" ? 700 : 600
+                                    color: languageChip.modelData.kind === "dim" ? "#80FFFFFF" : capsule.chipText
+                                }
+                                Controls.ProgressBar {
+                                    anchors.centerIn: parent
+                                    visible: languageChip.modelData.kind === "downloading"
+                                    indeterminate: true
+                                    width: 12
+                                    height: 12
+                                    padding: 0
+                                    background: Item {}
+                                    contentItem: Rectangle {
+                                        radius: 6
+                                        color: "transparent"
+                                        border.color: "#BFFFFFFF"
+                                        border.width: 2
+                                    }
+                                }
+                                MouseArea {
+                                    anchors.fill: parent
+                                    enabled: languageChip.pressable
+                                    cursorShape: Qt.PointingHandCursor
+                                    onPressed: capsule.languageChipPressed(languageChip.modelData.code)
+                                }
+                            }
+                        }
+                    }
                 }
 
                 GlyphButton {

@@ -251,6 +251,27 @@ TEST_F(DictationHudViewTest, ClicksReachTheShell) {
   EXPECT_EQ(noticeClicks, 1);
 }
 
+TEST_F(DictationHudViewTest, LanguageChipsShowInTranslatedDictationAndPickTheTarget) {
+  using HudLanguageChips::ChipState;
+  QSignalSpy target(&view, &DictationHudView::TargetChosen);
+  view.ShowMode(u"plainDictation"_s);
+  view.ShowChoices({}, QString(), {{u"de"_s, ChipState::Ready, {}}, {u"fr"_s, ChipState::Missing, 5}}, u"de"_s);
+  EXPECT_FALSE(Shown(u"Languages"_s));
+  view.ShowMode(u"translatedDictation"_s);
+  EXPECT_TRUE(Shown(u"Languages"_s));
+  EXPECT_TRUE(Shown(u"Divider"_s)) << "languages without styles show the divider while not roomy";
+  const QVariantList chips = view.Capsule()->property("languageChips").toList();
+  ASSERT_EQ(chips.size(), 3);
+  EXPECT_EQ(chips[0].toMap()[u"text"_s].toString(), u"DE"_s);
+  EXPECT_TRUE(chips[0].toMap()[u"selected"_s].toBool());
+  EXPECT_EQ(chips[1].toMap()[u"text"_s].toString(), u"!"_s);
+  EXPECT_EQ(chips[1].toMap()[u"toolTip"_s].toString(), u"FR: needs a download"_s);
+  EXPECT_EQ(chips[2].toMap()[u"kind"_s].toString(), u"add"_s);
+  QMetaObject::invokeMethod(view.Capsule(), "languageChipPressed", Q_ARG(QString, u"fr"_s));
+  ASSERT_EQ(target.size(), 1);
+  EXPECT_EQ(target[0][0].toString(), u"fr"_s);
+}
+
 // One picture per state of the HUD; each must draw something.
 TEST(DictationHudView, EveryStateDrawsOffscreen) {
   const struct {
@@ -281,6 +302,11 @@ TEST(DictationHudView, EveryStateDrawsOffscreen) {
        }},
       {"styles", [](DictationHudView& v) {
          v.ShowChoices({u"none"_s, u"friendly"_s, u"professional"_s, u"custom"_s}, u"friendly"_s);
+       }},
+      {"languages", [](DictationHudView& v) {
+         using HudLanguageChips::ChipState;
+         v.ShowMode(u"translatedDictation"_s);
+         v.ShowChoices({}, QString(), {{u"de"_s, ChipState::Ready, {}}, {u"fr"_s, ChipState::Downloading, {}}, {u"es"_s, ChipState::Failed, {}}}, u"de"_s);
        }},
       {"notice", [](DictationHudView& v) {
          v.ShowLanguageNotice(u"German is not installed"_s, u"download"_s, nullptr);
