@@ -20,6 +20,7 @@
 #include "Hud/HudIndicatorGeometry.h"
 #include "Hud/HudLevelIndicator.h"
 #include "Hud/HudQml.h"
+#include "Hud/VoicePromptVisibility.h"
 #include "Windows/DisplayFacts.h"
 
 namespace {
@@ -39,7 +40,8 @@ constexpr std::int64_t kLevelInterval = 100;
 
 // The modes the mode button cycles through, in order.
 const QStringList& Modes() {
-  static const QStringList modes{u"plainDictation"_s, u"translatedDictation"_s};
+  static const QStringList modes =
+      VoicePromptVisibility::ShownModes({u"plainDictation"_s, u"translatedDictation"_s, u"promptDictation"_s});
   return modes;
 }
 

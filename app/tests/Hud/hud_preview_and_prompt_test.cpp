@@ -1,0 +1,94 @@
+// The HUD preview's sample dictation, the modes the HUD offers, and the voice prompt's popup.
+#include <gtest/gtest.h>
+
+#include <QtQuick/QQuickItem>
+#include <QtQuick/QQuickWindow>
+#include <QtTest/QSignalSpy>
+
+#include <limits>
+
+#include "Hud/HudPreviewSample.h"
+#include "Hud/PromptPopupWindow.h"
+#include "Hud/VoicePromptVisibility.h"
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+std::optional<DraftLine> Line(const QString& confirmed, const QString& tail) { return DraftLine{confirmed, tail}; }
+
+TEST(HudPreviewSample, WordsArriveEvery650MillisecondsInACycleWithBlankEnds) {
+  const HudPreviewSample sample = HudPreviewSample::From(u"one two  three four"_s, u"five six seven"_s);
+  EXPECT_EQ(sample.TotalWords(), 10);
+  EXPECT_DOUBLE_EQ(sample.CycleDuration(), 9.2);
+  const struct {
+    double at;
+    std::optional<DraftLine> line;
+  } cases[] = {
+      {0.3, std::nullopt},
+      {0.5, Line({}, u"one"_s)},
+      {0.9, Line(u"one"_s, {})},
+      {1.1, Line(u"one"_s, u" two"_s)},
+      {9.0, std::nullopt},
+      {9.5, std::nullopt},
+      {std::numeric_limits<double>::infinity(), std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(sample.LineAt(c.at), c.line) << c.at;
+  EXPECT_EQ(sample.StaticLine(), (DraftLine{u"one"_s, u" two three four"_s}));
+  EXPECT_FALSE(HudPreviewSample::From(QString(), u"five"_s).LineAt(1));
+}
+
+TEST(HudPreviewSample, LevelPulsesEvery1200Milliseconds) {
+  const struct {
+    double at, level;
+  } cases[] = {{0.1, 0}, {0.3, 0.25}, {0.7, 1}, {0.9, 0.5}, {1.1, 0}, {1.9, 1}, {std::nan(""), 0}};
+  for (const auto& c : cases) EXPECT_EQ(HudPreviewSample::LevelAt(c.at), c.level) << c.at;
+}
+
+TEST(VoicePromptVisibility, TheVoicePromptModeIsHeldBack) {
+  EXPECT_EQ(VoicePromptVisibility::ShownModes({u"plainDictation"_s, u"translatedDictation"_s, u"promptDictation"_s}),
+            (QStringList{u"plainDictation"_s, u"translatedDictation"_s}));
+  EXPECT_TRUE(StylePresetsVisibility::ShownPresets().isEmpty());
+}
+
+class PromptPopupWindowTest : public ::testing::Test {
+ protected:
+  PromptPopupWindowTest() : popup(Strings::For(u"en"_s), [this] { return clipboard; }) {}
+  std::optional<QString> clipboard;
+  PromptPopupWindow popup;
+};
+
+TEST_F(PromptPopupWindowTest, SendTrimsAndIgnoresBlankText) {
+  QSignalSpy sent(&popup, &PromptPopupWindow::Sent);
+  popup.Window().show();
+  popup.Offer(u" \n  "_s);
+  popup.Send();
+  EXPECT_EQ(sent.size(), 0);
+  EXPECT_TRUE(popup.Window().isVisible()) << "stays open";
+  popup.Offer(u"\n  Summarise this  \n"_s);
+  popup.Send();
+  ASSERT_EQ(sent.size(), 1);
+  EXPECT_EQ(sent[0][0].toString(), u"Summarise this"_s);
+  EXPECT_FALSE(popup.Window().isVisible());
+}
+
+TEST_F(PromptPopupWindowTest, PasteAppendsAfterABlankLineOrChangesNothing) {
+  popup.Paste();
+  EXPECT_EQ(popup.Typed(), QString()) << "the clipboard holds no text";
+  clipboard = u"copied"_s;
+  popup.Paste();
+  EXPECT_EQ(popup.Typed(), u"copied"_s);
+  popup.Offer(u"typed\n"_s);
+  popup.Paste();
+  EXPECT_EQ(popup.Typed(), u"typed\n\n\ncopied"_s);
+  clipboard = QString();
+  popup.Paste();
+  EXPECT_EQ(popup.Typed(), u"typed\n\n\ncopied"_s);
+
+  QSignalSpy dropped(&popup, &PromptPopupWindow::Dropped);
+  popup.Cancel();
+  EXPECT_EQ(dropped.size(), 1);
+  EXPECT_EQ(popup.Element(u"Send"_s)->property("text").toString(), u"Send"_s);
+}
+
+}  // namespace
