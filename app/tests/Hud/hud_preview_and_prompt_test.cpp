@@ -1,12 +1,17 @@
 // The HUD preview's sample dictation, the modes the HUD offers, and the voice prompt's popup.
 #include <gtest/gtest.h>
 
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtGui/QImage>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 #include <QtTest/QSignalSpy>
 
 #include <limits>
 
+#include "Hud/HudLevelIndicator.h"
+#include "Hud/HudPreviewHost.h"
 #include "Hud/HudPreviewSample.h"
 #include "Hud/PromptPopupWindow.h"
 #include "Hud/VoicePromptVisibility.h"
@@ -43,6 +48,60 @@ TEST(HudPreviewSample, LevelPulsesEvery1200Milliseconds) {
     double at, level;
   } cases[] = {{0.1, 0}, {0.3, 0.25}, {0.7, 1}, {0.9, 0.5}, {1.1, 0}, {1.9, 1}, {std::nan(""), 0}};
   for (const auto& c : cases) EXPECT_EQ(HudPreviewSample::LevelAt(c.at), c.level) << c.at;
+}
+
+class HudPreviewHostTest : public ::testing::Test {
+ protected:
+  HudPreviewHostTest() : host(Strings::For(u"en"_s)) { host.Card()->setSize({320, 84}); }
+  void Place() {
+    window.resize(320, 84);
+    host.Card()->setParentItem(window.contentItem());
+  }
+  QQuickWindow window;
+  HudPreviewHost host;
+};
+
+TEST_F(HudPreviewHostTest, TheClockRunsOnlyWhileItsWindowShows) {
+  Place();
+  EXPECT_FALSE(host.IsClockRunning());
+  window.show();
+  EXPECT_TRUE(host.IsClockRunning());
+  window.showMinimized();
+  EXPECT_FALSE(host.IsClockRunning());
+  window.showNormal();
+  EXPECT_TRUE(host.IsClockRunning());
+  host.Detach();
+  EXPECT_FALSE(host.IsClockRunning());
+}
+
+TEST_F(HudPreviewHostTest, ReducedMotionShowsAStillSample) {
+  host.MotionReduced = [] { return true; };
+  QSignalSpy shown(&host, &HudPreviewHost::DraftShown);
+  Place();
+  window.show();
+  EXPECT_FALSE(host.IsClockRunning());
+  ASSERT_GE(shown.size(), 1);
+  const auto line = shown.back()[0].value<std::optional<DraftLine>>();
+  EXPECT_EQ(line, HudPreviewSample::From(Strings::For(u"en"_s)).StaticLine());
+  EXPECT_EQ(qobject_cast<HudLevelIndicator*>(host.HostedView().Element(u"Level"_s))->TargetLevel(), 0.5);
+
+  const QImage still = window.grabWindow();
+  const QString folder = QCoreApplication::applicationDirPath() + u"/hud-snapshots"_s;
+  QDir().mkpath(folder);
+  EXPECT_TRUE(still.save(folder + u"/preview-still.png"_s));
+}
+
+TEST_F(HudPreviewHostTest, SecretaryModeAndAHeldWidthTooSmallToMatter) {
+  host.ShowsSecretary = true;
+  host.PauseSeconds = 2;
+  host.ShowMode();
+  EXPECT_EQ(host.HostedView().CountText(), u"3"_s);
+  EXPECT_EQ(host.HostedView().Element(u"Status"_s)->property("text").toString(), u"Secretary is listening…"_s);
+  const double natural = host.HostedView().NaturalWidth();
+  host.HoldPanelWidth(natural / 2);
+  EXPECT_EQ(host.HostedView().Capsule()->width(), natural);
+  host.HoldPanelWidth(natural + 50);
+  EXPECT_EQ(host.HostedView().Capsule()->width(), natural + 50);
 }
 
 TEST(VoicePromptVisibility, TheVoicePromptModeIsHeldBack) {
