@@ -120,8 +120,7 @@ void DictationHudView::ApplyAppearance(const HudAppearance& appearance) {
   appearance_ = appearance;
   level_->SetLevelStyle(appearance.LevelStyle);
   level_->SetScale(appearance.Scale);
-  const std::uint32_t packed = HudIndicatorGeometry::ColorFromHex(appearance.IndicatorColor);
-  const QColor colour(packed & 0xFF, (packed >> 8) & 0xFF, (packed >> 16) & 0xFF);
+  const QColor colour = HudIndicatorGeometry::ToColor(HudIndicatorGeometry::ColorFromHex(appearance.IndicatorColor));
   if (colour != level_->IndicatorColor) {
     level_->IndicatorColor = colour;
     level_->update();

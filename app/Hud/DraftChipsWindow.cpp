@@ -49,11 +49,9 @@ DraftChipsWindow::DraftChipsWindow(Strings strings, QObject* parent)
 DraftChipsWindow::~DraftChipsWindow() = default;
 
 void DraftChipsWindow::ApplyBackground(const QString& colourText, double opacity) {
-  const std::uint32_t packed = HudIndicatorGeometry::ColorFromHex(colourText);
-  const int red = packed & 0xFF, green = (packed >> 8) & 0xFF, blue = (packed >> 16) & 0xFF;
-  const double bounded = std::isfinite(opacity) ? std::clamp(opacity, 0.0, 1.0) : 0;
-  content_->setProperty("chipBackground", QColor(red, green, blue, static_cast<int>(std::nearbyint(bounded * 255))));
-  content_->setProperty("darkText", DraftChips::UsesDarkText(red, green, blue));
+  const QColor colour = HudIndicatorGeometry::ToColor(HudIndicatorGeometry::ColorFromHex(colourText), HudIndicatorGeometry::WithAlpha(opacity));
+  content_->setProperty("chipBackground", colour);
+  content_->setProperty("darkText", DraftChips::UsesDarkText(colour.red(), colour.green(), colour.blue()));
   Redraw(false);
 }
 

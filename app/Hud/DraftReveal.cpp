@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "Hud/DraftChips.h"
+
 namespace {
 
 constexpr double kBurstMilliseconds = 350;
@@ -16,16 +18,9 @@ struct Split {
 
 Split SplitWords(const QString& text) {
   Split split;
-  qsizetype i = 0;
-  while (i < text.size()) {
-    if (text[i].isSpace()) {
-      ++i;
-      continue;
-    }
-    const qsizetype start = i;
-    while (i < text.size() && !text[i].isSpace()) ++i;
-    split.Words.append(text.mid(start, i - start));
-    split.Ends.push_back(i);
+  for (const DraftChipWord& word : DraftChips::Tokens(text, QString())) {
+    split.Words.append(word.Text);
+    split.Ends.push_back(word.Start + word.Text.size());
   }
   return split;
 }

@@ -120,4 +120,16 @@ std::uint32_t BlendWithWhite(std::uint32_t colour, double amount) {
   return blended;
 }
 
+int WithAlpha(double opacity) {
+  if (std::isnan(opacity)) return 0;
+  return static_cast<int>(std::nearbyint(Clamp01(opacity) * 255));
+}
+
+QColor ToColor(std::uint32_t packed, int alpha) { return QColor(packed & 0xFF, (packed >> 8) & 0xFF, (packed >> 16) & 0xFF, alpha); }
+
+std::uint32_t Packed(const QColor& colour) {
+  return static_cast<std::uint32_t>(colour.red()) | (static_cast<std::uint32_t>(colour.green()) << 8) |
+         (static_cast<std::uint32_t>(colour.blue()) << 16);
+}
+
 }  // namespace HudIndicatorGeometry

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QtCore/QString>
+#include <QtGui/QColor>
 
 #include <cstdint>
 #include <vector>
@@ -65,5 +66,10 @@ double GlowOpacity(const QString& style, double glow);
 // "#RRGGBB" in either case; anything else is white.
 std::uint32_t ColorFromHex(const QString& text);
 std::uint32_t BlendWithWhite(std::uint32_t colour, double amount);
+// An opacity held to [0, 1] as an alpha byte, halves to even; not a number is transparent.
+int WithAlpha(double opacity);
+// Between the packing and the toolkit's colour.
+QColor ToColor(std::uint32_t packed, int alpha = 255);
+std::uint32_t Packed(const QColor& colour);
 
 }  // namespace HudIndicatorGeometry

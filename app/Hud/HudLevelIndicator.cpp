@@ -22,15 +22,6 @@ std::int64_t NowMilliseconds() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-QColor FromPacked(std::uint32_t packed) { return QColor(packed & 0xFF, (packed >> 8) & 0xFF, (packed >> 16) & 0xFF); }
-
-std::uint32_t Packed(const QColor& colour) {
-  return static_cast<std::uint32_t>(colour.red()) | (static_cast<std::uint32_t>(colour.green()) << 8) |
-         (static_cast<std::uint32_t>(colour.blue()) << 16);
-}
-
-int WithAlpha(double opacity) { return static_cast<int>(std::nearbyint(std::clamp(opacity, 0.0, 1.0) * 255)); }
-
 QPen RoundPen(const QColor& colour, double width) {
   QPen pen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
   pen.setMiterLimit(10);
@@ -227,12 +218,11 @@ void HudLevelIndicator::PaintRibbon(QPainter& painter) const {
   const double opacity = Geometry::GlowOpacity(style_, glow_);
   if (opacity > 0) {
     QColor halo = IndicatorColor;
-    halo.setAlpha(WithAlpha(opacity * 0.5));
+    halo.setAlpha(Geometry::WithAlpha(opacity * 0.5));
     const double grow = 2 * Geometry::GlowRadius(glow_);
     RadialBlot(painter, halo, sizes.OuterWidth + grow, sizes.OuterHeight + grow);
   }
   RadialBlot(painter, IndicatorColor, sizes.OuterWidth, sizes.OuterHeight);
-  QColor core = FromPacked(Geometry::BlendWithWhite(Packed(IndicatorColor), 0.3));
-  core.setAlpha(255);
+  const QColor core = Geometry::ToColor(Geometry::BlendWithWhite(Geometry::Packed(IndicatorColor), 0.3));
   RadialBlot(painter, core, sizes.CoreWidth, sizes.CoreHeight);
 }

@@ -274,6 +274,12 @@ TEST_F(DictationHudViewTest, LanguageChipsShowInTranslatedDictationAndPickTheTar
 
 // One picture per state of the HUD; each must draw something.
 TEST(DictationHudView, EveryStateDrawsOffscreen) {
+  const auto atLevel = [](const QString& style) {
+    return [style](DictationHudView& v) {
+      v.ApplyAppearance(WithStyle(style));
+      v.ShowLevel(0.7);
+    };
+  };
   const struct {
     const char* name;
     std::function<void(DictationHudView&)> setUp;
@@ -325,18 +331,9 @@ TEST(DictationHudView, EveryStateDrawsOffscreen) {
          v.ApplyAppearance(only);
          v.ShowLevel(0.8);
        }},
-      {"bars", [](DictationHudView& v) { 
-         v.ApplyAppearance(WithStyle(u"bars"_s));
-         v.ShowLevel(0.7);
-       }},
-      {"dots", [](DictationHudView& v) { 
-         v.ApplyAppearance(WithStyle(u"dots"_s));
-         v.ShowLevel(0.7);
-       }},
-      {"ribbon", [](DictationHudView& v) { 
-         v.ApplyAppearance(WithStyle(u"ribbon"_s));
-         v.ShowLevel(0.7);
-       }},
+      {"bars", atLevel(u"bars"_s)},
+      {"dots", atLevel(u"dots"_s)},
+      {"ribbon", atLevel(u"ribbon"_s)},
   };
   for (const auto& state : states) {
     DictationHudView view(Strings::For(u"en"_s));
