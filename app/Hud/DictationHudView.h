@@ -16,6 +16,7 @@
 #include "Hud/HudControlGroups.h"
 #include "Hud/HudDraftLine.h"
 #include "Hud/HudLanguageChips.h"
+#include "Windows/UiaTextReader.h"
 
 class QAbstractAnimation;
 class QQuickItem;
@@ -32,6 +33,11 @@ class DictationHudView : public QObject {
   struct Pause {
     bool Shown = false;
     double Seconds = 0;
+  };
+
+  // A reader of the text under a screen point that reads nothing, for callers that take a reader.
+  struct NullTextReading {
+    UiaTextReader::TextUnderPoint Read(double, double) const { return {}; }
   };
 
   explicit DictationHudView(Strings strings, QObject* parent = nullptr);

@@ -85,6 +85,7 @@ TEST_F(DictationHudViewTest, ANewViewShowsTheListeningCaptionTheLevelAndTheStopB
   EXPECT_EQ(view.Element(u"Status"_s)->property("text").toString(), u"Listening…"_s);
   EXPECT_EQ(view.Element(u"Stop"_s)->property("toolTip").toString(), u"Stop dictation"_s);
   EXPECT_FALSE(Shown(u"DraftViewport"_s));
+  EXPECT_EQ(DictationHudView::NullTextReading().Read(10, 20), UiaTextReader::TextUnderPoint{});
 
   view.ShowIndicator(true, false);
   view.ShowMode(u"translatedDictation"_s);

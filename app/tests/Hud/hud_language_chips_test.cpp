@@ -65,10 +65,10 @@ TEST(HudTranslationNotice, ReasonsAndNotices) {
   EXPECT_EQ(HudTranslationNotice::Build(strings, failure), HudTranslationNotice::Notice{}) << "no message key, no notice";
 
   failure.MessageKey = u"hud.languageChip.missing"_s;  // any localised text with a placeholder
-  failure.Direction = CoreBridge::LanguageDirection{u"en"_s, u"xx"_s};
+  failure.Direction = CoreBridge::LanguageDirection{u"xx"_s, u"yy"_s};
   const auto notice = HudTranslationNotice::Build(strings, failure);
   EXPECT_TRUE(notice.Shown);
-  EXPECT_EQ(notice.Text, u"EN: needs a download"_s) << "the language without a name shows as its code";
+  EXPECT_EQ(notice.Text, u"XX: needs a download"_s) << "the language without a name shows as its code";
   EXPECT_EQ(notice.ActionText, u"Download"_s);
   EXPECT_EQ(HudTranslationNotice::ActionCall(u"retry"_s), u"DownloadAsync"_s);
   EXPECT_EQ(HudTranslationNotice::ActionCall(u"add"_s), u"AddAsync"_s);
