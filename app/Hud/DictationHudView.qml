@@ -51,9 +51,13 @@ Rectangle {
             opacity: 0.75
         }
         MouseArea {
+            id: buttonMouse
             anchors.fill: parent
+            hoverEnabled: true
             onClicked: button.clicked()
         }
+        Controls.ToolTip.visible: buttonMouse.containsMouse && button.toolTip !== ""
+        Controls.ToolTip.text: button.toolTip
     }
 
     component Divider: Rectangle {
@@ -195,6 +199,8 @@ Rectangle {
 
                 Controls.Button {
                     objectName: "LanguageNotice"
+                    Controls.ToolTip.visible: hovered && toolTip !== ""
+                    Controls.ToolTip.text: toolTip
                     property string toolTip
                     visible: false
                     leftPadding: 8
@@ -244,6 +250,8 @@ Rectangle {
                 Controls.Button {
                     id: termPreset
                     objectName: "TermPreset"
+                    Controls.ToolTip.visible: hovered && toolTip !== ""
+                    Controls.ToolTip.text: toolTip
                     property string toolTip
                     implicitHeight: 20
                     leftPadding: 4
@@ -282,6 +290,8 @@ Rectangle {
 
                 Controls.Slider {
                     objectName: "Pause"
+                    Controls.ToolTip.visible: hovered && toolTip !== ""
+                    Controls.ToolTip.text: toolTip
                     property string toolTip
                     visible: false
                     padding: 0
@@ -324,6 +334,11 @@ Rectangle {
                                 color: chip.modelData.selected ? "#40FFFFFF" : "#00FFFFFF"
                                 Accessible.role: Accessible.Button
                                 Accessible.name: chip.modelData.toolTip
+                                Controls.ToolTip.visible: chipHover.hovered && chip.modelData.toolTip !== ""
+                                Controls.ToolTip.text: chip.modelData.toolTip
+                                HoverHandler {
+                                    id: chipHover
+                                }
                                 Image {
                                     anchors.centerIn: parent
                                     visible: chip.modelData.icon !== ""
@@ -371,6 +386,11 @@ Rectangle {
                                 color: languageChip.modelData.selected ? "#40FFFFFF" : "#00FFFFFF"
                                 Accessible.role: Accessible.Button
                                 Accessible.name: languageChip.modelData.toolTip
+                                Controls.ToolTip.visible: languageChipHover.hovered && languageChip.modelData.toolTip !== ""
+                                Controls.ToolTip.text: languageChip.modelData.toolTip
+                                HoverHandler {
+                                    id: languageChipHover
+                                }
                                 Text {
                                     anchors.centerIn: parent
                                     visible: languageChip.modelData.kind !== "downloading"
