@@ -8,8 +8,8 @@
 
 #include "Hud/HudLevelIndicator.h"
 
-// Generated with the module's registration. The module is a static library: naming the function
-// keeps that object file, whose static initialiser registers the module.
+// Generated with the module's registration. The module is a static library: a reference to the
+// function keeps that object file, whose static initialiser registers the module.
 void qml_register_types_Pelkovox_Hud();
 
 namespace HudQml {
@@ -17,11 +17,12 @@ namespace HudQml {
 namespace {
 
 const QString kModuleFolder = QStringLiteral("qrc:/qt/qml/Pelkovox/Hud/");
+void (*volatile moduleRegistration)() = &qml_register_types_Pelkovox_Hud;
 
 }  // namespace
 
 QQmlEngine& Engine() {
-  [[maybe_unused]] static void (*const keepRegistrations)() = &qml_register_types_Pelkovox_Hud;
+  static_cast<void>(moduleRegistration);
   static QQmlEngine* engine = [] {
     qmlRegisterType<HudLevelIndicator>("Pelkovox.Hud", 1, 0, "HudLevelIndicator");
     // Kept until the process ends: items made by it may outlive any owner the program has.
