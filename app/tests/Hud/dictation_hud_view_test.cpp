@@ -9,7 +9,6 @@
 #include <QtGui/QImage>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
-#include <QtTest/QSignalSpy>
 
 #include <cmath>
 #include <functional>
@@ -17,6 +16,7 @@
 
 #include "Hud/DictationHudView.h"
 #include "Hud/HudLevelIndicator.h"
+#include "Hud/signal_record.h"
 
 namespace {
 
@@ -111,15 +111,15 @@ TEST_F(DictationHudViewTest, AModeCaptionHidesWithTheModeButtonButOtherStatusSta
 }
 
 TEST_F(DictationHudViewTest, ModeClicksCycleAndSecretaryOffersTwoChoices) {
-  QSignalSpy chosen(&view, &DictationHudView::ModeChosen);
+  const auto chosen = Record<QString>(&view, &DictationHudView::ModeChosen);
   view.SecretaryModes = true;
   view.ShowMode(u"plainDictation"_s);
   view.OnMode();
   view.OnMode();
   view.OnMode();
-  ASSERT_EQ(chosen.size(), 3);
-  EXPECT_EQ(chosen[0][0].toString(), u"translatedDictation"_s);
-  EXPECT_EQ(chosen[1][0].toString(), u"plainDictation"_s);
+  ASSERT_EQ(chosen->size(), 3);
+  EXPECT_EQ((*chosen)[0], u"translatedDictation"_s);
+  EXPECT_EQ((*chosen)[1], u"plainDictation"_s);
   EXPECT_EQ(view.Element(u"Mode"_s)->property("toolTip").toString(), u"Secretary: dictation with translation"_s);
   view.ShowMode(u"promptDictation"_s);
   EXPECT_EQ(view.Element(u"Mode"_s)->property("toolTip").toString(), u"Secretary: dictation with translation"_s)
@@ -167,15 +167,15 @@ TEST_F(DictationHudViewTest, PauseSliderRoundsToTheStepAndReportsOnlyChanges) {
   ASSERT_TRUE(Shown(u"Pause"_s));
   EXPECT_EQ(view.PauseNow, 1.5);
   EXPECT_TRUE(view.Element(u"PauseValue"_s)->property("text").toString().startsWith(u"1.5"_s));
-  QSignalSpy chosen(&view, &DictationHudView::PauseChosen);
+  const auto chosen = Record<double>(&view, &DictationHudView::PauseChosen);
   QQuickItem* slider = view.Element(u"Pause"_s);
   const double step = slider->property("stepSize").toDouble();
   ASSERT_GT(step, 0);
   slider->setProperty("value", 1.5 + step * 0.3);
-  EXPECT_EQ(chosen.size(), 0) << "rounds back to the value shown";
+  EXPECT_EQ(chosen->size(), 0) << "rounds back to the value shown";
   slider->setProperty("value", 1.5 + step * 0.8);
-  ASSERT_EQ(chosen.size(), 1);
-  EXPECT_NEAR(chosen[0][0].toDouble(), 1.5 + step, 1e-9);
+  ASSERT_EQ(chosen->size(), 1);
+  EXPECT_NEAR((*chosen)[0], 1.5 + step, 1e-9);
   view.ShowPause({false, 0});
   EXPECT_FALSE(Shown(u"Pause"_s));
   EXPECT_EQ(view.PauseNow, 0);
@@ -235,15 +235,15 @@ TEST_F(DictationHudViewTest, ADraftLineWiderThanItsViewportShowsItsEnd) {
 }
 
 TEST_F(DictationHudViewTest, ClicksReachTheShell) {
-  QSignalSpy stop(&view, &DictationHudView::StopAsked);
-  QSignalSpy style(&view, &DictationHudView::StyleChosen);
+  const auto stop = Record<bool>(&view, &DictationHudView::StopAsked);
+  const auto style = Record<QString>(&view, &DictationHudView::StyleChosen);
   QMetaObject::invokeMethod(view.Element(u"Stop"_s), "clicked");
-  EXPECT_EQ(stop.size(), 1);
+  EXPECT_EQ(stop->size(), 1);
   view.ShowChoices({u"friendly"_s, u"custom"_s}, u"friendly"_s);
   EXPECT_TRUE(Shown(u"Styles"_s));
   EXPECT_TRUE(Shown(u"Divider"_s));
   QMetaObject::invokeMethod(view.Capsule(), "styleChipPressed", Q_ARG(QString, u"custom"_s));
-  ASSERT_EQ(style.size(), 1);
+  ASSERT_EQ(style->size(), 1);
   EXPECT_EQ(view.SelectedStyle(), u"custom"_s);
   int noticeClicks = 0;
   view.ShowLanguageNotice(u"German is not installed"_s, u"download"_s, [&] { ++noticeClicks; });
@@ -254,7 +254,7 @@ TEST_F(DictationHudViewTest, ClicksReachTheShell) {
 
 TEST_F(DictationHudViewTest, LanguageChipsShowInTranslatedDictationAndPickTheTarget) {
   using HudLanguageChips::ChipState;
-  QSignalSpy target(&view, &DictationHudView::TargetChosen);
+  const auto target = Record<QString>(&view, &DictationHudView::TargetChosen);
   view.ShowMode(u"plainDictation"_s);
   view.ShowChoices({}, QString(), {{u"de"_s, ChipState::Ready, {}}, {u"fr"_s, ChipState::Missing, 5}}, u"de"_s);
   EXPECT_FALSE(Shown(u"Languages"_s));
@@ -269,8 +269,8 @@ TEST_F(DictationHudViewTest, LanguageChipsShowInTranslatedDictationAndPickTheTar
   EXPECT_EQ(chips[1].toMap()[u"toolTip"_s].toString(), u"FR: needs a download"_s);
   EXPECT_EQ(chips[2].toMap()[u"kind"_s].toString(), u"add"_s);
   QMetaObject::invokeMethod(view.Capsule(), "languageChipPressed", Q_ARG(QString, u"fr"_s));
-  ASSERT_EQ(target.size(), 1);
-  EXPECT_EQ(target[0][0].toString(), u"fr"_s);
+  ASSERT_EQ(target->size(), 1);
+  EXPECT_EQ((*target)[0], u"fr"_s);
 }
 
 // One picture per state of the HUD; each must draw something.

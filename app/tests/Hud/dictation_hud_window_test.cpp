@@ -3,12 +3,12 @@
 
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
-#include <QtTest/QSignalSpy>
 
 #include <cmath>
 #include <limits>
 
 #include "Hud/DictationHudWindow.h"
+#include "Hud/signal_record.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ TEST_F(DictationHudWindowTest, SizesToTheCapsuleUntilAWidthIsPreferred) {
 }
 
 TEST_F(DictationHudWindowTest, DraggingTheLeftEdgeWidensToTheLeftAndReportsAtTheEnd) {
-  QSignalSpy chosen(&hud, &DictationHudWindow::WidthChosen);
+  const auto chosen = Record<double>(&hud, &DictationHudWindow::WidthChosen);
   const int right = hud.Window().x() + hud.Window().width();
   hud.BeginDrag(Edge::Left, 810);
   hud.Drag(710);
@@ -49,21 +49,21 @@ TEST_F(DictationHudWindowTest, DraggingTheLeftEdgeWidensToTheLeftAndReportsAtThe
   EXPECT_NEAR(hud.Window().x() + hud.Window().width(), right, 1) << "the right side stays";
   hud.Drag(1500);
   EXPECT_EQ(hud.PreferredWidth(), natural) << "never narrower than natural";
-  EXPECT_EQ(chosen.size(), 0);
+  EXPECT_EQ(chosen->size(), 0);
   hud.EndDrag();
-  ASSERT_EQ(chosen.size(), 1);
-  EXPECT_EQ(chosen[0][0].toDouble(), natural);
+  ASSERT_EQ(chosen->size(), 1);
+  EXPECT_EQ((*chosen)[0], natural);
 }
 
 TEST_F(DictationHudWindowTest, ADoubleClickReturnsToTheNaturalWidthAroundTheOldCentre) {
-  QSignalSpy chosen(&hud, &DictationHudWindow::WidthChosen);
+  const auto chosen = Record<double>(&hud, &DictationHudWindow::WidthChosen);
   hud.SetPreferredWidth(natural + 200);
   const double centre = hud.Window().x() + hud.Window().width() / 2.0;
   hud.ReturnToNaturalWidth();
   EXPECT_FALSE(hud.HeldWidth());
   EXPECT_NEAR(hud.Window().x() + hud.Window().width() / 2.0, centre, 1);
-  ASSERT_EQ(chosen.size(), 1);
-  EXPECT_EQ(chosen[0][0].toDouble(), 0);
+  ASSERT_EQ(chosen->size(), 1);
+  EXPECT_EQ((*chosen)[0], 0);
 }
 
 TEST_F(DictationHudWindowTest, PlacedNearTheBottomOfTheWorkingArea) {

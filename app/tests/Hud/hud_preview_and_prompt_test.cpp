@@ -6,7 +6,6 @@
 #include <QtGui/QImage>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
-#include <QtTest/QSignalSpy>
 
 #include <limits>
 
@@ -15,6 +14,7 @@
 #include "Hud/HudPreviewSample.h"
 #include "Hud/PromptPopupWindow.h"
 #include "Hud/VoicePromptVisibility.h"
+#include "Hud/signal_record.h"
 
 namespace {
 
@@ -76,12 +76,12 @@ TEST_F(HudPreviewHostTest, TheClockRunsOnlyWhileItsWindowShows) {
 
 TEST_F(HudPreviewHostTest, ReducedMotionShowsAStillSample) {
   host.MotionReduced = [] { return true; };
-  QSignalSpy shown(&host, &HudPreviewHost::DraftShown);
+  const auto shown = Record<std::optional<DraftLine>>(&host, &HudPreviewHost::DraftShown);
   Place();
   window.show();
   EXPECT_FALSE(host.IsClockRunning());
-  ASSERT_GE(shown.size(), 1);
-  const auto line = shown.back()[0].value<std::optional<DraftLine>>();
+  ASSERT_GE(shown->size(), 1);
+  const auto line = shown->back();
   EXPECT_EQ(line, HudPreviewSample::From(Strings::For(u"en"_s)).StaticLine());
   EXPECT_EQ(qobject_cast<HudLevelIndicator*>(host.HostedView().Element(u"Level"_s))->TargetLevel(), 0.5);
 
@@ -118,16 +118,16 @@ class PromptPopupWindowTest : public ::testing::Test {
 };
 
 TEST_F(PromptPopupWindowTest, SendTrimsAndIgnoresBlankText) {
-  QSignalSpy sent(&popup, &PromptPopupWindow::Sent);
+  const auto sent = Record<QString>(&popup, &PromptPopupWindow::Sent);
   popup.Window().show();
   popup.Offer(u" \n  "_s);
   popup.Send();
-  EXPECT_EQ(sent.size(), 0);
+  EXPECT_EQ(sent->size(), 0);
   EXPECT_TRUE(popup.Window().isVisible()) << "stays open";
   popup.Offer(u"\n  Summarise this  \n"_s);
   popup.Send();
-  ASSERT_EQ(sent.size(), 1);
-  EXPECT_EQ(sent[0][0].toString(), u"Summarise this"_s);
+  ASSERT_EQ(sent->size(), 1);
+  EXPECT_EQ((*sent)[0], u"Summarise this"_s);
   EXPECT_FALSE(popup.Window().isVisible());
 }
 
@@ -144,9 +144,9 @@ TEST_F(PromptPopupWindowTest, PasteAppendsAfterABlankLineOrChangesNothing) {
   popup.Paste();
   EXPECT_EQ(popup.Typed(), u"typed\n\n\ncopied"_s);
 
-  QSignalSpy dropped(&popup, &PromptPopupWindow::Dropped);
+  const auto dropped = Record<bool>(&popup, &PromptPopupWindow::Dropped);
   popup.Cancel();
-  EXPECT_EQ(dropped.size(), 1);
+  EXPECT_EQ(dropped->size(), 1);
   EXPECT_EQ(popup.Element(u"Send"_s)->property("text").toString(), u"Send"_s);
 }
 
