@@ -93,7 +93,10 @@ void DictationHudWindow::PlaceOn(const Frame& area, const std::optional<Frame>& 
   const double width = (held_ ? *held_ : natural) * scaling;
   const double height = view_.Capsule()->implicitHeight() * scaling;
   const CoreBridge::Point origin = CoreBridge::HudOrigin(area, width, height, 24 * scaling, saved);
-  window_->setPosition(WholePixel(origin.X), WholePixel(origin.Y));
+  // The core counts its y up from the working area's bottom edge (its default is the margin above
+  // it); the window's y counts down from the top, so the answer is mirrored within the area.
+  const double top = area.Y + area.Height - height - (origin.Y - area.Y);
+  window_->setPosition(WholePixel(origin.X), WholePixel(top));
 }
 
 void DictationHudWindow::SetPreferredWidth(double width) {

@@ -66,12 +66,12 @@ TEST_F(DictationHudWindowTest, ADoubleClickReturnsToTheNaturalWidthAroundTheOldC
   EXPECT_EQ((*chosen)[0], 0);
 }
 
-TEST_F(DictationHudWindowTest, PlacedNearTheBottomOfTheWorkingArea) {
-  hud.PlaceOn({0, 0, 1920, 1040});
-  EXPECT_GE(hud.Window().x(), 0);
-  EXPECT_LE(hud.Window().x() + hud.Window().width(), 1920);
-  EXPECT_GT(hud.Window().y(), 520);
-  EXPECT_LE(hud.Window().y() + hud.Window().height(), 1040);
+TEST_F(DictationHudWindowTest, PlacedCentredTwentyFourPixelsAboveTheBottomOfTheWorkingArea) {
+  hud.PlaceOn({100, 50, 1920, 1040});
+  const int width = hud.Window().width();
+  EXPECT_NEAR(hud.Window().x(), 100 + (1920 - natural) / 2, 1);
+  EXPECT_NEAR(hud.Window().y() + hud.View().Capsule()->implicitHeight(), 50 + 1040 - 24, 1);
+  EXPECT_LE(hud.Window().x() + width, 100 + 1920);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "Foundation/CoreBridge/SettingsRecords.h"
+#include "Foundation/CoreRefusedException.h"
 #include "Hud/HudAppearance.h"
 
 namespace {
@@ -73,13 +75,16 @@ TEST(HudAppearanceSession, HoldsTheAppearanceAgainstLaterSettings) {
 }
 
 TEST(HudAppearanceEdit, GeometryEditsDropTheDraggedWidthAndEverythingIsClamped) {
-  const QString settings = uR"({"hudWidth": 400})"_s;
+  Json stored = Parsed(CoreBridge::DictationSettingsDefault());
+  stored["hudWidth"] = 400;
+  const QString settings = QString::fromStdString(stored.dump());
   EXPECT_EQ(Parsed(HudAppearanceEdit::Apply(settings, u"hudRadarColor"_s, "#FF0000"))["hudWidth"], 400);
   const Json scaled = Parsed(HudAppearanceEdit::Apply(settings, u"hudScale"_s, 1.2));
   EXPECT_EQ(scaled["hudWidth"], 0);
   EXPECT_DOUBLE_EQ(scaled["hudScale"].get<double>(), 1.2);
-  const Json huge = Parsed(HudAppearanceEdit::Apply(u"null"_s, u"hudScale"_s, 1000));
+  const Json huge = Parsed(HudAppearanceEdit::Apply(settings, u"hudScale"_s, 1000));
   EXPECT_LT(huge["hudScale"].get<double>(), 1000) << "the core's range holds";
+  EXPECT_THROW(HudAppearanceEdit::Apply(u"null"_s, u"hudScale"_s, 1), CoreRefusedException) << "the core clamps whole records only";
   EXPECT_THROW(HudAppearanceEdit::Apply(u"[]"_s, u"hudScale"_s, 1), std::invalid_argument);
   EXPECT_ANY_THROW(HudAppearanceEdit::Apply(u"{"_s, u"hudScale"_s, 1));
 }
