@@ -150,4 +150,16 @@ TEST_F(PromptPopupWindowTest, PasteAppendsAfterABlankLineOrChangesNothing) {
   EXPECT_EQ(popup.Element(u"Send"_s)->property("text").toString(), u"Send"_s);
 }
 
+TEST_F(PromptPopupWindowTest, DrawsOffscreen) {
+  popup.Offer(u"Summarise the meeting notes in three points"_s);
+  popup.Window().setColor(QColor(0x6A, 0x7F, 0x99));
+  popup.Window().show();
+  const QImage image = popup.Window().grabWindow();
+  ASSERT_FALSE(image.isNull());
+  EXPECT_EQ(image.width(), 480);
+  const QString folder = QCoreApplication::applicationDirPath() + u"/hud-snapshots"_s;
+  QDir().mkpath(folder);
+  EXPECT_TRUE(image.save(folder + u"/prompt-popup.png"_s));
+}
+
 }  // namespace
