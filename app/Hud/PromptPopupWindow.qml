@@ -1,0 +1,75 @@
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Controls.Basic as Controls
+
+// The voice prompt's popup: the recognised prompt to edit, paste into, send or drop.
+Rectangle {
+    id: panel
+    objectName: "Panel"
+
+    property color panelColor: "#F2202124"
+    property color itemColor: "#FFF1F1F1"
+    property color fieldColor: "#FF303134"
+    property color hintColor: "#FF9AA0A6"
+    signal pasteClicked()
+    signal cancelClicked()
+    signal sendClicked()
+
+    width: 480
+    implicitHeight: stack.implicitHeight + 24
+    radius: 10
+    color: panel.panelColor
+
+    ColumnLayout {
+        id: stack
+        x: 14
+        y: 12
+        width: panel.width - 28
+        spacing: 8
+
+        Text {
+            objectName: "Headline"
+            font.pixelSize: 14
+            font.weight: 600
+            color: panel.itemColor
+            Layout.fillWidth: true
+        }
+        Controls.TextArea {
+            objectName: "Text"
+            Layout.fillWidth: true
+            Layout.minimumHeight: 72
+            font.pixelSize: 14
+            wrapMode: TextEdit.Wrap
+            color: panel.itemColor
+            background: Rectangle { color: panel.fieldColor; radius: 6 }
+        }
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 8
+            Text {
+                objectName: "Hint"
+                Layout.fillWidth: true
+                Layout.alignment: Qt.AlignVCenter
+                font.pixelSize: 11
+                color: panel.hintColor
+                elide: Text.ElideRight
+            }
+            Controls.Button {
+                objectName: "Paste"
+                font.pixelSize: 12
+                onClicked: panel.pasteClicked()
+            }
+            Controls.Button {
+                objectName: "Cancel"
+                font.pixelSize: 12
+                onClicked: panel.cancelClicked()
+            }
+            Controls.Button {
+                objectName: "Send"
+                font.pixelSize: 12
+                highlighted: true
+                onClicked: panel.sendClicked()
+            }
+        }
+    }
+}
