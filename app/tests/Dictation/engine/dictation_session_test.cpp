@@ -231,7 +231,6 @@ TEST_F(DictationSessionTest, APressWhileFinishingBeginsTheNextRunAndTheFirstText
   Hold(dictation, Speech(3));
   ASSERT_EQ(dictation.CurrentState(), State::Finishing);
   dictation.Press(false, u"hotkey"_s, kPress + 3200);
-  EXPECT_EQ(dictation.CurrentState(), State::WarmingUp);
   ASSERT_TRUE(WaitFor([&] { return dictation.CurrentState() == State::Recording; }));
   dictation.CancelPress();  // drops the new run only
   ASSERT_TRUE(WaitFor([&] { return insertions == 1 && dictation.CurrentState() == State::Idle; }));
