@@ -87,7 +87,9 @@ QCoro::Task<void> DictationSession::InsertWithFeedback(QString text, std::functi
                                                        TailOwnership tail, std::optional<InsertionDetails> details) {
   const QPointer<DictationSession> self(this);
   auto ran = std::make_shared<bool>(false);
-  const auto once = [ran, then] {
+  // A std::function of its own, not a lambda converted inside the co_await below: GCC 12 would
+  // destroy that conversion twice.
+  const std::function<void()> once = [ran, then] {
     if (std::exchange(*ran, true)) return;
     if (then) then();
   };

@@ -49,11 +49,12 @@ std::optional<QString> WholePassInsteadOfWindow(DictationRun& run, const std::sh
     return usage->Recognize(
         [&] { return recognizer->Recognize(heard.data(), static_cast<std::int32_t>(heard.size()), kSampleRate); });
   };
-  std::pair<QString, QString> answer{view.Text(), QStringLiteral("joined")};
+  const QString joined = view.Text();
+  std::pair<QString, QString> answer{joined, QStringLiteral("joined")};
   // A task that throws is caught inside a task of ours: waiting on it would never return.
   QCoro::waitFor([&]() -> QCoro::Task<void> {
     try {
-      answer = co_await DictationWholePass::StopText(view.Text(), samples, overflowed, recognize, speed, std::nullopt, {});
+      answer = co_await DictationWholePass::StopText(joined, samples, overflowed, recognize, speed, std::nullopt, {});
     } catch (const std::exception& error) {
       AppLog::Note(QStringLiteral("целый проход не вышел: ") + QString::fromUtf8(error.what()));
     }
@@ -192,7 +193,10 @@ QCoro::Task<void> DictationSession::StopCaptureAfterTail(std::shared_ptr<Dictati
   QElapsedTimer clock;
   clock.start();
   try {
-    co_await CaptureTailFrames::WaitAsync([run] { return run->TailSpeaking(); });
+    // Named: GCC 12 destroys a lambda converted to a std::function inside a co_await twice, which
+    // here released the run once too often.
+    const std::function<bool()> speaking = [run] { return run->TailSpeaking(); };
+    co_await CaptureTailFrames::WaitAsync(speaking);
   } catch (const std::exception& error) {
     AppLog::Note(QStringLiteral("хвост захвата: ") + QString::fromUtf8(error.what()));
   }

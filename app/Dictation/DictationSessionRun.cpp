@@ -85,7 +85,8 @@ QCoro::Task<void> DictationSession::Prepared(std::shared_ptr<CancellationSource>
   if (generation != generation_ || state_ != State::WarmingUp) co_return;
   if (ready) {
     AppLog::Note(QStringLiteral("модель подготовлена — открываю"));
-    co_await Open(ModelFolder());
+    const QString folder = ModelFolder();
+    co_await Open(folder);
     co_return;
   }
   AppLog::Note(QStringLiteral("подготовка не завершилась"));

@@ -9,10 +9,14 @@
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QThreadPool>
 
+#include <atomic>
+#include <stdexcept>
+
 #include "Dictation/DictationSession.h"
 #include "Foundation/AppLog.h"
 #include "Foundation/ReportConsentStore.h"
 #include "Speech/engine/speech_fixtures.h"
+#include "Windows/InstantTargetMemory.h"
 #include "Windows/UiaTextReader.h"
 #include "Windows/WasapiSourceListing.h"
 #include "Windows/WindowsTextInserter.h"
@@ -66,6 +70,11 @@ class DictationSessionTest : public FieldTest {
     with.ModelFolder = [this] { return modelFolder; };
     with.Threads = [] { return 1; };
     with.Remember = [this](const QString& text) { remembered.append(text); };
+    // The recogniser's input passes through here on every recognition.
+    with.AttenuateInput = [this] {
+      if (recognitionFails) throw std::runtime_error("распознаватель сломался");
+      return false;
+    };
     session = std::make_unique<DictationSession>(std::move(with));
     session->UsageOptionsFunction = [] {
       return std::optional(UsageOptions{u"plainDictation"_s, u"none"_s, QString(), {u"en"_s}});
@@ -102,6 +111,13 @@ class DictationSessionTest : public FieldTest {
     ASSERT_TRUE(WaitFor([&] { return dictation.CurrentState() == State::Recording; }));
     Pump(static_cast<int>(seconds * 1000) + 500);
   }
+  // Holds the dictation key over the spoken audio and releases it after three seconds.
+  void Hold(DictationSession& dictation, const std::vector<float>& audio) {
+    driver.Speak(microphone, audio);
+    dictation.Press(false, u"hotkey"_s, kPress);
+    RecordSpeech(dictation, static_cast<double>(audio.size()) / 16000 - 0.5);
+    dictation.Release(kPress + 3000);
+  }
   QString FieldText() { return QString::fromStdU16String(driver.FieldText(field)); }
 
   ToyModelFolder model;
@@ -116,6 +132,7 @@ class DictationSessionTest : public FieldTest {
   std::vector<UsageFailure> usageFailures;
   QStringList remembered;
   int insertions = 0;
+  std::atomic<bool> recognitionFails{false};
 };
 
 TEST_F(DictationSessionTest, AToggledRunGivesItsTextToTheTranscriptAndLogsNoWords) {
@@ -147,6 +164,103 @@ TEST_F(DictationSessionTest, AToggledRunGivesItsTextToTheTranscriptAndLogsNoWord
       EXPECT_FALSE(log.join(u'\n').contains(word)) << word.toStdString();
     }
   }
+}
+
+TEST_F(DictationSessionTest, AHeldDictationLandsInNotepad) {
+  auto& dictation = Start();
+  std::vector<CoreBridge::InsertionFeedback> feedback;
+  dictation.CompletionSinkFunction = [&](const QString&, const InsertionDetails&) {
+    return [&](const CoreBridge::InsertionFeedback& answer) { feedback.push_back(answer); };
+  };
+  QStringList hud;
+  QObject::connect(&dictation, &DictationSession::HudMessage, [&](const QString& key) { hud.append(key); });
+  Hold(dictation, Speech(3));
+  EXPECT_EQ(modes, std::vector{PressMode::HoldToTalk});
+  EXPECT_EQ(dictation.CurrentState(), State::Finishing);
+  dictation.Release(kPress + 3100);  // a second release of the same key: nothing
+  ASSERT_TRUE(WaitFor([&] { return insertions == 1; }));
+
+  EXPECT_EQ(states, (std::vector{State::WarmingUp, State::Recording, State::Finishing, State::Idle}));
+  const QString inserted = FieldText().mid(6);
+  EXPECT_TRUE(FieldText().startsWith(u"Note: "_s));
+  EXPECT_FALSE(inserted.trimmed().isEmpty()) << FieldText().toStdString();
+  EXPECT_EQ(dictation.LastInserted(), inserted);
+  EXPECT_TRUE(remembered.isEmpty()) << "the shell's sink keeps the text";
+  EXPECT_EQ(dictation.InsertedCount(), 1);
+  ASSERT_EQ(feedback.size(), 1u);
+  EXPECT_EQ(feedback[0].Outcome, std::optional(u"pasted"_s));
+  EXPECT_TRUE(hud.isEmpty()) << hud.join(u", "_s).toStdString();
+  EXPECT_TRUE(dictation.Failure.isEmpty()) << dictation.Failure.toStdString();
+  EXPECT_TRUE(usageFailures.empty());
+}
+
+TEST_F(DictationSessionTest, AHeldDictationWithoutTextEndsIdleWithItsReason) {
+  struct Case {
+    const char* name;
+    std::vector<float> audio;
+    bool recognitionFails;
+    QString failureKind;
+    std::vector<UsageFailure> usage;
+  };
+  const Case cases[] = {
+      {"silence", std::vector<float>(3 * 16000, 0.0f), false, QString(), {{u"no_speech"_s, u"unknown"_s, u"none"_s}}},
+      // The input fails before the engine is reached, so it is no failure of the model's.
+      {"the recognition road fails after the model opened", Speech(3), true, u"loadFailed"_s, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    states.clear();
+    usageFailures.clear();
+    auto& dictation = Start();
+    recognitionFails = c.recognitionFails;
+    Hold(dictation, c.audio);
+    ASSERT_TRUE(WaitFor([&] { return dictation.CurrentState() == State::Idle; }));
+    Pump(300);
+    EXPECT_EQ(states, (std::vector{State::WarmingUp, State::Recording, State::Finishing, State::Idle}));
+    EXPECT_EQ(dictation.FailureKind(), c.failureKind);
+    EXPECT_EQ(dictation.Failure.isEmpty(), c.failureKind.isEmpty()) << dictation.Failure.toStdString();
+    EXPECT_EQ(usageFailures, c.usage);
+    EXPECT_EQ(FieldText(), u"Note: "_s);
+    EXPECT_EQ(insertions, 0);
+    recognitionFails = false;
+  }
+}
+
+TEST_F(DictationSessionTest, APressWhileFinishingBeginsTheNextRunAndTheFirstTextStillLands) {
+  auto& dictation = Start();
+  Hold(dictation, Speech(3));
+  ASSERT_EQ(dictation.CurrentState(), State::Finishing);
+  dictation.Press(false, u"hotkey"_s, kPress + 3200);
+  ASSERT_TRUE(WaitFor([&] { return dictation.CurrentState() == State::Recording; }));
+  dictation.CancelPress();  // drops the new run only
+  ASSERT_TRUE(WaitFor([&] { return insertions == 1 && dictation.CurrentState() == State::Idle; }));
+
+  EXPECT_EQ(states, (std::vector{State::WarmingUp, State::Recording, State::Finishing, State::WarmingUp,
+                                 State::Recording, State::Finishing, State::Idle}));
+  EXPECT_FALSE(FieldText().mid(6).trimmed().isEmpty()) << "the first run's text is still delivered";
+  EXPECT_EQ(dictation.InsertedCount(), 0) << "a run that was followed by another counts for nothing";
+  EXPECT_TRUE(dictation.LastInserted().isEmpty());
+}
+
+TEST_F(DictationSessionTest, AHeldDictationWhoseWindowWentAwayLeavesItsTextOnTheClipboard) {
+  auto& dictation = Start();
+  QStringList hud;
+  QObject::connect(&dictation, &DictationSession::HudMessage, [&](const QString& key) { hud.append(key); });
+  driver.Speak(microphone, Speech(3));
+  dictation.Press(false, u"hotkey"_s, kPress);
+  dictation.InstantTarget = InstantTargetMemory::Capture(&reader);
+  ASSERT_TRUE(dictation.InstantTarget.has_value());
+  RecordSpeech(dictation, 2.5);
+  driver.CloseApp(app);
+  dictation.Release(kPress + 3000);
+  ASSERT_TRUE(WaitFor([&] { return insertions == 1 && dictation.CurrentState() == State::Idle; }));
+
+  const auto clipboard = driver.ClipboardText();
+  ASSERT_TRUE(clipboard.has_value());
+  EXPECT_FALSE(QString::fromStdU16String(*clipboard).trimmed().isEmpty());
+  EXPECT_EQ(dictation.Failure, u"текст остался в буфере: окно, где начали, не вернулось на передний план"_s);
+  EXPECT_EQ(dictation.InsertedCount(), 1);
+  EXPECT_EQ(hud, QStringList{u"hud.insertClipboardOnly"_s});
 }
 
 TEST_F(DictationSessionTest, EscapeWhileRecordingDropsTheRun) {
