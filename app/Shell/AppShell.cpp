@@ -12,8 +12,10 @@
 #include "Foundation/AppLog.h"
 #include "Foundation/CoreBridge/Interface.h"
 #include "Foundation/ProgramFolder.h"
+#include "Shell/HangWatchdog.h"
 #include "Shell/SingleInstance.h"
 #include "Speech/TranscriptTimeline.h"
+#include "Windows/MachineFacts.h"
 #include "Windows/MessageWindow.h"
 #include "Windows/WindowsHotkeys.h"
 #include "Windows/Win32/NativeMethods.h"
@@ -130,6 +132,7 @@ void AppShell::Dispose() {
   features_.Services->DisposeReports();
   if (disposed_) return;
   disposed_ = true;
+  HangWatchdog::Instance().Stop();
   features_.Subtitles->SaveForExit();
   features_.Secretary->SaveForExit();
   features_.Services->StopForExit();
@@ -184,7 +187,7 @@ void AppShell::OpenMyReports(std::optional<std::int64_t> report) {
   if (!disposed_) features_.Windows->OpenMyReports(report);
 }
 
-QString AppShell::AppVersion() { return QCoreApplication::applicationVersion().section(QLatin1Char('+'), 0, 0); }
+QString AppShell::AppVersion() { return MachineFacts::AppVersion(); }
 
 std::optional<QString> AppShell::IconPath() {
   try {

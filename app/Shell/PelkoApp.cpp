@@ -4,6 +4,7 @@
 
 #include "Shell/AppShell.h"
 #include "Shell/CrashGuard.h"
+#include "Shell/HangWatchdog.h"
 #include "Shell/ReportsLink.h"
 #include "Shell/SingleInstance.h"
 
@@ -47,6 +48,8 @@ void PelkoApp::Start() {
           });
         });
   }
+
+  if (arguments.isEmpty()) HangWatchdog::Instance().Start();
 
   connect(this, &QCoreApplication::aboutToQuit, this, [this] {
     if (shell_) shell_->Dispose();
