@@ -1,6 +1,7 @@
 #include <QtCore/QStringList>
 
 #include "Shell/AppShell.h"
+#include "Speech/TranscriptTimeline.h"
 #include "Windows/desk_fixture.h"
 
 namespace {
@@ -124,6 +125,8 @@ class AppShellTest : public DeskTest {
   }
   void TearDown() override {
     shell.reset();
+    // The shell hands the transcript timeline to the program log; later tests start without it.
+    TranscriptTimeline::SetSink(nullptr);
     DeskTest::TearDown();
   }
   // Ticks the pump `count` times, 50 ms apart.
