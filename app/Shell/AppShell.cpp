@@ -1,0 +1,201 @@
+#include "Shell/AppShell.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QFileInfo>
+#include <QtCore/QLocale>
+#include <QtCore/QProcess>
+#include <QtCore/QThreadPool>
+
+#include <cmath>
+#include <future>
+
+#include "Foundation/AppLog.h"
+#include "Foundation/CoreBridge/Interface.h"
+#include "Foundation/ProgramFolder.h"
+#include "Shell/HangWatchdog.h"
+#include "Shell/SingleInstance.h"
+#include "Speech/TranscriptTimeline.h"
+#include "Windows/MachineFacts.h"
+#include "Windows/MessageWindow.h"
+#include "Windows/WindowsHotkeys.h"
+#include "Windows/Win32/NativeMethods.h"
+
+namespace {
+
+// Calls are looked for every 100 ticks (5 s) without a meeting; with one, the end question and
+// the summary confirmation come every 20 ticks (1 s).
+constexpr int ObserveEvery = 100;
+constexpr int EndQuestionEvery = 20;
+constexpr int ConfirmationEvery = 20;
+constexpr double LateTickMs = 150;
+
+Strings InterfaceStrings() {
+  return Strings::For(CoreBridge::InterfaceLanguage(QLocale::system().uiLanguages(), QString()));
+}
+
+}  // namespace
+
+AppShell::AppShell(ShellFeatures features, QObject* parent)
+    : QObject(parent),
+      Clock([] { return TranscriptTimeline::Now(); }),
+      Mark([](const QString& label, const QString& text) { TranscriptTimeline::Mark(label, text); }),
+      features_(std::move(features)),
+      strings_(InterfaceStrings()),
+      labelKeys_(CoreBridge::MenuLabelKeys()) {
+  window_ = std::make_unique<MessageWindow>(QStringLiteral("Pelkovox.Shell"));
+  connect(window_.get(), &MessageWindow::Closing, this, &AppShell::SystemAsksToClose);
+  tray_ = std::make_unique<WindowsTray>(*window_, QStringLiteral("Pelkovox"), IconPath(), std::nullopt);
+  hotkeys_ = std::make_unique<WindowsHotkeys>(*window_);
+  hotkeys_->Log = [](const QString& line) { AppLog::Note(line); };
+  composer_ = std::make_unique<TrayMenuComposer>([this](const QString& role) { return Describe(role); });
+  BuildActions();
+
+  AppLog::MarkLaunch(AppVersion());
+  TranscriptTimeline::SetSink([](const QString& line) { AppLog::Note(line); });
+  TranscriptTimeline::StartWriter();
+
+  pump_.setInterval(PumpIntervalMs);
+  pump_.setTimerType(Qt::PreciseTimer);
+  connect(&pump_, &QTimer::timeout, this, &AppShell::PumpTick);
+  startupProblems_.setSingleShot(true);
+  startupProblems_.setInterval(StartupProblemsDelayMs);
+  connect(&startupProblems_, &QTimer::timeout, this, [this] {
+    if (!disposed_) features_.Windows->CheckStartupProblems();
+  });
+}
+
+AppShell::~AppShell() { Dispose(); }
+
+void AppShell::Start() {
+  if (started_ || disposed_) return;
+  started_ = true;
+  features_.Meetings->ForgetDeclines();
+  features_.Services->RegisterCombinations();
+  tray_->Install([this](const QString& role) { OnMenuAction(role); });
+  connect(tray_.get(), &WindowsTray::NotificationClicked, this, [this] {
+    if (!disposed_) features_.Windows->OpenHistory();
+  });
+  features_.Services->StartUsage();
+  features_.Services->StartSmartKeyboard();
+  RefreshMenu();
+  pump_.start();
+  features_.Dictation->WarmUp();
+  features_.Windows->MakeHud();
+  features_.Dictation->PrewarmMicrophone();
+  features_.Services->WarmTranslator();
+  if (int unfinished = features_.Meetings->MarkUnfinished(); unfinished > 0) {
+    AppLog::Note(QStringLiteral("встреч без конца помечено прерванными: ") + QString::number(unfinished));
+  }
+  features_.Windows->ShowFirstRun();
+  startupProblems_.start();
+  features_.Services->StartUpdateWatches();
+}
+
+void AppShell::PumpTick() {
+  const double now = Clock();
+  const bool recording = features_.Dictation->State() == DictationSession::State::Recording;
+  if (hadTick_ && now - previousTick_ > LateTickMs && recording) {
+    Mark(QStringLiteral("насос интерфейса опоздал"),
+         QString::number(std::llround(now - previousTick_)) + QStringLiteral(" мс между тиками вместо 50"));
+  }
+  previousTick_ = now;
+  hadTick_ = true;
+
+  ShellMeetings& meetings = *features_.Meetings;
+  if (!meetings.Running()) {
+    if (++observeTicks_ >= ObserveEvery) {
+      observeTicks_ = 0;
+      meetings.ObserveMeetings();
+    }
+  } else {
+    meetings.RecoverCapture();
+  }
+  if (!recording) return;
+
+  // The HUD's captions and level come with the HUD.
+  if (!meetings.Running() && features_.Subtitles->Exists()) features_.Subtitles->Pump();
+  features_.Subtitles->ShowStatus();
+  if (features_.Secretary->Exists()) features_.Secretary->Pump();
+  if (meetings.Running()) meetings.Pump();
+  meetings.PumpPresentation();
+  if (meetings.Running() && ++endQuestionTicks_ >= EndQuestionEvery) {
+    endQuestionTicks_ = 0;
+    meetings.AskAboutEnd();
+  }
+  if (++confirmationTicks_ >= ConfirmationEvery) {
+    confirmationTicks_ = 0;
+    meetings.TickConfirmation();
+  }
+}
+
+void AppShell::Dispose() {
+  features_.Services->DisposeReports();
+  if (disposed_) return;
+  disposed_ = true;
+  HangWatchdog::Instance().Stop();
+  features_.Subtitles->SaveForExit();
+  features_.Secretary->SaveForExit();
+  features_.Services->StopForExit();
+  features_.Windows->CloseForExit();
+  features_.Dictation->ReleaseMicrophone();
+
+  std::shared_ptr<ShellServices> services = features_.Services;
+  QThreadPool::globalInstance()->start([services] { services->ReleaseLocalModels(); });
+  // The final usage send gets at most 3 s; shutdown goes on whether it finished or not.
+  auto sent = std::make_shared<std::promise<void>>();
+  std::future<void> done = sent->get_future();
+  QThreadPool::globalInstance()->start([services, sent] {
+    services->SendUsageFinal();
+    sent->set_value();
+  });
+  done.wait_for(std::chrono::milliseconds(FinalUsageWaitMs));
+
+  pump_.stop();
+  startupProblems_.stop();
+  features_.Dictation->Dispose();
+  features_.Services->DisposeTranslatorAndKeyboard();
+  features_.Services->DisposeCombinations();
+  hotkeys_->Dispose();
+  tray_->Dispose();
+  // Destroying the hidden window posts the quit message that ends the UI loop.
+  window_->Dispose();
+}
+
+void AppShell::RestartApplication() {
+  const QString program = QCoreApplication::applicationFilePath();
+  if (program.isEmpty()) {
+    AppLog::Note(QStringLiteral("перезапуск: не знаем своего пути"));
+    return;
+  }
+  QProcess process;
+  process.setProgram(program);
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QString::fromLatin1(SingleInstance::RestartVariable), QStringLiteral("1"));
+  process.setProcessEnvironment(environment);
+  if (!process.startDetached()) {
+    AppLog::Note(QStringLiteral("перезапуск: не вышло — ") + process.errorString());
+    return;
+  }
+  Dispose();
+}
+
+void AppShell::OpenSettings() {
+  if (!disposed_) features_.Windows->OpenSettings();
+}
+
+void AppShell::OpenMyReports(std::optional<std::int64_t> report) {
+  if (!disposed_) features_.Windows->OpenMyReports(report);
+}
+
+QString AppShell::AppVersion() { return MachineFacts::AppVersion(); }
+
+std::optional<QString> AppShell::IconPath() {
+  try {
+    const QString path = ProgramFolder() + QStringLiteral("/Pelkovox.ico");
+    if (QFileInfo::exists(path)) return path;
+  } catch (const std::exception&) {
+  }
+  return std::nullopt;
+}
+
+std::int64_t AppShell::Tick() { return static_cast<std::int64_t>(NativeMethods::GetTickCount64()); }

@@ -1,0 +1,112 @@
+#pragma once
+
+#include <QtCore/QHash>
+#include <QtCore/QMap>
+#include <QtCore/QObject>
+#include <QtCore/QString>
+#include <QtCore/QTimer>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "Foundation/Strings.h"
+#include "Shell/ShellFeatures.h"
+#include "Windows/WindowsTray.h"
+
+class MessageWindow;
+class WindowsHotkeys;
+
+// The one coordinator of the running program: it owns the hidden window, the tray icon and the
+// key registrations, starts the features in a fixed order, runs the 50 ms pump on the UI thread,
+// dispatches every action role and tears everything down once. Everything runs on the UI thread.
+class AppShell : public QObject {
+  Q_OBJECT
+
+ public:
+  static constexpr int PumpIntervalMs = 50;
+  static constexpr int StartupProblemsDelayMs = 4000;
+  static constexpr int FinalUsageWaitMs = 3000;
+
+  // Creates the hidden window "Pelkovox.Shell", the tray icon and the key registrations; starts
+  // nothing. A hidden window that cannot be made fails here.
+  explicit AppShell(ShellFeatures features = {}, QObject* parent = nullptr);
+  ~AppShell() override;
+
+  // Once, on the UI thread.
+  void Start();
+  // Safe to call more than once; later calls only release the reports wiring again.
+  void Dispose();
+  bool IsDisposed() const { return disposed_; }
+  // Starts a new copy of the program, which waits for this one to let go of the single-instance
+  // claim, and disposes this shell.
+  void RestartApplication();
+
+  // One tick of the pump; the pump timer calls it every 50 ms.
+  void PumpTick();
+  const QTimer& Pump() const { return pump_; }
+  // The transcript timeline's clock in milliseconds, and its marks.
+  std::function<double()> Clock;
+  std::function<void(const QString& label, const QString& text)> Mark;
+
+  // The tray menu.
+  std::vector<TrayItem> RefreshMenu();
+  const std::vector<TrayItem>& MenuItems() const { return menu_; }
+  TrayItem Describe(const QString& role) const;
+  QString Title(const QString& role) const;
+  QString Shortcut(const QString& role) const;
+  static TrayItem::ItemKind Kind(const QString& role);
+
+  // Action dispatch: the tray's handler, the menu's path and the dispatcher other parts call.
+  void OnMenuAction(const QString& role);
+  void OnActionFromMenu(const QString& role);
+  void OnAction(const QString& role);
+  const QString& LastAction() const { return lastAction_; }
+  bool FromMenu() const { return fromMenu_; }
+  const QString& DictationRole() const { return dictationRole_; }
+
+  void OpenSettings();
+  void OpenMyReports(std::optional<std::int64_t> report);
+
+  // The program's version up to the first "+", empty when unknown.
+  static QString AppVersion();
+  // "Pelkovox.ico" beside the program when the file exists.
+  static std::optional<QString> IconPath();
+
+ Q_SIGNALS:
+  // Windows asked the hidden window to close, or the session ends.
+  void SystemAsksToClose();
+
+ private:
+  void BuildActions();
+  // A dictation role from the dispatcher: the plain one stops a secretary run first.
+  void DictationAction(const QString& role);
+  // A press of a dictation role with the source "menu"; an idle session takes the role first.
+  void PressFromMenu(const QString& role);
+  static std::int64_t Tick();
+
+  ShellFeatures features_;
+  Strings strings_;
+  QMap<QString, QString> labelKeys_;
+  std::unique_ptr<MessageWindow> window_;
+  std::unique_ptr<WindowsTray> tray_;
+  std::unique_ptr<WindowsHotkeys> hotkeys_;
+  std::unique_ptr<TrayMenuComposer> composer_;
+  QHash<QString, std::function<void()>> actions_;
+  std::vector<TrayItem> menu_;
+  QString lastAction_;
+  bool fromMenu_ = false;
+  QString dictationRole_ = QStringLiteral("plainDictation");
+
+  QTimer pump_;
+  QTimer startupProblems_;
+  double previousTick_ = 0;
+  bool hadTick_ = false;
+  int observeTicks_ = 0;
+  int endQuestionTicks_ = 0;
+  int confirmationTicks_ = 0;
+  bool started_ = false;
+  bool disposed_ = false;
+};

@@ -1,0 +1,128 @@
+#include "Shell/AppShell.h"
+
+#include "Foundation/AppLog.h"
+#include "Shell/VoicePromptVisibility.h"
+
+void AppShell::BuildActions() {
+  ShellFeatures& f = features_;
+  actions_ = {
+      {QStringLiteral("demo"), [&f] { f.Windows->OpenDemo(); }},
+      {QStringLiteral("signIn"), [&f] { f.Windows->OpenSignIn(); }},
+      {QStringLiteral("settings"), [this] { OpenSettings(); }},
+      {QStringLiteral("myReports"), [this] { OpenMyReports(std::nullopt); }},
+      {QStringLiteral("secretary"), [&f] { f.Secretary->Toggle(); }},
+      {QStringLiteral("pasteLast"), [&f] { f.Dictation->InsertLast(); }},
+      {QStringLiteral("huntHeader"), [] {}},
+      {QStringLiteral("hoverToggle"), [&f] { f.Services->ToggleHover(); }},
+      {QStringLiteral("newBugReport"), [&f] { f.Windows->NewBugReport(); }},
+      {QStringLiteral("toggleOverlay"), [this] { DictationAction(QStringLiteral("plainDictation")); }},
+      {QStringLiteral("recordMeeting"), [&f] { f.Meetings->Toggle(); }},
+      {QStringLiteral("hotkeyWarning"), [&f] { f.Windows->OpenStartupProblems(); }},
+      {QStringLiteral("plainDictation"), [this] { DictationAction(QStringLiteral("plainDictation")); }},
+      {QStringLiteral("reportKeyboard"), [&f] { f.Windows->OpenKeyboardReport(); }},
+      {QStringLiteral("suggestFeature"), [&f] { f.Windows->SuggestFeature(); }},
+      {QStringLiteral("subtitlesToggle"), [&f] { f.Subtitles->Toggle(); }},
+      {QStringLiteral("autoKeyboardUndo"), [&f] { f.Services->UndoSmartKeyboard(); }},
+      {QStringLiteral("autoKeyboardToggle"), [&f] { f.Services->ToggleSmartKeyboard(); }},
+      {QStringLiteral("permissionsWarning"), [&f] { f.Windows->OpenStartupProblems(); }},
+      {QStringLiteral("reportLastDictation"), [&f] { f.Windows->ReportLastDictation(); }},
+      {QStringLiteral("translatedDictation"), [this] { DictationAction(QStringLiteral("translatedDictation")); }},
+      {QStringLiteral("recentTranscriptions"), [&f] { f.Windows->OpenHistory(); }},
+      {QStringLiteral("translateUnderCursor"), [&f] { f.Services->TranslateUnderCursor(); }},
+  };
+}
+
+void AppShell::DictationAction(const QString& role) {
+  // The plain dictation key ends a running secretary run instead of starting a dictation.
+  if (role == QLatin1String("plainDictation") && features_.Secretary->Exists()) {
+    AppLog::Note(QStringLiteral("надиктовка: клавиша простой диктовки останавливает секретаря"));
+    features_.Secretary->Toggle();
+    return;
+  }
+  PressFromMenu(role);
+}
+
+void AppShell::PressFromMenu(const QString& role) {
+  if (features_.Dictation->State() == DictationSession::State::Idle) dictationRole_ = role;
+  features_.Dictation->HandlePress(dictationRole_, QStringLiteral("menu"), Tick());
+}
+
+void AppShell::OnMenuAction(const QString& role) {
+  if (role == QLatin1String("plainDictation") || role == QLatin1String("translatedDictation")) {
+    PressFromMenu(role);
+    return;
+  }
+  OnActionFromMenu(role);
+}
+
+void AppShell::OnActionFromMenu(const QString& role) {
+  struct FromMenuFlag {
+    bool& flag;
+    explicit FromMenuFlag(bool& f) : flag(f) { flag = true; }
+    ~FromMenuFlag() { flag = false; }
+  } flag(fromMenu_);
+  OnAction(role);
+}
+
+void AppShell::OnAction(const QString& role) {
+  lastAction_ = role;
+  if (!VoicePromptVisibility::Allows(role)) return;
+  if (role == QLatin1String("quit")) {
+    Dispose();
+    return;
+  }
+  auto action = actions_.constFind(role);
+  if (action != actions_.constEnd()) {
+    action.value()();
+  } else {
+    AppLog::Note(QStringLiteral("действия «") + role + QStringLiteral("» ещё нет"));
+  }
+  if (!disposed_) RefreshMenu();
+}
+
+std::vector<TrayItem> AppShell::RefreshMenu() {
+  TrayMenuComposer::Facts facts;
+  facts.PermissionsWarning = features_.Services->PermissionsWarning();
+  facts.HotkeyWarning = features_.Services->HotkeyWarning();
+  facts.ReportWindow = true;
+  facts.FeatureRequestWindow = true;
+  facts.SmartKeyboard = facts.KeyboardReport = features_.Services->SmartKeyboardOffered();
+  facts.Demo = true;
+  facts.Reports = true;
+  menu_ = composer_->Compose(facts, &VoicePromptVisibility::Allows, features_.Services->HuntState());
+  tray_->Items = menu_;
+  return menu_;
+}
+
+TrayItem AppShell::Describe(const QString& role) const {
+  TrayItem item;
+  item.Title = Title(role);
+  item.ActionId = role;
+  const QString shortcut = Shortcut(role);
+  if (!shortcut.isEmpty()) item.Shortcut = shortcut;
+  item.Kind = Kind(role);
+  return item;
+}
+
+QString AppShell::Title(const QString& role) const {
+  if (role == QLatin1String("brand")) return QStringLiteral("Pelkovox");
+  if (role == QLatin1String("subtitlesToggle")) {
+    return strings_.get_Item(features_.Subtitles->Exists() ? QStringLiteral("menu.subtitlesOff")
+                                                           : QStringLiteral("menu.subtitlesOn"));
+  }
+  if (role == QLatin1String("reportKeyboard")) return strings_.get_Item(QStringLiteral("menu.reportKeyboard"));
+  auto key = labelKeys_.constFind(role);
+  if (key == labelKeys_.constEnd()) return role;
+  const QString text = strings_.get_Item(key.value());
+  return text.isEmpty() ? role : text;
+}
+
+QString AppShell::Shortcut(const QString& role) const {
+  return features_.Services->Shortcut(role == QLatin1String("pasteLast") ? QStringLiteral("copyLastDictation") : role);
+}
+
+TrayItem::ItemKind AppShell::Kind(const QString& role) {
+  if (role == QLatin1String("separator")) return TrayItem::ItemKind::Separator;
+  if (role == QLatin1String("brand") || role == QLatin1String("bottomSpacer")) return TrayItem::ItemKind::Caption;
+  return TrayItem::ItemKind::Command;
+}

@@ -1,0 +1,67 @@
+#include "Shell/PelkoApp.h"
+
+#include <QtCore/QTimer>
+
+#include "Shell/AppShell.h"
+#include "Shell/CrashGuard.h"
+#include "Shell/HangWatchdog.h"
+#include "Shell/ReportsLink.h"
+#include "Shell/SingleInstance.h"
+
+PelkoApp::PelkoApp(int& argc, char** argv, SingleInstance* claim) : QApplication(argc, argv), claim_(claim) {
+  setApplicationName(QStringLiteral("Pelkovox"));
+  // Closing a window never ends the program; only the quit action and the system do.
+  setQuitOnLastWindowClosed(false);
+  // Ordinary tray starts survive a failure on the UI thread.
+  CrashGuard::Install(claim_ != nullptr);
+  QTimer::singleShot(0, this, &PelkoApp::Start);
+}
+
+PelkoApp::~PelkoApp() {
+  if (shell_) shell_->Dispose();
+}
+
+bool PelkoApp::notify(QObject* receiver, QEvent* event) {
+  return CrashGuard::Deliver(receiver, event, [&] { return QApplication::notify(receiver, event); });
+}
+
+void PelkoApp::Start() {
+  if (started_) return;
+  started_ = true;
+  shell_ = std::make_unique<AppShell>();
+  shell_->Start();
+
+  QStringList arguments = QApplication::arguments().mid(1);
+  if (std::optional<std::int64_t> report = ReportsLink::FromArguments(arguments)) shell_->OpenMyReports(report);
+
+  if (claim_ != nullptr) {
+    // The listener's callbacks are posted, so a word that arrives during shutdown finds no shell.
+    claim_->StartListening(
+        [this] {
+          QTimer::singleShot(0, this, [this] {
+            if (shell_) shell_->OpenSettings();
+          });
+        },
+        [this](std::int64_t report) {
+          QTimer::singleShot(0, this, [this, report] {
+            if (shell_) shell_->OpenMyReports(report);
+          });
+        });
+  }
+
+  if (arguments.isEmpty()) HangWatchdog::Instance().Start();
+
+  connect(this, &QCoreApplication::aboutToQuit, this, [this] {
+    if (shell_) shell_->Dispose();
+  });
+  connect(shell_.get(), &AppShell::SystemAsksToClose, this, &PelkoApp::Shutdown);
+}
+
+void PelkoApp::Shutdown() {
+  if (shell_) {
+    shell_->Dispose();
+    // The close request may come from inside the shell: it goes once that call has returned.
+    shell_.release()->deleteLater();
+  }
+  exit(0);
+}

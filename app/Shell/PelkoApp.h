@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QtWidgets/QApplication>
+
+#include <memory>
+
+class AppShell;
+class SingleInstance;
+
+// The desktop application: installs the crash guard at its event boundary, creates the one shell
+// once the loop runs, connects the single-instance listener, and ends the program.
+class PelkoApp : public QApplication {
+  Q_OBJECT
+
+ public:
+  // `claim` is this process's single-instance claim, none for launches that did not claim.
+  PelkoApp(int& argc, char** argv, SingleInstance* claim);
+  ~PelkoApp() override;
+
+  bool notify(QObject* receiver, QEvent* event) override;
+
+  // Runs once on the UI thread, posted by the constructor.
+  void Start();
+  // Disposes the shell and ends the loop with code 0; nothing is left for later callbacks.
+  void Shutdown();
+  AppShell* Shell() const { return shell_.get(); }
+
+ private:
+  SingleInstance* claim_;
+  std::unique_ptr<AppShell> shell_;
+  bool started_ = false;
+};

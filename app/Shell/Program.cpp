@@ -1,0 +1,79 @@
+#include "Shell/Program.h"
+
+#include <QtCore/QTextStream>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "Foundation/InstallationHistory.h"
+#include "Shell/PelkoApp.h"
+#include "Shell/ReportsLink.h"
+#include "Shell/SingleInstance.h"
+
+Program::Launch Program::Read(const QStringList& arguments) {
+  if (arguments.size() == 1 && (arguments[0] == QLatin1String("--help") || arguments[0] == QLatin1String("-h"))) {
+    return {Mode::Help, std::nullopt, QString()};
+  }
+  // A link of the program's scheme that is no reports link starts nothing, quietly.
+  if (ReportsLink::Mentioned(arguments)) {
+    std::optional<std::int64_t> report = ReportsLink::FromArguments(arguments);
+    return report ? Launch{Mode::Tray, report, QString()} : Launch{Mode::NothingToDo, std::nullopt, QString()};
+  }
+  if (arguments.isEmpty()) return {};
+  return {Mode::Unknown, std::nullopt, arguments[0]};
+}
+
+QString Program::Usage() {
+  return QStringLiteral(
+      "Usage:\n"
+      "  pelkovox                            start in the notification area; a copy that already\n"
+      "                                      runs shows its settings window instead\n"
+      "  pelkovox pelkovox://reports/<number>\n"
+      "                                      open the reports board at that report (in the running\n"
+      "                                      copy when there is one)\n"
+      "  pelkovox --help                     show this text\n");
+}
+
+int Program::Main(int argc, char** argv) {
+  QStringList arguments;
+  for (int i = 1; i < argc; ++i) arguments.append(QString::fromLocal8Bit(argv[i]));
+  const Launch launch = Read(arguments);
+  switch (launch.LaunchMode) {
+    case Mode::Help:
+      QTextStream(stdout) << Usage();
+      return 0;
+    case Mode::NothingToDo:
+      return 0;
+    case Mode::Unknown:
+      QTextStream(stderr) << QStringLiteral("pelkovox: unknown argument \"") << launch.Unknown
+                          << QStringLiteral("\"; pelkovox --help lists what the program takes.\n");
+      return 2;
+    case Mode::Tray:
+      break;
+  }
+
+  // Asked before any store of this run can write to the data folder.
+  InstallationHistory::HasExistingData();
+
+  // A copy that a restart started waits for the old copy to let go of the claim; its own children
+  // are ordinary launches again.
+  const bool restarted = qEnvironmentVariableIsSet(SingleInstance::RestartVariable);
+  qunsetenv(SingleInstance::RestartVariable);
+  std::unique_ptr<SingleInstance> claim = SingleInstance::Claim(
+      SingleInstance::DefaultName, launch.Report, restarted ? SingleInstance::RestartWait : std::chrono::milliseconds(0));
+  if (!claim) return 0;
+  int result = 0;
+  try {
+    result = StartDesktop(argc, argv, claim.get());
+  } catch (...) {
+    claim->Dispose();
+    throw;
+  }
+  claim->Dispose();
+  return result;
+}
+
+int Program::StartDesktop(int& argc, char** argv, SingleInstance* claim) {
+  PelkoApp application(argc, argv, claim);
+  return application.exec();
+}

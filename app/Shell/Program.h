@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include <cstdint>
+#include <optional>
+
+class SingleInstance;
+
+// The process entry: decides what this launch is, claims the single instance for a plain launch,
+// runs the desktop application and releases the claim only after its loop has returned.
+class Program {
+ public:
+  Program() = delete;
+
+  // What the command line asks for.
+  enum class Mode { Tray, Help, NothingToDo, Unknown };
+  struct Launch {
+    Mode LaunchMode = Mode::Tray;
+    std::optional<std::int64_t> Report;
+    // The first argument this program does not know, for the message.
+    QString Unknown;
+    bool operator==(const Launch&) const = default;
+  };
+  // The arguments after the program's path.
+  static Launch Read(const QStringList& arguments);
+  static QString Usage();
+
+  static int Main(int argc, char** argv);
+  // Runs the desktop application with the claim (none when this launch did not claim) and returns
+  // its exit code.
+  static int StartDesktop(int& argc, char** argv, SingleInstance* claim);
+};

@@ -1,0 +1,141 @@
+#pragma once
+
+#include <QtCore/QString>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "Dictation/DictationSession.h"
+#include "Foundation/CoreBridge/BugHunt.h"
+
+// What the shell drives of the features it wires into the running program. Each family is one
+// small interface whose own answers mean "not in this program yet": nothing runs, nothing opens.
+// The features replace them as they are wired in; the tests record what the shell asks.
+
+// The dictation: the session, its microphone and its press handling.
+class ShellDictation {
+ public:
+  virtual ~ShellDictation() = default;
+  virtual DictationSession::State State() const { return DictationSession::State::Idle; }
+  virtual void WarmUp() {}
+  // Opens the dictation microphone ahead of the first dictation and starts its keep-alive review.
+  virtual void PrewarmMicrophone() {}
+  // A press of a dictation role from `source` ("menu", a key) at the system tick `tick`.
+  virtual void HandlePress(const QString& role, const QString& source, std::int64_t tick) {
+    (void)role, (void)source, (void)tick;
+  }
+  // Inserts the last dictated text again.
+  virtual void InsertLast() {}
+  // Stops watching microphones and closes the kept-open capture.
+  virtual void ReleaseMicrophone() {}
+  virtual void Dispose() {}
+};
+
+// Meetings: call observation, the running meeting and its summary confirmation.
+class ShellMeetings {
+ public:
+  virtual ~ShellMeetings() = default;
+  virtual void ForgetDeclines() {}
+  // Marks meetings left without an end as interrupted and answers how many.
+  virtual int MarkUnfinished() { return 0; }
+  virtual bool Running() const { return false; }
+  virtual void ObserveMeetings() {}
+  virtual void RecoverCapture() {}
+  virtual void Pump() {}
+  virtual void PumpPresentation() {}
+  virtual void AskAboutEnd() {}
+  virtual void TickConfirmation() {}
+  // Starts a meeting recording, or ends the running one.
+  virtual void Toggle() {}
+};
+
+// Live subtitles and their compact panel.
+class ShellSubtitles {
+ public:
+  virtual ~ShellSubtitles() = default;
+  virtual bool Exists() const { return false; }
+  virtual void Pump() {}
+  // The translation status on the subtitles window, and on the compact panel while it shows.
+  virtual void ShowStatus() {}
+  virtual void Toggle() {}
+  // Ends the frame watch, saving a pending frame, and keeps the run's state for the next start.
+  virtual void SaveForExit() {}
+};
+
+// Secretary mode.
+class ShellSecretary {
+ public:
+  virtual ~ShellSecretary() = default;
+  virtual bool Exists() const { return false; }
+  virtual void Pump() {}
+  virtual void Toggle() {}
+  virtual void SaveForExit() {}
+};
+
+// The windows the shell opens on demand.
+class ShellWindows {
+ public:
+  virtual ~ShellWindows() = default;
+  virtual void OpenSettings() {}
+  virtual void OpenDemo() {}
+  virtual void OpenSignIn() {}
+  // The reports board, at one report or at none.
+  virtual void OpenMyReports(std::optional<std::int64_t> report) { (void)report; }
+  virtual void NewBugReport() {}
+  virtual void SuggestFeature() {}
+  virtual void ReportLastDictation() {}
+  virtual void OpenHistory() {}
+  virtual void OpenStartupProblems() {}
+  virtual void OpenKeyboardReport() {}
+  // Creates the HUD window and lays it out once off screen.
+  virtual void MakeHud() {}
+  // The first-run wizard when due, then what's new when due.
+  virtual void ShowFirstRun() {}
+  // The start-up problems window, when there are problems to show.
+  virtual void CheckStartupProblems() {}
+  // Closes the account profile editor, the demonstrations, what's new and the start-up problems.
+  virtual void CloseForExit() {}
+};
+
+// The services that run beside the windows: key combinations, usage, smart keyboard, hover,
+// translation, local models, account and updates.
+class ShellServices {
+ public:
+  virtual ~ShellServices() = default;
+  virtual void RegisterCombinations() {}
+  virtual void DisposeCombinations() {}
+  // The shortcut configured for a role; empty when none.
+  virtual QString Shortcut(const QString& role) const { (void)role; return {}; }
+  virtual void StartUsage() {}
+  virtual void StartSmartKeyboard() {}
+  virtual void WarmTranslator() {}
+  virtual void StartUpdateWatches() {}
+  virtual bool SmartKeyboardOffered() const { return false; }
+  virtual std::optional<CoreBridge::HuntMenuState> HuntState() const { return std::nullopt; }
+  // Refused key combinations and a denied microphone, for the menu's warnings.
+  virtual bool HotkeyWarning() const { return false; }
+  virtual bool PermissionsWarning() const { return false; }
+  virtual void ToggleHover() {}
+  virtual void TranslateUnderCursor() {}
+  virtual void ToggleSmartKeyboard() {}
+  virtual void UndoSmartKeyboard() {}
+  // Shutdown: the running Google sign-in, the usage and self-update timers, the model installers.
+  virtual void StopForExit() {}
+  // Releases the judge and the local language model; never waited for.
+  virtual void ReleaseLocalModels() {}
+  // The final send of the usage counters; the shell waits for it at most 3 s.
+  virtual void SendUsageFinal() {}
+  virtual void DisposeTranslatorAndKeyboard() {}
+  virtual void DisposeReports() {}
+};
+
+// One of each family; the ones not given stay "not in this program yet".
+struct ShellFeatures {
+  std::shared_ptr<ShellDictation> Dictation = std::make_shared<ShellDictation>();
+  std::shared_ptr<ShellMeetings> Meetings = std::make_shared<ShellMeetings>();
+  std::shared_ptr<ShellSubtitles> Subtitles = std::make_shared<ShellSubtitles>();
+  std::shared_ptr<ShellSecretary> Secretary = std::make_shared<ShellSecretary>();
+  std::shared_ptr<ShellWindows> Windows = std::make_shared<ShellWindows>();
+  std::shared_ptr<ShellServices> Services = std::make_shared<ShellServices>();
+};

@@ -1,0 +1,3 @@
+#include "Shell/Program.h"
+
+int main(int argc, char** argv) { return Program::Main(argc, argv); }

@@ -1,0 +1,327 @@
+#include <QtCore/QStringList>
+
+#include "Shell/AppShell.h"
+#include "Speech/TranscriptTimeline.h"
+#include "Windows/desk_fixture.h"
+
+namespace {
+
+using SessionState = DictationSession::State;
+
+// Every family of features writes what the shell asked of it into one journal.
+struct Journal {
+  QStringList calls;
+  void Add(const char* call) { calls.append(QString::fromLatin1(call)); }
+};
+
+struct Dictation : ShellDictation {
+  Journal& j;
+  SessionState state = SessionState::Idle;
+  explicit Dictation(Journal& journal) : j(journal) {}
+  SessionState State() const override { return state; }
+  void WarmUp() override { j.Add("dictation.WarmUp"); }
+  void PrewarmMicrophone() override { j.Add("dictation.PrewarmMicrophone"); }
+  void HandlePress(const QString& role, const QString& source, std::int64_t) override {
+    j.calls.append(QStringLiteral("dictation.HandlePress ") + role + QLatin1Char(' ') + source);
+  }
+  void InsertLast() override { j.Add("dictation.InsertLast"); }
+  void ReleaseMicrophone() override { j.Add("dictation.ReleaseMicrophone"); }
+  void Dispose() override { j.Add("dictation.Dispose"); }
+};
+
+struct Meetings : ShellMeetings {
+  Journal& j;
+  bool running = false;
+  explicit Meetings(Journal& journal) : j(journal) {}
+  void ForgetDeclines() override { j.Add("meetings.ForgetDeclines"); }
+  int MarkUnfinished() override { j.Add("meetings.MarkUnfinished"); return 0; }
+  bool Running() const override { return running; }
+  void ObserveMeetings() override { j.Add("meetings.ObserveMeetings"); }
+  void RecoverCapture() override { j.Add("meetings.RecoverCapture"); }
+  void Pump() override { j.Add("meetings.Pump"); }
+  void PumpPresentation() override { j.Add("meetings.PumpPresentation"); }
+  void AskAboutEnd() override { j.Add("meetings.AskAboutEnd"); }
+  void TickConfirmation() override { j.Add("meetings.TickConfirmation"); }
+  void Toggle() override { j.Add("meetings.Toggle"); }
+};
+
+struct Subtitles : ShellSubtitles {
+  Journal& j;
+  explicit Subtitles(Journal& journal) : j(journal) {}
+  void ShowStatus() override { j.Add("subtitles.ShowStatus"); }
+  void Toggle() override { j.Add("subtitles.Toggle"); }
+  void SaveForExit() override { j.Add("subtitles.SaveForExit"); }
+};
+
+struct Secretary : ShellSecretary {
+  Journal& j;
+  bool exists = false;
+  explicit Secretary(Journal& journal) : j(journal) {}
+  bool Exists() const override { return exists; }
+  void Pump() override { j.Add("secretary.Pump"); }
+  void Toggle() override { j.Add("secretary.Toggle"); }
+  void SaveForExit() override { j.Add("secretary.SaveForExit"); }
+};
+
+struct Windows : ShellWindows {
+  Journal& j;
+  explicit Windows(Journal& journal) : j(journal) {}
+  void OpenSettings() override { j.Add("windows.OpenSettings"); }
+  void OpenDemo() override { j.Add("windows.OpenDemo"); }
+  void OpenSignIn() override { j.Add("windows.OpenSignIn"); }
+  void OpenMyReports(std::optional<std::int64_t> report) override {
+    j.calls.append(QStringLiteral("windows.OpenMyReports ") + (report ? QString::number(*report) : QStringLiteral("none")));
+  }
+  void NewBugReport() override { j.Add("windows.NewBugReport"); }
+  void SuggestFeature() override { j.Add("windows.SuggestFeature"); }
+  void ReportLastDictation() override { j.Add("windows.ReportLastDictation"); }
+  void OpenHistory() override { j.Add("windows.OpenHistory"); }
+  void OpenStartupProblems() override { j.Add("windows.OpenStartupProblems"); }
+  void OpenKeyboardReport() override { j.Add("windows.OpenKeyboardReport"); }
+  void MakeHud() override { j.Add("windows.MakeHud"); }
+  void ShowFirstRun() override { j.Add("windows.ShowFirstRun"); }
+  void CloseForExit() override { j.Add("windows.CloseForExit"); }
+};
+
+struct Services : ShellServices {
+  Journal& j;
+  int menuReads = 0;
+  explicit Services(Journal& journal) : j(journal) {}
+  void RegisterCombinations() override { j.Add("services.RegisterCombinations"); }
+  void DisposeCombinations() override { j.Add("services.DisposeCombinations"); }
+  QString Shortcut(const QString& role) const override {
+    return role == QLatin1String("copyLastDictation") ? QStringLiteral("Ctrl+Alt+V") : QString();
+  }
+  void StartUsage() override { j.Add("services.StartUsage"); }
+  void StartSmartKeyboard() override { j.Add("services.StartSmartKeyboard"); }
+  void WarmTranslator() override { j.Add("services.WarmTranslator"); }
+  void StartUpdateWatches() override { j.Add("services.StartUpdateWatches"); }
+  // Read once per composition of the menu.
+  bool HotkeyWarning() const override { ++const_cast<Services*>(this)->menuReads; return false; }
+  void ToggleHover() override { j.Add("services.ToggleHover"); }
+  void TranslateUnderCursor() override { j.Add("services.TranslateUnderCursor"); }
+  void ToggleSmartKeyboard() override { j.Add("services.ToggleSmartKeyboard"); }
+  void UndoSmartKeyboard() override { j.Add("services.UndoSmartKeyboard"); }
+  void StopForExit() override { j.Add("services.StopForExit"); }
+  void SendUsageFinal() override { j.Add("services.SendUsageFinal"); }
+  void DisposeTranslatorAndKeyboard() override { j.Add("services.DisposeTranslatorAndKeyboard"); }
+  void DisposeReports() override { j.Add("services.DisposeReports"); }
+};
+
+class AppShellTest : public DeskTest {
+ protected:
+  void SetUp() override {
+    DeskTest::SetUp();
+    ShellFeatures features;
+    features.Dictation = dictation;
+    features.Meetings = meetings;
+    features.Subtitles = std::make_shared<Subtitles>(journal);
+    features.Secretary = secretary;
+    features.Windows = std::make_shared<Windows>(journal);
+    features.Services = services;
+    shell = std::make_unique<AppShell>(features);
+    shell->Clock = [this] { return now; };
+    shell->Mark = [this](const QString& label, const QString& text) { marks.append(label + QStringLiteral(": ") + text); };
+  }
+  void TearDown() override {
+    shell.reset();
+    // The shell hands the transcript timeline to the program log; later tests start without it.
+    TranscriptTimeline::SetSink(nullptr);
+    DeskTest::TearDown();
+  }
+  // Ticks the pump `count` times, 50 ms apart.
+  void Pump(int count) {
+    for (int i = 0; i < count; ++i) {
+      now += 50;
+      shell->PumpTick();
+    }
+  }
+  int Count(const char* call) const { return static_cast<int>(journal.calls.count(QString::fromLatin1(call))); }
+
+  Journal journal;
+  std::shared_ptr<Dictation> dictation = std::make_shared<Dictation>(journal);
+  std::shared_ptr<Meetings> meetings = std::make_shared<Meetings>(journal);
+  std::shared_ptr<Secretary> secretary = std::make_shared<Secretary>(journal);
+  std::shared_ptr<Services> services = std::make_shared<Services>(journal);
+  std::unique_ptr<AppShell> shell;
+  double now = 1000;
+  QStringList marks;
+};
+
+TEST_F(AppShellTest, StartsInOrderWithTheTrayIconAndThePump) {
+  shell->Start();
+  EXPECT_EQ(journal.calls,
+            QStringList({QStringLiteral("meetings.ForgetDeclines"), QStringLiteral("services.RegisterCombinations"),
+                         QStringLiteral("services.StartUsage"), QStringLiteral("services.StartSmartKeyboard"),
+                         QStringLiteral("dictation.WarmUp"), QStringLiteral("windows.MakeHud"),
+                         QStringLiteral("dictation.PrewarmMicrophone"), QStringLiteral("services.WarmTranslator"),
+                         QStringLiteral("meetings.MarkUnfinished"), QStringLiteral("windows.ShowFirstRun"),
+                         QStringLiteral("services.StartUpdateWatches")}));
+  ASSERT_TRUE(driver.TrayState());
+  EXPECT_EQ(driver.TrayState()->tip, u"Pelkovox");
+  EXPECT_FALSE(shell->MenuItems().empty());
+  EXPECT_TRUE(shell->Pump().isActive());
+  EXPECT_EQ(shell->Pump().interval(), 50);
+  shell->Start();
+  EXPECT_EQ(Count("dictation.WarmUp"), 1);
+}
+
+TEST_F(AppShellTest, WhileIdleThePumpOnlyLooksForCallsEveryFiveSeconds) {
+  Pump(99);
+  EXPECT_TRUE(journal.calls.isEmpty());
+  Pump(1);
+  EXPECT_EQ(journal.calls, QStringList{QStringLiteral("meetings.ObserveMeetings")});
+  now += 400;  // late, but nobody records
+  shell->PumpTick();
+  Pump(99);
+  EXPECT_EQ(Count("meetings.ObserveMeetings"), 2);
+  EXPECT_TRUE(marks.isEmpty());
+}
+
+TEST_F(AppShellTest, WhileRecordingThePumpDrivesTheRunsAndMarksLateTicks) {
+  dictation->state = SessionState::Recording;
+  now += 1000;
+  shell->PumpTick();  // the first tick has nothing to be late against
+  EXPECT_TRUE(marks.isEmpty());
+  now += 150;
+  shell->PumpTick();
+  EXPECT_TRUE(marks.isEmpty());
+  now += 160;
+  shell->PumpTick();
+  EXPECT_EQ(marks, QStringList{QStringLiteral("насос интерфейса опоздал: 160 мс между тиками вместо 50")});
+
+  journal.calls.clear();
+  secretary->exists = true;
+  meetings->running = true;
+  Pump(20);
+  EXPECT_EQ(Count("meetings.ObserveMeetings"), 0);
+  EXPECT_EQ(Count("meetings.RecoverCapture"), 20);
+  EXPECT_EQ(Count("secretary.Pump"), 20);
+  EXPECT_EQ(Count("meetings.Pump"), 20);
+  EXPECT_EQ(Count("meetings.PumpPresentation"), 20);
+  EXPECT_EQ(Count("meetings.AskAboutEnd"), 1);
+  EXPECT_GE(Count("meetings.TickConfirmation"), 1);
+}
+
+TEST_F(AppShellTest, DisposeTearsDownOnceAndHidesTheIcon) {
+  shell->Start();
+  journal.calls.clear();
+  shell->Dispose();
+  EXPECT_EQ(journal.calls,
+            QStringList({QStringLiteral("services.DisposeReports"), QStringLiteral("subtitles.SaveForExit"),
+                         QStringLiteral("secretary.SaveForExit"), QStringLiteral("services.StopForExit"),
+                         QStringLiteral("windows.CloseForExit"), QStringLiteral("dictation.ReleaseMicrophone"),
+                         QStringLiteral("services.SendUsageFinal"), QStringLiteral("dictation.Dispose"),
+                         QStringLiteral("services.DisposeTranslatorAndKeyboard"),
+                         QStringLiteral("services.DisposeCombinations")}));
+  EXPECT_FALSE(shell->Pump().isActive());
+  EXPECT_EQ(driver.TrayState(), std::nullopt);
+  journal.calls.clear();
+  shell->Dispose();
+  EXPECT_EQ(journal.calls, QStringList{QStringLiteral("services.DisposeReports")});
+}
+
+TEST_F(AppShellTest, EveryActionRoleReachesItsHandler) {
+  struct Case {
+    const char* role;
+    const char* call;  // nullptr: nothing besides the menu refresh
+  };
+  const Case cases[] = {
+      {"demo", "windows.OpenDemo"},
+      {"signIn", "windows.OpenSignIn"},
+      {"settings", "windows.OpenSettings"},
+      {"myReports", "windows.OpenMyReports none"},
+      {"secretary", "secretary.Toggle"},
+      {"pasteLast", "dictation.InsertLast"},
+      {"huntHeader", nullptr},
+      {"hoverToggle", "services.ToggleHover"},
+      {"newBugReport", "windows.NewBugReport"},
+      {"toggleOverlay", "dictation.HandlePress plainDictation menu"},
+      {"recordMeeting", "meetings.Toggle"},
+      {"hotkeyWarning", "windows.OpenStartupProblems"},
+      {"plainDictation", "dictation.HandlePress plainDictation menu"},
+      {"reportKeyboard", "windows.OpenKeyboardReport"},
+      {"suggestFeature", "windows.SuggestFeature"},
+      {"subtitlesToggle", "subtitles.Toggle"},
+      {"autoKeyboardUndo", "services.UndoSmartKeyboard"},
+      {"autoKeyboardToggle", "services.ToggleSmartKeyboard"},
+      {"permissionsWarning", "windows.OpenStartupProblems"},
+      {"reportLastDictation", "windows.ReportLastDictation"},
+      {"translatedDictation", "dictation.HandlePress translatedDictation menu"},
+      {"recentTranscriptions", "windows.OpenHistory"},
+      {"translateUnderCursor", "services.TranslateUnderCursor"},
+      {"noSuchRole", nullptr},
+  };
+  for (const Case& c : cases) {
+    journal.calls.clear();
+    const int reads = services->menuReads;
+    shell->OnAction(QString::fromLatin1(c.role));
+    EXPECT_EQ(journal.calls, c.call ? QStringList{QString::fromLatin1(c.call)} : QStringList()) << c.role;
+    EXPECT_EQ(services->menuReads, reads + 1) << c.role << ": the menu is composed again";
+    EXPECT_EQ(shell->LastAction(), QString::fromLatin1(c.role));
+  }
+}
+
+TEST_F(AppShellTest, RolesThatDoNotRefreshTheMenu) {
+  const int reads = services->menuReads;
+  shell->OnAction(QStringLiteral("promptDictation"));
+  EXPECT_TRUE(journal.calls.isEmpty());
+  shell->OnAction(QStringLiteral("quit"));
+  EXPECT_TRUE(shell->IsDisposed());
+  EXPECT_EQ(services->menuReads, reads);
+}
+
+TEST_F(AppShellTest, DictationRolesFromTheMenu) {
+  // A busy session keeps the role it runs; the menu's press goes to it all the same.
+  shell->OnMenuAction(QStringLiteral("translatedDictation"));
+  EXPECT_EQ(shell->DictationRole(), QStringLiteral("translatedDictation"));
+  dictation->state = SessionState::Recording;
+  shell->OnMenuAction(QStringLiteral("plainDictation"));
+  EXPECT_EQ(journal.calls.last(), QStringLiteral("dictation.HandlePress translatedDictation menu"));
+  // The plain dictation action stops a running secretary instead.
+  secretary->exists = true;
+  journal.calls.clear();
+  shell->OnAction(QStringLiteral("plainDictation"));
+  EXPECT_EQ(journal.calls, QStringList{QStringLiteral("secretary.Toggle")});
+  // Other roles from the menu run with the from-menu flag, which is cleared afterwards.
+  bool flagged = false;
+  struct Flagging : Windows {
+    AppShell*& shell;
+    bool& flagged;
+    Flagging(Journal& journal, AppShell*& s, bool& f) : Windows(journal), shell(s), flagged(f) {}
+    void OpenDemo() override { flagged = shell->FromMenu(); }
+  };
+  AppShell* raw = nullptr;
+  ShellFeatures features;
+  features.Windows = std::make_shared<Flagging>(journal, raw, flagged);
+  AppShell flaggingShell(features);
+  raw = &flaggingShell;
+  flaggingShell.OnMenuAction(QStringLiteral("demo"));
+  EXPECT_TRUE(flagged);
+  EXPECT_FALSE(flaggingShell.FromMenu());
+}
+
+TEST_F(AppShellTest, MenuRowsFromTheCore) {
+  const std::vector<TrayItem> items = shell->RefreshMenu();
+  bool sawQuit = false;
+  for (const TrayItem& item : items) {
+    EXPECT_NE(item.ActionId, QStringLiteral("promptDictation"));
+    EXPECT_EQ(item.Kind, AppShell::Kind(item.ActionId)) << item.ActionId.toStdString();
+    if (item.ActionId == QLatin1String("brand")) {
+      EXPECT_EQ(item.Title, QStringLiteral("Pelkovox"));
+    }
+    if (item.ActionId == QLatin1String("pasteLast")) {
+      EXPECT_EQ(item.Shortcut, QStringLiteral("Ctrl+Alt+V"));
+    }
+    if (item.ActionId == QLatin1String("quit")) {
+      sawQuit = true;
+      EXPECT_FALSE(item.Title.isEmpty());
+    }
+  }
+  EXPECT_TRUE(sawQuit);
+  EXPECT_EQ(AppShell::Kind(QStringLiteral("separator")), TrayItem::ItemKind::Separator);
+  EXPECT_EQ(AppShell::Kind(QStringLiteral("bottomSpacer")), TrayItem::ItemKind::Caption);
+  EXPECT_EQ(AppShell::Kind(QStringLiteral("settings")), TrayItem::ItemKind::Command);
+}
+
+}  // namespace

@@ -1,0 +1,57 @@
+#include <limits>
+
+#include "Shell/Program.h"
+#include "Shell/ReportsLink.h"
+
+namespace {
+
+using Mode = Program::Mode;
+
+TEST(ProgramEntryTest, ReportsLinks) {
+  struct Case {
+    const char* name;
+    QStringList arguments;
+    std::optional<std::int64_t> report;
+  };
+  const Case cases[] = {
+      {"a report", {QStringLiteral("pelkovox://reports/42")}, 42},
+      {"scheme in capitals", {QStringLiteral("PELKOVOX://Reports/7")}, 7},
+      {"largest signed 64-bit number", {QStringLiteral("pelkovox://reports/9223372036854775807")},
+       std::numeric_limits<std::int64_t>::max()},
+      {"one past it", {QStringLiteral("pelkovox://reports/9223372036854775808")}, std::nullopt},
+      {"20 digits", {QStringLiteral("pelkovox://reports/12345678901234567890")}, std::nullopt},
+      {"leading zero", {QStringLiteral("pelkovox://reports/042")}, std::nullopt},
+      {"zero", {QStringLiteral("pelkovox://reports/0")}, std::nullopt},
+      {"no number", {QStringLiteral("pelkovox://reports/")}, std::nullopt},
+      {"sign", {QStringLiteral("pelkovox://reports/+5")}, std::nullopt},
+      {"trailing text", {QStringLiteral("pelkovox://reports/5/x")}, std::nullopt},
+      {"other path", {QStringLiteral("pelkovox://settings/5")}, std::nullopt},
+      {"two arguments", {QStringLiteral("pelkovox://reports/5"), QStringLiteral("x")}, std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ReportsLink::FromArguments(c.arguments), c.report) << c.name;
+}
+
+TEST(ProgramEntryTest, WhatTheCommandLineAsksFor) {
+  struct Case {
+    const char* name;
+    QStringList arguments;
+    Program::Launch launch;
+  };
+  const Case cases[] = {
+      {"nothing: the tray", {}, {Mode::Tray, std::nullopt, QString()}},
+      {"a reports link", {QStringLiteral("pelkovox://reports/12")}, {Mode::Tray, 12, QString()}},
+      {"help", {QStringLiteral("--help")}, {Mode::Help, std::nullopt, QString()}},
+      {"short help", {QStringLiteral("-h")}, {Mode::Help, std::nullopt, QString()}},
+      {"a broken link starts nothing", {QStringLiteral("PELKOVOX:whatever")}, {Mode::NothingToDo, std::nullopt, QString()}},
+      {"a link beside other words starts nothing",
+       {QStringLiteral("--x"), QStringLiteral("pelkovox://reports/12")},
+       {Mode::NothingToDo, std::nullopt, QString()}},
+      {"the bare scheme starts nothing", {QStringLiteral("pelkovox:")}, {Mode::NothingToDo, std::nullopt, QString()}},
+      {"the name without the scheme is unknown", {QStringLiteral("pelkovox")}, {Mode::Unknown, std::nullopt, QStringLiteral("pelkovox")}},
+      {"an unknown switch", {QStringLiteral("--self-test")}, {Mode::Unknown, std::nullopt, QStringLiteral("--self-test")}},
+      {"help beside more", {QStringLiteral("--help"), QStringLiteral("x")}, {Mode::Unknown, std::nullopt, QStringLiteral("--help")}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Program::Read(c.arguments), c.launch) << c.name;
+}
+
+}  // namespace
