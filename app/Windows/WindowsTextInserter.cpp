@@ -174,6 +174,8 @@ bool WindowsTextInserter::LeaveInClipboard(const QString& text) {
   return true;
 }
 
+QString WindowsTextInserter::ClipboardBusyReason() { return kBusy; }
+
 bool WindowsTextInserter::Leave(const QString& text) { return clipboard_.TrySetUnrecordedText(text); }
 
 std::shared_ptr<WindowsTextInserter::Target> WindowsTextInserter::FocusedTarget() {

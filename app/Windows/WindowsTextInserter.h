@@ -57,6 +57,8 @@ class WindowsTextInserter {
   static UINT SendCtrlEnd();
   // Every UTF-16 unit as a Unicode key, "\n" as Enter, "\r" left out, in one SendInput.
   static void TypeAsKeystrokes(const QString& text);
+  // The ClipboardOnly reason when another program held the clipboard: the text is not there.
+  static QString ClipboardBusyReason();
   // "<process file> [<window class>]", for log lines.
   static QString WindowOf(HWND window);
 
