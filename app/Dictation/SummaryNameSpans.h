@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include <vector>
 
 namespace SummaryNameSpans {
 
@@ -14,5 +17,17 @@ struct Piece {
            (IsName ? QStringLiteral("True") : QStringLiteral("False")) + QStringLiteral(" }");
   }
 };
+
+// A run of a text in UTF-16 units.
+struct Span {
+  qsizetype Start = 0;
+  qsizetype Length = 0;
+  bool operator==(const Span&) const = default;
+};
+
+// Where the speaker names with these stems stand in the text, in order and merged: a name starts
+// at a word start with its stem (letter case as given) and runs on over the letters that follow,
+// so an inflected ending belongs to it.
+std::vector<Span> Found(const QString& text, const QStringList& stems);
 
 }  // namespace SummaryNameSpans

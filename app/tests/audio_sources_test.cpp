@@ -50,6 +50,34 @@ TEST(RememberedSourceMatch, FindsTheFirstPresentSourceTheMemoryNames) {
   for (const auto& c : cases) EXPECT_EQ(RememberedSource::Match(Json::parse(c.memory), present), c.match) << c.name;
 }
 
+TEST(RememberedSourceEncode, WritesEachKindSoThatMatchFindsItAgain) {
+  const AudioSource zoom = App{QStringLiteral("C:\\Apps\\Zoom.exe"), QStringLiteral("Zoom")};
+  const AudioSource mic = Device{QStringLiteral("{0.0.1.00000000}.{9f}"), QStringLiteral("Микрофон")};
+  EXPECT_EQ(RememberedSource::Encode(zoom),
+            Json::parse(R"({"application":{"bundlePath":"C:\\Apps\\Zoom.exe","name":"Zoom"}})"));
+  EXPECT_EQ(RememberedSource::Encode(mic),
+            Json::parse(R"({"inputDevice":{"uid":"{0.0.1.00000000}.{9f}","name":"Микрофон"}})"));
+  const std::vector<AudioSource> present = {mic, zoom};
+  EXPECT_EQ(RememberedSource::Match(RememberedSource::Encode(zoom), present), zoom);
+  EXPECT_EQ(RememberedSource::Match(RememberedSource::Encode(mic), present), mic);
+}
+
+TEST(RememberedSourceForgetWhenAbsent, DropsOnlyADeviceMemory) {
+  const struct {
+    const char* memory;
+    bool forget;
+  } cases[] = {
+      {R"({"inputDevice":{"uid":"{mic}","name":"Mic"}})", true},
+      {R"({"application":{"bundlePath":"zoom.exe","name":"Zoom"}})", false},
+      // Match reads the application first, so a memory holding both is an application's.
+      {R"({"application":{"bundlePath":"zoom.exe"},"inputDevice":{"uid":"{mic}"}})", false},
+      {R"({"inputDevice":"{mic}"})", false},
+      {R"(["inputDevice"])", false},
+      {"null", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(RememberedSource::ForgetWhenAbsent(Json::parse(c.memory)), c.forget) << c.memory;
+}
+
 TEST(AudioWrappers, OrderSourcesAndFadeThroughTheCore) {
   const std::vector<AudioSource> mics = {Device{QStringLiteral("a"), QStringLiteral("Микрофон A")},
                                          Device{QStringLiteral("b"), QStringLiteral("Микрофон B")}};

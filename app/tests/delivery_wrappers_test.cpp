@@ -3,6 +3,7 @@
 
 #include "Foundation/CoreBridge/DictationAudioAndDelivery.h"
 #include "Foundation/CoreBridge/LiveDictationText.h"
+#include "Foundation/CoreRefusedException.h"
 
 namespace {
 
@@ -18,6 +19,13 @@ TEST(DeliveryWrappers, PasteTimingAndSentences) {
   // A lone surrogate before the offset does not shift it.
   const QString broken = QString(QChar(0xD83D)) + QStringLiteral(" Hello there. Bye.");
   EXPECT_EQ(CoreBridge::PhraseAt(broken, 16), QStringLiteral("Bye."));
+}
+
+TEST(DeliveryWrappers, EndInsertSelectionMovesOnlyACaretAtTheEnd) {
+  using Selection = CoreBridge::FieldSelection;
+  EXPECT_EQ(CoreBridge::EndInsertSelection({5, 0}, 5, 3), (Selection{8, 0}));
+  EXPECT_EQ(CoreBridge::EndInsertSelection({1, 2}, 5, 3), (Selection{1, 2}));
+  EXPECT_THROW(CoreBridge::EndInsertSelection({-1, 0}, 5, 3), CoreRefusedException);
 }
 
 }  // namespace

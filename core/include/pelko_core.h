@@ -401,6 +401,8 @@ PELKO_API char* pelko_translation_failure_reasons(const char* request);
 PELKO_API char* pelko_local_translator_gate(const char* request);
 PELKO_API char* pelko_translation_style_default(const char* request);
 PELKO_API char* pelko_translation_style_decode(const char* request);
+/* the stored form, the same entry as pelko_hover_settings_encode */
+PELKO_API char* pelko_translation_style_encode(const char* request);
 PELKO_API char* pelko_translation_style_normalize(const char* request);
 PELKO_API char* pelko_translation_style_default_targets(const char* request);
 PELKO_API char* pelko_translation_style_presets(const char* request);

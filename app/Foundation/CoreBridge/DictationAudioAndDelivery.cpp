@@ -18,6 +18,7 @@ PasteTimingRecord PasteTiming() {
 
 PELKO_REQUEST_STUB(pelko_dictation_insertion)
 PELKO_REQUEST_STUB(pelko_dictation_tail_budget)
+PELKO_REQUEST_STUB(pelko_end_insert_selection)
 
 InsertionFeedback DictationInsertion(const QString& outcome, bool hasPasteLastHotkey) {
   const QString entry = QStringLiteral("pelko_dictation_insertion");
@@ -26,6 +27,18 @@ InsertionFeedback DictationInsertion(const QString& outcome, bool hasPasteLastHo
   return {detail::Field<QString>(answer, "hudMessageKey", entry, request),
           Required<bool>(answer, "remembersText", entry, request),
           detail::Field<QString>(answer, "outcome", entry, request)};
+}
+
+FieldSelection EndInsertSelection(FieldSelection before, std::int32_t oldLength, std::int32_t insertedLength) {
+  const QString entry = QStringLiteral("pelko_end_insert_selection");
+  const std::string request = Json{{"selectionStart", before.Start},
+                                   {"selectionLength", before.Length},
+                                   {"oldLength", oldLength},
+                                   {"insertedLength", insertedLength}}
+                                  .dump();
+  const Json answer = Answer(pelko_end_insert_selection(request), entry, request);
+  return {Required<std::int32_t>(answer, "selectionStart", entry, request),
+          Required<std::int32_t>(answer, "selectionLength", entry, request)};
 }
 
 double DictationTailBudgetSeconds(const QString& text, const std::optional<QStringList>& groups) {

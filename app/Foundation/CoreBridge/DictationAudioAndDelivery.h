@@ -32,9 +32,19 @@ struct InsertionFeedback {
 
 char* pelko_dictation_insertion(const std::string& request);
 char* pelko_dictation_tail_budget(const std::string& request);
+char* pelko_end_insert_selection(const std::string& request);
 
 // `outcome` is "pasted", "clipboardOnly", "blockedBySecureInput" or "failed".
 InsertionFeedback DictationInsertion(const QString& outcome, bool hasPasteLastHotkey);
+// A selection of a field, in UTF-16 units.
+struct FieldSelection {
+  std::int32_t Start = 0;
+  std::int32_t Length = 0;
+  bool operator==(const FieldSelection&) const = default;
+};
+// The user's selection to put back after `insertedLength` units were appended to a text of
+// `oldLength`: a caret that stood at the end follows the new end.
+FieldSelection EndInsertSelection(FieldSelection before, std::int32_t oldLength, std::int32_t insertedLength);
 // The seconds the finishing work of the text may take; `groups` none sends null.
 double DictationTailBudgetSeconds(const QString& text, const std::optional<QStringList>& groups);
 

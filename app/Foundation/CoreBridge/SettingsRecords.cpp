@@ -62,6 +62,7 @@ char* pelko_translation_style_default() {
 }
 
 PELKO_REQUEST_STUB(pelko_translation_style_decode)
+PELKO_REQUEST_STUB(pelko_translation_style_encode)
 
 char* pelko_translation_style_visible_presets() {
   static EntryCell cell("pelko_translation_style_visible_presets");
@@ -151,6 +152,10 @@ QString TranslationStyleDefault() {
 
 QString TranslationStyleDecode(const QString& text) {
   return PassedObject(pelko_translation_style_decode, "pelko_translation_style_decode", text);
+}
+
+QString TranslationStyleEncode(const QString& text) {
+  return PassedObject(pelko_translation_style_encode, "pelko_translation_style_encode", text);
 }
 
 QStringList VisibleStylePresets() {

@@ -64,6 +64,7 @@ char* pelko_hover_settings_encode(const std::string& request);
 char* pelko_hover_settings_limits();
 char* pelko_translation_style_default();
 char* pelko_translation_style_decode(const std::string& request);
+char* pelko_translation_style_encode(const std::string& request);
 char* pelko_translation_style_visible_presets();
 char* pelko_translation_style_default_targets(const std::string& request);
 char* pelko_meeting_settings_constants();
@@ -89,6 +90,7 @@ HoverSettleLimitsRecord HoverSettingsLimits();
 
 QString TranslationStyleDefault();
 QString TranslationStyleDecode(const QString& text);
+QString TranslationStyleEncode(const QString& text);
 QStringList VisibleStylePresets();
 // The targets offered to a speaker of `language`; the request is the code as a bare JSON string.
 QStringList DefaultTranslationTargets(const QString& language);

@@ -47,4 +47,22 @@ TEST(PlacementRecords, DisplaysAndPieces) {
   EXPECT_NE((SummaryNameSpans::Piece{u"Anna"_s, true}), (SummaryNameSpans::Piece{u"Anna"_s, false}));
 }
 
+TEST(SummaryNameSpans, FoundOrdersMergesAndKeepsInflectedEndings) {
+  using Spans = std::vector<SummaryNameSpans::Span>;
+  const struct {
+    const char* name;
+    QString text;
+    QStringList stems;
+    Spans spans;
+  } cases[] = {
+      {"spans of later stems come back in text order", u"Борис и Анна"_s, {u"Анн"_s, u"Борис"_s}, {{0, 5}, {8, 4}}},
+      {"an ending belongs to the name", u"спросили Анну."_s, {u"Анн"_s}, {{9, 4}}},
+      {"a stem inside a word is no name", u"Жанна"_s, {u"анн"_s, u"Анн"_s}, {}},
+      {"letter case counts", u"анна"_s, {u"Анн"_s}, {}},
+      {"overlapping and touching spans merge", u"Ann-Mary"_s, {u"Ann"_s, u"Mary"_s, u"Ann-M"_s}, {{0, 8}}},
+      {"every occurrence", u"Ann, Ann"_s, {u"Ann"_s}, {{0, 3}, {5, 3}}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SummaryNameSpans::Found(c.text, c.stems), c.spans) << c.name;
+}
+
 }  // namespace

@@ -42,6 +42,12 @@ TEST(SettingsRecordsOverFake, HoverStyleAndMeetingAnswers) {
   SetFakeAnswer("pelko_hover_settings_limits", "{}");
   EXPECT_EQ(CoreBridge::HoverSettingsLimits(), (CoreBridge::HoverSettleLimitsRecord{0, 0}));
 
+  SetFakeAnswer("pelko_translation_style_encode", R"({"b":1, "a":2})");
+  EXPECT_EQ(CoreBridge::TranslationStyleEncode(uR"({"b": 1})"_s), uR"({"a":2,"b":1})"_s);
+  EXPECT_EQ(FakeLastRequest("pelko_translation_style_encode"), R"({"b": 1})");
+  SetFakeAnswer("pelko_translation_style_encode", std::nullopt);
+  EXPECT_TRUE(RefusalOf([] { CoreBridge::TranslationStyleEncode(u"[1]"_s); }).endsWith(u"[1]"_s));
+
   SetFakeAnswer("pelko_translation_style_default_targets", R"(["en","ru"])");
   EXPECT_EQ(CoreBridge::DefaultTranslationTargets(u"ru"_s), (QStringList{u"en"_s, u"ru"_s}));
   EXPECT_EQ(FakeLastRequest("pelko_translation_style_default_targets"), R"("ru")");

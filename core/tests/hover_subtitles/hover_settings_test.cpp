@@ -74,8 +74,16 @@ TEST(HoverSettings, ClampAndEncode) {
     const auto answer = call(pelko_hover_settings_clamp, json::write(c.record));
     EXPECT_EQ(answer, c.clamped ? std::optional(json::write(*c.clamped)) : std::nullopt) << c.record.dump();
   }
-  EXPECT_EQ(call(pelko_hover_settings_encode, R"({"b": 1, "a": {"d": 2, "c": 3}})"), R"({"a":{"c":3,"d":2},"b":1})");
-  EXPECT_EQ(call(pelko_hover_settings_encode, "[1, 2]"), std::nullopt);
+  // Every settings record kept in the same stored form goes through this one encoder.
+  const struct {
+    const char* name;
+    char* (*encode)(const char*);
+  } encoders[] = {{"hover settings", pelko_hover_settings_encode},
+                  {"translation style", pelko_translation_style_encode}};
+  for (const auto& e : encoders) {
+    EXPECT_EQ(call(e.encode, R"({"b": 1, "a": {"d": 2, "c": 3}})"), R"({"a":{"c":3,"d":2},"b":1})") << e.name;
+    EXPECT_EQ(call(e.encode, "[1, 2]"), std::nullopt) << e.name;
+  }
 }
 
 }  // namespace

@@ -30,6 +30,10 @@ char* pelko_hover_settings_encode(const char* request) {
   return pelko::json::answer_value(request, pelko::hover_settings::canonical_settings);
 }
 
+char* pelko_translation_style_encode(const char* request) {
+  return pelko::json::answer_value(request, pelko::hover_settings::canonical_settings);
+}
+
 char* pelko_hover_settings_limits(const char*) {
   return pelko::json::answer_constant(pelko::hover_settings::limits_answer);
 }

@@ -1,0 +1,100 @@
+#include "Dictation/PinnedSpokenState.h"
+
+#include <QCoro/QCoroSignal>
+#include <QtCore/QPointer>
+#include <QtCore/QTimer>
+
+#include <utility>
+
+PinnedSpokenState::PinnedSpokenState(Translator translator) : translator_(std::move(translator)) {}
+
+void PinnedSpokenState::Open(const std::optional<QString>& spoken) {
+  Cancel();
+  SetPending(false);
+  spoken_ = spoken.value_or(QString());
+  followsBack_ = !spoken.has_value();
+  Q_EMIT SpokenChanged(spoken);
+}
+
+void PinnedSpokenState::Close() {
+  Cancel();
+  SetPending(false);
+  spoken_.clear();
+  followsBack_ = false;
+}
+
+QCoro::Task<> PinnedSpokenState::SpokenEdited(QString text, QString from, QString to, std::chrono::milliseconds delay) {
+  QPointer<PinnedSpokenState> self(this);
+  Cancel();
+  followsBack_ = false;
+  spoken_ = text;
+  if (text.trimmed().isEmpty()) {
+    SetPending(false);
+    co_return;
+  }
+  const std::uint64_t generation = generation_;
+  translationRun_ = std::make_shared<CancellationSource>();
+  const CancellationToken token = translationRun_->Token();
+  SetPending(true);
+
+  std::optional<QString> translation;
+  try {
+    // Typing is translated only once it pauses.
+    const bool paused = co_await Pause(delay, token);
+    if (paused && self) translation = co_await translator_(text, to, from);
+  } catch (const std::exception&) {
+    // A failed translation changes nothing; the notice still ends below.
+  }
+  if (!self || generation_ != generation) co_return;
+  if (translation) Q_EMIT TranslationChanged(*translation);
+  if (generation_ == generation) SetPending(false);
+}
+
+void PinnedSpokenState::TranslationEdited() {
+  if (translationRun_) translationRun_->Cancel();
+  SetPending(false);
+  ++generation_;
+  if (!spoken_.isEmpty()) followsBack_ = false;
+}
+
+void PinnedSpokenState::BackTranslationSettled(const QString& text) {
+  if (!followsBack_) return;
+  if (failureWait_) failureWait_->Cancel();
+  spoken_ = text;
+  Q_EMIT SpokenChanged(text);
+}
+
+QCoro::Task<> PinnedSpokenState::BackTranslationFailed(std::chrono::milliseconds delay) {
+  QPointer<PinnedSpokenState> self(this);
+  if (!followsBack_ || !spoken_.isEmpty()) co_return;
+  Q_EMIT CannotTranslate();
+  if (failureWait_) failureWait_->Cancel();
+  failureWait_ = std::make_shared<CancellationSource>();
+  const std::uint64_t generation = generation_;
+  co_await Pause(delay, failureWait_->Token());
+  if (self && generation_ == generation && followsBack_ && spoken_.isEmpty()) Q_EMIT SpokenChanged(QString());
+}
+
+void PinnedSpokenState::Cancel() {
+  for (auto* source : {&translationRun_, &failureWait_}) {
+    if (*source) (*source)->Cancel();
+    source->reset();
+  }
+  ++generation_;
+}
+
+void PinnedSpokenState::SetPending(bool pending) {
+  if (pending_ == pending) return;
+  pending_ = pending;
+  Q_EMIT TranslationPending(pending);
+}
+
+QCoro::Task<bool> PinnedSpokenState::Pause(std::chrono::milliseconds delay, CancellationToken token) {
+  QTimer timer;
+  timer.setSingleShot(true);
+  timer.start(delay);
+  // A cancellation ends the wait at the next turn of the event loop.
+  const auto registration = token.Register([&timer] { timer.start(0); });
+  co_await qCoro(&timer, &QTimer::timeout);
+  co_return !token.IsCancellationRequested();
+}
