@@ -259,7 +259,9 @@ QCoro::Task<bool> RecognitionModelInstaller::EnsureTierAsync(std::optional<QStri
       task = run_.StartLocked([this, tier](CancellationToken token) { return InstallAsync(tier, token); });
     }
   }
-  co_return co_await InstallationRun::Await(task, cancel, [this] { Cancel(); });
+  // Named before the co_await: GCC 12 destroys a callback converted inside one twice.
+  const std::function<void()> cancelRun = [this] { Cancel(); };
+  co_return co_await InstallationRun::Await(task, cancel, cancelRun);
 }
 
 QCoro::Task<bool> RecognitionModelInstaller::InstallAsync(std::optional<QString> tier, CancellationToken token) {
@@ -289,9 +291,11 @@ QCoro::Task<bool> RecognitionModelInstaller::InstallBaseAsync(CancellationToken 
       QFile::remove(archive);
     }
     if (!QFileInfo::exists(archive)) {
-      co_await downloader_->DownloadAsync(baseSource_, archive, [this, total](std::int64_t n) {
+      // Named before the co_await: GCC 12 destroys a callback converted inside one twice.
+      const ModelDownload::Progress progress = [this, total](std::int64_t n) {
         Publish({QStringLiteral("downloading"), n, total, false, QString()});
-      }, token);
+      };
+      co_await downloader_->DownloadAsync(baseSource_, archive, progress, token);
     }
     Publish({QStringLiteral("downloading"), total, total, true, QString()});
     co_await extract_(archive, folder_, token);
@@ -314,9 +318,11 @@ QCoro::Task<bool> RecognitionModelInstaller::InstallFromRegistryAsync(PinnedMode
   std::exception_ptr failure;
   try {
     Publish({QStringLiteral("downloading"), 0, total, false, QString()});
-    co_await registryInstall_.InstallAsync(folder_, manifest, [this, total](std::int64_t n) {
+    // Named before the co_await: GCC 12 destroys a callback converted inside one twice.
+    const ModelDownload::Progress progress = [this, total](std::int64_t n) {
       Publish({QStringLiteral("downloading"), n, total, false, QString()});
-    }, token);
+    };
+    co_await registryInstall_.InstallAsync(folder_, manifest, progress, token);
     if (!SherpaModelFiles::IsInstalled(RegistryModelInstall::FolderFor(folder_, manifest))) {
       throw SystemFailureException::Refused(QStringLiteral("файлы из реестра сложились не в модель: движку их не открыть"));
     }

@@ -56,10 +56,12 @@ QCoro::Task<> RecognitionTierSwitch::Drive(std::shared_ptr<QPromise<Result>> pro
   try {
     // The loop is marked finished together with its final test of the flag, so a wake that comes
     // in meanwhile is never lost.
-    co_await LoopAsync([&promise](const Result& last) {
+    // Named before the co_await: GCC 12 destroys a callback converted inside one twice.
+    const std::function<void(const Result&)> atEnd = [&promise](const Result& last) {
       promise->addResult(last);
       promise->finish();
-    });
+    };
+    co_await LoopAsync(atEnd);
   } catch (...) {
     const std::lock_guard guard(lock_);
     promise->setException(std::current_exception());

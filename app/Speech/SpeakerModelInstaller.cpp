@@ -102,7 +102,9 @@ QCoro::Task<> SpeakerModelInstaller::EnsureAsync(CancellationToken cancel) {
           [this, manifest = *manifest](CancellationToken token) { return InstallAsync(manifest, token); });
     }
   }
-  co_await InstallationRun::Await(task, cancel, [this] { Cancel(); });
+  // Named before the co_await: GCC 12 destroys a callback converted inside one twice.
+  const std::function<void()> cancelRun = [this] { Cancel(); };
+  co_await InstallationRun::Await(task, cancel, cancelRun);
 }
 
 QCoro::Task<bool> SpeakerModelInstaller::InstallAsync(PinnedModelManifest manifest, CancellationToken token) {
@@ -110,9 +112,11 @@ QCoro::Task<bool> SpeakerModelInstaller::InstallAsync(PinnedModelManifest manife
   std::exception_ptr failure;
   try {
     Set({QStringLiteral("downloading"), 0, total, QString()});
-    co_await install_(folder_, manifest, [this, total](std::int64_t n) {
+    // Named before the co_await: GCC 12 destroys a callback converted inside one twice.
+    const ModelDownload::Progress progress = [this, total](std::int64_t n) {
       Set({QStringLiteral("downloading"), n, total, QString()});
-    }, token);
+    };
+    co_await install_(folder_, manifest, progress, token);
     if (!RegistryModelInstall::IsInstalled(folder_, manifest)) {
       throw SystemFailureException::Refused(QStringLiteral("квитанция модели отпечатков есть без проверенного файла"));
     }
