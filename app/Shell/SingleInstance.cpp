@@ -24,7 +24,7 @@ QString FileStem(const QString& name) {
   return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) + QLatin1Char('/') + stem;
 }
 
-// "show", or "link " and a positive number; anything else is none.
+// "show", or "link " and a 64-bit number; anything else is none.
 struct Message {
   bool show = false;
   std::int64_t link = 0;
