@@ -1,7 +1,8 @@
 #include "Dictation/PinnedSpokenState.h"
 
-#include <QCoro/QCoroSignal>
+#include <QCoro/QCoroFuture>
 #include <QtCore/QPointer>
+#include <QtCore/QPromise>
 #include <QtCore/QTimer>
 
 #include <utility>
@@ -90,11 +91,17 @@ void PinnedSpokenState::SetPending(bool pending) {
 }
 
 QCoro::Task<bool> PinnedSpokenState::Pause(std::chrono::milliseconds delay, CancellationToken token) {
+  // The timer ends the wait through a promise: awaiting its signal directly hands the signal's
+  // private tag on as a null reference.
+  QPromise<void> done;
+  done.start();
   QTimer timer;
   timer.setSingleShot(true);
+  QObject::connect(&timer, &QTimer::timeout, [&done] { done.finish(); });
   timer.start(delay);
   // A cancellation ends the wait at the next turn of the event loop.
   const auto registration = token.Register([&timer] { timer.start(0); });
-  co_await qCoro(&timer, &QTimer::timeout);
+  QFuture<void> finished = done.future();
+  co_await finished;
   co_return !token.IsCancellationRequested();
 }

@@ -1,5 +1,6 @@
 #include "Hud/HudQml.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtQml/QQmlComponent>
 #include <QtQml/QQmlEngine>
 #include <QtQuick/QQuickItem>
@@ -25,9 +26,11 @@ QQmlEngine& Engine() {
   static_cast<void>(moduleRegistration);
   static QQmlEngine* engine = [] {
     qmlRegisterType<HudLevelIndicator>("Pelkovox.Hud", 1, 0, "HudLevelIndicator");
-    // Kept until the process ends: items made by it may outlive any owner the program has.
+    // Kept until the application object goes: the surfaces it made have gone with their owners
+    // by then, and its script heap is freed with it.
     auto* made = new QQmlEngine();
     made->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    qAddPostRoutine([] { delete engine; });
     return made;
   }();
   return *engine;
