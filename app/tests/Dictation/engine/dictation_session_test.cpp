@@ -14,6 +14,7 @@
 
 #include "Dictation/DictationSession.h"
 #include "Foundation/AppLog.h"
+#include "Foundation/CoreBridge/DictationAudio.h"
 #include "Foundation/ReportConsentStore.h"
 #include "Speech/engine/speech_fixtures.h"
 #include "Windows/InstantTargetMemory.h"
@@ -194,9 +195,7 @@ TEST_F(DictationSessionTest, AHeldDictationLandsInNotepad) {
   EXPECT_TRUE(usageFailures.empty());
 }
 
-// Off until its run is freed: a held dictation that ends without text still leaves its run, with
-// the recogniser, unreleased at exit, which the leak checker rightly refuses.
-TEST_F(DictationSessionTest, DISABLED_AHeldDictationWithoutTextEndsIdleWithItsReason) {
+TEST_F(DictationSessionTest, AHeldDictationWithoutTextEndsIdleWithItsReason) {
   struct Case {
     const char* name;
     std::vector<float> audio;
@@ -217,7 +216,9 @@ TEST_F(DictationSessionTest, DISABLED_AHeldDictationWithoutTextEndsIdleWithItsRe
     recognitionFails = c.recognitionFails;
     Hold(dictation, c.audio);
     ASSERT_TRUE(WaitFor([&] { return dictation.CurrentState() == State::Idle; }));
-    Pump(300);
+    // A run whose recognition failed goes idle while its capture tail may still listen; the tail
+    // holds the run until it ends, so the case waits it out.
+    Pump(static_cast<int>(CoreBridge::CaptureTailConstants().ExtraMaxSeconds * 1000) + 300);
     EXPECT_EQ(states, (std::vector{State::WarmingUp, State::Recording, State::Finishing, State::Idle}));
     EXPECT_EQ(dictation.FailureKind(), c.failureKind);
     EXPECT_EQ(dictation.Failure.isEmpty(), c.failureKind.isEmpty()) << dictation.Failure.toStdString();
