@@ -10,6 +10,7 @@
 #include <QtCore/QVariantMap>
 #include <QtGui/QColor>
 #include <QtQuick/QQuickItem>
+#include <QtWidgets/QMenu>
 
 #include <algorithm>
 #include <chrono>
@@ -21,7 +22,9 @@
 #include "Hud/HudLevelIndicator.h"
 #include "Hud/HudQml.h"
 #include "Hud/VoicePromptVisibility.h"
+#include "Translation/TranslationLanguagesModel.h"
 #include "Windows/DisplayFacts.h"
+#include "Windows/InstantTargetMemory.h"
 
 namespace {
 
@@ -74,6 +77,9 @@ QSequentialAnimationGroup* DelayedSlide(QQuickItem* item, double from, double to
   return sequence;
 }
 
+// Holds the remembered target until its restore has finished.
+QCoro::Task<void> RestoreTarget(std::shared_ptr<const InstantTargetMemory> target) { co_await target->Restore(); }
+
 }  // namespace
 
 DictationHudView::DictationHudView(Strings strings, QObject* parent)
@@ -93,6 +99,9 @@ DictationHudView::DictationHudView(Strings strings, QObject* parent)
   connect(Element(u"LanguageNotice"_s), SIGNAL(clicked()), this, SLOT(OnNoticeClicked()));
   connect(capsule_, SIGNAL(styleChipPressed(QString)), this, SLOT(OnStyleChipPressed(QString)));
   connect(capsule_, SIGNAL(languageChipPressed(QString)), this, SLOT(OnLanguageChipPressed(QString)));
+  connect(capsule_, SIGNAL(addChipPressed(double,double)), this, SLOT(OnAddChipPressed(double,double)));
+  connect(capsule_, SIGNAL(languageChipMenuAsked(QString,double,double)), this,
+          SLOT(OnLanguageChipMenuAsked(QString,double,double)));
   ShowTermPreset(std::nullopt);
 }
 
@@ -300,6 +309,7 @@ void DictationHudView::ShowChoices(const QStringList& styles, const QString& sel
   capsule_->setProperty("styleChips", styleChips);
 
   using HudLanguageChips::ChipState;
+  languageChips_ = chips;
   QVariantList languageChips;
   for (const HudLanguageChips::Chip& chip : chips) {
     const QString name = HudLanguageChips::LanguageName(strings_, chip.Code);
@@ -328,6 +338,52 @@ void DictationHudView::ShowChoices(const QStringList& styles, const QString& sel
 }
 
 void DictationHudView::OnLanguageChipPressed(const QString& code) { Q_EMIT TargetChosen(code); }
+
+void DictationHudView::OnAddChipPressed(double x, double y) { OpenAddMenu({x, y}); }
+
+void DictationHudView::OnLanguageChipMenuAsked(const QString& code, double x, double y) { OpenRecoveryMenu(code, {x, y}); }
+
+QMenu* DictationHudView::OpenAddMenu(const QPointF& at) {
+  // The menu takes the focus; the application the user dictates into gets it back afterwards.
+  std::shared_ptr<const InstantTargetMemory> target;
+  if (auto captured = InstantTargetMemory::Capture(TargetReader)) {
+    target = std::make_shared<const InstantTargetMemory>(std::move(*captured));
+  }
+  const std::weak_ptr<TranslationLanguagesModel> model = LanguagesModel;
+  QMenu* menu = PopUp(HudLanguageChips::AddMenu(strings_, LanguagesModel.get(), CoreBridge::TranslationTargetOrder()), at,
+                      [model](const QString& code) {
+                        if (const auto languages = model.lock()) languages->AddAsync(code);
+                      });
+  if (target) connect(menu, &QMenu::aboutToHide, menu, [target] { RestoreTarget(target); });
+  return menu;
+}
+
+QMenu* DictationHudView::OpenRecoveryMenu(const QString& code, const QPointF& at) {
+  using HudLanguageChips::ChipState;
+  const auto chip = std::find_if(languageChips_.begin(), languageChips_.end(), [&](const HudLanguageChips::Chip& c) {
+    return c.Code == code && (c.State == ChipState::Missing || c.State == ChipState::Failed);
+  });
+  if (chip == languageChips_.end()) return nullptr;
+  const std::weak_ptr<TranslationLanguagesModel> model = LanguagesModel;
+  return PopUp({HudLanguageChips::RecoveryItem(strings_, *chip)}, at, [model](const QString& code) {
+    if (const auto languages = model.lock()) languages->DownloadAsync(code);
+  });
+}
+
+QMenu* DictationHudView::PopUp(const std::vector<HudLanguageChips::MenuItem>& items, const QPointF& at,
+                               std::function<void(const QString& code)> choose) {
+  auto* menu = new QMenu();
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  for (const HudLanguageChips::MenuItem& item : items) {
+    QAction* action = menu->addAction(item.Text);
+    action->setEnabled(item.Enabled);
+    connect(action, &QAction::triggered, menu, [choose, code = item.Code] { choose(code); });
+  }
+  // The view may go while its menu is open; the menu goes with it.
+  connect(this, &QObject::destroyed, menu, &QObject::deleteLater);
+  menu->popup(at.toPoint());
+  return menu;
+}
 
 void DictationHudView::OnStyleChipPressed(const QString& id) {
   selectedStyle_ = id;

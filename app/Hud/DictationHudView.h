@@ -19,8 +19,10 @@
 #include "Windows/UiaTextReader.h"
 
 class QAbstractAnimation;
+class QMenu;
 class QQuickItem;
 class HudLevelIndicator;
+class TranslationLanguagesModel;
 
 // The capsule that floats over the desktop during a dictation: listening dot, mode button, status
 // line, level, inserted count, term preset, secretary pause, style chips, language notice and stop
@@ -78,6 +80,14 @@ class DictationHudView : public QObject {
   double PauseNow = 0;
   // The tick clock in milliseconds, replaceable for tests.
   std::function<std::int64_t()> Now;
+  // The translation languages behind the add and recovery menus; absent in previews.
+  std::shared_ptr<TranslationLanguagesModel> LanguagesModel;
+  // Reads the focused field of the dictation target kept while the add menu is open.
+  UiaTextReader* TargetReader = nullptr;
+  // The add chip's menu at a screen point; the target in front gets the focus back when it closes.
+  QMenu* OpenAddMenu(const QPointF& at);
+  // The download menu of a language chip whose models are missing or failed; none for other chips.
+  QMenu* OpenRecoveryMenu(const QString& code, const QPointF& at);
   const HudPanel& Panel() const { return panel_; }
   bool IsRoomy() const { return roomy_; }
   const QString& SelectedStyle() const { return selectedStyle_; }
@@ -98,10 +108,14 @@ class DictationHudView : public QObject {
   void OnNoticeClicked();
   void OnStyleChipPressed(const QString& id);
   void OnLanguageChipPressed(const QString& code);
+  void OnAddChipPressed(double x, double y);
+  void OnLanguageChipMenuAsked(const QString& code, double x, double y);
   void OnPauseMoved();
   void OnDraftViewportResized();
 
  private:
+  QMenu* PopUp(const std::vector<HudLanguageChips::MenuItem>& items, const QPointF& at,
+              std::function<void(const QString& code)> choose);
   bool Shows(const QString& name) const;
   void SetShown(const QString& name, bool shown);
   void SetText(const QString& name, const QString& text);
@@ -145,6 +159,7 @@ class DictationHudView : public QObject {
   QString selectedStyle_;
   int styleCount_ = 0;
   int languageCount_ = 0;
+  std::vector<HudLanguageChips::Chip> languageChips_;
   bool liveText_ = false;
   bool draftWired_ = false;
   HudPanel panel_;

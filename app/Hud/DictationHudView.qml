@@ -25,6 +25,9 @@ Rectangle {
     // Each language chip: code, kind ("text", "dim", "downloading" or "add"), text, selected, toolTip.
     property var languageChips: []
     signal languageChipPressed(string code)
+    // The add chip was pressed, and a chip asked for its context menu; at screen points.
+    signal addChipPressed(real x, real y)
+    signal languageChipMenuAsked(string code, real x, real y)
 
     readonly property color chipText: "#BFFFFFFF"
 
@@ -81,31 +84,51 @@ Rectangle {
             Layout.fillWidth: true
             Layout.preferredHeight: 24
             Layout.topMargin: 8
-            Row {
-                objectName: "DraftText"
-                height: 24
-                Accessible.name: capsule.draftName
-                Behavior on x  {
-                    enabled: capsule.draftSlides
-                    NumberAnimation {
-                        duration: 120
-                        easing.type: Easing.OutQuad
+            // Where the draft's left edge fades, the fade draws it instead.
+            readonly property real fadeWidth: capsule.draftFade * width
+            Item {
+                x: draftViewport.fadeWidth
+                width: draftViewport.width - draftViewport.fadeWidth
+                height: draftViewport.height
+                clip: true
+                Item {
+                    id: draftContent
+                    x: -draftViewport.fadeWidth
+                    width: draftViewport.width
+                    height: draftViewport.height
+                    Row {
+                        objectName: "DraftText"
+                        height: 24
+                        Accessible.name: capsule.draftName
+                        Behavior on x  {
+                            enabled: capsule.draftSlides
+                            NumberAnimation {
+                                duration: 120
+                                easing.type: Easing.OutQuad
+                            }
+                        }
+                        Text {
+                            objectName: "DraftConfirmed"
+                            height: 24
+                            verticalAlignment: Text.AlignVCenter
+                            font.pixelSize: 13
+                            color: "#FFFFFFFF"
+                        }
+                        Text {
+                            objectName: "DraftTail"
+                            height: 24
+                            verticalAlignment: Text.AlignVCenter
+                            font.pixelSize: 13
+                            color: "#8CFFFFFF"
+                        }
                     }
                 }
-                Text {
-                    objectName: "DraftConfirmed"
-                    height: 24
-                    verticalAlignment: Text.AlignVCenter
-                    font.pixelSize: 13
-                    color: "#FFFFFFFF"
-                }
-                Text {
-                    objectName: "DraftTail"
-                    height: 24
-                    verticalAlignment: Text.AlignVCenter
-                    font.pixelSize: 13
-                    color: "#8CFFFFFF"
-                }
+            }
+            LeftEdgeFade {
+                objectName: "DraftFade"
+                source: draftContent
+                width: draftViewport.fadeWidth
+                height: draftViewport.height
             }
         }
 
@@ -416,9 +439,18 @@ Rectangle {
                                 }
                                 MouseArea {
                                     anchors.fill: parent
-                                    enabled: languageChip.pressable
+                                    enabled: languageChip.pressable || languageChip.modelData.kind === "add"
+                                    acceptedButtons: languageChip.modelData.kind === "dim" ? Qt.LeftButton | Qt.RightButton : Qt.LeftButton
                                     cursorShape: Qt.PointingHandCursor
-                                    onPressed: capsule.languageChipPressed(languageChip.modelData.code)
+                                    onPressed: mouse => {
+                                        const below = languageChip.mapToGlobal(0, languageChip.height);
+                                        if (languageChip.modelData.kind === "add")
+                                            capsule.addChipPressed(below.x, below.y);
+                                        else if (mouse.button === Qt.RightButton)
+                                            capsule.languageChipMenuAsked(languageChip.modelData.code, below.x, below.y);
+                                        else
+                                            capsule.languageChipPressed(languageChip.modelData.code);
+                                    }
                                 }
                             }
                         }

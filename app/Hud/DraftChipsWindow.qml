@@ -17,6 +17,7 @@ Item {
     implicitHeight: 32
 
     Item {
+        id: viewport
         objectName: "ChipsViewport"
         anchors.fill: parent
         anchors.margins: 4
@@ -26,35 +27,55 @@ Item {
         enabled: false
         Accessible.name: root.viewportName
 
+        // Where the row's left edge fades, the fade draws it instead.
+        readonly property real fadeWidth: root.fade * width
         Item {
-            objectName: "ChipsCanvas"
-            height: 24
-            x: root.rowOffset
-            Behavior on x {
-                enabled: root.slides
-                NumberAnimation { duration: 120; easing.type: Easing.OutQuad }
-            }
-            Repeater {
-                model: root.chips
-                Rectangle {
-                    id: chip
-                    required property var modelData
-                    x: chip.modelData.x
-                    width: chip.modelData.width
+            x: viewport.fadeWidth
+            width: viewport.width - viewport.fadeWidth
+            height: viewport.height
+            clip: true
+            Item {
+                id: chipsContent
+                x: -viewport.fadeWidth
+                width: viewport.width
+                height: viewport.height
+                Item {
+                    objectName: "ChipsCanvas"
                     height: 24
-                    radius: 6
-                    clip: true
-                    color: root.chipBackground
-                    Text {
-                        anchors.verticalCenter: parent.verticalCenter
-                        x: 8
-                        text: chip.modelData.text
-                        font.pixelSize: 13
-                        color: root.darkText ? (chip.modelData.confirmed ? "#D9000000" : "#8C000000")
-                                             : (chip.modelData.confirmed ? "#FFFFFFFF" : "#8CFFFFFF")
+                    x: root.rowOffset
+                    Behavior on x {
+                        enabled: root.slides
+                        NumberAnimation { duration: 120; easing.type: Easing.OutQuad }
+                    }
+                    Repeater {
+                        model: root.chips
+                        Rectangle {
+                            id: chip
+                            required property var modelData
+                            x: chip.modelData.x
+                            width: chip.modelData.width
+                            height: 24
+                            radius: 6
+                            clip: true
+                            color: root.chipBackground
+                            Text {
+                                anchors.verticalCenter: parent.verticalCenter
+                                x: 8
+                                text: chip.modelData.text
+                                font.pixelSize: 13
+                                color: root.darkText ? (chip.modelData.confirmed ? "#D9000000" : "#8C000000")
+                                                     : (chip.modelData.confirmed ? "#FFFFFFFF" : "#8CFFFFFF")
+                            }
+                        }
                     }
                 }
             }
+        }
+        LeftEdgeFade {
+            objectName: "ChipsFade"
+            source: chipsContent
+            width: viewport.fadeWidth
+            height: viewport.height
         }
     }
 }

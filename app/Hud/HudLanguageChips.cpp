@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "Translation/TranslationLanguagesModel.h"
+#include "Windows/DisplayFacts.h"
+
 namespace HudLanguageChips {
 
 namespace {
@@ -13,6 +16,10 @@ ChipState StateOf(const QString& readiness, bool prepared) {
   if (readiness == u"failed"_s) return ChipState::Failed;
   const bool pending = readiness == u"downloading"_s || readiness == u"needsDownload"_s || readiness == u"notChecked"_s;
   return pending && prepared ? ChipState::Downloading : ChipState::Missing;
+}
+
+QString WithSize(const QString& text, const std::optional<std::int64_t>& bytes) {
+  return bytes ? text + u"  "_s + ByteSize::Spell(*bytes) : text;
 }
 
 }  // namespace
@@ -54,6 +61,21 @@ QString LanguageName(const Strings& strings, const QString& code) {
   const QString key = u"settings.translation.language."_s + code;
   const QString name = strings.get_Item(key);
   return name == key ? code.toUpper() : name;
+}
+
+std::vector<MenuItem> AddMenu(const Strings& strings, const TranslationLanguagesModel* model, const QStringList& targetOrder) {
+  std::vector<MenuItem> items;
+  if (model) {
+    for (const Candidate& candidate : Candidates(model->Snapshot(), targetOrder)) {
+      items.push_back({WithSize(LanguageName(strings, candidate.Code), candidate.Bytes), true, candidate.Code});
+    }
+  }
+  if (items.empty()) items.push_back({strings.get_Item(u"hover.languages.add"_s), false, QString()});
+  return items;
+}
+
+MenuItem RecoveryItem(const Strings& strings, const Chip& chip) {
+  return {WithSize(strings.get_Item(u"downloads.action.download"_s), chip.Bytes), true, chip.Code};
 }
 
 }  // namespace HudLanguageChips

@@ -11,6 +11,8 @@
 #include "Foundation/CoreBridge/TranslationRouteFailureAndChecks.h"
 #include "Foundation/Strings.h"
 
+class TranslationLanguagesModel;
+
 // The capsule's translation target chips, one per chosen language, with its readiness.
 namespace HudLanguageChips {
 
@@ -35,6 +37,19 @@ std::vector<Chip> Build(const CoreBridge::TranslationLanguagesSummaryRecord& sna
 std::vector<Candidate> Candidates(const CoreBridge::TranslationLanguagesSummaryRecord& snapshot, const QStringList& targetOrder);
 // The localised name, or the upper-cased code when there is none.
 QString LanguageName(const Strings& strings, const QString& code);
+
+// One item of a chip's menu; choosing it acts on the language `Code`.
+struct MenuItem {
+  QString Text;
+  bool Enabled = true;
+  QString Code;
+  bool operator==(const MenuItem&) const = default;
+};
+// The add chip's menu: the candidates with their download sizes, or one disabled item when there is
+// no model or nothing to add.
+std::vector<MenuItem> AddMenu(const Strings& strings, const TranslationLanguagesModel* model, const QStringList& targetOrder);
+// The context menu of a language whose models are missing or failed: its download.
+MenuItem RecoveryItem(const Strings& strings, const Chip& chip);
 
 }  // namespace HudLanguageChips
 

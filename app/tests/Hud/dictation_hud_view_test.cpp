@@ -8,7 +8,10 @@
 #include <QtGui/QColor>
 #include <QtGui/QImage>
 #include <QtQuick/QQuickItem>
+#include <QtQml/QQmlComponent>
 #include <QtQuick/QQuickWindow>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QMenu>
 
 #include <cmath>
 #include <functional>
@@ -16,6 +19,8 @@
 
 #include "Hud/DictationHudView.h"
 #include "Hud/HudLevelIndicator.h"
+#include "Hud/HudQml.h"
+#include "Hud/fake_languages_model.h"
 #include "Hud/signal_record.h"
 
 namespace {
@@ -234,6 +239,41 @@ TEST_F(DictationHudViewTest, ADraftLineWiderThanItsViewportShowsItsEnd) {
   EXPECT_FALSE(Shown(u"DraftViewport"_s));
 }
 
+// The fade draws the source's left edge more transparent towards the left, column by column, with
+// the renderer the tests use, which runs no shader.
+TEST(LeftEdgeFade, TheLeftEdgeFadesOutColumnByColumn) {
+  QQmlComponent component(&HudQml::Engine());
+  component.setData(R"(
+    import QtQuick
+    import Pelkovox.Hud
+    Rectangle {
+      width: 40; height: 10; color: "black"
+      Item {
+        x: 8; width: 32; height: 10; clip: true
+        Rectangle { id: white; x: -8; width: 40; height: 10; color: "white" }
+      }
+      LeftEdgeFade { source: white; width: 8; height: 10 }
+    })",
+                    QUrl());
+  std::unique_ptr<QQuickItem> scene(qobject_cast<QQuickItem*>(component.create()));
+  ASSERT_NE(scene, nullptr) << component.errorString().toStdString();
+  QQuickWindow window;
+  window.resize(40, 10);
+  scene->setParentItem(window.contentItem());
+  window.show();
+  window.grabWindow();  // the columns' pictures are taken in one frame and drawn from the next
+  const QImage image = window.grabWindow();
+  int previous = -1;
+  for (int x = 0; x < 8; ++x) {
+    const int red = qRed(image.pixel(x, 5));
+    EXPECT_GT(red, previous) << "column " << x;
+    previous = red;
+  }
+  EXPECT_LT(qRed(image.pixel(0, 5)), 32);
+  EXPECT_GT(qRed(image.pixel(7, 5)), 224);
+  EXPECT_EQ(qRed(image.pixel(20, 5)), 255);
+}
+
 TEST_F(DictationHudViewTest, ClicksReachTheShell) {
   const auto stop = Record<bool>(&view, &DictationHudView::StopAsked);
   const auto style = Record<QString>(&view, &DictationHudView::StyleChosen);
@@ -271,6 +311,41 @@ TEST_F(DictationHudViewTest, LanguageChipsShowInTranslatedDictationAndPickTheTar
   QMetaObject::invokeMethod(view.Capsule(), "languageChipPressed", Q_ARG(QString, u"fr"_s));
   ASSERT_EQ(target->size(), 1);
   EXPECT_EQ((*target)[0], u"fr"_s);
+}
+
+// The add chip and a missing language's chip open their menus from the capsule; choosing an item runs
+// the model's operation for that language.
+TEST_F(DictationHudViewTest, TheLanguageChipsMenusRunTheModelsOperations) {
+  using HudLanguageChips::ChipState;
+  auto model = std::make_shared<FakeLanguagesModel>();
+  CoreBridge::TranslationLanguageSummary candidate;
+  candidate.Readiness.Kind = u"needsDownload"_s;
+  candidate.Readiness.Bytes = 1536;
+  model->snapshot.Candidates.insert(u"it"_s, candidate);
+  view.LanguagesModel = model;
+  view.ShowMode(u"translatedDictation"_s);
+  view.ShowChoices({}, QString(), {{u"de"_s, ChipState::Ready, {}}, {u"fr"_s, ChipState::Missing, 5}}, u"de"_s);
+
+  const auto chooseOnly = [](QMenu* menu, const QString& text) {
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->actions().size(), 1);
+    EXPECT_EQ(menu->actions()[0]->text(), text);
+    menu->actions()[0]->trigger();
+    menu->close();
+  };
+  QMetaObject::invokeMethod(view.Capsule(), "addChipPressed", Q_ARG(double, 10), Q_ARG(double, 20));
+  chooseOnly(qobject_cast<QMenu*>(QApplication::activePopupWidget()),
+             HudLanguageChips::LanguageName(Strings::For(u"en"_s), u"it"_s) + u"  1.50 KB"_s);
+  QMetaObject::invokeMethod(view.Capsule(), "languageChipMenuAsked", Q_ARG(QString, u"fr"_s), Q_ARG(double, 10), Q_ARG(double, 20));
+  chooseOnly(qobject_cast<QMenu*>(QApplication::activePopupWidget()), u"Download  5 bytes"_s);
+  EXPECT_EQ(view.OpenRecoveryMenu(u"de"_s, {}), nullptr) << "a ready language has no recovery menu";
+  EXPECT_EQ(model->calls, (QStringList{u"add it"_s, u"download fr"_s}));
+
+  view.LanguagesModel.reset();
+  QMenu* alone = view.OpenAddMenu({});
+  ASSERT_EQ(alone->actions().size(), 1);
+  EXPECT_FALSE(alone->actions()[0]->isEnabled()) << "without a model the add menu only names itself";
+  alone->close();
 }
 
 // One picture per state of the HUD; each must draw something.

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "Hud/HudLanguageChips.h"
+#include "Hud/fake_languages_model.h"
 
 namespace {
 
@@ -51,6 +52,24 @@ TEST(HudLanguageChips, CandidatesFollowTheCoreOrderAndUnknownOnesComeLastByCode)
   snapshot.Candidates.insert(u"fr"_s, Readiness(u"needsDownload"_s, 11));
   const auto candidates = HudLanguageChips::Candidates(snapshot, {u"fr"_s, u"de"_s});
   EXPECT_EQ(candidates, (std::vector<HudLanguageChips::Candidate>{{u"fr"_s, 11}, {u"de"_s, std::nullopt}, {u"aa"_s, std::nullopt}, {u"zz"_s, 7}}));
+}
+
+TEST(HudLanguageChips, TheAddMenuListsCandidatesWithTheirSizesOrOneDisabledItem) {
+  using Item = HudLanguageChips::MenuItem;
+  const Strings strings = Strings::For(u"en"_s);
+  const QString add = strings.get_Item(u"hover.languages.add"_s);
+  FakeLanguagesModel model;
+  EXPECT_EQ(HudLanguageChips::AddMenu(strings, nullptr, {}), (std::vector<Item>{{add, false, QString()}})) << "no model";
+  EXPECT_EQ(HudLanguageChips::AddMenu(strings, &model, {}), (std::vector<Item>{{add, false, QString()}})) << "no candidate";
+  model.snapshot.Candidates.insert(u"xx"_s, Readiness(u"ready"_s, 9));
+  model.snapshot.Candidates.insert(u"fr"_s, Readiness(u"needsDownload"_s, 5242880));
+  const QString french = HudLanguageChips::LanguageName(strings, u"fr"_s);
+  EXPECT_EQ(HudLanguageChips::AddMenu(strings, &model, {u"fr"_s}),
+            (std::vector<Item>{{french + u"  5.00 MB"_s, true, u"fr"_s}, {u"XX"_s, true, u"xx"_s}}));
+
+  const QString download = strings.get_Item(u"downloads.action.download"_s);
+  EXPECT_EQ(HudLanguageChips::RecoveryItem(strings, {u"de"_s, ChipState::Missing, 1536}), (Item{download + u"  1.50 KB"_s, true, u"de"_s}));
+  EXPECT_EQ(HudLanguageChips::RecoveryItem(strings, {u"de"_s, ChipState::Failed, std::nullopt}), (Item{download, true, u"de"_s}));
 }
 
 TEST(HudTranslationNotice, ReasonsAndNotices) {
