@@ -34,12 +34,20 @@ class ComObject : public Interface {
 };
 
 // Hands a new object's first reference to a Windows-style out parameter.
-template <class Interface>
-HRESULT GiveOut(Interface* object, Interface** out) {
+template <class Interface, class Object>
+HRESULT GiveOut(Object* object, Interface** out) {
   if (out == nullptr) {
     object->Release();
     return E_POINTER;
   }
   *out = object;
   return S_OK;
+}
+
+// Hands a new object out as the asked interface (the caller's one reference), or E_NOINTERFACE.
+template <class Object>
+HRESULT HandOut(Object* created, const IID& interfaceId, void** object) {
+  const HRESULT result = created->QueryInterface(interfaceId, object);
+  created->Release();
+  return result;
 }

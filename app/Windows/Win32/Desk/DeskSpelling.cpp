@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "Windows/Win32/Desk/DeskCom.h"
+#include "Windows/Win32/ComObject.h"
 #include "Windows/Win32/Desk/Desktop.h"
 
 namespace desk {

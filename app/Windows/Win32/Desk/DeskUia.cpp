@@ -7,8 +7,8 @@
 #include <optional>
 #include <thread>
 
+#include "Windows/Win32/ComObject.h"
 #include "Windows/Win32/Desk/AppReactions.h"
-#include "Windows/Win32/Desk/ComObject.h"
 #include "Windows/Win32/Desk/Desktop.h"
 #include "Windows/Win32/Desk/Uia.h"
 
@@ -78,7 +78,7 @@ class TextRange final : public ComObject<IUIAutomationTextRange> {
  public:
   TextRange(u32 node, int start, int end) : node_(node), start_(start), end_(end) {}
 
-  HRESULT Clone(IUIAutomationTextRange** clone) override { return Give(new TextRange(node_, start_, end_), clone); }
+  HRESULT Clone(IUIAutomationTextRange** clone) override { return GiveOut(new TextRange(node_, start_, end_), clone); }
 
   HRESULT CompareEndpoints(TextPatternRangeEndpoint source, IUIAutomationTextRange* target,
                            TextPatternRangeEndpoint targetEndpoint, int* comparison) override {
@@ -185,7 +185,7 @@ class TextPattern final : public ComObject<IUIAutomationTextPattern> {
     const UiaNode* node = LiveNode(Desktop::Current(), node_);
     if (node == nullptr) return UIA_E_ELEMENTNOTAVAILABLE;
     const int at = std::clamp<int>((point.x - node->spec.rect.left) / kCharWidth, 0, static_cast<int>(node->text.size()));
-    return Give(new TextRange(node_, at, at), range);
+    return GiveOut(new TextRange(node_, at, at), range);
   }
   HRESULT GetSelection(IUIAutomationTextRangeArray** ranges) override {
     std::lock_guard lock(Desktop::Current().mu);
@@ -194,13 +194,13 @@ class TextPattern final : public ComObject<IUIAutomationTextPattern> {
     std::vector<ComPtr<IUIAutomationTextRange>> selection;
     selection.push_back(ComPtr<IUIAutomationTextRange>::Adopt(
         new TextRange(node_, std::min(node->anchor, node->caret), std::max(node->anchor, node->caret))));
-    return Give(new TextRangeArray(std::move(selection)), ranges);
+    return GiveOut(new TextRangeArray(std::move(selection)), ranges);
   }
   HRESULT get_DocumentRange(IUIAutomationTextRange** range) override {
     std::lock_guard lock(Desktop::Current().mu);
     const UiaNode* node = LiveNode(Desktop::Current(), node_);
     if (node == nullptr) return UIA_E_ELEMENTNOTAVAILABLE;
-    return Give(new TextRange(node_, 0, static_cast<int>(node->text.size())), range);
+    return GiveOut(new TextRange(node_, 0, static_cast<int>(node->text.size())), range);
   }
   HRESULT get_SupportedTextSelection(SupportedTextSelection* support) override {
     if (support == nullptr) return E_POINTER;
@@ -404,7 +404,7 @@ class Automation final : public ComObject<IUIAutomation2, IUIAutomation> {
     const bool live = focused != desk.uia.focus.end() && LiveNode(desk, focused->second) != nullptr;
     return GiveElement(root == 0 ? 0 : live ? focused->second : root, element);
   }
-  HRESULT get_ControlViewWalker(IUIAutomationTreeWalker** walker) override { return Give(new TreeWalker, walker); }
+  HRESULT get_ControlViewWalker(IUIAutomationTreeWalker** walker) override { return GiveOut(new TreeWalker, walker); }
   HRESULT put_ConnectionTimeout(DWORD) override { return S_OK; }
 
  private:
