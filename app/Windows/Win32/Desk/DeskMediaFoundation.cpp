@@ -2,15 +2,6 @@
 
 #include <QtCore/QUrl>
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/audio_fifo.h>
-#include <libavutil/log.h>
-#include <libavutil/opt.h>
-#include <libswresample/swresample.h>
-}
-
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -21,6 +12,7 @@ extern "C" {
 #include <vector>
 
 #include "Windows/Win32/ComObject.h"
+#include "Windows/Win32/Desk/FfmpegLibraries.h"
 
 namespace desk {
 
@@ -29,6 +21,9 @@ namespace {
 std::atomic<int> startups{0};
 
 bool Started() { return startups.load() > 0; }
+
+// FFmpeg, which a successful start has loaded: nothing reaches it before that.
+const Ffmpeg& Av() { return *LoadFfmpeg(); }
 
 // The FFmpeg failure as the code Windows gives for it.
 HRESULT ResultOf(int error) {
@@ -153,29 +148,29 @@ class MediaSample final : public ComObject<IMFSample> {
 class SourceReader final : public ComObject<IMFSourceReader> {
  public:
   ~SourceReader() override {
-    swr_free(&resampler_);
-    avcodec_free_context(&decoder_);
-    avformat_close_input(&format_);
-    av_frame_free(&frame_);
-    av_packet_free(&packet_);
+    Av().swr_free(&resampler_);
+    Av().avcodec_free_context(&decoder_);
+    Av().avformat_close_input(&format_);
+    Av().av_frame_free(&frame_);
+    Av().av_packet_free(&packet_);
   }
 
   // Opens the file and its first audio stream; answers the failure's code.
   HRESULT Open(const std::string& path) {
-    int error = avformat_open_input(&format_, path.c_str(), nullptr, nullptr);
+    int error = Av().avformat_open_input(&format_, path.c_str(), nullptr, nullptr);
     if (error < 0) return ResultOf(error);
-    if (avformat_find_stream_info(format_, nullptr) < 0) return MF_E_UNSUPPORTED_BYTESTREAM_TYPE;
+    if (Av().avformat_find_stream_info(format_, nullptr) < 0) return MF_E_UNSUPPORTED_BYTESTREAM_TYPE;
     const AVCodec* codec = nullptr;
-    stream_ = av_find_best_stream(format_, AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
+    stream_ = Av().av_find_best_stream(format_, AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
     if (stream_ < 0 || codec == nullptr) return MF_E_UNSUPPORTED_BYTESTREAM_TYPE;
-    decoder_ = avcodec_alloc_context3(codec);
+    decoder_ = Av().avcodec_alloc_context3(codec);
     if (decoder_ == nullptr ||
-        avcodec_parameters_to_context(decoder_, format_->streams[stream_]->codecpar) < 0 ||
-        avcodec_open2(decoder_, codec, nullptr) < 0) {
+        Av().avcodec_parameters_to_context(decoder_, format_->streams[stream_]->codecpar) < 0 ||
+        Av().avcodec_open2(decoder_, codec, nullptr) < 0) {
       return MF_E_UNSUPPORTED_BYTESTREAM_TYPE;
     }
-    frame_ = av_frame_alloc();
-    packet_ = av_packet_alloc();
+    frame_ = Av().av_frame_alloc();
+    packet_ = Av().av_packet_alloc();
     return S_OK;
   }
 
@@ -183,11 +178,11 @@ class SourceReader final : public ComObject<IMFSourceReader> {
     if (streamIndex != MF_SOURCE_READER_FIRST_AUDIO_STREAM) return E_INVALIDARG;
     if (!IsMonoPcm16(mediaType)) return MF_E_INVALIDMEDIATYPE;
     rate_ = static_cast<int>(Number(mediaType, MF_MT_AUDIO_SAMPLES_PER_SECOND));
-    swr_free(&resampler_);
+    Av().swr_free(&resampler_);
     AVChannelLayout mono = AV_CHANNEL_LAYOUT_MONO;
-    if (swr_alloc_set_opts2(&resampler_, &mono, AV_SAMPLE_FMT_S16, rate_, &decoder_->ch_layout,
+    if (Av().swr_alloc_set_opts2(&resampler_, &mono, AV_SAMPLE_FMT_S16, rate_, &decoder_->ch_layout,
                             decoder_->sample_fmt, decoder_->sample_rate, 0, nullptr) < 0 ||
-        swr_init(resampler_) < 0) {
+        Av().swr_init(resampler_) < 0) {
       return MF_E_INVALIDMEDIATYPE;
     }
     return S_OK;
@@ -217,10 +212,10 @@ class SourceReader final : public ComObject<IMFSourceReader> {
   // Decodes until some converted audio is there; empty at the end of the stream.
   HRESULT NextBytes(std::vector<BYTE>& bytes) {
     while (bytes.empty() && !finished_) {
-      const int received = avcodec_receive_frame(decoder_, frame_);
+      const int received = Av().avcodec_receive_frame(decoder_, frame_);
       if (received == 0) {
         Convert(frame_->extended_data, frame_->nb_samples, bytes);
-        av_frame_unref(frame_);
+        Av().av_frame_unref(frame_);
       } else if (received == AVERROR_EOF) {
         Convert(nullptr, 0, bytes);  // what the resampler still holds
         finished_ = true;
@@ -237,25 +232,25 @@ class SourceReader final : public ComObject<IMFSourceReader> {
   // Hands the decoder the next packet of the stream, or the end.
   HRESULT Feed() {
     for (;;) {
-      const int read = av_read_frame(format_, packet_);
+      const int read = Av().av_read_frame(format_, packet_);
       if (read < 0) {
-        avcodec_send_packet(decoder_, nullptr);
+        Av().avcodec_send_packet(decoder_, nullptr);
         return S_OK;
       }
       const bool ours = packet_->stream_index == stream_;
-      const int sent = ours ? avcodec_send_packet(decoder_, packet_) : 0;
-      av_packet_unref(packet_);
+      const int sent = ours ? Av().avcodec_send_packet(decoder_, packet_) : 0;
+      Av().av_packet_unref(packet_);
       // A damaged packet is skipped, as a player would.
       if (ours && (sent == 0 || sent == AVERROR_INVALIDDATA)) return S_OK;
     }
   }
 
   void Convert(uint8_t** input, int count, std::vector<BYTE>& bytes) {
-    const int room = swr_get_out_samples(resampler_, count);
+    const int room = Av().swr_get_out_samples(resampler_, count);
     if (room <= 0) return;
     std::vector<BYTE> out(static_cast<std::size_t>(room) * 2);
     uint8_t* planes[] = {out.data()};
-    const int made = swr_convert(resampler_, planes, room, const_cast<const uint8_t**>(input), count);
+    const int made = Av().swr_convert(resampler_, planes, room, const_cast<const uint8_t**>(input), count);
     if (made > 0) bytes.insert(bytes.end(), out.begin(), out.begin() + made * 2);
   }
 
@@ -274,11 +269,11 @@ class SinkWriter final : public ComObject<IMFSinkWriter> {
  public:
   explicit SinkWriter(std::string path) : path_(std::move(path)) {}
   ~SinkWriter() override {
-    if (format_ != nullptr && format_->pb != nullptr) avio_closep(&format_->pb);
-    avformat_free_context(format_);
-    avcodec_free_context(&encoder_);
-    swr_free(&resampler_);
-    if (fifo_ != nullptr) av_audio_fifo_free(fifo_);
+    if (format_ != nullptr && format_->pb != nullptr) Av().avio_closep(&format_->pb);
+    Av().avformat_free_context(format_);
+    Av().avcodec_free_context(&encoder_);
+    Av().swr_free(&resampler_);
+    if (fifo_ != nullptr) Av().av_audio_fifo_free(fifo_);
   }
 
   HRESULT AddStream(IMFMediaType* targetType, DWORD* streamIndex) override {
@@ -303,30 +298,30 @@ class SinkWriter final : public ComObject<IMFSinkWriter> {
 
   HRESULT BeginWriting() override {
     if (inRate_ == 0 || format_ != nullptr) return MF_E_INVALIDREQUEST;
-    const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_AAC);
+    const AVCodec* codec = Av().avcodec_find_encoder(AV_CODEC_ID_AAC);
     if (codec == nullptr) return MF_E_INVALIDMEDIATYPE;
-    if (avformat_alloc_output_context2(&format_, nullptr, nullptr, path_.c_str()) < 0) return E_INVALIDARG;
-    encoder_ = avcodec_alloc_context3(codec);
+    if (Av().avformat_alloc_output_context2(&format_, nullptr, nullptr, path_.c_str()) < 0) return E_INVALIDARG;
+    encoder_ = Av().avcodec_alloc_context3(codec);
     AVChannelLayout mono = AV_CHANNEL_LAYOUT_MONO;
-    av_channel_layout_copy(&encoder_->ch_layout, &mono);
+    Av().av_channel_layout_copy(&encoder_->ch_layout, &mono);
     encoder_->sample_rate = outRate_;
     encoder_->sample_fmt = AV_SAMPLE_FMT_FLTP;
     encoder_->bit_rate = bitRate_;
     encoder_->time_base = AVRational{1, outRate_};
     if (format_->oformat->flags & AVFMT_GLOBALHEADER) encoder_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    if (avcodec_open2(encoder_, codec, nullptr) < 0) return MF_E_INVALIDMEDIATYPE;
-    AVStream* stream = avformat_new_stream(format_, nullptr);
-    if (stream == nullptr || avcodec_parameters_from_context(stream->codecpar, encoder_) < 0) return E_INVALIDARG;
+    if (Av().avcodec_open2(encoder_, codec, nullptr) < 0) return MF_E_INVALIDMEDIATYPE;
+    AVStream* stream = Av().avformat_new_stream(format_, nullptr);
+    if (stream == nullptr || Av().avcodec_parameters_from_context(stream->codecpar, encoder_) < 0) return E_INVALIDARG;
     stream->time_base = encoder_->time_base;
-    if (swr_alloc_set_opts2(&resampler_, &mono, AV_SAMPLE_FMT_FLTP, outRate_, &mono, AV_SAMPLE_FMT_S16, inRate_, 0,
+    if (Av().swr_alloc_set_opts2(&resampler_, &mono, AV_SAMPLE_FMT_FLTP, outRate_, &mono, AV_SAMPLE_FMT_S16, inRate_, 0,
                             nullptr) < 0 ||
-        swr_init(resampler_) < 0) {
+        Av().swr_init(resampler_) < 0) {
       return MF_E_INVALIDMEDIATYPE;
     }
-    fifo_ = av_audio_fifo_alloc(AV_SAMPLE_FMT_FLTP, 1, encoder_->frame_size);
-    const int opened = avio_open(&format_->pb, path_.c_str(), AVIO_FLAG_WRITE);
+    fifo_ = Av().av_audio_fifo_alloc(AV_SAMPLE_FMT_FLTP, 1, encoder_->frame_size);
+    const int opened = Av().avio_open(&format_->pb, path_.c_str(), AVIO_FLAG_WRITE);
     if (opened < 0) return ResultOf(opened);
-    if (avformat_write_header(format_, nullptr) < 0) return E_INVALIDARG;
+    if (Av().avformat_write_header(format_, nullptr) < 0) return E_INVALIDARG;
     writing_ = true;
     return S_OK;
   }
@@ -352,60 +347,60 @@ class SinkWriter final : public ComObject<IMFSinkWriter> {
     HRESULT result = Resample(nullptr, 0);
     if (result >= 0) result = EncodeFull(true);
     if (result >= 0) result = Encode(nullptr);
-    if (result >= 0 && av_write_trailer(format_) < 0) result = E_INVALIDARG;
-    if (avio_closep(&format_->pb) < 0 && result >= 0) result = E_INVALIDARG;
+    if (result >= 0 && Av().av_write_trailer(format_) < 0) result = E_INVALIDARG;
+    if (Av().avio_closep(&format_->pb) < 0 && result >= 0) result = E_INVALIDARG;
     return result;
   }
 
  private:
   HRESULT Resample(const uint8_t** input, int count) {
-    const int room = swr_get_out_samples(resampler_, count);
+    const int room = Av().swr_get_out_samples(resampler_, count);
     if (room <= 0) return S_OK;
     std::vector<float> out(static_cast<std::size_t>(room));
     uint8_t* planes[] = {reinterpret_cast<uint8_t*>(out.data())};
-    const int made = swr_convert(resampler_, planes, room, input, count);
+    const int made = Av().swr_convert(resampler_, planes, room, input, count);
     if (made < 0) return E_INVALIDARG;
     void* written[] = {out.data()};
-    if (made > 0 && av_audio_fifo_write(fifo_, written, made) < made) return E_INVALIDARG;
+    if (made > 0 && Av().av_audio_fifo_write(fifo_, written, made) < made) return E_INVALIDARG;
     return S_OK;
   }
 
   // Encodes every whole frame waiting; at the end, the last partial frame too.
   HRESULT EncodeFull(bool last) {
     const int frameSize = encoder_->frame_size;
-    while (av_audio_fifo_size(fifo_) >= frameSize || (last && av_audio_fifo_size(fifo_) > 0)) {
-      AVFrame* frame = av_frame_alloc();
-      frame->nb_samples = std::min(frameSize, av_audio_fifo_size(fifo_));
+    while (Av().av_audio_fifo_size(fifo_) >= frameSize || (last && Av().av_audio_fifo_size(fifo_) > 0)) {
+      AVFrame* frame = Av().av_frame_alloc();
+      frame->nb_samples = std::min(frameSize, Av().av_audio_fifo_size(fifo_));
       frame->format = AV_SAMPLE_FMT_FLTP;
       frame->sample_rate = outRate_;
-      av_channel_layout_copy(&frame->ch_layout, &encoder_->ch_layout);
-      if (av_frame_get_buffer(frame, 0) < 0) {
-        av_frame_free(&frame);
+      Av().av_channel_layout_copy(&frame->ch_layout, &encoder_->ch_layout);
+      if (Av().av_frame_get_buffer(frame, 0) < 0) {
+        Av().av_frame_free(&frame);
         return E_INVALIDARG;
       }
-      av_audio_fifo_read(fifo_, reinterpret_cast<void**>(frame->data), frame->nb_samples);
+      Av().av_audio_fifo_read(fifo_, reinterpret_cast<void**>(frame->data), frame->nb_samples);
       frame->pts = nextPts_;
       nextPts_ += frame->nb_samples;
       const HRESULT result = Encode(frame);
-      av_frame_free(&frame);
+      Av().av_frame_free(&frame);
       if (result < 0) return result;
     }
     return S_OK;
   }
 
   HRESULT Encode(AVFrame* frame) {
-    if (avcodec_send_frame(encoder_, frame) < 0) return E_INVALIDARG;
-    AVPacket* packet = av_packet_alloc();
+    if (Av().avcodec_send_frame(encoder_, frame) < 0) return E_INVALIDARG;
+    AVPacket* packet = Av().av_packet_alloc();
     int received = 0;
-    while ((received = avcodec_receive_packet(encoder_, packet)) == 0) {
-      av_packet_rescale_ts(packet, encoder_->time_base, format_->streams[0]->time_base);
+    while ((received = Av().avcodec_receive_packet(encoder_, packet)) == 0) {
+      Av().av_packet_rescale_ts(packet, encoder_->time_base, format_->streams[0]->time_base);
       packet->stream_index = 0;
-      if (av_interleaved_write_frame(format_, packet) < 0) {
-        av_packet_free(&packet);
+      if (Av().av_interleaved_write_frame(format_, packet) < 0) {
+        Av().av_packet_free(&packet);
         return E_INVALIDARG;
       }
     }
-    av_packet_free(&packet);
+    Av().av_packet_free(&packet);
     return received == AVERROR(EAGAIN) || received == AVERROR_EOF ? S_OK : E_INVALIDARG;
   }
 
@@ -423,8 +418,9 @@ class SinkWriter final : public ComObject<IMFSinkWriter> {
 
 HRESULT DeskMfplat::MFStartup(ULONG version, DWORD) {
   if (version != MF_VERSION) return static_cast<HRESULT>(0xC00D36E3);  // MF_E_BAD_STARTUP_VERSION
+  if (LoadFfmpeg() == nullptr) return E_FAIL;  // FFmpeg's libraries are not installed
   // The codecs' own chatter is no failure; failures come back as result codes.
-  av_log_set_level(AV_LOG_ERROR);
+  Av().av_log_set_level(AV_LOG_ERROR);
   ++startups;
   return S_OK;
 }
