@@ -4,6 +4,8 @@
 #include "Foundation/CoreBridge/SpeechAndDictation.h"
 #include "Shell/AppShell.h"
 #include "Shell/DictationPress.h"
+#include "Shell/Program.h"
+#include "Shell/ProgramDictation.h"
 #include "Shell/ShellHotkeys.h"
 #include "Shell/fake_press_session.h"
 #include "Speech/TranscriptTimeline.h"
@@ -218,6 +220,22 @@ TEST_F(DictationPressTest, LockStopsAHoldAndUnlockRegistersAgain) {
   press->OnSystemMessage(0x2B1, 8);  // unlocked
   EXPECT_TRUE(shell->Combos().Registered().count(QStringLiteral("pushToTalk")));
   EXPECT_TRUE(shell->Combos().Registered().count(QStringLiteral("startStop")));
+}
+
+using ProgramPress = DeskTest;
+
+TEST_F(ProgramPress, ThePlainDictationActionReachesTheProgramsSession) {
+  driver.AddMicrophone(u"USB Mic");
+  const ShellFeatures features = Program::Features();
+  auto dictation = std::static_pointer_cast<ProgramDictation>(features.Dictation);
+  QList<State> states;
+  QObject::connect(&dictation->Session(), &DictationSession::Changed, [&states](State state) { states.append(state); });
+  {
+    AppShell shell(features);
+    shell.OnAction(QStringLiteral("plainDictation"));
+    EXPECT_EQ(states.value(0), State::WarmingUp);
+  }
+  TranscriptTimeline::SetSink(nullptr);
 }
 
 }  // namespace
