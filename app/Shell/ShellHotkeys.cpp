@@ -55,25 +55,24 @@ void ShellHotkeys::RegisterCombo(const QString& role) {
   const Json settings = DictationSettings();
   const std::optional<KeyCombo> combination = ComboFrom(Member(settings, FieldFor(role)));
   if (!combination) return;
-  try {
-    const QString action = RoleFor(role);
-    registered_[role] = with_.Hotkeys->Register(*combination, [onAction = with_.OnAction, action] { onAction(action); });
-  } catch (const SystemFailureException& failure) {
-    Refuse(role, failure);
-  }
+  RegisterAction(role, *combination, RoleFor(role));
   Refresh();
 }
 
 void ShellHotkeys::RegisterStored(const QString& role, const std::optional<Json>& stored, const QString& action) {
   Release(role);
   if (const std::optional<KeyCombo> combination = ComboFrom(stored ? &*stored : nullptr)) {
-    try {
-      registered_[role] = with_.Hotkeys->Register(*combination, [onAction = with_.OnAction, action] { onAction(action); });
-    } catch (const SystemFailureException& failure) {
-      Refuse(role, failure);
-    }
+    RegisterAction(role, *combination, action);
   }
   Refresh();
+}
+
+void ShellHotkeys::RegisterAction(const QString& role, const KeyCombo& combination, const QString& action) {
+  try {
+    registered_[role] = with_.Hotkeys->Register(combination, [onAction = with_.OnAction, action] { onAction(action); });
+  } catch (const SystemFailureException& failure) {
+    Refuse(role, failure);
+  }
 }
 
 void ShellHotkeys::RegisterStartStop() {

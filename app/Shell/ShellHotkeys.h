@@ -69,6 +69,8 @@ class ShellHotkeys {
                                const QString& toggleSlot, const Json* toggle);
   void RegisterPressActionSlot(const QString& slot, const QString& role, const Json* stored,
                                std::optional<PressMode> mode);
+  // A registered hotkey whose press runs `action`; a refusal is kept under the role.
+  void RegisterAction(const QString& role, const KeyCombo& combination, const QString& action);
   RegistrationPtr RegisterPressAction(const QString& role, const KeyCombo& combination, std::optional<PressMode> mode);
   void Release(const QString& role);
   void Refuse(const QString& role, const SystemFailureException& failure);

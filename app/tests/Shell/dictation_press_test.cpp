@@ -1,4 +1,6 @@
+#include <QCoro/QCoroFuture>
 #include <QtCore/QFile>
+#include <QtCore/QPromise>
 
 #include "Foundation/AppFolders.h"
 #include "Foundation/CoreBridge/SpeechAndDictation.h"
@@ -9,6 +11,7 @@
 #include "Shell/ShellHotkeys.h"
 #include "Shell/fake_press_session.h"
 #include "Speech/TranscriptTimeline.h"
+#include "await_task.h"
 #include "Windows/MessagePump.h"
 #include "Windows/desk_fixture.h"
 
@@ -236,6 +239,44 @@ TEST_F(ProgramPress, ThePlainDictationActionReachesTheProgramsSession) {
     EXPECT_EQ(states.value(0), State::WarmingUp);
   }
   TranscriptTimeline::SetSink(nullptr);
+}
+
+// A preparation window that finishes when the test (or its closing) says so.
+struct Preparation : RecognitionPreparationWindow {
+  int& shows;
+  int& closes;
+  std::shared_ptr<QPromise<bool>> outcome;
+  Preparation(int& s, int& c, std::shared_ptr<QPromise<bool>> o) : shows(s), closes(c), outcome(std::move(o)) {}
+  void Show() override { ++shows; }
+  QCoro::Task<bool> PrepareAsync() override {
+    QFuture<bool> done = outcome->future();
+    co_return co_await done;
+  }
+  void Close() override {
+    ++closes;
+    outcome->addResult(false);
+    outcome->finish();
+    if (Closed) Closed();
+  }
+};
+
+TEST_F(ProgramPress, DictationsWaitingForTheModelShareOneWindowThatACancelCloses) {
+  int made = 0, shows = 0, closes = 0;
+  auto outcome = std::make_shared<QPromise<bool>>();
+  outcome->start();
+  ProgramDictation dictation([&] {
+    ++made;
+    return std::make_shared<Preparation>(shows, closes, outcome);
+  });
+  auto first = std::make_shared<CancellationSource>();
+  QCoro::Task<bool> one = dictation.PrepareRecognition(first);
+  QCoro::Task<bool> two = dictation.PrepareRecognition(std::make_shared<CancellationSource>());
+  EXPECT_EQ(made, 1);
+  EXPECT_EQ(shows, 1);
+  first->Cancel();
+  EXPECT_FALSE(Await(std::move(one)));
+  EXPECT_FALSE(Await(std::move(two)));
+  EXPECT_EQ(closes, 1);
 }
 
 }  // namespace
