@@ -5,6 +5,7 @@
 #include "Shell/AppShell.h"
 #include "Shell/CrashGuard.h"
 #include "Shell/HangWatchdog.h"
+#include "Shell/Program.h"
 #include "Shell/ReportsLink.h"
 #include "Shell/SingleInstance.h"
 
@@ -28,7 +29,7 @@ bool PelkoApp::notify(QObject* receiver, QEvent* event) {
 void PelkoApp::Start() {
   if (started_) return;
   started_ = true;
-  shell_ = std::make_unique<AppShell>();
+  shell_ = std::make_unique<AppShell>(Program::Features());
   shell_->Start();
 
   QStringList arguments = QApplication::arguments().mid(1);
