@@ -9,6 +9,7 @@
 #include "Shell/PelkoApp.h"
 #include "Shell/ReportsLink.h"
 #include "Shell/SingleInstance.h"
+#include "Shell/StartupProblemsFeature.h"
 
 Program::Launch Program::Read(const QStringList& arguments) {
   if (arguments.size() == 1 && (arguments[0] == QLatin1String("--help") || arguments[0] == QLatin1String("-h"))) {
@@ -76,4 +77,12 @@ int Program::Main(int argc, char** argv) {
 int Program::StartDesktop(int& argc, char** argv, SingleInstance* claim) {
   PelkoApp application(argc, argv, claim);
   return application.exec();
+}
+
+ShellFeatures Program::Features(const QStringList& arguments) {
+  ShellFeatures features;
+  // The refused combinations come with the key registration; without it none are refused.
+  StartupProblemsFeature::WireInto(features, !arguments.isEmpty(),
+                                   [] { return std::vector<std::pair<QString, SystemFailureException>>(); });
+  return features;
 }

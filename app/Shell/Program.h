@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "Shell/ShellFeatures.h"
+
 class SingleInstance;
 
 // The process entry: decides what this launch is, claims the single instance for a plain launch,
@@ -31,4 +33,6 @@ class Program {
   // Runs the desktop application with the claim (none when this launch did not claim) and returns
   // its exit code.
   static int StartDesktop(int& argc, char** argv, SingleInstance* claim);
+  // The features wired into the running shell; `arguments` are those after the program's path.
+  static ShellFeatures Features(const QStringList& arguments);
 };
