@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Foundation/AppLog.h"
+#include "Foundation/CoreBridge/DictationAudioAndDelivery.h"
 #include "Foundation/DictationSettingsStore.h"
 #include "Foundation/ReportConsentStore.h"
 #include "Shell/DictationFeedback.h"
@@ -238,6 +239,16 @@ TEST_F(DictationFeedbackTest, AnotherKindOfDictationForgetsTheRememberedWidth) {
   EXPECT_EQ(hud->clearedWidths, 1);
   EXPECT_EQ(fieldsChanged, QStringList{u"hudWidth=0"_s});
   EXPECT_EQ(nlohmann::json::parse(settings.toStdString()).at("hudWidth"), 0) << settings.toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RecognitionFailureMessageTest, TheCoreNamesTheMessageOfAFailedRecogniserAndNoneForACancel) {
+  EXPECT_EQ(CoreBridge::RecognitionFailureMessageKey(QStringLiteral("loadFailed")), QStringLiteral("hud.recognitionLoadFailed"));
+  EXPECT_EQ(CoreBridge::RecognitionFailureMessageKey(QStringLiteral("cancelled")), QString());
+  EXPECT_ANY_THROW(CoreBridge::RecognitionFailureMessageKey(QStringLiteral("unheard-of")));
 }
 
 }  // namespace
