@@ -31,11 +31,11 @@ constexpr int EndQuestionEvery = 20;
 constexpr int ConfirmationEvery = 20;
 constexpr double LateTickMs = 150;
 
-Strings InterfaceStrings() {
+}  // namespace
+
+Strings AppShell::InterfaceStrings() {
   return Strings::For(CoreBridge::InterfaceLanguage(QLocale::system().uiLanguages(), QString()));
 }
-
-}  // namespace
 
 AppShell::AppShell(ShellFeatures features, QObject* parent)
     : QObject(parent),

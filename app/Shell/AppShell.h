@@ -81,6 +81,8 @@ class AppShell : public QObject {
   void OpenSettings();
   void OpenMyReports(std::optional<std::int64_t> report);
 
+  // The texts in the interface language the system's languages choose.
+  static Strings InterfaceStrings();
   // The program's version up to the first "+", empty when unknown.
   static QString AppVersion();
   // "Pelkovox.ico" beside the program when the file exists.

@@ -29,10 +29,10 @@ bool PelkoApp::notify(QObject* receiver, QEvent* event) {
 void PelkoApp::Start() {
   if (started_) return;
   started_ = true;
-  shell_ = std::make_unique<AppShell>(Program::Features());
+  const QStringList arguments = QApplication::arguments().mid(1);
+  shell_ = std::make_unique<AppShell>(Program::Features(arguments, shell_));
   shell_->Start();
 
-  QStringList arguments = QApplication::arguments().mid(1);
   if (std::optional<std::int64_t> report = ReportsLink::FromArguments(arguments)) shell_->OpenMyReports(report);
 
   if (claim_ != nullptr) {

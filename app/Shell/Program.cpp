@@ -6,10 +6,13 @@
 #include <cstdlib>
 
 #include "Foundation/InstallationHistory.h"
+#include "Shell/AppShell.h"
+#include "Shell/DictationFeedback.h"
 #include "Shell/PelkoApp.h"
 #include "Shell/ProgramDictation.h"
 #include "Shell/ReportsLink.h"
 #include "Shell/SingleInstance.h"
+#include "Shell/StartupProblemsFeature.h"
 
 Program::Launch Program::Read(const QStringList& arguments) {
   if (arguments.size() == 1 && (arguments[0] == QLatin1String("--help") || arguments[0] == QLatin1String("-h"))) {
@@ -79,8 +82,19 @@ int Program::StartDesktop(int& argc, char** argv, SingleInstance* claim) {
   return application.exec();
 }
 
-ShellFeatures Program::Features() {
+ShellFeatures Program::Features(const QStringList& arguments, const std::unique_ptr<AppShell>& shell) {
   ShellFeatures features;
-  features.Dictation = std::make_shared<ProgramDictation>();
+  auto dictation = std::make_shared<ProgramDictation>();
+  features.Dictation = dictation;
+  StartupProblemsFeature::WireInto(features, !arguments.isEmpty(), [&shell] {
+    std::vector<std::pair<QString, SystemFailureException>> refused;
+    if (shell) {
+      for (const auto& [role, failure] : shell->Combos().Refused()) refused.emplace_back(role, failure);
+    }
+    return refused;
+  });
+  dictation->SetFeedback(DictationFeedback::ForProgram(dictation->Session(), features, AppShell::InterfaceStrings(), [&shell] {
+    return shell ? shell->Shortcut(QStringLiteral("copyLastDictation")) : QString();
+  }));
   return features;
 }

@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <optional>
 
+#include "Shell/ShellFeatures.h"
+
+class AppShell;
 class SingleInstance;
-struct ShellFeatures;
 
 // The process entry: decides what this launch is, claims the single instance for a plain launch,
 // runs the desktop application and releases the claim only after its loop has returned.
@@ -33,6 +35,7 @@ class Program {
   // its exit code.
   static int StartDesktop(int& argc, char** argv, SingleInstance* claim);
   // The features the running program wires into its shell; the others stay "not in this program
-  // yet".
-  static ShellFeatures Features();
+  // yet". `arguments` are those after the program's path; `shell` is where the shell they go into
+  // will be, for the features that read it once it runs.
+  static ShellFeatures Features(const QStringList& arguments, const std::unique_ptr<AppShell>& shell);
 };

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "Foundation/AppLog.h"
+#include "Shell/DictationFeedback.h"
 #include "Windows/SystemAudioFader.h"
 #include "Windows/UiaTextReader.h"
 #include "Windows/WindowsTextInserter.h"
@@ -49,7 +50,10 @@ ProgramDictation::ProgramDictation(RecognitionPreparationFactory makePreparation
 
 ProgramDictation::~ProgramDictation() { Dispose(); }
 
+void ProgramDictation::SetFeedback(std::unique_ptr<DictationFeedback> feedback) { feedback_ = std::move(feedback); }
+
 void ProgramDictation::Dispose() {
+  feedback_.reset();
   session_->Dispose();
   QuietenOthers(DictationSession::State::Idle);
   lowering_.waitForDone();

@@ -12,6 +12,7 @@
 #include "Shell/RecognitionPreparation.h"
 #include "Shell/ShellFeatures.h"
 
+class DictationFeedback;
 class SystemAudioFader;
 class UiaTextReader;
 class WindowsTextInserter;
@@ -34,6 +35,8 @@ class ProgramDictation final : public ShellDictation {
   DictationSession& Session() { return *session_; }
   DictationMicrophone& Microphone() { return *microphone_; }
   DictationSettingsAnswers& Answers() { return answers_; }
+  // What the user sees and hears of the session: the HUD, the sounds and the records.
+  void SetFeedback(std::unique_ptr<DictationFeedback> feedback);
 
   // Other applications' sound goes down while a dictation records (after the start sound) and
   // comes back when it stops.
@@ -55,4 +58,6 @@ class ProgramDictation final : public ShellDictation {
   std::unique_ptr<DictationMicrophone> microphone_;
   std::unique_ptr<DictationSession> session_;
   std::unique_ptr<DictationSessionPresses> presses_;
+  // Goes before the session it follows.
+  std::unique_ptr<DictationFeedback> feedback_;
 };

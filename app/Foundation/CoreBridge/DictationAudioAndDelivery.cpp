@@ -19,6 +19,7 @@ PasteTimingRecord PasteTiming() {
 PELKO_REQUEST_STUB(pelko_dictation_insertion)
 PELKO_REQUEST_STUB(pelko_dictation_tail_budget)
 PELKO_REQUEST_STUB(pelko_end_insert_selection)
+PELKO_REQUEST_STUB(pelko_recognition_failure)
 
 InsertionFeedback DictationInsertion(const QString& outcome, bool hasPasteLastHotkey) {
   const QString entry = QStringLiteral("pelko_dictation_insertion");
@@ -27,6 +28,13 @@ InsertionFeedback DictationInsertion(const QString& outcome, bool hasPasteLastHo
   return {detail::Field<QString>(answer, "hudMessageKey", entry, request),
           Required<bool>(answer, "remembersText", entry, request),
           detail::Field<QString>(answer, "outcome", entry, request)};
+}
+
+QString RecognitionFailureMessageKey(const QString& kind) {
+  const QString entry = QStringLiteral("pelko_recognition_failure");
+  const std::string request = Json{{"reason", Node(kind)}}.dump();
+  const Json answer = Answer(pelko_recognition_failure(request), entry, request);
+  return detail::Field<QString>(answer, "messageKey", entry, request).value_or(QString());
 }
 
 FieldSelection EndInsertSelection(FieldSelection before, std::int32_t oldLength, std::int32_t insertedLength) {

@@ -31,11 +31,14 @@ struct InsertionFeedback {
 };
 
 char* pelko_dictation_insertion(const std::string& request);
+char* pelko_recognition_failure(const std::string& request);
 char* pelko_dictation_tail_budget(const std::string& request);
 char* pelko_end_insert_selection(const std::string& request);
 
 // `outcome` is "pasted", "clipboardOnly", "blockedBySecureInput" or "failed".
 InsertionFeedback DictationInsertion(const QString& outcome, bool hasPasteLastHotkey);
+// The HUD message's resource key for a dictation that failed for `kind`; empty when it shows none.
+QString RecognitionFailureMessageKey(const QString& kind);
 // A selection of a field, in UTF-16 units.
 struct FieldSelection {
   std::int32_t Start = 0;

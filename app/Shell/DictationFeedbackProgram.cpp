@@ -1,0 +1,47 @@
+#include "Foundation/CoreBridge/DictationAudioAndDelivery.h"
+#include "Foundation/DictationSettingsStore.h"
+#include "Foundation/ReportConsentStore.h"
+#include "Shell/DictationFeedback.h"
+#include "Shell/DictationFeedbackHud.h"
+#include "Shell/ShellFeatures.h"
+#include "Windows/DictationSounds.h"
+#include "Windows/Win32/NativeMethods.h"
+
+#include <QtCore/QDateTime>
+
+std::unique_ptr<DictationFeedback> DictationFeedback::ForProgram(DictationSession& session,
+                                                                 const ShellFeatures& features, Strings strings,
+                                                                 std::function<QString()> pasteLastShortcut) {
+  Hooks hooks{
+      [&session] { return session.CurrentState(); },
+      [&session] { return session.CurrentPressMode(); },
+      [&session] { return session.Translating; },
+      [&session] { return static_cast<std::int64_t>(session.InsertedCount()); },
+      [&session] { return session.FailureKind(); },
+      [] { return static_cast<std::int64_t>(NativeMethods::GetTickCount64()); },
+      [subtitles = features.Subtitles, meetings = features.Meetings] { return subtitles->Exists() || meetings->Running(); },
+      [secretary = features.Secretary] { return secretary->Exists(); },
+      [] { return true; },
+      [] {},
+      std::move(pasteLastShortcut),
+      &CoreBridge::RecognitionFailureMessageKey,
+      [](const QString& sound) { DictationSounds::Play(sound); },
+      [] { return DictationSettingsStore().Load(); },
+      [](const QString& settings) { DictationSettingsStore().Save(settings); },
+      [](const QString&, double) {},
+      [] { return ReportConsentStore().Load(); },
+      [](const QString&, const std::optional<QString>&, const std::optional<QString>&) {},
+      [](const DictationHistoryEntry&) { return QString(); },
+      [](const DictatedUsage&) {},
+      [] { return QString(); },
+      [] { return std::optional<UsageOptions>(); },
+      [](const QString&, const QString&, const QString&) {},
+      [] { return std::optional<QString>(); },
+      [](const QString&) {},
+      [] { return QDateTime::currentSecsSinceEpoch(); },
+  };
+  auto feedback = std::make_unique<DictationFeedback>(strings, std::make_shared<DictationFeedbackHud>(strings),
+                                                      std::move(hooks));
+  feedback->Attach(session);
+  return feedback;
+}

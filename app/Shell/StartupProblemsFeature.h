@@ -1,0 +1,120 @@
+#pragma once
+
+#include <QtCore/QObject>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <memory>
+
+#include "Foundation/Strings.h"
+#include "Shell/ShellFeatures.h"
+#include "Shell/StartupProblems.h"
+#include "Shell/StartupProblemsReading.h"
+#include "Shell/StartupProblemsWindow.h"
+
+// The shell's side of the start-up problems: the automatic showing a few seconds after start, the
+// menu's warnings and entry, the window and the cards' buttons. On the UI thread.
+class StartupProblemsFeature : public QObject {
+  Q_OBJECT
+
+ public:
+  struct Hooks {
+    StartupProblemsSession::Provider Read;
+    std::function<bool()> WizardOpen;
+    // The dictation session is not idle, or secretary mode runs.
+    std::function<bool()> DictationBusy;
+    // Asks the system for a permission; for the microphone it opens the privacy page.
+    std::function<QCoro::Task<void>(SystemPermission)> RequestPermission;
+    std::function<void(const StartupSettingsPlace&)> OpenSettings;
+    std::function<Strings()> CurrentStrings;
+    StartupProblemsWindow::ThemeBrush ThemeBrush;
+  };
+
+  StartupProblemsFeature(Hooks hooks, std::shared_ptr<const StartupProblemsStore> store, bool startedWithArguments,
+                         QObject* parent = nullptr);
+  ~StartupProblemsFeature() override;
+
+  // Wraps the features' windows and services with the program's start-up problems, read from the
+  // system's microphone permission and the combinations `refused` gives.
+  static void WireInto(ShellFeatures& features, bool startedWithArguments,
+                       std::function<std::vector<std::pair<QString, SystemFailureException>>()> refused);
+
+  // The start-up timer's turn: opens the window when this run's one chance finds unsilenced problems.
+  void CheckAtStartup();
+  // The menu's warning items.
+  void OpenFromMenu();
+  void OpenWindow();
+  void Relanguage();
+  // Closes the window; nothing opens afterwards.
+  void Dispose();
+
+  StartupProblemsSnapshot Read() const { return hooks_.Read(); }
+  QCoro::Task<void> OpenSettings(StartupProblem problem);
+
+  StartupProblemsSession& Session() { return session_; }
+  StartupProblemsWindow* Window() const { return window_.get(); }
+
+ private:
+  void Forget();
+
+  Hooks hooks_;
+  StartupProblemsSession session_;
+  bool startedWithArguments_;
+  bool disposed_ = false;
+  std::unique_ptr<StartupProblemsWindow, void (*)(StartupProblemsWindow*)> window_{nullptr, nullptr};
+};
+
+// The shell's windows and services with the start-up problems wired in around the inner ones, which
+// keep everything else.
+class StartupProblemsWindows : public ShellWindows {
+ public:
+  StartupProblemsWindows(std::shared_ptr<ShellWindows> inner, std::shared_ptr<StartupProblemsFeature> feature);
+  void OpenSettings() override { inner_->OpenSettings(); }
+  void OpenDemo() override { inner_->OpenDemo(); }
+  void OpenSignIn() override { inner_->OpenSignIn(); }
+  void OpenMyReports(std::optional<std::int64_t> report) override { inner_->OpenMyReports(report); }
+  void NewBugReport() override { inner_->NewBugReport(); }
+  void SuggestFeature() override { inner_->SuggestFeature(); }
+  void ReportLastDictation() override { inner_->ReportLastDictation(); }
+  void OpenHistory() override { inner_->OpenHistory(); }
+  void OpenKeyboardReport() override { inner_->OpenKeyboardReport(); }
+  void MakeHud() override { inner_->MakeHud(); }
+  void ShowFirstRun() override { inner_->ShowFirstRun(); }
+  void OpenStartupProblems() override;
+  void CheckStartupProblems() override;
+  void CloseForExit() override;
+
+ private:
+  std::shared_ptr<ShellWindows> inner_;
+  std::shared_ptr<StartupProblemsFeature> feature_;
+};
+
+class StartupProblemsServices : public ShellServices {
+ public:
+  StartupProblemsServices(std::shared_ptr<ShellServices> inner, std::shared_ptr<StartupProblemsFeature> feature);
+  bool HotkeyWarning() const override { return feature_->Read().HasHotkeyWarning(); }
+  bool PermissionsWarning() const override { return feature_->Read().HasPermissionsWarning(); }
+  void RegisterCombinations() override { inner_->RegisterCombinations(); }
+  void DisposeCombinations() override { inner_->DisposeCombinations(); }
+  QString Shortcut(const QString& role) const override { return inner_->Shortcut(role); }
+  void StartUsage() override { inner_->StartUsage(); }
+  void StartSmartKeyboard() override { inner_->StartSmartKeyboard(); }
+  void WarmTranslator() override { inner_->WarmTranslator(); }
+  void StartUpdateWatches() override { inner_->StartUpdateWatches(); }
+  bool SmartKeyboardOffered() const override { return inner_->SmartKeyboardOffered(); }
+  std::optional<CoreBridge::HuntMenuState> HuntState() const override { return inner_->HuntState(); }
+  void ToggleHover() override { inner_->ToggleHover(); }
+  void TranslateUnderCursor() override { inner_->TranslateUnderCursor(); }
+  void ToggleSmartKeyboard() override { inner_->ToggleSmartKeyboard(); }
+  void UndoSmartKeyboard() override { inner_->UndoSmartKeyboard(); }
+  void StopForExit() override { inner_->StopForExit(); }
+  void ReleaseLocalModels() override { inner_->ReleaseLocalModels(); }
+  void SendUsageFinal() override { inner_->SendUsageFinal(); }
+  void DisposeTranslatorAndKeyboard() override { inner_->DisposeTranslatorAndKeyboard(); }
+  void DisposeReports() override { inner_->DisposeReports(); }
+
+ private:
+  std::shared_ptr<ShellServices> inner_;
+  std::shared_ptr<StartupProblemsFeature> feature_;
+};
