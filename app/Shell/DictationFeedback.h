@@ -126,9 +126,8 @@ class DictationFeedback : public QObject {
   // The running program's feedback over its session, its stores and the shell's features, attached
   // to the session. History records, usage counts and report keeping are written once their stores
   // are in the program.
-  // `pasteLastShortcut` names the key that inserts the last dictation again.
   static std::unique_ptr<DictationFeedback> ForProgram(DictationSession& session, const ShellFeatures& features,
-                                                       Strings strings, std::function<QString()> pasteLastShortcut);
+                                                       Strings strings);
 
   // Wires the session's events and hooks to this feedback.
   void Attach(DictationSession& session);

@@ -4,14 +4,14 @@
 #include "Shell/DictationFeedback.h"
 #include "Shell/DictationFeedbackHud.h"
 #include "Shell/ShellFeatures.h"
+#include "Shell/ShellHotkeys.h"
 #include "Windows/DictationSounds.h"
 #include "Windows/Win32/NativeMethods.h"
 
 #include <QtCore/QDateTime>
 
 std::unique_ptr<DictationFeedback> DictationFeedback::ForProgram(DictationSession& session,
-                                                                 const ShellFeatures& features, Strings strings,
-                                                                 std::function<QString()> pasteLastShortcut) {
+                                                                 const ShellFeatures& features, Strings strings) {
   Hooks hooks{
       [&session] { return session.CurrentState(); },
       [&session] { return session.CurrentPressMode(); },
@@ -23,7 +23,7 @@ std::unique_ptr<DictationFeedback> DictationFeedback::ForProgram(DictationSessio
       [secretary = features.Secretary] { return secretary->Exists(); },
       [] { return true; },
       [] {},
-      std::move(pasteLastShortcut),
+      &ShellHotkeys::PasteLastLabel,
       &CoreBridge::RecognitionFailureMessageKey,
       [](const QString& sound) { DictationSounds::Play(sound); },
       [] { return DictationSettingsStore().Load(); },

@@ -93,8 +93,6 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
     }
     return refused;
   });
-  dictation->SetFeedback(DictationFeedback::ForProgram(dictation->Session(), features, AppShell::InterfaceStrings(), [&shell] {
-    return shell ? shell->Shortcut(QStringLiteral("copyLastDictation")) : QString();
-  }));
+  dictation->SetFeedback(DictationFeedback::ForProgram(dictation->Session(), features, AppShell::InterfaceStrings()));
   return features;
 }

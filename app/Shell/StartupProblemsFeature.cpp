@@ -5,6 +5,7 @@
 #include "Foundation/AppLog.h"
 #include "Foundation/StartupProblemsStore.h"
 #include "Shell/AppShell.h"
+#include "Shell/ShellHotkeys.h"
 #include "Windows/WindowsPermissions.h"
 
 namespace {
@@ -91,7 +92,10 @@ void StartupProblemsFeature::WireInto(
       [](const QString&) { return std::optional<QString>(); },
       [] { return QStringLiteral("{}"); },
       [] { return QStringLiteral("{}"); },
-      [services](const QString& role) { return services->Shortcut(role); },
+      [](const QString& role) {
+        const std::optional<KeyCombo> combination = ShellHotkeys::ConfiguredShortcut(role);
+        return combination ? ShellHotkeys::Describe(*combination, false) : QString();
+      },
       [](const KeyCombo& combo) { return ShortcutText::Label(combo, false); },
   };
   StartupProblemsSources sources{

@@ -95,9 +95,6 @@ class StartupProblemsServices : public ShellServices {
   StartupProblemsServices(std::shared_ptr<ShellServices> inner, std::shared_ptr<StartupProblemsFeature> feature);
   bool HotkeyWarning() const override { return feature_->Read().HasHotkeyWarning(); }
   bool PermissionsWarning() const override { return feature_->Read().HasPermissionsWarning(); }
-  void RegisterCombinations() override { inner_->RegisterCombinations(); }
-  void DisposeCombinations() override { inner_->DisposeCombinations(); }
-  QString Shortcut(const QString& role) const override { return inner_->Shortcut(role); }
   void StartUsage() override { inner_->StartUsage(); }
   void StartSmartKeyboard() override { inner_->StartSmartKeyboard(); }
   void WarmTranslator() override { inner_->WarmTranslator(); }

@@ -229,7 +229,8 @@ using ProgramPress = DeskTest;
 
 TEST_F(ProgramPress, ThePlainDictationActionReachesTheProgramsSession) {
   driver.AddMicrophone(u"USB Mic");
-  const ShellFeatures features = Program::Features();
+  const std::unique_ptr<AppShell> none;
+  const ShellFeatures features = Program::Features({}, none);
   auto dictation = std::static_pointer_cast<ProgramDictation>(features.Dictation);
   QList<State> states;
   QObject::connect(&dictation->Session(), &DictationSession::Changed, [&states](State state) { states.append(state); });
