@@ -1,13 +1,11 @@
 #include "Hud/HudQml.h"
 
 #include <QtCore/QCoreApplication>
-#include <QtQml/QQmlComponent>
 #include <QtQml/QQmlEngine>
 #include <QtQuick/QQuickItem>
 
-#include <stdexcept>
-
 #include "Hud/HudLevelIndicator.h"
+#include "Look/QmlSurfaces.h"
 
 // Generated with the module's registration. The module is a static library: a reference to the
 // function keeps that object file, whose static initialiser registers the module.
@@ -37,14 +35,7 @@ QQmlEngine& Engine() {
 }
 
 QQuickItem* Create(const QString& name, const QVariantMap& properties) {
-  QQmlComponent component(&Engine(), QUrl(kModuleFolder + name + QStringLiteral(".qml")));
-  QObject* made = component.isReady() ? component.createWithInitialProperties(properties) : nullptr;
-  auto* item = qobject_cast<QQuickItem*>(made);
-  if (item == nullptr) {
-    delete made;
-    throw std::runtime_error("HUD surface " + name.toStdString() + " does not build: " + component.errorString().toStdString());
-  }
-  return item;
+  return QmlSurfaces::Create(QStringLiteral("Hud"), name, properties);
 }
 
 QString IconSource(const QString& icon) { return kModuleFolder + QStringLiteral("icons/") + icon + QStringLiteral(".svg"); }

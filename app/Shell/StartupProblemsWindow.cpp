@@ -4,14 +4,12 @@
 #include <QtGui/QGuiApplication>
 #include <QtGui/QPalette>
 #include <QtGui/QScreen>
-#include <QtQml/QQmlComponent>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 
 #include <cmath>
-#include <stdexcept>
 
-#include "Hud/HudQml.h"
+#include "Look/QmlSurfaces.h"
 
 namespace {
 
@@ -28,18 +26,6 @@ QColor LightBrush(const QString& key) {
 
 // Dark when the platform's window colour is dark.
 bool PlatformIsDark() { return QGuiApplication::palette().color(QPalette::Window).lightness() < 128; }
-
-QQuickItem* CreateView() {
-  QQmlComponent component(&HudQml::Engine(),
-                          QUrl(QStringLiteral("qrc:/qt/qml/Pelkovox/StartupProblems/StartupProblemsView.qml")));
-  QObject* made = component.isReady() ? component.create() : nullptr;
-  auto* item = qobject_cast<QQuickItem*>(made);
-  if (item == nullptr) {
-    delete made;
-    throw std::runtime_error("the start-up problems window does not build: " + component.errorString().toStdString());
-  }
-  return item;
-}
 
 // The caps of a spaced label, "Ctrl + Alt + K" giving "Ctrl", "Alt", "K".
 QStringList Caps(const QString& label) {
@@ -58,7 +44,7 @@ StartupProblemsWindow::StartupProblemsWindow(Strings strings, StartupProblemsSes
       themeBrush_(std::move(themeBrush)),
       window_(std::make_unique<QQuickWindow>()) {
   window_->setTitle(strings_.get_Item(QStringLiteral("startupProblems.title")));
-  root_ = CreateView();
+  root_ = QmlSurfaces::Create(QStringLiteral("StartupProblems"), QStringLiteral("StartupProblemsView"));
   root_->setParent(window_.get());
   root_->setParentItem(window_->contentItem());
   root_->setProperty("heading", window_->title());

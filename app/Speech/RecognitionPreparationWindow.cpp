@@ -1,12 +1,35 @@
 #include "Speech/RecognitionPreparationWindow.h"
 
 #include <QCoro/QCoroFuture>
+#include <QtQuick/QQuickItem>
+#include <QtQuick/QQuickWindow>
 
 #include <new>
 
 #include "Foundation/CoreBridge/ModelUpdateAndDownloads.h"
+#include "Look/QmlSurfaces.h"
+#include "Shell/VisibleQuestion.h"
+
+// Generated with the module's registration; the reference keeps the module in the program.
+void qml_register_types_Pelkovox_Speech();
 
 namespace {
+
+using namespace Qt::StringLiterals;
+
+void (*volatile speechRegistration)() = &qml_register_types_Pelkovox_Speech;
+
+// A window with the module's surface `<name>.qml` as its content, fixed at the given width.
+std::unique_ptr<QQuickWindow> SurfaceWindow(const QString& name, int width, const QString& title, QQuickItem*& surface) {
+  static_cast<void>(speechRegistration);
+  auto window = std::make_unique<QQuickWindow>();
+  window->setTitle(title);
+  surface = QmlSurfaces::Create(u"Speech"_s, name);
+  QmlSurfaces::HostFixed(*window, *surface, width);
+  return window;
+}
+
+void SetText(QQuickItem* element, const QString& text) { element->setProperty("text", text); }
 
 // The estimate needs only the recent pace.
 constexpr std::size_t kEstimateSamples = 30;
@@ -20,6 +43,11 @@ QString StatusKey(const QString& state) {
 
 RecognitionPreparationWindow::RecognitionPreparationWindow(Strings strings, RecognitionModelInstaller& installer)
     : strings_(std::move(strings)), installer_(&installer) {
+  window_ = SurfaceWindow(u"RecognitionPreparationWindow"_s, 500, strings_.get_Item(u"recognitionPreparation.windowTitle"_s), surface_);
+  connect(surface_, SIGNAL(retryClicked()), this, SLOT(RetryClicked()));
+  connect(surface_, SIGNAL(cancelClicked()), this, SLOT(CancelClicked()));
+  connect(window_.get(), SIGNAL(closing(QQuickCloseEvent*)), this, SLOT(Closing()));
+  connect(this, &RecognitionPreparationWindow::Rendered, this, &RecognitionPreparationWindow::Draw);
   WindowTitle = strings_.get_Item(QStringLiteral("recognitionPreparation.windowTitle"));
   Headline = strings_.get_Item(QStringLiteral("recognitionPreparation.title"));
   Explanation = strings_.get_Item(QStringLiteral("recognitionPreparation.explanation"));
@@ -35,6 +63,34 @@ RecognitionPreparationWindow::RecognitionPreparationWindow(Strings strings, Reco
                             QMetaObject::invokeMethod(this, [this, snapshot] { Show(snapshot); }, Qt::QueuedConnection);
                           }, Qt::DirectConnection);
   Show(installer.Current());
+}
+
+RecognitionPreparationWindow::~RecognitionPreparationWindow() = default;
+
+void RecognitionPreparationWindow::Open() {
+  VisibleQuestion::Place(*window_, window_->size());
+  window_->show();
+}
+
+QQuickItem* RecognitionPreparationWindow::Element(const QString& name) const { return surface_->findChild<QQuickItem*>(name); }
+
+void RecognitionPreparationWindow::Draw() const {
+  const std::pair<const char*, QString> texts[] = {{"Headline", Headline}, {"Explanation", Explanation},
+                                                   {"ResourceTitle", ResourceTitle}, {"ResourceDetail", ResourceDetail},
+                                                   {"OnceNote", OnceNote}};
+  for (const auto& [name, text] : texts) SetText(Element(QLatin1StringView(name)), text);
+  const std::pair<const char*, Control> controls[] = {
+      {"ResourceStatus", ResourceStatus}, {"Failure", Failure}, {"Retry", Retry}, {"Cancel", Cancel}};
+  for (const auto& [name, control] : controls) {
+    QQuickItem* element = Element(QLatin1StringView(name));
+    SetText(element, control.Text);
+    element->setVisible(control.Visible);
+  }
+  for (const auto& [name, bar] : {std::pair{"Overall", Overall}, std::pair{"ResourceBar", ResourceBar}}) {
+    QQuickItem* element = Element(QLatin1StringView(name));
+    element->setProperty("indeterminate", bar.Indeterminate);
+    element->setProperty("value", bar.Value);
+  }
 }
 
 void RecognitionPreparationWindow::Show(const RecognitionModelInstaller::Snapshot& snapshot) {
@@ -112,6 +168,7 @@ void RecognitionPreparationWindow::CancelClicked() {
 }
 
 void RecognitionPreparationWindow::Closing() {
+  open_ = false;
   if (finished_) return;
   if (installer_) installer_->Cancel();
   Finish(false);
@@ -120,7 +177,7 @@ void RecognitionPreparationWindow::Closing() {
 void RecognitionPreparationWindow::Finish(bool result) {
   const auto taken = std::exchange(pending_, nullptr);
   finished_ = true;
-  open_ = false;
+  if (std::exchange(open_, false)) window_->close();
   disconnect(subscription_);
   if (taken && !taken->future().isFinished()) {
     taken->addResult(result);
@@ -135,9 +192,25 @@ ModelUpdateWindow::ModelUpdateWindow(const Strings& strings, std::int64_t bytes)
       Message(strings.get_Item(QStringLiteral("modelUpdate.alert.message")).arg(bytes / 1000000)),
       LaterText(strings.get_Item(QStringLiteral("modelUpdate.alert.later"))),
       UpdateText(strings.get_Item(QStringLiteral("modelUpdate.alert.update"))) {
+  window_ = SurfaceWindow(u"ModelUpdateWindow"_s, 480, Title, surface_);
+  const std::pair<const char*, QString> texts[] = {{"Title", Title}, {"Message", Message}, {"Later", LaterText}, {"Update", UpdateText}};
+  for (const auto& [name, text] : texts) SetText(Element(QLatin1StringView(name)), text);
+  connect(surface_, SIGNAL(laterClicked()), this, SLOT(LaterClicked()));
+  connect(surface_, SIGNAL(updateClicked()), this, SLOT(UpdateClicked()));
+  connect(window_.get(), SIGNAL(closing(QQuickCloseEvent*)), this, SLOT(Closing()));
   answer_.start();
   future_ = answer_.future();
 }
+
+ModelUpdateWindow::~ModelUpdateWindow() = default;
+
+QCoro::Task<bool> ModelUpdateWindow::Ask(Strings strings, std::int64_t bytes) {
+  const auto question = std::make_unique<ModelUpdateWindow>(strings, bytes);
+  VisibleQuestion::Show(question->Window());
+  co_return co_await question->AnswerAsync();
+}
+
+QQuickItem* ModelUpdateWindow::Element(const QString& name) const { return surface_->findChild<QQuickItem*>(name); }
 
 QCoro::Task<bool> ModelUpdateWindow::AnswerAsync() { co_return co_await future_; }
 
@@ -150,10 +223,13 @@ void ModelUpdateWindow::Complete(bool update) {
 
 void ModelUpdateWindow::UpdateClicked() {
   Complete(true);
-  Closing();
+  LaterClicked();
 }
 
-void ModelUpdateWindow::LaterClicked() { Closing(); }
+void ModelUpdateWindow::LaterClicked() {
+  if (open_) window_->close();
+  Closing();
+}
 
 void ModelUpdateWindow::Closing() {
   open_ = false;

@@ -16,9 +16,12 @@
 #include "Foundation/Strings.h"
 #include "Speech/RecognitionModelInstaller.h"
 
+class QQuickItem;
+class QQuickWindow;
+
 // The window that shows the recognition model's preparation (download, unpacking) with an overall
 // and a per-resource bar, the failure, and retry and cancel buttons. Its state is kept here; the
-// surface draws it.
+// surface draws it after every change.
 class RecognitionPreparationWindow : public QObject {
   Q_OBJECT
  public:
@@ -34,14 +37,25 @@ class RecognitionPreparationWindow : public QObject {
   };
 
   RecognitionPreparationWindow(Strings strings, RecognitionModelInstaller& installer);
+  ~RecognitionPreparationWindow() override;
+
+  // Shows the window centred on the screen.
+  void Open();
+  QQuickWindow& Window() const { return *window_; }
+  // A named control of the surface.
+  QQuickItem* Element(const QString& name) const;
 
   // True once the model is ready; false when the user cancelled or closed the window. A second
   // call while one is pending gets the same answer.
   QCoro::Task<bool> PrepareAsync();
+
+ public Q_SLOTS:
   void RetryClicked();
   void CancelClicked();
   // The window is closed by the user or the system.
   void Closing();
+
+ public:
 
   // The named controls.
   QString WindowTitle, Headline, Explanation, ResourceTitle, ResourceDetail, OnceNote;
@@ -63,8 +77,11 @@ class RecognitionPreparationWindow : public QObject {
   QCoro::Task<> AttemptAsync();
   void Finish(bool result);
   void Estimate(const RecognitionModelInstaller::Snapshot& snapshot);
+  void Draw() const;
 
   Strings strings_;
+  std::unique_ptr<QQuickWindow> window_;
+  QQuickItem* surface_ = nullptr;
   QPointer<RecognitionModelInstaller> installer_;
   QMetaObject::Connection subscription_;
   std::shared_ptr<QPromise<bool>> pending_;
@@ -80,12 +97,24 @@ class ModelUpdateWindow : public QObject {
   Q_OBJECT
  public:
   ModelUpdateWindow(const Strings& strings, std::int64_t bytes);
+  ~ModelUpdateWindow() override;
+
+  // Puts the question in front of the user; true for "update", false for "later" or for closing
+  // the window.
+  static QCoro::Task<bool> Ask(Strings strings, std::int64_t bytes);
+
+  QQuickWindow& Window() const { return *window_; }
+  QQuickItem* Element(const QString& name) const;
 
   // True for "update"; false for "later" or for closing the window.
   QCoro::Task<bool> AnswerAsync();
+
+ public Q_SLOTS:
   void UpdateClicked();
   void LaterClicked();
   void Closing();
+
+ public:
 
   QString Title, Message, LaterText, UpdateText;
   bool IsOpen() const { return open_; }
@@ -93,6 +122,8 @@ class ModelUpdateWindow : public QObject {
  private:
   void Complete(bool update);
 
+  std::unique_ptr<QQuickWindow> window_;
+  QQuickItem* surface_ = nullptr;
   QPromise<bool> answer_;
   QFuture<bool> future_;
   bool answered_ = false;

@@ -1,9 +1,18 @@
 #include "Speech/RecognitionPreparationWindow.h"
+
+#include <QtGui/QGuiApplication>
+#include <QtQuick/QQuickWindow>
+
+#include <functional>
+
 #include "await_task.h"
 #include "model_install_fixtures.h"
+#include "qml_warnings.h"
 #include "test_files.h"
 
 namespace {
+
+using namespace Qt::StringLiterals;
 
 using Snapshot = RecognitionModelInstaller::Snapshot;
 using Bar = RecognitionPreparationWindow::Bar;
@@ -29,22 +38,49 @@ class PreparationWindowTest : public InTemporaryFolder {
     installer_ = std::make_unique<RecognitionModelInstaller>(std::move(options));
     window_ = std::make_unique<RecognitionPreparationWindow>(strings_, *installer_);
   }
+  void TearDown() override { EXPECT_EQ(warnings_.Text(), QString()); }
   void Render(const Snapshot& snapshot) {
     Q_EMIT installer_->Changed(snapshot);
     QCoreApplication::processEvents();
   }
   QString Text(const char* key) const { return strings_.get_Item(QString::fromLatin1(key)); }
+  QQuickItem* Element(const char* name) const { return window_->Element(QString::fromLatin1(name)); }
+  QString Shown(const char* name) const { return Element(name)->property("text").toString(); }
+  Bar ShownBar(const char* name) const {
+    return {Element(name)->property("indeterminate").toBool(), Element(name)->property("value").toDouble()};
+  }
+  // Waits until the installer's download has begun.
+  void UntilDownloading() const {
+    while (window_->DoneBytes < 100) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  }
 
   const QByteArray archive_ = ModelArchiveBytes();
   const Strings strings_ = Strings::For(QStringLiteral("en"));
+  QmlWarnings warnings_;
   std::unique_ptr<RecognitionModelInstaller> installer_;
   std::unique_ptr<RecognitionPreparationWindow> window_;
 };
 
+TEST_F(PreparationWindowTest, SurfaceShowsTheTextsAndButtons) {
+  window_->Open();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(window_->Window().isVisible());
+  EXPECT_EQ(window_->Window().title(), Text("recognitionPreparation.windowTitle"));
+  EXPECT_EQ(window_->Window().width(), 500);
+  const std::pair<const char*, const char*> texts[] = {
+      {"Headline", "recognitionPreparation.title"},          {"Explanation", "recognitionPreparation.explanation"},
+      {"ResourceTitle", "downloads.resource.parakeet.title"}, {"ResourceDetail", "downloads.resource.parakeet.detail"},
+      {"OnceNote", "recognitionPreparation.onceNote"},        {"ResourceStatus", "downloads.status.notStarted"},
+      {"Retry", "downloads.action.retry"},                   {"Cancel", "downloads.action.cancel"}};
+  for (const auto& [name, key] : texts) EXPECT_EQ(Shown(name), Text(key)) << name;
+  EXPECT_FALSE(Element("Failure")->isVisible());
+  EXPECT_FALSE(Element("Retry")->isVisible());
+  EXPECT_TRUE(Element("Cancel")->isVisible());
+  // The window's height follows its content.
+  EXPECT_GT(window_->Window().height(), 200);
+}
+
 TEST_F(PreparationWindowTest, SnapshotsRenderStatusBarsAndFailure) {
-  EXPECT_EQ(window_->ResourceStatus.Text, Text("downloads.status.notStarted"));
-  EXPECT_FALSE(window_->Failure.Visible);
-  EXPECT_FALSE(window_->Retry.Visible);
   struct Case {
     const char* name;
     Snapshot snapshot;
@@ -72,25 +108,46 @@ TEST_F(PreparationWindowTest, SnapshotsRenderStatusBarsAndFailure) {
     EXPECT_EQ(window_->Failure.Text, *c.failureKey ? Text(c.failureKey) : QString());
     // Nothing is pending: no retry whatever the state.
     EXPECT_FALSE(window_->Retry.Visible);
+    // The surface draws the same.
+    EXPECT_EQ(Shown("ResourceStatus"), Text(c.status));
+    EXPECT_EQ(ShownBar("ResourceBar"), c.bar);
+    EXPECT_EQ(ShownBar("Overall"), c.bar);
+    EXPECT_EQ(Element("Failure")->isVisible(), c.failureVisible);
+    EXPECT_EQ(Shown("Failure"), window_->Failure.Text);
+    EXPECT_FALSE(Element("Retry")->isVisible());
   }
 }
 
-// The window shows the bytes and the core's estimate while the download runs; cancelling ends the
-// preparation with false and cancels the installer; a late snapshot renders without a retry.
-TEST_F(PreparationWindowTest, PreparationShowsProgressAndCancelEndsIt) {
-  Server().Serve({{.Body = archive_, .StallAfter = 100}});
-  auto first = window_->PrepareAsync();
-  auto second = window_->PrepareAsync();
-  while (window_->DoneBytes < 100) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-  EXPECT_EQ(window_->TotalBytes, archive_.size());
-  EXPECT_TRUE(installer_->IsRunning());
-  window_->CancelClicked();
-  EXPECT_FALSE(Await(std::move(first)));
-  EXPECT_FALSE(Await(std::move(second)));
-  EXPECT_FALSE(window_->IsOpen());
-  while (installer_->IsRunning()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-  Render(Snap("failed", 0, 1, false, ""));
-  EXPECT_FALSE(window_->Retry.Visible);
+// The window shows the bytes and the core's estimate while the download runs; the cancel button or
+// closing the window ends the preparation with false, cancels the installer and closes the window;
+// a late snapshot renders without a retry.
+TEST_F(PreparationWindowTest, CancelOrClosingEndsThePreparation) {
+  const struct {
+    const char* name;
+    std::function<void(RecognitionPreparationWindow&)> end;
+  } cases[] = {
+      {"cancel button", [](RecognitionPreparationWindow& window) { Click(window.Element(u"Cancel"_s)); }},
+      {"closed window", [](RecognitionPreparationWindow& window) { window.Window().close(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    window_ = std::make_unique<RecognitionPreparationWindow>(strings_, *installer_);
+    window_->Open();
+    Server().Serve({{.Body = archive_, .StallAfter = 100}});
+    auto first = window_->PrepareAsync();
+    auto second = window_->PrepareAsync();
+    UntilDownloading();
+    EXPECT_EQ(window_->TotalBytes, archive_.size());
+    EXPECT_TRUE(installer_->IsRunning());
+    c.end(*window_);
+    EXPECT_FALSE(Await(std::move(first)));
+    EXPECT_FALSE(Await(std::move(second)));
+    EXPECT_FALSE(window_->IsOpen());
+    EXPECT_FALSE(window_->Window().isVisible());
+    while (installer_->IsRunning()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    Render(Snap("failed", 0, 1, false, ""));
+    EXPECT_FALSE(Element("Retry")->isVisible());
+  }
 }
 
 TEST_F(PreparationWindowTest, FailedAttemptOffersRetryAndTheRetryFinishes) {
@@ -98,25 +155,58 @@ TEST_F(PreparationWindowTest, FailedAttemptOffersRetryAndTheRetryFinishes) {
   auto preparation = window_->PrepareAsync();
   while (installer_->Current().State != QStringLiteral("failed")) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   QCoreApplication::processEvents();
-  EXPECT_TRUE(window_->Retry.Visible);
-  EXPECT_EQ(window_->Failure.Text, Text("downloads.failure.notFound"));
-  window_->RetryClicked();
+  EXPECT_TRUE(Element("Retry")->isVisible());
+  EXPECT_EQ(Shown("Failure"), Text("downloads.failure.notFound"));
+  Click(Element("Retry"));
   EXPECT_TRUE(Await(std::move(preparation)));
   EXPECT_EQ(window_->ResourceBar, (Bar{false, 1}));
 }
 
-TEST(ModelUpdateWindow, NamesWholeMegabytesAndKeepsTheFirstAnswer) {
-  const Strings strings = Strings::For(QStringLiteral("en"));
-  ModelUpdateWindow update(strings, 487211443);
-  EXPECT_EQ(update.Message, strings.get_Item(QStringLiteral("modelUpdate.alert.message")).arg(487));
-  update.UpdateClicked();
-  update.Closing();
-  EXPECT_TRUE(Await(update.AnswerAsync()));
-  EXPECT_FALSE(update.IsOpen());
+// The open question, found as the user sees it.
+QQuickWindow* OpenQuestion(const QString& title) {
+  for (QWindow* window : QGuiApplication::topLevelWindows()) {
+    if (window->isVisible() && window->title() == title) return qobject_cast<QQuickWindow*>(window);
+  }
+  return nullptr;
+}
 
-  ModelUpdateWindow closed(strings, 1);
-  closed.Closing();
-  EXPECT_FALSE(Await(closed.AnswerAsync()));
+// "update" answers true, "later" and closing the window false; closing after "update" keeps true.
+TEST(ModelUpdateWindow, AskAnswersEachButtonAndTheClosedWindow) {
+  const Strings strings = Strings::For(u"en"_s);
+  const QString title = strings.get_Item(u"modelUpdate.alert.title"_s);
+  const struct {
+    const char* name;
+    std::function<void(QQuickWindow&)> act;
+    bool answer;
+  } cases[] = {
+      {"update", [](QQuickWindow& window) { Click(window.findChild<QQuickItem*>(u"Update"_s)); }, true},
+      {"update, then closed", [](QQuickWindow& window) {
+         Click(window.findChild<QQuickItem*>(u"Update"_s));
+         window.close();
+       }, true},
+      {"later", [](QQuickWindow& window) { Click(window.findChild<QQuickItem*>(u"Later"_s)); }, false},
+      {"closed", [](QQuickWindow& window) { window.close(); }, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QmlWarnings warnings;
+    auto answer = ModelUpdateWindow::Ask(strings, 487211443);
+    QQuickWindow* window = OpenQuestion(title);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->width(), 480);
+    const std::pair<const char*, QString> texts[] = {
+        {"Title", title},
+        {"Message", strings.get_Item(u"modelUpdate.alert.message"_s).arg(487)},
+        {"Later", strings.get_Item(u"modelUpdate.alert.later"_s)},
+        {"Update", strings.get_Item(u"modelUpdate.alert.update"_s)}};
+    for (const auto& [name, text] : texts) {
+      EXPECT_EQ(window->findChild<QQuickItem*>(QLatin1StringView(name))->property("text").toString(), text) << name;
+    }
+    c.act(*window);
+    EXPECT_EQ(Await(std::move(answer)), c.answer);
+    EXPECT_EQ(OpenQuestion(title), nullptr);
+    EXPECT_EQ(warnings.Text(), QString());
+  }
 }
 
 }  // namespace

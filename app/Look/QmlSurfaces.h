@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QtCore/QString>
+#include <QtCore/QVariantMap>
+
+class QQuickItem;
+class QQuickWindow;
+
+// Surfaces of the program's QML modules ("Pelkovox.<module>") on the program's one QML engine.
+namespace QmlSurfaces {
+
+// A new instance of the module's file `<name>.qml` with the given initial properties; throws when
+// the file does not build.
+QQuickItem* Create(const QString& module, const QString& name, const QVariantMap& properties = {});
+
+// Makes the surface the window's whole content: the window takes the given width and the
+// surface's height as it changes, and the user cannot resize it.
+void HostFixed(QQuickWindow& window, QQuickItem& surface, int width);
+
+}  // namespace QmlSurfaces

@@ -1,0 +1,47 @@
+# The program's own QML modules. pelkovox_qml_module(<name> <folder> [qt_add_qml_module arguments])
+# makes "Pelkovox.<name>" of every QML file of <folder>, found by name so that new ones need no
+# edit here, as a small library linked into the program's classes. The classes load them through
+# the one engine of the UI thread.
+find_package(Qt6 REQUIRED COMPONENTS Qml)
+function(pelkovox_qml_module name folder)
+  string(TOLOWER ${name} target)
+  file(GLOB files CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${folder}/*.qml)
+  foreach(file IN LISTS files)
+    string(REGEX REPLACE "^${folder}/" "" alias ${file})
+    set_source_files_properties(${file} PROPERTIES QT_RESOURCE_ALIAS ${alias})
+  endforeach()
+  add_library(pelkovox_${target}_qml STATIC)
+  qt_add_qml_module(pelkovox_${target}_qml
+    URI Pelkovox.${name}
+    VERSION 1.0
+    RESOURCE_PREFIX /qt/qml
+    OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/qml/Pelkovox/${name}
+    NO_PLUGIN
+    QML_FILES ${files}
+    ${ARGN})
+  target_link_libraries(pelkovox_${target}_qml PUBLIC Qt6::Qml Qt6::Quick)
+  target_link_libraries(pelkovox_classes PUBLIC pelkovox_${target}_qml)
+endfunction()
+
+# The look: the singleton "Look" with the program's resource keys, and the control styles.
+set_source_files_properties(Look/Look.qml PROPERTIES QT_QML_SINGLETON_TYPE TRUE)
+pelkovox_qml_module(Look Look)
+
+# The HUD, with its icons.
+file(GLOB PELKOVOX_HUD_ICONS CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} Hud/icons/*.svg)
+foreach(file IN LISTS PELKOVOX_HUD_ICONS)
+  string(REGEX REPLACE "^Hud/" "" alias ${file})
+  set_source_files_properties(${file} PROPERTIES QT_RESOURCE_ALIAS ${alias})
+endforeach()
+pelkovox_qml_module(Hud Hud RESOURCES ${PELKOVOX_HUD_ICONS})
+
+# The model windows' surfaces, drawn with the look.
+pelkovox_qml_module(Speech Speech IMPORTS Pelkovox.Look)
+target_link_libraries(pelkovox_speech_qml PUBLIC pelkovox_look_qml)
+
+# The start-up problems window.
+pelkovox_qml_module(StartupProblems Shell/StartupProblems)
+
+# The modules' resource objects name this target in a generator expression that the folders
+# linking the classes (tests, benchmarks) evaluate in their own scope.
+set_target_properties(Qt6::Platform PROPERTIES IMPORTED_GLOBAL TRUE)

@@ -1,0 +1,122 @@
+// The program's look: its resource keys and values, and the text styles drawn from them.
+#include <gtest/gtest.h>
+
+#include <QtGui/QColor>
+#include <QtQml/QJSValue>
+#include <QtQml/QQmlComponent>
+#include <QtQml/QQmlListReference>
+
+#include <memory>
+
+#include "Hud/HudQml.h"
+#include "Look/QmlSurfaces.h"
+#include "qml_warnings.h"
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// The look singleton, as the program's QML sees it.
+class LookTest : public ::testing::Test {
+ protected:
+  LookTest() {
+    QQmlComponent component(&HudQml::Engine());
+    component.setData("import QtQuick\nimport Pelkovox.Look\nQtObject { property QtObject look: Look }", QUrl());
+    holder_.reset(component.create());
+    look_ = holder_ != nullptr ? holder_->property("look").value<QObject*>() : nullptr;
+  }
+  void SetUp() override { ASSERT_NE(look_, nullptr); }
+  void TearDown() override { EXPECT_EQ(warnings_.Text(), QString()); }
+
+  QJSValue Read(const char* group, const char* key) const {
+    return look_->property(group).value<QJSValue>().property(QString::fromLatin1(key));
+  }
+
+  QmlWarnings warnings_;
+  std::unique_ptr<QObject> holder_;
+  QObject* look_ = nullptr;
+};
+
+TEST_F(LookTest, ColoursAndBrushesHaveTheirArgbValues) {
+  const struct {
+    const char* group;
+    const char* key;
+    QRgb argb;
+  } cases[] = {
+      {"colors", "SystemAccentColor", 0xFF4897E2},
+      {"colors", "SelectionDisabledColor", 0xFF526379},
+      {"colors", "CheckBoxCheckBackgroundFillUnchecked", 0x00FFFFFF},
+      {"colors", "CheckBoxCheckBackgroundFillUncheckedPointerOver", 0x1A4897E2},
+      {"colors", "CheckBoxCheckBackgroundStrokeCheckedPointerOver", 0xFF2D65D6},
+      {"colors", "CheckBoxCheckGlyphForegroundIndeterminateDisabled", 0xFFE3E9F0},
+      {"colors", "ToggleSwitchFillOn", 0xFF2458CA},
+      {"colors", "ToggleSwitchKnobFillOffDisabled", 0xFF78828D},
+      // A fifth opaque, so that a panel's gradient shows through.
+      {"brushes", "HoverBrush", 0x334897E2},
+      {"brushes", "SelectedBrush", 0xFF2458CA},
+      {"brushes", "ContentGlassBrush", 0xEE24292C},
+      {"brushes", "HintBrush", 0xFF9FA1A2},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(QColor::fromString(Read(c.group, c.key).toString()).rgba(), c.argb) << c.key;
+  }
+}
+
+TEST_F(LookTest, ShapesSizesAndOutlines) {
+  EXPECT_EQ(Read("radii", "PanelRadius").toInt(), 12);
+  EXPECT_EQ(Read("radii", "RowRadius").toInt(), 6);
+  const QJSValue padding = Read("paddings", "PanelPadding");
+  EXPECT_EQ(QList<int>({padding.property(u"left"_s).toInt(), padding.property(u"top"_s).toInt(),
+                        padding.property(u"right"_s).toInt(), padding.property(u"bottom"_s).toInt()}),
+            QList<int>({14, 12, 14, 12}));
+  EXPECT_EQ(Read("fontSizes", "BrandSize").toInt(), 26);
+  EXPECT_EQ(Read("fontSizes", "CaptionSize").toInt(), 12);
+  EXPECT_EQ(Read("geometries", "StemGeometry").toString(), u"M 29,45 Q 31.9,61.9 41.3,76.2"_s);
+  EXPECT_TRUE(Read("geometries", "MarkGeometry").toString().startsWith(u"M 11.77,24.96 C 22.16,26.82"_s));
+}
+
+// The checked box keeps the control's own stroke: the look names no colour for it.
+TEST_F(LookTest, CheckedBoxStrokeIsLeftToTheControl) {
+  EXPECT_TRUE(Read("colors", "CheckBoxCheckBackgroundStrokeChecked").isUndefined());
+  EXPECT_FALSE(Read("colors", "CheckBoxCheckBackgroundStrokeCheckedPressed").isUndefined());
+}
+
+// The panel's gradient is made when first read, runs from the top colour to the bottom colour,
+// and is the same object on every read.
+TEST_F(LookTest, PanelBrushIsAVerticalGradientMadeOnFirstUse) {
+  EXPECT_EQ(look_->property("madePanelGradient").value<QObject*>(), nullptr);
+  QObject* gradient = Read("brushes", "PanelBrush").toQObject();
+  ASSERT_NE(gradient, nullptr);
+  EXPECT_EQ(Read("brushes", "PanelBrush").toQObject(), gradient);
+  EXPECT_EQ(gradient->property("orientation").toInt(), Qt::Vertical);
+  QQmlListReference stops(gradient, "stops");
+  ASSERT_EQ(stops.count(), 2);
+  EXPECT_EQ(stops.at(0)->property("position").toDouble(), 0);
+  EXPECT_EQ(stops.at(0)->property("color").value<QColor>().rgba(), 0xFF183F62);
+  EXPECT_EQ(stops.at(1)->property("position").toDouble(), 1);
+  EXPECT_EQ(stops.at(1)->property("color").value<QColor>().rgba(), 0xFF214463);
+}
+
+TEST_F(LookTest, TextStylesByKind) {
+  const struct {
+    const char* kind;
+    QRgb color;
+    int size;
+    int weight;
+  } cases[] = {
+      {"", 0xFFDCE2E7, 14, QFont::Normal},
+      {"title", 0xFFEAEBED, 18, QFont::DemiBold},
+      {"caption", 0xFFC6CED5, 12, QFont::Normal},
+      {"shortcut", 0xFF9AA9B8, 14, QFont::Normal},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    const std::unique_ptr<QQuickItem> text(QmlSurfaces::Create(u"Look"_s, u"TextBlock"_s, {{u"kind"_s, QString::fromLatin1(c.kind)}}));
+    EXPECT_EQ(text->property("color").value<QColor>().rgba(), c.color);
+    const QFont font = text->property("font").value<QFont>();
+    EXPECT_EQ(font.pixelSize(), c.size);
+    EXPECT_EQ(font.weight(), c.weight);
+  }
+}
+
+}  // namespace

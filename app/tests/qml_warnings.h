@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QtCore/QStringList>
+#include <QtQml/QQmlEngine>
+#include <QtQml/QQmlError>
+#include <QtQuick/QQuickItem>
+
+#include "Hud/HudQml.h"
+
+// Collects what the program's QML engine warns about (binding errors, loops, unknown names) while
+// it lives; a surface test fails on any.
+class QmlWarnings {
+ public:
+  QmlWarnings() {
+    connection_ = QObject::connect(&HudQml::Engine(), &QQmlEngine::warnings, [this](const QList<QQmlError>& warnings) {
+      for (const QQmlError& warning : warnings) texts_ << warning.toString();
+    });
+  }
+  ~QmlWarnings() { QObject::disconnect(connection_); }
+  QmlWarnings(const QmlWarnings&) = delete;
+  QmlWarnings& operator=(const QmlWarnings&) = delete;
+
+  QString Text() const { return texts_.join(u'\n'); }
+
+ private:
+  QMetaObject::Connection connection_;
+  QStringList texts_;
+};
+
+// What a click on a surface's button does: its clicked handler runs.
+inline void Click(QQuickItem* button) { QMetaObject::invokeMethod(button, "clicked"); }
