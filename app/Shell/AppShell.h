@@ -14,6 +14,7 @@
 
 #include "Foundation/Strings.h"
 #include "Shell/ShellFeatures.h"
+#include "Windows/KeyCombo.h"
 #include "Windows/WindowsTray.h"
 
 class MessageWindow;
@@ -68,6 +69,9 @@ class AppShell : public QObject {
   const QString& DictationRole() const { return dictationRole_; }
 
   void OpenSettings();
+  const ShellDictation& Dictation() const { return *features_.Dictation; }
+  // The default combination of an action role; a role without one throws std::out_of_range.
+  static KeyCombo DefaultCombo(const QString& role);
   void OpenMyReports(std::optional<std::int64_t> report);
 
   // The program's version up to the first "+", empty when unknown.
