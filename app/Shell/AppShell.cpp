@@ -13,7 +13,9 @@
 #include "Foundation/AppLog.h"
 #include "Foundation/CoreBridge/Interface.h"
 #include "Foundation/ProgramFolder.h"
+#include "Shell/DictationPress.h"
 #include "Shell/HangWatchdog.h"
+#include "Shell/ShellHotkeys.h"
 #include "Shell/SingleInstance.h"
 #include "Speech/TranscriptTimeline.h"
 #include "Windows/MachineFacts.h"
@@ -50,6 +52,7 @@ AppShell::AppShell(ShellFeatures features, QObject* parent)
   hotkeys_->Log = [](const QString& line) { AppLog::Note(line); };
   composer_ = std::make_unique<TrayMenuComposer>([this](const QString& role) { return Describe(role); });
   BuildActions();
+  MakeDictationWiring();
 
   AppLog::MarkLaunch(AppVersion());
   TranscriptTimeline::SetSink([](const QString& line) { AppLog::Note(line); });
@@ -67,11 +70,47 @@ AppShell::AppShell(ShellFeatures features, QObject* parent)
 
 AppShell::~AppShell() { Dispose(); }
 
+void AppShell::MakeDictationWiring() {
+  auto refresh = [this] {
+    if (!disposed_) RefreshMenu();
+  };
+  if (PressSession* session = features_.Dictation->Presses()) {
+    DictationPress::Wiring wiring;
+    wiring.Session = session;
+    wiring.Hotkeys = hotkeys_.get();
+    wiring.Window = window_.get();
+    wiring.Features = features_;
+    wiring.RefreshMenu = refresh;
+    wiring.RegisterAllCombos = [this] {
+      if (!disposed_) combos_->RegisterAllCombos();
+    };
+    wiring.SetDictationRole = [this](const QString& role) { dictationRole_ = role; };
+    wiring.DictationRole = [this] { return dictationRole_; };
+    press_ = std::make_unique<DictationPress>(std::move(wiring));
+  }
+  ShellHotkeys::Wiring combos;
+  combos.Hotkeys = hotkeys_.get();
+  combos.OnAction = [this](const QString& role) {
+    if (!disposed_) OnAction(role);
+  };
+  combos.RefreshMenu = refresh;
+  combos.PressDelivery = [this](const QString& role, const KeyCombo& combination, bool hook,
+                                std::optional<DictationSession::PressMode> mode, bool bare) -> WindowsHotkeys::KeyCallback {
+    if (!press_) return [](bool, std::int64_t) {};
+    return press_->DictationPressDelivery(role, combination, hook, mode, bare);
+  };
+  combos_ = std::make_unique<ShellHotkeys>(std::move(combos));
+}
+
+void AppShell::HandleDictationPress(const QString& role, const QString& source, std::int64_t timestamp) {
+  if (press_ && !disposed_) press_->HandleDictationPress(role, source, timestamp);
+}
+
 void AppShell::Start() {
   if (started_ || disposed_) return;
   started_ = true;
   features_.Meetings->ForgetDeclines();
-  features_.Services->RegisterCombinations();
+  combos_->RegisterAllCombos();
   tray_->Install([this](const QString& role) { OnMenuAction(role); });
   connect(tray_.get(), &WindowsTray::NotificationClicked, this, [this] {
     if (!disposed_) features_.Windows->OpenHistory();
@@ -153,9 +192,10 @@ void AppShell::Dispose() {
 
   pump_.stop();
   startupProblems_.stop();
+  if (press_) press_->DisposeDictationPress();
   features_.Dictation->Dispose();
   features_.Services->DisposeTranslatorAndKeyboard();
-  features_.Services->DisposeCombinations();
+  combos_->DisposeAll();
   hotkeys_->Dispose();
   tray_->Dispose();
   // Destroying the hidden window posts the quit message that ends the UI loop.

@@ -17,7 +17,9 @@
 #include "Windows/KeyCombo.h"
 #include "Windows/WindowsTray.h"
 
+class DictationPress;
 class MessageWindow;
+class ShellHotkeys;
 class WindowsHotkeys;
 
 // The one coordinator of the running program: it owns the hidden window, the tray icon and the
@@ -68,6 +70,15 @@ class AppShell : public QObject {
   bool FromMenu() const { return fromMenu_; }
   const QString& DictationRole() const { return dictationRole_; }
 
+  // Every way of starting or stopping a dictation ends here; `source` is "hotkey" or "menu",
+  // `timestamp` milliseconds of the tick clock.
+  void HandleDictationPress(const QString& role, const QString& source, std::int64_t timestamp);
+  // The key combinations: registered and refused by role, and their labels.
+  ShellHotkeys& Combos() { return *combos_; }
+  const ShellHotkeys& Combos() const { return *combos_; }
+  // The press handling; none while the dictation is not in this program.
+  DictationPress* Presses() const { return press_.get(); }
+
   void OpenSettings();
   const ShellDictation& Dictation() const { return *features_.Dictation; }
   // The default combination of an action role; a role without one throws std::out_of_range.
@@ -87,8 +98,8 @@ class AppShell : public QObject {
   void BuildActions();
   // A dictation role from the dispatcher: the plain one stops a secretary run first.
   void DictationAction(const QString& role);
-  // A press of a dictation role with the source "menu"; an idle session takes the role first.
   void PressFromMenu(const QString& role);
+  void MakeDictationWiring();
   static std::int64_t Tick();
 
   ShellFeatures features_;
@@ -98,6 +109,8 @@ class AppShell : public QObject {
   std::unique_ptr<WindowsTray> tray_;
   std::unique_ptr<WindowsHotkeys> hotkeys_;
   std::unique_ptr<TrayMenuComposer> composer_;
+  std::unique_ptr<DictationPress> press_;
+  std::unique_ptr<ShellHotkeys> combos_;
   QHash<QString, std::function<void()>> actions_;
   std::vector<TrayItem> menu_;
   QString lastAction_;

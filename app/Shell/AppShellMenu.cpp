@@ -1,6 +1,7 @@
 #include "Shell/AppShell.h"
 
 #include "Foundation/AppLog.h"
+#include "Shell/ShellHotkeys.h"
 #include "Shell/VoicePromptVisibility.h"
 
 void AppShell::BuildActions() {
@@ -42,10 +43,7 @@ void AppShell::DictationAction(const QString& role) {
   PressFromMenu(role);
 }
 
-void AppShell::PressFromMenu(const QString& role) {
-  if (features_.Dictation->State() == DictationSession::State::Idle) dictationRole_ = role;
-  features_.Dictation->HandlePress(dictationRole_, QStringLiteral("menu"), Tick());
-}
+void AppShell::PressFromMenu(const QString& role) { HandleDictationPress(role, QStringLiteral("menu"), Tick()); }
 
 void AppShell::OnMenuAction(const QString& role) {
   if (role == QLatin1String("plainDictation") || role == QLatin1String("translatedDictation")) {
@@ -118,7 +116,7 @@ QString AppShell::Title(const QString& role) const {
 }
 
 QString AppShell::Shortcut(const QString& role) const {
-  return features_.Services->Shortcut(role == QLatin1String("pasteLast") ? QStringLiteral("copyLastDictation") : role);
+  return combos_->ShortcutFor(role == QLatin1String("pasteLast") ? QStringLiteral("copyLastDictation") : role, false);
 }
 
 TrayItem::ItemKind AppShell::Kind(const QString& role) {

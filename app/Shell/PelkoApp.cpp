@@ -10,6 +10,7 @@
 #include "Shell/AppShell.h"
 #include "Shell/CrashGuard.h"
 #include "Shell/HangWatchdog.h"
+#include "Shell/Program.h"
 #include "Shell/ReportsLink.h"
 #include "Shell/SingleInstance.h"
 
@@ -36,7 +37,7 @@ void PelkoApp::Start() {
   // The self-test's world comes first, so the shell finds its microphone and its focused window.
   std::unique_ptr<DeskScenario> world;
   if (SelfTest::TestName() == QStringLiteral("dictation")) world = DeskWorld();
-  shell_ = std::make_unique<AppShell>();
+  shell_ = std::make_unique<AppShell>(Program::Features());
   shell_->Start();
 
   QStringList arguments = QApplication::arguments().mid(1);

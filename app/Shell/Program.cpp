@@ -8,6 +8,7 @@
 #include "Foundation/InstallationHistory.h"
 #include "SelfTest/SelfTest.h"
 #include "Shell/PelkoApp.h"
+#include "Shell/ProgramDictation.h"
 #include "Shell/ReportsLink.h"
 #include "Shell/SingleInstance.h"
 
@@ -97,4 +98,10 @@ int Program::Main(int argc, char** argv) {
 int Program::StartDesktop(int& argc, char** argv, SingleInstance* claim) {
   PelkoApp application(argc, argv, claim);
   return application.exec();
+}
+
+ShellFeatures Program::Features() {
+  ShellFeatures features;
+  features.Dictation = std::make_shared<ProgramDictation>();
+  return features;
 }

@@ -7,6 +7,7 @@
 #include <optional>
 
 class SingleInstance;
+struct ShellFeatures;
 
 // The process entry: decides what this launch is, claims the single instance for a plain launch,
 // runs the desktop application and releases the claim only after its loop has returned.
@@ -32,4 +33,7 @@ class Program {
   // Runs the desktop application with the claim (none when this launch did not claim) and returns
   // its exit code.
   static int StartDesktop(int& argc, char** argv, SingleInstance* claim);
+  // The features the running program wires into its shell; the others stay "not in this program
+  // yet".
+  static ShellFeatures Features();
 };

@@ -9,6 +9,8 @@
 #include "Dictation/DictationSession.h"
 #include "Foundation/CoreBridge/BugHunt.h"
 
+class PressSession;
+
 // What the shell drives of the features it wires into the running program. Each family is one
 // small interface whose own answers mean "not in this program yet": nothing runs, nothing opens.
 // The features replace them as they are wired in; the tests record what the shell asks.
@@ -23,10 +25,8 @@ class ShellDictation {
   virtual void WarmUp() {}
   // Opens the dictation microphone ahead of the first dictation and starts its keep-alive review.
   virtual void PrewarmMicrophone() {}
-  // A press of a dictation role from `source` ("menu", a key) at the system tick `tick`.
-  virtual void HandlePress(const QString& role, const QString& source, std::int64_t tick) {
-    (void)role, (void)source, (void)tick;
-  }
+  // The session the shell's press handling drives; none: presses go nowhere.
+  virtual PressSession* Presses() { return nullptr; }
   // Inserts the last dictated text again.
   virtual void InsertLast() {}
   // Stops watching microphones and closes the kept-open capture.
@@ -57,6 +57,8 @@ class ShellSubtitles {
  public:
   virtual ~ShellSubtitles() = default;
   virtual bool Exists() const { return false; }
+  // Standalone subtitles keep their own history; a meeting's subtitles do not.
+  virtual bool KeepsOwnHistory() const { return false; }
   virtual void Pump() {}
   // The translation status on the subtitles window, and on the compact panel while it shows.
   virtual void ShowStatus() {}
@@ -73,6 +75,14 @@ class ShellSecretary {
   virtual void Pump() {}
   virtual void Toggle() {}
   virtual void SaveForExit() {}
+  // A second press within the double-press window: the run ends without delivering anything.
+  virtual void Cancel() {}
+  // A later press: the run stops and delivers, for `reason` ("secondPress").
+  virtual void Stop(const QString& reason) { (void)reason; }
+  // The session settled on toggle mode: the run begins.
+  virtual void StartPipeline() {}
+  // The session went idle: the run reports its usage and is let go.
+  virtual void EndWithSession() {}
 };
 
 // The windows the shell opens on demand.
@@ -100,15 +110,11 @@ class ShellWindows {
   virtual void CloseForExit() {}
 };
 
-// The services that run beside the windows: key combinations, usage, smart keyboard, hover,
+// The services that run beside the windows: usage, smart keyboard, hover,
 // translation, local models, account and updates.
 class ShellServices {
  public:
   virtual ~ShellServices() = default;
-  virtual void RegisterCombinations() {}
-  virtual void DisposeCombinations() {}
-  // The shortcut configured for a role; empty when none.
-  virtual QString Shortcut(const QString& role) const { (void)role; return {}; }
   virtual void StartUsage() {}
   virtual void StartSmartKeyboard() {}
   virtual void WarmTranslator() {}

@@ -64,6 +64,7 @@ class WindowsHotkeys {
   // Receives the hook thread's log lines.
   std::function<void(const QString&)> Log;
   KeyboardHookThread& HookThread();
+  bool HookThreadStarted() const { return hookThread_ != nullptr; }
 
  private:
   std::optional<LRESULT> OnMessage(UINT message, WPARAM wParam);

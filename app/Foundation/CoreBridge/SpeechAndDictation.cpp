@@ -250,4 +250,27 @@ Json SourcePickerRows(bool meeting, const AudioSource* selected, const AudioSour
   return Answer(pelko_source_picker_rows(request), entry, request);
 }
 
+PELKO_REQUEST_STUB(pelko_dictation_microphone)
+PELKO_REQUEST_STUB(pelko_voice_punctuation_apply)
+
+MicrophoneChoiceRecord DictationMicrophone(const std::optional<QString>& preferred, const QStringList& availableIds) {
+  const QString entry = QStringLiteral("pelko_dictation_microphone");
+  Json body = {{"availableUIDs", Nodes(availableIds)}};
+  if (preferred) body["preferred"] = preferred->toStdString();
+  const std::string request = body.dump();
+  const Json answer = Answer(pelko_dictation_microphone(request), entry, request);
+  MicrophoneChoiceRecord choice;
+  choice.ResolvedId = detail::Field<QString>(answer, "resolvedUID", entry, request);
+  choice.FellBack = Optional<bool>(answer, "fellBack", false, entry, request);
+  return choice;
+}
+
+QString VoicePunctuationApply(const QString& text, const std::optional<Json>& commands) {
+  const QString entry = QStringLiteral("pelko_voice_punctuation_apply");
+  Json body = {{"text", text.toStdString()}};
+  if (commands) body["commands"] = *commands;
+  const std::string request = body.dump();
+  return Required<QString>(Answer(pelko_voice_punctuation_apply(request), entry, request), "text", entry, request);
+}
+
 }  // namespace CoreBridge

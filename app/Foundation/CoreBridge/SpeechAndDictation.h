@@ -112,4 +112,20 @@ Json SourcePickerRows(bool meeting, const AudioSource* selected, const AudioSour
                       const std::optional<QString>& microphone, const std::vector<AudioSource>& applications,
                       const std::vector<AudioSource>& microphones);
 
+char* pelko_dictation_microphone(const std::string& request);
+char* pelko_voice_punctuation_apply(const std::string& request);
+
+struct MicrophoneChoiceRecord {
+  std::optional<QString> ResolvedId;
+  bool FellBack = false;
+  bool operator==(const MicrophoneChoiceRecord&) const = default;
+};
+
+// The dictation microphone among the present capture devices for the stored preference (none:
+// the system's default).
+MicrophoneChoiceRecord DictationMicrophone(const std::optional<QString>& preferred, const QStringList& availableIds);
+// The spoken punctuation commands applied to `text`; `commands` none applies the core's own.
+// Commands the core cannot read are refused.
+QString VoicePunctuationApply(const QString& text, const std::optional<Json>& commands);
+
 }  // namespace CoreBridge

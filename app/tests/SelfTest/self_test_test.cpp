@@ -4,6 +4,7 @@
 
 #include "SelfTest/SelfTest.h"
 #include "Shell/AppShell.h"
+#include "Shell/fake_press_session.h"
 #include "Speech/TranscriptTimeline.h"
 #include "Windows/desk_fixture.h"
 
@@ -11,34 +12,30 @@ namespace {
 
 using SessionState = DictationSession::State;
 
-// A dictation that warms up at the first press, records once Qt's pending jobs ran, and stops at
-// the next press; or, when told to fail, stays idle with a failure.
-struct MovingDictation : ShellDictation {
-  SessionState state = SessionState::Idle;
-  QString failure;
-  bool fails = false;
-  int presses = 0;
-  SessionState State() const override { return state; }
-  QString Failure() const override { return failure; }
-  void HandlePress(const QString& role, const QString&, std::int64_t) override {
-    ++presses;
-    EXPECT_EQ(role, QStringLiteral("plainDictation"));
-    if (fails) {
-      failure = QStringLiteral("микрофон не открылся");
-    } else if (state == SessionState::Idle) {
-      state = SessionState::WarmingUp;
-      QTimer::singleShot(0, [this] { state = SessionState::Recording; });
-    } else if (state == SessionState::Recording) {
-      state = SessionState::Idle;
+// A session that warms up at the first press and records once Qt's pending jobs ran; the next
+// press finishes it, and it goes idle at the next pending jobs.
+struct MovingSession : FakePressSession {
+  using FakePressSession::FakePressSession;
+  void Press(bool translated, const QString& source, std::int64_t time) override {
+    if (state == State::Recording) {
+      Move(State::Finishing);
+      Later(State::Idle);
+      return;
     }
+    FakePressSession::Press(translated, source, time);
+    if (state == State::WarmingUp) Later(State::Recording);
   }
+  void Later(State next) { QTimer::singleShot(0, &context, [this, next] { Move(next); }); }
+  QObject context;
 };
 
-struct Combinations : ShellServices {
-  QString startStop;
-  QString Shortcut(const QString& role) const override {
-    return role == QLatin1String("startStop") ? startStop : QString();
-  }
+struct MovingDictation : ShellDictation {
+  QStringList journal;
+  MovingSession session{journal};
+  QString failure;
+  SessionState State() const override { return session.state; }
+  QString Failure() const override { return failure; }
+  PressSession* Presses() override { return &session; }
 };
 
 struct SpokenWorld : SelfTestWorld {
@@ -53,7 +50,6 @@ class SelfTestTest : public DeskTest {
     DeskTest::SetUp();
     ShellFeatures features;
     features.Dictation = dictation;
-    features.Services = services;
     shell = std::make_unique<AppShell>(features);
     report = profile.filePath(QStringLiteral("report.txt"));
   }
@@ -80,25 +76,26 @@ class SelfTestTest : public DeskTest {
   }
 
   std::shared_ptr<MovingDictation> dictation = std::make_shared<MovingDictation>();
-  std::shared_ptr<Combinations> services = std::make_shared<Combinations>();
   std::unique_ptr<AppShell> shell;
   QString report;
 };
 
 TEST_F(SelfTestTest, APressThatRecordsPassesEveryCheck) {
-  services->startStop = QStringLiteral("Ctrl+Alt+S");
+  shell->Start();
+  const QString startStop = shell->Shortcut(QStringLiteral("startStop"));
+  ASSERT_FALSE(startStop.isEmpty());
   ASSERT_EQ(Run(QStringLiteral("dictation")), 0);
-  EXPECT_EQ(dictation->presses, 2);
+  EXPECT_EQ(dictation->journal.count(QStringLiteral("session.Press plain menu")), 1);
   EXPECT_EQ(Lines(), QStringList({
                          QStringLiteral("=== Самопроверка надиктовки ==="),
-                         QStringLiteral("сочетание субтитров Ctrl+Alt+S"),
+                         QStringLiteral("сочетание субтитров ") + startStop,
                          QStringLiteral("какое просили       код 68, модификаторы 6"),
                          QStringLiteral("состояние до        Idle"),
                          QStringLiteral("после нажатия       WarmingUp"),
                          QStringLiteral("диспетчер вернул за N мс"),
                          QStringLiteral("последнее действие  plainDictation"),
                          QStringLiteral("разогрев занял      N мс"),
-                         QStringLiteral("после остановки     Idle"),
+                         QStringLiteral("после остановки     Finishing"),
                          QStringLiteral("беда                нет"),
                          QString(),
                          QStringLiteral("ИТОГ:"),
@@ -111,11 +108,14 @@ TEST_F(SelfTestTest, APressThatRecordsPassesEveryCheck) {
 }
 
 TEST_F(SelfTestTest, AFailedPressAndAMissingCombinationFailTheirChecks) {
-  dictation->fails = true;
+  // The shell never started: no combination is registered.
+  dictation->session.startsRuns = false;
+  dictation->failure = QStringLiteral("микрофон не открылся");
   ASSERT_EQ(Run(QStringLiteral("dictation")), 1);
   const QStringList lines = Lines();
   EXPECT_TRUE(lines.contains(QStringLiteral("сочетание субтитров НЕ ВСТАЛО")));
-  EXPECT_FALSE(lines.contains(QStringLiteral("после остановки     Idle")));
+  EXPECT_TRUE(lines.contains(QStringLiteral("после нажатия       Idle")));
+  EXPECT_FALSE(lines.join(QLatin1Char('\n')).contains(QStringLiteral("после остановки")));
   EXPECT_TRUE(lines.contains(QStringLiteral("беда                микрофон не открылся")));
   EXPECT_EQ(lines.mid(lines.indexOf(QStringLiteral("ИТОГ:"))),
             QStringList({
@@ -130,7 +130,7 @@ TEST_F(SelfTestTest, AFailedPressAndAMissingCombinationFailTheirChecks) {
 }
 
 TEST_F(SelfTestTest, TheWorldSpeaksWhileRecordingAndTheLandedTextFollowsTheVerdict) {
-  services->startStop = QStringLiteral("Ctrl+Alt+S");
+  shell->Start();
   SpokenWorld world;
   ASSERT_EQ(Run(QStringLiteral("dictation"), &world), 0);
   EXPECT_EQ(world.spoken, 1);
@@ -156,7 +156,7 @@ TEST_F(SelfTestTest, ExitCodesAndMessagesByName) {
     EXPECT_EQ(Run(c.name), c.code) << c.name.toStdString();
     EXPECT_EQ(Lines(), QStringList({c.line, QString()})) << c.name.toStdString();
   }
-  EXPECT_EQ(dictation->presses, 0);
+  EXPECT_TRUE(dictation->journal.isEmpty());
 }
 
 TEST_F(SelfTestTest, TheOutFileIsReplacedAndHoldsUtf8WithoutAByteOrderMark) {

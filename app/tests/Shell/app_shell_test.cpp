@@ -1,6 +1,7 @@
 #include <QtCore/QStringList>
 
 #include "Shell/AppShell.h"
+#include "Shell/fake_press_session.h"
 #include "Speech/TranscriptTimeline.h"
 #include "Windows/desk_fixture.h"
 
@@ -16,14 +17,13 @@ struct Journal {
 
 struct Dictation : ShellDictation {
   Journal& j;
+  FakePressSession session{j.calls};
   SessionState state = SessionState::Idle;
-  explicit Dictation(Journal& journal) : j(journal) {}
+  explicit Dictation(Journal& journal) : j(journal) { session.startsRuns = false; }
   SessionState State() const override { return state; }
+  PressSession* Presses() override { return &session; }
   void WarmUp() override { j.Add("dictation.WarmUp"); }
   void PrewarmMicrophone() override { j.Add("dictation.PrewarmMicrophone"); }
-  void HandlePress(const QString& role, const QString& source, std::int64_t) override {
-    j.calls.append(QStringLiteral("dictation.HandlePress ") + role + QLatin1Char(' ') + source);
-  }
   void InsertLast() override { j.Add("dictation.InsertLast"); }
   void ReleaseMicrophone() override { j.Add("dictation.ReleaseMicrophone"); }
   void Dispose() override { j.Add("dictation.Dispose"); }
@@ -87,11 +87,6 @@ struct Services : ShellServices {
   Journal& j;
   int menuReads = 0;
   explicit Services(Journal& journal) : j(journal) {}
-  void RegisterCombinations() override { j.Add("services.RegisterCombinations"); }
-  void DisposeCombinations() override { j.Add("services.DisposeCombinations"); }
-  QString Shortcut(const QString& role) const override {
-    return role == QLatin1String("copyLastDictation") ? QStringLiteral("Ctrl+Alt+V") : QString();
-  }
   void StartUsage() override { j.Add("services.StartUsage"); }
   void StartSmartKeyboard() override { j.Add("services.StartSmartKeyboard"); }
   void WarmTranslator() override { j.Add("services.WarmTranslator"); }
@@ -151,8 +146,7 @@ class AppShellTest : public DeskTest {
 TEST_F(AppShellTest, StartsInOrderWithTheTrayIconAndThePump) {
   shell->Start();
   EXPECT_EQ(journal.calls,
-            QStringList({QStringLiteral("meetings.ForgetDeclines"), QStringLiteral("services.RegisterCombinations"),
-                         QStringLiteral("services.StartUsage"), QStringLiteral("services.StartSmartKeyboard"),
+            QStringList({QStringLiteral("meetings.ForgetDeclines"), QStringLiteral("services.StartUsage"), QStringLiteral("services.StartSmartKeyboard"),
                          QStringLiteral("dictation.WarmUp"), QStringLiteral("windows.MakeHud"),
                          QStringLiteral("dictation.PrewarmMicrophone"), QStringLiteral("services.WarmTranslator"),
                          QStringLiteral("meetings.MarkUnfinished"), QStringLiteral("windows.ShowFirstRun"),
@@ -212,8 +206,7 @@ TEST_F(AppShellTest, DisposeTearsDownOnceAndHidesTheIcon) {
                          QStringLiteral("secretary.SaveForExit"), QStringLiteral("services.StopForExit"),
                          QStringLiteral("windows.CloseForExit"), QStringLiteral("dictation.ReleaseMicrophone"),
                          QStringLiteral("services.SendUsageFinal"), QStringLiteral("dictation.Dispose"),
-                         QStringLiteral("services.DisposeTranslatorAndKeyboard"),
-                         QStringLiteral("services.DisposeCombinations")}));
+                         QStringLiteral("services.DisposeTranslatorAndKeyboard")}));
   EXPECT_FALSE(shell->Pump().isActive());
   EXPECT_EQ(driver.TrayState(), std::nullopt);
   journal.calls.clear();
@@ -236,10 +229,10 @@ TEST_F(AppShellTest, EveryActionRoleReachesItsHandler) {
       {"huntHeader", nullptr},
       {"hoverToggle", "services.ToggleHover"},
       {"newBugReport", "windows.NewBugReport"},
-      {"toggleOverlay", "dictation.HandlePress plainDictation menu"},
+      {"toggleOverlay", "session.Press plain menu"},
       {"recordMeeting", "meetings.Toggle"},
       {"hotkeyWarning", "windows.OpenStartupProblems"},
-      {"plainDictation", "dictation.HandlePress plainDictation menu"},
+      {"plainDictation", "session.Press plain menu"},
       {"reportKeyboard", "windows.OpenKeyboardReport"},
       {"suggestFeature", "windows.SuggestFeature"},
       {"subtitlesToggle", "subtitles.Toggle"},
@@ -247,7 +240,7 @@ TEST_F(AppShellTest, EveryActionRoleReachesItsHandler) {
       {"autoKeyboardToggle", "services.ToggleSmartKeyboard"},
       {"permissionsWarning", "windows.OpenStartupProblems"},
       {"reportLastDictation", "windows.ReportLastDictation"},
-      {"translatedDictation", "dictation.HandlePress translatedDictation menu"},
+      {"translatedDictation", "session.Press translated menu"},
       {"recentTranscriptions", "windows.OpenHistory"},
       {"translateUnderCursor", "services.TranslateUnderCursor"},
       {"noSuchRole", nullptr},
@@ -257,7 +250,7 @@ TEST_F(AppShellTest, EveryActionRoleReachesItsHandler) {
     const int reads = services->menuReads;
     shell->OnAction(QString::fromLatin1(c.role));
     EXPECT_EQ(journal.calls, c.call ? QStringList{QString::fromLatin1(c.call)} : QStringList()) << c.role;
-    EXPECT_EQ(services->menuReads, reads + 1) << c.role << ": the menu is composed again";
+    EXPECT_GT(services->menuReads, reads) << c.role << ": the menu is composed again";
     EXPECT_EQ(shell->LastAction(), QString::fromLatin1(c.role));
   }
 }
@@ -272,12 +265,20 @@ TEST_F(AppShellTest, RolesThatDoNotRefreshTheMenu) {
 }
 
 TEST_F(AppShellTest, DictationRolesFromTheMenu) {
-  // A busy session keeps the role it runs; the menu's press goes to it all the same.
+  // A busy session keeps the role it runs: the plain key reaches it (and stops it), the other
+  // dictation role is ignored.
   shell->OnMenuAction(QStringLiteral("translatedDictation"));
   EXPECT_EQ(shell->DictationRole(), QStringLiteral("translatedDictation"));
-  dictation->state = SessionState::Recording;
+  dictation->session.state = SessionState::Recording;
   shell->OnMenuAction(QStringLiteral("plainDictation"));
-  EXPECT_EQ(journal.calls.last(), QStringLiteral("dictation.HandlePress translatedDictation menu"));
+  EXPECT_EQ(journal.calls.last(), QStringLiteral("session.Press plain menu"));
+  EXPECT_EQ(shell->DictationRole(), QStringLiteral("translatedDictation"));
+  dictation->session.state = SessionState::Idle;
+  shell->OnMenuAction(QStringLiteral("plainDictation"));
+  dictation->session.state = SessionState::Recording;
+  journal.calls.clear();
+  shell->OnMenuAction(QStringLiteral("translatedDictation"));
+  EXPECT_TRUE(journal.calls.isEmpty());
   // The plain dictation action stops a running secretary instead.
   secretary->exists = true;
   journal.calls.clear();
@@ -302,6 +303,7 @@ TEST_F(AppShellTest, DictationRolesFromTheMenu) {
 }
 
 TEST_F(AppShellTest, MenuRowsFromTheCore) {
+  shell->Start();  // registers the combinations the menu labels
   const std::vector<TrayItem> items = shell->RefreshMenu();
   bool sawQuit = false;
   for (const TrayItem& item : items) {

@@ -1,0 +1,103 @@
+#include "Shell/DictationSettingsAnswers.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "Dictation/SecretaryPause.h"
+#include "Foundation/AppLog.h"
+#include "Foundation/CoreBridge/SettingsRecords.h"
+#include "Foundation/CoreBridge/SpeechAndDictation.h"
+#include "Foundation/DictationSettingsStore.h"
+#include "Foundation/LiveLatency.h"
+#include "Windows/DictationSounds.h"
+
+namespace {
+
+using Json = nlohmann::json;
+
+// The settings as an object; anything unreadable counts as an empty one.
+Json Parsed(const QString& text) {
+  Json parsed = Json::parse(text.toStdString(), nullptr, false);
+  return parsed.is_object() ? parsed : Json::object();
+}
+
+// A whole number under `key`, 0 when absent or not a number.
+int WholeNumber(const Json& settings, const char* key) {
+  const auto found = settings.find(key);
+  return found != settings.end() && found->is_number() ? found->get<int>() : 0;
+}
+
+}  // namespace
+
+DictationSettingsAnswers::DictationSettingsAnswers() : Settings([] { return DictationSettingsStore().Load(); }) {}
+
+std::optional<bool> DictationSettingsAnswers::DictationFlag(const QString& key) const {
+  try {
+    const Json settings = Json::parse(Settings().toStdString());
+    const auto found = settings.find(key.toStdString());
+    if (found == settings.end()) return std::nullopt;
+    return found->get<bool>();
+  } catch (const std::exception& failure) {
+    AppLog::Note(QStringLiteral("настройки диктовки: поле «") + key + QStringLiteral("» не прочиталось — ") +
+                 QString::fromUtf8(failure.what()));
+    return std::nullopt;
+  }
+}
+
+bool DictationSettingsAnswers::ImprovesDictation() const {
+  return DictationFlag(QStringLiteral("repairsRecognisedText")).value_or(true);
+}
+
+double DictationSettingsAnswers::Silence() const {
+  if (LiveRecognition()) return LiveLatency::Effective(LiveLatency::Defaults(), std::nullopt, std::nullopt, false, false).SilenceSeconds;
+  const QString settings = Settings();
+  const QString defaults = CoreBridge::DictationSettingsDefault();
+  if (SecretaryRuns()) return SecretaryPause::Effective(settings, defaults);
+  if (auto seconds = SecretaryPause::Number(settings, "vadSilenceThresholdSeconds")) return *seconds;
+  if (auto seconds = SecretaryPause::Number(defaults, "vadSilenceThresholdSeconds")) return *seconds;
+  throw std::logic_error("в умолчаниях ядра нет поля vadSilenceThresholdSeconds");
+}
+
+std::optional<double> DictationSettingsAnswers::PanelPause() const {
+  if (!SecretaryRuns() || !SecretaryPause::IsShown(Settings())) return std::nullopt;
+  return Silence();
+}
+
+double DictationSettingsAnswers::Ceiling() const {
+  if (!LiveRecognition()) return CeilingSeconds;
+  const double phrase =
+      LiveLatency::Effective(LiveLatency::Defaults(), std::nullopt, std::nullopt, false, false).MaxPhraseSeconds;
+  return std::min(phrase, CeilingSeconds);
+}
+
+int DictationSettingsAnswers::PasteDelay() const { return WholeNumber(Parsed(Settings()), "pasteDelayMilliseconds"); }
+
+int DictationSettingsAnswers::Attenuation() const {
+  return WholeNumber(Parsed(Settings()), "playbackAttenuationPercent");
+}
+
+std::chrono::duration<double> DictationSettingsAnswers::StartSoundLength() const {
+  QString sound = QStringLiteral("none");
+  const Json settings = Parsed(Settings());
+  if (auto found = settings.find("soundForPlainDictation"); found != settings.end() && found->is_string()) {
+    sound = QString::fromStdString(found->get<std::string>());
+  }
+  return DictationSounds::LengthOf(sound);
+}
+
+QString DictationSettingsAnswers::ApplyVoiceCommands(const QString& text) const {
+  const Json settings = Parsed(Settings());
+  const auto found = settings.find("voiceCommands");
+  return CoreBridge::VoicePunctuationApply(text, found == settings.end() ? std::nullopt : std::optional<Json>(*found));
+}
+
+QString DictationSettingsAnswers::HoldVoiceCommands(const QString& text) const {
+  try {
+    return ApplyVoiceCommands(text);
+  } catch (const std::exception& failure) {
+    AppLog::Note(QStringLiteral("надиктовка: голосовые команды не применились — ") + QString::fromUtf8(failure.what()));
+    return text;
+  }
+}

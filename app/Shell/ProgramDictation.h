@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QtCore/QThreadPool>
+
+#include <atomic>
+#include <memory>
+
+#include "Dictation/DictationSession.h"
+#include "Shell/DictationMicrophone.h"
+#include "Shell/DictationSettingsAnswers.h"
+#include "Shell/PressSession.h"
+#include "Shell/RecognitionPreparation.h"
+#include "Shell/ShellFeatures.h"
+
+class SystemAudioFader;
+class UiaTextReader;
+class WindowsTextInserter;
+
+// The program's dictation: the session with its microphone, its inserter and the answers it asks
+// of the stored settings, offered to the shell's press handling.
+class ProgramDictation final : public ShellDictation {
+ public:
+  // Without a preparation window a missing model fails the dictation.
+  explicit ProgramDictation(RecognitionPreparationFactory makePreparationWindow = {});
+  ~ProgramDictation() override;
+
+  DictationSession::State State() const override { return session_->CurrentState(); }
+  QString Failure() const override { return session_->Failure; }
+  PressSession* Presses() override { return presses_.get(); }
+  void WarmUp() override { session_->WarmUp(); }
+  void PrewarmMicrophone() override { microphone_->PrewarmDictationMicrophone(); }
+  void ReleaseMicrophone() override { microphone_->Dispose(); }
+  void Dispose() override;
+
+  DictationSession& Session() { return *session_; }
+  DictationMicrophone& Microphone() { return *microphone_; }
+  DictationSettingsAnswers& Answers() { return answers_; }
+
+  // Other applications' sound goes down while a dictation records (after the start sound) and
+  // comes back when it stops.
+  void QuietenOthers(DictationSession::State state);
+  // The session's preparation of a missing model: shows the preparation window (one for every
+  // dictation that waits on it) and closes it when the dictation is cancelled.
+  QCoro::Task<bool> PrepareRecognition(std::shared_ptr<CancellationSource> cancellation);
+
+ private:
+  RecognitionPreparationFactory makePreparationWindow_;
+  std::shared_ptr<RecognitionPreparationWindow> preparation_;
+  DictationSettingsAnswers answers_;
+  std::unique_ptr<SystemAudioFader> fader_;
+  bool lowered_ = false;
+  // One thread, so that a restore always follows the lowering it undoes.
+  QThreadPool lowering_;
+  std::unique_ptr<UiaTextReader> reader_;
+  std::unique_ptr<WindowsTextInserter> inserter_;
+  std::unique_ptr<DictationMicrophone> microphone_;
+  std::unique_ptr<DictationSession> session_;
+  std::unique_ptr<DictationSessionPresses> presses_;
+};

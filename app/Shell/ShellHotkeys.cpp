@@ -1,0 +1,282 @@
+#include "Shell/ShellHotkeys.h"
+
+#include "Foundation/AppLog.h"
+#include "Foundation/DictationSettingsStore.h"
+#include "Foundation/PressActionComboStore.h"
+#include "Foundation/StartStopComboStore.h"
+#include "Shell/VoicePromptVisibility.h"
+
+namespace {
+
+using Json = nlohmann::json;
+
+// The dictation settings as an object; anything unreadable counts as an empty one.
+Json DictationSettings() {
+  Json settings = Json::parse(DictationSettingsStore().Load().toStdString(), nullptr, false);
+  return settings.is_object() ? settings : Json::object();
+}
+
+const Json* Member(const Json& object, const QString& key) {
+  const auto found = object.find(key.toStdString());
+  return found == object.end() ? nullptr : &*found;
+}
+
+// An integer member; none when absent, null or not a number.
+std::optional<std::int64_t> Integer(const Json& object, const char* key) {
+  const auto found = object.find(key);
+  if (found == object.end() || !found->is_number()) return std::nullopt;
+  return found->get<std::int64_t>();
+}
+
+const Json* HoldOf(const PressActionComboStore::Combos& combos, bool translated) {
+  return (translated ? combos.PushToTalkTranslated : combos.PushToTalk).get();
+}
+
+const Json* ToggleOf(const PressActionComboStore::Combos& combos, bool translated) {
+  return (translated ? combos.SecretaryTranslated : combos.Secretary).get();
+}
+
+}  // namespace
+
+ShellHotkeys::ShellHotkeys(Wiring wiring) : with_(std::move(wiring)) {}
+
+void ShellHotkeys::RegisterAllCombos() {
+  for (const WindowsHotkeyDefaults::Entry& entry : WindowsHotkeyDefaults::All(false)) {
+    if (entry.Action == QLatin1String("plainDictation") || entry.Action == QLatin1String("translatedDictation")) continue;
+    RegisterCombo(entry.Action);
+  }
+  RegisterStartStop();
+  RegisterPressActions();
+}
+
+void ShellHotkeys::RegisterCombo(const QString& role) {
+  Release(role);
+  if (!VoicePromptVisibility::Allows(role)) return;
+  const Json settings = DictationSettings();
+  const std::optional<KeyCombo> combination = ComboFrom(Member(settings, FieldFor(role)));
+  if (!combination) return;
+  try {
+    const QString action = RoleFor(role);
+    registered_[role] = with_.Hotkeys->Register(*combination, [onAction = with_.OnAction, action] { onAction(action); });
+  } catch (const SystemFailureException& failure) {
+    Refuse(role, failure);
+  }
+  Refresh();
+}
+
+void ShellHotkeys::RegisterStored(const QString& role, const std::optional<Json>& stored, const QString& action) {
+  Release(role);
+  if (const std::optional<KeyCombo> combination = ComboFrom(stored ? &*stored : nullptr)) {
+    try {
+      registered_[role] = with_.Hotkeys->Register(*combination, [onAction = with_.OnAction, action] { onAction(action); });
+    } catch (const SystemFailureException& failure) {
+      Refuse(role, failure);
+    }
+  }
+  Refresh();
+}
+
+void ShellHotkeys::RegisterStartStop() {
+  RegisterStored(QStringLiteral("startStop"), StartStopComboStore().Load(), QStringLiteral("subtitlesToggle"));
+}
+
+void ShellHotkeys::RegisterPressActions() {
+  const Json settings = DictationSettings();
+  auto objectAt = [&settings](const char* key) -> std::optional<Json> {
+    const auto found = settings.find(key);
+    return found != settings.end() && found->is_object() ? std::optional<Json>(*found) : std::nullopt;
+  };
+  PressActionComboStore store;
+  store.MigrateFrom(objectAt("comboForPlainDictation"), objectAt("comboForTranslatedDictation"));
+  const PressActionComboStore::Combos combos = store.Load();
+  RegisterPressActionPair(QStringLiteral("plainDictation"), QStringLiteral("pushToTalk"), HoldOf(combos, false),
+                          QStringLiteral("secretary"), ToggleOf(combos, false));
+  RegisterPressActionPair(QStringLiteral("translatedDictation"), QStringLiteral("pushToTalkTranslated"),
+                          HoldOf(combos, true), QStringLiteral("secretaryTranslated"), ToggleOf(combos, true));
+}
+
+void ShellHotkeys::RegisterPressActionPair(const QString& role, const QString& holdSlot, const Json* hold,
+                                           const QString& toggleSlot, const Json* toggle) {
+  Release(holdSlot);
+  Release(toggleSlot);
+  const std::optional<KeyCombo> holdCombo = PressActionComboFrom(hold);
+  const std::optional<KeyCombo> toggleCombo = PressActionComboFrom(toggle);
+  if (holdCombo && toggleCombo && *holdCombo == *toggleCombo) {
+    // One key for both: with modifiers the session's rule tells a tap from a hold; a lone key
+    // only holds.
+    const bool shared = SharesKey(hold, toggle);
+    RegisterPressActionSlot(holdSlot, role, hold, shared ? std::nullopt : std::optional(PressMode::HoldToTalk));
+    if (shared) {
+      if (auto failure = refused_.find(holdSlot); failure != refused_.end()) {
+        refused_.insert_or_assign(toggleSlot, failure->second);
+      }
+    }
+    Refresh();
+    return;
+  }
+  RegisterPressActionSlot(holdSlot, role, hold, PressMode::HoldToTalk);
+  RegisterPressActionSlot(toggleSlot, role, toggle, PressMode::Secretary);
+}
+
+void ShellHotkeys::RegisterPressActionSlot(const QString& slot, const QString& role, const Json* stored,
+                                           std::optional<PressMode> mode) {
+  Release(slot);
+  if (const std::optional<KeyCombo> combination = PressActionComboFrom(stored)) {
+    try {
+      if (RegistrationPtr handle = RegisterPressAction(role, *combination, mode)) registered_[slot] = std::move(handle);
+    } catch (const SystemFailureException& failure) {
+      Refuse(slot, failure);
+    }
+  }
+  Refresh();
+}
+
+RegistrationPtr ShellHotkeys::RegisterPressAction(const QString& role, const KeyCombo& combination,
+                                                  std::optional<PressMode> mode) {
+  if (combination.IsEmpty()) return nullptr;
+  const bool bare = !combination.KeyCode || combination.Modifiers == ComboNone;
+  const bool hook = bare || (combination.Modifiers & ComboWin) != 0;
+  WindowsHotkeys::KeyCallback delivery = with_.PressDelivery(role, combination, hook, mode, bare);
+  if (bare) return with_.Hotkeys->RegisterBareTrigger(combination, std::move(delivery));
+  return with_.Hotkeys->RegisterDictation(combination, std::move(delivery)).first;
+}
+
+void ShellHotkeys::DisposeAll() {
+  for (auto& [role, handle] : registered_) handle->Dispose();
+  registered_.clear();
+}
+
+void ShellHotkeys::Release(const QString& role) {
+  if (auto found = registered_.find(role); found != registered_.end()) {
+    found->second->Dispose();
+    registered_.erase(found);
+  }
+  refused_.erase(role);
+}
+
+void ShellHotkeys::Refuse(const QString& role, const SystemFailureException& failure) {
+  refused_.insert_or_assign(role, failure);
+  AppLog::Note(QStringLiteral("клавиша «") + role + QStringLiteral("» не встала: ") + failure.Message());
+}
+
+void ShellHotkeys::Refresh() const {
+  if (with_.RefreshMenu) with_.RefreshMenu();
+}
+
+QString ShellHotkeys::FieldFor(const QString& role) {
+  if (role.isEmpty()) return QStringLiteral("comboFor");
+  return QStringLiteral("comboFor") + role.left(1).toUpper() + role.mid(1);
+}
+
+QString ShellHotkeys::RoleFor(const QString& role) {
+  return role == QLatin1String("copyLastDictation") ? QStringLiteral("pasteLast") : role;
+}
+
+std::optional<KeyCombo> ShellHotkeys::ComboFrom(const Json* stored) {
+  if (stored == nullptr || !stored->is_object()) return std::nullopt;
+  const std::optional<std::int64_t> keyCode = Integer(*stored, "keyCode");
+  if (!keyCode || *keyCode < 0) return std::nullopt;
+  const std::int64_t modifiers = Integer(*stored, "modifiers").value_or(0);
+  return KeyCombo{static_cast<std::uint32_t>(*keyCode), static_cast<std::uint32_t>(std::max<std::int64_t>(0, modifiers))};
+}
+
+std::optional<KeyCombo> ShellHotkeys::PressActionComboFrom(const Json* stored) {
+  if (stored == nullptr || !stored->is_object()) return std::nullopt;
+  const std::int64_t keyCode = std::max<std::int64_t>(0, Integer(*stored, "keyCode").value_or(0));
+  const std::int64_t modifiers = std::max<std::int64_t>(0, Integer(*stored, "modifiers").value_or(0));
+  if (keyCode == 0 && modifiers == 0) return std::nullopt;
+  KeyCombo combination{std::nullopt, static_cast<std::uint32_t>(modifiers)};
+  if (keyCode != 0) combination.KeyCode = static_cast<std::uint32_t>(keyCode);
+  return combination;
+}
+
+bool ShellHotkeys::SharesKey(const Json* hold, const Json* toggle) {
+  if (!PressActionComboStore::MayShare(hold)) return false;
+  const std::optional<KeyCombo> a = PressActionComboFrom(hold);
+  const std::optional<KeyCombo> b = PressActionComboFrom(toggle);
+  return a && b && *a == *b;
+}
+
+QString ShellHotkeys::Describe(const KeyCombo& combination, bool spelled) {
+  if (combination.IsEmpty()) return {};
+  const QString label = ShortcutText::Label(combination, spelled);
+  return label.isEmpty() ? DescribeWithoutCore(combination, spelled) : label;
+}
+
+QString ShellHotkeys::DescribeWithoutCore(const KeyCombo& combination, bool spelled) {
+  QStringList parts;
+  if (combination.Modifiers & ComboControl) parts.append(QStringLiteral("Ctrl"));
+  if (combination.Modifiers & ComboAlt) parts.append(QStringLiteral("Alt"));
+  if (combination.Modifiers & ComboShift) parts.append(QStringLiteral("Shift"));
+  if (combination.Modifiers & ComboWin) parts.append(QStringLiteral("Win"));
+  if (combination.KeyCode) {
+    const std::optional<QString> name = WindowsKeyCodes::NameFor(*combination.KeyCode);
+    if (!name) {
+      parts.append(QString(QChar(static_cast<char16_t>(*combination.KeyCode))));
+    } else {
+      parts.append(*name == QLatin1String("space") ? QStringLiteral("Space") : name->toUpper());
+    }
+  }
+  return parts.join(spelled ? QStringLiteral(" + ") : QStringLiteral("+"));
+}
+
+QString ShellHotkeys::ShortcutFor(const QString& role, bool spelled) const {
+  if (PushKeyOf(role)) {
+    if (std::optional<QString> label = PressActionLabel(role, spelled, true)) return *label;
+  }
+  const bool plain = role == QLatin1String("plainDictation");
+  if (!plain && role != QLatin1String("translatedDictation")) {
+    if (!IsRegistered(role)) return {};
+    const std::optional<KeyCombo> combination = ConfiguredShortcut(role);
+    return combination ? Describe(*combination, spelled) : QString();
+  }
+  const PressActionComboStore::Combos combos = PressActionComboStore().Load();
+  const QString holdSlot = plain ? QStringLiteral("pushToTalk") : QStringLiteral("pushToTalkTranslated");
+  const QString toggleSlot = plain ? QStringLiteral("secretary") : QStringLiteral("secretaryTranslated");
+  if (IsRegistered(holdSlot)) {
+    if (auto combination = PressActionComboFrom(HoldOf(combos, !plain))) return Describe(*combination, spelled);
+  }
+  if (IsRegistered(toggleSlot)) {
+    if (auto combination = PressActionComboFrom(ToggleOf(combos, !plain))) return Describe(*combination, spelled);
+  }
+  return {};
+}
+
+std::optional<QString> ShellHotkeys::PushKeyOf(const QString& slot) {
+  if (slot == QLatin1String("pushToTalk") || slot == QLatin1String("secretary")) return QStringLiteral("pushToTalk");
+  if (slot == QLatin1String("pushToTalkTranslated") || slot == QLatin1String("secretaryTranslated")) {
+    return QStringLiteral("pushToTalkTranslated");
+  }
+  return std::nullopt;
+}
+
+std::optional<QString> ShellHotkeys::PressActionLabel(const QString& slot, bool spelled, bool onlyRegistered) const {
+  const std::optional<QString> pushKey = PushKeyOf(slot);
+  if (!pushKey) return std::nullopt;
+  const bool translated = *pushKey == QLatin1String("pushToTalkTranslated");
+  const PressActionComboStore::Combos combos = PressActionComboStore().Load();
+  const bool isHold = slot == *pushKey;
+  const Json* own = isHold ? HoldOf(combos, translated) : ToggleOf(combos, translated);
+  const std::optional<KeyCombo> combination = PressActionComboFrom(own);
+  if (!combination) return QString();
+  if (!IsRegistered(slot) && onlyRegistered) {
+    const bool sharedWithRegisteredHold = !isHold && IsRegistered(*pushKey) && SharesKey(HoldOf(combos, translated), own);
+    if (!sharedWithRegisteredHold) return QString();
+  }
+  return Describe(*combination, spelled);
+}
+
+std::optional<KeyCombo> ShellHotkeys::ConfiguredShortcut(const QString& role) {
+  if (role == QLatin1String("startStop")) {
+    const std::optional<Json> stored = StartStopComboStore().Load();
+    return ComboFrom(stored ? &*stored : nullptr);
+  }
+  const Json settings = DictationSettings();
+  return ComboFrom(Member(settings, FieldFor(role)));
+}
+
+QString ShellHotkeys::PasteLastLabel() {
+  const std::optional<KeyCombo> combination = ConfiguredShortcut(QStringLiteral("copyLastDictation"));
+  if (!combination || (combination->KeyCode.value_or(0) == 0 && combination->Modifiers == ComboNone)) return {};
+  return Describe(*combination, false);
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QtCore/QString>
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <map>
+#include <optional>
+
+#include "Dictation/DictationSession.h"
+#include "Windows/KeyCombo.h"
+#include "Windows/Registration.h"
+#include "Windows/SystemFailureException.h"
+#include "Windows/WindowsHotkeys.h"
+
+// Every key combination of the program, registered with WindowsHotkeys: the menu actions'
+// shortcuts, the subtitles start/stop key and the dictation press actions. It keeps two tables by
+// role, of what is registered and of what Windows or the hook refused, and turns the stored
+// combinations into the labels the menu and the HUD show. Everything runs on the UI thread.
+class ShellHotkeys {
+ public:
+  using PressMode = DictationSession::PressMode;
+  using Json = nlohmann::json;
+  using Delivery = std::function<WindowsHotkeys::KeyCallback(const QString& role, const KeyCombo& combination,
+                                                             bool hook, std::optional<PressMode> fixedMode, bool bare)>;
+
+  struct Wiring {
+    WindowsHotkeys* Hotkeys = nullptr;
+    std::function<void(const QString& role)> OnAction;
+    std::function<void()> RefreshMenu;
+    // The press handling's callback for a dictation press action.
+    Delivery PressDelivery;
+  };
+
+  explicit ShellHotkeys(Wiring wiring);
+
+  // Registers everything again: the ordinary shortcuts, then the press actions.
+  void RegisterAllCombos();
+  void RegisterCombo(const QString& role);
+  void RegisterStored(const QString& role, const std::optional<Json>& stored, const QString& action);
+  void RegisterStartStop();
+  void RegisterPressActions();
+  // Disposes every registration and clears the table; the refusals stay.
+  void DisposeAll();
+
+  const std::map<QString, RegistrationPtr>& Registered() const { return registered_; }
+  // The combinations refused at their last registration, by role; read by the start-up problems.
+  const std::map<QString, SystemFailureException>& Refused() const { return refused_; }
+
+  // "comboFor" and the role with its first letter upper-cased.
+  static QString FieldFor(const QString& role);
+  static QString RoleFor(const QString& role);
+  static std::optional<KeyCombo> ComboFrom(const Json* stored);
+  static std::optional<KeyCombo> PressActionComboFrom(const Json* stored);
+  static bool SharesKey(const Json* hold, const Json* toggle);
+
+  // Labels; the empty text means there is no shortcut.
+  static QString Describe(const KeyCombo& combination, bool spelled);
+  static QString DescribeWithoutCore(const KeyCombo& combination, bool spelled);
+  QString ShortcutFor(const QString& role, bool spelled) const;
+  std::optional<QString> PressActionLabel(const QString& slot, bool spelled, bool onlyRegistered) const;
+  static std::optional<QString> PushKeyOf(const QString& slot);
+  static std::optional<KeyCombo> ConfiguredShortcut(const QString& role);
+  static QString PasteLastLabel();
+
+ private:
+  void RegisterPressActionPair(const QString& role, const QString& holdSlot, const Json* hold,
+                               const QString& toggleSlot, const Json* toggle);
+  void RegisterPressActionSlot(const QString& slot, const QString& role, const Json* stored,
+                               std::optional<PressMode> mode);
+  RegistrationPtr RegisterPressAction(const QString& role, const KeyCombo& combination, std::optional<PressMode> mode);
+  void Release(const QString& role);
+  void Refuse(const QString& role, const SystemFailureException& failure);
+  void Refresh() const;
+  bool IsRegistered(const QString& role) const { return registered_.count(role) != 0; }
+
+  Wiring with_;
+  std::map<QString, RegistrationPtr> registered_;
+  std::map<QString, SystemFailureException> refused_;
+};

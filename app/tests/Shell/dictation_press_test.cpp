@@ -1,0 +1,241 @@
+#include <QtCore/QFile>
+
+#include "Foundation/AppFolders.h"
+#include "Foundation/CoreBridge/SpeechAndDictation.h"
+#include "Shell/AppShell.h"
+#include "Shell/DictationPress.h"
+#include "Shell/Program.h"
+#include "Shell/ProgramDictation.h"
+#include "Shell/ShellHotkeys.h"
+#include "Shell/fake_press_session.h"
+#include "Speech/TranscriptTimeline.h"
+#include "Windows/MessagePump.h"
+#include "Windows/desk_fixture.h"
+
+namespace {
+
+using State = PressSession::State;
+using PressMode = PressSession::PressMode;
+
+struct Dictation : ShellDictation {
+  FakePressSession session;
+  explicit Dictation(QStringList& journal) : session(journal) {}
+  PressSession* Presses() override { return &session; }
+};
+
+struct Secretary : ShellSecretary {
+  QStringList& journal;
+  bool exists = false;
+  explicit Secretary(QStringList& j) : journal(j) {}
+  bool Exists() const override { return exists; }
+  void Cancel() override { journal.append(QStringLiteral("secretary.Cancel")); }
+  void Stop(const QString& reason) override { journal.append(QStringLiteral("secretary.Stop ") + reason); }
+  void StartPipeline() override { journal.append(QStringLiteral("secretary.StartPipeline")); }
+  void EndWithSession() override { journal.append(QStringLiteral("secretary.EndWithSession")); }
+};
+
+struct Subtitles : ShellSubtitles {
+  QStringList& journal;
+  bool standalone = false;
+  explicit Subtitles(QStringList& j) : journal(j) {}
+  bool Exists() const override { return standalone; }
+  bool KeepsOwnHistory() const override { return standalone; }
+  void Toggle() override { journal.append(QStringLiteral("subtitles.Toggle")); }
+};
+
+struct Meetings : ShellMeetings {
+  bool running = false;
+  bool Running() const override { return running; }
+};
+
+// The shell with a recording session; the press poll's clock and the key's state are the test's.
+class DictationPressTest : public DeskTest {
+ protected:
+  void SetUp() override {
+    DeskTest::SetUp();
+    for (const char* name : {"press-actions.json", "subtitle-hotkey.json", "dictation-settings.json"}) {
+      QFile::remove(AppFolders::InRoot(QString::fromLatin1(name)));
+    }
+    ShellFeatures features;
+    features.Dictation = dictation;
+    features.Secretary = secretary;
+    features.Subtitles = subtitles;
+    features.Meetings = meetings;
+    shell = std::make_unique<AppShell>(features);
+    press = shell->Presses();
+    press->Now = [this] { return now; };
+    press->KeyHeld = [this](const KeyCombo&) { return keyDown; };
+    press->CaptureTarget = [](const QString&) { return std::nullopt; };
+  }
+  void TearDown() override {
+    shell.reset();
+    TranscriptTimeline::SetSink(nullptr);
+    DeskTest::TearDown();
+  }
+  void Settle() {
+    driver.WaitInputIdle();
+    MessagePump::PumpOnce();
+  }
+  // Polls every 20 ms for `ms`.
+  void PollFor(int ms) {
+    for (int passed = 0; passed < ms; passed += DictationPress::PollIntervalMs) {
+      now += DictationPress::PollIntervalMs;
+      press->PollDictationPress();
+    }
+  }
+  // Presses Ctrl+Alt+D as a registered hotkey (its release is seen only by the poll).
+  WindowsHotkeys::KeyCallback PlainHotkey(std::optional<PressMode> mode = std::nullopt) {
+    return press->DictationPressDelivery(QStringLiteral("plainDictation"), KeyCombo{'D', ComboControl | ComboAlt},
+                                         false, mode, false);
+  }
+  int HoldMs(double share) const {
+    return static_cast<int>(CoreBridge::DictationPressConstants().HoldThresholdSeconds * 1000 * share);
+  }
+
+  QStringList journal;
+  std::shared_ptr<Dictation> dictation = std::make_shared<Dictation>(journal);
+  std::shared_ptr<Secretary> secretary = std::make_shared<Secretary>(journal);
+  std::shared_ptr<Subtitles> subtitles = std::make_shared<Subtitles>(journal);
+  std::shared_ptr<Meetings> meetings = std::make_shared<Meetings>();
+  std::unique_ptr<AppShell> shell;
+  DictationPress* press = nullptr;
+  FakePressSession& session = dictation->session;
+  std::int64_t now = 100000;
+  bool keyDown = true;
+};
+
+TEST_F(DictationPressTest, PressesFromTheMenuAndFromARegisteredCombinationReachTheSession) {
+  shell->OnAction(QStringLiteral("plainDictation"));
+  EXPECT_EQ(journal, QStringList{QStringLiteral("session.Press plain menu")});
+  // A menu press leaves the mode to the session's rule: nothing is held or polled.
+  EXPECT_EQ(press->HeldRole(), std::nullopt);
+  EXPECT_FALSE(press->Polling());
+
+  session.Move(State::Idle);
+  journal.clear();
+  shell->Start();
+  EXPECT_TRUE(shell->Combos().Registered().count(QStringLiteral("pushToTalk")));
+  driver.Chord({VK_LCONTROL, VK_LMENU, 'D'});
+  Settle();
+  ASSERT_FALSE(journal.isEmpty());
+  EXPECT_EQ(journal.first(), QStringLiteral("session.Press plain hotkey"));
+  EXPECT_EQ(press->HeldRole(), QStringLiteral("plainDictation"));
+}
+
+TEST_F(DictationPressTest, TheKeyStateSettlesHoldOrToggle) {
+  struct Case {
+    const char* name;
+    double heldShare;  // of the core's hold threshold
+    PressMode mode;
+    const char* call;  // what ends the key watch
+  };
+  const Case cases[] = {
+      {"a tap starts the secretary", 0.25, PressMode::Secretary, "secretary.StartPipeline"},
+      {"a hold records until the key is up", 3, PressMode::HoldToTalk, "session.ReleaseHold"},
+  };
+  for (const Case& c : cases) {
+    session.Move(State::Idle);
+    journal.clear();
+    keyDown = true;
+    PlainHotkey()(true, now);
+    PollFor(HoldMs(c.heldShare));
+    keyDown = false;
+    PollFor(2000);
+    EXPECT_EQ(session.mode, c.mode) << c.name;
+    EXPECT_TRUE(journal.contains(QString::fromLatin1(c.call))) << c.name << ": " << journal.join(QStringLiteral(", ")).toStdString();
+    EXPECT_FALSE(press->Polling()) << c.name;
+    EXPECT_FALSE(press->WatchesEscape()) << c.name;
+    EXPECT_EQ(press->HeldRole(), std::nullopt) << c.name;
+  }
+
+  // A slot fixed to toggle mode starts the secretary at once: no hold, no poll, no Escape.
+  session.Move(State::Idle);
+  journal.clear();
+  PlainHotkey(PressMode::Secretary)(true, now);
+  EXPECT_EQ(journal, QStringList({QStringLiteral("session.Press plain hotkey"), QStringLiteral("secretary.StartPipeline")}));
+  EXPECT_FALSE(press->Polling());
+}
+
+TEST_F(DictationPressTest, EscapeCancelsAHold) {
+  PlainHotkey()(true, now);
+  PollFor(HoldMs(2));
+  ASSERT_EQ(session.mode, PressMode::HoldToTalk);
+  ASSERT_TRUE(press->WatchesEscape());
+  driver.Tap(VK_ESCAPE);
+  Settle();
+  EXPECT_TRUE(journal.contains(QStringLiteral("session.CancelPress")));
+  EXPECT_EQ(session.state, State::Idle);
+  EXPECT_FALSE(press->WatchesEscape());
+  EXPECT_FALSE(press->Polling());
+}
+
+TEST_F(DictationPressTest, PressesThatStartNoDictation) {
+  // A bare trigger while the session records is ignored, and so is its release.
+  auto bare = press->DictationPressDelivery(QStringLiteral("plainDictation"), KeyCombo{std::nullopt, ComboControl},
+                                            true, std::nullopt, true);
+  session.state = State::Recording;
+  bare(true, now);
+  bare(false, now + 500);
+  EXPECT_TRUE(journal.isEmpty());
+  session.state = State::Idle;
+  bare(true, now + 1000);
+  EXPECT_EQ(journal, QStringList{QStringLiteral("session.Press plain hotkey")});
+
+  // Standalone subtitles are stopped instead; a meeting recording ignores the press.
+  session.Move(State::Idle);
+  journal.clear();
+  subtitles->standalone = true;
+  shell->HandleDictationPress(QStringLiteral("plainDictation"), QStringLiteral("menu"), now);
+  EXPECT_EQ(journal, QStringList{QStringLiteral("subtitles.Toggle")});
+  subtitles->standalone = false;
+  meetings->running = true;
+  journal.clear();
+  shell->HandleDictationPress(QStringLiteral("plainDictation"), QStringLiteral("menu"), now);
+  EXPECT_TRUE(journal.isEmpty());
+  meetings->running = false;
+
+  // A running secretary: a double press cancels it, a later press stops it.
+  secretary->exists = true;
+  session.state = State::Recording;
+  session.doublePress = true;
+  shell->HandleDictationPress(QStringLiteral("plainDictation"), QStringLiteral("menu"), now);
+  EXPECT_EQ(journal, QStringList({QStringLiteral("secretary.Cancel"), QStringLiteral("session.CancelPress"),
+                                  QStringLiteral("secretary.EndWithSession")}));
+  journal.clear();
+  session.state = State::Recording;
+  session.doublePress = false;
+  shell->HandleDictationPress(QStringLiteral("plainDictation"), QStringLiteral("menu"), now);
+  EXPECT_EQ(journal, QStringList{QStringLiteral("secretary.Stop secondPress")});
+}
+
+TEST_F(DictationPressTest, LockStopsAHoldAndUnlockRegistersAgain) {
+  PlainHotkey()(true, now);
+  PollFor(HoldMs(2));
+  ASSERT_EQ(session.mode, PressMode::HoldToTalk);
+  press->OnSystemMessage(0x2B1, 7);  // the session locked
+  EXPECT_TRUE(journal.contains(QStringLiteral("session.RequestStop")));
+  EXPECT_EQ(session.state, State::Finishing);
+
+  EXPECT_TRUE(shell->Combos().Registered().empty());
+  press->OnSystemMessage(0x2B1, 8);  // unlocked
+  EXPECT_TRUE(shell->Combos().Registered().count(QStringLiteral("pushToTalk")));
+  EXPECT_TRUE(shell->Combos().Registered().count(QStringLiteral("startStop")));
+}
+
+using ProgramPress = DeskTest;
+
+TEST_F(ProgramPress, ThePlainDictationActionReachesTheProgramsSession) {
+  driver.AddMicrophone(u"USB Mic");
+  const ShellFeatures features = Program::Features();
+  auto dictation = std::static_pointer_cast<ProgramDictation>(features.Dictation);
+  QList<State> states;
+  QObject::connect(&dictation->Session(), &DictationSession::Changed, [&states](State state) { states.append(state); });
+  {
+    AppShell shell(features);
+    shell.OnAction(QStringLiteral("plainDictation"));
+    EXPECT_EQ(states.value(0), State::WarmingUp);
+  }
+  TranscriptTimeline::SetSink(nullptr);
+}
+
+}  // namespace
