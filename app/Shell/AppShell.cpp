@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <future>
+#include <stdexcept>
 
 #include "Foundation/AppLog.h"
 #include "Foundation/CoreBridge/Interface.h"
@@ -225,6 +226,13 @@ void AppShell::OpenSettings() {
 
 void AppShell::OpenMyReports(std::optional<std::int64_t> report) {
   if (!disposed_) features_.Windows->OpenMyReports(report);
+}
+
+KeyCombo AppShell::DefaultCombo(const QString& role) {
+  for (const WindowsHotkeyDefaults::Entry& entry : WindowsHotkeyDefaults::All(false)) {
+    if (entry.Action == role) return KeyCombo{WindowsKeyCodes::CodeFor(entry.Key), entry.Modifiers};
+  }
+  throw std::out_of_range("no default combination for the role " + role.toStdString());
 }
 
 QString AppShell::AppVersion() { return MachineFacts::AppVersion(); }

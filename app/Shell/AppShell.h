@@ -14,6 +14,7 @@
 
 #include "Foundation/Strings.h"
 #include "Shell/ShellFeatures.h"
+#include "Windows/KeyCombo.h"
 #include "Windows/WindowsTray.h"
 
 class DictationPress;
@@ -79,6 +80,9 @@ class AppShell : public QObject {
   DictationPress* Presses() const { return press_.get(); }
 
   void OpenSettings();
+  const ShellDictation& Dictation() const { return *features_.Dictation; }
+  // The default combination of an action role; a role without one throws std::out_of_range.
+  static KeyCombo DefaultCombo(const QString& role);
   void OpenMyReports(std::optional<std::int64_t> report);
 
   // The texts in the interface language the system's languages choose.

@@ -2,6 +2,11 @@
 
 #include <QtCore/QTimer>
 
+#include <cstdio>
+
+#include "Foundation/AppLog.h"
+#include "SelfTest/DeskScenario.h"
+#include "SelfTest/SelfTest.h"
 #include "Shell/AppShell.h"
 #include "Shell/CrashGuard.h"
 #include "Shell/HangWatchdog.h"
@@ -29,6 +34,9 @@ bool PelkoApp::notify(QObject* receiver, QEvent* event) {
 void PelkoApp::Start() {
   if (started_) return;
   started_ = true;
+  // The self-test's world comes first, so the shell finds its microphone and its focused window.
+  std::unique_ptr<DeskScenario> world;
+  if (SelfTest::TestName() == QStringLiteral("dictation")) world = DeskWorld();
   const QStringList arguments = QApplication::arguments().mid(1);
   shell_ = std::make_unique<AppShell>(Program::Features(arguments, shell_));
   shell_->Start();
@@ -52,6 +60,12 @@ void PelkoApp::Start() {
 
   if (arguments.isEmpty()) HangWatchdog::Instance().Start();
 
+  if (const std::optional<QString>& test = SelfTest::TestName()) {
+    exitCode_ = SelfTest::Run(*test, *shell_, world.get());
+    Shutdown();
+    return;
+  }
+
   connect(this, &QCoreApplication::aboutToQuit, this, [this] {
     if (shell_) shell_->Dispose();
   });
@@ -64,5 +78,19 @@ void PelkoApp::Shutdown() {
     // The close request may come from inside the shell: it goes once that call has returned.
     shell_.release()->deleteLater();
   }
-  exit(0);
+  exit(exitCode_);
+}
+
+std::unique_ptr<DeskScenario> PelkoApp::DeskWorld() {
+  try {
+    const std::optional<QString> path = DeskScenario::DefaultPath();
+    if (!path) return nullptr;
+    return std::make_unique<DeskScenario>(DeskScenario::Read(*path));
+  } catch (const std::exception& failure) {
+    // The test still runs, without the world; the report then has no line of the landed text.
+    const QString line = QStringLiteral("самопроверка: ") + QString::fromUtf8(failure.what());
+    AppLog::Note(line);
+    std::fprintf(stderr, "%s\n", line.toUtf8().constData());
+    return nullptr;
+  }
 }

@@ -5,6 +5,7 @@
 #include <memory>
 
 class AppShell;
+class DeskScenario;
 class SingleInstance;
 
 // The desktop application: installs the crash guard at its event boundary, creates the one shell
@@ -21,12 +22,17 @@ class PelkoApp : public QApplication {
 
   // Runs once on the UI thread, posted by the constructor.
   void Start();
-  // Disposes the shell and ends the loop with code 0; nothing is left for later callbacks.
+  // Disposes the shell and ends the loop with code 0, or with the self-test's code after one;
+  // nothing is left for later callbacks.
   void Shutdown();
   AppShell* Shell() const { return shell_.get(); }
 
  private:
+  // The desk's world of the dictation self-test, when its scenario file is there.
+  static std::unique_ptr<DeskScenario> DeskWorld();
+
   SingleInstance* claim_;
   std::unique_ptr<AppShell> shell_;
   bool started_ = false;
+  int exitCode_ = 0;
 };

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "Foundation/InstallationHistory.h"
+#include "SelfTest/SelfTest.h"
 #include "Shell/AppShell.h"
 #include "Shell/DictationFeedback.h"
 #include "Shell/PelkoApp.h"
@@ -13,6 +14,15 @@
 #include "Shell/ReportsLink.h"
 #include "Shell/SingleInstance.h"
 #include "Shell/StartupProblemsFeature.h"
+
+namespace {
+
+// The switches that take the argument after them; a last one stands alone.
+bool TakesValue(const QString& argument) {
+  return argument == QLatin1String("--self-test") || argument == QLatin1String("--out");
+}
+
+}  // namespace
 
 Program::Launch Program::Read(const QStringList& arguments) {
   if (arguments.size() == 1 && (arguments[0] == QLatin1String("--help") || arguments[0] == QLatin1String("-h"))) {
@@ -24,7 +34,10 @@ Program::Launch Program::Read(const QStringList& arguments) {
     return report ? Launch{Mode::Tray, report, QString()} : Launch{Mode::NothingToDo, std::nullopt, QString()};
   }
   if (arguments.isEmpty()) return {};
-  return {Mode::Unknown, std::nullopt, arguments[0]};
+  for (qsizetype i = 0; i < arguments.size(); i += 2) {
+    if (!TakesValue(arguments[i])) return {Mode::Unknown, std::nullopt, arguments[i]};
+  }
+  return {Mode::Test, std::nullopt, QString()};
 }
 
 QString Program::Usage() {
@@ -35,6 +48,11 @@ QString Program::Usage() {
       "  pelkovox pelkovox://reports/<number>\n"
       "                                      open the reports board at that report (in the running\n"
       "                                      copy when there is one)\n"
+      "  pelkovox --self-test dictation [--out FILE]\n"
+      "                                      check that a dictation press starts a dictation, write\n"
+      "                                      the report (into FILE, UTF-8) and exit with 0 when\n"
+      "                                      every check passed, 1 when one failed, 2 for an\n"
+      "                                      unknown test\n"
       "  pelkovox --help                     show this text\n");
 }
 
@@ -53,11 +71,14 @@ int Program::Main(int argc, char** argv) {
                           << QStringLiteral("\"; pelkovox --help lists what the program takes.\n");
       return 2;
     case Mode::Tray:
+    case Mode::Test:
       break;
   }
 
   // Asked before any store of this run can write to the data folder.
   InstallationHistory::HasExistingData();
+  SelfTest::Configure(arguments);
+  if (launch.LaunchMode == Mode::Test) return StartDesktop(argc, argv, nullptr);
 
   // A copy that a restart started waits for the old copy to let go of the claim; its own children
   // are ordinary launches again.

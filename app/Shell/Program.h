@@ -18,7 +18,8 @@ class Program {
   Program() = delete;
 
   // What the command line asks for.
-  enum class Mode { Tray, Help, NothingToDo, Unknown };
+  // `Test`: the self-test switches; the program starts without claiming the single instance.
+  enum class Mode { Tray, Test, Help, NothingToDo, Unknown };
   struct Launch {
     Mode LaunchMode = Mode::Tray;
     std::optional<std::int64_t> Report;

@@ -26,6 +26,7 @@ class ProgramDictation final : public ShellDictation {
   ~ProgramDictation() override;
 
   DictationSession::State State() const override { return session_->CurrentState(); }
+  QString Failure() const override { return session_->Failure; }
   PressSession* Presses() override { return presses_.get(); }
   void WarmUp() override { session_->WarmUp(); }
   void PrewarmMicrophone() override { microphone_->PrewarmDictationMicrophone(); }

@@ -20,6 +20,8 @@ class ShellDictation {
  public:
   virtual ~ShellDictation() = default;
   virtual DictationSession::State State() const { return DictationSession::State::Idle; }
+  // What went wrong with the last dictation; empty when nothing did.
+  virtual QString Failure() const { return {}; }
   virtual void WarmUp() {}
   // Opens the dictation microphone ahead of the first dictation and starts its keep-alive review.
   virtual void PrewarmMicrophone() {}

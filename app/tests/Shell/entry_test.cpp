@@ -48,7 +48,15 @@ TEST(ProgramEntryTest, WhatTheCommandLineAsksFor) {
        {Mode::NothingToDo, std::nullopt, QString()}},
       {"the bare scheme starts nothing", {QStringLiteral("pelkovox:")}, {Mode::NothingToDo, std::nullopt, QString()}},
       {"the name without the scheme is unknown", {QStringLiteral("pelkovox")}, {Mode::Unknown, std::nullopt, QStringLiteral("pelkovox")}},
-      {"an unknown switch", {QStringLiteral("--self-test")}, {Mode::Unknown, std::nullopt, QStringLiteral("--self-test")}},
+      {"an unknown switch", {QStringLiteral("--selftest")}, {Mode::Unknown, std::nullopt, QStringLiteral("--selftest")}},
+      {"a self-test with its report file",
+       {QStringLiteral("--self-test"), QStringLiteral("dictation"), QStringLiteral("--out"), QStringLiteral("r.txt")},
+       {Mode::Test, std::nullopt, QString()}},
+      {"--self-test last starts without a test and without the claim", {QStringLiteral("--self-test")},
+       {Mode::Test, std::nullopt, QString()}},
+      {"an unknown switch after a self-test",
+       {QStringLiteral("--self-test"), QStringLiteral("dictation"), QStringLiteral("--fast")},
+       {Mode::Unknown, std::nullopt, QStringLiteral("--fast")}},
       {"help beside more", {QStringLiteral("--help"), QStringLiteral("x")}, {Mode::Unknown, std::nullopt, QStringLiteral("--help")}},
   };
   for (const Case& c : cases) EXPECT_EQ(Program::Read(c.arguments), c.launch) << c.name;

@@ -1,0 +1,92 @@
+#include "SelfTest/DeskScenario.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+
+#include <stdexcept>
+
+#include "Foundation/ProgramFolder.h"
+#include "Speech/WaveFile.h"
+#include "Windows/Win32/Desk/Driver.h"
+
+namespace {
+
+constexpr std::int32_t MicrophoneRate = 16000;
+
+[[noreturn]] void Refuse(const QString& path, const QString& fault) {
+  throw std::runtime_error((QStringLiteral("сценарий ") + path + QStringLiteral(": ") + fault).toStdString());
+}
+
+std::u16string Wide(const QString& text) { return text.toStdU16String(); }
+
+desk::App Launch(desk::Driver& driver, const QString& app) {
+  if (app == QLatin1String("notepad")) return driver.Notepad();
+  if (app == QLatin1String("wordpad")) return driver.WordPad();
+  return driver.Browser();
+}
+
+}  // namespace
+
+DeskScenario::Description DeskScenario::Read(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) Refuse(path, QStringLiteral("не открылся"));
+  Description scenario;
+  for (const QString& raw : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+    const QString line = raw.trimmed();
+    if (line.isEmpty() || line.startsWith(QLatin1Char('#'))) continue;
+    const qsizetype colon = line.indexOf(QLatin1Char(':'));
+    if (colon < 0) Refuse(path, QStringLiteral("строка без двоеточия «") + line + QStringLiteral("»"));
+    const QString key = line.left(colon).trimmed();
+    const QString value = line.mid(colon + 1).trimmed();
+    if (key == QLatin1String("app")) {
+      if (value != QLatin1String("notepad") && value != QLatin1String("wordpad") && value != QLatin1String("browser")) {
+        Refuse(path, QStringLiteral("неизвестное приложение «") + value + QStringLiteral("»"));
+      }
+      scenario.App = value;
+    } else if (key == QLatin1String("text")) {
+      scenario.Text = value;
+    } else if (key == QLatin1String("speech")) {
+      scenario.Speech = QFileInfo(path).dir().absoluteFilePath(value);
+    } else {
+      Refuse(path, QStringLiteral("неизвестный ключ «") + key + QStringLiteral("»"));
+    }
+  }
+  if (scenario.App.isEmpty()) Refuse(path, QStringLiteral("нет строки «app»"));
+  if (scenario.Speech.isEmpty()) Refuse(path, QStringLiteral("нет строки «speech»"));
+  return scenario;
+}
+
+std::optional<QString> DeskScenario::DefaultPath() {
+  const QString path = qEnvironmentVariableIsSet("PELKO_DESK_SCENARIO")
+                           ? qEnvironmentVariable("PELKO_DESK_SCENARIO")
+                           : ProgramFolder() + QStringLiteral("/SelfTest/dictation.scenario");
+  if (!QFileInfo::exists(path)) return std::nullopt;
+  return path;
+}
+
+DeskScenario::DeskScenario(const Description& description) {
+  WaveFile::Audio speech;
+  try {
+    speech = WaveFile::Read(description.Speech);
+  } catch (const std::exception& failure) {
+    Refuse(description.Speech, QString::fromUtf8(failure.what()));
+  }
+  if (speech.SampleRate != MicrophoneRate) Refuse(description.Speech, QStringLiteral("запись не 16 кГц"));
+  speech_ = std::move(speech.Samples);
+
+  desk::Driver driver;
+  const desk::App app = Launch(driver, description.App);
+  desk::FieldSpec field;
+  field.text = Wide(description.Text);
+  field_ = driver.AddField(app.window, field);
+  microphone_ = driver.AddMicrophone(u"Микрофон сценария");
+  driver.SetDefault(microphone_);
+}
+
+int DeskScenario::Speak() {
+  desk::Driver().Speak(microphone_, speech_);
+  return static_cast<int>(speech_.size() * 1000 / MicrophoneRate);
+}
+
+QString DeskScenario::Landed() const { return QString::fromStdU16String(desk::Driver().FieldText(field_)); }

@@ -1,0 +1,184 @@
+#include "SelfTest/SelfTest.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QFile>
+#include <QtCore/QLocale>
+#include <QtCore/QThread>
+
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+
+#include "Shell/AppShell.h"
+#include "Windows/MessagePump.h"
+
+namespace {
+
+using State = DictationSession::State;
+
+constexpr std::int64_t TicksPerMs = 10'000;
+constexpr qint64 WarmUpLimitMs = 60'000;
+constexpr qint64 FinishLimitMs = 60'000;
+constexpr qint64 FrozenFromMs = 500;
+
+std::optional<QString> testName;
+std::optional<QString> outPath;
+// The report's destination for the run: the "--out" file, or the standard output.
+std::FILE* output = stdout;
+
+QString Ms(qint64 ms) { return QLocale::system().toString(ms) + QStringLiteral(" мс"); }
+
+// The number under `field` of the object under `key`; 0 when the text, the key or the number is missing.
+std::int64_t NumberUnder(const QString& settingsJson, const QString& key, const char* field) {
+  const nlohmann::json settings = nlohmann::json::parse(settingsJson.toStdString(), nullptr, false);
+  if (!settings.is_object()) return 0;
+  const auto object = settings.find(key.toStdString());
+  if (object == settings.end() || !object->is_object()) return 0;
+  const auto number = object->find(field);
+  if (number == object->end() || !number->is_number_integer()) return 0;
+  return number->get<std::int64_t>();
+}
+
+QString ComboText(std::int64_t code, std::int64_t modifiers) {
+  return QStringLiteral("код ") + QString::number(code) + QStringLiteral(", модификаторы ") + QString::number(modifiers);
+}
+
+// While the session is in `state`, and at most `limitMs` since `since` started, runs Qt's pending jobs.
+void WaitWhile(const ShellDictation& dictation, State state, const QElapsedTimer& since, qint64 limitMs) {
+  while (dictation.State() == state && since.elapsed() < limitMs) {
+    QCoreApplication::processEvents();
+    QThread::msleep(20);
+  }
+}
+
+// Writes into the "--out" file for as long as it lives, then gives the standard output back.
+class OutFile {
+ public:
+  explicit OutFile(const std::optional<QString>& path) {
+    if (!path) return;
+    file_ = std::fopen(QFile::encodeName(*path).constData(), "wb");
+    if (file_ != nullptr) output = file_;
+  }
+  ~OutFile() {
+    if (file_ == nullptr) return;
+    output = stdout;
+    std::fclose(file_);
+  }
+  OutFile(const OutFile&) = delete;
+  OutFile& operator=(const OutFile&) = delete;
+
+ private:
+  std::FILE* file_ = nullptr;
+};
+
+}  // namespace
+
+void SelfTest::Configure(const QStringList& arguments) {
+  testName.reset();
+  outPath.reset();
+  for (qsizetype i = 0; i + 1 < arguments.size(); ++i) {
+    if (arguments[i] == QLatin1String("--self-test")) testName = arguments[i + 1];
+    if (arguments[i] == QLatin1String("--out")) outPath = arguments[i + 1];
+  }
+}
+
+const std::optional<QString>& SelfTest::TestName() { return testName; }
+const std::optional<QString>& SelfTest::OutPath() { return outPath; }
+
+void SelfTest::Write(const QString& line) {
+  const QByteArray bytes = line.toUtf8() + '\n';
+  std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), output);
+  std::fflush(output);
+}
+
+void SelfTest::Fact(const QString& label, const QString& value) { Write(label.leftJustified(LabelWidth) + value); }
+
+int SelfTest::Show(const std::vector<Check>& checks) {
+  Write(QStringLiteral("ИТОГ:"));
+  bool all = true;
+  for (const auto& [name, passed] : checks) {
+    Write(QStringLiteral("  ") + (passed ? QStringLiteral("показано  ") : QStringLiteral("НЕ показано  ")) + name);
+    all = all && passed;
+  }
+  return all ? 0 : 1;
+}
+
+void SelfTest::Pump(std::int64_t duration) {
+  QElapsedTimer since;
+  since.start();
+  while (since.elapsed() * TicksPerMs < duration) {
+    MessagePump::PumpOnce();
+    QCoreApplication::processEvents();
+    QThread::msleep(20);
+  }
+}
+
+int SelfTest::Code(const QString& settingsJson, const QString& key) {
+  return static_cast<int>(NumberUnder(settingsJson, key, "keyCode"));
+}
+
+QString SelfTest::Combo(const QString& settingsJson, const QString& key) {
+  return ComboText(NumberUnder(settingsJson, key, "keyCode"), NumberUnder(settingsJson, key, "modifiers"));
+}
+
+QString SelfTest::Combo(const AppShell& shell) {
+  const KeyCombo combo = shell.DefaultCombo(QStringLiteral("plainDictation"));
+  return ComboText(combo.KeyCode.value_or(0), combo.Modifiers);
+}
+
+int SelfTest::Run(const QString& name, AppShell& shell, SelfTestWorld* world) {
+  OutFile file(outPath);
+  if (name == QLatin1String("dictation")) return RunDictation(shell, world);
+  if (name == QLatin1String("hotkey") || name == QLatin1String("meeting")) {
+    Write(QStringLiteral("самопроверки «") + name + QStringLiteral("» в этой программе ещё нет"));
+    return 1;
+  }
+  Write(QStringLiteral("неизвестная самопроверка «") + name + QStringLiteral("»; известны: dictation, hotkey, meeting"));
+  return 2;
+}
+
+int SelfTest::RunDictation(AppShell& shell, SelfTestWorld* world) {
+  const ShellDictation& dictation = shell.Dictation();
+  const QString plain = QStringLiteral("plainDictation");
+  Write(QStringLiteral("=== Самопроверка надиктовки ==="));
+  const QString subtitles = shell.Shortcut(QStringLiteral("startStop"));
+  Fact(QStringLiteral("сочетание субтитров"), subtitles.isEmpty() ? QStringLiteral("НЕ ВСТАЛО") : subtitles);
+  Fact(QStringLiteral("какое просили"), Combo(shell));
+  Fact(QStringLiteral("состояние до"), DictationSession::NameOf(dictation.State()));
+
+  QElapsedTimer since;
+  since.start();
+  shell.OnAction(plain);
+  const qint64 dispatchMs = since.elapsed();
+  Fact(QStringLiteral("после нажатия"), DictationSession::NameOf(dictation.State()));
+  Fact(QStringLiteral("диспетчер вернул за"), Ms(dispatchMs));
+  Fact(QStringLiteral("последнее действие"), shell.LastAction());
+
+  WaitWhile(dictation, State::WarmingUp, since, WarmUpLimitMs);
+  Fact(QStringLiteral("разогрев занял"), Ms(since.elapsed()));
+  const bool recording = dictation.State() == State::Recording;
+  if (recording) {
+    // Somebody speaks while the key is held, when the world has somebody.
+    if (world != nullptr) Pump(world->Speak() * TicksPerMs);
+    shell.OnAction(plain);
+    Fact(QStringLiteral("после остановки"), DictationSession::NameOf(dictation.State()));
+  }
+  const QString failure = dictation.Failure();
+  Fact(QStringLiteral("беда"), failure.isEmpty() ? QStringLiteral("нет") : failure);
+  Write(QString());
+
+  const int code = Show({
+      {QStringLiteral("нажатие дошло до надиктовки"), recording || !failure.isEmpty()},
+      {QStringLiteral("сочетание субтитров зарегистрировано"), !subtitles.isEmpty()},
+      {QStringLiteral("надиктовка началась"), recording},
+      {QStringLiteral("нажатие не заморозило приложение"), dispatchMs < FrozenFromMs},
+  });
+  if (world != nullptr) {
+    QElapsedTimer finishing;
+    finishing.start();
+    while (dictation.State() != State::Idle && finishing.elapsed() < FinishLimitMs) Pump(20 * TicksPerMs);
+    Fact(QStringLiteral("в блокноте"), world->Landed());
+  }
+  return code;
+}

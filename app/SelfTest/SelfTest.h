@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
+
+class AppShell;
+
+// What the dictation check may find around it: something to say into the microphone once the
+// recording runs, and the text that landed where the dictation went.
+class SelfTestWorld {
+ public:
+  virtual ~SelfTestWorld() = default;
+  // Starts the speech and answers how long it lasts, in milliseconds.
+  virtual int Speak() = 0;
+  virtual QString Landed() const = 0;
+};
+
+// The check of the running program started by "--self-test NAME": it drives the started shell as
+// a user would, writes a Russian plain-text report and answers the process's exit code. Everything
+// runs on the UI thread.
+class SelfTest {
+ public:
+  // A check's name and whether it passed.
+  using Check = std::pair<QString, bool>;
+  static constexpr int LabelWidth = 20;
+
+  SelfTest() = delete;
+
+  // Remembers the test named after "--self-test" and the file named after "--out"; a switch
+  // without a following argument is ignored.
+  static void Configure(const QStringList& arguments);
+  static const std::optional<QString>& TestName();
+  static const std::optional<QString>& OutPath();
+
+  // Runs the named test against the started shell and answers 0 (all passed), 1 (a check failed)
+  // or 2 (no such test). With "--out" the report goes into that file.
+  static int Run(const QString& name, AppShell& shell, SelfTestWorld* world = nullptr);
+
+  // The verdict block; answers 0 when every check passed, else 1.
+  static int Show(const std::vector<Check>& checks);
+  // Keeps the UI alive for `duration` (100-nanosecond units): window messages, Qt's pending jobs,
+  // 20 ms sleeps.
+  static void Pump(std::int64_t duration);
+
+  // The "keyCode" of the object under `key` in a settings text; 0 when anything is missing.
+  static int Code(const QString& settingsJson, const QString& key);
+  // "код K, модификаторы M" of the object under `key`, each 0 when missing.
+  static QString Combo(const QString& settingsJson, const QString& key);
+  // The same of the plain dictation's default combination.
+  static QString Combo(const AppShell& shell);
+
+  // A report line, and a fact line: the label padded to `LabelWidth`, then the value.
+  static void Write(const QString& line);
+  static void Fact(const QString& label, const QString& value);
+
+ private:
+  static int RunDictation(AppShell& shell, SelfTestWorld* world);
+};

@@ -1,0 +1,218 @@
+#include <QtCore/QFile>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QTimer>
+
+#include "SelfTest/SelfTest.h"
+#include "Shell/AppShell.h"
+#include "Shell/fake_press_session.h"
+#include "Speech/TranscriptTimeline.h"
+#include "Windows/desk_fixture.h"
+
+namespace {
+
+using SessionState = DictationSession::State;
+
+// A session that warms up at the first press and records once Qt's pending jobs ran; the next
+// press finishes it, and it goes idle at the next pending jobs.
+struct MovingSession : FakePressSession {
+  using FakePressSession::FakePressSession;
+  void Press(bool translated, const QString& source, std::int64_t time) override {
+    if (state == State::Recording) {
+      Move(State::Finishing);
+      Later(State::Idle);
+      return;
+    }
+    FakePressSession::Press(translated, source, time);
+    if (state == State::WarmingUp) Later(State::Recording);
+  }
+  void Later(State next) { QTimer::singleShot(0, &context, [this, next] { Move(next); }); }
+  QObject context;
+};
+
+struct MovingDictation : ShellDictation {
+  QStringList journal;
+  MovingSession session{journal};
+  QString failure;
+  SessionState State() const override { return session.state; }
+  QString Failure() const override { return failure; }
+  PressSession* Presses() override { return &session; }
+};
+
+struct SpokenWorld : SelfTestWorld {
+  int spoken = 0;
+  int Speak() override { return ++spoken, 30; }
+  QString Landed() const override { return QStringLiteral("привет, это проверка"); }
+};
+
+class SelfTestTest : public DeskTest {
+ protected:
+  void SetUp() override {
+    DeskTest::SetUp();
+    ShellFeatures features;
+    features.Dictation = dictation;
+    shell = std::make_unique<AppShell>(features);
+    report = profile.filePath(QStringLiteral("report.txt"));
+  }
+  void TearDown() override {
+    shell.reset();
+    TranscriptTimeline::SetSink(nullptr);
+    SelfTest::Configure({});
+    DeskTest::TearDown();
+  }
+  // Runs the test with the report in a file and answers the exit code.
+  int Run(const QString& name, SelfTestWorld* world = nullptr) {
+    SelfTest::Configure({QStringLiteral("--self-test"), name, QStringLiteral("--out"), report});
+    return SelfTest::Run(name, *shell, world);
+  }
+  QByteArray Bytes() const {
+    QFile file(report);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }
+  // The report's lines, with the measured milliseconds as "N".
+  QStringList Lines() const {
+    QString text = QString::fromUtf8(Bytes());
+    text.replace(QRegularExpression(QStringLiteral("\\d+ мс")), QStringLiteral("N мс"));
+    return text.split(QLatin1Char('\n'));
+  }
+
+  std::shared_ptr<MovingDictation> dictation = std::make_shared<MovingDictation>();
+  std::unique_ptr<AppShell> shell;
+  QString report;
+};
+
+TEST_F(SelfTestTest, APressThatRecordsPassesEveryCheck) {
+  shell->Start();
+  const QString startStop = shell->Shortcut(QStringLiteral("startStop"));
+  ASSERT_FALSE(startStop.isEmpty());
+  ASSERT_EQ(Run(QStringLiteral("dictation")), 0);
+  EXPECT_EQ(dictation->journal.count(QStringLiteral("session.Press plain menu")), 1);
+  EXPECT_EQ(Lines(), QStringList({
+                         QStringLiteral("=== Самопроверка надиктовки ==="),
+                         QStringLiteral("сочетание субтитров ") + startStop,
+                         QStringLiteral("какое просили       код 68, модификаторы 6"),
+                         QStringLiteral("состояние до        Idle"),
+                         QStringLiteral("после нажатия       WarmingUp"),
+                         QStringLiteral("диспетчер вернул за N мс"),
+                         QStringLiteral("последнее действие  plainDictation"),
+                         QStringLiteral("разогрев занял      N мс"),
+                         QStringLiteral("после остановки     Finishing"),
+                         QStringLiteral("беда                нет"),
+                         QString(),
+                         QStringLiteral("ИТОГ:"),
+                         QStringLiteral("  показано  нажатие дошло до надиктовки"),
+                         QStringLiteral("  показано  сочетание субтитров зарегистрировано"),
+                         QStringLiteral("  показано  надиктовка началась"),
+                         QStringLiteral("  показано  нажатие не заморозило приложение"),
+                         QString(),
+                     }));
+}
+
+TEST_F(SelfTestTest, AFailedPressAndAMissingCombinationFailTheirChecks) {
+  // The shell never started: no combination is registered.
+  dictation->session.startsRuns = false;
+  dictation->failure = QStringLiteral("микрофон не открылся");
+  ASSERT_EQ(Run(QStringLiteral("dictation")), 1);
+  const QStringList lines = Lines();
+  EXPECT_TRUE(lines.contains(QStringLiteral("сочетание субтитров НЕ ВСТАЛО")));
+  EXPECT_TRUE(lines.contains(QStringLiteral("после нажатия       Idle")));
+  EXPECT_FALSE(lines.join(QLatin1Char('\n')).contains(QStringLiteral("после остановки")));
+  EXPECT_TRUE(lines.contains(QStringLiteral("беда                микрофон не открылся")));
+  EXPECT_EQ(lines.mid(lines.indexOf(QStringLiteral("ИТОГ:"))),
+            QStringList({
+                QStringLiteral("ИТОГ:"),
+                // The failure shows the press arrived.
+                QStringLiteral("  показано  нажатие дошло до надиктовки"),
+                QStringLiteral("  НЕ показано  сочетание субтитров зарегистрировано"),
+                QStringLiteral("  НЕ показано  надиктовка началась"),
+                QStringLiteral("  показано  нажатие не заморозило приложение"),
+                QString(),
+            }));
+}
+
+TEST_F(SelfTestTest, TheWorldSpeaksWhileRecordingAndTheLandedTextFollowsTheVerdict) {
+  shell->Start();
+  SpokenWorld world;
+  ASSERT_EQ(Run(QStringLiteral("dictation"), &world), 0);
+  EXPECT_EQ(world.spoken, 1);
+  const QStringList lines = Lines();
+  ASSERT_GE(lines.size(), 2);
+  EXPECT_EQ(lines[lines.size() - 3], QStringLiteral("  показано  нажатие не заморозило приложение"));
+  EXPECT_EQ(lines[lines.size() - 2], QStringLiteral("в блокноте          привет, это проверка"));
+}
+
+TEST_F(SelfTestTest, ExitCodesAndMessagesByName) {
+  struct Case {
+    QString name;
+    int code;
+    QString line;
+  };
+  const Case cases[] = {
+      {QStringLiteral("hotkey"), 1, QStringLiteral("самопроверки «hotkey» в этой программе ещё нет")},
+      {QStringLiteral("meeting"), 1, QStringLiteral("самопроверки «meeting» в этой программе ещё нет")},
+      {QStringLiteral("Dictation"), 2,
+       QStringLiteral("неизвестная самопроверка «Dictation»; известны: dictation, hotkey, meeting")},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Run(c.name), c.code) << c.name.toStdString();
+    EXPECT_EQ(Lines(), QStringList({c.line, QString()})) << c.name.toStdString();
+  }
+  EXPECT_TRUE(dictation->journal.isEmpty());
+}
+
+TEST_F(SelfTestTest, TheOutFileIsReplacedAndHoldsUtf8WithoutAByteOrderMark) {
+  QFile old(report);
+  ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+  old.write(QByteArray(4000, 'x'));
+  old.close();
+  Run(QStringLiteral("nothing"));
+  EXPECT_EQ(Bytes(), QStringLiteral("неизвестная самопроверка «nothing»; известны: dictation, hotkey, meeting\n").toUtf8());
+}
+
+TEST(SelfTestOptions, SwitchesNeedTheArgumentAfterThem) {
+  using Options = std::pair<std::optional<QString>, std::optional<QString>>;
+  struct Case {
+    const char* name;
+    QStringList arguments;
+    Options options;
+  };
+  const Case cases[] = {
+      {"a test and a file",
+       {QStringLiteral("--self-test"), QStringLiteral("dictation"), QStringLiteral("--out"), QStringLiteral("r.txt")},
+       {QStringLiteral("dictation"), QStringLiteral("r.txt")}},
+      {"--self-test last: no test", {QStringLiteral("--self-test")}, {}},
+      {"--out last: the console", {QStringLiteral("--self-test"), QStringLiteral("x"), QStringLiteral("--out")},
+       {QStringLiteral("x"), std::nullopt}},
+      {"switches match case-sensitively", {QStringLiteral("--Self-Test"), QStringLiteral("dictation")}, {}},
+  };
+  for (const Case& c : cases) {
+    SelfTest::Configure(c.arguments);
+    EXPECT_EQ(Options(SelfTest::TestName(), SelfTest::OutPath()), c.options) << c.name;
+  }
+  SelfTest::Configure({});
+}
+
+TEST(SelfTestSettings, CodeAndComboReadTheObjectUnderTheKey) {
+  const QString key = QStringLiteral("comboForPlainDictation");
+  struct Case {
+    const char* name;
+    QString json;
+    int code;
+    QString combo;
+  };
+  const Case cases[] = {
+      {"both", QStringLiteral(R"({"comboForPlainDictation":{"keyCode":69,"modifiers":6}})"), 69,
+       QStringLiteral("код 69, модификаторы 6")},
+      {"no modifiers", QStringLiteral(R"({"comboForPlainDictation":{"keyCode":32}})"), 32,
+       QStringLiteral("код 32, модификаторы 0")},
+      {"no key", QStringLiteral(R"({"other":{"keyCode":69}})"), 0, QStringLiteral("код 0, модификаторы 0")},
+      {"not a number", QStringLiteral(R"({"comboForPlainDictation":{"keyCode":"69"}})"), 0,
+       QStringLiteral("код 0, модификаторы 0")},
+      {"not JSON", QStringLiteral("{"), 0, QStringLiteral("код 0, модификаторы 0")},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SelfTest::Code(c.json, key), c.code) << c.name;
+    EXPECT_EQ(SelfTest::Combo(c.json, key), c.combo) << c.name;
+  }
+}
+
+}  // namespace
