@@ -12,6 +12,7 @@
 #include "Shell/PelkoApp.h"
 #include "Shell/ProgramDictation.h"
 #include "Shell/ReportsLink.h"
+#include "Shell/ShellHotkeys.h"
 #include "Shell/SingleInstance.h"
 #include "Shell/StartupProblemsFeature.h"
 

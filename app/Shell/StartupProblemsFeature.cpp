@@ -3,6 +3,7 @@
 #include <QtQuick/QQuickWindow>
 
 #include "Foundation/AppLog.h"
+#include "Foundation/CoreBridge/Interface.h"
 #include "Foundation/StartupProblemsStore.h"
 #include "Shell/AppShell.h"
 #include "Shell/ShellHotkeys.h"
