@@ -78,8 +78,8 @@ void ProgramDictation::QuietenOthers(DictationSession::State state) {
 QCoro::Task<bool> ProgramDictation::PrepareRecognition(std::shared_ptr<CancellationSource> cancellation) {
   QObject* context = session_.get();
   if (!preparation_) {
-    std::shared_ptr<RecognitionPreparationWindow> made = makePreparationWindow_();
-    RecognitionPreparationWindow* raw = made.get();
+    std::shared_ptr<RecognitionPreparation> made = makePreparationWindow_();
+    RecognitionPreparation* raw = made.get();
     made->Trouble = [](const QString& report) { AppLog::Note(QStringLiteral("подготовка распознавания: ") + report); };
     // Forgotten after the window's own call has returned.
     made->Closed = [this, context, raw] {
@@ -89,7 +89,7 @@ QCoro::Task<bool> ProgramDictation::PrepareRecognition(std::shared_ptr<Cancellat
     preparation_ = made;
     made->Show();
   }
-  std::shared_ptr<RecognitionPreparationWindow> window = preparation_;
+  std::shared_ptr<RecognitionPreparation> window = preparation_;
   CancellationToken::Registration closing;
   if (cancellation) {
     std::function<void()> onCancel = [this, context, raw = window.get()] {

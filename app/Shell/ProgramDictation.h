@@ -48,7 +48,7 @@ class ProgramDictation final : public ShellDictation {
 
  private:
   RecognitionPreparationFactory makePreparationWindow_;
-  std::shared_ptr<RecognitionPreparationWindow> preparation_;
+  std::shared_ptr<RecognitionPreparation> preparation_;
   DictationSettingsAnswers answers_;
   std::unique_ptr<SystemAudioFader> fader_;
   bool lowered_ = false;

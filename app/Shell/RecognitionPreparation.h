@@ -6,11 +6,11 @@
 #include <functional>
 #include <memory>
 
-// The window that prepares a missing recognition model (download or install, with retry and
+// What prepares a missing recognition model (download or install, with retry and
 // cancel) at the start of a dictation. The shell holds one while it is open.
-class RecognitionPreparationWindow {
+class RecognitionPreparation {
  public:
-  virtual ~RecognitionPreparationWindow() = default;
+  virtual ~RecognitionPreparation() = default;
   // Shows the window and brings it to the foreground.
   virtual void Show() = 0;
   // True once the model is ready; false when the user cancelled or it could not be prepared.
@@ -22,4 +22,4 @@ class RecognitionPreparationWindow {
   std::function<void()> Closed;
 };
 
-using RecognitionPreparationFactory = std::function<std::shared_ptr<RecognitionPreparationWindow>()>;
+using RecognitionPreparationFactory = std::function<std::shared_ptr<RecognitionPreparation>()>;

@@ -243,7 +243,7 @@ TEST_F(ProgramPress, ThePlainDictationActionReachesTheProgramsSession) {
 }
 
 // A preparation window that finishes when the test (or its closing) says so.
-struct Preparation : RecognitionPreparationWindow {
+struct Preparation : RecognitionPreparation {
   int& shows;
   int& closes;
   std::shared_ptr<QPromise<bool>> outcome;
