@@ -143,7 +143,7 @@ TEST(SpeakerEmbedder, ToySpeakerModel) {
 // A dictation from a capture to the whole pass, as the session drives it.
 struct Dictation {
   explicit Dictation(std::vector<float> audio, bool failAtEnd = false)
-      : capture(std::make_shared<PlayedCapture>(std::move(audio), failAtEnd)),
+      : capture(std::make_shared<SteppedCapture>(std::move(audio), failAtEnd)),
         recognizer(SherpaRecognizer::Open(model.Path(), 1, QString())),
         watcher(std::make_shared<SileroSilenceWatcher>(OpenDetector(), Silero(), 16000)),
         run({.Capture = capture,
@@ -151,11 +151,13 @@ struct Dictation {
              .Substitute = [](const QString& text) { return text; },
              .SilenceWatcher = watcher}) {}
 
-  // Pumps until the capture has played everything and the queue is empty, then stops.
+  // Hands the capture's samples over 10 ms at a time, each pumped through before the next, then
+  // stops.
   QString Run() {
     run.Start();
-    while (!capture->Done()) run.Pump();
-    while (run.Pump()) {
+    while (capture->Step()) {
+      while (run.Pump()) {
+      }
     }
     run.DrainForStop();
     return run.Window().Finish();
@@ -180,7 +182,7 @@ struct Dictation {
   }
 
   ToyModelFolder model;
-  std::shared_ptr<PlayedCapture> capture;
+  std::shared_ptr<SteppedCapture> capture;
   std::unique_ptr<SherpaRecognizer> recognizer;
   std::shared_ptr<SileroSilenceWatcher> watcher;
   DictationRun run;

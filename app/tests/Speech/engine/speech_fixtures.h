@@ -5,11 +5,10 @@
 #include <QtCore/QString>
 #include <QtCore/QTemporaryDir>
 
-#include <atomic>
-#include <chrono>
+#include <algorithm>
+#include <stdexcept>
 #include <cstdint>
 #include <cstring>
-#include <thread>
 #include <vector>
 
 #include "Windows/AudioSource.h"
@@ -52,34 +51,35 @@ inline std::vector<float> ReadWav(const QString& path) {
   return samples;
 }
 
-// A capture that plays samples from its own thread in 10 ms chunks, ten times faster than real
-// time, and then
-// stays silent (or fails, when told to), as a microphone that went away would.
-class PlayedCapture : public SampleCapture {
+// A capture whose samples the test hands over itself, 10 ms at a time, so that a run sees them at
+// the pace it consumes them on any machine; when asked, it fails once everything is handed over.
+class SteppedCapture : public SampleCapture {
  public:
-  explicit PlayedCapture(std::vector<float> samples, bool failAtEnd = false)
+  explicit SteppedCapture(std::vector<float> samples, bool failAtEnd = false)
       : samples_(std::move(samples)), failAtEnd_(failAtEnd) {}
-  ~PlayedCapture() override {
-    if (thread_.joinable()) thread_.join();
-  }
   void Start(OnSamples onSamples, OnFailed onFailed) override {
-    thread_ = std::thread([this, onSamples = std::move(onSamples), onFailed = std::move(onFailed)] {
-      for (std::size_t at = 0; at < samples_.size() && !stopped_; at += 160) {
-        onSamples(std::vector<float>(samples_.begin() + static_cast<std::ptrdiff_t>(at),
-                                     samples_.begin() + static_cast<std::ptrdiff_t>(std::min(at + 160, samples_.size()))));
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      }
-      if (failAtEnd_ && onFailed) onFailed(std::make_exception_ptr(std::runtime_error("устройство пропало")));
-      done_ = true;
-    });
+    onSamples_ = std::move(onSamples);
+    onFailed_ = std::move(onFailed);
   }
   void Stop() override { stopped_ = true; }
-  bool Done() const { return done_; }
+  // Hands over the next 10 ms; false once everything is handed over (or the capture stopped).
+  bool Step() {
+    if (stopped_ || at_ >= samples_.size()) return false;
+    const std::size_t end = std::min(at_ + 160, samples_.size());
+    onSamples_(std::vector<float>(samples_.begin() + static_cast<std::ptrdiff_t>(at_),
+                                  samples_.begin() + static_cast<std::ptrdiff_t>(end)));
+    at_ = end;
+    if (at_ == samples_.size() && failAtEnd_ && onFailed_) {
+      onFailed_(std::make_exception_ptr(std::runtime_error("устройство пропало")));
+    }
+    return true;
+  }
 
  private:
   std::vector<float> samples_;
   bool failAtEnd_;
-  std::thread thread_;
-  std::atomic<bool> stopped_{false};
-  std::atomic<bool> done_{false};
+  OnSamples onSamples_;
+  OnFailed onFailed_;
+  std::size_t at_ = 0;
+  bool stopped_ = false;
 };
