@@ -42,6 +42,10 @@ target_link_libraries(pelkovox_speech_qml PUBLIC pelkovox_look_qml)
 # The start-up problems window.
 pelkovox_qml_module(StartupProblems Shell/StartupProblems)
 
+# The tray's own menu, drawn with the look.
+pelkovox_qml_module(TrayMenu Shell/TrayMenu IMPORTS Pelkovox.Look)
+target_link_libraries(pelkovox_traymenu_qml PUBLIC pelkovox_look_qml)
+
 # The modules' resource objects name this target in a generator expression that the folders
 # linking the classes (tests, benchmarks) evaluate in their own scope.
 set_target_properties(Qt6::Platform PROPERTIES IMPORTED_GLOBAL TRUE)

@@ -102,7 +102,9 @@ QtObject {
         ["OnDisabled", look.disabled, look.disabled, "#FFE3E9F0"]
     ])
 
-    property Gradient madePanelGradient: null
+    // Resources made on first read, kept where reading them binds to nothing: a binding that
+    // reads one does not run again when it is made.
+    readonly property var made: ({})
     readonly property Component panelGradientMaker: Component {
         Gradient {
             orientation: Gradient.Vertical
@@ -112,9 +114,9 @@ QtObject {
     }
 
     function panelGradient() {
-        if (look.madePanelGradient === null)
-            look.madePanelGradient = look.panelGradientMaker.createObject(look);
-        return look.madePanelGradient;
+        if (look.made.panelGradient === undefined)
+            look.made.panelGradient = look.panelGradientMaker.createObject(look);
+        return look.made.panelGradient;
     }
 
     // Rows of [state, colour per part] as a map from prefix + part + state to colour.

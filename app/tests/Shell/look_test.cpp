@@ -84,7 +84,7 @@ TEST_F(LookTest, CheckedBoxStrokeIsLeftToTheControl) {
 // The panel's gradient is made when first read, runs from the top colour to the bottom colour,
 // and is the same object on every read.
 TEST_F(LookTest, PanelBrushIsAVerticalGradientMadeOnFirstUse) {
-  EXPECT_EQ(look_->property("madePanelGradient").value<QObject*>(), nullptr);
+  EXPECT_TRUE(look_->property("made").toMap().isEmpty());
   QObject* gradient = Read("brushes", "PanelBrush").toQObject();
   ASSERT_NE(gradient, nullptr);
   EXPECT_EQ(Read("brushes", "PanelBrush").toQObject(), gradient);
