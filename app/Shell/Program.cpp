@@ -15,6 +15,7 @@
 #include "Shell/ShellHotkeys.h"
 #include "Shell/SingleInstance.h"
 #include "Shell/StartupProblemsFeature.h"
+#include "Shell/WindowRecognitionPreparation.h"
 
 namespace {
 
@@ -106,7 +107,7 @@ int Program::StartDesktop(int& argc, char** argv, SingleInstance* claim) {
 
 ShellFeatures Program::Features(const QStringList& arguments, const std::unique_ptr<AppShell>& shell) {
   ShellFeatures features;
-  auto dictation = std::make_shared<ProgramDictation>();
+  auto dictation = std::make_shared<ProgramDictation>(WindowRecognitionPreparation::Factory());
   features.Dictation = dictation;
   StartupProblemsFeature::WireInto(features, !arguments.isEmpty(), [&shell] {
     std::vector<std::pair<QString, SystemFailureException>> refused;
