@@ -22,15 +22,16 @@ QString CoreSettingsFile::Load() {
     if (!StoreFile::Exists(path_)) return kind_.Core.Default();
     stored = StoreFile::ReadText(path_);
   } catch (const std::exception& cause) {
-    std::throw_with_nested(StoreException(
-        StoreFailure::Io, (kind_.Unreadable + path_ + QStringLiteral("» не читаются: ")).toStdString() + cause.what()));
+    ThrowUnreadable(cause);
   }
+  QString decoded;
   try {
-    return kind_.Core.Decode(stored);
+    decoded = kind_.Core.Decode(stored);
   } catch (const CoreRefusedException&) {
-    setAsideBrokenFile_ = StoreFile::SetAside(path_);
+    setAsideBrokenFile_ = SetAside();
     return kind_.Core.Default();
   }
+  return kind_.AfterDecode ? kind_.AfterDecode(decoded) : decoded;
 }
 
 QString CoreSettingsFile::Save(const QString& canonicalJson) const {
@@ -39,6 +40,12 @@ QString CoreSettingsFile::Save(const QString& canonicalJson) const {
   const QString text = kind_.Core.Encode(normalised);
   StoreFile::WriteThrough(path_, path_ + kind_.TemporarySuffix, text);
   return text;
+}
+
+QString CoreSettingsFile::SetAside() const { return StoreFile::SetAside(path_); }
+
+void CoreSettingsFile::ThrowUnreadable(const std::exception& cause) const {
+  std::throw_with_nested(StoreException(StoreFailure::Io, kind_.Unreadable.arg(path_).toStdString() + cause.what()));
 }
 
 void CoreSettingsFile::ResetToDefault() const { StoreFile::Delete(path_); }

@@ -2,6 +2,7 @@
 
 #include <QtCore/QString>
 
+#include <exception>
 #include <functional>
 #include <optional>
 
@@ -31,10 +32,13 @@ class CoreSettingsFile {
     Family Core;
     QString TemporarySuffix;  // ".tmp" or ".new"
     Refused OnRefused = Refused::SetAside;
-    // The start of the I/O failure's message, "настройки «" for most, before the path.
-    QString Unreadable = QStringLiteral("настройки «");
+    // The I/O failure's message with %1 for the path, followed by the cause's message.
+    QString Unreadable = QStringLiteral("настройки «%1» не читаются: ");
     // Whether Save refuses a null or empty text before anything is written.
     bool RequiresText = true;
+    // What Load does further with a stored file it decoded; neither a default nor a set-aside file
+    // pass here.
+    std::function<QString(const QString&)> AfterDecode;
   };
 
   CoreSettingsFile(QString path, Kind kind);
@@ -46,6 +50,12 @@ class CoreSettingsFile {
   QString Save(const QString& canonicalJson) const;
   // Deletes the file; the next Load gives the default.
   void ResetToDefault() const;
+
+  // Moves the file to its path followed by ".broken"; answers that path or why the move failed.
+  QString SetAside() const;
+  // Raises the I/O failure that names the file, with the cause nested; only inside a handler of
+  // the cause.
+  [[noreturn]] void ThrowUnreadable(const std::exception& cause) const;
 
   // The path the refused file was moved to, or the reason the move failed, since this object's last
   // set-aside; none until one happened.

@@ -1,28 +1,53 @@
 #pragma once
 
+#include <QtCore/QString>
+
 #include <functional>
 #include <optional>
 
+#include "Foundation/AppUpdateSettingsStore.h"
+#include "Foundation/AutoKeyboardStore.h"
 #include "Foundation/DictationMicrophoneStore.h"
 #include "Foundation/DictationSettingsStore.h"
+#include "Foundation/HistoryFilterStore.h"
+#include "Foundation/HistoryFontStore.h"
+#include "Foundation/HoverSettingsStore.h"
 #include "Foundation/ImproveRecognitionStore.h"
+#include "Foundation/InterfaceLanguageStore.h"
+#include "Foundation/LocalModelKeepStore.h"
+#include "Foundation/MeetingSettingsStore.h"
+#include "Foundation/PinnedFontStore.h"
 #include "Foundation/RecognitionThreadsStore.h"
 #include "Foundation/StartStopComboStore.h"
+#include "Foundation/SubtitleAppearanceStore.h"
+#include "Foundation/TranslationStyleStore.h"
 
 // Puts the settings back to their defaults, keeping what the user would not expect a reset to
 // forget. Works only through the settings stores; history, meetings, models, secrets and the
 // account stay untouched.
 class SettingsMaintenance {
  public:
-  // Stores not given are made over their files in the data folder; the start-at-login reset is
-  // the system's by default.
+  // Stores not given are made over their files in the data folder; the start-at-login reset and
+  // the interface language of the system are the system's by default.
   struct Stores {
     std::optional<DictationSettingsStore> Dictation;
     std::optional<DictationMicrophoneStore> Microphone;
     std::optional<ImproveRecognitionStore> ImproveRecognition;
+    std::optional<HoverSettingsStore> Hover;
+    std::optional<SubtitleAppearanceStore> SubtitleAppearance;
     std::optional<StartStopComboStore> SubtitlesCombination;
+    std::optional<LocalModelKeepStore> LocalModelKeep;
+    std::optional<HistoryFontStore> HistoryFont;
+    std::optional<HistoryFilterStore> HistoryFilter;
+    std::optional<PinnedFontStore> PinnedFont;
     std::optional<RecognitionThreadsStore> RecognitionThreads;
+    std::optional<TranslationStyleStore> TranslationStyle;
+    std::optional<AutoKeyboardStore> AutoKeyboard;
+    std::optional<MeetingSettingsStore> Meetings;
+    std::optional<InterfaceLanguageStore> InterfaceLanguage;
+    std::optional<AppUpdateSettingsStore> AppUpdate;
     std::function<bool()> ResetLaunchAtLogin;
+    std::function<QString()> SystemInterfaceLanguage;
   };
 
   explicit SettingsMaintenance(Stores stores = {});
@@ -32,10 +57,28 @@ class SettingsMaintenance {
   bool ResetToDefaults();
 
  private:
+  void ResetHover();
+  void ResetSubtitleAppearance();
+  void ResetTranslationStyle();
+  void ResetAutoKeyboard();
+  void ResetMeetings();
+
   DictationSettingsStore dictation_;
   DictationMicrophoneStore microphone_;
   ImproveRecognitionStore improveRecognition_;
+  HoverSettingsStore hover_;
+  SubtitleAppearanceStore subtitleAppearance_;
   StartStopComboStore subtitlesCombination_;
+  LocalModelKeepStore localModelKeep_;
+  HistoryFontStore historyFont_;
+  HistoryFilterStore historyFilter_;
+  PinnedFontStore pinnedFont_;
   RecognitionThreadsStore recognitionThreads_;
+  TranslationStyleStore translationStyle_;
+  AutoKeyboardStore autoKeyboard_;
+  MeetingSettingsStore meetings_;
+  InterfaceLanguageStore interfaceLanguage_;
+  AppUpdateSettingsStore appUpdate_;
   std::function<bool()> resetLaunchAtLogin_;
+  std::function<QString()> systemInterfaceLanguage_;
 };

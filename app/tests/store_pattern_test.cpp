@@ -142,7 +142,7 @@ TEST_F(CoreSettings, AFailingDefaultForAMissingFileIsAnInputOutputFailureNamingT
   family.Default = []() -> QString { throw CoreRefusedException(QStringLiteral("default"), QString()); };
   const QString path = Path("autokeyboard.json");
   CoreSettingsFile store(path, {family, QStringLiteral(".tmp"), CoreSettingsFile::Refused::SetAside,
-                                QStringLiteral("настройки AutoKeyboard «")});
+                                QStringLiteral("настройки AutoKeyboard «%1» не читаются: ")});
   try {
     store.Load();
     ADD_FAILURE();

@@ -31,6 +31,11 @@ char* pelko_pinned_font_sizes(const std::string& request) {
   return cell.Call(request);
 }
 
+char* pelko_first_run_defaults() {
+  static EntryCell cell("pelko_first_run_defaults");
+  return cell.Call();
+}
+
 QPoint HistoryPlacement(double width, double height, const Frame& beside, const Frame& area) {
   const QString entry = QStringLiteral("pelko_history_placement");
   const std::string request =
@@ -65,6 +70,10 @@ QMap<QString, double> PinnedFontSizes(const Json& stored) {
     sizes.insert(QString::fromStdString(name), size.get<double>());
   }
   return sizes;
+}
+
+Json FirstRunDefaults() {
+  return Answer(pelko_first_run_defaults(), QStringLiteral("pelko_first_run_defaults"), {});
 }
 
 }  // namespace CoreBridge

@@ -6,7 +6,8 @@
 #include "Foundation/CoreBridge.h"
 #include "Foundation/Frame.h"
 
-// History window placement and the font limits of the history list and the pinned panel.
+// History window placement, the font limits of the history list and the pinned panel, and the
+// first-run defaults.
 namespace CoreBridge {
 
 struct LayoutLimits {
@@ -22,6 +23,7 @@ struct LayoutLimits {
 char* pelko_history_placement(const std::string& request);
 char* pelko_layout_limits();
 char* pelko_pinned_font_sizes(const std::string& request);
+char* pelko_first_run_defaults();
 
 // Where the history window goes beside another window, inside a screen area; rounded to whole
 // pixels, half to even, saturating at the ends of the 32-bit range.
@@ -29,5 +31,7 @@ QPoint HistoryPlacement(double width, double height, const Frame& beside, const 
 LayoutLimits Layout();
 // The pinned panel's pane sizes from what was stored, each filled in and clamped.
 QMap<QString, double> PinnedFontSizes(const Json& stored);
+// The core's first-run defaults object, whole.
+Json FirstRunDefaults();
 
 }  // namespace CoreBridge

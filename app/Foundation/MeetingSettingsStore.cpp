@@ -1,0 +1,21 @@
+#include "Foundation/MeetingSettingsStore.h"
+
+#include "Foundation/AppFolders.h"
+#include "Foundation/CoreBridge/MeetingRecordAndHistory.h"
+#include "Foundation/StoreFile.h"
+
+MeetingSettingsStore::MeetingSettingsStore() : MeetingSettingsStore(AppFolders::InRoot(QStringLiteral("meetings.json"))) {}
+
+MeetingSettingsStore::MeetingSettingsStore(QString path) : path_(std::move(path)) {}
+
+nlohmann::json MeetingSettingsStore::Load() const {
+  const QString stored = StoreFile::Exists(path_) ? StoreFile::ReadText(path_) : QStringLiteral("{}");
+  nlohmann::json settings =
+      nlohmann::json::parse(CoreBridge::MeetingSettingsDecode(stored).toStdString(), nullptr, false);
+  return settings.is_object() ? settings : nlohmann::json::object();
+}
+
+void MeetingSettingsStore::Save(const nlohmann::json& settings) const {
+  const QString canonical = CoreBridge::MeetingSettingsDecode(QString::fromStdString(settings.dump()));
+  StoreFile::WriteThrough(path_, path_ + QStringLiteral(".tmp"), canonical);
+}
