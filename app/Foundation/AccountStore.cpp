@@ -29,8 +29,5 @@ void AccountStore::Remember(const QString& email, const QString& name) const {
 }
 
 void AccountStore::Forget() const {
-  try {
-    StoreFile::Delete(path_);
-  } catch (const StoreException&) {
-  }
+  StoreFile::DeleteQuietly(path_);
 }

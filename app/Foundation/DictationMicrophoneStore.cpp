@@ -50,9 +50,6 @@ void DictationMicrophoneStore::Save(const Choice& choice) const {
 }
 
 void DictationMicrophoneStore::ResetToDefault() const {
-  try {
-    StoreFile::Delete(path_);
-  } catch (const StoreException&) {
-  }
+  StoreFile::DeleteQuietly(path_);
   Q_EMIT Events().Changed();
 }

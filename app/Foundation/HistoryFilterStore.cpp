@@ -28,8 +28,5 @@ void HistoryFilterStore::Save(const QString& kind) const {
 }
 
 void HistoryFilterStore::ResetToDefault() const {
-  try {
-    StoreFile::Delete(path_);
-  } catch (const StoreException&) {
-  }
+  StoreFile::DeleteQuietly(path_);
 }

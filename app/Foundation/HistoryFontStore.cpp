@@ -67,8 +67,5 @@ double HistoryFontStore::Adjust(int steps) const {
 }
 
 void HistoryFontStore::ResetToDefault() const {
-  try {
-    StoreFile::Delete(path_);
-  } catch (const StoreException&) {
-  }
+  StoreFile::DeleteQuietly(path_);
 }

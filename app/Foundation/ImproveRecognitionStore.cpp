@@ -24,8 +24,5 @@ void ImproveRecognitionStore::Save(bool attenuates) const {
 }
 
 void ImproveRecognitionStore::ResetToDefault() const {
-  try {
-    StoreFile::Delete(path_);
-  } catch (const StoreException&) {
-  }
+  StoreFile::DeleteQuietly(path_);
 }

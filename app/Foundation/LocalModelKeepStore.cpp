@@ -40,8 +40,5 @@ void LocalModelKeepStore::Save(double minutes) const {
 }
 
 void LocalModelKeepStore::ResetToDefault() const {
-  try {
-    StoreFile::Delete(path_);
-  } catch (const StoreException&) {
-  }
+  StoreFile::DeleteQuietly(path_);
 }

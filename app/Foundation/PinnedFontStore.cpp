@@ -43,8 +43,5 @@ QMap<QString, double> PinnedFontStore::Save(const QString& name, double size) co
 }
 
 void PinnedFontStore::ResetToDefault() const {
-  try {
-    StoreFile::Delete(path_);
-  } catch (const StoreException&) {
-  }
+  StoreFile::DeleteQuietly(path_);
 }

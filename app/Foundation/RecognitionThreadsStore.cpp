@@ -32,8 +32,5 @@ void RecognitionThreadsStore::Save(std::int32_t threads) const {
 }
 
 void RecognitionThreadsStore::ResetToDefault() const {
-  try {
-    StoreFile::Delete(path_);
-  } catch (const StoreException&) {
-  }
+  StoreFile::DeleteQuietly(path_);
 }

@@ -33,8 +33,5 @@ void StartStopComboStore::Save(const std::optional<nlohmann::json>& combination)
 }
 
 void StartStopComboStore::ResetToDefault() const {
-  try {
-    StoreFile::Delete(path_);
-  } catch (const StoreException&) {
-  }
+  StoreFile::DeleteQuietly(path_);
 }

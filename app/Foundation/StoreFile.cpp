@@ -211,6 +211,11 @@ void StoreFile::Delete(const QString& path) {
   if (error) throw StoreException(KindOf(error), path.toStdString() + ": " + error.message());
 }
 
+void StoreFile::DeleteQuietly(const QString& path) {
+  std::error_code ignored;
+  std::filesystem::remove(Native(path), ignored);
+}
+
 QString StoreFile::SetAside(const QString& path) {
   const QString broken = path + QStringLiteral(".broken");
   std::error_code error;

@@ -47,6 +47,8 @@ class StoreFile {
   static void WriteThrough(const QString& path, const QString& temporary, const QString& text);
   // Deleting a missing file is no error.
   static void Delete(const QString& path);
+  // The same, for the resets whose failure leaves the file as it was and tells nobody.
+  static void DeleteQuietly(const QString& path);
 
   // The typed read of one key of a stored object (QString, bool, std::int32_t, std::int64_t, double).
   // Absent or JSON null gives none; a value of another kind fails as WrongKind, a number that does
