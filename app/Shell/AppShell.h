@@ -21,7 +21,6 @@
 class DictationPress;
 class MessageWindow;
 class OverlayPresenter;
-class QWindow;
 class ShellHotkeys;
 class WindowsHotkeys;
 
