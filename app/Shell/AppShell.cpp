@@ -20,6 +20,7 @@
 #include "Speech/TranscriptTimeline.h"
 #include "Windows/MachineFacts.h"
 #include "Windows/MessageWindow.h"
+#include "Windows/OverlayPresenter.h"
 #include "Windows/WindowsHotkeys.h"
 #include "Windows/Win32/NativeMethods.h"
 
@@ -50,6 +51,7 @@ AppShell::AppShell(ShellFeatures features, QObject* parent)
   tray_ = std::make_unique<WindowsTray>(*window_, QStringLiteral("Pelkovox"), IconPath(), std::nullopt);
   hotkeys_ = std::make_unique<WindowsHotkeys>(*window_);
   hotkeys_->Log = [](const QString& line) { AppLog::Note(line); };
+  overlays_ = std::make_unique<OverlayPresenter>([this](const QString& surface) { return SurfaceWindow(surface); });
   composer_ = std::make_unique<TrayMenuComposer>([this](const QString& role) { return Describe(role); });
   BuildActions();
   MakeDictationWiring();
@@ -197,6 +199,7 @@ void AppShell::Dispose() {
   features_.Services->DisposeTranslatorAndKeyboard();
   combos_->DisposeAll();
   hotkeys_->Dispose();
+  overlays_->Dispose();
   tray_->Dispose();
   // Destroying the hidden window posts the quit message that ends the UI loop.
   window_->Dispose();
@@ -218,10 +221,6 @@ void AppShell::RestartApplication() {
     return;
   }
   Dispose();
-}
-
-void AppShell::OpenSettings() {
-  if (!disposed_) features_.Windows->OpenSettings();
 }
 
 void AppShell::OpenMyReports(std::optional<std::int64_t> report) {

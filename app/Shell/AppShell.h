@@ -12,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+#include "Foundation/SelectedSectionStore.h"
 #include "Foundation/Strings.h"
 #include "Shell/ShellFeatures.h"
 #include "Windows/KeyCombo.h"
@@ -19,6 +20,7 @@
 
 class DictationPress;
 class MessageWindow;
+class OverlayPresenter;
 class ShellHotkeys;
 class WindowsHotkeys;
 
@@ -79,7 +81,25 @@ class AppShell : public QObject {
   // The press handling; none while the dictation is not in this program.
   DictationPress* Presses() const { return press_.get(); }
 
+  // The settings window: opened on the stored section, or brought forward when open; nothing while
+  // the program has no settings window.
   void OpenSettings();
+  void OpenSettingsSection(const QString& section);
+  ShellSettingsWindow* SettingsWindow() const { return settings_.get(); }
+  // Reloads the interface texts and reopens or switches everything open to them.
+  void RelanguageEverything();
+  // Opens the site page in the default browser; a failure is logged.
+  void OpenSitePage(const QString& page);
+
+  // The overlays: the core's presentation of a surface for a program that can float above other
+  // applications and show ordinary windows; the meeting summary confirmation shown or hidden by
+  // turns, with the tray icon's running flag following; the overlay presenter's window factory.
+  static QString PresentationFor(const QString& surface);
+  void ToggleOverlay();
+  bool OverlayRunning() const { return overlayRunning_; }
+  std::unique_ptr<QWindow> SurfaceWindow(const QString& surface);
+  const WindowsTray& Tray() const { return *tray_; }
+
   const ShellDictation& Dictation() const { return *features_.Dictation; }
   // The default combination of an action role; a role without one throws std::out_of_range.
   static KeyCombo DefaultCombo(const QString& role);
@@ -102,7 +122,14 @@ class AppShell : public QObject {
   void DictationAction(const QString& role);
   void PressFromMenu(const QString& role);
   void MakeDictationWiring();
+  void WireSettings(ShellSettingsWindow& window);
+  void WireSettingsCombos(ShellSettingsWindow& window);
+  void RecordingCombo(bool recording);
   static std::int64_t Tick();
+
+  struct LaterDeleter {
+    void operator()(QObject* object) const { object->deleteLater(); }
+  };
 
   ShellFeatures features_;
   Strings strings_;
@@ -113,6 +140,11 @@ class AppShell : public QObject {
   std::unique_ptr<TrayMenuComposer> composer_;
   std::unique_ptr<DictationPress> press_;
   std::unique_ptr<ShellHotkeys> combos_;
+  std::unique_ptr<OverlayPresenter> overlays_;
+  // Closing the settings window forgets it from inside its own event, so it is deleted later.
+  std::unique_ptr<ShellSettingsWindow, LaterDeleter> settings_;
+  SelectedSectionStore sections_;
+  bool overlayRunning_ = false;
   QHash<QString, std::function<void()>> actions_;
   std::vector<TrayItem> menu_;
   QString lastAction_;

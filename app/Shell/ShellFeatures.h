@@ -1,15 +1,19 @@
 #pragma once
 
 #include <QtCore/QString>
+#include <QtGui/QWindow>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
 #include "Dictation/DictationSession.h"
 #include "Foundation/CoreBridge/BugHunt.h"
+#include "Shell/ShellSettingsWindow.h"
 
 class PressSession;
+class Strings;
 
 // What the shell drives of the features it wires into the running program. Each family is one
 // small interface whose own answers mean "not in this program yet": nothing runs, nothing opens.
@@ -31,6 +35,8 @@ class ShellDictation {
   virtual void InsertLast() {}
   // Stops watching microphones and closes the kept-open capture.
   virtual void ReleaseMicrophone() {}
+  // Forgets the recogniser now, or at the session's next change to Idle while it is busy.
+  virtual void ForgetRecognizer() {}
   virtual void Dispose() {}
 };
 
@@ -50,6 +56,12 @@ class ShellMeetings {
   virtual void TickConfirmation() {}
   // Starts a meeting recording, or ends the running one.
   virtual void Toggle() {}
+  // The summary confirmation window, whose start button runs `start`; none without meetings.
+  virtual std::unique_ptr<QWindow> SummaryConfirmationWindow(const Strings& strings, std::function<void()> start) {
+    (void)strings;
+    (void)start;
+    return nullptr;
+  }
 };
 
 // Live subtitles and their compact panel.
@@ -102,6 +114,11 @@ class ShellWindows {
   virtual void OpenKeyboardReport() {}
   // Creates the HUD window and lays it out once off screen.
   virtual void MakeHud() {}
+  // Closes the HUD window and forgets it; the next dictation makes a new one.
+  virtual void CloseHud() {}
+  // Switches the first-run wizard, the demonstrations, the reports board, what's new and the
+  // start-up problems window to the interface language now chosen.
+  virtual void Relanguage() {}
   // The first-run wizard when due, then what's new when due.
   virtual void ShowFirstRun() {}
   // The start-up problems window, when there are problems to show.
@@ -146,4 +163,6 @@ struct ShellFeatures {
   std::shared_ptr<ShellSecretary> Secretary = std::make_shared<ShellSecretary>();
   std::shared_ptr<ShellWindows> Windows = std::make_shared<ShellWindows>();
   std::shared_ptr<ShellServices> Services = std::make_shared<ShellServices>();
+  // None: the settings window is not in this program yet, and opening it does nothing.
+  SettingsWindowFactory MakeSettingsWindow;
 };

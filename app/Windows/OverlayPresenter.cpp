@@ -115,13 +115,13 @@ void OverlayPresenter::Dispose() {
 }
 
 QWindow& OverlayPresenter::WindowFor(const QString& surface) {
-  auto& slot = windows_[surface];
-  if (!slot) slot = factory_(surface);
-  if (!slot) {
-    windows_.erase(surface);
-    throw SystemFailureException::Refused(QStringLiteral("окно показано, но дескриптора у него нет"));
-  }
-  return *slot;
+  if (QWindow* existing = Existing(surface)) return *existing;
+  // Kept only once made: a factory that fails or makes nothing leaves no empty slot behind.
+  std::unique_ptr<QWindow> window = factory_(surface);
+  if (!window) throw SystemFailureException::Refused(QStringLiteral("окно показано, но дескриптора у него нет"));
+  QWindow& made = *window;
+  windows_[surface] = std::move(window);
+  return made;
 }
 
 QWindow* OverlayPresenter::Existing(const QString& surface) const {

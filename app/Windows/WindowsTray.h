@@ -41,6 +41,7 @@ class WindowsTray : public QObject {
   // Adds the icon; a refusal is SystemFailureException. `onAction` gets the chosen line's role.
   void Install(std::function<void(const QString&)> onAction);
   void SetRunning(bool running);
+  bool Running() const { return running_; }
   // An information balloon (title cut to 63, text to 255); false before Install.
   bool Notify(const QString& title, const QString& text);
   void ShowMenu();

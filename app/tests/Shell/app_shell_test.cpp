@@ -222,7 +222,7 @@ TEST_F(AppShellTest, EveryActionRoleReachesItsHandler) {
   const Case cases[] = {
       {"demo", "windows.OpenDemo"},
       {"signIn", "windows.OpenSignIn"},
-      {"settings", "windows.OpenSettings"},
+      {"settings", nullptr},  // no settings window in this program
       {"myReports", "windows.OpenMyReports none"},
       {"secretary", "secretary.Toggle"},
       {"pasteLast", "dictation.InsertLast"},

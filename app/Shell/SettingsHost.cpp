@@ -1,0 +1,115 @@
+#include "Shell/AppShell.h"
+
+#include "Foundation/AppLog.h"
+#include "Foundation/CoreBridge/SettingsSections.h"
+#include "Shell/ShellHotkeys.h"
+#include "Windows/WindowsHotkeys.h"
+#include "Windows/WindowsPermissions.h"
+
+void AppShell::OpenSettings() {
+  if (disposed_) return;
+  if (settings_) {
+    settings_->ShowWindow();
+    settings_->BringToForeground();
+    return;
+  }
+  if (!features_.MakeSettingsWindow) return;
+  const QString section = CoreBridge::SettingsSectionForStored(sections_.Load()).Section;
+  std::unique_ptr<ShellSettingsWindow> window = features_.MakeSettingsWindow(strings_, section);
+  if (!window) return;
+  settings_.reset(window.release());
+  WireSettings(*settings_);
+  settings_->ShowWindow();
+}
+
+void AppShell::OpenSettingsSection(const QString& section) {
+  OpenSettings();
+  if (settings_) settings_->Show(section);
+}
+
+void AppShell::WireSettings(ShellSettingsWindow& window) {
+  auto whileAlive = [this](std::function<void()> action) {
+    return [this, action = std::move(action)] {
+      if (!disposed_) action();
+    };
+  };
+  const auto refresh = whileAlive([this] { RefreshMenu(); });
+  ShellSettingsWindow* source = &window;
+  connect(source, &ShellSettingsWindow::SitePageAsked, this, &AppShell::OpenSitePage);
+  connect(source, &ShellSettingsWindow::SectionChanged, this,
+          [this](const QString& section) { sections_.Save(section); });
+  connect(source, &ShellSettingsWindow::Trouble, this, [](const QString& typeName, const QString& message) {
+    AppLog::Note(QStringLiteral("настройки: ") + typeName + QStringLiteral(": ") + message);
+  });
+  WireSettingsCombos(window);
+  connect(source, &ShellSettingsWindow::InterfaceLanguageChanged, this, whileAlive([this] { RelanguageEverything(); }));
+  connect(source, &ShellSettingsWindow::SignInAsked, this, whileAlive([this] { features_.Windows->OpenSignIn(); }));
+  connect(source, &ShellSettingsWindow::AccountChanged, this, refresh);
+  connect(source, &ShellSettingsWindow::TargetsChanged, this, refresh);
+  connect(source, &ShellSettingsWindow::AutoKeyboardEnabledChanged, this, refresh);
+  connect(source, &ShellSettingsWindow::StyleChanged, this, whileAlive([this] {
+            features_.Windows->CloseHud();
+            RefreshMenu();
+          }));
+  // The hover translator and its combinations come with the hover feature; the menu shows the change.
+  connect(source, &ShellSettingsWindow::HoverChanged, this, refresh);
+  connect(source, &ShellSettingsWindow::RecognitionThreadsChanged, this,
+          whileAlive([this] { features_.Dictation->ForgetRecognizer(); }));
+  connect(source, &ShellSettingsWindow::Closed, this, [this, source] {
+    if (settings_.get() == source) settings_.reset();
+  });
+}
+
+void AppShell::WireSettingsCombos(ShellSettingsWindow& window) {
+  window.RecordWinCombo = [this](std::function<void(const KeyCombo&)> onRecorded) {
+    return hotkeys_->RecordWinCombo(std::move(onRecorded));
+  };
+  window.CanRegister = [this](const KeyCombo& combination) { return hotkeys_->CanRegister(combination); };
+  window.MightConflict = [this](const KeyCombo& combination) { return hotkeys_->MightConflict(combination); };
+  ShellSettingsWindow* source = &window;
+  connect(source, &ShellSettingsWindow::ComboChanged, this, [this](const QString& role) {
+    if (!disposed_) combos_->RegisterCombo(role);
+  });
+  connect(source, &ShellSettingsWindow::RecordingStateChanged, this, &AppShell::RecordingCombo);
+  connect(source, &ShellSettingsWindow::PressActionsChanged, this, [this] {
+    if (!disposed_) combos_->RegisterPressActions();
+  });
+  connect(source, &ShellSettingsWindow::StartStopChanged, this, [this] {
+    if (!disposed_) combos_->RegisterStartStop();
+  });
+  connect(source, &ShellSettingsWindow::MeetingHotkeyChanged, this, [this] {
+    if (!disposed_) combos_->RegisterCombo(QStringLiteral("meeting"));
+  });
+}
+
+void AppShell::RecordingCombo(bool recording) {
+  if (disposed_) return;
+  // The recorder must see every key, so nothing stays registered while it listens.
+  if (recording) combos_->DisposeAll();
+  else combos_->RegisterAllCombos();
+}
+
+void AppShell::RelanguageEverything() {
+  if (disposed_) return;
+  strings_ = InterfaceStrings();
+  std::optional<QString> reopenOn;
+  if (settings_) {
+    // The settings window cannot change its language: it is closed and opened again.
+    reopenOn = settings_->CurrentSection();
+    disconnect(settings_.get(), nullptr, this, nullptr);
+    settings_->Close();
+    settings_.reset();
+  }
+  RefreshMenu();
+  if (reopenOn) OpenSettingsSection(reopenOn->isEmpty() ? QStringLiteral("general") : *reopenOn);
+  features_.Windows->Relanguage();
+}
+
+void AppShell::OpenSitePage(const QString& page) {
+  try {
+    WindowsPermissions::OpenSettingsPage(CoreBridge::SitePage(page).toString());
+  } catch (const std::exception& failure) {
+    AppLog::Note(QStringLiteral("страница «") + page + QStringLiteral("» не открылась: ") +
+                 QString::fromUtf8(failure.what()));
+  }
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QtCore/QObject>
+#include <QtCore/QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "Windows/KeyCombo.h"
+#include "Windows/Registration.h"
+
+class Strings;
+
+// The settings window as the shell hosts it: what the shell asks of it, the events by which it
+// asks the shell to act, and the hooks through which it asks the shell questions. The window
+// itself belongs to the settings subsystem; the shell keeps one while it is open.
+class ShellSettingsWindow : public QObject {
+  Q_OBJECT
+
+ public:
+  ~ShellSettingsWindow() override = default;
+
+  // Shows the section with that key (an unknown key shows the first section) and makes it current.
+  virtual void Show(const QString& section) = 0;
+  virtual void ShowWindow() = 0;
+  // Brings the native window to the foreground.
+  virtual void BringToForeground() = 0;
+  // Closing raises `Closed`.
+  virtual void Close() = 0;
+  virtual QString CurrentSection() const = 0;
+  // Re-renders the smart keyboard parts for the current availability.
+  virtual void ApplySmartKeyboardAvailability() = 0;
+
+  // Records a combination with the Windows key; the recording lasts until the registration is disposed.
+  std::function<RegistrationPtr(std::function<void(const KeyCombo&)> onRecorded)> RecordWinCombo;
+  std::function<bool(const KeyCombo&)> CanRegister;
+  std::function<bool(const KeyCombo&)> MightConflict;
+  // Another keyboard-layout switcher that runs; unset or none: none.
+  std::function<std::optional<QString>()> OtherLayoutSwitcher;
+  // Whether the smart keyboard is watching the keyboard; unset or none: no answer.
+  std::function<std::optional<bool>()> KeyboardWatching;
+
+ Q_SIGNALS:
+  void SitePageAsked(const QString& page);
+  void SectionChanged(const QString& section);
+  // A failure inside the window, by its type name and message.
+  void Trouble(const QString& typeName, const QString& message);
+  void ComboChanged(const QString& role);
+  // A key combination is being recorded: while it is, no registered shortcut may take the keys.
+  void RecordingStateChanged(bool recording);
+  void PressActionsChanged();
+  void InterfaceLanguageChanged();
+  void SignInAsked();
+  void AccountChanged();
+  void TargetsChanged();
+  void AutoKeyboardEnabledChanged();
+  void SignedOut();
+  void StyleChanged();
+  void HoverChanged();
+  void StartStopChanged();
+  void RecognitionThreadsChanged();
+  void MeetingHotkeyChanged();
+  void AutoKeyboardOpened();
+  void ReopenOnboardingAsked();
+  void Closed();
+};
+
+// Makes the settings window with the localisation table, opened on a section.
+using SettingsWindowFactory =
+    std::function<std::unique_ptr<ShellSettingsWindow>(const Strings& strings, const QString& section)>;

@@ -1,0 +1,34 @@
+#include "Shell/AppShell.h"
+
+#include <QtGui/QWindow>
+
+#include "Foundation/AppLog.h"
+#include "Shell/SurfaceCatalog.h"
+#include "Windows/OverlayPresenter.h"
+#include "Windows/SystemFailureException.h"
+
+QString AppShell::PresentationFor(const QString& surface) {
+  return SurfaceCatalog::Ask(true, true, false).HowToShow(surface);
+}
+
+void AppShell::ToggleOverlay() {
+  const OverlaySurface surface = OverlaySurface::Named(QStringLiteral("meetingSummaryConfirmation"));
+  if (overlayRunning_) {
+    overlays_->Hide(surface);
+    overlayRunning_ = false;
+  } else {
+    overlays_->Show(surface, OverlayPresentation::Named(PresentationFor(surface.Name())));
+    overlayRunning_ = true;
+  }
+  tray_->SetRunning(overlayRunning_);
+}
+
+std::unique_ptr<QWindow> AppShell::SurfaceWindow(const QString& surface) {
+  std::unique_ptr<QWindow> window = features_.Meetings->SummaryConfirmationWindow(
+      strings_, [] { AppLog::Note(QStringLiteral("подтверждение пересказа: режима встреч ещё нет")); });
+  if (!window) {
+    throw SystemFailureException::NotAvailable(QStringLiteral("окна поверхности «") + surface +
+                                               QStringLiteral("» в программе ещё нет"));
+  }
+  return window;
+}

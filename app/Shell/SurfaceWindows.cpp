@@ -1,0 +1,49 @@
+#include "Shell/SurfaceWindows.h"
+
+#include <stdexcept>
+
+#include "Hud/DictationHudWindow.h"
+#include "Hud/PromptPopupWindow.h"
+
+namespace {
+
+const Strings& Required(const Strings* strings) {
+  if (strings == nullptr) throw std::invalid_argument("strings");
+  return *strings;
+}
+
+}  // namespace
+
+SurfaceWindows::SurfaceWindows(const Strings* strings) : SurfaceWindows(strings, ProgramFactories()) {}
+
+SurfaceWindows::SurfaceWindows(const Strings* strings, Factories factories)
+    : strings_(Required(strings)), factories_(std::move(factories)) {}
+
+SurfaceWindows::Factories SurfaceWindows::ProgramFactories() {
+  return {
+      {QStringLiteral("dictationHUD"),
+       [](const Strings& strings) { return std::make_unique<DictationHudWindow>(strings); }},
+      {QStringLiteral("promptPopup"), [](const Strings& strings) { return std::make_unique<PromptPopupWindow>(strings); }},
+  };
+}
+
+std::unique_ptr<QObject> SurfaceWindows::Make(const QString& surface) const {
+  const auto found = factories_.find(surface);
+  return found == factories_.end() ? nullptr : found->second(strings_);
+}
+
+QStringList SurfaceWindows::Missing(const SurfaceCatalog& catalog) const {
+  QStringList missing;
+  for (const QString& surface : catalog.Surfaces.Surfaces) {
+    if (factories_.count(surface) == 0) missing.append(surface);
+  }
+  return missing;
+}
+
+QStringList SurfaceWindows::Unknown(const SurfaceCatalog& catalog) const {
+  QStringList unknown;
+  for (const auto& entry : factories_) {
+    if (!catalog.Surfaces.Surfaces.contains(entry.first, Qt::CaseSensitive)) unknown.append(entry.first);
+  }
+  return unknown;
+}

@@ -1,0 +1,182 @@
+#include <QtCore/QFile>
+
+#include "Foundation/AppFolders.h"
+#include "Foundation/CoreBridge/SettingsSections.h"
+#include "Shell/AppShell.h"
+#include "Shell/ShellHotkeys.h"
+#include "Speech/TranscriptTimeline.h"
+#include "Windows/MessagePump.h"
+#include "Windows/desk_fixture.h"
+
+namespace {
+
+// A settings window that writes what the shell asks of it into the test's log.
+struct FakeSettingsWindow : ShellSettingsWindow {
+  QStringList& log;
+  QString current;
+  FakeSettingsWindow(QStringList& journal, const QString& section) : log(journal), current(section) {
+    log.append(QStringLiteral("made ") + section);
+  }
+  void Show(const QString& section) override {
+    current = section;
+    log.append(QStringLiteral("show ") + section);
+  }
+  void ShowWindow() override { log.append(QStringLiteral("window")); }
+  void BringToForeground() override { log.append(QStringLiteral("front")); }
+  void Close() override {
+    log.append(QStringLiteral("close"));
+    Q_EMIT Closed();
+  }
+  QString CurrentSection() const override { return current; }
+  void ApplySmartKeyboardAvailability() override {}
+};
+
+struct Dictation : ShellDictation {
+  QStringList& log;
+  explicit Dictation(QStringList& journal) : log(journal) {}
+  void InsertLast() override { log.append(QStringLiteral("dictation.InsertLast")); }
+  void ForgetRecognizer() override { log.append(QStringLiteral("dictation.ForgetRecognizer")); }
+};
+
+struct Windows : ShellWindows {
+  QStringList& log;
+  explicit Windows(QStringList& journal) : log(journal) {}
+  void OpenSignIn() override { log.append(QStringLiteral("windows.OpenSignIn")); }
+  void CloseHud() override { log.append(QStringLiteral("windows.CloseHud")); }
+  void Relanguage() override { log.append(QStringLiteral("windows.Relanguage")); }
+};
+
+class SettingsHostTest : public DeskTest {
+ protected:
+  void SetUp() override {
+    DeskTest::SetUp();
+    for (const char* name : {"settings-section.txt", "press-actions.json", "subtitle-hotkey.json", "dictation-settings.json"}) {
+      QFile::remove(AppFolders::InRoot(QString::fromLatin1(name)));
+    }
+    ShellFeatures features;
+    features.Dictation = std::make_shared<Dictation>(log);
+    features.Windows = std::make_shared<Windows>(log);
+    features.MakeSettingsWindow = [this](const Strings&, const QString& section) {
+      auto window = std::make_unique<FakeSettingsWindow>(log, section);
+      last = window.get();
+      return window;
+    };
+    shell = std::make_unique<AppShell>(features);
+  }
+  void TearDown() override {
+    shell.reset();
+    TranscriptTimeline::SetSink(nullptr);
+    DeskTest::TearDown();
+  }
+  // Opens the window on a section the user chose in it, which the shell stores.
+  void OpenOn(const QString& section) {
+    shell->OpenSettings();
+    last->Show(section);
+    Q_EMIT last->SectionChanged(section);
+    log.clear();
+  }
+  void PasteLastKeys() {
+    driver.Chord({VK_LCONTROL, VK_LMENU, 'V'});
+    driver.WaitInputIdle();
+    MessagePump::PumpOnce();
+  }
+
+  QStringList log;
+  FakeSettingsWindow* last = nullptr;
+  std::unique_ptr<AppShell> shell;
+};
+
+class SettingsHostWithoutWindow : public DeskTest {};
+
+TEST_F(SettingsHostWithoutWindow, OpeningDoesNothingWhileTheProgramHasNoSettingsWindow) {
+  AppShell shell;
+  shell.OpenSettings();
+  shell.OpenSettingsSection(QStringLiteral("general"));
+  shell.RelanguageEverything();
+  EXPECT_EQ(shell.SettingsWindow(), nullptr);
+}
+
+TEST_F(SettingsHostTest, OpensOnTheStoredSectionOnceAndLaterOnlyBringsItForward) {
+  const std::vector<CoreBridge::SettingsSection> sections = CoreBridge::SettingsSections();
+  ASSERT_GE(sections.size(), 2u);
+  const CoreBridge::SettingsSection& chosen = sections[1];
+  SelectedSectionStore().Save(chosen.Stored);
+
+  shell->OpenSettings();
+  EXPECT_EQ(log, QStringList({QStringLiteral("made ") + chosen.Section, QStringLiteral("window")}));
+  FakeSettingsWindow* first = last;
+  log.clear();
+  shell->OpenSettings();
+  EXPECT_EQ(log, QStringList({QStringLiteral("window"), QStringLiteral("front")}));
+  EXPECT_EQ(shell->SettingsWindow(), first);
+
+  Q_EMIT first->SectionChanged(QStringLiteral("about"));
+  EXPECT_EQ(SelectedSectionStore().Load(), QStringLiteral("about"));
+  first->Close();
+  EXPECT_EQ(shell->SettingsWindow(), nullptr);
+  log.clear();
+  shell->OpenSettingsSection(QStringLiteral("hotkeys"));
+  EXPECT_EQ(log.last(), QStringLiteral("show hotkeys"));
+  EXPECT_NE(shell->SettingsWindow(), nullptr);
+}
+
+TEST_F(SettingsHostTest, ANewLanguageReopensTheWindowOnItsSectionElseOnGeneral) {
+  OpenOn(QStringLiteral("dictation"));
+  shell->RelanguageEverything();
+  EXPECT_EQ(log.first(), QStringLiteral("close"));
+  EXPECT_EQ(log.mid(2), QStringList({QStringLiteral("window"), QStringLiteral("show dictation"),
+                                     QStringLiteral("windows.Relanguage")}));
+  EXPECT_EQ(shell->SettingsWindow()->CurrentSection(), QStringLiteral("dictation"));
+
+  last->current.clear();
+  log.clear();
+  Q_EMIT last->InterfaceLanguageChanged();  // the window's own event takes the same road
+  EXPECT_EQ(log.first(), QStringLiteral("close"));
+  EXPECT_EQ(shell->SettingsWindow()->CurrentSection(), QStringLiteral("general"));
+}
+
+TEST_F(SettingsHostTest, NoShortcutFiresWhileACombinationIsRecorded) {
+  shell->Start();
+  OpenOn(QStringLiteral("hotkeys"));
+  ASSERT_FALSE(shell->Combos().Registered().empty());
+  PasteLastKeys();
+  EXPECT_EQ(log, QStringList{QStringLiteral("dictation.InsertLast")});
+
+  log.clear();
+  Q_EMIT last->RecordingStateChanged(true);
+  EXPECT_TRUE(shell->Combos().Registered().empty());
+  PasteLastKeys();
+  EXPECT_TRUE(log.isEmpty());
+
+  Q_EMIT last->RecordingStateChanged(false);
+  EXPECT_FALSE(shell->Combos().Registered().empty());
+  PasteLastKeys();
+  EXPECT_EQ(log, QStringList{QStringLiteral("dictation.InsertLast")});
+}
+
+TEST_F(SettingsHostTest, EventsReachTheFeatures) {
+  struct Case {
+    const char* name;
+    std::function<void(ShellSettingsWindow&)> raise;
+    QStringList calls;
+  };
+  const Case cases[] = {
+      {"sign-in", [](ShellSettingsWindow& w) { Q_EMIT w.SignInAsked(); }, {QStringLiteral("windows.OpenSignIn")}},
+      {"style", [](ShellSettingsWindow& w) { Q_EMIT w.StyleChanged(); }, {QStringLiteral("windows.CloseHud")}},
+      {"threads", [](ShellSettingsWindow& w) { Q_EMIT w.RecognitionThreadsChanged(); },
+       {QStringLiteral("dictation.ForgetRecognizer")}},
+      {"account", [](ShellSettingsWindow& w) { Q_EMIT w.AccountChanged(); }, {}},
+  };
+  OpenOn(QStringLiteral("general"));
+  for (const Case& c : cases) {
+    log.clear();
+    c.raise(*last);
+    EXPECT_EQ(log, c.calls) << c.name;
+  }
+  shell->Dispose();
+  log.clear();
+  for (const Case& c : cases) c.raise(*last);
+  EXPECT_TRUE(log.isEmpty()) << "a disposed shell acts on nothing";
+}
+
+}  // namespace
