@@ -108,12 +108,19 @@ void AppShell::HandleDictationPress(const QString& role, const QString& source, 
   if (press_ && !disposed_) press_->HandleDictationPress(role, source, timestamp);
 }
 
+void AppShell::ShowOwnMenu(int x, int y) {
+  if (disposed_) return;
+  ownMenu_ = std::make_unique<TrayMenuWindow>(AppVersion());
+  ownMenu_->ShowAt(menu_, QPoint(x, y), [this](const QString& role) { OnMenuAction(role); });
+}
+
 void AppShell::Start() {
   if (started_ || disposed_) return;
   started_ = true;
   features_.Meetings->ForgetDeclines();
   combos_->RegisterAllCombos();
   tray_->Install([this](const QString& role) { OnMenuAction(role); });
+  tray_->MenuPresenter = [this](int x, int y) { ShowOwnMenu(x, y); };
   connect(tray_.get(), &WindowsTray::NotificationClicked, this, [this] {
     if (!disposed_) features_.Windows->OpenHistory();
   });

@@ -15,6 +15,7 @@
 #include "Foundation/SelectedSectionStore.h"
 #include "Foundation/Strings.h"
 #include "Shell/ShellFeatures.h"
+#include "Shell/TrayMenuWindow.h"
 #include "Windows/KeyCombo.h"
 #include "Windows/WindowsTray.h"
 
@@ -63,6 +64,11 @@ class AppShell : public QObject {
   QString Title(const QString& role) const;
   QString Shortcut(const QString& role) const;
   static TrayItem::ItemKind Kind(const QString& role);
+
+  // The tray's own popup with the last composed lines, at the pointer (screen pixels); it replaces
+  // one still open.
+  void ShowOwnMenu(int x, int y);
+  TrayMenuWindow* OwnMenu() const { return ownMenu_.get(); }
 
   // Action dispatch: the tray's handler, the menu's path and the dispatcher other parts call.
   void OnMenuAction(const QString& role);
@@ -138,6 +144,7 @@ class AppShell : public QObject {
   std::unique_ptr<WindowsTray> tray_;
   std::unique_ptr<WindowsHotkeys> hotkeys_;
   std::unique_ptr<TrayMenuComposer> composer_;
+  std::unique_ptr<TrayMenuWindow> ownMenu_;
   std::unique_ptr<DictationPress> press_;
   std::unique_ptr<ShellHotkeys> combos_;
   std::unique_ptr<OverlayPresenter> overlays_;

@@ -130,6 +130,11 @@ void StartupProblemsWindows::OpenStartupProblems() { feature_->OpenFromMenu(); }
 
 void StartupProblemsWindows::CheckStartupProblems() { feature_->CheckAtStartup(); }
 
+void StartupProblemsWindows::Relanguage() {
+  feature_->Relanguage();
+  inner_->Relanguage();
+}
+
 void StartupProblemsWindows::CloseForExit() {
   feature_->Dispose();
   inner_->CloseForExit();

@@ -80,6 +80,8 @@ class StartupProblemsWindows : public ShellWindows {
   void OpenHistory() override { inner_->OpenHistory(); }
   void OpenKeyboardReport() override { inner_->OpenKeyboardReport(); }
   void MakeHud() override { inner_->MakeHud(); }
+  void CloseHud() override { inner_->CloseHud(); }
+  void Relanguage() override;
   void ShowFirstRun() override { inner_->ShowFirstRun(); }
   void OpenStartupProblems() override;
   void CheckStartupProblems() override;

@@ -1,8 +1,10 @@
 #include <QtCore/QStringList>
+#include <QtQuick/QQuickWindow>
 
 #include "Shell/AppShell.h"
 #include "Shell/fake_press_session.h"
 #include "Speech/TranscriptTimeline.h"
+#include "Windows/MessagePump.h"
 #include "Windows/desk_fixture.h"
 
 namespace {
@@ -324,6 +326,26 @@ TEST_F(AppShellTest, MenuRowsFromTheCore) {
   EXPECT_EQ(AppShell::Kind(QStringLiteral("separator")), TrayItem::ItemKind::Separator);
   EXPECT_EQ(AppShell::Kind(QStringLiteral("bottomSpacer")), TrayItem::ItemKind::Caption);
   EXPECT_EQ(AppShell::Kind(QStringLiteral("settings")), TrayItem::ItemKind::Command);
+}
+
+// A click on the tray icon opens the shell's own popup at the cursor with the lines composed last;
+// a second click replaces it.
+TEST_F(AppShellTest, TheTrayClickOpensTheOwnMenuAtTheCursor) {
+  shell->Start();
+  driver.SetCursor({700, 650});
+  driver.ClickTray(false);
+  MessagePump::PumpOnce();
+  TrayMenuWindow* first = shell->OwnMenu();
+  ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(first->Window().isVisible());
+  EXPECT_TRUE(driver.ShownMenus().empty()) << "not the native menu";
+  EXPECT_TRUE(first->RowsReport().contains(shell->Title(QStringLiteral("quit")) + QLatin1Char('@')));
+  EXPECT_EQ(first->Window().y() + first->Window().height(), 650);
+
+  driver.ClickTray(true);
+  MessagePump::PumpOnce();
+  ASSERT_NE(shell->OwnMenu(), nullptr);
+  EXPECT_TRUE(shell->OwnMenu()->Window().isVisible());
 }
 
 }  // namespace
