@@ -1,6 +1,8 @@
 // The program's cold start, from spawning the process to the tray icon being up (the single-
 // instance socket appears right after the shell has started, so it marks that moment), and its
-// resident memory once idle. No models are installed in the fresh data folder.
+// resident memory once idle. No models are installed in the fresh data folder; the first run
+// starts a copy of the program folder without the recognition model shipped beside it (models
+// excluded), the second the program as built, which warms its shipped toy recogniser at start.
 #include <benchmark/benchmark.h>
 
 #include <signal.h>
@@ -34,6 +36,24 @@ struct FreshFolders {
   ~FreshFolders() { fs::remove_all(root); }
 };
 
+// The program folder without its "models": the executable copied (the program finds its folder
+// through its own resolved path), everything else linked.
+fs::path ProgramWithoutModels(const fs::path& root) {
+  const fs::path built(PELKOVOX_PROGRAM);
+  const fs::path folder = root / "program";
+  fs::create_directories(folder);
+  for (const fs::directory_entry& entry : fs::directory_iterator(built.parent_path())) {
+    const fs::path name = entry.path().filename();
+    if (name == "models") continue;
+    if (name == built.filename()) {
+      fs::copy_file(entry.path(), folder / name);
+    } else {
+      fs::create_symlink(entry.path(), folder / name);
+    }
+  }
+  return folder / built.filename();
+}
+
 double ResidentMegabytes(pid_t pid) {
   std::ifstream status("/proc/" + std::to_string(pid) + "/status");
   std::string line;
@@ -51,11 +71,11 @@ void BM_ColdStartToTrayReady(benchmark::State& state) {
     setenv("XDG_DATA_HOME", (folders.root / "data").c_str(), 1);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     const fs::path ready = folders.root / "runtime" / "com.pelkovox.pelkovox.link";
-    char program[] = PELKOVOX_PROGRAM;
-    char* arguments[] = {program, nullptr};
+    std::string program = state.range(0) == 0 ? ProgramWithoutModels(folders.root).string() : PELKOVOX_PROGRAM;
+    char* arguments[] = {program.data(), nullptr};
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
-    if (posix_spawn(&pid, program, nullptr, nullptr, arguments, environ) != 0) {
+    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, arguments, environ) != 0) {
       state.SkipWithError("the program did not start");
       break;
     }
@@ -75,6 +95,12 @@ void BM_ColdStartToTrayReady(benchmark::State& state) {
   }
   state.counters["idle_rss_MB"] = rss;
 }
-BENCHMARK(BM_ColdStartToTrayReady)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ColdStartToTrayReady)
+    ->ArgName("shipped_model")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 }  // namespace
