@@ -5,10 +5,13 @@
 #include <QtCore/QPointer>
 #include <QtQuick/QQuickItem>
 
+#include "Dictation/SecretaryPause.h"
 #include "Dictation/SecretaryRun.h"
 #include "Dictation/UsageSession.h"
 #include "Foundation/AppFolders.h"
 #include "Foundation/AppLog.h"
+#include "Foundation/DictationSettingsStore.h"
+#include "Foundation/ReportConsentStore.h"
 #include "Hud/DictationHudWindow.h"
 #include "Shell/AppShell.h"
 #include "Shell/DictationPress.h"
@@ -75,6 +78,7 @@ class ProgramSecretaryTest : public DeskTest {
     for (const char* name : {"press-actions.json", "subtitle-hotkey.json", "dictation-settings.json"}) {
       QFile::remove(AppFolders::InRoot(QString::fromLatin1(name)));
     }
+    ReportConsentStore().Save(true);  // the log is written only with the consent
     answers.Settings = [] { return u"{}"_s; };
     ProgramSecretary::Wiring with;
     with.Session = session;
@@ -82,8 +86,14 @@ class ProgramSecretaryTest : public DeskTest {
     with.Choices.ShownPresets = [] { return QStringList{u"formal"_s, u"friendly"_s}; };
     with.Usage = usage;
     with.HudView = [this]() -> DictationHudView* { return hud ? &hud->View() : nullptr; };
-    with.ReadSettings = [] { return u"{}"_s; };
-    with.SaveSettings = [](const QString&) {};
+    with.ReadSettings = [this] { return settings; };
+    with.SaveSettings = [this](const QString& text) { settings = text; };
+    with.SettingsFieldChanged = [this](const QString& key, double value) {
+      journal.append(u"settings "_s + key + u" "_s + QString::number(value));
+    };
+    with.Translate = [](const QString&, const QString&, const QStringList&) {
+      return std::pair<QString, QString>(QString(), u"no route"_s);
+    };
     secretary = std::make_shared<ProgramSecretary>(Strings::For(u"en"_s), std::move(with));
     ShellFeatures features;
     features.Dictation = std::make_shared<Dictation>(presses);
@@ -116,6 +126,7 @@ class ProgramSecretaryTest : public DeskTest {
   static void Settle() { QCoreApplication::processEvents(); }
 
   QStringList journal;
+  QString settings = u"{}"_s;
   FakePressSession presses{journal};
   std::shared_ptr<FakeSecretarySession> session = std::make_shared<FakeSecretarySession>(presses);
   std::shared_ptr<CountingUsage> usage = std::make_shared<CountingUsage>();
@@ -221,6 +232,35 @@ TEST_F(ProgramSecretaryTest, TheHudStopButtonStopsTheRunElseAsksForAPlainDictati
   EXPECT_EQ(secretary->StopReason(), u"cross"_s);
   EXPECT_FALSE(journal.contains(u"action plainDictation"_s));
   EXPECT_FALSE(secretary->Exists());
+}
+
+TEST_F(ProgramSecretaryTest, APauseChosenOnTheHudIsStoredAndRetunesTheDictationEvenWhenItCannotBeStored) {
+  const QString defaults = DictationSettingsStore::Defaults(false);
+  const struct {
+    QString stored;
+    std::optional<double> saved;
+  } cases[] = {{defaults, 1.5}, {u"not json"_s, std::nullopt}};
+  for (const auto& c : cases) {
+    settings = c.stored;
+    journal.clear();
+    session->retunes.clear();
+    secretary->RetunePause(1.5);
+    EXPECT_EQ(SecretaryPause::Number(settings, "vadSilenceForSecretarySeconds"), c.saved) << settings.toStdString();
+    EXPECT_EQ(journal, QStringList{u"settings vadSilenceForSecretarySeconds 1.5"_s});
+    EXPECT_EQ(session->retunes, std::vector<double>{1.5});
+  }
+  EXPECT_TRUE(Log().contains(u"пауза секретаря не записалась: "_s));
+}
+
+TEST_F(ProgramSecretaryTest, AFailedPieceTranslationGoesInUntranslatedWithANoticeOnTheHud) {
+  MakeHud();
+  StartRecording(u""_s);
+  session->translating = true;
+  const QString piece = Await(secretary->TranslateSecretaryPiece(u"кусок"_s, secretary->Run()));
+  EXPECT_EQ(piece, u"кусок"_s);
+  EXPECT_FALSE(hud->View().StatusIsModeCaption);
+  EXPECT_EQ(hud->View().Element(u"Status"_s)->property("text").toString(),
+            Strings::For(u"en"_s).get_Item(u"hud.secretaryTranslationFailed"_s));
 }
 
 }  // namespace
