@@ -16,13 +16,6 @@ namespace {
 constexpr std::int64_t MessageMs = 4000;
 constexpr std::int64_t QuietMicrophoneMs = 6000;
 
-std::int64_t TextElements(const QString& text) {
-  QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-  std::int64_t count = 0;
-  while (finder.toNextBoundary() > 0) ++count;
-  return count;
-}
-
 QString TypeName(const std::exception& failure) { return QString::fromLatin1(typeid(failure).name()); }
 
 }  // namespace
@@ -157,6 +150,13 @@ void DictationFeedback::SayWhyNoDictation(State state) {
   } catch (const std::exception& failure) {
     AppLog::Note(QStringLiteral("надиктовка: ") + QString::fromUtf8(failure.what()));
   }
+}
+
+std::int64_t DictationFeedback::TextElements(const QString& text) {
+  QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+  std::int64_t count = 0;
+  while (finder.toNextBoundary() > 0) ++count;
+  return count;
 }
 
 QString DictationFeedback::SettingsOrDefaults() const {

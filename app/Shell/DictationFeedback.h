@@ -127,7 +127,7 @@ class DictationFeedback : public QObject {
   // to the session. History records, usage counts and report keeping are written once their stores
   // are in the program.
   static std::unique_ptr<DictationFeedback> ForProgram(DictationSession& session, const ShellFeatures& features,
-                                                       Strings strings);
+                                                       Strings strings, std::shared_ptr<FeedbackHud> hud);
 
   // Wires the session's events and hooks to this feedback.
   void Attach(DictationSession& session);
@@ -147,6 +147,8 @@ class DictationFeedback : public QObject {
   // The history hook for records without insertion details.
   void Remember(const QString& text);
   void RememberHudWidth(double width);
+  // The text elements (grapheme clusters) of a text, as the usage counters count them.
+  static std::int64_t TextElements(const QString& text);
 
   void SetMicrophone(std::optional<MicrophoneInfo> microphone) { microphone_ = std::move(microphone); }
   void SetHistorySource(const QString& source) { historySource_ = source; }

@@ -1,26 +1,13 @@
 #include "Shell/DictationFeedbackHud.h"
 
-#include <QtGui/QGuiApplication>
-#include <QtGui/QScreen>
 #include <QtQuick/QQuickWindow>
 
-namespace {
-
-void PlaceOnPrimaryScreen(DictationHudWindow& hud) {
-  const QScreen* screen = QGuiApplication::primaryScreen();
-  if (screen == nullptr) return;
-  const QRect area = screen->availableGeometry();
-  hud.PlaceOn(Frame{static_cast<double>(area.x()), static_cast<double>(area.y()), static_cast<double>(area.width()),
-                    static_cast<double>(area.height())});
-}
-
-}  // namespace
-
-DictationFeedbackHud::DictationFeedbackHud(Strings strings, std::function<void(DictationHudWindow&)> place)
-    : strings_(std::move(strings)), place_(place ? std::move(place) : &PlaceOnPrimaryScreen) {}
+DictationFeedbackHud::DictationFeedbackHud(std::function<std::unique_ptr<DictationHudWindow>()> make,
+                                           std::function<void(DictationHudWindow*)> place)
+    : make_(std::move(make)), place_(std::move(place)) {}
 
 void DictationFeedbackHud::Make() {
-  if (!window_) window_ = std::make_unique<DictationHudWindow>(strings_);
+  if (!window_) window_ = make_();
 }
 
 bool DictationFeedbackHud::Visible() const { return window_ && window_->Window().isVisible(); }
@@ -28,7 +15,7 @@ bool DictationFeedbackHud::Visible() const { return window_ && window_->Window()
 void DictationFeedbackHud::ShowPlaced() {
   Make();
   window_->Window().show();
-  place_(*window_);
+  place_(window_.get());
 }
 
 void DictationFeedbackHud::Hide() {

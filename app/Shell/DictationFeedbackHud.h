@@ -3,16 +3,15 @@
 #include <functional>
 #include <memory>
 
-#include "Foundation/Strings.h"
 #include "Hud/DictationHudWindow.h"
 #include "Shell/DictationFeedback.h"
 
 // The dictation feedback's HUD over the capsule HUD window, made on first need.
 class DictationFeedbackHud : public FeedbackHud {
  public:
-  // `place` puts the shown window where the HUD belongs; by default near the bottom of the
-  // primary screen.
-  explicit DictationFeedbackHud(Strings strings, std::function<void(DictationHudWindow&)> place = {});
+  // `make` makes the window with its wiring; `place` puts the shown window where the HUD belongs.
+  DictationFeedbackHud(std::function<std::unique_ptr<DictationHudWindow>()> make,
+                       std::function<void(DictationHudWindow*)> place);
 
   void Make() override;
   bool Exists() const override { return window_ != nullptr; }
@@ -30,7 +29,7 @@ class DictationFeedbackHud : public FeedbackHud {
   DictationHudWindow* Window() const { return window_.get(); }
 
  private:
-  Strings strings_;
-  std::function<void(DictationHudWindow&)> place_;
+  std::function<std::unique_ptr<DictationHudWindow>()> make_;
+  std::function<void(DictationHudWindow*)> place_;
   std::unique_ptr<DictationHudWindow> window_;
 };

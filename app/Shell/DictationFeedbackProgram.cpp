@@ -2,7 +2,6 @@
 #include "Foundation/DictationSettingsStore.h"
 #include "Foundation/ReportConsentStore.h"
 #include "Shell/DictationFeedback.h"
-#include "Shell/DictationFeedbackHud.h"
 #include "Shell/ShellFeatures.h"
 #include "Shell/ShellHotkeys.h"
 #include "Windows/DictationSounds.h"
@@ -11,7 +10,8 @@
 #include <QtCore/QDateTime>
 
 std::unique_ptr<DictationFeedback> DictationFeedback::ForProgram(DictationSession& session,
-                                                                 const ShellFeatures& features, Strings strings) {
+                                                                 const ShellFeatures& features, Strings strings,
+                                                                 std::shared_ptr<FeedbackHud> hud) {
   Hooks hooks{
       [&session] { return session.CurrentState(); },
       [&session] { return session.CurrentPressMode(); },
@@ -21,8 +21,8 @@ std::unique_ptr<DictationFeedback> DictationFeedback::ForProgram(DictationSessio
       [] { return static_cast<std::int64_t>(NativeMethods::GetTickCount64()); },
       [subtitles = features.Subtitles, meetings = features.Meetings] { return subtitles->Exists() || meetings->Running(); },
       [secretary = features.Secretary] { return secretary->Exists(); },
-      [] { return true; },
-      [] {},
+      [secretary = features.Secretary] { return secretary->HasTarget(); },
+      [secretary = features.Secretary] { secretary->ShowControls(); },
       &ShellHotkeys::PasteLastLabel,
       &CoreBridge::RecognitionFailureMessageKey,
       [](const QString& sound) { DictationSounds::Play(sound); },
@@ -36,12 +36,11 @@ std::unique_ptr<DictationFeedback> DictationFeedback::ForProgram(DictationSessio
       [] { return QString(); },
       [] { return std::optional<UsageOptions>(); },
       [](const QString&, const QString&, const QString&) {},
-      [] { return std::optional<QString>(); },
+      [secretary = features.Secretary] { return secretary->Outcome(); },
       [](const QString&) {},
       [] { return QDateTime::currentSecsSinceEpoch(); },
   };
-  auto feedback = std::make_unique<DictationFeedback>(strings, std::make_shared<DictationFeedbackHud>(strings),
-                                                      std::move(hooks));
+  auto feedback = std::make_unique<DictationFeedback>(strings, std::move(hud), std::move(hooks));
   feedback->Attach(session);
   return feedback;
 }

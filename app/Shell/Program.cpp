@@ -11,6 +11,7 @@
 #include "Shell/DictationFeedback.h"
 #include "Shell/PelkoApp.h"
 #include "Shell/ProgramDictation.h"
+#include "Shell/ProgramSecretary.h"
 #include "Shell/ReportsLink.h"
 #include "Shell/ShellHotkeys.h"
 #include "Shell/SingleInstance.h"
@@ -116,6 +117,8 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
     }
     return refused;
   });
-  dictation->SetFeedback(DictationFeedback::ForProgram(dictation->Session(), features, AppShell::InterfaceStrings()));
+  const Strings strings = AppShell::InterfaceStrings();
+  std::shared_ptr<FeedbackHud> hud = ProgramSecretary::WireInto(features, *dictation, shell, strings);
+  dictation->SetFeedback(DictationFeedback::ForProgram(dictation->Session(), features, strings, std::move(hud)));
   return features;
 }

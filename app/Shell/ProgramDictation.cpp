@@ -31,6 +31,7 @@ ProgramDictation::ProgramDictation(RecognitionPreparationFactory makePreparation
   with.Inserter = inserter_.get();
   with.SilenceThreshold = [this] { return answers_.Silence(); };
   with.WindowCeiling = [this] { return answers_.Ceiling(); };
+  with.FinalTextHook = [this](const QString& text) { return FinalText ? FinalText(text) : text; };
   if (makePreparationWindow_) {
     with.ModelPreparer = [this](std::shared_ptr<CancellationSource> cancellation) {
       return PrepareRecognition(std::move(cancellation));

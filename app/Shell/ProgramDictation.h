@@ -2,6 +2,8 @@
 
 #include <QtCore/QThreadPool>
 
+#include <functional>
+
 #include <atomic>
 #include <memory>
 
@@ -38,6 +40,10 @@ class ProgramDictation final : public ShellDictation {
   DictationSettingsAnswers& Answers() { return answers_; }
   // What the user sees and hears of the session: the HUD, the sounds and the records.
   void SetFeedback(std::unique_ptr<DictationFeedback> feedback);
+  // None before it is set and after disposal.
+  DictationFeedback* Feedback() const { return feedback_.get(); }
+  // Applied to the run's final text; called off the UI thread. Default: the text as it is.
+  std::function<QString(const QString&)> FinalText;
 
   // Other applications' sound goes down while a dictation records (after the start sound) and
   // comes back when it stops.

@@ -95,6 +95,12 @@ class ShellSecretary {
   virtual void StartPipeline() {}
   // The session went idle: the run reports its usage and is let go.
   virtual void EndWithSession() {}
+  // Whether the run has a field to put its pieces into.
+  virtual bool HasTarget() const { return false; }
+  // The history outcome of the last run; none when it recorded nothing.
+  virtual std::optional<QString> Outcome() const { return std::nullopt; }
+  // The HUD's secretary pause and choices, on a change of the HUD's look.
+  virtual void ShowControls() {}
 };
 
 // The windows the shell opens on demand.
@@ -102,6 +108,8 @@ class ShellWindows {
  public:
   virtual ~ShellWindows() = default;
   virtual void OpenSettings() {}
+  // The settings window at one of its sections.
+  virtual void OpenSettingsSection(const QString& section) { (void)section; }
   virtual void OpenDemo() {}
   virtual void OpenSignIn() {}
   // The reports board, at one report or at none.

@@ -20,6 +20,7 @@ PELKO_REQUEST_STUB(pelko_dictation_insertion)
 PELKO_REQUEST_STUB(pelko_dictation_tail_budget)
 PELKO_REQUEST_STUB(pelko_end_insert_selection)
 PELKO_REQUEST_STUB(pelko_recognition_failure)
+PELKO_REQUEST_STUB(pelko_secretary_history_outcome)
 
 InsertionFeedback DictationInsertion(const QString& outcome, bool hasPasteLastHotkey) {
   const QString entry = QStringLiteral("pelko_dictation_insertion");
@@ -35,6 +36,18 @@ QString RecognitionFailureMessageKey(const QString& kind) {
   const std::string request = Json{{"reason", Node(kind)}}.dump();
   const Json answer = Answer(pelko_recognition_failure(request), entry, request);
   return detail::Field<QString>(answer, "messageKey", entry, request).value_or(QString());
+}
+
+std::optional<QString> SecretaryHistoryOutcome(const QString& stop, std::int32_t recognizedCount,
+                                              std::int32_t insertedCount, std::int32_t clipboardCount) {
+  const QString entry = QStringLiteral("pelko_secretary_history_outcome");
+  const std::string request = Json{{"stop", Node(stop)},
+                                   {"recognizedCount", recognizedCount},
+                                   {"insertedCount", insertedCount},
+                                   {"clipboardCount", clipboardCount}}
+                                  .dump();
+  const Json answer = Answer(pelko_secretary_history_outcome(request), entry, request);
+  return detail::Field<QString>(answer, "outcome", entry, request);
 }
 
 FieldSelection EndInsertSelection(FieldSelection before, std::int32_t oldLength, std::int32_t insertedLength) {

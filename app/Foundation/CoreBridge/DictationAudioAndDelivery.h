@@ -32,6 +32,7 @@ struct InsertionFeedback {
 
 char* pelko_dictation_insertion(const std::string& request);
 char* pelko_recognition_failure(const std::string& request);
+char* pelko_secretary_history_outcome(const std::string& request);
 char* pelko_dictation_tail_budget(const std::string& request);
 char* pelko_end_insert_selection(const std::string& request);
 
@@ -39,6 +40,11 @@ char* pelko_end_insert_selection(const std::string& request);
 InsertionFeedback DictationInsertion(const QString& outcome, bool hasPasteLastHotkey);
 // The HUD message's resource key for a dictation that failed for `kind`; empty when it shows none.
 QString RecognitionFailureMessageKey(const QString& kind);
+// The history outcome of a secretary dictation stopped for `stop` ("secondPress", "targetGone",
+// "cross") after that many recognised pieces, insertions and clipboard sends; none when the core
+// names none.
+std::optional<QString> SecretaryHistoryOutcome(const QString& stop, std::int32_t recognizedCount,
+                                              std::int32_t insertedCount, std::int32_t clipboardCount);
 // A selection of a field, in UTF-16 units.
 struct FieldSelection {
   std::int32_t Start = 0;

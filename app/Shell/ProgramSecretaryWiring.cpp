@@ -1,0 +1,90 @@
+#include "Dictation/SecretaryRun.h"
+#include "Hud/DictationHudWindow.h"
+#include "Shell/AppShell.h"
+#include "Shell/DictationFeedback.h"
+#include "Shell/DictationFeedbackHud.h"
+#include "Shell/ProgramDictation.h"
+#include "Shell/ProgramSecretary.h"
+#include "Shell/ShellHotkeys.h"
+#include "Shell/ShellHud.h"
+#include "Windows/Win32/NativeMethods.h"
+
+std::shared_ptr<FeedbackHud> ProgramSecretary::WireInto(ShellFeatures& features, ProgramDictation& dictation,
+                                                        const std::unique_ptr<AppShell>& shell, const Strings& strings) {
+  ProgramDictation* program = &dictation;
+  const ShellHudChoices choices;
+  auto hudSlot = std::make_shared<std::weak_ptr<DictationFeedbackHud>>();
+
+  Wiring with;
+  with.Session = std::make_shared<DictationSessionSecretary>(dictation.Session());
+  with.Answers = &dictation.Answers();
+  with.Choices = choices;
+  with.PressPlainDictation = [&shell] {
+    if (shell) {
+      shell->HandleDictationPress(QStringLiteral("plainDictation"), QStringLiteral("menu"),
+                                  static_cast<std::int64_t>(NativeMethods::GetTickCount64()));
+    }
+  };
+  with.ShowFeedbackState = [program](DictationSession::State state) {
+    if (DictationFeedback* feedback = program->Feedback()) feedback->ShowState(state);
+  };
+  with.FlashMessage = [program](const QString& text, std::int64_t milliseconds) {
+    if (DictationFeedback* feedback = program->Feedback()) feedback->Flash(text, milliseconds);
+  };
+  with.SetHistorySource = [program](const QString& source) {
+    if (DictationFeedback* feedback = program->Feedback()) feedback->SetHistorySource(source);
+  };
+  with.HudView = [hudSlot]() -> DictationHudView* {
+    const std::shared_ptr<DictationFeedbackHud> hud = hudSlot->lock();
+    return hud && hud->Window() ? &hud->Window()->View() : nullptr;
+  };
+  with.PasteLastLabel = &ShellHotkeys::PasteLastLabel;
+  auto secretary = std::make_shared<ProgramSecretary>(strings, std::move(with));
+  std::weak_ptr<ProgramSecretary> weak = secretary;
+
+  ShellHud::Wiring hudWiring;
+  hudWiring.Choices = choices;
+  hudWiring.RetunePause = [weak](double seconds) {
+    if (auto running = weak.lock()) running->RetunePause(seconds);
+  };
+  hudWiring.RememberWidth = [program](double width) {
+    if (DictationFeedback* feedback = program->Feedback()) feedback->RememberHudWidth(width);
+  };
+  hudWiring.ShowSecretaryChoices = [weak] {
+    if (auto running = weak.lock()) running->ShowSecretaryChoices();
+  };
+  hudWiring.SecretaryRuns = [weak] {
+    const auto running = weak.lock();
+    return running && running->Exists();
+  };
+  hudWiring.StopSecretary = [weak](const QString& reason) {
+    if (auto running = weak.lock()) running->StopSecretary(reason);
+  };
+  hudWiring.OnAction = [&shell](const QString& role) {
+    if (shell) shell->OnAction(role);
+  };
+  hudWiring.OpenSettingsSection = [windows = features.Windows](const QString& section) {
+    windows->OpenSettingsSection(section);
+  };
+  hudWiring.ChooseMode = [switchMode = choices.SwitchMode, program](const QString& mode) {
+    switchMode(mode);
+    if (DictationFeedback* feedback = program->Feedback()) feedback->ShowChosenMode(mode);
+  };
+  hudWiring.TranslatedPress = [program] { return program->Session().Translating; };
+  auto hud = std::make_shared<DictationFeedbackHud>([strings, hudWiring] { return ShellHud::MakeHud(strings, hudWiring); },
+                                                    &ShellHud::PlaceHud);
+  *hudSlot = hud;
+
+  // The session's pause and final text follow the run while it exists; both are asked off the
+  // UI thread too.
+  dictation.Answers().SecretaryRuns = [weak] {
+    const auto running = weak.lock();
+    return running && running->Exists();
+  };
+  dictation.FinalText = [weak](const QString& text) {
+    const auto running = weak.lock();
+    return running && running->Exists() ? running->SecretaryPiece(text) : text;
+  };
+  features.Secretary = secretary;
+  return hud;
+}
