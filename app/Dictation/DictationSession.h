@@ -218,6 +218,10 @@ class DictationSession : public QObject {
   void WatchMicrophone(const std::shared_ptr<DictationRun>& run);
   void KeepRecognizer(std::shared_ptr<SherpaRecognizer> recognizer);
   std::shared_ptr<SileroSilenceWatcher> Silence();
+  // Opens the silence watcher on a pool thread, for the first Silence() to take.
+  void OpenSilenceAhead();
+  using SilenceTask = QFuture<Attempt<std::shared_ptr<SileroSilenceWatcher>>>;
+  std::optional<SilenceTask> SilenceOpening();
   QString ModelFolder() const;
   static WorkerResult Work(std::shared_ptr<DictationRun> run, std::shared_ptr<StopFlag> flag,
                            std::shared_ptr<const std::atomic<bool>> disposed,
@@ -282,6 +286,9 @@ class DictationSession : public QObject {
   std::shared_ptr<Modes> modes_ = std::make_shared<Modes>();
   std::mutex silenceLock_;
   std::shared_ptr<SileroSilenceWatcher> silence_;
+  // The watcher's detector takes a while to open; at warm-up it opens beside the model instead of
+  // on the UI thread at the first press.
+  std::optional<SilenceTask> silenceOpening_;
   // The workers hold a thread each for a whole run, so they get a pool of their own.
   QThreadPool workers_;
   // Set by Dispose; every worker leaves its loop, even one whose tail wait never ends.

@@ -29,6 +29,13 @@ QString Seconds(const QElapsedTimer& clock, int decimals) {
 
 bool Installed(const QString& folder) { return !folder.isEmpty() && SherpaModelFiles::IsInstalled(folder); }
 
+QString SilenceModelPath() { return ProgramFolder() + QStringLiteral("/silero_vad.onnx"); }
+
+std::shared_ptr<SileroSilenceWatcher> OpenSilenceWatcher(const QString& path, double threshold) {
+  auto segmenter = SpeechSegmenter::Open(path, 0.5f, static_cast<float>(threshold), 0.25f, 20.0f, kSampleRate, 60.0f);
+  return std::make_shared<SileroSilenceWatcher>(std::move(segmenter), path, kSampleRate);
+}
+
 }  // namespace
 
 QString DictationSession::ModelFolder() const { return with_.ModelFolder(); }
@@ -174,6 +181,14 @@ QCoro::Task<void> DictationSession::Listen(CaptureTask task, std::int32_t genera
                      .arg(QString::number(static_cast<double>(samples) / kSampleRate, 'f', 1),
                           overflowed ? QStringLiteral(" (буфер переполнился)") : QString()));
   }
+  // A watcher still opening from the warm-up is awaited here, so the UI thread never waits for it.
+  if (const std::optional<SilenceTask> silence = SilenceOpening()) {
+    co_await *silence;
+    if (!self || generation != generation_ || state_ != State::WarmingUp) {
+      opened.Value->Stop();
+      co_return;
+    }
+  }
   try {
     StartRecording(opened.Value);
   } catch (const std::exception& error) {
@@ -250,21 +265,39 @@ std::shared_ptr<SileroSilenceWatcher> DictationSession::Silence() {
     silence_->Reset();
     return silence_;
   }
-  const QString path = ProgramFolder() + QStringLiteral("/silero_vad.onnx");
+  const QString path = SilenceModelPath();
   if (!QFileInfo::exists(path)) {
     AppLog::Note(QStringLiteral("сторожа тишины нет: %1 — окно не будет катиться").arg(path));
     return nullptr;
   }
   try {
-    auto segmenter = SpeechSegmenter::Open(path, 0.5f, static_cast<float>(with_.SilenceThreshold()), 0.25f, 20.0f,
-                                           kSampleRate, 60.0f);
-    silence_ = std::make_shared<SileroSilenceWatcher>(std::move(segmenter), path, kSampleRate);
+    if (silenceOpening_) {
+      // Waits only for what is left of the opening begun at warm-up.
+      const auto opened = std::exchange(silenceOpening_, std::nullopt)->result();
+      if (opened.Failure) std::rethrow_exception(opened.Failure);
+      silence_ = opened.Value;
+    } else {
+      silence_ = OpenSilenceWatcher(path, with_.SilenceThreshold());
+    }
     AppLog::Note(QStringLiteral("сторож тишины открылся"));
     return silence_;
   } catch (const std::exception& error) {
     AppLog::Note(QStringLiteral("сторож тишины не открылся: ") + QString::fromUtf8(error.what()));
     return nullptr;
   }
+}
+
+void DictationSession::OpenSilenceAhead() {
+  const std::lock_guard guard(silenceLock_);
+  const QString path = SilenceModelPath();
+  if (silence_ || silenceOpening_ || !QFileInfo::exists(path)) return;
+  const double threshold = with_.SilenceThreshold();
+  silenceOpening_ = RunAttempt(QThreadPool::globalInstance(), [path, threshold] { return OpenSilenceWatcher(path, threshold); });
+}
+
+std::optional<DictationSession::SilenceTask> DictationSession::SilenceOpening() {
+  const std::lock_guard guard(silenceLock_);
+  return silenceOpening_;
 }
 
 void DictationSession::Retune(double seconds) {
@@ -279,6 +312,7 @@ void DictationSession::WarmUp() {
   if (!Installed(folder)) return;
   auto clock = std::make_shared<QElapsedTimer>();
   clock->start();
+  OpenSilenceAhead();
   Opening(folder).then(this, [this, clock](const Attempt<std::shared_ptr<SherpaRecognizer>>& opened) {
     QString opening = QStringLiteral("не дошли");
     if (opened.Failure) {

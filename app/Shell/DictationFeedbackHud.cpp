@@ -10,6 +10,20 @@ void DictationFeedbackHud::Make() {
   if (!window_) window_ = make_();
 }
 
+void DictationFeedbackHud::MakeOffScreen() {
+  Make();
+  QQuickWindow& window = window_->Window();
+  window.setPosition(-32000, -32000);
+  ShowLevel(0);
+  window.show();
+  window.hide();
+}
+
+void DictationFeedbackHud::Forget() {
+  if (window_) window_->Window().close();
+  window_.reset();
+}
+
 bool DictationFeedbackHud::Visible() const { return window_ && window_->Window().isVisible(); }
 
 void DictationFeedbackHud::ShowPlaced() {

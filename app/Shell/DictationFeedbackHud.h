@@ -14,6 +14,10 @@ class DictationFeedbackHud : public FeedbackHud {
                        std::function<void(DictationHudWindow*)> place);
 
   void Make() override;
+  // Makes the window and shows it once off screen, so that the first dictation finds it built.
+  void MakeOffScreen();
+  // Closes the window and forgets it; the next need makes a new one.
+  void Forget();
   bool Exists() const override { return window_ != nullptr; }
   bool Visible() const override;
   void ShowPlaced() override;

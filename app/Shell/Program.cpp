@@ -9,9 +9,11 @@
 #include "SelfTest/SelfTest.h"
 #include "Shell/AppShell.h"
 #include "Shell/DictationFeedback.h"
+#include "Shell/DictationFeedbackHud.h"
 #include "Shell/PelkoApp.h"
 #include "Shell/ProgramDictation.h"
 #include "Shell/ProgramSecretary.h"
+#include "Shell/ProgramWindows.h"
 #include "Shell/ReportsLink.h"
 #include "Shell/ShellHotkeys.h"
 #include "Shell/SingleInstance.h"
@@ -110,15 +112,22 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
   ShellFeatures features;
   auto dictation = std::make_shared<ProgramDictation>(WindowRecognitionPreparation::Factory());
   features.Dictation = dictation;
-  StartupProblemsFeature::WireInto(features, !arguments.isEmpty(), [&shell] {
-    std::vector<std::pair<QString, SystemFailureException>> refused;
-    if (shell) {
-      for (const auto& [role, failure] : shell->Combos().Refused()) refused.emplace_back(role, failure);
-    }
-    return refused;
-  });
+  auto windows = std::make_shared<ProgramWindows>();
+  features.Windows = windows;
+  StartupProblemsFeature::WireInto(
+      features, !arguments.isEmpty(),
+      [&shell] {
+        std::vector<std::pair<QString, SystemFailureException>> refused;
+        if (shell) {
+          for (const auto& [role, failure] : shell->Combos().Refused()) refused.emplace_back(role, failure);
+        }
+        return refused;
+      },
+      [&shell](const StartupSettingsPlace& place) {
+        if (shell) shell->OpenSettingsSection(place.Section);
+      });
   const Strings strings = AppShell::InterfaceStrings();
-  std::shared_ptr<FeedbackHud> hud = ProgramSecretary::WireInto(features, *dictation, shell, strings);
-  dictation->SetFeedback(DictationFeedback::ForProgram(dictation->Session(), features, strings, std::move(hud)));
+  windows->Hud = ProgramSecretary::WireInto(features, *dictation, shell, strings);
+  dictation->SetFeedback(DictationFeedback::ForProgram(dictation->Session(), features, strings, windows->Hud));
   return features;
 }

@@ -20,8 +20,8 @@
 #include "Shell/ShellHudChoices.h"
 
 class AppShell;
+class DictationFeedbackHud;
 class DictationHudView;
-class FeedbackHud;
 class ProgramDictation;
 class DictationSettingsAnswers;
 class SecretaryRun;
@@ -124,7 +124,7 @@ class ProgramSecretary final : public QObject, public ShellSecretary {
 
   // Puts the running program's secretary pipeline into `features`, over the dictation, with the
   // HUD it drives; answers that HUD, for the dictation feedback. `shell` is where the shell will be.
-  static std::shared_ptr<FeedbackHud> WireInto(ShellFeatures& features, ProgramDictation& dictation,
+  static std::shared_ptr<DictationFeedbackHud> WireInto(ShellFeatures& features, ProgramDictation& dictation,
                                                const std::unique_ptr<AppShell>& shell, const Strings& strings);
 
   // ShellSecretary.

@@ -9,7 +9,7 @@
 #include "Shell/ShellHud.h"
 #include "Windows/Win32/NativeMethods.h"
 
-std::shared_ptr<FeedbackHud> ProgramSecretary::WireInto(ShellFeatures& features, ProgramDictation& dictation,
+std::shared_ptr<DictationFeedbackHud> ProgramSecretary::WireInto(ShellFeatures& features, ProgramDictation& dictation,
                                                         const std::unique_ptr<AppShell>& shell, const Strings& strings) {
   ProgramDictation* program = &dictation;
   const ShellHudChoices choices;
@@ -63,8 +63,8 @@ std::shared_ptr<FeedbackHud> ProgramSecretary::WireInto(ShellFeatures& features,
   hudWiring.OnAction = [&shell](const QString& role) {
     if (shell) shell->OnAction(role);
   };
-  hudWiring.OpenSettingsSection = [windows = features.Windows](const QString& section) {
-    windows->OpenSettingsSection(section);
+  hudWiring.OpenSettingsSection = [&shell](const QString& section) {
+    if (shell) shell->OpenSettingsSection(section);
   };
   hudWiring.ChooseMode = [switchMode = choices.SwitchMode, program](const QString& mode) {
     switchMode(mode);

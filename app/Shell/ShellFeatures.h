@@ -107,9 +107,6 @@ class ShellSecretary {
 class ShellWindows {
  public:
   virtual ~ShellWindows() = default;
-  virtual void OpenSettings() {}
-  // The settings window at one of its sections.
-  virtual void OpenSettingsSection(const QString& section) { (void)section; }
   virtual void OpenDemo() {}
   virtual void OpenSignIn() {}
   // The reports board, at one report or at none.

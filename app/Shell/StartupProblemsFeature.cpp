@@ -83,7 +83,8 @@ QCoro::Task<void> StartupProblemsFeature::OpenSettings(StartupProblem problem) {
 
 void StartupProblemsFeature::WireInto(
     ShellFeatures& features, bool startedWithArguments,
-    std::function<std::vector<std::pair<QString, SystemFailureException>>()> refused) {
+    std::function<std::vector<std::pair<QString, SystemFailureException>>()> refused,
+    std::function<void(const StartupSettingsPlace&)> openSettings) {
   auto permissions = std::make_shared<WindowsPermissions>();
   std::shared_ptr<ShellServices> services = features.Services;
   std::shared_ptr<ShellWindows> windows = features.Windows;
@@ -112,7 +113,7 @@ void StartupProblemsFeature::WireInto(
         return dictation->State() != DictationSession::State::Idle || secretary->Exists();
       },
       [permissions](SystemPermission permission) { return Request(permissions, permission); },
-      [windows](const StartupSettingsPlace&) { windows->OpenSettings(); },
+      std::move(openSettings),
       &AppShell::InterfaceStrings,
       {},
   };

@@ -36,9 +36,11 @@ class StartupProblemsFeature : public QObject {
   ~StartupProblemsFeature() override;
 
   // Wraps the features' windows and services with the program's start-up problems, read from the
-  // system's microphone permission and the combinations `refused` gives.
+  // system's microphone permission and the combinations `refused` gives; a card's fix opens the
+  // settings through `openSettings`.
   static void WireInto(ShellFeatures& features, bool startedWithArguments,
-                       std::function<std::vector<std::pair<QString, SystemFailureException>>()> refused);
+                       std::function<std::vector<std::pair<QString, SystemFailureException>>()> refused,
+                       std::function<void(const StartupSettingsPlace&)> openSettings);
 
   // The start-up timer's turn: opens the window when this run's one chance finds unsilenced problems.
   void CheckAtStartup();
@@ -70,7 +72,6 @@ class StartupProblemsFeature : public QObject {
 class StartupProblemsWindows : public ShellWindows {
  public:
   StartupProblemsWindows(std::shared_ptr<ShellWindows> inner, std::shared_ptr<StartupProblemsFeature> feature);
-  void OpenSettings() override { inner_->OpenSettings(); }
   void OpenDemo() override { inner_->OpenDemo(); }
   void OpenSignIn() override { inner_->OpenSignIn(); }
   void OpenMyReports(std::optional<std::int64_t> report) override { inner_->OpenMyReports(report); }

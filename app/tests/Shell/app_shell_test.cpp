@@ -68,7 +68,6 @@ struct Secretary : ShellSecretary {
 struct Windows : ShellWindows {
   Journal& j;
   explicit Windows(Journal& journal) : j(journal) {}
-  void OpenSettings() override { j.Add("windows.OpenSettings"); }
   void OpenDemo() override { j.Add("windows.OpenDemo"); }
   void OpenSignIn() override { j.Add("windows.OpenSignIn"); }
   void OpenMyReports(std::optional<std::int64_t> report) override {

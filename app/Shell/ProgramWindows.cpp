@@ -1,0 +1,11 @@
+#include "Shell/ProgramWindows.h"
+
+#include "Shell/DictationFeedbackHud.h"
+
+void ProgramWindows::MakeHud() {
+  if (Hud) Hud->MakeOffScreen();
+}
+
+void ProgramWindows::CloseHud() {
+  if (Hud) Hud->Forget();
+}
