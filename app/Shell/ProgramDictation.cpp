@@ -44,6 +44,7 @@ ProgramDictation::ProgramDictation(RecognitionPreparationFactory makePreparation
   DictationSession* session = session_.get();
   microphone_->SessionBusy = [session] { return session->CurrentState() != DictationSession::State::Idle; };
   QObject::connect(session, &DictationSession::Changed, session, [this](DictationSession::State state) {
+    if (state == DictationSession::State::Idle && forgetAsked_) forgetAsked_ = !session_->ForgetRecognizer();
     QuietenOthers(state);
     if (state == DictationSession::State::Idle) microphone_->OnSessionIdle();
   });
@@ -59,6 +60,8 @@ void ProgramDictation::Dispose() {
   QuietenOthers(DictationSession::State::Idle);
   lowering_.waitForDone();
 }
+
+void ProgramDictation::ForgetRecognizer() { forgetAsked_ = !session_->ForgetRecognizer(); }
 
 void ProgramDictation::QuietenOthers(DictationSession::State state) {
   const int percent = state == DictationSession::State::Recording && !answers_.LiveRecognition() ? answers_.Attenuation() : 0;

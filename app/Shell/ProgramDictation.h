@@ -33,6 +33,7 @@ class ProgramDictation final : public ShellDictation {
   void WarmUp() override { session_->WarmUp(); }
   void PrewarmMicrophone() override { microphone_->PrewarmDictationMicrophone(); }
   void ReleaseMicrophone() override { microphone_->Dispose(); }
+  void ForgetRecognizer() override;
   void Dispose() override;
 
   DictationSession& Session() { return *session_; }
@@ -58,6 +59,8 @@ class ProgramDictation final : public ShellDictation {
   DictationSettingsAnswers answers_;
   std::unique_ptr<SystemAudioFader> fader_;
   bool lowered_ = false;
+  // A forget the busy session refused, honoured at its next change to Idle.
+  bool forgetAsked_ = false;
   // One thread, so that a restore always follows the lowering it undoes.
   QThreadPool lowering_;
   std::unique_ptr<UiaTextReader> reader_;

@@ -3,7 +3,9 @@
 #include <QtCore/QPromise>
 
 #include "Foundation/AppFolders.h"
+#include "Foundation/AppLog.h"
 #include "Foundation/CoreBridge/SpeechAndDictation.h"
+#include "Foundation/ReportConsentStore.h"
 #include "Shell/AppShell.h"
 #include "Shell/DictationPress.h"
 #include "Shell/Program.h"
@@ -278,6 +280,25 @@ TEST_F(ProgramPress, DictationsWaitingForTheModelShareOneWindowThatACancelCloses
   EXPECT_FALSE(Await(std::move(one)));
   EXPECT_FALSE(Await(std::move(two)));
   EXPECT_EQ(closes, 1);
+}
+
+// Asked while a dictation waits for its model, the forget of the recogniser comes at the next Idle.
+TEST_F(ProgramPress, AForgetRefusedWhileBusyHappensAtTheNextIdle) {
+  ReportConsentStore().Save(true);  // the log is written only with the consent
+  int shows = 0, closes = 0;
+  auto outcome = std::make_shared<QPromise<bool>>();
+  outcome->start();
+  ProgramDictation dictation([&] { return std::make_shared<Preparation>(shows, closes, outcome); });
+  const auto forgotten = [] { return AppLog::Snapshot().filter(QStringLiteral("модель забыта")).size(); };
+  const qsizetype before = forgotten();
+  dictation.Session().Press(false, QStringLiteral("menu"), 1000);
+  ASSERT_EQ(dictation.State(), State::WarmingUp);
+  dictation.ForgetRecognizer();
+  EXPECT_EQ(forgotten(), before);
+  dictation.Session().CancelPress();
+  for (int round = 0; round < 100 && dictation.State() != State::Idle; ++round) QCoreApplication::processEvents();
+  ASSERT_EQ(dictation.State(), State::Idle);
+  EXPECT_EQ(forgotten(), before + 1);
 }
 
 }  // namespace
