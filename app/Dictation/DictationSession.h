@@ -114,6 +114,8 @@ class DictationSession : public QObject {
   bool ForgetRecognizer();
   void Retune(double seconds);
 
+  // The microphone's loudness in the current run; 0 without a run.
+  double CurrentRms() const;
   // The current run's texts; "" without a run.
   QString Live() const;
   QString Confirmed() const;

@@ -295,6 +295,8 @@ void DictationSession::OpenSilenceAhead() {
   silenceOpening_ = RunAttempt(QThreadPool::globalInstance(), [path, threshold] { return OpenSilenceWatcher(path, threshold); });
 }
 
+double DictationSession::CurrentRms() const { return run_ ? run_->Rms() : 0; }
+
 std::optional<DictationSession::SilenceTask> DictationSession::SilenceOpening() {
   const std::lock_guard guard(silenceLock_);
   return silenceOpening_;

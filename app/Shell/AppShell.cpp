@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "Foundation/AppLog.h"
+#include "Foundation/CoreBridge/AudioMeter.h"
 #include "Foundation/CoreBridge/Interface.h"
 #include "Foundation/ProgramFolder.h"
 #include "Shell/DictationPress.h"
@@ -161,7 +162,8 @@ void AppShell::PumpTick() {
   }
   if (!recording) return;
 
-  // The HUD's captions and level come with the HUD.
+  level_ = CoreBridge::AudioLevel(features_.Dictation->CurrentRms(), level_);
+  features_.Windows->ShowLevel(level_);
   if (!meetings.Running() && features_.Subtitles->Exists()) features_.Subtitles->Pump();
   features_.Subtitles->ShowStatus();
   if (features_.Secretary->Exists()) features_.Secretary->Pump();

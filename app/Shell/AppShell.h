@@ -161,6 +161,8 @@ class AppShell : public QObject {
   QTimer pump_;
   QTimer startupProblems_;
   double previousTick_ = 0;
+  // The meter level shown last, smoothed from tick to tick.
+  double level_ = 0;
   bool hadTick_ = false;
   int observeTicks_ = 0;
   int endQuestionTicks_ = 0;

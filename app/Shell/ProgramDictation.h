@@ -34,6 +34,7 @@ class ProgramDictation final : public ShellDictation {
   void PrewarmMicrophone() override { microphone_->PrewarmDictationMicrophone(); }
   void ReleaseMicrophone() override { microphone_->Dispose(); }
   void ForgetRecognizer() override;
+  double CurrentRms() const override { return session_->CurrentRms(); }
   void Dispose() override;
 
   DictationSession& Session() { return *session_; }

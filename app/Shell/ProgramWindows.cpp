@@ -6,6 +6,10 @@ void ProgramWindows::MakeHud() {
   if (Hud) Hud->MakeOffScreen();
 }
 
+void ProgramWindows::ShowLevel(double level) {
+  if (Hud) Hud->ShowLevel(level);
+}
+
 void ProgramWindows::CloseHud() {
   if (Hud) Hud->Forget();
 }

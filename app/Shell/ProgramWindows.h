@@ -12,6 +12,7 @@ class ProgramWindows final : public ShellWindows {
  public:
   void MakeHud() override;
   void CloseHud() override;
+  void ShowLevel(double level) override;
 
   // The dictation feedback's HUD, given once the dictation is wired.
   std::shared_ptr<DictationFeedbackHud> Hud;

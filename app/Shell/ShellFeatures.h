@@ -35,6 +35,8 @@ class ShellDictation {
   virtual void InsertLast() {}
   // Stops watching microphones and closes the kept-open capture.
   virtual void ReleaseMicrophone() {}
+  // The microphone's loudness in the running dictation; 0 without one.
+  virtual double CurrentRms() const { return 0; }
   // Forgets the recogniser now, or at the session's next change to Idle while it is busy.
   virtual void ForgetRecognizer() {}
   virtual void Dispose() {}
@@ -121,6 +123,8 @@ class ShellWindows {
   virtual void MakeHud() {}
   // Closes the HUD window and forgets it; the next dictation makes a new one.
   virtual void CloseHud() {}
+  // The HUD's level meter, when the HUD exists.
+  virtual void ShowLevel(double level) { (void)level; }
   // Switches the first-run wizard, the demonstrations, the reports board, what's new and the
   // start-up problems window to the interface language now chosen.
   virtual void Relanguage() {}

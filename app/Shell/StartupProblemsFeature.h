@@ -82,6 +82,7 @@ class StartupProblemsWindows : public ShellWindows {
   void OpenKeyboardReport() override { inner_->OpenKeyboardReport(); }
   void MakeHud() override { inner_->MakeHud(); }
   void CloseHud() override { inner_->CloseHud(); }
+  void ShowLevel(double level) override { inner_->ShowLevel(level); }
   void Relanguage() override;
   void ShowFirstRun() override { inner_->ShowFirstRun(); }
   void OpenStartupProblems() override;

@@ -21,8 +21,10 @@ struct Dictation : ShellDictation {
   Journal& j;
   FakePressSession session{j.calls};
   SessionState state = SessionState::Idle;
+  double rms = 0;
   explicit Dictation(Journal& journal) : j(journal) { session.startsRuns = false; }
   SessionState State() const override { return state; }
+  double CurrentRms() const override { return rms; }
   PressSession* Presses() override { return &session; }
   void WarmUp() override { j.Add("dictation.WarmUp"); }
   void PrewarmMicrophone() override { j.Add("dictation.PrewarmMicrophone"); }
@@ -67,7 +69,9 @@ struct Secretary : ShellSecretary {
 
 struct Windows : ShellWindows {
   Journal& j;
+  QList<double> levels;
   explicit Windows(Journal& journal) : j(journal) {}
+  void ShowLevel(double level) override { levels.append(level); }
   void OpenDemo() override { j.Add("windows.OpenDemo"); }
   void OpenSignIn() override { j.Add("windows.OpenSignIn"); }
   void OpenMyReports(std::optional<std::int64_t> report) override {
@@ -113,7 +117,7 @@ class AppShellTest : public DeskTest {
     features.Meetings = meetings;
     features.Subtitles = std::make_shared<Subtitles>(journal);
     features.Secretary = secretary;
-    features.Windows = std::make_shared<Windows>(journal);
+    features.Windows = windows;
     features.Services = services;
     shell = std::make_unique<AppShell>(features);
     shell->Clock = [this] { return now; };
@@ -139,6 +143,7 @@ class AppShellTest : public DeskTest {
   std::shared_ptr<Meetings> meetings = std::make_shared<Meetings>(journal);
   std::shared_ptr<Secretary> secretary = std::make_shared<Secretary>(journal);
   std::shared_ptr<Services> services = std::make_shared<Services>(journal);
+  std::shared_ptr<Windows> windows = std::make_shared<Windows>(journal);
   std::unique_ptr<AppShell> shell;
   double now = 1000;
   QStringList marks;
@@ -196,6 +201,24 @@ TEST_F(AppShellTest, WhileRecordingThePumpDrivesTheRunsAndMarksLateTicks) {
   EXPECT_EQ(Count("meetings.PumpPresentation"), 20);
   EXPECT_EQ(Count("meetings.AskAboutEnd"), 1);
   EXPECT_GE(Count("meetings.TickConfirmation"), 1);
+}
+
+// While a dictation records, the HUD's meter follows the microphone, smoothed from tick to tick:
+// up towards a loud input, down again when it goes quiet; an idle session moves no meter.
+TEST_F(AppShellTest, WhileRecordingTheMeterFollowsTheMicrophone) {
+  dictation->state = SessionState::Recording;
+  dictation->rms = 0.1;
+  Pump(3);
+  ASSERT_EQ(windows->levels.size(), 3);
+  EXPECT_GT(windows->levels[0], 0);
+  EXPECT_GE(windows->levels[2], windows->levels[0]);
+  EXPECT_LE(windows->levels[2], 1);
+  dictation->rms = 0;
+  Pump(1);
+  EXPECT_LT(windows->levels[3], windows->levels[2]);
+  dictation->state = SessionState::Idle;
+  Pump(1);
+  EXPECT_EQ(windows->levels.size(), 4);
 }
 
 TEST_F(AppShellTest, DisposeTearsDownOnceAndHidesTheIcon) {

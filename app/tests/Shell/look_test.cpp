@@ -5,6 +5,7 @@
 #include <QtQml/QJSValue>
 #include <QtQml/QQmlComponent>
 #include <QtQml/QQmlListReference>
+#include <QtQuick/QQuickItem>
 
 #include <memory>
 
@@ -81,10 +82,10 @@ TEST_F(LookTest, CheckedBoxStrokeIsLeftToTheControl) {
   EXPECT_FALSE(Read("colors", "CheckBoxCheckBackgroundStrokeCheckedPressed").isUndefined());
 }
 
-// The panel's gradient is made when first read, runs from the top colour to the bottom colour,
-// and is the same object on every read.
-TEST_F(LookTest, PanelBrushIsAVerticalGradientMadeOnFirstUse) {
-  EXPECT_TRUE(look_->property("made").toMap().isEmpty());
+// The panel's gradient runs from the top colour to the bottom colour and is the same object on
+// every read. (The look is one object for the whole program, so other surfaces may have read it
+// first.)
+TEST_F(LookTest, PanelBrushIsAVerticalGradientMadeOnce) {
   QObject* gradient = Read("brushes", "PanelBrush").toQObject();
   ASSERT_NE(gradient, nullptr);
   EXPECT_EQ(Read("brushes", "PanelBrush").toQObject(), gradient);
@@ -117,6 +118,80 @@ TEST_F(LookTest, TextStylesByKind) {
     EXPECT_EQ(font.pixelSize(), c.size);
     EXPECT_EQ(font.weight(), c.weight);
   }
+}
+
+// The item's descendant of that object name, through the item tree.
+QQuickItem* Part(QQuickItem* item, const QString& name) {
+  if (item->objectName() == name) return item;
+  for (QQuickItem* child : item->childItems()) {
+    if (QQuickItem* found = Part(child, name)) return found;
+  }
+  return nullptr;
+}
+
+QRgb Colour(const QObject* item, const char* property) { return item->property(property).value<QColor>().rgba(); }
+
+// Every clickable kind shows the hand; the text-bearing ones take the item size.
+TEST_F(LookTest, ClickableControlsShowTheHandAndTakeTheItemSize) {
+  const struct {
+    const char16_t* control;
+    bool itemSize;
+  } cases[] = {
+      {u"Button", true},        {u"ToggleButton", false}, {u"CheckBox", true}, {u"ToggleSwitch", true},
+      {u"RadioButton", true},   {u"ComboBox", true},      {u"MenuItem", false},
+  };
+  for (const auto& c : cases) {
+    const QString name = QString::fromUtf16(c.control);
+    SCOPED_TRACE(name.toStdString());
+    const std::unique_ptr<QQuickItem> control(QmlSurfaces::Create(u"Look"_s, name));
+    const QObject* hover = nullptr;
+    for (const QObject* child : control->children()) {
+      if (child->inherits("QQuickHoverHandler")) hover = child;
+    }
+    ASSERT_NE(hover, nullptr);
+    EXPECT_EQ(hover->property("cursorShape").value<Qt::CursorShape>(), Qt::PointingHandCursor);
+    if (c.itemSize) EXPECT_EQ(control->property("font").value<QFont>().pixelSize(), 14);
+  }
+}
+
+// The check box's colours follow its state; the checked box has no stroke of the look's own and
+// keeps its fill as its edge. The checked choice's ring and dot take the accent.
+TEST_F(LookTest, CheckBoxAndRadioButtonColoursFollowTheirState) {
+  const std::unique_ptr<QQuickItem> box(QmlSurfaces::Create(u"Look"_s, u"CheckBox"_s));
+  QQuickItem* square = Part(box.get(), u"CheckBox"_s);
+  ASSERT_NE(square, nullptr);
+  EXPECT_EQ(Colour(square, "color"), 0x00FFFFFFu);
+  EXPECT_EQ(square->property("border").value<QObject*>()->property("color").value<QColor>().rgba(), 0xFF7E90A3);
+  box->setProperty("checked", true);
+  EXPECT_EQ(Colour(square, "color"), 0xFF2458CA);
+  EXPECT_EQ(square->property("border").value<QObject*>()->property("color").value<QColor>().rgba(), 0xFF2458CA);
+  box->setProperty("enabled", false);
+  EXPECT_EQ(Colour(square, "color"), 0xFF526379);
+
+  const std::unique_ptr<QQuickItem> choice(QmlSurfaces::Create(u"Look"_s, u"RadioButton"_s, {{u"checked"_s, true}}));
+  QQuickItem* ring = Part(choice.get(), u"OuterEllipse"_s);
+  QQuickItem* dot = Part(choice.get(), u"CheckGlyph"_s);
+  ASSERT_TRUE(ring && dot);
+  EXPECT_EQ(ring->property("border").value<QObject*>()->property("color").value<QColor>().rgba(), 0xFF4897E2);
+  EXPECT_EQ(Colour(dot, "color"), 0xFF4897E2);
+  EXPECT_TRUE(dot->isVisible());
+}
+
+// The consent panel's header opens the content and turns the chevron over.
+TEST_F(LookTest, ConsentExpanderOpensItsContentFromTheHeader) {
+  const std::unique_ptr<QQuickItem> panel(QmlSurfaces::Create(u"Look"_s, u"ConsentExpander"_s, {{u"header"_s, u"Подробнее"_s}}));
+  QQuickItem* header = Part(panel.get(), u"ConsentHeader"_s);
+  QQuickItem* content = Part(panel.get(), u"Content"_s);
+  QQuickItem* chevron = Part(panel.get(), u"ConsentChevron"_s);
+  ASSERT_TRUE(header && content && chevron);
+  EXPECT_FALSE(content->isVisible());
+  EXPECT_EQ(chevron->rotation(), 0);
+  QMetaObject::invokeMethod(header, "toggle");
+  QMetaObject::invokeMethod(header, "toggled");
+  EXPECT_TRUE(panel->property("expanded").toBool());
+  EXPECT_TRUE(content->isVisible());
+  EXPECT_EQ(chevron->rotation(), 180);
+  EXPECT_GE(header->height(), 46);
 }
 
 }  // namespace

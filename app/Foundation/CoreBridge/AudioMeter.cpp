@@ -1,0 +1,13 @@
+#include "Foundation/CoreBridge/AudioMeter.h"
+
+namespace CoreBridge {
+
+PELKO_REQUEST_STUB(pelko_audio_level)
+
+double AudioLevel(double rms, double smoothed) {
+  const QString entry = QStringLiteral("pelko_audio_level");
+  const std::string request = Json{{"rms", rms}, {"smoothed", smoothed}}.dump();
+  return Required<double>(Answer(pelko_audio_level(request), entry, request), "level", entry, request);
+}
+
+}  // namespace CoreBridge
