@@ -102,6 +102,12 @@ void AppShell::MakeDictationWiring() {
     if (!press_) return [](bool, std::int64_t) {};
     return press_->DictationPressDelivery(role, combination, hook, mode, bare);
   };
+  combos.HoverHeld = [this] {
+    if (!disposed_) features_.Services->HoverHeld();
+  };
+  combos.HoverReleased = [this] {
+    if (!disposed_) features_.Services->HoverReleased();
+  };
   combos_ = std::make_unique<ShellHotkeys>(std::move(combos));
 }
 

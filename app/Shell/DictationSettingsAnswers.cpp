@@ -11,6 +11,8 @@
 #include "Foundation/CoreBridge/SpeechAndDictation.h"
 #include "Foundation/DictationSettingsStore.h"
 #include "Foundation/LiveLatency.h"
+#include "Foundation/SubtitleAppearanceStore.h"
+#include "Shell/AppShell.h"
 #include "Windows/DictationSounds.h"
 
 namespace {
@@ -29,9 +31,21 @@ int WholeNumber(const Json& settings, const char* key) {
   return found != settings.end() && found->is_number() ? found->get<int>() : 0;
 }
 
+// The subtitle look as an object; a look that cannot be read counts as an empty one.
+Json ParsedLook(const std::function<QString()>& look) {
+  try {
+    return Parsed(look());
+  } catch (const std::exception&) {
+    return Json::object();
+  }
+}
+
 }  // namespace
 
-DictationSettingsAnswers::DictationSettingsAnswers() : Settings([] { return DictationSettingsStore().Load(); }) {}
+DictationSettingsAnswers::DictationSettingsAnswers()
+    : Settings([] { return DictationSettingsStore().Load(); }),
+      Look([] { return SubtitleAppearanceStore().Load(); }),
+      InterfaceLanguage([] { return AppShell::InterfaceStrings().get_Language(); }) {}
 
 std::optional<bool> DictationSettingsAnswers::DictationFlag(const QString& key) const {
   try {
@@ -48,6 +62,37 @@ std::optional<bool> DictationSettingsAnswers::DictationFlag(const QString& key) 
 
 bool DictationSettingsAnswers::ImprovesDictation() const {
   return DictationFlag(QStringLiteral("repairsRecognisedText")).value_or(true);
+}
+
+std::optional<QString> DictationSettingsAnswers::termPreset() const {
+  const Json look = ParsedLook(Look);
+  const auto found = look.find("termPresetID");
+  if (found == look.end() || !found->is_string() || found->get<std::string>().empty()) return std::nullopt;
+  return QString::fromStdString(found->get<std::string>());
+}
+
+bool DictationSettingsAnswers::includesGeneral() const {
+  const Json look = ParsedLook(Look);
+  const auto found = look.find("includesGeneralTerms");
+  return found == look.end() || !found->is_boolean() || found->get<bool>();
+}
+
+QStringList DictationSettingsAnswers::SpokenLanguages() const {
+  const Json look = ParsedLook(Look);
+  const auto found = look.find("sourceLanguages");
+  QStringList languages;
+  if (found == look.end() || !found->is_array()) return languages;
+  for (const Json& language : *found) {
+    if (language.is_string() && !language.get<std::string>().empty()) {
+      languages.append(QString::fromStdString(language.get<std::string>()));
+    }
+  }
+  return languages;
+}
+
+QString DictationSettingsAnswers::TermLanguage() const {
+  const QStringList spoken = SpokenLanguages();
+  return spoken.isEmpty() ? InterfaceLanguage() : spoken.first();
 }
 
 double DictationSettingsAnswers::Silence() const {

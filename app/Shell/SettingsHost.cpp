@@ -51,8 +51,11 @@ void AppShell::WireSettings(ShellSettingsWindow& window) {
             features_.Windows->CloseHud();
             RefreshMenu();
           }));
-  // The hover translator and its combinations come with the hover feature; the menu shows the change.
-  connect(source, &ShellSettingsWindow::HoverChanged, this, refresh);
+  connect(source, &ShellSettingsWindow::HoverChanged, this, whileAlive([this] {
+            combos_->RegisterHoverToggle();
+            combos_->RegisterHoverHold();
+            RefreshMenu();
+          }));
   connect(source, &ShellSettingsWindow::RecognitionThreadsChanged, this,
           whileAlive([this] { features_.Dictation->ForgetRecognizer(); }));
   connect(source, &ShellSettingsWindow::Closed, this, [this, source] {
@@ -78,7 +81,7 @@ void AppShell::WireSettingsCombos(ShellSettingsWindow& window) {
     if (!disposed_) combos_->RegisterStartStop();
   });
   connect(source, &ShellSettingsWindow::MeetingHotkeyChanged, this, [this] {
-    if (!disposed_) combos_->RegisterCombo(QStringLiteral("meeting"));
+    if (!disposed_) combos_->RegisterMeetingHotkey();
   });
 }
 

@@ -152,6 +152,9 @@ class ShellServices {
   virtual bool PermissionsWarning() const { return false; }
   virtual void ToggleHover() {}
   virtual void TranslateUnderCursor() {}
+  // The hover modifiers went down: translate under the pointer and follow it; and up again.
+  virtual void HoverHeld() {}
+  virtual void HoverReleased() {}
   virtual void ToggleSmartKeyboard() {}
   virtual void UndoSmartKeyboard() {}
   // Shutdown: the running Google sign-in, the usage and self-update timers, the model installers.

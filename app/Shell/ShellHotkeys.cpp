@@ -2,6 +2,8 @@
 
 #include "Foundation/AppLog.h"
 #include "Foundation/DictationSettingsStore.h"
+#include "Foundation/HoverSettingsStore.h"
+#include "Foundation/MeetingSettingsStore.h"
 #include "Foundation/PressActionComboStore.h"
 #include "Foundation/StartStopComboStore.h"
 #include "Shell/VoicePromptVisibility.h"
@@ -28,6 +30,34 @@ std::optional<std::int64_t> Integer(const Json& object, const char* key) {
   return found->get<std::int64_t>();
 }
 
+// The hover settings as an object; a file that cannot be read or parsed fails with its message.
+Json HoverSettings() {
+  const Json settings = Json::parse(HoverSettingsStore().Load().toStdString());
+  return settings.is_object() ? settings : Json::object();
+}
+
+// Hover translation is on unless the settings say otherwise; unreadable settings count as on.
+bool HoverEnabled() {
+  try {
+    const Json settings = HoverSettings();
+    const auto found = settings.find("isEnabled");
+    return found == settings.end() || !found->is_boolean() || found->get<bool>();
+  } catch (const std::exception&) {
+    return true;
+  }
+}
+
+// The meeting settings' "hotkey"; none when absent or when the settings cannot be read.
+std::optional<Json> MeetingHotkey() {
+  try {
+    const Json settings = MeetingSettingsStore().Load();
+    const auto found = settings.find("hotkey");
+    return found == settings.end() ? std::nullopt : std::optional<Json>(*found);
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
 const Json* HoldOf(const PressActionComboStore::Combos& combos, bool translated) {
   return (translated ? combos.PushToTalkTranslated : combos.PushToTalk).get();
 }
@@ -45,7 +75,11 @@ void ShellHotkeys::RegisterAllCombos() {
     if (entry.Action == QLatin1String("plainDictation") || entry.Action == QLatin1String("translatedDictation")) continue;
     RegisterCombo(entry.Action);
   }
+  RegisterHoverToggle();
   RegisterStartStop();
+  // Replaces whatever the defaults registered under "meeting".
+  RegisterMeetingHotkey();
+  RegisterHoverHold();
   RegisterPressActions();
 }
 
@@ -77,6 +111,53 @@ void ShellHotkeys::RegisterAction(const QString& role, const KeyCombo& combinati
 
 void ShellHotkeys::RegisterStartStop() {
   RegisterStored(QStringLiteral("startStop"), StartStopComboStore().Load(), QStringLiteral("subtitlesToggle"));
+}
+
+void ShellHotkeys::RegisterMeetingHotkey() {
+  RegisterStored(QStringLiteral("meeting"), MeetingHotkey(), QStringLiteral("recordMeeting"));
+}
+
+void ShellHotkeys::RegisterHoverToggle() {
+  const QString role = QStringLiteral("hoverToggle");
+  Release(role);
+  Json settings;
+  try {
+    settings = HoverSettings();
+  } catch (const std::exception& failure) {
+    AppLog::Note(QStringLiteral("клавиша перевода под курсором: настройки не прочитались — ") +
+                 QString::fromUtf8(failure.what()));
+    return;
+  }
+  const std::optional<KeyCombo> combination = ComboFrom(Member(settings, QStringLiteral("comboForToggle")));
+  if (!combination || combination->KeyCode.value_or(0) == 0) return;
+  RegisterAction(role, *combination, role);
+}
+
+void ShellHotkeys::RegisterHoverHold() {
+  const QString role = QStringLiteral("hover");
+  Release(role);
+  if (with_.HoverReleased) with_.HoverReleased();
+  const int modifiers = HoverModifiers();
+  if (modifiers <= 0 || !HoverEnabled()) return;
+  auto held = [held = with_.HoverHeld] {
+    if (held) held();
+  };
+  auto released = [released = with_.HoverReleased] {
+    if (released) released();
+  };
+  try {
+    registered_[role] = with_.Hotkeys->WatchHeld(static_cast<std::uint32_t>(modifiers), held, released);
+  } catch (const SystemFailureException& failure) {
+    Refuse(role, failure);
+  }
+}
+
+int ShellHotkeys::HoverModifiers() {
+  try {
+    return static_cast<int>(Integer(HoverSettings(), "modifiers").value_or(0));
+  } catch (const std::exception&) {
+    return 0;
+  }
 }
 
 void ShellHotkeys::RegisterPressActions() {
@@ -266,6 +347,13 @@ std::optional<QString> ShellHotkeys::PressActionLabel(const QString& slot, bool 
 }
 
 std::optional<KeyCombo> ShellHotkeys::ConfiguredShortcut(const QString& role) {
+  if (role == QLatin1String("meeting")) {
+    const std::optional<Json> stored = MeetingHotkey();
+    return ComboFrom(stored ? &*stored : nullptr);
+  }
+  if (role == QLatin1String("hover")) {
+    return KeyCombo{std::nullopt, static_cast<std::uint32_t>(std::max(0, HoverModifiers()))};
+  }
   if (role == QLatin1String("startStop")) {
     const std::optional<Json> stored = StartStopComboStore().Load();
     return ComboFrom(stored ? &*stored : nullptr);

@@ -15,7 +15,8 @@
 #include "Windows/WindowsHotkeys.h"
 
 // Every key combination of the program, registered with WindowsHotkeys: the menu actions'
-// shortcuts, the subtitles start/stop key and the dictation press actions. It keeps two tables by
+// shortcuts, the subtitles start/stop key, the meeting key, the hover keys and the dictation press
+// actions. It keeps two tables by
 // role, of what is registered and of what Windows or the hook refused, and turns the stored
 // combinations into the labels the menu and the HUD show. Everything runs on the UI thread.
 class ShellHotkeys {
@@ -31,6 +32,9 @@ class ShellHotkeys {
     std::function<void()> RefreshMenu;
     // The press handling's callback for a dictation press action.
     Delivery PressDelivery;
+    // The hover modifiers went down, and up again.
+    std::function<void()> HoverHeld;
+    std::function<void()> HoverReleased;
   };
 
   explicit ShellHotkeys(Wiring wiring);
@@ -40,6 +44,11 @@ class ShellHotkeys {
   void RegisterCombo(const QString& role);
   void RegisterStored(const QString& role, const std::optional<Json>& stored, const QString& action);
   void RegisterStartStop();
+  void RegisterMeetingHotkey();
+  // The hover toggle key and the modifiers held for a translation under the cursor, from the hover
+  // settings.
+  void RegisterHoverToggle();
+  void RegisterHoverHold();
   void RegisterPressActions();
   // Disposes every registration and clears the table; the refusals stay.
   void DisposeAll();
@@ -62,6 +71,8 @@ class ShellHotkeys {
   std::optional<QString> PressActionLabel(const QString& slot, bool spelled, bool onlyRegistered) const;
   static std::optional<QString> PushKeyOf(const QString& slot);
   static std::optional<KeyCombo> ConfiguredShortcut(const QString& role);
+  // The hover settings' "modifiers"; 0 when absent or unreadable.
+  static int HoverModifiers();
   static QString PasteLastLabel();
 
  private:

@@ -107,6 +107,8 @@ class StartupProblemsServices : public ShellServices {
   std::optional<CoreBridge::HuntMenuState> HuntState() const override { return inner_->HuntState(); }
   void ToggleHover() override { inner_->ToggleHover(); }
   void TranslateUnderCursor() override { inner_->TranslateUnderCursor(); }
+  void HoverHeld() override { inner_->HoverHeld(); }
+  void HoverReleased() override { inner_->HoverReleased(); }
   void ToggleSmartKeyboard() override { inner_->ToggleSmartKeyboard(); }
   void UndoSmartKeyboard() override { inner_->UndoSmartKeyboard(); }
   void StopForExit() override { inner_->StopForExit(); }

@@ -1,4 +1,10 @@
+#include <QtCore/QFile>
+
+#include <nlohmann/json.hpp>
+
+#include "Foundation/AppFolders.h"
 #include "Foundation/LiveLatency.h"
+#include "Foundation/SubtitleAppearanceStore.h"
 #include "Shell/DictationSettingsAnswers.h"
 
 namespace {
@@ -43,6 +49,61 @@ TEST(DictationSettingsAnswers, SpokenPunctuationCommands) {
   EXPECT_ANY_THROW(refused.ApplyVoiceCommands(QStringLiteral("hello")));
   EXPECT_EQ(refused.HoldVoiceCommands(QStringLiteral("hello")), QStringLiteral("hello"));
   EXPECT_FALSE(With("{}").HoldVoiceCommands(QStringLiteral("hello")).isEmpty());
+}
+
+TEST(DictationSettingsAnswers, TermPresetAndLanguageFromTheSubtitleLook) {
+  struct Case {
+    const char* look;
+    std::optional<QString> preset;
+    bool general;
+    const char* language;
+  };
+  const Case cases[] = {
+      {R"({"termPresetID": "medicine", "includesGeneralTerms": false, "sourceLanguages": ["", "de", "en"]})",
+       QStringLiteral("medicine"), false, "de"},
+      {R"({"termPresetID": "", "sourceLanguages": []})", std::nullopt, true, "fi"},
+      {R"({"termPresetID": null, "includesGeneralTerms": true, "sourceLanguages": "de"})", std::nullopt, true, "fi"},
+      {"not json", std::nullopt, true, "fi"},
+      {nullptr, std::nullopt, true, "fi"},  // the look cannot be read at all
+  };
+  for (const Case& c : cases) {
+    DictationSettingsAnswers answers = With("{}");
+    answers.Look = [look = c.look]() -> QString {
+      if (look == nullptr) throw std::runtime_error("unreadable");
+      return QString::fromUtf8(look);
+    };
+    answers.InterfaceLanguage = [] { return QStringLiteral("fi"); };
+    const char* name = c.look ? c.look : "unreadable";
+    EXPECT_EQ(answers.termPreset(), c.preset) << name;
+    EXPECT_EQ(answers.includesGeneral(), c.general) << name;
+    EXPECT_EQ(answers.TermLanguage(), QString::fromLatin1(c.language)) << name;
+  }
+}
+
+TEST(DictationSettingsAnswers, TheLookComesFromItsStore) {
+  const QString path = AppFolders::InRoot(QStringLiteral("subtitles.json"));
+  QFile::remove(path);
+  SubtitleAppearanceStore store;
+  nlohmann::json look = nlohmann::json::parse(store.Load().toStdString());
+  look["termPresetID"] = "legal";
+  look["includesGeneralTerms"] = false;
+  look["sourceLanguages"] = {"ru"};
+  store.Save(QString::fromStdString(look.dump()));
+  DictationSettingsAnswers answers = With("{}");
+  EXPECT_EQ(answers.termPreset(), QStringLiteral("legal"));
+  EXPECT_FALSE(answers.includesGeneral());
+  EXPECT_EQ(answers.TermLanguage(), QStringLiteral("ru"));
+
+  // A damaged file is set aside and the plain look applies: no preset, the general terms too.
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  file.write("[1,");
+  file.close();
+  EXPECT_EQ(answers.termPreset(), std::nullopt);
+  EXPECT_TRUE(answers.includesGeneral());
+  EXPECT_FALSE(answers.TermLanguage().isEmpty());
+  QFile::remove(path);
+  QFile::remove(path + QStringLiteral(".broken"));
 }
 
 }  // namespace

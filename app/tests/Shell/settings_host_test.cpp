@@ -2,6 +2,8 @@
 
 #include "Foundation/AppFolders.h"
 #include "Foundation/CoreBridge/SettingsSections.h"
+#include "Foundation/HoverSettingsStore.h"
+#include "Foundation/MeetingSettingsStore.h"
 #include "Shell/AppShell.h"
 #include "Shell/ShellHotkeys.h"
 #include "Speech/TranscriptTimeline.h"
@@ -50,7 +52,8 @@ class SettingsHostTest : public DeskTest {
  protected:
   void SetUp() override {
     DeskTest::SetUp();
-    for (const char* name : {"settings-section.txt", "press-actions.json", "subtitle-hotkey.json", "dictation-settings.json"}) {
+    for (const char* name : {"settings-section.txt", "press-actions.json", "subtitle-hotkey.json", "dictation-settings.json",
+                             "meetings.json", "hover-settings.json"}) {
       QFile::remove(AppFolders::InRoot(QString::fromLatin1(name)));
     }
     ShellFeatures features;
@@ -177,6 +180,24 @@ TEST_F(SettingsHostTest, EventsReachTheFeatures) {
   log.clear();
   for (const Case& c : cases) c.raise(*last);
   EXPECT_TRUE(log.isEmpty()) << "a disposed shell acts on nothing";
+}
+
+TEST_F(SettingsHostTest, ChangedMeetingAndHoverKeysAreRegisteredAgain) {
+  shell->Start();
+  OpenOn(QStringLiteral("hotkeys"));
+  const nlohmann::json ctrlAltM = {{"keyCode", 'M'}, {"modifiers", ComboControl | ComboAlt}};
+  MeetingSettingsStore().Save({{"hotkey", ctrlAltM}});
+  Q_EMIT last->MeetingHotkeyChanged();
+  EXPECT_TRUE(shell->Combos().Registered().count(QStringLiteral("meeting")));
+
+  HoverSettingsStore hover;
+  nlohmann::json settings = nlohmann::json::parse(hover.Load().toStdString());
+  settings["comboForToggle"] = {{"keyCode", 'H'}, {"modifiers", ComboControl | ComboAlt}};
+  settings["isEnabled"] = false;
+  hover.Save(QString::fromStdString(settings.dump()));
+  Q_EMIT last->HoverChanged();
+  EXPECT_TRUE(shell->Combos().Registered().count(QStringLiteral("hoverToggle")));
+  EXPECT_FALSE(shell->Combos().Registered().count(QStringLiteral("hover"))) << "hover translation switched off";
 }
 
 }  // namespace

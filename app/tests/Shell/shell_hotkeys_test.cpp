@@ -1,6 +1,8 @@
 #include <QtCore/QFile>
 
 #include "Foundation/AppFolders.h"
+#include "Foundation/HoverSettingsStore.h"
+#include "Foundation/MeetingSettingsStore.h"
 #include "Foundation/PressActionComboStore.h"
 #include "Shell/ShellHotkeys.h"
 #include "Windows/MessageWindow.h"
@@ -52,7 +54,8 @@ class ShellHotkeysTest : public DeskTest {
  protected:
   void SetUp() override {
     DeskTest::SetUp();
-    for (const char* name : {"press-actions.json", "subtitle-hotkey.json", "dictation-settings.json"}) {
+    for (const char* name : {"press-actions.json", "subtitle-hotkey.json", "dictation-settings.json", "meetings.json",
+                             "hover-settings.json"}) {
       QFile::remove(AppFolders::InRoot(QString::fromLatin1(name)));
     }
     window = std::make_unique<MessageWindow>(QStringLiteral("Pelkovox.Shell"));
@@ -66,6 +69,8 @@ class ShellHotkeysTest : public DeskTest {
                         (hook ? QStringLiteral(" hook") : QString()) + (bare ? QStringLiteral(" bare") : QString()));
       return [](bool, std::int64_t) {};
     };
+    wiring.HoverHeld = [this] { actions.append(QStringLiteral("held")); };
+    wiring.HoverReleased = [this] { actions.append(QStringLiteral("released")); };
     combos = std::make_unique<ShellHotkeys>(std::move(wiring));
   }
   void TearDown() override {
@@ -80,6 +85,17 @@ class ShellHotkeysTest : public DeskTest {
     store.Save(QStringLiteral("secretary"), toggle);
     store.Save(QStringLiteral("pushToTalkTranslated"), std::nullopt);
     store.Save(QStringLiteral("secretaryTranslated"), std::nullopt);
+  }
+  static void StoreHover(const Json& changes) {
+    HoverSettingsStore store;
+    Json settings = Json::parse(store.Load().toStdString());
+    settings.update(changes);
+    store.Save(QString::fromStdString(settings.dump()));
+  }
+  static void StoreMeetingHotkey(const Json& hotkey) { MeetingSettingsStore().Save({{"hotkey", hotkey}}); }
+  void Settle() {
+    driver.WaitInputIdle();
+    MessagePump::PumpOnce();
   }
   QStringList Roles(bool refused) const {
     QStringList roles;
@@ -100,7 +116,7 @@ class ShellHotkeysTest : public DeskTest {
 
 TEST_F(ShellHotkeysTest, StartRegistersTheDefaultsAndTheirKeysReachTheActions) {
   combos->RegisterAllCombos();
-  EXPECT_EQ(Roles(false), QStringList({QStringLiteral("copyLastDictation"), QStringLiteral("pushToTalk"),
+  EXPECT_EQ(Roles(false), QStringList({QStringLiteral("copyLastDictation"), QStringLiteral("hover"), QStringLiteral("pushToTalk"),
                                        QStringLiteral("pushToTalkTranslated"), QStringLiteral("reportLastDictation"),
                                        QStringLiteral("startStop")}));
   EXPECT_TRUE(combos->Refused().empty());
@@ -111,9 +127,9 @@ TEST_F(ShellHotkeysTest, StartRegistersTheDefaultsAndTheirKeysReachTheActions) {
 
   driver.Chord({VK_LCONTROL, VK_LMENU, 'S'});
   driver.Chord({VK_LCONTROL, VK_LMENU, 'V'});
-  driver.WaitInputIdle();
-  MessagePump::PumpOnce();
-  EXPECT_EQ(actions, QStringList({QStringLiteral("subtitlesToggle"), QStringLiteral("pasteLast")}));
+  Settle();
+  EXPECT_EQ(actions, QStringList({QStringLiteral("released"), QStringLiteral("subtitlesToggle"),
+                                  QStringLiteral("pasteLast")}));
 }
 
 TEST_F(ShellHotkeysTest, PressActionPairs) {
@@ -167,6 +183,82 @@ TEST_F(ShellHotkeysTest, ACombinationHeldByAnotherProgramIsRefusedUnderItsRole) 
       QStringLiteral("сочетание уже занято другим приложением")));
   EXPECT_TRUE(combos->Registered().empty());
   EXPECT_EQ(combos->ShortcutFor(QStringLiteral("startStop"), false), QString());
+}
+
+TEST_F(ShellHotkeysTest, MeetingAndHoverToggleKeysFromTheirSettings) {
+  struct Case {
+    const char* role;
+    std::function<void(const Json& combination)> store;
+    std::function<void()> registerAgain;
+    const char* action;
+  };
+  const Case cases[] = {
+      {"meeting", StoreMeetingHotkey, [this] { combos->RegisterMeetingHotkey(); }, "recordMeeting"},
+      {"hoverToggle", [](const Json& combination) { StoreHover({{"comboForToggle", combination}}); },
+       [this] { combos->RegisterHoverToggle(); }, "hoverToggle"},
+  };
+  const int ctrlAlt = ComboControl | ComboAlt;
+  driver.HoldComboAsOtherApp(MOD_CONTROL | MOD_ALT, 'K');
+  for (const Case& c : cases) {
+    const QString role = QString::fromLatin1(c.role);
+    c.store({{"keyCode", 'M'}, {"modifiers", ctrlAlt}});
+    combos->RegisterAllCombos();
+    ASSERT_TRUE(combos->Registered().count(role)) << c.role;
+    if (role == QLatin1String("meeting")) {
+      EXPECT_EQ(combos->ShortcutFor(role, false), ShellHotkeys::Describe(KeyCombo{'M', ctrlAlt}, false));
+    }
+
+    // A stored change registers the new key and lets the old one go.
+    c.store({{"keyCode", 'J'}, {"modifiers", ctrlAlt}});
+    c.registerAgain();
+    actions.clear();
+    driver.Chord({VK_LCONTROL, VK_LMENU, 'M'});
+    driver.Chord({VK_LCONTROL, VK_LMENU, 'J'});
+    Settle();
+    EXPECT_EQ(actions, QStringList{QString::fromLatin1(c.action)}) << c.role;
+
+    // Taken by another program: refused under the role, the others untouched.
+    c.store({{"keyCode", 'K'}, {"modifiers", ctrlAlt}});
+    c.registerAgain();
+    EXPECT_FALSE(combos->Registered().count(role)) << c.role;
+    ASSERT_TRUE(combos->Refused().count(role)) << c.role;
+    EXPECT_TRUE(combos->Refused().at(role).Message().contains(QStringLiteral("сочетание уже занято другим приложением")));
+    EXPECT_EQ(combos->ShortcutFor(role, false), QString()) << c.role;
+    EXPECT_TRUE(combos->Registered().count(QStringLiteral("startStop"))) << c.role;
+
+    // No key stored: nothing registered and nothing refused.
+    c.store({{"keyCode", nullptr}, {"modifiers", ctrlAlt}});
+    c.registerAgain();
+    EXPECT_FALSE(combos->Registered().count(role)) << c.role;
+    EXPECT_FALSE(combos->Refused().count(role)) << c.role;
+  }
+}
+
+TEST_F(ShellHotkeysTest, HoverModifiersHeld) {
+  StoreHover({{"modifiers", ComboControl}, {"isEnabled", true}});
+  combos->RegisterHoverHold();
+  ASSERT_TRUE(combos->Registered().count(QStringLiteral("hover")));
+  EXPECT_EQ(combos->ShortcutFor(QStringLiteral("hover"), false),
+            ShellHotkeys::Describe(KeyCombo{std::nullopt, ComboControl}, false));
+  actions.clear();
+  driver.Press(VK_LCONTROL);
+  Settle();
+  driver.Release(VK_LCONTROL);
+  Settle();
+  EXPECT_EQ(actions, QStringList({QStringLiteral("held"), QStringLiteral("released")}));
+
+  // Switched off: no watch.
+  StoreHover({{"isEnabled", false}});
+  combos->RegisterHoverHold();
+  EXPECT_FALSE(combos->Registered().count(QStringLiteral("hover")));
+  EXPECT_TRUE(combos->Refused().empty());
+
+  // The same modifiers already watched by the program: refused under "hover".
+  StoreHover({{"modifiers", ComboShift}, {"isEnabled", true}});
+  auto taken = hotkeys->WatchHeld(ComboShift, [] {}, [] {});
+  combos->RegisterHoverHold();
+  EXPECT_FALSE(combos->Registered().count(QStringLiteral("hover")));
+  EXPECT_TRUE(combos->Refused().count(QStringLiteral("hover")));
 }
 
 }  // namespace
