@@ -265,7 +265,8 @@ void ProgramSecretary::StopSecretary(const QString& reason) {
 void ProgramSecretary::ReportSecretaryUsage(SecretaryRun* run, const std::optional<QString>& text) {
   const auto entry = usage_.constFind(run);
   if (entry == usage_.cend()) return;
-  const std::shared_ptr<UsageSession> usage = entry->second;
+  // The entry holds the run: it stays alive, copied here, while it is counted.
+  const auto [held, usage] = *entry;
   usage_.erase(entry);
   QString counted;
   for (const QString& candidate : {text.value_or(QString()), run->LastSpoken, run->SpokenText()}) {

@@ -1,13 +1,14 @@
 # Runs the real program's "--self-test dictation" with folders of its own and reads its report back:
 # the exit code must be 0 and the verdict block must hold the four checks, all passed.
-# Arguments: -DPROGRAM=<the pelkovox executable> -DWORK=<a folder this test may empty>.
+# Arguments: -DPROGRAM=<the pelkovox executable> -DWORK=<a folder this test may empty>
+# -DLEAKS=<the leak checker's suppressions of Qt's own memory, for the sanitizer build>.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/data ${WORK}/runtime)
 file(CHMOD ${WORK}/runtime DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
 set(report ${WORK}/report.txt)
 execute_process(
   COMMAND ${CMAKE_COMMAND} -E env XDG_DATA_HOME=${WORK}/data XDG_RUNTIME_DIR=${WORK}/runtime
-          QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software
+          QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software LSAN_OPTIONS=suppressions=${LEAKS}
           ${PROGRAM} --self-test dictation --out ${report}
   RESULT_VARIABLE code
   TIMEOUT 150)
