@@ -23,6 +23,7 @@
 #include "Dictation/StopFlag.h"
 #include "Dictation/TailOwnership.h"
 #include "Foundation/Cancellation.h"
+#include "Speech/LiveDraftSnapshot.h"
 #include "Foundation/CoreBridge/DictationAudio.h"
 #include "Foundation/CoreBridge/DictationAudioAndDelivery.h"
 #include "Foundation/CoreBridge/SpeechAndDictation.h"
@@ -120,6 +121,8 @@ class DictationSession : public QObject {
   QString Live() const;
   QString Confirmed() const;
   QString SecretaryText() const;
+  // The window's latest live draft; none without a run or before its first draft.
+  std::optional<LiveDraftSnapshot> LiveDraft() const;
   // The window's fresh-start sample position, taken (−1 left behind); −1 without a run.
   std::int64_t TakeFreshStart();
 

@@ -363,6 +363,10 @@ QString DictationSession::Confirmed() const {
   return run_ ? run_->Window().Published().ConfirmedText() : QStringLiteral("");
 }
 
+std::optional<LiveDraftSnapshot> DictationSession::LiveDraft() const {
+  return run_ ? run_->Window().Published().LatestDraft : std::nullopt;
+}
+
 QString DictationSession::SecretaryText() const {
   return run_ ? run_->Window().Published().SecretaryText : QStringLiteral("");
 }

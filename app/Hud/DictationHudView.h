@@ -66,6 +66,8 @@ class DictationHudView : public QObject {
                    const QString& selectedTarget = {});
   void ShowDraft(bool liveText, const std::optional<DraftLine>& line);
   void ShowDraft(bool liveText, const QString& confirmed, const QString& tail);
+  // Whether the capsule's draft area is shown.
+  bool DraftAreaShown() const { return Shows(QStringLiteral("DraftViewport")); }
   void ShowLanguageNotice(const QString& text, const QString& actionText, std::function<void()> onClick);
   // A new status text, shown in the default slot.
   void ShowMarquee(const QString& text);

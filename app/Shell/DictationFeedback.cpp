@@ -15,13 +15,18 @@ namespace {
 
 constexpr std::int64_t MessageMs = 4000;
 constexpr std::int64_t QuietMicrophoneMs = 6000;
+constexpr std::int64_t WatchMs = 1000;
 
 QString TypeName(const std::exception& failure) { return QString::fromLatin1(typeid(failure).name()); }
 
 }  // namespace
 
 DictationFeedback::DictationFeedback(Strings strings, std::shared_ptr<FeedbackHud> hud, Hooks hooks, QObject* parent)
-    : QObject(parent), strings_(std::move(strings)), hud_(std::move(hud)), hooks_(std::move(hooks)) {
+    : QObject(parent),
+      strings_(std::move(strings)),
+      hud_(std::move(hud)),
+      hooks_(std::move(hooks)),
+      liveDraft_([](const QString& line) { AppLog::Note(line); }) {
   timer_.setInterval(TimerIntervalMs);
   connect(&timer_, &QTimer::timeout, this, &DictationFeedback::Update);
 }
@@ -44,6 +49,8 @@ void DictationFeedback::Attach(DictationSession& session) {
   };
   session.UsageOptionsFunction = [this] { return hooks_.UsageOptionsOfRun(); };
   session.UsageModelName = [this](const QString&) { return hooks_.ModelLabel(); };
+  // Subtitles and meetings read the draft too.
+  session.LiveDraftWish = [this] { return liveDraft_.Running() || hooks_.OtherRunShowing(); };
 }
 
 void DictationFeedback::ShowState(State state) {
@@ -54,17 +61,23 @@ void DictationFeedback::ShowState(State state) {
     hudState_.Message.reset();
     hudState_.Ready = false;
     BeginAppearance();
+    EndLiveDraft(QStringLiteral("сброс"));
+    draftBegun_ = false;
     // The update below shows the window again with the new look.
     HideHud();
     timer_.start();
   }
   if (state == State::Idle || state == State::Finishing) SoundForSession(state);
-  if (state == State::Finishing && hud_->Exists()) hud_->ShowLevel(0);
+  if (state == State::Finishing) {
+    EndLiveDraft(QStringLiteral("стоп"));
+    if (hud_->Exists()) hud_->ShowLevel(0);
+  }
   if (state != State::Idle) {
     Update();
     return;
   }
   historySource_ = DictationSource;
+  EndLiveDraft(QStringLiteral("отмена"));
   held_ = {};
   HideHud();
   timer_.stop();
@@ -109,6 +122,7 @@ void DictationFeedback::Update() {
     ApplySessionAppearance();
     hud_->ShowPlaced();
   }
+  PumpLiveDraft();
 }
 
 QString DictationFeedback::CaptionKey(State state, bool preparing, bool waiting) const {
@@ -183,6 +197,7 @@ void DictationFeedback::SoundForSession(State state) {
 
 void DictationFeedback::OnFirstSound() {
   hudState_.Ready = true;
+  liveDraft_.SpeechStarted(hooks_.SpeechClock());
   SoundForSession(State::Recording);
   Update();
 }
@@ -216,10 +231,14 @@ void DictationFeedback::BeginAppearance() {
 void DictationFeedback::ApplySessionAppearance() {
   if (!hud_->Exists()) return;
   if (!held_.IsHeld()) hudWidth_ = HudAppearance::PreferredWidth(SettingsOrDefaults());
-  const HudAppearance appearance = held_.Current([this] { return SettingsOrDefaults(); });
+  const HudAppearance appearance = AppearanceInForce();
   if (applied_ && HudAppearance::ChangesGeometry(*applied_, appearance) && hudWidth_ > 0) RememberHudWidth(0);
   applied_ = appearance;
   hud_->ApplyAppearance(appearance, hudWidth_);
+}
+
+HudAppearance DictationFeedback::AppearanceInForce() const {
+  return held_.Current([this] { return SettingsOrDefaults(); });
 }
 
 void DictationFeedback::TrackPressMode() {
@@ -292,5 +311,61 @@ void DictationFeedback::Remember(const QString& text) {
   } catch (const std::exception& failure) {
     AppLog::Note(QStringLiteral("история не записалась: ") + TypeName(failure) + QStringLiteral(": ") +
                  QString::fromUtf8(failure.what()));
+  }
+}
+
+bool DictationFeedback::LiveTextEnabled(const QString& settings) {
+  const nlohmann::json parsed = nlohmann::json::parse(settings.toStdString(), nullptr, false);
+  if (!parsed.is_object()) return true;
+  const auto found = parsed.find("liveText");
+  return found == parsed.end() || !found->is_boolean() || found->get<bool>();
+}
+
+void DictationFeedback::PumpLiveDraft() {
+  if (hooks_.SessionState() != State::Recording) return;
+  const CoreBridge::PressMode mode = hooks_.PressMode();
+  // The presentation and the target hold from the moment the press became a hold or a toggle.
+  if (!draftBegun_ && mode != CoreBridge::PressMode::Undecided) {
+    draftBegun_ = true;
+    const QString settings = SettingsOrDefaults();
+    liveDraft_.Begin({AppearanceInForce().DraftPresentation, hooks_.ForegroundProcess(), LiveTextEnabled(settings),
+                      hooks_.DictationRole() == QLatin1String("promptDictation")});
+  }
+  const std::int64_t tick = hooks_.Now();
+  if (liveDraft_.Running() && (!lastWatch_ || tick - *lastWatch_ >= WatchMs)) {
+    lastWatch_ = tick;
+    liveDraft_.Watch(hooks_.ForegroundProcess(), LiveTextEnabled(SettingsOrDefaults()));
+  }
+  const double t = hooks_.SpeechClock();
+  const auto now = static_cast<std::int64_t>(t);
+  const DictationLiveDraft::Shown taken =
+      liveDraft_.Take(hooks_.LiveDraftOfRun(), mode == CoreBridge::PressMode::HoldToTalk, t);
+  if (taken.Changed) {
+    const std::optional<DraftLine> line = taken.Visible ? std::optional(DraftLine{taken.Line, taken.Tail}) : std::nullopt;
+    reveal_.Offer(line, now, hooks_.MotionReduced());
+  }
+  const DraftReveal::Shown revealed = reveal_.Current(now);
+  if (taken.Changed || revealed.Changed) ShowLiveDraft(revealed.Line);
+}
+
+void DictationFeedback::EndLiveDraft(const QString& reason) {
+  liveDraft_.End(reason);
+  lastWatch_.reset();
+  reveal_.Offer(std::nullopt, 0, false);
+  ShowLiveDraft(reveal_.Current(0).Line);
+}
+
+void DictationFeedback::ShowLiveDraft(const std::optional<DraftLine>& line) {
+  const bool shown = !HudDraftLine::IsHidden(line);
+  const bool chips = shown && liveDraft_.Presentation() == QLatin1String("chips");
+  const bool area = hud_->ShowDraft(shown, line);
+  if (area != draftAreaShown_) {
+    draftAreaShown_ = area;
+    hud_->KeepAtBottom();
+  }
+  if (!chips) {
+    hud_->HideChips();
+  } else if (hud_->Visible()) {
+    hud_->ShowChips(line, AppearanceInForce());
   }
 }

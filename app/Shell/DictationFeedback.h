@@ -11,10 +11,13 @@
 #include <optional>
 
 #include "Dictation/DictationHudState.h"
+#include "Dictation/DictationLiveDraft.h"
 #include "Dictation/DictationRecords.h"
 #include "Dictation/DictationSession.h"
 #include "Foundation/Strings.h"
+#include "Hud/DraftReveal.h"
 #include "Hud/HudAppearance.h"
+#include "Hud/HudDraftLine.h"
 #include "Windows/MicrophoneDevices.h"
 
 struct ShellFeatures;
@@ -39,6 +42,13 @@ class FeedbackHud {
   virtual void ApplyAppearance(const HudAppearance& appearance, double preferredWidth) = 0;
   // Forgets the width the user held the window at and lays it out again.
   virtual void ClearHeldWidth() = 0;
+  // The capsule's live draft line; answers whether the capsule's draft area shows.
+  virtual bool ShowDraft(bool textShown, const std::optional<DraftLine>& line) = 0;
+  // Places the window again on its screen, so that a taller or shorter capsule keeps to the bottom.
+  virtual void KeepAtBottom() = 0;
+  // The draft as chips just above the shown HUD, in the appearance's chip colours.
+  virtual void ShowChips(const std::optional<DraftLine>& line, const HudAppearance& appearance) = 0;
+  virtual void HideChips() = 0;
 };
 
 // One history record written after a dictation.
@@ -119,15 +129,24 @@ class DictationFeedback : public QObject {
     std::function<std::optional<QString>()> SecretaryOutcome;
     std::function<void(const QString& text)> WriteMeetingTail;
     std::function<std::int64_t()> UnixSeconds;
+    // The live draft: the run's latest draft, the process of the foreground window (0 for none or
+    // this program), the speech clock in milliseconds, whether motion is reduced, and the role the
+    // dictation was started for.
+    std::function<std::optional<LiveDraftSnapshot>()> LiveDraftOfRun;
+    std::function<std::int64_t()> ForegroundProcess;
+    std::function<double()> SpeechClock;
+    std::function<bool()> MotionReduced;
+    std::function<QString()> DictationRole;
   };
 
   DictationFeedback(Strings strings, std::shared_ptr<FeedbackHud> hud, Hooks hooks, QObject* parent = nullptr);
 
-  // The running program's feedback over its session, its stores and the shell's features, attached
-  // to the session. History records, usage counts and report keeping are written once their stores
-  // are in the program.
+  // The running program's feedback over its session, its stores, the shell's features and its
+  // dictation role, attached to the session. History records go to "transcripts.json"; usage counts
+  // and report keeping are written once their stores are in the program.
   static std::unique_ptr<DictationFeedback> ForProgram(DictationSession& session, const ShellFeatures& features,
-                                                       Strings strings, std::shared_ptr<FeedbackHud> hud);
+                                                       Strings strings, std::shared_ptr<FeedbackHud> hud,
+                                                       std::function<QString()> dictationRole);
 
   // Wires the session's events and hooks to this feedback.
   void Attach(DictationSession& session);
@@ -147,6 +166,12 @@ class DictationFeedback : public QObject {
   // The history hook for records without insertion details.
   void Remember(const QString& text);
   void RememberHudWidth(double width);
+  // From every HUD update while recording: begins the run's live draft once its press mode settled,
+  // watches its target and shows the revealed line.
+  void PumpLiveDraft();
+  void EndLiveDraft(const QString& reason);
+  // The settings' "liveText"; on unless it is a false truth value.
+  static bool LiveTextEnabled(const QString& settings);
   // The text elements (grapheme clusters) of a text, as the usage counters count them.
   static std::int64_t TextElements(const QString& text);
 
@@ -155,6 +180,7 @@ class DictationFeedback : public QObject {
   const QTimer& Timer() const { return timer_; }
   const QString& LastHistoryId() const { return lastHistoryId_; }
   std::int64_t LastOtherTextLength() const { return lastOtherTextLength_; }
+  const DictationLiveDraft& LiveDraft() const { return liveDraft_; }
 
  private:
   struct Look {
@@ -174,6 +200,8 @@ class DictationFeedback : public QObject {
   QString CaptionKey(State state, bool preparing, bool waiting) const;
   void BeginAppearance();
   void ApplySessionAppearance();
+  HudAppearance AppearanceInForce() const;
+  void ShowLiveDraft(const std::optional<DraftLine>& line);
   void TrackPressMode();
   QString SettingsOrDefaults() const;
   void WriteHistory(const DictationHistoryEntry& entry);
@@ -194,4 +222,9 @@ class DictationFeedback : public QObject {
   QString historySource_ = DictationSource;
   QString lastHistoryId_;
   std::int64_t lastOtherTextLength_ = 0;
+  DictationLiveDraft liveDraft_;
+  DraftReveal reveal_;
+  bool draftBegun_ = false;
+  std::optional<std::int64_t> lastWatch_;
+  bool draftAreaShown_ = false;
 };

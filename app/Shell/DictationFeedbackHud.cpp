@@ -1,6 +1,20 @@
 #include "Shell/DictationFeedbackHud.h"
 
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
 #include <QtQuick/QQuickWindow>
+
+#include "Shell/AppShell.h"
+#include "Shell/ShellHud.h"
+
+namespace {
+
+// The HUD's screen, the primary one while it has none.
+QScreen* ScreenOf(const QQuickWindow& window) {
+  return window.screen() != nullptr ? window.screen() : QGuiApplication::primaryScreen();
+}
+
+}  // namespace
 
 DictationFeedbackHud::DictationFeedbackHud(std::function<std::unique_ptr<DictationHudWindow>()> make,
                                            std::function<void(DictationHudWindow*)> place)
@@ -70,4 +84,33 @@ void DictationFeedbackHud::ApplyAppearance(const HudAppearance& appearance, doub
 
 void DictationFeedbackHud::ClearHeldWidth() {
   if (window_) window_->SetPreferredWidth(0);
+}
+
+bool DictationFeedbackHud::ShowDraft(bool textShown, const std::optional<DraftLine>& line) {
+  if (!window_) return false;
+  window_->View().ShowDraft(textShown, line);
+  return window_->View().DraftAreaShown();
+}
+
+void DictationFeedbackHud::KeepAtBottom() {
+  if (!window_) return;
+  if (const QScreen* screen = ScreenOf(window_->Window())) ShellHud::PlaceHudOn(*window_, *screen);
+}
+
+void DictationFeedbackHud::ShowChips(const std::optional<DraftLine>& line, const HudAppearance& appearance) {
+  if (!window_) return;
+  if (!chips_) chips_ = std::make_unique<DraftChipsWindow>(AppShell::InterfaceStrings());
+  chips_->ApplyBackground(appearance.ChipBackgroundColor, appearance.ChipBackgroundOpacity);
+  const QQuickWindow& hud = window_->Window();
+  if (const QScreen* screen = hud.screen()) {
+    const QRect area = screen->availableGeometry();
+    chips_->PlaceAbove({hud.x(), hud.y()}, hud.width(), {area.x(), area.y(), area.width(), area.height()},
+                       hud.devicePixelRatio());
+  }
+  if (!chips_->Window().isVisible()) chips_->Show();
+  chips_->SetLine(line);
+}
+
+void DictationFeedbackHud::HideChips() {
+  if (chips_) chips_->Window().hide();
 }

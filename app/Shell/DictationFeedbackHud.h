@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "Hud/DictationHudWindow.h"
+#include "Hud/DraftChipsWindow.h"
 #include "Shell/DictationFeedback.h"
 
 // The dictation feedback's HUD over the capsule HUD window, made on first need.
@@ -29,6 +30,10 @@ class DictationFeedbackHud : public FeedbackHud {
   void ShowMode(const QString& mode) override;
   void ApplyAppearance(const HudAppearance& appearance, double preferredWidth) override;
   void ClearHeldWidth() override;
+  bool ShowDraft(bool textShown, const std::optional<DraftLine>& line) override;
+  void KeepAtBottom() override;
+  void ShowChips(const std::optional<DraftLine>& line, const HudAppearance& appearance) override;
+  void HideChips() override;
 
   DictationHudWindow* Window() const { return window_.get(); }
 
@@ -36,4 +41,5 @@ class DictationFeedbackHud : public FeedbackHud {
   std::function<std::unique_ptr<DictationHudWindow>()> make_;
   std::function<void(DictationHudWindow*)> place_;
   std::unique_ptr<DictationHudWindow> window_;
+  std::unique_ptr<DraftChipsWindow> chips_;
 };

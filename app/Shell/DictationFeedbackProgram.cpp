@@ -1,17 +1,35 @@
 #include "Foundation/CoreBridge/DictationAudioAndDelivery.h"
 #include "Foundation/DictationSettingsStore.h"
 #include "Foundation/ReportConsentStore.h"
+#include "Foundation/TranscriptStore.h"
 #include "Shell/DictationFeedback.h"
 #include "Shell/ShellFeatures.h"
 #include "Shell/ShellHotkeys.h"
 #include "Windows/DictationSounds.h"
 #include "Windows/Win32/NativeMethods.h"
 
+#include "Speech/TranscriptTimeline.h"
+#include "Windows/DisplayFacts.h"
+
 #include <QtCore/QDateTime>
+
+namespace {
+
+// The process of the foreground window; 0 when there is none or it is this program's.
+std::int64_t ForegroundProcess() {
+  const HWND window = NativeMethods::GetForegroundWindow();
+  if (window == nullptr) return 0;
+  DWORD process = 0;
+  NativeMethods::GetWindowThreadProcessId(window, &process);
+  return process == NativeMethods::GetCurrentProcessId() ? 0 : static_cast<std::int64_t>(process);
+}
+
+}  // namespace
 
 std::unique_ptr<DictationFeedback> DictationFeedback::ForProgram(DictationSession& session,
                                                                  const ShellFeatures& features, Strings strings,
-                                                                 std::shared_ptr<FeedbackHud> hud) {
+                                                                 std::shared_ptr<FeedbackHud> hud,
+                                                                 std::function<QString()> dictationRole) {
   Hooks hooks{
       [&session] { return session.CurrentState(); },
       [&session] { return session.CurrentPressMode(); },
@@ -31,7 +49,9 @@ std::unique_ptr<DictationFeedback> DictationFeedback::ForProgram(DictationSessio
       [](const QString&, double) {},
       [] { return ReportConsentStore().Load(); },
       [](const QString&, const std::optional<QString>&, const std::optional<QString>&) {},
-      [](const DictationHistoryEntry&) { return QString(); },
+      [](const DictationHistoryEntry& entry) {
+        return TranscriptStore().Add(entry.Id, entry.Source, entry.Text, entry.Outcome, entry.Translation, entry.Language);
+      },
       [](const DictatedUsage&) {},
       [] { return QString(); },
       [] { return std::optional<UsageOptions>(); },
@@ -39,6 +59,11 @@ std::unique_ptr<DictationFeedback> DictationFeedback::ForProgram(DictationSessio
       [secretary = features.Secretary] { return secretary->Outcome(); },
       [](const QString&) {},
       [] { return QDateTime::currentSecsSinceEpoch(); },
+      [&session] { return session.LiveDraft(); },
+      &ForegroundProcess,
+      &TranscriptTimeline::Now,
+      &DisplayPreferences::MotionReduced,
+      std::move(dictationRole),
   };
   auto feedback = std::make_unique<DictationFeedback>(strings, std::move(hud), std::move(hooks));
   feedback->Attach(session);

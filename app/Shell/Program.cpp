@@ -128,6 +128,7 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
       });
   const Strings strings = AppShell::InterfaceStrings();
   windows->Hud = ProgramSecretary::WireInto(features, *dictation, shell, strings);
-  dictation->SetFeedback(DictationFeedback::ForProgram(dictation->Session(), features, strings, windows->Hud));
+  dictation->SetFeedback(DictationFeedback::ForProgram(dictation->Session(), features, strings, windows->Hud,
+                                                       [&shell] { return shell ? shell->DictationRole() : QString(); }));
   return features;
 }

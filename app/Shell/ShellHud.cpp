@@ -84,12 +84,14 @@ std::unique_ptr<DictationHudWindow> MakeHud(const Strings& texts, const Wiring& 
 
 void PlaceHud(DictationHudWindow* hud) {
   if (hud == nullptr) return;
+  if (const QScreen* screen = ScreenUnderCursor()) PlaceHudOn(*hud, *screen);
+}
+
+void PlaceHudOn(DictationHudWindow& hud, const QScreen& screen) {
   try {
-    const QScreen* screen = ScreenUnderCursor();
-    if (screen == nullptr) return;
-    const QRect area = screen->availableGeometry();
-    hud->PlaceOn(Frame{static_cast<double>(area.x()), static_cast<double>(area.y()), static_cast<double>(area.width()),
-                       static_cast<double>(area.height())});
+    const QRect area = screen.availableGeometry();
+    hud.PlaceOn(Frame{static_cast<double>(area.x()), static_cast<double>(area.y()), static_cast<double>(area.width()),
+                      static_cast<double>(area.height())});
   } catch (const std::exception&) {
     // A HUD that cannot be placed stays where it is.
   }

@@ -9,6 +9,7 @@
 #include "Shell/ShellHudChoices.h"
 
 class DictationHudWindow;
+class QScreen;
 
 // The shell's dictation HUD: made with its choices and wired to the shell, and placed on the
 // screen under the cursor. UI thread only.
@@ -38,5 +39,7 @@ struct Wiring {
 std::unique_ptr<DictationHudWindow> MakeHud(const Strings& texts, const Wiring& wiring);
 // On the working area of the screen under the cursor, else the primary screen; errors are ignored.
 void PlaceHud(DictationHudWindow* hud);
+// Places the HUD on that screen's working area; a HUD that cannot be placed stays where it is.
+void PlaceHudOn(DictationHudWindow& hud, const QScreen& screen);
 
 }  // namespace ShellHud

@@ -31,6 +31,13 @@ class FakeHud : public FeedbackHud {
   void ShowMode(const QString& value) override { mode = value; }
   void ApplyAppearance(const HudAppearance&, double width) override { widths.push_back(width); }
   void ClearHeldWidth() override { ++clearedWidths; }
+  bool ShowDraft(bool shown, const std::optional<DraftLine>& line) override {
+    draft = shown ? line : std::nullopt;
+    return shown;
+  }
+  void KeepAtBottom() override { ++placedAgain; }
+  void ShowChips(const std::optional<DraftLine>& line, const HudAppearance&) override { chips = line; }
+  void HideChips() override { chips.reset(); }
 
   bool made = false;
   bool visible = false;
@@ -41,6 +48,9 @@ class FakeHud : public FeedbackHud {
   QString mode;
   std::vector<double> widths;
   int clearedWidths = 0;
+  std::optional<DraftLine> draft;
+  std::optional<DraftLine> chips;
+  int placedAgain = 0;
 };
 
 class DictationFeedbackTest : public ::testing::Test {
@@ -78,6 +88,11 @@ class DictationFeedbackTest : public ::testing::Test {
         [this] { return secretaryOutcome; },
         [](const QString&) {},
         [] { return std::int64_t{1700000000}; },
+        [this] { return snapshot; },
+        [this] { return foreground; },
+        [this] { return static_cast<double>(now); },
+        [] { return true; },
+        [this] { return role; },
     };
     feedback = std::make_unique<DictationFeedback>(strings, hud, std::move(hooks));
   }
@@ -101,6 +116,9 @@ class DictationFeedbackTest : public ::testing::Test {
   std::vector<DictationHistoryEntry> history;
   std::vector<DictatedUsage> counted;
   std::optional<QString> secretaryOutcome;
+  std::optional<LiveDraftSnapshot> snapshot;
+  std::int64_t foreground = 42;
+  QString role = u"plainDictation"_s;
   std::unique_ptr<DictationFeedback> feedback;
 };
 
@@ -239,6 +257,74 @@ TEST_F(DictationFeedbackTest, AnotherKindOfDictationForgetsTheRememberedWidth) {
   EXPECT_EQ(hud->clearedWidths, 1);
   EXPECT_EQ(fieldsChanged, QStringList{u"hudWidth=0"_s});
   EXPECT_EQ(nlohmann::json::parse(settings.toStdString()).at("hudWidth"), 0) << settings.toStdString();
+}
+
+QString Logged() { return AppLog::Snapshot().join(u'\n'); }
+
+TEST_F(DictationFeedbackTest, TheLiveDraftBeginsOnceTheModeSettledAndEndsWithItsReason) {
+  ReportConsentStore().Save(true);  // the log is written only with the consent
+  struct Case {
+    const char* presentation;
+    State end;
+    const char* reason;
+  };
+  const Case cases[] = {{"line", State::Finishing, "стоп"}, {"chips", State::Idle, "отмена"}, {"hidden", State::Finishing, ""}};
+  const DraftLine line{u"Hello"_s, u" world"_s};
+  for (const Case& c : cases) {
+    settings = uR"({"hudDraftPresentation": "%1"})"_s.arg(QLatin1String(c.presentation));
+    const bool drafts = std::string_view(c.presentation) != "hidden";
+    mode = PressMode::Undecided;
+    Move(State::WarmingUp);
+    state = State::Recording;
+    snapshot = LiveDraftSnapshot{u""_s, u"Hello"_s, u" world"_s};
+    feedback->Update();
+    EXPECT_FALSE(feedback->LiveDraft().Running()) << c.presentation << ": the press is not yet a hold or a toggle";
+
+    mode = PressMode::HoldToTalk;
+    now += 50;
+    feedback->Update();
+    EXPECT_EQ(feedback->LiveDraft().Running(), drafts) << c.presentation;
+    EXPECT_EQ(hud->draft, drafts ? std::optional(line) : std::nullopt) << c.presentation;
+    EXPECT_EQ(hud->chips, c.presentation == std::string_view("chips") ? std::optional(line) : std::nullopt) << c.presentation;
+
+    Move(c.end);
+    EXPECT_FALSE(feedback->LiveDraft().Running()) << c.presentation;
+    EXPECT_EQ(hud->draft, std::nullopt) << c.presentation;
+    EXPECT_EQ(hud->chips, std::nullopt) << c.presentation;
+    if (drafts) EXPECT_TRUE(Logged().endsWith(u"закончен: "_s + QString::fromUtf8(c.reason))) << c.presentation;
+    Move(State::Idle);
+  }
+}
+
+TEST_F(DictationFeedbackTest, NoLiveDraftWhenSwitchedOffForAVoicePromptOrOnceAnotherWindowIsInFront) {
+  EXPECT_TRUE(DictationFeedback::LiveTextEnabled(u"not json"_s));
+  EXPECT_TRUE(DictationFeedback::LiveTextEnabled(uR"({"liveText": "no"})"_s));
+  EXPECT_FALSE(DictationFeedback::LiveTextEnabled(uR"({"liveText": false})"_s));
+
+  const auto begin = [this] {
+    Move(State::Idle);
+    Move(State::WarmingUp);
+    state = State::Recording;
+    mode = PressMode::HoldToTalk;
+    feedback->Update();
+    return feedback->LiveDraft().Running();
+  };
+  settings = uR"({"hudDraftPresentation": "line", "liveText": false})"_s;
+  EXPECT_FALSE(begin());
+  settings = uR"({"hudDraftPresentation": "line"})"_s;
+  role = u"promptDictation"_s;
+  EXPECT_FALSE(begin());
+  role = u"plainDictation"_s;
+  ASSERT_TRUE(begin());
+
+  // The target is watched at most once a second.
+  foreground = 7;
+  now += 999;
+  feedback->Update();
+  EXPECT_TRUE(feedback->LiveDraft().Running());
+  now += 1;
+  feedback->Update();
+  EXPECT_FALSE(feedback->LiveDraft().Running());
 }
 
 }  // namespace

@@ -1,0 +1,98 @@
+#include "Foundation/TranscriptStore.h"
+
+#include <QtCore/QUuid>
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+
+#include "Foundation/AppFolders.h"
+#include "Foundation/CoreBridge/TermsAndTranscripts.h"
+#include "Foundation/CoreRefusedException.h"
+#include "Foundation/StoreFile.h"
+
+namespace {
+
+using Json = nlohmann::json;
+
+Json TextOrNull(const std::optional<QString>& text) { return text ? Json(text->toStdString()) : Json(nullptr); }
+
+// Unix seconds as the number the text reads as; 0 when it is not one.
+Json Seconds(const QString& text) {
+  bool whole = false;
+  const qint64 seconds = text.trimmed().toLongLong(&whole);
+  if (whole) return seconds;
+  bool number = false;
+  const double fraction = text.trimmed().toDouble(&number);
+  return number && std::isfinite(fraction) ? Json(fraction) : Json(0);
+}
+
+Json Parsed(const QStringList& entries) {
+  Json array = Json::array();
+  for (const QString& entry : entries) array.push_back(Json::parse(entry.toStdString()));
+  return array;
+}
+
+}  // namespace
+
+TranscriptStore::TranscriptStore() : TranscriptStore(AppFolders::InRoot(QStringLiteral("transcripts.json"))) {}
+
+TranscriptStore::TranscriptStore(QString path) : path_(std::move(path)) {}
+
+QStringList TranscriptStore::Load() const {
+  Json stored;
+  try {
+    if (!StoreFile::Exists(path_)) return {};
+    stored = Json::parse(StoreFile::ReadText(path_).toStdString(), nullptr, false);
+  } catch (const StoreException&) {
+    return {};
+  }
+  QStringList entries;
+  if (!stored.is_array()) return entries;
+  for (const Json& entry : stored) {
+    if (entry.is_null()) continue;
+    try {
+      entries.append(CoreBridge::TranscriptDecode(QString::fromStdString(entry.dump())));
+    } catch (const CoreRefusedException&) {
+      // An entry the core cannot read is left out; the others stay.
+    }
+  }
+  return entries;
+}
+
+QString TranscriptStore::Add(const QString& startedAt, const QString& sourceName, const QString& text,
+                             const std::optional<QString>& outcome, const std::optional<QString>& translated,
+                             const std::optional<QString>& translatedLanguageCode) const {
+  if (!CoreBridge::ShouldStore(text.isEmpty() ? 0 : 1, false)) return {};
+  const QString id = QUuid::createUuid().toString(QUuid::Id128);
+  const Json line{{"text", text.toStdString()},
+                  {"kind", "dictation"},
+                  {"translated", TextOrNull(translated)},
+                  {"translatedLanguageCode", TextOrNull(translatedLanguageCode)}};
+  const Json entry{{"id", id.toStdString()},           {"startedAt", Seconds(startedAt)},
+                   {"sourceName", sourceName.toStdString()}, {"outcome", TextOrNull(outcome)},
+                   {"lines", Json::array()},           {"dictationLines", Json::array({line})}};
+  Json entries = Parsed(Load());
+  entries.insert(entries.begin(), entry);
+  if (entries.size() > MaximumEntries) entries.erase(entries.begin() + MaximumEntries, entries.end());
+  Write(entries);
+  return id;
+}
+
+void TranscriptStore::Remove(const QString& id) const {
+  Json kept = Json::array();
+  bool removed = false;
+  for (const Json& entry : Parsed(Load())) {
+    if (entry.is_object() && entry.contains("id") && entry.at("id") == id.toStdString()) {
+      removed = true;
+    } else {
+      kept.push_back(entry);
+    }
+  }
+  if (removed) Write(kept);
+}
+
+void TranscriptStore::Write(const Json& entries) const {
+  // Characters outside ASCII go out as \u sequences; readers take either form.
+  StoreFile::WriteThrough(path_, path_ + QStringLiteral(".new"), QString::fromStdString(entries.dump(-1, ' ', true)));
+}

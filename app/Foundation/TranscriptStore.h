@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <optional>
+
+// The history of finished dictations in "transcripts.json": a JSON array of entries, newest first,
+// at most 200. What an entry means belongs to the core's transcript record decoding; this store
+// creates entries, keeps the list bounded and rewrites the file whole.
+class TranscriptStore {
+ public:
+  static constexpr int MaximumEntries = 200;
+
+  TranscriptStore();
+  explicit TranscriptStore(QString path);
+
+  // The stored entries in file order, each as the core decodes it. A missing, unreadable or damaged
+  // file, or one that is not an array, gives none; an entry the core refuses is skipped.
+  QStringList Load() const;
+  // Puts a dictation entry in front and answers its new id; "" without writing when the core's
+  // storage rule refuses the text. `startedAt` is Unix seconds as decimal text (0 when it is not a
+  // number). File failures reach the caller.
+  QString Add(const QString& startedAt, const QString& sourceName, const QString& text,
+              const std::optional<QString>& outcome, const std::optional<QString>& translated,
+              const std::optional<QString>& translatedLanguageCode) const;
+  // Rewrites the file without the entries of this id, only when there was one.
+  void Remove(const QString& id) const;
+
+ private:
+  void Write(const nlohmann::json& entries) const;
+
+  QString path_;
+};
