@@ -1,7 +1,7 @@
 // The translation engine on a model shaped like a base Transformer (6+6 layers, width 512, FFN
 // 2048, 8 heads, 32,000 tokens) with random int8 weights, written into a temporary folder when
-// the benchmark starts: sentences of 20 source tokens translated with beam 4 on 4 threads, and
-// the bridge's load time and resident size after loading.
+// the benchmark starts: sentences of 20 source tokens translated with beam 4 on 4 threads and on
+// one (int8 and float32), and the bridge's load time and resident size after loading.
 //
 // Random weights never settle on the end token at a natural length (they end at once or never),
 // so the translations go through the engine with the bridge's options except an output of at
@@ -177,10 +177,7 @@ const std::string& model_folder() {
   return folder.path;
 }
 
-void BM_Ct2BaseModelBeam4(benchmark::State& state) {
-  pelko::ct2::Compute compute;
-  compute.int8 = true;
-  compute.threads = static_cast<size_t>(state.range(0));
+void translate_sentences(benchmark::State& state, const pelko::ct2::Compute& compute) {
   const auto translator = pelko::ct2::Translator::load(model_folder(), compute);
   // Sentences of 20 pieces of the SentencePiece model, then the end token.
   std::mt19937 random(5);
@@ -204,8 +201,21 @@ void BM_Ct2BaseModelBeam4(benchmark::State& state) {
   state.counters["target_tokens_per_sentence"] =
       static_cast<double>(target_tokens) / static_cast<double>(state.iterations());
 }
+
+void BM_Ct2BaseModelBeam4(benchmark::State& state) {
+  pelko::ct2::Compute compute;
+  compute.int8 = true;
+  compute.threads = static_cast<size_t>(state.range(0));
+  translate_sentences(state, compute);
+}
 // On 4 threads, and on 1 for comparison.
 BENCHMARK(BM_Ct2BaseModelBeam4)->Arg(4)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same model with float32 computation (its int8 weights dequantised at load), on one thread.
+void BM_Ct2BaseModelBeam4Float32(benchmark::State& state) {
+  translate_sentences(state, pelko::ct2::Compute{});
+}
+BENCHMARK(BM_Ct2BaseModelBeam4Float32)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 size_t resident_bytes() {
   std::ifstream statm("/proc/self/statm");

@@ -1,8 +1,7 @@
 #include "layers.h"
 
+#include "float32.h"
 #include "int8.h"
-
-#include <cblas.h>
 
 #include <algorithm>
 #include <cmath>
@@ -127,10 +126,7 @@ void Linear::apply_float(const float* x, size_t rows, float* y, ThreadPool& pool
   const size_t count = parts(rows, pool);
   pool.run(count, [&](size_t index) {
     const auto [first, last] = columns(out, index, count);
-    if (first == last) return;
-    cblas_sgemm(CblasRowMajor, CblasNoTrans, CblasTrans, static_cast<int>(rows), static_cast<int>(last - first),
-                static_cast<int>(in), 1.0f, x, static_cast<int>(in), weight->values.data() + first * in,
-                static_cast<int>(in), 0.0f, y + first, static_cast<int>(out));
+    float32_products(x, rows, weight->values.data(), in, first, last, y, out);
     if (!bias.empty())
       for (size_t r = 0; r < rows; ++r)
         for (size_t c = first; c < last; ++c) y[r * out + c] += bias[c];

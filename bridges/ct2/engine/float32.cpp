@@ -1,0 +1,59 @@
+#include "float32.h"
+
+#include <immintrin.h>
+
+namespace pelko::ct2 {
+namespace {
+
+constexpr size_t kBlock = 4;
+
+void products_plain(const float* x, size_t rows, const float* w, size_t cols, size_t first, size_t last, float* y,
+                    size_t stride) {
+  for (size_t c = first; c < last; ++c)
+    for (size_t r = 0; r < rows; ++r) {
+      float total = 0;
+      for (size_t k = 0; k < cols; ++k) total += x[r * cols + k] * w[c * cols + k];
+      y[r * stride + c] = total;
+    }
+}
+
+__attribute__((target("avx2,fma"))) float sum_lanes(__m256 v) {
+  __m128 half = _mm_add_ps(_mm256_castps256_ps128(v), _mm256_extractf128_ps(v, 1));
+  half = _mm_add_ps(half, _mm_movehl_ps(half, half));
+  half = _mm_add_ss(half, _mm_movehdup_ps(half));
+  return _mm_cvtss_f32(half);
+}
+
+template <size_t N>
+__attribute__((target("avx2,fma"))) void block_avx2(const float* x, size_t rows, const float* w, size_t cols,
+                                                     size_t c0, float* y, size_t stride) {
+  const size_t whole = cols / 8 * 8;
+  for (size_t r = 0; r < rows; ++r) {
+    const float* input = x + r * cols;
+    __m256 sums[N];
+    for (size_t n = 0; n < N; ++n) sums[n] = _mm256_setzero_ps();
+    for (size_t k = 0; k < whole; k += 8) {
+      const __m256 xv = _mm256_loadu_ps(input + k);
+      for (size_t n = 0; n < N; ++n) sums[n] = _mm256_fmadd_ps(xv, _mm256_loadu_ps(w + (c0 + n) * cols + k), sums[n]);
+    }
+    for (size_t n = 0; n < N; ++n) {
+      const float* row = w + (c0 + n) * cols;
+      float total = sum_lanes(sums[n]);
+      for (size_t k = whole; k < cols; ++k) total += input[k] * row[k];
+      y[r * stride + c0 + n] = total;
+    }
+  }
+}
+
+}  // namespace
+
+void float32_products(const float* x, size_t rows, const float* w, size_t cols, size_t first, size_t last, float* y,
+                      size_t stride) {
+  static const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+  if (!avx2) return products_plain(x, rows, w, cols, first, last, y, stride);
+  size_t c = first;
+  for (; c + kBlock <= last; c += kBlock) block_avx2<kBlock>(x, rows, w, cols, c, y, stride);
+  for (; c < last; ++c) block_avx2<1>(x, rows, w, cols, c, y, stride);
+}
+
+}  // namespace pelko::ct2
