@@ -8,6 +8,7 @@
 // most 20 tokens, about the length of the source.
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -226,6 +227,9 @@ size_t resident_bytes() {
 
 void BM_Ct2BaseModelLoad(benchmark::State& state) {
   model_folder();
+  // Memory the model writer freed goes back to the system, so that it does not hide the model's.
+  malloc_trim(0);
+  const auto before = static_cast<double>(resident_bytes());
   double resident = 0;
   for (auto _ : state) {
     ct2b_handle* handle = ct2b_open(model_folder().c_str(), kSpm.c_str(), kSpm.c_str(), 1, 4, nullptr);
@@ -235,6 +239,7 @@ void BM_Ct2BaseModelLoad(benchmark::State& state) {
   }
   // The whole process while the model is open.
   state.counters["resident_mb_with_model_open"] = resident / 1e6;
+  state.counters["resident_mb_before_open"] = before / 1e6;
 }
 BENCHMARK(BM_Ct2BaseModelLoad)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
