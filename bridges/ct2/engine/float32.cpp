@@ -31,11 +31,14 @@ __attribute__((target("avx2,fma"))) void block_avx2(const float* x, size_t rows,
   for (size_t r = 0; r < rows; ++r) {
     const float* input = x + r * cols;
     __m256 sums[N];
+    #pragma GCC unroll 4
     for (size_t n = 0; n < N; ++n) sums[n] = _mm256_setzero_ps();
     for (size_t k = 0; k < whole; k += 8) {
       const __m256 xv = _mm256_loadu_ps(input + k);
+      #pragma GCC unroll 4
       for (size_t n = 0; n < N; ++n) sums[n] = _mm256_fmadd_ps(xv, _mm256_loadu_ps(w + (c0 + n) * cols + k), sums[n]);
     }
+    #pragma GCC unroll 4
     for (size_t n = 0; n < N; ++n) {
       const float* row = w + (c0 + n) * cols;
       float total = sum_lanes(sums[n]);

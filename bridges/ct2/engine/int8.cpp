@@ -40,15 +40,18 @@ __attribute__((target("avx2"))) void block_avx2(const int8_t* x, size_t rows, co
   for (size_t r = 0; r < rows; ++r) {
     const int8_t* input = x + r * cols;
     __m256i sums[N];
+    #pragma GCC unroll 4
     for (size_t n = 0; n < N; ++n) sums[n] = _mm256_setzero_si256();
     for (size_t k = 0; k < whole; k += 32) {
       const __m256i xv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(input + k));
+      #pragma GCC unroll 4
       for (size_t n = 0; n < N; ++n) {
         const __m256i wv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w.q + (c0 + n) * cols + k));
         const __m256i pairs = _mm256_maddubs_epi16(_mm256_abs_epi8(wv), _mm256_sign_epi8(xv, wv));
         sums[n] = _mm256_add_epi32(sums[n], _mm256_madd_epi16(pairs, ones));
       }
     }
+    #pragma GCC unroll 4
     for (size_t n = 0; n < N; ++n) {
       const int8_t* row = w.q + (c0 + n) * cols;
       int32_t total = sum_lanes(sums[n]);
@@ -69,14 +72,17 @@ __attribute__((target("avx512f,avx512bw,avx512vnni"))) void block_vnni(const int
   for (size_t r = 0; r < rows; ++r) {
     const int8_t* input = x + r * cols;
     __m512i sums[N];
+    #pragma GCC unroll 4
     for (size_t n = 0; n < N; ++n) sums[n] = _mm512_setzero_si512();
     for (size_t k = 0; k < cols; k += 64) {
       // The tail's missing bytes load as zero weights, so whatever the input holds there adds nothing.
       const __mmask64 mask = cols - k >= 64 ? ~__mmask64{0} : (__mmask64{1} << (cols - k)) - 1;
       const __m512i xv = _mm512_xor_si512(_mm512_maskz_loadu_epi8(mask, input + k), shift);
+      #pragma GCC unroll 4
       for (size_t n = 0; n < N; ++n)
         sums[n] = _mm512_dpbusd_epi32(sums[n], xv, _mm512_maskz_loadu_epi8(mask, w.q + (c0 + n) * cols + k));
     }
+    #pragma GCC unroll 4
     for (size_t n = 0; n < N; ++n)
       acc[r * stride + c0 + n] = sum_lanes(_mm256_add_epi32(_mm512_maskz_extracti64x4_epi64(0xff, sums[n], 0),
                                                             _mm512_maskz_extracti64x4_epi64(0xff, sums[n], 1))) -
