@@ -32,7 +32,8 @@ TEST(LogSoftmax, MatchesDoublePrecision) {
         if (row[i] == -FLT_MAX)
           EXPECT_LT(result[i], -1e30f);
         else
-          EXPECT_NEAR(result[i], expected, 1e-5 * std::max(1.0, std::fabs(expected))) << size << " " << spread << " " << i;
+          EXPECT_NEAR(result[i], expected, 1e-5 * std::max(1.0, std::fabs(expected)))
+              << size << " values of spread " << spread << ", value " << i;
       }
     }
   }
