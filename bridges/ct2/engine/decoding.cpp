@@ -101,12 +101,18 @@ std::vector<Hypothesis> beam_search(const Transformer& model, const EncoderMemor
     std::vector<Beam> next_alive;
     std::vector<DecoderCache> next_caches;
     inputs.clear();
+    // A beam continued once takes its cache along; only a beam continued twice or more is copied.
+    std::vector<size_t> uses(alive.size());
+    for (const Candidate& candidate : chosen) ++uses[candidate.origin];
     for (const Candidate& candidate : chosen) {
       Beam extended = alive[candidate.origin];
       extended.tokens.push_back(candidate.token);
       extended.score = candidate.score;
       next_alive.push_back(std::move(extended));
-      next_caches.push_back(caches[candidate.origin]);
+      if (--uses[candidate.origin] == 0)
+        next_caches.push_back(std::move(caches[candidate.origin]));
+      else
+        next_caches.push_back(caches[candidate.origin]);
       inputs.push_back(candidate.token);
     }
     alive = std::move(next_alive);

@@ -119,13 +119,42 @@ __attribute__((target("avx2"))) void dequantise_avx2(const int32_t* acc, size_t 
   }
 }
 
+// Eight values scaled, rounded as the scalar code does (to nearest even, or toward zero) and
+// clamped to ±127.
+__attribute__((target("avx2"))) __m256i quantise8_avx2(const float* x, __m256 factor, bool truncate) {
+  const __m256 scaled = _mm256_mul_ps(_mm256_loadu_ps(x), factor);
+  const __m256 rounded = truncate ? _mm256_round_ps(scaled, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC)
+                                  : _mm256_round_ps(scaled, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+  return _mm256_cvtps_epi32(_mm256_min_ps(_mm256_max_ps(rounded, _mm256_set1_ps(-127.0f)), _mm256_set1_ps(127.0f)));
+}
+
+// The scalar rule 32 values at a time; returns how many values it did.
+__attribute__((target("avx2"))) size_t quantise_avx2(const float* x, size_t count, float scale, int8_t* q,
+                                                     bool truncate) {
+  const __m256 factor = _mm256_set1_ps(scale);
+  // Packing works within 128-bit lanes; the permutation puts the four groups back in order.
+  const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+  size_t i = 0;
+  for (; i + 32 <= count; i += 32) {
+    const __m256i low_half =
+        _mm256_packs_epi32(quantise8_avx2(x + i, factor, truncate), quantise8_avx2(x + i + 8, factor, truncate));
+    const __m256i high_half = _mm256_packs_epi32(quantise8_avx2(x + i + 16, factor, truncate),
+                                                 quantise8_avx2(x + i + 24, factor, truncate));
+    const __m256i bytes = _mm256_permutevar8x32_epi32(_mm256_packs_epi16(low_half, high_half), order);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(q + i), bytes);
+  }
+  return i;
+}
+
 }  // namespace
 
 float quantise_row(const float* x, size_t count, int8_t* q, bool truncate) {
+  static const bool avx2 = __builtin_cpu_supports("avx2");
   float peak = 0;
   for (size_t i = 0; i < count; ++i) peak = std::max(peak, std::fabs(x[i]));
   const float scale = peak == 0 ? 1.0f : 127.0f / peak;
-  for (size_t i = 0; i < count; ++i) {
+  const size_t done = avx2 ? quantise_avx2(x, count, scale, q, truncate) : 0;
+  for (size_t i = done; i < count; ++i) {
     const float scaled = x[i] * scale;
     const float rounded = truncate ? std::trunc(scaled) : std::nearbyint(scaled);
     q[i] = static_cast<int8_t>(std::clamp(rounded, -127.0f, 127.0f));

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -28,16 +30,18 @@ class ThreadPool {
  private:
   struct Batch;
   struct Job {
-    Batch* batch;
-    size_t index;
+    std::shared_ptr<Batch> batch;  // kept by whoever finishes its last part
+    size_t index = 0;
   };
 
   void work();
+  bool take(Job& job);
   static void execute(const Job& job) noexcept;
 
   std::mutex mutex_;
   std::condition_variable wake_;
   std::deque<Job> jobs_;
+  std::atomic<size_t> queued_ = 0;  // jobs_.size(), read without the lock while spinning
   bool stopping_ = false;
   std::vector<std::thread> workers_;
 };

@@ -2,6 +2,7 @@
 // and the fixture models against the reference's exact int8 arithmetic.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <memory>
 #include <numeric>
@@ -35,6 +36,16 @@ TEST(Int8, QuantiseRowRoundsHalfToEvenOrTruncates) {
   EXPECT_EQ(quantise_row(small.data(), small.size(), q.data(), false), 254.0f);
   EXPECT_EQ(q[0], 127);
   EXPECT_EQ(q[1], -64);  // -63.5 rounds to the even -64
+  // A row long enough for the vectorised path, with its tail: halves, both signs, both rules.
+  std::vector<float> halves(70);
+  for (size_t i = 0; i < halves.size(); ++i) halves[i] = (static_cast<float>(i) - 35) * 0.5f;
+  halves[3] = 127;
+  for (const bool truncate : {false, true}) {
+    std::vector<int8_t> out(halves.size());
+    EXPECT_EQ(quantise_row(halves.data(), halves.size(), out.data(), truncate), 1.0f);
+    for (size_t i = 0; i < halves.size(); ++i)
+      EXPECT_EQ(out[i], truncate ? std::trunc(halves[i]) : std::nearbyint(halves[i])) << i << " " << truncate;
+  }
 }
 
 // Every kernel this processor runs against plain sums: lengths around the vector widths (tails
