@@ -18,6 +18,7 @@ std::shared_ptr<const Matrix> MatrixReader::read(const std::string& name, bool i
   auto w = std::make_shared<Matrix>();
   w->rows = variable.shape[0];
   w->cols = variable.shape[1];
+  w->int8 = int8;
   const bool quantised = variable.type == DataType::Int8 || variable.type == DataType::Int16;
   std::vector<float> scales;
   if (quantised) {
@@ -70,9 +71,13 @@ Linear Linear::load(MatrixReader& reader, const std::string& scope) {
   return linear;
 }
 
+namespace {
+
 // Products of fewer than this many multiplications stay on the calling thread, where handing
 // them out would cost more than it saves.
 constexpr size_t kSharedProduct = 1 << 16;
+
+}  // namespace
 
 size_t Linear::parts(size_t rows, const ThreadPool& pool) const {
   if (rows * out * in < kSharedProduct) return 1;
@@ -81,7 +86,7 @@ size_t Linear::parts(size_t rows, const ThreadPool& pool) const {
 
 void Linear::apply(const float* x, size_t rows, float* y, ThreadPool& pool,
                    std::optional<Activation> activation) const {
-  if (weight->values.empty())
+  if (weight->int8)
     apply_int8(x, rows, y, pool, activation);
   else
     apply_float(x, rows, y, pool, activation);

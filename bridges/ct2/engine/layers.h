@@ -32,6 +32,7 @@ void activate(Activation activation, float* x, size_t count);
 struct Matrix {
   size_t rows = 0;
   size_t cols = 0;
+  bool int8 = false;
   std::vector<float> values;
   std::vector<int8_t> q;
   std::vector<float> scales;

@@ -21,6 +21,8 @@ bool spin_until(Ready ready) {
 }  // namespace
 
 struct ThreadPool::Batch {
+  Batch(const std::function<void(size_t)>& part, size_t count) : part(part), remaining(count) {}
+
   const std::function<void(size_t)>& part;
   std::atomic<size_t> remaining;
   std::mutex mutex;

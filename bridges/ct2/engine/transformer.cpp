@@ -145,7 +145,7 @@ void Transformer::embed(const Embeddings& embeddings, const std::vector<int>& id
     if (!zero_first) {
       const auto id = static_cast<size_t>(ids[r]);
       for (size_t i = 0; i < d_; ++i) {
-        const float value = table.values.empty() ? table.q[id * d_ + i] / table.scales[id] : table.values[id * d_ + i];
+        const float value = table.int8 ? table.q[id * d_ + i] / table.scales[id] : table.values[id * d_ + i];
         row[i] = value * embeddings.scale;
       }
     }

@@ -93,6 +93,7 @@ TEST(Int8, ThreadsGiveTheSameProduct) {
   std::uniform_int_distribution<int> value(-127, 127);
   auto weight = std::make_shared<Matrix>();
   weight->rows = weight->cols = 516;  // not a whole number of blocks per thread
+  weight->int8 = true;
   for (size_t i = 0; i < 516 * 516; ++i) weight->q.push_back(static_cast<int8_t>(value(random)));
   for (size_t r = 0; r < 516; ++r) {
     weight->scales.push_back(1.0f + static_cast<float>(r) / 8);
