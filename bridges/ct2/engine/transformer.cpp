@@ -174,14 +174,16 @@ EncoderMemory Transformer::encode(const std::vector<int>& ids) const {
   const size_t n = ids.size();
   std::vector<float> x;
   embed(encoder_embeddings_, ids, 0, false, x);
-  std::vector<float> input, qkv(n * 3 * d_), context(n * d_), out(n * d_), scratch;
+  std::vector<float> input, qkv(n * 3 * d_), context(n * d_), out(n * d_);
   for (const auto& layer : encoder_) {
     input = x;
     if (pre_norm_) layer.attention_norm.apply(input.data(), n);
     layer.qkv.apply(input.data(), n, qkv.data(), *pool_);
-    for (size_t r = 0; r < n; ++r)
+    pool_->run(n, [&](size_t r) {
+      std::vector<float> scratch;
       attend(shape_, qkv.data() + r * 3 * d_, qkv.data() + d_, qkv.data() + 2 * d_, 3 * d_, n,
              context.data() + r * d_, scratch);
+    });
     layer.attention_out.apply(context.data(), n, out.data(), *pool_);
     residual(layer.attention_norm, x, out);
     feed_forward(layer.ffn_norm, layer.ffn_in, layer.ffn_out, x, n);
@@ -220,29 +222,33 @@ void Transformer::decode_step(const EncoderMemory& memory, const std::vector<int
     embed(decoder_embeddings_, {tokens[r]}, step, step == 0 && zero_start_, row);
     std::copy(row.begin(), row.end(), x.begin() + static_cast<std::ptrdiff_t>(r * d_));
   }
-  std::vector<float> input, qkv(rows * 3 * d_), context(rows * d_), out(rows * d_), query(rows * d_), scratch;
+  std::vector<float> input, qkv(rows * 3 * d_), context(rows * d_), out(rows * d_), query(rows * d_);
   for (size_t l = 0; l < decoder_.size(); ++l) {
     const auto& layer = decoder_[l];
     input = x;
     if (pre_norm_) layer.self_norm.apply(input.data(), rows);
     layer.qkv.apply(input.data(), rows, qkv.data(), *pool_);
-    for (size_t r = 0; r < rows; ++r) {
+    // The beam's rows attend each on a thread of their own.
+    pool_->run(rows, [&](size_t r) {
+      std::vector<float> scratch;
       auto& keys = caches[r].keys[l];
       auto& values = caches[r].values[l];
       const float* row = qkv.data() + r * 3 * d_;
       keys.insert(keys.end(), row + d_, row + 2 * d_);
       values.insert(values.end(), row + 2 * d_, row + 3 * d_);
       attend(shape_, row, keys.data(), values.data(), d_, keys.size() / d_, context.data() + r * d_, scratch);
-    }
+    });
     layer.self_out.apply(context.data(), rows, out.data(), *pool_);
     residual(layer.self_norm, x, out);
 
     input = x;
     if (pre_norm_) layer.cross_norm.apply(input.data(), rows);
     layer.cross_query.apply(input.data(), rows, query.data(), *pool_);
-    for (size_t r = 0; r < rows; ++r)
+    pool_->run(rows, [&](size_t r) {
+      std::vector<float> scratch;
       attend(shape_, query.data() + r * d_, memory.keys[l].data(), memory.values[l].data(), d_, memory.length,
              context.data() + r * d_, scratch);
+    });
     layer.cross_out.apply(context.data(), rows, out.data(), *pool_);
     residual(layer.cross_norm, x, out);
     feed_forward(layer.ffn_norm, layer.ffn_in, layer.ffn_out, x, rows);
