@@ -95,7 +95,13 @@ template <void (*Block4)(const int8_t*, size_t, const Int8Rows&, size_t, int32_t
 void products_blocked(const int8_t* x, size_t rows, const Int8Rows& w, size_t first, size_t last, int32_t* acc,
                       size_t stride) {
   size_t c = first;
-  for (; c + kBlock <= last; c += kBlock) Block4(x, rows, w, c, acc, stride);
+  for (; c + kBlock <= last; c += kBlock) {
+    // The next block's rows start coming from memory while this block is computed.
+    const size_t next = std::min(c + 2 * kBlock, last);
+    for (const int8_t* line = w.q + (c + kBlock) * w.cols; line < w.q + next * w.cols; line += 64)
+      _mm_prefetch(reinterpret_cast<const char*>(line), _MM_HINT_T0);
+    Block4(x, rows, w, c, acc, stride);
+  }
   for (; c < last; ++c) Block1(x, rows, w, c, acc, stride);
 }
 
