@@ -2,6 +2,8 @@
 
 #include <immintrin.h>
 
+#include <algorithm>
+
 namespace pelko::ct2 {
 namespace {
 
@@ -55,7 +57,13 @@ void float32_products(const float* x, size_t rows, const float* w, size_t cols, 
   static const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
   if (!avx2) return products_plain(x, rows, w, cols, first, last, y, stride);
   size_t c = first;
-  for (; c + kBlock <= last; c += kBlock) block_avx2<kBlock>(x, rows, w, cols, c, y, stride);
+  for (; c + kBlock <= last; c += kBlock) {
+    // The rows of the block after next start coming from memory while this block is computed.
+    const size_t from = std::min(c + 2 * kBlock, last), to = std::min(c + 3 * kBlock, last);
+    for (const float* line = w + from * cols; line < w + to * cols; line += 16)
+      _mm_prefetch(reinterpret_cast<const char*>(line), _MM_HINT_T0);
+    block_avx2<kBlock>(x, rows, w, cols, c, y, stride);
+  }
   for (; c < last; ++c) block_avx2<1>(x, rows, w, cols, c, y, stride);
 }
 

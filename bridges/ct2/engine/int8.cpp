@@ -96,9 +96,9 @@ void products_blocked(const int8_t* x, size_t rows, const Int8Rows& w, size_t fi
                       size_t stride) {
   size_t c = first;
   for (; c + kBlock <= last; c += kBlock) {
-    // The next block's rows start coming from memory while this block is computed.
-    const size_t next = std::min(c + 2 * kBlock, last);
-    for (const int8_t* line = w.q + (c + kBlock) * w.cols; line < w.q + next * w.cols; line += 64)
+    // The rows of the block after next start coming from memory while this block is computed.
+    const size_t from = std::min(c + 2 * kBlock, last), to = std::min(c + 3 * kBlock, last);
+    for (const int8_t* line = w.q + from * w.cols; line < w.q + to * w.cols; line += 64)
       _mm_prefetch(reinterpret_cast<const char*>(line), _MM_HINT_T0);
     Block4(x, rows, w, c, acc, stride);
   }
