@@ -26,28 +26,43 @@ __attribute__((target("avx2,fma"))) float sum_lanes(__m256 v) {
   return _mm_cvtss_f32(half);
 }
 
-template <size_t N>
-__attribute__((target("avx2,fma"))) void block_avx2(const float* x, size_t rows, const float* w, size_t cols,
-                                                     size_t c0, float* y, size_t stride) {
+// N weight rows times R activation rows: N·R sums independent of each other, so that the
+// multiply-adds need not wait for one another.
+template <size_t N, size_t R>
+__attribute__((target("avx2,fma"))) void tile_avx2(const float* x, const float* w, size_t cols, size_t r0, size_t c0,
+                                                    float* y, size_t stride) {
   const size_t whole = cols / 8 * 8;
-  for (size_t r = 0; r < rows; ++r) {
-    const float* input = x + r * cols;
-    __m256 sums[N];
+  __m256 sums[R][N];
+  #pragma GCC unroll 4
+  for (size_t r = 0; r < R; ++r)
     #pragma GCC unroll 4
-    for (size_t n = 0; n < N; ++n) sums[n] = _mm256_setzero_ps();
-    for (size_t k = 0; k < whole; k += 8) {
-      const __m256 xv = _mm256_loadu_ps(input + k);
-      #pragma GCC unroll 4
-      for (size_t n = 0; n < N; ++n) sums[n] = _mm256_fmadd_ps(xv, _mm256_loadu_ps(w + (c0 + n) * cols + k), sums[n]);
-    }
+    for (size_t n = 0; n < N; ++n) sums[r][n] = _mm256_setzero_ps();
+  for (size_t k = 0; k < whole; k += 8) {
+    __m256 xv[R];
+    #pragma GCC unroll 4
+    for (size_t r = 0; r < R; ++r) xv[r] = _mm256_loadu_ps(x + (r0 + r) * cols + k);
     #pragma GCC unroll 4
     for (size_t n = 0; n < N; ++n) {
-      const float* row = w + (c0 + n) * cols;
-      float total = sum_lanes(sums[n]);
-      for (size_t k = whole; k < cols; ++k) total += input[k] * row[k];
-      y[r * stride + c0 + n] = total;
+      const __m256 wv = _mm256_loadu_ps(w + (c0 + n) * cols + k);
+      #pragma GCC unroll 4
+      for (size_t r = 0; r < R; ++r) sums[r][n] = _mm256_fmadd_ps(xv[r], wv, sums[r][n]);
     }
   }
+  for (size_t r = 0; r < R; ++r)
+    for (size_t n = 0; n < N; ++n) {
+      const float* input = x + (r0 + r) * cols;
+      const float* row = w + (c0 + n) * cols;
+      float total = sum_lanes(sums[r][n]);
+      for (size_t k = whole; k < cols; ++k) total += input[k] * row[k];
+      y[(r0 + r) * stride + c0 + n] = total;
+    }
+}
+
+template <size_t N>
+void block_avx2(const float* x, size_t rows, const float* w, size_t cols, size_t c0, float* y, size_t stride) {
+  size_t r = 0;
+  for (; r + 2 <= rows; r += 2) tile_avx2<N, 2>(x, w, cols, r, c0, y, stride);
+  for (; r < rows; ++r) tile_avx2<N, 1>(x, w, cols, r, c0, y, stride);
 }
 
 }  // namespace
