@@ -48,7 +48,9 @@ __attribute__((target("avx2,fma"))) void tile_avx2(const float* x, const float* 
       for (size_t r = 0; r < R; ++r) sums[r][n] = _mm256_fmadd_ps(xv[r], wv, sums[r][n]);
     }
   }
+  #pragma GCC unroll 4
   for (size_t r = 0; r < R; ++r)
+    #pragma GCC unroll 4
     for (size_t n = 0; n < N; ++n) {
       const float* input = x + (r0 + r) * cols;
       const float* row = w + (c0 + n) * cols;

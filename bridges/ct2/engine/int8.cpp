@@ -31,63 +31,90 @@ __attribute__((target("avx2"))) int32_t sum_lanes(__m256i v) {
 }
 
 // |w| as unsigned bytes times x with w's sign: each product stays within 128·127, so the pairs
-// the byte multiply-add sums into 16 bits never saturate (x never holds −128).
-template <size_t N>
-__attribute__((target("avx2"))) void block_avx2(const int8_t* x, size_t rows, const Int8Rows& w, size_t c0,
-                                                 int32_t* acc, size_t stride) {
+// the byte multiply-add sums into 16 bits never saturate (x never holds −128). N weight rows
+// times R activation rows: independent sums, so that the multiply-adds need not wait for one
+// another.
+template <size_t N, size_t R>
+__attribute__((target("avx2"))) void tile_avx2(const int8_t* x, const Int8Rows& w, size_t r0, size_t c0,
+                                                int32_t* acc, size_t stride) {
   const size_t cols = w.cols, whole = cols / 32 * 32;
   const __m256i ones = _mm256_set1_epi16(1);
-  for (size_t r = 0; r < rows; ++r) {
-    const int8_t* input = x + r * cols;
-    __m256i sums[N];
+  __m256i sums[R][N];
+  #pragma GCC unroll 4
+  for (size_t r = 0; r < R; ++r)
     #pragma GCC unroll 4
-    for (size_t n = 0; n < N; ++n) sums[n] = _mm256_setzero_si256();
-    for (size_t k = 0; k < whole; k += 32) {
-      const __m256i xv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(input + k));
-      #pragma GCC unroll 4
-      for (size_t n = 0; n < N; ++n) {
-        const __m256i wv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w.q + (c0 + n) * cols + k));
-        const __m256i pairs = _mm256_maddubs_epi16(_mm256_abs_epi8(wv), _mm256_sign_epi8(xv, wv));
-        sums[n] = _mm256_add_epi32(sums[n], _mm256_madd_epi16(pairs, ones));
-      }
-    }
+    for (size_t n = 0; n < N; ++n) sums[r][n] = _mm256_setzero_si256();
+  for (size_t k = 0; k < whole; k += 32) {
+    __m256i xv[R];
+    #pragma GCC unroll 4
+    for (size_t r = 0; r < R; ++r)
+      xv[r] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(x + (r0 + r) * cols + k));
     #pragma GCC unroll 4
     for (size_t n = 0; n < N; ++n) {
-      const int8_t* row = w.q + (c0 + n) * cols;
-      int32_t total = sum_lanes(sums[n]);
-      for (size_t k = whole; k < cols; ++k) total += static_cast<int32_t>(input[k]) * row[k];
-      acc[r * stride + c0 + n] = total;
+      const __m256i wv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w.q + (c0 + n) * cols + k));
+      const __m256i magnitude = _mm256_abs_epi8(wv);
+      #pragma GCC unroll 4
+      for (size_t r = 0; r < R; ++r) {
+        const __m256i pairs = _mm256_maddubs_epi16(magnitude, _mm256_sign_epi8(xv[r], wv));
+        sums[r][n] = _mm256_add_epi32(sums[r][n], _mm256_madd_epi16(pairs, ones));
+      }
     }
   }
+  #pragma GCC unroll 4
+  for (size_t r = 0; r < R; ++r)
+    #pragma GCC unroll 4
+    for (size_t n = 0; n < N; ++n) {
+      const int8_t* input = x + (r0 + r) * cols;
+      const int8_t* row = w.q + (c0 + n) * cols;
+      int32_t total = sum_lanes(sums[r][n]);
+      for (size_t k = whole; k < cols; ++k) total += static_cast<int32_t>(input[k]) * row[k];
+      acc[(r0 + r) * stride + c0 + n] = total;
+    }
 }
 
 // x + 128 as unsigned bytes times w, four products summed straight into 32 bits; the shift is
-// taken back with 128·Σw per weight row.
-template <size_t N>
-__attribute__((target("avx512f,avx512bw,avx512vnni"))) void block_vnni(const int8_t* x, size_t rows,
-                                                                        const Int8Rows& w, size_t c0, int32_t* acc,
-                                                                        size_t stride) {
+// taken back with 128·Σw per weight row. N weight rows times R activation rows, as above.
+template <size_t N, size_t R>
+__attribute__((target("avx512f,avx512bw,avx512vnni"))) void tile_vnni(const int8_t* x, const Int8Rows& w, size_t r0,
+                                                                       size_t c0, int32_t* acc, size_t stride) {
   const size_t cols = w.cols;
   const __m512i shift = _mm512_set1_epi8(static_cast<char>(0x80));
-  for (size_t r = 0; r < rows; ++r) {
-    const int8_t* input = x + r * cols;
-    __m512i sums[N];
+  __m512i sums[R][N];
+  #pragma GCC unroll 4
+  for (size_t r = 0; r < R; ++r)
     #pragma GCC unroll 4
-    for (size_t n = 0; n < N; ++n) sums[n] = _mm512_setzero_si512();
-    for (size_t k = 0; k < cols; k += 64) {
-      // The tail's missing bytes load as zero weights, so whatever the input holds there adds nothing.
-      const __mmask64 mask = cols - k >= 64 ? ~__mmask64{0} : (__mmask64{1} << (cols - k)) - 1;
-      const __m512i xv = _mm512_xor_si512(_mm512_maskz_loadu_epi8(mask, input + k), shift);
+    for (size_t n = 0; n < N; ++n) sums[r][n] = _mm512_setzero_si512();
+  for (size_t k = 0; k < cols; k += 64) {
+    // The tail's missing bytes load as zero weights, so whatever the input holds there adds nothing.
+    const __mmask64 mask = cols - k >= 64 ? ~__mmask64{0} : (__mmask64{1} << (cols - k)) - 1;
+    __m512i xv[R];
+    #pragma GCC unroll 4
+    for (size_t r = 0; r < R; ++r)
+      xv[r] = _mm512_xor_si512(_mm512_maskz_loadu_epi8(mask, x + (r0 + r) * cols + k), shift);
+    #pragma GCC unroll 4
+    for (size_t n = 0; n < N; ++n) {
+      const __m512i wv = _mm512_maskz_loadu_epi8(mask, w.q + (c0 + n) * cols + k);
       #pragma GCC unroll 4
-      for (size_t n = 0; n < N; ++n)
-        sums[n] = _mm512_dpbusd_epi32(sums[n], xv, _mm512_maskz_loadu_epi8(mask, w.q + (c0 + n) * cols + k));
+      for (size_t r = 0; r < R; ++r) sums[r][n] = _mm512_dpbusd_epi32(sums[r][n], xv[r], wv);
     }
+  }
+  #pragma GCC unroll 4
+  for (size_t r = 0; r < R; ++r)
     #pragma GCC unroll 4
     for (size_t n = 0; n < N; ++n)
-      acc[r * stride + c0 + n] = sum_lanes(_mm256_add_epi32(_mm512_maskz_extracti64x4_epi64(0xff, sums[n], 0),
-                                                            _mm512_maskz_extracti64x4_epi64(0xff, sums[n], 1))) -
-                                 128 * w.sums[c0 + n];
-  }
+      acc[(r0 + r) * stride + c0 + n] =
+          sum_lanes(_mm256_add_epi32(_mm512_maskz_extracti64x4_epi64(0xff, sums[r][n], 0),
+                                     _mm512_maskz_extracti64x4_epi64(0xff, sums[r][n], 1))) -
+          128 * w.sums[c0 + n];
+}
+
+// One block of weight rows against every activation row, R rows at a time.
+template <size_t R, void (*Tile)(const int8_t*, const Int8Rows&, size_t, size_t, int32_t*, size_t),
+          void (*Single)(const int8_t*, const Int8Rows&, size_t, size_t, int32_t*, size_t)>
+void block(const int8_t* x, size_t rows, const Int8Rows& w, size_t c0, int32_t* acc, size_t stride) {
+  size_t r = 0;
+  for (; r + R <= rows; r += R) Tile(x, w, r, c0, acc, stride);
+  for (; r < rows; ++r) Single(x, w, r, c0, acc, stride);
 }
 
 template <void (*Block4)(const int8_t*, size_t, const Int8Rows&, size_t, int32_t*, size_t),
@@ -182,9 +209,11 @@ void int8_products(Int8Kernel kernel, const int8_t* x, size_t rows, const Int8Ro
     case Int8Kernel::Plain:
       return products_plain(x, rows, w, first, last, acc, stride);
     case Int8Kernel::Avx2:
-      return products_blocked<block_avx2<kBlock>, block_avx2<1>>(x, rows, w, first, last, acc, stride);
+      return products_blocked<block<2, tile_avx2<kBlock, 2>, tile_avx2<kBlock, 1>>,
+                              block<2, tile_avx2<1, 2>, tile_avx2<1, 1>>>(x, rows, w, first, last, acc, stride);
     case Int8Kernel::Avx512Vnni:
-      return products_blocked<block_vnni<kBlock>, block_vnni<1>>(x, rows, w, first, last, acc, stride);
+      return products_blocked<block<4, tile_vnni<kBlock, 4>, tile_vnni<kBlock, 1>>,
+                              block<4, tile_vnni<1, 4>, tile_vnni<1, 1>>>(x, rows, w, first, last, acc, stride);
   }
 }
 

@@ -49,12 +49,12 @@ TEST(Int8, QuantiseRowRoundsHalfToEvenOrTruncates) {
 }
 
 // Every kernel this processor runs against plain sums: lengths around the vector widths (tails
-// included), weight row counts around the block of four, a column range that starts inside a
+// included), weight and activation row counts around the blocks the kernels take, a column range that starts inside a
 // block, and the extremes (inputs ±127, weights down to −128).
 TEST(Int8, ProductsAreExactOnEveryKernel) {
   std::mt19937 random(7);
   std::uniform_int_distribution<int> input(-127, 127), weight(-128, 127);
-  constexpr size_t kRows = 3;
+  constexpr size_t kRows = 5;  // whole tiles of activation rows and one left over
   for (const size_t cols : {1, 31, 32, 33, 63, 64, 65, 130, 512}) {
     for (const size_t out : {1, 4, 7, 9}) {
       std::vector<int8_t> x(kRows * cols), w(out * cols);
