@@ -71,7 +71,7 @@ class Transformer {
   std::vector<DecoderLayer> decoder_;
   LayerNorm encoder_norm_, decoder_norm_;
   Linear projection_;
-  std::unique_ptr<ThreadPool> pool_;  // shares out the products of every call
+  std::unique_ptr<ThreadPool> pool_;  // shares out the products and the attention of every call
 };
 
 }  // namespace pelko::ct2
