@@ -1,13 +1,14 @@
 // The translation engine on a model shaped like a base Transformer (6+6 layers, width 512, FFN
 // 2048, 8 heads, 32,000 tokens) with random int8 weights, written into a temporary folder when
-// the benchmark starts: sentences of 20 source tokens translated with beam 4 on 4 threads, and
-// the bridge's load time and resident size after loading.
+// the benchmark starts: sentences of 20 source tokens translated with beam 4 on 4 threads and on
+// one (int8 and float32), and the bridge's load time and resident size after loading.
 //
 // Random weights never settle on the end token at a natural length (they end at once or never),
 // so the translations go through the engine with the bridge's options except an output of at
 // most 20 tokens, about the length of the source.
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -177,10 +178,7 @@ const std::string& model_folder() {
   return folder.path;
 }
 
-void BM_Ct2BaseModelBeam4(benchmark::State& state) {
-  pelko::ct2::Compute compute;
-  compute.int8 = true;
-  compute.threads = static_cast<size_t>(state.range(0));
+void translate_sentences(benchmark::State& state, const pelko::ct2::Compute& compute) {
   const auto translator = pelko::ct2::Translator::load(model_folder(), compute);
   // Sentences of 20 pieces of the SentencePiece model, then the end token.
   std::mt19937 random(5);
@@ -204,8 +202,21 @@ void BM_Ct2BaseModelBeam4(benchmark::State& state) {
   state.counters["target_tokens_per_sentence"] =
       static_cast<double>(target_tokens) / static_cast<double>(state.iterations());
 }
+
+void BM_Ct2BaseModelBeam4(benchmark::State& state) {
+  pelko::ct2::Compute compute;
+  compute.int8 = true;
+  compute.threads = static_cast<size_t>(state.range(0));
+  translate_sentences(state, compute);
+}
 // On 4 threads, and on 1 for comparison.
 BENCHMARK(BM_Ct2BaseModelBeam4)->Arg(4)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same model with float32 computation (its int8 weights dequantised at load), on one thread.
+void BM_Ct2BaseModelBeam4Float32(benchmark::State& state) {
+  translate_sentences(state, pelko::ct2::Compute{});
+}
+BENCHMARK(BM_Ct2BaseModelBeam4Float32)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 size_t resident_bytes() {
   std::ifstream statm("/proc/self/statm");
@@ -216,6 +227,9 @@ size_t resident_bytes() {
 
 void BM_Ct2BaseModelLoad(benchmark::State& state) {
   model_folder();
+  // Memory the model writer freed goes back to the system, so that it does not hide the model's.
+  malloc_trim(0);
+  const auto before = static_cast<double>(resident_bytes());
   double resident = 0;
   for (auto _ : state) {
     ct2b_handle* handle = ct2b_open(model_folder().c_str(), kSpm.c_str(), kSpm.c_str(), 1, 4, nullptr);
@@ -225,6 +239,7 @@ void BM_Ct2BaseModelLoad(benchmark::State& state) {
   }
   // The whole process while the model is open.
   state.counters["resident_mb_with_model_open"] = resident / 1e6;
+  state.counters["resident_mb_before_open"] = before / 1e6;
 }
 BENCHMARK(BM_Ct2BaseModelLoad)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 

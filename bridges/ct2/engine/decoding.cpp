@@ -1,5 +1,7 @@
 #include "decoding.h"
 
+#include "log_softmax.h"
+
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -10,11 +12,7 @@ namespace {
 // Log-softmax of one row of logits, with the end token barred while the output is too short.
 void log_probabilities(float* row, size_t size, int end_token, bool bar_end) {
   if (bar_end) row[end_token] = -FLT_MAX;
-  const float peak = *std::max_element(row, row + size);
-  double total = 0;
-  for (size_t i = 0; i < size; ++i) total += std::exp(static_cast<double>(row[i] - peak));
-  const float shift = peak + static_cast<float>(std::log(total));
-  for (size_t i = 0; i < size; ++i) row[i] -= shift;
+  log_softmax(row, size);
 }
 
 float normalised(float cumulative, size_t length, float penalty) {
@@ -68,20 +66,17 @@ std::vector<Hypothesis> beam_search(const Transformer& model, const EncoderMemor
   std::vector<Candidate> candidates;
   for (size_t step = 0; step < options.max_length && !alive.empty(); ++step) {
     model.decode_step(memory, inputs, step, caches, logits);
-    candidates.clear();
+    // Each row becomes its beam's cumulative scores.
     for (size_t b = 0; b < alive.size(); ++b) {
       float* row = logits.data() + b * size;
       log_probabilities(row, size, end_token, step < options.min_length);
-      for (size_t v = 0; v < size; ++v) candidates.push_back({alive[b].score + row[v], b, static_cast<int>(v)});
+      for (size_t v = 0; v < size; ++v) row[v] += alive[b].score;
     }
     // The best 2·beam continuations; ties keep the earlier beam and the lower token.
-    const size_t kept = std::min(2 * beam, candidates.size());
-    std::partial_sort(candidates.begin(), candidates.begin() + static_cast<std::ptrdiff_t>(kept), candidates.end(),
-                      [](const Candidate& a, const Candidate& b) {
-                        if (a.score != b.score) return a.score > b.score;
-                        if (a.origin != b.origin) return a.origin < b.origin;
-                        return a.token < b.token;
-                      });
+    candidates.clear();
+    for (const size_t i : top_k(logits.data(), alive.size() * size, 2 * beam))
+      candidates.push_back({logits[i], i / size, static_cast<int>(i % size)});
+    const size_t kept = candidates.size();
     const bool last = step + 1 == options.max_length;
     size_t next_secondary = std::min(beam, kept);
     bool top_finished = false;
@@ -106,12 +101,18 @@ std::vector<Hypothesis> beam_search(const Transformer& model, const EncoderMemor
     std::vector<Beam> next_alive;
     std::vector<DecoderCache> next_caches;
     inputs.clear();
+    // A beam continued once takes its cache along; only a beam continued twice or more is copied.
+    std::vector<size_t> uses(alive.size());
+    for (const Candidate& candidate : chosen) ++uses[candidate.origin];
     for (const Candidate& candidate : chosen) {
       Beam extended = alive[candidate.origin];
       extended.tokens.push_back(candidate.token);
       extended.score = candidate.score;
       next_alive.push_back(std::move(extended));
-      next_caches.push_back(caches[candidate.origin]);
+      if (--uses[candidate.origin] == 0)
+        next_caches.push_back(std::move(caches[candidate.origin]));
+      else
+        next_caches.push_back(caches[candidate.origin]);
       inputs.push_back(candidate.token);
     }
     alive = std::move(next_alive);

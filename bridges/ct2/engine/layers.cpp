@@ -1,105 +1,142 @@
 #include "layers.h"
 
+#include "float32.h"
 #include "int8.h"
-
-#include <cblas.h>
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <stdexcept>
-#include <thread>
 
 namespace pelko::ct2 {
 
-Weight read_weight(const ModelFile& model, const std::string& name, const Compute& compute) {
-  const Variable& variable = model.get(name);
+std::shared_ptr<const Matrix> MatrixReader::read(const std::string& name, bool int8) {
+  const Variable& variable = model_.get(name);
+  std::shared_ptr<const Matrix>& kept = read_[{&variable, int8}];
+  if (kept) return kept;
   if (variable.shape.size() != 2) throw std::runtime_error("model.bin: " + name + " is not a matrix");
-  Weight w;
-  w.rows = variable.shape[0];
-  w.cols = variable.shape[1];
-  w.values = variable.to_floats();
+  auto w = std::make_shared<Matrix>();
+  w->rows = variable.shape[0];
+  w->cols = variable.shape[1];
+  w->int8 = int8;
   const bool quantised = variable.type == DataType::Int8 || variable.type == DataType::Int16;
+  std::vector<float> scales;
   if (quantised) {
-    const std::vector<float> scales = model.get(name + "_scale").to_floats();
+    scales = model_.get(name + "_scale").to_floats();
     // int8 has one scale per row, int16 one for the whole matrix.
-    if (scales.size() != w.rows && scales.size() != 1)
+    if (scales.size() != w->rows && scales.size() != 1)
       throw std::runtime_error("model.bin: " + name + "_scale does not match its weight");
-    if (compute.int8 && variable.type == DataType::Int8) {
-      w.q.assign(variable.data.begin(), variable.data.end());
-      w.scales = scales;
-    }
-    for (size_t r = 0; r < w.rows; ++r) {
-      const float scale = scales.size() == 1 ? scales[0] : scales[r];
-      for (size_t c = 0; c < w.cols; ++c) w.values[r * w.cols + c] /= scale;
+    if (scales.size() == 1) scales.assign(w->rows, scales[0]);
+  }
+  if (int8 && variable.type == DataType::Int8) {
+    // Kept as stored: no round trip through float.
+    const auto* stored = reinterpret_cast<const int8_t*>(variable.data.data());
+    w->q.assign(stored, stored + variable.data.size());
+    w->scales = std::move(scales);
+  } else {
+    w->values = variable.to_floats();
+    if (quantised)
+      for (size_t r = 0; r < w->rows; ++r)
+        for (size_t c = 0; c < w->cols; ++c) w->values[r * w->cols + c] /= scales[r];
+    if (int8) {
+      w->q.resize(w->values.size());
+      w->scales.resize(w->rows);
+      for (size_t r = 0; r < w->rows; ++r)
+        w->scales[r] = quantise_row(w->values.data() + r * w->cols, w->cols, w->q.data() + r * w->cols,
+                                    compute_.truncate);
+      w->values = std::vector<float>();
     }
   }
-  if (compute.int8 && w.q.empty()) {
-    w.q.resize(w.values.size());
-    w.scales.resize(w.rows);
-    for (size_t r = 0; r < w.rows; ++r)
-      w.scales[r] = quantise_row(w.values.data() + r * w.cols, w.cols, w.q.data() + r * w.cols, compute.truncate);
+  if (int8) {
+    w->sums.resize(w->rows);
+    for (size_t r = 0; r < w->rows; ++r) {
+      const int8_t* row = w->q.data() + r * w->cols;
+      w->sums[r] = std::accumulate(row, row + w->cols, int32_t{0});
+    }
   }
-  if (compute.int8) w.values = std::vector<float>();
-  return w;
+  kept = std::move(w);
+  return kept;
 }
 
-Linear Linear::load(const ModelFile& model, const std::string& scope, const Compute& compute) {
+Linear Linear::load(MatrixReader& reader, const std::string& scope) {
   Linear linear;
-  linear.compute = compute;
-  Weight w = read_weight(model, scope + "/weight", compute);
-  linear.out = w.rows;
-  linear.in = w.cols;
-  if (compute.int8) {
-    linear.qweight = std::move(w.q);
-    linear.scales = std::move(w.scales);
-  } else {
-    linear.weight = std::move(w.values);
-  }
-  if (const Variable* bias = model.find(scope + "/bias"); bias != nullptr) {
+  linear.weight = reader.read(scope + "/weight");
+  linear.out = linear.weight->rows;
+  linear.in = linear.weight->cols;
+  linear.truncate = reader.compute().truncate;
+  if (const Variable* bias = reader.model().find(scope + "/bias"); bias != nullptr) {
     linear.bias = bias->to_floats();
     if (linear.bias.size() != linear.out) throw std::runtime_error("model.bin: " + scope + "/bias has the wrong size");
   }
   return linear;
 }
 
-void Linear::apply(const float* x, size_t rows, float* y) const {
-  if (compute.int8) {
-    apply_int8(x, rows, y);
-    return;
-  }
-  cblas_sgemm(CblasRowMajor, CblasNoTrans, CblasTrans, static_cast<int>(rows), static_cast<int>(out),
-              static_cast<int>(in), 1.0f, x, static_cast<int>(in), weight.data(), static_cast<int>(in), 0.0f, y,
-              static_cast<int>(out));
-  if (bias.empty()) return;
-  for (size_t r = 0; r < rows; ++r)
-    for (size_t c = 0; c < out; ++c) y[r * out + c] += bias[c];
+namespace {
+
+// Products of fewer than this many multiplications stay on the calling thread, where handing
+// them out would cost more than it saves.
+constexpr size_t kSharedProduct = 1 << 16;
+
+}  // namespace
+
+size_t Linear::parts(size_t rows, const ThreadPool& pool) const {
+  if (rows * out * in < kSharedProduct) return 1;
+  return std::min(pool.threads(), (out + 7) / 8);
 }
 
-void Linear::apply_int8(const float* x, size_t rows, float* y) const {
+void Linear::apply(const float* x, size_t rows, float* y, ThreadPool& pool,
+                   std::optional<Activation> activation) const {
+  if (weight->int8)
+    apply_int8(x, rows, y, pool, activation);
+  else
+    apply_float(x, rows, y, pool, activation);
+}
+
+namespace {
+
+// The columns of part `index` of `count`, in whole blocks of eight.
+std::pair<size_t, size_t> columns(size_t out, size_t index, size_t count) {
+  const size_t share = (out + count - 1) / count;
+  const size_t aligned = (share + 7) / 8 * 8;
+  return {std::min(out, index * aligned), std::min(out, (index + 1) * aligned)};
+}
+
+void finish(float* y, size_t rows, size_t out, size_t first, size_t last, std::optional<Activation> activation) {
+  if (!activation) return;
+  for (size_t r = 0; r < rows; ++r) activate(*activation, y + r * out + first, last - first);
+}
+
+}  // namespace
+
+void Linear::apply_int8(const float* x, size_t rows, float* y, ThreadPool& pool,
+                        std::optional<Activation> activation) const {
+  static const Int8Kernel kernel = int8_kernels().back();
   std::vector<int8_t> qx(rows * in);
   std::vector<float> inverse(rows);
-  for (size_t r = 0; r < rows; ++r)
-    inverse[r] = 1.0f / quantise_row(x + r * in, in, qx.data() + r * in, compute.truncate);
-  auto compute_rows = [&](size_t first, size_t last) {
-    for (size_t c = first; c < last; ++c) {
-      const int8_t* row = qweight.data() + c * in;
-      const float b = bias.empty() ? 0.0f : bias[c];
+  for (size_t r = 0; r < rows; ++r) inverse[r] = 1.0f / quantise_row(x + r * in, in, qx.data() + r * in, truncate);
+  std::vector<int32_t> acc(rows * out);
+  const Int8Rows w{weight->q.data(), weight->sums.data(), in};
+  const size_t count = parts(rows, pool);
+  pool.run(count, [&](size_t index) {
+    const auto [first, last] = columns(out, index, count);
+    int8_products(kernel, qx.data(), rows, w, first, last, acc.data(), out);
+    dequantise(acc.data(), rows, out, first, last, inverse.data(), weight->scales.data(),
+               bias.empty() ? nullptr : bias.data(), y);
+    finish(y, rows, out, first, last, activation);
+  });
+}
+
+void Linear::apply_float(const float* x, size_t rows, float* y, ThreadPool& pool,
+                         std::optional<Activation> activation) const {
+  const size_t count = parts(rows, pool);
+  pool.run(count, [&](size_t index) {
+    const auto [first, last] = columns(out, index, count);
+    float32_products(x, rows, weight->values.data(), in, first, last, y, out);
+    if (!bias.empty())
       for (size_t r = 0; r < rows; ++r)
-        y[r * out + c] = static_cast<float>(dot_int8(qx.data() + r * in, row, in)) * inverse[r] / scales[c] + b;
-    }
-  };
-  // Products of eight million multiplications or more share their weight rows out among the
-  // threads; smaller ones stay on the calling thread, where starting threads would cost more.
-  const size_t threads = rows * out * in >= (1u << 23) ? std::min(compute.threads, out) : 1;
-  if (threads <= 1) {
-    compute_rows(0, out);
-    return;
-  }
-  std::vector<std::jthread> helpers;
-  const size_t share = (out + threads - 1) / threads;
-  for (size_t t = 1; t < threads; ++t)
-    helpers.emplace_back(compute_rows, std::min(out, t * share), std::min(out, (t + 1) * share));
-  compute_rows(0, share);
+        for (size_t c = first; c < last; ++c) y[r * out + c] += bias[c];
+    finish(y, rows, out, first, last, activation);
+  });
 }
 
 LayerNorm LayerNorm::load(const ModelFile& model, const std::string& scope, float epsilon) {
@@ -126,25 +163,20 @@ void LayerNorm::apply(float* x, size_t rows) const {
 
 void activate(Activation activation, float* x, size_t count) {
   constexpr float kSqrt2OverPi = 0.7978845608028654f;
-  for (size_t i = 0; i < count; ++i) {
-    const float v = x[i];
-    switch (activation) {
-      case Activation::Relu:
-        x[i] = std::max(v, 0.0f);
-        break;
-      case Activation::GeluTanh:
-        x[i] = 0.5f * v * (1.0f + std::tanh(kSqrt2OverPi * (v + 0.044715f * v * v * v)));
-        break;
-      case Activation::Swish:
-        x[i] = v / (1.0f + std::exp(-v));
-        break;
-      case Activation::Gelu:
-        x[i] = 0.5f * v * (1.0f + std::erf(v / std::sqrt(2.0f)));
-        break;
-      case Activation::GeluSigmoid:
-        x[i] = v / (1.0f + std::exp(-1.702f * v));
-        break;
-    }
+  auto each = [&](auto f) {
+    for (size_t i = 0; i < count; ++i) x[i] = f(x[i]);
+  };
+  switch (activation) {
+    case Activation::Relu:
+      return each([](float v) { return std::max(v, 0.0f); });
+    case Activation::GeluTanh:
+      return each([&](float v) { return 0.5f * v * (1.0f + std::tanh(kSqrt2OverPi * (v + 0.044715f * v * v * v))); });
+    case Activation::Swish:
+      return each([](float v) { return v / (1.0f + std::exp(-v)); });
+    case Activation::Gelu:
+      return each([](float v) { return 0.5f * v * (1.0f + std::erf(v / std::sqrt(2.0f))); });
+    case Activation::GeluSigmoid:
+      return each([](float v) { return v / (1.0f + std::exp(-1.702f * v)); });
   }
 }
 

@@ -1,10 +1,15 @@
 #pragma once
 
 #include <cstddef>
+#include <map>
+#include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model_file.h"
+#include "thread_pool.h"
 
 namespace pelko::ct2 {
 
@@ -14,37 +19,65 @@ namespace pelko::ct2 {
 struct Compute {
   bool int8 = false;
   bool truncate = false;  // files before version 5 truncate instead of rounding
-  size_t threads = 1;     // per product
+  size_t threads = 1;     // per translation, the calling thread included
+};
+
+enum class Activation { Relu = 0, GeluTanh = 1, Swish = 2, Gelu = 3, GeluSigmoid = 4 };
+
+void activate(Activation activation, float* x, size_t count);
+
+// A [rows, cols] weight as the computation uses it: float32 values (int8 and int16 weights
+// dequantised, w = q / scale), or with int8 computation the int8 rows, their scales and their
+// sums (float weights quantised at load) and no float values.
+struct Matrix {
+  size_t rows = 0;
+  size_t cols = 0;
+  bool int8 = false;
+  std::vector<float> values;
+  std::vector<int8_t> q;
+  std::vector<float> scales;
+  std::vector<int32_t> sums;
+};
+
+// Reads the weights of a model file in the computation's form. A variable reached under
+// several names (a tied embedding and projection) is read once and shared.
+class MatrixReader {
+ public:
+  MatrixReader(const ModelFile& model, const Compute& compute) : model_(model), compute_(compute) {}
+
+  const ModelFile& model() const { return model_; }
+  const Compute& compute() const { return compute_; }
+  std::shared_ptr<const Matrix> read(const std::string& name) { return read(name, compute_.int8); }
+  // In float32 whatever the computation (position tables).
+  std::shared_ptr<const Matrix> read_floats(const std::string& name) { return read(name, false); }
+
+ private:
+  std::shared_ptr<const Matrix> read(const std::string& name, bool int8);
+
+  const ModelFile& model_;
+  Compute compute_;
+  std::map<std::pair<const Variable*, bool>, std::shared_ptr<const Matrix>> read_;
 };
 
 // y = x·Wᵀ + b over rows of x; W is [out, in] as stored.
 struct Linear {
   size_t out = 0;
   size_t in = 0;
-  std::vector<float> weight;    // float32 computation
-  std::vector<int8_t> qweight;  // int8 computation: w ≈ q / scale per row
-  std::vector<float> scales;
+  std::shared_ptr<const Matrix> weight;
   std::vector<float> bias;  // empty when the layer has none
-  Compute compute;
+  bool truncate = false;    // how activations are quantised for int8 weights
 
-  static Linear load(const ModelFile& model, const std::string& scope, const Compute& compute);
-  void apply(const float* x, size_t rows, float* y) const;
+  static Linear load(MatrixReader& reader, const std::string& scope);
+  // The output columns are shared out among the pool's threads; the activation, when given, is
+  // applied in the same pass.
+  void apply(const float* x, size_t rows, float* y, ThreadPool& pool,
+             std::optional<Activation> activation = std::nullopt) const;
 
  private:
-  void apply_int8(const float* x, size_t rows, float* y) const;
+  void apply_int8(const float* x, size_t rows, float* y, ThreadPool& pool, std::optional<Activation> activation) const;
+  void apply_float(const float* x, size_t rows, float* y, ThreadPool& pool, std::optional<Activation> activation) const;
+  size_t parts(size_t rows, const ThreadPool& pool) const;
 };
-
-// A matrix weight as the computation uses it: float32 values (int8 and int16 weights
-// dequantised, w = q / scale), or with int8 computation the int8 rows and their scales (float
-// weights quantised at load) and no float values.
-struct Weight {
-  size_t rows = 0;
-  size_t cols = 0;
-  std::vector<float> values;
-  std::vector<int8_t> q;
-  std::vector<float> scales;
-};
-Weight read_weight(const ModelFile& model, const std::string& name, const Compute& compute);
 
 struct LayerNorm {
   std::vector<float> gamma;
@@ -54,10 +87,6 @@ struct LayerNorm {
   static LayerNorm load(const ModelFile& model, const std::string& scope, float epsilon);
   void apply(float* x, size_t rows) const;
 };
-
-enum class Activation { Relu = 0, GeluTanh = 1, Swish = 2, Gelu = 3, GeluSigmoid = 4 };
-
-void activate(Activation activation, float* x, size_t count);
 
 // Scaled dot-product attention of one query row over `length` key and value rows, head by head.
 struct AttentionShape {

@@ -3,11 +3,13 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <limits>
-#include <sstream>
 #include <stdexcept>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace pelko::ct2 {
 namespace {
@@ -129,7 +131,7 @@ Variable read_variable(Reader& in, uint32_t version, const std::string& name) {
   }
   if (bytes != elements * item_size(variable.type)) throw std::runtime_error("invalid payload size for " + name);
   const auto payload = in.bytes(bytes, "payload");
-  variable.data.assign(payload.begin(), payload.end());
+  variable.data = {reinterpret_cast<const uint8_t*>(payload.data()), payload.size()};
   return variable;
 }
 
@@ -190,16 +192,30 @@ double Variable::scalar() const {
 }
 
 ModelFile ModelFile::read(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) throw std::runtime_error("cannot open " + path);
-  std::ostringstream contents;
-  contents << file.rdbuf();
-  return parse(contents.str());
+  const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0) throw std::runtime_error("cannot open " + path);
+  struct stat status {};
+  const bool sized = ::fstat(descriptor, &status) == 0;
+  const auto size = sized ? static_cast<size_t>(status.st_size) : 0;
+  // An empty file cannot be mapped; it parses (and fails) as no bytes.
+  void* address = size == 0 ? nullptr : ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, descriptor, 0);
+  ::close(descriptor);
+  if (!sized || address == MAP_FAILED) throw std::runtime_error("cannot read " + path);
+  if (size == 0) return parse({});
+  std::shared_ptr<const void> mapping(address, [size](const void* p) { ::munmap(const_cast<void*>(p), size); });
+  return parse_kept(std::move(mapping), {static_cast<const char*>(address), size});
 }
 
 ModelFile ModelFile::parse(std::string_view bytes) {
+  auto copy = std::make_shared<const std::string>(bytes);
+  const std::string_view kept = *copy;
+  return parse_kept(std::move(copy), kept);
+}
+
+ModelFile ModelFile::parse_kept(std::shared_ptr<const void> storage, std::string_view bytes) {
   Reader in(bytes);
   ModelFile model;
+  model.storage_ = std::move(storage);
   model.version_ = in.number<uint32_t>("version");
   if (model.version_ > kNewestVersion)
     throw std::runtime_error("model.bin: unsupported binary version " + std::to_string(model.version_));

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -11,11 +13,12 @@ namespace pelko::ct2 {
 
 enum class DataType : uint8_t { Float32 = 0, Int8 = 1, Int16 = 2, Int32 = 3, Float16 = 4, BFloat16 = 5 };
 
-// One stored variable: its row-major shape, element type and raw little-endian bytes.
+// One stored variable: its row-major shape, element type and raw little-endian bytes (a view
+// into the model file's bytes, alive as long as the ModelFile).
 struct Variable {
   std::vector<size_t> shape;
   DataType type = DataType::Float32;
-  std::vector<uint8_t> data;
+  std::span<const uint8_t> data;
 
   size_t elements() const;
   // The elements as float32, whatever their stored type (int8 and int16 as their plain values).
@@ -28,7 +31,9 @@ struct Variable {
 // with a readable message on a file that is truncated, inconsistent or of a newer version.
 class ModelFile {
  public:
+  // Maps the file: the variables are read in place, without copies.
   static ModelFile read(const std::string& path);
+  // Keeps a copy of the bytes.
   static ModelFile parse(std::string_view bytes);
 
   uint32_t version() const { return version_; }
@@ -40,6 +45,9 @@ class ModelFile {
   std::vector<std::string> names() const;
 
  private:
+  static ModelFile parse_kept(std::shared_ptr<const void> storage, std::string_view bytes);
+
+  std::shared_ptr<const void> storage_;  // the bytes the variables view
   uint32_t version_ = 0;
   std::string spec_name_;
   std::unordered_map<std::string, Variable> variables_;

@@ -36,17 +36,15 @@ std::unique_ptr<Transformer> Transformer::load(const ModelFile& model, float eps
     throw std::runtime_error("model.bin: not a Transformer model (" + model.spec_name() + ")");
   if (unsupported(model)) throw std::runtime_error("model.bin: the model uses features this engine lacks");
   auto t = std::unique_ptr<Transformer>(new Transformer());
+  MatrixReader reader(model, compute);
 
   auto load_embeddings = [&](const std::string& table, const std::string& scope) {
     Embeddings e;
-    e.table = read_weight(model, table, compute);
-    e.rows = e.table.rows;
-    if (t->d_ == 0) t->d_ = e.table.cols;
-    if (e.table.cols != t->d_) throw std::runtime_error("model.bin: " + table + " has the wrong width");
-    Weight positions = read_weight(model, scope + "/position_encodings/encodings", Compute{});
-    e.positions = std::move(positions.values);
-    e.position_rows = positions.rows;
-    if (positions.cols != t->d_) throw std::runtime_error("model.bin: " + scope + " positions have the wrong width");
+    e.table = reader.read(table);
+    if (t->d_ == 0) t->d_ = e.table->cols;
+    if (e.table->cols != t->d_) throw std::runtime_error("model.bin: " + table + " has the wrong width");
+    e.positions = reader.read_floats(scope + "/position_encodings/encodings");
+    if (e.positions->cols != t->d_) throw std::runtime_error("model.bin: " + scope + " positions have the wrong width");
     // The flag form multiplies by √d; a float attribute gives the factor itself.
     const Variable* scale = model.find(scope + "/scale_embeddings");
     if (scale == nullptr || scale->type != DataType::Float32)
@@ -77,10 +75,10 @@ std::unique_ptr<Transformer> Transformer::load(const ModelFile& model, float eps
     if (model.find(scope + "/self_attention/linear_0/weight") == nullptr) break;
     EncoderLayer layer{LayerNorm::load(model, scope + "/self_attention/layer_norm", epsilon),
                        LayerNorm::load(model, scope + "/ffn/layer_norm", epsilon),
-                       Linear::load(model, scope + "/self_attention/linear_0", compute),
-                       Linear::load(model, scope + "/self_attention/linear_1", compute),
-                       Linear::load(model, scope + "/ffn/linear_0", compute),
-                       Linear::load(model, scope + "/ffn/linear_1", compute)};
+                       Linear::load(reader, scope + "/self_attention/linear_0"),
+                       Linear::load(reader, scope + "/self_attention/linear_1"),
+                       Linear::load(reader, scope + "/ffn/linear_0"),
+                       Linear::load(reader, scope + "/ffn/linear_1")};
     check_width(layer.qkv, 3 * d, d, scope);
     check_width(layer.attention_out, d, d, scope);
     check_width(layer.ffn_out, d, layer.ffn_in.out, scope);
@@ -93,13 +91,13 @@ std::unique_ptr<Transformer> Transformer::load(const ModelFile& model, float eps
     DecoderLayer layer{LayerNorm::load(model, scope + "/self_attention/layer_norm", epsilon),
                        LayerNorm::load(model, scope + "/attention/layer_norm", epsilon),
                        LayerNorm::load(model, scope + "/ffn/layer_norm", epsilon),
-                       Linear::load(model, scope + "/self_attention/linear_0", compute),
-                       Linear::load(model, scope + "/self_attention/linear_1", compute),
-                       Linear::load(model, scope + "/attention/linear_0", compute),
-                       Linear::load(model, scope + "/attention/linear_1", compute),
-                       Linear::load(model, scope + "/attention/linear_2", compute),
-                       Linear::load(model, scope + "/ffn/linear_0", compute),
-                       Linear::load(model, scope + "/ffn/linear_1", compute)};
+                       Linear::load(reader, scope + "/self_attention/linear_0"),
+                       Linear::load(reader, scope + "/self_attention/linear_1"),
+                       Linear::load(reader, scope + "/attention/linear_0"),
+                       Linear::load(reader, scope + "/attention/linear_1"),
+                       Linear::load(reader, scope + "/attention/linear_2"),
+                       Linear::load(reader, scope + "/ffn/linear_0"),
+                       Linear::load(reader, scope + "/ffn/linear_1")};
     check_width(layer.qkv, 3 * d, d, scope);
     check_width(layer.self_out, d, d, scope);
     check_width(layer.cross_query, d, d, scope);
@@ -114,11 +112,11 @@ std::unique_ptr<Transformer> Transformer::load(const ModelFile& model, float eps
     t->encoder_norm_ = LayerNorm::load(model, "encoder/layer_norm", epsilon);
     t->decoder_norm_ = LayerNorm::load(model, "decoder/layer_norm", epsilon);
   }
-  t->projection_ = Linear::load(model, "decoder/projection", compute);
+  t->projection_ = Linear::load(reader, "decoder/projection");
   check_width(t->projection_, t->projection_.out, d, "decoder/projection");
   t->vocabulary_size_ = t->projection_.out;
   if (t->vocabulary_size_ == 0) throw std::runtime_error("model.bin: the vocabulary is empty");
-  if (t->decoder_embeddings_.rows != t->vocabulary_size_)
+  if (t->decoder_embeddings_.table->rows != t->vocabulary_size_)
     throw std::runtime_error("model.bin: the decoder embeddings and the projection differ in size");
   const std::vector<const LayerNorm*> norms = [&] {
     std::vector<const LayerNorm*> all;
@@ -129,6 +127,7 @@ std::unique_ptr<Transformer> Transformer::load(const ModelFile& model, float eps
   }();
   for (const LayerNorm* norm : norms)
     if (norm->gamma.size() != d) throw std::runtime_error("model.bin: a layer norm has the wrong width");
+  t->pool_ = std::make_unique<ThreadPool>(compute.threads);
   return t;
 }
 
@@ -137,20 +136,20 @@ void Transformer::embed(const Embeddings& embeddings, const std::vector<int>& id
   x.assign(ids.size() * d_, 0.0f);
   for (size_t r = 0; r < ids.size(); ++r) {
     const size_t p = first_position + r;
-    if (p >= embeddings.position_rows)
+    if (p >= embeddings.positions->rows)
       throw std::runtime_error("No position encodings are defined for positions >= " +
-                               std::to_string(embeddings.position_rows));
-    if (ids[r] < 0 || static_cast<size_t>(ids[r]) >= embeddings.rows) throw std::runtime_error("token id out of range");
+                               std::to_string(embeddings.positions->rows));
+    const Matrix& table = *embeddings.table;
+    if (ids[r] < 0 || static_cast<size_t>(ids[r]) >= table.rows) throw std::runtime_error("token id out of range");
     float* row = x.data() + r * d_;
     if (!zero_first) {
       const auto id = static_cast<size_t>(ids[r]);
-      const Weight& table = embeddings.table;
       for (size_t i = 0; i < d_; ++i) {
-        const float value = table.values.empty() ? table.q[id * d_ + i] / table.scales[id] : table.values[id * d_ + i];
+        const float value = table.int8 ? table.q[id * d_ + i] / table.scales[id] : table.values[id * d_ + i];
         row[i] = value * embeddings.scale;
       }
     }
-    const float* pe = embeddings.positions.data() + p * d_;
+    const float* pe = embeddings.positions->values.data() + p * d_;
     for (size_t i = 0; i < d_; ++i) row[i] += pe[i];
   }
 }
@@ -165,10 +164,9 @@ void Transformer::feed_forward(const LayerNorm& norm, const Linear& in, const Li
   std::vector<float> input = x;
   if (pre_norm_) norm.apply(input.data(), rows);
   std::vector<float> hidden(rows * in.out);
-  in.apply(input.data(), rows, hidden.data());
-  activate(activation_, hidden.data(), hidden.size());
+  in.apply(input.data(), rows, hidden.data(), *pool_, activation_);
   std::vector<float> result(rows * d_);
-  out.apply(hidden.data(), rows, result.data());
+  out.apply(hidden.data(), rows, result.data(), *pool_);
   residual(norm, x, result);
 }
 
@@ -176,15 +174,17 @@ EncoderMemory Transformer::encode(const std::vector<int>& ids) const {
   const size_t n = ids.size();
   std::vector<float> x;
   embed(encoder_embeddings_, ids, 0, false, x);
-  std::vector<float> input, qkv(n * 3 * d_), context(n * d_), out(n * d_), scratch;
+  std::vector<float> input, qkv(n * 3 * d_), context(n * d_), out(n * d_);
   for (const auto& layer : encoder_) {
     input = x;
     if (pre_norm_) layer.attention_norm.apply(input.data(), n);
-    layer.qkv.apply(input.data(), n, qkv.data());
-    for (size_t r = 0; r < n; ++r)
+    layer.qkv.apply(input.data(), n, qkv.data(), *pool_);
+    pool_->run(n, [&](size_t r) {
+      std::vector<float> scratch;
       attend(shape_, qkv.data() + r * 3 * d_, qkv.data() + d_, qkv.data() + 2 * d_, 3 * d_, n,
              context.data() + r * d_, scratch);
-    layer.attention_out.apply(context.data(), n, out.data());
+    });
+    layer.attention_out.apply(context.data(), n, out.data(), *pool_);
     residual(layer.attention_norm, x, out);
     feed_forward(layer.ffn_norm, layer.ffn_in, layer.ffn_out, x, n);
   }
@@ -194,7 +194,7 @@ EncoderMemory Transformer::encode(const std::vector<int>& ids) const {
   memory.length = n;
   std::vector<float> kv(n * 2 * d_);
   for (const auto& layer : decoder_) {
-    layer.cross_kv.apply(x.data(), n, kv.data());
+    layer.cross_kv.apply(x.data(), n, kv.data(), *pool_);
     std::vector<float> keys(n * d_), values(n * d_);
     for (size_t r = 0; r < n; ++r)
       for (size_t i = 0; i < d_; ++i) {
@@ -222,36 +222,40 @@ void Transformer::decode_step(const EncoderMemory& memory, const std::vector<int
     embed(decoder_embeddings_, {tokens[r]}, step, step == 0 && zero_start_, row);
     std::copy(row.begin(), row.end(), x.begin() + static_cast<std::ptrdiff_t>(r * d_));
   }
-  std::vector<float> input, qkv(rows * 3 * d_), context(rows * d_), out(rows * d_), query(rows * d_), scratch;
+  std::vector<float> input, qkv(rows * 3 * d_), context(rows * d_), out(rows * d_), query(rows * d_);
   for (size_t l = 0; l < decoder_.size(); ++l) {
     const auto& layer = decoder_[l];
     input = x;
     if (pre_norm_) layer.self_norm.apply(input.data(), rows);
-    layer.qkv.apply(input.data(), rows, qkv.data());
-    for (size_t r = 0; r < rows; ++r) {
+    layer.qkv.apply(input.data(), rows, qkv.data(), *pool_);
+    // The beam's rows attend each on a thread of their own.
+    pool_->run(rows, [&](size_t r) {
+      std::vector<float> scratch;
       auto& keys = caches[r].keys[l];
       auto& values = caches[r].values[l];
       const float* row = qkv.data() + r * 3 * d_;
       keys.insert(keys.end(), row + d_, row + 2 * d_);
       values.insert(values.end(), row + 2 * d_, row + 3 * d_);
       attend(shape_, row, keys.data(), values.data(), d_, keys.size() / d_, context.data() + r * d_, scratch);
-    }
-    layer.self_out.apply(context.data(), rows, out.data());
+    });
+    layer.self_out.apply(context.data(), rows, out.data(), *pool_);
     residual(layer.self_norm, x, out);
 
     input = x;
     if (pre_norm_) layer.cross_norm.apply(input.data(), rows);
-    layer.cross_query.apply(input.data(), rows, query.data());
-    for (size_t r = 0; r < rows; ++r)
+    layer.cross_query.apply(input.data(), rows, query.data(), *pool_);
+    pool_->run(rows, [&](size_t r) {
+      std::vector<float> scratch;
       attend(shape_, query.data() + r * d_, memory.keys[l].data(), memory.values[l].data(), d_, memory.length,
              context.data() + r * d_, scratch);
-    layer.cross_out.apply(context.data(), rows, out.data());
+    });
+    layer.cross_out.apply(context.data(), rows, out.data(), *pool_);
     residual(layer.cross_norm, x, out);
     feed_forward(layer.ffn_norm, layer.ffn_in, layer.ffn_out, x, rows);
   }
   if (pre_norm_) decoder_norm_.apply(x.data(), rows);
   logits.resize(rows * vocabulary_size_);
-  projection_.apply(x.data(), rows, logits.data());
+  projection_.apply(x.data(), rows, logits.data(), *pool_);
 }
 
 }  // namespace pelko::ct2

@@ -6,6 +6,7 @@
 
 #include "layers.h"
 #include "model_file.h"
+#include "thread_pool.h"
 
 namespace pelko::ct2 {
 
@@ -48,10 +49,8 @@ class Transformer {
   };
   // The token table as float32, or as int8 rows dequantised when gathered.
   struct Embeddings {
-    Weight table;
-    std::vector<float> positions;
-    size_t rows = 0;
-    size_t position_rows = 0;
+    std::shared_ptr<const Matrix> table;
+    std::shared_ptr<const Matrix> positions;
     float scale = 1;
   };
 
@@ -72,6 +71,7 @@ class Transformer {
   std::vector<DecoderLayer> decoder_;
   LayerNorm encoder_norm_, decoder_norm_;
   Linear projection_;
+  std::unique_ptr<ThreadPool> pool_;  // shares out the products and the attention of every call
 };
 
 }  // namespace pelko::ct2

@@ -1,8 +1,11 @@
-// int8_float32 computation: the row quantiser, our vectorised dot product, the threaded product,
+// int8_float32 computation: the row quantiser, the product kernels, the threaded product,
 // and the fixture models against the reference's exact int8 arithmetic.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
+#include <memory>
+#include <numeric>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <string>
@@ -33,45 +36,87 @@ TEST(Int8, QuantiseRowRoundsHalfToEvenOrTruncates) {
   EXPECT_EQ(quantise_row(small.data(), small.size(), q.data(), false), 254.0f);
   EXPECT_EQ(q[0], 127);
   EXPECT_EQ(q[1], -64);  // -63.5 rounds to the even -64
-}
-
-TEST(Int8, DotProductIsExactAtEveryLengthAndExtreme) {
-  std::mt19937 random(7);
-  std::uniform_int_distribution<int> value(-128, 127);
-  for (size_t length = 0; length <= 70; ++length) {
-    std::vector<int8_t> a(length), b(length);
-    for (size_t i = 0; i < length; ++i) {
-      a[i] = static_cast<int8_t>(value(random));
-      b[i] = static_cast<int8_t>(value(random));
-    }
-    int32_t expected = 0;
-    for (size_t i = 0; i < length; ++i) expected += a[i] * b[i];
-    EXPECT_EQ(dot_int8(a.data(), b.data(), length), expected) << length;
+  // A row long enough for the vectorised path, with its tail: halves, both signs, both rules.
+  std::vector<float> halves(70);
+  for (size_t i = 0; i < halves.size(); ++i) halves[i] = (static_cast<float>(i) - 35) * 0.5f;
+  halves[3] = 127;
+  for (const bool truncate : {false, true}) {
+    std::vector<int8_t> out(halves.size());
+    EXPECT_EQ(quantise_row(halves.data(), halves.size(), out.data(), truncate), 1.0f);
+    for (size_t i = 0; i < halves.size(); ++i)
+      EXPECT_EQ(out[i], truncate ? std::trunc(halves[i]) : std::nearbyint(halves[i])) << i << " " << truncate;
   }
-  const std::vector<int8_t> lowest(4096, -128);
-  EXPECT_EQ(dot_int8(lowest.data(), lowest.data(), lowest.size()), 4096 * 16384);
 }
 
+// Every kernel this processor runs against plain sums: lengths around the vector widths (tails
+// included), weight and activation row counts around the blocks the kernels take, a column range that starts inside a
+// block, and the extremes (inputs ±127, weights down to −128).
+TEST(Int8, ProductsAreExactOnEveryKernel) {
+  std::mt19937 random(7);
+  std::uniform_int_distribution<int> input(-127, 127), weight(-128, 127);
+  constexpr size_t kRows = 5;  // whole tiles of activation rows and one left over
+  for (const size_t cols : {1, 31, 32, 33, 63, 64, 65, 130, 512}) {
+    for (const size_t out : {1, 4, 7, 9}) {
+      std::vector<int8_t> x(kRows * cols), w(out * cols);
+      for (auto& v : x) v = static_cast<int8_t>(input(random));
+      for (auto& v : w) v = static_cast<int8_t>(weight(random));
+      if (cols == 512) {
+        std::fill(x.begin(), x.begin() + 512, -127);
+        std::fill(w.begin(), w.begin() + 512, -128);
+      }
+      std::vector<int32_t> sums(out), expected(kRows * out);
+      for (size_t c = 0; c < out; ++c)
+        for (size_t k = 0; k < cols; ++k) sums[c] += w[c * cols + k];
+      for (size_t r = 0; r < kRows; ++r)
+        for (size_t c = 0; c < out; ++c)
+          for (size_t k = 0; k < cols; ++k) expected[r * out + c] += x[r * cols + k] * w[c * cols + k];
+      const Int8Rows rows{w.data(), sums.data(), cols};
+      for (const Int8Kernel kernel : int8_kernels()) {
+        std::vector<int32_t> acc(kRows * out, -1);
+        const size_t first = out > 4 ? 1 : 0;
+        int8_products(kernel, x.data(), kRows, rows, first, out, acc.data(), out);
+        for (size_t r = 0; r < kRows; ++r)
+          for (size_t c = 0; c < out; ++c)
+            EXPECT_EQ(acc[r * out + c], c < first ? -1 : expected[r * out + c])
+                << "kernel " << static_cast<int>(kernel) << " cols " << cols << " out " << out << " (" << r << ", "
+                << c << ")";
+      }
+    }
+  }
+  EXPECT_EQ(int8_kernels().front(), Int8Kernel::Plain);
+}
+
+// The dequantised product with bias and activation, on one thread and on four, against the
+// sums by hand.
 TEST(Int8, ThreadsGiveTheSameProduct) {
   std::mt19937 random(3);
   std::uniform_int_distribution<int> value(-127, 127);
-  Linear linear;
-  linear.out = linear.in = 512;
-  linear.compute.int8 = true;
-  for (size_t i = 0; i < 512 * 512; ++i) linear.qweight.push_back(static_cast<int8_t>(value(random)));
-  for (size_t i = 0; i < 512; ++i) linear.scales.push_back(1.0f + static_cast<float>(i) / 8);
-  linear.bias.assign(512, 0.5f);
-  std::vector<float> x(32 * 512);
+  auto weight = std::make_shared<Matrix>();
+  weight->rows = weight->cols = 516;  // not a whole number of blocks per thread
+  weight->int8 = true;
+  for (size_t i = 0; i < 516 * 516; ++i) weight->q.push_back(static_cast<int8_t>(value(random)));
+  for (size_t r = 0; r < 516; ++r) {
+    weight->scales.push_back(1.0f + static_cast<float>(r) / 8);
+    weight->sums.push_back(std::accumulate(weight->q.begin() + r * 516, weight->q.begin() + (r + 1) * 516, 0));
+  }
+  Linear linear{516, 516, weight, std::vector<float>(516, 0.5f), false};
+  std::vector<float> x(32 * 516);
   for (auto& v : x) v = static_cast<float>(value(random)) / 10;
-  std::vector<float> one(32 * 512), four(32 * 512);
-  linear.apply(x.data(), 32, one.data());
-  linear.compute.threads = 4;
-  linear.apply(x.data(), 32, four.data());
+  std::vector<float> one(32 * 516), four(32 * 516);
+  ThreadPool single(1), pool(4);
+  linear.apply(x.data(), 32, one.data(), single, Activation::Relu);
+  linear.apply(x.data(), 32, four.data(), pool, Activation::Relu);
   EXPECT_EQ(one, four);
-  // The first output by hand: quantised row times the weight row, dequantised, plus the bias.
-  std::vector<int8_t> qx(512);
-  const float scale = quantise_row(x.data(), 512, qx.data(), false);
-  EXPECT_FLOAT_EQ(one[0], dot_int8(qx.data(), linear.qweight.data(), 512) * (1 / scale) / linear.scales[0] + 0.5f);
+  // Each output by hand: quantised row times the weight row, dequantised, plus the bias, then relu.
+  std::vector<int8_t> qx(516);
+  for (const size_t r : {0, 31}) {
+    const float scale = quantise_row(x.data() + r * 516, 516, qx.data(), false);
+    for (size_t c = 0; c < 516; ++c) {
+      int32_t dot = 0;
+      for (size_t k = 0; k < 516; ++k) dot += qx[k] * weight->q[c * 516 + k];
+      EXPECT_EQ(one[r * 516 + c], std::max(dot * (1 / scale) / weight->scales[c] + 0.5f, 0.0f)) << r << ", " << c;
+    }
+  }
 }
 
 class Int8Reference : public ::testing::TestWithParam<std::string> {};

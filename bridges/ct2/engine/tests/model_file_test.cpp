@@ -2,12 +2,17 @@
 // aliases, and damaged files that must give an error, never a crash.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "layers.h"
 #include "model_file.h"
 
 namespace {
@@ -80,6 +85,40 @@ TEST(ModelFile, ReadsEveryVersionAndResolvesAliasChains) {
     EXPECT_EQ(model.get("b/flag").scalar(), 0.0);
     EXPECT_EQ(model.find("d/weight"), version >= 3 ? &weight : nullptr);
   }
+}
+
+// The mapped file reads as its bytes do; a missing or empty file is an error.
+TEST(ModelFile, ReadsAFileInPlace) {
+  const auto folder = std::filesystem::temp_directory_path() / ("pelko_ct2_model_file_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "model.bin", std::ios::binary) << two_variables(6);
+  std::ofstream(folder / "empty.bin", std::ios::binary).flush();
+  {
+    const ModelFile model = ModelFile::read((folder / "model.bin").string());
+    EXPECT_EQ(model.get("c/weight").to_floats(), (std::vector<float>{0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(model.get("b/flag").scalar(), 0.0);
+  }
+  EXPECT_THROW(ModelFile::read((folder / "empty.bin").string()), std::runtime_error);
+  EXPECT_THROW(ModelFile::read((folder / "missing.bin").string()), std::runtime_error);
+  std::filesystem::remove_all(folder);
+}
+
+// A weight reached under several names (a tied embedding and projection) is read once; its
+// float32 form for another use is a separate matrix.
+TEST(ModelFile, TiedWeightsAreReadOnce) {
+  const ModelFile model = ModelFile::parse(two_variables(6));
+  pelko::ct2::Compute compute;
+  compute.int8 = true;
+  pelko::ct2::MatrixReader reader(model, compute);
+  const auto weight = reader.read("a/weight");
+  EXPECT_EQ(reader.read("c/weight"), weight);
+  EXPECT_EQ(reader.read("d/weight"), weight);
+  EXPECT_EQ(weight->q, (std::vector<int8_t>{0, 64, 127, 76, 102, 127}));  // rows 0 1 2 and 3 4 5 at 127 / max
+  EXPECT_EQ(weight->sums, (std::vector<int32_t>{191, 305}));
+  EXPECT_TRUE(weight->int8 && weight->values.empty());
+  const auto floats = reader.read_floats("c/weight");
+  EXPECT_NE(floats, weight);
+  EXPECT_EQ(floats->values, (std::vector<float>{0, 1, 2, 3, 4, 5}));
 }
 
 TEST(ModelFile, AnAliasAlsoNamesItsScale) {

@@ -80,6 +80,30 @@ TEST_P(Reference, GreedyAndBeamSearch) {
   }
 }
 
+// Sharing the work out (the beam's rows, the products' columns) changes no sum: the same beams
+// to the last bit, in float32 and in int8.
+TEST_P(Reference, ThreadsGiveTheSameBeams) {
+  const std::string folder = std::string(PELKO_CT2_FIXTURES "/") + GetParam();
+  const ModelFile file = ModelFile::read(folder + "/model.bin");
+  const float epsilon = read_config(folder).layer_norm_epsilon;
+  for (const bool int8 : {false, true}) {
+    const auto one = Transformer::load(file, epsilon, Compute{int8, false, 1});
+    const auto three = Transformer::load(file, epsilon, Compute{int8, false, 3});
+    for (const auto& source : reference()["models"][GetParam()]) {
+      const auto ids = source["source_ids"].get<std::vector<int>>();
+      DecodingOptions options;
+      options.beam_size = options.num_hypotheses = 4;
+      const auto expected = decode(*one, one->encode(ids), kStart, kEnd, options);
+      const auto got = decode(*three, three->encode(ids), kStart, kEnd, options);
+      ASSERT_EQ(got.size(), expected.size());
+      for (size_t i = 0; i < got.size(); ++i) {
+        EXPECT_EQ(got[i].tokens, expected[i].tokens) << int8 << " " << i;
+        EXPECT_EQ(got[i].score, expected[i].score) << int8 << " " << i;
+      }
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Models, Reference, ::testing::Values("post_f32", "post_int8", "pre_f32"));
 
 TEST(Decoding, LengthLimitsAndStopping) {

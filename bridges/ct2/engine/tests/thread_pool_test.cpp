@@ -1,0 +1,47 @@
+// The pool the products are shared out on: every part runs once, whatever the pool's size,
+// also while several callers use it at once, and the pool ends cleanly right after.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "thread_pool.h"
+
+namespace {
+
+using pelko::ct2::ThreadPool;
+
+TEST(ThreadPool, RunsEveryPartOnce) {
+  for (const size_t threads : {1, 2, 4}) {
+    ThreadPool pool(threads);
+    EXPECT_EQ(pool.threads(), threads);
+    for (const size_t count : {0, 1, 3, 64}) {
+      std::vector<std::atomic<int>> runs(count);
+      pool.run(count, [&](size_t i) { ++runs[i]; });
+      for (size_t i = 0; i < count; ++i)
+        EXPECT_EQ(runs[i].load(), 1) << threads << " threads, part " << i << " of " << count;
+    }
+  }
+}
+
+TEST(ThreadPool, SeveralCallersAtOnce) {
+  ThreadPool pool(3);
+  constexpr size_t kCallers = 4, kCalls = 200, kParts = 5;
+  std::vector<size_t> totals(kCallers);
+  {
+    std::vector<std::jthread> callers;
+    for (size_t c = 0; c < kCallers; ++c)
+      callers.emplace_back([&, c] {
+        for (size_t call = 0; call < kCalls; ++call) {
+          std::atomic<size_t> sum = 0;
+          pool.run(kParts, [&](size_t i) { sum += i + 1; });
+          // Every part of this call has finished when run returns.
+          totals[c] += sum.load();
+        }
+      });
+  }
+  for (const size_t total : totals) EXPECT_EQ(total, kCalls * (kParts * (kParts + 1) / 2));
+}
+
+}  // namespace

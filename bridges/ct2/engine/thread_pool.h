@@ -1,0 +1,49 @@
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace pelko::ct2 {
+
+// Threads started once and kept for the model's life, so that even small products can be
+// shared out. Several callers may run work at once; each call returns when its own parts are
+// done. The destructor joins the threads.
+class ThreadPool {
+ public:
+  // `threads` counts the calling thread: 1 starts none and runs everything on the caller.
+  explicit ThreadPool(size_t threads);
+  ~ThreadPool();
+  ThreadPool(const ThreadPool&) = delete;
+  ThreadPool& operator=(const ThreadPool&) = delete;
+
+  size_t threads() const { return workers_.size() + 1; }
+  // Runs part(0) … part(count − 1) on the pool's threads and the calling one.
+  void run(size_t count, const std::function<void(size_t)>& part);
+
+ private:
+  struct Batch;
+  struct Job {
+    std::shared_ptr<Batch> batch;  // kept by whoever finishes its last part
+    size_t index = 0;
+  };
+
+  void work();
+  bool take(Job& job);
+  static void execute(const Job& job) noexcept;
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<Job> jobs_;
+  std::atomic<size_t> queued_ = 0;  // jobs_.size(), read without the lock while spinning
+  bool stopping_ = false;
+  std::vector<std::thread> workers_;
+};
+
+}  // namespace pelko::ct2
