@@ -11,6 +11,7 @@
 #include "Shell/CrashGuard.h"
 #include "Shell/HangWatchdog.h"
 #include "Shell/Program.h"
+#include "Shell/QuitSignals.h"
 #include "Shell/ReportsLink.h"
 #include "Shell/SingleInstance.h"
 
@@ -24,6 +25,7 @@ PelkoApp::PelkoApp(int& argc, char** argv, SingleInstance* claim) : QApplication
 }
 
 PelkoApp::~PelkoApp() {
+  quitSignals_.reset();
   if (shell_) shell_->Dispose();
 }
 
@@ -67,6 +69,10 @@ void PelkoApp::Start() {
   }
 
   connect(this, &QCoreApplication::aboutToQuit, this, [this] {
+    if (shell_) shell_->Dispose();
+  });
+  // Asked to end by the system or from a terminal: the way the tray's quit ends it.
+  quitSignals_ = std::make_unique<QuitSignals>([this] {
     if (shell_) shell_->Dispose();
   });
   connect(shell_.get(), &AppShell::SystemAsksToClose, this, &PelkoApp::Shutdown);
