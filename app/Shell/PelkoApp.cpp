@@ -45,6 +45,15 @@ void PelkoApp::Start() {
 
   if (std::optional<std::int64_t> report = ReportsLink::FromArguments(arguments)) shell_->OpenMyReports(report);
 
+  // Asked to end by the system or from a terminal, the program ends the way the tray's quit ends
+  // it; set before the listener appears, which tells others the program is up. A self-test keeps
+  // the default: it ends at once.
+  if (!SelfTest::TestName()) {
+    quitSignals_ = std::make_unique<QuitSignals>([this] {
+      if (shell_) shell_->Dispose();
+    });
+  }
+
   if (claim_ != nullptr) {
     // The listener's callbacks are posted, so a word that arrives during shutdown finds no shell.
     claim_->StartListening(
@@ -69,10 +78,6 @@ void PelkoApp::Start() {
   }
 
   connect(this, &QCoreApplication::aboutToQuit, this, [this] {
-    if (shell_) shell_->Dispose();
-  });
-  // Asked to end by the system or from a terminal: the way the tray's quit ends it.
-  quitSignals_ = std::make_unique<QuitSignals>([this] {
     if (shell_) shell_->Dispose();
   });
   connect(shell_.get(), &AppShell::SystemAsksToClose, this, &PelkoApp::Shutdown);
