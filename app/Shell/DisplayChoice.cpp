@@ -32,10 +32,7 @@ bool SocketAnswers(const QString& path) {
   return answered;
 }
 
-QString CannotDraw(const QString& what) {
-  return QStringLiteral("pelkovox: cannot start: %1, and the tray program needs a screen "
-                        "(the self-test runs without one).").arg(what);
-}
+QString CannotDraw(const QString& why) { return QStringLiteral("pelkovox: cannot start: %1.").arg(why); }
 
 }  // namespace
 
@@ -71,14 +68,18 @@ std::optional<QString> DisplayChoice::Settle(bool needsScreen) {
   const QByteArray asked = qgetenv("QT_QPA_PLATFORM");
   if (!asked.isEmpty()) {
     const QByteArray platform = asked.split(';').first().split(':').first();
-    if (platform == "xcb" && !XAnswers()) return CannotDraw(QStringLiteral("the X display QT_QPA_PLATFORM asks for does not answer"));
+    if (platform == "xcb" && !XAnswers()) {
+      return CannotDraw(QStringLiteral("the X display that QT_QPA_PLATFORM names does not answer"));
+    }
     if (platform.startsWith("wayland") && !WaylandAnswers()) {
-      return CannotDraw(QStringLiteral("the Wayland display QT_QPA_PLATFORM asks for does not answer"));
+      return CannotDraw(QStringLiteral("the Wayland display that QT_QPA_PLATFORM names does not answer"));
     }
     return std::nullopt;
   }
   if (XAnswers() || WaylandAnswers()) return std::nullopt;
-  if (needsScreen) return CannotDraw(QStringLiteral("no display answers (DISPLAY and WAYLAND_DISPLAY lead to none)"));
+  if (needsScreen) return CannotDraw(QStringLiteral(
+        "no display answers (DISPLAY and WAYLAND_DISPLAY lead to none), and the tray program needs one; "
+        "the self-test runs without"));
   qputenv("QT_QPA_PLATFORM", "offscreen");
   // Without a screen there is no graphics context either: Qt Quick draws in software.
   if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND")) qputenv("QT_QUICK_BACKEND", "software");
