@@ -1,8 +1,8 @@
 // The program's cold start, from spawning the process to the tray icon being up (the single-
 // instance socket appears right after the shell has started, so it marks that moment), and its
 // resident memory once idle. No models are installed in the fresh data folder; the first run
-// starts a copy of the program folder without the recognition model shipped beside it (models
-// excluded), the second the program as built, which warms its shipped toy recogniser at start.
+// starts the program as built, which ships no recognition model, the second a copy of its folder
+// with the self-test's toy recogniser laid beside it as a shipped model, which it warms at start.
 #include <benchmark/benchmark.h>
 
 #include <signal.h>
@@ -36,9 +36,9 @@ struct FreshFolders {
   ~FreshFolders() { fs::remove_all(root); }
 };
 
-// The program folder without its "models": the executable copied (the program finds its folder
-// through its own resolved path), everything else linked.
-fs::path ProgramWithoutModels(const fs::path& root) {
+// The program folder with the self-test's toy recogniser as its "models": the executable copied
+// (the program finds its folder through its own resolved path), everything else linked.
+fs::path ProgramWithToyModel(const fs::path& root) {
   const fs::path built(PELKOVOX_PROGRAM);
   const fs::path folder = root / "program";
   fs::create_directories(folder);
@@ -51,6 +51,7 @@ fs::path ProgramWithoutModels(const fs::path& root) {
       fs::create_symlink(entry.path(), folder / name);
     }
   }
+  fs::create_symlink(built.parent_path() / "SelfTest" / "models", folder / "models");
   return folder / built.filename();
 }
 
@@ -71,7 +72,7 @@ void BM_ColdStartToTrayReady(benchmark::State& state) {
     setenv("XDG_DATA_HOME", (folders.root / "data").c_str(), 1);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     const fs::path ready = folders.root / "runtime" / "com.pelkovox.pelkovox.link";
-    std::string program = state.range(0) == 0 ? ProgramWithoutModels(folders.root).string() : PELKOVOX_PROGRAM;
+    std::string program = state.range(0) == 0 ? std::string(PELKOVOX_PROGRAM) : ProgramWithToyModel(folders.root).string();
     char* arguments[] = {program.data(), nullptr};
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;

@@ -1,7 +1,7 @@
-# Lays the toy recogniser out as a recognition model shipped beside the program, so that a build
-# without a real model still dictates end to end: <MODELS>/ModelsRegistry/parakeet-toy holds the
-# four model files, their manifest and the snapshot receipt, exactly as an installation leaves them.
-# Arguments: -DFIXTURES=<the speech bridge's toy models> -DMODELS=<the "models" folder beside the program>.
+# Lays the toy recogniser out as a shipped recognition model for the self-test, which dictates end to
+# end on it: <MODELS>/ModelsRegistry/parakeet-toy holds the four model files, their manifest and the
+# snapshot receipt, exactly as an installation leaves them.
+# Arguments: -DFIXTURES=<the speech bridge's toy models> -DMODELS=<the self-test's "models" folder>.
 set(folder ${MODELS}/ModelsRegistry/parakeet-toy)
 # The toy has no upstream repository or revision; these fixed values only make the manifest whole.
 set(repository "pelkovox/toy-recogniser")

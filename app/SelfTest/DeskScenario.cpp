@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "Foundation/ProgramFolder.h"
+#include "Speech/RecognitionModelInstaller.h"
 #include "Speech/WaveFile.h"
 #include "Windows/Win32/Desk/Driver.h"
 
@@ -48,6 +49,8 @@ DeskScenario::Description DeskScenario::Read(const QString& path) {
       scenario.Text = value;
     } else if (key == QLatin1String("speech")) {
       scenario.Speech = QFileInfo(path).dir().absoluteFilePath(value);
+    } else if (key == QLatin1String("models")) {
+      scenario.Models = QFileInfo(path).dir().absoluteFilePath(value);
     } else {
       Refuse(path, QStringLiteral("неизвестный ключ «") + key + QStringLiteral("»"));
     }
@@ -82,6 +85,7 @@ DeskScenario::DeskScenario(const Description& description) {
   field_ = driver.AddField(app.window, field);
   microphone_ = driver.AddMicrophone(u"Микрофон сценария");
   driver.SetDefault(microphone_);
+  if (!description.Models.isEmpty()) RecognitionModelInstaller::ShipModelsFrom(description.Models);
 }
 
 int DeskScenario::Speak() {

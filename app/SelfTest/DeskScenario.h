@@ -17,12 +17,15 @@
 //   app: notepad              the fake application ("notepad", "wordpad" or "browser")
 //   text: Hello               what the field holds before (optional)
 //   speech: dictation.wav     a mono 16 kHz WAV, relative to the scenario file
+//   models: models            the recognition models the run takes instead of those shipped
+//                             beside the program, relative to the scenario file (optional)
 class DeskScenario : public SelfTestWorld {
  public:
   struct Description {
     QString App;
     QString Text;
     QString Speech;  // an absolute path
+    QString Models;  // an absolute path, or empty
   };
 
   // Reads a scenario file. A missing file, an unknown key or application, or a missing "app" or
@@ -33,7 +36,8 @@ class DeskScenario : public SelfTestWorld {
   static std::optional<QString> DefaultPath();
 
   // Reads the recording (std::runtime_error when it is no 16 kHz WAV), launches the application
-  // with its field focused and makes the scenario's microphone the default one.
+  // with its field focused, makes the scenario's microphone the default one and points the
+  // installer at the scenario's models.
   explicit DeskScenario(const Description& description);
 
   int Speak() override;

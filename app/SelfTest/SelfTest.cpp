@@ -8,7 +8,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "Shell/AppShell.h"
 #include "Windows/MessagePump.h"
@@ -24,8 +26,11 @@ constexpr qint64 FrozenFromMs = 500;
 
 std::optional<QString> testName;
 std::optional<QString> outPath;
-// The report's destination for the run: the "--out" file, or the standard output.
+// The report's destination for the run: the "--out" file while it is open, or the standard output.
 std::FILE* output = stdout;
+std::FILE* outFile = nullptr;
+// What made the first line of the report miss the "--out" file; 0 while every line reached it.
+int outError = 0;
 
 QString Ms(qint64 ms) { return QLocale::system().toString(ms) + QStringLiteral(" мс"); }
 
@@ -52,25 +57,21 @@ void WaitWhile(const ShellDictation& dictation, State state, const QElapsedTimer
   }
 }
 
-// Writes into the "--out" file for as long as it lives, then gives the standard output back.
-class OutFile {
- public:
-  explicit OutFile(const std::optional<QString>& path) {
-    if (!path) return;
-    file_ = std::fopen(QFile::encodeName(*path).constData(), "wb");
-    if (file_ != nullptr) output = file_;
-  }
-  ~OutFile() {
-    if (file_ == nullptr) return;
-    output = stdout;
-    std::fclose(file_);
-  }
-  OutFile(const OutFile&) = delete;
-  OutFile& operator=(const OutFile&) = delete;
+QString Reason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
- private:
-  std::FILE* file_ = nullptr;
-};
+void Complain(const QString& sentence) { std::fprintf(stderr, "%s\n", sentence.toUtf8().constData()); }
+
+// Closes the "--out" file and answers the sentence that says the report was lost, empty when every
+// line of it reached the file.
+QString CloseOut() {
+  if (outFile == nullptr) return {};
+  int error = outError;
+  if (std::fclose(outFile) != 0 && error == 0) error = errno;
+  outFile = nullptr;
+  output = stdout;
+  if (error == 0) return {};
+  return QStringLiteral("pelkovox: the report could not be written to %1: %2.").arg(outPath.value_or(QString()), Reason(error));
+}
 
 }  // namespace
 
@@ -86,10 +87,23 @@ void SelfTest::Configure(const QStringList& arguments) {
 const std::optional<QString>& SelfTest::TestName() { return testName; }
 const std::optional<QString>& SelfTest::OutPath() { return outPath; }
 
+QString SelfTest::OpenOut() {
+  if (!outPath || outFile != nullptr) return {};
+  outFile = std::fopen(QFile::encodeName(*outPath).constData(), "wb");
+  if (outFile == nullptr) {
+    return QStringLiteral("pelkovox: the report file %1 cannot be written: %2; nothing was tested.").arg(*outPath, Reason(errno));
+  }
+  output = outFile;
+  outError = 0;
+  return {};
+}
+
 void SelfTest::Write(const QString& line) {
   const QByteArray bytes = line.toUtf8() + '\n';
-  std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), output);
-  std::fflush(output);
+  const bool written = std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), output) ==
+                           static_cast<std::size_t>(bytes.size()) &&
+                       std::fflush(output) == 0;
+  if (!written && output == outFile && outError == 0) outError = errno != 0 ? errno : EIO;
 }
 
 void SelfTest::Fact(const QString& label, const QString& value) { Write(label.leftJustified(LabelWidth) + value); }
@@ -128,7 +142,19 @@ QString SelfTest::Combo(const AppShell& shell) {
 }
 
 int SelfTest::Run(const QString& name, AppShell& shell, SelfTestWorld* world) {
-  OutFile file(outPath);
+  if (const QString failure = OpenOut(); !failure.isEmpty()) {
+    Complain(failure);
+    return 1;
+  }
+  const int code = RunNamed(name, shell, world);
+  if (const QString failure = CloseOut(); !failure.isEmpty()) {
+    Complain(failure);
+    return 1;
+  }
+  return code;
+}
+
+int SelfTest::RunNamed(const QString& name, AppShell& shell, SelfTestWorld* world) {
   if (name == QLatin1String("dictation")) return RunDictation(shell, world);
   if (name == QLatin1String("hotkey") || name == QLatin1String("meeting")) {
     Write(QStringLiteral("самопроверки «") + name + QStringLiteral("» в этой программе ещё нет"));
@@ -145,6 +171,9 @@ int SelfTest::RunDictation(AppShell& shell, SelfTestWorld* world) {
   const QString subtitles = shell.Shortcut(QStringLiteral("startStop"));
   Fact(QStringLiteral("сочетание субтитров"), subtitles.isEmpty() ? QStringLiteral("НЕ ВСТАЛО") : subtitles);
   Fact(QStringLiteral("какое просили"), Combo(shell));
+  // The press below goes through the shell's action, so the key itself is checked on its own.
+  const QString key = shell.Shortcut(plain);
+  Fact(QStringLiteral("клавиша надиктовки"), key.isEmpty() ? QStringLiteral("НЕ ВСТАЛО") : key);
   Fact(QStringLiteral("состояние до"), DictationSession::NameOf(dictation.State()));
 
   QElapsedTimer since;
@@ -170,6 +199,7 @@ int SelfTest::RunDictation(AppShell& shell, SelfTestWorld* world) {
 
   const int code = Show({
       {QStringLiteral("нажатие дошло до надиктовки"), recording || !failure.isEmpty()},
+      {QStringLiteral("клавиша надиктовки зарегистрирована"), !key.isEmpty()},
       {QStringLiteral("сочетание субтитров зарегистрировано"), !subtitles.isEmpty()},
       {QStringLiteral("надиктовка началась"), recording},
       {QStringLiteral("нажатие не заморозило приложение"), dispatchMs < FrozenFromMs},

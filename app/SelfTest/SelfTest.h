@@ -36,9 +36,13 @@ class SelfTest {
   static void Configure(const QStringList& arguments);
   static const std::optional<QString>& TestName();
   static const std::optional<QString>& OutPath();
+  // Opens the "--out" file for the run when one was named and is not open yet; answers the
+  // sentence that says why it cannot be written, empty when it is open (or none was named).
+  static QString OpenOut();
 
   // Runs the named test against the started shell and answers 0 (all passed), 1 (a check failed)
-  // or 2 (no such test). With "--out" the report goes into that file.
+  // or 2 (no such test). With "--out" the report goes into that file; when the file cannot take
+  // it, the standard error says so and the answer is 1.
   static int Run(const QString& name, AppShell& shell, SelfTestWorld* world = nullptr);
 
   // The verdict block; answers 0 when every check passed, else 1.
@@ -59,5 +63,6 @@ class SelfTest {
   static void Fact(const QString& label, const QString& value);
 
  private:
+  static int RunNamed(const QString& name, AppShell& shell, SelfTestWorld* world);
   static int RunDictation(AppShell& shell, SelfTestWorld* world);
 };

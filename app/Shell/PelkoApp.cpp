@@ -11,6 +11,7 @@
 #include "Shell/CrashGuard.h"
 #include "Shell/HangWatchdog.h"
 #include "Shell/Program.h"
+#include "Shell/QuitSignals.h"
 #include "Shell/ReportsLink.h"
 #include "Shell/SingleInstance.h"
 
@@ -24,6 +25,7 @@ PelkoApp::PelkoApp(int& argc, char** argv, SingleInstance* claim) : QApplication
 }
 
 PelkoApp::~PelkoApp() {
+  quitSignals_.reset();
   if (shell_) shell_->Dispose();
 }
 
@@ -42,6 +44,15 @@ void PelkoApp::Start() {
   shell_->Start();
 
   if (std::optional<std::int64_t> report = ReportsLink::FromArguments(arguments)) shell_->OpenMyReports(report);
+
+  // Asked to end by the system or from a terminal, the program ends the way the tray's quit ends
+  // it; set before the listener appears, which tells others the program is up. A self-test keeps
+  // the default: it ends at once.
+  if (!SelfTest::TestName()) {
+    quitSignals_ = std::make_unique<QuitSignals>([this] {
+      if (shell_) shell_->Dispose();
+    });
+  }
 
   if (claim_ != nullptr) {
     // The listener's callbacks are posted, so a word that arrives during shutdown finds no shell.

@@ -6,6 +6,7 @@
 
 class AppShell;
 class DeskScenario;
+class QuitSignals;
 class SingleInstance;
 
 // The desktop application: installs the crash guard at its event boundary, creates the one shell
@@ -33,6 +34,7 @@ class PelkoApp : public QApplication {
 
   SingleInstance* claim_;
   std::unique_ptr<AppShell> shell_;
+  std::unique_ptr<QuitSignals> quitSignals_;
   bool started_ = false;
   int exitCode_ = 0;
 };

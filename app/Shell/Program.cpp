@@ -4,12 +4,16 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
 
+#include "Foundation/AppLog.h"
 #include "Foundation/InstallationHistory.h"
+#include "Foundation/RuntimeFolder.h"
 #include "SelfTest/SelfTest.h"
 #include "Shell/AppShell.h"
 #include "Shell/DictationFeedback.h"
 #include "Shell/DictationFeedbackHud.h"
+#include "Shell/DisplayChoice.h"
 #include "Shell/PelkoApp.h"
 #include "Shell/ProgramDictation.h"
 #include "Shell/ProgramSecretary.h"
@@ -27,22 +31,41 @@ bool TakesValue(const QString& argument) {
   return argument == QLatin1String("--self-test") || argument == QLatin1String("--out");
 }
 
+void Say(const QString& sentence) { QTextStream(stderr) << sentence << QLatin1Char('\n'); }
+
 }  // namespace
 
 Program::Launch Program::Read(const QStringList& arguments) {
   if (arguments.size() == 1 && (arguments[0] == QLatin1String("--help") || arguments[0] == QLatin1String("-h"))) {
     return {Mode::Help, std::nullopt, QString()};
   }
-  // A link of the program's scheme that is no reports link starts nothing, quietly.
+  // A link of the program's scheme that is no reports link starts nothing.
   if (ReportsLink::Mentioned(arguments)) {
     std::optional<std::int64_t> report = ReportsLink::FromArguments(arguments);
     return report ? Launch{Mode::Tray, report, QString()} : Launch{Mode::NothingToDo, std::nullopt, QString()};
   }
   if (arguments.isEmpty()) return {};
+  bool named = false;
   for (qsizetype i = 0; i < arguments.size(); i += 2) {
     if (!TakesValue(arguments[i])) return {Mode::Unknown, std::nullopt, arguments[i]};
+    named = named || (arguments[i] == QLatin1String("--self-test") && i + 1 < arguments.size());
   }
-  return {Mode::Test, std::nullopt, QString()};
+  // "--self-test" without a name, or "--out" alone, asks for no test: a plain start.
+  return named ? Launch{Mode::Test, std::nullopt, QString()} : Launch{Mode::Tray, std::nullopt, QString()};
+}
+
+QString Program::Why(const QStringList& arguments, Mode mode) {
+  if (mode == Mode::NothingToDo) {
+    return arguments.size() > 1
+               ? QStringLiteral("pelkovox: a pelkovox: link must be the only argument; nothing started.")
+               : QStringLiteral("pelkovox: \"%1\" is no reports link (pelkovox://reports/<number>); nothing started.")
+                     .arg(arguments.value(0));
+  }
+  if (mode == Mode::Tray && !arguments.isEmpty() && !ReportsLink::FromArguments(arguments)) {
+    return QStringLiteral("pelkovox: the switches name no test (--self-test NAME), so this is no self-test; "
+                          "starting as usual.");
+  }
+  return {};
 }
 
 QString Program::Usage() {
@@ -65,6 +88,7 @@ int Program::Main(int argc, char** argv) {
   QStringList arguments;
   for (int i = 1; i < argc; ++i) arguments.append(QString::fromLocal8Bit(argv[i]));
   const Launch launch = Read(arguments);
+  if (const QString why = Why(arguments, launch.LaunchMode); !why.isEmpty()) Say(why);
   switch (launch.LaunchMode) {
     case Mode::Help:
       QTextStream(stdout) << Usage();
@@ -79,22 +103,48 @@ int Program::Main(int argc, char** argv) {
     case Mode::Test:
       break;
   }
+  // A plain start whose arguments asked for nothing starts as if it had none.
+  int plainArgc = 1;
+  int& desktopArgc = launch.LaunchMode == Mode::Tray && !launch.Report ? plainArgc : argc;
+
+  const RuntimeFolder::Choice runtime = RuntimeFolder::Settle();
+  if (!runtime.Problem.isEmpty()) {
+    Say(QStringLiteral("pelkovox: ") + runtime.Problem + QLatin1Char('.'));
+    AppLog::Note(QStringLiteral("папка выполнения: ") + runtime.Problem);
+  }
+  if (const std::optional<QString> cannotDraw = DisplayChoice::Settle(launch.LaunchMode != Mode::Test)) {
+    Say(*cannotDraw);
+    return 1;
+  }
 
   // Asked before any store of this run can write to the data folder.
   InstallationHistory::HasExistingData();
-  SelfTest::Configure(arguments);
-  if (launch.LaunchMode == Mode::Test) return StartDesktop(argc, argv, nullptr);
+  if (launch.LaunchMode == Mode::Test) {
+    SelfTest::Configure(arguments);
+    if (const QString failure = SelfTest::OpenOut(); !failure.isEmpty()) {
+      Say(failure);
+      return 1;
+    }
+    return StartDesktop(argc, argv, nullptr);
+  }
 
   // A copy that a restart started waits for the old copy to let go of the claim; its own children
   // are ordinary launches again.
   const bool restarted = qEnvironmentVariableIsSet(SingleInstance::RestartVariable);
   qunsetenv(SingleInstance::RestartVariable);
-  std::unique_ptr<SingleInstance> claim = SingleInstance::Claim(
-      SingleInstance::DefaultName, launch.Report, restarted ? SingleInstance::RestartWait : std::chrono::milliseconds(0));
+  std::unique_ptr<SingleInstance> claim;
+  try {
+    claim = SingleInstance::Claim(SingleInstance::DefaultName, launch.Report,
+                                  restarted ? SingleInstance::RestartWait : std::chrono::milliseconds(0));
+  } catch (const std::runtime_error& failure) {
+    Say(QString::fromUtf8(failure.what()));
+    AppLog::Note(QStringLiteral("единственный экземпляр: ") + QString::fromUtf8(failure.what()));
+    return 1;
+  }
   if (!claim) return 0;
   int result = 0;
   try {
-    result = StartDesktop(argc, argv, claim.get());
+    result = StartDesktop(desktopArgc, argv, claim.get());
   } catch (...) {
     claim->Dispose();
     throw;

@@ -18,7 +18,8 @@ class Program {
   Program() = delete;
 
   // What the command line asks for.
-  // `Test`: the self-test switches; the program starts without claiming the single instance.
+  // `Test`: a self-test by name; the program starts without claiming the single instance.
+  // `Tray`: a plain start, also when the switches name no test.
   enum class Mode { Tray, Test, Help, NothingToDo, Unknown };
   struct Launch {
     Mode LaunchMode = Mode::Tray;
@@ -29,6 +30,9 @@ class Program {
   };
   // The arguments after the program's path.
   static Launch Read(const QStringList& arguments);
+  // The sentence that tells why `arguments`, read as `mode`, start nothing or less than they seem
+  // to ask for; empty when they are what they seem.
+  static QString Why(const QStringList& arguments, Mode mode);
   static QString Usage();
 
   static int Main(int argc, char** argv);

@@ -1,14 +1,16 @@
 #include "Shell/SingleInstance.h"
 
 #include <QtCore/QDeadlineTimer>
-#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
 #include <QtCore/QLockFile>
-#include <QtCore/QStandardPaths>
 #include <QtCore/QThread>
-#include <QtNetwork/QLocalServer>
 #include <QtNetwork/QLocalSocket>
 
+#include <stdexcept>
+
 #include "Foundation/AppLog.h"
+#include "Foundation/RuntimeFolder.h"
+#include "Shell/InstanceSocket.h"
 
 namespace {
 
@@ -17,11 +19,41 @@ constexpr qint64 MessageLimit = 64;
 // A copy that has just claimed may not listen yet: a later launch keeps trying this long.
 constexpr int ConnectMs = 2000;
 constexpr int ConnectRetryMs = 50;
+// A copy that has just made its lock file writes what it is into it at once; a file that still
+// says nothing after this long is no lock.
+constexpr int LockInfoWaitMs = 500;
 
 QString FileStem(const QString& name) {
   QString stem = name;
   if (stem.startsWith(QStringLiteral("Local\\"))) stem = stem.mid(6);
-  return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) + QLatin1Char('/') + stem;
+  const RuntimeFolder::Choice folder = RuntimeFolder::Choose();
+  if (folder.Path.isEmpty()) {
+    throw std::runtime_error((QStringLiteral("pelkovox: no private runtime folder: ") + folder.Problem).toStdString());
+  }
+  return folder.Path + QLatin1Char('/') + stem;
+}
+
+[[noreturn]] void Refuse(const QString& path, const QString& what) {
+  throw std::runtime_error(
+      QStringLiteral("pelkovox: the single-instance lock %1 %2; nothing started.").arg(path, what).toStdString());
+}
+
+// Whether the lock that `lock` failed to take is a running copy's: a file whose owner it names.
+bool HeldByACopy(QLockFile& lock, const QString& path) {
+  const QFileInfo facts(path);
+  if (facts.isSymLink() || facts.isDir() || (facts.exists() && !facts.isFile())) Refuse(path, QStringLiteral("is not a file"));
+  QDeadlineTimer deadline(LockInfoWaitMs);
+  while (true) {
+    qint64 pid = 0;
+    QString host, application;
+    if (lock.getLockInfo(&pid, &host, &application)) return true;
+    // The copy that held it has just let go: the next try may take it.
+    if (!QFileInfo::exists(path)) return false;
+    if (deadline.hasExpired()) break;
+    QThread::msleep(ConnectRetryMs);
+  }
+  if (!facts.isReadable()) Refuse(path, QStringLiteral("cannot be read"));
+  Refuse(path, QStringLiteral("is not a lock of this program (remove it and start again)"));
 }
 
 // "show", or "link " and a 64-bit number; anything else is none.
@@ -55,13 +87,19 @@ SingleInstance::~SingleInstance() { Dispose(); }
 
 std::unique_ptr<SingleInstance> SingleInstance::Claim(const QString& name, std::optional<std::int64_t> link,
                                                       std::chrono::milliseconds waitForRelease) {
-  QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation));
-  auto lock = std::make_unique<QLockFile>(LockPath(name));
+  const QString path = LockPath(name);
+  auto lock = std::make_unique<QLockFile>(path);
   // Only a lock whose process has ended is stale, however old it is.
   lock->setStaleLockTime(0);
-  if (!lock->tryLock(static_cast<int>(waitForRelease.count()))) {
-    Signal(name, link);
-    return nullptr;
+  int waitMs = static_cast<int>(waitForRelease.count());
+  while (!lock->tryLock(waitMs)) {
+    if (lock->error() == QLockFile::PermissionError) Refuse(path, QStringLiteral("cannot be made (permission denied)"));
+    if (lock->error() != QLockFile::LockFailedError) Refuse(path, QStringLiteral("cannot be made"));
+    if (HeldByACopy(*lock, path)) {
+      Signal(name, link);
+      return nullptr;
+    }
+    waitMs = 0;
   }
   return std::unique_ptr<SingleInstance>(new SingleInstance(name, std::move(lock)));
 }
@@ -87,32 +125,19 @@ void SingleInstance::StartListening(std::function<void()> onShow, std::function<
   if (!lock_ || server_) return;
   onShow_ = std::move(onShow);
   onLink_ = std::move(onLink);
-  server_ = std::make_unique<QLocalServer>();
-  server_->setSocketOptions(QLocalServer::UserAccessOption);
-  QObject::connect(server_.get(), &QLocalServer::newConnection, server_.get(), [this] { Accept(); });
-  // A socket file left by a copy that ended without cleaning up would refuse the listen; the claim
-  // makes sure no running copy owns it.
-  QLocalServer::removeServer(SocketPath(name_));
-  if (!server_->listen(SocketPath(name_))) {
-    AppLog::Note(QStringLiteral("единственный экземпляр: не слушаем — ") + server_->errorString());
+  server_ = std::make_unique<InstanceSocket>([this](QLocalSocket& socket) { Read(socket); });
+  if (const QString failure = server_->Listen(SocketPath(name_)); !failure.isEmpty()) {
+    AppLog::Note(QStringLiteral("единственный экземпляр: не слушаем — ") + failure);
   }
 }
 
-void SingleInstance::Accept() {
-  while (QLocalSocket* socket = server_->nextPendingConnection()) {
-    QObject::connect(socket, &QLocalSocket::readyRead, socket, [this, socket] { Read(socket); });
-    QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-    if (socket->bytesAvailable() > 0) Read(socket);
-  }
-}
-
-void SingleInstance::Read(QLocalSocket* socket) {
-  if (!socket->canReadLine()) {
-    if (socket->bytesAvailable() > MessageLimit) socket->abort();
+void SingleInstance::Read(QLocalSocket& socket) {
+  if (!socket.canReadLine()) {
+    if (socket.bytesAvailable() > MessageLimit) socket.abort();
     return;
   }
-  std::optional<Message> message = Parse(socket->readLine(MessageLimit));
-  socket->disconnectFromServer();
+  std::optional<Message> message = Parse(socket.readLine(MessageLimit));
+  socket.disconnectFromServer();
   if (!message) return;
   if (message->show) {
     if (onShow_) onShow_();
@@ -122,10 +147,7 @@ void SingleInstance::Read(QLocalSocket* socket) {
 }
 
 void SingleInstance::Dispose() {
-  if (server_) {
-    server_->close();
-    server_.reset();
-  }
+  server_.reset();
   if (lock_) {
     lock_->unlock();
     lock_.reset();

@@ -8,14 +8,14 @@
 #include <memory>
 #include <optional>
 
-class QLocalServer;
+class InstanceSocket;
 class QLocalSocket;
 class QLockFile;
 
-// The claim of the one running copy per user session: a lock file in the user's runtime folder,
-// held for the life of the process, and a local socket beside it on which later launches tell the
-// running copy to show itself ("show") or to open a report ("link <number>"). Both live in the
-// runtime folder, which only the user can enter, so no other user can speak to the copy.
+// The claim of the one running copy per user session: a lock file in the user's private runtime
+// folder, held for the life of the process, and a local socket beside it on which later launches
+// tell the running copy to show itself ("show") or to open a report ("link <number>"). Both live
+// in that folder, which only the user can enter, so no other user can speak to the copy.
 class SingleInstance {
  public:
   // The session-local name; the files are named after the part behind "Local\".
@@ -27,7 +27,9 @@ class SingleInstance {
 
   // The claim, or none when another copy holds it; that copy has then been told to show itself or
   // to open the report `link`. `waitForRelease` lets a copy that a restart started wait for the
-  // old copy to let go of the claim before it gives up.
+  // old copy to let go of the claim before it gives up. Anything at the lock path that is not a
+  // lock of a running copy (a folder, a file that cannot be read or is no lock), and a lock that
+  // cannot be made, throws std::runtime_error with a sentence for the user.
   static std::unique_ptr<SingleInstance> Claim(const QString& name, std::optional<std::int64_t> link,
                                                std::chrono::milliseconds waitForRelease = std::chrono::milliseconds(0));
 
@@ -42,19 +44,18 @@ class SingleInstance {
   // Stops listening and releases the claim; later calls do nothing.
   void Dispose();
 
-  // The lock file and the socket of a name, in the runtime folder.
+  // The lock file and the socket of a name, in the private runtime folder.
   static QString LockPath(const QString& name);
   static QString SocketPath(const QString& name);
 
  private:
   SingleInstance(QString name, std::unique_ptr<QLockFile> lock);
-  void Accept();
-  void Read(QLocalSocket* socket);
+  void Read(QLocalSocket& socket);
   static void Signal(const QString& name, std::optional<std::int64_t> link);
 
   QString name_;
   std::unique_ptr<QLockFile> lock_;
-  std::unique_ptr<QLocalServer> server_;
+  std::unique_ptr<InstanceSocket> server_;
   std::function<void()> onShow_;
   std::function<void(std::int64_t)> onLink_;
 };

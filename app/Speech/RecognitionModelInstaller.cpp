@@ -31,6 +31,12 @@ QString OtherTier(const QString& tier) { return tier == kTuned ? kBase : kTuned;
 
 bool SameFolder(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
+// The shipped models this run named instead of those beside the program; empty when none.
+QString& NamedShippedModels() {
+  static QString folder;
+  return folder;
+}
+
 double NowSeconds() { return static_cast<double>(QDateTime::currentSecsSinceEpoch()); }
 
 std::optional<QDateTime> WrittenAt(const QString& path) {
@@ -70,10 +76,16 @@ RecognitionModelInstaller::RecognitionModelInstaller(Options options)
           }))),
       updateStore_(options.UpdateStore.value_or(RecognitionModelUpdateStore(
           AppFolders::InRoot(QString::fromLatin1(RecognitionModelUpdateStore::kFileName))))),
-      bundle_(BundledRecognitionModel::Load(options.ShippedModels.isEmpty() ? ProgramFolder() + QStringLiteral("/models")
-                                                                           : options.ShippedModels)) {
+      bundle_(BundledRecognitionModel::Load(options.ShippedModels.isEmpty() ? ShippedModels() : options.ShippedModels)) {
   current_ = RestingSnapshot();
 }
+
+QString RecognitionModelInstaller::ShippedModels() {
+  const QString& named = NamedShippedModels();
+  return named.isEmpty() ? ProgramFolder() + QStringLiteral("/models") : named;
+}
+
+void RecognitionModelInstaller::ShipModelsFrom(const QString& folder) { NamedShippedModels() = folder; }
 
 RecognitionModelInstaller& RecognitionModelInstaller::Shared() {
   static RecognitionModelInstaller shared([] {

@@ -59,6 +59,11 @@ class RecognitionModelInstaller : public QObject {
 
   explicit RecognitionModelInstaller(Options options = {});
 
+  // The folder of the models shipped with the program: "models" beside it, unless this run named
+  // another one before its first installer was made (the self-test names its toy recogniser).
+  static QString ShippedModels();
+  static void ShipModelsFrom(const QString& folder);
+
   // The process's one installer, over the recognition models folder, with the recognition
   // registry fetched through `RegistryFetch`. Built on first use.
   static RecognitionModelInstaller& Shared();

@@ -48,8 +48,8 @@ QString SystemUiLanguages::CurrentCultureName() {
 }
 
 const ProgramMetadata& ProgramMetadata::Current() {
-  // The build stamps neither a version nor a build label yet.
-  static const ProgramMetadata program;
+  // The build stamps the version; no build label yet.
+  static const ProgramMetadata program{QStringLiteral(PELKOVOX_VERSION), {}};
   return program;
 }
 

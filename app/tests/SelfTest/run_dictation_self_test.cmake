@@ -1,19 +1,22 @@
-# Runs the real program's "--self-test dictation" with folders of its own and reads its report back:
-# the exit code must be 0 and the verdict block must hold the four checks, all passed.
+# Runs the real program's "--self-test dictation" as a user would on a machine without a display:
+# no DISPLAY, WAYLAND_DISPLAY, QT_QPA_PLATFORM or XDG_RUNTIME_DIR, and a data folder of its own. It
+# reads the report back: the exit code must be 0, the verdict block must hold every check, passed,
+# and the standard error must carry no warnings of the platform's choice.
 # Arguments: -DPROGRAM=<the pelkovox executable> -DWORK=<a folder this test may empty>
 # -DLEAKS=<the leak checker's suppressions of Qt's own memory, for the sanitizer build>.
 file(REMOVE_RECURSE ${WORK})
-file(MAKE_DIRECTORY ${WORK}/data ${WORK}/runtime)
-file(CHMOD ${WORK}/runtime DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+file(MAKE_DIRECTORY ${WORK}/data)
 set(report ${WORK}/report.txt)
 execute_process(
-  COMMAND ${CMAKE_COMMAND} -E env XDG_DATA_HOME=${WORK}/data XDG_RUNTIME_DIR=${WORK}/runtime
-          QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software LSAN_OPTIONS=suppressions=${LEAKS}
+  COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY --unset=QT_QPA_PLATFORM
+          --unset=QT_QUICK_BACKEND --unset=XDG_RUNTIME_DIR XDG_DATA_HOME=${WORK}/data
+          LSAN_OPTIONS=suppressions=${LEAKS}
           ${PROGRAM} --self-test dictation --out ${report}
   RESULT_VARIABLE code
+  ERROR_VARIABLE errors
   TIMEOUT 150)
 if(NOT EXISTS ${report})
-  message(FATAL_ERROR "no report; the program ended with ${code}")
+  message(FATAL_ERROR "no report; the program ended with ${code}: ${errors}")
 endif()
 file(READ ${report} text)
 message("${text}")
@@ -21,11 +24,17 @@ string(SUBSTRING "${text}" 0 3 head)
 if(NOT head STREQUAL "===")
   message(FATAL_ERROR "the report does not begin with its title (a byte-order mark?)")
 endif()
-foreach(check "нажатие дошло до надиктовки" "сочетание субтитров зарегистрировано" "надиктовка началась"
-              "нажатие не заморозило приложение")
+foreach(check "нажатие дошло до надиктовки" "клавиша надиктовки зарегистрирована"
+              "сочетание субтитров зарегистрировано" "надиктовка началась" "нажатие не заморозило приложение")
   string(FIND "${text}" "\n  показано  ${check}\n" found)
   if(found EQUAL -1)
     message(FATAL_ERROR "the check \"${check}\" did not pass")
+  endif()
+endforeach()
+foreach(noise "QStandardPaths" "qt.qpa" "platform plugin")
+  string(FIND "${errors}" "${noise}" found)
+  if(NOT found EQUAL -1)
+    message(FATAL_ERROR "the standard error carries \"${noise}\": ${errors}")
   endif()
 endforeach()
 if(NOT code EQUAL 0)

@@ -1,5 +1,6 @@
 #include <QtCore/QFile>
 #include <QtCore/QRegularExpression>
+#include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
 
 #include "SelfTest/SelfTest.h"
@@ -84,12 +85,15 @@ TEST_F(SelfTestTest, APressThatRecordsPassesEveryCheck) {
   shell->Start();
   const QString startStop = shell->Shortcut(QStringLiteral("startStop"));
   ASSERT_FALSE(startStop.isEmpty());
+  const QString plainKey = shell->Shortcut(QStringLiteral("plainDictation"));
+  ASSERT_FALSE(plainKey.isEmpty());
   ASSERT_EQ(Run(QStringLiteral("dictation")), 0);
   EXPECT_EQ(dictation->journal.count(QStringLiteral("session.Press plain menu")), 1);
   EXPECT_EQ(Lines(), QStringList({
                          QStringLiteral("=== Самопроверка надиктовки ==="),
                          QStringLiteral("сочетание субтитров ") + startStop,
                          QStringLiteral("какое просили       код 68, модификаторы 6"),
+                         QStringLiteral("клавиша надиктовки  ") + plainKey,
                          QStringLiteral("состояние до        Idle"),
                          QStringLiteral("после нажатия       WarmingUp"),
                          QStringLiteral("диспетчер вернул за N мс"),
@@ -100,6 +104,7 @@ TEST_F(SelfTestTest, APressThatRecordsPassesEveryCheck) {
                          QString(),
                          QStringLiteral("ИТОГ:"),
                          QStringLiteral("  показано  нажатие дошло до надиктовки"),
+                         QStringLiteral("  показано  клавиша надиктовки зарегистрирована"),
                          QStringLiteral("  показано  сочетание субтитров зарегистрировано"),
                          QStringLiteral("  показано  надиктовка началась"),
                          QStringLiteral("  показано  нажатие не заморозило приложение"),
@@ -108,12 +113,14 @@ TEST_F(SelfTestTest, APressThatRecordsPassesEveryCheck) {
 }
 
 TEST_F(SelfTestTest, AFailedPressAndAMissingCombinationFailTheirChecks) {
-  // The shell never started: no combination is registered.
+  // The shell never started: no combination is registered, the dictation's own included (as when
+  // another program holds its key), though the press through the shell's action arrives.
   dictation->session.startsRuns = false;
   dictation->failure = QStringLiteral("микрофон не открылся");
   ASSERT_EQ(Run(QStringLiteral("dictation")), 1);
   const QStringList lines = Lines();
   EXPECT_TRUE(lines.contains(QStringLiteral("сочетание субтитров НЕ ВСТАЛО")));
+  EXPECT_TRUE(lines.contains(QStringLiteral("клавиша надиктовки  НЕ ВСТАЛО")));
   EXPECT_TRUE(lines.contains(QStringLiteral("после нажатия       Idle")));
   EXPECT_FALSE(lines.join(QLatin1Char('\n')).contains(QStringLiteral("после остановки")));
   EXPECT_TRUE(lines.contains(QStringLiteral("беда                микрофон не открылся")));
@@ -122,6 +129,7 @@ TEST_F(SelfTestTest, AFailedPressAndAMissingCombinationFailTheirChecks) {
                 QStringLiteral("ИТОГ:"),
                 // The failure shows the press arrived.
                 QStringLiteral("  показано  нажатие дошло до надиктовки"),
+                QStringLiteral("  НЕ показано  клавиша надиктовки зарегистрирована"),
                 QStringLiteral("  НЕ показано  сочетание субтитров зарегистрировано"),
                 QStringLiteral("  НЕ показано  надиктовка началась"),
                 QStringLiteral("  показано  нажатие не заморозило приложение"),
@@ -166,6 +174,29 @@ TEST_F(SelfTestTest, TheOutFileIsReplacedAndHoldsUtf8WithoutAByteOrderMark) {
   old.close();
   Run(QStringLiteral("nothing"));
   EXPECT_EQ(Bytes(), QStringLiteral("неизвестная самопроверка «nothing»; известны: dictation, hotkey, meeting\n").toUtf8());
+}
+
+TEST_F(SelfTestTest, AReportThatCannotReachItsFileIsSaidAndFails) {
+  QTemporaryDir folder;
+  struct Case {
+    const char* name;
+    QString path;
+    QString said;
+  };
+  const Case cases[] = {
+      {"a folder", folder.path(), QStringLiteral("cannot be written: Is a directory")},
+      {"a missing folder", folder.path() + QStringLiteral("/missing/report.txt"),
+       QStringLiteral("cannot be written: No such file or directory")},
+      {"a full disk", QStringLiteral("/dev/full"), QStringLiteral("could not be written to /dev/full: No space left on device")},
+  };
+  for (const Case& c : cases) {
+    SelfTest::Configure({QStringLiteral("--self-test"), QStringLiteral("nothing"), QStringLiteral("--out"), c.path});
+    testing::internal::CaptureStderr();
+    const int code = SelfTest::Run(QStringLiteral("nothing"), *shell);
+    const QString said = QString::fromStdString(testing::internal::GetCapturedStderr());
+    EXPECT_EQ(code, 1) << c.name;
+    EXPECT_TRUE(said.contains(c.said)) << c.name << ": " << said.toStdString();
+  }
 }
 
 TEST(SelfTestOptions, SwitchesNeedTheArgumentAfterThem) {

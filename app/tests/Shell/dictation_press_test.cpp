@@ -1,5 +1,6 @@
 #include <QCoro/QCoroFuture>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QPromise>
 
 #include "Foundation/AppFolders.h"
@@ -12,6 +13,7 @@
 #include "Shell/ProgramDictation.h"
 #include "Shell/ShellHotkeys.h"
 #include "Shell/fake_press_session.h"
+#include "Speech/RecognitionModelInstaller.h"
 #include "Speech/TranscriptTimeline.h"
 #include "await_task.h"
 #include "Windows/MessagePump.h"
@@ -299,6 +301,33 @@ TEST_F(ProgramPress, AForgetRefusedWhileBusyHappensAtTheNextIdle) {
   for (int round = 0; round < 100 && dictation.State() != State::Idle; ++round) QCoreApplication::processEvents();
   ASSERT_EQ(dictation.State(), State::Idle);
   EXPECT_EQ(forgotten(), before + 1);
+}
+
+// The program as built ships no recognition model: with an empty data folder its first dictation
+// offers the model's download and preparation window. The toy recogniser lies with the self-test,
+// which names it, and counts as a model only there.
+TEST_F(ProgramPress, TheProgramAsBuiltOffersTheModelAndOnlyTheSelfTestHasTheToy) {
+  const QString built = QFileInfo(QStringLiteral(PELKOVOX_PROGRAM)).absolutePath();
+  struct Case {
+    const char* name;
+    QString shipped;
+    int shows;
+  };
+  std::vector<Case> cases = {{"the program folder as built", built + QStringLiteral("/models"), 1}};
+  const QString toy = built + QStringLiteral("/SelfTest/models");
+  if (QFileInfo::exists(toy)) cases.push_back({"the self-test's models", toy, 0});
+  for (const Case& c : cases) {
+    RecognitionModelInstaller::ShipModelsFrom(c.shipped);
+    int shows = 0, closes = 0;
+    auto outcome = std::make_shared<QPromise<bool>>();
+    outcome->start();
+    ProgramDictation dictation([&] { return std::make_shared<Preparation>(shows, closes, outcome); });
+    dictation.Session().Press(false, QStringLiteral("menu"), 1000);
+    EXPECT_EQ(shows, c.shows) << c.name;
+    dictation.Session().CancelPress();
+    for (int round = 0; round < 100 && dictation.State() != State::Idle; ++round) QCoreApplication::processEvents();
+  }
+  RecognitionModelInstaller::ShipModelsFrom(QString());
 }
 
 }  // namespace

@@ -52,14 +52,46 @@ TEST(ProgramEntryTest, WhatTheCommandLineAsksFor) {
       {"a self-test with its report file",
        {QStringLiteral("--self-test"), QStringLiteral("dictation"), QStringLiteral("--out"), QStringLiteral("r.txt")},
        {Mode::Test, std::nullopt, QString()}},
-      {"--self-test last starts without a test and without the claim", {QStringLiteral("--self-test")},
-       {Mode::Test, std::nullopt, QString()}},
+      {"--self-test without a name is a plain start", {QStringLiteral("--self-test")}, {Mode::Tray, std::nullopt, QString()}},
+      {"--out alone is a plain start", {QStringLiteral("--out"), QStringLiteral("r.txt")}, {Mode::Tray, std::nullopt, QString()}},
+      {"--out before a nameless --self-test is a plain start",
+       {QStringLiteral("--out"), QStringLiteral("r.txt"), QStringLiteral("--self-test")},
+       {Mode::Tray, std::nullopt, QString()}},
       {"an unknown switch after a self-test",
        {QStringLiteral("--self-test"), QStringLiteral("dictation"), QStringLiteral("--fast")},
        {Mode::Unknown, std::nullopt, QStringLiteral("--fast")}},
       {"help beside more", {QStringLiteral("--help"), QStringLiteral("x")}, {Mode::Unknown, std::nullopt, QStringLiteral("--help")}},
   };
   for (const Case& c : cases) EXPECT_EQ(Program::Read(c.arguments), c.launch) << c.name;
+}
+
+// What the program says on the standard error before it goes on (or ends).
+TEST(ProgramEntryTest, WhyTheArgumentsDoLessThanTheySeemTo) {
+  struct Case {
+    const char* name;
+    QStringList arguments;
+    QString said;  // a part of the sentence; empty for silence
+  };
+  const Case cases[] = {
+      {"nothing", {}, QString()},
+      {"a reports link", {QStringLiteral("pelkovox://reports/12")}, QString()},
+      {"a self-test", {QStringLiteral("--self-test"), QStringLiteral("dictation")}, QString()},
+      {"a nameless self-test", {QStringLiteral("--self-test")}, QStringLiteral("no self-test; starting as usual")},
+      {"--out alone", {QStringLiteral("--out"), QStringLiteral("r.txt")}, QStringLiteral("no self-test; starting as usual")},
+      {"a link beside a self-test",
+       {QStringLiteral("--self-test"), QStringLiteral("dictation"), QStringLiteral("pelkovox://reports/5")},
+       QStringLiteral("must be the only argument; nothing started")},
+      {"a link of the scheme that is no reports link", {QStringLiteral("pelkovox://settings")},
+       QStringLiteral("\"pelkovox://settings\" is no reports link")},
+  };
+  for (const Case& c : cases) {
+    const QString why = Program::Why(c.arguments, Program::Read(c.arguments).LaunchMode);
+    if (c.said.isEmpty()) {
+      EXPECT_TRUE(why.isEmpty()) << c.name << ": " << why.toStdString();
+    } else {
+      EXPECT_TRUE(why.contains(c.said)) << c.name << ": " << why.toStdString();
+    }
+  }
 }
 
 }  // namespace

@@ -1,15 +1,60 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDeadlineTimer>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QLockFile>
 #include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
+#include <QtNetwork/QLocalSocket>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
 #include <functional>
 #include <limits>
 
+#include "Foundation/RuntimeFolder.h"
+#include "Shell/InstanceSocket.h"
 #include "Shell/SingleInstance.h"
 
 namespace {
+
+using Environment = std::function<void(QProcessEnvironment&)>;
+
+// A raw, non-blocking caller of the socket at `path`; -1 when it cannot connect.
+int Call(const QString& path) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const QByteArray name = QFile::encodeName(path);
+  std::memcpy(address.sun_path, name.constData(), static_cast<std::size_t>(name.size()));
+  const int caller = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (::connect(caller, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0) {
+    ::close(caller);
+    return -1;
+  }
+  return caller;
+}
+
+// Whether the other end closed the caller's connection.
+bool Dropped(int caller) {
+  char byte = 0;
+  return ::recv(caller, &byte, 1, 0) == 0;
+}
+
+// Hears a line and hangs up, counting.
+InstanceSocket::Heard Counting(int& heard) {
+  return [&heard](QLocalSocket& connection) {
+    if (!connection.canReadLine()) return;
+    ++heard;
+    connection.disconnectFromServer();
+  };
+}
 
 // Each test gets a runtime folder of its own, shared with the copies of the program it starts.
 class SingleInstanceTest : public ::testing::Test {
@@ -27,12 +72,14 @@ class SingleInstanceTest : public ::testing::Test {
     qputenv("XDG_RUNTIME_DIR", previousRuntime);
   }
 
-  // Starts the program with `arguments`, as a restart does when `restarted`.
-  QProcess& StartCopy(const QStringList& arguments, bool restarted = false) {
+  // Starts the program with `arguments`, as a restart does when `restarted`, in the environment
+  // that `change` changes.
+  QProcess& StartCopy(const QStringList& arguments, bool restarted = false, const Environment& change = {}) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
     environment.insert(QStringLiteral("XDG_DATA_HOME"), data.path());
     if (restarted) environment.insert(QString::fromLatin1(SingleInstance::RestartVariable), QStringLiteral("1"));
+    if (change) change(environment);
     auto* copy = new QProcess;
     copies.push_back(copy);
     copy->setProcessEnvironment(environment);
@@ -81,6 +128,9 @@ TEST_F(SingleInstanceTest, ALaterLaunchTellsTheRunningCopyAndEnds) {
        {QStringLiteral("pelkovox://reports/9223372036854775807")},
        1,
        {std::numeric_limits<std::int64_t>::max()}},
+      // Switches that name no test are no self-test: a plain launch.
+      {"--self-test without a name", {QStringLiteral("--self-test")}, 2, {std::numeric_limits<std::int64_t>::max()}},
+      {"--out alone", {QStringLiteral("--out"), QStringLiteral("report.txt")}, 3, {std::numeric_limits<std::int64_t>::max()}},
   };
   for (const Case& c : cases) {
     QProcess& copy = StartCopy(c.arguments);
@@ -94,7 +144,7 @@ TEST_F(SingleInstanceTest, ALaterLaunchTellsTheRunningCopyAndEnds) {
   ASSERT_TRUE(Until([&] { return other.state() == QProcess::NotRunning; }));
   EXPECT_EQ(other.exitCode(), 2);
   QCoreApplication::processEvents();
-  EXPECT_EQ(shows, 1);
+  EXPECT_EQ(shows, 3);
 }
 
 TEST_F(SingleInstanceTest, ARestartedCopyWaitsForTheOldOneToLetGo) {
@@ -124,5 +174,148 @@ TEST_F(SingleInstanceTest, DisposingEndsListeningAndReleasesTheClaim) {
   EXPECT_TRUE(SingleInstance::Claim(SingleInstance::DefaultName, std::nullopt));
 }
 
-}  // namespace
+TEST_F(SingleInstanceTest, StartsThatCannotGoOnSayWhyAndEnd) {
+  const QString lock = SingleInstance::LockPath(SingleInstance::DefaultName);
+  const QString folder = runtime.path() + QStringLiteral("/a-folder");
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const Environment noDisplay = [](QProcessEnvironment& environment) {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) environment.remove(QString::fromLatin1(name));
+  };
+  struct Case {
+    const char* name;
+    QStringList arguments;
+    Environment change;
+    // Made before the start, removed after it.
+    QString lockFolder;
+    int code;
+    QString said;
+  };
+  const Case cases[] = {
+      {"a plain start without a display", {}, noDisplay, QString(), 1, QStringLiteral("no display answers")},
+      {"a folder at the lock path", {}, {}, lock, 1, QStringLiteral("is not a file")},
+      {"the report file is a folder",
+       {QStringLiteral("--self-test"), QStringLiteral("dictation"), QStringLiteral("--out"), folder},
+       {}, QString(), 1, QStringLiteral("cannot be written: Is a directory")},
+      {"the report file's folder is missing",
+       {QStringLiteral("--self-test"), QStringLiteral("dictation"), QStringLiteral("--out"), folder + QStringLiteral("/no/r.txt")},
+       {}, QString(), 1, QStringLiteral("cannot be written: No such file or directory")},
+      {"a reports link beside a self-test starts nothing",
+       {QStringLiteral("--self-test"), QStringLiteral("dictation"), QStringLiteral("pelkovox://reports/5")},
+       {}, QString(), 0, QStringLiteral("must be the only argument")},
+  };
+  for (const Case& c : cases) {
+    if (!c.lockFolder.isEmpty()) {
+      ASSERT_TRUE(QDir().mkpath(c.lockFolder)) << c.name;
+    }
+    QProcess& copy = StartCopy(c.arguments, false, c.change);
+    ASSERT_TRUE(Until([&] { return copy.state() == QProcess::NotRunning; })) << c.name;
+    const QString said = QString::fromUtf8(copy.readAllStandardError());
+    EXPECT_EQ(copy.exitStatus(), QProcess::NormalExit) << c.name;
+    EXPECT_EQ(copy.exitCode(), c.code) << c.name;
+    EXPECT_TRUE(said.contains(c.said)) << c.name << ": " << said.toStdString();
+    // One sentence, and nothing of the platform's own complaints.
+    EXPECT_EQ(said.count(QLatin1Char('\n')), 1) << c.name << ": " << said.toStdString();
+    if (!c.lockFolder.isEmpty()) QDir(c.lockFolder).removeRecursively();
+  }
+}
 
+TEST_F(SingleInstanceTest, AnythingAtTheLockPathThatIsNoLockIsAnError) {
+  const QString lock = SingleInstance::LockPath(SingleInstance::DefaultName);
+  const std::pair<const char*, std::function<void()>> cases[] = {
+      {"a folder", [&] { QDir().mkpath(lock); }},
+      {"a file that is no lock", [&] {
+         QFile file(lock);
+         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+         file.write("not a lock");
+       }},
+  };
+  for (const auto& [name, make] : cases) {
+    make();
+    EXPECT_THROW(SingleInstance::Claim(SingleInstance::DefaultName, std::nullopt), std::runtime_error) << name;
+    QDir(lock).removeRecursively();
+    QFile::remove(lock);
+    EXPECT_TRUE(SingleInstance::Claim(SingleInstance::DefaultName, std::nullopt)) << name;
+  }
+}
+
+TEST_F(SingleInstanceTest, ARuntimeFolderNotTheUsersOwnIsPassedOverForAPrivateOne) {
+  // Everybody may enter it: not private, whoever owns it.
+  ASSERT_TRUE(QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                        QFile::ReadOther | QFile::ExeOther));
+  const RuntimeFolder::Choice choice = RuntimeFolder::Choose();
+  EXPECT_EQ(choice.Path, QDir::tempPath() + QStringLiteral("/runtime-") + QString::number(::geteuid()));
+  EXPECT_TRUE(RuntimeFolder::IsPrivate(choice.Path));
+  EXPECT_TRUE(choice.Problem.contains(runtime.path())) << choice.Problem.toStdString();
+  // A name of its own: the fallback folder is shared with everything else of this user.
+  const QString name = QStringLiteral("Local\\com.pelkovox.foreign-runtime-test");
+  EXPECT_TRUE(SingleInstance::LockPath(name).startsWith(choice.Path + QLatin1Char('/')));
+  EXPECT_TRUE(SingleInstance::Claim(name, std::nullopt));
+}
+
+TEST_F(SingleInstanceTest, SigtermAndSigintEndTheProgramAsTheQuitDoes) {
+  for (const int signal : {SIGTERM, SIGINT}) {
+    QProcess& copy = StartCopy({});
+    const QString socket = SingleInstance::SocketPath(SingleInstance::DefaultName);
+    // Listening comes once the shell has started.
+    ASSERT_TRUE(Until([&] { return QFile::exists(socket) && Holder() == copy.processId(); })) << signal;
+    ::kill(static_cast<pid_t>(copy.processId()), signal);
+    ASSERT_TRUE(Until([&] { return copy.state() == QProcess::NotRunning; })) << signal;
+    EXPECT_EQ(copy.exitStatus(), QProcess::NormalExit) << signal;
+    EXPECT_EQ(copy.exitCode(), 0) << signal;
+    // The claim and its socket are released.
+    EXPECT_FALSE(QFile::exists(socket)) << signal;
+    EXPECT_FALSE(QFile::exists(SingleInstance::LockPath(SingleInstance::DefaultName))) << signal;
+  }
+}
+
+TEST_F(SingleInstanceTest, IdleCallersAreDroppedAndNoMoreThanTheCapAreHeldAtOnce) {
+  int heard = 0;
+  InstanceSocket socket(Counting(heard));
+  const QString path = runtime.path() + QStringLiteral("/idle.link");
+  ASSERT_EQ(socket.Listen(path), QString());
+  std::vector<int> idle;
+  for (int i = 0; i < InstanceSocket::MaxConnections + 4; ++i) idle.push_back(Call(path));
+  int most = 0;
+  EXPECT_TRUE(Until([&] {
+    most = std::max(most, socket.Connections());
+    return std::all_of(idle.begin(), idle.end(), [](int caller) { return Dropped(caller); });
+  }));
+  EXPECT_EQ(most, InstanceSocket::MaxConnections);
+  for (int caller : idle) ::close(caller);
+  // Those that say something are heard as before.
+  const int speaker = Call(path);
+  ASSERT_EQ(::write(speaker, "show\n", 5), 5);
+  EXPECT_TRUE(Until([&] { return heard == 1; }));
+  ::close(speaker);
+}
+
+TEST_F(SingleInstanceTest, ACopyOutOfDescriptorsKeepsListening) {
+  int heard = 0;
+  InstanceSocket socket(Counting(heard));
+  const QString path = runtime.path() + QStringLiteral("/starved.link");
+  ASSERT_EQ(socket.Listen(path), QString());
+  const int caller = Call(path);
+  ASSERT_EQ(::write(caller, "show\n", 5), 5);
+  // No descriptor left for the copy to accept the caller with: the limit sits at the lowest free one.
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+  const int lowestFree = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+  ::close(lowestFree);
+  rlimit lowered = saved;
+  lowered.rlim_cur = static_cast<rlim_t>(lowestFree);
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &lowered), 0);
+  const bool starved = Until([&] { return socket.Starving(); });
+  ::setrlimit(RLIMIT_NOFILE, &saved);
+  ASSERT_TRUE(starved);
+  EXPECT_EQ(heard, 0);
+  EXPECT_TRUE(QFile::exists(path));
+  // With descriptors again the waiting caller is heard, and so is a later one.
+  EXPECT_TRUE(Until([&] { return heard == 1; }));
+  const int later = Call(path);
+  ASSERT_EQ(::write(later, "show\n", 5), 5);
+  EXPECT_TRUE(Until([&] { return heard == 2; }));
+  ::close(caller);
+  ::close(later);
+}
+
+}  // namespace

@@ -93,6 +93,8 @@ TEST_F(PermissionsAndFactsTest, PreferredInterfaceLanguages) {
 TEST_F(PermissionsAndFactsTest, VersionBuildLabelAndPower) {
   EXPECT_EQ(MachineFacts::AppVersion(ProgramMetadata{QStringLiteral("2.4.1+9f3c2e1"), {}}), QStringLiteral("2.4.1"));
   EXPECT_EQ(MachineFacts::AppVersion(ProgramMetadata{}), QString());
+  // The build stamps this program's own, which the log's start line and the hang reports carry.
+  EXPECT_FALSE(MachineFacts::AppVersion().isEmpty());
   ProgramMetadata stamped{std::nullopt,
                           {{QStringLiteral("pelkobuild"), QStringLiteral("x")},
                            {QStringLiteral("PelkoBuild"), QStringLiteral("  2026.12.1 ")},
