@@ -3,6 +3,12 @@
 # edit here, as a small library linked into the program's classes. The classes load them through
 # the one engine of the UI thread.
 find_package(Qt6 REQUIRED COMPONENTS Qml)
+# The sanitizer build checks our own code: there the QML is loaded from its text, not compiled
+# ahead of time into C++ that the sanitizers would only build and run again.
+set(PELKOVOX_QML_CACHE "")
+if(PELKO_SANITIZE)
+  set(PELKOVOX_QML_CACHE NO_CACHEGEN)
+endif()
 function(pelkovox_qml_module name folder)
   string(TOLOWER ${name} target)
   file(GLOB files CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${folder}/*.qml)
@@ -17,9 +23,12 @@ function(pelkovox_qml_module name folder)
     RESOURCE_PREFIX /qt/qml
     OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/qml/Pelkovox/${name}
     NO_PLUGIN
+    ${PELKOVOX_QML_CACHE}
     QML_FILES ${files}
     ${ARGN})
   target_link_libraries(pelkovox_${target}_qml PUBLIC Qt6::Qml Qt6::Quick)
+  # Qt's tools write this library's C++; its warnings are theirs to fix.
+  target_compile_options(pelkovox_${target}_qml PRIVATE -Wno-error)
   target_link_libraries(pelkovox_classes PUBLIC pelkovox_${target}_qml)
 endfunction()
 

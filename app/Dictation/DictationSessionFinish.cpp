@@ -20,13 +20,13 @@
 
 namespace {
 
-constexpr std::int32_t kSampleRate = 16000;
+constexpr std::int32_t kFinishSampleRate = 16000;
 constexpr int kWorkerRoundMs = 30;
 constexpr int kStatusEverySeconds = 5;
 constexpr int kBudgetStepMs = 100;
 constexpr double kBudgetFallbackSeconds = 15;
 
-QString Seconds(const QElapsedTimer& clock, int decimals) {
+QString FinishSeconds(const QElapsedTimer& clock, int decimals) {
   return QString::number(static_cast<double>(clock.elapsed()) / 1000.0, 'f', decimals);
 }
 
@@ -45,9 +45,9 @@ std::optional<QString> WholePassInsteadOfWindow(DictationRun& run, const std::sh
   const double speed = std::max(0.12, view.RecentParseSecondsPerAudioSecond.value_or(0) * 1.15);
   const auto samples = std::make_shared<const std::vector<float>>(std::move(audio));
   const DictationWholePass::Recognize recognize = [recognizer, usage, attenuate](const std::vector<float>& all) {
-    const std::vector<float> heard = attenuate() ? InputGain::Attenuated(all, kSampleRate) : all;
+    const std::vector<float> heard = attenuate() ? InputGain::Attenuated(all, kFinishSampleRate) : all;
     return usage->Recognize(
-        [&] { return recognizer->Recognize(heard.data(), static_cast<std::int32_t>(heard.size()), kSampleRate); });
+        [&] { return recognizer->Recognize(heard.data(), static_cast<std::int32_t>(heard.size()), kFinishSampleRate); });
   };
   const QString joined = view.Text();
   std::pair<QString, QString> answer{joined, QStringLiteral("joined")};
@@ -61,7 +61,7 @@ std::optional<QString> WholePassInsteadOfWindow(DictationRun& run, const std::sh
   }());
   const bool whole = answer.second == QStringLiteral("whole");
   AppLog::Note(QStringLiteral("целый проход: %1 с звука за %2 с, взят %3%4")
-                   .arg(QString::number(static_cast<double>(samples->size()) / kSampleRate, 'f', 1),
+                   .arg(QString::number(static_cast<double>(samples->size()) / kFinishSampleRate, 'f', 1),
                         QString::number(static_cast<double>(clock.elapsed()) / 1000.0, 'f', 1),
                         whole ? QStringLiteral("целый (вместо итогового разбора окна)") : QStringLiteral("склейка"),
                         overflowed ? QStringLiteral(" (переполнение)") : QString()));
@@ -134,7 +134,7 @@ DictationSession::WorkerResult DictationSession::Work(std::shared_ptr<DictationR
   if (!text) {
     run->DrainForStop();
     text = run->Window().Finish();
-    AppLog::Note(QStringLiteral("FinishRaw занял %1 с").arg(Seconds(finishing, 2)));
+    AppLog::Note(QStringLiteral("FinishRaw занял %1 с").arg(FinishSeconds(finishing, 2)));
     keepPositions();
     if (text->isEmpty() && mode != PressMode::HoldToTalk) return result;
     if (mode == PressMode::Secretary) {
@@ -200,12 +200,12 @@ QCoro::Task<void> DictationSession::StopCaptureAfterTail(std::shared_ptr<Dictati
   } catch (const std::exception& error) {
     AppLog::Note(QStringLiteral("хвост захвата: ") + QString::fromUtf8(error.what()));
   }
-  AppLog::Note(QStringLiteral("хвост захвата: ждали %1 с").arg(Seconds(clock, 2)));
+  AppLog::Note(QStringLiteral("хвост захвата: ждали %1 с").arg(FinishSeconds(clock, 2)));
   flag->CaptureClosed = true;
   QElapsedTimer closing;
   closing.start();
   run->CloseCapture();
-  AppLog::Note(QStringLiteral("захват закрылся за %1 с").arg(Seconds(closing, 2)));
+  AppLog::Note(QStringLiteral("захват закрылся за %1 с").arg(FinishSeconds(closing, 2)));
 }
 
 QCoro::Task<void> DictationSession::Finished(QFuture<Attempt<WorkerResult>> worker, bool withTail, TailOwnership tail) {

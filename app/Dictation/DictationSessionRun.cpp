@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr std::int32_t kSampleRate = 16000;
+constexpr std::int32_t kSessionSampleRate = 16000;
 
 QString Seconds(const QElapsedTimer& clock, int decimals) {
   return QString::number(static_cast<double>(clock.elapsed()) / 1000.0, 'f', decimals);
@@ -32,8 +32,8 @@ bool Installed(const QString& folder) { return !folder.isEmpty() && SherpaModelF
 QString SilenceModelPath() { return ProgramFolder() + QStringLiteral("/silero_vad.onnx"); }
 
 std::shared_ptr<SileroSilenceWatcher> OpenSilenceWatcher(const QString& path, double threshold) {
-  auto segmenter = SpeechSegmenter::Open(path, 0.5f, static_cast<float>(threshold), 0.25f, 20.0f, kSampleRate, 60.0f);
-  return std::make_shared<SileroSilenceWatcher>(std::move(segmenter), path, kSampleRate);
+  auto segmenter = SpeechSegmenter::Open(path, 0.5f, static_cast<float>(threshold), 0.25f, 20.0f, kSessionSampleRate, 60.0f);
+  return std::make_shared<SileroSilenceWatcher>(std::move(segmenter), path, kSessionSampleRate);
 }
 
 }  // namespace
@@ -59,7 +59,7 @@ void DictationSession::Begin() {
   earlyCapture_ = RunAttempt(QThreadPool::globalInstance(), [open, usage]() -> std::shared_ptr<SampleCapture> {
     QElapsedTimer clock;
     clock.start();
-    auto buffered = std::make_shared<BufferedCapture>(open(), kSampleRate);
+    auto buffered = std::make_shared<BufferedCapture>(open(), kSessionSampleRate);
     usage->StartRecording();
     AppLog::Note(QStringLiteral("захват открылся за %1 с").arg(Seconds(clock, 2)));
     return buffered;
@@ -178,7 +178,7 @@ QCoro::Task<void> DictationSession::Listen(CaptureTask task, std::int32_t genera
   if (const auto buffered = std::dynamic_pointer_cast<BufferedCapture>(opened.Value)) {
     const auto [samples, overflowed] = buffered->Buffered();
     AppLog::Note(QStringLiteral("захват копил кадры, пока грелась модель: %1 с%2")
-                     .arg(QString::number(static_cast<double>(samples) / kSampleRate, 'f', 1),
+                     .arg(QString::number(static_cast<double>(samples) / kSessionSampleRate, 'f', 1),
                           overflowed ? QStringLiteral(" (буфер переполнился)") : QString()));
   }
   // A watcher still opening from the warm-up is awaited here, so the UI thread never waits for it.
@@ -214,7 +214,7 @@ void DictationSession::StartRecording(std::shared_ptr<SampleCapture> capture) {
   options.Capture = std::move(capture);
   // The window's parse, on the worker.
   options.Parse = [recognizer, usage, attenuate](const std::vector<float>& samples) {
-    const std::vector<float> heard = attenuate() ? InputGain::Attenuated(samples, kSampleRate) : samples;
+    const std::vector<float> heard = attenuate() ? InputGain::Attenuated(samples, kSessionSampleRate) : samples;
     return usage->Recognize([&] { return WindowParse(*recognizer, heard); });
   };
   options.Substitute = with_.FinalTextHook;

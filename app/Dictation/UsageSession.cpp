@@ -14,13 +14,13 @@ double SecondsOf(std::int64_t ticks) {
   return static_cast<double>(ticks) * Clock::period::num / Clock::period::den;
 }
 
-QString Number(double value) { return QString::number(value, 'g', QLocale::FloatingPointShortest); }
+QString UsageNumber(double value) { return QString::number(value, 'g', QLocale::FloatingPointShortest); }
 
 }  // namespace
 
 QString StageDurations::ToString() const {
-  return QStringLiteral("StageDurations { Recognize = ") + Number(Recognize) + QStringLiteral(", Translate = ") +
-         Number(Translate) + QStringLiteral(", Style = ") + Number(Style) + QStringLiteral(" }");
+  return QStringLiteral("StageDurations { Recognize = ") + UsageNumber(Recognize) + QStringLiteral(", Translate = ") +
+         UsageNumber(Translate) + QStringLiteral(", Style = ") + UsageNumber(Style) + QStringLiteral(" }");
 }
 
 void UsageSession::StartRecording() {

@@ -28,14 +28,24 @@ class CoreSettingsFile {
     KeepInPlace,
   };
 
+  // A store names the leading fields that differ from the defaults.
   struct Kind {
+    Kind(Family core, QString temporarySuffix, Refused onRefused = Refused::SetAside,
+         QString unreadable = QStringLiteral("настройки «%1» не читаются: "), bool requiresText = true,
+         std::function<QString(const QString&)> afterDecode = {})
+        : Core(std::move(core)),
+          TemporarySuffix(std::move(temporarySuffix)),
+          OnRefused(onRefused),
+          Unreadable(std::move(unreadable)),
+          RequiresText(requiresText),
+          AfterDecode(std::move(afterDecode)) {}
     Family Core;
     QString TemporarySuffix;  // ".tmp" or ".new"
-    Refused OnRefused = Refused::SetAside;
+    Refused OnRefused;
     // The I/O failure's message with %1 for the path, followed by the cause's message.
-    QString Unreadable = QStringLiteral("настройки «%1» не читаются: ");
+    QString Unreadable;
     // Whether Save refuses a null or empty text before anything is written.
-    bool RequiresText = true;
+    bool RequiresText;
     // What Load does further with a stored file it decoded; neither a default nor a set-aside file
     // pass here.
     std::function<QString(const QString&)> AfterDecode;

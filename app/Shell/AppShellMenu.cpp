@@ -2,7 +2,7 @@
 
 #include "Foundation/AppLog.h"
 #include "Shell/ShellHotkeys.h"
-#include "Shell/VoicePromptVisibility.h"
+#include "Hud/VoicePromptVisibility.h"
 
 void AppShell::BuildActions() {
   ShellFeatures& f = features_;

@@ -6,7 +6,7 @@
 #include "Foundation/MeetingSettingsStore.h"
 #include "Foundation/PressActionComboStore.h"
 #include "Foundation/StartStopComboStore.h"
-#include "Shell/VoicePromptVisibility.h"
+#include "Hud/VoicePromptVisibility.h"
 
 namespace {
 

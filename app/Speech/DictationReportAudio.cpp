@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr std::uint32_t kSampleRate = 16000;
+constexpr std::uint32_t kReportSampleRate = 16000;
 
 void Cancelled(const std::stop_token& cancellation) {
   if (cancellation.stop_requested()) throw std::runtime_error("cancelled");
@@ -43,8 +43,8 @@ QByteArray Wave(const std::vector<float>& samples) {
   Put<std::uint32_t>(bytes, 16);
   Put<std::uint16_t>(bytes, 1);
   Put<std::uint16_t>(bytes, 1);
-  Put<std::uint32_t>(bytes, kSampleRate);
-  Put<std::uint32_t>(bytes, kSampleRate * 2);
+  Put<std::uint32_t>(bytes, kReportSampleRate);
+  Put<std::uint32_t>(bytes, kReportSampleRate * 2);
   Put<std::uint16_t>(bytes, 2);
   Put<std::uint16_t>(bytes, 16);
   bytes.append("data");

@@ -9,9 +9,9 @@
 
 namespace {
 
-constexpr std::int32_t kSampleRate = 16000;
+constexpr std::int32_t kRunSampleRate = 16000;
 // A worker that fell behind feeds at most this much queued audio before it parses again.
-constexpr std::int64_t kCatchUpSamples = 30 * kSampleRate;
+constexpr std::int64_t kCatchUpSamples = 30 * kRunSampleRate;
 
 }  // namespace
 
@@ -19,13 +19,13 @@ std::int64_t DictationRun::SessionAudioMaximum() {
   static const std::int64_t maximum = [] {
     const QString entry = QStringLiteral("pelko_bug_report_constants");
     return static_cast<std::int64_t>(
-        CoreBridge::Required<double>(CoreBridge::BugReportConstants(), "keepAudioSeconds", entry, {}) * kSampleRate);
+        CoreBridge::Required<double>(CoreBridge::BugReportConstants(), "keepAudioSeconds", entry, {}) * kRunSampleRate);
   }();
   return maximum;
 }
 
 DictationRun::DictationRun(Options options)
-    : options_(std::move(options)), monitor_(kSampleRate), tailFrames_(kSampleRate), capture_(options_.Capture) {
+    : options_(std::move(options)), monitor_(kRunSampleRate), tailFrames_(kRunSampleRate), capture_(options_.Capture) {
   if (!capture_) throw std::invalid_argument("capture");
   if (!options_.Parse) throw std::invalid_argument("parse");
   if (!options_.Substitute) throw std::invalid_argument("substitute");
@@ -42,7 +42,7 @@ DictationRun::DictationRun(Options options)
   window.SecretaryWanted = options_.SecretaryWanted;
   window.WindowLimitSeconds = options_.WindowSeconds.value_or(4.0);
   window.StepSamples = options_.StepSamples.value_or(24000);
-  window.Lag = [this] { return static_cast<double>(received_.load() - pumped_.load()) / kSampleRate; };
+  window.Lag = [this] { return static_cast<double>(received_.load() - pumped_.load()) / kRunSampleRate; };
   window.Mark = options_.Mark;
   window_ = std::make_unique<SlidingWindow>(options_.Parse, std::move(window));
 }
@@ -134,7 +134,7 @@ bool DictationRun::Pump() {
     }
     if (fed >= window_->CurrentStepSamples()) {
       window_->MarkTimeline(QStringLiteral("догнал очередь"),
-                            QString::number(static_cast<double>(fed) / kSampleRate, 'f', 1) +
+                            QString::number(static_cast<double>(fed) / kRunSampleRate, 'f', 1) +
                                 QStringLiteral(" с звука скормлено окну без промежуточных разборов"));
     }
     if (window_->Accept(chunk->data(), static_cast<std::int32_t>(chunk->size()))) return true;

@@ -14,7 +14,7 @@ namespace DictationWholePass {
 
 namespace {
 
-constexpr double kSampleRate = 16000;
+constexpr double kWholePassSampleRate = 16000;
 constexpr auto kPoll = std::chrono::milliseconds(10);
 
 // The pass's outcome, shared with the thread that runs it.
@@ -33,7 +33,7 @@ QCoro::Task<std::pair<QString, QString>> StopText(QString joined, std::shared_pt
   if (!samples) throw std::invalid_argument("samples");
   if (!recognize) throw std::invalid_argument("recognize");
   const auto plan =
-      CoreBridge::WholePassPlan(static_cast<double>(samples->size()) / kSampleRate, overflowed, recognitionSpeed);
+      CoreBridge::WholePassPlan(static_cast<double>(samples->size()) / kWholePassSampleRate, overflowed, recognitionSpeed);
   if (!plan.Run) co_return std::pair{joined, QStringLiteral("joined")};
 
   auto outcome = std::make_shared<Outcome>();

@@ -7,7 +7,7 @@
 namespace {
 
 constexpr std::size_t kKept = 3;
-constexpr double kSampleRate = 16000;
+constexpr double kKeptSampleRate = 16000;
 
 }  // namespace
 
@@ -15,7 +15,7 @@ LastDictationKeeper::LastDictationKeeper()
     : limit_(static_cast<std::int64_t>(
           CoreBridge::Required<double>(CoreBridge::BugReportConstants(), "keepAudioSeconds",
                                        QStringLiteral("pelko_bug_report_constants"), {}) *
-          kSampleRate)) {}
+          kKeptSampleRate)) {}
 
 void LastDictationKeeper::Begin() {
   const std::lock_guard guard(lock_);

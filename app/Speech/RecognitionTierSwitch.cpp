@@ -13,10 +13,10 @@ RecognitionTierSwitch::Result RecognitionTierSwitch::Reported(Result result) con
 
 QCoro::Task<RecognitionTierSwitch::Result> RecognitionTierSwitch::ReconcileOnceAsync(CancellationToken cancel) {
   const QString wanted = operations_.WantedTier();
-  if (operations_.InstalledTier() == std::optional(wanted)) co_return Reported({Outcome::Unchanged, wanted});
-  if (operations_.Busy()) co_return Reported({Outcome::SkippedBusy, wanted});
+  if (operations_.InstalledTier() == std::optional(wanted)) co_return Reported({Outcome::Unchanged, wanted, {}, {}});
+  if (operations_.Busy()) co_return Reported({Outcome::SkippedBusy, wanted, {}, {}});
   if (!operations_.TierInstalled(wanted) && !operations_.MayDownload()) {
-    co_return Reported({Outcome::SkippedMeteredNetwork, wanted});
+    co_return Reported({Outcome::SkippedMeteredNetwork, wanted, {}, {}});
   }
   bool installed = false;
   std::optional<QString> failure;
@@ -26,14 +26,14 @@ QCoro::Task<RecognitionTierSwitch::Result> RecognitionTierSwitch::ReconcileOnceA
     failure = QString::fromUtf8(error.what());
   }
   if (!installed) co_return Reported({Outcome::Failed, wanted, {}, failure});
-  if (!operations_.ReleaseRecognizer()) co_return Reported({Outcome::Switched, wanted});
+  if (!operations_.ReleaseRecognizer()) co_return Reported({Outcome::Switched, wanted, {}, {}});
   const QString again = operations_.WantedTier();
-  if (again != wanted) co_return Reported({Outcome::TierChangedBeforeRemoval, again});
-  if (operations_.Busy()) co_return Reported({Outcome::Switched, wanted});
+  if (again != wanted) co_return Reported({Outcome::TierChangedBeforeRemoval, again, {}, {}});
+  if (operations_.Busy()) co_return Reported({Outcome::Switched, wanted, {}, {}});
   const QStringList removed = operations_.RemoveTier(wanted == QStringLiteral("tuned") ? QStringLiteral("base")
                                                                                         : QStringLiteral("tuned"));
-  if (removed.isEmpty()) co_return Reported({Outcome::Unchanged, wanted});
-  co_return Reported({Outcome::RemovedUnused, wanted, removed});
+  if (removed.isEmpty()) co_return Reported({Outcome::Unchanged, wanted, {}, {}});
+  co_return Reported({Outcome::RemovedUnused, wanted, removed, {}});
 }
 
 QCoro::Task<RecognitionTierSwitch::Result> RecognitionTierSwitch::LoopAsync(std::function<void(const Result&)> atEnd) {

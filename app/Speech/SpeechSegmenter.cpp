@@ -11,7 +11,7 @@
 namespace {
 
 constexpr std::int32_t kWindowSamples = 512;
-constexpr qint64 kSmallestModel = 1024;
+constexpr qint64 kSmallestSegmenterModel = 1024;
 
 }  // namespace
 
@@ -27,7 +27,7 @@ std::unique_ptr<SpeechSegmenter> SpeechSegmenter::Open(const QString& modelPath,
     throw SystemFailureException::NotAvailable(
         QStringLiteral("определителя речи нет: файла «%1» не существует").arg(modelPath));
   }
-  if (model.size() < kSmallestModel) {
+  if (model.size() < kSmallestSegmenterModel) {
     throw SystemFailureException::Refused(QStringLiteral("«%1» испорчен: всего %2 байт").arg(model.fileName()).arg(model.size()));
   }
   static auto* open = SherpaLibrary::Function<void*(const char*, float, float, float, float, std::int32_t, std::int32_t,

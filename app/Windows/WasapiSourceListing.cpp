@@ -26,7 +26,7 @@ void Log(const QString& line) {
   if (log) log(line);
 }
 
-QString Hex(HRESULT code) { return QStringLiteral("%1").arg(static_cast<quint32>(code), 8, 16, QLatin1Char('0')).toUpper(); }
+QString HResultText(HRESULT code) { return QStringLiteral("%1").arg(static_cast<quint32>(code), 8, 16, QLatin1Char('0')).toUpper(); }
 
 QString Seconds(const QElapsedTimer& clock) { return QString::number(clock.nsecsElapsed() / 1e9, 'f', 3); }
 
@@ -36,7 +36,7 @@ ComPtr<IMMDeviceEnumerator> Enumerator() {
   try {
     return ComFactory::Create<IMMDeviceEnumerator>(CLSID_MMDeviceEnumerator);
   } catch (const ComException& failure) {
-    throw SystemFailureException::NotAvailable(QStringLiteral("звуковой подсистемы нет: 0x") + Hex(failure.HResult()));
+    throw SystemFailureException::NotAvailable(QStringLiteral("звуковой подсистемы нет: 0x") + HResultText(failure.HResult()));
   }
 }
 
@@ -92,7 +92,7 @@ std::unique_ptr<WasapiCapture> OpenComputerSound(IMMDeviceEnumerator* enumerator
   HRESULT result = S_OK;
   const auto output = DefaultEndpoint(enumerator, eRender, result);
   if (result < 0 || !output) {
-    throw SystemFailureException::NotAvailable(QStringLiteral("устройства вывода звука нет: 0x") + Hex(result));
+    throw SystemFailureException::NotAvailable(QStringLiteral("устройства вывода звука нет: 0x") + HResultText(result));
   }
   const auto client = ActivateClient(output.get(), result);
   if (result < 0 || !client) {
@@ -113,7 +113,7 @@ std::unique_ptr<WasapiCapture> OpenDevice(const AudioSource::InputDevice& device
   const auto endpoint = Adopted(raw);
   if (found < 0 || !endpoint) {
     throw SystemFailureException::NotAvailable(
-        QStringLiteral("устройства «%1» больше нет: 0x%2").arg(device.DeviceName, Hex(found)));
+        QStringLiteral("устройства «%1» больше нет: 0x%2").arg(device.DeviceName, HResultText(found)));
   }
   Log(QStringLiteral("wasapi: GetDevice за %1 с (от начала)").arg(Seconds(clock)));
   HRESULT result = S_OK;

@@ -129,10 +129,11 @@ class LocalHttpsServer {
 
   void Respond(QSslSocket* socket, const Request& request) {
     Answer answer;
+    answer.Status = 404;  // when nothing is queued
     {
       std::lock_guard guard(lock_);
       requests_.append(request);
-      answer = answers_.empty() ? Answer{404} : answers_.front();
+      if (!answers_.empty()) answer = answers_.front();
       if (answers_.size() > 1) answers_.pop_front();
     }
     if (answer.Silent) return;

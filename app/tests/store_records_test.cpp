@@ -97,8 +97,11 @@ TEST_F(Marker, ReadsMembersAndFallsBackOnlyForUnreadableFiles) {
   for (const auto& c : cases) {
     const QString path = Path(c.name);
     if (c.file != nullptr) WriteBytes(path, c.file);
-    if (c.marker) EXPECT_EQ(TranslationLanguagesStore::ReadMarker(path), *c.marker) << c.name;
-    else EXPECT_THROW(TranslationLanguagesStore::ReadMarker(path), StoreException) << c.name;
+    if (c.marker) {
+      EXPECT_EQ(TranslationLanguagesStore::ReadMarker(path), *c.marker) << c.name;
+    } else {
+      EXPECT_THROW(TranslationLanguagesStore::ReadMarker(path), StoreException) << c.name;
+    }
   }
   const QString path = Path("written.json");
   TranslationLanguagesStore::WriteMarker(path, M{0, QStringLiteral("uk"), std::nullopt});

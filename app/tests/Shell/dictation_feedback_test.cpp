@@ -291,7 +291,9 @@ TEST_F(DictationFeedbackTest, TheLiveDraftBeginsOnceTheModeSettledAndEndsWithIts
     EXPECT_FALSE(feedback->LiveDraft().Running()) << c.presentation;
     EXPECT_EQ(hud->draft, std::nullopt) << c.presentation;
     EXPECT_EQ(hud->chips, std::nullopt) << c.presentation;
-    if (drafts) EXPECT_TRUE(Logged().endsWith(u"закончен: "_s + QString::fromUtf8(c.reason))) << c.presentation;
+    if (drafts) {
+      EXPECT_TRUE(Logged().endsWith(u"закончен: "_s + QString::fromUtf8(c.reason))) << c.presentation;
+    }
     Move(State::Idle);
   }
 }

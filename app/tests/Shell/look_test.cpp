@@ -150,7 +150,9 @@ TEST_F(LookTest, ClickableControlsShowTheHandAndTakeTheItemSize) {
     }
     ASSERT_NE(hover, nullptr);
     EXPECT_EQ(hover->property("cursorShape").value<Qt::CursorShape>(), Qt::PointingHandCursor);
-    if (c.itemSize) EXPECT_EQ(control->property("font").value<QFont>().pixelSize(), 14);
+    if (c.itemSize) {
+      EXPECT_EQ(control->property("font").value<QFont>().pixelSize(), 14);
+    }
   }
 }
 

@@ -58,7 +58,9 @@ TEST(ThreadStackSamplerTest, ABusyThreadIsSampledWithNamedFrames) {
   std::atomic<bool> ready{false}, stop{false};
   std::thread ui([&] {
     sampler = ThreadStackSampler::ForCurrentThread();
-    if (sampler) EXPECT_TRUE(sampler->Capture().empty()) << "the target cannot sample itself";
+    if (sampler) {
+      EXPECT_TRUE(sampler->Capture().empty()) << "the target cannot sample itself";
+    }
     ready = true;
     BusyUiLoop(stop);
   });

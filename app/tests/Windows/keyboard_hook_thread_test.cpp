@@ -91,13 +91,17 @@ TEST_F(KeyboardHookThreadTest, ADroppedHookIsReinstalledByTheWatchdog) {
   });
 
   // A listener slower than Windows waits for: Windows gives up on the hook and drops it silently.
+  // The first call returns only once the hook is gone, however slow or busy the machine is.
   std::atomic<int> calls{0};
   hooks.Add(std::make_shared<std::function<bool(const KeyEvent&)>>([&](const KeyEvent&) {
-    if (++calls == 1) std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    if (++calls == 1)
+      while (driver.KeyboardHookCount() != 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return false;
   }));
   driver.Tap('A');
   EXPECT_EQ(driver.KeyboardHookCount(), 0);
+  // From here on no call may be dropped for being slow: only the missing hook is under test.
+  driver.SetHookTimeout(60000, 1);
 
   for (int i = 0; i < 5; ++i) driver.Advance(2000);
   driver.Tap('B');  // typed while no hook sees it

@@ -11,7 +11,7 @@ namespace {
 
 using json::Value;
 
-Value answer_of(Entry entry, const Value& request) {
+Value record_answer(Entry entry, const Value& request) {
   const auto answer = call(entry, json::write(request));
   EXPECT_TRUE(answer) << request.dump();
   return answer ? *json::parse(*answer) : Value();
@@ -47,14 +47,14 @@ TEST(TranscriptRecord, DecodesTheCurrentAndOldForms) {
        {{"lines", {{{"text", "x"}, {"language", "uk"}, {"translated", ""}, {"translatedLanguage", "zh-Hant"}}}}},
        {{{"language", "uk"}, {"text", "x"}, {"translated", ""}, {"translatedLanguage", "zh-Hant"}}}},
   };
-  for (const auto& c : cases) EXPECT_EQ(answer_of(pelko_transcript_record_decode, c.record)["lines"], c.lines) << c.name;
+  for (const auto& c : cases) EXPECT_EQ(record_answer(pelko_transcript_record_decode, c.record)["lines"], c.lines) << c.name;
 
-  const Value record = answer_of(pelko_transcript_record_decode,
+  const Value record = record_answer(pelko_transcript_record_decode,
                                  {{"sourceName", "надиктовка"}, {"dictationLines", Value::array()}, {"outcome", "stopped"},
                                   {"startedAt", 1700000000}, {"id", "abc"}, {"extra", 1}});
   EXPECT_EQ(json::write(record),
             R"({"dictationLines":[],"id":"abc","lines":[],"outcome":null,"sourceName":"history.source.dictation","startedAt":1700000000.0})");
-  EXPECT_EQ(answer_of(pelko_transcript_record_decode, {{"outcome", "clipboardOnly"}})["outcome"], "clipboardOnly");
+  EXPECT_EQ(record_answer(pelko_transcript_record_decode, {{"outcome", "clipboardOnly"}})["outcome"], "clipboardOnly");
 }
 
 TEST(TranscriptRecord, RefusesValuesOfAnotherKind) {
@@ -85,7 +85,7 @@ TEST(TranscriptRecord, LegacyFormatIsAQuotedKeyAnywhere) {
   const Case cases[] = {{"english russian", false}, {R"({"lines":[{"english":"a"}]})", true},
                         {R"(["x","russian"])", true}, {"'english'", false}};
   for (const auto& c : cases) {
-    EXPECT_EQ(answer_of(pelko_transcript_contains_legacy_format, {{"text", c.text}})["found"], c.found) << c.text;
+    EXPECT_EQ(record_answer(pelko_transcript_contains_legacy_format, {{"text", c.text}})["found"], c.found) << c.text;
   }
   EXPECT_FALSE(call(pelko_transcript_contains_legacy_format, "{}"));
 }
@@ -144,7 +144,7 @@ TEST(TranscriptText, JoinsLineTextsByMode) {
       {{{"lines", {{{"text", ""}, {"translated", ""}}}}}, "both", false, "", false},
   };
   for (const auto& c : cases) {
-    const Value answer = answer_of(pelko_transcript_record_text,
+    const Value answer = record_answer(pelko_transcript_record_text,
                                    {{"record", c.record}, {"mode", c.mode}, {"dictation", c.dictation}});
     EXPECT_EQ(answer, Value({{"text", c.text}, {"hasText", c.has_text}})) << c.mode << " " << c.dictation;
   }

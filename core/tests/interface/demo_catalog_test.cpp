@@ -66,7 +66,9 @@ TEST(DemoCatalog, ComposesEachPageFromItsRow) {
   EXPECT_EQ(page(catalog, "exclusions").at("requiresSmartKeyboard"), true);
   EXPECT_EQ(page(catalog, "abbreviations").at("pathKeys").size(), 3u);
   for (const auto& page : catalog.at("pages")) {
-    if (page.at("id") != "languages") EXPECT_EQ(page.at("visual"), page.at("id"));
+    if (page.at("id") != "languages") {
+      EXPECT_EQ(page.at("visual"), page.at("id"));
+    }
   }
 }
 

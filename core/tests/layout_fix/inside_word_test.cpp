@@ -13,11 +13,11 @@ Value layout(const char* id, const char* language, const char* d, const char* s)
   return {{"id", id}, {"language", language}, {"table", {{"32", d}, {"31", s}, {"2", "1"}, {"51", ","}}}};
 }
 
-const Value layouts = {layout("us", "en", "d", "s"), layout("ru", "ru", "в", "ы"), layout("uk", "uk", "в", "і")};
+const Value inside_word_layouts = {layout("us", "en", "d", "s"), layout("ru", "ru", "в", "ы"), layout("uk", "uk", "в", "і")};
 
 Value inside(const char* active, const char* key, std::optional<const char*> left, std::optional<const char*> right,
              Value pairs = {"en-ru"}, Value extra = Value::object()) {
-  Value request = {{"key", key}, {"active", active}, {"layouts", layouts}, {"pairs", pairs}};
+  Value request = {{"key", key}, {"active", active}, {"layouts", inside_word_layouts}, {"pairs", pairs}};
   if (left) request["left"] = *left;
   if (right) request["right"] = *right;
   for (const auto& [name, value] : extra.items()) request[name] = value;
@@ -85,14 +85,14 @@ TEST(LayoutFixInsideWord, MarksJoinOnlyBetweenWordCharacters) {
 }
 
 TEST(LayoutFixInsideWord, RequestsAsArraysAndRefusals) {
-  const Value array = {"пр", "ет", "32", "us", layouts, Value{"en-ru"}};
+  const Value array = {"пр", "ет", "32", "us", inside_word_layouts, Value{"en-ru"}};
   EXPECT_EQ(call_json(pelko_layout_fix_inside_word, array)["text"], "в");
   const Value bad[] = {
-      {"пр", "ет", "32", "us", layouts},                              // pairs missing
-      {"пр", "ет", "32x", "us", layouts, Value{"en-ru"}},             // key text
-      {"пр", "ет", "32", "de", layouts, Value{"en-ru"}},              // active not decoded
-      {"пр", "ет", "32", "us", layouts, Value{"en-en"}},              // not a pair
-      {"пр", "ет", "32", "us", layouts, Value{"en-ru"}, Value{1}},    // skip layout not a text
+      {"пр", "ет", "32", "us", inside_word_layouts},                              // pairs missing
+      {"пр", "ет", "32x", "us", inside_word_layouts, Value{"en-ru"}},             // key text
+      {"пр", "ет", "32", "de", inside_word_layouts, Value{"en-ru"}},              // active not decoded
+      {"пр", "ет", "32", "us", inside_word_layouts, Value{"en-en"}},              // not a pair
+      {"пр", "ет", "32", "us", inside_word_layouts, Value{"en-ru"}, Value{1}},    // skip layout not a text
       {"пр", "ет", "32", "us", Value::array(), Value{"en-ru"}},       // nothing decodes
   };
   for (const auto& request : bad) EXPECT_FALSE(call(pelko_layout_fix_inside_word, json::write(request))) << json::write(request);

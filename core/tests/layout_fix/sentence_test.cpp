@@ -20,7 +20,7 @@ namespace {
 using json::Value;
 using namespace layout_fix;
 
-// The letter rows of both layouts on the same keys 100 onwards, capitals with Shift, space on key 49.
+// The letter rows of both sentence_layouts on the same keys 100 onwards, capitals with Shift, space on key 49.
 Value full_layout(const char* id, const char* language, std::u32string_view letters, std::u32string_view capitals) {
   Value table = {{"49", " "}};
   for (std::size_t i = 0; i < letters.size(); ++i) {
@@ -31,7 +31,7 @@ Value full_layout(const char* id, const char* language, std::u32string_view lett
   return {{"id", id}, {"language", language}, {"table", table}};
 }
 
-const Value layouts = {full_layout("us", "en", U"qwertyuiop[]asdfghjkl;'zxcvbnm,.", U"QWERTYUIOP{}ASDFGHJKL:\"ZXCVBNM<>"),
+const Value sentence_layouts = {full_layout("us", "en", U"qwertyuiop[]asdfghjkl;'zxcvbnm,.", U"QWERTYUIOP{}ASDFGHJKL:\"ZXCVBNM<>"),
                        full_layout("ru", "ru", U"йцукенгшщзхъфывапролджэячсмитьбю", U"ЙЦУКЕНГШЩЗХЪФЫВАПРОЛДЖЭЯЧСМИТЬБЮ")};
 
 // The per-word road as the tests script it: answers by the word's keys joined with spaces; words the
@@ -76,7 +76,7 @@ Value decide(Value request) {
 }
 
 Value request_with(Value extra) {
-  Value request = {{"text", "ghbdtn vbh "}, {"atStart", true}, {"active", "us"}, {"layouts", layouts}, {"pairs", {"en-ru"}}};
+  Value request = {{"text", "ghbdtn vbh "}, {"atStart", true}, {"active", "us"}, {"layouts", sentence_layouts}, {"pairs", {"en-ru"}}};
   for (const auto& [key, value] : extra.items()) request[key] = value;
   return request;
 }
@@ -113,9 +113,9 @@ TEST_F(LayoutFixSentence, RequestFormsThatReadAndThatRefuse) {
       {request_with({{"transformationsOnly", true}, {"judgments", {{"0", 1}}}}), false},
       {request_with({{"transformationsOnly", true}, {"keyPositions", {{"65", nullptr}}}}), false},
       {request_with({{"transformationsOnly", true}, {"Text", "x"}, {"unknown", Value::array()}}), true},
-      {{{"Text", "x"}, {"atStart", true}, {"active", "us"}, {"layouts", layouts}, {"pairs", {"en-ru"}}}, false},
-      {{"x", true, "us", layouts}, false},
-      {Value::array({"x", true, "us", layouts, {"en-ru"}, nullptr, Value::array(), Value::array(), nullptr, nullptr,
+      {{{"Text", "x"}, {"atStart", true}, {"active", "us"}, {"layouts", sentence_layouts}, {"pairs", {"en-ru"}}}, false},
+      {{"x", true, "us", sentence_layouts}, false},
+      {Value::array({"x", true, "us", sentence_layouts, {"en-ru"}, nullptr, Value::array(), Value::array(), nullptr, nullptr,
                      Value::object(), nullptr, true, false, nullptr, true, Value::object(), 1}),
        false},
       {"text", false},
@@ -188,7 +188,7 @@ TEST_F(LayoutFixSentence, TransformationsReplaceTheTriggerBeforeItsTerminator) {
   EXPECT_EQ(with("sig ", true)["action"], "check");  // "to" with CR is dropped by cleaning
   EXPECT_EQ(with("brb ", true, {{"terminal", true}})["action"], "check");
   EXPECT_EQ(with("nothing ", true, {{"transformationsOnly", true}}), (Value{{"action", "keep"}}));
-  // transformationsOnly answers before the layouts and pairs are read.
+  // transformationsOnly answers before the sentence_layouts and pairs are read.
   EXPECT_EQ(with("nothing ", true, {{"transformationsOnly", true}, {"pairs", {"en-de"}}}), (Value{{"action", "keep"}}));
 }
 
@@ -333,7 +333,7 @@ TEST_F(LayoutFixSentence, LookalikeLettersAndVariants) {
 
 // Russian and Ukrainian on the same keys, with an English layout first.
 const Value cyrillic_layouts = {
-    layouts[0], layouts[1],
+    sentence_layouts[0], sentence_layouts[1],
     full_layout("uk", "uk", U"йцукенгшщзхїфівапролджєячсмитьбю", U"ЙЦУКЕНГШЩЗХЇФІВАПРОЛДЖЄЯЧСМИТЬБЮ")};
 
 Value known_list(std::initializer_list<std::tuple<const char*, const char*, bool>> answers) {

@@ -27,7 +27,7 @@ Value host_answers(const Value& candidates, const std::set<std::pair<std::string
 }
 
 // Candidates, the host's look-ups, then the decision: what a word end costs the host.
-Value converse(Value request, const std::set<std::pair<std::string, std::string>>& words) {
+Value converse_knowing(Value request, const std::set<std::pair<std::string, std::string>>& words) {
   const Value candidates = call_json(pelko_layout_fix_candidates, request);
   request["known"] = host_answers(candidates, words);
   return call_json(pelko_layout_fix_decide, request);
@@ -111,18 +111,18 @@ TEST(LayoutFixWordDecision, ConversationRepairsAWordTypedInTheOtherLayoutWithIts
                                  {{"language", "ru"}, {"word", "привет"}},
                                  {{"language", "uk"}, {"word", "привет"}}}},
                                {"skip", nullptr}}));
-  EXPECT_EQ(converse(request, {{"ru", "привет"}}),
+  EXPECT_EQ(converse_knowing(request, {{"ru", "привет"}}),
             (Value{{"action", "replace"},
                    {"deleteCount", 7},
                    {"switchTo", "ru"},
                    {"text", "привет "},
                    {"undo", {{"deleteCount", 7}, {"switchTo", "us"}, {"text", "ghbdtn "}}}}));
   // An English word on the Russian layout goes back to English.
-  const Value hello = converse(typed_request("hello", us_keyboard, "ru"), {{"en", "hello"}});
+  const Value hello = converse_knowing(typed_request("hello", us_keyboard, "ru"), {{"en", "hello"}});
   EXPECT_EQ(hello.at("text"), "hello ");
   EXPECT_EQ(hello.at("switchTo"), "us");
   // A reading the host knows as typed stays.
-  EXPECT_EQ(converse(request, {{"ru", "привет"}, {"en", "ghbdtn"}}), keep);
+  EXPECT_EQ(converse_knowing(request, {{"ru", "привет"}, {"en", "ghbdtn"}}), keep);
 }
 
 TEST(LayoutFixWordDecision, JudgeIsAskedAndTheSecondCallFollowsItsChoice) {
@@ -180,14 +180,14 @@ TEST(LayoutFixWordDecision, SymbolsTypedOnACyrillicLayoutBecomeTheirPunctuation)
 
 TEST(LayoutFixWordDecision, ShortWordsAreGuarded) {
   // One letter typed on the English layout never becomes a Cyrillic letter.
-  EXPECT_EQ(converse(typed_request("f", us_keyboard, "us"), {{"ru", "а"}}), keep);
+  EXPECT_EQ(converse_knowing(typed_request("f", us_keyboard, "us"), {{"ru", "а"}}), keep);
   // A listed two-letter English word stays whatever the host says.
-  EXPECT_EQ(converse(typed_request("ok", us_keyboard, "us"), {{"ru", "щл"}}), keep);
+  EXPECT_EQ(converse_knowing(typed_request("ok", us_keyboard, "us"), {{"ru", "щл"}}), keep);
 }
 
 TEST(LayoutFixWordDecision, NearMissTypedInTheOtherLayoutIsRepairedToItsWord) {
   load_real_lexicons();
-  EXPECT_EQ(converse(typed_request("пртвет", ru_keyboard, "us"), {}),
+  EXPECT_EQ(converse_knowing(typed_request("пртвет", ru_keyboard, "us"), {}),
             (Value{{"action", "replace"},
                    {"deleteCount", 7},
                    {"switchTo", "ru"},
@@ -209,7 +209,7 @@ TEST(LayoutFixWordDecision, NearMissTypedInTheOtherLayoutIsRepairedToItsWord) {
       {"the typed cutls is itself a slip of an English word", "сгеды", ru_keyboard, "us", {}, nullptr},
   };
   for (const auto& c : cases) {
-    const Value answer = converse(typed_request(c.word, c.typed_on, c.active), c.host_knows);
+    const Value answer = converse_knowing(typed_request(c.word, c.typed_on, c.active), c.host_knows);
     if (c.text.is_null()) {
       EXPECT_EQ(answer, keep) << c.name;
     } else {
@@ -219,7 +219,7 @@ TEST(LayoutFixWordDecision, NearMissTypedInTheOtherLayoutIsRepairedToItsWord) {
   // Between the two Cyrillic layouts no near miss is looked for.
   Value cyrillic = typed_request("ноаый", ru_keyboard, "uk");
   cyrillic["pairs"] = {"ru-uk", "en-ru"};
-  EXPECT_EQ(converse(cyrillic, {}), keep);
+  EXPECT_EQ(converse_knowing(cyrillic, {}), keep);
 }
 
 TEST(LayoutFixWordDecision, BetweenTheCyrillicLayoutsOnlyAConfirmedReadingReplaces) {

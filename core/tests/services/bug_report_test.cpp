@@ -9,7 +9,7 @@ namespace {
 
 using json::Value;
 
-std::string repeat(const std::string& piece, std::size_t times) {
+std::string repeated_text(const std::string& piece, std::size_t times) {
   std::string text;
   for (std::size_t i = 0; i < times; ++i) text += piece;
   return text;
@@ -66,13 +66,13 @@ TEST(BugReportText, ClipsAtTheUnitLimitWithMultiByteText) {
     std::string kept;
   };
   const Case cases[] = {
-      {"5,000 two-byte letters stay whole", repeat(zhe, 5000), repeat(zhe, 5000)},
-      {"5,001 two-byte letters lose the last", repeat(zhe, 5001), repeat(zhe, 5000)},
-      {"5,000 three-byte signs stay whole", repeat(sigma, 5000), repeat(sigma, 5000)},
-      {"2,500 emoji fill the limit", repeat(smile, 2500), repeat(smile, 2500)},
-      {"2,501 emoji lose the last", repeat(smile, 2501), repeat(smile, 2500)},
-      {"an emoji straddling the limit is dropped", repeat(zhe, 4999) + smile + "a", repeat(zhe, 4999)},
-      {"6,000 letters keep their first 5,000", repeat(zhe, 6000), repeat(zhe, 5000)},
+      {"5,000 two-byte letters stay whole", repeated_text(zhe, 5000), repeated_text(zhe, 5000)},
+      {"5,001 two-byte letters lose the last", repeated_text(zhe, 5001), repeated_text(zhe, 5000)},
+      {"5,000 three-byte signs stay whole", repeated_text(sigma, 5000), repeated_text(sigma, 5000)},
+      {"2,500 emoji fill the limit", repeated_text(smile, 2500), repeated_text(smile, 2500)},
+      {"2,501 emoji lose the last", repeated_text(smile, 2501), repeated_text(smile, 2500)},
+      {"an emoji straddling the limit is dropped", repeated_text(zhe, 4999) + smile + "a", repeated_text(zhe, 4999)},
+      {"6,000 letters keep their first 5,000", repeated_text(zhe, 6000), repeated_text(zhe, 5000)},
   };
   for (const auto& c : cases) {
     // Trimmed and clipped, so spaces around do not count.
@@ -94,12 +94,12 @@ TEST(BugReportText, VersionsKeepOnlyAllowedCharactersUpToTheirLimits) {
   const Case cases[] = {
       {"outer spaces trimmed", "  1.4.12 (beta)  ", "1.4.12 (beta)"},
       {"Cyrillic only", "версия", "unknown"},
-      {"60 digits", repeat("1", 60), repeat("1", 50)},
-      {"60 digits between letters", repeat("ж1", 60), repeat("1", 50)},
+      {"60 digits", repeated_text("1", 60), repeated_text("1", 50)},
+      {"60 digits between letters", repeated_text("ж1", 60), repeated_text("1", 50)},
       {"a word and a version", "версия 2.0", "2.0"},
       {"already unknown", "unknown", "unknown"},
       {"comma and semicolon", "1,2;3", "123"},
-      {"spaces use up the limit", repeat(" ", 49) + "0123456789", "0"},
+      {"spaces use up the limit", repeated_text(" ", 49) + "0123456789", "0"},
       {"emoji and tabs dropped", smile + "\t1.0" + smile, "1.0"},
       {"absent", nullptr, "unknown"},
   };
@@ -107,13 +107,13 @@ TEST(BugReportText, VersionsKeepOnlyAllowedCharactersUpToTheirLimits) {
     Value extra = {{"appVersion", c.version}};
     EXPECT_EQ(body_value(feature(extra))["appVersion"], c.app) << c.name;
   }
-  EXPECT_EQ(body_value(feature({{"osVersion", repeat("ж2", 120)}}))["osVersion"], repeat("2", 100));
-  EXPECT_EQ(body_value(feature({{"osVersion", repeat("2", 101)}}))["osVersion"], repeat("2", 100));
+  EXPECT_EQ(body_value(feature({{"osVersion", repeated_text("ж2", 120)}}))["osVersion"], repeated_text("2", 100));
+  EXPECT_EQ(body_value(feature({{"osVersion", repeated_text("2", 101)}}))["osVersion"], repeated_text("2", 100));
   EXPECT_EQ(body_of(feature({{"appVersion", 5}})), "null");
 }
 
 TEST(BugReportText, EmailAddressesAreCheckedAndKeptTrimmed) {
-  const std::string local_254 = repeat(zhe, 120) + "abcdefg";  // 247 bytes before the at sign
+  const std::string local_254 = repeated_text(zhe, 120) + "abcdefg";  // 247 bytes before the at sign
   struct Case {
     const char* name;
     Value email;
@@ -186,10 +186,10 @@ TEST(BugReportText, ComponentsAreCleanedCappedAndSkipped) {
       {"all skipped", Value::array({{{"name", "жжж"}, {"version", "1"}}}), ""},
       {"empty list", Value::array(), ""},
       {"null", nullptr, ""},
-      {"name capped at 60 characters", Value::array({{{"name", repeat("ж", 10) + repeat("n", 70)}, {"version", "1"}}}),
-       R"([{"name":")" + repeat("n", 60) + R"(","version":"1"}])"},
-      {"version capped at 120 characters", Value::array({{{"name", "a"}, {"version", repeat(smile + "9", 130)}}}),
-       R"([{"name":"a","version":")" + repeat("9", 120) + R"("}])"},
+      {"name capped at 60 characters", Value::array({{{"name", repeated_text("ж", 10) + repeated_text("n", 70)}, {"version", "1"}}}),
+       R"([{"name":")" + repeated_text("n", 60) + R"(","version":"1"}])"},
+      {"version capped at 120 characters", Value::array({{{"name", "a"}, {"version", repeated_text(smile + "9", 130)}}}),
+       R"([{"name":"a","version":")" + repeated_text("9", 120) + R"("}])"},
       {"third lacks a version", Value::array({valid, valid, {{"name", "x"}}}), "null"},
       {"not a list", "tool", "null"},
       {"an element not an object", Value::array({valid, 5}), "null"},

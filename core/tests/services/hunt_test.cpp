@@ -9,7 +9,7 @@ namespace {
 
 using json::Value;
 
-std::string repeat(const std::string& piece, std::size_t times) {
+std::string repeated(const std::string& piece, std::size_t times) {
   std::string text;
   for (std::size_t i = 0; i < times; ++i) text += piece;
   return text;
@@ -217,20 +217,20 @@ TEST(HuntMessageCheck, AcceptsOrRefusesReplies) {
       {"blank body", {{"kind", "message"}, {"body", "   "}, {"screenshots", 0}},
        R"({"messageArgs":{},"messageKey":"hunt.refusal.emptyMessage","refusal":"emptyMessage"})"},
       {"blank body with a screenshot", {{"kind", "message"}, {"body", "   "}, {"screenshots", 1}}, ok_empty},
-      {"count before length", {{"kind", "message"}, {"body", repeat("a", 6000)}, {"screenshots", 4}},
+      {"count before length", {{"kind", "message"}, {"body", repeated("a", 6000)}, {"screenshots", 4}},
        R"({"messageArgs":{"limit":3},"messageKey":"hunt.refusal.tooManyScreenshots","refusal":"tooManyScreenshots"})"},
-      {"5,000 Cyrillic letters", {{"kind", "message"}, {"body", " " + repeat("ж", 5000) + " "}},
-       R"({"body":")" + repeat("ж", 5000) + R"(","ok":true})"},
-      {"5,001 Cyrillic letters", {{"kind", "message"}, {"body", repeat("ж", 5001)}},
+      {"5,000 Cyrillic letters", {{"kind", "message"}, {"body", " " + repeated("ж", 5000) + " "}},
+       R"({"body":")" + repeated("ж", 5000) + R"(","ok":true})"},
+      {"5,001 Cyrillic letters", {{"kind", "message"}, {"body", repeated("ж", 5001)}},
        R"({"messageArgs":{"limit":5000},"messageKey":"hunt.refusal.messageTooLong","refusal":"messageTooLong"})"},
-      {"2,500 emoji", {{"kind", "message"}, {"body", repeat("😀", 2500)}}, R"({"body":")" + repeat("😀", 2500) + R"(","ok":true})"},
-      {"2,600 emoji", {{"kind", "message"}, {"body", repeat("😀", 2600)}},
+      {"2,500 emoji", {{"kind", "message"}, {"body", repeated("😀", 2500)}}, R"({"body":")" + repeated("😀", 2500) + R"(","ok":true})"},
+      {"2,600 emoji", {{"kind", "message"}, {"body", repeated("😀", 2600)}},
        R"({"messageArgs":{"limit":5000},"messageKey":"hunt.refusal.messageTooLong","refusal":"messageTooLong"})"},
       {"me-too with versions", {{"kind", "meToo"}, {"appVersion", "1.4 (beta)"}, {"osVersion", "Windows 11 10.0.22631"}},
        R"x({"appVersion":"1.4 (beta)","body":"","ok":true,"osVersion":"Windows 11 10.0.22631"})x"},
       {"me-too with a Cyrillic version", {{"kind", "meToo"}, {"appVersion", "версия 1.4"}, {"osVersion", "x"}},
        R"({"appVersion":"1.4","body":"","ok":true,"osVersion":"x"})"},
-      {"me-too trims before counting", {{"kind", "meToo"}, {"appVersion", repeat(" ", 60) + "1"}, {"osVersion", "x"}},
+      {"me-too trims before counting", {{"kind", "meToo"}, {"appVersion", repeated(" ", 60) + "1"}, {"osVersion", "x"}},
        R"({"appVersion":"1","body":"","ok":true,"osVersion":"x"})"},
       {"me-too without a version", {{"kind", "meToo"}, {"appVersion", ""}, {"osVersion", "x"}},
        R"({"messageArgs":{},"messageKey":"hunt.refusal.missingVersions","refusal":"missingVersions"})"},
@@ -262,10 +262,10 @@ TEST(HuntNickname, ChecksCharactersThenLength) {
       {"Ёж", too_short},
       {"a!", bad},
       {"a😀", bad},
-      {repeat("ж", 24), R"({"nickname":")" + repeat("ж", 24) + R"(","ok":true})"},
-      {repeat("ж", 25), too_long},
-      {repeat("𝐀", 12), R"({"nickname":")" + repeat("𝐀", 12) + R"(","ok":true})"},
-      {repeat("𝐀", 13), too_long},
+      {repeated("ж", 24), R"({"nickname":")" + repeated("ж", 24) + R"(","ok":true})"},
+      {repeated("ж", 25), too_long},
+      {repeated("𝐀", 12), R"({"nickname":")" + repeated("𝐀", 12) + R"(","ok":true})"},
+      {repeated("𝐀", 13), too_long},
       {"𝐀", too_short},
       {"𝐀b", R"({"nickname":"𝐀b","ok":true})"},
       {"   ", R"({"nickname":null,"ok":true})"},
@@ -283,8 +283,8 @@ TEST(HuntSimilarQuery, AsksFromTwelveUnits) {
     bool ask;
   };
   const Case cases[] = {
-      {repeat("a", 15), true}, {repeat("a", 10) + "  ", false}, {repeat("ж", 12), true},
-      {repeat("ж", 11), false}, {repeat("😀", 6), true},       {" " + repeat("😀", 5) + "a ", false},
+      {repeated("a", 15), true}, {repeated("a", 10) + "  ", false}, {repeated("ж", 12), true},
+      {repeated("ж", 11), false}, {repeated("😀", 6), true},       {" " + repeated("😀", 5) + "a ", false},
   };
   for (const auto& c : cases) {
     const Value answer = call_json(pelko_hunt_similar_query, {{"text", c.text}});

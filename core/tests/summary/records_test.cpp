@@ -20,7 +20,7 @@ Value good_fact() {
           {"extra", 1}};
 }
 
-Value with(Value object, const char* key, const Value& value) {
+Value with_member(Value object, const char* key, const Value& value) {
   object[key] = value;
   return object;
 }
@@ -45,14 +45,14 @@ TEST(SummaryRecords, FactLayerKeepsOnlyTrustedFacts) {
   Value no_excerpt = good_fact();
   no_excerpt["evidence"][0].erase("excerpt");
   const Case cases[] = {
-      {"capital id", with(good_fact(), "id", "0F8FAD5B-D9CB-469F-A165-70867728950E"), true},
-      {"kind differs in case", with(good_fact(), "kind", "Decision"), false},
-      {"id not a UUID", with(good_fact(), "id", "0f8fad5b"), false},
+      {"capital id", with_member(good_fact(), "id", "0F8FAD5B-D9CB-469F-A165-70867728950E"), true},
+      {"kind differs in case", with_member(good_fact(), "kind", "Decision"), false},
+      {"id not a UUID", with_member(good_fact(), "id", "0f8fad5b"), false},
       {"no subject key", no_subject, false},
-      {"owner a number", with(good_fact(), "owner", 5), false},
-      {"owner null", with(good_fact(), "owner", nullptr), true},
-      {"empty supersedes", with(good_fact(), "supersedes", ""), false},
-      {"no evidence", with(good_fact(), "evidence", Value::array()), true},
+      {"owner a number", with_member(good_fact(), "owner", 5), false},
+      {"owner null", with_member(good_fact(), "owner", nullptr), true},
+      {"empty supersedes", with_member(good_fact(), "supersedes", ""), false},
+      {"no evidence", with_member(good_fact(), "evidence", Value::array()), true},
       {"evidence without excerpt", no_excerpt, false},
   };
   for (const auto& c : cases) {
@@ -60,10 +60,10 @@ TEST(SummaryRecords, FactLayerKeepsOnlyTrustedFacts) {
     EXPECT_EQ(layer["facts"].size(), c.kept ? 2u : 1u) << c.name;
   }
   for (const Value& importance : {Value(7), Value(3.0), Value(0), Value("3")}) {
-    const Value layer = call_json(pelko_summary_fact_layer_decode, {{"facts", {with(good_fact(), "importance", importance)}}});
+    const Value layer = call_json(pelko_summary_fact_layer_decode, {{"facts", {with_member(good_fact(), "importance", importance)}}});
     EXPECT_TRUE(layer["facts"][0]["importance"].is_null()) << importance;
   }
-  EXPECT_EQ(call_json(pelko_summary_fact_layer_decode, {{"facts", {with(good_fact(), "importance", 5)}}})["facts"][0]["importance"], 5);
+  EXPECT_EQ(call_json(pelko_summary_fact_layer_decode, {{"facts", {with_member(good_fact(), "importance", 5)}}})["facts"][0]["importance"], 5);
   for (const Value& version : {Value(0), Value(-3), Value(2.5), Value(9223372036854775808ULL)}) {
     EXPECT_EQ(call_json(pelko_summary_fact_layer_decode, {{"version", version}})["version"], 1) << version;
   }

@@ -13,7 +13,7 @@ using json::Value;
 
 Value parsed(const char* text) { return *json::parse(text); }
 
-Value term(const char* text, Value heard = Value::array(), Value unconditional = Value::array(),
+Value preset_term(const char* text, Value heard = Value::array(), Value unconditional = Value::array(),
            Value ambiguous = Value::array()) {
   return {{"ambiguous", std::move(ambiguous)}, {"heard", std::move(heard)}, {"text", text},
           {"unconditional", std::move(unconditional)}};
@@ -42,7 +42,7 @@ TEST(TermPresetActiveTerms, GeneralThenChosenMergedByText) {
     Value terms;
   };
   const Value all = parsed(presets);
-  const Value general_terms = Value::array({term("Kubernetes", {"kuber netis"}), term("Bar", {"bar"})});
+  const Value general_terms = Value::array({preset_term("Kubernetes", {"kuber netis"}), preset_term("Bar", {"bar"})});
   const Case cases[] = {
       {"general only", {{"presets", all}, {"language", "ru"}}, general_terms},
       {"general chosen", {{"presets", all}, {"presetID", "general"}, {"language", "ru"}}, general_terms},
@@ -53,17 +53,17 @@ TEST(TermPresetActiveTerms, GeneralThenChosenMergedByText) {
        general_terms},
       {"chosen preset adds its forms at the general place",
        {{"presets", all}, {"presetID", "ru-words"}, {"language", "ru"}},
-       Value::array({term("Kubernetes", {"kuber netis", "kubernetis"}, {"kubernetis", "kuber netis"}, {"kube"}),
-                     term("Bar", {"bar"}), term("bar", {"baa"})})},
+       Value::array({preset_term("Kubernetes", {"kuber netis", "kubernetis"}, {"kubernetis", "kuber netis"}, {"kube"}),
+                     preset_term("Bar", {"bar"}), preset_term("bar", {"baa"})})},
       {"chosen preset alone",
        {{"presets", all}, {"presetID", "ru-words"}, {"language", "ru"}, {"includesGeneral", false}},
-       Value::array({term("Kubernetes", {"kubernetis", "kuber netis"}, {"kubernetis", "kuber netis"}, {"kube"}),
-                     term("bar", {"baa"})})},
+       Value::array({preset_term("Kubernetes", {"kubernetis", "kuber netis"}, {"kubernetis", "kuber netis"}, {"kube"}),
+                     preset_term("bar", {"baa"})})},
       {"chosen preset of another language, malformed and unread",
        {{"presets", all}, {"presetID", "en-only"}, {"language", "ru"}}, general_terms},
       {"languages without texts mean every language; the first of an identifier counts",
        {{"presets", all}, {"presetID", "anywhere"}, {"language", "ja"}, {"includesGeneral", false}},
-       Value::array({term("x", {"a", "b"}, {"a", "b"})})},
+       Value::array({preset_term("x", {"a", "b"}, {"a", "b"})})},
       {"unknown preset", {{"presets", all}, {"presetID", "missing"}, {"language", "ru"}, {"includesGeneral", false}},
        Value::array()},
       {"preset without terms", {{"presets", all}, {"presetID", "bare"}, {"language", "ru"}, {"includesGeneral", false}},

@@ -8,14 +8,14 @@
 namespace pelko::testing {
 namespace {
 
-struct Case {
+struct ChoiceCase {
   const char* request;
   std::optional<std::string> answer;
 };
 
 TEST(InterfaceLanguages, ListAndChoice) {
   EXPECT_EQ(call(pelko_interface_languages, nullptr), R"({"fallback":"en","languages":["uk","en","ru","de","es","fr","it"]})");
-  const Case cases[] = {
+  const ChoiceCase cases[] = {
       {R"({"preferred":["ru-RU","en-US"]})", R"({"language":"ru"})"},
       {R"({"preferred":["pt-BR","uk_UA"]})", R"({"language":"uk"})"},
       {R"({"preferred":["zh-CN"]})", R"({"language":"en"})"},
@@ -35,7 +35,7 @@ TEST(InterfaceLanguages, ListAndChoice) {
 }
 
 TEST(CyrillicLanguage, DecisionsAndSwitches) {
-  const Case decisions[] = {
+  const ChoiceCase decisions[] = {
       {R"({"text":"ещё это"})", R"({"language":"ru"})"},
       {R"({"text":"їжак і ґанок"})", R"({"language":"uk"})"},
       {R"({"text":"привет"})", R"({"language":null})"},
@@ -48,7 +48,7 @@ TEST(CyrillicLanguage, DecisionsAndSwitches) {
       {"{}", std::nullopt},
   };
   for (const auto& c : decisions) EXPECT_EQ(call(pelko_cyrillic_decisive_language, c.request), c.answer) << c.request;
-  const Case switches[] = {
+  const ChoiceCase switches[] = {
       {R"({"input":"і","output":"привет"})", R"({"switched":false})"},
       {R"({"input":"э","output":"ї"})", R"({"switched":true})"},
       {R"({"input":"привет","output":"є"})", R"({"switched":true})"},

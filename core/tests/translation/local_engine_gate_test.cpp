@@ -31,7 +31,7 @@ Value refused(const char* reason, Value detail = nullptr) {
   return {{"result", {{"kind", "refused"}, {"reason", reason}, {"detail", std::move(detail)}}}};
 }
 
-Value rewritten(const std::string& text) { return {{"result", {{"kind", "rewritten"}, {"text", text}}}}; }
+Value rewritten_answer(const std::string& text) { return {{"result", {{"kind", "rewritten"}, {"text", text}}}}; }
 
 Value checked(const std::string& original, const std::string& generated) {
   return call_json(pelko_local_engine_outcome,
@@ -66,7 +66,7 @@ TEST(LocalEngineOutcome, EntitiesOfTheOriginalMustSurvive) {
       {"١٢ apples", "١٢ pommes", true},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(checked(c.original, c.generated), c.kept ? rewritten(c.generated) : lost) << c.original << " → " << c.generated;
+    EXPECT_EQ(checked(c.original, c.generated), c.kept ? rewritten_answer(c.generated) : lost) << c.original << " → " << c.generated;
   }
 }
 
@@ -74,7 +74,7 @@ TEST(LocalEngineOutcome, LeaksAndReports) {
   EXPECT_EQ(checked("Hi ACME", "<think>x</think> Hi ACME"), refused("failed", "утечка служебной разметки"));
   EXPECT_EQ(checked("Hi ACME", "Hi ACME<|im_end|>"), refused("failed", "утечка служебной разметки"));
   EXPECT_EQ(checked("Hi ACME", "<|im_end|>"), refused("failed", "сущности не сохранились"));
-  EXPECT_EQ(checked("x", "  kept as is \n"), rewritten("  kept as is \n"));
+  EXPECT_EQ(checked("x", "  kept as is \n"), rewritten_answer("  kept as is \n"));
   const struct {
     const char* request;
     Value answer;
@@ -84,14 +84,14 @@ TEST(LocalEngineOutcome, LeaksAndReports) {
       {R"({"outcome":"timedOut"})", refused("timedOut")},
       {R"({"outcome":"cancelled"})", refused("timedOut")},
       {R"({"outcome":"failedMissing"})", refused("modelDownloading")},
-      {R"({"outcome":"ok","generatedText":"<think>","containsLeakedControlTokens":false,"originalText":null})", rewritten("<think>")},
+      {R"({"outcome":"ok","generatedText":"<think>","containsLeakedControlTokens":false,"originalText":null})", rewritten_answer("<think>")},
       {R"({"outcome":"ok","generatedText":"t","entitiesPreserved":false,"containsLeakedControlTokens":false})",
        refused("failed", "сущности не сохранились")},
       {R"({"outcome":"ok","generatedText":"t","entitiesPreserved":null,"containsLeakedControlTokens":true})",
        refused("failed", "утечка служебной разметки")},
       // The caller's verdict on entities counts only without an original to check.
       {R"({"outcome":"ok","generatedText":"t","entitiesPreserved":false,"containsLeakedControlTokens":false,"originalText":"s"})",
-       rewritten("t")},
+       rewritten_answer("t")},
   };
   for (const auto& c : cases) EXPECT_EQ(call_json(pelko_local_engine_outcome, *json::parse(c.request)), c.answer) << c.request;
   for (const char* bad : {R"({"outcome":"ok","generatedText":"t"})", R"({"outcome":"ok","containsLeakedControlTokens":false})",

@@ -10,7 +10,7 @@ namespace {
 
 using json::Value;
 
-Value parsed(const std::string& text) { return *json::parse(text); }
+Value summary_json(const std::string& text) { return *json::parse(text); }
 
 const char* const unsupported = "settings.translation.readiness.unsupported";
 
@@ -27,26 +27,26 @@ Value model(const char* id, std::int64_t bytes, bool system = false) {
 }
 
 TEST(TranslationLanguagesSummary, DirectionPairsOfTheSelection) {
-  const Value one = summary_of(parsed(R"({"action":"directions","languages":["en"]})"))["directions"];
+  const Value one = summary_of(summary_json(R"({"action":"directions","languages":["en"]})"))["directions"];
   ASSERT_EQ(one.size(), 40u);
-  EXPECT_EQ(one[0], parsed(R"({"from":"ru","to":"en"})"));
-  EXPECT_EQ(one[19], parsed(R"({"from":"zh-Hant","to":"en"})"));
-  EXPECT_EQ(one[20], parsed(R"({"from":"en","to":"ru"})"));
-  EXPECT_EQ(one[39], parsed(R"({"from":"en","to":"zh-Hant"})"));
+  EXPECT_EQ(one[0], summary_json(R"({"from":"ru","to":"en"})"));
+  EXPECT_EQ(one[19], summary_json(R"({"from":"zh-Hant","to":"en"})"));
+  EXPECT_EQ(one[20], summary_json(R"({"from":"en","to":"ru"})"));
+  EXPECT_EQ(one[39], summary_json(R"({"from":"en","to":"zh-Hant"})"));
   for (int k : {2, 5, 21}) {
     Value languages = Value::array();
     for (int i = 0; i < k; ++i) languages.push_back(call_json(pelko_translation_target_canonical_order, nullptr)[i]);
     const Value pairs = summary_of({{"action", "directions"}, {"languages", languages}})["directions"];
     EXPECT_EQ(pairs.size(), std::size_t(420 - (21 - k) * (20 - k))) << k;
   }
-  EXPECT_EQ(summary_of(parsed(R"({"action":"directions","languages":["ru","en","ru","EN","xx",5]})")),
-            summary_of(parsed(R"({"action":"directions","languages":["en","ru"]})")));
-  EXPECT_EQ(summary_of(parsed(R"({"action":"directions","languages":"en"})")), parsed(R"({"directions":[]})"));
+  EXPECT_EQ(summary_of(summary_json(R"({"action":"directions","languages":["ru","en","ru","EN","xx",5]})")),
+            summary_of(summary_json(R"({"action":"directions","languages":["en","ru"]})")));
+  EXPECT_EQ(summary_of(summary_json(R"({"action":"directions","languages":"en"})")), summary_json(R"({"directions":[]})"));
 }
 
 TEST(TranslationLanguagesSummary, NothingChosen) {
-  const Value answer = summary_of(parsed(R"({"languages":[],"directions":[]})"));
-  const Value nothing = parsed(R"({"availability":{"hasLimitations":false,"hasNoSupportedDirections":false,"isPartiallyReady":false,
+  const Value answer = summary_of(summary_json(R"({"languages":[],"directions":[]})"));
+  const Value nothing = summary_json(R"({"availability":{"hasLimitations":false,"hasNoSupportedDirections":false,"isPartiallyReady":false,
       "ready":[],"supported":[],"unavailable":[],"unchecked":[]},"localBytes":0,"models":[],"readiness":{"kind":"ready"},
       "systemDirections":[],"uncheckedDirections":[],"unsupportedDirections":[]})");
   EXPECT_EQ(answer["languages"], Value::array());
@@ -73,30 +73,30 @@ TEST(TranslationLanguagesSummary, RowsCandidatesModelsAndReadiness) {
   EXPECT_EQ(answer["languages"], Value({"en", "ru"}));
 
   const Value& summary = answer["summary"];
-  EXPECT_EQ(summary["availability"]["ready"], parsed(R"([{"from":"ru","to":"en"}])"));
-  EXPECT_EQ(summary["availability"]["supported"], parsed(R"([{"from":"ru","to":"en"},{"from":"en","to":"ru"}])"));
+  EXPECT_EQ(summary["availability"]["ready"], summary_json(R"([{"from":"ru","to":"en"}])"));
+  EXPECT_EQ(summary["availability"]["supported"], summary_json(R"([{"from":"ru","to":"en"},{"from":"en","to":"ru"}])"));
   EXPECT_EQ(summary["availability"]["isPartiallyReady"], true);
   EXPECT_EQ(summary["localBytes"], 130);
-  EXPECT_EQ(summary["readiness"], parsed(R"({"kind":"needsDownload","bytes":30})"));
-  EXPECT_EQ(answer["modelUsers"], parsed(R"({"A":[{"from":"ru","to":"en"}],"B":[{"from":"en","to":"ru"},{"from":"en","to":"ru"}]})"));
+  EXPECT_EQ(summary["readiness"], summary_json(R"({"kind":"needsDownload","bytes":30})"));
+  EXPECT_EQ(answer["modelUsers"], summary_json(R"({"A":[{"from":"ru","to":"en"}],"B":[{"from":"en","to":"ru"},{"from":"en","to":"ru"}]})"));
 
   // The candidate "de" covers de→en, de→ru, en→de and ru→de, in pair order.
   const Value& de = answer["candidates"]["de"];
   EXPECT_EQ(de["availability"]["supported"],
-            parsed(R"([{"from":"de","to":"en"},{"from":"de","to":"ru"},{"from":"ru","to":"de"}])"));
-  EXPECT_EQ(de["unsupportedDirections"], parsed(R"([{"from":"en","to":"de"}])"));
+            summary_json(R"([{"from":"de","to":"en"},{"from":"de","to":"ru"},{"from":"ru","to":"de"}])"));
+  EXPECT_EQ(de["unsupportedDirections"], summary_json(R"([{"from":"en","to":"de"}])"));
   EXPECT_EQ(de["availability"]["hasLimitations"], true);
   // A system model is listed but not counted, and makes its direction depend on the system.
   EXPECT_EQ(de["models"], Value({model("B", 30), model("S", 7, true)}));
   EXPECT_EQ(de["localBytes"], 30);
-  EXPECT_EQ(de["systemDirections"], parsed(R"([{"from":"de","to":"en"}])"));
-  EXPECT_EQ(de["readiness"], parsed(R"({"kind":"downloading","progress":42.0})"));
+  EXPECT_EQ(de["systemDirections"], summary_json(R"([{"from":"de","to":"en"}])"));
+  EXPECT_EQ(de["readiness"], summary_json(R"({"kind":"downloading","progress":42.0})"));
 
   // A direction the program did not mention is unknown.
   const Value& ja = answer["candidates"]["ja"];
   EXPECT_EQ(ja["availability"]["unchecked"].size(), 4u);
-  EXPECT_EQ(ja["readiness"], parsed(R"({"kind":"needsDownload","bytes":0})"));
-  EXPECT_EQ(answer["rows"]["en"]["availability"]["ready"], parsed(R"([{"from":"ru","to":"en"}])"));
+  EXPECT_EQ(ja["readiness"], summary_json(R"({"kind":"needsDownload","bytes":0})"));
+  EXPECT_EQ(answer["rows"]["en"]["availability"]["ready"], summary_json(R"([{"from":"ru","to":"en"}])"));
 }
 
 TEST(TranslationLanguagesSummary, DiagnosticsOfTheSystemEngine) {
@@ -123,9 +123,9 @@ TEST(TranslationLanguagesSummary, DiagnosticsOfTheSystemEngine) {
   EXPECT_EQ(kind_of(managed, true, "localOnly")["models"], Value({model("M", 5)}));
   const Value answer = summary_of({{"languages", {"en", "de"}}, {"directions", {managed}}});
   const Value& summary = answer["summary"];
-  EXPECT_EQ(summary["systemDirections"], parsed(R"([{"from":"de","to":"en"}])"));
+  EXPECT_EQ(summary["systemDirections"], summary_json(R"([{"from":"de","to":"en"}])"));
   EXPECT_EQ(summary["models"], Value({model("M", 5)}));
-  EXPECT_EQ(summary["readiness"], parsed(R"({"kind":"needsDownload","bytes":0})"));
+  EXPECT_EQ(summary["readiness"], summary_json(R"({"kind":"needsDownload","bytes":0})"));
 }
 
 TEST(TranslationLanguagesSummary, AvailabilityFlags) {

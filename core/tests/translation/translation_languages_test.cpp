@@ -10,7 +10,7 @@ namespace {
 
 using json::Value;
 
-Value parsed(const std::string& text) { return *json::parse(text); }
+Value languages_json(const std::string& text) { return *json::parse(text); }
 
 Value style(std::initializer_list<const char*> targets, const char* target) {
   return {{"preset", "none"}, {"target", target}, {"targets", Value(targets)}};
@@ -50,10 +50,10 @@ TEST(TranslationLanguagesApply, ActionsKeepTheThreeSettingsTogether) {
        {{"action", "fresh"}, {"interfaceLanguage", "ru"}, {"selection", {{"subtitleTarget", "ru"}, {"hoverDirection", direction("ru", "de")}}}},
        {{"style", style({"en", "ru"}, "en")}, {"subtitleTarget", "ru"}, {"hoverDirection", direction("ru", "en")}}},
       {"raw targets win over a broken list",
-       {{"action", "align"}, {"selection", {{"style", parsed(R"({"targets":["de",5],"target":"de"})")}}}},
+       {{"action", "align"}, {"selection", {{"style", languages_json(R"({"targets":["de",5],"target":"de"})")}}}},
        {{"style", style({"de"}, "de")}, {"subtitleTarget", "de"}, {"hoverDirection", direction("de", "de")}}},
       {"an undecodable style keeps its languages",
-       {{"action", "align"}, {"selection", {{"style", parsed(R"({"preset":5,"targets":["ru","uk"],"target":"uk"})")}}}},
+       {{"action", "align"}, {"selection", {{"style", languages_json(R"({"preset":5,"targets":["ru","uk"],"target":"uk"})")}}}},
        {{"style", style({"ru", "uk"}, "uk")}, {"subtitleTarget", "ru"}, {"hoverDirection", direction("ru", "ru")}}},
   };
   for (const auto& c : cases) EXPECT_EQ(call_json(pelko_translation_languages_apply, c.request), c.answer) << c.name;

@@ -11,7 +11,7 @@ namespace {
 
 using json::Value;
 
-Value parsed(const std::string& text) { return *json::parse(text); }
+Value plan_json(const std::string& text) { return *json::parse(text); }
 
 Value model(const char* id, std::initializer_list<std::pair<const char*, const char*>> routes, std::int64_t bytes = 10) {
   Value list = Value::array();
@@ -36,10 +36,10 @@ Value plan(const char* kind, Value models = Value::array(), Value reason = nullp
   return {{"kind", kind}, {"models", std::move(models)}, {"reason", std::move(reason)}};
 }
 
-const char* const unsupported = "settings.translation.readiness.unsupported";
+const char* const unsupported_key = "settings.translation.readiness.unsupported";
 const char* const system_unavailable = "settings.translation.readiness.systemUnavailable";
 
-struct Case {
+struct PlanCase {
   const char* name;
   const char* mode;
   const char* readiness;
@@ -57,7 +57,7 @@ TEST(TranslationRoutePlan, DirectPivotNeedsAndSystemPlans) {
   const Value ru_en = model("R", {{"ru", "en"}});
   const Value en_uk = model("U", {{"en", "uk"}, {"uk", "en"}});
   const Value none = Value::array();
-  const Case cases[] = {
+  const PlanCase cases[] = {
       {"no catalogue", "localOnly", "ready", nullptr, none, "ru", "de", plan("unknown")},
       {"no routes", "localOnly", "ready", catalog({model("A", {})}), none, "ru", "de", plan("unknown")},
       {"direct installed", "localOnly", "unavailable", catalog({ru_de_a}), {"A"}, "ru", "de",
@@ -80,11 +80,11 @@ TEST(TranslationRoutePlan, DirectPivotNeedsAndSystemPlans) {
       {"a direct model beats a pivot", "localOnly", "unavailable", catalog({ru_en, en_uk, model("D", {{"ru", "uk"}})}),
        {"R", "U"}, "ru", "uk", plan("needs", {planned("D", {"ru→uk"})})},
       {"the bridge is never pivoted", "localOnly", "ready", catalog({ru_en, en_uk}), {"R", "U"}, "en", "de",
-       plan("unavailable", none, unsupported)},
-      {"one hop only", "localOnly", "ready", catalog({ru_en}), {"R"}, "ru", "uk", plan("unavailable", none, unsupported)},
+       plan("unavailable", none, unsupported_key)},
+      {"one hop only", "localOnly", "ready", catalog({ru_en}), {"R"}, "ru", "uk", plan("unavailable", none, unsupported_key)},
       {"languages are plain texts", "localOnly", "ready", catalog({model("X", {{"xx", "yy"}})}), {"X"}, "xx", "yy",
        plan("direct", {planned("X", {"xx→yy"})})},
-      {"case matters", "localOnly", "ready", catalog({ru_en}), {"R"}, "RU", "EN", plan("unavailable", none, unsupported)},
+      {"case matters", "localOnly", "ready", catalog({ru_en}), {"R"}, "RU", "EN", plan("unavailable", none, unsupported_key)},
       // Local first, then the system translator by its readiness.
       {"automatic local", "automatic", "ready", catalog({ru_de_a}), {"A"}, "ru", "de",
        plan("direct", {planned("A", {"ru→de"})})},
@@ -159,7 +159,7 @@ TEST(TranslationRoutePlan, RefusesMalformedCataloguesAndDirections) {
 }
 
 TEST(TranslationRoutePlans, OnePlanPerDirection) {
-  const Value request = parsed(R"({
+  const Value request = plan_json(R"({
     "mode": "automatic", "bridge": "en", "installed": ["A"],
     "catalog": {"models": [{"id": "A", "routes": [{"from": "ru", "to": "de"}], "bytes": 5, "name": "ignored"}]},
     "directions": [
@@ -176,7 +176,7 @@ TEST(TranslationRoutePlans, OnePlanPerDirection) {
 }
 
 TEST(TranslationRoutePlans, ReadsEveryKeyWhateverTheMode) {
-  const Value good = parsed(R"({"mode":"appleOnly","bridge":"en","installed":[],"catalog":null,
+  const Value good = plan_json(R"({"mode":"appleOnly","bridge":"en","installed":[],"catalog":null,
                                 "directions":[{"from":"ru","to":"de","systemReadiness":"ready"}]})");
   EXPECT_EQ(call_json(pelko_translation_route_plans, good), (Value{{"plans", Value::array({plan("system")})}}));
   for (const char* key : {"mode", "bridge", "installed", "directions"}) {
@@ -194,7 +194,7 @@ TEST(TranslationRoutePlans, ReadsEveryKeyWhateverTheMode) {
   };
   for (const char* change : bad) {
     Value request = good;
-    request.update(parsed(change));
+    request.update(plan_json(change));
     EXPECT_EQ(call(pelko_translation_route_plans, json::write(request)), std::nullopt) << change;
   }
 }

@@ -8,12 +8,12 @@
 namespace pelko::testing {
 namespace {
 
-struct Case {
+struct RoutingCase {
   const char* request;
   std::optional<std::string> answer;
 };
 
-void expect_cases(Entry entry, std::initializer_list<Case> cases) {
+void expect_cases(Entry entry, std::initializer_list<RoutingCase> cases) {
   for (const auto& c : cases) EXPECT_EQ(call(entry, c.request), c.answer) << c.request;
 }
 

@@ -8,13 +8,13 @@
 namespace pelko::testing {
 namespace {
 
-struct Case {
+struct StyleCase {
   const char* request;
   std::optional<std::string> answer;
 };
 
 TEST(TranslationStyle, DecodeRepairsWhatItCan) {
-  const Case cases[] = {
+  const StyleCase cases[] = {
       {"{}", R"({"preset":"none","target":"en","targets":["en"]})"},
       {R"({"preset":"loud","target":"ru"})", R"({"preset":"none","target":"ru","targets":["en","ru"]})"},
       {R"({"preset":"friendly","target":"xx","targets":["de","ru","de"]})", R"({"preset":"friendly","target":"ru","targets":["ru","de"]})"},
@@ -29,7 +29,7 @@ TEST(TranslationStyle, DecodeRepairsWhatItCan) {
 }
 
 TEST(TranslationStyle, NormalizeIsStrict) {
-  const Case cases[] = {
+  const StyleCase cases[] = {
       {R"({"preset":"odd","target":"uk","targets":["UK","EN","uk",3]})", R"({"preset":"odd","target":"uk","targets":["uk"]})"},
       {R"({"preset":"none","target":"de","targets":["zh-Hant","de","en","de"]})",
        R"({"preset":"none","target":"de","targets":["en","de","zh-Hant"]})"},
@@ -44,7 +44,7 @@ TEST(TranslationStyle, ListsAndDefaults) {
   EXPECT_EQ(call(pelko_translation_style_default, nullptr), R"({"preset":"none","target":"en","targets":["en"]})");
   EXPECT_EQ(call(pelko_translation_style_presets, nullptr), R"(["none","prompt","friendly","professional"])");
   EXPECT_EQ(call(pelko_translation_style_visible_presets, "x"), R"(["none","prompt","professional"])");
-  const Case cases[] = {
+  const StyleCase cases[] = {
       {R"("zh-Hant")", R"(["en","zh-Hant"])"}, {R"("ru")", R"(["en","ru"])"}, {R"("en")", R"(["en"])"},
       {R"("sw")", R"(["en"])"},             {R"({"language":"ru"})", std::nullopt},
   };

@@ -13,8 +13,6 @@ namespace desk {
 
 namespace {
 
-Desktop& D() { return Desktop::Current(); }
-
 std::int64_t RealNowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
       .count();
@@ -43,7 +41,7 @@ void ChangedLocked(Desktop& desk) {
 }  // namespace
 
 BOOL DeskUser32::OpenClipboard(HWND) {
-  Desktop& desk = D();
+  Desktop& desk = Desktop::Current();
   std::lock_guard lock(desk.mu);
   ClipboardState& clip = desk.clipboard;
   const u32 caller = desk.CurrentThreadLocked().tid;
@@ -55,7 +53,7 @@ BOOL DeskUser32::OpenClipboard(HWND) {
 }
 
 BOOL DeskUser32::CloseClipboard() {
-  Desktop& desk = D();
+  Desktop& desk = Desktop::Current();
   std::lock_guard lock(desk.mu);
   ClipboardState& clip = desk.clipboard;
   if (!OpenByCaller(desk)) return Fail<BOOL>(ERROR_CLIPBOARD_NOT_OPEN, 0);
@@ -65,7 +63,7 @@ BOOL DeskUser32::CloseClipboard() {
 }
 
 BOOL DeskUser32::EmptyClipboard() {
-  Desktop& desk = D();
+  Desktop& desk = Desktop::Current();
   std::lock_guard lock(desk.mu);
   if (!OpenByCaller(desk)) return Fail<BOOL>(ERROR_CLIPBOARD_NOT_OPEN, 0);
   desk.clipboard.formats.clear();
@@ -74,7 +72,7 @@ BOOL DeskUser32::EmptyClipboard() {
 }
 
 HANDLE DeskUser32::SetClipboardData(UINT format, HANDLE memory) {
-  Desktop& desk = D();
+  Desktop& desk = Desktop::Current();
   std::lock_guard lock(desk.mu);
   ClipboardState& clip = desk.clipboard;
   if (!OpenByCaller(desk)) return Fail<HANDLE>(ERROR_CLIPBOARD_NOT_OPEN, nullptr);
@@ -91,7 +89,7 @@ HANDLE DeskUser32::SetClipboardData(UINT format, HANDLE memory) {
 }
 
 HANDLE DeskUser32::GetClipboardData(UINT format) {
-  Desktop& desk = D();
+  Desktop& desk = Desktop::Current();
   std::lock_guard lock(desk.mu);
   ClipboardState& clip = desk.clipboard;
   if (!OpenByCaller(desk)) return Fail<HANDLE>(ERROR_CLIPBOARD_NOT_OPEN, nullptr);
@@ -104,7 +102,7 @@ HANDLE DeskUser32::GetClipboardData(UINT format) {
 }
 
 UINT DeskUser32::EnumClipboardFormats(UINT format) {
-  Desktop& desk = D();
+  Desktop& desk = Desktop::Current();
   std::lock_guard lock(desk.mu);
   const ClipboardState& clip = desk.clipboard;
   if (!OpenByCaller(desk)) return Fail<UINT>(ERROR_CLIPBOARD_NOT_OPEN, 0);
@@ -116,7 +114,7 @@ UINT DeskUser32::EnumClipboardFormats(UINT format) {
 }
 
 BOOL DeskUser32::IsClipboardFormatAvailable(UINT format) {
-  Desktop& desk = D();
+  Desktop& desk = Desktop::Current();
   std::lock_guard lock(desk.mu);
   const auto& formats = desk.clipboard.formats;
   return std::any_of(formats.begin(), formats.end(), [format](const auto& entry) { return entry.first == format; });
@@ -136,12 +134,12 @@ UINT DeskUser32::RegisterClipboardFormatW(LPCWSTR name) {
 }
 
 DWORD DeskUser32::GetClipboardSequenceNumber() {
-  std::lock_guard lock(D().mu);
-  return D().clipboard.sequence;
+  std::lock_guard lock(Desktop::Current().mu);
+  return Desktop::Current().clipboard.sequence;
 }
 
 HGLOBAL DeskKernel32::GlobalAlloc(UINT, SIZE_T bytes) {
-  Desktop& desk = D();
+  Desktop& desk = Desktop::Current();
   std::lock_guard lock(desk.mu);
   const auto handle = desk.NewHandle<HGLOBAL>();
   desk.clipboard.globals[handle] = std::vector<BYTE>(bytes);
@@ -149,7 +147,7 @@ HGLOBAL DeskKernel32::GlobalAlloc(UINT, SIZE_T bytes) {
 }
 
 void* DeskKernel32::GlobalLock(HGLOBAL memory) {
-  Desktop& desk = D();
+  Desktop& desk = Desktop::Current();
   std::lock_guard lock(desk.mu);
   const auto found = desk.clipboard.globals.find(memory);
   if (found == desk.clipboard.globals.end()) return Fail<void*>(ERROR_INVALID_HANDLE, nullptr);
@@ -159,22 +157,22 @@ void* DeskKernel32::GlobalLock(HGLOBAL memory) {
 }
 
 BOOL DeskKernel32::GlobalUnlock(HGLOBAL memory) {
-  std::lock_guard lock(D().mu);
-  if (!D().clipboard.globals.contains(memory)) return Fail<BOOL>(ERROR_INVALID_HANDLE, 0);
+  std::lock_guard lock(Desktop::Current().mu);
+  if (!Desktop::Current().clipboard.globals.contains(memory)) return Fail<BOOL>(ERROR_INVALID_HANDLE, 0);
   Win32Backend::SetLastError(0);
   return 0;  // no lock is left, as after the last unlock
 }
 
 SIZE_T DeskKernel32::GlobalSize(HGLOBAL memory) {
-  std::lock_guard lock(D().mu);
-  const auto found = D().clipboard.globals.find(memory);
-  if (found == D().clipboard.globals.end()) return Fail<SIZE_T>(ERROR_INVALID_HANDLE, 0);
+  std::lock_guard lock(Desktop::Current().mu);
+  const auto found = Desktop::Current().clipboard.globals.find(memory);
+  if (found == Desktop::Current().clipboard.globals.end()) return Fail<SIZE_T>(ERROR_INVALID_HANDLE, 0);
   return found->second.size();
 }
 
 HGLOBAL DeskKernel32::GlobalFree(HGLOBAL memory) {
-  std::lock_guard lock(D().mu);
-  if (D().clipboard.globals.erase(memory) == 0) return Fail<HGLOBAL>(ERROR_INVALID_HANDLE, memory);
+  std::lock_guard lock(Desktop::Current().mu);
+  if (Desktop::Current().clipboard.globals.erase(memory) == 0) return Fail<HGLOBAL>(ERROR_INVALID_HANDLE, memory);
   return nullptr;
 }
 

@@ -19,8 +19,6 @@ namespace {
 constexpr DWORD ERROR_PROC_NOT_FOUND = 127;
 constexpr DWORD ERROR_GEN_FAILURE = 31;
 
-Desktop& D() { return Desktop::Current(); }
-
 BOOL Fail(DWORD code) {
   Win32Backend::SetLastError(code);
   return 0;
@@ -41,7 +39,7 @@ BOOL DeskKernel32::GetUserPreferredUILanguages(DWORD flags, ULONG* count, WCHAR*
   if (size == nullptr || count == nullptr || flags != MUI_LANGUAGE_NAME) return Fail(ERROR_INVALID_PARAMETER);
   std::vector<std::u16string> languages;
   {
-    Desktop& desk = D();
+    Desktop& desk = Desktop::Current();
     std::lock_guard lock(desk.mu);
     if (desk.shell.uiLanguagesFail) return Fail(ERROR_PROC_NOT_FOUND);
     languages = desk.shell.uiLanguages.value_or(std::vector<std::u16string>());
@@ -67,7 +65,7 @@ BOOL DeskKernel32::GetUserPreferredUILanguages(DWORD flags, ULONG* count, WCHAR*
 
 BOOL DeskKernel32::GetSystemPowerStatus(SYSTEM_POWER_STATUS* status) {
   if (status == nullptr) return Fail(ERROR_INVALID_PARAMETER);
-  Desktop& desk = D();
+  Desktop& desk = Desktop::Current();
   std::lock_guard lock(desk.mu);
   if (desk.shell.powerStatusFails) return Fail(ERROR_GEN_FAILURE);
   *status = SYSTEM_POWER_STATUS{desk.shell.acLineStatus, 255, 255, 0, 0xFFFFFFFF, 0xFFFFFFFF};
@@ -78,7 +76,7 @@ DWORD DeskKernel32::GetModuleFileNameW(HMODULE module, LPWSTR buffer, DWORD size
   if (module != nullptr) return Fail(ERROR_INVALID_PARAMETER);
   std::u16string image;
   {
-    Desktop& desk = D();
+    Desktop& desk = Desktop::Current();
     std::lock_guard lock(desk.mu);
     image = desk.processes[desk.selfPid].image;
   }
@@ -100,7 +98,7 @@ LONG DeskKernel32::GetCurrentPackageFamilyName(UINT*, WCHAR*) {
 }
 
 HRESULT DeskKernel32::RegisterApplicationRestart(LPCWSTR, DWORD) {
-  Desktop& desk = D();
+  Desktop& desk = Desktop::Current();
   std::lock_guard lock(desk.mu);
   ++desk.shell.restartRegistrations;
   return S_OK;
@@ -110,7 +108,7 @@ BOOL DeskShell32::ShellExecuteExW(SHELLEXECUTEINFOW* info) {
   if (info == nullptr || info->cbSize != sizeof(SHELLEXECUTEINFOW) || info->lpFile == nullptr) {
     return Fail(ERROR_INVALID_PARAMETER);
   }
-  Desktop& desk = D();
+  Desktop& desk = Desktop::Current();
   std::lock_guard lock(desk.mu);
   if (desk.shell.shellExecuteFails) return Fail(ERROR_FILE_NOT_FOUND);
   desk.shell.openedUris.push_back(info->lpFile);

@@ -21,9 +21,7 @@ namespace {
 
 constexpr LONG_PTR WS_EX_TOPMOST = 0x8;
 
-Desktop& D() { return Desktop::Current(); }
-
-BOOL Fail(DWORD code) {
+BOOL OverlayFail(DWORD code) {
   Win32Backend::SetLastError(code);
   return 0;
 }
@@ -41,8 +39,8 @@ QWindow* MirroredWindow(HWND window) {
 LRESULT MirrorProc(HWND, UINT, WPARAM, LPARAM) { return 0; }
 
 double ScaleLocked(HWND window) {
-  const auto dpi = D().shell.windowDpi.find(window);
-  return dpi == D().shell.windowDpi.end() ? 1.0 : dpi->second / 96.0;
+  const auto dpi = Desktop::Current().shell.windowDpi.find(window);
+  return dpi == Desktop::Current().shell.windowDpi.end() ? 1.0 : dpi->second / 96.0;
 }
 
 }  // namespace
@@ -53,12 +51,12 @@ HWND DeskBackend::WindowHandleOf(QWindow& window) {
     std::lock_guard lock(mirrorsMu);
     for (const auto& [handle, mirrored] : mirrors) {
       if (mirrored == &window) {
-        std::lock_guard deskLock(D().mu);
-        if (D().FindWindow(handle) != nullptr) return handle;
+        std::lock_guard deskLock(Desktop::Current().mu);
+        if (Desktop::Current().FindWindow(handle) != nullptr) return handle;
       }
     }
   }
-  Desktop& desk = D();
+  Desktop& desk = Desktop::Current();
   HWND handle = nullptr;
   {
     std::lock_guard lock(desk.mu);
@@ -89,12 +87,12 @@ HWND DeskBackend::WindowHandleOf(QWindow& window) {
 BOOL DeskUser32::ShowWindow(HWND window, int command) {
   bool wasVisible = false;
   {
-    std::lock_guard lock(D().mu);
-    Window* found = D().FindWindow(window);
-    if (found == nullptr) return Fail(ERROR_INVALID_WINDOW_HANDLE);
+    std::lock_guard lock(Desktop::Current().mu);
+    Window* found = Desktop::Current().FindWindow(window);
+    if (found == nullptr) return OverlayFail(ERROR_INVALID_WINDOW_HANDLE);
     wasVisible = found->visible;
     found->visible = command != SW_HIDE;
-    if (found->visible && D().shell.noActivateDroppedOnShow.erase(window) != 0) found->exStyle &= ~WS_EX_NOACTIVATE;
+    if (found->visible && Desktop::Current().shell.noActivateDroppedOnShow.erase(window) != 0) found->exStyle &= ~WS_EX_NOACTIVATE;
   }
   if (QWindow* mirrored = MirroredWindow(window); mirrored != nullptr && mirrored->thread() == QThread::currentThread()) {
     mirrored->setVisible(command != SW_HIDE);
@@ -103,10 +101,10 @@ BOOL DeskUser32::ShowWindow(HWND window, int command) {
 }
 
 BOOL DeskUser32::SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height, UINT flags) {
-  std::lock_guard lock(D().mu);
-  Window* found = D().FindWindow(window);
-  if (found == nullptr) return Fail(ERROR_INVALID_WINDOW_HANDLE);
-  RECT& rect = D().foregroundRules.rects[window];
+  std::lock_guard lock(Desktop::Current().mu);
+  Window* found = Desktop::Current().FindWindow(window);
+  if (found == nullptr) return OverlayFail(ERROR_INVALID_WINDOW_HANDLE);
+  RECT& rect = Desktop::Current().foregroundRules.rects[window];
   if ((flags & SWP_NOSIZE) == 0) {
     rect.right = rect.left + width;
     rect.bottom = rect.top + height;
@@ -114,31 +112,31 @@ BOOL DeskUser32::SetWindowPos(HWND window, HWND insertAfter, int x, int y, int w
   rect = RECT{x, y, x + (rect.right - rect.left), y + (rect.bottom - rect.top)};
   if (insertAfter == HWND_TOPMOST) {
     found->exStyle |= WS_EX_TOPMOST;
-    std::erase(D().zOrder, window);
-    D().zOrder.insert(D().zOrder.begin(), window);
+    std::erase(Desktop::Current().zOrder, window);
+    Desktop::Current().zOrder.insert(Desktop::Current().zOrder.begin(), window);
   }
   return 1;
 }
 
 BOOL DeskUser32::GetWindowRect(HWND window, RECT* rect) {
-  if (rect == nullptr) return Fail(ERROR_INVALID_PARAMETER);
-  std::lock_guard lock(D().mu);
-  if (D().FindWindow(window) == nullptr) return Fail(ERROR_INVALID_WINDOW_HANDLE);
-  const auto found = D().foregroundRules.rects.find(window);
-  *rect = found == D().foregroundRules.rects.end() ? RECT{} : found->second;
+  if (rect == nullptr) return OverlayFail(ERROR_INVALID_PARAMETER);
+  std::lock_guard lock(Desktop::Current().mu);
+  if (Desktop::Current().FindWindow(window) == nullptr) return OverlayFail(ERROR_INVALID_WINDOW_HANDLE);
+  const auto found = Desktop::Current().foregroundRules.rects.find(window);
+  *rect = found == Desktop::Current().foregroundRules.rects.end() ? RECT{} : found->second;
   return 1;
 }
 
 UINT DeskUser32::GetDpiForWindow(HWND window) {
-  std::lock_guard lock(D().mu);
-  if (D().FindWindow(window) == nullptr) return 0;
+  std::lock_guard lock(Desktop::Current().mu);
+  if (Desktop::Current().FindWindow(window) == nullptr) return 0;
   return static_cast<UINT>(std::lround(ScaleLocked(window) * 96.0));
 }
 
 BOOL DeskUser32::SystemParametersInfoW(UINT action, UINT, void* value, UINT) {
-  if (action != SPI_GETCLIENTAREAANIMATION || value == nullptr) return Fail(ERROR_INVALID_PARAMETER);
-  std::lock_guard lock(D().mu);
-  *static_cast<BOOL*>(value) = D().shell.clientAreaAnimation ? 1 : 0;
+  if (action != SPI_GETCLIENTAREAANIMATION || value == nullptr) return OverlayFail(ERROR_INVALID_PARAMETER);
+  std::lock_guard lock(Desktop::Current().mu);
+  *static_cast<BOOL*>(value) = Desktop::Current().shell.clientAreaAnimation ? 1 : 0;
   return 1;
 }
 
@@ -146,8 +144,8 @@ BOOL DeskUser32::SystemParametersInfoW(UINT action, UINT, void* value, UINT) {
 // spells sizes: "512 bytes", "1.50 KB", "5.00 MB", "117 MB".
 HRESULT DeskShlwapi::StrFormatByteSizeEx(ULONGLONG size, int flags, LPWSTR buffer, UINT capacity) {
   {
-    std::lock_guard lock(D().mu);
-    if (D().shell.byteFormatterMissing) return E_NOTIMPL;
+    std::lock_guard lock(Desktop::Current().mu);
+    if (Desktop::Current().shell.byteFormatterMissing) return E_NOTIMPL;
   }
   if (buffer == nullptr || capacity == 0) return E_INVALIDARG;
   QString text;

@@ -24,8 +24,6 @@ namespace {
 
 constexpr MCIERROR MCIERR_INVALID_FILE = 296;
 
-Desktop& D() { return Desktop::Current(); }
-
 std::string PathOfUrl(const std::u16string& url) {
   return QUrl(QString::fromStdU16String(url)).toLocalFile().toStdString();
 }
@@ -65,7 +63,7 @@ class MediaEngine final : public ComObject<IMFMediaEngine> {
   HRESULT SetCurrentTime(double seconds) override {
     std::lock_guard lock(mu_);
     position_ = seconds;
-    from_ = D().clock.Now();
+    from_ = Desktop::Current().clock.Now();
     return S_OK;
   }
   double GetDuration() override {
@@ -87,14 +85,14 @@ class MediaEngine final : public ComObject<IMFMediaEngine> {
   HRESULT SetPlaybackRate(double rate) override {
     std::lock_guard lock(mu_);
     position_ = NowLocked();
-    from_ = D().clock.Now();
+    from_ = Desktop::Current().clock.Now();
     rate_ = rate;
     return S_OK;
   }
   HRESULT Play() override {
     std::lock_guard lock(mu_);
     if (std::isnan(duration_)) return MF_E_INVALIDREQUEST;
-    if (!playing_) from_ = D().clock.Now();
+    if (!playing_) from_ = Desktop::Current().clock.Now();
     playing_ = true;
     return S_OK;
   }
@@ -118,7 +116,7 @@ class MediaEngine final : public ComObject<IMFMediaEngine> {
  private:
   double NowLocked() const {
     if (!playing_ || std::isnan(duration_)) return position_;
-    const double played = position_ + static_cast<double>(D().clock.Now() - from_) / 1000.0 * rate_;
+    const double played = position_ + static_cast<double>(Desktop::Current().clock.Now() - from_) / 1000.0 * rate_;
     return std::min(played, duration_);
   }
 
@@ -169,7 +167,7 @@ std::vector<std::u16string> Words(const std::u16string& command) {
 
 std::int64_t PositionLocked(MciDevice& device) {
   if (!device.playing) return device.positionMs;
-  const std::int64_t now = device.positionMs + (D().clock.Now() - device.playedFrom);
+  const std::int64_t now = device.positionMs + (Desktop::Current().clock.Now() - device.playedFrom);
   if (now < device.lengthMs) return now;
   device.playing = false;
   device.positionMs = device.lengthMs;
@@ -182,18 +180,18 @@ MCIERROR Open(const std::vector<std::u16string>& words) {
   }
   std::u16string path = words[1];
   {
-    std::lock_guard lock(D().mu);
-    if (D().shell.mciDevices.count(words[5]) != 0) return MCIERR_DUPLICATE_ALIAS;
-    const auto alias = D().shell.shortPaths.find(path);
-    if (alias != D().shell.shortPaths.end()) path = alias->second;
+    std::lock_guard lock(Desktop::Current().mu);
+    if (Desktop::Current().shell.mciDevices.count(words[5]) != 0) return MCIERR_DUPLICATE_ALIAS;
+    const auto alias = Desktop::Current().shell.shortPaths.find(path);
+    if (alias != Desktop::Current().shell.shortPaths.end()) path = alias->second;
     else if (std::any_of(path.begin(), path.end(), [](char16_t c) { return c >= 0x80; })) return MCIERR_FILE_NOT_FOUND;
   }
   const std::string file = QString::fromStdU16String(path).toStdString();
   if (!std::filesystem::is_regular_file(file)) return MCIERR_FILE_NOT_FOUND;
   const auto samples = DecodeMono16k(file);
   if (!samples) return MCIERR_INVALID_FILE;
-  std::lock_guard lock(D().mu);
-  D().shell.mciDevices[words[5]] = MciDevice{path, static_cast<std::int64_t>(samples->size()) / 16};
+  std::lock_guard lock(Desktop::Current().mu);
+  Desktop::Current().shell.mciDevices[words[5]] = MciDevice{path, static_cast<std::int64_t>(samples->size()) / 16};
   return 0;
 }
 
@@ -201,8 +199,8 @@ MCIERROR Open(const std::vector<std::u16string>& words) {
 
 HRESULT CreateMediaEngineFactory(const IID& interfaceId, void** object) {
   {
-    std::lock_guard lock(D().mu);
-    if (!D().shell.mediaEngineInstalled) return REGDB_E_CLASSNOTREG;
+    std::lock_guard lock(Desktop::Current().mu);
+    if (!Desktop::Current().shell.mediaEngineInstalled) return REGDB_E_CLASSNOTREG;
   }
   auto* factory = new MediaEngineFactory;
   const HRESULT result = factory->QueryInterface(interfaceId, object);
@@ -216,8 +214,8 @@ MCIERROR DeskWinmm::mciSendStringW(LPCWSTR command, LPWSTR answer, UINT answerSi
   if (words.size() < 2) return MCIERR_UNRECOGNIZED_COMMAND;
   if (answer != nullptr && answerSize > 0) answer[0] = 0;
   if (words[0] == u"open") return Open(words);
-  std::lock_guard lock(D().mu);
-  auto& devices = D().shell.mciDevices;
+  std::lock_guard lock(Desktop::Current().mu);
+  auto& devices = Desktop::Current().shell.mciDevices;
   const auto found = devices.find(words[1]);
   if (found == devices.end()) return MCIERR_INVALID_DEVICE_NAME;
   MciDevice& device = found->second;
@@ -229,7 +227,7 @@ MCIERROR DeskWinmm::mciSendStringW(LPCWSTR command, LPWSTR answer, UINT answerSi
   } else if (words[0] == u"play") {
     if (!device.playing) {
       if (PositionLocked(device) >= device.lengthMs) device.positionMs = device.lengthMs;
-      device.playedFrom = D().clock.Now();
+      device.playedFrom = Desktop::Current().clock.Now();
       device.playing = device.positionMs < device.lengthMs;
     }
     device.paused = false;

@@ -11,8 +11,6 @@ namespace desk {
 
 namespace {
 
-Desktop& D() { return Desktop::Current(); }
-
 FILETIME FileTimeOf(std::int64_t ticks) {
   return FILETIME{static_cast<DWORD>(ticks & 0xFFFFFFFF), static_cast<DWORD>(static_cast<std::uint64_t>(ticks) >> 32)};
 }
@@ -25,7 +23,7 @@ Process* ProcessOfHandle(Desktop& desk, HANDLE handle) {
   return process == desk.processes.end() ? nullptr : &process->second;
 }
 
-BOOL Fail(DWORD code) {
+BOOL ProcessFail(DWORD code) {
   Win32Backend::SetLastError(code);
   return 0;
 }
@@ -42,10 +40,10 @@ std::int64_t ProcessObjects::NextStart() {
 }
 
 BOOL DeskUser32::EnumWindows(WNDENUMPROC callback, LPARAM parameter) {
-  if (callback == nullptr) return Fail(ERROR_INVALID_PARAMETER);
+  if (callback == nullptr) return ProcessFail(ERROR_INVALID_PARAMETER);
   std::vector<HWND> order;
   {
-    Desktop& desk = D();
+    Desktop& desk = Desktop::Current();
     std::lock_guard lock(desk.mu);
     order = desk.zOrder;
     for (const auto& [handle, window] : desk.windows)
@@ -58,10 +56,10 @@ BOOL DeskUser32::EnumWindows(WNDENUMPROC callback, LPARAM parameter) {
 }
 
 int DeskUser32::GetWindowTextW(HWND window, LPWSTR buffer, int capacity) {
-  Desktop& desk = D();
+  Desktop& desk = Desktop::Current();
   std::lock_guard lock(desk.mu);
   const Window* record = desk.FindWindow(window);
-  if (record == nullptr) return Fail(ERROR_INVALID_WINDOW_HANDLE);
+  if (record == nullptr) return ProcessFail(ERROR_INVALID_WINDOW_HANDLE);
   if (buffer == nullptr || capacity <= 0) return 0;
   const int length = std::min(static_cast<int>(record->title.size()), capacity - 1);
   std::copy_n(record->title.data(), length, buffer);
@@ -69,13 +67,13 @@ int DeskUser32::GetWindowTextW(HWND window, LPWSTR buffer, int capacity) {
   return length;
 }
 
-DWORD DeskKernel32::GetCurrentProcessId() { return D().selfPid; }
+DWORD DeskKernel32::GetCurrentProcessId() { return Desktop::Current().selfPid; }
 
 BOOL DeskKernel32::GetProcessTimes(HANDLE process, FILETIME* creation, FILETIME* exit, FILETIME* kernel, FILETIME* user) {
-  Desktop& desk = D();
+  Desktop& desk = Desktop::Current();
   std::lock_guard lock(desk.mu);
   const Process* found = ProcessOfHandle(desk, process);
-  if (found == nullptr) return Fail(ERROR_INVALID_HANDLE);
+  if (found == nullptr) return ProcessFail(ERROR_INVALID_HANDLE);
   if (creation != nullptr) *creation = FileTimeOf(found->start);
   for (FILETIME* zero : {exit, kernel, user})
     if (zero != nullptr) *zero = FILETIME{0, 0};
@@ -87,7 +85,7 @@ HANDLE DeskKernel32::CreateToolhelp32Snapshot(DWORD flags, DWORD) {
     Win32Backend::SetLastError(ERROR_INVALID_PARAMETER);
     return INVALID_HANDLE_VALUE;
   }
-  Desktop& desk = D();
+  Desktop& desk = Desktop::Current();
   std::lock_guard lock(desk.mu);
   ProcessObjects::Snapshot snapshot;
   for (const auto& [pid, process] : desk.processes) {
@@ -109,32 +107,32 @@ HANDLE DeskKernel32::CreateToolhelp32Snapshot(DWORD flags, DWORD) {
 
 BOOL DeskKernel32::Process32FirstW(HANDLE snapshot, PROCESSENTRY32W* entry) {
   {
-    Desktop& desk = D();
+    Desktop& desk = Desktop::Current();
     std::lock_guard lock(desk.mu);
     const auto found = desk.processObjects.snapshots.find(snapshot);
-    if (found == desk.processObjects.snapshots.end()) return Fail(ERROR_INVALID_HANDLE);
+    if (found == desk.processObjects.snapshots.end()) return ProcessFail(ERROR_INVALID_HANDLE);
     found->second.next = 0;
   }
   return Process32NextW(snapshot, entry);
 }
 
 BOOL DeskKernel32::Process32NextW(HANDLE snapshot, PROCESSENTRY32W* entry) {
-  Desktop& desk = D();
+  Desktop& desk = Desktop::Current();
   std::lock_guard lock(desk.mu);
   const auto found = desk.processObjects.snapshots.find(snapshot);
-  if (found == desk.processObjects.snapshots.end()) return Fail(ERROR_INVALID_HANDLE);
-  if (entry == nullptr || entry->dwSize < sizeof(PROCESSENTRY32W)) return Fail(ERROR_INVALID_PARAMETER);
+  if (found == desk.processObjects.snapshots.end()) return ProcessFail(ERROR_INVALID_HANDLE);
+  if (entry == nullptr || entry->dwSize < sizeof(PROCESSENTRY32W)) return ProcessFail(ERROR_INVALID_PARAMETER);
   auto& [rows, next] = found->second;
-  if (next >= rows.size()) return Fail(ERROR_NO_MORE_FILES);
+  if (next >= rows.size()) return ProcessFail(ERROR_NO_MORE_FILES);
   *entry = rows[next++];
   return 1;
 }
 
 BOOL DeskAdvapi32::OpenProcessToken(HANDLE process, DWORD, HANDLE* token) {
-  Desktop& desk = D();
+  Desktop& desk = Desktop::Current();
   std::lock_guard lock(desk.mu);
   const Process* found = ProcessOfHandle(desk, process);
-  if (found == nullptr || token == nullptr) return Fail(ERROR_INVALID_HANDLE);
+  if (found == nullptr || token == nullptr) return ProcessFail(ERROR_INVALID_HANDLE);
   *token = desk.NewHandle<HANDLE>();
   desk.processObjects.tokens[*token] = found->pid;
   return 1;
@@ -142,17 +140,17 @@ BOOL DeskAdvapi32::OpenProcessToken(HANDLE process, DWORD, HANDLE* token) {
 
 BOOL DeskAdvapi32::GetTokenInformation(HANDLE token, int informationClass, void* information, DWORD length,
                                        DWORD* returnLength) {
-  Desktop& desk = D();
+  Desktop& desk = Desktop::Current();
   std::lock_guard lock(desk.mu);
   const auto found = desk.processObjects.tokens.find(token);
-  if (found == desk.processObjects.tokens.end()) return Fail(ERROR_INVALID_HANDLE);
-  if (informationClass != TokenIntegrityLevel) return Fail(ERROR_INVALID_PARAMETER);
+  if (found == desk.processObjects.tokens.end()) return ProcessFail(ERROR_INVALID_HANDLE);
+  if (informationClass != TokenIntegrityLevel) return ProcessFail(ERROR_INVALID_PARAMETER);
   const auto process = desk.processes.find(found->second);
-  if (process == desk.processes.end()) return Fail(ERROR_INVALID_HANDLE);
+  if (process == desk.processes.end()) return ProcessFail(ERROR_INVALID_HANDLE);
   // The label, then its SID with one sub-authority (the level) right behind it.
   constexpr DWORD needed = sizeof(TOKEN_MANDATORY_LABEL) + sizeof(SID);
   if (returnLength != nullptr) *returnLength = needed;
-  if (information == nullptr || length < needed) return Fail(ERROR_INSUFFICIENT_BUFFER);
+  if (information == nullptr || length < needed) return ProcessFail(ERROR_INSUFFICIENT_BUFFER);
   auto* label = static_cast<TOKEN_MANDATORY_LABEL*>(information);
   auto* sid = reinterpret_cast<SID*>(static_cast<BYTE*>(information) + sizeof(TOKEN_MANDATORY_LABEL));
   *sid = SID{1, 1, {0, 0, 0, 0, 0, 16}, {process->second.integrity}};

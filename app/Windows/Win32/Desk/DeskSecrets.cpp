@@ -79,7 +79,7 @@ BYTE* LocalBytes(std::size_t size) {
   return static_cast<BYTE*>(std::malloc(size == 0 ? 1 : size));
 }
 
-bool Fail(DWORD code) {
+bool SecretFail(DWORD code) {
   Win32Backend::SetLastError(code);
   return false;
 }
@@ -100,14 +100,14 @@ std::filesystem::path DefaultProfile() {
 
 BOOL DeskCrypt32::CryptProtectData(DATA_BLOB* input, LPCWSTR, DATA_BLOB*, void*, void*, DWORD, DATA_BLOB* output) {
   if (input == nullptr || output == nullptr || (input->cbData > 0 && input->pbData == nullptr)) {
-    return Fail(ERROR_INVALID_PARAMETER);
+    return SecretFail(ERROR_INVALID_PARAMETER);
   }
-  if (!Ready()) return Fail(NTE_BAD_KEY_STATE);
+  if (!Ready()) return SecretFail(NTE_BAD_KEY_STATE);
   std::optional<Key> key = UserKey();
-  if (!key) return Fail(NTE_BAD_KEY_STATE);
+  if (!key) return SecretFail(NTE_BAD_KEY_STATE);
   std::size_t size = kHeader + crypto_secretbox_MACBYTES + input->cbData;
   BYTE* blob = LocalBytes(size);
-  if (blob == nullptr) return Fail(ERROR_NOT_ENOUGH_MEMORY);
+  if (blob == nullptr) return SecretFail(ERROR_NOT_ENOUGH_MEMORY);
   std::memcpy(blob, kMagic, sizeof(kMagic));
   unsigned char* nonce = blob + sizeof(kMagic);
   randombytes_buf(nonce, crypto_secretbox_NONCEBYTES);
@@ -121,24 +121,24 @@ BOOL DeskCrypt32::CryptProtectData(DATA_BLOB* input, LPCWSTR, DATA_BLOB*, void*,
 BOOL DeskCrypt32::CryptUnprotectData(DATA_BLOB* input, LPWSTR* description, DATA_BLOB*, void*, void*, DWORD,
                                      DATA_BLOB* output) {
   if (input == nullptr || output == nullptr || (input->cbData > 0 && input->pbData == nullptr)) {
-    return Fail(ERROR_INVALID_PARAMETER);
+    return SecretFail(ERROR_INVALID_PARAMETER);
   }
   if (description != nullptr) *description = nullptr;
   if (input->cbData < kHeader + crypto_secretbox_MACBYTES ||
       std::memcmp(input->pbData, kMagic, sizeof(kMagic)) != 0 || !Ready()) {
-    return Fail(NTE_BAD_KEY_STATE);
+    return SecretFail(NTE_BAD_KEY_STATE);
   }
   std::optional<Key> key = UserKey();
-  if (!key) return Fail(NTE_BAD_KEY_STATE);
+  if (!key) return SecretFail(NTE_BAD_KEY_STATE);
   std::size_t size = input->cbData - kHeader - crypto_secretbox_MACBYTES;
   BYTE* plain = LocalBytes(size);
-  if (plain == nullptr) return Fail(ERROR_NOT_ENOUGH_MEMORY);
+  if (plain == nullptr) return SecretFail(ERROR_NOT_ENOUGH_MEMORY);
   const unsigned char* nonce = input->pbData + sizeof(kMagic);
   int opened = crypto_secretbox_open_easy(plain, input->pbData + kHeader, input->cbData - kHeader, nonce, key->data());
   sodium_memzero(key->data(), key->size());
   if (opened != 0) {
     std::free(plain);
-    return Fail(NTE_BAD_KEY_STATE);
+    return SecretFail(NTE_BAD_KEY_STATE);
   }
   output->cbData = static_cast<DWORD>(size);
   output->pbData = plain;

@@ -21,8 +21,6 @@ namespace desk {
 
 namespace {
 
-Desktop& D() { return Desktop::Current(); }
-
 std::filesystem::path ProgramFolder() {
   std::error_code error;
   return std::filesystem::read_symlink("/proc/self/exe", error).parent_path();
@@ -32,8 +30,8 @@ std::filesystem::path ProgramFolder() {
 std::filesystem::path WindowsFolder() {
   std::filesystem::path profile;
   {
-    std::lock_guard lock(D().mu);
-    profile = D().shell.profile;
+    std::lock_guard lock(Desktop::Current().mu);
+    profile = Desktop::Current().shell.profile;
   }
   const std::filesystem::path folder = profile / "Windows";
   const std::filesystem::path media = folder / "Media";
@@ -97,8 +95,8 @@ DWORD DeskKernel32::GetShortPathNameW(LPCWSTR longPath, LPWSTR shortPath, DWORD 
   }
   const std::u16string answer = shortForm.u16string();
   if (answer != path.u16string()) {
-    std::lock_guard lock(D().mu);
-    D().shell.shortPaths[answer] = path.u16string();
+    std::lock_guard lock(Desktop::Current().mu);
+    Desktop::Current().shell.shortPaths[answer] = path.u16string();
   }
   return CopyOut(answer, shortPath, size);
 }
@@ -106,17 +104,17 @@ DWORD DeskKernel32::GetShortPathNameW(LPCWSTR longPath, LPWSTR shortPath, DWORD 
 BOOL DeskWinmm::PlaySoundW(LPCWSTR sound, HMODULE, DWORD flags) {
   if (sound == nullptr || (flags & SND_FILENAME) == 0) return 0;
   const std::u16string path(sound);
-  const std::int64_t now = D().clock.Now();
+  const std::int64_t now = Desktop::Current().clock.Now();
   {
-    std::lock_guard lock(D().mu);
-    if (D().shell.playSoundRefuses) return 0;
+    std::lock_guard lock(Desktop::Current().mu);
+    if (Desktop::Current().shell.playSoundRefuses) return 0;
   }
   auto samples = DecodeMono16k(QString::fromStdU16String(path).toStdString());
   // Without SND_NODEFAULT an unplayable file sounds the system's beep instead.
   if (!samples && (flags & SND_NODEFAULT) != 0) return 0;
   {
-    std::lock_guard lock(D().mu);
-    D().shell.playedSounds.push_back(PlayedSound{samples ? path : u"(default beep)", flags, now});
+    std::lock_guard lock(Desktop::Current().mu);
+    Desktop::Current().shell.playedSounds.push_back(PlayedSound{samples ? path : u"(default beep)", flags, now});
   }
   if (!samples) return 1;
   DeskAudio& audio = DeskAudio::Current();

@@ -22,8 +22,6 @@ namespace {
 constexpr HRESULT SPERR_UNSUPPORTED_FORMAT = static_cast<HRESULT>(0x80045001);
 constexpr std::int64_t kMsPerCharacter = 60;
 
-Desktop& D() { return Desktop::Current(); }
-
 std::u16string Unescaped(std::u16string text) {
   for (const auto& [entity, character] : {std::pair<std::u16string, std::u16string>{u"&lt;", u"<"},
                                           {u"&gt;", u">"}, {u"&amp;", u"&"}}) {
@@ -76,10 +74,10 @@ void SayAloud(const QString& text) {
 class Voice final : public ComObject<ISpVoice> {
  public:
   HRESULT Speak(LPCWSTR text, DWORD flags, ULONG* streamNumber) override {
-    const std::int64_t now = D().clock.Now();
+    const std::int64_t now = Desktop::Current().clock.Now();
     if ((flags & SPF_PURGEBEFORESPEAK) != 0) {
-      std::lock_guard lock(D().mu);
-      D().shell.speechEnds = now;
+      std::lock_guard lock(Desktop::Current().mu);
+      Desktop::Current().shell.speechEnds = now;
     }
     if (text == nullptr) {
       SayAloud(QString());
@@ -94,10 +92,10 @@ class Voice final : public ComObject<ISpVoice> {
     std::u16string plain;
     for (const auto& piece : spoken.pieces) plain += piece.second;
     {
-      std::lock_guard lock(D().mu);
-      D().shell.spokenTexts.push_back(spoken);
-      D().shell.speechEnds = std::max(D().shell.speechEnds, now) + kMsPerCharacter * static_cast<std::int64_t>(plain.size());
-      if (streamNumber != nullptr) *streamNumber = static_cast<ULONG>(D().shell.spokenTexts.size());
+      std::lock_guard lock(Desktop::Current().mu);
+      Desktop::Current().shell.spokenTexts.push_back(spoken);
+      Desktop::Current().shell.speechEnds = std::max(Desktop::Current().shell.speechEnds, now) + kMsPerCharacter * static_cast<std::int64_t>(plain.size());
+      if (streamNumber != nullptr) *streamNumber = static_cast<ULONG>(Desktop::Current().shell.spokenTexts.size());
     }
     SayAloud(QString::fromStdU16String(plain));
     return S_OK;
@@ -107,9 +105,9 @@ class Voice final : public ComObject<ISpVoice> {
     if (status == nullptr) return E_POINTER;
     if (bookmark != nullptr) *bookmark = nullptr;
     *status = SPVOICESTATUS{};
-    const std::int64_t now = D().clock.Now();
-    std::lock_guard lock(D().mu);
-    status->dwRunningState = now < D().shell.speechEnds ? SPRS_IS_SPEAKING : SPRS_DONE;
+    const std::int64_t now = Desktop::Current().clock.Now();
+    std::lock_guard lock(Desktop::Current().mu);
+    status->dwRunningState = now < Desktop::Current().shell.speechEnds ? SPRS_IS_SPEAKING : SPRS_DONE;
     return S_OK;
   }
 };
@@ -118,8 +116,8 @@ class Voice final : public ComObject<ISpVoice> {
 
 HRESULT CreateVoice(const IID& interfaceId, void** object) {
   {
-    std::lock_guard lock(D().mu);
-    if (!D().shell.voicesInstalled) return REGDB_E_CLASSNOTREG;
+    std::lock_guard lock(Desktop::Current().mu);
+    if (!Desktop::Current().shell.voicesInstalled) return REGDB_E_CLASSNOTREG;
   }
   auto* voice = new Voice;
   const HRESULT result = voice->QueryInterface(interfaceId, object);

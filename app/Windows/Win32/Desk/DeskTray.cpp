@@ -20,14 +20,12 @@ constexpr DWORD ERROR_INVALID_MENU_HANDLE = 1401;
 constexpr DWORD ERROR_TIMEOUT = 1460;
 constexpr UINT kFirstRegisteredMessage = 0xC000;
 
-Desktop& D() { return Desktop::Current(); }
-
-BOOL Fail(DWORD code) {
+BOOL TrayFail(DWORD code) {
   Win32Backend::SetLastError(code);
   return 0;
 }
 
-std::u16string Text(LPCWSTR text) { return text == nullptr ? std::u16string() : std::u16string(text); }
+std::u16string TrayText(LPCWSTR text) { return text == nullptr ? std::u16string() : std::u16string(text); }
 
 // A fixed-size text field of Windows' structures: up to its first NUL, never past its end.
 template <std::size_t N>
@@ -49,8 +47,8 @@ HICON IconLocked(Desktop& desk, const std::u16string& source) {
 }  // namespace
 
 UINT DeskUser32::RegisterWindowMessageW(LPCWSTR name) {
-  if (name == nullptr || *name == 0) return Fail(ERROR_INVALID_PARAMETER);
-  Desktop& desk = D();
+  if (name == nullptr || *name == 0) return TrayFail(ERROR_INVALID_PARAMETER);
+  Desktop& desk = Desktop::Current();
   std::lock_guard lock(desk.mu);
   auto& registered = desk.shell.registeredMessages;
   auto found = registered.find(name);
@@ -61,8 +59,8 @@ UINT DeskUser32::RegisterWindowMessageW(LPCWSTR name) {
 }
 
 HICON DeskUser32::LoadIconW(HINSTANCE, LPCWSTR name) {
-  if (!IsResourceId(name)) return (Fail(ERROR_FILE_NOT_FOUND), nullptr);
-  Desktop& desk = D();
+  if (!IsResourceId(name)) return (TrayFail(ERROR_FILE_NOT_FOUND), nullptr);
+  Desktop& desk = Desktop::Current();
   std::lock_guard lock(desk.mu);
   std::string id = std::to_string(reinterpret_cast<std::uintptr_t>(name));
   return IconLocked(desk, u"system:" + std::u16string(id.begin(), id.end()));
@@ -70,19 +68,19 @@ HICON DeskUser32::LoadIconW(HINSTANCE, LPCWSTR name) {
 
 HANDLE DeskUser32::LoadImageW(HINSTANCE, LPCWSTR name, UINT type, int, int, UINT flags) {
   if (type != IMAGE_ICON || (flags & LR_LOADFROMFILE) == 0 || name == nullptr || IsResourceId(name)) {
-    return (Fail(ERROR_INVALID_PARAMETER), nullptr);
+    return (TrayFail(ERROR_INVALID_PARAMETER), nullptr);
   }
   QFile file(QString::fromUtf16(name));
-  if (!file.open(QIODevice::ReadOnly)) return (Fail(ERROR_FILE_NOT_FOUND), nullptr);
+  if (!file.open(QIODevice::ReadOnly)) return (TrayFail(ERROR_FILE_NOT_FOUND), nullptr);
   // An icon file starts with a reserved zero word and the type word 1.
-  if (file.read(4) != QByteArray("\0\0\1\0", 4)) return (Fail(ERROR_INVALID_PARAMETER), nullptr);
-  Desktop& desk = D();
+  if (file.read(4) != QByteArray("\0\0\1\0", 4)) return (TrayFail(ERROR_INVALID_PARAMETER), nullptr);
+  Desktop& desk = Desktop::Current();
   std::lock_guard lock(desk.mu);
-  return IconLocked(desk, u"file:" + Text(name));
+  return IconLocked(desk, u"file:" + TrayText(name));
 }
 
 HMENU DeskUser32::CreatePopupMenu() {
-  Desktop& desk = D();
+  Desktop& desk = Desktop::Current();
   std::lock_guard lock(desk.mu);
   HMENU menu = desk.NewHandle<HMENU>();
   desk.shell.menus[menu];
@@ -90,19 +88,19 @@ HMENU DeskUser32::CreatePopupMenu() {
 }
 
 BOOL DeskUser32::AppendMenuW(HMENU menu, UINT flags, UINT_PTR id, LPCWSTR text) {
-  Desktop& desk = D();
+  Desktop& desk = Desktop::Current();
   std::lock_guard lock(desk.mu);
   auto found = desk.shell.menus.find(menu);
-  if (found == desk.shell.menus.end()) return Fail(ERROR_INVALID_MENU_HANDLE);
-  found->second.push_back({flags, id, (flags & MF_SEPARATOR) != 0 ? std::u16string() : Text(text)});
+  if (found == desk.shell.menus.end()) return TrayFail(ERROR_INVALID_MENU_HANDLE);
+  found->second.push_back({flags, id, (flags & MF_SEPARATOR) != 0 ? std::u16string() : TrayText(text)});
   return 1;
 }
 
 BOOL DeskUser32::TrackPopupMenu(HMENU menu, UINT flags, int, int, int, HWND, const RECT*) {
-  Desktop& desk = D();
+  Desktop& desk = Desktop::Current();
   std::lock_guard lock(desk.mu);
   auto found = desk.shell.menus.find(menu);
-  if (found == desk.shell.menus.end()) return Fail(ERROR_INVALID_MENU_HANDLE);
+  if (found == desk.shell.menus.end()) return TrayFail(ERROR_INVALID_MENU_HANDLE);
   desk.shell.shownMenus.push_back(found->second);
   UINT_PTR chosen = std::exchange(desk.shell.armedMenuChoice, 0);
   // Only an enabled command can be chosen; dismissing the menu chooses nothing.
@@ -114,42 +112,42 @@ BOOL DeskUser32::TrackPopupMenu(HMENU menu, UINT flags, int, int, int, HWND, con
 }
 
 BOOL DeskUser32::DestroyMenu(HMENU menu) {
-  Desktop& desk = D();
+  Desktop& desk = Desktop::Current();
   std::lock_guard lock(desk.mu);
-  return desk.shell.menus.erase(menu) == 1 ? 1 : Fail(ERROR_INVALID_MENU_HANDLE);
+  return desk.shell.menus.erase(menu) == 1 ? 1 : TrayFail(ERROR_INVALID_MENU_HANDLE);
 }
 
 BOOL DeskUser32::GetCursorPos(POINT* point) {
-  if (point == nullptr) return Fail(ERROR_INVALID_PARAMETER);
-  Desktop& desk = D();
+  if (point == nullptr) return TrayFail(ERROR_INVALID_PARAMETER);
+  Desktop& desk = Desktop::Current();
   std::lock_guard lock(desk.mu);
-  if (desk.shell.cursorFails) return Fail(ERROR_ACCESS_DENIED);
+  if (desk.shell.cursorFails) return TrayFail(ERROR_ACCESS_DENIED);
   *point = desk.shell.cursor;
   return 1;
 }
 
 BOOL DeskShell32::Shell_NotifyIconW(DWORD message, NOTIFYICONDATAW* data) {
-  if (data == nullptr) return Fail(ERROR_INVALID_PARAMETER);
-  Desktop& desk = D();
+  if (data == nullptr) return TrayFail(ERROR_INVALID_PARAMETER);
+  Desktop& desk = Desktop::Current();
   TrayIcon shown;
   std::u16string iconSource;
   {
     std::lock_guard lock(desk.mu);
-    if (!desk.shell.trayAvailable) return Fail(ERROR_TIMEOUT);
+    if (!desk.shell.trayAvailable) return TrayFail(ERROR_TIMEOUT);
     auto& icons = desk.shell.trayIcons;
     const auto key = std::make_pair(data->hWnd, data->uID);
     auto found = icons.find(key);
     if (message == NIM_DELETE) {
-      if (found == icons.end()) return Fail(ERROR_INVALID_PARAMETER);
+      if (found == icons.end()) return TrayFail(ERROR_INVALID_PARAMETER);
       icons.erase(found);
       system_tray::Remove(data->hWnd, data->uID);
       return 1;
     }
     if (message == NIM_ADD) {
-      if (found != icons.end() || desk.FindWindow(data->hWnd) == nullptr) return Fail(ERROR_INVALID_PARAMETER);
+      if (found != icons.end() || desk.FindWindow(data->hWnd) == nullptr) return TrayFail(ERROR_INVALID_PARAMETER);
       found = icons.emplace(key, TrayIcon{}).first;
     } else if (message != NIM_MODIFY || found == icons.end()) {
-      return Fail(ERROR_INVALID_PARAMETER);
+      return TrayFail(ERROR_INVALID_PARAMETER);
     }
     TrayIcon& icon = found->second;
     if ((data->uFlags & NIF_MESSAGE) != 0) icon.callbackMessage = data->uCallbackMessage;

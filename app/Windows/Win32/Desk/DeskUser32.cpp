@@ -12,26 +12,24 @@ namespace desk {
 
 namespace {
 
-Desktop& D() { return Desktop::Current(); }
+void SetError(DWORD code) { Win32Backend::SetLastError(code); }
 
-void Fail(DWORD code) { Win32Backend::SetLastError(code); }
-
-void RunPokes(const std::vector<std::function<void()>>& pokes) {
+void RunUserPokes(const std::vector<std::function<void()>>& pokes) {
   for (const auto& poke : pokes)
     if (poke) poke();
 }
 
-std::u16string Text(LPCWSTR text) { return text == nullptr ? std::u16string() : std::u16string(text); }
+std::u16string OwnText(LPCWSTR text) { return text == nullptr ? std::u16string() : std::u16string(text); }
 
 // A window the calling thread owns; fails with the error Windows gives otherwise.
 Window* OwnWindowLocked(Desktop& desk, HWND window) {
   Window* found = desk.FindWindow(window);
   if (found == nullptr) {
-    Fail(ERROR_INVALID_WINDOW_HANDLE);
+    SetError(ERROR_INVALID_WINDOW_HANDLE);
     return nullptr;
   }
   if (found->tid != desk.CurrentTid()) {
-    Fail(found->pid == desk.selfPid ? ERROR_WINDOW_OF_OTHER_THREAD : ERROR_ACCESS_DENIED);
+    SetError(found->pid == desk.selfPid ? ERROR_WINDOW_OF_OTHER_THREAD : ERROR_ACCESS_DENIED);
     return nullptr;
   }
   return found;
@@ -50,14 +48,14 @@ void FakeAppReceivesLocked(Desktop& desk, Window& window, UINT message, LPARAM l
 ATOM DeskUser32::RegisterClassExW(const WNDCLASSEXW* windowClass) {
   if (windowClass == nullptr || windowClass->cbSize != sizeof(WNDCLASSEXW) || windowClass->lpszClassName == nullptr ||
       windowClass->lpfnWndProc == nullptr) {
-    Fail(ERROR_INVALID_PARAMETER);
+    SetError(ERROR_INVALID_PARAMETER);
     return 0;
   }
-  Desktop& desk = D();
+  Desktop& desk = Desktop::Current();
   std::lock_guard lock(desk.mu);
   const std::u16string name = windowClass->lpszClassName;
   if (desk.classes.count(name) != 0) {
-    Fail(ERROR_CLASS_ALREADY_EXISTS);
+    SetError(ERROR_CLASS_ALREADY_EXISTS);
     return 0;
   }
   desk.classes[name] = WindowClass{name, windowClass->lpfnWndProc};
@@ -65,15 +63,15 @@ ATOM DeskUser32::RegisterClassExW(const WNDCLASSEXW* windowClass) {
 }
 
 BOOL DeskUser32::UnregisterClassW(LPCWSTR className, HINSTANCE) {
-  Desktop& desk = D();
+  Desktop& desk = Desktop::Current();
   std::lock_guard lock(desk.mu);
-  const std::u16string name = Text(className);
+  const std::u16string name = OwnText(className);
   if (desk.classes.count(name) == 0) {
-    Fail(ERROR_CLASS_DOES_NOT_EXIST);
+    SetError(ERROR_CLASS_DOES_NOT_EXIST);
     return 0;
   }
   if (std::any_of(desk.windows.begin(), desk.windows.end(), [&](const auto& w) { return w.second.cls == name; })) {
-    Fail(ERROR_CLASS_HAS_WINDOWS);
+    SetError(ERROR_CLASS_HAS_WINDOWS);
     return 0;
   }
   desk.classes.erase(name);
@@ -82,22 +80,22 @@ BOOL DeskUser32::UnregisterClassW(LPCWSTR className, HINSTANCE) {
 
 HWND DeskUser32::CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR title, DWORD style, int, int, int, int,
                                  HWND parent, HMENU, HINSTANCE, void*) {
-  Desktop& desk = D();
+  Desktop& desk = Desktop::Current();
   std::lock_guard lock(desk.mu);
-  const auto found = desk.classes.find(Text(className));
+  const auto found = desk.classes.find(OwnText(className));
   if (found == desk.classes.end()) {
-    Fail(ERROR_CANNOT_FIND_WND_CLASS);
+    SetError(ERROR_CANNOT_FIND_WND_CLASS);
     return nullptr;
   }
   if (parent != nullptr && desk.FindWindow(parent) == nullptr) {
-    Fail(ERROR_INVALID_WINDOW_HANDLE);
+    SetError(ERROR_INVALID_WINDOW_HANDLE);
     return nullptr;
   }
   Thread& thread = desk.CurrentThreadLocked();
   Window window;
   window.handle = desk.NewHandle<HWND>();
   window.cls = found->first;
-  window.title = Text(title);
+  window.title = OwnText(title);
   window.tid = thread.tid;
   window.pid = thread.pid;
   window.proc = found->second.proc;
@@ -109,7 +107,7 @@ HWND DeskUser32::CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR title
 }
 
 BOOL DeskUser32::DestroyWindow(HWND window) {
-  Desktop& desk = D();
+  Desktop& desk = Desktop::Current();
   WNDPROC proc = nullptr;
   {
     std::lock_guard lock(desk.mu);
@@ -132,7 +130,7 @@ BOOL DeskUser32::DestroyWindow(HWND window) {
 
 LRESULT DeskUser32::DefWindowProcW(HWND, UINT message, WPARAM, LPARAM lParam) {
   if (message == WM_INPUT) {
-    Desktop& desk = D();
+    Desktop& desk = Desktop::Current();
     std::lock_guard lock(desk.mu);
     desk.rawReports.erase(reinterpret_cast<HRAWINPUT>(lParam));
   }
@@ -140,15 +138,15 @@ LRESULT DeskUser32::DefWindowProcW(HWND, UINT message, WPARAM, LPARAM lParam) {
 }
 
 int DeskUser32::GetClassNameW(HWND window, LPWSTR buffer, int capacity) {
-  Desktop& desk = D();
+  Desktop& desk = Desktop::Current();
   std::lock_guard lock(desk.mu);
   const Window* found = desk.FindWindow(window);
   if (found == nullptr) {
-    Fail(ERROR_INVALID_WINDOW_HANDLE);
+    SetError(ERROR_INVALID_WINDOW_HANDLE);
     return 0;
   }
   if (buffer == nullptr || capacity <= 0) {
-    Fail(ERROR_INSUFFICIENT_BUFFER);
+    SetError(ERROR_INSUFFICIENT_BUFFER);
     return 0;
   }
   const int count = std::min<int>(capacity - 1, static_cast<int>(found->cls.size()));
@@ -158,11 +156,11 @@ int DeskUser32::GetClassNameW(HWND window, LPWSTR buffer, int capacity) {
 }
 
 LONG_PTR DeskUser32::GetWindowLongPtrW(HWND window, int index) {
-  Desktop& desk = D();
+  Desktop& desk = Desktop::Current();
   std::lock_guard lock(desk.mu);
   const Window* found = desk.FindWindow(window);
   if (found == nullptr) {
-    Fail(ERROR_INVALID_WINDOW_HANDLE);
+    SetError(ERROR_INVALID_WINDOW_HANDLE);
     return 0;
   }
   switch (index) {
@@ -170,16 +168,16 @@ LONG_PTR DeskUser32::GetWindowLongPtrW(HWND window, int index) {
     case GWL_STYLE: return found->style;
     case GWL_EXSTYLE: return found->exStyle;
   }
-  Fail(ERROR_INVALID_PARAMETER);
+  SetError(ERROR_INVALID_PARAMETER);
   return 0;
 }
 
 LONG_PTR DeskUser32::SetWindowLongPtrW(HWND window, int index, LONG_PTR value) {
-  Desktop& desk = D();
+  Desktop& desk = Desktop::Current();
   std::lock_guard lock(desk.mu);
   Window* found = desk.FindWindow(window);
   if (found == nullptr) {
-    Fail(ERROR_INVALID_WINDOW_HANDLE);
+    SetError(ERROR_INVALID_WINDOW_HANDLE);
     return 0;
   }
   LONG_PTR* field = index == GWLP_USERDATA ? &found->userData
@@ -187,22 +185,22 @@ LONG_PTR DeskUser32::SetWindowLongPtrW(HWND window, int index, LONG_PTR value) {
                     : index == GWL_EXSTYLE ? &found->exStyle
                                            : nullptr;
   if (field == nullptr) {
-    Fail(ERROR_INVALID_PARAMETER);
+    SetError(ERROR_INVALID_PARAMETER);
     return 0;
   }
   // A window the driver marked keeps losing WS_EX_NOACTIVATE, whoever sets it.
   if (index == GWL_EXSTYLE && desk.shell.noActivateRefused.count(window) != 0) value &= ~WS_EX_NOACTIVATE;
   // Windows leaves the last error alone on success, so a previous value of 0 is told by it.
-  Fail(ERROR_SUCCESS);
+  SetError(ERROR_SUCCESS);
   return std::exchange(*field, value);
 }
 
 DWORD DeskUser32::GetWindowThreadProcessId(HWND window, DWORD* processId) {
-  Desktop& desk = D();
+  Desktop& desk = Desktop::Current();
   std::lock_guard lock(desk.mu);
   const Window* found = desk.FindWindow(window);
   if (found == nullptr) {
-    Fail(ERROR_INVALID_WINDOW_HANDLE);
+    SetError(ERROR_INVALID_WINDOW_HANDLE);
     if (processId != nullptr) *processId = 0;
     return 0;
   }
@@ -211,26 +209,26 @@ DWORD DeskUser32::GetWindowThreadProcessId(HWND window, DWORD* processId) {
 }
 
 BOOL DeskUser32::IsWindowVisible(HWND window) {
-  Desktop& desk = D();
+  Desktop& desk = Desktop::Current();
   std::lock_guard lock(desk.mu);
   const Window* found = desk.FindWindow(window);
   return found != nullptr && found->visible ? 1 : 0;
 }
 
 HWND DeskUser32::GetForegroundWindow() {
-  Desktop& desk = D();
+  Desktop& desk = Desktop::Current();
   std::lock_guard lock(desk.mu);
   return desk.foreground;
 }
 
 BOOL DeskUser32::SetForegroundWindow(HWND window) {
-  Desktop& desk = D();
+  Desktop& desk = Desktop::Current();
   std::vector<std::function<void()>> pokes;
   {
     std::lock_guard lock(desk.mu);
     const Window* target = desk.FindWindow(window);
     if (target == nullptr) {
-      Fail(ERROR_INVALID_WINDOW_HANDLE);
+      SetError(ERROR_INVALID_WINDOW_HANDLE);
       return 0;
     }
     const Window* front = desk.FindWindow(desk.foreground);
@@ -242,19 +240,19 @@ BOOL DeskUser32::SetForegroundWindow(HWND window) {
       return 0;
     pokes = desk.SetForegroundLocked(window);
   }
-  RunPokes(pokes);
+  RunUserPokes(pokes);
   return 1;
 }
 
 BOOL DeskUser32::GetMessageW(MSG* message, HWND window, UINT first, UINT last) {
   if (message == nullptr) {
-    Fail(ERROR_INVALID_PARAMETER);
+    SetError(ERROR_INVALID_PARAMETER);
     return -1;
   }
-  Desktop& desk = D();
+  Desktop& desk = Desktop::Current();
   std::unique_lock lock(desk.mu);
   if (window != nullptr && desk.FindWindow(window) == nullptr) {
-    Fail(ERROR_INVALID_WINDOW_HANDLE);
+    SetError(ERROR_INVALID_WINDOW_HANDLE);
     return -1;
   }
   Thread& thread = desk.CurrentThreadLocked();
@@ -263,7 +261,7 @@ BOOL DeskUser32::GetMessageW(MSG* message, HWND window, UINT first, UINT last) {
 
 BOOL DeskUser32::PeekMessageW(MSG* message, HWND window, UINT first, UINT last, UINT remove) {
   if (message == nullptr) return 0;
-  Desktop& desk = D();
+  Desktop& desk = Desktop::Current();
   std::unique_lock lock(desk.mu);
   Thread& thread = desk.CurrentThreadLocked();
   return desk.Retrieve(lock, thread, message, window, first, last, (remove & PM_REMOVE) != 0, false) >= 0 ? 1 : 0;
@@ -275,11 +273,11 @@ LRESULT DeskUser32::DispatchMessageW(const MSG* message) {
   if (message == nullptr || message->hwnd == nullptr) return 0;
   WNDPROC proc = nullptr;
   {
-    Desktop& desk = D();
+    Desktop& desk = Desktop::Current();
     std::lock_guard lock(desk.mu);
     const Window* window = desk.FindWindow(message->hwnd);
     if (window == nullptr || window->tid != desk.CurrentTid()) {
-      Fail(ERROR_INVALID_WINDOW_HANDLE);
+      SetError(ERROR_INVALID_WINDOW_HANDLE);
       return 0;
     }
     proc = window->proc;
@@ -288,7 +286,7 @@ LRESULT DeskUser32::DispatchMessageW(const MSG* message) {
 }
 
 BOOL DeskUser32::PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  Desktop& desk = D();
+  Desktop& desk = Desktop::Current();
   std::function<void()> poke;
   {
     std::lock_guard lock(desk.mu);
@@ -298,7 +296,7 @@ BOOL DeskUser32::PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM l
     } else {
       Window* target = desk.FindWindow(window);
       if (target == nullptr) {
-        Fail(ERROR_INVALID_WINDOW_HANDLE);
+        SetError(ERROR_INVALID_WINDOW_HANDLE);
         return 0;
       }
       if (target->fake) {
@@ -307,7 +305,7 @@ BOOL DeskUser32::PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM l
       }
       Thread* owner = desk.FindThread(target->tid);
       if (owner == nullptr) {
-        Fail(ERROR_INVALID_WINDOW_HANDLE);
+        SetError(ERROR_INVALID_WINDOW_HANDLE);
         return 0;
       }
       poke = desk.PostLocked(*owner, MSG{window, message, wParam, lParam, time, {}, 0});
@@ -318,13 +316,13 @@ BOOL DeskUser32::PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM l
 }
 
 BOOL DeskUser32::PostThreadMessageW(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam) {
-  Desktop& desk = D();
+  Desktop& desk = Desktop::Current();
   std::function<void()> poke;
   {
     std::lock_guard lock(desk.mu);
     Thread* thread = desk.FindThread(threadId);
     if (thread == nullptr) {
-      Fail(ERROR_INVALID_THREAD_ID);
+      SetError(ERROR_INVALID_THREAD_ID);
       return 0;
     }
     poke = desk.PostLocked(*thread, MSG{nullptr, message, wParam, lParam, static_cast<DWORD>(desk.clock.Now()), {}, 0});
@@ -334,7 +332,7 @@ BOOL DeskUser32::PostThreadMessageW(DWORD threadId, UINT message, WPARAM wParam,
 }
 
 void DeskUser32::PostQuitMessage(int exitCode) {
-  Desktop& desk = D();
+  Desktop& desk = Desktop::Current();
   std::function<void()> poke;
   {
     std::lock_guard lock(desk.mu);
@@ -348,11 +346,11 @@ void DeskUser32::PostQuitMessage(int exitCode) {
 }
 
 LRESULT DeskUser32::SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  Desktop& desk = D();
+  Desktop& desk = Desktop::Current();
   std::unique_lock lock(desk.mu);
   Window* target = desk.FindWindow(window);
   if (target == nullptr) {
-    Fail(ERROR_INVALID_WINDOW_HANDLE);
+    SetError(ERROR_INVALID_WINDOW_HANDLE);
     return 0;
   }
   if (target->fake) {
@@ -390,18 +388,18 @@ LRESULT DeskUser32::SendMessageW(HWND window, UINT message, WPARAM wParam, LPARA
 }
 
 LONG DeskUser32::GetMessageTime() {
-  Desktop& desk = D();
+  Desktop& desk = Desktop::Current();
   std::lock_guard lock(desk.mu);
   return static_cast<LONG>(desk.CurrentThreadLocked().lastMessageTime);
 }
 
 UINT_PTR DeskUser32::SetTimer(HWND window, UINT_PTR id, UINT elapse, TIMERPROC) {
-  Desktop& desk = D();
+  Desktop& desk = Desktop::Current();
   std::function<void()> poke;
   {
     std::lock_guard lock(desk.mu);
     if (window == nullptr || OwnWindowLocked(desk, window) == nullptr) {
-      if (window == nullptr) Fail(ERROR_INVALID_WINDOW_HANDLE);
+      if (window == nullptr) SetError(ERROR_INVALID_WINDOW_HANDLE);
       return 0;
     }
     // Windows clamps the interval to at least 10 ms.
@@ -417,12 +415,12 @@ UINT_PTR DeskUser32::SetTimer(HWND window, UINT_PTR id, UINT elapse, TIMERPROC) 
 }
 
 BOOL DeskUser32::KillTimer(HWND window, UINT_PTR id) {
-  Desktop& desk = D();
+  Desktop& desk = Desktop::Current();
   std::lock_guard lock(desk.mu);
   Thread& thread = desk.CurrentThreadLocked();
   const auto removed = std::erase_if(thread.timers, [&](const Timer& t) { return t.window == window && t.id == id; });
   if (removed == 0) {
-    Fail(ERROR_INVALID_PARAMETER);
+    SetError(ERROR_INVALID_PARAMETER);
     return 0;
   }
   return 1;
@@ -430,14 +428,14 @@ BOOL DeskUser32::KillTimer(HWND window, UINT_PTR id) {
 
 HHOOK DeskUser32::SetWindowsHookExW(int idHook, HOOKPROC proc, HINSTANCE, DWORD threadId) {
   if (idHook != WH_KEYBOARD_LL) {
-    Fail(ERROR_INVALID_HOOK_FILTER);
+    SetError(ERROR_INVALID_HOOK_FILTER);
     return nullptr;
   }
   if (proc == nullptr || threadId != 0) {
-    Fail(ERROR_INVALID_PARAMETER);
+    SetError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
-  Desktop& desk = D();
+  Desktop& desk = Desktop::Current();
   std::lock_guard lock(desk.mu);
   const Hook hook{desk.NewHandle<HHOOK>(), desk.CurrentThreadLocked().tid, proc, 0};
   desk.hooks.push_back(hook);
@@ -447,10 +445,10 @@ HHOOK DeskUser32::SetWindowsHookExW(int idHook, HOOKPROC proc, HINSTANCE, DWORD 
 LRESULT DeskUser32::CallNextHookEx(HHOOK, int, WPARAM, LPARAM) { return 0; }
 
 BOOL DeskUser32::UnhookWindowsHookEx(HHOOK hook) {
-  Desktop& desk = D();
+  Desktop& desk = Desktop::Current();
   std::lock_guard lock(desk.mu);
   if (std::erase_if(desk.hooks, [hook](const Hook& h) { return h.handle == hook; }) == 0) {
-    Fail(ERROR_INVALID_HOOK_HANDLE);
+    SetError(ERROR_INVALID_HOOK_HANDLE);
     return 0;
   }
   return 1;
@@ -458,7 +456,7 @@ BOOL DeskUser32::UnhookWindowsHookEx(HHOOK hook) {
 
 UINT DeskUser32::SendInput(UINT count, INPUT* inputs, int size) {
   if (inputs == nullptr || size != static_cast<int>(sizeof(INPUT))) {
-    Fail(ERROR_INVALID_PARAMETER);
+    SetError(ERROR_INVALID_PARAMETER);
     return 0;
   }
   std::vector<InputEvent> events;
@@ -474,11 +472,11 @@ UINT DeskUser32::SendInput(UINT count, INPUT* inputs, int size) {
     } else if (input.type == INPUT_MOUSE) {
       events.push_back(MouseInput{input.u.mi.dwFlags, input.u.mi.mouseData, true, input.u.mi.dwExtraInfo});
     } else {
-      Fail(ERROR_INVALID_PARAMETER);
+      SetError(ERROR_INVALID_PARAMETER);
       return 0;
     }
   }
-  Desktop& desk = D();
+  Desktop& desk = Desktop::Current();
   std::lock_guard lock(desk.mu);
   desk.input().EnqueueLocked(std::move(events));
   return count;
@@ -486,14 +484,14 @@ UINT DeskUser32::SendInput(UINT count, INPUT* inputs, int size) {
 
 SHORT DeskUser32::GetAsyncKeyState(int key) {
   if (key < 0 || key > 255) return 0;
-  Desktop& desk = D();
+  Desktop& desk = Desktop::Current();
   std::lock_guard lock(desk.mu);
   return static_cast<SHORT>((desk.keyState[key] & 0x80) ? 0x8000 : 0);
 }
 
 SHORT DeskUser32::GetKeyState(int key) {
   if (key < 0 || key > 255) return 0;
-  Desktop& desk = D();
+  Desktop& desk = Desktop::Current();
   std::lock_guard lock(desk.mu);
   const BYTE state = desk.keyState[key];
   return static_cast<SHORT>(((state & 0x80) ? 0xFF80 : 0) | (state & 1));
@@ -501,29 +499,29 @@ SHORT DeskUser32::GetKeyState(int key) {
 
 BOOL DeskUser32::GetLastInputInfo(LASTINPUTINFO* info) {
   if (info == nullptr || info->cbSize != sizeof(LASTINPUTINFO)) {
-    Fail(ERROR_INVALID_PARAMETER);
+    SetError(ERROR_INVALID_PARAMETER);
     return 0;
   }
-  Desktop& desk = D();
+  Desktop& desk = Desktop::Current();
   std::lock_guard lock(desk.mu);
   info->dwTime = static_cast<DWORD>(desk.lastInput);
   return 1;
 }
 
 BOOL DeskUser32::RegisterHotKey(HWND window, int id, UINT modifiers, UINT key) {
-  Desktop& desk = D();
+  Desktop& desk = Desktop::Current();
   std::lock_guard lock(desk.mu);
   if (window != nullptr && OwnWindowLocked(desk, window) == nullptr) return 0;
   const UINT mods = modifiers & (MOD_ALT | MOD_CONTROL | MOD_SHIFT | MOD_WIN);
   if (key == 0 && !desk.acceptsModifierOnlyHotkeys) {
-    Fail(ERROR_INVALID_PARAMETER);
+    SetError(ERROR_INVALID_PARAMETER);
     return 0;
   }
   const bool taken = std::any_of(desk.hotkeys.begin(), desk.hotkeys.end(), [&](const Hotkey& h) {
     return (h.modifiers == mods && h.key == key) || (h.window == window && h.id == id && h.pid == desk.selfPid);
   });
   if (taken) {
-    Fail(ERROR_HOTKEY_ALREADY_REGISTERED);
+    SetError(ERROR_HOTKEY_ALREADY_REGISTERED);
     return 0;
   }
   desk.hotkeys.push_back(Hotkey{desk.selfPid, window, id, mods, key, (modifiers & MOD_NOREPEAT) != 0});
@@ -531,25 +529,25 @@ BOOL DeskUser32::RegisterHotKey(HWND window, int id, UINT modifiers, UINT key) {
 }
 
 BOOL DeskUser32::UnregisterHotKey(HWND window, int id) {
-  Desktop& desk = D();
+  Desktop& desk = Desktop::Current();
   std::lock_guard lock(desk.mu);
   const auto removed = std::erase_if(desk.hotkeys, [&](const Hotkey& h) {
     return h.pid == desk.selfPid && h.window == window && h.id == id;
   });
   if (removed == 0) {
-    Fail(ERROR_HOTKEY_NOT_REGISTERED);
+    SetError(ERROR_HOTKEY_NOT_REGISTERED);
     return 0;
   }
   return 1;
 }
 
 int DeskUser32::GetKeyboardLayoutList(int capacity, HKL* layouts) {
-  Desktop& desk = D();
+  Desktop& desk = Desktop::Current();
   std::lock_guard lock(desk.mu);
   const int count = static_cast<int>(desk.installedLayouts.size());
   if (capacity == 0 || layouts == nullptr) return count;
   if (capacity < count) {
-    Fail(ERROR_INSUFFICIENT_BUFFER);
+    SetError(ERROR_INSUFFICIENT_BUFFER);
     return 0;
   }
   for (int i = 0; i < count; ++i) layouts[i] = reinterpret_cast<HKL>(static_cast<std::intptr_t>(desk.installedLayouts[i]));
@@ -557,7 +555,7 @@ int DeskUser32::GetKeyboardLayoutList(int capacity, HKL* layouts) {
 }
 
 HKL DeskUser32::GetKeyboardLayout(DWORD threadId) {
-  Desktop& desk = D();
+  Desktop& desk = Desktop::Current();
   std::lock_guard lock(desk.mu);
   const u32 tid = threadId == 0 ? desk.CurrentThreadLocked().tid : threadId;
   if (threadId != 0 && desk.FindThread(tid) == nullptr) return nullptr;
@@ -567,7 +565,7 @@ HKL DeskUser32::GetKeyboardLayout(DWORD threadId) {
 UINT DeskUser32::MapVirtualKeyExW(UINT code, UINT mapType, HKL layout) {
   std::int64_t hkl = reinterpret_cast<std::intptr_t>(layout);
   if (layout == nullptr) {
-    Desktop& desk = D();
+    Desktop& desk = Desktop::Current();
     std::lock_guard lock(desk.mu);
     hkl = desk.LayoutOfLocked(desk.CurrentThreadLocked().tid);
   }
@@ -606,7 +604,7 @@ int DeskUser32::ToUnicodeEx(UINT key, UINT scanCode, const BYTE* keyState, LPWST
 
   // Bit 2 of the flags keeps the keyboard state, the pending dead key included, as it was.
   const bool keepState = (flags & 4) != 0;
-  Desktop& desk = D();
+  Desktop& desk = Desktop::Current();
   std::lock_guard lock(desk.mu);
   const auto slot = std::make_pair(desk.CurrentThreadLocked().tid, reinterpret_cast<std::intptr_t>(layout));
   const auto pending = desk.pendingDead.find(slot);
@@ -632,10 +630,10 @@ int DeskUser32::ToUnicodeEx(UINT key, UINT scanCode, const BYTE* keyState, LPWST
 
 BOOL DeskUser32::RegisterRawInputDevices(const RAWINPUTDEVICE* devices, UINT count, UINT size) {
   if (devices == nullptr || size != sizeof(RAWINPUTDEVICE)) {
-    Fail(ERROR_INVALID_PARAMETER);
+    SetError(ERROR_INVALID_PARAMETER);
     return 0;
   }
-  Desktop& desk = D();
+  Desktop& desk = Desktop::Current();
   std::lock_guard lock(desk.mu);
   const u32 tid = desk.CurrentThreadLocked().tid;
   for (UINT i = 0; i < count; ++i) {
@@ -644,7 +642,7 @@ BOOL DeskUser32::RegisterRawInputDevices(const RAWINPUTDEVICE* devices, UINT cou
     if (device.usUsagePage != 1 || (device.usUsage != 2 && device.usUsage != 6) ||
         (remove && device.hwndTarget != nullptr) ||
         (!remove && device.hwndTarget != nullptr && OwnWindowLocked(desk, device.hwndTarget) == nullptr)) {
-      Fail(ERROR_INVALID_PARAMETER);
+      SetError(ERROR_INVALID_PARAMETER);
       return 0;
     }
   }
@@ -661,14 +659,14 @@ BOOL DeskUser32::RegisterRawInputDevices(const RAWINPUTDEVICE* devices, UINT cou
 
 UINT DeskUser32::GetRawInputData(HRAWINPUT input, UINT command, void* data, UINT* size, UINT headerSize) {
   if (command != RID_INPUT || size == nullptr || headerSize != sizeof(RAWINPUTHEADER)) {
-    Fail(ERROR_INVALID_PARAMETER);
+    SetError(ERROR_INVALID_PARAMETER);
     return static_cast<UINT>(-1);
   }
-  Desktop& desk = D();
+  Desktop& desk = Desktop::Current();
   std::lock_guard lock(desk.mu);
   const auto found = desk.rawReports.find(input);
   if (found == desk.rawReports.end()) {
-    Fail(ERROR_INVALID_HANDLE);
+    SetError(ERROR_INVALID_HANDLE);
     return static_cast<UINT>(-1);
   }
   const UINT needed = found->second.header.dwSize;
@@ -677,7 +675,7 @@ UINT DeskUser32::GetRawInputData(HRAWINPUT input, UINT command, void* data, UINT
     return 0;
   }
   if (*size < needed) {
-    Fail(ERROR_INSUFFICIENT_BUFFER);
+    SetError(ERROR_INSUFFICIENT_BUFFER);
     return static_cast<UINT>(-1);
   }
   std::memcpy(data, &found->second, needed);
@@ -687,10 +685,10 @@ UINT DeskUser32::GetRawInputData(HRAWINPUT input, UINT command, void* data, UINT
 HWINEVENTHOOK DeskUser32::SetWinEventHook(DWORD eventMin, DWORD eventMax, HMODULE, WINEVENTPROC proc, DWORD processId,
                                           DWORD threadId, DWORD flags) {
   if (proc == nullptr || eventMin > eventMax || processId != 0 || threadId != 0 || flags != WINEVENT_OUTOFCONTEXT) {
-    Fail(ERROR_INVALID_PARAMETER);
+    SetError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
-  Desktop& desk = D();
+  Desktop& desk = Desktop::Current();
   std::lock_guard lock(desk.mu);
   const WinEventHook hook{desk.NewHandle<HWINEVENTHOOK>(), desk.CurrentThreadLocked().tid, proc, eventMin, eventMax};
   desk.winEventHooks.push_back(hook);
@@ -698,7 +696,7 @@ HWINEVENTHOOK DeskUser32::SetWinEventHook(DWORD eventMin, DWORD eventMax, HMODUL
 }
 
 BOOL DeskUser32::UnhookWinEvent(HWINEVENTHOOK hook) {
-  Desktop& desk = D();
+  Desktop& desk = Desktop::Current();
   std::lock_guard lock(desk.mu);
   return std::erase_if(desk.winEventHooks, [hook](const WinEventHook& h) { return h.handle == hook; }) > 0 ? 1 : 0;
 }

@@ -12,7 +12,7 @@ namespace {
 
 u32 nextFakeTid = kFirstFakeTid;
 
-void RunPokes(const std::vector<std::function<void()>>& pokes) {
+void RunDriverPokes(const std::vector<std::function<void()>>& pokes) {
   for (const auto& poke : pokes)
     if (poke) poke();
 }
@@ -75,7 +75,7 @@ App Driver::Launch(const AppSpec& spec, u32 pid) {
     app.window = window.handle;
     pokes = desk.SetForegroundLocked(app.window);
   }
-  RunPokes(pokes);
+  RunDriverPokes(pokes);
   return app;
 }
 
@@ -108,7 +108,7 @@ void Driver::Focus(HWND window) {
     std::lock_guard lock(desk.mu);
     if (desk.FindWindow(window) != nullptr) pokes = desk.SetForegroundLocked(window);
   }
-  RunPokes(pokes);
+  RunDriverPokes(pokes);
 }
 
 void Driver::CloseApp(const App& app) {

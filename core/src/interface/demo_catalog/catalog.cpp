@@ -50,7 +50,7 @@ constexpr PageRow pages[] = {
     {"feedbackKeyboard", "feedback", "general", {}},
 };
 
-using Keys = std::span<const std::string_view>;
+using KeyList = std::span<const std::string_view>;
 
 struct KeysById {
   std::vector<std::string_view> ids;
@@ -121,7 +121,7 @@ const KeysById search_keys[] = {
 constexpr std::string_view settings_tabs[] = {"general", "dictation", "recording", "translation", "autoKeyboard"};
 
 template <std::size_t size>
-Keys keys_for(const KeysById (&table)[size], std::string_view id) {
+KeyList keys_for(const KeysById (&table)[size], std::string_view id) {
   for (const auto& row : table) {
     for (const auto listed : row.ids) {
       if (listed == id) return row.keys;
@@ -130,7 +130,7 @@ Keys keys_for(const KeysById (&table)[size], std::string_view id) {
   return {};
 }
 
-void append(Value& list, Keys keys) {
+void append(Value& list, KeyList keys) {
   for (const auto key : keys) list.push_back(key);
 }
 

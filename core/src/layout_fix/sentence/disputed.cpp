@@ -24,7 +24,7 @@ struct DisputedWord {
 
 enum class Vote { english, target, source, none };
 
-std::optional<std::string> text_member(const json::Value& object, const char* key) {
+std::optional<std::string> answer_text(const json::Value& object, const char* key) {
   const auto found = object.find(key);
   if (found == object.end() || !found->is_string()) return std::nullopt;
   return found->get<std::string>();
@@ -49,9 +49,9 @@ bool typed_as_technical_word(const SentenceState& state, const SentenceWord& wor
 
 std::optional<DisputedWord> disputed_word(const SentenceState& state, const SentenceWord& word,
                                           const json::Value& answer) {
-  if (text_member(answer, "action") != "replace") return std::nullopt;
+  if (answer_text(answer, "action") != "replace") return std::nullopt;
   auto verdict = cyrillic_word_verdict(state.request, word, state.layouts, state.never_words);
-  if (!verdict || text_member(answer, "switchTo") != verdict->target->id) return std::nullopt;
+  if (!verdict || answer_text(answer, "switchTo") != verdict->target->id) return std::nullopt;
   const auto& conversion = verdict->conversion;
   if (known_flag(state.known, conversion.language, lowercase_word_string(conversion.converted)) != true) {
     return std::nullopt;
@@ -130,11 +130,11 @@ class DisputedReview {
     const SentenceWord* neighbour = word_at(span);
     if (neighbour == nullptr) return Vote::none;
     const json::Value& answer = answers_.at(neighbour->start);
-    const auto action = text_member(answer, "action");
+    const auto action = answer_text(answer, "action");
     const std::uint8_t target_language = disputed.verdict.conversion.language;
     if (action == "askJudge") return Vote::none;
     if (action == "replace") {
-      const DecodedLayout* layout = layout_with_id(state_.layouts, text_member(answer, "switchTo"));
+      const DecodedLayout* layout = layout_with_id(state_.layouts, answer_text(answer, "switchTo"));
       if (layout == nullptr) return Vote::none;
       if (layout->language == en) return Vote::english;
       return layout->language == target_language ? Vote::target : Vote::none;
@@ -170,15 +170,15 @@ class DisputedReview {
     const std::string converted = lowercase_word_string(disputed.verdict.conversion.converted);
     json::Value known = state_.request.known.value_or(json::Value::array());
     for (auto& element : known) {
-      if (element.is_object() && text_member(element, "language") == code && text_member(element, "word") == converted) {
+      if (element.is_object() && answer_text(element, "language") == code && answer_text(element, "word") == converted) {
         element["known"] = false;
       }
     }
     json::Value request = word.request;
     request["known"] = std::move(known);
     json::Value answer = rules_.decide(request);
-    if (text_member(answer, "action") == "replace") {
-      const DecodedLayout* layout = layout_with_id(state_.layouts, text_member(answer, "switchTo"));
+    if (answer_text(answer, "action") == "replace") {
+      const DecodedLayout* layout = layout_with_id(state_.layouts, answer_text(answer, "switchTo"));
       if (layout != nullptr && layout->language == en) return answer;
     }
     return keep_answer();

@@ -22,7 +22,7 @@ constexpr std::array<std::string_view, 6> russian_common = {"ща", "шт", "о�
 constexpr std::array<std::string_view, 3> ukrainian_common = {"ща", "шт", "ок"};
 
 template <std::size_t N>
-bool listed(const std::array<std::string_view, N>& words, std::string_view text) {
+bool short_word_listed(const std::array<std::string_view, N>& words, std::string_view text) {
   return std::find(words.begin(), words.end(), text) != words.end();
 }
 
@@ -30,9 +30,9 @@ bool listed(const std::array<std::string_view, N>& words, std::string_view text)
 
 bool is_common_two_letter_word(std::uint8_t language, std::string_view lookup_form) {
   switch (language) {
-    case en: return listed(english_common, lookup_form);
-    case ru: return listed(russian_common, lookup_form);
-    case uk: return listed(ukrainian_common, lookup_form);
+    case en: return short_word_listed(english_common, lookup_form);
+    case ru: return short_word_listed(russian_common, lookup_form);
+    case uk: return short_word_listed(ukrainian_common, lookup_form);
     default: return false;
   }
 }

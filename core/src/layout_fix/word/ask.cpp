@@ -14,7 +14,7 @@ namespace {
 
 constexpr std::size_t shortest_check = 3;
 
-std::size_t char_count(std::string_view text) { return text::to_code_points(text).size(); }
+std::size_t asked_length(std::string_view text) { return text::to_code_points(text).size(); }
 
 json::Value check_object(const TaggedWord& check, bool close) {
   json::Value object{{"language", language_code(check.first)}, {"word", check.second}};
@@ -42,11 +42,11 @@ class CheckCollector {
 
 void collect_option_checks(const WordRuleState& state, CheckCollector& collector) {
   for (const auto& entry : state.check_list) {
-    if (char_count(entry.second) >= shortest_check) collector.add(entry.first, entry.second);
+    if (asked_length(entry.second) >= shortest_check) collector.add(entry.first, entry.second);
   }
   std::vector<std::string> layout_ids;
   for (const auto& option : state.options) {
-    if (char_count(option.converted_form) >= shortest_check) collector.add(option.language, option.converted_form);
+    if (asked_length(option.converted_form) >= shortest_check) collector.add(option.language, option.converted_form);
     if (std::find(layout_ids.begin(), layout_ids.end(), option.layout_id) == layout_ids.end()) {
       layout_ids.push_back(option.layout_id);
     }
@@ -73,7 +73,7 @@ void collect_context_checks(const WordRuleState& state, CheckCollector& collecto
 bool wants_correction(const WordRuleState& state, const TaggedWord& check) {
   if (state.options.empty() || check.first != state.active_language) return false;
   if (std::find(state.check_list.begin(), state.check_list.end(), check) == state.check_list.end()) return false;
-  const std::size_t length = char_count(check.second);
+  const std::size_t length = asked_length(check.second);
   if (length < shortest_check) return false;
   if (length <= 4) return true;
   return state.active_language != en && std::any_of(state.options.begin(), state.options.end(), [&](const WordOption& o) {

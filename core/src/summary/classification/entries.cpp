@@ -99,11 +99,11 @@ std::optional<std::uint64_t> fallback_index(const Value& element) {
   return number;
 }
 
-Value prompt_answer(const Keys& keys) {
+Value classification_prompt_answer(const Keys& keys) {
   return {{"instructions", classification_instructions}, {"userMessage", fact_listing(keys.find("facts"), false)}};
 }
 
-Value parse_answer(const Keys& keys) {
+Value classification_parse_answer(const Keys& keys) {
   const auto answer = keys.required<json::Text>("answer");
   const auto count = keys.required<json::Unsigned>("factCount");
   if (count > max_fact_count) throw json::Refused{};
@@ -146,11 +146,11 @@ Value parse_answer(const Keys& keys) {
 extern "C" {
 
 char* pelko_summary_classification_prompt(const char* request) {
-  return pelko::json::answer_keys(request, pelko::summary::prompt_answer);
+  return pelko::json::answer_keys(request, pelko::summary::classification_prompt_answer);
 }
 
 char* pelko_summary_classification_parse(const char* request) {
-  return pelko::json::answer_keys(request, pelko::summary::parse_answer);
+  return pelko::json::answer_keys(request, pelko::summary::classification_parse_answer);
 }
 
 }

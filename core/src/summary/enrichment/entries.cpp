@@ -89,13 +89,13 @@ std::optional<Rewrite> read_rewrite_line(std::string_view line) {
   return Rewrite{*number, line};
 }
 
-Value prompt_answer(const Keys& keys) {
+Value enrichment_prompt_answer(const Keys& keys) {
   const auto language = keys.required<json::Text>("language");
   return {{"instructions", enrichment_instructions(prompt_language_name(language))},
           {"userMessage", fact_listing(keys.find("facts"), false)}};
 }
 
-Value parse_answer(const Keys& keys) {
+Value enrichment_parse_answer(const Keys& keys) {
   const auto answer = keys.required<json::Text>("answer");
   const auto* facts = keys.find("facts");
   if (facts == nullptr || !facts->is_array()) throw json::Refused{};
@@ -119,11 +119,11 @@ Value parse_answer(const Keys& keys) {
 extern "C" {
 
 char* pelko_summary_enrich_prompt(const char* request) {
-  return pelko::json::answer_keys(request, pelko::summary::prompt_answer);
+  return pelko::json::answer_keys(request, pelko::summary::enrichment_prompt_answer);
 }
 
 char* pelko_summary_enrich_parse(const char* request) {
-  return pelko::json::answer_keys(request, pelko::summary::parse_answer);
+  return pelko::json::answer_keys(request, pelko::summary::enrichment_parse_answer);
 }
 
 }

@@ -24,7 +24,7 @@ std::vector<TranscriptLine> context(const Keys& keys, std::string_view key) {
   return read_transcript_lines(*lines);
 }
 
-Value prompt_answer(const Keys& keys) {
+Value extraction_prompt_answer(const Keys& keys) {
   ExtractionRequest request{keys.required<json::Text>("outputLanguage"), keys.required<json::Text>("detail"),
                             read_transcript_lines(required_array(keys, "lines")),
                             speakers_block(keys.find("speakerNames"))};
@@ -34,7 +34,7 @@ Value prompt_answer(const Keys& keys) {
   return {{"instructions", prompt.instructions}, {"userMessage", prompt.user_message}};
 }
 
-Value parse_answer(const Keys& keys) {
+Value extraction_parse_answer(const Keys& keys) {
   const auto answer = keys.required<json::Text>("answer");
   const Value& lines = required_array(keys, "lines");
   auto facts = list_form(keys) ? parse_list_answer(answer, lines)
@@ -49,11 +49,11 @@ Value parse_answer(const Keys& keys) {
 extern "C" {
 
 char* pelko_summary_extraction_prompt(const char* request) {
-  return pelko::json::answer_keys(request, pelko::summary::prompt_answer);
+  return pelko::json::answer_keys(request, pelko::summary::extraction_prompt_answer);
 }
 
 char* pelko_summary_extraction_parse(const char* request) {
-  return pelko::json::answer_keys(request, pelko::summary::parse_answer);
+  return pelko::json::answer_keys(request, pelko::summary::extraction_parse_answer);
 }
 
 }

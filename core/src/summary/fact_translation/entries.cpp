@@ -14,7 +14,7 @@ namespace {
 using json::Keys;
 using json::Value;
 
-Value prompt_answer(const Keys& keys) {
+Value fact_translation_prompt_answer(const Keys& keys) {
   const auto language = keys.required<json::Text>("language");
   const auto texts = keys.required<json::TextList>("texts");
   std::string instructions = "Translate each numbered fact into ";
@@ -31,7 +31,7 @@ Value prompt_answer(const Keys& keys) {
   return {{"instructions", instructions}, {"userMessage", message}};
 }
 
-Value parse_answer(const Keys& keys) {
+Value fact_translation_parse_answer(const Keys& keys) {
   const auto answer = keys.required<json::Text>("answer");
   const auto count = keys.required<json::Unsigned>("factCount");
   if (count > max_fact_count) throw json::Refused{};
@@ -60,11 +60,11 @@ Value parse_answer(const Keys& keys) {
 extern "C" {
 
 char* pelko_summary_fact_translation_prompt(const char* request) {
-  return pelko::json::answer_keys(request, pelko::summary::prompt_answer);
+  return pelko::json::answer_keys(request, pelko::summary::fact_translation_prompt_answer);
 }
 
 char* pelko_summary_fact_translation_parse(const char* request) {
-  return pelko::json::answer_keys(request, pelko::summary::parse_answer);
+  return pelko::json::answer_keys(request, pelko::summary::fact_translation_parse_answer);
 }
 
 }

@@ -89,11 +89,11 @@ std::int64_t checked_score(std::int64_t score, const std::string& kind, const st
   return may_be_minor ? 1 : 2;
 }
 
-Value prompt_answer(const Keys& keys) {
+Value importance_prompt_answer(const Keys& keys) {
   return {{"instructions", importance_instructions}, {"userMessage", fact_listing(keys.find("facts"), true)}};
 }
 
-Value parse_answer(const Keys& keys) {
+Value importance_parse_answer(const Keys& keys) {
   const auto answer = keys.required<json::Text>("answer");
   const auto* facts = keys.find("facts");
   if (facts == nullptr || !facts->is_array()) throw json::Refused{};
@@ -124,11 +124,11 @@ Value parse_answer(const Keys& keys) {
 extern "C" {
 
 char* pelko_summary_importance_prompt(const char* request) {
-  return pelko::json::answer_keys(request, pelko::summary::prompt_answer);
+  return pelko::json::answer_keys(request, pelko::summary::importance_prompt_answer);
 }
 
 char* pelko_summary_importance_parse(const char* request) {
-  return pelko::json::answer_keys(request, pelko::summary::parse_answer);
+  return pelko::json::answer_keys(request, pelko::summary::importance_parse_answer);
 }
 
 }
