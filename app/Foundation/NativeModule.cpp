@@ -32,3 +32,12 @@ void* NativeModule::Entry(const char* name) {
   }
   return address;
 }
+
+bool NativeModule::Loads() {
+  try {
+    Handle();
+    return true;
+  } catch (const NativeLoadError&) {
+    return false;
+  }
+}

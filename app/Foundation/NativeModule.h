@@ -26,6 +26,8 @@ class NativeModule {
   // The address of an entry; loads the library on first use. A failure throws and the next call
   // tries again.
   void* Entry(const char* name);
+  // Whether the library loads (loading it when it was not yet).
+  bool Loads();
 
  private:
   void* Handle();

@@ -1,6 +1,6 @@
 #include <QtCore/QDateTime>
 
-#include "Shell/ServiceHealth.h"
+#include "Translation/ServiceHealth.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "Shell/ServiceHealth.h"
+#include "Translation/ServiceHealth.h"
 
 #include <QtCore/QDateTime>
 

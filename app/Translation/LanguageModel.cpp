@@ -1,0 +1,207 @@
+#include "Translation/LanguageModel.h"
+
+#include <QtConcurrent/QtConcurrentRun>
+
+#include "Foundation/AppFolders.h"
+#include "Foundation/AppLog.h"
+#include "Foundation/CoreRefusedException.h"
+#include "Foundation/StoreFile.h"
+#include "Translation/ServiceHealth.h"
+#include "Windows/SystemFailureException.h"
+
+namespace {
+
+const QString kService = QStringLiteral("localLanguageModel");
+
+}  // namespace
+
+LanguageModel::LanguageModel(std::optional<IntelligenceModelStore> store, PathOverride weights, PathOverride adapter,
+                             Seams seams)
+    : store_(store.value_or(IntelligenceModelStore(AppFolders::get_IntelligenceModels()))),
+      weights_(std::move(weights)),
+      adapter_(std::move(adapter)),
+      seams_(std::move(seams)),
+      health_(seams_.Health != nullptr ? *seams_.Health : ServiceHealth::Instance()) {
+  prewarm_.setMaxThreadCount(1);
+  idleTimer_ = std::thread([this] {
+    std::unique_lock guard(timerLock_);
+    while (!timerWake_.wait_for(guard, IdleCheckEvery, [this] { return timerStopping_; })) {
+      guard.unlock();
+      IdleTick();
+      guard.lock();
+    }
+  });
+}
+
+LanguageModel::~LanguageModel() { Dispose(); }
+
+std::optional<QString> LanguageModel::Chosen() const {
+  if (weights_) return weights_();
+  if (!runModel_.isEmpty()) return runModel_;
+  const QStringList installed = store_.Installed();
+  if (installed.isEmpty()) return std::nullopt;
+  try {
+    const auto selection = CoreBridge::IntelligenceModelSelection(store_.Chosen().value_or(QString()), installed, installed);
+    if (!selection.Active.isNull()) return selection.Active;
+    if (!selection.AutoAssigned.isNull()) return selection.AutoAssigned;
+  } catch (const CoreRefusedException&) {
+  }
+  return std::nullopt;
+}
+
+std::optional<QString> LanguageModel::ChosenOrRefused() {
+  const auto model = Chosen();
+  if (!model) refusal_ = QStringLiteral("локальная модель не выбрана");
+  return model;
+}
+
+void LanguageModel::SetRunModel(const QString& id) {
+  const std::lock_guard guard(lock_);
+  runModel_ = id;
+}
+
+bool LanguageModel::EnsureOpen(const QString& model, std::int32_t contextSize) {
+  if (generator_ && loadedId_ == model && loadedContext_ == contextSize) return true;
+  generator_.reset();
+  const auto path = weights_ ? weights_() : store_.WeightsPath(model);
+  if (!path) {
+    refusal_ = QStringLiteral("у модели ") + model + QStringLiteral(" нет весов на диске");
+    health_.Record(kService, QStringLiteral("missing"), model);
+    return false;
+  }
+  try {
+    generator_ = std::make_unique<LlamaGenerator>(*path, contextSize, seams_.Library);
+  } catch (const SystemFailureException& failure) {
+    refusal_ = failure.Reason();
+    return false;
+  }
+  loadedId_ = model;
+  loadedContext_ = contextSize;
+  Stamp();
+  return true;
+}
+
+std::optional<QString> LanguageModel::Answer(const QString& system, const QString& user, std::int32_t maxTokens,
+                                             std::int32_t contextSize, const QString& answerKind,
+                                             const QString& attempt) {
+  const std::lock_guard guard(lock_);
+  if (disposed_) return std::nullopt;
+  const auto model = ChosenOrRefused();
+  if (!model) return std::nullopt;
+  const auto permission = health_.Begin(kService);
+  if (permission.IsPaused()) {
+    refusal_ = QStringLiteral("локальная модель приостановлена до ") + ServiceHealth::UntilText(permission);
+    return std::nullopt;
+  }
+  if (!EnsureOpen(*model, contextSize > 0 ? contextSize : DefaultContext)) return std::nullopt;
+  CoreBridge::SamplingSettings sampling;
+  try {
+    sampling = CoreBridge::LlmSampling(attempt, answerKind);
+  } catch (const CoreRefusedException& refusal) {
+    refusal_ = QString::fromUtf8(refusal.what());
+    return std::nullopt;
+  }
+  refusal_.clear();
+  const struct StampOnLeave {
+    LanguageModel& model;
+    ~StampOnLeave() { model.Stamp(); }
+  } stamp{*this};
+  std::optional<QString> adapter = adapter_ ? adapter_() : std::nullopt;
+  if (!adapter) {
+    const auto manifest = store_.RawManifest(*model);
+    if (manifest && manifest->contains("adapter") && (*manifest)["adapter"].is_string()) {
+      adapter = QString::fromStdString((*manifest)["adapter"].get<std::string>());
+    }
+  }
+  try {
+    const QString text = generator_->Answer(system, user, sampling, maxTokens, true,
+                                            adapter.value_or(QStringLiteral("qwen")));
+    health_.Record(kService, QStringLiteral("ok"), *model);
+    return text;
+  } catch (const SystemFailureException& failure) {
+    refusal_ = failure.Reason();
+  } catch (const CoreRefusedException& refusal) {
+    refusal_ = QString::fromUtf8(refusal.what());
+  } catch (const std::logic_error& failure) {
+    refusal_ = QString::fromUtf8(failure.what());
+  }
+  health_.Record(kService, QStringLiteral("refused"), *model);
+  return std::nullopt;
+}
+
+std::optional<QList<double>> LanguageModel::ScoreWords(const QString& left, const QStringList& candidates) {
+  const std::lock_guard guard(lock_);
+  if (disposed_) return std::nullopt;
+  const auto model = ChosenOrRefused();
+  if (!model) return std::nullopt;
+  if (!EnsureOpen(*model, DefaultContext)) return std::nullopt;
+  refusal_.clear();
+  try {
+    auto scores = generator_->ScoreWords(left, candidates);
+    Stamp();
+    return scores;
+  } catch (const SystemFailureException& failure) {
+    refusal_ = failure.Reason();
+  } catch (const CoreRefusedException& refusal) {
+    refusal_ = QString::fromUtf8(refusal.what());
+  }
+  Stamp();
+  return std::nullopt;
+}
+
+bool LanguageModel::IsWarm() {
+  const std::lock_guard guard(lock_);
+  return generator_ && loadedContext_ == DefaultContext && Chosen() == loadedId_;
+}
+
+QFuture<void> LanguageModel::Prewarm() {
+  return QtConcurrent::run(&prewarm_, [this] {
+    const std::lock_guard guard(lock_);
+    if (disposed_) return;
+    if (const auto model = Chosen()) EnsureOpen(*model, DefaultContext);
+  });
+}
+
+std::pair<std::int32_t, double> LanguageModel::LastCost() {
+  const std::lock_guard guard(lock_);
+  if (!generator_) return {0, 0.0};
+  return {generator_->LastTokens(), generator_->LastSeconds()};
+}
+
+QString LanguageModel::Refusal() {
+  const std::lock_guard guard(lock_);
+  return refusal_;
+}
+
+void LanguageModel::IdleTick() {
+  const std::unique_lock guard(lock_, std::try_to_lock);
+  if (!guard.owns_lock() || disposed_ || !generator_) return;
+  std::int32_t minutes = 0;
+  try {
+    minutes = seams_.Keep.Load();
+  } catch (const CoreRefusedException& failure) {
+    AppLog::Note(QStringLiteral("локальная модель: срок удержания не прочитан — ") + QString::fromUtf8(failure.what()));
+    return;
+  } catch (const StoreException& failure) {
+    AppLog::Note(QStringLiteral("локальная модель: срок удержания не прочитан — ") + QString::fromUtf8(failure.what()));
+    return;
+  }
+  if (seams_.Now() - lastUse_ >= std::chrono::minutes(minutes)) generator_.reset();
+}
+
+void LanguageModel::StopIdleTimer() {
+  {
+    const std::lock_guard guard(timerLock_);
+    timerStopping_ = true;
+  }
+  timerWake_.notify_all();
+  if (idleTimer_.joinable()) idleTimer_.join();
+}
+
+void LanguageModel::Dispose() {
+  StopIdleTimer();
+  prewarm_.waitForDone();
+  const std::lock_guard guard(lock_);
+  disposed_ = true;
+  generator_.reset();
+}

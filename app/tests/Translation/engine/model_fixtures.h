@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QString>
+
+#include <cstdlib>
+
+// The tiny models the build writes for the bridges' own tests, laid out the way the program finds
+// its models.
+namespace ModelFixtures {
+
+inline const QString Ct2 = QStringLiteral(PELKO_CT2_FIXTURES);
+inline const QString Llama = QStringLiteral(PELKO_LLAMA_FIXTURES);
+
+// One engine thread each: the tiny models answer at once, and the tests run beside others.
+inline const bool OneEngineThread = [] {
+  setenv("OPENBLAS_NUM_THREADS", "1", 0);
+  setenv("PELKO_LLAMA_THREADS", "1", 0);
+  return true;
+}();
+
+// A translation model folder at `folder`: the float32 fixture model with the fixtures' one
+// SentencePiece model as both tokenisers. Answers the folder.
+inline QString TranslationModel(const QString& folder, const QString& model = QStringLiteral("post_f32")) {
+  QDir().mkpath(folder);
+  for (const QString& name : QDir(Ct2 + QLatin1Char('/') + model).entryList(QDir::Files)) {
+    QFile::copy(Ct2 + QLatin1Char('/') + model + QLatin1Char('/') + name, folder + QLatin1Char('/') + name);
+  }
+  QFile::copy(Ct2 + QStringLiteral("/spm.model"), folder + QStringLiteral("/source.spm"));
+  QFile::copy(Ct2 + QStringLiteral("/spm.model"), folder + QStringLiteral("/target.spm"));
+  return folder;
+}
+
+}  // namespace ModelFixtures

@@ -1,0 +1,119 @@
+// What the translation service and the language-model service add over calling their bridges
+// directly, on the tests' tiny models: one sentence translated with beam 4, one short answer.
+// Compare each "Service" line with its "Bridge" line; the difference is the service's own cost
+// per call (route, sentence groups, output gate, health record; model choice, sampling, prompt).
+#include <benchmark/benchmark.h>
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QTemporaryDir>
+#include <QtWidgets/QApplication>
+
+#include "Foundation/CoreBridge/LocalLanguageModel.h"
+#include "Foundation/NativeModule.h"
+#include "Foundation/ProgramFolder.h"
+#include "Translation/DictationTranslator.h"
+#include "Translation/EngineLibraries.h"
+#include "Translation/LanguageModel.h"
+#include "Translation/ServiceHealth.h"
+#include "pelko_ct2.h"
+#include "pelko_llama.h"
+
+namespace {
+
+using EngineLibraries::Function;
+
+const QString kSentence = QStringLiteral("the quick brown fox");
+
+// The built-in translation model's place beside the program, filled with the float32 fixture.
+struct TranslationPlace {
+  TranslationPlace() {
+    QDir().mkpath(folder);
+    const QString model = QStringLiteral(PELKO_CT2_FIXTURES "/post_f32");
+    for (const QString& name : QDir(model).entryList(QDir::Files)) QFile::copy(model + QLatin1Char('/') + name, folder + QLatin1Char('/') + name);
+    for (const char* name : {"/source.spm", "/target.spm"}) {
+      QFile::copy(QStringLiteral(PELKO_CT2_FIXTURES "/spm.model"), folder + QString::fromUtf8(name));
+    }
+  }
+  QTemporaryDir data;
+  DictationTranslator::Folders folders{data.filePath(QStringLiteral("program")), data.filePath(QStringLiteral("translation"))};
+  QString folder = folders.Program + QStringLiteral("/models/tc-big/zle-en@1");
+};
+
+void TranslationBridge(benchmark::State& state) {
+  TranslationPlace place;
+  NativeModule& bridge = EngineLibraries::Ct2();
+  const QByteArray folder = place.folder.toUtf8();
+  const QByteArray spm = (place.folder + QStringLiteral("/source.spm")).toUtf8();
+  ct2b_handle* handle = Function<decltype(ct2b_open)>(bridge, "ct2b_open")(folder.constData(), spm.constData(),
+                                                                              spm.constData(), 1, 1, nullptr);
+  const auto translate = Function<decltype(ct2b_translate)>(bridge, "ct2b_translate");
+  const auto release = Function<decltype(ct2b_free_string)>(bridge, "ct2b_free_string");
+  for (auto _ : state) release(translate(handle, kSentence.toUtf8().constData(), 4, nullptr, nullptr));
+  Function<decltype(ct2b_close)>(bridge, "ct2b_close")(handle);
+}
+
+void TranslationService(benchmark::State& state) {
+  TranslationPlace place;
+  ServiceHealth health;
+  DictationTranslator translator(place.folders, &health);
+  DictationTranslator::Outcome outcome;
+  for (auto _ : state) benchmark::DoNotOptimize(translator.Translate(kSentence, QString(), {}, outcome));
+  if (!outcome.Reason.isEmpty()) state.SkipWithError(outcome.Message.toStdString().c_str());
+}
+
+const QString kSystem = QStringLiteral("Answer briefly.");
+const QString kUser = QStringLiteral("Say something about the weather");
+constexpr std::int32_t kTokens = 16;
+
+void LanguageModelBridge(benchmark::State& state) {
+  NativeModule& bridge = EngineLibraries::Llama();
+  llb_handle* handle = Function<decltype(llb_open)>(bridge, "llb_open")(PELKO_LLAMA_FIXTURES "/tiny.gguf", 4096);
+  const auto sampling = CoreBridge::LlmSampling(QStringLiteral("first"), QStringLiteral("prose"));
+  const QByteArray prompt = CoreBridge::ModelAdapterPrompt(QStringLiteral("qwen"), kSystem, kUser, false).toUtf8();
+  const auto generate = Function<decltype(llb_generate_raw)>(bridge, "llb_generate_raw");
+  const auto release = Function<decltype(llb_free)>(bridge, "llb_free");
+  for (auto _ : state) {
+    release(generate(handle, prompt.constData(), kTokens, sampling.TopK, sampling.Temperature, sampling.Seed,
+                     sampling.RepeatPenalty, sampling.PenaltyLastTokens));
+  }
+  Function<decltype(llb_close)>(bridge, "llb_close")(handle);
+}
+
+void LanguageModelService(benchmark::State& state) {
+  QTemporaryDir root;
+  QDir().mkpath(root.filePath(QStringLiteral("tiny")));
+  QFile::copy(QStringLiteral(PELKO_LLAMA_FIXTURES "/tiny.gguf"), root.filePath(QStringLiteral("tiny/tiny.gguf")));
+  IntelligenceModelStore store(root.path());
+  store.KeepManifest(QStringLiteral("tiny"), QStringLiteral(R"({"files":[{"name":"tiny.gguf"}]})"));
+  ServiceHealth health;
+  LanguageModel::Seams seams;
+  seams.Health = &health;
+  LanguageModel model(store, {}, {}, seams);
+  for (auto _ : state) {
+    if (!model.Answer(kSystem, kUser, kTokens, 0, QStringLiteral("prose"), QStringLiteral("first"))) {
+      state.SkipWithError(model.Refusal().toStdString().c_str());
+      break;
+    }
+  }
+}
+
+BENCHMARK(TranslationBridge)->Unit(benchmark::kMicrosecond);
+BENCHMARK(TranslationService)->Unit(benchmark::kMicrosecond);
+BENCHMARK(LanguageModelBridge)->Unit(benchmark::kMicrosecond);
+BENCHMARK(LanguageModelService)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setenv("OPENBLAS_NUM_THREADS", "1", 0);
+  setenv("PELKO_LLAMA_THREADS", "1", 0);
+  QTemporaryDir dataHome;
+  setenv("XDG_DATA_HOME", dataHome.path().toLocal8Bit().constData(), 1);
+  QApplication application(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
