@@ -67,10 +67,56 @@ bool PutText(const QString& text) {
 constexpr const char16_t* kUnrecordedMarks[] = {u"CanIncludeInClipboardHistory", u"ClipboardViewerIgnore",
                                                 u"ExcludeClipboardContentFromMonitorProcessing"};
 
-// Bitmaps, palettes, metafiles, owner-drawn and GDI-object formats hold handles, not memory.
-bool HoldsHandle(UINT format) {
-  return format == 2 || format == 3 || format == 9 || format == 14 || (format >= 0x80 && format <= 0x8E) ||
+// Formats Windows makes again from others beside them (a bitmap from the device-independent one,
+// the old metafile picture from the enhanced metafile), and the owner-drawn and private GDI formats,
+// which mean nothing without their owner.
+bool LeftOut(UINT format) {
+  return format == CF_BITMAP || format == CF_METAFILEPICT || (format >= 0x80 && format <= 0x8E) ||
          (format >= 0x300 && format <= 0x3FF);
+}
+
+// The bytes behind an enhanced metafile or a palette handle; nothing when Windows gives none.
+std::optional<QByteArray> GraphicsBytes(UINT format, HANDLE data) {
+  if (format == CF_ENHMETAFILE) {
+    const auto metafile = static_cast<HENHMETAFILE>(data);
+    const UINT size = NativeMethods::GetEnhMetaFileBits(metafile, 0, nullptr);
+    if (size == 0) return std::nullopt;
+    QByteArray bytes(static_cast<qsizetype>(size), Qt::Uninitialized);
+    if (NativeMethods::GetEnhMetaFileBits(metafile, size, reinterpret_cast<BYTE*>(bytes.data())) != size) return std::nullopt;
+    return bytes;
+  }
+  const auto palette = static_cast<HPALETTE>(data);
+  const UINT count = NativeMethods::GetPaletteEntries(palette, 0, 0, nullptr);
+  if (count == 0) return std::nullopt;
+  QByteArray bytes(static_cast<qsizetype>(count * sizeof(PALETTEENTRY)), Qt::Uninitialized);
+  if (NativeMethods::GetPaletteEntries(palette, 0, count, reinterpret_cast<PALETTEENTRY*>(bytes.data())) != count) {
+    return std::nullopt;
+  }
+  return bytes;
+}
+
+bool ByGraphicsHandle(UINT format) { return format == CF_ENHMETAFILE || format == CF_PALETTE; }
+
+// Makes the metafile or palette again and hands it to the open clipboard, which owns it then.
+bool PutGraphics(UINT format, const QByteArray& bytes) {
+  HANDLE made = nullptr;
+  if (format == CF_ENHMETAFILE) {
+    made = NativeMethods::SetEnhMetaFileBits(static_cast<UINT>(bytes.size()), reinterpret_cast<const BYTE*>(bytes.constData()));
+  } else {
+    const auto count = static_cast<WORD>(bytes.size() / static_cast<qsizetype>(sizeof(PALETTEENTRY)));
+    if (count == 0) return false;
+    std::vector<BYTE> block(sizeof(LOGPALETTE) + (count - 1) * sizeof(PALETTEENTRY));
+    auto* palette = reinterpret_cast<LOGPALETTE*>(block.data());
+    palette->palVersion = 0x300;
+    palette->palNumEntries = count;
+    std::memcpy(palette->palPalEntry, bytes.constData(), count * sizeof(PALETTEENTRY));
+    made = NativeMethods::CreatePalette(palette);
+  }
+  if (made == nullptr) return false;
+  if (NativeMethods::SetClipboardData(format, made) != nullptr) return true;
+  if (format == CF_ENHMETAFILE) NativeMethods::DeleteEnhMetaFile(static_cast<HENHMETAFILE>(made));
+  else NativeMethods::DeleteObject(made);
+  return false;
 }
 
 }  // namespace
@@ -110,8 +156,13 @@ std::optional<WindowsClipboard::Content> WindowsClipboard::TrySave() {
   Content content;
   for (UINT format = NativeMethods::EnumClipboardFormats(0); format != 0;
        format = NativeMethods::EnumClipboardFormats(format)) {
-    if (HoldsHandle(format)) continue;
+    if (LeftOut(format)) continue;
     const HANDLE data = NativeMethods::GetClipboardData(format);
+    if (ByGraphicsHandle(format)) {
+      if (data == nullptr) continue;
+      if (auto bytes = GraphicsBytes(format, data)) content.emplace_back(format, std::move(*bytes));
+      continue;
+    }
     const void* locked = data == nullptr ? nullptr : NativeMethods::GlobalLock(data);
     if (locked == nullptr) continue;
     content.emplace_back(format, QByteArray(static_cast<const char*>(locked),
@@ -124,8 +175,11 @@ std::optional<WindowsClipboard::Content> WindowsClipboard::TrySave() {
 
 bool WindowsClipboard::TryRestore(const Content& content) {
   return Replace([&] {
-    for (const auto& [format, bytes] : content)
-      if (!Put(format, bytes.constData(), static_cast<SIZE_T>(bytes.size()))) return false;
+    for (const auto& [format, bytes] : content) {
+      const bool put = ByGraphicsHandle(format) ? PutGraphics(format, bytes)
+                                                : Put(format, bytes.constData(), static_cast<SIZE_T>(bytes.size()));
+      if (!put) return false;
+    }
     return true;
   });
 }

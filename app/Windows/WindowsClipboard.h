@@ -25,8 +25,9 @@ class WindowsClipboard {
 
   // Everything the clipboard holds, format by format in its order, to be put back later.
   using Content = std::vector<std::pair<UINT, QByteArray>>;
-  // Nothing when the clipboard cannot be opened. Formats that carry a graphics handle instead of
-  // memory are left out: Windows makes them again from the memory formats beside them.
+  // Nothing when the clipboard cannot be opened. An enhanced metafile and a palette are kept as
+  // their bytes; the bitmap and the old metafile picture are left out, as Windows makes them again
+  // from the formats beside them.
   std::optional<Content> TrySave();
   // The clipboard holds exactly the saved content again (nothing, when nothing was saved).
   bool TryRestore(const Content& content);

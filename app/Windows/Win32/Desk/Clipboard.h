@@ -9,7 +9,8 @@
 
 namespace desk {
 
-// The clipboard's content: each format's bytes, in the order they were put there.
+// The clipboard's content: each format's bytes, in the order they were put there. An enhanced
+// metafile is held as its bytes, a palette as its entries.
 using ClipboardFormats = std::vector<std::pair<UINT, std::vector<BYTE>>>;
 
 // One finished write to the clipboard: what it held when its writer closed it.
@@ -27,6 +28,7 @@ struct ClipboardState {
   std::int64_t heldUntilMs = 0;  // another program keeps it open until then (real time)
   std::vector<ClipboardWrite> history;
   std::map<HANDLE, std::vector<BYTE>> globals;
+  std::map<HANDLE, std::vector<BYTE>> graphics;  // metafiles and palettes, by their handles
   std::vector<HANDLE> owned;  // handles GetClipboardData gave out, freed at the next change
 };
 

@@ -31,12 +31,18 @@ bool OpenByCaller(Desktop& desk) {
   return desk.clipboard.openTid != 0 && desk.clipboard.openTid == desk.CurrentThreadLocked().tid;
 }
 
+// Metafiles and palettes go to the clipboard by their graphics handles, everything else as memory.
+bool ByGraphicsHandle(UINT format) { return format == CF_ENHMETAFILE || format == CF_PALETTE; }
+
 // Every change makes a new sequence number and frees the data handed out for the old content.
 void ChangedLocked(Desktop& desk) {
   ClipboardState& clip = desk.clipboard;
   ++clip.sequence;
   clip.changedSinceOpen = true;
-  for (const HANDLE handle : clip.owned) clip.globals.erase(handle);
+  for (const HANDLE handle : clip.owned) {
+    clip.globals.erase(handle);
+    clip.graphics.erase(handle);
+  }
   clip.owned.clear();
 }
 
@@ -78,11 +84,12 @@ HANDLE DeskUser32::SetClipboardData(UINT format, HANDLE memory) {
   std::lock_guard lock(desk.mu);
   ClipboardState& clip = desk.clipboard;
   if (!OpenByCaller(desk)) return Fail<HANDLE>(ERROR_CLIPBOARD_NOT_OPEN, nullptr);
-  const auto data = clip.globals.find(memory);
-  if (data == clip.globals.end()) return Fail<HANDLE>(ERROR_INVALID_HANDLE, nullptr);
+  auto& store = ByGraphicsHandle(format) ? clip.graphics : clip.globals;
+  const auto data = store.find(memory);
+  if (data == store.end()) return Fail<HANDLE>(ERROR_INVALID_HANDLE, nullptr);
   // The clipboard owns the memory from here on.
   std::vector<BYTE> bytes = std::move(data->second);
-  clip.globals.erase(data);
+  store.erase(data);
   const auto existing = std::find_if(clip.formats.begin(), clip.formats.end(), [format](const auto& entry) { return entry.first == format; });
   if (existing != clip.formats.end()) existing->second = std::move(bytes);
   else clip.formats.emplace_back(format, std::move(bytes));
@@ -98,7 +105,7 @@ HANDLE DeskUser32::GetClipboardData(UINT format) {
   const auto found = std::find_if(clip.formats.begin(), clip.formats.end(), [format](const auto& entry) { return entry.first == format; });
   if (found == clip.formats.end()) return Fail<HANDLE>(ERROR_INVALID_PARAMETER, nullptr);
   const auto handle = desk.NewHandle<HANDLE>();
-  clip.globals[handle] = found->second;
+  (ByGraphicsHandle(format) ? clip.graphics : clip.globals)[handle] = found->second;
   clip.owned.push_back(handle);
   return handle;
 }
@@ -176,6 +183,56 @@ HGLOBAL DeskKernel32::GlobalFree(HGLOBAL memory) {
   std::lock_guard lock(D().mu);
   if (D().clipboard.globals.erase(memory) == 0) return Fail<HGLOBAL>(ERROR_INVALID_HANDLE, memory);
   return nullptr;
+}
+
+UINT DeskGdi32::GetEnhMetaFileBits(HENHMETAFILE metafile, UINT size, BYTE* bytes) {
+  std::lock_guard lock(D().mu);
+  const auto found = D().clipboard.graphics.find(metafile);
+  if (found == D().clipboard.graphics.end()) return Fail<UINT>(ERROR_INVALID_HANDLE, 0);
+  const auto& bits = found->second;
+  if (bytes == nullptr) return static_cast<UINT>(bits.size());
+  if (size < bits.size()) return Fail<UINT>(ERROR_INVALID_PARAMETER, 0);
+  std::copy(bits.begin(), bits.end(), bytes);
+  return static_cast<UINT>(bits.size());
+}
+
+HENHMETAFILE DeskGdi32::SetEnhMetaFileBits(UINT size, const BYTE* bytes) {
+  if (bytes == nullptr || size == 0) return Fail<HENHMETAFILE>(ERROR_INVALID_PARAMETER, nullptr);
+  Desktop& desk = D();
+  std::lock_guard lock(desk.mu);
+  const auto handle = desk.NewHandle<HENHMETAFILE>();
+  desk.clipboard.graphics[handle] = std::vector<BYTE>(bytes, bytes + size);
+  return handle;
+}
+
+BOOL DeskGdi32::DeleteEnhMetaFile(HENHMETAFILE metafile) { return DeleteObject(metafile); }
+
+UINT DeskGdi32::GetPaletteEntries(HPALETTE palette, UINT start, UINT count, PALETTEENTRY* entries) {
+  std::lock_guard lock(D().mu);
+  const auto found = D().clipboard.graphics.find(palette);
+  if (found == D().clipboard.graphics.end()) return Fail<UINT>(ERROR_INVALID_HANDLE, 0);
+  const auto* all = reinterpret_cast<const PALETTEENTRY*>(found->second.data());
+  const UINT total = static_cast<UINT>(found->second.size() / sizeof(PALETTEENTRY));
+  if (entries == nullptr) return total;
+  if (start >= total) return 0;
+  const UINT copied = std::min(count, total - start);
+  std::copy(all + start, all + start + copied, entries);
+  return copied;
+}
+
+HPALETTE DeskGdi32::CreatePalette(const LOGPALETTE* palette) {
+  if (palette == nullptr || palette->palNumEntries == 0) return Fail<HPALETTE>(ERROR_INVALID_PARAMETER, nullptr);
+  Desktop& desk = D();
+  std::lock_guard lock(desk.mu);
+  const auto handle = desk.NewHandle<HPALETTE>();
+  const auto* first = reinterpret_cast<const BYTE*>(palette->palPalEntry);
+  desk.clipboard.graphics[handle] = std::vector<BYTE>(first, first + palette->palNumEntries * sizeof(PALETTEENTRY));
+  return handle;
+}
+
+BOOL DeskGdi32::DeleteObject(HANDLE object) {
+  std::lock_guard lock(D().mu);
+  return D().clipboard.graphics.erase(object) == 1 ? 1 : 0;
 }
 
 }  // namespace desk
