@@ -99,12 +99,15 @@ QCoro::Task<void> DictationSession::InsertWithFeedback(QString text, std::functi
   QString outcomeKey;
   try {
     std::optional<TextInsertion> outcome;
+    // Only this road leaves the text on the clipboard; the inserter gives the user's clipboard back
+    // and the text stays kept for the paste-last action.
+    bool leftInClipboard = false;
     if (restoreTarget && tail.Mode == PressMode::HoldToTalk && tail.InstantTarget) {
       AppLog::Note(QStringLiteral("вставка: возвращаю окно и фокус нажатия — ") + tail.InstantTarget->ToString());
       const bool restored = co_await tail.InstantTarget->Restore();
       if (!self) co_return;
       if (!restored) {
-        with_.Inserter->LeaveInClipboard(text);
+        leftInClipboard = with_.Inserter->LeaveInClipboard(text);
         outcome = TextInsertion::ClipboardOnly(QStringLiteral("окно, где начали, не вернулось на передний план"));
       }
     }
@@ -115,9 +118,10 @@ QCoro::Task<void> DictationSession::InsertWithFeedback(QString text, std::functi
     if (tail.Generation == generation_) {
       Q_EMIT InsertedCountChanged(++insertedCount_);
       if (outcome->Kind() == TextInsertion::Kinds::ClipboardOnly) {
-        Failure = QStringLiteral("текст остался в буфере: ") + outcome->Reason();
+        Failure = (leftInClipboard ? QStringLiteral("текст остался в буфере: ") : QStringLiteral("текст не вставлен, он сохранён: ")) +
+                  outcome->Reason();
       } else if (outcome->Kind() == TextInsertion::Kinds::NotATextField) {
-        Failure = QStringLiteral("под курсором не текстовое поле — текст в буфере");
+        Failure = QStringLiteral("под курсором не текстовое поле — текст сохранён");
       } else {
         Failure = QStringLiteral("");
       }

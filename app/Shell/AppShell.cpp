@@ -46,7 +46,8 @@ AppShell::AppShell(ShellFeatures features, QObject* parent)
       Mark([](const QString& label, const QString& text) { TranscriptTimeline::Mark(label, text); }),
       features_(std::move(features)),
       strings_(InterfaceStrings()),
-      labelKeys_(CoreBridge::MenuLabelKeys()) {
+      labelKeys_(CoreBridge::MenuLabelKeys()),
+      defaultShortcuts_(ShortcutsFromCore()) {
   window_ = std::make_unique<MessageWindow>(QStringLiteral("Pelkovox.Shell"));
   connect(window_.get(), &MessageWindow::Closing, this, &AppShell::SystemAsksToClose);
   tray_ = std::make_unique<WindowsTray>(*window_, QStringLiteral("Pelkovox"), IconPath(), std::nullopt);

@@ -63,6 +63,8 @@ class AppShell : public QObject {
   TrayItem Describe(const QString& role) const;
   QString Title(const QString& role) const;
   QString Shortcut(const QString& role) const;
+  // The default combinations' texts by role, for roles with no configured shortcut.
+  static QMap<QString, QString> ShortcutsFromCore();
   static TrayItem::ItemKind Kind(const QString& role);
 
   // The tray's own popup with the last composed lines, at the pointer (screen pixels); it replaces
@@ -140,6 +142,7 @@ class AppShell : public QObject {
   ShellFeatures features_;
   Strings strings_;
   QMap<QString, QString> labelKeys_;
+  QMap<QString, QString> defaultShortcuts_;
   std::unique_ptr<MessageWindow> window_;
   std::unique_ptr<WindowsTray> tray_;
   std::unique_ptr<WindowsHotkeys> hotkeys_;

@@ -1,8 +1,12 @@
 #include "Shell/AppShell.h"
 
+#include <optional>
+#include <stdexcept>
+
 #include "Foundation/AppLog.h"
 #include "Shell/ShellHotkeys.h"
 #include "Hud/VoicePromptVisibility.h"
+#include "Windows/WindowsHotkeys.h"
 
 void AppShell::BuildActions() {
   ShellFeatures& f = features_;
@@ -116,7 +120,28 @@ QString AppShell::Title(const QString& role) const {
 }
 
 QString AppShell::Shortcut(const QString& role) const {
-  return combos_->ShortcutFor(role == QLatin1String("pasteLast") ? QStringLiteral("copyLastDictation") : role, false);
+  if (role == QLatin1String("subtitlesToggle")) return combos_->ShortcutFor(QStringLiteral("startStop"), false);
+  // The keyboard report's combination is fixed: it is shown only while it is registered.
+  if (role == QLatin1String("reportKeyboard")) return combos_->ShortcutFor(role, false);
+  if (role == QLatin1String("recordMeeting")) {
+    const std::optional<KeyCombo> stored = ShellHotkeys::ConfiguredShortcut(QStringLiteral("meeting"));
+    return stored ? ShellHotkeys::Describe(*stored, false) : QString();
+  }
+  const QString configured =
+      combos_->ShortcutFor(role == QLatin1String("pasteLast") ? QStringLiteral("copyLastDictation") : role, false);
+  return configured.isEmpty() ? defaultShortcuts_.value(role) : configured;
+}
+
+QMap<QString, QString> AppShell::ShortcutsFromCore() {
+  QMap<QString, QString> shortcuts;
+  for (const WindowsHotkeyDefaults::Entry& entry : WindowsHotkeyDefaults::All(false)) {
+    try {
+      shortcuts.insert(entry.Action, ShellHotkeys::Describe(KeyCombo{WindowsKeyCodes::CodeFor(entry.Key), entry.Modifiers}, false));
+    } catch (const std::out_of_range&) {
+      // A key the key table does not know has no text.
+    }
+  }
+  return shortcuts;
 }
 
 TrayItem::ItemKind AppShell::Kind(const QString& role) {

@@ -76,11 +76,24 @@ void TrayMenuWindow::ShowAt(const std::vector<TrayItem>& items, QPoint pointer, 
 }
 
 void TrayMenuWindow::PlaceNear(QPoint pointer) {
+  // The pointer and the rule are in physical pixels; Qt places windows and reports screens in its
+  // own units, so the working area goes to pixels and the result comes back.
   const double scaling = window_->devicePixelRatio();
   const QSize size(static_cast<int>(window_->width() * scaling), static_cast<int>(window_->height() * scaling));
   QScreen* screen = QGuiApplication::screenAt(pointer);
   if (screen == nullptr) screen = QGuiApplication::primaryScreen();
-  window_->setPosition(Placement(size, pointer, screen != nullptr ? screen->availableGeometry() : NoScreenArea));
+  const QPoint origin = screen != nullptr ? screen->geometry().topLeft() : QPoint();
+  const QRect area = screen != nullptr ? ScreenPixels(screen->availableGeometry(), origin, scaling) : NoScreenArea;
+  window_->setPosition(ScreenUnits(Placement(size, pointer, area), origin, scaling));
+}
+
+QRect TrayMenuWindow::ScreenPixels(QRect area, QPoint origin, double scaling) {
+  const QPointF offset = QPointF(area.topLeft() - origin) * scaling;
+  return {origin + offset.toPoint(), (QSizeF(area.size()) * scaling).toSize()};
+}
+
+QPoint TrayMenuWindow::ScreenUnits(QPoint pixels, QPoint origin, double scaling) {
+  return origin + (QPointF(pixels - origin) / scaling).toPoint();
 }
 
 QPoint TrayMenuWindow::Placement(QSize size, QPoint pointer, QRect area) {

@@ -40,6 +40,10 @@ class TrayMenuWindow : public QObject {
   // The window's top left for a window of `size` pixels and the pointer, within `area`; a window
   // larger than the area sticks to its left or top.
   static QPoint Placement(QSize size, QPoint pointer, QRect area);
+  // Between Qt's screen units and physical pixels: Qt keeps a screen's origin where it is and
+  // scales the extent from it.
+  static QRect ScreenPixels(QRect area, QPoint origin, double scaling);
+  static QPoint ScreenUnits(QPoint pixels, QPoint origin, double scaling);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -7,12 +7,14 @@
 #include <archive.h>
 #include <archive_entry.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
 
 #include "Foundation/IoFailure.h"
 #include "Foundation/OnThreadPool.h"
+#include "Foundation/RemoveTree.h"
 #include "Windows/SystemFailureException.h"
 
 namespace {
@@ -72,7 +74,11 @@ void Unpack(const QString& archivePath, const QString& destination, const Cancel
     if (!QFileInfo(archivePath).isReadable()) throw IoFailure(ErrorOf(reader.get()), archive_errno(reader.get()));
     throw Unreadable(ErrorOf(reader.get()));
   }
-  const QByteArray root = QFile::encodeName(destination) + '/';
+  // Entries are written to absolute paths, and the writer refuses a path through any symbolic
+  // link: a data folder reached through one (a linked home) is named by its real path.
+  const QString real = QFileInfo(destination).canonicalFilePath();
+  if (real.isEmpty()) throw IoFailure(QStringLiteral("нет папки ") + destination, ENOENT);
+  const QByteArray root = QFile::encodeName(real) + '/';
   for (;;) {
     cancel.ThrowIfCancellationRequested();
     archive_entry* entry = nullptr;
@@ -117,7 +123,7 @@ std::optional<QString> FindModelRoot(const QString& folder) {
   return std::nullopt;
 }
 
-void RemoveQuietly(const QString& folder) { QDir(folder).removeRecursively(); }
+void RemoveQuietly(const QString& folder) { RemoveTree(folder); }
 
 void SweepStaging(const QString& folder) {
   const QDir root(folder);

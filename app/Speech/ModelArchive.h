@@ -20,7 +20,8 @@ QCoro::Task<> ExtractAsync(QString archive, QString into, CancellationToken canc
 QCoro::Task<> UnpackAsync(QString archive, QString destination, CancellationToken cancel = {});
 // The folder itself or its first immediate subfolder that holds "tokens.txt".
 std::optional<QString> FindModelRoot(const QString& folder);
-// Removes staging folders an interrupted extraction left directly inside `folder`.
+// Removes staging folders an interrupted extraction left directly inside `folder`; a link of that
+// name goes as a link.
 void SweepStaging(const QString& folder);
 void RemoveQuietly(const QString& folder);
 

@@ -189,15 +189,22 @@ QCoro::Task<QString> ModelDownload::FetchAsync(Source source, QString partPath, 
         continue;
       }
       const int code = status.toInt();
-      if (offset > 0 && code != 206) {
-        // The server ignored the range: start the file again.
+      // The kept part goes only when the server sends the whole file instead (it ignored the
+      // range) or says the range lies past its file's end; a refusal (503, 429) keeps it.
+      if (offset > 0 && ((code >= 200 && code <= 299 && code != 206) || code == 416)) {
         offset = total = 0;
         RemoveFile(partPath);
       }
       if (code < 200 || code > 299) {
         throw HttpRequestFailure(QStringLiteral("раздача ответила %1 на запрос модели").arg(code), code);
       }
-      if (offset > 0) HashFile(partPath, offset, digest, cancel);
+      if (offset > 0) {
+        // Named before the co_await: GCC 12 destroys a callback converted inside one twice.
+        const std::function<void()> hashKept = [&partPath, offset, &digest, &cancel] {
+          HashFile(partPath, offset, digest, cancel);
+        };
+        co_await OnThreadPool(hashKept);
+      }
       file.emplace(partPath, offset > 0);
     }
     const qint64 got = reply->read(chunk.data(), kChunk);

@@ -17,6 +17,7 @@
 #include "Foundation/Network/NetworkSettings.h"
 #include "Foundation/Network/PelkoHttp.h"
 #include "Foundation/ProgramFolder.h"
+#include "Foundation/RemoveTree.h"
 #include "Foundation/StoreFile.h"
 #include "Speech/ModelArchive.h"
 #include "Speech/SherpaModelFiles.h"
@@ -417,12 +418,18 @@ QStringList RecognitionModelInstaller::RemoveTier(const QString& tier) {
       if (QFileInfo::exists(path) && QFile::remove(path)) removed.append(name);
     }
     QFile::remove(folder_ + QLatin1Char('/') + QString::fromLatin1(kBaseReceipt));
+    ModelArchive::SweepStaging(folder_);
     return removed;
   }
   const QDir registry(folder_ + QLatin1Char('/') + QString::fromLatin1(BundledRecognitionModel::kRegistryFolder));
   for (const auto& sub : registry.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
     if (sub.isSymLink() || !HasParakeetReceipt(sub.absoluteFilePath())) continue;
-    if (QDir(sub.absoluteFilePath()).removeRecursively()) removed.append(sub.fileName());
+    if (RemoveTree(sub.absoluteFilePath())) removed.append(sub.fileName());
+  }
+  // An interrupted installation's staging holds no receipt yet; it belongs to the tier all the same.
+  const QStringList staging{QLatin1Char('*') + QString::fromLatin1(RegistryModelInstall::kStagingInfix) + QLatin1Char('*')};
+  for (const auto& partial : registry.entryInfoList(staging, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
+    RemoveTree(partial.absoluteFilePath());
   }
   if (!removed.isEmpty()) ForgetTuned();
   return removed;

@@ -13,12 +13,11 @@
 
 #include "Foundation/ContainedPath.h"
 #include "Foundation/IoFailure.h"
+#include "Foundation/RemoveTree.h"
 #include "Foundation/Sha256.h"
 #include "Windows/SystemFailureException.h"
 
 namespace {
-
-constexpr auto kStagingInfix = ".staging-";
 
 QString FileIn(const QString& folder, const PinnedModelManifest::File& file) {
   QString path = file.Path;
@@ -39,17 +38,15 @@ void Move(const QString& from, const QString& to) {
 }
 
 void RemoveFolder(const QString& folder) {
-  if (QFileInfo::exists(folder) && !QDir(folder).removeRecursively()) {
-    throw IoFailure(QStringLiteral("не удаляется ") + folder, EACCES);
-  }
+  if (!RemoveTree(folder)) throw IoFailure(QStringLiteral("не удаляется ") + folder, EACCES);
 }
 
 // Staging folders of other manifests of the same model are of no further use.
 void RemoveOtherStaging(const QString& folder, const QString& keep) {
   const QFileInfo model(folder);
-  const QStringList pattern{model.fileName() + QString::fromLatin1(kStagingInfix) + QLatin1Char('*')};
+  const QStringList pattern{model.fileName() + QString::fromLatin1(RegistryModelInstall::kStagingInfix) + QLatin1Char('*')};
   for (const auto& staging : QDir(model.path()).entryInfoList(pattern, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
-    if (staging.absoluteFilePath() != QFileInfo(keep).absoluteFilePath()) QDir(staging.absoluteFilePath()).removeRecursively();
+    if (staging.absoluteFilePath() != QFileInfo(keep).absoluteFilePath()) RemoveTree(staging.absoluteFilePath());
   }
 }
 
@@ -69,7 +66,7 @@ QString RegistryModelInstall::StagingFor(const QString& modelsFolder, const Pinn
   const QByteArray identity = manifest.ToJsonText().toUtf8();
   Sha256 digest;
   digest.Add(identity.constData(), static_cast<std::size_t>(identity.size()));
-  return FolderFor(modelsFolder, manifest) + QString::fromLatin1(kStagingInfix) + digest.Hex().left(32);
+  return FolderFor(modelsFolder, manifest) + QString::fromLatin1(RegistryModelInstall::kStagingInfix) + digest.Hex().left(32);
 }
 
 bool RegistryModelInstall::IsInstalled(const QString& modelsFolder, const PinnedModelManifest& manifest) {
@@ -107,7 +104,9 @@ void RegistryModelInstall::Swap(const QString& staging, const QString& folder) {
     if (QFileInfo::exists(old) && !QFileInfo::exists(folder)) QDir().rename(old, folder);
     throw;
   }
-  RemoveFolder(old);
+  // The new model is in place: an old folder that will not go is only clutter, and the next swap
+  // tries again before it starts.
+  RemoveTree(old);
 }
 
 QCoro::Task<> RegistryModelInstall::InstallAsync(QString modelsFolder, PinnedModelManifest manifest,

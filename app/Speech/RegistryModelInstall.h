@@ -19,6 +19,8 @@ class RegistryModelInstall {
 
   // The receipt that names the installed model and revision inside its folder.
   static constexpr auto kSnapshotReceipt = ".pelkovox-snapshot.json";
+  // Joins a model folder's name and a digest of the manifest into its staging folder's name.
+  static constexpr auto kStagingInfix = ".staging-";
 
   explicit RegistryModelInstall(Download download);
 

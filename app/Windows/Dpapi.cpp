@@ -11,10 +11,16 @@ QByteArray Run(decltype(&NativeMethods::CryptProtectData) protect, const QByteAr
   if (protect(&input, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &output) == 0) {
     throw SystemFailureException::RefusedByWindows(reason, static_cast<std::int32_t>(NativeMethods::GetLastError()));
   }
+  // The answer may be a secret in the clear: it is wiped before its memory goes back.
   struct Release {
     BYTE* memory;
-    ~Release() { NativeMethods::LocalFree(memory); }
-  } release{output.pbData};
+    DWORD size;
+    ~Release() {
+      volatile BYTE* bytes = memory;
+      for (DWORD i = 0; i < size; ++i) bytes[i] = 0;
+      NativeMethods::LocalFree(memory);
+    }
+  } release{output.pbData, output.cbData};
   return QByteArray(reinterpret_cast<const char*>(output.pbData), static_cast<qsizetype>(output.cbData));
 }
 

@@ -30,9 +30,11 @@ std::filesystem::path Native(const QString& path) {
 }
 
 // Writes the whole blob to a new file only the user can read, flushed to disk before it replaces
-// anything. Throws std::system_error.
+// anything. The file is made here and now: one left by an interrupted write is removed first (a
+// link as a link), and whatever appears there meanwhile fails the write. Throws std::system_error.
 void WriteNewFile(const std::filesystem::path& path, const QByteArray& blob) {
-  int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  ::unlink(path.c_str());
+  int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (file < 0) throw std::system_error(errno, std::generic_category());
   qsizetype written = 0;
   while (written < blob.size()) {

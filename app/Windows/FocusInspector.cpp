@@ -180,9 +180,10 @@ std::optional<FocusInspector::TextAround> FocusInspector::TextAroundCaret(std::i
   n = std::min(n, 64);
   return CaretGate<TextAround>({}, [n](IUIAutomationTextPattern*, IUIAutomationTextRange* caret) -> std::optional<TextAround> {
     const auto before = Clone(caret);
-    Check(before->MoveEndpointByUnit(TextPatternRangeEndpoint_Start, TextUnit_Character, -n, nullptr));
     const auto after = Clone(caret);
-    Check(after->MoveEndpointByUnit(TextPatternRangeEndpoint_End, TextUnit_Character, n, nullptr));
+    if (!Move(before.get(), TextPatternRangeEndpoint_Start, -n) || !Move(after.get(), TextPatternRangeEndpoint_End, n)) {
+      return std::nullopt;
+    }
     const auto beforeText = RangeText(before.get());
     const auto afterText = RangeText(after.get(), n);
     if (!beforeText || !afterText) return std::nullopt;

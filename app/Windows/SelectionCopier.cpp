@@ -19,7 +19,12 @@ SelectionCopier::SelectionCopier(std::function<void(const QString&)> log)
 SelectionCopier::Selection SelectionCopier::Copy(std::int32_t expectedLength) {
   // A Ctrl+C would stop the command running there; answer as for a field with nothing selected.
   if (ConsoleWindows::IsConsoleOrTerminal(NativeMethods::GetForegroundWindow())) return {};
+  // What cannot be saved could not be given back: no Ctrl+C over a clipboard that cannot be read.
   const auto saved = clipboard_.TrySave();
+  if (!saved) {
+    log_(QStringLiteral("копия выделенного: буфер обмена занят, копирование пропущено"));
+    return {};
+  }
   const QString previous = clipboard_.TryGetText().value_or(QString());
   const DWORD before = NativeMethods::GetClipboardSequenceNumber();
 
@@ -51,7 +56,7 @@ SelectionCopier::Selection SelectionCopier::Copy(std::int32_t expectedLength) {
     selection = Selection{markdown, copied};
   }
   // Every format the user had comes back (an image or a file list as much as text).
-  if (saved && NativeMethods::GetClipboardSequenceNumber() != before) clipboard_.TryRestore(*saved);
+  if (NativeMethods::GetClipboardSequenceNumber() != before) clipboard_.TryRestore(*saved);
   return selection;
 }
 

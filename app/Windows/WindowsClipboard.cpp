@@ -11,9 +11,9 @@
 namespace {
 
 // 20 tries 25 ms apart.
-bool Open() {
+bool Open(HWND owner = nullptr) {
   for (int attempt = 1;; ++attempt) {
-    if (NativeMethods::OpenClipboard(nullptr)) return true;
+    if (NativeMethods::OpenClipboard(owner)) return true;
     if (attempt == 20) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(25));
   }
@@ -50,10 +50,11 @@ bool Put(UINT format, const void* bytes, SIZE_T size) {
   return set;
 }
 
-// Opens, empties, lets `fill` put the new content, closes; false when any step failed.
+// Opens, empties (making `owner` the clipboard's owner), lets `fill` put the new content, closes;
+// false when any step failed.
 template <class Fill>
-bool Replace(Fill fill) {
-  if (!Open()) return false;
+bool Replace(Fill fill, HWND owner = nullptr) {
+  if (!Open(owner)) return false;
   const bool replaced = NativeMethods::EmptyClipboard() && fill();
   NativeMethods::CloseClipboard();
   return replaced;
@@ -67,10 +68,65 @@ bool PutText(const QString& text) {
 constexpr const char16_t* kUnrecordedMarks[] = {u"CanIncludeInClipboardHistory", u"ClipboardViewerIgnore",
                                                 u"ExcludeClipboardContentFromMonitorProcessing"};
 
-// Bitmaps, palettes, metafiles, owner-drawn and GDI-object formats hold handles, not memory.
-bool HoldsHandle(UINT format) {
-  return format == 2 || format == 3 || format == 9 || format == 14 || (format >= 0x80 && format <= 0x8E) ||
+bool PutUnrecordedMarks() {
+  const DWORD excluded = 0;
+  for (const char16_t* mark : kUnrecordedMarks) {
+    const UINT format = Registered(mark);
+    if (format == 0 || !Put(format, &excluded, sizeof excluded)) return false;
+  }
+  return true;
+}
+
+// Formats Windows makes again from others beside them (a bitmap from the device-independent one,
+// the old metafile picture from the enhanced metafile), and the owner-drawn and private GDI formats,
+// which mean nothing without their owner.
+bool LeftOut(UINT format) {
+  return format == CF_BITMAP || format == CF_METAFILEPICT || (format >= 0x80 && format <= 0x8E) ||
          (format >= 0x300 && format <= 0x3FF);
+}
+
+// The bytes behind an enhanced metafile or a palette handle; nothing when Windows gives none.
+std::optional<QByteArray> GraphicsBytes(UINT format, HANDLE data) {
+  if (format == CF_ENHMETAFILE) {
+    const auto metafile = static_cast<HENHMETAFILE>(data);
+    const UINT size = NativeMethods::GetEnhMetaFileBits(metafile, 0, nullptr);
+    if (size == 0) return std::nullopt;
+    QByteArray bytes(static_cast<qsizetype>(size), Qt::Uninitialized);
+    if (NativeMethods::GetEnhMetaFileBits(metafile, size, reinterpret_cast<BYTE*>(bytes.data())) != size) return std::nullopt;
+    return bytes;
+  }
+  const auto palette = static_cast<HPALETTE>(data);
+  const UINT count = NativeMethods::GetPaletteEntries(palette, 0, 0, nullptr);
+  if (count == 0) return std::nullopt;
+  QByteArray bytes(static_cast<qsizetype>(count * sizeof(PALETTEENTRY)), Qt::Uninitialized);
+  if (NativeMethods::GetPaletteEntries(palette, 0, count, reinterpret_cast<PALETTEENTRY*>(bytes.data())) != count) {
+    return std::nullopt;
+  }
+  return bytes;
+}
+
+bool ByGraphicsHandle(UINT format) { return format == CF_ENHMETAFILE || format == CF_PALETTE; }
+
+// Makes the metafile or palette again and hands it to the open clipboard, which owns it then.
+bool PutGraphics(UINT format, const QByteArray& bytes) {
+  HANDLE made = nullptr;
+  if (format == CF_ENHMETAFILE) {
+    made = NativeMethods::SetEnhMetaFileBits(static_cast<UINT>(bytes.size()), reinterpret_cast<const BYTE*>(bytes.constData()));
+  } else {
+    const auto count = static_cast<WORD>(bytes.size() / static_cast<qsizetype>(sizeof(PALETTEENTRY)));
+    if (count == 0) return false;
+    std::vector<BYTE> block(sizeof(LOGPALETTE) + (count - 1) * sizeof(PALETTEENTRY));
+    auto* palette = reinterpret_cast<LOGPALETTE*>(block.data());
+    palette->palVersion = 0x300;
+    palette->palNumEntries = count;
+    std::memcpy(palette->palPalEntry, bytes.constData(), count * sizeof(PALETTEENTRY));
+    made = NativeMethods::CreatePalette(palette);
+  }
+  if (made == nullptr) return false;
+  if (NativeMethods::SetClipboardData(format, made) != nullptr) return true;
+  if (format == CF_ENHMETAFILE) NativeMethods::DeleteEnhMetaFile(static_cast<HENHMETAFILE>(made));
+  else NativeMethods::DeleteObject(made);
+  return false;
 }
 
 }  // namespace
@@ -110,8 +166,13 @@ std::optional<WindowsClipboard::Content> WindowsClipboard::TrySave() {
   Content content;
   for (UINT format = NativeMethods::EnumClipboardFormats(0); format != 0;
        format = NativeMethods::EnumClipboardFormats(format)) {
-    if (HoldsHandle(format)) continue;
+    if (LeftOut(format)) continue;
     const HANDLE data = NativeMethods::GetClipboardData(format);
+    if (ByGraphicsHandle(format)) {
+      if (data == nullptr) continue;
+      if (auto bytes = GraphicsBytes(format, data)) content.emplace_back(format, std::move(*bytes));
+      continue;
+    }
     const void* locked = data == nullptr ? nullptr : NativeMethods::GlobalLock(data);
     if (locked == nullptr) continue;
     content.emplace_back(format, QByteArray(static_cast<const char*>(locked),
@@ -124,23 +185,34 @@ std::optional<WindowsClipboard::Content> WindowsClipboard::TrySave() {
 
 bool WindowsClipboard::TryRestore(const Content& content) {
   return Replace([&] {
-    for (const auto& [format, bytes] : content)
-      if (!Put(format, bytes.constData(), static_cast<SIZE_T>(bytes.size()))) return false;
+    for (const auto& [format, bytes] : content) {
+      const bool put = ByGraphicsHandle(format) ? PutGraphics(format, bytes)
+                                                : Put(format, bytes.constData(), static_cast<SIZE_T>(bytes.size()));
+      if (!put) return false;
+    }
     return true;
   });
 }
 
 bool WindowsClipboard::TrySetUnrecordedText(const QString& text) {
   if (text.isNull()) throw std::invalid_argument("text");
-  return Replace([&] {
-    if (!PutText(text)) return false;
-    const DWORD excluded = 0;
-    for (const char16_t* mark : kUnrecordedMarks) {
-      const UINT format = Registered(mark);
-      if (format == 0 || !Put(format, &excluded, sizeof excluded)) return false;
-    }
-    return true;
-  });
+  return Replace([&] { return PutText(text) && PutUnrecordedMarks(); });
+}
+
+bool WindowsClipboard::TrySetUnrecordedTextLater(HWND owner) {
+  if (owner == nullptr) throw std::invalid_argument("owner");
+  // A format put without data answers no handle either way: whether it is there tells.
+  return Replace(
+      [] {
+        NativeMethods::SetClipboardData(CF_UNICODETEXT, nullptr);
+        return NativeMethods::IsClipboardFormatAvailable(CF_UNICODETEXT) && PutUnrecordedMarks();
+      },
+      owner);
+}
+
+bool WindowsClipboard::RenderText(const QString& text) {
+  if (text.isNull()) throw std::invalid_argument("text");
+  return PutText(text);
 }
 
 namespace ClipboardProbe {

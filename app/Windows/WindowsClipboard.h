@@ -25,14 +25,21 @@ class WindowsClipboard {
 
   // Everything the clipboard holds, format by format in its order, to be put back later.
   using Content = std::vector<std::pair<UINT, QByteArray>>;
-  // Nothing when the clipboard cannot be opened. Formats that carry a graphics handle instead of
-  // memory are left out: Windows makes them again from the memory formats beside them.
+  // Nothing when the clipboard cannot be opened. An enhanced metafile and a palette are kept as
+  // their bytes; the bitmap and the old metafile picture are left out, as Windows makes them again
+  // from the formats beside them.
   std::optional<Content> TrySave();
   // The clipboard holds exactly the saved content again (nothing, when nothing was saved).
   bool TryRestore(const Content& content);
   // Like TrySetText, with the marks that keep the text out of the clipboard history, the cloud
   // clipboard and clipboard monitors: for text the user never copied.
   bool TrySetUnrecordedText(const QString& text);
+  // Like TrySetUnrecordedText, with the text itself to come: `owner` becomes the clipboard's owner
+  // and is asked with WM_RENDERFORMAT when a program reads it, and answers with RenderText. A null
+  // owner throws std::invalid_argument naming "owner".
+  bool TrySetUnrecordedTextLater(HWND owner);
+  // Puts the text asked for by WM_RENDERFORMAT (the reader holds the clipboard open meanwhile).
+  static bool RenderText(const QString& text);
 };
 
 namespace ClipboardProbe {

@@ -113,6 +113,27 @@ TEST_F(ModelArchiveTest, MissingArchiveAndEmptyArguments) {
   EXPECT_THROW(Await(ModelArchive::ExtractAsync(Path("a"), {})), std::invalid_argument);
 }
 
+// A data folder reached through a symbolic link (a linked home) installs like any other.
+TEST_F(ModelArchiveTest, AFolderReachedThroughALinkInstalls) {
+  QDir().mkpath(Path("real"));
+  ASSERT_TRUE(QFile::link(Path("real"), Path("linked")));
+  WriteBytes(Path("model.tar.bz2"), TarBz2(ModelIn("model/")));
+  Await(ModelArchive::ExtractAsync(Path("model.tar.bz2"), Path("linked/models")));
+  EXPECT_EQ(ReadBytes(Path("real/models/tokens.txt")), QByteArray("new tokens.txt"));
+  EXPECT_TRUE(QDir(Path("real/models")).entryList({QStringLiteral(".pelkovox-extract-*")}, QDir::AllEntries | QDir::Hidden).isEmpty());
+}
+
+// A link where the sweep looks, or inside a staging folder, goes as a link: its target is kept.
+TEST_F(ModelArchiveTest, SweepRemovesLinksWithoutFollowingThem) {
+  WriteBytes(Path("outside/precious.txt"), "keep");
+  QDir().mkpath(Into() + QStringLiteral("/.pelkovox-extract-0a1b2c3d"));
+  ASSERT_TRUE(QFile::link(Path("outside"), Into() + QStringLiteral("/.pelkovox-extract-0a1b2c3d/model")));
+  ASSERT_TRUE(QFile::link(Path("outside"), Into() + QStringLiteral("/.pelkovox-extract-99999999")));
+  ModelArchive::SweepStaging(Into());
+  EXPECT_TRUE(QDir(Into()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).isEmpty());
+  EXPECT_EQ(ReadBytes(Path("outside/precious.txt")), QByteArray("keep"));
+}
+
 TEST_F(ModelArchiveTest, SweepRemovesOnlyStagingFolders) {
   QDir().mkpath(Into() + QStringLiteral("/.pelkovox-extract-0a1b2c3d/m"));
   WriteBytes(Into() + QStringLiteral("/.pelkovox-extract-file"), "x");

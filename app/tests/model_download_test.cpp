@@ -185,6 +185,30 @@ TEST_F(ModelDownloadTest, StatusCodesBecomeTypedFailures) {
   }
 }
 
+// A resumed download that the server refuses keeps what it had; only a whole file in answer, or a
+// range past the server's end, replaces it.
+TEST_F(ModelDownloadTest, AResumeTheServerRefusesKeepsThePart) {
+  const struct {
+    int status;
+    std::int64_t kept;
+  } cases[] = {{503, 150000}, {429, 150000}, {500, 150000}, {416, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.status);
+    QFile::remove(Target());
+    WriteBytes(Part(), body_.left(150000));
+    Server().Serve({{.Status = c.status, .Body = "busy"}});
+    const auto failure = Failure(Source());
+    EXPECT_EQ(DownloadFailure::KeyFor(failure), QStringLiteral("downloads.failure.network"));
+    EXPECT_EQ(ModelDownload::AlreadyHave(Target()), c.kept);
+    if (c.kept > 0) EXPECT_EQ(ReadBytes(Part()), body_.left(c.kept));
+  }
+  Server().Serve({{.Body = body_}});
+  WriteBytes(Part(), body_.left(150000));
+  Download(Source());
+  EXPECT_EQ(Requests().back().Headers.value("range"), QByteArray("bytes=150000-"));
+  EXPECT_EQ(ReadBytes(Target()), body_);
+}
+
 TEST_F(ModelDownloadTest, SourcesWithoutHttpsOrDigestAreRefused) {
   auto plain = Source();
   plain.Url.replace(QStringLiteral("https:"), QStringLiteral("http:"));

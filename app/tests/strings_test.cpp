@@ -117,4 +117,20 @@ TEST(ProgramStrings, EveryKeyUsedInCodeIsInEveryLanguage) {
   }
 }
 
+// The inserter gives the user's clipboard back: the messages of a text that was not inserted must
+// not send the user to the clipboard, and "no field" still names the paste-last combination.
+TEST(ProgramStrings, NotInsertedMessagesDoNotPromiseTheClipboard) {
+  const QString folder = ProgramFolder() + QStringLiteral("/Strings/");
+  for (const char* suffix : {"", ".ru", ".uk"}) {
+    SCOPED_TRACE(suffix);
+    const auto table = Strings::Read(folder + QStringLiteral("Strings") + QString::fromLatin1(suffix) + QStringLiteral(".resx"));
+    for (const char* key : {"hud.insertNoField", "hud.insertClipboardOnly"}) {
+      const QString text = table.value(QString::fromLatin1(key));
+      EXPECT_FALSE(text.isEmpty()) << key;
+      for (const char* clipboard : {"clipboard", "буфер"}) EXPECT_FALSE(text.contains(QString::fromUtf8(clipboard), Qt::CaseInsensitive)) << key;
+    }
+    EXPECT_TRUE(table.value(QStringLiteral("hud.insertNoField")).contains(QStringLiteral("%1")));
+  }
+}
+
 }  // namespace

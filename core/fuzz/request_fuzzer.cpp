@@ -1,5 +1,6 @@
-// Feeds arbitrary bytes to every exported request entry. The first byte picks the entry, the rest
-// is the request text. Every answer must be JSON that the frame reads back and writes unchanged.
+// Feeds arbitrary bytes to every exported request entry, in the form that fuzz_input.h reads; the
+// seeds in corpus/ are real requests in that form. Every answer must be JSON that the frame reads
+// back and writes unchanged.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -7,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fuzz_input.h"
 #include "json/reader.h"
 #include "json/writer.h"
 #include "pelko_core.h"
@@ -38,10 +40,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size == 0) return 0;
-  const Entry entry = entries[data[0] % std::size(entries)];
-  const std::string request(reinterpret_cast<const char*>(data + 1), size - 1);
-  char* answer = entry(request.c_str());
+  const auto input = pelko::fuzz::read_request_input(data, size, std::size(entries));
+  if (!input) return 0;
+  char* answer = entries[input->entry](input->request ? input->request->c_str() : nullptr);
   if (answer != nullptr) {
     const auto value = pelko::json::parse(answer);
     if (!value || pelko::json::write(*value) != answer) std::abort();

@@ -1,9 +1,15 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "entry_call.h"
+#include "fuzz_input.h"
 
 namespace pelko::testing {
 namespace {
@@ -25,18 +31,42 @@ TEST(CoreFrame, ConstantEntriesIgnoreTheirArgument) {
   pelko_string_free(nullptr);
 }
 
-TEST(CoreFrame, EveryDeclaredEntryIsExportedByTheLibrary) {
-  void* library = dlopen(PELKO_CORE_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-  ASSERT_NE(library, nullptr) << dlerror();
-  const char* entries[] = {
+const char* const entry_names[] = {
 #define PELKO_ENTRY(name) #name,
 #include "pelko_entries.inc"
 #undef PELKO_ENTRY
-      "pelko_string_free"};
-  for (const char* name : entries) EXPECT_NE(dlsym(library, name), nullptr) << name;
+};
+
+const Entry entries[] = {
+#define PELKO_ENTRY(name) name,
+#include "pelko_entries.inc"
+#undef PELKO_ENTRY
+};
+
+TEST(CoreFrame, EveryDeclaredEntryIsExportedByTheLibrary) {
+  void* library = dlopen(PELKO_CORE_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(library, nullptr) << dlerror();
+  for (const char* name : entry_names) EXPECT_NE(dlsym(library, name), nullptr) << name;
+  EXPECT_NE(dlsym(library, "pelko_string_free"), nullptr);
   EXPECT_EQ(dlsym(library, "_ZN5pelko4text13is_valid_utf8ESt17basic_string_viewIcSt11char_traitsIcEE"), nullptr)
       << "internals stay hidden";
   dlclose(library);
+}
+
+// The fuzzer's seeds are named after the entry they feed: a changed list of entries must not
+// quietly point them at others.
+TEST(FuzzCorpus, EverySeedIsARequestTheNamedEntryAnswers) {
+  std::size_t seeds = 0;
+  for (const auto& file : std::filesystem::directory_iterator(PELKO_FUZZ_CORPUS)) {
+    std::ifstream stream(file.path(), std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(stream), {}};
+    const auto input = fuzz::read_request_input(bytes.data(), bytes.size(), std::size(entries));
+    ASSERT_TRUE(input && input->request) << file.path();
+    EXPECT_EQ(entry_names[input->entry], file.path().filename().string());
+    EXPECT_TRUE(call(entries[input->entry], *input->request)) << file.path();
+    ++seeds;
+  }
+  EXPECT_GT(seeds, 0u);
 }
 
 }  // namespace

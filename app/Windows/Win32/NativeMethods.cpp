@@ -521,6 +521,24 @@ BOOL mciGetErrorStringW(MCIERROR error, LPWSTR text, UINT size) {
   return Win32Backend::Current().winmm().mciGetErrorStringW(error, text, size);
 }
 
+UINT GetEnhMetaFileBits(HENHMETAFILE metafile, UINT size, BYTE* bytes) {
+  return Win32Backend::Current().gdi32().GetEnhMetaFileBits(metafile, size, bytes);
+}
+
+HENHMETAFILE SetEnhMetaFileBits(UINT size, const BYTE* bytes) {
+  return Win32Backend::Current().gdi32().SetEnhMetaFileBits(size, bytes);
+}
+
+BOOL DeleteEnhMetaFile(HENHMETAFILE metafile) { return Win32Backend::Current().gdi32().DeleteEnhMetaFile(metafile); }
+
+UINT GetPaletteEntries(HPALETTE palette, UINT start, UINT count, PALETTEENTRY* entries) {
+  return Win32Backend::Current().gdi32().GetPaletteEntries(palette, start, count, entries);
+}
+
+HPALETTE CreatePalette(const LOGPALETTE* palette) { return Win32Backend::Current().gdi32().CreatePalette(palette); }
+
+BOOL DeleteObject(HANDLE object) { return Win32Backend::Current().gdi32().DeleteObject(object); }
+
 HRESULT StrFormatByteSizeEx(ULONGLONG size, int flags, LPWSTR buffer, UINT capacity) {
   return Win32Backend::Current().shlwapi().StrFormatByteSizeEx(size, flags, buffer, capacity);
 }

@@ -153,6 +153,13 @@ DWORD GetShortPathNameW(LPCWSTR longPath, LPWSTR shortPath, DWORD size);
 BOOL PlaySoundW(LPCWSTR sound, HMODULE module, DWORD flags);
 MCIERROR mciSendStringW(LPCWSTR command, LPWSTR answer, UINT answerSize, HWND callback);
 BOOL mciGetErrorStringW(MCIERROR error, LPWSTR text, UINT size);
+// gdi32
+UINT GetEnhMetaFileBits(HENHMETAFILE metafile, UINT size, BYTE* bytes);
+HENHMETAFILE SetEnhMetaFileBits(UINT size, const BYTE* bytes);
+BOOL DeleteEnhMetaFile(HENHMETAFILE metafile);
+UINT GetPaletteEntries(HPALETTE palette, UINT start, UINT count, PALETTEENTRY* entries);
+HPALETTE CreatePalette(const LOGPALETTE* palette);
+BOOL DeleteObject(HANDLE object);
 // shlwapi
 HRESULT StrFormatByteSizeEx(ULONGLONG size, int flags, LPWSTR buffer, UINT capacity);
 HRESULT UrlCreateFromPathW(LPCWSTR path, LPWSTR url, DWORD* size, DWORD reserved);

@@ -217,6 +217,19 @@ class Shlwapi {
   virtual HRESULT UrlCreateFromPathW(LPCWSTR path, LPWSTR url, DWORD* size, DWORD reserved) = 0;
 };
 
+// The graphics objects the clipboard hands out by handle: enhanced metafiles and palettes.
+class Gdi32 {
+ public:
+  virtual ~Gdi32() = default;
+  virtual UINT GetEnhMetaFileBits(HENHMETAFILE metafile, UINT size, BYTE* bytes) = 0;
+  virtual HENHMETAFILE SetEnhMetaFileBits(UINT size, const BYTE* bytes) = 0;
+  virtual BOOL DeleteEnhMetaFile(HENHMETAFILE metafile) = 0;
+  // With no entries to fill, answers how many the palette has.
+  virtual UINT GetPaletteEntries(HPALETTE palette, UINT start, UINT count, PALETTEENTRY* entries) = 0;
+  virtual HPALETTE CreatePalette(const LOGPALETTE* palette) = 0;
+  virtual BOOL DeleteObject(HANDLE object) = 0;
+};
+
 class Win32Backend {
  public:
   virtual ~Win32Backend() = default;
@@ -231,6 +244,7 @@ class Win32Backend {
   virtual Imm32& imm32() = 0;
   virtual Winmm& winmm() = 0;
   virtual Shlwapi& shlwapi() = 0;
+  virtual Gdi32& gdi32() = 0;
   // The native window under a toolkit window that has been shown once; none before. On Windows
   // this is the window's own handle; the desk keeps a window of its own mirroring it.
   virtual HWND WindowHandleOf(QWindow& window) = 0;

@@ -201,9 +201,13 @@ inline const HANDLE INVALID_HANDLE_VALUE = reinterpret_cast<HANDLE>(-1);
 inline constexpr UINT GA_ROOT = 2;
 
 // The clipboard.
+inline constexpr UINT WM_RENDERFORMAT = 0x0305;
 inline constexpr UINT CF_BITMAP = 2;
+inline constexpr UINT CF_METAFILEPICT = 3;
 inline constexpr UINT CF_DIB = 8;
+inline constexpr UINT CF_PALETTE = 9;
 inline constexpr UINT CF_UNICODETEXT = 13;
+inline constexpr UINT CF_ENHMETAFILE = 14;
 inline constexpr UINT CF_DIBV5 = 17;
 inline constexpr UINT GMEM_MOVEABLE = 2;
 inline constexpr DWORD ERROR_CLIPBOARD_NOT_OPEN = 1418;

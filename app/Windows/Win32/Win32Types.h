@@ -49,6 +49,8 @@ PELKO_DECLARE_HANDLE(HICON);
 PELKO_DECLARE_HANDLE(HCURSOR);
 PELKO_DECLARE_HANDLE(HBRUSH);
 PELKO_DECLARE_HANDLE(HMENU);
+PELKO_DECLARE_HANDLE(HENHMETAFILE);
+PELKO_DECLARE_HANDLE(HPALETTE);
 #undef PELKO_DECLARE_HANDLE
 using HMODULE = HINSTANCE;
 
@@ -57,6 +59,20 @@ using HOOKPROC = LRESULT (*)(int code, WPARAM, LPARAM);
 using TIMERPROC = void (*)(HWND, UINT, UINT_PTR, DWORD);
 using WINEVENTPROC = void (*)(HWINEVENTHOOK, DWORD event, HWND, LONG idObject, LONG idChild, DWORD eventThread,
                               DWORD eventTime);
+
+struct PALETTEENTRY {
+  BYTE peRed;
+  BYTE peGreen;
+  BYTE peBlue;
+  BYTE peFlags;
+};
+
+// Its entries run on past the one declared, as many as palNumEntries says.
+struct LOGPALETTE {
+  WORD palVersion;
+  WORD palNumEntries;
+  PALETTEENTRY palPalEntry[1];
+};
 
 struct POINT {
   LONG x;

@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "Windows/MessagePump.h"
 #include "Dictation/SecretaryPause.h"
 #include "Dictation/SecretaryPieceTranslation.h"
 #include "Dictation/SecretaryRun.h"
@@ -33,9 +34,11 @@ class SecretaryTest : public DeskTest {
     DeskTest::TearDown();
   }
 
+  // The program's own messages (a target asking for the pasted text) are served as time passes.
   QCoro::Task<> Wait(int ms) {
     driver.WaitInputIdle();
     driver.Advance(ms);
+    MessagePump::PumpOnce();
     co_return;
   }
 

@@ -1,7 +1,9 @@
 #include <QtCore/QStringList>
 #include <QtQuick/QQuickWindow>
 
+#include "Foundation/MeetingSettingsStore.h"
 #include "Shell/AppShell.h"
+#include "Shell/ShellHotkeys.h"
 #include "Shell/fake_press_session.h"
 #include "Speech/TranscriptTimeline.h"
 #include "Windows/MessagePump.h"
@@ -348,6 +350,28 @@ TEST_F(AppShellTest, MenuRowsFromTheCore) {
   EXPECT_EQ(AppShell::Kind(QStringLiteral("separator")), TrayItem::ItemKind::Separator);
   EXPECT_EQ(AppShell::Kind(QStringLiteral("bottomSpacer")), TrayItem::ItemKind::Caption);
   EXPECT_EQ(AppShell::Kind(QStringLiteral("settings")), TrayItem::ItemKind::Command);
+}
+
+// The shortcut column: subtitles show the start-and-stop combination, the meeting row its stored
+// combination, the keyboard report only a registered one, and a role with nothing configured the
+// text of its default combination.
+TEST_F(AppShellTest, MenuShortcutsOfTheSpecialRolesAndTheDefaults) {
+  const std::uint32_t ctrlAlt = ComboControl | ComboAlt;
+  const auto text = [](char key, std::uint32_t modifiers) { return ShellHotkeys::Describe(KeyCombo{key, modifiers}, false); };
+  shell->Start();
+  const struct {
+    const char* role;
+    QString shortcut;
+  } cases[] = {
+      {"subtitlesToggle", text('S', ctrlAlt)},
+      {"reportKeyboard", QString()},
+      {"recordMeeting", QString()},
+      {"promptDictation", text('P', ctrlAlt)},
+      {"pasteLast", text('V', ctrlAlt)},
+  };
+  for (const auto& c : cases) EXPECT_EQ(shell->Shortcut(QString::fromLatin1(c.role)), c.shortcut) << c.role;
+  MeetingSettingsStore().Save({{"hotkey", {{"keyCode", 'J'}, {"modifiers", ctrlAlt}}}});
+  EXPECT_EQ(shell->Shortcut(QStringLiteral("recordMeeting")), text('J', ctrlAlt));
 }
 
 // A click on the tray icon opens the shell's own popup at the cursor with the lines composed last;

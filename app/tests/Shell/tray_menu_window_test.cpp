@@ -72,6 +72,18 @@ TEST(TrayMenuWindowTest, PlacementSitsAboveThePointerAndStaysInTheWorkingArea) {
       << "a working area away from the origin";
 }
 
+// At 150 % on a second screen, the pixel pointer and the window's pixel size meet the working area
+// in pixels, and the place found goes back to Qt's units.
+TEST(TrayMenuWindowTest, PlacementWorksInPixelsOnAScaledScreen) {
+  const QPoint origin(1920, 0);
+  const QRect area = TrayMenuWindow::ScreenPixels(QRect(1920, 0, 1280, 690), origin, 1.5);
+  EXPECT_EQ(area, QRect(1920, 0, 1920, 1035));
+  const QPoint pixels = TrayMenuWindow::Placement({450, 600}, {3800, 1035}, area);
+  EXPECT_EQ(pixels, QPoint(3390, 435));
+  EXPECT_EQ(TrayMenuWindow::ScreenUnits(pixels, origin, 1.5), QPoint(2900, 290));
+  EXPECT_EQ(TrayMenuWindow::ScreenUnits({100, 100}, {}, 1.0), QPoint(100, 100));
+}
+
 TEST(TrayMenuWindowTest, ShowsActionsAndSeparatorsButNotCaptionsAndPlacesItselfOnceLaidOut) {
   TrayMenuWindow menu(QStringLiteral("1.2.3"));
   menu.ShowAt(Menu(), {400, 700}, nullptr);

@@ -175,6 +175,26 @@ TEST_F(RecognitionModelInstallerTest, TunedTierComesFromTheRegistryAndOtherwiseF
   EXPECT_FALSE(installer->IsTierInstalled(QStringLiteral("tuned")));
 }
 
+// An interrupted installation's staging belongs to its tier and goes with it.
+TEST_F(RecognitionModelInstallerTest, RemovingATierTakesItsPartialStaging) {
+  const struct {
+    const char* tier;
+    const char* staging;
+  } cases[] = {
+      {"tuned", "/ModelsRegistry/parakeet-tuned.staging-0123456789abcdef/encoder.int8.onnx.part"},
+      {"base", "/.pelkovox-extract-0a1b2c3d/model/tokens.txt"},
+  };
+  auto installer = Make();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tier);
+    const QString partial = Models() + QString::fromLatin1(c.staging);
+    WriteBytes(partial, "partial");
+    EXPECT_TRUE(installer->RemoveTier(QString::fromLatin1(c.tier)).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(partial));
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(partial).path()));
+  }
+}
+
 TEST_F(RecognitionModelInstallerTest, TheTierInstalledLastIsTheInstalledTier) {
   OfferTuned();
   auto installer = Make(Registry());

@@ -112,6 +112,22 @@ TEST_F(RegistryModelInstallTest, FailedAttemptKeepsItsPartialFileAndTheNextOneRe
   EXPECT_FALSE(QFileInfo::exists(staging));
 }
 
+// Another manifest's staging that is a link goes as a link: the folder it points to is kept whole.
+TEST_F(RegistryModelInstallTest, StagingOfOtherManifestsIsSweptWithoutFollowingLinks) {
+  const auto manifest = RecognitionManifest(Server(), kRevision);
+  const QString folder = RegistryModelInstall::FolderFor(Models(), manifest);
+  WriteBytes(Path("outside/precious.txt"), "keep");
+  WriteBytes(folder + QStringLiteral(".staging-0000/tokens.txt.part"), "old");
+  QDir().mkpath(QFileInfo(folder).path());
+  ASSERT_TRUE(QFile::link(Path("outside"), folder + QStringLiteral(".staging-1111")));
+  Server().Serve(FileAnswers());
+  Await(Install().InstallAsync(Models(), manifest));
+  EXPECT_TRUE(RegistryModelInstall::IsInstalled(Models(), manifest));
+  EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral(".staging-0000")));
+  EXPECT_FALSE(QFileInfo(folder + QStringLiteral(".staging-1111")).isSymLink());
+  EXPECT_EQ(ReadBytes(Path("outside/precious.txt")), QByteArray("keep"));
+}
+
 TEST_F(RegistryModelInstallTest, ManifestWithoutAddressesIsRefusedBeforeAnyDownload) {
   auto manifest = RecognitionManifest(Server(), kRevision);
   manifest.DownloadBase.reset();

@@ -79,12 +79,15 @@ TEST_F(FocusInspectorTest, SnapshotsReadBeforeTheCaret) {
   EXPECT_NE(inspector.FieldIdentity(), identity);
   EXPECT_EQ(inspector.TextLeftOfCaret(3), QStringLiteral("rst"));
 
+  // The moved counts are asked for: UI Automation refuses a range move without one.
   const auto around = inspector.TextAroundCaret(100);
+  ASSERT_TRUE(around.has_value());
   EXPECT_EQ(around->Before, QStringLiteral("abcdefghijklmnopqrst"));
   std::u16string longText(200, u'x');
   const auto field = Field(longText);
   driver.Select(field, 100, 100);
   const auto capped = inspector.TextAroundCaret(100);
+  ASSERT_TRUE(capped.has_value());
   EXPECT_EQ(capped->Before.size(), 64);
   EXPECT_EQ(capped->After.size(), 64);
 

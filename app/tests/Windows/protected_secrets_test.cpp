@@ -3,11 +3,15 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <string>
 
 #include "Windows/Dpapi.h"
 #include "Windows/DpapiSecretStore.h"
 #include "Windows/SystemFailureException.h"
+#include "Windows/Win32/Desk/DeskShell.h"
 #include "Windows/Win32/Win32Constants.h"
 #include "Windows/desk_fixture.h"
 
@@ -140,6 +144,60 @@ TEST_F(ProtectedSecretsTest, ABrokenUserKeyIsNeverReplaced) {
   SystemFailureException failure = Refusal([&] { Dpapi::Protect("x", QStringLiteral("проба")); });
   EXPECT_TRUE(failure.Reason().startsWith(QStringLiteral("DPAPI не зашифровал «проба»")));
   EXPECT_EQ(Contents(profile.path() + QStringLiteral("/profile/user.key")), QByteArray("short"));
+}
+
+// A key that others may read or change, or a link in its place, is no key: the secrets are refused
+// and the file is left as it is.
+TEST_F(ProtectedSecretsTest, AUserKeyOthersCanReachIsRefused) {
+  const QString userKey = profile.path() + QStringLiteral("/profile/user.key");
+  const QByteArray bytes(32, 'k');
+  const struct {
+    const char* name;
+    mode_t mode;
+    bool linked;
+  } cases[] = {{"readable by the group and others", 0644, false}, {"writable by the group", 0620, false},
+               {"a link to a private key elsewhere", 0600, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QFile::remove(userKey);
+    const QString file = c.linked ? profile.path() + QStringLiteral("/elsewhere.key") : userKey;
+    Put(file, bytes);
+    ASSERT_EQ(chmod(file.toStdString().c_str(), c.mode), 0);
+    if (c.linked) ASSERT_TRUE(QFile::link(file, userKey));
+    const SystemFailureException failure = Refusal([&] { Dpapi::Protect("x", QStringLiteral("проба")); });
+    EXPECT_TRUE(failure.Reason().startsWith(QStringLiteral("DPAPI не зашифровал «проба»")));
+    EXPECT_EQ(Contents(file), bytes);
+  }
+}
+
+// The temporary file is made anew: a link left in its place is replaced, never written through.
+TEST_F(ProtectedSecretsTest, ALinkAtTheTemporaryPathIsNotFollowed) {
+  const QString outside = profile.path() + QStringLiteral("/outside.txt");
+  Put(outside, "untouched");
+  QDir().mkpath(Folder());
+  ASSERT_TRUE(QFile::link(outside, PathOf(key) + QStringLiteral(".tmp")));
+  store.Write("secret", key);
+  EXPECT_EQ(store.Read(key), QByteArray("secret"));
+  EXPECT_EQ(Contents(outside), QByteArray("untouched"));
+  EXPECT_FALSE(QFileInfo(PathOf(key)).isSymLink());
+}
+
+// Without a home in the environment the profile goes to the user's own home, never to a folder
+// every user can write to.
+TEST(DeskProfile, WithoutHomeIsNeverASharedFolder) {
+  const auto saved = [](const char* name) {
+    const char* value = std::getenv(name);
+    return value ? std::optional<std::string>(value) : std::nullopt;
+  };
+  const auto home = saved("HOME");
+  const auto data = saved("XDG_DATA_HOME");
+  unsetenv("HOME");
+  unsetenv("XDG_DATA_HOME");
+  const std::string profile = desk::DefaultProfile().string();
+  if (home) setenv("HOME", home->c_str(), 1);
+  if (data) setenv("XDG_DATA_HOME", data->c_str(), 1);
+  EXPECT_FALSE(profile.starts_with("/tmp")) << profile;
+  EXPECT_TRUE(profile.empty() || profile.ends_with("/.local/share/pelkovox-desk")) << profile;
 }
 
 }  // namespace

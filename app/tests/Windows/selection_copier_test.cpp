@@ -1,4 +1,5 @@
 #include "Windows/SelectionCopier.h"
+#include "Windows/Win32/Win32Constants.h"
 #include "desk_fixture.h"
 
 namespace {
@@ -19,6 +20,8 @@ TEST_F(SelectionCopierTest, CopiesTheSelectionAndGivesThePreviousTextBack) {
   driver.SetClipboardText(u"previous");
   auto previous = driver.Clipboard();
   previous.push_back({driver.ClipboardFormat(u"PNG"), {0x89, 'P', 'N', 'G'}});  // an image beside the text
+  previous.push_back({CF_ENHMETAFILE, {1, 0, 0, 0, 'E', 'M', 'F'}});             // a drawing, held by handle
+  previous.push_back({CF_PALETTE, {1, 2, 3, 0, 4, 5, 6, 0}});                    // and its palette
   driver.SetClipboard(previous);
   driver.Select(field, 6, 11);
   EXPECT_EQ(copier.Copy(5), (Selection{QString(), QStringLiteral("world")}));
@@ -28,6 +31,22 @@ TEST_F(SelectionCopierTest, CopiesTheSelectionAndGivesThePreviousTextBack) {
   EXPECT_EQ(copier.Copy(5), Selection{});
   EXPECT_EQ(driver.ClipboardText(), u"previous");
   EXPECT_TRUE(log.empty());
+}
+
+// A clipboard held by another program cannot be saved, so it could not be given back: no Ctrl+C.
+TEST_F(SelectionCopierTest, AClipboardThatCannotBeSavedGetsNoCtrlC) {
+  const auto notepad = driver.Notepad();
+  desk::FieldSpec spec;
+  spec.text = u"hello world";
+  const auto field = driver.AddField(notepad.window, spec);
+  driver.Select(field, 6, 11);
+  driver.SetClipboardText(u"previous");
+  driver.HoldClipboard(600000);
+  EXPECT_EQ(copier.Copy(5), Selection{});
+  driver.HoldClipboard(0);
+  driver.WaitInputIdle();
+  EXPECT_TRUE(driver.DeliveredKeys(notepad.window).empty());
+  EXPECT_EQ(driver.ClipboardText(), u"previous");
 }
 
 TEST_F(SelectionCopierTest, ConsolesAndTerminalsGetNoCtrlC) {

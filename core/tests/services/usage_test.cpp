@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "entry_call.h"
@@ -134,6 +136,31 @@ TEST(UsageDictationAdd, TurnsADictationIntoASample) {
   EXPECT_EQ(late["charsPerMinute"]["count"], 0);
   EXPECT_EQ(late["chars"], metric(1, 50, 50, 50));
   EXPECT_EQ(call_json(pelko_usage_dictation_add, {{"seconds", "12"}})["seconds"], metric(1, 0, 0, 0));
+}
+
+// Counts taken from a request may already stand at the top of their range: they stay there.
+TEST(UsageCounts, StayAtTheTopOfTheirRange) {
+  constexpr std::int64_t top = std::numeric_limits<std::int64_t>::max();
+  const Value full = metric(top, 1, 1, 1);
+  const Value bucket = {{"count", top}, {"tailTimeouts", top}, {"seconds", full}, {"chars", full}};
+  struct Case {
+    Entry entry;
+    Value request;
+    const char* counter;
+  };
+  const Case cases[] = {
+      {pelko_usage_metric_add, {{"state", full}, {"value", 2}}, "count"},
+      {pelko_usage_bucket_add, {{"state", bucket}, {"seconds", 2}, {"chars", 3}}, "count"},
+      {pelko_usage_dictation_add, {{"state", bucket}, {"seconds", 2}, {"characters", 3}, {"tailTimedOut", true}}, "count"},
+      {pelko_usage_dictation_add, {{"state", bucket}, {"tailTimedOut", true}}, "tailTimeouts"},
+  };
+  for (const Case& c : cases) {
+    const Value answer = call_json(c.entry, c.request);
+    EXPECT_EQ(answer[c.counter], top) << json::write(c.request);
+    if (c.entry != pelko_usage_metric_add) EXPECT_EQ(answer["seconds"]["count"], top) << json::write(c.request);
+  }
+  const Value bucket_after = call_json(pelko_usage_bucket_add, {{"state", bucket}, {"chars", 3}});
+  EXPECT_EQ(bucket_after["chars"], metric(top, 4, 1, 3));
 }
 
 TEST(UsageModes, MapTheFourCombinationsExactly) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -9,7 +10,8 @@
 
 namespace desk {
 
-// The clipboard's content: each format's bytes, in the order they were put there.
+// The clipboard's content: each format's bytes, in the order they were put there. An enhanced
+// metafile is held as its bytes, a palette as its entries.
 using ClipboardFormats = std::vector<std::pair<UINT, std::vector<BYTE>>>;
 
 // One finished write to the clipboard: what it held when its writer closed it.
@@ -23,10 +25,17 @@ struct ClipboardState {
   ClipboardFormats formats;
   DWORD sequence = 1;
   std::uint32_t openTid = 0;  // 0 while closed
+  HWND openWindow = nullptr;  // the window named when it was opened
+  // Set by EmptyClipboard to the window that opened it: it renders the formats put there without
+  // data (`delayed`, their bytes empty) when a program reads them, asked with WM_RENDERFORMAT.
+  HWND owner = nullptr;
+  std::set<UINT> delayed;
+  bool renderAsked = false;  // a WM_RENDERFORMAT is on its way to the owner
   bool changedSinceOpen = false;
   std::int64_t heldUntilMs = 0;  // another program keeps it open until then (real time)
   std::vector<ClipboardWrite> history;
   std::map<HANDLE, std::vector<BYTE>> globals;
+  std::map<HANDLE, std::vector<BYTE>> graphics;  // metafiles and palettes, by their handles
   std::vector<HANDLE> owned;  // handles GetClipboardData gave out, freed at the next change
 };
 

@@ -196,6 +196,18 @@ class DeskShlwapi final : public Shlwapi {
   HRESULT UrlCreateFromPathW(LPCWSTR path, LPWSTR url, DWORD* size, DWORD reserved) override;
 };
 
+// Enhanced metafiles and palettes as their bytes, kept beside the clipboard's memory
+// (DeskClipboard.cpp).
+class DeskGdi32 final : public Gdi32 {
+ public:
+  UINT GetEnhMetaFileBits(HENHMETAFILE metafile, UINT size, BYTE* bytes) override;
+  HENHMETAFILE SetEnhMetaFileBits(UINT size, const BYTE* bytes) override;
+  BOOL DeleteEnhMetaFile(HENHMETAFILE metafile) override;
+  UINT GetPaletteEntries(HPALETTE palette, UINT start, UINT count, PALETTEENTRY* entries) override;
+  HPALETTE CreatePalette(const LOGPALETTE* palette) override;
+  BOOL DeleteObject(HANDLE object) override;
+};
+
 // Process loopback: clients capturing a process tree's sessions, on Windows builds that have it,
 // completed on a desk thread (DeskProcessLoopback.cpp).
 class DeskMmdevapi final : public Mmdevapi {
@@ -218,6 +230,7 @@ class DeskBackend final : public Win32Backend {
   Imm32& imm32() override { return imm32_; }
   Winmm& winmm() override { return winmm_; }
   Shlwapi& shlwapi() override { return shlwapi_; }
+  Gdi32& gdi32() override { return gdi32_; }
   // DeskOverlay.cpp: a desk window mirroring the toolkit window, made at the first ask.
   HWND WindowHandleOf(QWindow& window) override;
   Mmdevapi& mmdevapi() override { return mmdevapi_; }
@@ -234,6 +247,7 @@ class DeskBackend final : public Win32Backend {
   DeskImm32 imm32_;
   DeskWinmm winmm_;
   DeskShlwapi shlwapi_;
+  DeskGdi32 gdi32_;
   DeskMmdevapi mmdevapi_;
 };
 

@@ -5,6 +5,7 @@
 #include <map>
 #include <mutex>
 
+#include "Windows/Win32/Desk/AppReactions.h"
 #include "Windows/Win32/Desk/DeskBackend.h"
 #include "Windows/Win32/Desk/Desktop.h"
 #include "Windows/Win32/Win32Constants.h"
@@ -29,18 +30,52 @@ bool OpenByCaller(Desktop& desk) {
   return desk.clipboard.openTid != 0 && desk.clipboard.openTid == desk.CurrentThreadLocked().tid;
 }
 
+// Metafiles and palettes go to the clipboard by their graphics handles, everything else as memory.
+bool ByGraphicsHandle(UINT format) { return format == CF_ENHMETAFILE || format == CF_PALETTE; }
+
+void PutFormatLocked(ClipboardState& clip, UINT format, std::vector<BYTE> bytes) {
+  const auto existing = std::find_if(clip.formats.begin(), clip.formats.end(), [format](const auto& entry) { return entry.first == format; });
+  if (existing != clip.formats.end()) existing->second = std::move(bytes);
+  else clip.formats.emplace_back(format, std::move(bytes));
+}
+
+// The owner's thread answers a render request: it puts the data without opening the clipboard,
+// which the reader holds.
+bool RenderedByOwner(Desktop& desk) {
+  const Window* owner = desk.FindWindow(desk.clipboard.owner);
+  return owner != nullptr && owner->tid == desk.CurrentThreadLocked().tid;
+}
+
+// The rendered data completes the content it was promised for: the sequence stays, and the
+// readers waiting for it take it.
+HANDLE RenderLocked(Desktop& desk, UINT format, HANDLE memory) {
+  ClipboardState& clip = desk.clipboard;
+  const auto data = clip.globals.find(memory);
+  if (data == clip.globals.end()) return Fail<HANDLE>(ERROR_INVALID_HANDLE, nullptr);
+  std::vector<BYTE> bytes = std::move(data->second);
+  clip.globals.erase(data);
+  clip.delayed.erase(format);
+  clip.renderAsked = false;
+  PutFormatLocked(clip, format, std::move(bytes));
+  ServeRenderedPastesLocked(desk);
+  return memory;
+}
+
 // Every change makes a new sequence number and frees the data handed out for the old content.
 void ChangedLocked(Desktop& desk) {
   ClipboardState& clip = desk.clipboard;
   ++clip.sequence;
   clip.changedSinceOpen = true;
-  for (const HANDLE handle : clip.owned) clip.globals.erase(handle);
+  for (const HANDLE handle : clip.owned) {
+    clip.globals.erase(handle);
+    clip.graphics.erase(handle);
+  }
   clip.owned.clear();
 }
 
 }  // namespace
 
-BOOL DeskUser32::OpenClipboard(HWND) {
+BOOL DeskUser32::OpenClipboard(HWND window) {
   Desktop& desk = Desktop::Current();
   std::lock_guard lock(desk.mu);
   ClipboardState& clip = desk.clipboard;
@@ -48,6 +83,7 @@ BOOL DeskUser32::OpenClipboard(HWND) {
   if ((clip.openTid != 0 && clip.openTid != caller) || clip.heldUntilMs > RealNowMs())
     return Fail<BOOL>(ERROR_ACCESS_DENIED, 0);
   clip.openTid = caller;
+  clip.openWindow = window;
   clip.changedSinceOpen = false;
   return 1;
 }
@@ -66,7 +102,11 @@ BOOL DeskUser32::EmptyClipboard() {
   Desktop& desk = Desktop::Current();
   std::lock_guard lock(desk.mu);
   if (!OpenByCaller(desk)) return Fail<BOOL>(ERROR_CLIPBOARD_NOT_OPEN, 0);
-  desk.clipboard.formats.clear();
+  ClipboardState& clip = desk.clipboard;
+  clip.formats.clear();
+  clip.owner = clip.openWindow;
+  clip.delayed.clear();
+  clip.renderAsked = false;
   ChangedLocked(desk);
   return 1;
 }
@@ -75,15 +115,24 @@ HANDLE DeskUser32::SetClipboardData(UINT format, HANDLE memory) {
   Desktop& desk = Desktop::Current();
   std::lock_guard lock(desk.mu);
   ClipboardState& clip = desk.clipboard;
+  if (clip.delayed.contains(format) && memory != nullptr && RenderedByOwner(desk)) return RenderLocked(desk, format, memory);
   if (!OpenByCaller(desk)) return Fail<HANDLE>(ERROR_CLIPBOARD_NOT_OPEN, nullptr);
-  const auto data = clip.globals.find(memory);
-  if (data == clip.globals.end()) return Fail<HANDLE>(ERROR_INVALID_HANDLE, nullptr);
+  if (memory == nullptr) {
+    // Data to come: only an owner can render it later.
+    if (clip.owner == nullptr) return Fail<HANDLE>(ERROR_CLIPBOARD_NOT_OPEN, nullptr);
+    clip.delayed.insert(format);
+    PutFormatLocked(clip, format, {});
+    ChangedLocked(desk);
+    return nullptr;
+  }
+  auto& store = ByGraphicsHandle(format) ? clip.graphics : clip.globals;
+  const auto data = store.find(memory);
+  if (data == store.end()) return Fail<HANDLE>(ERROR_INVALID_HANDLE, nullptr);
   // The clipboard owns the memory from here on.
   std::vector<BYTE> bytes = std::move(data->second);
-  clip.globals.erase(data);
-  const auto existing = std::find_if(clip.formats.begin(), clip.formats.end(), [format](const auto& entry) { return entry.first == format; });
-  if (existing != clip.formats.end()) existing->second = std::move(bytes);
-  else clip.formats.emplace_back(format, std::move(bytes));
+  store.erase(data);
+  clip.delayed.erase(format);
+  PutFormatLocked(clip, format, std::move(bytes));
   ChangedLocked(desk);
   return memory;
 }
@@ -95,8 +144,10 @@ HANDLE DeskUser32::GetClipboardData(UINT format) {
   if (!OpenByCaller(desk)) return Fail<HANDLE>(ERROR_CLIPBOARD_NOT_OPEN, nullptr);
   const auto found = std::find_if(clip.formats.begin(), clip.formats.end(), [format](const auto& entry) { return entry.first == format; });
   if (found == clip.formats.end()) return Fail<HANDLE>(ERROR_INVALID_PARAMETER, nullptr);
+  // The desk's programs wait for data to come through their pastes; a direct read gets none.
+  if (clip.delayed.contains(format)) return Fail<HANDLE>(ERROR_INVALID_PARAMETER, nullptr);
   const auto handle = desk.NewHandle<HANDLE>();
-  clip.globals[handle] = found->second;
+  (ByGraphicsHandle(format) ? clip.graphics : clip.globals)[handle] = found->second;
   clip.owned.push_back(handle);
   return handle;
 }
@@ -174,6 +225,56 @@ HGLOBAL DeskKernel32::GlobalFree(HGLOBAL memory) {
   std::lock_guard lock(Desktop::Current().mu);
   if (Desktop::Current().clipboard.globals.erase(memory) == 0) return Fail<HGLOBAL>(ERROR_INVALID_HANDLE, memory);
   return nullptr;
+}
+
+UINT DeskGdi32::GetEnhMetaFileBits(HENHMETAFILE metafile, UINT size, BYTE* bytes) {
+  std::lock_guard lock(Desktop::Current().mu);
+  const auto found = Desktop::Current().clipboard.graphics.find(metafile);
+  if (found == Desktop::Current().clipboard.graphics.end()) return Fail<UINT>(ERROR_INVALID_HANDLE, 0);
+  const auto& bits = found->second;
+  if (bytes == nullptr) return static_cast<UINT>(bits.size());
+  if (size < bits.size()) return Fail<UINT>(ERROR_INVALID_PARAMETER, 0);
+  std::copy(bits.begin(), bits.end(), bytes);
+  return static_cast<UINT>(bits.size());
+}
+
+HENHMETAFILE DeskGdi32::SetEnhMetaFileBits(UINT size, const BYTE* bytes) {
+  if (bytes == nullptr || size == 0) return Fail<HENHMETAFILE>(ERROR_INVALID_PARAMETER, nullptr);
+  Desktop& desk = Desktop::Current();
+  std::lock_guard lock(desk.mu);
+  const auto handle = desk.NewHandle<HENHMETAFILE>();
+  desk.clipboard.graphics[handle] = std::vector<BYTE>(bytes, bytes + size);
+  return handle;
+}
+
+BOOL DeskGdi32::DeleteEnhMetaFile(HENHMETAFILE metafile) { return DeleteObject(metafile); }
+
+UINT DeskGdi32::GetPaletteEntries(HPALETTE palette, UINT start, UINT count, PALETTEENTRY* entries) {
+  std::lock_guard lock(Desktop::Current().mu);
+  const auto found = Desktop::Current().clipboard.graphics.find(palette);
+  if (found == Desktop::Current().clipboard.graphics.end()) return Fail<UINT>(ERROR_INVALID_HANDLE, 0);
+  const auto* all = reinterpret_cast<const PALETTEENTRY*>(found->second.data());
+  const UINT total = static_cast<UINT>(found->second.size() / sizeof(PALETTEENTRY));
+  if (entries == nullptr) return total;
+  if (start >= total) return 0;
+  const UINT copied = std::min(count, total - start);
+  std::copy(all + start, all + start + copied, entries);
+  return copied;
+}
+
+HPALETTE DeskGdi32::CreatePalette(const LOGPALETTE* palette) {
+  if (palette == nullptr || palette->palNumEntries == 0) return Fail<HPALETTE>(ERROR_INVALID_PARAMETER, nullptr);
+  Desktop& desk = Desktop::Current();
+  std::lock_guard lock(desk.mu);
+  const auto handle = desk.NewHandle<HPALETTE>();
+  const auto* first = reinterpret_cast<const BYTE*>(palette->palPalEntry);
+  desk.clipboard.graphics[handle] = std::vector<BYTE>(first, first + palette->palNumEntries * sizeof(PALETTEENTRY));
+  return handle;
+}
+
+BOOL DeskGdi32::DeleteObject(HANDLE object) {
+  std::lock_guard lock(Desktop::Current().mu);
+  return Desktop::Current().clipboard.graphics.erase(object) == 1 ? 1 : 0;
 }
 
 }  // namespace desk

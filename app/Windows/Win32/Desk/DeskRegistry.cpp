@@ -75,6 +75,8 @@ Hive& HiveOf(const std::filesystem::path& profile) {
   Hive& hive = hives[profile];
   if (hive.loaded) return hive;
   hive.loaded = true;
+  // Without a profile (no home folder) the hive lives in memory only.
+  if (profile.empty()) return hive;
   hive.file = profile / "registry.json";
   std::ifstream in(hive.file);
   if (!in) return hive;
@@ -92,6 +94,7 @@ Hive& HiveOf(const std::filesystem::path& profile) {
 }
 
 void Save(const Hive& hive) {
+  if (hive.file.empty()) return;
   nlohmann::json json = nlohmann::json::object();
   for (const auto& [path, values] : hive.keys) {
     nlohmann::json& key = json[Utf8(path)] = nlohmann::json::object();

@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <pwd.h>
 #include <sodium.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,7 +16,8 @@
 #include "Windows/Win32/Win32Constants.h"
 
 // Protected data of the desk user: libsodium's secretbox under a 32-byte key kept in the user's
-// profile ("user.key", mode 0600, folder 0700), made on first use. It guards against other users
+// profile ("user.key", mode 0600, folder 0700), made on first use and refused when others may read
+// or write it. It guards against other users
 // only. A blob is "PDP1", the nonce and the box; one from another key, or damaged, fails with
 // NTE_BAD_KEY_STATE. There is no fallback to plain text.
 
@@ -36,9 +38,16 @@ std::filesystem::path ProfileFolder() {
   return desk.shell.profile;
 }
 
+// Only a plain file of the user's that no one else may read or write is taken for the key; a
+// link is not followed.
 bool ReadKey(const std::filesystem::path& path, Key& key) {
-  int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  int file = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
   if (file < 0) return false;
+  struct stat status {};
+  if (fstat(file, &status) != 0 || !S_ISREG(status.st_mode) || status.st_uid != geteuid() || (status.st_mode & 077) != 0) {
+    close(file);
+    return false;
+  }
   ssize_t got = read(file, key.data(), key.size());
   char extra = 0;
   bool exact = got == static_cast<ssize_t>(key.size()) && read(file, &extra, 1) == 0;
@@ -53,17 +62,19 @@ std::optional<Key> UserKey() {
   static std::mutex mu;
   std::lock_guard lock(mu);
   std::filesystem::path folder = ProfileFolder();
+  if (!folder.is_absolute()) return std::nullopt;  // no profile: nowhere private to keep a key
   std::filesystem::path path = folder / "user.key";
   Key key{};
   if (ReadKey(path, key)) return key;
   std::error_code error;
-  if (std::filesystem::exists(path, error)) return std::nullopt;
+  if (std::filesystem::exists(std::filesystem::symlink_status(path, error))) return std::nullopt;
   if (!std::filesystem::is_directory(folder, error)) {
     if (!std::filesystem::create_directories(folder, error)) return std::nullopt;
     chmod(folder.c_str(), 0700);
   }
   std::filesystem::path fresh = folder / ("user.key." + std::to_string(getpid()) + ".new");
-  int file = open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  unlink(fresh.c_str());  // left by a crash of this process id; a link there goes as a link
+  int file = open(fresh.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (file < 0) return std::nullopt;
   randombytes_buf(key.data(), key.size());
   bool written = write(file, key.data(), key.size()) == static_cast<ssize_t>(key.size()) && fsync(file) == 0;
@@ -95,7 +106,13 @@ std::filesystem::path DefaultProfile() {
     return std::filesystem::path(data) / "pelkovox-desk";
   }
   const char* home = std::getenv("HOME");
-  return std::filesystem::path(home != nullptr ? home : "/tmp") / ".local/share/pelkovox-desk";
+  if (home == nullptr || home[0] != '/') {
+    const passwd* user = getpwuid(geteuid());
+    home = user != nullptr ? user->pw_dir : nullptr;
+  }
+  // No home folder: no profile, rather than one in a folder every user can write to.
+  if (home == nullptr || home[0] != '/') return {};
+  return std::filesystem::path(home) / ".local/share/pelkovox-desk";
 }
 
 BOOL DeskCrypt32::CryptProtectData(DATA_BLOB* input, LPCWSTR, DATA_BLOB*, void*, void*, DWORD, DATA_BLOB* output) {
@@ -137,6 +154,7 @@ BOOL DeskCrypt32::CryptUnprotectData(DATA_BLOB* input, LPWSTR* description, DATA
   int opened = crypto_secretbox_open_easy(plain, input->pbData + kHeader, input->cbData - kHeader, nonce, key->data());
   sodium_memzero(key->data(), key->size());
   if (opened != 0) {
+    sodium_memzero(plain, size);
     std::free(plain);
     return SecretFail(NTE_BAD_KEY_STATE);
   }

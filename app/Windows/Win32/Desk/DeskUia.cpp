@@ -103,6 +103,7 @@ class TextRange final : public ComObject<IUIAutomationTextRange> {
   }
 
   HRESULT MoveEndpointByUnit(TextPatternRangeEndpoint endpoint, TextUnit, int count, int* moved) override {
+    if (moved == nullptr) return E_POINTER;  // the count moved is not optional
     std::lock_guard lock(Desktop::Current().mu);
     const UiaNode* node = Node();
     if (node == nullptr) return UIA_E_ELEMENTNOTAVAILABLE;

@@ -71,7 +71,7 @@ Value dictation_add_answer(const Keys& keys) {
                       milliseconds(measured(keys, "recognizeElapsed")),
                       milliseconds(measured(keys, "translateElapsed")), milliseconds(measured(keys, "styleElapsed"))});
   const Value* tail = keys.find("tailTimedOut");
-  if (tail != nullptr && tail->is_boolean() && tail->get<bool>()) ++bucket.tail_timeouts;
+  if (tail != nullptr && tail->is_boolean() && tail->get<bool>()) count_one(bucket.tail_timeouts);
   return bucket_json(bucket);
 }
 

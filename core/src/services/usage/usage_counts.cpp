@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "json/keys.h"
@@ -53,6 +54,10 @@ json::Value bucket_json(const UsageBucket& bucket) {
   return answer;
 }
 
+void count_one(std::int64_t& count) {
+  if (count < std::numeric_limits<std::int64_t>::max()) ++count;
+}
+
 void add_sample(UsageMetric& metric, double value) {
   if (!std::isfinite(value) || value < 0) return;
   if (metric.count == 0) {
@@ -62,12 +67,12 @@ void add_sample(UsageMetric& metric, double value) {
     metric.minimum = std::min(metric.minimum, value);
     metric.maximum = std::max(metric.maximum, value);
   }
-  ++metric.count;
+  count_one(metric.count);
   metric.sum += value;
 }
 
 void bucket_add(UsageBucket& bucket, const UsageSample& sample) {
-  ++bucket.count;
+  count_one(bucket.count);
   add_if_number(bucket.metrics[seconds], sample.seconds);
   add_if_number(bucket.metrics[chars], sample.chars);
   add_if_number(bucket.metrics[latency_ms], sample.latency_ms);

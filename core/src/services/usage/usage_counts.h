@@ -52,6 +52,8 @@ UsageBucket read_bucket(const json::Value* value);
 json::Value metric_json(const UsageMetric& metric);
 json::Value bucket_json(const UsageBucket& bucket);
 
+// Raises a count by one; a count already at the top of its range stays there.
+void count_one(std::int64_t& count);
 // Counts `value` when it is a finite number not below zero.
 void add_sample(UsageMetric& metric, double value);
 // Counts one use, whatever it holds, and its measured values.
