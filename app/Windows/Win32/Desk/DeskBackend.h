@@ -205,6 +205,13 @@ class DeskMmdevapi final : public Mmdevapi {
                                       IActivateAudioInterfaceAsyncOperation** operation) override;
 };
 
+// Session notifications for the desk's one session (DeskSession.cpp).
+class DeskWtsapi32 final : public Wtsapi32 {
+ public:
+  BOOL WTSRegisterSessionNotification(HWND window, DWORD flags) override;
+  BOOL WTSUnRegisterSessionNotification(HWND window) override;
+};
+
 class DeskBackend final : public Win32Backend {
  public:
   User32& user32() override { return user32_; }
@@ -218,6 +225,7 @@ class DeskBackend final : public Win32Backend {
   Imm32& imm32() override { return imm32_; }
   Winmm& winmm() override { return winmm_; }
   Shlwapi& shlwapi() override { return shlwapi_; }
+  Wtsapi32& wtsapi32() override { return wtsapi32_; }
   // DeskOverlay.cpp: a desk window mirroring the toolkit window, made at the first ask.
   HWND WindowHandleOf(QWindow& window) override;
   Mmdevapi& mmdevapi() override { return mmdevapi_; }
@@ -234,6 +242,7 @@ class DeskBackend final : public Win32Backend {
   DeskImm32 imm32_;
   DeskWinmm winmm_;
   DeskShlwapi shlwapi_;
+  DeskWtsapi32 wtsapi32_;
   DeskMmdevapi mmdevapi_;
 };
 
