@@ -109,6 +109,7 @@ DictationSession::RecognizerTask DictationSession::Opening(const QString& folder
   const std::int32_t threads = with_.Threads();
   if (opening_) return *opening_;  // a warm-up or an earlier run is already opening the model
   usageModelName_ = UsageModelName ? UsageModelName(folder) : QString();
+  AppLog::Note(QStringLiteral("модель открывается, потоков %1").arg(threads));
   opening_ = RunAttempt(QThreadPool::globalInstance(), [folder, threads, hotTerms] {
     return std::shared_ptr<SherpaRecognizer>(SherpaRecognizer::Open(folder, threads, hotTerms));
   });

@@ -1,0 +1,104 @@
+// The program's own dictation, wired as it starts: a secretary dictation tapped from the menu on the
+// desk, recognised with the toy models over the real speech bridge, typed into a fake Notepad.
+#include <gtest/gtest.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QFile>
+#include <QtCore/QThreadPool>
+
+#include "Foundation/AppFolders.h"
+#include "Foundation/AppLog.h"
+#include "Foundation/RecognitionThreadsStore.h"
+#include "Foundation/ReportConsentStore.h"
+#include "Foundation/TranscriptStore.h"
+#include "Shell/AppShell.h"
+#include "Shell/Program.h"
+#include "Shell/ProgramDictation.h"
+#include "Speech/TranscriptTimeline.h"
+#include "Speech/engine/speech_fixtures.h"
+#include "Windows/field_fixture.h"
+
+namespace {
+
+using namespace Qt::StringLiterals;
+using State = DictationSession::State;
+
+class ProgramDictationTest : public FieldTest {
+ protected:
+  void SetUp() override {
+    FieldTest::SetUp();
+    field = Field(u"");
+    microphone = driver.AddMicrophone(u"USB Mic");
+    driver.SetDefault(microphone);
+    // The toy model is the installed one.
+    const QDir models(AppFolders::get_RecognitionModels());
+    models.mkpath(u"."_s);
+    for (const char* name : {"encoder.int8.onnx", "decoder.int8.onnx", "joiner.int8.onnx", "tokens.txt"}) {
+      QFile::remove(models.filePath(QString::fromLatin1(name)));
+      QFile::copy(model.File(name), models.filePath(QString::fromLatin1(name)));
+    }
+    QFile::remove(AppFolders::InRoot(u"transcripts.json"_s));
+    ReportConsentStore().Save(true);  // the log is written only with the consent
+  }
+  void TearDown() override {
+    QThreadPool::globalInstance()->waitForDone();
+    TranscriptTimeline::SetSink(nullptr);
+    FieldTest::TearDown();
+  }
+
+  // Runs the event loop until the condition holds; false after half a minute.
+  template <class Condition>
+  bool WaitFor(Condition done) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+      if (clock.elapsed() > 30'000) return false;
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+  }
+  QString Log() const { return AppLog::Snapshot().join(u'\n'); }
+
+  ToyModelFolder model;
+  desk::u32 field = 0;
+  std::u16string microphone;
+};
+
+TEST_F(ProgramDictationTest, ATappedDictationIsRememberedAndItsRecogniserTakesTheStoredThreadCount) {
+  RecognitionThreadsStore().Save(1);
+  std::unique_ptr<AppShell> shell;
+  const ShellFeatures features = Program::Features({}, shell);
+  auto dictation = std::static_pointer_cast<ProgramDictation>(features.Dictation);
+  shell = std::make_unique<AppShell>(features);
+  shell->Start();
+
+  driver.Speak(microphone, ReadWav(QStringLiteral(PELKO_DICTATION_AUDIO)));
+  shell->OnAction(u"secretary"_s);
+  ASSERT_TRUE(WaitFor([&] { return !dictation->Session().SecretaryText().trimmed().isEmpty(); }));
+  shell->OnAction(u"secretary"_s);  // the second tap stops it
+  ASSERT_TRUE(WaitFor([&] { return dictation->State() == State::Idle; })) << Log().toStdString();
+  EXPECT_TRUE(dictation->Failure().isEmpty()) << dictation->Failure().toStdString();
+  EXPECT_TRUE(Log().contains(u"модель открывается, потоков 1"_s)) << Log().toStdString();
+
+  const QString typed = QString::fromStdU16String(driver.FieldText(field));
+  ASSERT_FALSE(typed.trimmed().isEmpty());
+  QFile history(AppFolders::InRoot(u"transcripts.json"_s));
+  ASSERT_TRUE(history.open(QIODevice::ReadOnly)) << "the tapped dictation left no history";
+  const QString written = QString::fromUtf8(history.readAll());
+  EXPECT_TRUE(written.contains(u"history.source.secretary"_s)) << written.toStdString();
+  EXPECT_TRUE(written.contains(typed.trimmed().split(u' ').first())) << written.toStdString();
+
+  // A changed count reaches the recogniser the program opens next.
+  RecognitionThreadsStore().Save(2);
+  dictation->ForgetRecognizer();
+  driver.Speak(microphone, ReadWav(QStringLiteral(PELKO_DICTATION_AUDIO)));
+  shell->OnAction(u"secretary"_s);
+  ASSERT_TRUE(WaitFor([&] { return Log().contains(u"модель открывается, потоков 2"_s); })) << Log().toStdString();
+  shell->OnAction(u"secretary"_s);
+  ASSERT_TRUE(WaitFor([&] { return dictation->State() == State::Idle; }));
+  shell.reset();
+}
+
+}  // namespace
