@@ -282,10 +282,7 @@ TEST_F(ProgramSecretaryTest, ARunCancelledMidInsertionLivesUntilItsPieceComesBac
   presses.Move(State::Idle);  // the session ends: the run is retired
   Settle();
   EXPECT_FALSE(run.isNull()) << "its piece is still inside the inserter";
-  for (int round = 0; round < 1000 && run; ++round) {
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents, 10);
-  }
-  EXPECT_TRUE(run.isNull()) << "let go once the piece came back";
+  EXPECT_TRUE(EventsUntil([&] { return run.isNull(); })) << "let go once the piece came back";
   EXPECT_EQ(driver.FieldText(field), u"") << "a cancelled piece is not pasted";
 }
 

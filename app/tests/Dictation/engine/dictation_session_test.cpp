@@ -23,6 +23,7 @@
 #include "Windows/WasapiSourceListing.h"
 #include "Windows/WindowsTextInserter.h"
 #include "Windows/field_fixture.h"
+#include "await_task.h"
 #include "test_files.h"
 
 namespace {
@@ -97,16 +98,9 @@ class DictationSessionTest : public FieldTest {
     return *session;
   }
 
-  // Runs the event loop until the condition holds; false after half a minute.
   template <class Condition>
   bool WaitFor(Condition done) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-      if (clock.elapsed() > 30'000) return false;
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
+    return EventsUntil(done);
   }
   void Pump(int ms) {
     QElapsedTimer clock;

@@ -4,7 +4,6 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
-#include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QThreadPool>
 
@@ -19,6 +18,7 @@
 #include "Speech/TranscriptTimeline.h"
 #include "Speech/engine/speech_fixtures.h"
 #include "Windows/field_fixture.h"
+#include "await_task.h"
 
 namespace {
 
@@ -48,17 +48,6 @@ class ProgramDictationTest : public FieldTest {
     FieldTest::TearDown();
   }
 
-  // Runs the event loop until the condition holds; false after half a minute.
-  template <class Condition>
-  bool WaitFor(Condition done) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-      if (clock.elapsed() > 30'000) return false;
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-  }
   QString Log() const { return AppLog::Snapshot().join(u'\n'); }
 
   ToyModelFolder model;
@@ -76,9 +65,9 @@ TEST_F(ProgramDictationTest, ATappedDictationIsRememberedAndItsRecogniserTakesTh
 
   driver.Speak(microphone, ReadWav(QStringLiteral(PELKO_DICTATION_AUDIO)));
   shell->OnAction(u"secretary"_s);
-  ASSERT_TRUE(WaitFor([&] { return !dictation->Session().SecretaryText().trimmed().isEmpty(); }));
+  ASSERT_TRUE(EventsUntil([&] { return !dictation->Session().SecretaryText().trimmed().isEmpty(); }));
   shell->OnAction(u"secretary"_s);  // the second tap stops it
-  ASSERT_TRUE(WaitFor([&] { return dictation->State() == State::Idle; })) << Log().toStdString();
+  ASSERT_TRUE(EventsUntil([&] { return dictation->State() == State::Idle; })) << Log().toStdString();
   EXPECT_TRUE(dictation->Failure().isEmpty()) << dictation->Failure().toStdString();
   EXPECT_TRUE(Log().contains(u"модель открывается, потоков 1"_s)) << Log().toStdString();
 
@@ -95,9 +84,9 @@ TEST_F(ProgramDictationTest, ATappedDictationIsRememberedAndItsRecogniserTakesTh
   dictation->ForgetRecognizer();
   driver.Speak(microphone, ReadWav(QStringLiteral(PELKO_DICTATION_AUDIO)));
   shell->OnAction(u"secretary"_s);
-  ASSERT_TRUE(WaitFor([&] { return Log().contains(u"модель открывается, потоков 2"_s); })) << Log().toStdString();
+  ASSERT_TRUE(EventsUntil([&] { return Log().contains(u"модель открывается, потоков 2"_s); })) << Log().toStdString();
   shell->OnAction(u"secretary"_s);
-  ASSERT_TRUE(WaitFor([&] { return dictation->State() == State::Idle; }));
+  ASSERT_TRUE(EventsUntil([&] { return dictation->State() == State::Idle; }));
   shell.reset();
 }
 
