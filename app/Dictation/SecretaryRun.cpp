@@ -88,7 +88,7 @@ QCoro::Task<> SecretaryRun::FinishAsync(QString finalText) {
   if (finalText.size() > consumed_) {
     QString piece = finalText.mid(consumed_);
     consumed_ = finalText.size();
-    co_await ProcessAfter(Done(), std::move(piece));
+    co_await After(ProcessAfter(Done(), std::move(piece)));
     if (!self) co_return;
   }
   if (cancelled_) co_return;

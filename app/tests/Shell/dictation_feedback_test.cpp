@@ -355,7 +355,7 @@ TEST_F(DictationFeedbackTest, RefusalsHoldingTheDictatedWordsLeaveThemOutOfTheLo
   historyRefusal = uR"({"text":")"_s + words + uR"("})"_s;
   feedback->Remember(words);
 
-  const QString log = AppLog::Snapshot().join(u'\n');
+  const QString log = Logged();
   EXPECT_TRUE(log.contains(u"надиктовка: голосовые команды не применились — "_s)) << log.toStdString();
   EXPECT_TRUE(log.contains(u"история не записалась: "_s)) << log.toStdString();
   for (const QString& word : words.split(u' ')) {

@@ -232,7 +232,7 @@ TEST_F(DictationPressTest, LockOrSleepStopsAHoldAndTheReturnRegistersAgain) {
     ASSERT_EQ(session.mode, PressMode::HoldToTalk);
     (driver.*c.away)();
     Settle();
-    EXPECT_TRUE(journal.contains(QStringLiteral("session.RequestStop"))) << journal.join(u", ").toStdString();
+    EXPECT_TRUE(journal.contains(QStringLiteral("session.RequestStop"))) << journal.join(QStringLiteral(", ")).toStdString();
     EXPECT_EQ(session.state, State::Finishing);
 
     EXPECT_TRUE(shell->Combos().Registered().empty());

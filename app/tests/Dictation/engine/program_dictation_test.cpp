@@ -41,6 +41,7 @@ class ProgramDictationTest : public FieldTest {
     }
     QFile::remove(AppFolders::InRoot(u"transcripts.json"_s));
     ReportConsentStore().Save(true);  // the log is written only with the consent
+    AppLog::StartFresh();
   }
   void TearDown() override {
     QThreadPool::globalInstance()->waitForDone();
@@ -71,13 +72,12 @@ TEST_F(ProgramDictationTest, ATappedDictationIsRememberedAndItsRecogniserTakesTh
   EXPECT_TRUE(dictation->Failure().isEmpty()) << dictation->Failure().toStdString();
   EXPECT_TRUE(Log().contains(u"модель открывается, потоков 1"_s)) << Log().toStdString();
 
-  const QString typed = QString::fromStdU16String(driver.FieldText(field));
-  ASSERT_FALSE(typed.trimmed().isEmpty());
-  QFile history(AppFolders::InRoot(u"transcripts.json"_s));
-  ASSERT_TRUE(history.open(QIODevice::ReadOnly)) << "the tapped dictation left no history";
-  const QString written = QString::fromUtf8(history.readAll());
-  EXPECT_TRUE(written.contains(u"history.source.secretary"_s)) << written.toStdString();
-  EXPECT_TRUE(written.contains(typed.trimmed().split(u' ').first())) << written.toStdString();
+  const QString remembered = dictation->Session().LastInserted();
+  ASSERT_FALSE(remembered.trimmed().isEmpty());
+  EXPECT_FALSE(QString::fromStdU16String(driver.FieldText(field)).trimmed().isEmpty()) << "typed piece by piece";
+  const QString history = TranscriptStore().Load().join(u'\n');
+  EXPECT_TRUE(history.contains(u"history.source.secretary"_s)) << history.toStdString();
+  EXPECT_TRUE(history.contains(remembered)) << history.toStdString();
 
   // A changed count reaches the recogniser the program opens next.
   RecognitionThreadsStore().Save(2);
