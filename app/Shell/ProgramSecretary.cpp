@@ -135,7 +135,7 @@ void ProgramSecretary::StartSecretaryPipeline() {
       [this, weak] {
         if (std::shared_ptr<Running> aborted = weak.lock()) {
           ReportSecretaryUsage(aborted->Run.get(), std::nullopt);
-          aborted->Run->Cancel();
+          Retire(aborted);
         }
       });
   // The secretary pause ends a phrase while the run exists.
