@@ -359,7 +359,9 @@ TEST_F(DictationFeedbackTest, RefusalsHoldingTheDictatedWordsLeaveThemOutOfTheLo
   EXPECT_TRUE(log.contains(u"надиктовка: голосовые команды не применились — "_s)) << log.toStdString();
   EXPECT_TRUE(log.contains(u"история не записалась: "_s)) << log.toStdString();
   for (const QString& word : words.split(u' ')) {
-    if (word.size() > 3) EXPECT_FALSE(log.contains(word)) << word.toStdString() << " in " << log.toStdString();
+    if (word.size() > 3) {
+      EXPECT_FALSE(log.contains(word)) << word.toStdString() << " in " << log.toStdString();
+    }
   }
 }
 
