@@ -61,8 +61,8 @@ TEST_F(ProgramDictationTest, ATappedDictationIsRememberedAndItsRecogniserTakesTh
   std::unique_ptr<AppShell> shell;
   const ShellFeatures features = Program::Features({}, shell);
   auto dictation = std::static_pointer_cast<ProgramDictation>(features.Dictation);
+  // Not started: nothing of the program runs but the dictation; the finish sends the pieces.
   shell = std::make_unique<AppShell>(features);
-  shell->Start();
 
   driver.Speak(microphone, ReadWav(QStringLiteral(PELKO_DICTATION_AUDIO)));
   shell->OnAction(u"secretary"_s);
@@ -74,7 +74,7 @@ TEST_F(ProgramDictationTest, ATappedDictationIsRememberedAndItsRecogniserTakesTh
 
   const QString remembered = dictation->Session().LastInserted();
   ASSERT_FALSE(remembered.trimmed().isEmpty());
-  EXPECT_FALSE(QString::fromStdU16String(driver.FieldText(field)).trimmed().isEmpty()) << "typed piece by piece";
+  EXPECT_FALSE(QString::fromStdU16String(driver.FieldText(field)).trimmed().isEmpty()) << "typed into the field";
   const QString history = TranscriptStore().Load().join(u'\n');
   EXPECT_TRUE(history.contains(u"history.source.secretary"_s)) << history.toStdString();
   EXPECT_TRUE(history.contains(remembered)) << history.toStdString();
