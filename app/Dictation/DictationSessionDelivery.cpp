@@ -40,7 +40,7 @@ void DictationSession::Deliver(const Attempt<Polished>& polish, const QString& r
                                bool timedOut) {
   const bool current = tail.Generation == generation_;
   if (polish.Failure) {
-    const QString message = MessageOf(polish.Failure);
+    const QString message = AppLog::Loggable(polish.Failure);
     if (current) {
       Fail(message.isEmpty() ? QStringLiteral("перевод или стилизация не удались") : message, QStringLiteral("loadFailed"));
     } else {
@@ -133,7 +133,7 @@ QCoro::Task<void> DictationSession::InsertWithFeedback(QString text, std::functi
   } catch (const std::exception& error) {
     if (!self) co_return;
     outcomeKey = QStringLiteral("failed");
-    if (tail.Generation == generation_) Failure = QString::fromUtf8(error.what());
+    if (tail.Generation == generation_) Failure = AppLog::Loggable(error);
     AppLog::Note(QStringLiteral("вставка не удалась: ") + FailureTypeName(error));
   }
   Q_EMIT ExternalInsertCompleted();

@@ -56,7 +56,7 @@ std::optional<QString> WholePassInsteadOfWindow(DictationRun& run, const std::sh
     try {
       answer = co_await DictationWholePass::StopText(joined, samples, overflowed, recognize, speed, std::nullopt, {});
     } catch (const std::exception& error) {
-      AppLog::Note(QStringLiteral("целый проход не вышел: ") + QString::fromUtf8(error.what()));
+      AppLog::Note(QStringLiteral("целый проход не вышел: ") + AppLog::Loggable(error));
     }
   }());
   const bool whole = answer.second == QStringLiteral("whole");
@@ -198,7 +198,7 @@ QCoro::Task<void> DictationSession::StopCaptureAfterTail(std::shared_ptr<Dictati
     const std::function<bool()> speaking = [run] { return run->TailSpeaking(); };
     co_await CaptureTailFrames::WaitAsync(speaking);
   } catch (const std::exception& error) {
-    AppLog::Note(QStringLiteral("хвост захвата: ") + QString::fromUtf8(error.what()));
+    AppLog::Note(QStringLiteral("хвост захвата: ") + AppLog::Loggable(error));
   }
   AppLog::Note(QStringLiteral("хвост захвата: ждали %1 с").arg(FinishSeconds(clock, 2)));
   flag->CaptureClosed = true;
@@ -226,7 +226,7 @@ QCoro::Task<void> DictationSession::Finished(QFuture<Attempt<WorkerResult>> work
     if (tail.Usage->RecognitionFailed && !tail.TranscriptOnlyFinished && ReportsUsageOf(tail)) {
       ReportUsageFailure(QStringLiteral("model_load"), tail.Options, QStringLiteral(""));
     }
-    const QString message = MessageOf(finished.Failure);
+    const QString message = AppLog::Loggable(finished.Failure);
     if (tail.Generation == generation_) {
       Fail(message.isEmpty() ? QStringLiteral("разбор не удался") : message, QStringLiteral("loadFailed"));
     } else {
@@ -326,7 +326,7 @@ QCoro::Task<void> DictationSession::FinishSecretary(QString text, TailOwnership 
     }
   } catch (const std::exception& error) {
     if (!self) co_return;
-    Failure = QString::fromUtf8(error.what());
+    Failure = AppLog::Loggable(error);
   }
   if (tail.Generation == generation_) Move(State::Idle);
 }
@@ -335,7 +335,7 @@ double DictationSession::TailBudgetSeconds(const QString& text) const {
   try {
     return CoreBridge::DictationTailBudgetSeconds(text, TailGroups ? std::optional(TailGroups(text)) : std::nullopt);
   } catch (const std::exception& error) {
-    AppLog::Note(QStringLiteral("бюджет хвоста не посчитался: ") + QString::fromUtf8(error.what()));
+    AppLog::Note(QStringLiteral("бюджет хвоста не посчитался: ") + AppLog::Loggable(error));
     return kBudgetFallbackSeconds;
   }
 }

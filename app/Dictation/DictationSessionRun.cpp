@@ -109,6 +109,7 @@ DictationSession::RecognizerTask DictationSession::Opening(const QString& folder
   const std::int32_t threads = with_.Threads();
   if (opening_) return *opening_;  // a warm-up or an earlier run is already opening the model
   usageModelName_ = UsageModelName ? UsageModelName(folder) : QString();
+  AppLog::Note(QStringLiteral("модель открывается, потоков %1").arg(threads));
   opening_ = RunAttempt(QThreadPool::globalInstance(), [folder, threads, hotTerms] {
     return std::shared_ptr<SherpaRecognizer>(SherpaRecognizer::Open(folder, threads, hotTerms));
   });
@@ -125,7 +126,7 @@ QCoro::Task<void> DictationSession::Open(QString folder) {
   const auto opened = co_await Opening(folder);
   if (!self || generation != generation_) co_return;  // the opening stays cached for the next run
   if (opened.Failure) {
-    const QString message = MessageOf(opened.Failure);
+    const QString message = AppLog::Loggable(opened.Failure);
     AppLog::Note(QStringLiteral("модель НЕ открылась: ") + (message.isEmpty() ? QStringLiteral("модель не открылась") : message));
     DiscardEarlyCapture();
     if (state_ == State::WarmingUp) {
@@ -164,7 +165,7 @@ QCoro::Task<void> DictationSession::Listen(CaptureTask task, std::int32_t genera
     co_return;
   }
   if (opened.Failure || !opened.Value) {
-    const QString message = MessageOf(opened.Failure);
+    const QString message = AppLog::Loggable(opened.Failure);
     AppLog::Note(QStringLiteral("микрофон НЕ открылся: ") + (message.isEmpty() ? QStringLiteral("микрофон не открылся") : message));
     if (state_ == State::WarmingUp) {
       Fail(message.isEmpty() ? QStringLiteral("микрофон не открылся") : message, QStringLiteral("loadFailed"));
@@ -193,7 +194,7 @@ QCoro::Task<void> DictationSession::Listen(CaptureTask task, std::int32_t genera
     StartRecording(opened.Value);
   } catch (const std::exception& error) {
     opened.Value->Stop();
-    Fail(QString::fromUtf8(error.what()), QStringLiteral("loadFailed"));
+    Fail(AppLog::Loggable(error), QStringLiteral("loadFailed"));
   }
 }
 
@@ -282,7 +283,7 @@ std::shared_ptr<SileroSilenceWatcher> DictationSession::Silence() {
     AppLog::Note(QStringLiteral("сторож тишины открылся"));
     return silence_;
   } catch (const std::exception& error) {
-    AppLog::Note(QStringLiteral("сторож тишины не открылся: ") + QString::fromUtf8(error.what()));
+    AppLog::Note(QStringLiteral("сторож тишины не открылся: ") + AppLog::Loggable(error));
     return nullptr;
   }
 }
@@ -318,7 +319,7 @@ void DictationSession::WarmUp() {
   Opening(folder).then(this, [this, clock](const Attempt<std::shared_ptr<SherpaRecognizer>>& opened) {
     QString opening = QStringLiteral("не дошли");
     if (opened.Failure) {
-      AppLog::Note(QStringLiteral("прогреть модель не вышло: ") + MessageOf(opened.Failure));
+      AppLog::Note(QStringLiteral("прогреть модель не вышло: ") + AppLog::Loggable(opened.Failure));
     } else {
       opening = Seconds(*clock, 2) + QStringLiteral(" с");
       AppLog::Note(QStringLiteral("модель прогрета заранее"));
@@ -339,7 +340,7 @@ QCoro::Task<bool> DictationSession::UnpackAsync() {
   const auto opened = co_await Opening(folder);
   if (!self) co_return false;
   if (opened.Failure) {
-    AppLog::Note(QStringLiteral("распаковка по просьбе мастера не вышла: ") + MessageOf(opened.Failure));
+    AppLog::Note(QStringLiteral("распаковка по просьбе мастера не вышла: ") + AppLog::Loggable(opened.Failure));
     co_return false;
   }
   KeepRecognizer(opened.Value);

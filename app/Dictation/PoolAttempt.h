@@ -29,14 +29,3 @@ QFuture<Attempt<T>> RunAttempt(QThreadPool* pool, Work work) {
     return attempt;
   });
 }
-
-// The failure's message; "" when it has none or is not a std::exception.
-inline QString MessageOf(const std::exception_ptr& failure) {
-  try {
-    if (failure) std::rethrow_exception(failure);
-  } catch (const std::exception& error) {
-    return QString::fromUtf8(error.what());
-  } catch (...) {
-  }
-  return QStringLiteral("");
-}

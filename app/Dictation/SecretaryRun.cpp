@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "Foundation/AppLog.h"
 #include "Foundation/CoreBridge/TermsAndTranscripts.h"
 #include "Foundation/CoreRefusedException.h"
 #include "Speech/FailureTypeName.h"
@@ -21,12 +22,22 @@ constexpr int kFinishWaitMilliseconds = 120;
 
 QCoro::Task<> Done() { co_return; }
 
-// What of a failure the log may keep: a core refusal without the request, which may hold the
-// dictated text.
-QString Loggable(const std::exception& failure) {
-  if (const auto* refused = dynamic_cast<const CoreRefusedException*>(&failure)) return refused->LogMessage();
-  return QString::fromUtf8(failure.what());
-}
+}  // namespace
+
+class SecretaryRun::Working {
+ public:
+  explicit Working(SecretaryRun* run) : run_(run) { ++run->working_; }
+  ~Working() {
+    if (run_ && --run_->working_ == 0) Q_EMIT run_->Settled();
+  }
+  Working(const Working&) = delete;
+  Working& operator=(const Working&) = delete;
+
+ private:
+  QPointer<SecretaryRun> run_;
+};
+
+namespace {
 
 QString Count(qsizetype length) { return QString::number(length); }
 
@@ -69,14 +80,15 @@ void SecretaryRun::Pump() {
 }
 
 QCoro::Task<> SecretaryRun::FinishAsync(QString finalText) {
+  const Working working(this);
   QPointer<SecretaryRun> self(this);
   finishing_ = true;
-  co_await std::exchange(chain_, Done());
+  co_await After(std::exchange(chain_, Done()));
   if (!self) co_return;
   if (finalText.size() > consumed_) {
     QString piece = finalText.mid(consumed_);
     consumed_ = finalText.size();
-    co_await ProcessAfter(Done(), std::move(piece));
+    co_await After(ProcessAfter(Done(), std::move(piece)));
     if (!self) co_return;
   }
   if (cancelled_) co_return;
@@ -93,9 +105,19 @@ void SecretaryRun::Cancel() {
 }
 
 QCoro::Task<> SecretaryRun::ProcessAfter(QCoro::Task<> previous, QString piece) {
+  const Working working(this);
   QPointer<SecretaryRun> self(this);
-  co_await previous;
+  co_await After(std::move(previous));
   if (self) co_await Handle(std::move(piece));
+}
+
+QCoro::Task<> SecretaryRun::After(QCoro::Task<> previous) {
+  QPointer<SecretaryRun> self(this);
+  try {
+    co_await previous;
+  } catch (const std::exception& failure) {
+    if (self) log_(QStringLiteral("секретарь: кусок сорвался, следующие идут дальше — ") + AppLog::Loggable(failure));
+  }
 }
 
 QCoro::Task<> SecretaryRun::Handle(QString piece) {
@@ -111,7 +133,7 @@ QCoro::Task<> SecretaryRun::Handle(QString piece) {
     if (TranslatePiece) result = co_await TranslatePiece(result);
     prepared = true;
   } catch (const std::exception& failure) {
-    if (self) log_(QStringLiteral("секретарь: кусок не подготовился — ") + Loggable(failure));
+    if (self) log_(QStringLiteral("секретарь: кусок не подготовился — ") + AppLog::Loggable(failure));
   }
   if (!self || cancelled_) co_return;
   // A piece that failed here goes to the user as spoken; the pieces after it go on.
@@ -160,6 +182,7 @@ QCoro::Task<bool> SecretaryRun::FollowTargetAtFinish() {
 }
 
 QCoro::Task<> SecretaryRun::FlushHeld(bool atFinish) {
+  const Working working(this);
   QPointer<SecretaryRun> self(this);
   if (held_.isEmpty() || cancelled_) co_return;
   if (!atFinish && !(follows_ && FollowTarget())) co_return;
@@ -199,7 +222,7 @@ QCoro::Task<> SecretaryRun::Send(QString text) {
     outcome = co_await inserter_->InsertAsync(seamed, field_);
   } catch (const std::exception& failure) {
     if (!self) co_return;
-    log_(QStringLiteral("секретарь: кусок не вставился — ") + Loggable(failure));
+    log_(QStringLiteral("секретарь: кусок не вставился — ") + AppLog::Loggable(failure));
     if (!cancelled_) LeaveForUser(text, QStringLiteral("failed"));
     co_return;
   }

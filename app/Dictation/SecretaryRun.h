@@ -63,6 +63,9 @@ class SecretaryRun : public QObject {
   const QString& InsertedText() const { return inserted_; }
   // Text that reached neither the field nor the clipboard (the clipboard stayed busy to the end).
   const QString& Undelivered() const { return unplaced_; }
+  // Whether a piece is still on its way: the inserter may be waiting inside it, so the run, its
+  // inserter and its reader must stay alive until `Settled`.
+  bool Busy() const { return working_ > 0; }
 
   // The high bit of Control's asynchronous key state.
   static bool CtrlHeld();
@@ -72,11 +75,17 @@ class SecretaryRun : public QObject {
 
  Q_SIGNALS:
   void TargetGone();
+  // The last piece on its way has come back; raised after a cancel too.
+  void Settled();
   // "pasted", "clipboardOnly", "blockedBySecureInput" or "failed".
   void InsertionOutcome(const QString& kind);
 
  private:
+  // Counts a piece's handling from its start to its end.
+  class Working;
   QCoro::Task<> ProcessAfter(QCoro::Task<> previous, QString piece);
+  // Waits for the step before; its failure was its own piece's, logged, and never the next one's.
+  QCoro::Task<> After(QCoro::Task<> previous);
   QCoro::Task<> Handle(QString piece);
   bool FollowTarget();
   QCoro::Task<bool> FollowTargetAtFinish();
@@ -106,6 +115,7 @@ class SecretaryRun : public QObject {
   QCoro::Task<> chain_;
   qsizetype consumed_ = 0;
   std::int32_t pieceCount_ = 0, insertedChunks_ = 0, clipboardChunks_ = 0;
+  int working_ = 0;
   bool follows_ = false, targetGone_ = false, finishing_ = false, cancelled_ = false, ctrlHeldAtSend_ = false;
   // The user's selection before the send and the field's length then.
   std::optional<CoreBridge::FieldSelection> saved_;

@@ -35,17 +35,27 @@ LogFile& Log() {
 
 void AppLog::Note(const QString& message) { Log().Note(message); }
 
-void AppLog::NoteFailure(const QString& what, const std::exception& failure) {
-  QString text;
-  if (const auto* refused = dynamic_cast<const CoreRefusedException*>(&failure)) {
-    text = refused->LogMessage();
-  } else {
-    text = QString::fromUtf8(failure.what());
-    // The language model's loop failure quotes the end of its answer, which may repeat dictation.
-    const qsizetype quote = text.indexOf(QStringLiteral(": …"));
-    if (quote >= 0) text.truncate(quote);
+QString AppLog::Loggable(const std::exception& failure) {
+  if (const auto* refused = dynamic_cast<const CoreRefusedException*>(&failure)) return refused->LogMessage();
+  QString text = QString::fromUtf8(failure.what());
+  // The language model's loop failure quotes the end of its answer, which may repeat dictation.
+  const qsizetype quote = text.indexOf(QStringLiteral(": …"));
+  if (quote >= 0) text.truncate(quote);
+  return text;
+}
+
+QString AppLog::Loggable(const std::exception_ptr& failure) {
+  try {
+    if (failure) std::rethrow_exception(failure);
+  } catch (const std::exception& error) {
+    return Loggable(error);
+  } catch (...) {
   }
-  Note(what + QStringLiteral(": ") + text);
+  return QStringLiteral("");
+}
+
+void AppLog::NoteFailure(const QString& what, const std::exception& failure) {
+  Note(what + QStringLiteral(": ") + Loggable(failure));
 }
 
 void AppLog::MarkLaunch(const QString& version) { Note(LaunchLine(version, QDateTime::currentDateTime())); }

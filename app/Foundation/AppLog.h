@@ -14,8 +14,13 @@ class AppLog {
   AppLog() = delete;
 
   static void Note(const QString& message);
-  // Notes `what`, ": " and what of the failure may be logged: a core refusal names its entry
-  // without the request, and an engine's quote of its own output (after ": …") is left out.
+  // What of a failure the log may keep: a core refusal names its entry without the request, and an
+  // engine's quote of its own output (after ": …") is left out. Every failure that may carry the
+  // user's words reaches the log, and the session's failure text, through this form.
+  static QString Loggable(const std::exception& failure);
+  // The same of a kept failure; "" for none or one that is not a std::exception.
+  static QString Loggable(const std::exception_ptr& failure);
+  // Notes `what`, ": " and the failure's loggable form.
   static void NoteFailure(const QString& what, const std::exception& failure);
   // The launch line, noted once per start.
   static void MarkLaunch(const QString& version);

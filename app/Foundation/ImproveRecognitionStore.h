@@ -2,8 +2,8 @@
 
 #include <QtCore/QString>
 
-// The switch that lowers other applications' sound while the user dictates, in
-// "improve-recognition.json"; off by default.
+// The improve-recognition switch, "attenuates" in "improve-recognition.json": the recogniser hears
+// the dictation's input attenuated. Off by default.
 class ImproveRecognitionStore {
  public:
   ImproveRecognitionStore();

@@ -199,14 +199,13 @@ void AppShell::Dispose() {
 
   std::shared_ptr<ShellServices> services = features_.Services;
   QThreadPool::globalInstance()->start([services] { services->ReleaseLocalModels(); });
-  // The final usage send gets at most 3 s; shutdown goes on whether it finished or not.
-  auto sent = std::make_shared<std::promise<void>>();
-  std::future<void> done = sent->get_future();
-  QThreadPool::globalInstance()->start([services, sent] {
-    services->SendUsageFinal();
-    sent->set_value();
-  });
-  done.wait_for(std::chrono::milliseconds(FinalUsageWaitMs));
+  // The final usage send gets at most 3 s: then it is cancelled and its thread joined, so that
+  // nothing of it is left for the exit to wait on.
+  CancellationSource bound;
+  std::future<void> sending =
+      std::async(std::launch::async, [services, token = bound.Token()] { services->SendUsageFinal(token); });
+  if (sending.wait_for(std::chrono::milliseconds(FinalUsageWaitMs)) != std::future_status::ready) bound.Cancel();
+  sending.wait();
 
   pump_.stop();
   startupProblems_.stop();

@@ -162,7 +162,7 @@ void DictationFeedback::SayWhyNoDictation(State state) {
     const QString key = hooks_.FailureMessageKey(kind);
     if (!key.isEmpty()) Flash(strings_.get_Item(key), MessageMs);
   } catch (const std::exception& failure) {
-    AppLog::Note(QStringLiteral("надиктовка: ") + QString::fromUtf8(failure.what()));
+    AppLog::Note(QStringLiteral("надиктовка: ") + AppLog::Loggable(failure));
   }
 }
 
@@ -257,7 +257,7 @@ void DictationFeedback::RememberHudWidth(double width) {
   try {
     hooks_.SaveSettings(HudAppearanceEdit::Apply(hooks_.ReadSettings(), QStringLiteral("hudWidth"), width));
   } catch (const std::exception& failure) {
-    AppLog::Note(QStringLiteral("ширина панели не записалась: ") + QString::fromUtf8(failure.what()));
+    AppLog::Note(QStringLiteral("ширина панели не записалась: ") + AppLog::Loggable(failure));
   }
   hooks_.SettingsFieldChanged(QStringLiteral("hudWidth"), width);
 }
@@ -310,7 +310,7 @@ void DictationFeedback::Remember(const QString& text) {
     if (historySource_ != DictationSource) lastOtherTextLength_ = written.length();
   } catch (const std::exception& failure) {
     AppLog::Note(QStringLiteral("история не записалась: ") + TypeName(failure) + QStringLiteral(": ") +
-                 QString::fromUtf8(failure.what()));
+                 AppLog::Loggable(failure));
   }
 }
 

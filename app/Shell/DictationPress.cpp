@@ -5,16 +5,9 @@
 #include "Windows/MessageWindow.h"
 #include "Windows/UiaTextReader.h"
 #include "Windows/Win32/NativeMethods.h"
+#include "Windows/Win32/Win32Constants.h"
 
 namespace {
-
-constexpr UINT PowerBroadcast = 0x218;
-constexpr UINT SessionChange = 0x2B1;
-constexpr WPARAM Suspending = 4;
-constexpr WPARAM ResumedBySuspend = 7;
-constexpr WPARAM ResumedAutomatically = 18;
-constexpr WPARAM SessionLocked = 7;
-constexpr WPARAM SessionUnlocked = 8;
 
 bool Busy(PressSession::State state) {
   return state == PressSession::State::WarmingUp || state == PressSession::State::Recording;
@@ -31,6 +24,11 @@ DictationPress::DictationPress(Wiring wiring, QObject* parent)
       this, [this](PressMode mode) { OnPressModeChanged(mode); }, [this](State state) { OnStateChanged(state); });
   poll_.setInterval(PollIntervalMs);
   connect(&poll_, &QTimer::timeout, this, &DictationPress::PollDictationPress);
+  // A lock or a sleep stops a held dictation; see OnSystemMessage.
+  if (!NativeMethods::WTSRegisterSessionNotification(with_.Window->Handle(), NOTIFY_FOR_THIS_SESSION)) {
+    AppLog::Note(QStringLiteral("надиктовка: уведомления о блокировке сеанса не подключились, код ") +
+                 QString::number(NativeMethods::GetLastError()));
+  }
   // The handler never takes a message: the others and the default procedure see it too.
   with_.Window->Handlers.push_back([this, alive = alive_](UINT message, WPARAM wParam, LPARAM) -> std::optional<LRESULT> {
     if (*alive) OnSystemMessage(message, wParam);
@@ -158,6 +156,7 @@ void DictationPress::DisposeDictationPress() {
   if (!*alive_) return;
   *alive_ = false;
   StopPressWatch();
+  NativeMethods::WTSUnRegisterSessionNotification(with_.Window->Handle());
 }
 
 void DictationPress::OnPressModeChanged(PressMode mode) {
@@ -188,10 +187,11 @@ void DictationPress::OnStateChanged(State state) {
 
 void DictationPress::OnSystemMessage(UINT message, WPARAM wParam) {
   const bool holding = with_.Session->CurrentPressMode() == PressMode::HoldToTalk;
-  if ((message == PowerBroadcast && wParam == Suspending) || (message == SessionChange && wParam == SessionLocked)) {
+  if ((message == WM_POWERBROADCAST && wParam == PBT_APMSUSPEND) ||
+      (message == WM_WTSSESSION_CHANGE && wParam == WTS_SESSION_LOCK)) {
     if (holding) with_.Session->RequestStop();
-  } else if ((message == PowerBroadcast && (wParam == ResumedBySuspend || wParam == ResumedAutomatically)) ||
-             (message == SessionChange && wParam == SessionUnlocked)) {
+  } else if ((message == WM_POWERBROADCAST && (wParam == PBT_APMRESUMESUSPEND || wParam == PBT_APMRESUMEAUTOMATIC)) ||
+             (message == WM_WTSSESSION_CHANGE && wParam == WTS_SESSION_UNLOCK)) {
     if (with_.Hotkeys->HookThreadStarted()) with_.Hotkeys->HookThread().Restart();
     if (with_.RegisterAllCombos) with_.RegisterAllCombos();
   }

@@ -55,7 +55,7 @@ std::optional<bool> DictationSettingsAnswers::DictationFlag(const QString& key) 
     return found->get<bool>();
   } catch (const std::exception& failure) {
     AppLog::Note(QStringLiteral("настройки диктовки: поле «") + key + QStringLiteral("» не прочиталось — ") +
-                 QString::fromUtf8(failure.what()));
+                 AppLog::Loggable(failure));
     return std::nullopt;
   }
 }
@@ -142,7 +142,7 @@ QString DictationSettingsAnswers::HoldVoiceCommands(const QString& text) const {
   try {
     return ApplyVoiceCommands(text);
   } catch (const std::exception& failure) {
-    AppLog::Note(QStringLiteral("надиктовка: голосовые команды не применились — ") + QString::fromUtf8(failure.what()));
+    AppLog::Note(QStringLiteral("надиктовка: голосовые команды не применились — ") + AppLog::Loggable(failure));
     return text;
   }
 }

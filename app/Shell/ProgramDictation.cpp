@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "Foundation/AppLog.h"
+#include "Foundation/ImproveRecognitionStore.h"
+#include "Foundation/RecognitionThreadsStore.h"
 #include "Shell/DictationFeedback.h"
 #include "Windows/SystemAudioFader.h"
 #include "Windows/UiaTextReader.h"
@@ -32,6 +34,11 @@ ProgramDictation::ProgramDictation(RecognitionPreparationFactory makePreparation
   with.SilenceThreshold = [this] { return answers_.Silence(); };
   with.WindowCeiling = [this] { return answers_.Ceiling(); };
   with.FinalTextHook = [this](const QString& text) { return FinalText ? FinalText(text) : text; };
+  with.AttenuateInput = [] { return ImproveRecognitionStore().Load(); };
+  with.Remember = [this](const QString& text) {
+    if (feedback_) feedback_->Remember(text);
+  };
+  with.Threads = [] { return RecognitionThreadsStore().Load(); };
   if (makePreparationWindow_) {
     with.ModelPreparer = [this](std::shared_ptr<CancellationSource> cancellation) {
       return PrepareRecognition(std::move(cancellation));

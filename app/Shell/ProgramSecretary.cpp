@@ -8,7 +8,6 @@
 #include "Foundation/CoreBridge/DictationAudioAndDelivery.h"
 #include "Foundation/CoreBridge/LiveDictationText.h"
 #include "Foundation/CoreBridge/SettingsRecords.h"
-#include "Foundation/CoreRefusedException.h"
 #include "Foundation/DictationSettingsStore.h"
 #include "Foundation/OnThreadPool.h"
 #include "Foundation/UsageMetrics.h"
@@ -23,11 +22,6 @@ namespace {
 
 constexpr std::int64_t InsertionMessageMs = 4000;
 const QString PauseKey = QStringLiteral("vadSilenceForSecretarySeconds");
-
-QString Message(const std::exception& failure) {
-  if (const auto* refused = dynamic_cast<const CoreRefusedException*>(&failure)) return refused->LogMessage();
-  return QString::fromUtf8(failure.what());
-}
 
 }  // namespace
 
@@ -141,7 +135,7 @@ void ProgramSecretary::StartSecretaryPipeline() {
       [this, weak] {
         if (std::shared_ptr<Running> aborted = weak.lock()) {
           ReportSecretaryUsage(aborted->Run.get(), std::nullopt);
-          aborted->Run->Cancel();
+          Retire(aborted);
         }
       });
   // The secretary pause ends a phrase while the run exists.
@@ -160,7 +154,7 @@ void ProgramSecretary::OnInsertionOutcome(const SecretaryRun* run, const QString
     if (*answer.HudMessageKey == QLatin1String("hud.insertNoField")) text = text.arg(label);
     with_.FlashMessage(text, InsertionMessageMs);
   } catch (const std::exception& failure) {
-    AppLog::Note(QStringLiteral("секретарь: отзыв о вставке не вышел — ") + Message(failure));
+    AppLog::Note(QStringLiteral("секретарь: отзыв о вставке не вышел — ") + AppLog::Loggable(failure));
   }
 }
 
@@ -172,7 +166,12 @@ QCoro::Task<void> ProgramSecretary::SecretaryFinish(std::weak_ptr<Running> weak,
   std::exception_ptr failure;
   try {
     co_await run->FinishAsync(text);
-    outcome_ = OutcomeOf(stopReason_, *run, run->ClipboardChunks());
+    // Text the busy clipboard never took is kept for the user as clipboard text is: the history
+    // record holds the dictation, and the paste-last action offers it.
+    const bool undelivered = !run->Undelivered().isEmpty();
+    if (undelivered) AppLog::Note(QStringLiteral("секретарь: недоставленный текст остаётся в истории, символов ") +
+                                  QString::number(run->Undelivered().size()));
+    outcome_ = OutcomeOf(stopReason_, *run, run->ClipboardChunks() + (undelivered ? 1 : 0));
   } catch (...) {
     failure = std::current_exception();
   }
@@ -194,7 +193,7 @@ QString ProgramSecretary::SecretaryPiece(const QString& text) {
     QString piece = with_.Answers->ImprovesDictation() ? with_.SubstituteTerms(text) : text;
     return with_.Answers->ApplyVoiceCommands(piece);
   } catch (const std::exception& failure) {
-    AppLog::Note(QStringLiteral("секретарь: отделка куска не вышла — ") + Message(failure));
+    AppLog::Note(QStringLiteral("секретарь: отделка куска не вышла — ") + AppLog::Loggable(failure));
     return text;
   }
 }
@@ -248,7 +247,7 @@ void ProgramSecretary::StopSecretary(const QString& reason) {
   try {
     outcome_ = OutcomeOf(reason, run, 0);
   } catch (const std::exception& failure) {
-    AppLog::Note(QStringLiteral("секретарь: исход не определён — ") + Message(failure));
+    AppLog::Note(QStringLiteral("секретарь: исход не определён — ") + AppLog::Loggable(failure));
     outcome_ = QStringLiteral("pasted");
   }
   if (session.CurrentState() != DictationSession::State::Idle) {
@@ -296,14 +295,21 @@ void ProgramSecretary::RetunePause(double seconds) {
     settings[PauseKey.toStdString()] = seconds;
     with_.SaveSettings(CoreBridge::DictationSettingsClamp(QString::fromStdString(settings.dump())));
   } catch (const std::exception& failure) {
-    AppLog::Note(QStringLiteral("пауза секретаря не записалась: ") + Message(failure));
+    AppLog::Note(QStringLiteral("пауза секретаря не записалась: ") + AppLog::Loggable(failure));
   }
   with_.SettingsFieldChanged(PauseKey, seconds);
   with_.Session->Retune(seconds);
 }
 
 void ProgramSecretary::Retire(std::shared_ptr<Running> running) {
-  running->Run->Cancel();
-  // The run may be the one whose event led here: it goes once that event has been handled.
-  QMetaObject::invokeMethod(this, [keep = std::move(running)] {}, Qt::QueuedConnection);
+  SecretaryRun* run = running->Run.get();
+  run->Cancel();
+  // The run may be the one whose event led here: it goes once that event has been handled, and
+  // once a piece still on its way has come back out of the inserter.
+  const auto release = [this, running] { QMetaObject::invokeMethod(this, [keep = running] {}, Qt::QueuedConnection); };
+  if (run->Busy()) {
+    connect(run, &SecretaryRun::Settled, this, release, Qt::SingleShotConnection);
+  } else {
+    release();
+  }
 }

@@ -160,7 +160,8 @@ class ProgramSecretary final : public QObject, public ShellSecretary {
   QCoro::Task<void> SecretaryFinish(std::weak_ptr<Running> weak, QString text);
   void OnInsertionOutcome(const SecretaryRun* run, const QString& kind);
   std::optional<QString> OutcomeOf(const QString& reason, const SecretaryRun& run, std::int32_t clipboardChunks);
-  // Cancels the run and lets it go once the current event has been handled.
+  // Cancels the run and lets it go once the current event has been handled and nothing of it is
+  // on its way any more.
   void Retire(std::shared_ptr<Running> running);
   void SetCurrent(std::shared_ptr<Running> running);
 

@@ -161,8 +161,9 @@ class ShellServices {
   virtual void StopForExit() {}
   // Releases the judge and the local language model; never waited for.
   virtual void ReleaseLocalModels() {}
-  // The final send of the usage counters; the shell waits for it at most 3 s.
-  virtual void SendUsageFinal() {}
+  // The final send of the usage counters, on a thread of the shell's that is joined; it ends soon
+  // after `cancellation` is cancelled, which the shell does once it has waited 3 s.
+  virtual void SendUsageFinal(CancellationToken cancellation) { (void)cancellation; }
   virtual void DisposeTranslatorAndKeyboard() {}
   virtual void DisposeReports() {}
 };

@@ -113,7 +113,7 @@ class StartupProblemsServices : public ShellServices {
   void UndoSmartKeyboard() override { inner_->UndoSmartKeyboard(); }
   void StopForExit() override { inner_->StopForExit(); }
   void ReleaseLocalModels() override { inner_->ReleaseLocalModels(); }
-  void SendUsageFinal() override { inner_->SendUsageFinal(); }
+  void SendUsageFinal(CancellationToken cancellation) override { inner_->SendUsageFinal(std::move(cancellation)); }
   void DisposeTranslatorAndKeyboard() override { inner_->DisposeTranslatorAndKeyboard(); }
   void DisposeReports() override { inner_->DisposeReports(); }
 

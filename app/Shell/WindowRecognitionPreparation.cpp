@@ -2,7 +2,7 @@
 
 #include <QtQuick/QQuickWindow>
 
-#include "Dictation/PoolAttempt.h"
+#include "Foundation/AppLog.h"
 #include "Shell/AppShell.h"
 #include "Speech/RecognitionModelInstaller.h"
 #include "Speech/RecognitionPreparationWindow.h"
@@ -11,7 +11,7 @@ WindowRecognitionPreparation::WindowRecognitionPreparation(Strings strings)
     : window_(std::make_unique<RecognitionPreparationWindow>(std::move(strings), RecognitionModelInstaller::Shared())) {
   QObject::connect(window_.get(), &RecognitionPreparationWindow::Trouble, window_.get(),
                    [this](const std::exception_ptr& failure) {
-                     if (Trouble) Trouble(MessageOf(failure));
+                     if (Trouble) Trouble(AppLog::Loggable(failure));
                    });
   QObject::connect(&window_->Window(), &QWindow::visibleChanged, window_.get(), [this](bool visible) {
     if (!visible && Closed) Closed();

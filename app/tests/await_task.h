@@ -2,6 +2,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QtCore/QCoreApplication>
+#include <QtCore/QElapsedTimer>
 
 #include <exception>
 #include <optional>
@@ -32,4 +33,17 @@ T Await(QCoro::Task<T> task) {
   while (!done) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   if (failure) std::rethrow_exception(failure);
   if constexpr (!std::is_void_v<T>) return std::move(*result);
+}
+
+// Runs the event loop until the condition holds; false after half a minute, a net for a condition
+// that never comes, not a measure of speed.
+template <class Condition>
+bool EventsUntil(Condition done) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!done()) {
+    if (clock.elapsed() > 30'000) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  return true;
 }

@@ -547,6 +547,14 @@ HRESULT UrlCreateFromPathW(LPCWSTR path, LPWSTR url, DWORD* size, DWORD reserved
   return Win32Backend::Current().shlwapi().UrlCreateFromPathW(path, url, size, reserved);
 }
 
+BOOL WTSRegisterSessionNotification(HWND window, DWORD flags) {
+  return Win32Backend::Current().wtsapi32().WTSRegisterSessionNotification(window, flags);
+}
+
+BOOL WTSUnRegisterSessionNotification(HWND window) {
+  return Win32Backend::Current().wtsapi32().WTSUnRegisterSessionNotification(window);
+}
+
 HWND WindowHandleOf(QWindow& window) {
   return Win32Backend::Current().WindowHandleOf(window);
 }

@@ -163,6 +163,9 @@ BOOL DeleteObject(HANDLE object);
 // shlwapi
 HRESULT StrFormatByteSizeEx(ULONGLONG size, int flags, LPWSTR buffer, UINT capacity);
 HRESULT UrlCreateFromPathW(LPCWSTR path, LPWSTR url, DWORD* size, DWORD reserved);
+// wtsapi32
+BOOL WTSRegisterSessionNotification(HWND window, DWORD flags);
+BOOL WTSUnRegisterSessionNotification(HWND window);
 // The native window of a toolkit window already shown; none before (see Win32Backend).
 HWND WindowHandleOf(QWindow& window);
 // ntdll

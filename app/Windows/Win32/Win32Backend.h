@@ -230,6 +230,15 @@ class Gdi32 {
   virtual BOOL DeleteObject(HANDLE object) = 0;
 };
 
+// Session notifications: a registered window hears WM_WTSSESSION_CHANGE when its session is locked
+// or unlocked.
+class Wtsapi32 {
+ public:
+  virtual ~Wtsapi32() = default;
+  virtual BOOL WTSRegisterSessionNotification(HWND window, DWORD flags) = 0;
+  virtual BOOL WTSUnRegisterSessionNotification(HWND window) = 0;
+};
+
 class Win32Backend {
  public:
   virtual ~Win32Backend() = default;
@@ -245,6 +254,7 @@ class Win32Backend {
   virtual Winmm& winmm() = 0;
   virtual Shlwapi& shlwapi() = 0;
   virtual Gdi32& gdi32() = 0;
+  virtual Wtsapi32& wtsapi32() = 0;
   // The native window under a toolkit window that has been shown once; none before. On Windows
   // this is the window's own handle; the desk keeps a window of its own mirroring it.
   virtual HWND WindowHandleOf(QWindow& window) = 0;

@@ -19,8 +19,18 @@ inline constexpr UINT WM_KEYUP = 0x0101;
 inline constexpr UINT WM_SYSKEYDOWN = 0x0104;
 inline constexpr UINT WM_SYSKEYUP = 0x0105;
 inline constexpr UINT WM_TIMER = 0x0113;
+inline constexpr UINT WM_POWERBROADCAST = 0x0218;
+inline constexpr UINT WM_WTSSESSION_CHANGE = 0x02B1;
 inline constexpr UINT WM_HOTKEY = 0x0312;
 inline constexpr UINT WM_APP = 0x8000;
+
+// Power events (WM_POWERBROADCAST's wParam) and session changes (WM_WTSSESSION_CHANGE's wParam).
+inline constexpr WPARAM PBT_APMSUSPEND = 0x4;
+inline constexpr WPARAM PBT_APMRESUMESUSPEND = 0x7;
+inline constexpr WPARAM PBT_APMRESUMEAUTOMATIC = 0x12;
+inline constexpr WPARAM WTS_SESSION_LOCK = 0x7;
+inline constexpr WPARAM WTS_SESSION_UNLOCK = 0x8;
+inline constexpr DWORD NOTIFY_FOR_THIS_SESSION = 0;
 
 // Window styles and creation.
 inline constexpr DWORD WS_POPUP = 0x80000000;

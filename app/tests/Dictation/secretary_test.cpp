@@ -6,6 +6,7 @@
 #include <QCoro/QCoroTimer>
 #include <QtCore/QFutureInterface>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <stdexcept>
@@ -60,7 +61,10 @@ class SecretaryTest : public DeskTest {
     }
     SecretaryRun::Collaborators with;
     with.TextSource = [this] { return released; };
-    with.CurrentTarget = [this] { return reader.FocusedTarget(); };
+    with.CurrentTarget = [this] {
+      if (failingTargetReads > 0 && failingTargetReads--) throw std::runtime_error("UI Automation stopped answering");
+      return reader.FocusedTarget();
+    };
     with.CtrlProbe = [this] { return ctrlHeld; };
     with.CaretFallback = [] {};
     with.Delay = [this](int ms) { return Wait(ms); };
@@ -92,6 +96,8 @@ class SecretaryTest : public DeskTest {
   desk::u32 field = 0;
   QString released;
   bool ctrlHeld = false;
+  // The next reads of the focused field that fail with a failure nobody expects.
+  int failingTargetReads = 0;
   std::unique_ptr<SecretaryRun> run;
   std::vector<QString> log, outcomes;
   int gone = 0;
@@ -173,6 +179,26 @@ TEST_F(SecretaryTest, TextTheClipboardNeverTookIsKeptAndTheFinishStillEnds) {
   EXPECT_EQ(outcomes, std::vector<QString>{QStringLiteral("failed")});
   EXPECT_EQ(log.back(), QStringLiteral("секретарь: буфер обмена так и не освободился, текст не доставлен, символов 11"));
   driver.HoldClipboard(0);
+}
+
+// A step that fails in a way nobody caught is its own piece's failure: the next piece still goes in
+// and takes the failed piece's held text along, and the finish ends as usual.
+TEST_F(SecretaryTest, AFailedStepSinksNoLaterPiece) {
+  StartNotepad(u"");
+  Start();
+  failingTargetReads = 1;
+  Release(QStringLiteral("One. "));
+  EXPECT_EQ(FieldText(), QString());
+  Release(QStringLiteral("Two. "));
+  EXPECT_EQ(FieldText(), QStringLiteral("One. Two. "));
+  released += QStringLiteral("Three.");
+  Finish();
+  EXPECT_EQ(FieldText(), QStringLiteral("One. Two. Three."));
+  EXPECT_EQ(run->PieceCount(), 3);
+  EXPECT_FALSE(run->Busy());
+  EXPECT_NE(std::find_if(log.begin(), log.end(),
+                         [](const QString& line) { return line.startsWith(QStringLiteral("секретарь: кусок сорвался")); }),
+            log.end());
 }
 
 TEST_F(SecretaryTest, ATargetWhoseProcessEndedIsReportedOnceWhileItsPiecesStayHeld) {

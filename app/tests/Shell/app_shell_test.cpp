@@ -1,3 +1,4 @@
+#include <future>
 #include <QtCore/QStringList>
 #include <QtQuick/QQuickWindow>
 
@@ -93,6 +94,8 @@ struct Windows : ShellWindows {
 struct Services : ShellServices {
   Journal& j;
   int menuReads = 0;
+  bool sendHangs = false;
+  bool sendEnded = false;
   explicit Services(Journal& journal) : j(journal) {}
   void StartUsage() override { j.Add("services.StartUsage"); }
   void StartSmartKeyboard() override { j.Add("services.StartSmartKeyboard"); }
@@ -105,7 +108,15 @@ struct Services : ShellServices {
   void ToggleSmartKeyboard() override { j.Add("services.ToggleSmartKeyboard"); }
   void UndoSmartKeyboard() override { j.Add("services.UndoSmartKeyboard"); }
   void StopForExit() override { j.Add("services.StopForExit"); }
-  void SendUsageFinal() override { j.Add("services.SendUsageFinal"); }
+  void SendUsageFinal(CancellationToken cancellation) override {
+    j.Add("services.SendUsageFinal");
+    if (!sendHangs) return;
+    // A send whose server never answers: only its cancellation ends it.
+    std::promise<void> cancelled;
+    const auto registration = cancellation.Register([&cancelled] { cancelled.set_value(); });
+    cancelled.get_future().wait();
+    sendEnded = true;
+  }
   void DisposeTranslatorAndKeyboard() override { j.Add("services.DisposeTranslatorAndKeyboard"); }
   void DisposeReports() override { j.Add("services.DisposeReports"); }
 };
@@ -238,6 +249,16 @@ TEST_F(AppShellTest, DisposeTearsDownOnceAndHidesTheIcon) {
   journal.calls.clear();
   shell->Dispose();
   EXPECT_EQ(journal.calls, QStringList{QStringLiteral("services.DisposeReports")});
+}
+
+// The exit waits for the final usage send only as long as its bound: then the send is cancelled,
+// and it has ended when the shell is done.
+TEST_F(AppShellTest, AFinalUsageSendThatNeverEndsIsCancelledAtItsBound) {
+  shell->Start();
+  services->sendHangs = true;
+  shell->Dispose();
+  EXPECT_TRUE(services->sendEnded);
+  EXPECT_TRUE(journal.calls.contains(QStringLiteral("services.SendUsageFinal")));
 }
 
 TEST_F(AppShellTest, EveryActionRoleReachesItsHandler) {

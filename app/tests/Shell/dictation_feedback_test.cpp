@@ -5,10 +5,12 @@
 #include <nlohmann/json.hpp>
 
 #include "Foundation/AppLog.h"
+#include "Foundation/CoreRefusedException.h"
 #include "Foundation/CoreBridge/DictationAudioAndDelivery.h"
 #include "Foundation/DictationSettingsStore.h"
 #include "Foundation/ReportConsentStore.h"
 #include "Shell/DictationFeedback.h"
+#include "Shell/DictationSettingsAnswers.h"
 
 namespace {
 
@@ -78,6 +80,7 @@ class DictationFeedbackTest : public ::testing::Test {
           kept.push_back({recognized, translation, target});
         },
         [this](const DictationHistoryEntry& entry) {
+          if (historyRefusal) throw CoreRefusedException(u"pelko_transcript_add"_s, *historyRefusal);
           history.push_back(entry);
           return u"record-1"_s;
         },
@@ -114,6 +117,8 @@ class DictationFeedbackTest : public ::testing::Test {
   QStringList fieldsChanged;
   std::vector<std::tuple<QString, std::optional<QString>, std::optional<QString>>> kept;
   std::vector<DictationHistoryEntry> history;
+  // The history write's core refusal, with this request.
+  std::optional<QString> historyRefusal;
   std::vector<DictatedUsage> counted;
   std::optional<QString> secretaryOutcome;
   std::optional<LiveDraftSnapshot> snapshot;
@@ -337,6 +342,29 @@ TEST(RecognitionFailureMessageTest, TheCoreNamesTheMessageOfAFailedRecogniserAnd
   EXPECT_EQ(CoreBridge::RecognitionFailureMessageKey(QStringLiteral("loadFailed")), QStringLiteral("hud.recognitionLoadFailed"));
   EXPECT_EQ(CoreBridge::RecognitionFailureMessageKey(QStringLiteral("cancelled")), QString());
   EXPECT_ANY_THROW(CoreBridge::RecognitionFailureMessageKey(QStringLiteral("unheard-of")));
+}
+
+// A core refusal quotes its whole request, the dictated words included: the shell's failure roads
+// (the held voice commands, the history write) log it without them.
+TEST_F(DictationFeedbackTest, RefusalsHoldingTheDictatedWordsLeaveThemOutOfTheLog) {
+  ReportConsentStore().Save(true);  // the log is written only with the consent
+  AppLog::StartFresh();
+  const QString words = u"встреча с Мариной в четверг"_s;
+
+  DictationSettingsAnswers answers;
+  answers.Settings = [] { return uR"({"voiceCommands": 5})"_s; };  // refused by the core
+  EXPECT_EQ(answers.HoldVoiceCommands(words), words);
+  historyRefusal = uR"({"text":")"_s + words + uR"("})"_s;
+  feedback->Remember(words);
+
+  const QString log = Logged();
+  EXPECT_TRUE(log.contains(u"надиктовка: голосовые команды не применились — "_s)) << log.toStdString();
+  EXPECT_TRUE(log.contains(u"история не записалась: "_s)) << log.toStdString();
+  for (const QString& word : words.split(u' ')) {
+    if (word.size() > 3) {
+      EXPECT_FALSE(log.contains(word)) << word.toStdString() << " in " << log.toStdString();
+    }
+  }
 }
 
 }  // namespace

@@ -215,18 +215,35 @@ TEST_F(DictationPressTest, PressesThatStartNoDictation) {
   EXPECT_EQ(journal, QStringList{QStringLiteral("secretary.Stop secondPress")});
 }
 
-TEST_F(DictationPressTest, LockStopsAHoldAndUnlockRegistersAgain) {
-  PlainHotkey()(true, now);
-  PollFor(HoldMs(2));
-  ASSERT_EQ(session.mode, PressMode::HoldToTalk);
-  press->OnSystemMessage(0x2B1, 7);  // the session locked
-  EXPECT_TRUE(journal.contains(QStringLiteral("session.RequestStop")));
-  EXPECT_EQ(session.state, State::Finishing);
+// The desk locks the session or puts the machine to sleep: the shell's window hears it and a held
+// dictation stops; unlocking or waking registers every combination again.
+TEST_F(DictationPressTest, LockOrSleepStopsAHoldAndTheReturnRegistersAgain) {
+  struct Case {
+    const char* name;
+    void (desk::Driver::*away)();
+    void (desk::Driver::*back)();
+  };
+  const Case cases[] = {{"lock", &desk::Driver::LockSession, &desk::Driver::UnlockSession},
+                        {"sleep", &desk::Driver::Suspend, &desk::Driver::Resume}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    session.Move(State::Idle);
+    journal.clear();
+    PlainHotkey()(true, now);
+    PollFor(HoldMs(2));
+    ASSERT_EQ(session.mode, PressMode::HoldToTalk);
+    (driver.*c.away)();
+    Settle();
+    EXPECT_TRUE(journal.contains(QStringLiteral("session.RequestStop"))) << journal.join(QStringLiteral(", ")).toStdString();
+    EXPECT_EQ(session.state, State::Finishing);
 
-  EXPECT_TRUE(shell->Combos().Registered().empty());
-  press->OnSystemMessage(0x2B1, 8);  // unlocked
-  EXPECT_TRUE(shell->Combos().Registered().count(QStringLiteral("pushToTalk")));
-  EXPECT_TRUE(shell->Combos().Registered().count(QStringLiteral("startStop")));
+    EXPECT_TRUE(shell->Combos().Registered().empty());
+    (driver.*c.back)();
+    Settle();
+    EXPECT_TRUE(shell->Combos().Registered().count(QStringLiteral("pushToTalk")));
+    EXPECT_TRUE(shell->Combos().Registered().count(QStringLiteral("startStop")));
+    shell->Combos().DisposeAll();
+  }
 }
 
 using ProgramPress = DeskTest;

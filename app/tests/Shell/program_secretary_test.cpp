@@ -263,4 +263,40 @@ TEST_F(ProgramSecretaryTest, AFailedPieceTranslationGoesInUntranslatedWithANotic
             Strings::For(u"en"_s).get_Item(u"hud.secretaryTranslationFailed"_s));
 }
 
+// Notepad in front with an empty field, for runs whose pieces have somewhere to go.
+desk::u32 NotepadField(desk::Driver& driver) {
+  const desk::App notepad = driver.Notepad();
+  return driver.AddField(notepad.window, desk::FieldSpec{});
+}
+
+// A run cancelled while its piece waits inside the inserter (here the paste delay) is let go only
+// once the insertion has come back; letting it go earlier freed the inserter under its own wait.
+TEST_F(ProgramSecretaryTest, ARunCancelledMidInsertionLivesUntilItsPieceComesBack) {
+  const desk::u32 field = NotepadField(driver);
+  answers.Settings = [] { return uR"({"pasteDelayMilliseconds": 150})"_s; };
+  StartRecording(u"слово"_s);
+  QPointer<SecretaryRun> run = secretary->Run();
+  ASSERT_TRUE(run && run->Busy()) << "the piece waits for the paste delay";
+
+  secretary->Cancel();
+  presses.Move(State::Idle);  // the session ends: the run is retired
+  Settle();
+  EXPECT_FALSE(run.isNull()) << "its piece is still inside the inserter";
+  EXPECT_TRUE(EventsUntil([&] { return run.isNull(); })) << "let go once the piece came back";
+  EXPECT_EQ(driver.FieldText(field), u"") << "a cancelled piece is not pasted";
+}
+
+// Text the busy clipboard never took is kept for the user: the run's history outcome keeps the
+// dictation as it keeps text left on the clipboard.
+TEST_F(ProgramSecretaryTest, TextTheClipboardNeverTookIsKeptInTheHistory) {
+  NotepadField(driver);
+  driver.HoldClipboard(60000);
+  StartRecording(u"Только кусок."_s);
+  presses.Move(State::Finishing);
+  Await(session->finish(session->text));
+  driver.HoldClipboard(0);
+  EXPECT_EQ(secretary->Outcome(), std::optional(u"clipboardOnly"_s));
+  EXPECT_TRUE(Log().contains(u"секретарь: недоставленный текст остаётся в истории, символов 13"_s)) << Log().toStdString();
+}
+
 }  // namespace

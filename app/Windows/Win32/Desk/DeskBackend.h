@@ -217,6 +217,13 @@ class DeskMmdevapi final : public Mmdevapi {
                                       IActivateAudioInterfaceAsyncOperation** operation) override;
 };
 
+// Session notifications for the desk's one session (DeskSession.cpp).
+class DeskWtsapi32 final : public Wtsapi32 {
+ public:
+  BOOL WTSRegisterSessionNotification(HWND window, DWORD flags) override;
+  BOOL WTSUnRegisterSessionNotification(HWND window) override;
+};
+
 class DeskBackend final : public Win32Backend {
  public:
   User32& user32() override { return user32_; }
@@ -231,6 +238,7 @@ class DeskBackend final : public Win32Backend {
   Winmm& winmm() override { return winmm_; }
   Shlwapi& shlwapi() override { return shlwapi_; }
   Gdi32& gdi32() override { return gdi32_; }
+  Wtsapi32& wtsapi32() override { return wtsapi32_; }
   // DeskOverlay.cpp: a desk window mirroring the toolkit window, made at the first ask.
   HWND WindowHandleOf(QWindow& window) override;
   Mmdevapi& mmdevapi() override { return mmdevapi_; }
@@ -248,6 +256,7 @@ class DeskBackend final : public Win32Backend {
   DeskWinmm winmm_;
   DeskShlwapi shlwapi_;
   DeskGdi32 gdi32_;
+  DeskWtsapi32 wtsapi32_;
   DeskMmdevapi mmdevapi_;
 };
 

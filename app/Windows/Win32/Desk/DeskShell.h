@@ -76,6 +76,8 @@ struct ShellState {
   int supportedLanguageReads = 0;
   int spellCheckersCreated = 0;
 
+  // The windows registered for session notifications.
+  std::set<HWND> sessionListeners;
   // Messages registered by name ("TaskbarCreated"), numbered from 0xC000 as Windows does.
   std::map<std::u16string, UINT> registeredMessages;
   // Where each icon handle came from: "file:<path>" or "system:<id>".

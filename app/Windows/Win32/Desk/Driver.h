@@ -127,6 +127,13 @@ class Driver {
   void ArmMenuChoice(UINT_PTR id);
   std::vector<std::vector<MenuLine>> ShownMenus();
   void SetCursor(POINT point);
+  // The user locks or unlocks the session: the windows registered for session notifications hear
+  // WM_WTSSESSION_CHANGE. The machine sleeps or wakes: every top-level window of the program hears
+  // WM_POWERBROADCAST (DeskSession.cpp).
+  void LockSession();
+  void UnlockSession();
+  void Suspend();
+  void Resume();
   // Machine facts and the shell (DeskFacts.cpp); none makes the language query fail.
   void SetUiLanguages(const std::optional<std::vector<std::u16string>>& languages);
   void SetAcLineStatus(BYTE status);

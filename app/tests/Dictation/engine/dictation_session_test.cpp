@@ -15,6 +15,7 @@
 #include "Dictation/DictationSession.h"
 #include "Foundation/AppLog.h"
 #include "Foundation/CoreBridge/DictationAudio.h"
+#include "Foundation/CoreRefusedException.h"
 #include "Foundation/ReportConsentStore.h"
 #include "Speech/engine/speech_fixtures.h"
 #include "Windows/InstantTargetMemory.h"
@@ -22,6 +23,7 @@
 #include "Windows/WasapiSourceListing.h"
 #include "Windows/WindowsTextInserter.h"
 #include "Windows/field_fixture.h"
+#include "await_task.h"
 #include "test_files.h"
 
 namespace {
@@ -31,6 +33,10 @@ using State = DictationSession::State;
 using PressMode = DictationSession::PressMode;
 
 constexpr std::int64_t kPress = 1'000'000;
+
+// What a core refusal holds when its request carried these dictated words.
+const QString kWords = u"встреча с Мариной в четверг"_s;
+CoreRefusedException Refusal() { return CoreRefusedException(u"pelko_test_entry"_s, uR"({"text":")"_s + kWords + u"\"}"_s); }
 
 // The first seconds of the spoken dictation fixture.
 std::vector<float> Speech(double seconds) {
@@ -74,6 +80,7 @@ class DictationSessionTest : public FieldTest {
     // The recogniser's input passes through here on every recognition.
     with.AttenuateInput = [this] {
       if (recognitionFails) throw std::runtime_error("распознаватель сломался");
+      if (recognitionRefuses) throw Refusal();
       return false;
     };
     session = std::make_unique<DictationSession>(std::move(with));
@@ -91,16 +98,9 @@ class DictationSessionTest : public FieldTest {
     return *session;
   }
 
-  // Runs the event loop until the condition holds; false after half a minute.
   template <class Condition>
   bool WaitFor(Condition done) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-      if (clock.elapsed() > 30'000) return false;
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
+    return EventsUntil(done);
   }
   void Pump(int ms) {
     QElapsedTimer clock;
@@ -134,6 +134,7 @@ class DictationSessionTest : public FieldTest {
   QStringList remembered;
   int insertions = 0;
   std::atomic<bool> recognitionFails{false};
+  std::atomic<bool> recognitionRefuses{false};
 };
 
 TEST_F(DictationSessionTest, AToggledRunGivesItsTextToTheTranscriptAndLogsNoWords) {
@@ -318,6 +319,64 @@ TEST_F(DictationSessionTest, AFailedWarmUpIsShownAndEndsTheRun) {
     dictation.Release(kPress + 3000);  // the key of a failed press: nothing
     EXPECT_EQ(states.size(), 2u);
   }
+}
+
+// A core refusal quotes its whole request, the dictated words included. On every road of a run that
+// may meet one (the whole pass and the worker, the tail budget and the polish, the secretary's
+// finish) the session's failure text and the log keep the refusal without them.
+TEST_F(DictationSessionTest, RefusalsHoldingTheDictatedWordsLeaveThemOutOfTheLogAndTheFailure) {
+  ReportConsentStore().Save(true);  // the log is written only with the consent
+  AppLog::StartFresh();
+  struct Case {
+    const char* name;
+    std::function<void(DictationSession&)> run;
+  };
+  const std::function<QString(const QString&)> refuse = [](const QString&) -> QString { throw Refusal(); };
+  const Case cases[] = {
+      {"the whole pass and the worker's finish",
+       [this](DictationSession& dictation) {
+         driver.Speak(microphone, Speech(6));
+         dictation.Press(false, u"hotkey"_s, kPress);
+         RecordSpeech(dictation, 5.5);
+         recognitionRefuses = true;
+         dictation.Release(kPress + 6000);
+       }},
+      {"the tail budget and the polish",
+       [this, refuse](DictationSession& dictation) {
+         dictation.TailGroups = [](const QString&) -> QStringList { throw Refusal(); };
+         dictation.TermsImprover = refuse;
+         Hold(dictation, Speech(3));
+       }},
+      {"the secretary's finish",
+       [this](DictationSession& dictation) {
+         driver.Speak(microphone, Speech(4));
+         dictation.Toggle(false);
+         dictation.SecretaryFinish = [](const QString&) -> QCoro::Task<void> {
+           throw Refusal();
+           co_return;
+         };
+         RecordSpeech(dictation, 3.5);
+         dictation.Toggle(false);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto& dictation = Start();
+    c.run(dictation);
+    ASSERT_TRUE(WaitFor([&] { return dictation.CurrentState() == State::Idle; }));
+    Pump(static_cast<int>(CoreBridge::CaptureTailConstants().ExtraMaxSeconds * 1000) + 300);
+    recognitionRefuses = false;
+    EXPECT_TRUE(dictation.Failure.contains(u"pelko_test_entry"_s)) << dictation.Failure.toStdString();
+    const QString log = AppLog::Snapshot().join(u'\n');
+    EXPECT_TRUE(log.contains(u"беда: "_s)) << log.toStdString();
+    for (const QString& word : kWords.split(u' ')) {
+      if (word.size() > 3) {
+        EXPECT_FALSE(dictation.Failure.contains(word)) << word.toStdString();
+        EXPECT_FALSE(log.contains(word)) << word.toStdString() << " in " << log.toStdString();
+      }
+    }
+  }
+  EXPECT_TRUE(AppLog::Snapshot().join(u'\n').contains(u"бюджет хвоста не посчитался: "_s));
 }
 
 }  // namespace
