@@ -13,7 +13,7 @@
 
 #include "Foundation/IoFailure.h"
 #include "Foundation/OnThreadPool.h"
-#include "Windows/SystemFailureException.h"
+#include "Foundation/SystemFailureException.h"
 
 namespace {
 

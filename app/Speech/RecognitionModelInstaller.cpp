@@ -18,9 +18,9 @@
 #include "Foundation/Network/PelkoHttp.h"
 #include "Foundation/ProgramFolder.h"
 #include "Foundation/StoreFile.h"
+#include "Foundation/SystemFailureException.h"
 #include "Speech/ModelArchive.h"
 #include "Speech/SherpaModelFiles.h"
-#include "Windows/SystemFailureException.h"
 
 namespace {
 

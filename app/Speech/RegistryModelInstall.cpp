@@ -14,7 +14,7 @@
 #include "Foundation/ContainedPath.h"
 #include "Foundation/IoFailure.h"
 #include "Foundation/Sha256.h"
-#include "Windows/SystemFailureException.h"
+#include "Foundation/SystemFailureException.h"
 
 namespace {
 

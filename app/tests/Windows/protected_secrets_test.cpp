@@ -5,9 +5,9 @@
 
 #include <filesystem>
 
+#include "Foundation/SystemFailureException.h"
 #include "Windows/Dpapi.h"
 #include "Windows/DpapiSecretStore.h"
-#include "Windows/SystemFailureException.h"
 #include "Windows/Win32/Win32Constants.h"
 #include "Windows/desk_fixture.h"
 

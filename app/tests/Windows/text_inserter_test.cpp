@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "Windows/KeyHold.h"
-#include "Windows/SystemFailureException.h"
+#include "Foundation/SystemFailureException.h"
 #include "Windows/WindowsTextInserter.h"
 #include "Windows/Win32/Win32Constants.h"
 #include "desk_fixture.h"
