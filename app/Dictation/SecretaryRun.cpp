@@ -10,8 +10,8 @@
 #include "Foundation/AppLog.h"
 #include "Foundation/CoreBridge/TermsAndTranscripts.h"
 #include "Foundation/CoreRefusedException.h"
+#include "Foundation/SystemFailureException.h"
 #include "Speech/FailureTypeName.h"
-#include "Windows/SystemFailureException.h"
 #include "Windows/Win32/NativeMethods.h"
 
 namespace {

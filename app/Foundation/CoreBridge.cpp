@@ -70,6 +70,10 @@ std::string Take(char* answer, const QString& entry, const std::string& request)
   return text;
 }
 
+QString AnswerText(char* answer, const QString& entry, const std::string& request) {
+  return QString::fromStdString(Take(answer, entry, request));
+}
+
 Json Answer(char* answer, const QString& entry, const std::string& request) {
   auto value = Parsed(Take(answer, entry, request));
   if (!value || !value->is_object()) throw Refused(entry, request);

@@ -56,6 +56,8 @@ void pelko_string_free(char* answer);
 
 // The answer text; a null answer is refused. The answer is freed on every path.
 std::string Take(char* answer, const QString& entry, const std::string& request);
+// The answer text as it is, unread: a record the core decoded, clamped or encoded.
+QString AnswerText(char* answer, const QString& entry, const std::string& request);
 // The answer as an object; JSON null, another kind or a text that is not JSON is refused.
 Json Answer(char* answer, const QString& entry, const std::string& request);
 // The answer as a list of texts; anything but an array is refused.

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "Windows/SystemFailureException.h"
+#include "Foundation/SystemFailureException.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "Windows/SystemFailureException.h"
+#include "Foundation/SystemFailureException.h"
 
 QString ProgramFolderFrom(const QString& executableLink) {
   std::error_code error;

@@ -1,6 +1,5 @@
 #include "Hud/HudQml.h"
 
-#include <QtCore/QCoreApplication>
 #include <QtQml/QQmlEngine>
 #include <QtQuick/QQuickItem>
 
@@ -22,19 +21,16 @@ void (*volatile moduleRegistration)() = &qml_register_types_Pelkovox_Hud;
 
 QQmlEngine& Engine() {
   static_cast<void>(moduleRegistration);
-  static QQmlEngine* engine = [] {
+  static const bool registered = [] {
     qmlRegisterType<HudLevelIndicator>("Pelkovox.Hud", 1, 0, "HudLevelIndicator");
-    // Kept until the application object goes: the surfaces it made have gone with their owners
-    // by then, and its script heap is freed with it.
-    auto* made = new QQmlEngine();
-    made->addImportPath(QStringLiteral("qrc:/qt/qml"));
-    qAddPostRoutine([] { delete engine; });
-    return made;
+    return true;
   }();
-  return *engine;
+  static_cast<void>(registered);
+  return QmlSurfaces::Engine();
 }
 
 QQuickItem* Create(const QString& name, const QVariantMap& properties) {
+  Engine();
   return QmlSurfaces::Create(QStringLiteral("Hud"), name, properties);
 }
 

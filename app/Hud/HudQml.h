@@ -9,7 +9,7 @@ class QQuickItem;
 // The engine that builds the HUD's surfaces from the QML module compiled into the program.
 namespace HudQml {
 
-// One engine for the UI thread, made on first use with the module's import path.
+// The program's one engine, with the HUD's own types registered.
 QQmlEngine& Engine();
 // A new instance of the module's file `<name>.qml` with the given initial properties; throws when
 // the file does not build.

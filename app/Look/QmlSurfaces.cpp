@@ -5,10 +5,10 @@
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 
+#include <QtCore/QCoreApplication>
+
 #include <cmath>
 #include <stdexcept>
-
-#include "Hud/HudQml.h"
 
 // Generated with the module's registration. The module is a static library: a reference to the
 // function keeps that object file, whose static initialiser registers the module.
@@ -22,10 +22,22 @@ void (*volatile lookRegistration)() = &qml_register_types_Pelkovox_Look;
 
 }  // namespace
 
+QQmlEngine& Engine() {
+  static QQmlEngine* engine = [] {
+    // Kept until the application object goes: the surfaces it made have gone with their owners
+    // by then, and its script heap is freed with it.
+    auto* made = new QQmlEngine();
+    made->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    qAddPostRoutine([] { delete engine; });
+    return made;
+  }();
+  return *engine;
+}
+
 QQuickItem* Create(const QString& module, const QString& name, const QVariantMap& properties) {
   static_cast<void>(lookRegistration);
   const QUrl file(QStringLiteral("qrc:/qt/qml/Pelkovox/") + module + QLatin1Char('/') + name + QStringLiteral(".qml"));
-  QQmlComponent component(&HudQml::Engine(), file);
+  QQmlComponent component(&Engine(), file);
   QObject* made = component.isReady() ? component.createWithInitialProperties(properties) : nullptr;
   auto* item = qobject_cast<QQuickItem*>(made);
   if (item == nullptr) {

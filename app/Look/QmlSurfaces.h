@@ -3,11 +3,15 @@
 #include <QtCore/QString>
 #include <QtCore/QVariantMap>
 
+class QQmlEngine;
 class QQuickItem;
 class QQuickWindow;
 
 // Surfaces of the program's QML modules ("Pelkovox.<module>") on the program's one QML engine.
 namespace QmlSurfaces {
+
+// The one engine for the UI thread, made on first use with the modules' import path.
+QQmlEngine& Engine();
 
 // A new instance of the module's file `<name>.qml` with the given initial properties; throws when
 // the file does not build.

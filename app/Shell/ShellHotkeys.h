@@ -9,9 +9,9 @@
 #include <optional>
 
 #include "Dictation/DictationSession.h"
+#include "Foundation/SystemFailureException.h"
 #include "Windows/KeyCombo.h"
 #include "Windows/Registration.h"
-#include "Windows/SystemFailureException.h"
 #include "Windows/WindowsHotkeys.h"
 
 // Every key combination of the program, registered with WindowsHotkeys: the menu actions'

@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "Windows/SystemFailureException.h"
+#include "Foundation/SystemFailureException.h"
 
 class StartupProblemsStore;
 

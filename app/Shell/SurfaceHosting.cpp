@@ -3,9 +3,9 @@
 #include <QtGui/QWindow>
 
 #include "Foundation/AppLog.h"
+#include "Foundation/SystemFailureException.h"
 #include "Shell/SurfaceCatalog.h"
 #include "Windows/OverlayPresenter.h"
-#include "Windows/SystemFailureException.h"
 
 QString AppShell::PresentationFor(const QString& surface) {
   return SurfaceCatalog::Ask(true, true, false).HowToShow(surface);

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "Windows/SystemFailureException.h"
+#include "Foundation/SystemFailureException.h"
 
 BufferedCapture::BufferedCapture(std::shared_ptr<SampleCapture> inner, std::int32_t sampleRate)
     : inner_(std::move(inner)), limit_(static_cast<std::int64_t>(sampleRate) * 12) {

@@ -14,8 +14,8 @@
 
 #include "Foundation/AppFolders.h"
 #include "Foundation/CoreBridge/BugReportAndLog.h"
+#include "Foundation/SystemFailureException.h"
 #include "Speech/MeetingAudioEncoding.h"
-#include "Windows/SystemFailureException.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include "Foundation/IoFailure.h"
 #include "Foundation/Network/HttpRequestFailure.h"
 #include "Foundation/StoreFile.h"
+#include "Foundation/SystemFailureException.h"
 #include "Speech/ModelDownload.h"
-#include "Windows/SystemFailureException.h"
 
 QFuture<bool> InstallationRun::StartLocked(const Install& install) {
   auto source = std::make_shared<CancellationSource>();

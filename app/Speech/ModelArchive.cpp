@@ -15,7 +15,7 @@
 #include "Foundation/IoFailure.h"
 #include "Foundation/OnThreadPool.h"
 #include "Foundation/RemoveTree.h"
-#include "Windows/SystemFailureException.h"
+#include "Foundation/SystemFailureException.h"
 
 namespace {
 

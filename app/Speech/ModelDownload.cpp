@@ -22,7 +22,7 @@
 #include "Foundation/Network/NetworkSettings.h"
 #include "Foundation/OnThreadPool.h"
 #include "Foundation/Sha256.h"
-#include "Windows/SystemFailureException.h"
+#include "Foundation/SystemFailureException.h"
 
 namespace {
 

@@ -19,9 +19,9 @@
 #include "Foundation/ProgramFolder.h"
 #include "Foundation/RemoveTree.h"
 #include "Foundation/StoreFile.h"
+#include "Foundation/SystemFailureException.h"
 #include "Speech/ModelArchive.h"
 #include "Speech/SherpaModelFiles.h"
-#include "Windows/SystemFailureException.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "Foundation/CoreBridge/ModelUpdateAndDownloads.h"
 #include "Look/QmlSurfaces.h"
-#include "Shell/VisibleQuestion.h"
+#include "Windows/VisibleQuestion.h"
 
 // Generated with the module's registration; the reference keeps the module in the program.
 void qml_register_types_Pelkovox_Speech();

@@ -15,7 +15,7 @@
 #include "Foundation/IoFailure.h"
 #include "Foundation/RemoveTree.h"
 #include "Foundation/Sha256.h"
-#include "Windows/SystemFailureException.h"
+#include "Foundation/SystemFailureException.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <stdexcept>
 
-#include "Windows/SystemFailureException.h"
+#include "Foundation/SystemFailureException.h"
 
 const QStringList SherpaModelFiles::FileNames = {QStringLiteral("encoder.int8.onnx"),
                                                  QStringLiteral("decoder.int8.onnx"),

@@ -3,11 +3,11 @@
 #include <stdexcept>
 
 #include "Foundation/CoreBridge/SpeechAndDictation.h"
+#include "Foundation/SystemFailureException.h"
 #include "Speech/DisposedError.h"
 #include "Speech/SherpaLibrary.h"
 #include "Speech/SherpaModelFiles.h"
 #include "Speech/TranscriptTimeline.h"
-#include "Windows/SystemFailureException.h"
 
 namespace {
 

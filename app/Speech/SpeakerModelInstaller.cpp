@@ -6,8 +6,8 @@
 #include "Foundation/AppFolders.h"
 #include "Foundation/CoreBridge/SpeechAndDictation.h"
 #include "Foundation/CoreRefusedException.h"
+#include "Foundation/SystemFailureException.h"
 #include "Speech/RegistryModelInstall.h"
-#include "Windows/SystemFailureException.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include <stdexcept>
 
+#include "Foundation/SystemFailureException.h"
 #include "Speech/DisposedError.h"
 #include "Speech/SherpaLibrary.h"
-#include "Windows/SystemFailureException.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <ios>
 #include <stdexcept>
 
-#include "Windows/SystemFailureException.h"
+#include "Foundation/SystemFailureException.h"
 
 namespace {
 

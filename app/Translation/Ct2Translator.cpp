@@ -10,7 +10,7 @@
 #include "Foundation/CoreBridge/TranslationRouteFailureAndChecks.h"
 #include "Speech/DisposedError.h"
 #include "Translation/EngineLibraries.h"
-#include "Windows/SystemFailureException.h"
+#include "Foundation/SystemFailureException.h"
 #include "pelko_ct2.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "Foundation/ProgramFolder.h"
 #include "Translation/ServiceHealth.h"
 #include "Translation/TranslationModelDownload.h"
-#include "Windows/SystemFailureException.h"
+#include "Foundation/SystemFailureException.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "Foundation/CoreRefusedException.h"
 #include "Foundation/StoreFile.h"
 #include "Translation/ServiceHealth.h"
-#include "Windows/SystemFailureException.h"
+#include "Foundation/SystemFailureException.h"
 
 namespace {
 

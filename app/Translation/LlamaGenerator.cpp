@@ -9,7 +9,7 @@
 
 #include "Speech/DisposedError.h"
 #include "Translation/EngineLibraries.h"
-#include "Windows/SystemFailureException.h"
+#include "Foundation/SystemFailureException.h"
 #include "pelko_llama.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <limits>
 
-#include "Windows/SystemFailureException.h"
+#include "Foundation/SystemFailureException.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "Windows/DisplayFacts.h"
 
-#include "Windows/SystemFailureException.h"
+#include "Foundation/SystemFailureException.h"
 #include "Windows/Win32/NativeMethods.h"
 
 bool DisplayPreferences::MotionReduced() {

@@ -1,6 +1,6 @@
 #include "Windows/Dpapi.h"
 
-#include "Windows/SystemFailureException.h"
+#include "Foundation/SystemFailureException.h"
 #include "Windows/Win32/NativeMethods.h"
 
 namespace {

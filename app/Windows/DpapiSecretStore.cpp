@@ -12,8 +12,8 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "Foundation/SystemFailureException.h"
 #include "Windows/Dpapi.h"
-#include "Windows/SystemFailureException.h"
 
 namespace {
 

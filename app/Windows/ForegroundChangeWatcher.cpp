@@ -1,7 +1,7 @@
 #include "Windows/ForegroundChangeWatcher.h"
 
+#include "Foundation/SystemFailureException.h"
 #include "Windows/LoopThread.h"
-#include "Windows/SystemFailureException.h"
 #include "Windows/Win32/NativeMethods.h"
 
 using namespace NativeMethods;

@@ -5,7 +5,7 @@
 #include <chrono>
 
 #include "Foundation/OnboardingPractice.h"
-#include "Windows/SystemFailureException.h"
+#include "Foundation/SystemFailureException.h"
 #include "Windows/Win32/NativeMethods.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <tuple>
 
-#include "Windows/SystemFailureException.h"
+#include "Foundation/SystemFailureException.h"
 #include "Windows/WindowsHotkeys.h"
 #include "Windows/Win32/NativeMethods.h"
 

@@ -6,8 +6,8 @@
 #include <future>
 #include <stdexcept>
 
+#include "Foundation/SystemFailureException.h"
 #include "Windows/LoopThread.h"
-#include "Windows/SystemFailureException.h"
 #include "Windows/Win32/NativeMethods.h"
 
 using namespace NativeMethods;

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <vector>
 
+#include "Foundation/SystemFailureException.h"
 #include "Windows/KeyboardHookThread.h"
 #include "Windows/LoopThread.h"
-#include "Windows/SystemFailureException.h"
 #include "Windows/Win32/NativeMethods.h"
 
 using namespace NativeMethods;

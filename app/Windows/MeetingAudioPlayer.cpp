@@ -8,7 +8,7 @@
 
 #include "Foundation/IoFailure.h"
 #include "Foundation/OnThreadPool.h"
-#include "Windows/SystemFailureException.h"
+#include "Foundation/SystemFailureException.h"
 #include "Windows/Win32/NativeMethods.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <QtGui/QColor>
 #include <QtQuick/QQuickWindow>
 
-#include "Windows/SystemFailureException.h"
+#include "Foundation/SystemFailureException.h"
 #include "Windows/Win32/NativeMethods.h"
 
 namespace {

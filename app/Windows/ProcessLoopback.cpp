@@ -4,7 +4,7 @@
 #include <condition_variable>
 #include <mutex>
 
-#include "Windows/SystemFailureException.h"
+#include "Foundation/SystemFailureException.h"
 #include "Windows/Win32/ComObject.h"
 #include "Windows/Win32/NativeMethods.h"
 

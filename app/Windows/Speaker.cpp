@@ -1,7 +1,7 @@
 #include "Windows/Speaker.h"
 
+#include "Foundation/SystemFailureException.h"
 #include "Windows/ComFactory.h"
-#include "Windows/SystemFailureException.h"
 
 namespace {
 

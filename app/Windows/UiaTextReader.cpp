@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "Foundation/CoreBridge/LiveDictationText.h"
-#include "Windows/SystemFailureException.h"
+#include "Foundation/SystemFailureException.h"
 #include "Windows/UiaInterop.h"
 #include "Windows/Win32/NativeMethods.h"
 

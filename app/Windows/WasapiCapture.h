@@ -9,8 +9,8 @@
 #include <optional>
 #include <thread>
 
+#include "Foundation/SystemFailureException.h"
 #include "Windows/AudioSource.h"
-#include "Windows/SystemFailureException.h"
 #include "Windows/Win32/CoreAudio.h"
 
 // One opened Windows capture stream delivering mono float 16 kHz samples on a thread of its own.

@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "Foundation/CoreBridge/SpeechAndDictation.h"
-#include "Windows/SystemFailureException.h"
+#include "Foundation/SystemFailureException.h"
 #include "Windows/Win32/NativeMethods.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <functional>
 #include <optional>
 
-#include "Windows/SystemFailureException.h"
+#include "Foundation/SystemFailureException.h"
 #include "Windows/Win32/Win32Types.h"
 
 enum class PermissionState : std::int32_t { Granted = 0, Denied = 1, NotAsked = 2, Unknown = 3 };

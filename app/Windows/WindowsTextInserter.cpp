@@ -9,10 +9,10 @@
 
 #include "Foundation/CoreBridge/DictationAudioAndDelivery.h"
 #include "Foundation/CoreRefusedException.h"
+#include "Foundation/SystemFailureException.h"
 #include "Windows/ConsoleWindows.h"
 #include "Windows/KeyHold.h"
 #include "Windows/KeyboardHookThread.h"
-#include "Windows/SystemFailureException.h"
 #include "Windows/Win32/NativeMethods.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "Foundation/SystemFailureException.h"
 #include "Windows/MessageWindow.h"
-#include "Windows/SystemFailureException.h"
 #include "Windows/Win32/NativeMethods.h"
 
 namespace {

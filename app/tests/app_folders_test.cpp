@@ -7,7 +7,7 @@
 
 #include "Foundation/AppFolders.h"
 #include "Foundation/ProgramFolder.h"
-#include "Windows/SystemFailureException.h"
+#include "Foundation/SystemFailureException.h"
 #include "Speech/RegistryModelInstall.h"
 #include "test_files.h"
 

@@ -5,12 +5,12 @@
 #include <atomic>
 #include <cmath>
 
+#include "Foundation/SystemFailureException.h"
 #include "Speech/GrowingWave.h"
 #include "Speech/MeetingAudioEncoding.h"
 #include "Speech/MeetingAudioMix.h"
 #include "Speech/WaveFile.h"
 #include "Windows/MediaFoundation.h"
-#include "Windows/SystemFailureException.h"
 #include "test_files.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "Foundation/Frame.h"
 #include "Foundation/NativeModule.h"
 #include "Foundation/ProgramFolder.h"
-#include "Windows/SystemFailureException.h"
+#include "Foundation/SystemFailureException.h"
 
 namespace {
 

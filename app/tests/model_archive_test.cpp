@@ -1,6 +1,6 @@
 
+#include "Foundation/SystemFailureException.h"
 #include "Speech/ModelArchive.h"
-#include "Windows/SystemFailureException.h"
 #include "await_task.h"
 #include "tar_fixture.h"
 #include "test_files.h"

@@ -5,7 +5,7 @@
 #include "Foundation/Network/HttpRequestFailure.h"
 #include "Foundation/Sha256.h"
 #include "Speech/ModelDownload.h"
-#include "Windows/SystemFailureException.h"
+#include "Foundation/SystemFailureException.h"
 #include "local_https_server.h"
 #include "await_task.h"
 #include "test_files.h"

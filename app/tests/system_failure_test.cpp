@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Windows/SystemFailureException.h"
+#include "Foundation/SystemFailureException.h"
 
 namespace {
 

@@ -156,7 +156,7 @@ QString SubtitlesNew(const QString& languageMode, bool autoCleanup, const QStrin
                                    {"translationTarget", translationTarget.toStdString()},
                                    {"maxParagraphs", maxParagraphs}}
                                   .dump();
-  return QString::fromStdString(Take(pelko_subtitle_model_new(request), QStringLiteral("pelko_subtitle_model_new"), request));
+  return AnswerText(pelko_subtitle_model_new(request), QStringLiteral("pelko_subtitle_model_new"), request);
 }
 
 char* pelko_meeting_displayed_summary(const std::string& request) {

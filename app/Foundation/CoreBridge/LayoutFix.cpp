@@ -13,11 +13,6 @@ Json Passed(RequestStub stub, const char* entry, const Json& request) {
   return Answer(stub(text), QString::fromUtf8(entry), text);
 }
 
-// The settings text to the entry as it is, the core's text back as it is.
-QString Carried(RequestStub stub, const char* entry, const std::string& request) {
-  return QString::fromStdString(Take(stub(request), QString::fromUtf8(entry), request));
-}
-
 // The entries that read nothing from their request.
 const std::string kEmptyRequest = "{}";
 
@@ -112,19 +107,22 @@ QString LayoutFixNeverWordTrim(const QString& word) {
 
 QString LayoutFixSettingsDefault(const QStringList& defaultExcludedApps) {
   const std::string request = Request{{"defaultExcludedApps", Nodes(defaultExcludedApps)}}.dump();
-  return Carried(pelko_layout_fix_settings_default, "pelko_layout_fix_settings_default", request);
+  return AnswerText(pelko_layout_fix_settings_default(request), QStringLiteral("pelko_layout_fix_settings_default"), request);
 }
 
 QString LayoutFixSettingsDecode(const QString& text) {
-  return Carried(pelko_layout_fix_settings_decode, "pelko_layout_fix_settings_decode", text.toStdString());
+  const std::string request = text.toStdString();
+  return AnswerText(pelko_layout_fix_settings_decode(request), QStringLiteral("pelko_layout_fix_settings_decode"), request);
 }
 
 QString LayoutFixSettingsClamp(const QString& text) {
-  return Carried(pelko_layout_fix_settings_clamp, "pelko_layout_fix_settings_clamp", text.toStdString());
+  const std::string request = text.toStdString();
+  return AnswerText(pelko_layout_fix_settings_clamp(request), QStringLiteral("pelko_layout_fix_settings_clamp"), request);
 }
 
 QString LayoutFixSettingsEncode(const QString& text) {
-  return Carried(pelko_layout_fix_settings_encode, "pelko_layout_fix_settings_encode", text.toStdString());
+  const std::string request = text.toStdString();
+  return AnswerText(pelko_layout_fix_settings_encode(request), QStringLiteral("pelko_layout_fix_settings_encode"), request);
 }
 
 bool LayoutFixLexiconLoad(const QString& name, const QByteArray& bytes) {

@@ -3,13 +3,6 @@
 #include <stdexcept>
 
 namespace CoreBridge {
-namespace {
-
-QString Taken(char* answer, const QString& entry, const std::string& request) {
-  return QString::fromStdString(Take(answer, entry, request));
-}
-
-}  // namespace
 
 PELKO_REQUEST_STUB(pelko_meeting_record_decode)
 PELKO_REQUEST_STUB(pelko_meeting_record_normalize)
@@ -37,12 +30,12 @@ QString MeetingDecode(const QString& raw, const QString& fallbackID) {
   Json parsed = Json::parse(raw.toStdString(), nullptr, false);
   if (parsed.is_discarded()) throw std::invalid_argument("raw");
   const std::string request = Request{{"raw", std::move(parsed)}, {"fallbackID", Node(fallbackID)}}.dump();
-  return Taken(pelko_meeting_record_decode(request), QStringLiteral("pelko_meeting_record_decode"), request);
+  return AnswerText(pelko_meeting_record_decode(request), QStringLiteral("pelko_meeting_record_decode"), request);
 }
 
 QString MeetingNormalize(const QString& text) {
   const std::string request = text.toStdString();
-  return Taken(pelko_meeting_record_normalize(request), QStringLiteral("pelko_meeting_record_normalize"), request);
+  return AnswerText(pelko_meeting_record_normalize(request), QStringLiteral("pelko_meeting_record_normalize"), request);
 }
 
 Json MeetingTimelineOrder(const Json& lines) {
@@ -140,12 +133,12 @@ QString SummaryAnswerShape(const QString& answer) {
 
 QString MeetingSettingsDecode(const QString& text) {
   const std::string request = text.toStdString();
-  return Taken(pelko_meeting_settings_decode(request), QStringLiteral("pelko_meeting_settings_decode"), request);
+  return AnswerText(pelko_meeting_settings_decode(request), QStringLiteral("pelko_meeting_settings_decode"), request);
 }
 
 QString MeetingSettingsClamp(const QString& text) {
   const std::string request = text.toStdString();
-  return Taken(pelko_meeting_settings_clamp(request), QStringLiteral("pelko_meeting_settings_clamp"), request);
+  return AnswerText(pelko_meeting_settings_clamp(request), QStringLiteral("pelko_meeting_settings_clamp"), request);
 }
 
 }  // namespace CoreBridge

@@ -14,11 +14,6 @@ QString PassedObject(Stub stub, const char* name, const QString& text) {
   return ObjectText(Answer(stub(request), QString::fromLatin1(name), request));
 }
 
-QString PassedRaw(Stub stub, const char* name, const QString& text) {
-  const std::string request = text.toStdString();
-  return QString::fromStdString(Take(stub(request), QString::fromLatin1(name), request));
-}
-
 QStringList RequiredList(const Json& answer, const char* field, const QString& entry) {
   return ToList(RequiredArray(answer, field, entry, {}), entry, {});
 }
@@ -125,19 +120,22 @@ HudAppearanceChoicesRecord DictationHudAppearanceChoices() {
 }
 
 QString HoverSettingsDefault() {
-  return QString::fromStdString(Take(pelko_hover_settings_default(), QStringLiteral("pelko_hover_settings_default"), {}));
+  return AnswerText(pelko_hover_settings_default(), QStringLiteral("pelko_hover_settings_default"), {});
 }
 
 QString HoverSettingsDecode(const QString& text) {
-  return PassedRaw(pelko_hover_settings_decode, "pelko_hover_settings_decode", text);
+  const std::string request = text.toStdString();
+  return AnswerText(pelko_hover_settings_decode(request), QStringLiteral("pelko_hover_settings_decode"), request);
 }
 
 QString HoverSettingsClamp(const QString& text) {
-  return PassedRaw(pelko_hover_settings_clamp, "pelko_hover_settings_clamp", text);
+  const std::string request = text.toStdString();
+  return AnswerText(pelko_hover_settings_clamp(request), QStringLiteral("pelko_hover_settings_clamp"), request);
 }
 
 QString HoverSettingsEncode(const QString& text) {
-  return PassedRaw(pelko_hover_settings_encode, "pelko_hover_settings_encode", text);
+  const std::string request = text.toStdString();
+  return AnswerText(pelko_hover_settings_encode(request), QStringLiteral("pelko_hover_settings_encode"), request);
 }
 
 HoverSettleLimitsRecord HoverSettingsLimits() {

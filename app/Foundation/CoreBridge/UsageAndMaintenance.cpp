@@ -67,7 +67,7 @@ QString AddDictation(const QString& state, double seconds, std::int32_t characte
                                    {"translateElapsed", OrNull(translateElapsed)},
                                    {"styleElapsed", OrNull(styleElapsed)}}
                                   .dump();
-  return QString::fromStdString(Take(pelko_usage_dictation_add(request), QStringLiteral("pelko_usage_dictation_add"), request));
+  return AnswerText(pelko_usage_dictation_add(request), QStringLiteral("pelko_usage_dictation_add"), request);
 }
 
 QString AddToBucket(const QString& state, double seconds, std::optional<std::int32_t> chars,
@@ -82,7 +82,7 @@ QString AddToBucket(const QString& state, double seconds, std::optional<std::int
                                    {"translateMs", OrNull(translateMs)},
                                    {"styleMs", OrNull(styleMs)}}
                                   .dump();
-  return QString::fromStdString(Take(pelko_usage_bucket_add(request), QStringLiteral("pelko_usage_bucket_add"), request));
+  return AnswerText(pelko_usage_bucket_add(request), QStringLiteral("pelko_usage_bucket_add"), request);
 }
 
 std::pair<QString, bool> WindowEvent(const QString& build, double windowSeconds, const Json& window) {

@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "Foundation/ReportConsentStore.h"
-#include "Windows/SystemFailureException.h"
+#include "Foundation/SystemFailureException.h"
 
 namespace {
 

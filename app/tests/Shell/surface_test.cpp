@@ -1,10 +1,10 @@
 #include <QtGui/QWindow>
 
+#include "Foundation/SystemFailureException.h"
 #include "Shell/AppShell.h"
 #include "Shell/SurfaceWindows.h"
 #include "Speech/TranscriptTimeline.h"
 #include "Windows/OverlayPresenter.h"
-#include "Windows/SystemFailureException.h"
 #include "Windows/desk_fixture.h"
 
 namespace {

@@ -6,12 +6,12 @@
 
 #include <cmath>
 
+#include "Foundation/SystemFailureException.h"
 #include "Speech/BufferedCapture.h"
 #include "Speech/CaptureTailFrames.h"
 #include "Speech/InputGain.h"
 #include "Speech/LastDictationKeeper.h"
 #include "Speech/MicrophoneMonitors.h"
-#include "Windows/SystemFailureException.h"
 
 namespace {
 

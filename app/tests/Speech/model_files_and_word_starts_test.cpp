@@ -2,9 +2,9 @@
 // become words with their start samples.
 #include <gtest/gtest.h>
 
+#include "Foundation/SystemFailureException.h"
 #include "Speech/SherpaModelFiles.h"
 #include "Speech/WordStarts.h"
-#include "Windows/SystemFailureException.h"
 #include "test_files.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "Foundation/SystemFailureException.h"
 #include "Windows/MeetingAudioPlayer.h"
-#include "Windows/SystemFailureException.h"
 #include "Windows/desk_fixture.h"
 #include "Windows/wav_bytes.h"
 #include "await_task.h"

@@ -2,9 +2,9 @@
 
 #include <QtGui/QWindow>
 
+#include "Foundation/SystemFailureException.h"
 #include "Windows/DisplayFacts.h"
 #include "Windows/OverlayPresenter.h"
-#include "Windows/SystemFailureException.h"
 #include "Windows/Win32/NativeMethods.h"
 #include "Windows/desk_fixture.h"
 

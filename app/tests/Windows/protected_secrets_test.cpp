@@ -8,9 +8,9 @@
 #include <optional>
 #include <string>
 
+#include "Foundation/SystemFailureException.h"
 #include "Windows/Dpapi.h"
 #include "Windows/DpapiSecretStore.h"
-#include "Windows/SystemFailureException.h"
 #include "Windows/Win32/Desk/DeskShell.h"
 #include "Windows/Win32/Win32Constants.h"
 #include "Windows/desk_fixture.h"

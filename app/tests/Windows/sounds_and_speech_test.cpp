@@ -4,9 +4,9 @@
 
 #include <cmath>
 
+#include "Foundation/SystemFailureException.h"
 #include "Windows/DictationSounds.h"
 #include "Windows/Speaker.h"
-#include "Windows/SystemFailureException.h"
 #include "Windows/desk_fixture.h"
 #include "Windows/wav_bytes.h"
 #include "test_files.h"

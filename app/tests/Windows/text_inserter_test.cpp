@@ -6,8 +6,8 @@
 #include <stdexcept>
 
 #include "Windows/KeyHold.h"
+#include "Foundation/SystemFailureException.h"
 #include "Windows/MessagePump.h"
-#include "Windows/SystemFailureException.h"
 #include "Windows/WindowsTextInserter.h"
 #include "Windows/Win32/Win32Constants.h"
 #include "desk_fixture.h"

@@ -3,7 +3,7 @@
 
 #include "Windows/MessagePump.h"
 #include "Windows/MessageWindow.h"
-#include "Windows/SystemFailureException.h"
+#include "Foundation/SystemFailureException.h"
 #include "Windows/WindowsTray.h"
 #include "Windows/Win32/Desk/DeskSystemTray.h"
 #include "Windows/Win32/NativeMethods.h"

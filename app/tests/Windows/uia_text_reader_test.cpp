@@ -1,4 +1,4 @@
-#include "Windows/SystemFailureException.h"
+#include "Foundation/SystemFailureException.h"
 #include "Windows/UiaTextReader.h"
 #include "field_fixture.h"
 

@@ -3,7 +3,7 @@
 
 #include "Foundation/CoreBridge/SpeechAndDictation.h"
 #include "Windows/MessagePump.h"
-#include "Windows/SystemFailureException.h"
+#include "Foundation/SystemFailureException.h"
 #include "Windows/WindowsHotkeys.h"
 #include "Windows/Win32/NativeMethods.h"
 #include "Windows/desk_fixture.h"

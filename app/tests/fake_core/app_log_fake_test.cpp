@@ -4,7 +4,7 @@
 #include "Foundation/CoreBridge/StyleAndPrompt.h"
 #include "Foundation/CoreRefusedException.h"
 #include "Foundation/ReportConsentStore.h"
-#include "Windows/SystemFailureException.h"
+#include "Foundation/SystemFailureException.h"
 #include "fake_core/fake_core_control.h"
 
 namespace {

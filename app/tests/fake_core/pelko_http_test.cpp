@@ -12,7 +12,7 @@
 #include "Foundation/Network/HttpRequestFailure.h"
 #include "Foundation/Network/PelkoHttp.h"
 #include "Foundation/ReportConsentStore.h"
-#include "Windows/SystemFailureException.h"
+#include "Foundation/SystemFailureException.h"
 #include "Windows/desk_fixture.h"
 #include "await_task.h"
 #include "fake_core/fake_core_control.h"

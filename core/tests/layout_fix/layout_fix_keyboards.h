@@ -28,10 +28,10 @@ inline constexpr int space_scan = 0x39;
 
 inline constexpr Keyboard us_keyboard{"us", "en-US", U"`1234567890-=qwertyuiop[]asdfghjkl;'\\\\zxcvbnm,./ ",
                                       U"~!@#$%^&*()_+QWERTYUIOP{}ASDFGHJKL:\"||ZXCVBNM<>? "};
-inline constexpr Keyboard ru_keyboard{"ru", "ru-RU", U"ё1234567890-=йцукенгшщзхъфывапролджэ\\\\ячсмитьбю. ",
-                                      U"Ё!\"№;%:?*()_+ЙЦУКЕНГШЩЗХЪФЫВАПРОЛДЖЭ//ЯЧСМИТЬБЮ, "};
-inline constexpr Keyboard uk_keyboard{"uk", "uk-UA", U"'1234567890-=йцукенгшщзхїфівапролджєґ\\ячсмитьбю. ",
-                                      U"₴!\"№;%:?*()_+ЙЦУКЕНГШЩЗХЇФІВАПРОЛДЖЄҐ/ЯЧСМИТЬБЮ, "};
+inline constexpr Keyboard ru_keyboard{"ru", "ru-RU", U"ё1234567890-=йцукенгшщзхъфывапролджэ\\/ячсмитьбю. ",
+                                      U"Ё!\"№;%:?*()_+ЙЦУКЕНГШЩЗХЪФЫВАПРОЛДЖЭ/|ЯЧСМИТЬБЮ, "};
+inline constexpr Keyboard uk_keyboard{"uk", "uk-UA", U"'1234567890-=йцукенгшщзхїфівапролджєґ/ячсмитьбю. ",
+                                      U"~!\"№;%:?*()_+ЙЦУКЕНГШЩЗХЇФІВАПРОЛДЖЄҐ|ЯЧСМИТЬБЮ, "};
 
 inline std::string utf8_of(char32_t c) { return text::to_utf8(std::u32string(1, c)); }
 

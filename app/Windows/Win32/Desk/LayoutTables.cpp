@@ -48,10 +48,10 @@ constexpr std::u16string_view kUsShift = u"~!@#$%^&*()_+QWERTYUIOP{}ASDFGHJKL:\"
 std::vector<LayoutTable> Build() {
   std::vector<LayoutTable> layouts;
   layouts.push_back(Make(kEnUs, u"en-US", kUsVks, kUsPlain, kUsShift));
-  layouts.push_back(Make(kRuRu, u"ru-RU", kUsVks, u"ё1234567890-=йцукенгшщзхъфывапролджэ\\\\ячсмитьбю. ",
-                         u"Ё!\"№;%:?*()_+ЙЦУКЕНГШЩЗХЪФЫВАПРОЛДЖЭ//ЯЧСМИТЬБЮ, "));
-  layouts.push_back(Make(kUkUa, u"uk-UA", kUsVks, u"'1234567890-=йцукенгшщзхїфівапролджєґ\\ячсмитьбю. ",
-                         u"₴!\"№;%:?*()_+ЙЦУКЕНГШЩЗХЇФІВАПРОЛДЖЄҐ/ЯЧСМИТЬБЮ, "));
+  layouts.push_back(Make(kRuRu, u"ru-RU", kUsVks, u"ё1234567890-=йцукенгшщзхъфывапролджэ\\/ячсмитьбю. ",
+                         u"Ё!\"№;%:?*()_+ЙЦУКЕНГШЩЗХЪФЫВАПРОЛДЖЭ/|ЯЧСМИТЬБЮ, "));
+  layouts.push_back(Make(kUkUa, u"uk-UA", kUsVks, u"'1234567890-=йцукенгшщзхїфівапролджєґ/ячсмитьбю. ",
+                         u"~!\"№;%:?*()_+ЙЦУКЕНГШЩЗХЇФІВАПРОЛДЖЄҐ|ЯЧСМИТЬБЮ, "));
   layouts.push_back(Make(kUsInternational, u"en-US", kUsVks, kUsPlain, kUsShift,
                          {{0x29, false}, {0x29, true}, {0x07, true}, {0x28, false}, {0x28, true}}));
   layouts.push_back(Make(kDeDe, u"de-DE", kGermanVks, u"^1234567890ß´qwertzuiopü+asdfghjklöä#<yxcvbnm,.- ",

@@ -20,8 +20,9 @@ struct KeyDef {
   bool CapsActsAsShift() const;
 };
 
-// A Windows keyboard layout as the desk knows it: hand-authored after Windows' own tables for the
-// states the program reads (plain, Shift, Caps Lock, Shift with Caps Lock).
+// A Windows keyboard layout as the desk knows it, for the states the program reads (plain, Shift,
+// Caps Lock, Shift with Caps Lock); the plain and Shift characters agree with the xkb symbol files
+// of the same layouts (a test compares them where those files are installed).
 struct LayoutTable {
   std::int64_t hkl = 0;
   LANGID language = 0;

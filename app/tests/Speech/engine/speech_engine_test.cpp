@@ -6,13 +6,13 @@
 #include <QCoro/QCoroTask>
 
 #include "Foundation/ProgramFolder.h"
+#include "Foundation/SystemFailureException.h"
 #include "Speech/DictationRun.h"
 #include "Speech/DictationWholePass.h"
 #include "Speech/DisposedError.h"
 #include "Speech/SileroSilenceWatcher.h"
 #include "Speech/SpeakerEmbedder.h"
 #include "Speech/WindowParse.h"
-#include "Windows/SystemFailureException.h"
 #include "speech_fixtures.h"
 #include "test_files.h"
 

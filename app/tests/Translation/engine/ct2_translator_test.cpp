@@ -11,7 +11,7 @@
 #include "Foundation/NativeModule.h"
 #include "Speech/DisposedError.h"
 #include "Translation/Ct2Translator.h"
-#include "Windows/SystemFailureException.h"
+#include "Foundation/SystemFailureException.h"
 #include "tests/Translation/engine/model_fixtures.h"
 
 namespace {

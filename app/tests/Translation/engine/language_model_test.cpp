@@ -9,7 +9,7 @@
 #include "Speech/DisposedError.h"
 #include "Translation/LanguageModel.h"
 #include "Translation/ServiceHealth.h"
-#include "Windows/SystemFailureException.h"
+#include "Foundation/SystemFailureException.h"
 #include "test_files.h"
 #include "tests/Translation/engine/model_fixtures.h"
 

@@ -9,7 +9,7 @@
 #include <cmath>
 #include <functional>
 
-#include "Shell/VisibleQuestion.h"
+#include "Windows/VisibleQuestion.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "Shell/VisibleQuestion.h"
+#include "Windows/VisibleQuestion.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QEvent>
