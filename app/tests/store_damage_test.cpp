@@ -66,6 +66,13 @@ QString Shown(const QMap<QString, double>& sizes) {
   for (auto size = sizes.begin(); size != sizes.end(); ++size) texts.append(size.key() + u'=' + Shown(size.value()));
   return Shown(texts);
 }
+QString Shown(const PressActionComboStore::Combination& combination) {
+  return combination ? Shown(*combination) : u"none"_s;
+}
+QString Shown(const PressActionComboStore::Combos& combos) {
+  return Shown(QStringList{Shown(combos.PushToTalk), Shown(combos.PushToTalkTranslated), Shown(combos.Secretary),
+                           Shown(combos.SecretaryTranslated)});
+}
 QString Shown(const DictationMicrophoneStore::Choice& choice) {
   return choice.Id.value_or(u"-"_s) + u'/' + choice.Name.value_or(u"-"_s) + u'/' + Shown(choice.RememberTarget);
 }
@@ -93,7 +100,7 @@ const Store stores[] = {
     {"meetings.json", true, [](const QString& p) { return Shown(MeetingSettingsStore(p).Load()); }},
     {"newsletter-opt-in.txt", false, [](const QString& p) { return Shown(NewsletterPreferenceStore(p).get_OptIn()); }},
     {"pinned-fonts.json", true, [](const QString& p) { return Shown(PinnedFontStore(p).Load()); }},
-    {"press-actions.json", true, [](const QString& p) { return Shown(PressActionComboStore(p).Read()); }},
+    {"press-actions.json", true, [](const QString& p) { return Shown(PressActionComboStore(p).Load()); }},
     {"recognition-model-update.json", true, [](const QString& p) { return Shown(RecognitionModelUpdateStore(p).Load()); }},
     {"recognition-threads.json", true, [](const QString& p) { return QString::number(RecognitionThreadsStore(p, 8).Load()); }},
     {"report-consent.txt", false, [](const QString& p) { return Shown(ReportConsentStore(p, false).Load()); }},
