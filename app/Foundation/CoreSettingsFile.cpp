@@ -8,27 +8,30 @@
 CoreSettingsFile::CoreSettingsFile(QString path, Kind kind) : path_(std::move(path)), kind_(std::move(kind)) {}
 
 QString CoreSettingsFile::Load() {
-  if (kind_.OnRefused == Refused::KeepInPlace) {
-    try {
-      return StoreFile::Exists(path_) ? kind_.Core.Decode(StoreFile::ReadText(path_)) : kind_.Core.Default();
-    } catch (const StoreException&) {
-    } catch (const CoreRefusedException&) {
-    }
-    return kind_.Core.Default();
-  }
-
+  const bool keepInPlace = kind_.OnRefused == Refused::KeepInPlace;
   QString stored;
   try {
     if (!StoreFile::Exists(path_)) return kind_.Core.Default();
-    stored = StoreFile::ReadText(path_);
+    stored = StoreFile::ReadJsonText(path_);
+  } catch (const StoreException& failure) {
+    if (failure.Kind() == StoreFailure::Damaged) {
+      setAsideBrokenFile_ = failure.SetAsideAs();
+      return kind_.Core.Default();
+    }
+    if (keepInPlace) return kind_.Core.Default();
+    ThrowUnreadable(failure);
   } catch (const std::exception& cause) {
+    if (keepInPlace) throw;
     ThrowUnreadable(cause);
   }
   QString decoded;
   try {
     decoded = kind_.Core.Decode(stored);
   } catch (const CoreRefusedException&) {
-    setAsideBrokenFile_ = SetAside();
+    if (!keepInPlace) setAsideBrokenFile_ = StoreFile::SetAsideBroken(path_, QStringLiteral("ядро не читает настройки"));
+    return kind_.Core.Default();
+  } catch (const StoreException&) {
+    if (!keepInPlace) throw;
     return kind_.Core.Default();
   }
   return kind_.AfterDecode ? kind_.AfterDecode(decoded) : decoded;

@@ -8,7 +8,9 @@
 
 // A feature's settings file whose canonical text the core keeps: the core gives the default, reads a
 // stored text tolerantly (decode), normalises an edited one strictly (clamp) and gives the text to
-// store (encode). The store keeps no copy: every Load reads the disk, every Save replaces the file.
+// store (encode). Every Load decodes the file's text afresh (the read itself goes to the disk once
+// per change), every Save replaces the file. A damaged file (not a regular file, too large, not
+// UTF-8 or not JSON) is set aside whatever the kind, and the default used.
 class CoreSettingsFile {
  public:
   // The feature's family of core entries. A family without clamp stores whatever encode gives.
@@ -22,9 +24,9 @@ class CoreSettingsFile {
   // What a file does that the core refuses to decode.
   enum class Refused {
     // Moved to its path followed by ".broken" and the default used; a failure to check or read the
-    // file reaches the caller as an I/O failure that names the file.
+    // file (other than damage) reaches the caller as an I/O failure that names the file.
     SetAside,
-    // Left in place and the default used; so are failures to read it.
+    // Left in place and the default used; so are failures to read it other than damage.
     KeepInPlace,
   };
 

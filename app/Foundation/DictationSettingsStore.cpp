@@ -35,15 +35,16 @@ const Json* Stored(const Json& input, const char* field) {
   return found == input.end() || found->is_null() ? nullptr : &*found;
 }
 
-// A text without a consent takes the stored file's (JSON null when it has none); a stored text that
-// is not JSON is passed over.
+// A text without a consent takes the stored file's (JSON null when it has none); a damaged stored
+// file (one that is not JSON among them) is set aside and passed over.
 QString WithStoredConsent(const QString& path, const QString& text) {
   Json settings = ParsedObject(text);
   if (!settings.contains("winSpaceConsent") && StoreFile::Exists(path)) {
-    const Json stored = Json::parse(StoreFile::ReadText(path).toStdString(), nullptr, false);
-    if (!stored.is_discarded()) {
-      if (!stored.is_object()) throw StoreException(StoreFailure::WrongKind, path.toStdString() + ": не объект JSON");
+    try {
+      const Json stored = StoreFile::ReadObject(path);
       settings["winSpaceConsent"] = stored.value("winSpaceConsent", Json(nullptr));
+    } catch (const StoreException& failure) {
+      if (failure.Kind() != StoreFailure::Damaged) throw;
     }
   }
   return Compact(settings);

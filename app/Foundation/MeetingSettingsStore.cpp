@@ -9,7 +9,12 @@ MeetingSettingsStore::MeetingSettingsStore() : MeetingSettingsStore(AppFolders::
 MeetingSettingsStore::MeetingSettingsStore(QString path) : path_(std::move(path)) {}
 
 nlohmann::json MeetingSettingsStore::Load() const {
-  const QString stored = StoreFile::Exists(path_) ? StoreFile::ReadText(path_) : QStringLiteral("{}");
+  QString stored = QStringLiteral("{}");
+  try {
+    if (StoreFile::Exists(path_)) stored = StoreFile::ReadJsonText(path_);
+  } catch (const StoreException& failure) {
+    if (failure.Kind() != StoreFailure::Damaged) throw;  // a damaged file was set aside: no settings yet
+  }
   nlohmann::json settings =
       nlohmann::json::parse(CoreBridge::MeetingSettingsDecode(stored).toStdString(), nullptr, false);
   return settings.is_object() ? settings : nlohmann::json::object();

@@ -30,7 +30,7 @@ ReportConsentEvents& ReportConsentStore::Events() {
 bool ReportConsentStore::Load() const {
   if (sharedConsent_ && declinedInThisProcess) return false;
   try {
-    return StoreFile::Exists(path_) && StoreFile::ReadText(path_).trimmed() == QStringLiteral("yes");
+    return StoreFile::Exists(path_) && StoreFile::ReadText(path_, StoreFile::Noting::Silent).trimmed() == QStringLiteral("yes");
   } catch (const StoreException&) {
     return false;
   }

@@ -13,7 +13,7 @@ nlohmann::json StartStopComboStore::Default() { return {{"keyCode", 83}, {"modif
 std::optional<nlohmann::json> StartStopComboStore::Load() const {
   try {
     if (!StoreFile::Exists(path_)) return Default();
-    const auto stored = nlohmann::json::parse(StoreFile::ReadText(path_).toStdString(), nullptr, false);
+    const auto stored = StoreFile::ReadJson(path_);
     if (stored.is_null()) return std::nullopt;
     if (!stored.is_object()) return Default();
     const auto keyCode = StoreFile::Read<std::int32_t>(stored, "keyCode");

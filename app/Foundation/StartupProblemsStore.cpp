@@ -13,7 +13,7 @@ StartupProblemsStore::StartupProblemsStore(QString path) : path_(std::move(path)
 QSet<QString> StartupProblemsStore::Load() const {
   nlohmann::json stored;
   try {
-    stored = nlohmann::json::parse(StoreFile::ReadText(path_).toStdString(), nullptr, false);
+    stored = StoreFile::ReadJson(path_);
   } catch (const StoreException&) {
     return {};
   }

@@ -4,16 +4,24 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QRegularExpression>
+#include <QtCore/QStringDecoder>
 #include <QtCore/QUuid>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <limits>
+#include <map>
 #include <mutex>
 #include <set>
 #include <system_error>
+
+#include "Foundation/AppLog.h"
 
 namespace {
 
@@ -103,6 +111,96 @@ class Temporary {
   const QString path_;
 };
 
+// What tells one state of a file from another without reading it.
+struct Stamp {
+  dev_t Device = 0;
+  ino_t Node = 0;
+  mode_t Mode = 0;
+  off_t Size = 0;
+  std::int64_t Modified = 0;  // nanoseconds since the epoch
+  std::int64_t Changed = 0;
+  bool operator==(const Stamp&) const = default;
+};
+
+std::int64_t Nanoseconds(const timespec& time) { return std::int64_t(time.tv_sec) * 1'000'000'000 + time.tv_nsec; }
+
+Stamp StampOf(const struct stat& status) {
+  return {status.st_dev, status.st_ino, status.st_mode, status.st_size, Nanoseconds(status.st_mtim),
+          Nanoseconds(status.st_ctim)};
+}
+
+// A change within this time of a read may share the file's times with what was read.
+constexpr std::int64_t UnsettledNanoseconds = 2'000'000'000;
+
+bool Settled(const Stamp& stamp) {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  return Nanoseconds(now) - stamp.Modified > UnsettledNanoseconds;
+}
+
+// What a read found at a path: its text, or why it is damaged when setting it aside failed.
+struct Remembered {
+  Stamp At;
+  QString Text;
+  QString Damage;
+  QString SetAsideAs;
+};
+
+std::mutex rememberedLock;
+std::map<QString, Remembered> remembered;
+
+std::optional<Remembered> RememberedAt(const QString& path, const Stamp& stamp) {
+  const std::lock_guard guard(rememberedLock);
+  const auto found = remembered.find(path);
+  if (found == remembered.end() || !(found->second.At == stamp)) return std::nullopt;
+  return found->second;
+}
+
+void Remember(const QString& path, Remembered what) {
+  const std::lock_guard guard(rememberedLock);
+  if (Settled(what.At)) remembered.insert_or_assign(path, std::move(what));
+  else remembered.erase(path);
+}
+
+void Forget(const QString& path) {
+  const std::lock_guard guard(rememberedLock);
+  remembered.erase(path);
+}
+
+[[noreturn]] void FailWith(const QString& path, int error) {
+  const StoreFailure kind = error == EACCES || error == EPERM ? StoreFailure::Access : StoreFailure::Io;
+  throw StoreException(kind, path.toStdString() + ": " + std::strerror(error));
+}
+
+// Sets the damaged file aside and fails as Damaged. When it cannot be moved, the damage is kept
+// with the file's stamp, so that further reads fail at once without noting it again.
+[[noreturn]] void Refuse(const QString& path, const QString& reason, StoreFile::Noting noting) {
+  const QString setAsideAs = StoreFile::SetAsideBroken(path, reason, noting);
+  struct stat status {};
+  if (lstat(QFile::encodeName(path).constData(), &status) == 0) {
+    Remember(path, {StampOf(status), QString(), reason, setAsideAs});
+  }
+  throw StoreException(QFileInfo(path).fileName().toStdString() + ": " + reason.toStdString(), setAsideAs);
+}
+
+QString TooLarge() { return QStringLiteral("больше %1 МиБ").arg(StoreFile::MaximumBytes / (1024 * 1024)); }
+
+// Reads at most one byte beyond the limit, so that a file grown since it was checked still ends.
+std::optional<QByteArray> ReadAtMost(int descriptor, std::int64_t limit) {
+  QByteArray bytes;
+  char buffer[65536];
+  while (bytes.size() <= limit) {
+    const ssize_t count = read(descriptor, buffer, sizeof buffer);
+    if (count == 0) return bytes;
+    if (count < 0) {
+      if (errno == EINTR) continue;
+      return std::nullopt;
+    }
+    bytes.append(buffer, count);
+  }
+  return bytes;
+}
+
 // The key's value; none for absent or JSON null.
 const nlohmann::json* Present(const nlohmann::json& object, const char* key) {
   const auto found = object.find(key);
@@ -172,26 +270,67 @@ std::optional<double> StoreFile::Read<double>(const nlohmann::json& object, cons
 
 bool StoreFile::Exists(const QString& path) {
   std::error_code error;
-  return std::filesystem::is_regular_file(Native(path), error);
+  return std::filesystem::exists(std::filesystem::symlink_status(Native(path), error));
 }
 
-QString StoreFile::ReadText(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) Fail(file);
-  QByteArray bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError) Fail(file);
-  if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
-  return QString::fromUtf8(bytes);
+QString StoreFile::ReadText(const QString& path, Noting noting) {
+  const QByteArray native = QFile::encodeName(path);
+  struct stat seen {};
+  if (lstat(native.constData(), &seen) != 0) FailWith(path, errno);
+  if (const auto known = RememberedAt(path, StampOf(seen))) {
+    if (known->Damage.isEmpty()) return known->Text;
+    throw StoreException(QFileInfo(path).fileName().toStdString() + ": " + known->Damage.toStdString(), known->SetAsideAs);
+  }
+  const QString notAFile = QStringLiteral("не обычный файл");
+  if (!S_ISREG(seen.st_mode)) Refuse(path, notAFile, noting);
+  if (seen.st_size > MaximumBytes) Refuse(path, TooLarge(), noting);
+
+  // Opened without following a link and without waiting for a writer, should the path have been
+  // replaced since it was looked at.
+  const int descriptor = open(native.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (descriptor < 0) {
+    if (errno == ELOOP) Refuse(path, notAFile, noting);
+    FailWith(path, errno);
+  }
+  struct stat opened {};
+  const bool regular = fstat(descriptor, &opened) == 0 && S_ISREG(opened.st_mode);
+  const std::optional<QByteArray> bytes = regular ? ReadAtMost(descriptor, MaximumBytes) : std::nullopt;
+  const int readError = errno;
+  struct stat after {};
+  const bool unchanged = regular && fstat(descriptor, &after) == 0 && StampOf(after) == StampOf(opened);
+  close(descriptor);
+  if (!regular) Refuse(path, notAFile, noting);
+  if (!bytes) FailWith(path, readError);
+  if (bytes->size() > MaximumBytes) Refuse(path, TooLarge(), noting);
+
+  const qsizetype mark = bytes->startsWith("\xEF\xBB\xBF") ? 3 : 0;
+  QStringDecoder strict(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  const QString text = strict.decode(QByteArrayView(*bytes).sliced(mark));
+  if (strict.hasError()) Refuse(path, QStringLiteral("не текст UTF-8"), noting);
+  if (unchanged) Remember(path, {StampOf(opened), text, QString(), QString()});
+  return text;
+}
+
+QString StoreFile::ReadJsonText(const QString& path) {
+  QString text = ReadText(path);
+  if (!nlohmann::json::accept(text.toStdString())) Refuse(path, QStringLiteral("не JSON"), Noting::Logged);
+  return text;
+}
+
+nlohmann::json StoreFile::ReadJson(const QString& path) {
+  nlohmann::json value = nlohmann::json::parse(ReadText(path).toStdString(), nullptr, false);
+  if (value.is_discarded()) Refuse(path, QStringLiteral("не JSON"), Noting::Logged);
+  return value;
 }
 
 nlohmann::json StoreFile::ReadObject(const QString& path) {
-  nlohmann::json value = nlohmann::json::parse(ReadText(path).toStdString(), nullptr, false);
-  if (value.is_discarded()) throw StoreException(StoreFailure::Malformed, path.toStdString() + ": не JSON");
+  nlohmann::json value = ReadJson(path);
   if (!value.is_object()) throw StoreException(StoreFailure::WrongKind, path.toStdString() + ": не объект JSON");
   return value;
 }
 
 void StoreFile::Write(const QString& path, const QString& text) {
+  Forget(path);
   CreateFolderOf(path);
   const Temporary temporary(path);
   SweepStaleTemporaries(path);
@@ -200,26 +339,41 @@ void StoreFile::Write(const QString& path, const QString& text) {
 }
 
 void StoreFile::WriteThrough(const QString& path, const QString& temporary, const QString& text) {
+  Forget(path);
   CreateFolderOf(path);
   WriteFile(temporary, text);
   MoveOver(temporary, path);
 }
 
 void StoreFile::Delete(const QString& path) {
+  Forget(path);
   std::error_code error;
   std::filesystem::remove(Native(path), error);
   if (error) throw StoreException(KindOf(error), path.toStdString() + ": " + error.message());
 }
 
 void StoreFile::DeleteQuietly(const QString& path) {
+  Forget(path);
   std::error_code ignored;
   std::filesystem::remove(Native(path), ignored);
 }
 
 QString StoreFile::SetAside(const QString& path) {
+  Forget(path);
   const QString broken = path + QStringLiteral(".broken");
   std::error_code error;
   std::filesystem::rename(Native(path), Native(broken), error);
   if (error) return QStringLiteral("(отставить не удалось: ") + QString::fromStdString(error.message()) + QLatin1Char(')');
   return broken;
+}
+
+QString StoreFile::SetAsideBroken(const QString& path, const QString& reason, Noting noting) {
+  const QString setAsideAs = SetAside(path);
+  if (noting == Noting::Logged) {
+    const QString name = QFileInfo(path).fileName();
+    AppLog::Note(setAsideAs == path + QStringLiteral(".broken")
+                     ? QStringLiteral("файл «%1» отставлен в «%1.broken»: %2").arg(name, reason)
+                     : QStringLiteral("файл «%1» не читается (%2) %3").arg(name, reason, setAsideAs));
+  }
+  return setAsideAs;
 }

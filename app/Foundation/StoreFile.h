@@ -16,26 +16,56 @@ enum class StoreFailure {
   Malformed,  // a text that does not parse as JSON
   WrongKind,  // a JSON value of another kind than the read asks for
   UnfitNumber,  // a JSON number that does not fit the requested type (a fraction read as an integer)
+  // A file that cannot be a store's: not a regular file (a folder, a pipe, a link), larger than
+  // StoreFile::MaximumBytes, not UTF-8 text or, read as JSON, not JSON. It has been set aside (or
+  // the move failed) and noted in the log once, so a store answers as for a missing file.
+  Damaged,
 };
 
 class StoreException : public std::runtime_error {
  public:
   StoreException(StoreFailure kind, const std::string& message) : std::runtime_error(message), kind_(kind) {}
+  StoreException(const std::string& message, QString setAsideAs)
+      : std::runtime_error(message), kind_(StoreFailure::Damaged), setAsideAs_(std::move(setAsideAs)) {}
   StoreFailure Kind() const { return kind_; }
+  // Where a damaged file went, or why it could not be moved (StoreFile::SetAside's answer).
+  const QString& SetAsideAs() const { return setAsideAs_; }
 
  private:
   StoreFailure kind_;
+  QString setAsideAs_;
 };
 
 // The file work every store shares: whole-file reads, and writes through a temporary file moved
 // over the old one, UTF-8 without byte-order mark (one is honoured when read). A write killed at
 // any moment leaves the old content or the new one, never a part.
+//
+// Reads go to the disk once per change of a file: the text is kept, process-wide, with the file's
+// identity, size and times, and answered again while those stay the same. A file changed within
+// the last two seconds is read afresh each time, since a change within the same tick of the file
+// system's clock would keep its times. The writes below forget what they replace.
 class StoreFile {
  public:
   StoreFile() = delete;
 
+  // The largest file a store reads. Settings and state files hold a few kilobytes; the largest
+  // store, the transcript history, holds at most 200 entries, which even long dictations with
+  // their translations, escaped, keep well below this. A larger file is no store's.
+  static constexpr std::int64_t MaximumBytes = 16 * 1024 * 1024;
+
+  // Whether the log notes a damaged file. Only the report consent, which the log itself reads
+  // when it opens, reads without: a damaged consent is no consent, so there is no log to note in.
+  enum class Noting { Logged, Silent };
+
+  // Whether anything is at the path (a link is not followed); a read refuses what is no file.
   static bool Exists(const QString& path);
-  static QString ReadText(const QString& path);
+  // The whole text. A damaged file (StoreFailure::Damaged) is set aside before a byte of it is
+  // read where its kind or size tells, and is never opened when it is not a regular file.
+  static QString ReadText(const QString& path, Noting noting = Noting::Logged);
+  // The whole text when it parses as JSON; a file that does not is damaged.
+  static QString ReadJsonText(const QString& path);
+  // A JSON value of any kind; a file that does not parse is damaged.
+  static nlohmann::json ReadJson(const QString& path);
   // A JSON object; another kind of root is WrongKind.
   static nlohmann::json ReadObject(const QString& path);
 
@@ -68,6 +98,8 @@ class StoreFile {
   // Moves an unreadable file to its path followed by ".broken", replacing an older one. Answers the
   // new path, or "(отставить не удалось: <message>)" when the move failed and the file stays.
   static QString SetAside(const QString& path);
+  // The same with one line in the log naming the file (never its content) and the reason.
+  static QString SetAsideBroken(const QString& path, const QString& reason, Noting noting = Noting::Logged);
 };
 
 template <>

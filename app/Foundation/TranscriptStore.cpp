@@ -43,7 +43,7 @@ QStringList TranscriptStore::Load() const {
   Json stored;
   try {
     if (!StoreFile::Exists(path_)) return {};
-    stored = Json::parse(StoreFile::ReadText(path_).toStdString(), nullptr, false);
+    stored = StoreFile::ReadJson(path_);
   } catch (const StoreException&) {
     return {};
   }

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "Foundation/SystemFailureException.h"
+#include "model_graph.h"
 
 const QStringList SherpaModelFiles::FileNames = {QStringLiteral("encoder.int8.onnx"),
                                                  QStringLiteral("decoder.int8.onnx"),
@@ -22,9 +23,10 @@ void RequireFile(const QString& path, const QString& name) {
   }
 }
 
-// An ONNX model's protobuf encoding starts with the tag of its first field, 0x08; only that byte
-// is read.
-void CheckOnnx(const QString& path, const QString& name) {
+// An ONNX model's protobuf encoding starts with the tag of its first field, 0x08; a file that
+// does is then read through as far as its graph's inputs, outputs and metadata, which must fit the
+// file's role.
+void CheckOnnx(const QString& path, const QString& name, pelko::sherpa::ModelRole role) {
   RequireFile(path, name);
   const qint64 size = QFileInfo(path).size();
   if (size < kSmallestModel) {
@@ -48,6 +50,21 @@ void CheckOnnx(const QString& path, const QString& name) {
     throw SystemFailureException::Refused(
         QStringLiteral("файл модели «%1» — не ONNX: начинается с 0x%2, а должен с 0x08. Скачалось что-то другое")
             .arg(name, QStringLiteral("%1").arg(byte, 2, 16, QLatin1Char('0')).toUpper()));
+  }
+  switch (pelko::sherpa::check_model(QFile::encodeName(path).constData(), role)) {
+    case pelko::sherpa::ModelFault::None:
+      return;
+    case pelko::sherpa::ModelFault::Unreadable:
+      throw SystemFailureException::Refused(QStringLiteral("файл модели «%1» не читается").arg(name));
+    case pelko::sherpa::ModelFault::Damaged:
+      throw SystemFailureException::Refused(
+          QStringLiteral("файл модели «%1» испорчен: это не целая модель ONNX. Похоже на оборванную закачку — модель нужно "
+                         "скачать заново")
+              .arg(name));
+    case pelko::sherpa::ModelFault::OtherModel:
+      throw SystemFailureException::Refused(
+          QStringLiteral("файл модели «%1» — модель ONNX, но другая: распознаватель её не примет. Модель нужно скачать заново")
+              .arg(name));
   }
 }
 
@@ -83,7 +100,9 @@ SherpaModelFiles SherpaModelFiles::Open(const QString& directory) {
   SherpaModelFiles files;
   QString* paths[] = {&files.Encoder, &files.Decoder, &files.Joiner, &files.Tokens};
   for (int i = 0; i < FileNames.size(); ++i) *paths[i] = folder.filePath(FileNames[i]);
-  for (int i = 0; i < 3; ++i) CheckOnnx(*paths[i], FileNames[i]);
+  using pelko::sherpa::ModelRole;
+  const ModelRole roles[] = {ModelRole::TransducerEncoder, ModelRole::TransducerDecoder, ModelRole::TransducerJoiner};
+  for (int i = 0; i < 3; ++i) CheckOnnx(*paths[i], FileNames[i], roles[i]);
   CheckTokens(files.Tokens);
   return files;
 }

@@ -10,6 +10,7 @@
 #include "Foundation/Sha256.h"
 #include "Speech/PinnedModelManifest.h"
 #include "local_https_server.h"
+#include "onnx_bytes.h"
 #include "tar_fixture.h"
 
 inline QString DigestOf(const QByteArray& bytes) {
@@ -18,14 +19,11 @@ inline QString DigestOf(const QByteArray& bytes) {
   return digest.Hex();
 }
 
-// Files that pass the recogniser's file checks: the model files look like ONNX, the token table
-// is numbered.
+// Files that pass the recogniser's file checks: the model files are small transducer graphs, the
+// token table is numbered.
 inline QByteArray ModelFileBytes(const QString& name, char seed = 0) {
   if (name == QStringLiteral("tokens.txt")) return QByteArray("a 0\nb 1\n") + QByteArray(1, seed);
-  QByteArray bytes(2048, seed);
-  bytes[0] = 0x08;
-  bytes.append(name.toUtf8());
-  return bytes;
+  return onnx_bytes::TransducerFile(name, seed);
 }
 
 inline QByteArray ModelArchiveBytes(char seed = 0, bool withJoiner = true) {

@@ -175,9 +175,9 @@ TEST_F(SettingsStores, TranslationStyleKeepsARefusedFileInPlace) {
   EXPECT_EQ(ReadBytes(path), CoreBridge::TranslationStyleEncode(style).toUtf8());
   EXPECT_EQ(Parsed(store.Load())["preset"], "professional");
   EXPECT_EQ(Parsed(store.Load())["target"], "de");
-  WriteBytes(path, "not json");
+  WriteBytes(path, "[1]");  // JSON the core refuses stays
   EXPECT_EQ(store.Load(), CoreBridge::TranslationStyleDefault());
-  EXPECT_EQ(ReadBytes(path), QByteArray("not json"));
+  EXPECT_EQ(ReadBytes(path), QByteArray("[1]"));
 }
 
 TEST(FirstRunLanguageDefaults, FollowTheOlderRulesForBuiltInLanguages) {

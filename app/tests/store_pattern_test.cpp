@@ -52,23 +52,26 @@ TEST(StoreFileReads, TypedReadsSortValuesIntoKinds) {
   for (const auto& c : cases) EXPECT_EQ(FailureOf(c.read), c.failure) << c.key;
 }
 
-// A feature whose core refuses to decode the text "refuse" and refuses a clamp of "bad".
+// A feature whose core refuses to decode the text "\"refuse\"" and refuses a clamp of "\"bad\"";
+// each step wraps the text it is given, so that the stored and loaded texts show the steps taken.
+QString Wrapped(const char* step, const QString& text) { return QStringLiteral("[\"%1\",%2]").arg(QLatin1String(step), text); }
+
 struct Feature {
   int encoded = 0;
   CoreSettingsFile::Family Family() {
     return {
         [] { return QStringLiteral("{\"default\":true}"); },
         [](const QString& text) {
-          if (text == QStringLiteral("refuse")) throw CoreRefusedException(QStringLiteral("decode"), text);
-          return QStringLiteral("decoded ") + text;
+          if (text == QStringLiteral("\"refuse\"")) throw CoreRefusedException(QStringLiteral("decode"), text);
+          return Wrapped("decoded", text);
         },
         [](const QString& text) {
-          if (text == QStringLiteral("bad")) throw CoreRefusedException(QStringLiteral("clamp"), text);
-          return QStringLiteral("clamped ") + text;
+          if (text == QStringLiteral("\"bad\"")) throw CoreRefusedException(QStringLiteral("clamp"), text);
+          return Wrapped("clamped", text);
         },
         [this](const QString& text) {
           ++encoded;
-          return QStringLiteral("encoded ") + text;
+          return Wrapped("encoded", text);
         },
     };
   }
@@ -86,24 +89,24 @@ TEST_F(CoreSettings, RefusedFileIsSetAsideAndTheDefaultUsed) {
   EXPECT_EQ(store.SetAsideBrokenFile(), std::nullopt);
 
   WriteBytes(path + QStringLiteral(".broken"), "older");
-  WriteBytes(path, "refuse");
+  WriteBytes(path, "\"refuse\"");
   EXPECT_EQ(store.Load(), QStringLiteral("{\"default\":true}"));
   EXPECT_EQ(store.SetAsideBrokenFile(), path + QStringLiteral(".broken"));
-  EXPECT_EQ(ReadBytes(path + QStringLiteral(".broken")), QByteArray("refuse"));
+  EXPECT_EQ(ReadBytes(path + QStringLiteral(".broken")), QByteArray("\"refuse\""));
   EXPECT_FALSE(StoreFile::Exists(path));
 
-  EXPECT_EQ(store.Save(QStringLiteral("{}")), QStringLiteral("encoded clamped {}"));
-  EXPECT_EQ(ReadBytes(path), QByteArray("encoded clamped {}"));
-  EXPECT_EQ(ReadBytes(path + QStringLiteral(".broken")), QByteArray("refuse"));
-  EXPECT_EQ(store.Load(), QStringLiteral("decoded encoded clamped {}"));
+  EXPECT_EQ(store.Save(QStringLiteral("{}")), QStringLiteral(R"(["encoded",["clamped",{}]])"));
+  EXPECT_EQ(ReadBytes(path), QByteArray(R"(["encoded",["clamped",{}]])"));
+  EXPECT_EQ(ReadBytes(path + QStringLiteral(".broken")), QByteArray("\"refuse\""));
+  EXPECT_EQ(store.Load(), QStringLiteral(R"(["decoded",["encoded",["clamped",{}]]])"));
 
-  WriteBytes(path, "refuse");
+  WriteBytes(path, "\"refuse\"");
   QFile::remove(path + QStringLiteral(".broken"));
   QDir().mkpath(path + QStringLiteral(".broken/occupied"));  // the move cannot happen
   EXPECT_EQ(store.Load(), QStringLiteral("{\"default\":true}"));
   EXPECT_TRUE(store.SetAsideBrokenFile()->startsWith(QStringLiteral("(отставить не удалось: ")));
   EXPECT_TRUE(store.SetAsideBrokenFile()->endsWith(QLatin1Char(')')));
-  EXPECT_EQ(ReadBytes(path), QByteArray("refuse"));
+  EXPECT_EQ(ReadBytes(path), QByteArray("\"refuse\""));
 }
 
 TEST_F(CoreSettings, SaveFailsBeforeWritingAndKeepsTheOldFile) {
@@ -112,7 +115,7 @@ TEST_F(CoreSettings, SaveFailsBeforeWritingAndKeepsTheOldFile) {
   CoreSettingsFile store(path, {feature.Family(), QStringLiteral(".tmp")});
   WriteBytes(path, "old");
   EXPECT_THROW(store.Save(QString()), std::invalid_argument);
-  EXPECT_THROW(store.Save(QStringLiteral("bad")), CoreRefusedException);
+  EXPECT_THROW(store.Save(QStringLiteral("\"bad\"")), CoreRefusedException);
   EXPECT_EQ(feature.encoded, 0);
   QDir().mkpath(path + QStringLiteral(".tmp"));  // the temporary file cannot be written
   EXPECT_THROW(store.Save(QStringLiteral("{}")), StoreException);
@@ -129,12 +132,12 @@ TEST_F(CoreSettings, KeepInPlaceLeavesARefusedFileAndEncodesWithoutClamp) {
   family.Clamp = nullptr;
   const QString path = Path("translation-style.json");
   CoreSettingsFile store(path, {family, QStringLiteral(".new"), CoreSettingsFile::Refused::KeepInPlace, {}, false});
-  WriteBytes(path, "refuse");
+  WriteBytes(path, "\"refuse\"");
   EXPECT_EQ(store.Load(), QStringLiteral("{\"default\":true}"));
-  EXPECT_EQ(ReadBytes(path), QByteArray("refuse"));
+  EXPECT_EQ(ReadBytes(path), QByteArray("\"refuse\""));
   EXPECT_EQ(store.SetAsideBrokenFile(), std::nullopt);
-  EXPECT_EQ(store.Save(QString()), QStringLiteral("encoded "));
-  EXPECT_EQ(ReadBytes(path), QByteArray("encoded "));
+  EXPECT_EQ(store.Save(QString()), QStringLiteral(R"(["encoded",])"));
+  EXPECT_EQ(ReadBytes(path), QByteArray(R"(["encoded",])"));
 }
 
 TEST_F(CoreSettings, AFailingDefaultForAMissingFileIsAnInputOutputFailureNamingTheFile) {

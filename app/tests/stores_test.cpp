@@ -41,7 +41,8 @@ TEST_F(Stores, StoreFileSortsFailuresIntoKinds) {
   WriteBytes(Path("malformed.json"), "{");
   WriteBytes(Path("array.json"), "[]");
   EXPECT_EQ(kindOf([&] { StoreFile::ReadText(Path("absent")); }), StoreFailure::Io);
-  EXPECT_EQ(kindOf([&] { StoreFile::ReadObject(Path("malformed.json")); }), StoreFailure::Malformed);
+  EXPECT_EQ(kindOf([&] { StoreFile::ReadObject(Path("malformed.json")); }), StoreFailure::Damaged);
+  EXPECT_EQ(ReadBytes(Path("malformed.json.broken")), QByteArray("{"));
   EXPECT_EQ(kindOf([&] { StoreFile::ReadObject(Path("array.json")); }), StoreFailure::WrongKind);
 }
 

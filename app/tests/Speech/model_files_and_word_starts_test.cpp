@@ -5,19 +5,23 @@
 #include "Foundation/SystemFailureException.h"
 #include "Speech/SherpaModelFiles.h"
 #include "Speech/WordStarts.h"
+#include "Foundation/SystemFailureException.h"
+#include "onnx_bytes.h"
 #include "test_files.h"
 
 namespace {
 
 using namespace Qt::StringLiterals;
 
-QByteArray Onnx(int bytes, char first = 0x08) { return QByteArray(1, first) + QByteArray(bytes - 1, 'm'); }
+QByteArray Onnx(int bytes, char first) { return QByteArray(1, first) + QByteArray(bytes - 1, 'm'); }
 
 class ModelFolder : public InTemporaryFolder {
  protected:
   void Write(const char* name, const QByteArray& bytes) { WriteBytes(Path(name), bytes); }
   void WriteValid() {
-    for (const char* name : {"encoder.int8.onnx", "decoder.int8.onnx", "joiner.int8.onnx"}) Write(name, Onnx(2048));
+    for (const char* name : {"encoder.int8.onnx", "decoder.int8.onnx", "joiner.int8.onnx"}) {
+      Write(name, onnx_bytes::TransducerFile(QString::fromLatin1(name)));
+    }
     Write("tokens.txt", "<blk> 0\n a 1\n");
   }
   QString Refusal() {
@@ -33,7 +37,7 @@ class ModelFolder : public InTemporaryFolder {
 TEST_F(ModelFolder, RefusalsNameTheFileAndTheFault) {
   WriteValid();
   Write("decoder.int8.onnx", "");  // never looked at: the encoder fails first
-  Write("encoder.int8.onnx", Onnx(900));
+  Write("encoder.int8.onnx", Onnx(900, 0x08));
   EXPECT_EQ(Refusal(), u"файл модели «encoder.int8.onnx» испорчен: всего 900 байт. Похоже на оборванную закачку — модель "
                        "нужно скачать заново"_s);
   WriteValid();
@@ -52,6 +56,39 @@ TEST_F(ModelFolder, RefusalsNameTheFileAndTheFault) {
   EXPECT_FALSE(SherpaModelFiles::IsInstalled(Path("")));
   EXPECT_FALSE(SherpaModelFiles::IsInstalled(Path("nowhere")));
   EXPECT_THROW(SherpaModelFiles::IsInstalled(QString()), std::invalid_argument);
+}
+
+// A file that begins like ONNX is read as far as its graph; one the engine would not take, which
+// would end the process inside the engine, is refused here in words the user can act on.
+TEST_F(ModelFolder, AModelTheEngineCannotTakeCountsAsBroken) {
+  using namespace onnx_bytes;
+  const QString damaged = u"файл модели «%1» испорчен: это не целая модель ONNX. Похоже на оборванную закачку — модель нужно "
+                          "скачать заново"_s;
+  const QString other = u"файл модели «%1» — модель ONNX, но другая: распознаватель её не примет. Модель нужно скачать заново"_s;
+  const QByteArray encoder = TransducerFile(u"encoder"_s);
+  const QByteArray speaker = Model({{"feats", Float, 3}}, {{"embs", Float, 2}}, {{"output_dim", "8"}});
+  const struct {
+    const char* what;
+    const char* file;
+    QByteArray bytes;
+    QString refusal;
+  } cases[] = {
+      {"another model as the encoder", "encoder.int8.onnx", speaker, other.arg(u"encoder.int8.onnx"_s)},
+      {"an encoder without a model type", "encoder.int8.onnx",
+       Model({{"x", Float, 3}, {"x_lens", Int64, 1}}, {{"out", Float, 3}, {"lens", Int64, 1}}, {}), other.arg(u"encoder.int8.onnx"_s)},
+      {"the encoder as the decoder", "decoder.int8.onnx", encoder, other.arg(u"decoder.int8.onnx"_s)},
+      {"the decoder as the joiner", "joiner.int8.onnx", TransducerFile(u"decoder"_s), other.arg(u"joiner.int8.onnx"_s)},
+      {"an encoder cut short", "encoder.int8.onnx", encoder.left(encoder.size() - 10), damaged.arg(u"encoder.int8.onnx"_s)},
+      {"a length past the end", "encoder.int8.onnx", Number(1, 8) + Varint((7 << 3) | 2) + Varint(1u << 20) + QByteArray(2000, 'g'),
+       damaged.arg(u"encoder.int8.onnx"_s)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteValid();
+    Write(c.file, c.bytes);
+    EXPECT_EQ(Refusal(), c.refusal);
+    EXPECT_FALSE(SherpaModelFiles::IsInstalled(Path("")));
+  }
 }
 
 TEST(WordStarts, WordsAndStartsFromTokens) {

@@ -148,6 +148,24 @@ TEST_F(RecognitionModelInstallerTest, ArchiveThatIsNoModelFailsAndIsNeverReporte
   EXPECT_EQ(brokenInstaller.InstalledTierName(), std::nullopt);
 }
 
+TEST_F(RecognitionModelInstallerTest, AModelOfAnotherKindCountsAsBrokenAndIsInstalledAgain) {
+  Server().Serve({{.Body = archive_}});
+  ASSERT_TRUE(Await(Make()->EnsureTierAsync()));
+  // A whole ONNX model, but not an encoder: the engine would end the process on it.
+  using namespace onnx_bytes;
+  WriteBytes(Models() + QStringLiteral("/encoder.int8.onnx"),
+             Model({{"feats", Float, 3}}, {{"embs", Float, 2}}, {{"output_dim", "8"}}));
+
+  auto installer = Make();
+  EXPECT_FALSE(installer->IsTierInstalled(QStringLiteral("base")));
+  EXPECT_EQ(installer->Current().State, QStringLiteral("notDownloaded"));
+  before_ = Server().Requests().size();
+  Server().Serve({{.Body = archive_}});
+  EXPECT_TRUE(Await(installer->EnsureTierAsync()));
+  EXPECT_EQ(Requests().size(), 1);
+  EXPECT_TRUE(SherpaModelFiles::IsInstalled(Models()));
+}
+
 TEST_F(RecognitionModelInstallerTest, TunedTierComesFromTheRegistryAndOtherwiseFallsBack) {
   // A registry that offers nothing: "tuned" fails as unknown, no tier falls back to the base.
   auto installer = Make(Registry());

@@ -4,6 +4,12 @@
 //
 // The engine ends the process on some arguments instead of failing, so the bridge refuses these
 // before the engine sees them:
+// - a model file that is not a whole ONNX model (torn, cut short, not ONNX), or one whose graph
+//   does not fit its role: an encoder without "model_type" metadata or without float features and
+//   their lengths in and encoded frames and their lengths out; a decoder whose first input is not
+//   token numbers; a joiner without two float inputs; a detector without the "input" samples and
+//   "sr" rate inputs and the "output" probability and state outputs; a speaker model without one
+//   float input and the "output_dim" metadata;
 // - sample rates of the recogniser and the speaker extractor outside 8,000 to 192,000 Hz;
 // - a detector opened with another sample rate than 16,000 Hz, another window size than 512
 //   samples, or a buffer that is not above 0 and at most 600 seconds;

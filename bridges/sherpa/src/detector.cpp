@@ -24,7 +24,7 @@ extern "C" {
 void* pelko_vad_open(const char* model, float threshold, float min_silence_seconds,
                      float min_speech_seconds, float max_speech_seconds, int32_t window_size,
                      int32_t sample_rate, float buffer_seconds) {
-  if (!pelko::sherpa::usable_file(model)) return nullptr;
+  if (!pelko::sherpa::usable_model(model, pelko::sherpa::ModelRole::SileroDetector)) return nullptr;
   if (!pelko::sherpa::usable_detector_setup(window_size, sample_rate, buffer_seconds)) return nullptr;
   SherpaOnnxVadModelConfig config{};
   config.silero_vad.model = model;

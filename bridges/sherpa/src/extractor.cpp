@@ -17,7 +17,7 @@ Extractor* as_extractor(void* handle) { return static_cast<Extractor*>(handle); 
 extern "C" {
 
 void* pelko_speaker_open(const char* model, int32_t threads) {
-  if (!pelko::sherpa::usable_file(model)) return nullptr;
+  if (!pelko::sherpa::usable_model(model, pelko::sherpa::ModelRole::SpeakerEmbedder)) return nullptr;
   SherpaOnnxSpeakerEmbeddingExtractorConfig config{};
   config.model = model;
   config.num_threads = std::max(threads, 1);

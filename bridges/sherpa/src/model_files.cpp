@@ -10,4 +10,6 @@ bool usable_file(const char* path) {
          status.st_size > 0;
 }
 
+bool usable_model(const char* path, ModelRole role) { return check_model(path, role) == ModelFault::None; }
+
 }  // namespace pelko::sherpa

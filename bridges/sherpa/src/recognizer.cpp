@@ -76,9 +76,11 @@ char* joined_tokens(const Result& result) {
 
 bool all_present(const char* encoder, const char* decoder, const char* joiner,
                  const char* tokens) {
-  using pelko::sherpa::usable_file;
-  return usable_file(encoder) && usable_file(decoder) && usable_file(joiner) &&
-         usable_file(tokens);
+  using pelko::sherpa::ModelRole;
+  using pelko::sherpa::usable_model;
+  return usable_model(encoder, ModelRole::TransducerEncoder) &&
+         usable_model(decoder, ModelRole::TransducerDecoder) &&
+         usable_model(joiner, ModelRole::TransducerJoiner) && pelko::sherpa::usable_file(tokens);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
@@ -116,6 +117,60 @@ TEST(HostileArguments, AreRefusedBeforeTheEngineSeesThem) {
       {"hot term with a colon inside a word", [] { return hot_terms_refused("▁wor ld\n12:30\n"); }},
       {"hot term with a score glued to it", [] { return hot_terms_refused("▁he:3\n"); }},
       {"hot term with words after its score", [] { return hot_terms_refused("▁he :2 llo\n"); }},
+  });
+}
+
+// A copy of a fixture with its bytes changed by `change`, in the test's own folder.
+std::string changed_copy(const std::string& name, const std::function<void(std::string&)>& change) {
+  std::ifstream source(fixture(name), std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(source)), std::istreambuf_iterator<char>());
+  change(bytes);
+  const std::string path = testing::TempDir() + "changed_" + name;
+  std::ofstream(path, std::ios::binary) << bytes;
+  return path;
+}
+
+bool recognizer_refuses(const std::string& encoder, const std::string& decoder, const std::string& joiner) {
+  void* recognizer = pelko_sherpa_open(encoder.c_str(), decoder.c_str(), joiner.c_str(), fixture("tokens.txt").c_str(), 1);
+  pelko_sherpa_close(recognizer);
+  return recognizer == nullptr;
+}
+
+bool detector_refuses_model(const std::string& model) {
+  void* detector = pelko_vad_open(model.c_str(), 0.5f, 0.5f, 0.25f, 20.0f, 512, kRate, 60.0f);
+  pelko_vad_close(detector);
+  return detector == nullptr;
+}
+
+bool extractor_refuses_model(const std::string& model) {
+  void* extractor = pelko_speaker_open(model.c_str(), 1);
+  pelko_speaker_close(extractor);
+  return extractor == nullptr;
+}
+
+TEST(HostileArguments, ModelsTheEngineCannotTakeAreRefused) {
+  const std::string encoder = fixture("encoder.onnx");
+  const std::string decoder = fixture("decoder.onnx");
+  const std::string joiner = fixture("joiner.onnx");
+  const std::string speaker = fixture("speaker.onnx");
+  const std::string detector = fixture("silero_vad_v5.onnx");
+  const std::string cut = changed_copy("encoder.onnx", [](std::string& bytes) { bytes.resize(bytes.size() / 2); });
+  const std::string junk = changed_copy("encoder.onnx", [](std::string& bytes) { bytes.replace(1, 64, 64, '\xff'); });
+  const std::string untyped = changed_copy("encoder.onnx", [](std::string& bytes) {
+    const size_t at = bytes.find("model_type");
+    bytes.replace(at, 10, "model_kind");
+  });
+  expect_refused_and_alive({
+      {"a speaker model as the encoder", [&] { return recognizer_refuses(speaker, decoder, joiner); }},
+      {"an encoder without its model type", [&] { return recognizer_refuses(untyped, decoder, joiner); }},
+      {"the decoder and the joiner swapped", [&] { return recognizer_refuses(encoder, joiner, decoder); }},
+      {"the encoder as the joiner", [&] { return recognizer_refuses(encoder, decoder, encoder); }},
+      {"an encoder cut at half", [&] { return recognizer_refuses(cut, decoder, joiner); }},
+      {"an encoder with junk after its first byte", [&] { return recognizer_refuses(junk, decoder, joiner); }},
+      {"the encoder as the detector", [&] { return detector_refuses_model(encoder); }},
+      {"a speaker model as the detector", [&] { return detector_refuses_model(speaker); }},
+      {"the detector as the speaker model", [&] { return extractor_refuses_model(detector); }},
+      {"the encoder as the speaker model", [&] { return extractor_refuses_model(encoder); }},
   });
 }
 
