@@ -5,7 +5,6 @@
 #include "Foundation/SystemFailureException.h"
 #include "Speech/SherpaModelFiles.h"
 #include "Speech/WordStarts.h"
-#include "Foundation/SystemFailureException.h"
 #include "onnx_bytes.h"
 #include "test_files.h"
 
