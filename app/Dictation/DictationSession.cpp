@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "Foundation/AppLog.h"
-#include "Foundation/DictationSettingsStore.h"
+#include "Foundation/Stores/DictationSettingsStore.h"
 #include "Speech/DictationRun.h"
 #include "Speech/RecognitionModelInstaller.h"
 #include "Speech/SherpaRecognizer.h"

@@ -5,7 +5,7 @@
 #include "Foundation/CoreBridge/BugReportAndLog.h"
 #include "Foundation/LogFile.h"
 #include "Foundation/NativeModule.h"
-#include "Foundation/ReportConsentStore.h"
+#include "Foundation/Stores/ReportConsentStore.h"
 
 namespace {
 

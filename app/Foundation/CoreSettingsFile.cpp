@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "Foundation/CoreRefusedException.h"
-#include "Foundation/StoreFile.h"
+#include "Foundation/Stores/StoreFile.h"
 
 CoreSettingsFile::CoreSettingsFile(QString path, Kind kind) : path_(std::move(path)), kind_(std::move(kind)) {}
 

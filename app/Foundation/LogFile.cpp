@@ -7,7 +7,7 @@
 
 #include <optional>
 
-#include "Foundation/StoreFile.h"
+#include "Foundation/Stores/StoreFile.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "Foundation/YesNoFile.h"
 
-#include "Foundation/StoreFile.h"
+#include "Foundation/Stores/StoreFile.h"
 
 std::optional<bool> YesNoFile::Read(const QString& path) {
   try {

@@ -12,7 +12,7 @@
 #include <optional>
 #include <vector>
 
-#include "Foundation/SelectedSectionStore.h"
+#include "Foundation/Stores/SelectedSectionStore.h"
 #include "Foundation/Strings.h"
 #include "Shell/ShellFeatures.h"
 #include "Shell/TrayMenuWindow.h"

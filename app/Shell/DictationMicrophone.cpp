@@ -7,7 +7,7 @@
 #include "Dictation/MicrophoneCacheRule.h"
 #include "Foundation/AppLog.h"
 #include "Foundation/CoreBridge/SpeechAndDictation.h"
-#include "Foundation/DictationMicrophoneStore.h"
+#include "Foundation/Stores/DictationMicrophoneStore.h"
 #include "Foundation/SystemFailureException.h"
 #include "Windows/MachineFacts.h"
 #include "Windows/WasapiCapture.h"

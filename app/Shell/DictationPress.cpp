@@ -1,7 +1,7 @@
 #include "Shell/DictationPress.h"
 
 #include "Foundation/AppLog.h"
-#include "Foundation/DictationMicrophoneStore.h"
+#include "Foundation/Stores/DictationMicrophoneStore.h"
 #include "Windows/MessageWindow.h"
 #include "Windows/UiaTextReader.h"
 #include "Windows/Win32/NativeMethods.h"

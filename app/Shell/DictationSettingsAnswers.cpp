@@ -9,9 +9,9 @@
 #include "Foundation/AppLog.h"
 #include "Foundation/CoreBridge/SettingsRecords.h"
 #include "Foundation/CoreBridge/SpeechAndDictation.h"
-#include "Foundation/DictationSettingsStore.h"
+#include "Foundation/Stores/DictationSettingsStore.h"
 #include "Foundation/LiveLatency.h"
-#include "Foundation/SubtitleAppearanceStore.h"
+#include "Foundation/Stores/SubtitleAppearanceStore.h"
 #include "Shell/AppShell.h"
 #include "Windows/DictationSounds.h"
 

@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "Foundation/AppLog.h"
-#include "Foundation/ImproveRecognitionStore.h"
-#include "Foundation/RecognitionThreadsStore.h"
+#include "Foundation/Stores/ImproveRecognitionStore.h"
+#include "Foundation/Stores/RecognitionThreadsStore.h"
 #include "Shell/DictationFeedback.h"
 #include "Windows/SystemAudioFader.h"
 #include "Windows/UiaTextReader.h"

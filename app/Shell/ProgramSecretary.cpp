@@ -8,7 +8,7 @@
 #include "Foundation/CoreBridge/DictationAudioAndDelivery.h"
 #include "Foundation/CoreBridge/LiveDictationText.h"
 #include "Foundation/CoreBridge/SettingsRecords.h"
-#include "Foundation/DictationSettingsStore.h"
+#include "Foundation/Stores/DictationSettingsStore.h"
 #include "Foundation/OnThreadPool.h"
 #include "Foundation/UsageMetrics.h"
 #include "Hud/DictationHudView.h"

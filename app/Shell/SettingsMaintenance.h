@@ -5,22 +5,22 @@
 #include <functional>
 #include <optional>
 
-#include "Foundation/AppUpdateSettingsStore.h"
-#include "Foundation/AutoKeyboardStore.h"
-#include "Foundation/DictationMicrophoneStore.h"
-#include "Foundation/DictationSettingsStore.h"
-#include "Foundation/HistoryFilterStore.h"
-#include "Foundation/HistoryFontStore.h"
-#include "Foundation/HoverSettingsStore.h"
-#include "Foundation/ImproveRecognitionStore.h"
-#include "Foundation/InterfaceLanguageStore.h"
-#include "Foundation/LocalModelKeepStore.h"
-#include "Foundation/MeetingSettingsStore.h"
-#include "Foundation/PinnedFontStore.h"
-#include "Foundation/RecognitionThreadsStore.h"
-#include "Foundation/StartStopComboStore.h"
-#include "Foundation/SubtitleAppearanceStore.h"
-#include "Foundation/TranslationStyleStore.h"
+#include "Foundation/Stores/AppUpdateSettingsStore.h"
+#include "Foundation/Stores/AutoKeyboardStore.h"
+#include "Foundation/Stores/DictationMicrophoneStore.h"
+#include "Foundation/Stores/DictationSettingsStore.h"
+#include "Foundation/Stores/HistoryFilterStore.h"
+#include "Foundation/Stores/HistoryFontStore.h"
+#include "Foundation/Stores/HoverSettingsStore.h"
+#include "Foundation/Stores/ImproveRecognitionStore.h"
+#include "Foundation/Stores/InterfaceLanguageStore.h"
+#include "Foundation/Stores/LocalModelKeepStore.h"
+#include "Foundation/Stores/MeetingSettingsStore.h"
+#include "Foundation/Stores/PinnedFontStore.h"
+#include "Foundation/Stores/RecognitionThreadsStore.h"
+#include "Foundation/Stores/StartStopComboStore.h"
+#include "Foundation/Stores/SubtitleAppearanceStore.h"
+#include "Foundation/Stores/TranslationStyleStore.h"
 
 // Puts the settings back to their defaults, keeping what the user would not expect a reset to
 // forget. Works only through the settings stores; history, meetings, models, secrets and the

@@ -1,11 +1,11 @@
 #include "Shell/ShellHotkeys.h"
 
 #include "Foundation/AppLog.h"
-#include "Foundation/DictationSettingsStore.h"
-#include "Foundation/HoverSettingsStore.h"
-#include "Foundation/MeetingSettingsStore.h"
-#include "Foundation/PressActionComboStore.h"
-#include "Foundation/StartStopComboStore.h"
+#include "Foundation/Stores/DictationSettingsStore.h"
+#include "Foundation/Stores/HoverSettingsStore.h"
+#include "Foundation/Stores/MeetingSettingsStore.h"
+#include "Foundation/Stores/PressActionComboStore.h"
+#include "Foundation/Stores/StartStopComboStore.h"
 #include "Hud/VoicePromptVisibility.h"
 
 namespace {

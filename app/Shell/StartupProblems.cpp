@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Foundation/StartupProblemsStore.h"
+#include "Foundation/Stores/StartupProblemsStore.h"
 #include "Windows/WindowsHotkeys.h"
 
 StartupHotkeyIssue StartupHotkeyIssue::Refused(const QString& action, const QString& titleKey, const QString& shortcut,

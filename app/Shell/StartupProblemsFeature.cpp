@@ -4,7 +4,7 @@
 
 #include "Foundation/AppLog.h"
 #include "Foundation/CoreBridge/Interface.h"
-#include "Foundation/StartupProblemsStore.h"
+#include "Foundation/Stores/StartupProblemsStore.h"
 #include "Shell/AppShell.h"
 #include "Shell/ShellHotkeys.h"
 #include "Windows/WindowsPermissions.h"

@@ -6,8 +6,8 @@
 #include <functional>
 #include <memory>
 
-#include "Foundation/AccountStore.h"
-#include "Foundation/UsageConsentStore.h"
+#include "Foundation/Stores/AccountStore.h"
+#include "Foundation/Stores/UsageConsentStore.h"
 
 // When the usage counters go out: a UI-thread timer asks every second whether a send is due, each
 // send runs in the background, and the shell makes one last send at exit. Failures are only

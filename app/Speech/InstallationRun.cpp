@@ -2,7 +2,7 @@
 
 #include "Foundation/IoFailure.h"
 #include "Foundation/Network/HttpRequestFailure.h"
-#include "Foundation/StoreFile.h"
+#include "Foundation/Stores/StoreFile.h"
 #include "Foundation/SystemFailureException.h"
 #include "Speech/ModelDownload.h"
 

@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Foundation/StoreFile.h"
+#include "Foundation/Stores/StoreFile.h"
 
 namespace {
 

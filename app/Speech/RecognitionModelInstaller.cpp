@@ -18,7 +18,7 @@
 #include "Foundation/Network/PelkoHttp.h"
 #include "Foundation/ProgramFolder.h"
 #include "Foundation/RemoveTree.h"
-#include "Foundation/StoreFile.h"
+#include "Foundation/Stores/StoreFile.h"
 #include "Foundation/SystemFailureException.h"
 #include "Speech/ModelArchive.h"
 #include "Speech/SherpaModelFiles.h"

@@ -1,7 +1,7 @@
 #include "Speech/RecognitionModelUpdateStore.h"
 
 #include "Foundation/CoreBridge/ModelUpdateAndDownloads.h"
-#include "Foundation/StoreFile.h"
+#include "Foundation/Stores/StoreFile.h"
 
 RecognitionModelUpdateStore::RecognitionModelUpdateStore(QString path) : path_(std::move(path)) {}
 

@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "Foundation/ContainedPath.h"
-#include "Foundation/StoreFile.h"
+#include "Foundation/Stores/StoreFile.h"
 
 IntelligenceModelStore::IntelligenceModelStore(QString root) : root_(std::move(root)) {}
 

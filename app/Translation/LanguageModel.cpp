@@ -5,7 +5,7 @@
 #include "Foundation/AppFolders.h"
 #include "Foundation/AppLog.h"
 #include "Foundation/CoreRefusedException.h"
-#include "Foundation/StoreFile.h"
+#include "Foundation/Stores/StoreFile.h"
 #include "Translation/ServiceHealth.h"
 #include "Foundation/SystemFailureException.h"
 

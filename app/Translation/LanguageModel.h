@@ -16,7 +16,7 @@
 #include <thread>
 #include <utility>
 
-#include "Foundation/LocalModelKeepStore.h"
+#include "Foundation/Stores/LocalModelKeepStore.h"
 #include "Translation/IntelligenceModelStore.h"
 #include "Translation/LlamaGenerator.h"
 

@@ -6,8 +6,8 @@
 #include "Foundation/AppFolders.h"
 #include "Foundation/AppLog.h"
 #include "Foundation/LogFile.h"
-#include "Foundation/ReportConsentStore.h"
-#include "Foundation/StoreFile.h"
+#include "Foundation/Stores/ReportConsentStore.h"
+#include "Foundation/Stores/StoreFile.h"
 #include "test_files.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <functional>
 #include <string>
 
-#include "Foundation/AppUpdateSettingsStore.h"
-#include "Foundation/AutoKeyboardStore.h"
+#include "Foundation/Stores/AppUpdateSettingsStore.h"
+#include "Foundation/Stores/AutoKeyboardStore.h"
 #include "Foundation/CoreBridge/HistoryWindow.h"
 #include "Foundation/CoreBridge/LayoutFix.h"
 #include "Foundation/CoreBridge/LocalLanguageModel.h"
@@ -19,16 +19,16 @@
 #include "Foundation/CoreBridge/PhrasesStyledTextAndSubtitles.h"
 #include "Foundation/CoreBridge/SettingsRecords.h"
 #include "Foundation/FirstRunLanguageDefaults.h"
-#include "Foundation/HistoryFilterStore.h"
-#include "Foundation/HistoryFontStore.h"
-#include "Foundation/HoverSettingsStore.h"
-#include "Foundation/InterfaceLanguageStore.h"
-#include "Foundation/LocalModelKeepStore.h"
-#include "Foundation/MeetingSettingsStore.h"
-#include "Foundation/PinnedFontStore.h"
-#include "Foundation/StoreFile.h"
-#include "Foundation/SubtitleAppearanceStore.h"
-#include "Foundation/TranslationStyleStore.h"
+#include "Foundation/Stores/HistoryFilterStore.h"
+#include "Foundation/Stores/HistoryFontStore.h"
+#include "Foundation/Stores/HoverSettingsStore.h"
+#include "Foundation/Stores/InterfaceLanguageStore.h"
+#include "Foundation/Stores/LocalModelKeepStore.h"
+#include "Foundation/Stores/MeetingSettingsStore.h"
+#include "Foundation/Stores/PinnedFontStore.h"
+#include "Foundation/Stores/StoreFile.h"
+#include "Foundation/Stores/SubtitleAppearanceStore.h"
+#include "Foundation/Stores/TranslationStyleStore.h"
 #include "test_files.h"
 
 namespace {

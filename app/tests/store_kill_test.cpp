@@ -11,9 +11,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "Foundation/DictationMicrophoneStore.h"
-#include "Foundation/ReportConsentStore.h"
-#include "Foundation/StartupProblemsStore.h"
+#include "Foundation/Stores/DictationMicrophoneStore.h"
+#include "Foundation/Stores/ReportConsentStore.h"
+#include "Foundation/Stores/StartupProblemsStore.h"
 #include "test_files.h"
 
 namespace {

@@ -6,8 +6,8 @@
 
 #include "Foundation/CoreRefusedException.h"
 #include "Foundation/CoreSettingsFile.h"
-#include "Foundation/DictationMicrophoneStore.h"
-#include "Foundation/StoreFile.h"
+#include "Foundation/Stores/DictationMicrophoneStore.h"
+#include "Foundation/Stores/StoreFile.h"
 #include "test_files.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include "Foundation/KeyboardTransformations.h"
 #include "Foundation/LiveLatency.h"
 #include "Foundation/PresetFileOrder.h"
-#include "Foundation/PressActionComboStore.h"
-#include "Foundation/StoreFile.h"
-#include "Foundation/TranslationLanguagesStore.h"
+#include "Foundation/Stores/PressActionComboStore.h"
+#include "Foundation/Stores/StoreFile.h"
+#include "Foundation/Stores/TranslationLanguagesStore.h"
 #include "test_files.h"
 
 namespace {

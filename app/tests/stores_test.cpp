@@ -4,15 +4,15 @@
 
 #include <vector>
 
-#include "Foundation/AccountStore.h"
+#include "Foundation/Stores/AccountStore.h"
 #include "Foundation/AppFolders.h"
 #include "Foundation/InstallationHistory.h"
-#include "Foundation/StartupProblemsStore.h"
-#include "Foundation/NewsletterPreferenceStore.h"
-#include "Foundation/ReportConsentStore.h"
-#include "Foundation/StoreFile.h"
-#include "Foundation/UsageConsentStore.h"
-#include "Foundation/UsageWindowStore.h"
+#include "Foundation/Stores/StartupProblemsStore.h"
+#include "Foundation/Stores/NewsletterPreferenceStore.h"
+#include "Foundation/Stores/ReportConsentStore.h"
+#include "Foundation/Stores/StoreFile.h"
+#include "Foundation/Stores/UsageConsentStore.h"
+#include "Foundation/Stores/UsageWindowStore.h"
 #include "test_files.h"
 
 namespace {

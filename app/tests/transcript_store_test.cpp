@@ -3,7 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Foundation/TranscriptStore.h"
+#include "Foundation/Stores/TranscriptStore.h"
 #include "test_files.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <climits>
 #include <stdexcept>
 
-#include "Foundation/ReportConsentStore.h"
+#include "Foundation/Stores/ReportConsentStore.h"
 #include "Foundation/SystemFailureException.h"
 
 namespace {

@@ -4,11 +4,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Foundation/DictationSettingsStore.h"
-#include "Foundation/ImproveRecognitionStore.h"
-#include "Foundation/RecognitionThreadsStore.h"
-#include "Foundation/StartStopComboStore.h"
-#include "Foundation/StoreFile.h"
+#include "Foundation/Stores/DictationSettingsStore.h"
+#include "Foundation/Stores/ImproveRecognitionStore.h"
+#include "Foundation/Stores/RecognitionThreadsStore.h"
+#include "Foundation/Stores/StartStopComboStore.h"
+#include "Foundation/Stores/StoreFile.h"
 #include "test_files.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include <QtCore/QStringList>
 #include <QtQuick/QQuickWindow>
 
-#include "Foundation/MeetingSettingsStore.h"
+#include "Foundation/Stores/MeetingSettingsStore.h"
 #include "Shell/AppShell.h"
 #include "Shell/ShellHotkeys.h"
 #include "Shell/fake_press_session.h"

@@ -7,8 +7,8 @@
 #include "Foundation/AppLog.h"
 #include "Foundation/CoreRefusedException.h"
 #include "Foundation/CoreBridge/DictationAudioAndDelivery.h"
-#include "Foundation/DictationSettingsStore.h"
-#include "Foundation/ReportConsentStore.h"
+#include "Foundation/Stores/DictationSettingsStore.h"
+#include "Foundation/Stores/ReportConsentStore.h"
 #include "Shell/DictationFeedback.h"
 #include "Shell/DictationSettingsAnswers.h"
 

@@ -3,7 +3,7 @@
 #include <QtCore/QFile>
 
 #include "Foundation/AppFolders.h"
-#include "Foundation/DictationMicrophoneStore.h"
+#include "Foundation/Stores/DictationMicrophoneStore.h"
 #include "Shell/DictationMicrophone.h"
 #include "Windows/WasapiCapture.h"
 #include "Windows/desk_fixture.h"

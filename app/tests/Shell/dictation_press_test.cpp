@@ -6,7 +6,7 @@
 #include "Foundation/AppFolders.h"
 #include "Foundation/AppLog.h"
 #include "Foundation/CoreBridge/SpeechAndDictation.h"
-#include "Foundation/ReportConsentStore.h"
+#include "Foundation/Stores/ReportConsentStore.h"
 #include "Shell/AppShell.h"
 #include "Shell/DictationPress.h"
 #include "Shell/Program.h"

@@ -4,7 +4,7 @@
 
 #include "Foundation/AppFolders.h"
 #include "Foundation/LiveLatency.h"
-#include "Foundation/SubtitleAppearanceStore.h"
+#include "Foundation/Stores/SubtitleAppearanceStore.h"
 #include "Shell/DictationSettingsAnswers.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include "Foundation/AppFolders.h"
 #include "Foundation/CoreBridge/SettingsSections.h"
-#include "Foundation/HoverSettingsStore.h"
-#include "Foundation/MeetingSettingsStore.h"
+#include "Foundation/Stores/HoverSettingsStore.h"
+#include "Foundation/Stores/MeetingSettingsStore.h"
 #include "Shell/AppShell.h"
 #include "Shell/ShellHotkeys.h"
 #include "Speech/TranscriptTimeline.h"

@@ -1,9 +1,9 @@
 #include <QtCore/QFile>
 
 #include "Foundation/AppFolders.h"
-#include "Foundation/HoverSettingsStore.h"
-#include "Foundation/MeetingSettingsStore.h"
-#include "Foundation/PressActionComboStore.h"
+#include "Foundation/Stores/HoverSettingsStore.h"
+#include "Foundation/Stores/MeetingSettingsStore.h"
+#include "Foundation/Stores/PressActionComboStore.h"
 #include "Shell/ShellHotkeys.h"
 #include "Windows/MessageWindow.h"
 #include "Windows/MessagePump.h"

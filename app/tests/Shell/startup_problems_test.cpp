@@ -6,8 +6,8 @@
 #include <QtQuick/QQuickWindow>
 
 #include "Foundation/AppLog.h"
-#include "Foundation/ReportConsentStore.h"
-#include "Foundation/StartupProblemsStore.h"
+#include "Foundation/Stores/ReportConsentStore.h"
+#include "Foundation/Stores/StartupProblemsStore.h"
 #include "Shell/StartupProblemsFeature.h"
 #include "test_files.h"
 

@@ -3,7 +3,7 @@
 #include "Foundation/AppLog.h"
 #include "Foundation/CoreBridge/StyleAndPrompt.h"
 #include "Foundation/CoreRefusedException.h"
-#include "Foundation/ReportConsentStore.h"
+#include "Foundation/Stores/ReportConsentStore.h"
 #include "Foundation/SystemFailureException.h"
 #include "fake_core/fake_core_control.h"
 

@@ -11,7 +11,7 @@
 
 #include "Foundation/Network/HttpRequestFailure.h"
 #include "Foundation/Network/PelkoHttp.h"
-#include "Foundation/ReportConsentStore.h"
+#include "Foundation/Stores/ReportConsentStore.h"
 #include "Foundation/SystemFailureException.h"
 #include "Windows/desk_fixture.h"
 #include "await_task.h"

@@ -4,9 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Foundation/AutoKeyboardStore.h"
-#include "Foundation/HistoryFontStore.h"
-#include "Foundation/StoreFile.h"
+#include "Foundation/Stores/AutoKeyboardStore.h"
+#include "Foundation/Stores/HistoryFontStore.h"
+#include "Foundation/Stores/StoreFile.h"
 #include "fake_core/fake_core_control.h"
 #include "test_files.h"
 

@@ -16,7 +16,7 @@
 #include "Foundation/AppLog.h"
 #include "Foundation/CoreBridge/DictationAudio.h"
 #include "Foundation/CoreRefusedException.h"
-#include "Foundation/ReportConsentStore.h"
+#include "Foundation/Stores/ReportConsentStore.h"
 #include "Speech/engine/speech_fixtures.h"
 #include "Windows/InstantTargetMemory.h"
 #include "Windows/UiaTextReader.h"

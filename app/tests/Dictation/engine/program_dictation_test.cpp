@@ -9,9 +9,9 @@
 
 #include "Foundation/AppFolders.h"
 #include "Foundation/AppLog.h"
-#include "Foundation/RecognitionThreadsStore.h"
-#include "Foundation/ReportConsentStore.h"
-#include "Foundation/TranscriptStore.h"
+#include "Foundation/Stores/RecognitionThreadsStore.h"
+#include "Foundation/Stores/ReportConsentStore.h"
+#include "Foundation/Stores/TranscriptStore.h"
 #include "Shell/AppShell.h"
 #include "Shell/Program.h"
 #include "Shell/ProgramDictation.h"

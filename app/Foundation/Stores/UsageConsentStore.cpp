@@ -1,4 +1,4 @@
-#include "Foundation/UsageConsentStore.h"
+#include "Foundation/Stores/UsageConsentStore.h"
 
 #include "Foundation/AppFolders.h"
 #include "Foundation/YesNoFile.h"

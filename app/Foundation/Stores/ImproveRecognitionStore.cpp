@@ -1,9 +1,9 @@
-#include "Foundation/ImproveRecognitionStore.h"
+#include "Foundation/Stores/ImproveRecognitionStore.h"
 
 #include <nlohmann/json.hpp>
 
 #include "Foundation/AppFolders.h"
-#include "Foundation/StoreFile.h"
+#include "Foundation/Stores/StoreFile.h"
 
 ImproveRecognitionStore::ImproveRecognitionStore()
     : ImproveRecognitionStore(AppFolders::InRoot(QStringLiteral("improve-recognition.json"))) {}

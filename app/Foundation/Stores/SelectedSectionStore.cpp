@@ -1,7 +1,7 @@
-#include "Foundation/SelectedSectionStore.h"
+#include "Foundation/Stores/SelectedSectionStore.h"
 
 #include "Foundation/AppFolders.h"
-#include "Foundation/StoreFile.h"
+#include "Foundation/Stores/StoreFile.h"
 
 SelectedSectionStore::SelectedSectionStore()
     : SelectedSectionStore(AppFolders::InRoot(QStringLiteral("settings-section.txt"))) {}

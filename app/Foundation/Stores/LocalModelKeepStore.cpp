@@ -1,4 +1,4 @@
-#include "Foundation/LocalModelKeepStore.h"
+#include "Foundation/Stores/LocalModelKeepStore.h"
 
 #include <nlohmann/json.hpp>
 
@@ -6,7 +6,7 @@
 
 #include "Foundation/AppFolders.h"
 #include "Foundation/CoreBridge/LocalLanguageModel.h"
-#include "Foundation/StoreFile.h"
+#include "Foundation/Stores/StoreFile.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "Foundation/TranscriptStore.h"
+#include "Foundation/Stores/TranscriptStore.h"
 
 #include <QtCore/QUuid>
 
@@ -9,7 +9,7 @@
 #include "Foundation/AppFolders.h"
 #include "Foundation/CoreBridge/TermsAndTranscripts.h"
 #include "Foundation/CoreRefusedException.h"
-#include "Foundation/StoreFile.h"
+#include "Foundation/Stores/StoreFile.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "Foundation/AutoKeyboardStore.h"
+#include "Foundation/Stores/AutoKeyboardStore.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
@@ -9,7 +9,7 @@
 #include "Foundation/AppFolders.h"
 #include "Foundation/CoreBridge/LayoutFix.h"
 #include "Foundation/CoreRefusedException.h"
-#include "Foundation/StoreFile.h"
+#include "Foundation/Stores/StoreFile.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "Foundation/AppUpdateSettingsStore.h"
+#include "Foundation/Stores/AppUpdateSettingsStore.h"
 
 #include <cmath>
 
 #include "Foundation/AppFolders.h"
-#include "Foundation/StoreFile.h"
+#include "Foundation/Stores/StoreFile.h"
 
 AppUpdateSettingsStore::AppUpdateSettingsStore()
     : AppUpdateSettingsStore(AppFolders::InRoot(QStringLiteral("app-update.json"))) {}

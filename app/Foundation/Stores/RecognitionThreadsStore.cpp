@@ -1,4 +1,4 @@
-#include "Foundation/RecognitionThreadsStore.h"
+#include "Foundation/Stores/RecognitionThreadsStore.h"
 
 #include <QtCore/QThread>
 
@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "Foundation/AppFolders.h"
-#include "Foundation/StoreFile.h"
+#include "Foundation/Stores/StoreFile.h"
 
 RecognitionThreadsStore::RecognitionThreadsStore(std::optional<QString> path, std::optional<std::int32_t> processorCount)
     : path_(path ? std::move(*path) : AppFolders::InRoot(QStringLiteral("recognition-threads.json"))),

@@ -1,9 +1,9 @@
-#include "Foundation/ReportConsentStore.h"
+#include "Foundation/Stores/ReportConsentStore.h"
 
 #include <atomic>
 
 #include "Foundation/AppFolders.h"
-#include "Foundation/StoreFile.h"
+#include "Foundation/Stores/StoreFile.h"
 
 namespace {
 

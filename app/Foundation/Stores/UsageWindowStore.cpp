@@ -1,11 +1,11 @@
-#include "Foundation/UsageWindowStore.h"
+#include "Foundation/Stores/UsageWindowStore.h"
 
 #include <QtCore/QFileInfo>
 
 #include <stdexcept>
 
 #include "Foundation/AppFolders.h"
-#include "Foundation/StoreFile.h"
+#include "Foundation/Stores/StoreFile.h"
 
 UsageWindowStore::UsageWindowStore() : UsageWindowStore(AppFolders::InRoot(QStringLiteral("usage-window.json"))) {}
 

@@ -1,9 +1,9 @@
-#include "Foundation/AccountStore.h"
+#include "Foundation/Stores/AccountStore.h"
 
 #include <nlohmann/json.hpp>
 
 #include "Foundation/AppFolders.h"
-#include "Foundation/StoreFile.h"
+#include "Foundation/Stores/StoreFile.h"
 
 AccountStore::AccountStore() : AccountStore(AppFolders::InRoot(QStringLiteral("account.json"))) {}
 

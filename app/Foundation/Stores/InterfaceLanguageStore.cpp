@@ -1,7 +1,7 @@
-#include "Foundation/InterfaceLanguageStore.h"
+#include "Foundation/Stores/InterfaceLanguageStore.h"
 
 #include "Foundation/AppFolders.h"
-#include "Foundation/StoreFile.h"
+#include "Foundation/Stores/StoreFile.h"
 
 InterfaceLanguageStore::InterfaceLanguageStore()
     : InterfaceLanguageStore(AppFolders::InRoot(QStringLiteral("interface-language.txt"))) {}

@@ -1,9 +1,9 @@
-#include "Foundation/SubtitleAppearanceStore.h"
+#include "Foundation/Stores/SubtitleAppearanceStore.h"
 
 #include "Foundation/AppFolders.h"
 #include "Foundation/CoreBridge/PhrasesStyledTextAndSubtitles.h"
 #include "Foundation/FirstRunLanguageDefaults.h"
-#include "Foundation/StoreFile.h"
+#include "Foundation/Stores/StoreFile.h"
 
 SubtitleAppearanceStore::SubtitleAppearanceStore()
     : SubtitleAppearanceStore(AppFolders::InRoot(QStringLiteral("subtitles.json"))) {}

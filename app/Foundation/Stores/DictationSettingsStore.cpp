@@ -1,4 +1,4 @@
-#include "Foundation/DictationSettingsStore.h"
+#include "Foundation/Stores/DictationSettingsStore.h"
 
 #include <nlohmann/json.hpp>
 
@@ -6,7 +6,7 @@
 
 #include "Foundation/AppFolders.h"
 #include "Foundation/CoreBridge/SettingsRecords.h"
-#include "Foundation/StoreFile.h"
+#include "Foundation/Stores/StoreFile.h"
 #include "Windows/WindowsHotkeys.h"
 
 namespace {

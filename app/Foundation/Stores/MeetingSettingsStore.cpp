@@ -1,8 +1,8 @@
-#include "Foundation/MeetingSettingsStore.h"
+#include "Foundation/Stores/MeetingSettingsStore.h"
 
 #include "Foundation/AppFolders.h"
 #include "Foundation/CoreBridge/MeetingRecordAndHistory.h"
-#include "Foundation/StoreFile.h"
+#include "Foundation/Stores/StoreFile.h"
 
 MeetingSettingsStore::MeetingSettingsStore() : MeetingSettingsStore(AppFolders::InRoot(QStringLiteral("meetings.json"))) {}
 

@@ -1,9 +1,9 @@
-#include "Foundation/DictationMicrophoneStore.h"
+#include "Foundation/Stores/DictationMicrophoneStore.h"
 
 #include <nlohmann/json.hpp>
 
 #include "Foundation/AppFolders.h"
-#include "Foundation/StoreFile.h"
+#include "Foundation/Stores/StoreFile.h"
 
 namespace {
 

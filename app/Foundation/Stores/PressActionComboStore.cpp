@@ -1,7 +1,7 @@
-#include "Foundation/PressActionComboStore.h"
+#include "Foundation/Stores/PressActionComboStore.h"
 
 #include "Foundation/AppFolders.h"
-#include "Foundation/StoreFile.h"
+#include "Foundation/Stores/StoreFile.h"
 
 namespace {
 

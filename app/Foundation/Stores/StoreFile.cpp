@@ -1,4 +1,4 @@
-#include "Foundation/StoreFile.h"
+#include "Foundation/Stores/StoreFile.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>

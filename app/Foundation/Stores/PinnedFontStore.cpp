@@ -1,11 +1,11 @@
-#include "Foundation/PinnedFontStore.h"
+#include "Foundation/Stores/PinnedFontStore.h"
 
 #include <nlohmann/json.hpp>
 
 #include "Foundation/AppFolders.h"
 #include "Foundation/CoreBridge/HistoryWindow.h"
 #include "Foundation/CoreRefusedException.h"
-#include "Foundation/StoreFile.h"
+#include "Foundation/Stores/StoreFile.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "Foundation/HoverSettingsStore.h"
+#include "Foundation/Stores/HoverSettingsStore.h"
 
 #include "Foundation/AppFolders.h"
 #include "Foundation/CoreBridge/SettingsRecords.h"

@@ -1,8 +1,8 @@
-#include "Foundation/TranslationLanguagesStore.h"
+#include "Foundation/Stores/TranslationLanguagesStore.h"
 
 #include <nlohmann/json.hpp>
 
-#include "Foundation/StoreFile.h"
+#include "Foundation/Stores/StoreFile.h"
 
 TranslationLanguagesStore::Marker TranslationLanguagesStore::ReadMarker(const QString& path) {
   nlohmann::json stored;

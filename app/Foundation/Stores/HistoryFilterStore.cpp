@@ -1,9 +1,9 @@
-#include "Foundation/HistoryFilterStore.h"
+#include "Foundation/Stores/HistoryFilterStore.h"
 
 #include <nlohmann/json.hpp>
 
 #include "Foundation/AppFolders.h"
-#include "Foundation/StoreFile.h"
+#include "Foundation/Stores/StoreFile.h"
 
 HistoryFilterStore::HistoryFilterStore()
     : HistoryFilterStore(AppFolders::InRoot(QStringLiteral("history-filter.json"))) {}

@@ -1,4 +1,4 @@
-#include "Foundation/NewsletterPreferenceStore.h"
+#include "Foundation/Stores/NewsletterPreferenceStore.h"
 
 #include "Foundation/AppFolders.h"
 #include "Foundation/YesNoFile.h"

@@ -1,7 +1,7 @@
-#include "Foundation/StartStopComboStore.h"
+#include "Foundation/Stores/StartStopComboStore.h"
 
 #include "Foundation/AppFolders.h"
-#include "Foundation/StoreFile.h"
+#include "Foundation/Stores/StoreFile.h"
 
 StartStopComboStore::StartStopComboStore()
     : StartStopComboStore(AppFolders::InRoot(QStringLiteral("subtitle-hotkey.json"))) {}

@@ -1,4 +1,4 @@
-#include "Foundation/TranslationStyleStore.h"
+#include "Foundation/Stores/TranslationStyleStore.h"
 
 #include "Foundation/AppFolders.h"
 #include "Foundation/CoreBridge/SettingsRecords.h"

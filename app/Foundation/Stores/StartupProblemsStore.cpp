@@ -1,9 +1,9 @@
-#include "Foundation/StartupProblemsStore.h"
+#include "Foundation/Stores/StartupProblemsStore.h"
 
 #include <algorithm>
 
 #include "Foundation/AppFolders.h"
-#include "Foundation/StoreFile.h"
+#include "Foundation/Stores/StoreFile.h"
 
 StartupProblemsStore::StartupProblemsStore()
     : StartupProblemsStore(AppFolders::InRoot(QStringLiteral("startup-problems.json"))) {}

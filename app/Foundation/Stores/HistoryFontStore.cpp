@@ -1,4 +1,4 @@
-#include "Foundation/HistoryFontStore.h"
+#include "Foundation/Stores/HistoryFontStore.h"
 
 #include <nlohmann/json.hpp>
 
@@ -7,7 +7,7 @@
 #include "Foundation/AppFolders.h"
 #include "Foundation/CoreBridge/HistoryWindow.h"
 #include "Foundation/CoreRefusedException.h"
-#include "Foundation/StoreFile.h"
+#include "Foundation/Stores/StoreFile.h"
 
 namespace {
 
