@@ -15,7 +15,7 @@ constexpr double kConfirmDelay = 0.45;
 constexpr double kWholeLine = 1.5;
 constexpr double kBlankEnd = 0.8;
 
-QStringList SplitWords(const QString& text) {
+QStringList PreviewWords(const QString& text) {
   static const QRegularExpression space(u"\\s+"_s);
   return text.split(space, Qt::SkipEmptyParts);
 }
@@ -28,7 +28,7 @@ HudPreviewSample HudPreviewSample::From(const Strings& strings) {
 }
 
 HudPreviewSample HudPreviewSample::From(const QString& words, const QString& continuation) {
-  return {SplitWords(words), SplitWords(continuation)};
+  return {PreviewWords(words), PreviewWords(continuation)};
 }
 
 int HudPreviewSample::TotalWords() const { return static_cast<int>(Words.size() + 2 * Continuation.size()); }

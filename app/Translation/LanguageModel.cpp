@@ -11,7 +11,7 @@
 
 namespace {
 
-const QString kService = QStringLiteral("localLanguageModel");
+const QString kLanguageModelService = QStringLiteral("localLanguageModel");
 
 }  // namespace
 
@@ -66,7 +66,7 @@ bool LanguageModel::EnsureOpen(const QString& model, std::int32_t contextSize) {
   const auto path = weights_ ? weights_() : store_.WeightsPath(model);
   if (!path) {
     refusal_ = QStringLiteral("у модели ") + model + QStringLiteral(" нет весов на диске");
-    health_.Record(kService, QStringLiteral("missing"), model);
+    health_.Record(kLanguageModelService, QStringLiteral("missing"), model);
     return false;
   }
   try {
@@ -88,7 +88,7 @@ std::optional<QString> LanguageModel::Answer(const QString& system, const QStrin
   if (disposed_) return std::nullopt;
   const auto model = ChosenOrRefused();
   if (!model) return std::nullopt;
-  const auto permission = health_.Begin(kService);
+  const auto permission = health_.Begin(kLanguageModelService);
   if (permission.IsPaused()) {
     refusal_ = QStringLiteral("локальная модель приостановлена до ") + ServiceHealth::UntilText(permission);
     return std::nullopt;
@@ -116,7 +116,7 @@ std::optional<QString> LanguageModel::Answer(const QString& system, const QStrin
   try {
     const QString text = generator_->Answer(system, user, sampling, maxTokens, true,
                                             adapter.value_or(QStringLiteral("qwen")));
-    health_.Record(kService, QStringLiteral("ok"), *model);
+    health_.Record(kLanguageModelService, QStringLiteral("ok"), *model);
     return text;
   } catch (const SystemFailureException& failure) {
     refusal_ = failure.Reason();
@@ -125,7 +125,7 @@ std::optional<QString> LanguageModel::Answer(const QString& system, const QStrin
   } catch (const std::logic_error& failure) {
     refusal_ = QString::fromUtf8(failure.what());
   }
-  health_.Record(kService, QStringLiteral("refused"), *model);
+  health_.Record(kLanguageModelService, QStringLiteral("refused"), *model);
   return std::nullopt;
 }
 

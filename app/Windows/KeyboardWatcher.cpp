@@ -15,7 +15,7 @@ using namespace NativeMethods;
 
 namespace {
 
-constexpr UINT kWorkMessage = 0x8201;
+constexpr UINT kWatcherWorkMessage = 0x8201;
 
 }  // namespace
 
@@ -27,7 +27,7 @@ KeyboardWatcher::KeyboardWatcher() {
             QStringLiteral("Pelkovox.RawInput.") + QUuid::createUuid().toString(QUuid::Id128));
         windowHandle_ = window_->Handle();
         window_->Handlers.push_back([this](UINT message, WPARAM, LPARAM lParam) -> std::optional<LRESULT> {
-          if (message == kWorkMessage) {
+          if (message == kWatcherWorkMessage) {
             work_.Drain();
             return 0;
           }
@@ -77,7 +77,7 @@ void KeyboardWatcher::Read(LPARAM input) {
 
 void KeyboardWatcher::Post(std::function<void()> action) {
   work_.Push(std::move(action));
-  PostMessageW(windowHandle_, kWorkMessage, 0, 0);
+  PostMessageW(windowHandle_, kWatcherWorkMessage, 0, 0);
 }
 
 void KeyboardWatcher::Dispose() {

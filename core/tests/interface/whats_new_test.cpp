@@ -30,8 +30,8 @@ TEST(WhatsNewLaunch, ShowsUnseenNewsOfThisBuildAndStoresTheBuild) {
       {R"("currentBuild":"18446744073709551616","releaseBuild":"120")", R"({"lastSeenBuild":null,"shouldShow":false})"},
   };
   for (const auto& c : cases) {
-    const std::string request = std::string(R"({"operation":"launch","isExistingInstallation":true,)") +
-                                R"("onboardingOpen":false,"slideCount":3,)" + c.fields + "}";
+    std::string request = R"({"operation":"launch","isExistingInstallation":true,"onboardingOpen":false,"slideCount":3,)";
+    request.append(c.fields).append("}");
     EXPECT_EQ(call(pelko_whats_new_state, request), c.answer) << request;
   }
   for (const char* facts : {R"("isExistingInstallation":false,"onboardingOpen":false,"slideCount":3)",

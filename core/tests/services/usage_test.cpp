@@ -157,7 +157,9 @@ TEST(UsageCounts, StayAtTheTopOfTheirRange) {
   for (const Case& c : cases) {
     const Value answer = call_json(c.entry, c.request);
     EXPECT_EQ(answer[c.counter], top) << json::write(c.request);
-    if (c.entry != pelko_usage_metric_add) EXPECT_EQ(answer["seconds"]["count"], top) << json::write(c.request);
+    if (c.entry != pelko_usage_metric_add) {
+      EXPECT_EQ(answer["seconds"]["count"], top) << json::write(c.request);
+    }
   }
   const Value bucket_after = call_json(pelko_usage_bucket_add, {{"state", bucket}, {"chars", 3}});
   EXPECT_EQ(bucket_after["chars"], metric(top, 4, 1, 3));

@@ -14,7 +14,7 @@ namespace {
 
 constexpr DWORD NOTIFY_FOR_ALL_SESSIONS = 1;
 
-BOOL Fail(DWORD code) {
+BOOL SessionFail(DWORD code) {
   Win32Backend::SetLastError(code);
   return 0;
 }
@@ -47,11 +47,11 @@ void Announce(UINT message, WPARAM change, bool registeredOnly) {
 }  // namespace
 
 BOOL DeskWtsapi32::WTSRegisterSessionNotification(HWND window, DWORD flags) {
-  if (flags != NOTIFY_FOR_THIS_SESSION && flags != NOTIFY_FOR_ALL_SESSIONS) return Fail(ERROR_INVALID_PARAMETER);
+  if (flags != NOTIFY_FOR_THIS_SESSION && flags != NOTIFY_FOR_ALL_SESSIONS) return SessionFail(ERROR_INVALID_PARAMETER);
   Desktop& desk = Desktop::Current();
   std::lock_guard lock(desk.mu);
   const Window* found = desk.FindWindow(window);
-  if (found == nullptr || found->fake) return Fail(ERROR_INVALID_WINDOW_HANDLE);
+  if (found == nullptr || found->fake) return SessionFail(ERROR_INVALID_WINDOW_HANDLE);
   desk.shell.sessionListeners.insert(window);
   return 1;
 }
