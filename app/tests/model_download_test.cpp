@@ -200,7 +200,9 @@ TEST_F(ModelDownloadTest, AResumeTheServerRefusesKeepsThePart) {
     const auto failure = Failure(Source());
     EXPECT_EQ(DownloadFailure::KeyFor(failure), QStringLiteral("downloads.failure.network"));
     EXPECT_EQ(ModelDownload::AlreadyHave(Target()), c.kept);
-    if (c.kept > 0) EXPECT_EQ(ReadBytes(Part()), body_.left(c.kept));
+    if (c.kept > 0) {
+      EXPECT_EQ(ReadBytes(Part()), body_.left(c.kept));
+    }
   }
   Server().Serve({{.Body = body_}});
   WriteBytes(Part(), body_.left(150000));

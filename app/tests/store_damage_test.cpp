@@ -49,7 +49,6 @@ using Json = nlohmann::json;
 using namespace Qt::StringLiterals;
 
 // Answers as comparable texts.
-QString Shown(const QString& text) { return text; }
 QString Shown(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
 QString Shown(double value) { return QString::number(value); }
 QString Shown(const Json& value) { return QString::fromStdString(value.dump()); }

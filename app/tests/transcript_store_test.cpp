@@ -52,7 +52,7 @@ TEST_F(TranscriptStoreTest, AMissingOrDamagedFileHoldsNoEntriesAndTheListStaysBo
   const QString path = Path("transcripts.json");
   const TranscriptStore store(path);
   EXPECT_TRUE(store.Load().isEmpty());
-  for (const QByteArray damaged : {QByteArray("not json"), QByteArray(R"({"id":"a"})"), QByteArray("")}) {
+  for (const QByteArray& damaged : {QByteArray("not json"), QByteArray(R"({"id":"a"})"), QByteArray("")}) {
     WriteBytes(path, damaged);
     EXPECT_TRUE(store.Load().isEmpty()) << damaged.toStdString();
   }

@@ -163,7 +163,9 @@ TEST_F(ProtectedSecretsTest, AUserKeyOthersCanReachIsRefused) {
     const QString file = c.linked ? profile.path() + QStringLiteral("/elsewhere.key") : userKey;
     Put(file, bytes);
     ASSERT_EQ(chmod(file.toStdString().c_str(), c.mode), 0);
-    if (c.linked) ASSERT_TRUE(QFile::link(file, userKey));
+    if (c.linked) {
+      ASSERT_TRUE(QFile::link(file, userKey));
+    }
     const SystemFailureException failure = Refusal([&] { Dpapi::Protect("x", QStringLiteral("проба")); });
     EXPECT_TRUE(failure.Reason().startsWith(QStringLiteral("DPAPI не зашифровал «проба»")));
     EXPECT_EQ(Contents(file), bytes);
