@@ -34,12 +34,6 @@ class WindowsClipboard {
   // Like TrySetText, with the marks that keep the text out of the clipboard history, the cloud
   // clipboard and clipboard monitors: for text the user never copied.
   bool TrySetUnrecordedText(const QString& text);
-  // Like TrySetUnrecordedText, with the text itself to come: `owner` becomes the clipboard's owner
-  // and is asked with WM_RENDERFORMAT when a program reads it, and answers with RenderText. A null
-  // owner throws std::invalid_argument naming "owner".
-  bool TrySetUnrecordedTextLater(HWND owner);
-  // Puts the text asked for by WM_RENDERFORMAT (the reader holds the clipboard open meanwhile).
-  static bool RenderText(const QString& text);
 };
 
 namespace ClipboardProbe {

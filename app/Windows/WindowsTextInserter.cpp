@@ -2,7 +2,6 @@
 
 #include <QCoro/QCoroTimer>
 
-#include <algorithm>
 #include <chrono>
 #include <stdexcept>
 #include <vector>
@@ -25,8 +24,6 @@ const QString kCancelled = QStringLiteral("вставка отменена пе�
 const QString kWindowChangedAtCaret = QStringLiteral("переднее окно сменилось при выборе каретки");
 const QString kFieldChanged = QStringLiteral("поле сменилось до вставки");
 const QString kNoTiming = QStringLiteral("ядро не назвало сроки подтверждения вставки");
-// How long a target may take to read the pasted text before the user's clipboard comes back anyway.
-constexpr int kRenderBoundMilliseconds = 5000;
 
 UINT SendChord(WORD key, DWORD keyFlags) {
   INPUT keys[4] = {KeyboardInput::KeyWithScan(0x11, true), KeyboardInput::KeyWithScan(key, true),
@@ -60,19 +57,6 @@ WindowsTextInserter::WindowsTextInserter(UiaTextReader* reader, Collaborators co
   if (!with_.PasteSender) with_.PasteSender = [] { SendCtrlV(); };
   if (!with_.Typist) with_.Typist = &TypeAsKeystrokes;
   if (!with_.ModifierWait) with_.ModifierWait = [] { return HeldModifiers::WaitForRelease(); };
-  owner_ = std::make_unique<MessageWindow>(QStringLiteral("Pelkovox.PasteOwner"));
-  owner_->Handlers.push_back([this](UINT message, WPARAM format, LPARAM) { return OnRenderRequest(message, format); });
-}
-
-WindowsTextInserter::~WindowsTextInserter() = default;
-
-std::optional<LRESULT> WindowsTextInserter::OnRenderRequest(UINT message, WPARAM format) {
-  if (message != WM_RENDERFORMAT || format != CF_UNICODETEXT || !render_) return std::nullopt;
-  if (WindowsClipboard::RenderText(render_->Text)) {
-    render_->Served = true;
-    render_->Sequence = with_.ClipboardSequence();
-  }
-  return 0;
 }
 
 QCoro::Task<TextInsertion> WindowsTextInserter::InsertAsync(QString text, std::shared_ptr<Target> target) {
@@ -111,19 +95,11 @@ QCoro::Task<TextInsertion> WindowsTextInserter::InsertAsync(QString text, std::s
 
   // What cannot be saved could not be given back: a clipboard that cannot be read is not used.
   const auto saved = clipboard_.TrySave();
-  if (!saved) co_return TextInsertion::ClipboardOnly(kBusy);
-  const auto render = std::make_shared<Render>(Render{text});
-  render_ = render;
-  if (!clipboard_.TrySetUnrecordedTextLater(owner_->Handle())) {
-    render_.reset();
-    co_return TextInsertion::ClipboardOnly(kBusy);
-  }
+  if (!saved || !clipboard_.TrySetUnrecordedText(text)) co_return TextInsertion::ClipboardOnly(kBusy);
   const DWORD ours = with_.ClipboardSequence();
   // Unless someone else has written to the clipboard since (theirs is newer).
   const auto giveBack = [&] {
-    const DWORD now = with_.ClipboardSequence();
-    if (now == ours || (render->Served && now == render->Sequence)) clipboard_.TryRestore(*saved);
-    if (render_ == render) render_.reset();
+    if (with_.ClipboardSequence() == ours) clipboard_.TryRestore(*saved);
   };
 
   std::optional<QString> refusal;
@@ -151,10 +127,6 @@ QCoro::Task<TextInsertion> WindowsTextInserter::InsertAsync(QString text, std::s
   with_.PasteSender();
   if (sent) sent();
   co_await with_.Delay(timing.RestoreDelayMilliseconds);
-  const int step = std::max(1, timing.StepMilliseconds);
-  for (int waited = timing.RestoreDelayMilliseconds; !render->Served && waited < kRenderBoundMilliseconds; waited += step) {
-    co_await with_.Delay(step);
-  }
   const TextInsertion outcome = co_await ConfirmAsync(window, target, before, timing, checkFocus);
   if (Log)
     Log(QStringLiteral("вставка: после Ctrl+V окно ") + WindowOf(with_.Foreground()) + QStringLiteral(", длина ") +

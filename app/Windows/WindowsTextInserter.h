@@ -8,7 +8,6 @@
 #include <memory>
 #include <optional>
 
-#include "Windows/MessageWindow.h"
 #include "Windows/TextInsertion.h"
 #include "Windows/UiaTextReader.h"
 #include "Windows/WindowsClipboard.h"
@@ -19,9 +18,6 @@
 // The clipboard is the user's: the text goes there marked to stay out of the clipboard history,
 // the cloud clipboard and clipboard monitors, and on every road, whatever the outcome, every
 // format the user had there is put back (unless another program wrote to the clipboard since).
-// The text is rendered only when the target reads it, and the user's content comes back only
-// after that (or after a generous bound, for a target that never reads), so a slow target never
-// pastes what the user had.
 // Text that could not be sent (NotATextField, ClipboardOnly, SentWithoutConfirmation) stays with
 // the caller, who offers it again; LeaveInClipboard is the caller's explicit choice.
 class WindowsTextInserter {
@@ -42,7 +38,6 @@ class WindowsTextInserter {
 
   // `reader` is required and must outlive the inserter.
   explicit WindowsTextInserter(UiaTextReader* reader, Collaborators collaborators = {});
-  ~WindowsTextInserter();
 
   // Run with the target just before sending; false cancels the insertion.
   std::function<bool(const Target*)> ChooseCaret;
@@ -69,13 +64,6 @@ class WindowsTextInserter {
   struct Timing {
     std::int32_t RestoreDelayMilliseconds = 0, StepMilliseconds = 0, Attempts = 0;
   };
-  // The text of the insertion under way, rendered when the target reads it.
-  struct Render {
-    QString Text;
-    bool Served = false;
-    DWORD Sequence = 0;  // the clipboard's sequence right after the render
-  };
-  std::optional<LRESULT> OnRenderRequest(UINT message, WPARAM format);
   std::shared_ptr<Target> FocusedTarget();
   bool FocusMatches(const std::shared_ptr<Target>& target);
   static std::optional<std::int32_t> LengthOf(const std::shared_ptr<Target>& target);
@@ -87,7 +75,4 @@ class WindowsTextInserter {
   UiaTextReader* reader_;
   WindowsClipboard clipboard_;
   Collaborators with_;
-  // The clipboard owner asked for the text when a program reads it.
-  std::unique_ptr<MessageWindow> owner_;
-  std::shared_ptr<Render> render_;
 };

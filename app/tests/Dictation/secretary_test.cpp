@@ -12,7 +12,6 @@
 #include <stdexcept>
 #include <vector>
 
-#include "Windows/MessagePump.h"
 #include "Dictation/SecretaryPause.h"
 #include "Dictation/SecretaryPieceTranslation.h"
 #include "Dictation/SecretaryRun.h"
@@ -35,11 +34,9 @@ class SecretaryTest : public DeskTest {
     DeskTest::TearDown();
   }
 
-  // The program's own messages (a target asking for the pasted text) are served as time passes.
   QCoro::Task<> Wait(int ms) {
     driver.WaitInputIdle();
     driver.Advance(ms);
-    MessagePump::PumpOnce();
     co_return;
   }
 

@@ -7,7 +7,6 @@
 
 #include "Windows/KeyHold.h"
 #include "Foundation/SystemFailureException.h"
-#include "Windows/MessagePump.h"
 #include "Windows/WindowsTextInserter.h"
 #include "Windows/Win32/Win32Constants.h"
 #include "desk_fixture.h"
@@ -39,9 +38,8 @@ class TextInserterTest : public DeskTest {
 
   QCoro::Task<> Wait(int ms) {
     driver.WaitInputIdle();
-    driver.Advance(ms);
-    MessagePump::PumpOnce();  // the inserter's own window serves the target's read of the text
     if (duringWait) std::exchange(duringWait, {})();
+    driver.Advance(ms);
     co_return;
   }
 
@@ -122,9 +120,6 @@ TEST_F(TextInserterTest, EdgeCasesAgainstFakeApplications) {
   FieldSpec late = edit;
   late.paste = desk::PasteRule::Late;
   late.pasteLagMs = 300;
-  FieldSpec slow = edit;
-  slow.paste = desk::PasteRule::SlowRead;
-  slow.pasteLagMs = 1500;
   FieldSpec rejecting = edit;
   rejecting.paste = desk::PasteRule::Rejected;
   FieldSpec password = edit;
@@ -152,9 +147,6 @@ TEST_F(TextInserterTest, EdgeCasesAgainstFakeApplications) {
       {"a browser field shows the paste only at the second check",
        [&] { return FieldIn(driver.Browser(), late, u"q"); }, u"uery",
        TextInsertion::Inserted(), u"query", 5},
-      {"a slow target reads the clipboard late: it still gets the text, and the user's comes back after",
-       [&] { return FieldIn(driver.Notepad(), slow, u"x"); }, u"yz",
-       TextInsertion::Inserted(), u"xyz", 3},
       {"a console gets typed keys, the clipboard is not used",
        [&] { return FieldIn(driver.Console(), rich, u"C:\\>"); }, u"a\r\nb",
        TextInsertion::Inserted(), u"C:\\>a\nb", 7, Clip::Untouched},

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <utility>
 
 #include "Windows/Win32/Desk/Desktop.h"
 #include "Windows/Win32/Desk/Uia.h"
@@ -42,40 +41,15 @@ void CopyLocked(Desktop& desk, const Window& window, const UiaNode& field) {
   std::memcpy(bytes.data(), copied.c_str(), bytes.size());
   ClipboardState& clip = desk.clipboard;
   clip.formats = {{CF_UNICODETEXT, std::move(bytes)}};
-  clip.owner = nullptr;
-  clip.delayed.clear();
   ++clip.sequence;
   clip.history.push_back({clip.formats, window.pid});
 }
 
-void TakePasteLocked(Desktop& desk, UiaNode& field, const std::u16string& text) {
-  if (field.spec.paste == PasteRule::Late) {
-    field.latePastes.emplace_back(desk.clock.Now() + field.spec.pasteLagMs, text);
-  } else {
-    TypeLocked(field, text);
-  }
-}
-
-// A text put on the clipboard for rendering later is asked of its owner, and the paste waits for
-// it, as a reader's GetClipboardData waits while the owner renders.
-void ReadForPasteLocked(Desktop& desk, UiaNode& field) {
-  ClipboardState& clip = desk.clipboard;
-  if (!clip.delayed.contains(CF_UNICODETEXT)) return TakePasteLocked(desk, field, ClipboardTextLocked(desk));
-  const Window* owner = desk.FindWindow(clip.owner);
-  Thread* thread = owner != nullptr ? desk.FindThread(owner->tid) : nullptr;
-  if (thread == nullptr) return;  // nobody renders it: the paste gets nothing
-  ++field.readsAwaitingRender;
-  if (std::exchange(clip.renderAsked, true)) return;
-  const auto poke = desk.PostLocked(*thread, MSG{clip.owner, WM_RENDERFORMAT, CF_UNICODETEXT, 0,
-                                                 static_cast<DWORD>(desk.clock.Now()), {}, 0});
-  if (poke) poke();  // only queues a wake-up of the owner's loop
-}
-
 void PasteLocked(Desktop& desk, UiaNode& field) {
+  const std::u16string text = ClipboardTextLocked(desk);
   switch (field.spec.paste) {
-    case PasteRule::Immediate:
-    case PasteRule::Late: ReadForPasteLocked(desk, field); break;
-    case PasteRule::SlowRead: field.dueReads.push_back(desk.clock.Now() + field.spec.pasteLagMs); break;
+    case PasteRule::Immediate: TypeLocked(field, text); break;
+    case PasteRule::Late: field.latePastes.emplace_back(desk.clock.Now() + field.spec.pasteLagMs, text); break;
     case PasteRule::Rejected: break;
   }
 }
@@ -104,20 +78,9 @@ void ReactToKeyLocked(Desktop& desk, Window& window, UINT vk, WORD unit, bool do
 
 void ShowDuePastesLocked(Desktop& desk, UiaNode& field) {
   const std::int64_t now = desk.clock.Now();
-  while (!field.dueReads.empty() && field.dueReads.front() <= now) {
-    field.dueReads.erase(field.dueReads.begin());
-    ReadForPasteLocked(desk, field);
-  }
   while (!field.latePastes.empty() && field.latePastes.front().first <= now) {
     TypeLocked(field, field.latePastes.front().second);
     field.latePastes.erase(field.latePastes.begin());
-  }
-}
-
-void ServeRenderedPastesLocked(Desktop& desk) {
-  const std::u16string text = ClipboardTextLocked(desk);
-  for (auto& [id, field] : desk.uia.nodes) {
-    for (; field.readsAwaitingRender > 0; --field.readsAwaitingRender) TakePasteLocked(desk, field, text);
   }
 }
 

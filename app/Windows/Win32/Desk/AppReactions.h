@@ -17,11 +17,8 @@ struct UiaNode;
 // Enter a line break. A hung application handles nothing; a read-only field takes no text.
 void ReactToKeyLocked(Desktop& desk, Window& window, UINT vk, WORD unit, bool down);
 
-// Reads the clipboard for the field's slow pastes and shows its late pastes that are due by now
-// (desk lock held).
+// Shows the field's late pastes that are due by now (desk lock held).
 void ShowDuePastesLocked(Desktop& desk, UiaNode& field);
-// The clipboard's owner rendered the text: the pastes waiting for it take it (desk lock held).
-void ServeRenderedPastesLocked(Desktop& desk);
 
 // A fake classic Edit window answers the text messages about its text (its window text), one line
 // of kCharWidth-pixel units; nothing for other messages and windows.

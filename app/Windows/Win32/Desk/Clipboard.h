@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <map>
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -25,12 +24,6 @@ struct ClipboardState {
   ClipboardFormats formats;
   DWORD sequence = 1;
   std::uint32_t openTid = 0;  // 0 while closed
-  HWND openWindow = nullptr;  // the window named when it was opened
-  // Set by EmptyClipboard to the window that opened it: it renders the formats put there without
-  // data (`delayed`, their bytes empty) when a program reads them, asked with WM_RENDERFORMAT.
-  HWND owner = nullptr;
-  std::set<UINT> delayed;
-  bool renderAsked = false;  // a WM_RENDERFORMAT is on its way to the owner
   bool changedSinceOpen = false;
   std::int64_t heldUntilMs = 0;  // another program keeps it open until then (real time)
   std::vector<ClipboardWrite> history;

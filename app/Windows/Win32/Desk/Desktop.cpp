@@ -1,7 +1,5 @@
 #include "Windows/Win32/Desk/Desktop.h"
 
-#include "Windows/Win32/Desk/AppReactions.h"
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -261,8 +259,6 @@ void Desktop::Advance(std::int64_t ms) {
   {
     std::lock_guard lock(mu);
     clock.Advance(ms);
-    // The fake programs do what was due meanwhile (a slow one reads the clipboard for its paste).
-    for (auto& [id, node] : uia.nodes) ShowDuePastesLocked(*this, node);
     pokes = WakeAllLocked();
   }
   for (const auto& poke : pokes) poke();

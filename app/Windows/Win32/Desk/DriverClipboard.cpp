@@ -12,8 +12,6 @@ void Driver::SetClipboard(const ClipboardFormats& formats) {
   std::lock_guard lock(Desk().mu);
   ClipboardState& clip = Desk().clipboard;
   clip.formats = formats;
-  clip.owner = nullptr;
-  clip.delayed.clear();
   ++clip.sequence;
   clip.history.push_back({formats, 0});
 }

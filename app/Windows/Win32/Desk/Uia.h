@@ -18,9 +18,8 @@ inline constexpr int kCharWidth = 8;
 enum class CharCounting { Utf16Units, CodePoints, Graphemes };
 
 // What a field does with a paste: it shows at once, shows `pasteLagMs` later (as browsers
-// updating their page), reads the clipboard only `pasteLagMs` after the keys (a busy program) and
-// then shows it, or never (the field refuses it).
-enum class PasteRule { Immediate, Late, SlowRead, Rejected };
+// updating their page), or never (the field refuses it).
+enum class PasteRule { Immediate, Late, Rejected };
 
 // How a test describes a field of a fake application.
 struct FieldSpec {
@@ -52,10 +51,6 @@ struct UiaNode {
   int anchor = 0, caret = 0;
   // Pastes taken but not shown yet: the desk time they show at, and their text.
   std::vector<std::pair<std::int64_t, std::u16string>> latePastes;
-  // Pastes whose reading of the clipboard is still to come: the desk time they read at.
-  std::vector<std::int64_t> dueReads;
-  // Pastes that read a text the clipboard's owner has not rendered yet: they wait for it.
-  int readsAwaitingRender = 0;
 };
 
 // The accessibility trees of the fake applications' windows (under the desk's lock). A window's
