@@ -168,11 +168,11 @@ int SelfTest::RunDictation(AppShell& shell, SelfTestWorld* world) {
   const ShellDictation& dictation = shell.Dictation();
   const QString plain = QStringLiteral("plainDictation");
   Write(QStringLiteral("=== Самопроверка надиктовки ==="));
-  const QString subtitles = shell.Shortcut(QStringLiteral("startStop"));
+  const QString subtitles = shell.RegisteredShortcut(QStringLiteral("startStop"));
   Fact(QStringLiteral("сочетание субтитров"), subtitles.isEmpty() ? QStringLiteral("НЕ ВСТАЛО") : subtitles);
   Fact(QStringLiteral("какое просили"), Combo(shell));
   // The press below goes through the shell's action, so the key itself is checked on its own.
-  const QString key = shell.Shortcut(plain);
+  const QString key = shell.RegisteredShortcut(plain);
   Fact(QStringLiteral("клавиша надиктовки"), key.isEmpty() ? QStringLiteral("НЕ ВСТАЛО") : key);
   Fact(QStringLiteral("состояние до"), DictationSession::NameOf(dictation.State()));
 

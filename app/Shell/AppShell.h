@@ -63,6 +63,8 @@ class AppShell : public QObject {
   TrayItem Describe(const QString& role) const;
   QString Title(const QString& role) const;
   QString Shortcut(const QString& role) const;
+  // The combination registered for an action now, empty when none is (no default stands in).
+  QString RegisteredShortcut(const QString& action) const;
   // The default combinations' texts by role, for roles with no configured shortcut.
   static QMap<QString, QString> ShortcutsFromCore();
   static TrayItem::ItemKind Kind(const QString& role);

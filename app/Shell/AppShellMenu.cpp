@@ -132,6 +132,8 @@ QString AppShell::Shortcut(const QString& role) const {
   return configured.isEmpty() ? defaultShortcuts_.value(role) : configured;
 }
 
+QString AppShell::RegisteredShortcut(const QString& action) const { return combos_->ShortcutFor(action, false); }
+
 QMap<QString, QString> AppShell::ShortcutsFromCore() {
   QMap<QString, QString> shortcuts;
   for (const WindowsHotkeyDefaults::Entry& entry : WindowsHotkeyDefaults::All(false)) {

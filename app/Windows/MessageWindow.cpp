@@ -44,7 +44,10 @@ LRESULT MessageWindow::WindowProcedure(HWND window, UINT message, WPARAM wParam,
 }
 
 LRESULT MessageWindow::Receive(UINT message, WPARAM wParam, LPARAM lParam) {
-  for (const auto& handler : Handlers) {
+  // A handler may add handlers (registering the combinations again on unlock does): the list can
+  // grow under the loop, so each one runs from a copy of its own.
+  for (std::size_t i = 0; i < Handlers.size(); ++i) {
+    const auto handler = Handlers[i];
     if (const auto result = handler(message, wParam, lParam)) return *result;
   }
   switch (message) {

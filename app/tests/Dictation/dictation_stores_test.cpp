@@ -54,12 +54,15 @@ TEST_F(DictationStores, DictationSettingsFillInTheProgramsCombinations) {
     EXPECT_EQ(Parsed(store.Load())[c.field], c.expected) << c.name;
   }
 
-  for (const QByteArray& broken : {QByteArray("[1]"), QByteArray("{"),
+  for (const QByteArray& broken : {QByteArray("[1]"),
                                   QByteArray(R"({"comboForReportLastDictation":{"keyCode":"x","modifiers":7}})")}) {
     WriteBytes(path, broken);
     EXPECT_EQ(store.Load(), DictationSettingsStore::Defaults(false)) << broken.toStdString();
-    EXPECT_EQ(ReadBytes(path), broken) << "the file stays as it is";
+    EXPECT_EQ(ReadBytes(path), broken) << "JSON the core refuses stays as it is";
   }
+  WriteBytes(path, "{");
+  EXPECT_EQ(store.Load(), DictationSettingsStore::Defaults(false));
+  EXPECT_EQ(ReadBytes(path + QStringLiteral(".broken")), QByteArray("{")) << "text that is not JSON is set aside";
 }
 
 TEST_F(DictationStores, DictationSettingsSaveKeepsTheStoredConsentAndNoSecretaryCombination) {

@@ -52,13 +52,14 @@ TEST_F(SettingsStoresOverFake, AVirtualMachineStepTheCoreRefusesIsTriedAgainAtTh
   nlohmann::json settings{{"excludedApps", nlohmann::json::array()}};
   for (const QString& name : untouched) settings["excludedApps"].push_back(name.toStdString());
   const QString path = Path("autokeyboard.json");
-  WriteBytes(path, "stored");
+  const QByteArray stored = R"({"stored":true})";
+  WriteBytes(path, stored);
   SetFakeAnswer("pelko_layout_fix_settings_decode", settings.dump());
   SetFakeAnswer("pelko_layout_fix_settings_clamp", std::nullopt);
 
   AutoKeyboardStore store(path);
   EXPECT_EQ(store.Load(), QString::fromStdString(settings.dump()));
-  EXPECT_EQ(ReadBytes(path), QByteArray("stored"));
+  EXPECT_EQ(ReadBytes(path), stored);
   EXPECT_FALSE(StoreFile::Exists(path + QStringLiteral(".vm-exclusions")));
 
   SetFakeAnswer("pelko_layout_fix_settings_clamp", R"({"clamped":true})");
