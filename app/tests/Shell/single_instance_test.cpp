@@ -19,6 +19,7 @@
 #include <functional>
 #include <limits>
 
+#include "Foundation/CoreBridge/BugReportAndLog.h"
 #include "Foundation/RuntimeFolder.h"
 #include "Shell/InstanceSocket.h"
 #include "Shell/SingleInstance.h"
@@ -296,6 +297,9 @@ TEST_F(SingleInstanceTest, ACopyOutOfDescriptorsKeepsListening) {
   ASSERT_EQ(socket.Listen(path), QString());
   const int caller = Call(path);
   ASSERT_EQ(::write(caller, "show\n", 5), 5);
+  // The running program loaded its core library (which the log asks for its limits) long before;
+  // loading it takes a descriptor, so it is loaded here before they run out.
+  CoreBridge::LogLimits();
   // No descriptor left for the copy to accept the caller with: the limit sits at the lowest free one.
   rlimit saved{};
   ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
