@@ -291,6 +291,11 @@ TEST_F(SingleInstanceTest, IdleCallersAreDroppedAndNoMoreThanTheCapAreHeldAtOnce
 }
 
 TEST_F(SingleInstanceTest, ACopyOutOfDescriptorsKeepsListening) {
+#if defined(__SANITIZE_ADDRESS__)
+  // The sanitizers' runtime checks memory through a pipe of its own: with no descriptor left it
+  // reports sound objects as broken, so the starved process cannot be judged under it.
+  GTEST_SKIP() << "needs descriptors the sanitizers' runtime would take";
+#endif
   int heard = 0;
   InstanceSocket socket(Counting(heard));
   const QString path = runtime.path() + QStringLiteral("/starved.link");
