@@ -116,7 +116,7 @@ const std::vector<std::string>& vocabulary() {
       const std::string piece = line.substr(0, line.find('\t'));
       if (piece != "<unk>" && piece != "<s>" && piece != "</s>") out.push_back(piece);
     }
-    while (out.size() < kVocabulary) out.push_back("t" + std::to_string(out.size()));
+    while (out.size() < kVocabulary) out.push_back(std::string("t").append(std::to_string(out.size())));
     return out;
   }();
   return tokens;

@@ -14,6 +14,9 @@ class DeskTest : public ::testing::Test {
   void SetUp() override {
     desk::Desktop::Reset();
     driver.SetProfile((profile.path() + QStringLiteral("/profile")).toStdString());
+    // A hook call that a loaded machine makes slow must not cost the hook: the tests of the
+    // time-out itself set their own.
+    driver.SetHookTimeout(30000, 1);
   }
   void TearDown() override {
     if (HasFailure()) std::cerr << driver.Dump();
