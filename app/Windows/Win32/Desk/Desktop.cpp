@@ -268,7 +268,9 @@ void Desktop::Advance(std::int64_t ms) {
 void Desktop::WaitSettled() {
   const u32 self = CurrentTid();
   std::unique_lock lock(mu);
-  settled_.wait_for(lock, std::chrono::seconds(2), [&] {
+  // Waits on the threads themselves, however slow a loaded machine makes them; the bound only
+  // keeps a desk that never settles from hanging the test run.
+  settled_.wait_for(lock, std::chrono::seconds(60), [&] {
     const std::int64_t now = clock.Now();
     for (const auto& [tid, thread] : threads) {
       // A thread that has work waiting counts even before it first waits in its loop.
