@@ -28,6 +28,7 @@ void AppShell::BuildActions() {
       {QStringLiteral("suggestFeature"), [&f] { f.Windows->SuggestFeature(); }},
       {QStringLiteral("subtitlesToggle"), [&f] { f.Subtitles->Toggle(); }},
       {QStringLiteral("autoKeyboardUndo"), [&f] { f.Services->UndoSmartKeyboard(); }},
+      {QStringLiteral("autoKeyboardConvert"), [&f] { f.Services->ConvertSmartKeyboardSelection(); }},
       {QStringLiteral("autoKeyboardToggle"), [&f] { f.Services->ToggleSmartKeyboard(); }},
       {QStringLiteral("permissionsWarning"), [&f] { f.Windows->OpenStartupProblems(); }},
       {QStringLiteral("reportLastDictation"), [&f] { f.Windows->ReportLastDictation(); }},

@@ -21,6 +21,7 @@
 #include "Shell/ReportsLink.h"
 #include "Shell/ShellHotkeys.h"
 #include "Shell/SingleInstance.h"
+#include "Shell/SmartKeyboardServices.h"
 #include "Shell/StartupProblemsFeature.h"
 #include "Shell/WindowRecognitionPreparation.h"
 
@@ -180,5 +181,10 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
   windows->Hud = ProgramSecretary::WireInto(features, *dictation, shell, strings);
   dictation->SetFeedback(DictationFeedback::ForProgram(dictation->Session(), features, strings, windows->Hud,
                                                        [&shell] { return shell ? shell->DictationRole() : QString(); }));
+  SmartKeyboardServices::WireInto(
+      features, {[&shell]() -> ShellHotkeys* { return shell ? &shell->Combos() : nullptr; },
+                 [dictation, secretary = features.Secretary] {
+                   return dictation->State() != DictationSession::State::Idle || secretary->Exists();
+                 }});
   return features;
 }

@@ -157,6 +157,7 @@ class ShellServices {
   virtual void HoverReleased() {}
   virtual void ToggleSmartKeyboard() {}
   virtual void UndoSmartKeyboard() {}
+  virtual void ConvertSmartKeyboardSelection() {}
   // Shutdown: the running Google sign-in, the usage and self-update timers, the model installers.
   virtual void StopForExit() {}
   // Releases the judge and the local language model; never waited for.

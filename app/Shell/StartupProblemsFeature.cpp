@@ -143,4 +143,4 @@ void StartupProblemsWindows::CloseForExit() {
 
 StartupProblemsServices::StartupProblemsServices(std::shared_ptr<ShellServices> inner,
                                                  std::shared_ptr<StartupProblemsFeature> feature)
-    : inner_(std::move(inner)), feature_(std::move(feature)) {}
+    : ShellServicesRelay(std::move(inner)), feature_(std::move(feature)) {}

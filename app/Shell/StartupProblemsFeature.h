@@ -9,6 +9,7 @@
 
 #include "Foundation/Strings.h"
 #include "Shell/ShellFeatures.h"
+#include "Shell/ShellServicesRelay.h"
 #include "Shell/StartupProblems.h"
 #include "Shell/StartupProblemsReading.h"
 #include "Shell/StartupProblemsWindow.h"
@@ -94,30 +95,12 @@ class StartupProblemsWindows : public ShellWindows {
   std::shared_ptr<StartupProblemsFeature> feature_;
 };
 
-class StartupProblemsServices : public ShellServices {
+class StartupProblemsServices : public ShellServicesRelay {
  public:
   StartupProblemsServices(std::shared_ptr<ShellServices> inner, std::shared_ptr<StartupProblemsFeature> feature);
   bool HotkeyWarning() const override { return feature_->Read().HasHotkeyWarning(); }
   bool PermissionsWarning() const override { return feature_->Read().HasPermissionsWarning(); }
-  void StartUsage() override { inner_->StartUsage(); }
-  void StartSmartKeyboard() override { inner_->StartSmartKeyboard(); }
-  void WarmTranslator() override { inner_->WarmTranslator(); }
-  void StartUpdateWatches() override { inner_->StartUpdateWatches(); }
-  bool SmartKeyboardOffered() const override { return inner_->SmartKeyboardOffered(); }
-  std::optional<CoreBridge::HuntMenuState> HuntState() const override { return inner_->HuntState(); }
-  void ToggleHover() override { inner_->ToggleHover(); }
-  void TranslateUnderCursor() override { inner_->TranslateUnderCursor(); }
-  void HoverHeld() override { inner_->HoverHeld(); }
-  void HoverReleased() override { inner_->HoverReleased(); }
-  void ToggleSmartKeyboard() override { inner_->ToggleSmartKeyboard(); }
-  void UndoSmartKeyboard() override { inner_->UndoSmartKeyboard(); }
-  void StopForExit() override { inner_->StopForExit(); }
-  void ReleaseLocalModels() override { inner_->ReleaseLocalModels(); }
-  void SendUsageFinal(CancellationToken cancellation) override { inner_->SendUsageFinal(std::move(cancellation)); }
-  void DisposeTranslatorAndKeyboard() override { inner_->DisposeTranslatorAndKeyboard(); }
-  void DisposeReports() override { inner_->DisposeReports(); }
 
  private:
-  std::shared_ptr<ShellServices> inner_;
   std::shared_ptr<StartupProblemsFeature> feature_;
 };

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Windows/Win32/Desk/Desktop.h"
+#include "Windows/Win32/Desk/LayoutTables.h"
 #include "Windows/Win32/Desk/Uia.h"
 #include "Windows/Win32/Win32Constants.h"
 
@@ -31,6 +32,27 @@ std::u16string ClipboardTextLocked(const Desktop& desk) {
     return text.substr(0, text.find(u'\0'));
   }
   return {};
+}
+
+// Backspace takes the selection, or the unit before the caret.
+void EraseBackLocked(UiaNode& field) {
+  int start = std::min(field.anchor, field.caret);
+  const int end = std::max(field.anchor, field.caret);
+  if (start == end && start > 0) --start;
+  field.text.erase(start, end - start);
+  field.anchor = field.caret = start;
+}
+
+// What a character key types on the layout of the window's thread, with Shift and Caps Lock as
+// they are; 0 for a key that types nothing there (dead keys are not composed in fields).
+char16_t CharacterLocked(Desktop& desk, const Window& window, WORD scan) {
+  const LayoutTable* layout = FindLayout(desk.LayoutOfLocked(window.tid));
+  const KeyDef* key = layout == nullptr ? nullptr : layout->ByScan(scan);
+  if (key == nullptr) return 0;
+  bool shifted = (desk.keyState[VK_SHIFT] & 0x80) != 0;
+  if ((desk.keyState[VK_CAPITAL] & 1) != 0 && key->CapsActsAsShift()) shifted = !shifted;
+  if (shifted ? key->deadShift : key->deadPlain) return 0;
+  return shifted ? key->shift : key->plain;
 }
 
 void CopyLocked(Desktop& desk, const Window& window, const UiaNode& field) {
@@ -74,6 +96,10 @@ void ReactToKeyLocked(Desktop& desk, Window& window, UINT vk, WORD unit, bool do
   if (control && vk == 'V') return PasteLocked(desk, field);
   if (vk == VK_PACKET) return TypeLocked(field, std::u16string(1, static_cast<char16_t>(unit)));
   if (vk == VK_RETURN) return TypeLocked(field, u"\n");
+  if (vk == VK_BACK) return EraseBackLocked(field);
+  const bool alt = (desk.keyState[VK_MENU] & 0x80) != 0;
+  if (control || alt) return;
+  if (const char16_t typed = CharacterLocked(desk, window, unit); typed != 0) TypeLocked(field, std::u16string(1, typed));
 }
 
 void ShowDuePastesLocked(Desktop& desk, UiaNode& field) {

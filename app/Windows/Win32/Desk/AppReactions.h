@@ -13,8 +13,9 @@ struct UiaNode;
 
 // What a fake application does with a key that reached it (desk lock held): Ctrl+C copies the
 // focused field's selection, or, in a console, interrupts the running command; Ctrl+V pastes the
-// clipboard's text by the field's paste rule; a VK_PACKET key types its UTF-16 unit (`unit`) and
-// Enter a line break. A hung application handles nothing; a read-only field takes no text.
+// clipboard's text by the field's paste rule; a VK_PACKET key types its UTF-16 unit (`unit`),
+// Enter a line break and Backspace erases; any other key without Control or Alt types what it
+// types on the thread's layout with Shift and Caps Lock (`unit` is then its scan code). A hung application handles nothing; a read-only field takes no text.
 void ReactToKeyLocked(Desktop& desk, Window& window, UINT vk, WORD unit, bool down);
 
 // Shows the field's late pastes that are due by now (desk lock held).

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <memory>
+
+#include "Shell/ShellFeatures.h"
+
+// Services that hand every call to the services they wrap; a feature that takes over some of them
+// derives from it and overrides those.
+class ShellServicesRelay : public ShellServices {
+ public:
+  explicit ShellServicesRelay(std::shared_ptr<ShellServices> inner) : inner_(std::move(inner)) {}
+  void StartUsage() override { inner_->StartUsage(); }
+  void StartSmartKeyboard() override { inner_->StartSmartKeyboard(); }
+  void WarmTranslator() override { inner_->WarmTranslator(); }
+  void StartUpdateWatches() override { inner_->StartUpdateWatches(); }
+  bool SmartKeyboardOffered() const override { return inner_->SmartKeyboardOffered(); }
+  std::optional<CoreBridge::HuntMenuState> HuntState() const override { return inner_->HuntState(); }
+  bool HotkeyWarning() const override { return inner_->HotkeyWarning(); }
+  bool PermissionsWarning() const override { return inner_->PermissionsWarning(); }
+  void ToggleHover() override { inner_->ToggleHover(); }
+  void TranslateUnderCursor() override { inner_->TranslateUnderCursor(); }
+  void HoverHeld() override { inner_->HoverHeld(); }
+  void HoverReleased() override { inner_->HoverReleased(); }
+  void ToggleSmartKeyboard() override { inner_->ToggleSmartKeyboard(); }
+  void UndoSmartKeyboard() override { inner_->UndoSmartKeyboard(); }
+  void ConvertSmartKeyboardSelection() override { inner_->ConvertSmartKeyboardSelection(); }
+  void StopForExit() override { inner_->StopForExit(); }
+  void ReleaseLocalModels() override { inner_->ReleaseLocalModels(); }
+  void SendUsageFinal(CancellationToken cancellation) override { inner_->SendUsageFinal(std::move(cancellation)); }
+  void DisposeTranslatorAndKeyboard() override { inner_->DisposeTranslatorAndKeyboard(); }
+  void DisposeReports() override { inner_->DisposeReports(); }
+
+ protected:
+  ShellServices& Inner() const { return *inner_; }
+
+ private:
+  std::shared_ptr<ShellServices> inner_;
+};

@@ -1,0 +1,182 @@
+#include "Shell/SmartKeyboardServices.h"
+
+#include "Foundation/AppLog.h"
+#include "Foundation/CoreBridge/LayoutFix.h"
+#include "Foundation/Stores/AutoKeyboardStore.h"
+#include "Foundation/Stores/ReportConsentStore.h"
+#include "Shell/ShellHotkeys.h"
+#include "SmartKeyboard/SmartKeyboardController.h"
+#include "Windows/SmartKeyboardAvailabilityStore.h"
+
+namespace {
+
+// How often the dictation's state is copied for the controller's thread.
+constexpr int kBusyPollMs = 100;
+constexpr int kReportTickMs = 5000;
+
+const QString kToggle = QStringLiteral("autoKeyboardToggle");
+const QString kUndo = QStringLiteral("autoKeyboardUndo");
+const QString kConvert = QStringLiteral("autoKeyboardConvert");
+const QString kReport = QStringLiteral("reportKeyboard");
+
+SmartKeyboardAvailability CurrentAvailability() { return SmartKeyboardAvailabilityStore::Shared().Current(); }
+
+std::optional<QString> SpellTagFor(const QString& language) {
+  const auto tags = CurrentAvailability().SpellTags();
+  const auto tag = tags.find(SmartKeyboardAvailability::BaseLanguage(language));
+  if (tag == tags.end()) return std::nullopt;
+  return tag->second;
+}
+
+CoreBridge::Json SettingsObject(const QString& text) {
+  CoreBridge::Json settings = CoreBridge::Json::parse(text.toStdString(), nullptr, false);
+  return settings.is_object() ? settings : CoreBridge::Json::object();
+}
+
+std::optional<CoreBridge::Json> ObjectUnder(const CoreBridge::Json& object, const char* key) {
+  const auto found = object.find(key);
+  if (found == object.end() || !found->is_object()) return std::nullopt;
+  return *found;
+}
+
+}  // namespace
+
+// Everything the smart keyboard is made of, in the order it is built.
+struct SmartKeyboardServices::Parts {
+  explicit Parts(SmartKeyboardShellHooks hooks)
+      : controller(store, events, focus, spelling, replacer, core, std::move(hooks), selection, judge) {}
+  ~Parts() {
+    controller.Dispose();
+    events.Dispose();
+    inspector.Dispose();
+    spelling.Spelling().Dispose();
+    selection.Reader().Dispose();
+  }
+
+  AutoKeyboardStore store;
+  SmartKeyboardEventSource events;
+  FocusInspector inspector;
+  SmartKeyboardFocusSource focus{inspector};
+  SmartKeyboardSpellingSource spelling{SpellTagFor};
+  SmartKeyboardSelectionSource selection;
+  SmartKeyboardKeystrokeSender keystrokes;
+  SmartKeyboardRangeSelector ranges{focus};
+  SmartKeyboardReplacer replacer{keystrokes, ranges};
+  SmartKeyboardCore core;
+  // The local judge model is not wired in yet: a cold judge keeps the words it is asked about.
+  SmartKeyboardLayoutJudge judge{[] { return false; }, {}, [](const QString& note) { AppLog::Note(note); }};
+  SmartKeyboardController controller;
+};
+
+SmartKeyboardServices::SmartKeyboardServices(std::shared_ptr<ShellServices> inner, Wiring wiring)
+    : ShellServicesRelay(std::move(inner)), with_(std::move(wiring)) {}
+
+SmartKeyboardServices::~SmartKeyboardServices() { DisposeKeyboard(); }
+
+void SmartKeyboardServices::WireInto(ShellFeatures& features, Wiring wiring) {
+  features.Services = std::make_shared<SmartKeyboardServices>(features.Services, std::move(wiring));
+}
+
+void SmartKeyboardServices::StartSmartKeyboard() {
+  Inner().StartSmartKeyboard();
+  if (parts_ || disposed_) return;
+  SmartKeyboardAvailabilityStore::Shared().Refresh();
+  availability_ = QObject::connect(&SmartKeyboardAvailabilityStore::Events(), &SmartKeyboardAvailabilityEvents::Changed,
+                                   &context_, [this](SmartKeyboardAvailabilityStore* store) {
+                                     if (store == &SmartKeyboardAvailabilityStore::Shared()) OnAvailabilityChanged();
+                                   }, Qt::QueuedConnection);
+  busy_ = with_.Busy && with_.Busy();
+  QObject::connect(&busyTimer_, &QTimer::timeout, &context_, [this] { busy_ = with_.Busy && with_.Busy(); });
+  busyTimer_.start(kBusyPollMs);
+  SmartKeyboardShellHooks hooks{
+      [this] { return busy_.load(); },
+      [] { return CurrentAvailability().IsVisible(); },
+      [] { return CurrentAvailability(); },
+      [] { SmartKeyboardAvailabilityStore::Shared().Refresh(); },
+      [] { return ReportConsentStore().Load(); },
+  };
+  try {
+    parts_ = std::make_unique<Parts>(std::move(hooks));
+  } catch (const std::exception& failure) {
+    AppLog::NoteFailure(QStringLiteral("Smart Keyboard: не запустился"), failure);
+    return;
+  }
+  parts_->controller.RefreshTables();
+  parts_->controller.Refresh();
+  settings_ = QObject::connect(&AutoKeyboardStore::Events(), &AutoKeyboardEvents::Changed, &context_,
+                               [this] { RegisterSmartKeyboardHotkeys(); }, Qt::QueuedConnection);
+  RegisterSmartKeyboardHotkeys();
+  QObject::connect(&reportTimer_, &QTimer::timeout, &context_, [this] {
+    if (parts_) parts_->controller.RequestExpireLastFix();
+  });
+  reportTimer_.start(kReportTickMs);
+}
+
+bool SmartKeyboardServices::SmartKeyboardOffered() const { return CurrentAvailability().IsVisible(); }
+
+void SmartKeyboardServices::ToggleSmartKeyboard() {
+  try {
+    AutoKeyboardStore store;
+    CoreBridge::Json settings = SettingsObject(store.Load());
+    const auto stored = settings.find("enabled");
+    const bool enabled = stored == settings.end() || !stored->is_boolean() || stored->get<bool>();
+    settings["enabled"] = !enabled;
+    store.Save(CoreBridge::LayoutFixSettingsClamp(QString::fromStdString(settings.dump())));
+  } catch (const std::exception& failure) {
+    AppLog::NoteFailure(QStringLiteral("Smart Keyboard: переключение не записалось"), failure);
+  }
+}
+
+void SmartKeyboardServices::UndoSmartKeyboard() {
+  if (parts_) parts_->controller.RequestUndo();
+}
+
+void SmartKeyboardServices::ConvertSmartKeyboardSelection() {
+  if (parts_) parts_->controller.ConvertSelection();
+}
+
+SmartKeyboardController* SmartKeyboardServices::Controller() const { return parts_ ? &parts_->controller : nullptr; }
+
+void SmartKeyboardServices::RegisterSmartKeyboardHotkeys() {
+  ShellHotkeys* combos = with_.Combos ? with_.Combos() : nullptr;
+  if (combos == nullptr || disposed_) return;
+  const bool offered = SmartKeyboardOffered();
+  CoreBridge::Json settings = CoreBridge::Json::object();
+  if (offered) {
+    try {
+      settings = SettingsObject(AutoKeyboardStore().Load());
+    } catch (const std::exception& failure) {
+      AppLog::NoteFailure(QStringLiteral("Smart Keyboard: сочетания не прочитались"), failure);
+    }
+  }
+  const auto undo = ObjectUnder(settings, "undo");
+  const bool undoIsCombo = undo && undo->value("kind", CoreBridge::Json()) == "combo";
+  combos->RegisterStored(kToggle, ObjectUnder(settings, "toggleCombo"), kToggle);
+  combos->RegisterStored(kUndo, undoIsCombo ? ObjectUnder(*undo, "combo") : std::nullopt, kUndo);
+  combos->RegisterStored(kConvert, ObjectUnder(settings, "convertSelectionCombo"), kConvert);
+  const bool report = offered && ReportConsentStore().Load();
+  combos->RegisterStored(kReport,
+                         report ? std::optional<CoreBridge::Json>({{"keyCode", ReportKeyCode}, {"modifiers", ReportModifiers}})
+                                : std::nullopt,
+                         kReport);
+}
+
+void SmartKeyboardServices::OnAvailabilityChanged() {
+  if (disposed_) return;
+  if (parts_) parts_->controller.RequestRefresh();
+  RegisterSmartKeyboardHotkeys();
+}
+
+void SmartKeyboardServices::DisposeTranslatorAndKeyboard() {
+  Inner().DisposeTranslatorAndKeyboard();
+  DisposeKeyboard();
+}
+
+void SmartKeyboardServices::DisposeKeyboard() {
+  disposed_ = true;
+  QObject::disconnect(availability_);
+  QObject::disconnect(settings_);
+  reportTimer_.stop();
+  busyTimer_.stop();
+  parts_.reset();
+}

@@ -1,0 +1,28 @@
+#include "SmartKeyboard/IKeystrokePoster.h"
+
+#include <vector>
+
+#include "Windows/KeyboardWatcher.h"
+#include "Windows/Win32/NativeMethods.h"
+
+unsigned SmartKeyboardKeystrokeSender::PostBackspace() { return SmartKeyboardKeystrokes::PostBackspace(); }
+
+unsigned SmartKeyboardKeystrokeSender::PostUnicode(const QString& text) {
+  return SmartKeyboardKeystrokes::PostUnicode(text);
+}
+
+unsigned SmartKeyboardKeystrokeSender::PostCaretRight() { return SmartKeyboardKeystrokes::PostCaretRight(); }
+
+unsigned SmartKeyboardKeystrokeSender::PostEdit(int backspaces, const QString& text) {
+  std::vector<INPUT> records;
+  for (int i = 0; i < backspaces; ++i) {
+    records.push_back(SmartKeyboardKeystrokes::Key(VK_BACK, true, false));
+    records.push_back(SmartKeyboardKeystrokes::Key(VK_BACK, false, false));
+  }
+  for (const QChar unit : text) {
+    records.push_back(SmartKeyboardKeystrokes::UnicodeKey(unit.unicode(), true));
+    records.push_back(SmartKeyboardKeystrokes::UnicodeKey(unit.unicode(), false));
+  }
+  if (records.empty()) return 0;
+  return NativeMethods::SendInput(static_cast<UINT>(records.size()), records.data(), sizeof(INPUT));
+}

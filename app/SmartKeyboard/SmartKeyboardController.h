@@ -1,0 +1,124 @@
+#pragma once
+
+#include <QtCore/QMetaObject>
+#include <QtCore/QString>
+
+#include <bitset>
+#include <cstdint>
+#include <functional>
+#include <future>
+#include <optional>
+#include <vector>
+
+#include "Foundation/Stores/AutoKeyboardStore.h"
+#include "SmartKeyboard/SmartKeyboardCore.h"
+#include "SmartKeyboard/SmartKeyboardEventSource.h"
+#include "SmartKeyboard/SmartKeyboardJudges.h"
+#include "SmartKeyboard/SmartKeyboardReplacer.h"
+#include "SmartKeyboard/SmartKeyboardSettings.h"
+#include "SmartKeyboard/SmartKeyboardShellHooks.h"
+#include "SmartKeyboard/SmartKeyboardSources.h"
+#include "Windows/KeyboardLayouts.h"
+#include "Windows/KeyboardReportDraft.h"
+
+// The smart keyboard: follows the keys the user types, asks the layout-fix engine at each word
+// end whether the word was typed in the wrong layout, and types the repair over it, switching the
+// layout of the application in front. Undoes its last repair on a double tap of the undo modifier
+// or when asked, and converts the selected text on demand. All of its state lives on the event
+// source's controller thread; the public members only queue work there. It never writes what the
+// user typed into the log.
+class SmartKeyboardController {
+ public:
+  SmartKeyboardController(AutoKeyboardStore& settingsStore, SmartKeyboardEventSource& events,
+                          SmartKeyboardFocusSource& focus, SmartKeyboardSpellingSource& spelling,
+                          SmartKeyboardReplacer& replacer, SmartKeyboardCore& core, SmartKeyboardShellHooks hooks,
+                          SmartKeyboardSelectionSource& selection, SmartKeyboardLayoutJudge& layoutJudge);
+  ~SmartKeyboardController();
+  SmartKeyboardController(const SmartKeyboardController&) = delete;
+  SmartKeyboardController& operator=(const SmartKeyboardController&) = delete;
+
+  // The scorer the engine's typo decisions may ask for; none: such a word stays as typed.
+  void SetTypoScorer(TypoScorer* scorer);
+  void SetJudgePrewarm(std::function<void()> prewarm);
+  // Called with the kind of each event worth counting ("layout", "undo", "convert").
+  void SetUsage(std::function<void(const QString& kind)> usage);
+
+  // Reads the installed layouts again; returns once the controller has them.
+  void RefreshTables();
+  // Reads the settings again; returns once the controller has them.
+  void Refresh();
+  // Both, queued.
+  void RequestRefresh();
+  void ConvertSelection();
+  void RequestUndo();
+  // Forgets the last repair once it is older than the engine's undo lifetime.
+  void RequestExpireLastFix();
+  void RequestForgetLastFix();
+  // The report draft of the last repair, empty when there is none or the user gave no consent.
+  std::future<QString> RequestReportDraft();
+  // Text was inserted behind the smart keyboard's back: the word being typed is no longer the
+  // text before the caret.
+  void NoteExternalInsert();
+  void Dispose();
+
+ private:
+  struct Fix {
+    KeyboardReportDraft::Fix Report;
+    SmartKeyboardReplacer::Edit Undo;
+    QString UndoSwitchTo;
+    std::uint64_t At = 0;
+    std::uint64_t UserKeyDowns = 0;  // the user's key presses seen when it was made
+  };
+  struct Tap {
+    int Modifier = -1;
+    std::int64_t At = 0;
+  };
+
+  void OnKey(const KeyboardWatcher::KeyEvent& key, std::uint64_t userKeyDowns);
+  void OnModifier(int modifier, const KeyboardWatcher::KeyEvent& key);
+  void EndWord(std::uint64_t userKeyDowns);
+  bool Repairs(const SmartKeyboardFocusSource::Field& field) const;
+  std::optional<CoreBridge::Json> Decision(CoreBridge::Json request);
+  std::optional<CoreBridge::Json> TypoDecision(const CoreBridge::Json& wordRequest, const QString& typed,
+                                               const QString& language);
+  QString LanguageOf(const QString& layoutId) const;
+  QString TypedOn(const QString& layoutId, const QStringList& keys) const;
+  void Undo();
+  void Convert();
+  void ApplySettings(const QString& text);
+  void ReadSettings();
+  void ReadTables();
+  void ResetWord();
+  void Count(const QString& kind);
+  bool Expired(const Fix& fix) const;
+
+  AutoKeyboardStore& settingsStore_;
+  SmartKeyboardEventSource& events_;
+  SmartKeyboardFocusSource& focus_;
+  SmartKeyboardSpellingSource& spelling_;
+  SmartKeyboardReplacer& replacer_;
+  SmartKeyboardCore& core_;
+  SmartKeyboardShellHooks hooks_;
+  SmartKeyboardSelectionSource& selection_;
+  SmartKeyboardLayoutJudge& layoutJudge_;
+  TypoScorer* typoScorer_ = nullptr;
+  std::function<void()> prewarm_;
+  std::function<void(const QString&)> usage_;
+  QMetaObject::Connection settingsChanged_;
+  bool disposed_ = false;
+
+  // The controller thread's own.
+  SmartKeyboardSettings settings_{CoreBridge::Json::object()};
+  std::vector<KeyboardLayouts::Layout> layouts_;
+  CoreBridge::Json layoutsJson_ = CoreBridge::Json::array();
+  CoreBridge::Json positionsJson_ = CoreBridge::Json::object();
+  std::bitset<256> letterKeys_;
+  std::uint64_t undoLifetimeMs_ = 30000;
+  std::size_t maxWordKeys_ = 64;
+  QStringList word_;        // the keys of the word being typed: scan code, "s" when shifted
+  bool wordLost_ = false;   // the word went past what the smart keyboard follows: wait for its end
+  bool modifierHeld_[4] = {};
+  Tap tapDown_;             // a modifier pressed with nothing else yet
+  Tap lastTap_;
+  std::optional<Fix> lastFix_;
+};

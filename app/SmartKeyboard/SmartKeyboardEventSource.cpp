@@ -1,0 +1,107 @@
+#include "SmartKeyboard/SmartKeyboardEventSource.h"
+
+#include <future>
+
+#include "Foundation/AppLog.h"
+
+SmartKeyboardEventSource::SmartKeyboardEventSource() {
+  thread_ = std::thread([this] { Loop(); });
+  try {
+    keys_ = std::make_unique<KeyboardWatcher>();
+    foreground_ = std::make_unique<ForegroundChangeWatcher>();
+  } catch (...) {
+    Dispose();
+    throw;
+  }
+  QObject::connect(keys_.get(), &KeyboardWatcher::KeyChanged, [this](const KeyboardWatcher::KeyEvent& key) {
+    const std::uint64_t seen = key.Down && !key.IsOwn ? ++userKeyDowns_ : userKeyDowns_.load();
+    Post([this, key, seen] {
+      if (const auto handler = Current().Key) handler(key, seen);
+    });
+  });
+  QObject::connect(keys_.get(), &KeyboardWatcher::MouseButtonDown, [this] {
+    Post([this] {
+      if (const auto handler = Current().MouseDown) handler();
+    });
+  });
+  QObject::connect(foreground_.get(), &ForegroundChangeWatcher::ForegroundChanged, [this] {
+    Post([this] {
+      if (const auto handler = Current().ForegroundChanged) handler();
+    });
+  });
+}
+
+SmartKeyboardEventSource::~SmartKeyboardEventSource() { Dispose(); }
+
+void SmartKeyboardEventSource::Attach(Handlers handlers) {
+  std::lock_guard lock(mu_);
+  handlers_ = std::move(handlers);
+}
+
+void SmartKeyboardEventSource::Detach() {
+  {
+    std::lock_guard lock(mu_);
+    handlers_ = {};
+  }
+  WaitIdle();
+}
+
+SmartKeyboardEventSource::Handlers SmartKeyboardEventSource::Current() {
+  std::lock_guard lock(mu_);
+  return handlers_;
+}
+
+void SmartKeyboardEventSource::Post(std::function<void()> action) {
+  {
+    std::lock_guard lock(mu_);
+    if (stopping_) return;
+    queue_.push_back(std::move(action));
+  }
+  wake_.notify_one();
+}
+
+void SmartKeyboardEventSource::WaitIdle() {
+  if (std::this_thread::get_id() == thread_.get_id()) return;
+  std::promise<void> done;
+  auto finished = done.get_future();
+  {
+    std::lock_guard lock(mu_);
+    if (stopping_) return;
+    queue_.push_back([&done] { done.set_value(); });
+  }
+  wake_.notify_one();
+  finished.wait();
+}
+
+void SmartKeyboardEventSource::Loop() {
+  for (;;) {
+    std::function<void()> action;
+    {
+      std::unique_lock lock(mu_);
+      wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+      if (queue_.empty()) return;
+      action = std::move(queue_.front());
+      queue_.pop_front();
+    }
+    try {
+      action();
+    } catch (const std::exception& failure) {
+      // The message may quote what the user typed: only the kind of failure is kept.
+      AppLog::Note(QStringLiteral("Smart Keyboard: a step failed — %1").arg(QString::fromUtf8(typeid(failure).name())));
+    }
+  }
+}
+
+void SmartKeyboardEventSource::Dispose() {
+  if (disposed_) return;
+  disposed_ = true;
+  if (keys_) keys_->Dispose();
+  if (foreground_) foreground_->Dispose();
+  {
+    std::lock_guard lock(mu_);
+    stopping_ = true;
+    handlers_ = {};
+  }
+  wake_.notify_one();
+  if (thread_.joinable()) thread_.join();
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "Windows/ForegroundChangeWatcher.h"
+#include "Windows/KeyboardWatcher.h"
+
+// The smart keyboard's view of the desktop: every key, mouse-button press and foreground change,
+// handed in order to the controller's own thread. Starting it starts the key watcher, the
+// foreground watcher and the controller thread; a watcher that cannot start throws here.
+class SmartKeyboardEventSource {
+ public:
+  struct Handlers {
+    // The key, and how many of the user's key presses the watcher had seen when it arrived (this
+    // one included): a later count tells the controller that the user has typed on.
+    std::function<void(const KeyboardWatcher::KeyEvent& key, std::uint64_t userKeyDowns)> Key;
+    std::function<void()> MouseDown;
+    std::function<void()> ForegroundChanged;
+  };
+
+  SmartKeyboardEventSource();
+  ~SmartKeyboardEventSource();
+  SmartKeyboardEventSource(const SmartKeyboardEventSource&) = delete;
+  SmartKeyboardEventSource& operator=(const SmartKeyboardEventSource&) = delete;
+
+  // Events that arrive while no handlers are attached are dropped.
+  void Attach(Handlers handlers);
+  // Detaches and waits until no handler runs any more.
+  void Detach();
+  // Runs the action on the controller thread, after everything queued before it.
+  void Post(std::function<void()> action);
+  // Returns once everything queued so far has run.
+  void WaitIdle();
+  // The user's key presses seen so far (the program's own keys are not counted).
+  std::uint64_t UserKeyDowns() const { return userKeyDowns_.load(); }
+  void Dispose();
+
+ private:
+  void Loop();
+  Handlers Current();
+
+  std::mutex mu_;
+  std::condition_variable wake_;
+  std::deque<std::function<void()>> queue_;
+  bool stopping_ = false;
+  Handlers handlers_;
+  std::atomic<std::uint64_t> userKeyDowns_{0};
+  std::thread thread_;
+  std::unique_ptr<KeyboardWatcher> keys_;
+  std::unique_ptr<ForegroundChangeWatcher> foreground_;
+  bool disposed_ = false;
+};

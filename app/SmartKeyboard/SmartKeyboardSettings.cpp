@@ -1,0 +1,56 @@
+#include "SmartKeyboard/SmartKeyboardSettings.h"
+
+using CoreBridge::Json;
+
+SmartKeyboardSettings::SmartKeyboardSettings(Json json) : json_(json.is_object() ? std::move(json) : Json::object()) {}
+
+SmartKeyboardSettings SmartKeyboardSettings::FromText(const QString& text) {
+  return SmartKeyboardSettings(Json::parse(text.toStdString(), nullptr, false));
+}
+
+QStringList SmartKeyboardSettings::Strings(const char* key) const {
+  QStringList texts;
+  const auto found = json_.find(key);
+  if (found == json_.end() || !found->is_array()) return texts;
+  for (const Json& member : *found) {
+    if (member.is_string()) texts << QString::fromStdString(member.get<std::string>());
+  }
+  return texts;
+}
+
+bool SmartKeyboardSettings::Truth(const char* key, bool fallback) const {
+  const auto found = json_.find(key);
+  return found != json_.end() && found->is_boolean() ? found->get<bool>() : fallback;
+}
+
+bool SmartKeyboardSettings::Enabled() const { return Truth("enabled", true); }
+bool SmartKeyboardSettings::FixTypos() const { return Truth("fixTypos", true); }
+bool SmartKeyboardSettings::SwitchSystemLayout() const { return Truth("switchSystemLayout", true); }
+
+QList<KeyboardTransformations::Pair> SmartKeyboardSettings::Transformations() const {
+  QList<KeyboardTransformations::Pair> pairs;
+  const auto found = json_.find("transformations");
+  if (found == json_.end() || !found->is_array()) return pairs;
+  for (const Json& pair : *found) {
+    if (!pair.is_object() || !pair.value("from", Json()).is_string() || !pair.value("to", Json()).is_string()) continue;
+    pairs.append({QString::fromStdString(pair["from"].get<std::string>()),
+                  QString::fromStdString(pair["to"].get<std::string>())});
+  }
+  return pairs;
+}
+
+std::optional<int> SmartKeyboardSettings::UndoModifier() const {
+  const auto undo = json_.find("undo");
+  const std::string kind =
+      undo != json_.end() && undo->is_object() && undo->value("kind", Json()).is_string() ? (*undo)["kind"].get<std::string>()
+                                                                                           : "doubleShift";
+  if (kind == "doubleShift") return 0;
+  if (kind == "doublePrimary" || kind == "doubleCommand") return 1;
+  if (kind == "doubleAlt" || kind == "doubleOption") return 2;
+  return std::nullopt;
+}
+
+double SmartKeyboardSettings::DoubleTapSeconds() const {
+  const auto found = json_.find("doubleTapSeconds");
+  return found != json_.end() && found->is_number() ? found->get<double>() : 0.35;
+}

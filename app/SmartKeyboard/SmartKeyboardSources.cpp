@@ -1,0 +1,35 @@
+#include "SmartKeyboard/SmartKeyboardSources.h"
+
+#include "Windows/ConsoleWindows.h"
+#include "Windows/ElevatedWindow.h"
+#include "Windows/Win32/NativeMethods.h"
+
+SmartKeyboardFocusSource::Field SmartKeyboardFocusSource::Current() {
+  Field field;
+  field.Elevated = ElevatedWindow::IsForegroundElevated();
+  if (field.Elevated) return field;  // its automation tree is closed to us as well
+  const TerminalFieldProbe probe = inspector_.FieldIsTerminal();
+  field.Terminal = ConsoleWindows::IsConsoleOrTerminal(NativeMethods::GetForegroundWindow()) || probe.ClassMatches() ||
+                   probe.LabelMatches();
+  const auto focused = inspector_.Focused();
+  field.Password = focused && focused->IsPassword;
+  field.Identity = inspector_.FieldIdentity();
+  return field;
+}
+
+std::optional<bool> SmartKeyboardSpellingSource::IsKnown(const QString& word, const QString& language) {
+  const auto tag = tagFor_(language);
+  if (!tag) return std::nullopt;
+  return spelling_.IsKnown(word, *tag);
+}
+
+QStringList SmartKeyboardSpellingSource::Guesses(const QString& word, const QString& language) {
+  const auto tag = tagFor_(language);
+  return tag ? spelling_.Guesses(word, *tag) : QStringList();
+}
+
+SmartKeyboardRangeSelector::Check SmartKeyboardRangeSelector::Before(const QString& expected) {
+  const auto text = focus_.TextLeftOfCaret(static_cast<int>(expected.size()));
+  if (!text) return Check::Unreadable;
+  return *text == expected ? Check::Matches : Check::Differs;
+}

@@ -1,0 +1,145 @@
+// The smart keyboard end to end on the desk: the user types into a fake application, the
+// controller repairs what was typed in the wrong layout.
+#include <gtest/gtest.h>
+
+#include "SmartKeyboard/smart_keyboard_rig.h"
+#include "Windows/desk_fixture.h"
+
+namespace {
+
+constexpr std::int64_t kEnglish = 0x04090409;
+constexpr std::int64_t kRussian = 0x04190419;
+constexpr std::int64_t kUkrainian = 0x04220422;
+
+class SmartKeyboardTest : public DeskTest {
+ protected:
+  void SetUp() override {
+    DeskTest::SetUp();
+    rig = std::make_unique<SmartKeyboardRig>(profile.path());
+  }
+  void TearDown() override {
+    rig.reset();
+    DeskTest::TearDown();
+  }
+
+  desk::u32 Open(desk::App app, std::int64_t layout, desk::FieldSpec spec = {}) {
+    window = app.window;
+    const auto field = driver.AddField(app.window, spec);
+    driver.SetAppLayout(app.window, layout);
+    return field;
+  }
+  // Taps the keys of the characters as the US layout has them (capitals for the letter keys), one
+  // by one.
+  void TypeKeys(const char* keys) {
+    for (const char* key = keys; *key != 0; ++key) driver.Tap(KeyOf(*key));
+  }
+  static UINT KeyOf(char key) {
+    switch (key) {
+      case ' ': return VK_SPACE;
+      case ',': return 0xBC;  // the comma key
+      case '.': return 0xBE;
+      case ';': return 0xBA;
+      case '\'': return 0xDE;
+      case '[': return 0xDB;
+      case ']': return 0xDD;
+    }
+    return static_cast<UINT>(key);
+  }
+  void TypeAndSettle(const char* keys) {
+    TypeKeys(keys);
+    rig->Settle(driver);
+  }
+  void DoubleTapShift() {
+    driver.Tap(VK_SHIFT);
+    driver.Tap(VK_SHIFT);
+    rig->Settle(driver);
+  }
+
+  std::unique_ptr<SmartKeyboardRig> rig;
+  HWND window = nullptr;
+};
+
+TEST_F(SmartKeyboardTest, AWordTypedOnTheEnglishLayoutBecomesRussianAndTheLayoutSwitches) {
+  driver.UseManualClock();  // the two Shift taps of the undo are always close enough
+  const auto field = Open(driver.Notepad(), kEnglish);
+  TypeAndSettle("GHBDTN ");
+  EXPECT_EQ(driver.FieldText(field), u"привет ");
+  EXPECT_EQ(driver.AppLayout(window), kRussian);
+
+  DoubleTapShift();
+  EXPECT_EQ(driver.FieldText(field), u"ghbdtn ");
+  EXPECT_EQ(driver.AppLayout(window), kEnglish);
+  DoubleTapShift();  // one undo per repair
+  EXPECT_EQ(driver.FieldText(field), u"ghbdtn ");
+}
+
+TEST_F(SmartKeyboardTest, TheUndoRequestBringsBackWhatWasTyped) {
+  const auto field = Open(driver.Notepad(), kEnglish);
+  TypeAndSettle("GHBDTN ");
+  rig->controller->RequestUndo();
+  rig->Settle(driver);
+  EXPECT_EQ(driver.FieldText(field), u"ghbdtn ");
+}
+
+TEST_F(SmartKeyboardTest, WordsCorrectInTheirLayoutStay) {
+  const struct {
+    const char* name;
+    std::int64_t layout;
+    const char* keys;
+    std::u16string text;
+  } cases[] = {
+      {"English on the English layout", kEnglish, "HELLO WORLD ", u"hello world "},
+      {"Russian on the Russian layout", kRussian, "GHBDTN VBH ", u"привет мир "},
+      {"Ukrainian on the Ukrainian layout", kUkrainian, "LJ,HBQ ", u"добрий "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto field = Open(driver.Notepad(), c.layout);
+    TypeAndSettle(c.keys);
+    EXPECT_EQ(driver.FieldText(field), c.text);
+    EXPECT_EQ(driver.AppLayout(window), c.layout);
+  }
+}
+
+TEST_F(SmartKeyboardTest, UkrainianIsRepairedAsRussianIs) {
+  const auto field = Open(driver.Notepad(), kEnglish);
+  TypeAndSettle("LJ,HBQ ");  // "добрий" on the Ukrainian keys
+  EXPECT_EQ(driver.FieldText(field), u"добрий ");
+  EXPECT_EQ(driver.AppLayout(window), kUkrainian);
+}
+
+TEST_F(SmartKeyboardTest, EnglishTypedOnTheRussianLayoutIsRepaired) {
+  const auto field = Open(driver.Notepad(), kRussian);
+  TypeAndSettle("HELLO ");
+  EXPECT_EQ(driver.FieldText(field), u"hello ");
+  EXPECT_EQ(driver.AppLayout(window), kEnglish);
+}
+
+TEST_F(SmartKeyboardTest, TheSelectedTextIsConverted) {
+  const auto field = Open(driver.Notepad(), kEnglish);
+  driver.SetFieldText(field, u"ghbdtn");
+  driver.Select(field, 0, 6);
+  rig->controller->ConvertSelection();
+  rig->Settle(driver);
+  EXPECT_EQ(driver.FieldText(field), u"привет");
+  EXPECT_EQ(driver.AppLayout(window), kRussian);
+}
+
+TEST_F(SmartKeyboardTest, ATerminalIsRepairedByKeystrokesAlone) {
+  desk::FieldSpec terminal;
+  terminal.className = u"xterm-helper-textarea";
+  terminal.textPattern = false;
+  const auto field = Open(driver.Terminal(), kEnglish, terminal);
+  TypeAndSettle("GHBDTN ");
+  EXPECT_EQ(driver.FieldText(field), u"привет ");
+}
+
+TEST_F(SmartKeyboardTest, TheProgramsOwnInsertionsAreNotRepaired) {
+  const auto field = Open(driver.Notepad(), kEnglish);
+  SmartKeyboardKeystrokes::PostUnicode(QStringLiteral("ghbdtn"));
+  driver.Tap(VK_SPACE);  // the user's space after the program's text
+  rig->Settle(driver);
+  EXPECT_EQ(driver.FieldText(field), u"ghbdtn ");
+}
+
+}  // namespace
