@@ -2,6 +2,8 @@
 
 #include <QtCore/QtGlobal>
 
+#include <algorithm>
+
 #include "Foundation/AppLog.h"
 #include "Foundation/CoreBridge/LayoutFix.h"
 #include "Windows/Win32/NativeMethods.h"
@@ -35,9 +37,15 @@ QString TextOf(const Json& object, const char* key) {
   return found != object.end() && found->is_string() ? QString::fromStdString(found->get<std::string>()) : QString();
 }
 
-// The log keeps the kind of a failure only: messages may quote what the user typed.
-void NoteFailure(const char* step, const std::exception& failure) {
-  AppLog::Note(QStringLiteral("Smart Keyboard: %1 failed — %2").arg(QLatin1String(step), QString::fromUtf8(typeid(failure).name())));
+// The log's form of a failure leaves out the core's requests, which hold what the user typed.
+void NoteFailure(const QString& step, const std::exception& failure) {
+  AppLog::NoteFailure(QStringLiteral("Smart Keyboard: ") + step, failure);
+}
+
+bool IsInstalled(const QString& layoutId) {
+  const auto installed = KeyboardLayouts::Installed();
+  return std::any_of(installed.begin(), installed.end(),
+                     [&](const KeyboardLayouts::Layout& layout) { return layout.Id == layoutId; });
 }
 
 }  // namespace
@@ -149,7 +157,7 @@ void SmartKeyboardController::ReadTables() {
     undoLifetimeMs_ = static_cast<std::uint64_t>(timings.value("undoLifetimeSeconds", 30.0) * 1000);
     maxWordKeys_ = timings.value("maxWordKeys", std::size_t{64});
   } catch (const std::exception& failure) {
-    NoteFailure("reading the timings", failure);
+    NoteFailure(QStringLiteral("таблица времён не прочиталась"), failure);
   }
 }
 
@@ -157,7 +165,7 @@ void SmartKeyboardController::ReadSettings() {
   try {
     ApplySettings(settingsStore_.Load());
   } catch (const std::exception& failure) {
-    NoteFailure("reading the settings", failure);  // the settings read last stay
+    NoteFailure(QStringLiteral("настройки не прочитались"), failure);  // the settings read last stay
   }
 }
 
@@ -353,14 +361,14 @@ void SmartKeyboardController::EndWord(std::uint64_t userKeyDowns) {
   try {
     decision = Decision(request);
   } catch (const std::exception& failure) {
-    NoteFailure("deciding a word", failure);
+    NoteFailure(QStringLiteral("слово не решилось"), failure);
     return;
   }
   if (decision && TextOf(*decision, "action") == QLatin1String("keep") && settings_.FixTypos()) {
     try {
       decision = TypoDecision(request, TypedOn(*active, keys), LanguageOf(*active));
     } catch (const std::exception& failure) {
-      NoteFailure("checking a typo", failure);
+      NoteFailure(QStringLiteral("опечатка не проверилась"), failure);
       return;
     }
   }
@@ -373,6 +381,10 @@ void SmartKeyboardController::EndWord(std::uint64_t userKeyDowns) {
   }
   if (action != QLatin1String("replace")) return;
   if (events_.UserKeyDowns() != userKeyDowns) return;  // the user typed on: the caret is past the word
+  if (!switchTo.isEmpty() && !IsInstalled(switchTo)) {
+    ReadTables();  // a layout removed since the tables were read: no repair into it
+    return;
+  }
 
   const QString typed = TypedOn(*active, keys);
   const QString text = TextOf(*decision, "text");
@@ -423,7 +435,7 @@ void SmartKeyboardController::Convert() {
     conversion = core_.ConvertByLetters(
         {{"text", selected->toStdString()}, {"layouts", layoutsJson_}, {"pairs", pairs}, {"current", active->toStdString()}});
   } catch (const std::exception& failure) {
-    NoteFailure("converting the selection", failure);
+    NoteFailure(QStringLiteral("выделение не перевелось"), failure);
     return;
   }
   if (!conversion || conversion->Text == *selected) return;

@@ -86,8 +86,7 @@ void SmartKeyboardEventSource::Loop() {
     try {
       action();
     } catch (const std::exception& failure) {
-      // The message may quote what the user typed: only the kind of failure is kept.
-      AppLog::Note(QStringLiteral("Smart Keyboard: a step failed — %1").arg(QString::fromUtf8(typeid(failure).name())));
+      AppLog::NoteFailure(QStringLiteral("Smart Keyboard: шаг не удался"), failure);
     }
   }
 }

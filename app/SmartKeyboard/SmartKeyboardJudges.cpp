@@ -12,7 +12,7 @@ std::optional<QString> SmartKeyboardLayoutJudge::Choose(SmartKeyboardCore& core,
     if (!choice) return std::nullopt;
     return choice->toUpper();
   } catch (const std::exception&) {
-    log_(QStringLiteral("Smart Keyboard: the judge gave no answer"));
+    log_(QStringLiteral("Smart Keyboard: судья не ответил"));
     return std::nullopt;
   }
 }
@@ -24,7 +24,7 @@ std::optional<std::vector<double>> TypoScorer::Scores(const QString& left, const
     if (!scores || scores->size() != static_cast<std::size_t>(words.size())) return std::nullopt;
     return scores;
   } catch (const std::exception&) {
-    log_(QStringLiteral("Smart Keyboard: the scorer gave no scores"));
+    log_(QStringLiteral("Smart Keyboard: оценщик не ответил"));
     return std::nullopt;
   }
 }

@@ -2,6 +2,11 @@
 // controller repairs what was typed in the wrong layout.
 #include <gtest/gtest.h>
 
+#include <QtCore/QFile>
+
+#include <future>
+
+#include "Foundation/AppLog.h"
 #include "SmartKeyboard/smart_keyboard_rig.h"
 #include "Windows/desk_fixture.h"
 
@@ -140,6 +145,101 @@ TEST_F(SmartKeyboardTest, TheProgramsOwnInsertionsAreNotRepaired) {
   driver.Tap(VK_SPACE);  // the user's space after the program's text
   rig->Settle(driver);
   EXPECT_EQ(driver.FieldText(field), u"ghbdtn ");
+}
+
+// Whatever goes wrong around a word, the user's text is either repaired whole or left as typed.
+TEST_F(SmartKeyboardTest, KeysFasterThanTheControllerLeaveTheTextAsTyped) {
+  const auto field = Open(driver.Notepad(), kEnglish);
+  std::promise<void> release;
+  rig->events.Post([held = release.get_future().share()] { held.wait(); });  // the controller is busy
+  TypeKeys("GHBDTN K");
+  release.set_value();
+  rig->Settle(driver);
+  EXPECT_EQ(driver.FieldText(field), u"ghbdtn k");
+}
+
+TEST_F(SmartKeyboardTest, AFocusChangeMidWordStartsANewWord) {
+  const auto first = Open(driver.Notepad(), kEnglish);
+  TypeAndSettle("GHB");
+  const auto second = Open(driver.Notepad(), kEnglish);
+  TypeAndSettle("DTN ");
+  EXPECT_EQ(driver.FieldText(first), u"ghb");
+  EXPECT_EQ(driver.FieldText(second), u"dtn ");
+}
+
+TEST_F(SmartKeyboardTest, AFieldWithoutUiAutomationIsRepairedByKeystrokes) {
+  const auto field = Open(driver.Notepad(), kEnglish);
+  driver.WithoutUia(window);
+  TypeAndSettle("GHBDTN ");
+  EXPECT_EQ(driver.FieldText(field), u"привет ");
+}
+
+TEST_F(SmartKeyboardTest, AWordTypedAfterTheFieldChangedIsNotReplacedBlindly) {
+  const auto field = Open(driver.Notepad(), kEnglish);
+  TypeKeys("GHBDTN");
+  rig->Settle(driver);
+  driver.SetFieldText(field, u"changed behind our back");  // the caret is no longer after the word
+  TypeAndSettle(" ");
+  EXPECT_EQ(driver.FieldText(field), u"changed behind our back ");
+}
+
+TEST_F(SmartKeyboardTest, AnElevatedWindowIsLeftAlone) {
+  const auto app = driver.LaunchApp({u"C:\\Windows\\System32\\notepad.exe", u"Administrator: Notepad", u"Notepad", 0, 0x3000});
+  const auto field = Open(app, kEnglish);
+  TypeAndSettle("GHBDTN ");
+  EXPECT_EQ(driver.FieldText(field), u"ghbdtn ");
+  EXPECT_EQ(driver.AppLayout(window), kEnglish);
+}
+
+TEST_F(SmartKeyboardTest, ALayoutRemovedSinceTheTablesWereReadGetsNoRepair) {
+  const auto field = Open(driver.Notepad(), kEnglish);
+  driver.RemoveLayout(kRussian);
+  TypeAndSettle("GHBDTN ");
+  EXPECT_EQ(driver.FieldText(field), u"ghbdtn ");
+  EXPECT_EQ(driver.AppLayout(window), kEnglish);
+}
+
+TEST_F(SmartKeyboardTest, AnActiveLayoutTheSmartKeyboardDoesNotKnowGetsNoRepair) {
+  driver.InstallLayout(0x04150415);  // Polish: a language the layout-fix engine has no words of
+  const auto field = Open(driver.Notepad(), 0x04150415);
+  TypeAndSettle("GHBDTN ");
+  EXPECT_EQ(driver.FieldText(field), u"ghbdtn ");
+}
+
+TEST_F(SmartKeyboardTest, DamagedSettingsFallBackToTheDefaultsAndTheLogHoldsNoTypedText) {
+  rig.reset();
+  QFile file(profile.path() + QStringLiteral("/autokeyboard.json"));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("{\"enabled\": fal");
+  file.close();
+  rig = std::make_unique<SmartKeyboardRig>(profile.path());
+  const auto field = Open(driver.Notepad(), kEnglish);
+  TypeAndSettle("GHBDTN ");
+  EXPECT_EQ(driver.FieldText(field), u"привет ");
+  for (const QString& line : AppLog::Snapshot()) {
+    EXPECT_FALSE(line.contains(QStringLiteral("ghbdtn")) || line.contains(QStringLiteral("привет"))) << line.toStdString();
+  }
+}
+
+TEST_F(SmartKeyboardTest, TurnedOffItRepairsNothing) {
+  rig->store.Save(QStringLiteral("{\"enabled\": false}"));
+  rig->Settle(driver);
+  const auto field = Open(driver.Notepad(), kEnglish);
+  TypeAndSettle("GHBDTN ");
+  EXPECT_EQ(driver.FieldText(field), u"ghbdtn ");
+}
+
+TEST_F(SmartKeyboardTest, TheReportDraftDescribesTheLastRepairOnlyWithConsent) {
+  Open(driver.Notepad(), kEnglish);
+  EXPECT_EQ(rig->controller->RequestReportDraft().get(), QString());
+  TypeAndSettle("GHBDTN ");
+  EXPECT_EQ(rig->controller->RequestReportDraft().get(),
+            QStringLiteral("Bug of the Smart Keyboard\n\nghbdtn => ghbdtn → привет\nShould be "));
+  rig->consent = false;
+  EXPECT_EQ(rig->controller->RequestReportDraft().get(), QString());
+  rig->consent = true;
+  rig->controller->RequestForgetLastFix();
+  EXPECT_EQ(rig->controller->RequestReportDraft().get(), QString());
 }
 
 }  // namespace
