@@ -43,28 +43,35 @@ struct DeskWithNotepad {
   desk::u32 field = 0;
 };
 
-// Process CPU per letter key with the smart keyboard running, less the same keys without it: the
-// share of the key watcher and the controller.
+// Process CPU per letter key (a press and a release) with the desk alone, with a bare key
+// watcher (the desk's raw-input delivery and the watcher's thread), and with the whole smart
+// keyboard: the last step is the smart keyboard's own share.
 void BM_SmartKeyboardCpuPerKey(benchmark::State& state) {
   DeskWithNotepad desk;
-  desk.Start(kEnglishHkl);
   const auto keys = *KeysTyping(QStringLiteral("abcdefghijklmnopqrstuvwxyz"), kEnglishHkl);
+  constexpr int kRounds = 20;
   const auto cpuPerKey = [&](SmartKeyboardRig* rig) {
     desk.Start(kEnglishHkl);
     const double start = ProcessCpuMicros();
-    for (int round = 0; round < 20; ++round) TypeOn(desk.driver, keys);
+    for (int round = 0; round < kRounds; ++round) TypeOn(desk.driver, keys);
     if (rig != nullptr) rig->Settle(desk.driver);
     desk.driver.WaitInputIdle();
-    return (ProcessCpuMicros() - start) / (20.0 * keys.size() * 2);  // a press and a release each
+    return (ProcessCpuMicros() - start) / (kRounds * static_cast<double>(keys.size()));
   };
-  double with = 0, without = 0;
+  double alone = 0, watcher = 0, whole = 0;
   for (auto _ : state) {
-    without = cpuPerKey(nullptr);
+    alone += cpuPerKey(nullptr);
+    {
+      KeyboardWatcher bare;
+      watcher += cpuPerKey(nullptr);
+    }
     SmartKeyboardRig rig(desk.folder.path());
-    with = cpuPerKey(&rig);
+    whole += cpuPerKey(&rig);
   }
-  state.counters["cpu_per_key_event_us"] = std::max(0.0, with - without);
-  state.counters["desk_alone_per_key_event_us"] = without;
+  const auto runs = static_cast<double>(state.iterations());
+  state.counters["desk_alone_us"] = alone / runs;
+  state.counters["raw_input_watcher_us"] = (watcher - alone) / runs;
+  state.counters["smart_keyboard_us"] = (whole - watcher) / runs;
 }
 BENCHMARK(BM_SmartKeyboardCpuPerKey)->Iterations(5)->Unit(benchmark::kMillisecond);
 

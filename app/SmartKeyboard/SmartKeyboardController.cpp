@@ -43,9 +43,9 @@ void NoteFailure(const QString& step, const std::exception& failure) {
 }
 
 bool IsInstalled(const QString& layoutId) {
-  const auto installed = KeyboardLayouts::Installed();
+  const auto installed = KeyboardLayouts::InstalledHkls();
   return std::any_of(installed.begin(), installed.end(),
-                     [&](const KeyboardLayouts::Layout& layout) { return layout.Id == layoutId; });
+                     [&](std::int64_t hkl) { return KeyboardLayouts::IdOf(hkl) == layoutId; });
 }
 
 }  // namespace

@@ -16,17 +16,17 @@ SmartKeyboardEventSource::SmartKeyboardEventSource() {
   QObject::connect(keys_.get(), &KeyboardWatcher::KeyChanged, [this](const KeyboardWatcher::KeyEvent& key) {
     const std::uint64_t seen = key.Down && !key.IsOwn ? ++userKeyDowns_ : userKeyDowns_.load();
     Post([this, key, seen] {
-      if (const auto handler = Current().Key) handler(key, seen);
+      if (const auto handlers = Current(); handlers->Key) handlers->Key(key, seen);
     });
   });
   QObject::connect(keys_.get(), &KeyboardWatcher::MouseButtonDown, [this] {
     Post([this] {
-      if (const auto handler = Current().MouseDown) handler();
+      if (const auto handlers = Current(); handlers->MouseDown) handlers->MouseDown();
     });
   });
   QObject::connect(foreground_.get(), &ForegroundChangeWatcher::ForegroundChanged, [this] {
     Post([this] {
-      if (const auto handler = Current().ForegroundChanged) handler();
+      if (const auto handlers = Current(); handlers->ForegroundChanged) handlers->ForegroundChanged();
     });
   });
 }
@@ -35,18 +35,18 @@ SmartKeyboardEventSource::~SmartKeyboardEventSource() { Dispose(); }
 
 void SmartKeyboardEventSource::Attach(Handlers handlers) {
   std::lock_guard lock(mu_);
-  handlers_ = std::move(handlers);
+  handlers_ = std::make_shared<const Handlers>(std::move(handlers));
 }
 
 void SmartKeyboardEventSource::Detach() {
   {
     std::lock_guard lock(mu_);
-    handlers_ = {};
+    handlers_ = std::make_shared<const Handlers>();
   }
   WaitIdle();
 }
 
-SmartKeyboardEventSource::Handlers SmartKeyboardEventSource::Current() {
+std::shared_ptr<const SmartKeyboardEventSource::Handlers> SmartKeyboardEventSource::Current() {
   std::lock_guard lock(mu_);
   return handlers_;
 }
@@ -99,7 +99,7 @@ void SmartKeyboardEventSource::Dispose() {
   {
     std::lock_guard lock(mu_);
     stopping_ = true;
-    handlers_ = {};
+    handlers_ = std::make_shared<const Handlers>();
   }
   wake_.notify_one();
   if (thread_.joinable()) thread_.join();

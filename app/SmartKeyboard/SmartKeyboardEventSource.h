@@ -43,13 +43,13 @@ class SmartKeyboardEventSource {
 
  private:
   void Loop();
-  Handlers Current();
+  std::shared_ptr<const Handlers> Current();
 
   std::mutex mu_;
   std::condition_variable wake_;
   std::deque<std::function<void()>> queue_;
   bool stopping_ = false;
-  Handlers handlers_;
+  std::shared_ptr<const Handlers> handlers_ = std::make_shared<const Handlers>();
   std::atomic<std::uint64_t> userKeyDowns_{0};
   std::thread thread_;
   std::unique_ptr<KeyboardWatcher> keys_;

@@ -53,14 +53,19 @@ void AddKey(std::map<QString, QString>& table, std::uint16_t scan, HKL layout) {
 
 namespace KeyboardLayouts {
 
-std::vector<Layout> Installed() {
+std::vector<std::int64_t> InstalledHkls() {
   const int count = GetKeyboardLayoutList(0, nullptr);
   if (count <= 0) return {};
   std::vector<HKL> handles(static_cast<std::size_t>(count));
   const int filled = GetKeyboardLayoutList(count, handles.data());
-  if (filled <= 0) return {};
+  std::vector<std::int64_t> hkls;
+  for (int i = 0; i < filled; ++i) hkls.push_back(reinterpret_cast<std::intptr_t>(handles[i]));
+  return hkls;
+}
+
+std::vector<Layout> Installed() {
   std::vector<Layout> layouts;
-  for (int i = 0; i < filled; ++i) layouts.push_back(Describe(reinterpret_cast<std::intptr_t>(handles[i])));
+  for (const std::int64_t hkl : InstalledHkls()) layouts.push_back(Describe(hkl));
   return layouts;
 }
 
@@ -86,12 +91,7 @@ std::optional<QString> ForegroundLayoutId() {
 
 QStringList InstalledLanguageTags() {
   QStringList tags;
-  const int count = GetKeyboardLayoutList(0, nullptr);
-  if (count <= 0) return tags;
-  std::vector<HKL> handles(static_cast<std::size_t>(count));
-  const int filled = GetKeyboardLayoutList(count, handles.data());
-  for (int i = 0; i < filled; ++i) {
-    const auto hkl = reinterpret_cast<std::intptr_t>(handles[i]);
+  for (const std::int64_t hkl : InstalledHkls()) {
     WCHAR name[85] = {};
     const int length = LCIDToLocaleName(static_cast<LCID>(hkl & 0xFFFF), name, 85, 0);
     if (length > 0 && name[0] != 0) {

@@ -25,6 +25,8 @@ struct Layout {
 
 // Rebuilds every table: callers ask when layouts may have changed, not per key.
 std::vector<Layout> Installed();
+// The handles alone, cheap enough for every repair.
+std::vector<std::int64_t> InstalledHkls();
 std::int64_t ForegroundHkl();
 std::optional<Layout> ForegroundLayout();
 std::optional<QString> ForegroundLayoutId();

@@ -31,6 +31,7 @@ class SmartKeyboardTest : public DeskTest {
     window = app.window;
     const auto field = driver.AddField(app.window, spec);
     driver.SetAppLayout(app.window, layout);
+    rig->Settle(driver);  // the switch to the new window reaches the smart keyboard before any key
     return field;
   }
   // Taps the keys of the characters as the US layout has them (capitals for the letter keys), one
