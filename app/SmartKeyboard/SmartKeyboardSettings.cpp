@@ -28,15 +28,7 @@ bool SmartKeyboardSettings::FixTypos() const { return Truth("fixTypos", true); }
 bool SmartKeyboardSettings::SwitchSystemLayout() const { return Truth("switchSystemLayout", true); }
 
 QList<KeyboardTransformations::Pair> SmartKeyboardSettings::Transformations() const {
-  QList<KeyboardTransformations::Pair> pairs;
-  const auto found = json_.find("transformations");
-  if (found == json_.end() || !found->is_array()) return pairs;
-  for (const Json& pair : *found) {
-    if (!pair.is_object() || !pair.value("from", Json()).is_string() || !pair.value("to", Json()).is_string()) continue;
-    pairs.append({QString::fromStdString(pair["from"].get<std::string>()),
-                  QString::fromStdString(pair["to"].get<std::string>())});
-  }
-  return pairs;
+  return KeyboardTransformations::Pairs(json_);
 }
 
 std::optional<int> SmartKeyboardSettings::UndoModifier() const {
