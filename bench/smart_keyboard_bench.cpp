@@ -25,6 +25,12 @@ double ProcessCpuMicros() {
   return now.tv_sec * 1e6 + now.tv_nsec / 1e3;
 }
 
+double ThreadCpuMicros() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return now.tv_sec * 1e6 + now.tv_nsec / 1e3;
+}
+
 struct DeskWithNotepad {
   DeskWithNotepad() {
     desk::Desktop::Reset();
@@ -45,7 +51,8 @@ struct DeskWithNotepad {
 
 // Process CPU per letter key (a press and a release) with the desk alone, with a bare key
 // watcher (the desk's raw-input delivery and the watcher's thread), and with the whole smart
-// keyboard: the last step is the smart keyboard's own share.
+// keyboard: the last step is the smart keyboard's own share, of which the controller thread's CPU
+// is counted apart (the rest is the hand-over from the watcher's thread and the desk's settling).
 void BM_SmartKeyboardCpuPerKey(benchmark::State& state) {
   DeskWithNotepad desk;
   const auto keys = *KeysTyping(QStringLiteral("abcdefghijklmnopqrstuvwxyz"), kEnglishHkl);
@@ -58,7 +65,7 @@ void BM_SmartKeyboardCpuPerKey(benchmark::State& state) {
     desk.driver.WaitInputIdle();
     return (ProcessCpuMicros() - start) / (kRounds * static_cast<double>(keys.size()));
   };
-  double alone = 0, watcher = 0, whole = 0;
+  double alone = 0, watcher = 0, whole = 0, controller = 0;
   for (auto _ : state) {
     alone += cpuPerKey(nullptr);
     {
@@ -66,12 +73,18 @@ void BM_SmartKeyboardCpuPerKey(benchmark::State& state) {
       watcher += cpuPerKey(nullptr);
     }
     SmartKeyboardRig rig(desk.folder.path());
+    double threadStart = 0, threadEnd = 0;
+    rig.events.Post([&] { threadStart = ThreadCpuMicros(); });
     whole += cpuPerKey(&rig);
+    rig.events.Post([&] { threadEnd = ThreadCpuMicros(); });
+    rig.events.WaitIdle();
+    controller += (threadEnd - threadStart) / (kRounds * static_cast<double>(keys.size()));
   }
   const auto runs = static_cast<double>(state.iterations());
   state.counters["desk_alone_us"] = alone / runs;
   state.counters["raw_input_watcher_us"] = (watcher - alone) / runs;
   state.counters["smart_keyboard_us"] = (whole - watcher) / runs;
+  state.counters["controller_thread_us"] = controller / runs;
 }
 BENCHMARK(BM_SmartKeyboardCpuPerKey)->Iterations(5)->Unit(benchmark::kMillisecond);
 

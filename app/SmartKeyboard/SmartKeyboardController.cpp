@@ -15,17 +15,6 @@ namespace {
 constexpr std::uint16_t kSpaceScan = 0x39;
 constexpr int kShift = 0;
 
-// 0 Shift, 1 Control, 2 Alt, 3 Windows; -1 for any other key.
-int ModifierOf(std::uint16_t vk) {
-  switch (vk) {
-    case 0x10: case 0xA0: case 0xA1: return 0;
-    case 0x11: case 0xA2: case 0xA3: return 1;
-    case 0x12: case 0xA4: case 0xA5: return 2;
-    case 0x5B: case 0x5C: return 3;
-  }
-  return -1;
-}
-
 std::uint64_t Now() { return NativeMethods::GetTickCount64(); }
 
 // Terminals are repaired with keystrokes alone, since their text cannot be read back; setting the
@@ -68,7 +57,9 @@ SmartKeyboardController::SmartKeyboardController(AutoKeyboardStore& settingsStor
                                       [this](const QString& settings) {
                                         events_.Post([this, settings] { ApplySettings(settings); });
                                       });
+  // Releases matter only for the modifiers, whose taps undo a repair.
   events_.Attach({[this](const KeyboardWatcher::KeyEvent& key, std::uint64_t seen) { OnKey(key, seen); },
+                  [](const KeyboardWatcher::KeyEvent& key) { return key.Down || SmartKeyboardEventSource::ModifierOf(key.VirtualKey) >= 0; },
                   [this] { ResetWord(); }, [this] { ResetWord(); }});
 }
 
@@ -188,7 +179,7 @@ void SmartKeyboardController::OnKey(const KeyboardWatcher::KeyEvent& key, std::u
     if (key.Down) ResetWord();
     return;
   }
-  const int modifier = ModifierOf(key.VirtualKey);
+  const int modifier = SmartKeyboardEventSource::ModifierOf(key.VirtualKey);
   if (modifier >= 0) {
     OnModifier(modifier, key);
     return;

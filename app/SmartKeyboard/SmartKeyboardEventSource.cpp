@@ -14,7 +14,9 @@ SmartKeyboardEventSource::SmartKeyboardEventSource() {
     throw;
   }
   QObject::connect(keys_.get(), &KeyboardWatcher::KeyChanged, [this](const KeyboardWatcher::KeyEvent& key) {
-    const std::uint64_t seen = key.Down && !key.IsOwn ? ++userKeyDowns_ : userKeyDowns_.load();
+    const bool typed = key.Down && !key.IsOwn && ModifierOf(key.VirtualKey) < 0;
+    const std::uint64_t seen = typed ? ++userKeyDowns_ : userKeyDowns_.load();
+    if (const auto handlers = Current(); handlers->KeyWanted && !handlers->KeyWanted(key)) return;
     Post([this, key, seen] {
       if (const auto handlers = Current(); handlers->Key) handlers->Key(key, seen);
     });
@@ -32,6 +34,16 @@ SmartKeyboardEventSource::SmartKeyboardEventSource() {
 }
 
 SmartKeyboardEventSource::~SmartKeyboardEventSource() { Dispose(); }
+
+int SmartKeyboardEventSource::ModifierOf(std::uint16_t virtualKey) {
+  switch (virtualKey) {
+    case 0x10: case 0xA0: case 0xA1: return 0;
+    case 0x11: case 0xA2: case 0xA3: return 1;
+    case 0x12: case 0xA4: case 0xA5: return 2;
+    case 0x5B: case 0x5C: return 3;
+  }
+  return -1;
+}
 
 void SmartKeyboardEventSource::Attach(Handlers handlers) {
   std::lock_guard lock(mu_);

@@ -17,9 +17,11 @@
 class SmartKeyboardEventSource {
  public:
   struct Handlers {
-    // The key, and how many of the user's key presses the watcher had seen when it arrived (this
-    // one included): a later count tells the controller that the user has typed on.
+    // The key, and `UserKeyDowns` as it was when the key arrived (this one included): a later
+    // count tells the controller that the user has typed on.
     std::function<void(const KeyboardWatcher::KeyEvent& key, std::uint64_t userKeyDowns)> Key;
+    // Asked on the watcher's thread: keys it turns down never wake the controller thread.
+    std::function<bool(const KeyboardWatcher::KeyEvent& key)> KeyWanted;
     std::function<void()> MouseDown;
     std::function<void()> ForegroundChanged;
   };
@@ -37,8 +39,11 @@ class SmartKeyboardEventSource {
   void Post(std::function<void()> action);
   // Returns once everything queued so far has run.
   void WaitIdle();
-  // The user's key presses seen so far (the program's own keys are not counted).
+  // The user's key presses seen so far; the program's own keys and the modifiers, which type
+  // nothing, are not counted.
   std::uint64_t UserKeyDowns() const { return userKeyDowns_.load(); }
+  // 0 Shift, 1 Control, 2 Alt, 3 Windows; -1 for any other key.
+  static int ModifierOf(std::uint16_t virtualKey);
   void Dispose();
 
  private:
