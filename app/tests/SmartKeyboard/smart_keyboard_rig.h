@@ -22,12 +22,13 @@ struct TypedKey {
 inline std::optional<std::vector<TypedKey>> KeysTyping(const QString& text, std::int64_t hkl) {
   std::map<QString, QString> keyOf;
   for (const auto& [key, character] : KeyboardLayouts::Describe(hkl).Table) {
-    if (!character.isEmpty() && !keyOf.count(character)) keyOf[character] = key;
+    // Caps Lock states are left out: the user types capitals with Shift.
+    if (!character.isEmpty() && !key.endsWith(QLatin1Char('c')) && !keyOf.count(character)) keyOf[character] = key;
   }
   std::vector<TypedKey> keys;
   for (const QChar character : text) {
     const auto key = keyOf.find(character);
-    if (key == keyOf.end() || key->second.endsWith(QLatin1Char('c'))) return std::nullopt;
+    if (key == keyOf.end()) return std::nullopt;
     const bool shift = key->second.endsWith(QLatin1Char('s'));
     const UINT scan = (shift ? key->second.chopped(1) : key->second).toUInt();
     keys.push_back({NativeMethods::MapVirtualKeyExW(scan, 1, reinterpret_cast<HKL>(0x04090409)), shift});
