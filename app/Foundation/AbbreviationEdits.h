@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 #include <optional>
 
@@ -16,5 +17,19 @@ class AbbreviationEdits {
     bool operator==(const Verdict&) const = default;
   };
 
+  // Why the form was refused, as the settings window words it: a localisation key, with the
+  // clashing language and word when the key names them.
+  struct Refusal {
+    QString Key;
+    QString Language;
+    QString Word;
+    bool operator==(const Refusal&) const = default;
+  };
+
   AbbreviationEdits() = delete;
+
+  // The layout languages whose abbreviations the user can edit, in the order they are shown.
+  static const QStringList& Languages();
+  // None for an accepted verdict.
+  static std::optional<Refusal> RefusalMessage(const Verdict& verdict);
 };

@@ -59,7 +59,9 @@ SmartKeyboardController::SmartKeyboardController(AutoKeyboardStore& settingsStor
                                       });
   // Releases matter only for the modifiers, whose taps undo a repair.
   events_.Attach({[this](const KeyboardWatcher::KeyEvent& key, std::uint64_t seen) { OnKey(key, seen); },
-                  [](const KeyboardWatcher::KeyEvent& key) { return key.Down || SmartKeyboardEventSource::ModifierOf(key.VirtualKey) >= 0; },
+                  [](const KeyboardWatcher::KeyEvent& key) {
+                    return key.Down || SmartKeyboardEventSource::ModifierOf(key.VirtualKey) >= 0;
+                  },
                   [this] { ResetWord(); }, [this] { ResetWord(); }});
 }
 
@@ -238,6 +240,7 @@ void SmartKeyboardController::OnModifier(int modifier, const KeyboardWatcher::Ke
 
 bool SmartKeyboardController::Repairs(const SmartKeyboardFocusSource::Field& field) const {
   if (field.Elevated || field.Password) return false;
+  if (settings_.Strings("excludedApps").contains(field.Application, Qt::CaseInsensitive)) return false;
   return !field.Terminal || TerminalFallbackOn();
 }
 
@@ -415,7 +418,7 @@ void SmartKeyboardController::Undo() {
 void SmartKeyboardController::Convert() {
   if (!settings_.Enabled()) return;
   const auto field = focus_.Current();
-  if (field.Elevated || field.Password) return;
+  if (!Repairs(field)) return;
   const auto selected = selection_.Selection();
   const auto active = KeyboardLayouts::ForegroundLayoutId();
   if (!selected || selected->isEmpty() || !active) return;

@@ -2,14 +2,20 @@
 
 #include "Windows/ConsoleWindows.h"
 #include "Windows/ElevatedWindow.h"
+#include "Windows/ProcessFamily.h"
 #include "Windows/Win32/NativeMethods.h"
 
 SmartKeyboardFocusSource::Field SmartKeyboardFocusSource::Current() {
   Field field;
+  const HWND window = NativeMethods::GetForegroundWindow();
+  DWORD processId = 0;
+  NativeMethods::GetWindowThreadProcessId(window, &processId);
+  field.Application = ProcessFamily::Root(processId).first;
+  if (field.Application.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive)) field.Application.chop(4);
   field.Elevated = ElevatedWindow::IsForegroundElevated();
   if (field.Elevated) return field;  // its automation tree is closed to us as well
   const TerminalFieldProbe probe = inspector_.FieldIsTerminal();
-  field.Terminal = ConsoleWindows::IsConsoleOrTerminal(NativeMethods::GetForegroundWindow()) || probe.ClassMatches() ||
+  field.Terminal = ConsoleWindows::IsConsoleOrTerminal(window) || probe.ClassMatches() ||
                    probe.LabelMatches();
   const auto focused = inspector_.Focused();
   field.Password = focused && focused->IsPassword;

@@ -19,6 +19,7 @@ class SmartKeyboardFocusSource {
     bool Terminal = false;  // a console or a terminal's input: no reading of its text
     bool Password = false;
     bool Elevated = false;  // the program in front runs above us: our keystrokes would not reach it
+    QString Application;    // the executable of the program in front, without ".exe"
   };
 
   explicit SmartKeyboardFocusSource(FocusInspector& inspector) : inspector_(inspector) {}

@@ -132,12 +132,19 @@ TEST_F(SmartKeyboardTest, TheSelectedTextIsConverted) {
 }
 
 TEST_F(SmartKeyboardTest, ATerminalIsRepairedByKeystrokesAlone) {
-  desk::FieldSpec terminal;
+  desk::FieldSpec terminal;  // an editor's built-in terminal: its text cannot be read back
   terminal.className = u"xterm-helper-textarea";
   terminal.textPattern = false;
-  const auto field = Open(driver.Terminal(), kEnglish, terminal);
+  const auto editor = driver.LaunchApp({u"C:\\Apps\\Code.exe", u"bash - Code", u"Chrome_WidgetWin_1"});
+  const auto field = Open(editor, kEnglish, terminal);
   TypeAndSettle("GHBDTN ");
   EXPECT_EQ(driver.FieldText(field), u"привет ");
+}
+
+TEST_F(SmartKeyboardTest, TheApplicationsLeftAloneByDefaultAreLeftAlone) {
+  const auto field = Open(driver.Terminal(), kEnglish);  // Windows Terminal is on the default list
+  TypeAndSettle("GHBDTN ");
+  EXPECT_EQ(driver.FieldText(field), u"ghbdtn ");
 }
 
 TEST_F(SmartKeyboardTest, TheProgramsOwnInsertionsAreNotRepaired) {
