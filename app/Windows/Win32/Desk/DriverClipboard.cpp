@@ -12,6 +12,7 @@ void Driver::SetClipboard(const ClipboardFormats& formats) {
   std::lock_guard lock(Desk().mu);
   ClipboardState& clip = Desk().clipboard;
   clip.formats = formats;
+  clip.NewOwner(nullptr);
   ++clip.sequence;
   clip.history.push_back({formats, 0});
 }
