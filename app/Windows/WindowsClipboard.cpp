@@ -11,9 +11,9 @@
 namespace {
 
 // 20 tries 25 ms apart.
-bool Open() {
+bool Open(HWND owner = nullptr) {
   for (int attempt = 1;; ++attempt) {
-    if (NativeMethods::OpenClipboard(nullptr)) return true;
+    if (NativeMethods::OpenClipboard(owner)) return true;
     if (attempt == 20) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(25));
   }
@@ -50,10 +50,11 @@ bool Put(UINT format, const void* bytes, SIZE_T size) {
   return set;
 }
 
-// Opens, empties, lets `fill` put the new content, closes; false when any step failed.
+// Opens, empties (making `owner` the clipboard's owner), lets `fill` put the new content, closes;
+// false when any step failed.
 template <class Fill>
-bool Replace(Fill fill) {
-  if (!Open()) return false;
+bool Replace(Fill fill, HWND owner = nullptr) {
+  if (!Open(owner)) return false;
   const bool replaced = NativeMethods::EmptyClipboard() && fill();
   NativeMethods::CloseClipboard();
   return replaced;
@@ -66,6 +67,15 @@ bool PutText(const QString& text) {
 // The marks programs read before recording clipboard content ("may be included" set to 0).
 constexpr const char16_t* kUnrecordedMarks[] = {u"CanIncludeInClipboardHistory", u"ClipboardViewerIgnore",
                                                 u"ExcludeClipboardContentFromMonitorProcessing"};
+
+bool PutUnrecordedMarks() {
+  const DWORD excluded = 0;
+  for (const char16_t* mark : kUnrecordedMarks) {
+    const UINT format = Registered(mark);
+    if (format == 0 || !Put(format, &excluded, sizeof excluded)) return false;
+  }
+  return true;
+}
 
 // Formats Windows makes again from others beside them (a bitmap from the device-independent one,
 // the old metafile picture from the enhanced metafile), and the owner-drawn and private GDI formats,
@@ -186,15 +196,23 @@ bool WindowsClipboard::TryRestore(const Content& content) {
 
 bool WindowsClipboard::TrySetUnrecordedText(const QString& text) {
   if (text.isNull()) throw std::invalid_argument("text");
-  return Replace([&] {
-    if (!PutText(text)) return false;
-    const DWORD excluded = 0;
-    for (const char16_t* mark : kUnrecordedMarks) {
-      const UINT format = Registered(mark);
-      if (format == 0 || !Put(format, &excluded, sizeof excluded)) return false;
-    }
-    return true;
-  });
+  return Replace([&] { return PutText(text) && PutUnrecordedMarks(); });
+}
+
+bool WindowsClipboard::TryPromiseUnrecordedText(HWND owner) {
+  if (owner == nullptr) throw std::invalid_argument("owner");
+  // A format put without data answers no handle either way: whether it is there tells.
+  return Replace(
+      [] {
+        NativeMethods::SetClipboardData(CF_UNICODETEXT, nullptr);
+        return NativeMethods::IsClipboardFormatAvailable(CF_UNICODETEXT) && PutUnrecordedMarks();
+      },
+      owner);
+}
+
+bool WindowsClipboard::RenderText(const QString& text) {
+  if (text.isNull()) throw std::invalid_argument("text");
+  return PutText(text);
 }
 
 namespace ClipboardProbe {

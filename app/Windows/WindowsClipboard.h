@@ -34,6 +34,13 @@ class WindowsClipboard {
   // Like TrySetText, with the marks that keep the text out of the clipboard history, the cloud
   // clipboard and clipboard monitors: for text the user never copied.
   bool TrySetUnrecordedText(const QString& text);
+  // Like TrySetUnrecordedText with the text itself to come: `owner` becomes the clipboard's owner,
+  // is sent WM_RENDERFORMAT when a program reads the text, and answers with RenderText. A null
+  // owner throws std::invalid_argument naming "owner".
+  bool TryPromiseUnrecordedText(HWND owner);
+  // Puts the text asked for by WM_RENDERFORMAT, without opening the clipboard (the reader holds it
+  // open meanwhile). A null text throws std::invalid_argument naming "text".
+  static bool RenderText(const QString& text);
 };
 
 namespace ClipboardProbe {

@@ -2,6 +2,7 @@
 
 #include <QCoro/QCoroTimer>
 
+#include <algorithm>
 #include <chrono>
 #include <stdexcept>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "Windows/ConsoleWindows.h"
 #include "Windows/KeyHold.h"
 #include "Windows/KeyboardHookThread.h"
+#include "Windows/PromisedPaste.h"
 #include "Windows/Win32/NativeMethods.h"
 
 namespace {
@@ -24,6 +26,9 @@ const QString kCancelled = QStringLiteral("вставка отменена пе�
 const QString kWindowChangedAtCaret = QStringLiteral("переднее окно сменилось при выборе каретки");
 const QString kFieldChanged = QStringLiteral("поле сменилось до вставки");
 const QString kNoTiming = QStringLiteral("ядро не назвало сроки подтверждения вставки");
+// How long after the paste keystroke a target may take to read the text before the user's
+// clipboard comes back anyway.
+constexpr int kReadBoundMilliseconds = 5000;
 
 UINT SendChord(WORD key, DWORD keyFlags) {
   INPUT keys[4] = {KeyboardInput::KeyWithScan(0x11, true), KeyboardInput::KeyWithScan(key, true),
@@ -95,11 +100,16 @@ QCoro::Task<TextInsertion> WindowsTextInserter::InsertAsync(QString text, std::s
 
   // What cannot be saved could not be given back: a clipboard that cannot be read is not used.
   const auto saved = clipboard_.TrySave();
-  if (!saved || !clipboard_.TrySetUnrecordedText(text)) co_return TextInsertion::ClipboardOnly(kBusy);
+  if (!saved) co_return TextInsertion::ClipboardOnly(kBusy);
+  // The text is only promised: the target's read asks this paste's own window for it, so the
+  // user's content never comes back before a slow target has read the text.
+  PromisedPaste promise(text, with_.ClipboardSequence);
+  if (!clipboard_.TryPromiseUnrecordedText(promise.Owner())) co_return TextInsertion::ClipboardOnly(kBusy);
   const DWORD ours = with_.ClipboardSequence();
   // Unless someone else has written to the clipboard since (theirs is newer).
   const auto giveBack = [&] {
-    if (with_.ClipboardSequence() == ours) clipboard_.TryRestore(*saved);
+    const DWORD now = with_.ClipboardSequence();
+    if (now == ours || promise.StillRendered(now)) clipboard_.TryRestore(*saved);
   };
 
   std::optional<QString> refusal;
@@ -127,6 +137,13 @@ QCoro::Task<TextInsertion> WindowsTextInserter::InsertAsync(QString text, std::s
   with_.PasteSender();
   if (sent) sent();
   co_await with_.Delay(timing.RestoreDelayMilliseconds);
+  // A busy target reads the text late; one that never reads gets the user's content back after the
+  // bound. Only then is the field measured, so a late paste is confirmed, not offered again.
+  const int step = std::max(1, timing.StepMilliseconds);
+  for (int waited = timing.RestoreDelayMilliseconds; !promise.Served() && waited < kReadBoundMilliseconds;
+       waited += step) {
+    co_await with_.Delay(step);
+  }
   const TextInsertion outcome = co_await ConfirmAsync(window, target, before, timing, checkFocus);
   if (Log)
     Log(QStringLiteral("вставка: после Ctrl+V окно ") + WindowOf(with_.Foreground()) + QStringLiteral(", длина ") +

@@ -18,6 +18,9 @@
 // The clipboard is the user's: the text goes there marked to stay out of the clipboard history,
 // the cloud clipboard and clipboard monitors, and on every road, whatever the outcome, every
 // format the user had there is put back (unless another program wrote to the clipboard since).
+// The text is handed over only when the target reads it, and the user's content comes back only
+// after that (or after a generous bound, for a target that never reads), so a slow target never
+// pastes what the user had. The thread that pastes must keep its message loop running meanwhile.
 // Text that could not be sent (NotATextField, ClipboardOnly, SentWithoutConfirmation) stays with
 // the caller, who offers it again; LeaveInClipboard is the caller's explicit choice.
 class WindowsTextInserter {

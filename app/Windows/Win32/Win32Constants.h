@@ -211,6 +211,7 @@ inline const HANDLE INVALID_HANDLE_VALUE = reinterpret_cast<HANDLE>(-1);
 inline constexpr UINT GA_ROOT = 2;
 
 // The clipboard.
+inline constexpr UINT WM_RENDERFORMAT = 0x0305;
 inline constexpr UINT CF_BITMAP = 2;
 inline constexpr UINT CF_METAFILEPICT = 3;
 inline constexpr UINT CF_DIB = 8;

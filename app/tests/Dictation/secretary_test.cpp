@@ -16,6 +16,7 @@
 #include "Dictation/SecretaryPieceTranslation.h"
 #include "Dictation/SecretaryRun.h"
 #include "Windows/KeyHold.h"
+#include "Windows/MessagePump.h"
 #include "Windows/Win32/Win32Constants.h"
 #include "Windows/desk_fixture.h"
 #include "await_task.h"
@@ -34,9 +35,12 @@ class SecretaryTest : public DeskTest {
     DeskTest::TearDown();
   }
 
+  // The program's loop runs as the time passes: the paste's window hands the text to a target
+  // that reads it.
   QCoro::Task<> Wait(int ms) {
     driver.WaitInputIdle();
     driver.Advance(ms);
+    MessagePump::PumpOnce();
     co_return;
   }
 

@@ -7,6 +7,7 @@
 
 #include "Windows/KeyHold.h"
 #include "Foundation/SystemFailureException.h"
+#include "Windows/MessagePump.h"
 #include "Windows/WindowsTextInserter.h"
 #include "Windows/Win32/Win32Constants.h"
 #include "desk_fixture.h"
@@ -22,8 +23,8 @@ std::vector<BYTE> Bytes(const std::u16string& text) {
   return bytes;
 }
 
-// The inserter against fake applications, the user's clipboard holding text, rich text and an
-// image. Time on the desk moves only when the inserter waits, once the keys sent so far were
+// The inserter against fake applications, the user's clipboard holding text, rich text, an image
+// and a drawing with its palette. Time on the desk moves only when the inserter waits, once the keys sent so far were
 // handled, so every check sees what a slow machine would.
 class TextInserterTest : public DeskTest {
  protected:
@@ -32,14 +33,19 @@ class TextInserterTest : public DeskTest {
     driver.UseManualClock();
     users = {{CF_UNICODETEXT, Bytes(u"user's text")},
              {driver.ClipboardFormat(u"Rich Text Format"), {'{', '\\', 'r', 't', 'f', '1', ' ', 'u', '}'}},
-             {driver.ClipboardFormat(u"PNG"), {0x89, 'P', 'N', 'G', 0, 1, 2}}};
+             {driver.ClipboardFormat(u"PNG"), {0x89, 'P', 'N', 'G', 0, 1, 2}},
+             {CF_ENHMETAFILE, {1, 0, 0, 0, 'E', 'M', 'F'}},  // a drawing and its palette, held by handle
+             {CF_PALETTE, {1, 2, 3, 0, 4, 5, 6, 0}}};
     driver.SetClipboard(users);
   }
 
+  // The program's loop runs as the time passes: the paste's window hands the text to a target
+  // that reads it.
   QCoro::Task<> Wait(int ms) {
     driver.WaitInputIdle();
-    if (duringWait) std::exchange(duringWait, {})();
     driver.Advance(ms);
+    MessagePump::PumpOnce();
+    if (duringWait) std::exchange(duringWait, {})();
     co_return;
   }
 
@@ -120,6 +126,9 @@ TEST_F(TextInserterTest, EdgeCasesAgainstFakeApplications) {
   FieldSpec late = edit;
   late.paste = desk::PasteRule::Late;
   late.pasteLagMs = 300;
+  FieldSpec slow = edit;  // reads its paste after the field's growth was given up on
+  slow.paste = desk::PasteRule::SlowRead;
+  slow.pasteLagMs = 3000;
   FieldSpec rejecting = edit;
   rejecting.paste = desk::PasteRule::Rejected;
   FieldSpec password = edit;
@@ -147,6 +156,9 @@ TEST_F(TextInserterTest, EdgeCasesAgainstFakeApplications) {
       {"a browser field shows the paste only at the second check",
        [&] { return FieldIn(driver.Browser(), late, u"q"); }, u"uery",
        TextInsertion::Inserted(), u"query", 5},
+      {"a busy target reads the clipboard long after the keys: it gets the text, the user's content comes back after",
+       [&] { return FieldIn(driver.Notepad(), slow, u"x"); }, u"yz",
+       TextInsertion::Inserted(), u"xyz", 3},
       {"a console gets typed keys, the clipboard is not used",
        [&] { return FieldIn(driver.Console(), rich, u"C:\\>"); }, u"a\r\nb",
        TextInsertion::Inserted(), u"C:\\>a\nb", 7, Clip::Untouched},
@@ -158,7 +170,7 @@ TEST_F(TextInserterTest, EdgeCasesAgainstFakeApplications) {
       {"a read-only field gets nothing and the clipboard is not touched",
        [&] { return FieldIn(driver.Notepad(), label, u"Total"); }, u"42",
        TextInsertion::NotATextField(), u"Total", 5, Clip::Untouched},
-      {"a field that rejects the paste stays unconfirmed",
+      {"a field that never reads the paste stays unconfirmed; the user's content comes back after the bound",
        [&] { return FieldIn(driver.Notepad(), rejecting, u"x"); }, u"yz",
        TextInsertion::SentWithoutConfirmation(), u"x", 1},
       {"a hung application cannot be measured",
@@ -171,6 +183,13 @@ TEST_F(TextInserterTest, EdgeCasesAgainstFakeApplications) {
       {"an application without UI Automation takes the paste blind",
        [&] {
          const auto field = FieldIn(driver.Notepad(), edit, u"x");
+         driver.WithoutUia(app.window);
+         return field;
+       },
+       u"yz", TextInsertion::InsertedBlind(), u"xyz", 3},
+      {"an application without UI Automation that reads its paste late still gets the text",
+       [&] {
+         const auto field = FieldIn(driver.Notepad(), slow, u"x");
          driver.WithoutUia(app.window);
          return field;
        },
@@ -241,6 +260,9 @@ TEST_F(TextInserterTest, EdgeCasesAgainstFakeApplications) {
     const auto writesBefore = driver.ClipboardHistory().size();
 
     const auto outcome = Insert(QString::fromStdU16String(c.text));
+    // Time goes on: a target that reads its paste late shows what it read.
+    driver.Advance(10000);
+    MessagePump::PumpOnce();
 
     EXPECT_EQ(outcome.Name(), c.outcome.Name());
     EXPECT_EQ(outcome.Reason(), c.outcome.Reason());

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "Windows/Win32/Desk/Desktop.h"
 #include "Windows/Win32/Desk/LayoutTables.h"
@@ -63,22 +64,50 @@ void CopyLocked(Desktop& desk, const Window& window, const UiaNode& field) {
   std::memcpy(bytes.data(), copied.c_str(), bytes.size());
   ClipboardState& clip = desk.clipboard;
   clip.formats = {{CF_UNICODETEXT, std::move(bytes)}};
+  clip.NewOwner(nullptr);
   ++clip.sequence;
   clip.history.push_back({clip.formats, window.pid});
 }
 
-void PasteLocked(Desktop& desk, UiaNode& field) {
-  const std::u16string text = ClipboardTextLocked(desk);
+// The field takes the text its paste read: at once, or shown after its lag.
+void TakePasteLocked(Desktop& desk, UiaNode& field, const std::u16string& text) {
+  if (field.spec.paste == PasteRule::Late) {
+    field.latePastes.emplace_back(desk.clock.Now() + field.spec.pasteLagMs, text);
+  } else {
+    TypeLocked(field, text);
+  }
+}
+
+// The paste reads the clipboard's text. A promised text is asked of its owner, as the system
+// sends WM_RENDERFORMAT to it, and the paste waits for it; without an owner to render it, the
+// paste gets nothing. Answers the poke of the owner's thread.
+void ReadForPasteLocked(Desktop& desk, UiaNode& field, std::vector<std::function<void()>>& pokes) {
+  ClipboardState& clip = desk.clipboard;
+  if (!clip.promised.contains(CF_UNICODETEXT)) return TakePasteLocked(desk, field, ClipboardTextLocked(desk));
+  const Window* owner = desk.FindWindow(clip.owner);
+  Thread* thread = owner != nullptr && owner->proc != nullptr ? desk.FindThread(owner->tid) : nullptr;
+  if (thread == nullptr) return;
+  const bool asked = !clip.awaitingRender.empty();
+  clip.awaitingRender.push_back(field.id);
+  if (asked) return;
+  const HWND window = owner->handle;
+  const WNDPROC proc = owner->proc;
+  pokes.push_back(desk.SendLocked(*thread, [window, proc] { proc(window, WM_RENDERFORMAT, CF_UNICODETEXT, 0); }));
+}
+
+void PasteLocked(Desktop& desk, UiaNode& field, std::vector<std::function<void()>>& pokes) {
   switch (field.spec.paste) {
-    case PasteRule::Immediate: TypeLocked(field, text); break;
-    case PasteRule::Late: field.latePastes.emplace_back(desk.clock.Now() + field.spec.pasteLagMs, text); break;
+    case PasteRule::Immediate:
+    case PasteRule::Late: ReadForPasteLocked(desk, field, pokes); break;
+    case PasteRule::SlowRead: field.dueReads.push_back(desk.clock.Now() + field.spec.pasteLagMs); break;
     case PasteRule::Rejected: break;
   }
 }
 
 }  // namespace
 
-void ReactToKeyLocked(Desktop& desk, Window& window, UINT vk, WORD unit, bool down) {
+void ReactToKeyLocked(Desktop& desk, Window& window, UINT vk, WORD unit, bool down,
+                      std::vector<std::function<void()>>& pokes) {
   if (!down || desk.uia.hung.contains(window.handle)) return;
   const bool control = (desk.keyState[VK_CONTROL] & 0x80) != 0;
   if (control && vk == 'C' && IsConsole(window)) {
@@ -93,7 +122,7 @@ void ReactToKeyLocked(Desktop& desk, Window& window, UINT vk, WORD unit, bool do
   ShowDuePastesLocked(desk, field);
   if (control && vk == 'C') return CopyLocked(desk, window, field);
   if (field.spec.readOnly) return;
-  if (control && vk == 'V') return PasteLocked(desk, field);
+  if (control && vk == 'V') return PasteLocked(desk, field, pokes);
   if (vk == VK_PACKET) return TypeLocked(field, std::u16string(1, static_cast<char16_t>(unit)));
   if (vk == VK_RETURN) return TypeLocked(field, u"\n");
   if (vk == VK_BACK) return EraseBackLocked(field);
@@ -107,6 +136,25 @@ void ShowDuePastesLocked(Desktop& desk, UiaNode& field) {
   while (!field.latePastes.empty() && field.latePastes.front().first <= now) {
     TypeLocked(field, field.latePastes.front().second);
     field.latePastes.erase(field.latePastes.begin());
+  }
+}
+
+void ReadDuePastesLocked(Desktop& desk, std::vector<std::function<void()>>& pokes) {
+  const std::int64_t now = desk.clock.Now();
+  for (auto& [id, field] : desk.uia.nodes) {
+    while (!field.dueReads.empty() && field.dueReads.front() <= now) {
+      field.dueReads.erase(field.dueReads.begin());
+      ReadForPasteLocked(desk, field, pokes);
+    }
+  }
+}
+
+void ServeRenderedPastesLocked(Desktop& desk) {
+  ClipboardState& clip = desk.clipboard;
+  const std::u16string text = ClipboardTextLocked(desk);
+  for (const u32 id : std::exchange(clip.awaitingRender, {})) {
+    const auto field = desk.uia.nodes.find(id);
+    if (field != desk.uia.nodes.end()) TakePasteLocked(desk, field->second, text);
   }
 }
 

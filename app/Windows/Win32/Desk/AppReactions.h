@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <optional>
+#include <vector>
 
 #include "Windows/Win32/Win32Types.h"
 
@@ -15,11 +17,20 @@ struct UiaNode;
 // focused field's selection, or, in a console, interrupts the running command; Ctrl+V pastes the
 // clipboard's text by the field's paste rule; a VK_PACKET key types its UTF-16 unit (`unit`),
 // Enter a line break and Backspace erases; any other key without Control or Alt types what it
-// types on the thread's layout with Shift and Caps Lock (`unit` is then its scan code). A hung application handles nothing; a read-only field takes no text.
-void ReactToKeyLocked(Desktop& desk, Window& window, UINT vk, WORD unit, bool down);
+// types on the thread's layout with Shift and Caps Lock (`unit` is then its scan code). A hung
+// application handles nothing; a read-only field takes no text. A paste of a text the clipboard's
+// owner promised asks the owner for it: `pokes` gets the owner thread's.
+void ReactToKeyLocked(Desktop& desk, Window& window, UINT vk, WORD unit, bool down,
+                      std::vector<std::function<void()>>& pokes);
 
 // Shows the field's late pastes that are due by now (desk lock held).
 void ShowDuePastesLocked(Desktop& desk, UiaNode& field);
+// The slow fields whose time to read their paste came read the clipboard now (desk lock held);
+// `pokes` gets the pokes of owners asked to render.
+void ReadDuePastesLocked(Desktop& desk, std::vector<std::function<void()>>& pokes);
+// The clipboard's owner rendered the promised text: the pastes waiting for it take it (desk lock
+// held).
+void ServeRenderedPastesLocked(Desktop& desk);
 
 // A fake classic Edit window answers the text messages about its text (its window text), one line
 // of kCharWidth-pixel units; nothing for other messages and windows.

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -24,12 +25,27 @@ struct ClipboardState {
   ClipboardFormats formats;
   DWORD sequence = 1;
   std::uint32_t openTid = 0;  // 0 while closed
+  HWND openWindow = nullptr;  // the window named when it was opened
+  // EmptyClipboard makes the window that opened it the owner. It renders the formats it put there
+  // without data (`promised`, their bytes empty) when a program reads them: the system sends it
+  // WM_RENDERFORMAT, and the fields whose paste read the text wait in `awaitingRender`.
+  HWND owner = nullptr;
+  std::set<UINT> promised;
+  std::vector<std::uint32_t> awaitingRender;
   bool changedSinceOpen = false;
   std::int64_t heldUntilMs = 0;  // another program keeps it open until then (real time)
   std::vector<ClipboardWrite> history;
   std::map<HANDLE, std::vector<BYTE>> globals;
   std::map<HANDLE, std::vector<BYTE>> graphics;  // metafiles and palettes, by their handles
   std::vector<HANDLE> owned;  // handles GetClipboardData gave out, freed at the next change
+
+  // New content by `newOwner` (none: a fake program's or the driver's): nothing is promised any
+  // more, and pastes waiting for a rendering get nothing.
+  void NewOwner(HWND newOwner) {
+    owner = newOwner;
+    promised.clear();
+    awaitingRender.clear();
+  }
 };
 
 }  // namespace desk

@@ -5,6 +5,7 @@
 #include <map>
 #include <mutex>
 
+#include "Windows/Win32/Desk/AppReactions.h"
 #include "Windows/Win32/Desk/DeskBackend.h"
 #include "Windows/Win32/Desk/Desktop.h"
 #include "Windows/Win32/Win32Constants.h"
@@ -32,6 +33,34 @@ bool OpenByCaller(Desktop& desk) {
 // Metafiles and palettes go to the clipboard by their graphics handles, everything else as memory.
 bool ByGraphicsHandle(UINT format) { return format == CF_ENHMETAFILE || format == CF_PALETTE; }
 
+void PutFormatLocked(ClipboardState& clip, UINT format, std::vector<BYTE> bytes) {
+  const auto existing = std::find_if(clip.formats.begin(), clip.formats.end(), [format](const auto& entry) { return entry.first == format; });
+  if (existing != clip.formats.end()) existing->second = std::move(bytes);
+  else clip.formats.emplace_back(format, std::move(bytes));
+}
+
+// The owner's thread answers a render request: it puts the data without opening the clipboard,
+// which the reader holds meanwhile.
+bool RenderedByOwner(Desktop& desk) {
+  const Window* owner = desk.FindWindow(desk.clipboard.owner);
+  return owner != nullptr && owner->tid == desk.CurrentThreadLocked().tid;
+}
+
+// The rendered data completes the content it was promised for: the sequence stays, the content
+// as its readers see it is recorded for its owner, and the pastes waiting for it take it.
+HANDLE RenderLocked(Desktop& desk, UINT format, HANDLE memory) {
+  ClipboardState& clip = desk.clipboard;
+  const auto data = clip.globals.find(memory);
+  if (data == clip.globals.end()) return Fail<HANDLE>(ERROR_INVALID_HANDLE, nullptr);
+  std::vector<BYTE> bytes = std::move(data->second);
+  clip.globals.erase(data);
+  clip.promised.erase(format);
+  PutFormatLocked(clip, format, std::move(bytes));
+  clip.history.push_back({clip.formats, desk.CurrentThreadLocked().pid});
+  ServeRenderedPastesLocked(desk);
+  return memory;
+}
+
 // Every change makes a new sequence number and frees the data handed out for the old content.
 void ChangedLocked(Desktop& desk) {
   ClipboardState& clip = desk.clipboard;
@@ -46,7 +75,7 @@ void ChangedLocked(Desktop& desk) {
 
 }  // namespace
 
-BOOL DeskUser32::OpenClipboard(HWND) {
+BOOL DeskUser32::OpenClipboard(HWND window) {
   Desktop& desk = Desktop::Current();
   std::lock_guard lock(desk.mu);
   ClipboardState& clip = desk.clipboard;
@@ -54,6 +83,7 @@ BOOL DeskUser32::OpenClipboard(HWND) {
   if ((clip.openTid != 0 && clip.openTid != caller) || clip.heldUntilMs > RealNowMs())
     return Fail<BOOL>(ERROR_ACCESS_DENIED, 0);
   clip.openTid = caller;
+  clip.openWindow = window;
   clip.changedSinceOpen = false;
   return 1;
 }
@@ -72,7 +102,9 @@ BOOL DeskUser32::EmptyClipboard() {
   Desktop& desk = Desktop::Current();
   std::lock_guard lock(desk.mu);
   if (!OpenByCaller(desk)) return Fail<BOOL>(ERROR_CLIPBOARD_NOT_OPEN, 0);
-  desk.clipboard.formats.clear();
+  ClipboardState& clip = desk.clipboard;
+  clip.formats.clear();
+  clip.NewOwner(clip.openWindow);
   ChangedLocked(desk);
   return 1;
 }
@@ -81,16 +113,24 @@ HANDLE DeskUser32::SetClipboardData(UINT format, HANDLE memory) {
   Desktop& desk = Desktop::Current();
   std::lock_guard lock(desk.mu);
   ClipboardState& clip = desk.clipboard;
+  if (clip.promised.contains(format) && memory != nullptr && RenderedByOwner(desk)) return RenderLocked(desk, format, memory);
   if (!OpenByCaller(desk)) return Fail<HANDLE>(ERROR_CLIPBOARD_NOT_OPEN, nullptr);
+  if (memory == nullptr) {
+    // Data to come: only an owner can render it later.
+    if (clip.owner == nullptr) return Fail<HANDLE>(ERROR_CLIPBOARD_NOT_OPEN, nullptr);
+    clip.promised.insert(format);
+    PutFormatLocked(clip, format, {});
+    ChangedLocked(desk);
+    return nullptr;
+  }
   auto& store = ByGraphicsHandle(format) ? clip.graphics : clip.globals;
   const auto data = store.find(memory);
   if (data == store.end()) return Fail<HANDLE>(ERROR_INVALID_HANDLE, nullptr);
   // The clipboard owns the memory from here on.
   std::vector<BYTE> bytes = std::move(data->second);
   store.erase(data);
-  const auto existing = std::find_if(clip.formats.begin(), clip.formats.end(), [format](const auto& entry) { return entry.first == format; });
-  if (existing != clip.formats.end()) existing->second = std::move(bytes);
-  else clip.formats.emplace_back(format, std::move(bytes));
+  clip.promised.erase(format);
+  PutFormatLocked(clip, format, std::move(bytes));
   ChangedLocked(desk);
   return memory;
 }
@@ -102,6 +142,8 @@ HANDLE DeskUser32::GetClipboardData(UINT format) {
   if (!OpenByCaller(desk)) return Fail<HANDLE>(ERROR_CLIPBOARD_NOT_OPEN, nullptr);
   const auto found = std::find_if(clip.formats.begin(), clip.formats.end(), [format](const auto& entry) { return entry.first == format; });
   if (found == clip.formats.end()) return Fail<HANDLE>(ERROR_INVALID_PARAMETER, nullptr);
+  // The desk's programs wait for promised data through their pastes; a direct read gets none.
+  if (clip.promised.contains(format)) return Fail<HANDLE>(ERROR_INVALID_PARAMETER, nullptr);
   const auto handle = desk.NewHandle<HANDLE>();
   (ByGraphicsHandle(format) ? clip.graphics : clip.globals)[handle] = found->second;
   clip.owned.push_back(handle);

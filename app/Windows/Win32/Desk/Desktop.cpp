@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "Windows/Win32/Desk/AppReactions.h"
 #include "Windows/Win32/Desk/InputThread.h"
 #include "Windows/Win32/Win32Constants.h"
 
@@ -260,6 +261,8 @@ void Desktop::Advance(std::int64_t ms) {
     std::lock_guard lock(mu);
     clock.Advance(ms);
     pokes = WakeAllLocked();
+    // The fake programs do what came due meanwhile: a slow one reads the clipboard for its paste.
+    ReadDuePastesLocked(*this, pokes);
   }
   for (const auto& poke : pokes) poke();
   WaitSettled();

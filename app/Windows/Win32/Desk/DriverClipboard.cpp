@@ -12,6 +12,7 @@ void Driver::SetClipboard(const ClipboardFormats& formats) {
   std::lock_guard lock(Desk().mu);
   ClipboardState& clip = Desk().clipboard;
   clip.formats = formats;
+  clip.NewOwner(nullptr);
   ++clip.sequence;
   clip.history.push_back({formats, 0});
 }
@@ -26,7 +27,7 @@ std::optional<std::u16string> Driver::ClipboardText() {
   for (const auto& [format, bytes] : Clipboard()) {
     if (format != CF_UNICODETEXT) continue;
     std::u16string text(bytes.size() / sizeof(char16_t), u'\0');
-    std::memcpy(text.data(), bytes.data(), text.size() * sizeof(char16_t));
+    if (!text.empty()) std::memcpy(text.data(), bytes.data(), text.size() * sizeof(char16_t));  // a promised text has no bytes
     return text.substr(0, text.find(u'\0'));
   }
   return std::nullopt;

@@ -226,7 +226,7 @@ void InputThread::ProcessKey(const KeyInput& key) {
     Window* front = desk_.FindWindow(desk_.foreground);
     if (!consumed && front != nullptr && front->fake) {
       front->keys.push_back(DeliveredKey{vk, !key.up, key.injected});
-      ReactToKeyLocked(desk_, *front, vk, key.scan, !key.up);
+      ReactToKeyLocked(desk_, *front, vk, key.scan, !key.up, pokes);
     }
   }
   RunPokes(pokes);

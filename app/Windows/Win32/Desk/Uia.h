@@ -18,8 +18,9 @@ inline constexpr int kCharWidth = 8;
 enum class CharCounting { Utf16Units, CodePoints, Graphemes };
 
 // What a field does with a paste: it shows at once, shows `pasteLagMs` later (as browsers
-// updating their page), or never (the field refuses it).
-enum class PasteRule { Immediate, Late, Rejected };
+// updating their page), reads the clipboard only `pasteLagMs` of desk time after the keys (a busy
+// program) and then shows it, or never (the field refuses it).
+enum class PasteRule { Immediate, Late, SlowRead, Rejected };
 
 // How a test describes a field of a fake application.
 struct FieldSpec {
@@ -51,6 +52,8 @@ struct UiaNode {
   int anchor = 0, caret = 0;
   // Pastes taken but not shown yet: the desk time they show at, and their text.
   std::vector<std::pair<std::int64_t, std::u16string>> latePastes;
+  // Pastes whose read of the clipboard is still to come: the desk times they read at.
+  std::vector<std::int64_t> dueReads;
 };
 
 // The accessibility trees of the fake applications' windows (under the desk's lock). A window's
