@@ -15,7 +15,9 @@ std::pair<QString, QString> DictationTranslation::TranslateChosen(const QString&
   DictationTranslator::Outcome outcome;
   const QString translated = DictationSession::MeasureTranslation(
       [&] { return with_.Translator->Translate(text, target, languages, outcome, with_.Parallel()); });
-  const QString reason = options && outcome.Message.isEmpty() ? outcome.Reason : outcome.Message;
+  // A translation that did not run always gives a reason, the outcome word when there is no text:
+  // an empty reason would count what was said as translated.
+  const QString reason = outcome.Message.isEmpty() ? outcome.Reason : outcome.Message;
   if (!with_.Ui) return {translated, reason};
   std::weak_ptr<DictationTranslation> weak = weak_from_this();
   QMetaObject::invokeMethod(

@@ -46,7 +46,8 @@ QString StyleRewriter::Rewrite(const QString& text, const QString& tone, const Q
   }
   QString instruction;
   try {
-    instruction = CoreBridge::StyleInstruction(language, tone, flavor);
+    // No flavour is an empty one to the core.
+    instruction = CoreBridge::StyleInstruction(language, tone, flavor.isNull() ? QStringLiteral("") : flavor);
   } catch (const CoreRefusedException& failure) {
     Refusal = AppLog::Loggable(failure);
     return text;

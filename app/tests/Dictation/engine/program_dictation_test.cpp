@@ -136,7 +136,6 @@ class ProgramTranslatedDictationTest : public ProgramDictationTest {
   QString HoldTranslated() {
     DictationSession& session = dictation->Session();
     const QString before = QString::fromStdU16String(driver.FieldText(field));
-    const std::int32_t inserted = session.InsertedCount();
     auto speech = ReadWav(QStringLiteral(PELKO_DICTATION_AUDIO));
     speech.resize(std::min(speech.size(), static_cast<std::size_t>(3 * 16000)));
     driver.Speak(microphone, speech);
@@ -146,16 +145,23 @@ class ProgramTranslatedDictationTest : public ProgramDictationTest {
     heard.start();
     EventsUntil([&] { return heard.elapsed() >= 3000; });
     session.Release(kPress + 3000);
-    EXPECT_TRUE(EventsUntil([&] { return session.CurrentState() == State::Idle && session.InsertedCount() > inserted; }))
+    EXPECT_TRUE(EventsUntil([&] { return session.CurrentState() == State::Idle && session.InsertedCount() == 1; }))
         << Log().toStdString();
     return QString::fromStdU16String(driver.FieldText(field)).mid(before.size());
   }
 
-  // An item of the HUD's capsule.
+  // An item of the HUD's capsule, found among the items the windows show.
+  static QQuickItem* ItemNamed(QQuickItem* item, const QString& name) {
+    if (item->objectName() == name) return item;
+    for (QQuickItem* child : item->childItems()) {
+      if (QQuickItem* found = ItemNamed(child, name)) return found;
+    }
+    return nullptr;
+  }
   static QQuickItem* HudItem(const QString& name) {
     for (QWindow* window : QGuiApplication::allWindows()) {
       auto* quick = qobject_cast<QQuickWindow*>(window);
-      if (QQuickItem* item = quick ? quick->contentItem()->findChild<QQuickItem*>(name) : nullptr) return item;
+      if (QQuickItem* item = quick ? ItemNamed(quick->contentItem(), name) : nullptr) return item;
     }
     return nullptr;
   }

@@ -44,7 +44,7 @@ class LocalModelTasksTest : public ::testing::Test {
     with.Choices.StoredTarget = [target] { return target; };
     with.SessionTranslating = [translating] { return translating; };
     with.TailCancellation = [this] { return tail.Token(); };
-    return std::make_shared<DictationRestyle>(Strings(), std::move(with));
+    return std::make_shared<DictationRestyle>(Strings::For(u"en"_s), std::move(with));
   }
 
   QTemporaryDir temporary;
@@ -82,7 +82,7 @@ TEST_F(LocalModelTasksTest, RestyleRunsOnTheTinyModelAndAnswersATextEitherWay) {
   EXPECT_FALSE(model->IsWarm());
 
   const QString styled = restyle->RestyleAs(text, u"friendly"_s);
-  EXPECT_TRUE(model->IsWarm()) << "the tiny model was asked";
+  EXPECT_TRUE(model->IsWarm()) << "the tiny model was asked: " << restyle->LastFailure().toStdString() << " / " << model->Refusal().toStdString();
   EXPECT_GT(model->LastCost().first, 0);
   // A rewrite the checks refuse keeps the text and says why; one they take is a new text.
   EXPECT_EQ(styled == text, !restyle->LastFailure().isEmpty()) << restyle->LastFailure().toStdString();
