@@ -4,11 +4,11 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QLocale>
 #include <QtCore/QProcess>
-#include <QtCore/QThreadPool>
 
 #include <cmath>
 #include <future>
 #include <stdexcept>
+#include <thread>
 
 #include "Foundation/AppLog.h"
 #include "Foundation/CoreBridge/AudioMeter.h"
@@ -198,7 +198,17 @@ void AppShell::Dispose() {
   features_.Dictation->ReleaseMicrophone();
 
   std::shared_ptr<ShellServices> services = features_.Services;
-  QThreadPool::globalInstance()->start([services] { services->ReleaseLocalModels(); });
+  // The local models are let go on a thread of their own, beside the final usage send. The exit
+  // waits for them at most LocalModelsWaitMs; a release still waiting then for an answer in
+  // progress is left to end by itself: it holds the services it releases, so nothing it uses goes
+  // away under it.
+  const auto releaseDeadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(LocalModelsWaitMs);
+  auto released = std::make_shared<std::promise<void>>();
+  std::future<void> releasing = released->get_future();
+  std::thread release([services, released] {
+    services->ReleaseLocalModels();
+    released->set_value();
+  });
   // The final usage send gets at most 3 s: then it is cancelled and its thread joined, so that
   // nothing of it is left for the exit to wait on.
   CancellationSource bound;
@@ -206,6 +216,12 @@ void AppShell::Dispose() {
       std::async(std::launch::async, [services, token = bound.Token()] { services->SendUsageFinal(token); });
   if (sending.wait_for(std::chrono::milliseconds(FinalUsageWaitMs)) != std::future_status::ready) bound.Cancel();
   sending.wait();
+  if (releasing.wait_until(releaseDeadline) == std::future_status::ready) {
+    release.join();
+  } else {
+    AppLog::Note(QStringLiteral("локальные модели не отпустились за %1 с — выход их не ждёт").arg(LocalModelsWaitMs / 1000));
+    release.detach();
+  }
 
   pump_.stop();
   startupProblems_.stop();

@@ -51,7 +51,8 @@ std::optional<bool> DictationSettingsAnswers::DictationFlag(const QString& key) 
   try {
     const Json settings = Json::parse(Settings().toStdString());
     const auto found = settings.find(key.toStdString());
-    if (found == settings.end()) return std::nullopt;
+    // The core writes an unset flag as null.
+    if (found == settings.end() || found->is_null()) return std::nullopt;
     return found->get<bool>();
   } catch (const std::exception& failure) {
     AppLog::Note(QStringLiteral("настройки диктовки: поле «") + key + QStringLiteral("» не прочиталось — ") +

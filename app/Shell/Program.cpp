@@ -9,14 +9,20 @@
 #include "Foundation/AppLog.h"
 #include "Foundation/InstallationHistory.h"
 #include "Foundation/RuntimeFolder.h"
+#include "Hud/DictationHudWindow.h"
+#include "Hud/VoicePromptVisibility.h"
 #include "SelfTest/SelfTest.h"
 #include "Shell/AppShell.h"
 #include "Shell/DictationFeedback.h"
 #include "Shell/DictationFeedbackHud.h"
+#include "Shell/DictationRestyle.h"
+#include "Shell/DictationTerms.h"
+#include "Shell/DictationTranslation.h"
 #include "Shell/DisplayChoice.h"
 #include "Shell/PelkoApp.h"
 #include "Shell/ProgramDictation.h"
 #include "Shell/ProgramSecretary.h"
+#include "Shell/ProgramServices.h"
 #include "Shell/ProgramWindows.h"
 #include "Shell/ReportsLink.h"
 #include "Shell/ShellHotkeys.h"
@@ -24,6 +30,8 @@
 #include "Shell/SmartKeyboardServices.h"
 #include "Shell/StartupProblemsFeature.h"
 #include "Shell/WindowRecognitionPreparation.h"
+#include "Translation/DictationTranslator.h"
+#include "Translation/LanguageModel.h"
 
 namespace {
 
@@ -33,6 +41,48 @@ bool TakesValue(const QString& argument) {
 }
 
 void Say(const QString& sentence) { QTextStream(stderr) << sentence << QLatin1Char('\n'); }
+
+// The dictation's term step, translation and restyle over the program's services, telling the HUD.
+void WirePolish(ProgramDictation& dictation, const ShellFeatures& features, const ProgramServices& services,
+                const Strings& strings, const ShellHudChoices& choices, std::shared_ptr<DictationFeedbackHud> hud) {
+  DictationSession* session = &dictation.Session();
+  const std::function<CancellationToken()> tail = [session] { return session->TailCancellation(); };
+  const std::function<DictationHudView*()> view = [weak = std::weak_ptr(hud)]() -> DictationHudView* {
+    const std::shared_ptr<DictationFeedbackHud> shown = weak.lock();
+    return shown && shown->Window() ? &shown->Window()->View() : nullptr;
+  };
+  DictationTranslation::Wiring translating;
+  translating.Translator = services.Translator();
+  translating.Choices = choices;
+  translating.TailCancellation = tail;
+  translating.HudView = view;
+  translating.Parallel = [meetings = features.Meetings, subtitles = features.Subtitles] {
+    return !meetings->Running() && !subtitles->Exists();
+  };
+  translating.Ui = session;
+  auto translation = std::make_shared<DictationTranslation>(strings, std::move(translating));
+
+  DictationRestyle::Wiring restyling;
+  restyling.Model = services.Model();
+  restyling.Translator = services.Translator();
+  restyling.Choices = choices;
+  restyling.TailCancellation = tail;
+  restyling.SessionTranslating = [session] { return session->Translating; };
+  restyling.HudView = view;
+  restyling.Ui = session;
+  auto restyle = std::make_shared<DictationRestyle>(strings, std::move(restyling));
+
+  // Term presets are not in this program yet: the active list is empty and the text passes as it is.
+  DictationTerms::Wiring terming;
+  terming.Judge = services.Model();
+  terming.Repairs = [answers = &dictation.Answers()] { return answers->ImprovesDictation(); };
+  session->TermsImprover = [terms = std::make_shared<const DictationTerms>(std::move(terming))](const QString& text) {
+    return terms->Improve(text);
+  };
+
+  dictation.SetPolishSteps({[translation](const QString& text) { return translation->TranslateChosen(text); },
+                            [restyle](const QString& text) { return restyle->Restyle(text); }});
+}
 
 }  // namespace
 
@@ -165,6 +215,8 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
   features.Dictation = dictation;
   auto windows = std::make_shared<ProgramWindows>();
   features.Windows = windows;
+  auto services = std::make_shared<ProgramServices>(std::make_shared<DictationTranslator>(), std::make_shared<LanguageModel>());
+  features.Services = services;
   StartupProblemsFeature::WireInto(
       features, !arguments.isEmpty(),
       [&shell] {
@@ -178,7 +230,22 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
         if (shell) shell->OpenSettingsSection(place.Section);
       });
   const Strings strings = AppShell::InterfaceStrings();
-  windows->Hud = ProgramSecretary::WireInto(features, *dictation, shell, strings);
+  ShellHudChoices choices = ShellHudChoices::Stored();
+  choices.SwitchMode = [session = &dictation->Session()](const QString& mode) {
+    if (!VoicePromptVisibility::Allows(mode)) return;
+    // The voice prompt is not in this program yet: its mode dictates plainly.
+    session->Review = nullptr;
+    session->Translating = mode == QLatin1String("translatedDictation");
+    AppLog::Note(QStringLiteral("режим сеанса: ") + mode);
+  };
+  windows->Hud = ProgramSecretary::WireInto(features, *dictation, shell, strings, choices,
+                                            [translator = services->Translator()](const QString& piece, const QString& target,
+                                                                                  const QStringList& languages) {
+                                              DictationTranslator::Outcome outcome;
+                                              const QString text = translator->Translate(piece, target, languages, outcome);
+                                              return std::pair(text, outcome.Message.isEmpty() ? outcome.Reason : outcome.Message);
+                                            });
+  WirePolish(*dictation, features, *services, strings, choices, windows->Hud);
   dictation->SetFeedback(DictationFeedback::ForProgram(dictation->Session(), features, strings, windows->Hud,
                                                        [&shell] { return shell ? shell->DictationRole() : QString(); }));
   SmartKeyboardServices::WireInto(

@@ -39,6 +39,10 @@ ProgramDictation::ProgramDictation(RecognitionPreparationFactory makePreparation
     if (feedback_) feedback_->Remember(text);
   };
   with.Threads = [] { return RecognitionThreadsStore().Load(); };
+  with.Translate = [polish = polish_](const QString& text) {
+    return polish->Translate ? polish->Translate(text) : std::pair(text, QStringLiteral("перевода нет"));
+  };
+  with.Restyle = [polish = polish_](const QString& text) { return polish->Restyle ? polish->Restyle(text) : text; };
   if (makePreparationWindow_) {
     with.ModelPreparer = [this](std::shared_ptr<CancellationSource> cancellation) {
       return PrepareRecognition(std::move(cancellation));

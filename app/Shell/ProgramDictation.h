@@ -46,6 +46,14 @@ class ProgramDictation final : public ShellDictation {
   DictationFeedback* Feedback() const { return feedback_.get(); }
   // Applied to the run's final text; called off the UI thread. Default: the text as it is.
   std::function<QString(const QString&)> FinalText;
+  // The polish steps of a finished text, called off the UI thread: the translation (the text and
+  // the failure text, empty when it translated) and the restyle. Set once, before the first
+  // dictation; without a translation, a translated dictation inserts what was said.
+  struct PolishSteps {
+    std::function<std::pair<QString, QString>(const QString&)> Translate;
+    std::function<QString(const QString&)> Restyle;
+  };
+  void SetPolishSteps(PolishSteps steps) { *polish_ = std::move(steps); }
 
   // Other applications' sound goes down while a dictation records (after the start sound) and
   // comes back when it stops.
@@ -56,6 +64,8 @@ class ProgramDictation final : public ShellDictation {
 
  private:
   RecognitionPreparationFactory makePreparationWindow_;
+  // Shared with the polish tasks, which may outlive a run.
+  std::shared_ptr<PolishSteps> polish_ = std::make_shared<PolishSteps>();
   std::shared_ptr<RecognitionPreparation> preparation_;
   DictationSettingsAnswers answers_;
   std::unique_ptr<SystemAudioFader> fader_;

@@ -123,9 +123,11 @@ class ProgramSecretary final : public QObject, public ShellSecretary {
   ~ProgramSecretary() override;
 
   // Puts the running program's secretary pipeline into `features`, over the dictation, with the
-  // HUD it drives; answers that HUD, for the dictation feedback. `shell` is where the shell will be.
+  // HUD it drives and the choices it offers; answers that HUD, for the dictation feedback. `shell`
+  // is where the shell will be; `translate` translates the pieces.
   static std::shared_ptr<DictationFeedbackHud> WireInto(ShellFeatures& features, ProgramDictation& dictation,
-                                               const std::unique_ptr<AppShell>& shell, const Strings& strings);
+                                               const std::unique_ptr<AppShell>& shell, const Strings& strings,
+                                               const ShellHudChoices& choices, decltype(Wiring::Translate) translate);
 
   // ShellSecretary.
   // Also asked by the session's final-text hook, off the UI thread.

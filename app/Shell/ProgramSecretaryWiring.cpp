@@ -10,9 +10,9 @@
 #include "Windows/Win32/NativeMethods.h"
 
 std::shared_ptr<DictationFeedbackHud> ProgramSecretary::WireInto(ShellFeatures& features, ProgramDictation& dictation,
-                                                        const std::unique_ptr<AppShell>& shell, const Strings& strings) {
+                                                        const std::unique_ptr<AppShell>& shell, const Strings& strings,
+                                                        const ShellHudChoices& choices, decltype(Wiring::Translate) translate) {
   ProgramDictation* program = &dictation;
-  const ShellHudChoices choices;
   auto hudSlot = std::make_shared<std::weak_ptr<DictationFeedbackHud>>();
 
   Wiring with;
@@ -39,6 +39,7 @@ std::shared_ptr<DictationFeedbackHud> ProgramSecretary::WireInto(ShellFeatures& 
     return hud && hud->Window() ? &hud->Window()->View() : nullptr;
   };
   with.PasteLastLabel = &ShellHotkeys::PasteLastLabel;
+  with.Translate = std::move(translate);
   auto secretary = std::make_shared<ProgramSecretary>(strings, std::move(with));
   std::weak_ptr<ProgramSecretary> weak = secretary;
 

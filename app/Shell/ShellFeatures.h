@@ -160,7 +160,8 @@ class ShellServices {
   virtual void ConvertSmartKeyboardSelection() {}
   // Shutdown: the running Google sign-in, the usage and self-update timers, the model installers.
   virtual void StopForExit() {}
-  // Releases the judge and the local language model; never waited for.
+  // Releases the judge and the local language model, on a thread of the shell's that the exit
+  // waits for only a bounded time.
   virtual void ReleaseLocalModels() {}
   // The final send of the usage counters, on a thread of the shell's that is joined; it ends soon
   // after `cancellation` is cancelled, which the shell does once it has waited 3 s.

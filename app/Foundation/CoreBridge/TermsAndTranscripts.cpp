@@ -37,6 +37,8 @@ char* pelko_term_improvement_plan(const std::string& request) {
   return cell.Call(request);
 }
 
+PELKO_REQUEST_STUB(pelko_replacements_apply)
+
 char* pelko_term_judge_prompt(const std::string& request) {
   static EntryCell cell("pelko_term_judge_prompt");
   return cell.Call(request);
@@ -122,6 +124,14 @@ TermFixPlan PlanTermFixes(const Json& terms, const QString& text) {
   const std::string request = Json{{"terms", terms}, {"text", text.toStdString()}}.dump();
   const Json answer = Answer(pelko_term_improvement_plan(request), entry, request);
   return {Fixes(answer, "certain", entry, request), Fixes(answer, "questions", entry, request)};
+}
+
+QString ReplacementsApply(const QList<TermFix>& fixes, const QString& text) {
+  const QString entry = QStringLiteral("pelko_replacements_apply");
+  Json entries = Json::array();
+  for (const TermFix& fix : fixes) entries.push_back({{"heard", fix.Heard.toStdString()}, {"write", fix.Write.toStdString()}});
+  const std::string request = Json{{"entries", entries}, {"text", text.toStdString()}}.dump();
+  return Required<QString>(Answer(pelko_replacements_apply(request), entry, request), "corrected", entry, request);
 }
 
 TermJudgeQuestion TermJudgeAsking(const QString& word, const QString& term, const QString& phrase) {

@@ -68,6 +68,7 @@ struct SeamPieceRecord {
 };
 
 char* pelko_term_improvement_plan(const std::string& request);
+char* pelko_replacements_apply(const std::string& request);
 char* pelko_term_judge_prompt(const std::string& request);
 char* pelko_term_judge_verdict(const std::string& request);
 char* pelko_term_judge_limits();
@@ -86,6 +87,8 @@ char* pelko_history_item_kind(const std::string& request);
 char* pelko_history_constants();
 
 TermFixPlan PlanTermFixes(const Json& terms, const QString& text);
+// The text with each fix's heard words written as its term, in order.
+QString ReplacementsApply(const QList<TermFix>& fixes, const QString& text);
 TermJudgeQuestion TermJudgeAsking(const QString& word, const QString& term, const QString& phrase);
 bool TermJudgeAgrees(const QString& answer);
 TermJudgeLimitsRecord TermJudgeLimits();

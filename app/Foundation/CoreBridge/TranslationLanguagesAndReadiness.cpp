@@ -230,6 +230,7 @@ TranslationLanguagesSummaryRecord TranslationLanguagesSummary(const QStringList&
 }
 
 PELKO_REQUEST_STUB(pelko_cyrillic_decisive_language)
+PELKO_REQUEST_STUB(pelko_cyrillic_language_switched)
 
 QString DecisiveLanguage(const QString& text) {
   if (text.isNull()) throw std::invalid_argument("text");
@@ -237,6 +238,12 @@ QString DecisiveLanguage(const QString& text) {
   const std::string request = Json{{"text", Node(text)}}.dump();
   return Optional<QString>(Answer(pelko_cyrillic_decisive_language(request), entry, request), "language",
                            QStringLiteral(""), entry, request);
+}
+
+bool LanguageSwitched(const QString& input, const QString& output) {
+  const QString entry = QStringLiteral("pelko_cyrillic_language_switched");
+  const std::string request = Json{{"input", Node(input)}, {"output", Node(output)}}.dump();
+  return Required<bool>(Answer(pelko_cyrillic_language_switched(request), entry, request), "switched", entry, request);
 }
 
 }  // namespace CoreBridge

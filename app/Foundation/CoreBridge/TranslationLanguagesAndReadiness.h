@@ -111,9 +111,12 @@ TranslationDirectionAvailability Availability(const Json& object, const QString&
 TranslationLanguageSummary Row(const Json& object, const QString& entry, const std::string& request);
 
 char* pelko_cyrillic_decisive_language(const std::string& request);
+char* pelko_cyrillic_language_switched(const std::string& request);
 
 // The Cyrillic language the text's letters decide, or an empty text. A null text throws
 // std::invalid_argument naming "text".
 QString DecisiveLanguage(const QString& text);
+// Whether a rewrite of `input` came back in another Cyrillic language.
+bool LanguageSwitched(const QString& input, const QString& output);
 
 }  // namespace CoreBridge

@@ -1,4 +1,6 @@
+#include <atomic>
 #include <future>
+#include <thread>
 #include <QtCore/QStringList>
 #include <QtQuick/QQuickWindow>
 
@@ -96,7 +98,15 @@ struct Services : ShellServices {
   int menuReads = 0;
   bool sendHangs = false;
   bool sendEnded = false;
+  // The release waits for this answer in progress when it is set.
+  std::shared_future<void> answerInProgress;
+  std::atomic<bool> released{false};
   explicit Services(Journal& journal) : j(journal) {}
+  // Off the UI thread, so not in the journal.
+  void ReleaseLocalModels() override {
+    if (answerInProgress.valid()) answerInProgress.wait();
+    released = true;
+  }
   void StartUsage() override { j.Add("services.StartUsage"); }
   void StartSmartKeyboard() override { j.Add("services.StartSmartKeyboard"); }
   void WarmTranslator() override { j.Add("services.WarmTranslator"); }
@@ -244,6 +254,7 @@ TEST_F(AppShellTest, DisposeTearsDownOnceAndHidesTheIcon) {
                          QStringLiteral("windows.CloseForExit"), QStringLiteral("dictation.ReleaseMicrophone"),
                          QStringLiteral("services.SendUsageFinal"), QStringLiteral("dictation.Dispose"),
                          QStringLiteral("services.DisposeTranslatorAndKeyboard")}));
+  EXPECT_TRUE(services->released) << "a quick release is over before the exit goes on";
   EXPECT_FALSE(shell->Pump().isActive());
   EXPECT_EQ(driver.TrayState(), std::nullopt);
   journal.calls.clear();
@@ -259,6 +270,22 @@ TEST_F(AppShellTest, AFinalUsageSendThatNeverEndsIsCancelledAtItsBound) {
   shell->Dispose();
   EXPECT_TRUE(services->sendEnded);
   EXPECT_TRUE(journal.calls.contains(QStringLiteral("services.SendUsageFinal")));
+}
+
+// The exit waits for the local models' release only as long as its bound; a release still waiting
+// for an answer in progress then ends on its own, holding what it releases.
+TEST_F(AppShellTest, ALocalModelReleaseThatWaitsOnAnAnswerDoesNotHoldTheExit) {
+  shell->Start();
+  std::promise<void> answer;
+  services->answerInProgress = answer.get_future().share();
+  const long owners = services.use_count();
+  shell->Dispose();
+  EXPECT_FALSE(services->released);
+  EXPECT_TRUE(journal.calls.contains(QStringLiteral("services.DisposeTranslatorAndKeyboard")));
+  answer.set_value();
+  // The release's thread lets go of the services once it has ended.
+  while (services.use_count() > owners) std::this_thread::yield();
+  EXPECT_TRUE(services->released);
 }
 
 TEST_F(AppShellTest, EveryActionRoleReachesItsHandler) {

@@ -25,6 +25,8 @@ TEST(DictationSettingsAnswers, StoredValuesAndTheirDefaults) {
   EXPECT_FALSE(stored.ImprovesDictation());
   EXPECT_DOUBLE_EQ(stored.Ceiling(), 8);
   EXPECT_EQ(stored.PanelPause(), std::nullopt);
+  // A flag the core wrote as unset reads as absent.
+  EXPECT_EQ(With(R"({"repairsRecognisedText": null})").DictationFlag(QStringLiteral("repairsRecognisedText")), std::nullopt);
 
   // Unreadable settings: nothing lowered, no delay, terms repaired, the core's silence.
   const DictationSettingsAnswers unreadable = With("not json");

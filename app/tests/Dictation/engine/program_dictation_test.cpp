@@ -1,22 +1,33 @@
-// The program's own dictation, wired as it starts: a secretary dictation tapped from the menu on the
-// desk, recognised with the toy models over the real speech bridge, typed into a fake Notepad.
+// The program's own dictation, wired as it starts: dictations on the desk, recognised with the toy
+// models over the real speech bridge, translated with the tiny translation model, typed into a
+// fake Notepad.
 #include <gtest/gtest.h>
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QThreadPool>
+#include <QtGui/QGuiApplication>
+#include <QtQuick/QQuickItem>
+#include <QtQuick/QQuickWindow>
 
 #include "Foundation/AppFolders.h"
 #include "Foundation/AppLog.h"
 #include "Foundation/Stores/RecognitionThreadsStore.h"
 #include "Foundation/Stores/ReportConsentStore.h"
 #include "Foundation/Stores/TranscriptStore.h"
+#include "Foundation/Stores/TranslationStyleStore.h"
+#include "Hud/HudLanguageChips.h"
 #include "Shell/AppShell.h"
 #include "Shell/Program.h"
 #include "Shell/ProgramDictation.h"
+#include "Shell/ShellHudChoices.h"
 #include "Speech/TranscriptTimeline.h"
 #include "Speech/engine/speech_fixtures.h"
+#include "Translation/DictationTranslator.h"
+#include "tests/Translation/engine/model_fixtures.h"
+#include "test_files.h"
 #include "Windows/field_fixture.h"
 #include "await_task.h"
 
@@ -88,6 +99,118 @@ TEST_F(ProgramDictationTest, ATappedDictationIsRememberedAndItsRecogniserTakesTh
   shell->OnAction(u"secretary"_s);
   ASSERT_TRUE(EventsUntil([&] { return dictation->State() == State::Idle; }));
   shell.reset();
+}
+
+// A dictation held on the translated dictation key, with "de" as the stored target.
+class ProgramTranslatedDictationTest : public ProgramDictationTest {
+ protected:
+  static constexpr std::int64_t kPress = 1'000'000;
+
+  void SetUp() override {
+    ProgramDictationTest::SetUp();
+    QDir(AppFolders::get_TranslationModels()).removeRecursively();
+    TranslationStyleStore().Save(uR"({"preset":"none","target":"de"})"_s);
+    features = Program::Features({}, shell);
+    dictation = std::static_pointer_cast<ProgramDictation>(features.Dictation);
+    shell = std::make_unique<AppShell>(features);
+    features.Windows->MakeHud();
+  }
+  void TearDown() override {
+    QThreadPool::globalInstance()->waitForDone();
+    shell.reset();
+    features = {};
+    dictation.reset();
+    ProgramDictationTest::TearDown();
+  }
+
+  // A downloaded model that carries the spoken languages into the target.
+  QString InstallModel() {
+    const QString folder = ModelFixtures::TranslationModel(AppFolders::get_TranslationModels() + u"/test/xx-de"_s);
+    WriteBytes(folder + u"/manifest.json"_s,
+               R"({"id":"test/xx-de","routes":[{"from":"ru","to":"de"},{"from":"en","to":"de"},{"from":"uk","to":"de"}]})");
+    return folder;
+  }
+
+  // Holds the translated dictation key over the first three seconds of speech; answers the text
+  // that went into the field.
+  QString HoldTranslated() {
+    DictationSession& session = dictation->Session();
+    const QString before = QString::fromStdU16String(driver.FieldText(field));
+    auto speech = ReadWav(QStringLiteral(PELKO_DICTATION_AUDIO));
+    speech.resize(std::min(speech.size(), static_cast<std::size_t>(3 * 16000)));
+    driver.Speak(microphone, speech);
+    session.Press(true, u"hotkey"_s, kPress);
+    EXPECT_TRUE(EventsUntil([&] { return session.CurrentState() == State::Recording; }));
+    QElapsedTimer heard;
+    heard.start();
+    EventsUntil([&] { return heard.elapsed() >= 3000; });
+    session.Release(kPress + 3000);
+    EXPECT_TRUE(EventsUntil([&] { return session.CurrentState() == State::Idle && session.InsertedCount() == 1; }))
+        << Log().toStdString();
+    return QString::fromStdU16String(driver.FieldText(field)).mid(before.size());
+  }
+
+  // An item of the HUD's capsule, found among the items the windows show.
+  static QQuickItem* ItemNamed(QQuickItem* item, const QString& name) {
+    if (item->objectName() == name) return item;
+    for (QQuickItem* child : item->childItems()) {
+      if (QQuickItem* found = ItemNamed(child, name)) return found;
+    }
+    return nullptr;
+  }
+  static QQuickItem* HudItem(const QString& name) {
+    for (QWindow* window : QGuiApplication::allWindows()) {
+      auto* quick = qobject_cast<QQuickWindow*>(window);
+      if (QQuickItem* item = quick ? ItemNamed(quick->contentItem(), name) : nullptr) return item;
+    }
+    return nullptr;
+  }
+  bool NoticeShown() const {
+    QQuickItem* notice = HudItem(u"LanguageNotice"_s);
+    return notice != nullptr && notice->isVisible();
+  }
+  // The notice the HUD shows for a failure of the road into "de".
+  static QString ExpectedNotice(const QString& reason) {
+    const QString source = ShellHudChoices::Stored().SpokenLanguages().value(0);
+    const HudTranslationNotice::Notice notice = HudTranslationNotice::Build(
+        AppShell::InterfaceStrings(),
+        CoreBridge::TranslationFailure(reason, CoreBridge::LanguageDirection{source, u"de"_s}, source.isEmpty(), false, true));
+    return notice.ActionText ? notice.Text + u" · "_s + *notice.ActionText : notice.Text;
+  }
+
+  std::unique_ptr<AppShell> shell;
+  ShellFeatures features;
+  std::shared_ptr<ProgramDictation> dictation;
+};
+
+TEST_F(ProgramTranslatedDictationTest, TheTranslationGoesIntoNotepadAndClearsTheMissingModelsNotice) {
+  // No model for the target: what was said goes in, and the HUD offers the missing model.
+  const QString said = HoldTranslated();
+  ASSERT_FALSE(said.trimmed().isEmpty());
+  ASSERT_TRUE(EventsUntil([&] { return NoticeShown(); }));
+  EXPECT_EQ(HudItem(u"LanguageNoticeText"_s)->property("text").toString(), ExpectedNotice(u"noDirectRoute"_s));
+
+  InstallModel();
+  DictationTranslator::Outcome outcome;
+  const QString expected = DictationTranslator().Translate(dictation->Session().LastInserted(), u"de"_s,
+                                                           ShellHudChoices::Stored().SpokenLanguages(), outcome);
+  ASSERT_EQ(outcome.Reason, QString());
+  ASSERT_NE(expected, dictation->Session().LastInserted());
+  const QString translated = HoldTranslated();
+  EXPECT_EQ(dictation->Session().LastInserted(), expected);
+  EXPECT_TRUE(translated.contains(expected.trimmed())) << translated.toStdString() << " | " << expected.toStdString();
+  ASSERT_TRUE(EventsUntil([&] { return !NoticeShown(); })) << "a translation that ran clears the notice";
+  EXPECT_FALSE(Log().contains(expected)) << "no dictated text in the log";
+}
+
+TEST_F(ProgramTranslatedDictationTest, AModelTheEngineRefusesLeavesWhatWasSaidAndItsNotice) {
+  QFile(InstallModel() + u"/model.bin"_s).resize(100);
+  const QString said = HoldTranslated();
+  ASSERT_FALSE(said.trimmed().isEmpty());
+  EXPECT_TRUE(Log().contains(u"перевода не вышло: "_s)) << Log().toStdString();
+  ASSERT_TRUE(EventsUntil([&] { return NoticeShown(); }));
+  EXPECT_EQ(HudItem(u"LanguageNoticeText"_s)->property("text").toString(), ExpectedNotice(u"failed"_s));
+  EXPECT_EQ(dictation->Failure(), QString());
 }
 
 }  // namespace

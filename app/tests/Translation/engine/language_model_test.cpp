@@ -24,11 +24,7 @@ class LanguageModelTest : public ::testing::Test {
   // A model folder holding `weights` (a fixture file) under the name `name`.
   void Install(const QString& id, const QString& weights = QStringLiteral("tiny.gguf"),
                const QString& name = QStringLiteral("model.gguf")) {
-    const QString folder = Root() + QLatin1Char('/') + id;
-    QDir().mkpath(folder);
-    QFile::copy(ModelFixtures::Llama + QLatin1Char('/') + weights, folder + QLatin1Char('/') + name);
-    IntelligenceModelStore(Root()).KeepManifest(
-        id, QStringLiteral(R"({"files":[{"name":"%1","bytes":%2}]})").arg(name).arg(QFileInfo(folder + QLatin1Char('/') + name).size()));
+    ModelFixtures::LanguageModel(Root(), id, weights, name);
   }
 
   std::unique_ptr<LanguageModel> Service(NativeModule* library = nullptr) {

@@ -2,9 +2,12 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QString>
 
 #include <cstdlib>
+
+#include "Translation/IntelligenceModelStore.h"
 
 // The tiny models the build writes for the bridges' own tests, laid out the way the program finds
 // its models.
@@ -30,6 +33,17 @@ inline QString TranslationModel(const QString& folder, const QString& model = QS
   QFile::copy(Ct2 + QStringLiteral("/spm.model"), folder + QStringLiteral("/source.spm"));
   QFile::copy(Ct2 + QStringLiteral("/spm.model"), folder + QStringLiteral("/target.spm"));
   return folder;
+}
+
+// A local language model `id` in the models folder `root`: the fixture weights `weights` under the
+// name `name`, with the manifest the store keeps for it.
+inline void LanguageModel(const QString& root, const QString& id, const QString& weights = QStringLiteral("tiny.gguf"),
+                          const QString& name = QStringLiteral("model.gguf")) {
+  const QString folder = root + QLatin1Char('/') + id;
+  QDir().mkpath(folder);
+  QFile::copy(Llama + QLatin1Char('/') + weights, folder + QLatin1Char('/') + name);
+  IntelligenceModelStore(root).KeepManifest(
+      id, QStringLiteral(R"({"files":[{"name":"%1","bytes":%2}]})").arg(name).arg(QFileInfo(folder + QLatin1Char('/') + name).size()));
 }
 
 }  // namespace ModelFixtures

@@ -1,0 +1,20 @@
+#include "Shell/DictationTerms.h"
+
+#include "Foundation/AppLog.h"
+#include "Translation/LanguageModel.h"
+#include "Translation/TermImprover.h"
+
+QString DictationTerms::Improve(const QString& text) const {
+  if (!with_.Repairs()) return text;
+  const CoreBridge::Json terms = with_.ActiveTerms();
+  if (!terms.is_array() || terms.empty()) return text;
+  LanguageModel& judge = *with_.Judge;
+  if (judge.Chosen()) {
+    if (!TermImprover::HasQuestions(text, terms) || judge.IsWarm()) {
+      return TermImprover(judge, [](const QString& line) { AppLog::Note(line); }).Improved(text, terms);
+    }
+    AppLog::Note(QStringLiteral("надиктовка: модель судьи не в памяти — термины словарём без вопросов, модель поднимаю"));
+    judge.Prewarm();
+  }
+  return with_.SubstituteBlindly(text);
+}

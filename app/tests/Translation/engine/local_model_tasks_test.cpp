@@ -1,0 +1,219 @@
+// The tasks the dictation gives the local language model, over the real bridge and the tiny model:
+// the style rewriter and the shell's restyle step, and the term improver with its judge.
+#include <gtest/gtest.h>
+
+#include <QtCore/QTemporaryDir>
+
+#include <stdexcept>
+#include <thread>
+
+#include "Foundation/CoreBridge/TermsAndTranscripts.h"
+#include "Shell/DictationRestyle.h"
+#include "Shell/DictationTerms.h"
+#include "Translation/DictationTranslator.h"
+#include "Translation/LanguageModel.h"
+#include "Translation/ServiceHealth.h"
+#include "Translation/StyleRewriter.h"
+#include "Translation/TermImprover.h"
+#include "tests/Translation/engine/model_fixtures.h"
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class LocalModelTasksTest : public ::testing::Test {
+ protected:
+  QString Root() const { return temporary.filePath(u"модели"_s); }
+  void InstallTiny() { ModelFixtures::LanguageModel(Root(), u"tiny"_s); }
+
+  std::shared_ptr<LanguageModel> Service() {
+    LanguageModel::Seams seams;
+    seams.Keep = LocalModelKeepStore(temporary.filePath(u"local-model-keep.json"_s));
+    seams.Health = &health;
+    return std::make_shared<LanguageModel>(IntelligenceModelStore(Root()), LanguageModel::PathOverride(),
+                                           LanguageModel::PathOverride(), seams);
+  }
+
+  std::shared_ptr<DictationRestyle> Restyle(std::shared_ptr<LanguageModel> model, QStringList spoken = {},
+                                            bool translating = false, QString target = {}) {
+    DictationRestyle::Wiring with;
+    with.Model = std::move(model);
+    with.Translator = std::make_shared<DictationTranslator>(
+        DictationTranslator::Folders{temporary.filePath(u"program"_s), temporary.filePath(u"translation"_s)}, &health);
+    with.Choices.SpokenLanguages = [spoken] { return spoken; };
+    with.Choices.StoredTarget = [target] { return target; };
+    with.SessionTranslating = [translating] { return translating; };
+    with.TailCancellation = [this] { return tail.Token(); };
+    return std::make_shared<DictationRestyle>(Strings::For(u"en"_s), std::move(with));
+  }
+
+  QTemporaryDir temporary;
+  ServiceHealth health{[] { return 1.0e9; }};
+  CancellationSource tail;
+  QStringList notes;
+  TermImprover::Note note = [this](const QString& line) { notes.append(line); };
+};
+
+TEST_F(LocalModelTasksTest, TheRewriterGivesTheTextBackWithoutAskingWhenThereIsNothingToDo) {
+  InstallTiny();
+  const auto model = Service();
+  StyleRewriter rewriter(*model);
+  const QString text = u"Привет, как дела?"_s;
+  for (const auto& [input, tone] : {std::pair(text, u"none"_s), std::pair(u"  \n "_s, u"friendly"_s)}) {
+    rewriter.Refusal = u"old"_s;
+    EXPECT_EQ(rewriter.Rewrite(input, tone, u"ru"_s, QString()), input);
+    EXPECT_EQ(rewriter.Refusal, QString());
+  }
+  EXPECT_FALSE(model->IsWarm()) << "the model was never asked";
+
+  QDir(Root()).removeRecursively();
+  const auto none = Service();
+  StyleRewriter without(*none);
+  EXPECT_EQ(without.Rewrite(text, u"friendly"_s, u"ru"_s, QString()), text);
+  EXPECT_EQ(without.Refusal, u"локальной модели нет"_s);
+}
+
+TEST_F(LocalModelTasksTest, RestyleRunsOnTheTinyModelAndAnswersATextEitherWay) {
+  InstallTiny();
+  const auto model = Service();
+  const auto restyle = Restyle(model, {u"ru"_s});
+  const QString text = u"Привет, как у тебя дела сегодня?"_s;
+  EXPECT_EQ(restyle->RestyleAs(text, u"none"_s), text);
+  EXPECT_FALSE(model->IsWarm());
+
+  const QString styled = restyle->RestyleAs(text, u"friendly"_s);
+  EXPECT_TRUE(model->IsWarm()) << "the tiny model was asked: " << restyle->LastFailure().toStdString() << " / " << model->Refusal().toStdString();
+  EXPECT_GT(model->LastCost().first, 0);
+  // A rewrite the checks refuse keeps the text and says why; one they take is a new text.
+  EXPECT_EQ(styled == text, !restyle->LastFailure().isEmpty()) << restyle->LastFailure().toStdString();
+  EXPECT_FALSE(styled.trimmed().isEmpty());
+}
+
+TEST_F(LocalModelTasksTest, ACancelledTailLeavesEveryGroupAsItWas) {
+  InstallTiny();
+  const auto model = Service();
+  const auto restyle = Restyle(model, {u"ru"_s});
+  tail.Cancel();
+  const QString text = u"Первая часть. Вторая часть."_s;
+  EXPECT_EQ(restyle->RestyleAs(text, u"friendly"_s), text);
+  EXPECT_FALSE(model->IsWarm());
+}
+
+TEST_F(LocalModelTasksTest, TheStyleLanguageFollowsTheTranslationOrTheLettersAndTheSpokenLanguages) {
+  struct Case {
+    const char* name;
+    QString text;
+    QStringList spoken;
+    bool translating;
+    QString target;
+    QString expected;
+  };
+  const std::vector<Case> cases = {
+      {"translated without a target", u"дом"_s, {u"ru"_s}, true, QString(), u"en"_s},
+      {"translated into the target", u"дом"_s, {u"ru"_s}, true, u"de"_s, u"de"_s},
+      {"Cyrillic with no Cyrillic spoken language", u"дом"_s, {u"de"_s}, false, QString(), u"ru"_s},
+      {"Latin with no Latin spoken language", u"house"_s, {u"ru"_s}, false, QString(), u"en"_s},
+      {"Latin with a Latin spoken language", u"house"_s, {u"ru"_s, u"de"_s}, false, QString(), u"de"_s},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Restyle(Service(), c.spoken, c.translating, c.target)->StyleLanguage(c.text), c.expected);
+  }
+}
+
+const char* const SureKubernetes = R"([{"text":"Kubernetes","heard":["kuber netis"],"unconditional":["kuber netis"]}])";
+const char* const DoubtfulTerms = R"([{"text":"Kubernetes","heard":["kuber netis"]},{"text":"Cat","heard":["cat"]}])";
+
+TEST_F(LocalModelTasksTest, SureFixesAreAppliedWithoutAskingTheJudge) {
+  InstallTiny();
+  const auto judge = Service();
+  const auto terms = CoreBridge::Json::parse(SureKubernetes);
+  EXPECT_FALSE(TermImprover::HasQuestions(u"we moved to kuber netis today"_s, terms));
+  EXPECT_EQ(TermImprover(*judge, note).Improved(u"we moved to kuber netis today"_s, terms), u"we moved to Kubernetes today"_s);
+  EXPECT_EQ(notes, QStringList{u"термины: подставлено, 1 наверняка"_s});
+  EXPECT_FALSE(judge->IsWarm());
+}
+
+TEST_F(LocalModelTasksTest, DoubtfulFixesNeedTheJudge) {
+  const auto terms = CoreBridge::Json::parse(DoubtfulTerms);
+  const QString text = u"kuber netis and the cat"_s;
+  EXPECT_TRUE(TermImprover::HasQuestions(text, terms));
+  EXPECT_FALSE(TermImprover::HasQuestions(QString(), terms));
+  EXPECT_FALSE(TermImprover::HasQuestions(text, CoreBridge::Json::array()));
+  EXPECT_THROW(TermImprover::HasQuestions(text, CoreBridge::Json()), std::invalid_argument);
+
+  // A judge without a model answers nothing: every question counts as "no".
+  const auto silent = Service();
+  EXPECT_THROW(TermImprover(*silent, note).Improved(text, CoreBridge::Json()), std::invalid_argument);
+  EXPECT_EQ(TermImprover(*silent, note).Improved(text, terms), text);
+  ASSERT_EQ(notes.size(), 2) << notes.join(u'\n').toStdString();
+  EXPECT_TRUE(notes[0].startsWith(u"термины: модель промолчала про «kuber netis» — локальная модель не выбрана"_s));
+  EXPECT_TRUE(notes[1].startsWith(u"термины: модель промолчала про «cat» — локальная модель не выбрана"_s));
+
+  // Past the judging time no question is asked.
+  notes.clear();
+  auto now = std::chrono::steady_clock::time_point();
+  TermImprover late(*silent, note, [&now] { return now += std::chrono::hours(1); });
+  EXPECT_EQ(late.Improved(text, terms), text);
+  EXPECT_EQ(notes, QStringList{QStringLiteral("термины: срок судьи %1 с вышел — остальные спорные слова как сказаны")
+                                   .arg(CoreBridge::TermJudgeLimits().TimeoutSeconds)});
+
+  // The tiny model is asked and its verdict read.
+  notes.clear();
+  InstallTiny();
+  const auto judge = Service();
+  TermImprover(*judge, note).Improved(text, terms);
+  EXPECT_TRUE(judge->IsWarm());
+  for (const QString& line : notes) EXPECT_TRUE(line.startsWith(u"термины: подставлено"_s)) << line.toStdString();
+}
+
+// The shell's term step never waits for a judge that is not loaded: the dictionary stands in for
+// it, and the judge is loaded for the next dictation.
+TEST_F(LocalModelTasksTest, TheTermStepAsksTheJudgeOnlyWhenItNeedNotWaitForIt) {
+  InstallTiny();
+  const auto judge = Service();
+  QStringList blind;
+  DictationTerms::Wiring with;
+  with.Judge = judge;
+  with.Repairs = [] { return true; };
+  const char* terms = SureKubernetes;
+  with.ActiveTerms = [&terms] { return CoreBridge::Json::parse(terms); };
+  with.SubstituteBlindly = [&blind](const QString& text) {
+    blind.append(text);
+    return u"blind"_s;
+  };
+  const DictationTerms step(with);
+  // Sure fixes need no judge.
+  EXPECT_EQ(step.Improve(u"kuber netis"_s), u"Kubernetes"_s);
+  EXPECT_TRUE(blind.isEmpty());
+  // Doubtful ones while the judge is cold: the dictionary, and the judge comes up.
+  terms = DoubtfulTerms;
+  EXPECT_EQ(step.Improve(u"the cat"_s), u"blind"_s);
+  while (!judge->IsWarm()) std::this_thread::yield();
+  // Loaded, it is asked.
+  EXPECT_NE(step.Improve(u"the cat"_s), u"blind"_s);
+  EXPECT_EQ(blind, QStringList{u"the cat"_s});
+
+  struct Case {
+    const char* name;
+    bool repairs;
+    const char* terms;
+    bool judgeInstalled;
+    QString expected;
+  };
+  const std::vector<Case> cases = {
+      {"repairs off", false, SureKubernetes, true, u"kuber netis"_s},
+      {"no active terms", true, "[]", true, u"kuber netis"_s},
+      {"no judge model", true, SureKubernetes, false, u"blind"_s},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!c.judgeInstalled) QDir(Root()).removeRecursively();
+    with.Judge = Service();
+    with.Repairs = [&c] { return c.repairs; };
+    terms = c.terms;
+    EXPECT_EQ(DictationTerms(with).Improve(u"kuber netis"_s), c.expected);
+  }
+}
+
+}  // namespace
