@@ -299,6 +299,7 @@ QString KeyFor(std::exception_ptr failure) {
       case SystemFailureKind::Busy: return QStringLiteral("downloads.failure.network");
       case SystemFailureKind::Refused:
         if (system.Reason().contains(QStringLiteral("сумма"))) return QStringLiteral("downloads.failure.corrupted");
+        if (system.Reason().contains(QStringLiteral("404"))) return QStringLiteral("downloads.failure.notFound");
         return QStringLiteral("downloads.failure.unknown");
       case SystemFailureKind::NotPermitted: return QStringLiteral("downloads.failure.unknown");
     }

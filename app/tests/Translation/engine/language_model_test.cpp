@@ -28,7 +28,7 @@ class LanguageModelTest : public ::testing::Test {
     QDir().mkpath(folder);
     QFile::copy(ModelFixtures::Llama + QLatin1Char('/') + weights, folder + QLatin1Char('/') + name);
     IntelligenceModelStore(Root()).KeepManifest(
-        id, QStringLiteral(R"({"files":[{"name":"%1","bytes":%2}]})").arg(name).arg(QFileInfo(folder + QLatin1Char('/') + name).size()));
+        id, QStringLiteral(R"({"files":[{"name":"%1","bytes":%2,"url":"https://models.example/%1","sha256":"%3"}]})").arg(name).arg(QFileInfo(folder + QLatin1Char('/') + name).size()).arg(QString(64, QLatin1Char('0'))));
   }
 
   std::unique_ptr<LanguageModel> Service(NativeModule* library = nullptr) {

@@ -1,0 +1,137 @@
+#include "Translation/IntelligenceCatalog.h"
+
+#include <QtCore/QRegularExpression>
+
+#include <nlohmann/json.hpp>
+
+#include <limits>
+#include <stdexcept>
+
+#include "Foundation/ContainedPath.h"
+#include "Foundation/CoreBridge.h"
+#include "Foundation/Network/HttpRequestFailure.h"
+#include "Foundation/Network/PelkoHttp.h"
+#include "Foundation/SystemFailureException.h"
+#include "Translation/ResponseText.h"
+
+namespace {
+
+using Json = nlohmann::json;
+
+std::optional<QString> StringAt(const Json& object, const char* key) {
+  const auto found = object.find(key);
+  if (found == object.end() || !found->is_string()) return std::nullopt;
+  return QString::fromStdString(found->get<std::string>());
+}
+
+// A whole number that fits; anything else is 0.
+template <class Number>
+Number WholeAt(const Json& object, const char* key) {
+  const auto found = object.find(key);
+  if (found == object.end() || !found->is_number_integer()) return 0;
+  if (found->is_number_unsigned() && found->get<std::uint64_t>() > std::uint64_t{std::numeric_limits<std::int64_t>::max()}) {
+    return 0;
+  }
+  return static_cast<Number>(found->get<std::int64_t>());
+}
+
+bool IsHttpsAddress(const QString& address) {
+  const QUrl url(address, QUrl::StrictMode);
+  return url.isValid() && url.scheme() == QStringLiteral("https") && !url.host().isEmpty();
+}
+
+bool IsSha256Text(const QString& text) {
+  static const QRegularExpression hex(QStringLiteral("^[0-9A-Fa-f]{64}$"));
+  return hex.match(text).hasMatch();
+}
+
+IntelligenceCatalog::File ManifestFileOf(const Json& element) {
+  if (!element.is_object()) throw SystemFailureException::Refused(QStringLiteral("файл в манифесте не разобрался"));
+  const QString name = StringAt(element, "name").value_or(QString());
+  const QString url = StringAt(element, "url").value_or(QString());
+  if (name.isEmpty() || url.isEmpty()) {
+    throw SystemFailureException::Refused(QStringLiteral("у файла в манифесте нет имени или адреса"));
+  }
+  if (!IntelligenceCatalog::IsPlainSegment(name)) {
+    throw SystemFailureException::Refused(QStringLiteral("файл в манифесте назван не простым именем"));
+  }
+  if (!IsHttpsAddress(url)) throw SystemFailureException::Refused(QStringLiteral("файл в манифесте лежит не по https: ") + name);
+  const QString digest = StringAt(element, "sha256").value_or(QString());
+  if (!IsSha256Text(digest)) {
+    throw SystemFailureException::Refused(QStringLiteral("у файла в манифесте нет контрольной суммы: ") + name);
+  }
+  return {name, url, digest, WholeAt<std::int64_t>(element, "bytes")};
+}
+
+}  // namespace
+
+IntelligenceCatalog::IntelligenceCatalog(PelkoHttp* http) : http_(http) {
+  if (!http_) throw std::invalid_argument("http");
+}
+
+bool IntelligenceCatalog::IsPlainSegment(const QString& text) {
+  const auto segments = ContainedSegments(text);
+  return segments && segments->size() == 1;
+}
+
+QCoro::Task<QString> IntelligenceCatalog::TextAsync(QUrl address, CancellationToken cancel) {
+  HttpRequest request;
+  request.Address = address;
+  HttpResponse response =
+      co_await http_->SendAsync(CoreBridge::NetworkEndpoint(QStringLiteral("intelligenceCatalog")).Purpose, request, cancel);
+  const int status = response.StatusCode();
+  if (status < 200 || status > 299) {
+    throw HttpRequestFailure(QStringLiteral("каталог моделей ответил %1").arg(status), status);
+  }
+  co_return co_await ResponseText(std::move(response), cancel);
+}
+
+QCoro::Task<QList<IntelligenceCatalog::Model>> IntelligenceCatalog::ModelsAsync(CancellationToken cancel) {
+  const QUrl address = CoreBridge::NetworkEndpoint(QStringLiteral("intelligenceCatalog")).At(QStringLiteral("https"));
+  const QString text = co_await TextAsync(address, cancel);
+  co_return ParseCatalog(text);
+}
+
+QCoro::Task<IntelligenceCatalog::Manifest> IntelligenceCatalog::ManifestAsync(QString modelId, CancellationToken cancel) {
+  if (!IsPlainSegment(modelId)) throw std::invalid_argument("modelId");
+  Endpoint endpoint = CoreBridge::NetworkEndpoint(QStringLiteral("intelligenceCatalog"));
+  // The manifest lies in a folder named by the model beside the catalogue.
+  endpoint.Path = endpoint.Path.left(endpoint.Path.lastIndexOf(QLatin1Char('/')) + 1) + QStringLiteral("{model}/manifest.json");
+  const QUrl address = endpoint.At(QStringLiteral("model"), modelId, QStringLiteral("https"));
+  const QString text = co_await TextAsync(address, cancel);
+  co_return ParseManifest(text);
+}
+
+QList<IntelligenceCatalog::Model> IntelligenceCatalog::ParseCatalog(const QString& text) {
+  const Json document = Json::parse(text.toStdString(), nullptr, false);
+  const auto models = document.is_object() ? document.find("models") : document.end();
+  if (!document.is_object() || models == document.end() || !models->is_array()) {
+    throw SystemFailureException::Refused(QStringLiteral("каталог моделей не разобрался"));
+  }
+  QList<Model> result;
+  for (const Json& entry : *models) {
+    if (!entry.is_object()) continue;
+    const auto id = StringAt(entry, "id");
+    if (!id || !IsPlainSegment(*id)) continue;
+    result.append({*id, StringAt(entry, "displayName").value_or(*id), WholeAt<std::int64_t>(entry, "bytes"),
+                   WholeAt<std::int32_t>(entry, "speedStars"), WholeAt<std::int32_t>(entry, "intelligenceStars")});
+  }
+  return result;
+}
+
+IntelligenceCatalog::Manifest IntelligenceCatalog::ParseManifest(const QString& text) {
+  const Json document = Json::parse(text.toStdString(), nullptr, false);
+  if (!document.is_object()) throw SystemFailureException::Refused(QStringLiteral("манифест модели не разобрался"));
+  const auto files = document.find("files");
+  if (files == document.end() || !files->is_array() || files->empty()) {
+    throw SystemFailureException::Refused(QStringLiteral("в манифесте нет ни одного файла"));
+  }
+  Manifest manifest;
+  for (const Json& element : *files) manifest.Files.append(ManifestFileOf(element));
+  manifest.Id = StringAt(document, "id").value_or(QString());
+  manifest.DisplayName = StringAt(document, "displayName").value_or(QString());
+  manifest.License = StringAt(document, "license").value_or(QString());
+  manifest.SourceUrl = StringAt(document, "sourceURL").value_or(QString());
+  manifest.Creator = StringAt(document, "creator");
+  return manifest;
+}
