@@ -91,12 +91,12 @@ void ReplaceWith(const QString& part, const QString& target) {
   }
 }
 
-bool WellFormedDigest(const QString& digest) {
+}  // namespace
+
+bool ModelDownload::WellFormedDigest(const QString& digest) {
   static const QRegularExpression hex(QStringLiteral("^[0-9A-Fa-f]{64}$"));
   return hex.match(digest).hasMatch();
 }
-
-}  // namespace
 
 bool ChecksumDiagnostics::HasSubscribers() const {
   return isSignalConnected(QMetaMethod::fromSignal(&ChecksumDiagnostics::ChecksumDiagnostic));

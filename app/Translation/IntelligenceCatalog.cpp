@@ -1,17 +1,16 @@
 #include "Translation/IntelligenceCatalog.h"
 
-#include <QtCore/QRegularExpression>
-
 #include <nlohmann/json.hpp>
 
-#include <limits>
 #include <stdexcept>
 
 #include "Foundation/ContainedPath.h"
 #include "Foundation/CoreBridge.h"
 #include "Foundation/Network/HttpRequestFailure.h"
 #include "Foundation/Network/PelkoHttp.h"
+#include "Foundation/Stores/StoreFile.h"
 #include "Foundation/SystemFailureException.h"
+#include "Speech/ModelDownload.h"
 #include "Translation/ResponseText.h"
 
 namespace {
@@ -19,30 +18,17 @@ namespace {
 using Json = nlohmann::json;
 
 std::optional<QString> StringAt(const Json& object, const char* key) {
-  const auto found = object.find(key);
-  if (found == object.end() || !found->is_string()) return std::nullopt;
-  return QString::fromStdString(found->get<std::string>());
+  return StoreFile::ReadTolerantly<QString>(object, key);
 }
 
-// A whole number that fits; anything else is 0.
-template <class Number>
-Number WholeAt(const Json& object, const char* key) {
-  const auto found = object.find(key);
-  if (found == object.end() || !found->is_number_integer()) return 0;
-  if (found->is_number_unsigned() && found->get<std::uint64_t>() > std::uint64_t{std::numeric_limits<std::int64_t>::max()}) {
-    return 0;
-  }
-  return static_cast<Number>(found->get<std::int64_t>());
+// A whole number within signed 64 bits; anything else is 0.
+std::int64_t WholeAt(const Json& object, const char* key) {
+  return StoreFile::ReadTolerantly<std::int64_t>(object, key).value_or(0);
 }
 
 bool IsHttpsAddress(const QString& address) {
   const QUrl url(address, QUrl::StrictMode);
   return url.isValid() && url.scheme() == QStringLiteral("https") && !url.host().isEmpty();
-}
-
-bool IsSha256Text(const QString& text) {
-  static const QRegularExpression hex(QStringLiteral("^[0-9A-Fa-f]{64}$"));
-  return hex.match(text).hasMatch();
 }
 
 IntelligenceCatalog::File ManifestFileOf(const Json& element) {
@@ -52,26 +38,21 @@ IntelligenceCatalog::File ManifestFileOf(const Json& element) {
   if (name.isEmpty() || url.isEmpty()) {
     throw SystemFailureException::Refused(QStringLiteral("у файла в манифесте нет имени или адреса"));
   }
-  if (!IntelligenceCatalog::IsPlainSegment(name)) {
+  if (!IsContainedSegment(name)) {
     throw SystemFailureException::Refused(QStringLiteral("файл в манифесте назван не простым именем"));
   }
   if (!IsHttpsAddress(url)) throw SystemFailureException::Refused(QStringLiteral("файл в манифесте лежит не по https: ") + name);
   const QString digest = StringAt(element, "sha256").value_or(QString());
-  if (!IsSha256Text(digest)) {
+  if (!ModelDownload::WellFormedDigest(digest)) {
     throw SystemFailureException::Refused(QStringLiteral("у файла в манифесте нет контрольной суммы: ") + name);
   }
-  return {name, url, digest, WholeAt<std::int64_t>(element, "bytes")};
+  return {name, url, digest, WholeAt(element, "bytes")};
 }
 
 }  // namespace
 
 IntelligenceCatalog::IntelligenceCatalog(PelkoHttp* http) : http_(http) {
   if (!http_) throw std::invalid_argument("http");
-}
-
-bool IntelligenceCatalog::IsPlainSegment(const QString& text) {
-  const auto segments = ContainedSegments(text);
-  return segments && segments->size() == 1;
 }
 
 QCoro::Task<QString> IntelligenceCatalog::TextAsync(QUrl address, CancellationToken cancel) {
@@ -93,7 +74,7 @@ QCoro::Task<QList<IntelligenceCatalog::Model>> IntelligenceCatalog::ModelsAsync(
 }
 
 QCoro::Task<IntelligenceCatalog::Manifest> IntelligenceCatalog::ManifestAsync(QString modelId, CancellationToken cancel) {
-  if (!IsPlainSegment(modelId)) throw std::invalid_argument("modelId");
+  if (!IsContainedSegment(modelId)) throw std::invalid_argument("modelId");
   Endpoint endpoint = CoreBridge::NetworkEndpoint(QStringLiteral("intelligenceCatalog"));
   // The manifest lies in a folder named by the model beside the catalogue.
   endpoint.Path = endpoint.Path.left(endpoint.Path.lastIndexOf(QLatin1Char('/')) + 1) + QStringLiteral("{model}/manifest.json");
@@ -112,9 +93,9 @@ QList<IntelligenceCatalog::Model> IntelligenceCatalog::ParseCatalog(const QStrin
   for (const Json& entry : *models) {
     if (!entry.is_object()) continue;
     const auto id = StringAt(entry, "id");
-    if (!id || !IsPlainSegment(*id)) continue;
-    result.append({*id, StringAt(entry, "displayName").value_or(*id), WholeAt<std::int64_t>(entry, "bytes"),
-                   WholeAt<std::int32_t>(entry, "speedStars"), WholeAt<std::int32_t>(entry, "intelligenceStars")});
+    if (!id || !IsContainedSegment(*id)) continue;
+    result.append({*id, StringAt(entry, "displayName").value_or(*id), WholeAt(entry, "bytes"),
+                   static_cast<std::int32_t>(WholeAt(entry, "speedStars")), static_cast<std::int32_t>(WholeAt(entry, "intelligenceStars"))});
   }
   return result;
 }

@@ -54,8 +54,6 @@ class IntelligenceCatalog {
   // Refused whole unless every file has a plain file name, an https address and a well-formed
   // SHA-256: no file is ever accepted on its size alone.
   static Manifest ParseManifest(const QString& text);
-  // A model id or file name that can stand as one path segment inside its folder.
-  static bool IsPlainSegment(const QString& text);
 
  private:
   QCoro::Task<QString> TextAsync(QUrl address, CancellationToken cancel);

@@ -8,15 +8,16 @@
 #include <cerrno>
 #include <stdexcept>
 
+#include "Foundation/ContainedPath.h"
 #include "Foundation/IoFailure.h"
 #include "Foundation/RemoveTree.h"
-#include "Foundation/SystemFailureException.h"
 #include "Foundation/Stores/StoreFile.h"
+#include "Foundation/SystemFailureException.h"
 
 IntelligenceModelStore::IntelligenceModelStore(QString root) : root_(std::move(root)) {}
 
 std::optional<QString> IntelligenceModelStore::Folder(const QString& id) const {
-  if (!IntelligenceCatalog::IsPlainSegment(id)) return std::nullopt;
+  if (!IsContainedSegment(id)) return std::nullopt;
   return root_ + QLatin1Char('/') + id;
 }
 

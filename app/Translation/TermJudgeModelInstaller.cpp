@@ -1,12 +1,13 @@
 #include "Translation/TermJudgeModelInstaller.h"
 
-#include <QtCore/QRegularExpression>
 #include <QtCore/QUrl>
 
 #include <stdexcept>
 
 #include "Foundation/AppFolders.h"
+#include "Foundation/ContainedPath.h"
 #include "Foundation/CoreBridge/LocalLanguageModel.h"
+#include "Foundation/Stores/StoreFile.h"
 #include "Speech/ConnectionCost.h"
 #include "Speech/RegistryModelInstall.h"
 #include "Translation/IntelligenceCatalog.h"
@@ -16,8 +17,7 @@ namespace {
 using Json = nlohmann::json;
 
 QString JudgeText(const Json& manifest, const char* key) {
-  const auto found = manifest.find(key);
-  return found != manifest.end() && found->is_string() ? QString::fromStdString(found->get<std::string>()) : QString();
+  return StoreFile::ReadTolerantly<QString>(manifest, key).value_or(QString());
 }
 
 [[noreturn]] void RefuseJudgeManifest(const char* why) { throw std::invalid_argument(std::string("manifest: ") + why); }
@@ -26,12 +26,11 @@ PinnedModelManifest::File JudgeFile(const Json& element) {
   if (!element.is_object()) RefuseJudgeManifest("a file entry is no object");
   const QString name = JudgeText(element, "name");
   const QString digest = JudgeText(element, "sha256");
-  const auto bytes = element.find("bytes");
-  if (!IntelligenceCatalog::IsPlainSegment(name)) RefuseJudgeManifest("a file name is no plain file name");
-  static const QRegularExpression hex(QStringLiteral("^[0-9A-Fa-f]{64}$"));
-  if (!hex.match(digest).hasMatch()) RefuseJudgeManifest("a file has no well-formed SHA-256");
-  if (bytes == element.end() || !bytes->is_number_integer() || bytes->get<std::int64_t>() <= 0) RefuseJudgeManifest("a file has no size");
-  return {name, bytes->get<std::int64_t>(), digest};
+  const std::int64_t bytes = StoreFile::ReadTolerantly<std::int64_t>(element, "bytes").value_or(0);
+  if (!IsContainedSegment(name)) RefuseJudgeManifest("a file name is no plain file name");
+  if (!ModelDownload::WellFormedDigest(digest)) RefuseJudgeManifest("a file has no well-formed SHA-256");
+  if (bytes <= 0) RefuseJudgeManifest("a file has no size");
+  return {name, bytes, digest};
 }
 
 PinnedModelManifest PinnedFrom(const Json& manifest) {
@@ -39,7 +38,7 @@ PinnedModelManifest PinnedFrom(const Json& manifest) {
   const auto files = manifest.find("files");
   if (files == manifest.end() || !files->is_array() || files->empty()) RefuseJudgeManifest("no files");
   const QString id = JudgeText(manifest, "id");
-  if (!IntelligenceCatalog::IsPlainSegment(id)) RefuseJudgeManifest("the id is no plain folder name");
+  if (!IsContainedSegment(id)) RefuseJudgeManifest("the id is no plain folder name");
   const QString original = JudgeText(manifest, "originalURL");
   const QUrl home(original);
   if (!home.isValid() || home.isRelative() || home.host().isEmpty()) RefuseJudgeManifest("no absolute originalURL");
@@ -64,9 +63,7 @@ PinnedModelManifest PinnedFrom(const Json& manifest) {
 }
 
 QString AdapterOf(const Json& manifest) {
-  const auto found = manifest.find("adapter");
-  return found != manifest.end() && found->is_string() ? QString::fromStdString(found->get<std::string>())
-                                                       : QStringLiteral("qwen");
+  return StoreFile::ReadTolerantly<QString>(manifest, "adapter").value_or(QStringLiteral("qwen"));
 }
 
 }  // namespace

@@ -3,12 +3,12 @@
 #include <nlohmann/json.hpp>
 
 #include <atomic>
-#include <limits>
 #include <stdexcept>
 
 #include "Foundation/ContainedPath.h"
 #include "Foundation/CoreBridge/AccountAndNetwork.h"
 #include "Foundation/Network/PelkoHttp.h"
+#include "Foundation/Stores/StoreFile.h"
 #include "Foundation/SystemFailureException.h"
 #include "Translation/ResponseText.h"
 
@@ -17,21 +17,11 @@ namespace {
 using Json = nlohmann::json;
 
 std::optional<QString> TextAt(const Json& object, const char* key) {
-  const auto found = object.find(key);
-  if (found == object.end() || !found->is_string()) return std::nullopt;
-  return QString::fromStdString(found->get<std::string>());
+  return StoreFile::ReadTolerantly<QString>(object, key);
 }
 
 // A whole number within signed 64 bits; anything else is 0.
-std::int64_t BytesAt(const Json& object) {
-  const auto found = object.find("bytes");
-  if (found == object.end()) return 0;
-  if (found->is_number_integer()) {
-    if (found->is_number_unsigned() && found->get<std::uint64_t>() > std::numeric_limits<std::int64_t>::max()) return 0;
-    return found->get<std::int64_t>();
-  }
-  return 0;
-}
+std::int64_t BytesAt(const Json& object) { return StoreFile::ReadTolerantly<std::int64_t>(object, "bytes").value_or(0); }
 
 // The slot of the last catalogue read; readers take the whole list or the one before it.
 std::atomic<std::shared_ptr<const QList<TranslationCatalog::Model>>>& LatestSlot() {

@@ -5,7 +5,6 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QPromise>
-#include <QtCore/QRegularExpression>
 #include <QtCore/QSaveFile>
 #include <QtNetwork/QNetworkReply>
 
@@ -108,11 +107,6 @@ QUrl ModelAddress(const QString& endpointName, const QString& modelId, const std
   return endpoint.At(values, QStringLiteral("https"));
 }
 
-bool IsSha256(const std::string& text) {
-  static const QRegularExpression hex(QStringLiteral("^[0-9A-Fa-f]{64}$"));
-  return hex.match(QString::fromStdString(text)).hasMatch();
-}
-
 void WriteManifest(const QString& path, const QString& text) {
   const QByteArray bytes = text.toUtf8();
   QSaveFile file(path);
@@ -182,10 +176,11 @@ QCoro::Task<QString> TranslationModelDownload::ManifestTextAsync(QString modelId
 }
 
 QList<TranslationModelDownload::Piece> TranslationModelDownload::Parse(const QString& text) {
-  nlohmann::json document;
+  // Read in document order: the files are fetched in the order the manifest lists them.
+  nlohmann::ordered_json document;
   try {
-    document = nlohmann::json::parse(text.toStdString());
-  } catch (const nlohmann::json::parse_error& failure) {
+    document = nlohmann::ordered_json::parse(text.toStdString());
+  } catch (const nlohmann::ordered_json::parse_error& failure) {
     throw SystemFailureException::Refused(QStringLiteral("опись словаря не разобралась: ") + QString::fromUtf8(failure.what()));
   }
   const auto files = document.is_object() ? document.find("files") : document.end();
@@ -196,12 +191,11 @@ QList<TranslationModelDownload::Piece> TranslationModelDownload::Parse(const QSt
   for (const auto& [key, digest] : files->items()) {
     const QString name = QString::fromStdString(key);
     if (name.isEmpty()) continue;
-    const auto segments = ContainedSegments(name);
-    if (!segments || segments->size() != 1) {
+    if (!IsContainedSegment(name)) {
       throw SystemFailureException::Refused(QStringLiteral("в описи словаря файл назван не простым именем"));
     }
     // Nothing is accepted on its size alone.
-    if (!digest.is_string() || !IsSha256(digest.get<std::string>())) {
+    if (!digest.is_string() || !ModelDownload::WellFormedDigest(QString::fromStdString(digest.get<std::string>()))) {
       throw SystemFailureException::Refused(QStringLiteral("в описи словаря у файла %1 нет контрольной суммы").arg(name));
     }
     pieces.append({name, QString::fromStdString(digest.get<std::string>())});
