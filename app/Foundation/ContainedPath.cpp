@@ -13,3 +13,8 @@ std::optional<QStringList> ContainedSegments(const QString& relative) {
   if (leaves) return std::nullopt;
   return segments;
 }
+
+bool IsContainedSegment(const QString& name) {
+  const auto segments = ContainedSegments(name);
+  return segments && segments->size() == 1;
+}

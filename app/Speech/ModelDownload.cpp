@@ -91,12 +91,12 @@ void ReplaceWith(const QString& part, const QString& target) {
   }
 }
 
-bool WellFormedDigest(const QString& digest) {
+}  // namespace
+
+bool ModelDownload::WellFormedDigest(const QString& digest) {
   static const QRegularExpression hex(QStringLiteral("^[0-9A-Fa-f]{64}$"));
   return hex.match(digest).hasMatch();
 }
-
-}  // namespace
 
 bool ChecksumDiagnostics::HasSubscribers() const {
   return isSignalConnected(QMetaMethod::fromSignal(&ChecksumDiagnostics::ChecksumDiagnostic));
@@ -299,6 +299,7 @@ QString KeyFor(std::exception_ptr failure) {
       case SystemFailureKind::Busy: return QStringLiteral("downloads.failure.network");
       case SystemFailureKind::Refused:
         if (system.Reason().contains(QStringLiteral("сумма"))) return QStringLiteral("downloads.failure.corrupted");
+        if (system.Reason().contains(QStringLiteral("404"))) return QStringLiteral("downloads.failure.notFound");
         return QStringLiteral("downloads.failure.unknown");
       case SystemFailureKind::NotPermitted: return QStringLiteral("downloads.failure.unknown");
     }

@@ -59,6 +59,8 @@ class ModelDownload {
                                            std::optional<QString> streamedDigest = std::nullopt);
   static QCoro::Task<QString> Sha256OfAsync(QString path, CancellationToken cancel = {});
   static bool MatchesChecksum(const Source& source, const QString& digest);
+  // 64 hexadecimal digits, in either case.
+  static bool WellFormedDigest(const QString& digest);
   static void ReportChecksum(const Source& source, std::int64_t receivedBytes, const QString& receivedDigest,
                              int attempt, const QString& note);
   // One transfer into the partial file from `offset`; answers the SHA-256 of the whole partial

@@ -2,6 +2,7 @@
 
 #include <QtCore/QRegularExpression>
 #include <QtCore/QSet>
+#include <QtCore/QUrl>
 
 #include <nlohmann/json.hpp>
 
@@ -19,6 +20,12 @@ std::optional<QString> OptionalTextOf(const Json& object, const char* key) {
   const auto found = object.find(key);
   if (found == object.end() || found->is_null()) return std::nullopt;
   return QString::fromStdString(found->get<std::string>());
+}
+
+// The levels of a relative path, "/" and "\\" both separating.
+QStringList PathLevels(const QString& path) {
+  static const QRegularExpression separators(QStringLiteral("[/\\\\]"));
+  return path.split(separators);
 }
 
 bool IsIdentifierCharacter(char32_t c) {
@@ -124,7 +131,10 @@ bool PinnedModelManifest::IsValid() const {
 
 std::optional<QString> PinnedModelManifest::UrlFor(const File& file) const {
   if (!DownloadBase || DownloadBase->isEmpty() || !IsNormalizedPath(file.Path)) return std::nullopt;
-  return *DownloadBase + file.Path;
+  // Each level goes in percent-encoded, so that no name can add a query, a fragment or a level.
+  QStringList levels;
+  for (const QString& level : PathLevels(file.Path)) levels.append(QString::fromLatin1(QUrl::toPercentEncoding(level)));
+  return *DownloadBase + levels.join(QLatin1Char('/'));
 }
 
 std::optional<QString> PinnedModelManifest::ModificationFor(const QString& language) const {
@@ -169,8 +179,7 @@ bool PinnedModelManifest::IsNormalizedPath(const QString& text) {
       text.contains(QLatin1Char(':'))) {
     return false;
   }
-  static const QRegularExpression separators(QStringLiteral("[/\\\\]"));
-  for (const QString& segment : text.split(separators)) {
+  for (const QString& segment : PathLevels(text)) {
     if (segment.isEmpty() || segment == QStringLiteral(".") || segment == QStringLiteral("..")) return false;
   }
   return true;

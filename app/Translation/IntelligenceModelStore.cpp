@@ -5,16 +5,20 @@
 #include <QtCore/QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
+#include <stdexcept>
 
 #include "Foundation/ContainedPath.h"
+#include "Foundation/IoFailure.h"
+#include "Foundation/RemoveTree.h"
 #include "Foundation/Stores/StoreFile.h"
+#include "Foundation/SystemFailureException.h"
 
 IntelligenceModelStore::IntelligenceModelStore(QString root) : root_(std::move(root)) {}
 
 std::optional<QString> IntelligenceModelStore::Folder(const QString& id) const {
-  const auto segments = ContainedSegments(id);
-  if (!segments || segments->size() != 1) return std::nullopt;
-  return root_ + QLatin1Char('/') + segments->first();
+  if (!IsContainedSegment(id)) return std::nullopt;
+  return root_ + QLatin1Char('/') + id;
 }
 
 std::optional<nlohmann::json> IntelligenceModelStore::RawManifest(const QString& id) const {
@@ -29,30 +33,30 @@ std::optional<nlohmann::json> IntelligenceModelStore::RawManifest(const QString&
   }
 }
 
-std::optional<QList<std::pair<QString, std::int64_t>>> IntelligenceModelStore::Files(const QString& id) const {
-  const auto manifest = RawManifest(id);
-  if (!manifest) return std::nullopt;
-  const auto files = manifest->find("files");
-  if (files == manifest->end() || !files->is_array() || files->empty()) return std::nullopt;
-  QList<std::pair<QString, std::int64_t>> result;
-  for (const auto& file : *files) {
-    const auto name = file.is_object() ? file.find("name") : file.end();
-    if (!file.is_object() || name == file.end() || !name->is_string()) return std::nullopt;
-    const QString relative = QString::fromStdString(name->get<std::string>());
-    // A name that leads outside the model's folder makes the model not installed.
-    if (!ContainedSegments(relative)) return std::nullopt;
-    const auto bytes = file.find("bytes");
-    result.append({relative, bytes != file.end() && bytes->is_number_integer() ? bytes->get<std::int64_t>() : 0});
+std::optional<QString> IntelligenceModelStore::ManifestFile(const QString& id) const {
+  const auto folder = Folder(id);
+  if (!folder) return std::nullopt;
+  return *folder + QStringLiteral("/manifest.json");
+}
+
+std::optional<IntelligenceCatalog::Manifest> IntelligenceModelStore::CachedManifest(const QString& id) const {
+  const auto path = ManifestFile(id);
+  if (!path) return std::nullopt;
+  QFile file(*path);
+  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+  try {
+    return IntelligenceCatalog::ParseManifest(QString::fromUtf8(file.readAll()));
+  } catch (const SystemFailureException&) {
+    return std::nullopt;
   }
-  return result;
 }
 
 bool IntelligenceModelStore::IsInstalled(const QString& id) const {
-  const auto files = Files(id);
-  if (!files) return false;
-  return std::all_of(files->begin(), files->end(), [&](const auto& file) {
-    const QFileInfo info(*Folder(id) + QLatin1Char('/') + file.first);
-    return info.isFile() && (file.second <= 0 || info.size() == file.second);
+  const auto manifest = CachedManifest(id);
+  if (!manifest) return false;
+  return std::all_of(manifest->Files.begin(), manifest->Files.end(), [&](const IntelligenceCatalog::File& file) {
+    const QFileInfo info(*Folder(id) + QLatin1Char('/') + file.Name);
+    return info.isFile() && (file.Bytes <= 0 || info.size() == file.Bytes);
   });
 }
 
@@ -67,11 +71,20 @@ QStringList IntelligenceModelStore::Installed() const {
 
 std::optional<QString> IntelligenceModelStore::WeightsPath(const QString& id) const {
   if (!IsInstalled(id)) return std::nullopt;
-  const auto files = Files(id);
-  for (const auto& [name, bytes] : *files) {
-    if (name.endsWith(QStringLiteral(".gguf"), Qt::CaseInsensitive)) return *Folder(id) + QLatin1Char('/') + name;
+  const auto manifest = CachedManifest(id);
+  if (!manifest) return std::nullopt;
+  for (const auto& file : manifest->Files) {
+    if (file.Name.endsWith(QStringLiteral(".gguf"), Qt::CaseInsensitive)) return *Folder(id) + QLatin1Char('/') + file.Name;
   }
   return std::nullopt;
+}
+
+std::int64_t IntelligenceModelStore::Bytes(const QString& id) const {
+  const auto folder = Folder(id);
+  if (!folder) return 0;
+  std::int64_t total = 0;
+  for (const QFileInfo& file : QDir(*folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks)) total += file.size();
+  return total;
 }
 
 std::optional<QString> IntelligenceModelStore::Chosen() const {
@@ -90,6 +103,13 @@ void IntelligenceModelStore::Choose(const std::optional<QString>& id) const {
   }
   const nlohmann::json choice = {{"chosen", id->toStdString()}};
   StoreFile::WriteThrough(file, file + QStringLiteral(".new"), QString::fromStdString(choice.dump()));
+}
+
+void IntelligenceModelStore::Remove(const QString& id) const {
+  const auto folder = Folder(id);
+  if (!folder) throw std::invalid_argument("id");
+  if (Chosen() == id) Choose(std::nullopt);
+  if (!RemoveTree(*folder)) throw IoFailure(QStringLiteral("не удаляется ") + *folder, EACCES);
 }
 
 void IntelligenceModelStore::KeepManifest(const QString& id, const QString& text) const {

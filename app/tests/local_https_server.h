@@ -11,6 +11,9 @@
 #include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QThread>
+#include <QtNetwork/QNetworkAccessManager>
+#include <QtNetwork/QNetworkReply>
+#include <QtNetwork/QNetworkRequest>
 #include <QtNetwork/QSslCertificate>
 #include <QtNetwork/QSslConfiguration>
 #include <QtNetwork/QSslKey>
@@ -182,4 +185,24 @@ class LocalHttpsServer {
   mutable std::mutex lock_;
   std::deque<Answer> answers_;
   QList<Request> requests_;
+};
+
+// Sends every request, whatever host and port it names, to the local server, so that addresses
+// of the default port and of the program's own hosts reach it too.
+class ToLocalServer : public QNetworkAccessManager {
+ public:
+  explicit ToLocalServer(int port) : port_(port) {}
+
+ protected:
+  QNetworkReply* createRequest(Operation op, const QNetworkRequest& request, QIODevice* body) override {
+    QNetworkRequest local = request;
+    QUrl url = request.url();
+    url.setHost(QStringLiteral("127.0.0.1"));
+    url.setPort(port_);
+    local.setUrl(url);
+    return QNetworkAccessManager::createRequest(op, local, body);
+  }
+
+ private:
+  int port_;
 };

@@ -234,6 +234,7 @@ TEST(DownloadFailure, KeysOfLocalFailures) {
       {std::make_exception_ptr(IoFailure(QStringLiteral("denied"), EACCES)), "downloads.failure.diskError"},
       {std::make_exception_ptr(SystemFailureException::NotAvailable(QStringLiteral("x"))), "downloads.failure.diskError"},
       {std::make_exception_ptr(SystemFailureException::Refused(QStringLiteral("в архиве нет"))), "downloads.failure.unknown"},
+      {std::make_exception_ptr(SystemFailureException::Refused(QStringLiteral("файла нет на раздаче: 404"))), "downloads.failure.notFound"},
       {std::make_exception_ptr(HttpRequestFailure(QStringLiteral("reset"), std::nullopt)), "downloads.failure.network"},
       {std::make_exception_ptr(OperationCanceledException()), "downloads.failure.unknown"},
   };

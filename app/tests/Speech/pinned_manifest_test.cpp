@@ -95,6 +95,10 @@ TEST(PinnedModelManifest, WritesEveryKeyInOrderAndReadsBackEqual) {
                 R"("convertedURL":"","files":[{"path":"encoder.int8.onnx","bytes":10,"sha256":")" + kDigest +
                 R"("}],"downloadBase":"https://models.example/","modification":null,"modifications":{"en":"quantised"}})");
   EXPECT_EQ(PinnedModelManifest::Parse(manifest->ToJsonText()), manifest);
+  // A file name goes into its address percent-encoded, level by level.
+  PinnedModelManifest named = *manifest;
+  named.Files[0].Path = QStringLiteral("sub/a b?#%.onnx");
+  EXPECT_EQ(named.UrlFor(named.Files[0]), QStringLiteral("https://models.example/sub/a%20b%3F%23%25.onnx"));
   // Without a download base the manifest is valid but has no addresses.
   EXPECT_FALSE(Parse(Valid())->UrlFor(manifest->Files[0]));
 }

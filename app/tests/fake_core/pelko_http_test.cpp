@@ -24,26 +24,6 @@ using Answer = LocalHttpsServer::Answer;
 
 const QByteArray kSession = SessionCookieStore::SessionCookieName.toUtf8();
 
-// Sends every request, whatever host and port it names, to the local server, so that addresses
-// of the default port reach it too.
-class ToLocalServer : public QNetworkAccessManager {
- public:
-  explicit ToLocalServer(int port) : port_(port) {}
-
- protected:
-  QNetworkReply* createRequest(Operation op, const QNetworkRequest& request, QIODevice* body) override {
-    QNetworkRequest local = request;
-    QUrl url = request.url();
-    url.setHost(QStringLiteral("127.0.0.1"));
-    url.setPort(port_);
-    local.setUrl(url);
-    return QNetworkAccessManager::createRequest(op, local, body);
-  }
-
- private:
-  int port_;
-};
-
 class Gate : public PelkoHttp::IAdmission {
  public:
   CoreBridge::NetworkAdmissionRecord MayGo(const QString&) override {

@@ -43,7 +43,10 @@ inline void LanguageModel(const QString& root, const QString& id, const QString&
   QDir().mkpath(folder);
   QFile::copy(Llama + QLatin1Char('/') + weights, folder + QLatin1Char('/') + name);
   IntelligenceModelStore(root).KeepManifest(
-      id, QStringLiteral(R"({"files":[{"name":"%1","bytes":%2}]})").arg(name).arg(QFileInfo(folder + QLatin1Char('/') + name).size()));
+      id, QStringLiteral(R"({"files":[{"name":"%1","bytes":%2,"url":"https://models.example/%1","sha256":"%3"}]})")
+              .arg(name)
+              .arg(QFileInfo(folder + QLatin1Char('/') + name).size())
+              .arg(QString(64, QLatin1Char('0'))));
 }
 
 }  // namespace ModelFixtures
