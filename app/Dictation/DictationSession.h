@@ -231,7 +231,8 @@ class DictationSession : public QObject {
   static WorkerResult Work(std::shared_ptr<DictationRun> run, std::shared_ptr<StopFlag> flag,
                            std::shared_ptr<const std::atomic<bool>> disposed,
                            std::shared_ptr<SherpaRecognizer> recognizer, std::shared_ptr<UsageSession> usage,
-                           std::function<bool()> attenuate, std::function<QString(const QString&)> voiceCommands);
+                           std::function<bool()> attenuate, std::function<QString(const QString&)> voiceCommands,
+                           QThreadPool* passes);
   static QString StatusLine(DictationRun& run, int seconds);
 
   // Finish.

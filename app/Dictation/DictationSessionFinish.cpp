@@ -36,7 +36,7 @@ thread_local const TailOwnership* polishing = nullptr;
 // The whole recording recognised once more when the core's plan says so; none keeps the window's text.
 std::optional<QString> WholePassInsteadOfWindow(DictationRun& run, const std::shared_ptr<SherpaRecognizer>& recognizer,
                                                 const std::shared_ptr<UsageSession>& usage,
-                                                const std::function<bool()>& attenuate) {
+                                                const std::function<bool()>& attenuate, QThreadPool* passes) {
   if (!recognizer) return std::nullopt;
   auto [audio, overflowed] = run.TakeSessionAudio();
   QElapsedTimer clock;
@@ -54,7 +54,7 @@ std::optional<QString> WholePassInsteadOfWindow(DictationRun& run, const std::sh
   // A task that throws is caught inside a task of ours: waiting on it would never return.
   QCoro::waitFor([&]() -> QCoro::Task<void> {
     try {
-      answer = co_await DictationWholePass::StopText(joined, samples, overflowed, recognize, speed, std::nullopt, {});
+      answer = co_await DictationWholePass::StopText(joined, samples, overflowed, recognize, speed, std::nullopt, passes, {});
     } catch (const std::exception& error) {
       AppLog::Note(QStringLiteral("целый проход не вышел: ") + AppLog::Loggable(error));
     }
@@ -96,7 +96,8 @@ DictationSession::WorkerResult DictationSession::Work(std::shared_ptr<DictationR
                                                       std::shared_ptr<SherpaRecognizer> recognizer,
                                                       std::shared_ptr<UsageSession> usage,
                                                       std::function<bool()> attenuate,
-                                                      std::function<QString(const QString&)> voiceCommands) {
+                                                      std::function<QString(const QString&)> voiceCommands,
+                                                      QThreadPool* passes) {
   // The capture is closed on every way out, a failure included.
   struct Closer {
     DictationRun& run;
@@ -127,7 +128,7 @@ DictationSession::WorkerResult DictationSession::Work(std::shared_ptr<DictationR
   if (mode == PressMode::HoldToTalk) {
     run->DrainForStop();
     if (run->Window().Published().WindowStart > 0) {
-      text = WholePassInsteadOfWindow(*run, recognizer, usage, attenuate);
+      text = WholePassInsteadOfWindow(*run, recognizer, usage, attenuate, passes);
       if (text) keepPositions();
     }
   }

@@ -236,8 +236,8 @@ void DictationSession::StartRecording(std::shared_ptr<SampleCapture> capture) {
   stopFlag_ = std::make_shared<StopFlag>();
   Move(State::Recording);
   worker_ = RunAttempt(&workers_, [run, flag = stopFlag_, disposed = std::shared_ptr<const std::atomic<bool>>(disposed_),
-                                   recognizer, usage, attenuate, commands = VoiceCommands] {
-    return Work(run, flag, disposed, recognizer, usage, attenuate, commands);
+                                   recognizer, usage, attenuate, commands = VoiceCommands, passes = &workers_] {
+    return Work(run, flag, disposed, recognizer, usage, attenuate, commands, passes);
   });
   if (stopPending_) Stop(true);
 }

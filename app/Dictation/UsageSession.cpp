@@ -6,13 +6,7 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-std::int64_t Ticks() { return Clock::now().time_since_epoch().count(); }
-
-double SecondsOf(std::int64_t ticks) {
-  return static_cast<double>(ticks) * Clock::period::num / Clock::period::den;
-}
+double SecondsOf(std::int64_t ticks) { return std::chrono::duration<double>(std::chrono::nanoseconds(ticks)).count(); }
 
 QString UsageNumber(double value) { return QString::number(value, 'g', QLocale::FloatingPointShortest); }
 
@@ -22,6 +16,12 @@ QString StageDurations::ToString() const {
   return QStringLiteral("StageDurations { Recognize = ") + UsageNumber(Recognize) + QStringLiteral(", Translate = ") +
          UsageNumber(Translate) + QStringLiteral(", Style = ") + UsageNumber(Style) + QStringLiteral(" }");
 }
+
+UsageSession::UsageSession(Clock clock) : clock_(std::move(clock)) {}
+
+std::chrono::nanoseconds UsageSession::SteadyClock() { return std::chrono::steady_clock::now().time_since_epoch(); }
+
+std::int64_t UsageSession::Ticks() const { return clock_().count(); }
 
 void UsageSession::StartRecording() {
   std::int64_t unset = 0;
@@ -37,6 +37,7 @@ StageDurations UsageSession::FinishedStages() const {
   return {SecondsOf(recognizeTicks_.load()), SecondsOf(translateTicks_.load()), SecondsOf(styleTicks_.load())};
 }
 
-UsageSession::Timed::Timed(std::atomic<std::int64_t>& counter) : counter_(counter), started_(Ticks()) {}
+UsageSession::Timed::Timed(std::atomic<std::int64_t>& counter, const Clock& clock)
+    : counter_(counter), clock_(clock), started_(clock().count()) {}
 
-UsageSession::Timed::~Timed() { counter_ += Ticks() - started_; }
+UsageSession::Timed::~Timed() { counter_ += clock_().count() - started_; }

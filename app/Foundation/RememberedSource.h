@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "Windows/AudioSource.h"
+#include "Foundation/AudioSource.h"
 
 // The memory of a chosen audio source, found again among the sources present now.
 namespace RememberedSource {

@@ -60,7 +60,6 @@ AppShell::AppShell(ShellFeatures features, QObject* parent)
 
   AppLog::MarkLaunch(AppVersion());
   TranscriptTimeline::SetSink([](const QString& line) { AppLog::Note(line); });
-  TranscriptTimeline::StartWriter();
 
   pump_.setInterval(PumpIntervalMs);
   pump_.setTimerType(Qt::PreciseTimer);

@@ -16,6 +16,7 @@
 #include "Foundation/Strings.h"
 #include "Shell/ShellFeatures.h"
 #include "Shell/TrayMenuWindow.h"
+#include "Speech/TranscriptTimeline.h"
 #include "Windows/KeyCombo.h"
 #include "Windows/WindowsTray.h"
 
@@ -142,6 +143,8 @@ class AppShell : public QObject {
     void operator()(QObject* object) const { object->deleteLater(); }
   };
 
+  // Hands the timing marks to the log while the shell lives; it goes last, after every part that marks.
+  TranscriptTimeline::Writer timelineWriter_;
   ShellFeatures features_;
   Strings strings_;
   QMap<QString, QString> labelKeys_;

@@ -8,7 +8,9 @@
 
 #include <time.h>
 
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <stdexcept>
 
 #include "Foundation/AppFolders.h"
@@ -23,14 +25,14 @@ const QEvent::Type ProbeEvent = static_cast<QEvent::Type>(QEvent::registerEventT
 
 }  // namespace
 
-// Everything the loop and the UI thread share, under one lock; it outlives the watchdog object
-// while a loop still runs.
+// Everything the loop and the UI thread share, under one lock.
 struct HangWatchdog::Shared {
   std::mutex mu;
+  // Wakes the loop from its wait between ticks when the watchdog stops.
+  std::condition_variable wake;
   HangWatchdogPolicy policy;
   std::function<double()> clock;
   bool stopped = true;
-  std::uint32_t generation = 0;
   double lastAnswer = 0;
   std::optional<double> lastSample;
   std::optional<double> previousProbe;
@@ -53,8 +55,8 @@ HangWatchdog::HangWatchdog(QString folder, std::function<double()> clock)
 }
 
 HangWatchdog::~HangWatchdog() {
+  Stop();
   std::lock_guard lock(shared_->mu);
-  shared_->stopped = true;
   shared_->owner = nullptr;
 }
 
@@ -65,7 +67,6 @@ double HangWatchdog::BootSeconds() {
 }
 
 void HangWatchdog::Start() {
-  std::uint32_t generation = 0;
   {
     std::lock_guard lock(shared_->mu);
     if (!shared_->stopped) return;
@@ -74,17 +75,22 @@ void HangWatchdog::Start() {
     shared_->lastSample.reset();
     shared_->previousProbe.reset();
     if (!shared_->sampler) shared_->sampler = ThreadStackSampler::ForCurrentThread();
-    generation = ++shared_->generation;
   }
-  QThread* thread = QThread::create(&HangWatchdog::Loop, shared_, generation);
-  thread->setObjectName(QStringLiteral("pelkovox.hang-watchdog"));
-  QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-  thread->start();
+  loop_.reset(QThread::create(&HangWatchdog::Loop, shared_));
+  loop_->setObjectName(QStringLiteral("pelkovox.hang-watchdog"));
+  loop_->start();
 }
 
 void HangWatchdog::Stop() {
-  std::lock_guard lock(shared_->mu);
-  shared_->stopped = true;
+  {
+    std::lock_guard lock(shared_->mu);
+    shared_->stopped = true;
+  }
+  shared_->wake.notify_all();
+  if (loop_) {
+    loop_->wait();
+    loop_.reset();
+  }
 }
 
 void HangWatchdog::MarkAnswered() {
@@ -98,14 +104,15 @@ bool HangWatchdog::event(QEvent* event) {
   return true;
 }
 
-void HangWatchdog::Loop(std::shared_ptr<Shared> shared, std::uint32_t generation) {
+void HangWatchdog::Loop(std::shared_ptr<Shared> shared) {
+  const auto tick = std::chrono::duration<double>(shared->policy.TickInterval);
   while (true) {
     double now = 0;
     bool sample = false;
     double unanswered = 0;
     {
       std::lock_guard lock(shared->mu);
-      if (shared->stopped || shared->generation != generation || shared->owner == nullptr) return;
+      if (shared->stopped || shared->owner == nullptr) return;
       now = shared->clock();
       // Posted at the highest priority, so the probe runs before other queued work.
       QCoreApplication::postEvent(shared->owner, new QEvent(ProbeEvent), Qt::HighEventPriority);
@@ -114,7 +121,8 @@ void HangWatchdog::Loop(std::shared_ptr<Shared> shared, std::uint32_t generation
       shared->previousProbe = now;
     }
     if (sample) Sample(*shared, unanswered);
-    QThread::msleep(static_cast<unsigned long>(shared->policy.TickInterval * 1000));
+    std::unique_lock lock(shared->mu);
+    shared->wake.wait_for(lock, tick, [&] { return shared->stopped; });
   }
 }
 

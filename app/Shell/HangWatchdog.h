@@ -12,6 +12,7 @@
 
 #include "Windows/HangWatchdogPolicy.h"
 
+class QThread;
 class ThreadStackSampler;
 
 // Notices when the UI thread stops answering: a background thread posts a probe to the UI thread
@@ -28,7 +29,7 @@ class HangWatchdog : public QObject {
 
   // On the UI thread; does nothing while running.
   void Start();
-  // The loop ends at its next turn.
+  // On the UI thread: wakes the loop and waits for its thread to end.
   void Stop();
   // The probe, run on the UI thread.
   void MarkAnswered();
@@ -44,8 +45,9 @@ class HangWatchdog : public QObject {
 
  private:
   struct Shared;
-  static void Loop(std::shared_ptr<Shared> shared, std::uint32_t generation);
+  static void Loop(std::shared_ptr<Shared> shared);
   static void Sample(Shared& shared, double unanswered);
 
   std::shared_ptr<Shared> shared_;
+  std::unique_ptr<QThread> loop_;
 };

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "Speech/PinnedModelManifest.h"
+#include "Foundation/PinnedModelManifest.h"
 
 // A recognition model shipped in the program's own folder, laid out as a registry installation
 // would lay it out; it counts as the "tuned" tier.

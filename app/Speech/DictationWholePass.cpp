@@ -5,7 +5,6 @@
 #include <chrono>
 #include <mutex>
 #include <stdexcept>
-#include <thread>
 
 #include "Foundation/CoreBridge/UsageAndMaintenance.h"
 #include "Speech/TranscriptTimeline.h"
@@ -29,15 +28,17 @@ struct Outcome {
 QCoro::Task<std::pair<QString, QString>> StopText(QString joined, std::shared_ptr<const std::vector<float>> samples,
                                                  bool overflowed, Recognize recognize,
                                                  std::optional<double> recognitionSpeed,
-                                                 std::optional<double> deadlineSeconds, std::stop_token cancellation) {
+                                                 std::optional<double> deadlineSeconds, QThreadPool* passes,
+                                                 std::stop_token cancellation) {
   if (!samples) throw std::invalid_argument("samples");
   if (!recognize) throw std::invalid_argument("recognize");
+  if (passes == nullptr) throw std::invalid_argument("passes");
   const auto plan =
       CoreBridge::WholePassPlan(static_cast<double>(samples->size()) / kWholePassSampleRate, overflowed, recognitionSpeed);
   if (!plan.Run) co_return std::pair{joined, QStringLiteral("joined")};
 
   auto outcome = std::make_shared<Outcome>();
-  std::thread([outcome, samples, recognize] {
+  passes->start([outcome, samples, recognize] {
     std::optional<QString> text;
     try {
       text = recognize(*samples);
@@ -47,7 +48,7 @@ QCoro::Task<std::pair<QString, QString>> StopText(QString joined, std::shared_pt
     const std::lock_guard guard(outcome->lock);
     outcome->ended = true;
     outcome->text = std::move(text);
-  }).detach();
+  });
 
   const double deadline = TranscriptTimeline::Now() + deadlineSeconds.value_or(plan.DeadlineSeconds) * 1000;
   QString whole;

@@ -2,6 +2,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QtCore/QString>
+#include <QtCore/QThreadPool>
 
 #include <functional>
 #include <memory>
@@ -17,11 +18,13 @@ namespace DictationWholePass {
 
 using Recognize = std::function<QString(const std::vector<float>&)>;
 
-// The text and its source ("whole" or "joined"). A pass that fails or overruns its deadline only
-// leaves the whole text out of the pick; it is left to finish on its own.
+// The text and its source ("whole" or "joined"). The pass runs on `passes`; one that fails or
+// overruns its deadline only leaves the whole text out of the pick and is left to finish there, so
+// the pool's owner waits for it.
 QCoro::Task<std::pair<QString, QString>> StopText(QString joined, std::shared_ptr<const std::vector<float>> samples,
                                                  bool overflowed, Recognize recognize,
                                                  std::optional<double> recognitionSpeed,
-                                                 std::optional<double> deadlineSeconds, std::stop_token cancellation);
+                                                 std::optional<double> deadlineSeconds, QThreadPool* passes,
+                                                 std::stop_token cancellation);
 
 }  // namespace DictationWholePass

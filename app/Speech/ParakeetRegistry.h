@@ -13,7 +13,7 @@
 #include <optional>
 
 #include "Foundation/Cancellation.h"
-#include "Speech/PinnedModelManifest.h"
+#include "Foundation/PinnedModelManifest.h"
 
 // Finds the current manifest of the tuned recognition model: a small registry document links to
 // the manifest; the result is cached in a file and fetched again at most once a day.

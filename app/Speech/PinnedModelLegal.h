@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "Speech/PinnedModelManifest.h"
+#include "Foundation/PinnedModelManifest.h"
 
 // The attribution texts that the credits need for the recognition and voice-activity models.
 namespace PinnedModelLegal {

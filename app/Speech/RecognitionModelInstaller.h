@@ -13,11 +13,11 @@
 
 #include "Foundation/Cancellation.h"
 #include "Foundation/CoreBridge/ModelUpdateAndDownloads.h"
+#include "Foundation/PinnedModelManifest.h"
 #include "Speech/BundledRecognitionModel.h"
 #include "Speech/InstallationRun.h"
 #include "Speech/ModelDownload.h"
 #include "Speech/ParakeetRegistry.h"
-#include "Speech/PinnedModelManifest.h"
 #include "Speech/RecognitionModelUpdateStore.h"
 #include "Speech/RegistryModelInstall.h"
 

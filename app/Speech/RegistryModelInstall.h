@@ -7,8 +7,8 @@
 #include <functional>
 
 #include "Foundation/Cancellation.h"
+#include "Foundation/PinnedModelManifest.h"
 #include "Speech/ModelDownload.h"
-#include "Speech/PinnedModelManifest.h"
 
 // Installs models described by pinned manifests, each into a folder of its own, through a
 // staging folder that replaces the old folder in one swap.

@@ -10,9 +10,9 @@
 #include <optional>
 
 #include "Foundation/Cancellation.h"
+#include "Foundation/PinnedModelManifest.h"
 #include "Speech/InstallationRun.h"
 #include "Speech/ModelDownload.h"
-#include "Speech/PinnedModelManifest.h"
 
 // Installs one pinned model on request and reports its state as snapshots. Nothing in it is
 // specific to the speaker model it installs by default.

@@ -2,7 +2,6 @@
 
 #include <pthread.h>
 
-#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -19,10 +18,14 @@ struct State {
   std::condition_variable wake;
   std::deque<QString> lines;
   TranscriptTimeline::SinkCallback sink;
-  std::atomic<bool> writerStarted{false};
+  bool stopping = false;
+  // The writer thread and how many Writer objects keep it; changed under `writersMu` alone.
+  std::mutex writersMu;
+  int writers = 0;
+  std::thread writer;
 };
 
-// Never destroyed: the writer thread may still wait on it while the process exits.
+// Never destroyed: marks may come from any thread until the process ends.
 State& Shared() {
   static State* state = new State;
   return *state;
@@ -40,7 +43,8 @@ void WriteLines() {
     QString line;
     {
       std::unique_lock lock(state.mu);
-      state.wake.wait(lock, [&] { return !state.lines.empty(); });
+      state.wake.wait(lock, [&] { return !state.lines.empty() || state.stopping; });
+      if (state.lines.empty()) return;
       line = std::move(state.lines.front());
       state.lines.pop_front();
     }
@@ -67,13 +71,30 @@ void TranscriptTimeline::Mark(double milliseconds, const QString& label, const Q
   state.wake.notify_one();
 }
 
-void TranscriptTimeline::StartWriter() {
-  if (Shared().writerStarted.exchange(true)) return;
-  // The writer lives as long as the process: it only ever waits for the next line.
-  std::thread([] {
+TranscriptTimeline::Writer::Writer() {
+  State& state = Shared();
+  std::lock_guard writers(state.writersMu);
+  if (state.writers++ > 0) return;
+  {
+    std::lock_guard lock(state.mu);
+    state.stopping = false;
+  }
+  state.writer = std::thread([] {
     pthread_setname_np(pthread_self(), "transcript-time");
     WriteLines();
-  }).detach();
+  });
+}
+
+TranscriptTimeline::Writer::~Writer() {
+  State& state = Shared();
+  std::lock_guard writers(state.writersMu);
+  if (--state.writers > 0) return;
+  {
+    std::lock_guard lock(state.mu);
+    state.stopping = true;
+  }
+  state.wake.notify_one();
+  state.writer.join();
 }
 
 void TranscriptTimeline::SetSink(SinkCallback sink) {

@@ -11,14 +11,22 @@ class TranscriptTimeline {
  public:
   using SinkCallback = std::function<void(const QString&)>;
 
+  // Keeps the writer thread running while it lives. The first writer starts the thread; when the
+  // last one goes, the thread hands the sink every line still queued and is joined.
+  class Writer {
+   public:
+    Writer();
+    ~Writer();
+    Writer(const Writer&) = delete;
+    Writer& operator=(const Writer&) = delete;
+  };
+
   TranscriptTimeline() = delete;
 
   // Milliseconds since the timeline was first used.
   static double Now();
   static void Mark(const QString& label, const QString& text);
   static void Mark(double milliseconds, const QString& label, const QString& text);
-  // Starts the writer thread; later calls do nothing.
-  static void StartWriter();
 
   // Marks made while no sink is set are dropped. A set sink tells callers the timeline records.
   static void SetSink(SinkCallback sink);

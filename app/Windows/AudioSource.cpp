@@ -1,10 +1,5 @@
 #include "Windows/AudioSource.h"
 
-const QString& AudioSource::Name() const {
-  if (const auto* device = AsInputDevice()) return device->DeviceName;
-  return std::get<Application>(value_).ApplicationName;
-}
-
 namespace AudioInterop {
 
 WAVEFORMATEX Mono16kFloat() {

@@ -7,6 +7,8 @@
 #include <optional>
 #include <vector>
 
+#include "Foundation/WindowsKeyCodes.h"
+
 // The program's own modifier flags, shared with the core library and the settings files.
 enum ComboModifiers : std::uint32_t {
   ComboNone = 0,
@@ -24,16 +26,6 @@ struct KeyCombo {
   bool IsEmpty() const { return !KeyCode && Modifiers == ComboNone; }
   bool operator==(const KeyCombo&) const = default;
 };
-
-// The names of the keys the core library and the settings use: "space", "a"-"z", "0"-"9",
-// "f1"-"f24", compared case-sensitively.
-namespace WindowsKeyCodes {
-
-// An unknown name throws std::out_of_range naming "name".
-std::uint32_t CodeFor(const QString& name);
-std::optional<QString> NameFor(std::uint32_t code);
-
-}  // namespace WindowsKeyCodes
 
 namespace ShortcutText {
 

@@ -8,6 +8,8 @@
 #include <future>
 #include <stdexcept>
 
+#include "Windows/Win32/NativeMethods.h"
+
 // What one capture thread shares with its owner. The thread may outlive a Stop that stopped
 // waiting for it, so it holds everything it touches.
 struct WasapiCapture::Run {
@@ -15,6 +17,7 @@ struct WasapiCapture::Run {
   ComPtr<IAudioCaptureClient> capture;
   QString name;
   std::int32_t silenceRate = 0;
+  ULONGLONG startTick = 0;
   OnSamples onSamples;
   OnFailed onFailure;
   std::atomic<bool> running{true};
@@ -23,8 +26,6 @@ struct WasapiCapture::Run {
 };
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 void CheckCapture(HRESULT result, const QString& name) {
   if (result < 0) throw SystemFailureException::RefusedByWindows(QStringLiteral("захват «%1» оборвался").arg(name), result);
@@ -49,7 +50,7 @@ void WasapiCapture::Start(OnSamples onSamples, OnFailed onFailed) {
   if (!client_) throw SystemFailureException::NotAvailable(QStringLiteral("захват «%1» уже закрыт").arg(name_));
   // A capture that ended by a failure is started again on a new thread.
   if (run_) {
-    run_->thread.join();
+    Join(*run_);
     run_.reset();
   }
   void* service = nullptr;
@@ -67,6 +68,7 @@ void WasapiCapture::Start(OnSamples onSamples, OnFailed onFailed) {
   run->capture = std::move(capture);
   run->name = name_;
   run->silenceRate = silenceRate_;
+  run->startTick = NativeMethods::GetTickCount64();
   run->onSamples = std::move(onSamples);
   run->onFailure = std::move(onFailed);
   run->thread = std::thread(Drain, run);
@@ -81,33 +83,48 @@ void WasapiCapture::Stop() {
   }
   if (!run) return;
   run->running = false;
-  // A thread held up in its callback is left to end on its own.
   if (run->finished.get_future().wait_for(std::chrono::seconds(1)) == std::future_status::ready) {
-    run->thread.join();
-  } else {
-    run->thread.detach();
+    Join(*run);
+    return;
   }
+  // A thread held up in its callback ends on its own; Dispose waits for it.
+  std::lock_guard lock(mu_);
+  ending_.push_back(std::move(run));
 }
 
 void WasapiCapture::Dispose() {
   Stop();
-  std::lock_guard lock(mu_);
-  client_ = ComPtr<IAudioClient>();
+  std::vector<std::shared_ptr<Run>> ending;
+  {
+    std::lock_guard lock(mu_);
+    ending.swap(ending_);
+    client_ = ComPtr<IAudioClient>();
+  }
+  for (const auto& run : ending) Join(*run);
+}
+
+void WasapiCapture::Join(Run& run) {
+  // A capture let go from inside its own callback cannot wait for its thread: that thread is the
+  // caller, and it ends right after.
+  if (run.thread.get_id() == std::this_thread::get_id()) {
+    run.thread.detach();
+  } else {
+    run.thread.join();
+  }
 }
 
 void WasapiCapture::Drain(std::shared_ptr<Run> run) {
   const std::string threadName = ("pelko-audio-" + run->name.toStdString()).substr(0, 15);
   pthread_setname_np(pthread_self(), threadName.c_str());
-  const auto begin = Clock::now();
-  const auto elapsed = [&] { return std::chrono::duration<double>(Clock::now() - begin).count(); };
-  double last = 0;
+  // The tick count (ms) of the last packet or zeros.
+  ULONGLONG last = run->startTick;
   try {
     IAudioCaptureClient& capture = *run->capture.get();
     while (run->running) {
       UINT waiting = 0;
       CheckCapture(capture.GetNextPacketSize(&waiting), run->name);
       if (waiting > 0) {
-        last = elapsed();
+        last = NativeMethods::GetTickCount64();
         while (run->running) {
           BYTE* data = nullptr;
           UINT frames = 0;
@@ -120,14 +137,14 @@ void WasapiCapture::Drain(std::shared_ptr<Run> run) {
           std::vector<float> samples(frames, 0.0f);
           if ((flags & AUDCLNT_BUFFERFLAGS_SILENT) == 0) std::memcpy(samples.data(), data, frames * sizeof(float));
           capture.ReleaseBuffer(frames);
+          last = NativeMethods::GetTickCount64();
           run->onSamples(std::move(samples));
-          last = elapsed();
           if (capture.GetNextPacketSize(&waiting) < 0 || waiting == 0) break;
         }
-      } else if (run->silenceRate > 0 && elapsed() - last >= 0.1) {
-        const double count = std::min((elapsed() - last) * run->silenceRate, double(INT_MAX));
+      } else if (const ULONGLONG now = NativeMethods::GetTickCount64(); run->silenceRate > 0 && now - last >= 100) {
+        const ULONGLONG count = std::min<ULONGLONG>((now - last) * run->silenceRate / 1000, INT_MAX);
+        last = now;
         run->onSamples(std::vector<float>(static_cast<std::size_t>(count), 0.0f));
-        last = elapsed();
       } else {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
       }

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "Foundation/SystemFailureException.h"
 #include "Windows/AudioSource.h"
@@ -26,9 +27,10 @@ class WasapiCapture final : public SampleCapture {
   // Stop: the device went away, a capture call failed, or the callback threw. It receives a
   // SystemFailureException.
   void Start(OnSamples onSamples, OnFailed onFailed) override;
-  // Waits for the capture thread at most a second.
+  // Waits for the capture thread at most a second; one held up longer in its callback is waited for
+  // by Dispose.
   void Stop() override;
-  // Stops and releases the stream.
+  // Stops, waits for every capture thread this capture started, and releases the stream.
   void Dispose();
 
   bool IsRunning() const;
@@ -37,10 +39,13 @@ class WasapiCapture final : public SampleCapture {
  private:
   struct Run;
   static void Drain(std::shared_ptr<Run> run);
+  static void Join(Run& run);
 
   ComPtr<IAudioClient> client_;
   QString name_;
   std::int32_t silenceRate_;
   mutable std::mutex mu_;
   std::shared_ptr<Run> run_;
+  // Stopped runs whose thread was still held up in its callback.
+  std::vector<std::shared_ptr<Run>> ending_;
 };

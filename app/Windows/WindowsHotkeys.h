@@ -10,6 +10,7 @@
 #include <set>
 #include <vector>
 
+#include "Foundation/WindowsHotkeyDefaults.h"
 #include "Windows/KeyCombo.h"
 #include "Windows/KeyHooks.h"
 #include "Windows/KeyboardHookThread.h"
@@ -18,21 +19,6 @@
 #include "Windows/Registration.h"
 
 class SystemFailureException;
-
-// The default combinations of the main actions.
-namespace WindowsHotkeyDefaults {
-
-struct Entry {
-  QString Action;
-  QString Key;  // a key name of WindowsKeyCodes
-  std::uint32_t Modifiers = 0;
-  bool operator==(const Entry&) const = default;
-};
-
-// `winSpace`: the user agreed to dictate with Win+Space.
-std::vector<Entry> All(bool winSpace);
-
-}  // namespace WindowsHotkeyDefaults
 
 // The program's one registry of global key combinations: RegisterHotKey on the shell's window
 // when Windows can deliver the combination, the keyboard hook otherwise. Every member runs on the

@@ -3,7 +3,10 @@
 #include <QtCore/QtEndian>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
 
 #include "Foundation/SystemFailureException.h"
 #include "Speech/GrowingWave.h"
@@ -211,23 +214,23 @@ TEST_F(AudioFiles, FailedEncodingsKeepTheWavAndLeaveNothingHalfWritten) {
 TEST(MeetingAudioMixing, SumsChannelsOnTheClockClampsAndDropsLateChunks) {
   std::atomic<double> now{0};
   std::mutex mu;
+  std::condition_variable written;
   std::vector<float> track;
   MeetingAudioMix mix(
       [&](std::vector<float> samples) {
         std::lock_guard lock(mu);
         track.insert(track.end(), samples.begin(), samples.end());
+        written.notify_all();
       },
       [&] { return now.load(); }, 100);
   mix.Heard({0.25f, 0.75f}, 0.0);
   mix.Heard({0.25f, 0.75f}, 0.0);
   mix.Heard({-0.5f}, 0.05);
-  now = 2.5;                 // written up to 1.5 s
-  for (int i = 0; i < 200; ++i) {
-    {
-      std::lock_guard lock(mu);
-      if (track.size() >= 150) break;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  now = 2.5;  // written up to 1.5 s
+  {
+    std::unique_lock lock(mu);
+    // The minute is only a net for a write that never comes.
+    ASSERT_TRUE(written.wait_for(lock, std::chrono::minutes(1), [&] { return track.size() >= 150; }));
   }
   mix.Heard({0.9f}, 1.0);  // its span is written: too late
   mix.Heard({0.1f}, 1.8);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <mutex>
-#include <thread>
 
 #include "Foundation/CoreBridge/AudioFade.h"
 #include "Foundation/CoreBridge/SpeechAndDictation.h"
@@ -106,16 +105,14 @@ TEST(TranscriptTimelineMarks, AreFormattedAndOnlyRecordedWithASink) {
     std::lock_guard lock(mu);
     written.append(line);
   });
-  TranscriptTimeline::StartWriter();
-  TranscriptTimeline::StartWriter();
-  TranscriptTimeline::Mark(5, QStringLiteral("one"), QStringLiteral("x"));
-  TranscriptTimeline::Mark(6, QStringLiteral("two"), QStringLiteral("y"));
-  for (int i = 0; i < 200; ++i) {
+  {
+    // The writer that goes last hands the sink every queued line before its thread is joined.
+    const TranscriptTimeline::Writer writer;
     {
-      std::lock_guard lock(mu);
-      if (written.size() >= 2) break;
+      const TranscriptTimeline::Writer second;
+      TranscriptTimeline::Mark(5, QStringLiteral("one"), QStringLiteral("x"));
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    TranscriptTimeline::Mark(6, QStringLiteral("two"), QStringLiteral("y"));
   }
   TranscriptTimeline::SetSink(nullptr);
   std::lock_guard lock(mu);

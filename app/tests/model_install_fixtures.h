@@ -7,8 +7,8 @@
 
 #include <vector>
 
+#include "Foundation/PinnedModelManifest.h"
 #include "Foundation/Sha256.h"
-#include "Speech/PinnedModelManifest.h"
 #include "local_https_server.h"
 #include "onnx_bytes.h"
 #include "tar_fixture.h"

@@ -4,9 +4,9 @@
 #include <optional>
 #include <vector>
 
+#include "Foundation/AudioSource.h"
 #include "Foundation/CoreBridge.h"
-#include "Speech/PinnedModelManifest.h"
-#include "Windows/AudioSource.h"
+#include "Foundation/PinnedModelManifest.h"
 
 // Speech and dictation wrappers: the press of a dictation key and its hold.
 namespace CoreBridge {

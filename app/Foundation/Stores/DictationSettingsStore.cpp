@@ -7,7 +7,8 @@
 #include "Foundation/AppFolders.h"
 #include "Foundation/CoreBridge/SettingsRecords.h"
 #include "Foundation/Stores/StoreFile.h"
-#include "Windows/WindowsHotkeys.h"
+#include "Foundation/WindowsHotkeyDefaults.h"
+#include "Foundation/WindowsKeyCodes.h"
 
 namespace {
 

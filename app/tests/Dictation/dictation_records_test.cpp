@@ -4,7 +4,6 @@
 
 #include <chrono>
 #include <stdexcept>
-#include <thread>
 
 #include "Dictation/DictationHudState.h"
 #include "Dictation/DictationRecords.h"
@@ -13,32 +12,29 @@
 namespace {
 
 using namespace Qt::StringLiterals;
-
-void Pause() { std::this_thread::sleep_for(std::chrono::milliseconds(20)); }
+using namespace std::chrono_literals;
 
 TEST(UsageSession, KeepsTheFirstStartAndTimesStagesEvenWhenTheyThrow) {
-  UsageSession usage;
+  std::chrono::nanoseconds now = 1s;
+  UsageSession usage([&] { return now; });
   EXPECT_EQ(usage.Seconds(), 0) << "before the recording starts";
   usage.StartRecording();
-  Pause();
+  now += 20ms;
   usage.StartRecording();  // the run's own start, after the early capture's
-  EXPECT_GE(usage.Seconds(), 0.02) << "the first start is kept";
+  EXPECT_DOUBLE_EQ(usage.Seconds(), 0.02) << "the first start is kept";
 
-  EXPECT_EQ(usage.Translate([] {
-    Pause();
+  EXPECT_EQ(usage.Translate([&] {
+    now += 30ms;
     return u"hello"_s;
   }),
             u"hello"_s);
-  EXPECT_THROW(usage.Recognize([]() -> QString {
-    Pause();
+  EXPECT_THROW(usage.Recognize([&]() -> QString {
+    now += 40ms;
     throw std::runtime_error("engine");
   }),
                std::runtime_error);
   EXPECT_TRUE(usage.RecognitionFailed);
-  const StageDurations stages = usage.FinishedStages();
-  EXPECT_GE(stages.Recognize, 0.02) << "a failed recognition still counts its time";
-  EXPECT_GE(stages.Translate, 0.02);
-  EXPECT_EQ(stages.Style, 0);
+  EXPECT_EQ(usage.FinishedStages(), (StageDurations{0.04, 0.03, 0})) << "a failed recognition still counts its time";
 
   UsageSession clean;
   clean.Recognize([] { return 1; });

@@ -1,9 +1,9 @@
 #include <nlohmann/json.hpp>
 
 #include "Foundation/Network/NetworkSettings.h"
+#include "Foundation/PinnedModelManifest.h"
 #include "Speech/ModelDownload.h"
 #include "Speech/PinnedModelLegal.h"
-#include "Speech/PinnedModelManifest.h"
 
 namespace {
 

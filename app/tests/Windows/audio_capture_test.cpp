@@ -9,7 +9,6 @@
 #include <cmath>
 #include <condition_variable>
 #include <mutex>
-#include <thread>
 
 #include "Windows/MediaFoundation.h"
 #include "Windows/ProcessLoopback.h"
@@ -34,8 +33,8 @@ struct Received {
       changed.notify_all();
     };
   }
-  std::size_t Total() {
-    std::lock_guard lock(mu);
+  // mu held.
+  std::size_t TotalLocked() const {
     std::size_t total = 0;
     for (const auto& chunk : chunks) total += chunk.size();
     return total;
@@ -46,11 +45,11 @@ struct Received {
     for (const auto& chunk : chunks) all.insert(all.end(), chunk.begin(), chunk.end());
     return all;
   }
-  // Waits up to five seconds for the condition.
+  // Waits for the condition, checked with mu held; the minute is only a net for one that never comes.
   template <class F>
   bool WaitFor(F&& done) {
     std::unique_lock lock(mu);
-    return changed.wait_for(lock, 5s, [&] { return done(); });
+    return changed.wait_for(lock, 60s, [&] { return done(); });
   }
 };
 
@@ -64,7 +63,25 @@ std::vector<float> SpokenWords() {
 
 class AudioCapture : public DeskTest {
  protected:
+  void SetUp() override {
+    DeskTest::SetUp();
+    driver.UseManualClock();
+  }
   QString Text(const std::u16string& text) { return QString::fromStdU16String(text); }
+  // Moves the desk clock on in steps of 150 ms, waiting after each for the 2,400 samples it makes:
+  // packets of what the source plays, or zeros where it is quiet.
+  void Play(Received& received, int steps) {
+    for (int step = 0; step < steps; ++step) {
+      std::size_t wanted = 0;
+      {
+        std::lock_guard lock(received.mu);
+        wanted = received.TotalLocked() + kStepSamples;
+      }
+      driver.Advance(150);
+      ASSERT_TRUE(received.WaitFor([&] { return received.TotalLocked() >= wanted; })) << "step " << step;
+    }
+  }
+  static constexpr std::size_t kStepSamples = 2400;
 };
 
 TEST_F(AudioCapture, ListsTheComputersSoundOnlyWithAnOutputDevice) {
@@ -110,11 +127,7 @@ TEST_F(AudioCapture, AMicrophoneDeliversWhatItHearsInPacketsSilentOnesAsZeros) {
     EXPECT_EQ(failure.Reason(), QStringLiteral("захват «USB Mic» уже идёт"));
   }
   const std::size_t wanted = 320 + speech.size();
-  EXPECT_TRUE(received.WaitFor([&] {
-    std::size_t total = 0;
-    for (const auto& chunk : received.chunks) total += chunk.size();
-    return total >= wanted;
-  }));
+  Play(received, static_cast<int>((wanted + kStepSamples - 1) / kStepSamples));
   capture->Stop();
   capture->Stop();
   EXPECT_FALSE(capture->IsRunning());
@@ -129,21 +142,12 @@ TEST_F(AudioCapture, TheComputersSoundKeepsPaceWithZerosWhileNothingPlays) {
   driver.AddSpeakers(u"Speakers");
   auto capture = WasapiSourceListing::Open(AudioSource::InputDevice{WasapiSourceListing::kSystemOutputId, QStringLiteral("Звук")});
   Received received;
-  const auto started = std::chrono::steady_clock::now();
   capture->Start(received.Callback(), {});
-  std::this_thread::sleep_for(450ms);
+  Play(received, 3);
   capture->Stop();
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  // Each quiet stretch of 150 ms comes as its own zeros, no more and no fewer than its time.
   std::lock_guard lock(received.mu);
-  ASSERT_GE(received.chunks.size(), 2u);
-  for (const auto& chunk : received.chunks) {
-    EXPECT_GE(chunk.size(), 1600u);
-    EXPECT_EQ(std::count(chunk.begin(), chunk.end(), 0.0f), static_cast<std::ptrdiff_t>(chunk.size()));
-  }
-  std::size_t total = 0;
-  for (const auto& chunk : received.chunks) total += chunk.size();
-  EXPECT_LE(total, seconds * 16000);
-  EXPECT_GE(total, (seconds - 0.15) * 16000);
+  EXPECT_EQ(received.chunks, std::vector<std::vector<float>>(3, std::vector<float>(kStepSamples, 0.0f)));
 }
 
 TEST_F(AudioCapture, ARemovedMicrophoneEndsTheCaptureWithAFailureItsReaderSees) {
@@ -159,7 +163,7 @@ TEST_F(AudioCapture, ARemovedMicrophoneEndsTheCaptureWithAFailureItsReaderSees) 
     }
     received.changed.notify_all();
   });
-  EXPECT_TRUE(received.WaitFor([&] { return !received.chunks.empty(); }));
+  Play(received, 1);
   driver.RemoveEndpoint(mic);
   EXPECT_TRUE(received.WaitFor([&] { return received.failure.has_value(); }));
   EXPECT_EQ(received.failure->Kind(), SystemFailureKind::Refused);
@@ -235,11 +239,7 @@ TEST_F(ApplicationSound, ACaptureHearsOnlyTheFamilyAndZerosWhenItIsQuiet) {
   auto capture = WasapiSourceListing::Open(AudioSource::Application{QStringLiteral("BROWSER.EXE"), QStringLiteral("browser")});
   Received received;
   capture->Start(received.Callback(), {});
-  EXPECT_TRUE(received.WaitFor([&] {
-    std::size_t total = 0;
-    for (const auto& chunk : received.chunks) total += chunk.size();
-    return total >= 8000;
-  }));
+  Play(received, 4);  // the tone, then zeros once it has ended
   capture->Stop();
   const auto heard = received.All();
   const float loudest = std::abs(*std::max_element(heard.begin(), heard.end(), [](float a, float b) { return std::abs(a) < std::abs(b); }));

@@ -70,13 +70,15 @@ TEST_F(AudioDevices, AQuickReleaseNeverLeavesOthersQuiet) {
   const auto speakers = driver.AddSpeakers(u"Speakers");
   driver.PlayFromApp(20000, speakers);
   SystemAudioFader fader;
-  std::thread quieten([&] { fader.Quieten(100); });
-  std::thread restore([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    fader.Restore();
+  std::atomic<bool> quietened{false};
+  std::thread quieten([&] {
+    fader.Quieten(100);
+    quietened = true;
   });
+  // The release comes while the fade down is under way.
+  while (driver.SessionVolume(20000) == 1.0f && !quietened) std::this_thread::yield();
+  fader.Restore();
   quieten.join();
-  restore.join();
   EXPECT_FLOAT_EQ(driver.SessionVolume(20000), 1.0f);
 }
 

@@ -47,25 +47,25 @@ TEST(HangWatchdogPolicyTest, ReportNamesAndTheOldestBeyondTheLimit) {
   EXPECT_EQ(none.FilesToDelete(names.mid(0, 2)).size(), 2);
 }
 
-// Spins inside a function of its own, so the sample can be told to come from there.
-__attribute__((noinline)) void BusyUiLoop(std::atomic<bool>& stop) {
+// Spins inside a function of its own, so the sample can be told to come from there; `inside` says
+// the thread is in it.
+__attribute__((noinline)) void BusyUiLoop(std::atomic<bool>& inside, std::atomic<bool>& stop) {
+  inside = true;
   while (!stop.load(std::memory_order_relaxed)) {
   }
 }
 
 TEST(ThreadStackSamplerTest, ABusyThreadIsSampledWithNamedFrames) {
   std::unique_ptr<ThreadStackSampler> sampler;
-  std::atomic<bool> ready{false}, stop{false};
+  std::atomic<bool> inside{false}, stop{false};
   std::thread ui([&] {
     sampler = ThreadStackSampler::ForCurrentThread();
     if (sampler) {
       EXPECT_TRUE(sampler->Capture().empty()) << "the target cannot sample itself";
     }
-    ready = true;
-    BusyUiLoop(stop);
+    BusyUiLoop(inside, stop);
   });
-  while (!ready) std::this_thread::yield();
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  while (!inside) std::this_thread::yield();
   ASSERT_NE(sampler, nullptr);
   std::vector<std::uintptr_t> frames = sampler->Capture();
   stop = true;

@@ -5,10 +5,9 @@
 
 #include <QCoro/QCoroTask>
 
-#include <chrono>
 #include <functional>
+#include <future>
 #include <mutex>
-#include <thread>
 
 #include "Foundation/CoreBridge/DictationAudio.h"
 #include "Foundation/CoreBridge/LiveDictationText.h"
@@ -139,15 +138,10 @@ TEST_F(ScriptedWindow, WithoutAHookMarksGoToTheTranscriptTimeline) {
     std::lock_guard lock(mu);
     lines.append(line);
   });
-  TranscriptTimeline::StartWriter();
-  Make();
-  Feed(24000);
-  for (int i = 0; i < 200; ++i) {
-    {
-      std::lock_guard lock(mu);
-      if (!lines.isEmpty()) break;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  {
+    const TranscriptTimeline::Writer writer;
+    Make();
+    Feed(24000);
   }
   TranscriptTimeline::SetSink(nullptr);
   std::lock_guard lock(mu);
@@ -271,19 +265,24 @@ TEST(WholePassOverFake, APassPastItsDeadlineLeavesTheJoinedText) {
   SetFakeAnswer("pelko_whole_pass_plan", R"({"run":true,"deadlineSeconds":0.05})");
   SetFakeAnswer("pelko_whole_pass_pick", R"({"text":"joined text","source":"joined"})");
   const auto samples = std::make_shared<const std::vector<float>>(16000, 0.1f);
-  const auto slow = [](const std::vector<float>&) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  // The pass ends only once the test has its answer: it is late however fast the machine is.
+  std::promise<void> answered;
+  const std::shared_future<void> released = answered.get_future().share();
+  const auto slow = [released](const std::vector<float>&) {
+    released.wait();
     return u"late"_s;
   };
+  QThreadPool passes;
   const auto result = QCoro::waitFor(
-      DictationWholePass::StopText(u"joined text"_s, samples, false, slow, std::nullopt, std::nullopt, {}));
+      DictationWholePass::StopText(u"joined text"_s, samples, false, slow, std::nullopt, std::nullopt, &passes, {}));
+  answered.set_value();
   EXPECT_EQ(result, (std::pair{u"joined text"_s, u"joined"_s}));
   EXPECT_EQ(FakeLastRequest("pelko_whole_pass_pick"), R"({"joined":"joined text","whole":null})");
   EXPECT_EQ(FakeLastRequest("pelko_whole_pass_plan"),
             R"({"audioSeconds":1.0,"overflowed":false,"recognitionSecondsPerAudioSecond":null})");
 
   SetFakeAnswer("pelko_whole_pass_plan", R"({"run":false,"deadlineSeconds":5})");
-  EXPECT_EQ(QCoro::waitFor(DictationWholePass::StopText(u"j"_s, samples, false, slow, 0.2, std::nullopt, {})),
+  EXPECT_EQ(QCoro::waitFor(DictationWholePass::StopText(u"j"_s, samples, false, slow, 0.2, std::nullopt, &passes, {})),
             (std::pair{u"j"_s, u"joined"_s}));
 }
 

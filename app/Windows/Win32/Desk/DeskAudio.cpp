@@ -517,6 +517,16 @@ void DeskAudio::Notify(std::function<void(IMMNotificationClient&)> call) {
   }).join();
 }
 
+void DeskAudio::Complete(std::function<void()> completion) {
+  std::lock_guard lock(completionsMu_);
+  completions_.emplace_back(std::move(completion));
+}
+
+DeskAudio::~DeskAudio() {
+  std::lock_guard lock(completionsMu_);
+  for (std::thread& completion : completions_) completion.join();
+}
+
 IUnknown* NewDeviceEnumerator() { return static_cast<IMMDeviceEnumerator*>(new DeviceEnumerator); }
 
 }  // namespace desk

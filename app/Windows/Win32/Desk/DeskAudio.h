@@ -6,6 +6,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Windows/Win32/CoreAudio.h"
@@ -47,6 +48,11 @@ class DeskAudio {
   // The audio of the current desk; a fresh desk has none of it.
   static DeskAudio& Current();
 
+  DeskAudio() = default;
+  ~DeskAudio();
+  DeskAudio(const DeskAudio&) = delete;
+  DeskAudio& operator=(const DeskAudio&) = delete;
+
   std::mutex mu;
   std::vector<AudioEndpoint> endpoints;
   std::u16string defaultCapture, defaultRender;
@@ -73,6 +79,12 @@ class DeskAudio {
 
   // Tells every registered listener, on a desk thread of its own, as Windows does.
   void Notify(std::function<void(IMMNotificationClient&)> call);
+  // Runs a completion on a desk thread of its own; the audio waits for every one when it goes.
+  void Complete(std::function<void()> completion);
+
+ private:
+  std::mutex completionsMu_;
+  std::vector<std::thread> completions_;
 };
 
 // The device enumerator the desk's CoCreateInstance answers for CLSID_MMDeviceEnumerator.

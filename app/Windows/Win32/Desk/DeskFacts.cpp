@@ -7,6 +7,7 @@
 #include "Windows/Win32/Desk/DeskBackend.h"
 #include "Windows/Win32/Desk/Desktop.h"
 #include "Windows/Win32/Desk/Driver.h"
+#include "Windows/Win32/Desk/FailedCall.h"
 #include "Windows/Win32/Win32Constants.h"
 
 // Machine facts, the program's identity and the shell's document start, as desk settings the
@@ -18,11 +19,6 @@ namespace {
 
 constexpr DWORD ERROR_PROC_NOT_FOUND = 127;
 constexpr DWORD ERROR_GEN_FAILURE = 31;
-
-BOOL Fail(DWORD code) {
-  Win32Backend::SetLastError(code);
-  return 0;
-}
 
 std::vector<std::u16string> LocaleLanguages() {
   std::vector<std::u16string> languages;
@@ -36,12 +32,12 @@ std::vector<std::u16string> LocaleLanguages() {
 }  // namespace
 
 BOOL DeskKernel32::GetUserPreferredUILanguages(DWORD flags, ULONG* count, WCHAR* buffer, ULONG* size) {
-  if (size == nullptr || count == nullptr || flags != MUI_LANGUAGE_NAME) return Fail(ERROR_INVALID_PARAMETER);
+  if (size == nullptr || count == nullptr || flags != MUI_LANGUAGE_NAME) return FailedCall(ERROR_INVALID_PARAMETER);
   std::vector<std::u16string> languages;
   {
     Desktop& desk = Desktop::Current();
     std::lock_guard lock(desk.mu);
-    if (desk.shell.uiLanguagesFail) return Fail(ERROR_PROC_NOT_FOUND);
+    if (desk.shell.uiLanguagesFail) return FailedCall(ERROR_PROC_NOT_FOUND);
     languages = desk.shell.uiLanguages.value_or(std::vector<std::u16string>());
   }
   if (languages.empty()) languages = LocaleLanguages();
@@ -56,7 +52,7 @@ BOOL DeskKernel32::GetUserPreferredUILanguages(DWORD flags, ULONG* count, WCHAR*
   }
   if (*size < list.size()) {
     *size = static_cast<ULONG>(list.size());
-    return Fail(ERROR_INSUFFICIENT_BUFFER);
+    return FailedCall(ERROR_INSUFFICIENT_BUFFER);
   }
   std::copy(list.begin(), list.end(), buffer);
   *size = static_cast<ULONG>(list.size());
@@ -64,23 +60,23 @@ BOOL DeskKernel32::GetUserPreferredUILanguages(DWORD flags, ULONG* count, WCHAR*
 }
 
 BOOL DeskKernel32::GetSystemPowerStatus(SYSTEM_POWER_STATUS* status) {
-  if (status == nullptr) return Fail(ERROR_INVALID_PARAMETER);
+  if (status == nullptr) return FailedCall(ERROR_INVALID_PARAMETER);
   Desktop& desk = Desktop::Current();
   std::lock_guard lock(desk.mu);
-  if (desk.shell.powerStatusFails) return Fail(ERROR_GEN_FAILURE);
+  if (desk.shell.powerStatusFails) return FailedCall(ERROR_GEN_FAILURE);
   *status = SYSTEM_POWER_STATUS{desk.shell.acLineStatus, 255, 255, 0, 0xFFFFFFFF, 0xFFFFFFFF};
   return 1;
 }
 
 DWORD DeskKernel32::GetModuleFileNameW(HMODULE module, LPWSTR buffer, DWORD size) {
-  if (module != nullptr) return Fail(ERROR_INVALID_PARAMETER);
+  if (module != nullptr) return FailedCall(ERROR_INVALID_PARAMETER);
   std::u16string image;
   {
     Desktop& desk = Desktop::Current();
     std::lock_guard lock(desk.mu);
     image = desk.processes[desk.selfPid].image;
   }
-  if (buffer == nullptr || size == 0) return Fail(ERROR_INSUFFICIENT_BUFFER);
+  if (buffer == nullptr || size == 0) return FailedCall(ERROR_INSUFFICIENT_BUFFER);
   // Cut to the buffer, always terminated, as Windows does.
   DWORD copied = std::min<DWORD>(static_cast<DWORD>(image.size()), size - 1);
   std::copy_n(image.begin(), copied, buffer);
@@ -106,11 +102,11 @@ HRESULT DeskKernel32::RegisterApplicationRestart(LPCWSTR, DWORD) {
 
 BOOL DeskShell32::ShellExecuteExW(SHELLEXECUTEINFOW* info) {
   if (info == nullptr || info->cbSize != sizeof(SHELLEXECUTEINFOW) || info->lpFile == nullptr) {
-    return Fail(ERROR_INVALID_PARAMETER);
+    return FailedCall(ERROR_INVALID_PARAMETER);
   }
   Desktop& desk = Desktop::Current();
   std::lock_guard lock(desk.mu);
-  if (desk.shell.shellExecuteFails) return Fail(ERROR_FILE_NOT_FOUND);
+  if (desk.shell.shellExecuteFails) return FailedCall(ERROR_FILE_NOT_FOUND);
   desk.shell.openedUris.push_back(info->lpFile);
   return 1;
 }

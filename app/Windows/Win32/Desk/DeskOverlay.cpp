@@ -9,6 +9,7 @@
 #include "Windows/Win32/Desk/DeskBackend.h"
 #include "Windows/Win32/Desk/Desktop.h"
 #include "Windows/Win32/Desk/Driver.h"
+#include "Windows/Win32/Desk/FailedCall.h"
 #include "Windows/Win32/Win32Constants.h"
 
 // Overlays: the desk mirrors each toolkit window the program asks a handle for, with Windows'
@@ -20,11 +21,6 @@ namespace desk {
 namespace {
 
 constexpr LONG_PTR WS_EX_TOPMOST = 0x8;
-
-BOOL OverlayFail(DWORD code) {
-  Win32Backend::SetLastError(code);
-  return 0;
-}
 
 // Handles are never reused, so mirrors of every desk can share one table.
 std::mutex mirrorsMu;
@@ -89,7 +85,7 @@ BOOL DeskUser32::ShowWindow(HWND window, int command) {
   {
     std::lock_guard lock(Desktop::Current().mu);
     Window* found = Desktop::Current().FindWindow(window);
-    if (found == nullptr) return OverlayFail(ERROR_INVALID_WINDOW_HANDLE);
+    if (found == nullptr) return FailedCall(ERROR_INVALID_WINDOW_HANDLE);
     wasVisible = found->visible;
     found->visible = command != SW_HIDE;
     if (found->visible && Desktop::Current().shell.noActivateDroppedOnShow.erase(window) != 0) found->exStyle &= ~WS_EX_NOACTIVATE;
@@ -103,7 +99,7 @@ BOOL DeskUser32::ShowWindow(HWND window, int command) {
 BOOL DeskUser32::SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height, UINT flags) {
   std::lock_guard lock(Desktop::Current().mu);
   Window* found = Desktop::Current().FindWindow(window);
-  if (found == nullptr) return OverlayFail(ERROR_INVALID_WINDOW_HANDLE);
+  if (found == nullptr) return FailedCall(ERROR_INVALID_WINDOW_HANDLE);
   RECT& rect = Desktop::Current().foregroundRules.rects[window];
   if ((flags & SWP_NOSIZE) == 0) {
     rect.right = rect.left + width;
@@ -119,9 +115,9 @@ BOOL DeskUser32::SetWindowPos(HWND window, HWND insertAfter, int x, int y, int w
 }
 
 BOOL DeskUser32::GetWindowRect(HWND window, RECT* rect) {
-  if (rect == nullptr) return OverlayFail(ERROR_INVALID_PARAMETER);
+  if (rect == nullptr) return FailedCall(ERROR_INVALID_PARAMETER);
   std::lock_guard lock(Desktop::Current().mu);
-  if (Desktop::Current().FindWindow(window) == nullptr) return OverlayFail(ERROR_INVALID_WINDOW_HANDLE);
+  if (Desktop::Current().FindWindow(window) == nullptr) return FailedCall(ERROR_INVALID_WINDOW_HANDLE);
   const auto found = Desktop::Current().foregroundRules.rects.find(window);
   *rect = found == Desktop::Current().foregroundRules.rects.end() ? RECT{} : found->second;
   return 1;
@@ -134,7 +130,7 @@ UINT DeskUser32::GetDpiForWindow(HWND window) {
 }
 
 BOOL DeskUser32::SystemParametersInfoW(UINT action, UINT, void* value, UINT) {
-  if (action != SPI_GETCLIENTAREAANIMATION || value == nullptr) return OverlayFail(ERROR_INVALID_PARAMETER);
+  if (action != SPI_GETCLIENTAREAANIMATION || value == nullptr) return FailedCall(ERROR_INVALID_PARAMETER);
   std::lock_guard lock(Desktop::Current().mu);
   *static_cast<BOOL*>(value) = Desktop::Current().shell.clientAreaAnimation ? 1 : 0;
   return 1;

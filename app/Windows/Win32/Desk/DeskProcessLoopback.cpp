@@ -81,12 +81,12 @@ HRESULT DeskMmdevapi::ActivateAudioInterfaceAsync(LPCWSTR devicePath, const IID&
   done->AddRef();
   *operation = done;
   handler->AddRef();
-  std::thread([handler, done, delayMs] {
+  audio.Complete([handler, done, delayMs] {
     std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
     handler->ActivateCompleted(done);
     handler->Release();
     done->Release();
-  }).detach();
+  });
   return S_OK;
 }
 

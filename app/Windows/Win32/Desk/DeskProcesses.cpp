@@ -5,6 +5,7 @@
 
 #include "Windows/Win32/Desk/DeskBackend.h"
 #include "Windows/Win32/Desk/Desktop.h"
+#include "Windows/Win32/Desk/FailedCall.h"
 #include "Windows/Win32/Win32Constants.h"
 
 namespace desk {
@@ -23,11 +24,6 @@ Process* ProcessOfHandle(Desktop& desk, HANDLE handle) {
   return process == desk.processes.end() ? nullptr : &process->second;
 }
 
-BOOL ProcessFail(DWORD code) {
-  Win32Backend::SetLastError(code);
-  return 0;
-}
-
 }  // namespace
 
 std::int64_t ProcessObjects::NextStart() {
@@ -40,7 +36,7 @@ std::int64_t ProcessObjects::NextStart() {
 }
 
 BOOL DeskUser32::EnumWindows(WNDENUMPROC callback, LPARAM parameter) {
-  if (callback == nullptr) return ProcessFail(ERROR_INVALID_PARAMETER);
+  if (callback == nullptr) return FailedCall(ERROR_INVALID_PARAMETER);
   std::vector<HWND> order;
   {
     Desktop& desk = Desktop::Current();
@@ -59,7 +55,7 @@ int DeskUser32::GetWindowTextW(HWND window, LPWSTR buffer, int capacity) {
   Desktop& desk = Desktop::Current();
   std::lock_guard lock(desk.mu);
   const Window* record = desk.FindWindow(window);
-  if (record == nullptr) return ProcessFail(ERROR_INVALID_WINDOW_HANDLE);
+  if (record == nullptr) return FailedCall(ERROR_INVALID_WINDOW_HANDLE);
   if (buffer == nullptr || capacity <= 0) return 0;
   const int length = std::min(static_cast<int>(record->title.size()), capacity - 1);
   std::copy_n(record->title.data(), length, buffer);
@@ -73,7 +69,7 @@ BOOL DeskKernel32::GetProcessTimes(HANDLE process, FILETIME* creation, FILETIME*
   Desktop& desk = Desktop::Current();
   std::lock_guard lock(desk.mu);
   const Process* found = ProcessOfHandle(desk, process);
-  if (found == nullptr) return ProcessFail(ERROR_INVALID_HANDLE);
+  if (found == nullptr) return FailedCall(ERROR_INVALID_HANDLE);
   if (creation != nullptr) *creation = FileTimeOf(found->start);
   for (FILETIME* zero : {exit, kernel, user})
     if (zero != nullptr) *zero = FILETIME{0, 0};
@@ -110,7 +106,7 @@ BOOL DeskKernel32::Process32FirstW(HANDLE snapshot, PROCESSENTRY32W* entry) {
     Desktop& desk = Desktop::Current();
     std::lock_guard lock(desk.mu);
     const auto found = desk.processObjects.snapshots.find(snapshot);
-    if (found == desk.processObjects.snapshots.end()) return ProcessFail(ERROR_INVALID_HANDLE);
+    if (found == desk.processObjects.snapshots.end()) return FailedCall(ERROR_INVALID_HANDLE);
     found->second.next = 0;
   }
   return Process32NextW(snapshot, entry);
@@ -120,10 +116,10 @@ BOOL DeskKernel32::Process32NextW(HANDLE snapshot, PROCESSENTRY32W* entry) {
   Desktop& desk = Desktop::Current();
   std::lock_guard lock(desk.mu);
   const auto found = desk.processObjects.snapshots.find(snapshot);
-  if (found == desk.processObjects.snapshots.end()) return ProcessFail(ERROR_INVALID_HANDLE);
-  if (entry == nullptr || entry->dwSize < sizeof(PROCESSENTRY32W)) return ProcessFail(ERROR_INVALID_PARAMETER);
+  if (found == desk.processObjects.snapshots.end()) return FailedCall(ERROR_INVALID_HANDLE);
+  if (entry == nullptr || entry->dwSize < sizeof(PROCESSENTRY32W)) return FailedCall(ERROR_INVALID_PARAMETER);
   auto& [rows, next] = found->second;
-  if (next >= rows.size()) return ProcessFail(ERROR_NO_MORE_FILES);
+  if (next >= rows.size()) return FailedCall(ERROR_NO_MORE_FILES);
   *entry = rows[next++];
   return 1;
 }
@@ -132,7 +128,7 @@ BOOL DeskAdvapi32::OpenProcessToken(HANDLE process, DWORD, HANDLE* token) {
   Desktop& desk = Desktop::Current();
   std::lock_guard lock(desk.mu);
   const Process* found = ProcessOfHandle(desk, process);
-  if (found == nullptr || token == nullptr) return ProcessFail(ERROR_INVALID_HANDLE);
+  if (found == nullptr || token == nullptr) return FailedCall(ERROR_INVALID_HANDLE);
   *token = desk.NewHandle<HANDLE>();
   desk.processObjects.tokens[*token] = found->pid;
   return 1;
@@ -143,14 +139,14 @@ BOOL DeskAdvapi32::GetTokenInformation(HANDLE token, int informationClass, void*
   Desktop& desk = Desktop::Current();
   std::lock_guard lock(desk.mu);
   const auto found = desk.processObjects.tokens.find(token);
-  if (found == desk.processObjects.tokens.end()) return ProcessFail(ERROR_INVALID_HANDLE);
-  if (informationClass != TokenIntegrityLevel) return ProcessFail(ERROR_INVALID_PARAMETER);
+  if (found == desk.processObjects.tokens.end()) return FailedCall(ERROR_INVALID_HANDLE);
+  if (informationClass != TokenIntegrityLevel) return FailedCall(ERROR_INVALID_PARAMETER);
   const auto process = desk.processes.find(found->second);
-  if (process == desk.processes.end()) return ProcessFail(ERROR_INVALID_HANDLE);
+  if (process == desk.processes.end()) return FailedCall(ERROR_INVALID_HANDLE);
   // The label, then its SID with one sub-authority (the level) right behind it.
   constexpr DWORD needed = sizeof(TOKEN_MANDATORY_LABEL) + sizeof(SID);
   if (returnLength != nullptr) *returnLength = needed;
-  if (information == nullptr || length < needed) return ProcessFail(ERROR_INSUFFICIENT_BUFFER);
+  if (information == nullptr || length < needed) return FailedCall(ERROR_INSUFFICIENT_BUFFER);
   auto* label = static_cast<TOKEN_MANDATORY_LABEL*>(information);
   auto* sid = reinterpret_cast<SID*>(static_cast<BYTE*>(information) + sizeof(TOKEN_MANDATORY_LABEL));
   *sid = SID{1, 1, {0, 0, 0, 0, 0, 16}, {process->second.integrity}};

@@ -5,6 +5,7 @@
 
 #include "Windows/Win32/Desk/DeskBackend.h"
 #include "Windows/Win32/Desk/Driver.h"
+#include "Windows/Win32/Desk/FailedCall.h"
 #include "Windows/Win32/Win32Backend.h"
 #include "Windows/Win32/Win32Constants.h"
 
@@ -13,11 +14,6 @@ namespace desk {
 namespace {
 
 constexpr DWORD NOTIFY_FOR_ALL_SESSIONS = 1;
-
-BOOL SessionFail(DWORD code) {
-  Win32Backend::SetLastError(code);
-  return 0;
-}
 
 // The program's own windows (not the fake applications'), or only those registered.
 std::vector<HWND> ProgramWindows(bool registeredOnly) {
@@ -47,11 +43,11 @@ void Announce(UINT message, WPARAM change, bool registeredOnly) {
 }  // namespace
 
 BOOL DeskWtsapi32::WTSRegisterSessionNotification(HWND window, DWORD flags) {
-  if (flags != NOTIFY_FOR_THIS_SESSION && flags != NOTIFY_FOR_ALL_SESSIONS) return SessionFail(ERROR_INVALID_PARAMETER);
+  if (flags != NOTIFY_FOR_THIS_SESSION && flags != NOTIFY_FOR_ALL_SESSIONS) return FailedCall(ERROR_INVALID_PARAMETER);
   Desktop& desk = Desktop::Current();
   std::lock_guard lock(desk.mu);
   const Window* found = desk.FindWindow(window);
-  if (found == nullptr || found->fake) return SessionFail(ERROR_INVALID_WINDOW_HANDLE);
+  if (found == nullptr || found->fake) return FailedCall(ERROR_INVALID_WINDOW_HANDLE);
   desk.shell.sessionListeners.insert(window);
   return 1;
 }

@@ -7,6 +7,7 @@
 #include "Windows/Win32/Desk/DeskSystemTray.h"
 #include "Windows/Win32/Desk/Desktop.h"
 #include "Windows/Win32/Desk/Driver.h"
+#include "Windows/Win32/Desk/FailedCall.h"
 #include "Windows/Win32/Win32Constants.h"
 
 // The notification area, popup menus and the icons they show. The desk records what the program
@@ -19,11 +20,6 @@ namespace {
 constexpr DWORD ERROR_INVALID_MENU_HANDLE = 1401;
 constexpr DWORD ERROR_TIMEOUT = 1460;
 constexpr UINT kFirstRegisteredMessage = 0xC000;
-
-BOOL TrayFail(DWORD code) {
-  Win32Backend::SetLastError(code);
-  return 0;
-}
 
 std::u16string TrayText(LPCWSTR text) { return text == nullptr ? std::u16string() : std::u16string(text); }
 
@@ -47,7 +43,7 @@ HICON IconLocked(Desktop& desk, const std::u16string& source) {
 }  // namespace
 
 UINT DeskUser32::RegisterWindowMessageW(LPCWSTR name) {
-  if (name == nullptr || *name == 0) return TrayFail(ERROR_INVALID_PARAMETER);
+  if (name == nullptr || *name == 0) return FailedCall(ERROR_INVALID_PARAMETER);
   Desktop& desk = Desktop::Current();
   std::lock_guard lock(desk.mu);
   auto& registered = desk.shell.registeredMessages;
@@ -59,7 +55,7 @@ UINT DeskUser32::RegisterWindowMessageW(LPCWSTR name) {
 }
 
 HICON DeskUser32::LoadIconW(HINSTANCE, LPCWSTR name) {
-  if (!IsResourceId(name)) return (TrayFail(ERROR_FILE_NOT_FOUND), nullptr);
+  if (!IsResourceId(name)) return (FailedCall(ERROR_FILE_NOT_FOUND), nullptr);
   Desktop& desk = Desktop::Current();
   std::lock_guard lock(desk.mu);
   std::string id = std::to_string(reinterpret_cast<std::uintptr_t>(name));
@@ -68,12 +64,12 @@ HICON DeskUser32::LoadIconW(HINSTANCE, LPCWSTR name) {
 
 HANDLE DeskUser32::LoadImageW(HINSTANCE, LPCWSTR name, UINT type, int, int, UINT flags) {
   if (type != IMAGE_ICON || (flags & LR_LOADFROMFILE) == 0 || name == nullptr || IsResourceId(name)) {
-    return (TrayFail(ERROR_INVALID_PARAMETER), nullptr);
+    return (FailedCall(ERROR_INVALID_PARAMETER), nullptr);
   }
   QFile file(QString::fromUtf16(name));
-  if (!file.open(QIODevice::ReadOnly)) return (TrayFail(ERROR_FILE_NOT_FOUND), nullptr);
+  if (!file.open(QIODevice::ReadOnly)) return (FailedCall(ERROR_FILE_NOT_FOUND), nullptr);
   // An icon file starts with a reserved zero word and the type word 1.
-  if (file.read(4) != QByteArray("\0\0\1\0", 4)) return (TrayFail(ERROR_INVALID_PARAMETER), nullptr);
+  if (file.read(4) != QByteArray("\0\0\1\0", 4)) return (FailedCall(ERROR_INVALID_PARAMETER), nullptr);
   Desktop& desk = Desktop::Current();
   std::lock_guard lock(desk.mu);
   return IconLocked(desk, u"file:" + TrayText(name));
@@ -91,7 +87,7 @@ BOOL DeskUser32::AppendMenuW(HMENU menu, UINT flags, UINT_PTR id, LPCWSTR text) 
   Desktop& desk = Desktop::Current();
   std::lock_guard lock(desk.mu);
   auto found = desk.shell.menus.find(menu);
-  if (found == desk.shell.menus.end()) return TrayFail(ERROR_INVALID_MENU_HANDLE);
+  if (found == desk.shell.menus.end()) return FailedCall(ERROR_INVALID_MENU_HANDLE);
   found->second.push_back({flags, id, (flags & MF_SEPARATOR) != 0 ? std::u16string() : TrayText(text)});
   return 1;
 }
@@ -100,7 +96,7 @@ BOOL DeskUser32::TrackPopupMenu(HMENU menu, UINT flags, int, int, int, HWND, con
   Desktop& desk = Desktop::Current();
   std::lock_guard lock(desk.mu);
   auto found = desk.shell.menus.find(menu);
-  if (found == desk.shell.menus.end()) return TrayFail(ERROR_INVALID_MENU_HANDLE);
+  if (found == desk.shell.menus.end()) return FailedCall(ERROR_INVALID_MENU_HANDLE);
   desk.shell.shownMenus.push_back(found->second);
   UINT_PTR chosen = std::exchange(desk.shell.armedMenuChoice, 0);
   // Only an enabled command can be chosen; dismissing the menu chooses nothing.
@@ -114,40 +110,40 @@ BOOL DeskUser32::TrackPopupMenu(HMENU menu, UINT flags, int, int, int, HWND, con
 BOOL DeskUser32::DestroyMenu(HMENU menu) {
   Desktop& desk = Desktop::Current();
   std::lock_guard lock(desk.mu);
-  return desk.shell.menus.erase(menu) == 1 ? 1 : TrayFail(ERROR_INVALID_MENU_HANDLE);
+  return desk.shell.menus.erase(menu) == 1 ? 1 : FailedCall(ERROR_INVALID_MENU_HANDLE);
 }
 
 BOOL DeskUser32::GetCursorPos(POINT* point) {
-  if (point == nullptr) return TrayFail(ERROR_INVALID_PARAMETER);
+  if (point == nullptr) return FailedCall(ERROR_INVALID_PARAMETER);
   Desktop& desk = Desktop::Current();
   std::lock_guard lock(desk.mu);
-  if (desk.shell.cursorFails) return TrayFail(ERROR_ACCESS_DENIED);
+  if (desk.shell.cursorFails) return FailedCall(ERROR_ACCESS_DENIED);
   *point = desk.shell.cursor;
   return 1;
 }
 
 BOOL DeskShell32::Shell_NotifyIconW(DWORD message, NOTIFYICONDATAW* data) {
-  if (data == nullptr) return TrayFail(ERROR_INVALID_PARAMETER);
+  if (data == nullptr) return FailedCall(ERROR_INVALID_PARAMETER);
   Desktop& desk = Desktop::Current();
   TrayIcon shown;
   std::u16string iconSource;
   {
     std::lock_guard lock(desk.mu);
-    if (!desk.shell.trayAvailable) return TrayFail(ERROR_TIMEOUT);
+    if (!desk.shell.trayAvailable) return FailedCall(ERROR_TIMEOUT);
     auto& icons = desk.shell.trayIcons;
     const auto key = std::make_pair(data->hWnd, data->uID);
     auto found = icons.find(key);
     if (message == NIM_DELETE) {
-      if (found == icons.end()) return TrayFail(ERROR_INVALID_PARAMETER);
+      if (found == icons.end()) return FailedCall(ERROR_INVALID_PARAMETER);
       icons.erase(found);
       system_tray::Remove(data->hWnd, data->uID);
       return 1;
     }
     if (message == NIM_ADD) {
-      if (found != icons.end() || desk.FindWindow(data->hWnd) == nullptr) return TrayFail(ERROR_INVALID_PARAMETER);
+      if (found != icons.end() || desk.FindWindow(data->hWnd) == nullptr) return FailedCall(ERROR_INVALID_PARAMETER);
       found = icons.emplace(key, TrayIcon{}).first;
     } else if (message != NIM_MODIFY || found == icons.end()) {
-      return TrayFail(ERROR_INVALID_PARAMETER);
+      return FailedCall(ERROR_INVALID_PARAMETER);
     }
     TrayIcon& icon = found->second;
     if ((data->uFlags & NIF_MESSAGE) != 0) icon.callbackMessage = data->uCallbackMessage;

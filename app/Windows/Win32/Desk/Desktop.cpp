@@ -127,6 +127,9 @@ std::function<void()> Desktop::SendLocked(Thread& thread, std::function<void()> 
 
 int Desktop::Retrieve(std::unique_lock<std::mutex>& lock, Thread& thread, MSG* message, HWND window, UINT first,
                       UINT last, bool remove, bool wait) {
+  // From its first GetMessageW the thread runs a loop the desk waits for: also while it handles
+  // the messages that kept it from ever waiting yet.
+  if (wait) thread.loops = true;
   for (;;) {
     if (!thread.sent.empty()) {
       auto call = std::move(thread.sent.front());
@@ -163,7 +166,6 @@ int Desktop::Retrieve(std::unique_lock<std::mutex>& lock, Thread& thread, MSG* m
       return 1;
     }
     if (!wait) return -1;
-    thread.loops = true;
     thread.waiting = true;
     settled_.notify_all();
     if (!thread.timers.empty() && !clock.IsManual()) {

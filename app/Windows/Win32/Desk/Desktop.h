@@ -50,7 +50,7 @@ struct Thread {
   std::vector<Timer> timers;
   bool quit = false;
   int quitCode = 0;
-  bool loops = false;    // has waited inside GetMessageW: it runs a message loop
+  bool loops = false;    // has called GetMessageW: it runs a message loop
   bool waiting = false;  // waits inside GetMessageW now, with nothing to take
   DWORD lastMessageTime = 0;
   HKL layout = nullptr;

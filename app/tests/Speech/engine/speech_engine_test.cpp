@@ -167,12 +167,13 @@ struct Dictation {
     auto [audio, overflowed] = run.TakeSessionAudio();
     const auto samples = std::make_shared<const std::vector<float>>(std::move(audio));
     const auto recognize = [this](const std::vector<float>& all) { return WindowParse(*recognizer, all).Text; };
+    QThreadPool passes;
     std::exception_ptr failure;
     QString text;
     // A failing task is caught inside a task of ours: waiting on a task that throws never returns.
     QCoro::waitFor([&]() -> QCoro::Task<void> {
       try {
-        text = (co_await DictationWholePass::StopText(QStringLiteral(""), samples, overflowed, recognize, 0.12, 60.0, {})).first;
+        text = (co_await DictationWholePass::StopText(QStringLiteral(""), samples, overflowed, recognize, 0.12, 60.0, &passes, {})).first;
       } catch (...) {
         failure = std::current_exception();
       }

@@ -1,4 +1,4 @@
-#include "Speech/PinnedModelManifest.h"
+#include "Foundation/PinnedModelManifest.h"
 
 #include <QtCore/QRegularExpression>
 #include <QtCore/QSet>
