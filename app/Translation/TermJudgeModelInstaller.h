@@ -10,7 +10,7 @@
 #include <optional>
 
 #include "Foundation/Cancellation.h"
-#include "Speech/PinnedModelManifest.h"
+#include "Foundation/PinnedModelManifest.h"
 #include "Speech/SpeakerModelInstaller.h"
 
 // The small local model that judges doubtful term corrections: known from the core's manifest,
