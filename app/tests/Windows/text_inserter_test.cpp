@@ -329,6 +329,17 @@ TEST_F(TextInserterTest, AFailureMidPasteGivesTheUsersClipboardBack) {
   EXPECT_EQ(driver.FieldText(field), u"Hello");
 }
 
+// A cancelled secretary run releases its reader while the paste it started still waits for the
+// target: the paste ends unconfirmed instead of asking the released reader for the focus.
+TEST_F(TextInserterTest, AReaderReleasedMidPasteEndsItUnconfirmed) {
+  const auto field = FieldIn(driver.Notepad(), {}, u"Hello");
+  duringWait = [this] { reader.Dispose(); };
+  EXPECT_EQ(Insert(QStringLiteral(" world")), TextInsertion::SentWithoutConfirmation());
+  EXPECT_EQ(driver.FieldText(field), u"Hello world");
+  EXPECT_EQ(driver.Clipboard(), users);
+  EXPECT_THROW(reader.FocusedTarget(), SystemFailureException);
+}
+
 TEST_F(TextInserterTest, LeaveInClipboardMarksTheTextOrSaysTheClipboardIsBusy) {
   EXPECT_THROW(inserter.LeaveInClipboard(QString()), std::invalid_argument);
   const auto writes = driver.ClipboardHistory().size();
