@@ -37,8 +37,11 @@ class SmartKeyboardController {
   SmartKeyboardController(const SmartKeyboardController&) = delete;
   SmartKeyboardController& operator=(const SmartKeyboardController&) = delete;
 
-  // The scorer the engine's typo decisions may ask for; none: such a word stays as typed.
+  // The scorer the engine's typo decisions may ask for; none, or a cold one: the engine decides
+  // without it.
   void SetTypoScorer(TypoScorer* scorer);
+  // The judge of the later recheck of a typo repair; none: a repair is never rechecked.
+  void SetTypoRecheckJudge(SmartKeyboardScoringTypoJudge* judge);
   void SetJudgePrewarm(std::function<void()> prewarm);
   // Called with the kind of each event worth counting ("layout", "undo", "convert").
   void SetUsage(std::function<void(const QString& kind)> usage);
@@ -69,6 +72,15 @@ class SmartKeyboardController {
     std::uint64_t At = 0;
     std::uint64_t UserKeyDowns = 0;  // the user's key presses seen when it was made
   };
+  // A typo repair that the next words may still overturn.
+  struct Recheck {
+    QString Word;   // the repaired word as the text holds it
+    QString Typed;  // what the user typed for it
+    CoreBridge::Json Alternatives;
+    CoreBridge::Json History;                          // the words before it, nearest first
+    CoreBridge::Json After = CoreBridge::Json::array();  // the words typed since
+    QString AfterText;
+  };
   struct Tap {
     int Modifier = -1;
     std::int64_t At = 0;
@@ -77,6 +89,17 @@ class SmartKeyboardController {
   void OnKey(const KeyboardWatcher::KeyEvent& key, std::uint64_t userKeyDowns);
   void OnModifier(int modifier, const KeyboardWatcher::KeyEvent& key);
   void EndWord(std::uint64_t userKeyDowns);
+  // Stopped: the word wanted a repair that could not be made safely, so nothing else is tried.
+  enum class Outcome { Kept, Changed, Stopped };
+  // Each of the others answers whether it changed the text.
+  Outcome RepairWord(const SmartKeyboardFocusSource::Field& field, const QString& active, const QStringList& keys,
+                  std::uint64_t userKeyDowns);
+  bool RepairSentence(const SmartKeyboardFocusSource::Field& field, const QString& active, bool transformationsOnly,
+                      std::uint64_t userKeyDowns);
+  bool RecheckTypo(const QString& active, const QStringList& keys, std::uint64_t userKeyDowns);
+  bool ReadBefore(SmartKeyboardSentenceRequest& request, int reach);
+  void Remember(const QString& typed, const QString& became, const SmartKeyboardReplacer::Edit& undo,
+                const QString& undoSwitchTo);
   bool Repairs(const SmartKeyboardFocusSource::Field& field) const;
   std::optional<CoreBridge::Json> Decision(CoreBridge::Json request);
   std::optional<CoreBridge::Json> TypoDecision(const CoreBridge::Json& wordRequest, const QString& typed,
@@ -89,6 +112,8 @@ class SmartKeyboardController {
   void ReadSettings();
   void ReadTables();
   void ResetWord();
+  // The caret may have moved: the words before it are no longer known.
+  void ForgetContext();
   void Count(const QString& kind);
   bool Expired(const Fix& fix) const;
 
@@ -102,6 +127,7 @@ class SmartKeyboardController {
   SmartKeyboardSelectionSource& selection_;
   SmartKeyboardLayoutJudge& layoutJudge_;
   TypoScorer* typoScorer_ = nullptr;
+  SmartKeyboardScoringTypoJudge* recheckJudge_ = nullptr;
   std::function<void()> prewarm_;
   std::function<void(const QString&)> usage_;
   QMetaObject::Connection settingsChanged_;
@@ -111,7 +137,6 @@ class SmartKeyboardController {
   SmartKeyboardSettings settings_{CoreBridge::Json::object()};
   std::vector<KeyboardLayouts::Layout> layouts_;
   CoreBridge::Json layoutsJson_ = CoreBridge::Json::array();
-  CoreBridge::Json positionsJson_ = CoreBridge::Json::object();
   std::bitset<256> letterKeys_;
   std::uint64_t undoLifetimeMs_ = 30000;
   std::size_t maxWordKeys_ = 64;
@@ -121,4 +146,6 @@ class SmartKeyboardController {
   Tap tapDown_;             // a modifier pressed with nothing else yet
   Tap lastTap_;
   std::optional<Fix> lastFix_;
+  CoreBridge::Json history_ = CoreBridge::Json::array();  // the last words typed, nearest first
+  std::optional<Recheck> recheck_;
 };

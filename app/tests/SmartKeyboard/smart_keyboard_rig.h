@@ -59,6 +59,8 @@ struct SmartKeyboardRig {
         store, events, focus, spelling, replacer, core != nullptr ? *core : ownCore,
         SmartKeyboardShellHooks{[this] { return busy; }, [] { return true; }, {}, {}, [this] { return consent; }},
         selection, judge);
+    controller->SetTypoScorer(&scorer);
+    controller->SetTypoRecheckJudge(&typoJudge);
     controller->RefreshTables();
     controller->Refresh();
   }
@@ -97,5 +99,11 @@ struct SmartKeyboardRig {
   SmartKeyboardReplacer replacer{keystrokes, ranges};
   SmartKeyboardCore ownCore;
   SmartKeyboardLayoutJudge judge{[] { return false; }, {}, [](const QString&) {}};
+  // The local model's scores; none: a cold model.
+  TypoScorer::Score score;
+  TypoScorer scorer{QStringLiteral("term-judge-qwen3-1.7b-v1"), [this] { return static_cast<bool>(score); },
+                    [this](const QString& left, const QStringList& words) { return score(left, words); },
+                    [](const QString&) {}};
+  SmartKeyboardScoringTypoJudge typoJudge{scorer};
   std::unique_ptr<SmartKeyboardController> controller;
 };
