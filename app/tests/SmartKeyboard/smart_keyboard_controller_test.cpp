@@ -290,4 +290,21 @@ TEST_F(SmartKeyboardTest, ATypoRepairIsOverturnedWhenTheNextWordsReadBetterWithT
   EXPECT_EQ(driver.FieldText(field), u"i said hlep world ");
 }
 
+// "catht" on the US layout reads "сфере" on the Russian one, a word the engine leaves to the judge.
+TEST_F(SmartKeyboardTest, AWordThatNeedsTheJudgeStaysWhileItIsColdAndFollowsItsChoiceWhenWarm) {
+  int prewarms = 0;
+  rig->controller->SetJudgePrewarm([&] { ++prewarms; });
+  const auto field = Open(driver.Notepad(), kEnglish);
+  TypeAndSettle("CATHT ");
+  EXPECT_EQ(driver.FieldText(field), u"catht ");
+  EXPECT_EQ(rig->judgeAsked, 0);
+  EXPECT_GE(prewarms, 1);
+  rig->judgeWarm = true;
+  rig->judgeAnswer = QStringLiteral("B");
+  driver.SetFieldText(field, u"");
+  TypeAndSettle("CATHT ");
+  EXPECT_EQ(driver.FieldText(field), u"сфере ");
+  EXPECT_EQ(rig->judgeAsked, 1);
+}
+
 }  // namespace

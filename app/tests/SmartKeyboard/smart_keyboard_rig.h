@@ -98,7 +98,16 @@ struct SmartKeyboardRig {
   SmartKeyboardRangeSelector ranges{focus};
   SmartKeyboardReplacer replacer{keystrokes, ranges};
   SmartKeyboardCore ownCore;
-  SmartKeyboardLayoutJudge judge{[] { return false; }, {}, [](const QString&) {}};
+  // The local judge model: cold unless a test warms it, answering with the letter it is given.
+  bool judgeWarm = false;
+  QString judgeAnswer;
+  int judgeAsked = 0;
+  SmartKeyboardLayoutJudge judge{[this] { return judgeWarm; },
+                                 [this](const QString&, const QString&) {
+                                   ++judgeAsked;
+                                   return judgeAnswer;
+                                 },
+                                 [](const QString&) {}};
   // The local model's scores; none: a cold model.
   TypoScorer::Score score;
   TypoScorer scorer{QStringLiteral("term-judge-qwen3-1.7b-v1"), [this] { return static_cast<bool>(score); },
