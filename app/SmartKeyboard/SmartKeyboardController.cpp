@@ -558,7 +558,7 @@ bool SmartKeyboardController::RepairSentence(const SmartKeyboardFocusSource::Fie
         if (!replacer_.Replace({span.Original, span.Length, span.Text}, true)) return false;
         if (settings_.SwitchSystemLayout() && span.SwitchTo) replacer_.SwitchLayout(*span.SwitchTo, layouts_);
         Remember(span.Original.trimmed(), span.Text.trimmed(),
-                 {span.Text, static_cast<int>(span.Text.size()), span.Original}, QString());
+                 {span.Text, static_cast<int>(span.Text.size()), span.Original}, span.SwitchTo ? active : QString());
         Count(transformationsOnly ? QStringLiteral("transformation") : QStringLiteral("layout"));
         return true;
       }
