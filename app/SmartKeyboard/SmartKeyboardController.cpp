@@ -307,42 +307,38 @@ QString SmartKeyboardController::LanguageOf(const QString& layoutId) const {
   return {};
 }
 
-std::optional<Json> SmartKeyboardController::TypoDecision(const Json& wordRequest, const QString& typed,
-                                                          const QString& language) {
+std::optional<SmartKeyboardTypoReplacement> SmartKeyboardController::TypoRepair(const QStringList& keys, const QString& active,
+                                                                                const QString& typed) {
+  const QString language = LanguageOf(active);
   const auto typedKnown = spelling_.IsKnown(typed, language);
   if (!typedKnown || *typedKnown) return std::nullopt;  // a word the spell checker knows, or cannot check
-  Json request{{"keys", wordRequest["keys"]},           {"boundary", wordRequest["boundary"]},
-               {"active", wordRequest["active"]},       {"layouts", wordRequest["layouts"]},
-               {"keyPositions", wordRequest["keyPositions"]}, {"neverWords", wordRequest["neverWords"]},
-               {"typedKnown", false}, {"history", history_}};
-  Json guesses = Json::array();
-  for (const QString& guess : spelling_.Guesses(typed, language)) guesses.push_back(guess.toStdString());
-  request["guesses"] = guesses;
-  if (typoScorer_ != nullptr && settings_.FixTyposWithContext()) request["scorer"] = typoScorer_->ModelId().toStdString();
-  Json answer = core_.Typo(request);
-  if (TextOf(answer, "action") == QLatin1String("ask")) {
-    Json known = Json::array();
-    const QString variantLanguage = TextOf(answer, "language");
-    for (const Json& variant : answer.value("variants", Json::array())) {
-      if (!variant.is_string()) continue;
-      if (spelling_.IsKnown(QString::fromStdString(variant.get<std::string>()), variantLanguage).value_or(false)) {
-        known.push_back(variant);
-      }
+  SmartKeyboardTypoRequest request;
+  request.Keys = keys;
+  request.Boundary = QString::number(kSpaceScan);
+  request.Active = active;
+  request.Layouts = layoutsJson_;
+  request.TypedKnown = false;
+  request.History = history_;
+  request.Guesses = spelling_.Guesses(typed, language);
+  request.NeverWords = settings_.Strings("neverWords");
+  if (typoScorer_ != nullptr && settings_.FixTyposWithContext()) request.Scorer = typoScorer_->ModelId();
+  using Action = SmartKeyboardTypoDecision::Action;
+  auto decision = core_.Typo(request);
+  if (decision && decision->Kind == Action::Ask) {
+    QStringList known;
+    for (const QString& variant : decision->Variants) {
+      if (spelling_.IsKnown(variant, decision->Language).value_or(false)) known << variant;
     }
-    request["known"] = known;
-    answer = core_.Typo(request);
+    request.Known = known;
+    decision = core_.Typo(request);
   }
-  if (TextOf(answer, "action") == QLatin1String("score")) {
-    QStringList candidates;
-    for (const Json& candidate : answer.value("candidates", Json::array())) {
-      if (candidate.is_string()) candidates << QString::fromStdString(candidate.get<std::string>());
-    }
-    const auto scores = typoScorer_->Scores(TextOf(answer, "left"), candidates);
-    if (scores) request["scores"] = *scores;
-    else request.erase("scorer");  // a cold or failing scorer: the engine decides by its own rules
-    answer = core_.Typo(request);
+  if (decision && decision->Kind == Action::Score) {
+    request.Scores = typoScorer_->Scores(decision->Left, decision->Candidates);
+    if (!request.Scores) request.Scorer.reset();  // a cold or failing scorer: the engine decides by its own rules
+    decision = core_.Typo(request);
   }
-  return answer;
+  if (!decision || decision->Kind != Action::Replace) return std::nullopt;
+  return decision->Replacement;
 }
 
 void SmartKeyboardController::EndWord(std::uint64_t userKeyDowns) {
@@ -374,8 +370,9 @@ void SmartKeyboardController::EndWord(std::uint64_t userKeyDowns) {
   if (history_.size() > kHistoryWords) history_.erase(history_.end() - 1);
 }
 
-SmartKeyboardController::Outcome SmartKeyboardController::RepairWord(const SmartKeyboardFocusSource::Field& field, const QString& active,
-                                         const QStringList& keys, std::uint64_t userKeyDowns) {
+SmartKeyboardController::Outcome SmartKeyboardController::RepairWord(const SmartKeyboardFocusSource::Field& field,
+                                                                     const QString& active, const QStringList& keys,
+                                                                     std::uint64_t userKeyDowns) {
   Json request{{"keys", TextsJson(keys)},
                {"boundary", std::to_string(kSpaceScan)},
                {"active", active.toStdString()},
@@ -387,53 +384,58 @@ SmartKeyboardController::Outcome SmartKeyboardController::RepairWord(const Smart
   if (const Json abbreviations = settings_.Value("abbreviations"); abbreviations.is_object()) {
     request["abbreviations"] = abbreviations;
   }
+  const QString typed = TypedOn(active, keys);
   std::optional<Json> decision;
-  bool typo = false;
   try {
     decision = Decision(request);
   } catch (const std::exception& failure) {
     NoteFailure(QStringLiteral("слово не решилось"), failure);
     return Outcome::Stopped;
   }
-  if (decision && TextOf(*decision, "action") == QLatin1String("keep") && settings_.FixTypos()) {
+  if (!decision) return Outcome::Kept;
+  const QString action = TextOf(*decision, "action");
+  QString switchTo = TextOf(*decision, "switchTo");
+  if (action == QLatin1String("switchLayout")) {
+    if (settings_.SwitchSystemLayout() && !switchTo.isEmpty()) replacer_.SwitchLayout(switchTo, layouts_);
+    return Outcome::Kept;
+  }
+  // The word as the engine repairs it: in another layout, or else with its typo mended.
+  std::optional<SmartKeyboardTypoReplacement> repair;
+  QString undoSwitchTo;
+  if (action == QLatin1String("replace")) {
+    const Json undo = decision->value("undo", Json::object());
+    repair = SmartKeyboardTypoReplacement{{TextOf(*decision, "text"), decision->value("deleteCount", 0)},
+                                          {TextOf(undo, "text"), undo.value("deleteCount", 0)},
+                                          {}};
+    undoSwitchTo = TextOf(undo, "switchTo");
+  } else if (action == QLatin1String("keep") && settings_.FixTypos()) {
     try {
-      decision = TypoDecision(request, TypedOn(active, keys), LanguageOf(active));
-      typo = true;
+      repair = TypoRepair(keys, active, typed);
     } catch (const std::exception& failure) {
       NoteFailure(QStringLiteral("опечатка не проверилась"), failure);
       return Outcome::Stopped;
     }
   }
-  if (!decision) return Outcome::Kept;
-  const QString action = TextOf(*decision, "action");
-  const QString switchTo = TextOf(*decision, "switchTo");
-  if (action == QLatin1String("switchLayout")) {
-    if (settings_.SwitchSystemLayout() && !switchTo.isEmpty()) replacer_.SwitchLayout(switchTo, layouts_);
-    return Outcome::Kept;
-  }
-  if (action != QLatin1String("replace")) return Outcome::Kept;
+  if (!repair) return Outcome::Kept;
+  const bool typo = action != QLatin1String("replace");
   if (events_.UserKeyDowns() != userKeyDowns) return Outcome::Stopped;  // the user typed on: the caret is past the word
   if (!switchTo.isEmpty() && !IsInstalled(switchTo)) {
     ReadTables();  // a layout removed since the tables were read: no repair into it
     return Outcome::Stopped;
   }
 
-  const QString typed = TypedOn(active, keys);
-  const QString text = TextOf(*decision, "text");
-  const int deleteCount = decision->value("deleteCount", 0);
+  const QString& text = repair->Edit.Text;
   const QString typedWithSpace = typed + QLatin1Char(' ');
-  const SmartKeyboardReplacer::Edit edit{deleteCount == typedWithSpace.size() ? typedWithSpace : QString(), deleteCount,
-                                         text};
+  const SmartKeyboardReplacer::Edit edit{repair->Edit.DeleteCount == typedWithSpace.size() ? typedWithSpace : QString(),
+                                         repair->Edit.DeleteCount, text};
   if (!replacer_.Replace(edit, !field.Terminal)) return Outcome::Stopped;
   if (settings_.SwitchSystemLayout() && !switchTo.isEmpty()) replacer_.SwitchLayout(switchTo, layouts_);
 
-  const Json undo = decision->value("undo", Json::object());
-  Remember(typed, text.trimmed(), {text, undo.value("deleteCount", 0), TextOf(undo, "text")}, TextOf(undo, "switchTo"));
+  Remember(typed, text.trimmed(), {text, repair->Undo.DeleteCount, repair->Undo.Text}, undoSwitchTo);
   Count(typo ? QStringLiteral("typo") : QStringLiteral("layout"));
-  const Json alternatives = decision->value("alternatives", Json::array());
   recheck_.reset();
-  if (typo && !field.Terminal && alternatives.is_array() && !alternatives.empty() && text.endsWith(QLatin1Char(' '))) {
-    recheck_ = Recheck{text.chopped(1), typed, alternatives, history_, Json::array(), QString()};
+  if (typo && !field.Terminal && !repair->Alternatives.isEmpty() && text.endsWith(QLatin1Char(' '))) {
+    recheck_ = Recheck{text.chopped(1), typed, TextsJson(repair->Alternatives), history_, Json::array(), QString()};
   }
   return Outcome::Changed;
 }

@@ -102,8 +102,8 @@ class SmartKeyboardController {
                 const QString& undoSwitchTo);
   bool Repairs(const SmartKeyboardFocusSource::Field& field) const;
   std::optional<CoreBridge::Json> Decision(CoreBridge::Json request);
-  std::optional<CoreBridge::Json> TypoDecision(const CoreBridge::Json& wordRequest, const QString& typed,
-                                               const QString& language);
+  std::optional<SmartKeyboardTypoReplacement> TypoRepair(const QStringList& keys, const QString& active,
+                                                         const QString& typed);
   QString LanguageOf(const QString& layoutId) const;
   QString TypedOn(const QString& layoutId, const QStringList& keys) const;
   void Undo();

@@ -54,7 +54,15 @@ Json SmartKeyboardCore::Candidates(const Json& request) { return CoreBridge::Lay
 
 Json SmartKeyboardCore::Decide(const Json& request) { return CoreBridge::LayoutFixDecide(request); }
 
-Json SmartKeyboardCore::Typo(const Json& request) { return CoreBridge::LayoutFixTypo(request); }
+std::optional<SmartKeyboardTypoDecision> SmartKeyboardCore::Typo(const SmartKeyboardTypoRequest& request) {
+  Json json = request.ToJson();
+  json["keyPositions"] = KeyPositionsJson();
+  try {
+    return SmartKeyboardTypoDecision::FromJson(CoreBridge::LayoutFixTypo(json));
+  } catch (const CoreRefusedException&) {
+    return std::nullopt;
+  }
+}
 
 std::optional<SmartKeyboardCore::Conversion> SmartKeyboardCore::ConvertByLetters(const Json& request) {
   const Json answer = CoreBridge::LayoutFixConvert(request);

@@ -6,6 +6,7 @@
 
 #include "Foundation/CoreBridge.h"
 #include "SmartKeyboard/SmartKeyboardSentence.h"
+#include "SmartKeyboard/SmartKeyboardTypo.h"
 #include "Windows/KeyboardLayouts.h"
 
 // The smart keyboard's questions to the core's layout-fix engine. Every call may throw
@@ -34,9 +35,9 @@ class SmartKeyboardCore {
   virtual CoreBridge::Json Candidates(const CoreBridge::Json& request);
   // The engine's decision at a word end, the verdicts included in the request.
   virtual CoreBridge::Json Decide(const CoreBridge::Json& request);
-  // The engine's typo decision for a word that stays in its layout: "keep", "ask" (which of the
-  // variants the spell checker knows), "score" (the candidates for the scorer) or "replace".
-  virtual CoreBridge::Json Typo(const CoreBridge::Json& request);
+  // The engine's typo decision for a word that stays in its layout; none when it refuses the
+  // request or answers something the smart keyboard cannot use.
+  virtual std::optional<SmartKeyboardTypoDecision> Typo(const SmartKeyboardTypoRequest& request);
   // The text as typed on another layout; none when the engine names no "text", "from" or "to".
   std::optional<Conversion> ConvertByLetters(const CoreBridge::Json& request);
   // Whether an automatic typo repair still reads best with the words typed after it.

@@ -1,8 +1,9 @@
-// The judges the smart keyboard asks, and how it reads the engine's sentence answers.
+// The judges the smart keyboard asks, and how it reads the engine's sentence and typo answers.
 #include <gtest/gtest.h>
 
 #include "SmartKeyboard/SmartKeyboardJudges.h"
 #include "SmartKeyboard/SmartKeyboardSentence.h"
+#include "SmartKeyboard/SmartKeyboardTypo.h"
 
 namespace {
 
@@ -62,6 +63,29 @@ TEST(SmartKeyboardSentenceDecision, ReadsTheEngineAnswersAndRefusesOnesItCannotU
   for (const char* unusable : {R"({"action":"replace","start":4,"length":6,"original":"ghbdtn ","text":"x"})",
                                R"({"action":"replace","start":-1,"length":7,"original":"ghbdtn ","text":"x"})",
                                R"({"action":"switchLayout"})", R"({"action":"check"})", R"({"action":"other"})", R"([])"}) {
+    EXPECT_FALSE(read(unusable)) << unusable;
+  }
+}
+
+TEST(SmartKeyboardTypoDecision, ReadsTheEngineAnswersAndRefusesOnesItCannotUse) {
+  using Action = SmartKeyboardTypoDecision::Action;
+  const auto read = [](const char* text) { return SmartKeyboardTypoDecision::FromJson(CoreBridge::Json::parse(text)); };
+  EXPECT_EQ(read(R"({"action":"keep","why":"x"})")->Kind, Action::Keep);
+  const auto ask = read(R"({"action":"ask","word":"hlep","language":"en","variants":["help"]})");
+  ASSERT_TRUE(ask);
+  EXPECT_EQ(ask->Variants, QStringList{QStringLiteral("help")});
+  const auto score = read(R"({"action":"score","candidates":["hlep","help"],"left":"I said "})");
+  ASSERT_TRUE(score);
+  EXPECT_EQ(score->Left, QStringLiteral("I said "));
+  const auto replace = read(
+      R"({"action":"replace","deleteCount":5,"text":"help ","alternatives":["hello"],"undo":{"deleteCount":5,"text":"hlep "}})");
+  ASSERT_TRUE(replace);
+  EXPECT_EQ(replace->Replacement, (SmartKeyboardTypoReplacement{{QStringLiteral("help "), 5}, {QStringLiteral("hlep "), 5},
+                                                                {QStringLiteral("hello")}}));
+  for (const char* unusable : {R"({"action":"replace","deleteCount":5,"text":"help "})",
+                               R"({"action":"replace","deleteCount":-1,"text":"help ","undo":{"deleteCount":5,"text":"hlep "}})",
+                               R"({"action":"score","candidates":["hlep",1]})", R"({"action":"ask","word":"hlep"})",
+                               R"({"action":"other"})"}) {
     EXPECT_FALSE(read(unusable)) << unusable;
   }
 }
