@@ -21,10 +21,12 @@
 #include "Windows/KeyboardLayouts.h"
 #include "Windows/KeyboardReportDraft.h"
 
-// The smart keyboard: follows the keys the user types, asks the layout-fix engine at each word
-// end whether the word was typed in the wrong layout, and types the repair over it, switching the
-// layout of the application in front. Undoes its last repair on a double tap of the undo modifier
-// or when asked, and converts the selected text on demand. All of its state lives on the event
+// The smart keyboard: follows the keys the user types and, at each word end, asks the layout-fix
+// engine for the user's transformations, whether the word was typed in the wrong layout or with a
+// typo, whether an earlier typo repair still reads best, and what the sentence before the caret
+// makes of its words; it types the repair over the text, switching the layout of the application
+// in front. Undoes its last repair on a double tap of the undo modifier or when asked, and
+// converts the selected text on demand. All of its state lives on the event
 // source's controller thread; the public members only queue work there. It never writes what the
 // user typed into the log.
 class SmartKeyboardController {
@@ -43,7 +45,8 @@ class SmartKeyboardController {
   // The judge of the later recheck of a typo repair; none: a repair is never rechecked.
   void SetTypoRecheckJudge(SmartKeyboardScoringTypoJudge* judge);
   void SetJudgePrewarm(std::function<void()> prewarm);
-  // Called with the kind of each event worth counting ("layout", "undo", "convert").
+  // Called with the kind of each event worth counting ("layout", "typo", "transformation", "undo",
+  // "convert").
   void SetUsage(std::function<void(const QString& kind)> usage);
 
   // Reads the installed layouts again; returns once the controller has them.
@@ -93,7 +96,7 @@ class SmartKeyboardController {
   enum class Outcome { Kept, Changed, Stopped };
   // Each of the others answers whether it changed the text.
   Outcome RepairWord(const SmartKeyboardFocusSource::Field& field, const QString& active, const QStringList& keys,
-                  std::uint64_t userKeyDowns);
+                     std::uint64_t userKeyDowns);
   bool RepairSentence(const SmartKeyboardFocusSource::Field& field, const QString& active, bool transformationsOnly,
                       std::uint64_t userKeyDowns);
   bool RecheckTypo(const QString& active, const QStringList& keys, std::uint64_t userKeyDowns);
