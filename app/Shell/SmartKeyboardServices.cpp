@@ -62,9 +62,13 @@ QString JudgeModelId() {
 
 // A cold judge is never waited for: it is reported cold and opened for the next question.
 bool JudgeIsWarm(LanguageModel& judge) {
-  if (!SmartKeyboardServices::NeedsJudgeModel() || !TermJudgeModelInstaller::Shared().WeightsPath()) return false;
-  if (judge.IsWarm()) return true;
-  judge.Prewarm();
+  try {
+    if (!SmartKeyboardServices::NeedsJudgeModel() || !TermJudgeModelInstaller::Shared().WeightsPath()) return false;
+    if (judge.IsWarm()) return true;
+    judge.Prewarm();
+  } catch (const std::exception& failure) {
+    AppLog::NoteFailure(QStringLiteral("Smart Keyboard: модель судьи не проверилась"), failure);
+  }
   return false;
 }
 

@@ -502,6 +502,16 @@ bool SmartKeyboardController::ReadBefore(SmartKeyboardSentenceRequest& request, 
 
 bool SmartKeyboardController::RepairSentence(const SmartKeyboardFocusSource::Field& field, const QString& active,
                                              bool transformationsOnly, std::uint64_t userKeyDowns) {
+  try {
+    return SentenceTurns(field, active, transformationsOnly, userKeyDowns);
+  } catch (const std::exception& failure) {
+    NoteFailure(QStringLiteral("предложение не решилось"), failure);
+    return false;
+  }
+}
+
+bool SmartKeyboardController::SentenceTurns(const SmartKeyboardFocusSource::Field& field, const QString& active,
+                                             bool transformationsOnly, std::uint64_t userKeyDowns) {
   SmartKeyboardSentenceRequest request;
   request.Active = active;
   request.Layouts = layoutsJson_;

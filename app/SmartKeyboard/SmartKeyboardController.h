@@ -99,6 +99,8 @@ class SmartKeyboardController {
                      std::uint64_t userKeyDowns);
   bool RepairSentence(const SmartKeyboardFocusSource::Field& field, const QString& active, bool transformationsOnly,
                       std::uint64_t userKeyDowns);
+  bool SentenceTurns(const SmartKeyboardFocusSource::Field& field, const QString& active, bool transformationsOnly,
+                     std::uint64_t userKeyDowns);
   bool RecheckTypo(const QString& active, const QStringList& keys, std::uint64_t userKeyDowns);
   bool ReadBefore(SmartKeyboardSentenceRequest& request, int reach);
   void Remember(const QString& typed, const QString& became, const SmartKeyboardReplacer::Edit& undo,
