@@ -64,10 +64,11 @@ void VoicePrompt::ShowPrompt(const QString& text, const std::optional<PromptUsag
     if (const std::shared_ptr<VoicePrompt> self = weak.lock()) self->ExecutePrompt(prompt, usage);
   });
   QObject::connect(popup, &PromptPopupWindow::Dropped, popup, [] { AppLog::Note(QStringLiteral("промпт: отменён")); });
-  QObject::connect(&popup->Window(), &QWindow::visibleChanged, popup, [weak, sent, usage](bool visible) {
+  QObject::connect(&popup->Window(), &QWindow::visibleChanged, popup, [weak, sent, usage, popup](bool visible) {
     const std::shared_ptr<VoicePrompt> self = weak.lock();
-    if (visible || !self) return;
-    self->popup_.reset();
+    if (visible || !self || self->popup_.get() != popup) return;
+    // Closing runs inside the popup's own signal: it is deleted once that has returned.
+    self->popup_.release()->deleteLater();
     if (!*sent && usage) self->with_.Session->ReportPromptDropped(*usage);
   });
   popup->Offer(text);

@@ -52,7 +52,5 @@ class VoicePrompt : public std::enable_shared_from_this<VoicePrompt> {
 
   Strings strings_;
   Wiring with_;
-  std::unique_ptr<PromptPopupWindow, void (*)(PromptPopupWindow*)> popup_{nullptr, [](PromptPopupWindow* window) {
-                                                                             window->deleteLater();
-                                                                           }};
+  std::unique_ptr<PromptPopupWindow> popup_;
 };
