@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "Foundation/AppLog.h"
+#include "Foundation/CoreRefusedException.h"
 #include "Foundation/InstallationHistory.h"
 #include "Foundation/RuntimeFolder.h"
 #include "Hud/DictationHudWindow.h"
@@ -33,6 +34,7 @@
 #include "Shell/StartupProblemsFeature.h"
 #include "Shell/WindowRecognitionPreparation.h"
 #include "Speech/RecognitionModelInstaller.h"
+#include "Translation/ChosenTranslationLanguages.h"
 #include "Translation/DictationTranslator.h"
 #include "Translation/LanguageModel.h"
 
@@ -239,6 +241,11 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
         if (shell) shell->OpenSettingsSection(place.Section);
       });
   ShellHudChoices choices = ShellHudChoices::Stored();
+  try {
+    choices.LanguagesModel = std::make_shared<ChosenTranslationLanguages>(ChosenTranslationLanguages::Wiring());
+  } catch (const CoreRefusedException& refusal) {
+    AppLog::Note(QStringLiteral("языки перевода: ") + refusal.LogMessage());
+  }
   VoicePrompt::Wiring prompting;
   prompting.Session = &dictation->Session();
   prompting.Model = services->Model();
