@@ -38,6 +38,7 @@ class VoicePromptTest : public FieldTest {
     session->UsageOptionsFunction = [] { return std::optional(Usage().Options); };
     QObject::connect(session.get(), &DictationSession::UsageFailed,
                      [this](const QString& kind, const QString&, const QString&) { usageFailures.append(kind); });
+    QObject::connect(session.get(), &DictationSession::ExternalInsertCompleted, [this] { ++insertions; });
   }
   void TearDown() override {
     QThreadPool::globalInstance()->waitForDone();
@@ -74,6 +75,7 @@ class VoicePromptTest : public FieldTest {
   ServiceHealth health{[] { return 1.0e9; }};
   desk::u32 field = 0;
   QStringList usageFailures;
+  int insertions = 0;
 };
 
 TEST_F(VoicePromptTest, TheModeSwitchSetsTranslationAndLeavesTheHeldBackPromptModeAlone) {
@@ -101,7 +103,8 @@ TEST_F(VoicePromptTest, WithoutALocalModelTheSentPromptGoesInItselfAndIsNotCount
   EXPECT_EQ(voice.Popup()->Typed(), u"write a haiku"_s);
 
   voice.Popup()->Send();
-  ASSERT_TRUE(EventsUntil([&] { return FieldText() == u"write a haiku"_s; })) << FieldText().toStdString();
+  ASSERT_TRUE(EventsUntil([&] { return insertions == 1; }));
+  EXPECT_EQ(FieldText(), u"write a haiku"_s);
   EXPECT_TRUE(Log().contains(u"промпт: без ответа — локальная модель не выбрана"_s)) << Log().toStdString();
   EXPECT_EQ(voice.Popup(), nullptr);
   EXPECT_TRUE(usageFailures.isEmpty());
@@ -127,7 +130,7 @@ TEST_F(VoicePromptTest, ADroppedPromptIsCountedOnlyWithItsUsageRecordAndInsertsN
 TEST_F(VoicePromptTest, TheTinyModelAnswersTheSentPrompt) {
   VoicePrompt& voice = Prompt(true);
   Await(voice.ExecutePrompt(u"Say hello"_s, std::nullopt));
-  ASSERT_TRUE(EventsUntil([&] { return !FieldText().isEmpty(); }));
+  ASSERT_TRUE(EventsUntil([&] { return insertions == 1; }));
   EXPECT_TRUE(Log().contains(u"промпт: ответ "_s)) << Log().toStdString();
   EXPECT_NE(FieldText(), u"Say hello"_s) << "the answer goes in, not the prompt";
 }
