@@ -82,12 +82,15 @@ namespace {
 // Products of fewer than this many multiplications stay on the calling thread, where handing
 // them out would cost more than it saves.
 constexpr size_t kSharedProduct = 1 << 16;
+// Parts per thread: small parts let the threads that run take over the share of one the system
+// keeps waiting.
+constexpr size_t kPartsPerThread = 4;
 
 }  // namespace
 
 size_t Linear::parts(size_t rows, const ThreadPool& pool) const {
-  if (rows * out * in < kSharedProduct) return 1;
-  return std::min(pool.threads(), (out + 7) / 8);
+  if (pool.threads() == 1 || rows * out * in < kSharedProduct) return 1;
+  return std::min(pool.threads() * kPartsPerThread, (out + 7) / 8);
 }
 
 void Linear::apply(const float* x, size_t rows, float* y, ThreadPool& pool,

@@ -21,9 +21,33 @@ __attribute__((target("avx2,fma"))) float sum_exp_avx2(const float* row, size_t 
   return sum;
 }
 
+__attribute__((target("avx2,fma"))) float peak_avx2(const float* row, size_t size) {
+  __m256 peaks = _mm256_set1_ps(-INFINITY);
+  size_t i = 0;
+  for (; i + 8 <= size; i += 8) peaks = _mm256_max_ps(peaks, _mm256_loadu_ps(row + i));
+  alignas(32) float lanes[8];
+  _mm256_store_ps(lanes, peaks);
+  float peak = *std::max_element(lanes, lanes + 8);
+  for (; i < size; ++i) peak = std::max(peak, row[i]);
+  return peak;
+}
+
+// Whether none of the eight values from `values` on is above `bar`.
+__attribute__((target("avx2,fma"))) bool none_above_avx2(const float* values, float bar) {
+  return _mm256_movemask_ps(_mm256_cmp_ps(_mm256_loadu_ps(values), _mm256_set1_ps(bar), _CMP_GT_OQ)) == 0;
+}
+
+bool avx2() {
+  static const bool supported = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+  return supported;
+}
+
+float peak(const float* row, size_t size) {
+  return avx2() ? peak_avx2(row, size) : *std::max_element(row, row + size);
+}
+
 float sum_exp(const float* row, size_t size, float peak) {
-  static const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
-  if (avx2) return sum_exp_avx2(row, size, peak);
+  if (avx2()) return sum_exp_avx2(row, size, peak);
   float sum = 0;
   for (size_t i = 0; i < size; ++i) sum += std::exp(row[i] - peak);
   return sum;
@@ -32,8 +56,8 @@ float sum_exp(const float* row, size_t size, float peak) {
 }  // namespace
 
 void log_softmax(float* row, size_t size) {
-  const float peak = *std::max_element(row, row + size);
-  const float shift = peak + std::log(sum_exp(row, size, peak));
+  const float highest = peak(row, size);
+  const float shift = highest + std::log(sum_exp(row, size, highest));
   for (size_t i = 0; i < size; ++i) row[i] -= shift;
 }
 
@@ -44,7 +68,12 @@ std::vector<size_t> top_k(const float* values, size_t size, size_t k) {
   best.reserve(k + 1);
   // A later index enters only when strictly larger than the k-th kept, so ties keep the lower.
   auto better = [&](size_t a, size_t b) { return values[a] > values[b] || (values[a] == values[b] && a < b); };
+  const bool vectorised = avx2();
   for (size_t i = 0; i < size; ++i) {
+    if (best.size() == k && vectorised && i + 8 <= size && none_above_avx2(values + i, values[best.back()])) {
+      i += 7;
+      continue;
+    }
     if (best.size() == k && !(values[i] > values[best.back()])) continue;
     best.insert(std::upper_bound(best.begin(), best.end(), i, better), i);
     if (best.size() > k) best.pop_back();
