@@ -4,6 +4,7 @@
 #include "int8.h"
 
 #include <algorithm>
+#include <memory>
 #include <cmath>
 #include <numeric>
 #include <stdexcept>
@@ -118,14 +119,15 @@ void Linear::apply_int8(const float* x, size_t rows, float* y, ThreadPool& pool,
   std::vector<int8_t> qx(rows * in);
   std::vector<float> inverse(rows);
   for (size_t r = 0; r < rows; ++r) inverse[r] = 1.0f / quantise_row(x + r * in, in, qx.data() + r * in, truncate);
-  std::vector<int32_t> acc(rows * out);
+  // Every sum is written before it is read: no need to clear the buffer first.
+  const auto acc = std::make_unique_for_overwrite<int32_t[]>(rows * out);
   const Int8Rows w{weight->q.data(), weight->sums.data(), in};
   const OutputRule rule{bias.empty() ? nullptr : bias.data(), activation};
   const size_t count = parts(rows, pool);
   pool.run(count, [&](size_t index) {
     const auto [first, last] = columns(out, index, count);
-    int8_products(kernel, qx.data(), rows, w, first, last, acc.data(), out);
-    dequantise(acc.data(), rows, out, first, last, inverse.data(), weight->scales.data(), rule, y);
+    int8_products(kernel, qx.data(), rows, w, first, last, acc.get(), out);
+    dequantise(acc.get(), rows, out, first, last, inverse.data(), weight->scales.data(), rule, y);
   });
 }
 

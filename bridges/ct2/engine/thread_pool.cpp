@@ -46,13 +46,15 @@ ThreadPool::~ThreadPool() {
   for (auto& worker : workers_) worker.join();
 }
 
-// A part that throws ends the program: its batch could never complete.
-void ThreadPool::claim_parts(Batch& batch) noexcept {
-  for (size_t index; (index = batch.next.fetch_add(1)) < batch.count;) {
-    batch.part(index);
-    if (batch.remaining.fetch_sub(1) == 1) {
-      std::lock_guard lock(batch.mutex);
-      batch.done.notify_all();
+// Whoever claims the last part closes the batch, so that no thread looks at it again. A part
+// that throws ends the program: its batch could never complete.
+void ThreadPool::claim_parts(const std::shared_ptr<Batch>& batch) noexcept {
+  for (size_t index; (index = batch->next.fetch_add(1)) < batch->count;) {
+    if (index + 1 == batch->count) close(batch);
+    batch->part(index);
+    if (batch->remaining.fetch_sub(1) == 1) {
+      std::lock_guard lock(batch->mutex);
+      batch->done.notify_all();
     }
   }
 }
@@ -72,8 +74,7 @@ void ThreadPool::work() {
   for (;;) {
     spin_until([this] { return open_count_.load() > 0; });
     if (const auto batch = first_open()) {
-      claim_parts(*batch);
-      close(batch);
+      claim_parts(batch);
       continue;
     }
     std::unique_lock lock(mutex_);
@@ -94,8 +95,7 @@ void ThreadPool::run(size_t count, const std::function<void(size_t)>& part) {
     open_count_.store(open_.size());
   }
   wake_.notify_all();
-  claim_parts(*batch);
-  close(batch);
+  claim_parts(batch);
   if (spin_until([&] { return batch->remaining.load() == 0; })) return;
   std::unique_lock lock(batch->mutex);
   batch->done.wait(lock, [&] { return batch->remaining.load() == 0; });

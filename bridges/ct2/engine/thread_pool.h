@@ -35,7 +35,7 @@ class ThreadPool {
   void work();
   std::shared_ptr<Batch> first_open();
   void close(const std::shared_ptr<Batch>& batch);
-  static void claim_parts(Batch& batch) noexcept;
+  void claim_parts(const std::shared_ptr<Batch>& batch) noexcept;
 
   std::mutex mutex_;
   std::condition_variable wake_;
