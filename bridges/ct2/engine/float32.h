@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "aligned_vector.h"
+
 namespace pelko::ct2 {
 
 // Float32 weight rows [rows, cols] laid out once at load for the products: blocks of four rows,
@@ -28,7 +30,7 @@ class PackedFloats {
   size_t rows_ = 0;
   size_t cols_ = 0;
   size_t padded_cols_ = 0;
-  std::vector<float> values_;
+  AlignedVector<float> values_;
 };
 
 // y[r·stride + c] = Σ_k x[r][k]·w[c][k] for every activation row r < rows (rows of w.cols()

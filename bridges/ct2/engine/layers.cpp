@@ -116,7 +116,7 @@ std::pair<size_t, size_t> columns(size_t out, size_t index, size_t count) {
 void Linear::apply_int8(const float* x, size_t rows, float* y, ThreadPool& pool,
                         std::optional<Activation> activation) const {
   static const Int8Kernel kernel = int8_kernels().back();
-  std::vector<int8_t> qx(rows * in);
+  AlignedVector<int8_t> qx(rows * in);
   std::vector<float> inverse(rows);
   for (size_t r = 0; r < rows; ++r) inverse[r] = 1.0f / quantise_row(x + r * in, in, qx.data() + r * in, truncate);
   // Every sum is written before it is read: no need to clear the buffer first.

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "aligned_vector.h"
 #include "float32.h"
 #include "model_file.h"
 #include "outputs.h"
@@ -32,7 +33,7 @@ struct Matrix {
   size_t cols = 0;
   bool int8 = false;
   PackedFloats floats;
-  std::vector<int8_t> q;
+  AlignedVector<int8_t> q;
   std::vector<float> scales;
   std::vector<int32_t> sums;
 
