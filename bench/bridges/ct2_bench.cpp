@@ -206,6 +206,48 @@ const std::string& model_folder(Weights weights) {
   return folder.path;
 }
 
+size_t resident_bytes() {
+  std::ifstream statm("/proc/self/statm");
+  size_t pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return resident * static_cast<size_t>(sysconf(_SC_PAGESIZE));
+}
+
+// Opens and closes a model, giving the whole process's resident size while it is open and
+// before the first open. The loads run before the translations, as in a program that has just
+// started: memory the allocator keeps from earlier translations would count as the model's.
+template <typename Open>
+void measure_load(benchmark::State& state, Weights weights, Open open) {
+  model_folder(weights);
+  // Memory freed by the benchmarks before goes back to the system, so that it does not hide the model's.
+  malloc_trim(0);
+  const auto before = static_cast<double>(resident_bytes());
+  double resident = 0;
+  for (auto _ : state) {
+    auto model = open(model_folder(weights));
+    if (!model) state.SkipWithError("the model did not open");
+    resident = static_cast<double>(resident_bytes());
+  }
+  state.counters["resident_mb_with_model_open"] = resident / 1e6;
+  state.counters["resident_mb_before_open"] = before / 1e6;
+}
+
+// The int8 model through the bridge, as the program opens it: one replica of 4 threads.
+void BM_Ct2BaseModelLoad(benchmark::State& state) {
+  measure_load(state, Weights::Int8, [](const std::string& folder) {
+    ct2b_handle* handle = ct2b_open(folder.c_str(), kSpm.c_str(), kSpm.c_str(), 1, 4, nullptr);
+    return std::unique_ptr<ct2b_handle, void (*)(ct2b_handle*)>(handle, ct2b_close);
+  });
+}
+BENCHMARK(BM_Ct2BaseModelLoad)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// The float32 model for float32 computation, through the engine (the bridge computes in int8).
+void BM_Ct2BaseModelLoadFloat32(benchmark::State& state) {
+  measure_load(state, Weights::Float32,
+               [](const std::string& folder) { return pelko::ct2::Translator::load(folder, pelko::ct2::Compute{}); });
+}
+BENCHMARK(BM_Ct2BaseModelLoadFloat32)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
 void translate_sentences(benchmark::State& state, Weights weights, size_t beam, size_t threads) {
   pelko::ct2::Compute compute;
   compute.int8 = weights == Weights::Int8;
@@ -251,46 +293,5 @@ BENCHMARK(BM_Ct2BaseModelBeam4Float32)->Unit(benchmark::kMillisecond)->UseRealTi
 
 void BM_Ct2BaseModelGreedyFloat32(benchmark::State& state) { translate_sentences(state, Weights::Float32, 1, 1); }
 BENCHMARK(BM_Ct2BaseModelGreedyFloat32)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-size_t resident_bytes() {
-  std::ifstream statm("/proc/self/statm");
-  size_t pages = 0, resident = 0;
-  statm >> pages >> resident;
-  return resident * static_cast<size_t>(sysconf(_SC_PAGESIZE));
-}
-
-// Opens and closes a model, giving the whole process's resident size while it is open and
-// before the first open.
-template <typename Open>
-void measure_load(benchmark::State& state, Weights weights, Open open) {
-  model_folder(weights);
-  // Memory freed by the benchmarks before goes back to the system, so that it does not hide the model's.
-  malloc_trim(0);
-  const auto before = static_cast<double>(resident_bytes());
-  double resident = 0;
-  for (auto _ : state) {
-    auto model = open(model_folder(weights));
-    if (!model) state.SkipWithError("the model did not open");
-    resident = static_cast<double>(resident_bytes());
-  }
-  state.counters["resident_mb_with_model_open"] = resident / 1e6;
-  state.counters["resident_mb_before_open"] = before / 1e6;
-}
-
-// The int8 model through the bridge, as the program opens it: one replica of 4 threads.
-void BM_Ct2BaseModelLoad(benchmark::State& state) {
-  measure_load(state, Weights::Int8, [](const std::string& folder) {
-    ct2b_handle* handle = ct2b_open(folder.c_str(), kSpm.c_str(), kSpm.c_str(), 1, 4, nullptr);
-    return std::unique_ptr<ct2b_handle, void (*)(ct2b_handle*)>(handle, ct2b_close);
-  });
-}
-BENCHMARK(BM_Ct2BaseModelLoad)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-
-// The float32 model for float32 computation, through the engine (the bridge computes in int8).
-void BM_Ct2BaseModelLoadFloat32(benchmark::State& state) {
-  measure_load(state, Weights::Float32,
-               [](const std::string& folder) { return pelko::ct2::Translator::load(folder, pelko::ct2::Compute{}); });
-}
-BENCHMARK(BM_Ct2BaseModelLoadFloat32)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace

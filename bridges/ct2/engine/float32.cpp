@@ -71,13 +71,15 @@ __attribute__((target("avx2,fma"))) void tile_avx2(const float* x, const PackedF
 
 }  // namespace
 
-PackedFloats::PackedFloats(const float* values, size_t rows, size_t cols)
+PackedFloats::PackedFloats(size_t rows, size_t cols, const std::function<void(size_t, float*)>& fill)
     : rows_(rows), cols_(cols), padded_cols_((cols + kChunk - 1) / kChunk * kChunk) {
   const size_t blocks = (rows + kBlockRows - 1) / kBlockRows;
   values_.assign(blocks * kBlockRows * padded_cols_, 0.0f);
+  std::vector<float> row(cols);
   for (size_t c = 0; c < rows; ++c) {
+    fill(c, row.data());
     float* block = values_.data() + c / kBlockRows * kBlockRows * padded_cols_;
-    for (size_t k = 0; k < cols; ++k) block[offset_in_block(c % kBlockRows, k)] = values[c * cols + k];
+    for (size_t k = 0; k < cols; ++k) block[offset_in_block(c % kBlockRows, k)] = row[k];
   }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 #include "aligned_vector.h"
@@ -16,8 +17,8 @@ class PackedFloats {
   static constexpr size_t kBlockRows = 4, kChunk = 8;
 
   PackedFloats() = default;
-  // From row-major values.
-  PackedFloats(const float* values, size_t rows, size_t cols);
+  // From rows given one at a time: fill(r, row) writes row r's `cols` values.
+  PackedFloats(size_t rows, size_t cols, const std::function<void(size_t, float*)>& fill);
 
   size_t rows() const { return rows_; }
   size_t cols() const { return cols_; }

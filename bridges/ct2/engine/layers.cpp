@@ -35,18 +35,23 @@ std::shared_ptr<const Matrix> MatrixReader::read(const std::string& name, bool i
     w->q.assign(stored, stored + variable.data.size());
     w->scales = std::move(scales);
   } else {
-    std::vector<float> values = variable.to_floats();
-    if (quantised)
-      for (size_t r = 0; r < w->rows; ++r)
-        for (size_t c = 0; c < w->cols; ++c) values[r * w->cols + c] /= scales[r];
+    // Row by row as float32 (quantised weights dequantised), without a float copy of the whole.
+    const size_t cols = w->cols;
+    auto fill = [&](size_t r, float* row) {
+      variable.floats(r * cols, cols, row);
+      if (quantised)
+        for (size_t c = 0; c < cols; ++c) row[c] /= scales[r];
+    };
     if (int8) {
-      w->q.resize(values.size());
+      w->q.resize(w->rows * cols);
       w->scales.resize(w->rows);
-      for (size_t r = 0; r < w->rows; ++r)
-        w->scales[r] =
-            quantise_row(values.data() + r * w->cols, w->cols, w->q.data() + r * w->cols, compute_.truncate);
+      std::vector<float> row(cols);
+      for (size_t r = 0; r < w->rows; ++r) {
+        fill(r, row.data());
+        w->scales[r] = quantise_row(row.data(), cols, w->q.data() + r * cols, compute_.truncate);
+      }
     } else {
-      w->floats = PackedFloats(values.data(), w->rows, w->cols);
+      w->floats = PackedFloats(w->rows, cols, fill);
     }
   }
   if (int8) {

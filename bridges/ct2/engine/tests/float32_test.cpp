@@ -4,6 +4,7 @@
 // takes at a time. Small whole numbers keep every sum exact whatever the order of addition.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -22,7 +23,10 @@ TEST(Float32, PackedProductsMatchPlainSums) {
         std::vector<float> x(rows * cols), w(out * cols);
         for (auto& v : x) v = static_cast<float>(value(random));
         for (auto& v : w) v = static_cast<float>(value(random));
-        const PackedFloats packed(w.data(), out, cols);
+        const PackedFloats packed(out, cols, [&](size_t c, float* row) {
+          std::copy(w.begin() + static_cast<std::ptrdiff_t>(c * cols),
+                    w.begin() + static_cast<std::ptrdiff_t>((c + 1) * cols), row);
+        });
         std::vector<float> row(cols);
         for (size_t c = 0; c < out; ++c) {
           packed.row(c, row.data());
