@@ -61,11 +61,11 @@ QString JudgeModelId() {
 }
 
 // A cold judge is never waited for: it is reported cold and opened for the next question.
-bool JudgeIsWarm(LanguageModel& judge) {
+bool JudgeIsWarm(const std::shared_ptr<LanguageModel>& judge) {
   try {
-    if (!SmartKeyboardServices::NeedsJudgeModel() || !TermJudgeModelInstaller::Shared().WeightsPath()) return false;
-    if (judge.IsWarm()) return true;
-    judge.Prewarm();
+    if (!judge || !SmartKeyboardServices::NeedsJudgeModel() || !TermJudgeModelInstaller::Shared().WeightsPath()) return false;
+    if (judge->IsWarm()) return true;
+    judge->Prewarm();
   } catch (const std::exception& failure) {
     AppLog::NoteFailure(QStringLiteral("Smart Keyboard: модель судьи не проверилась"), failure);
   }
@@ -76,8 +76,9 @@ bool JudgeIsWarm(LanguageModel& judge) {
 
 // Everything the smart keyboard is made of, in the order it is built.
 struct SmartKeyboardServices::Parts {
-  Parts(SmartKeyboardShellHooks hooks, std::function<void()> prewarm)
-      : controller(store, events, focus, spelling, replacer, core, std::move(hooks), selection, judge) {
+  Parts(SmartKeyboardShellHooks hooks, std::function<void()> prewarm, std::shared_ptr<LanguageModel> judgeModel)
+      : judgeModel(std::move(judgeModel)),
+        controller(store, events, focus, spelling, replacer, core, std::move(hooks), selection, judge) {
     controller.SetTypoScorer(&scorer);
     controller.SetTypoRecheckJudge(&typoJudge);
     controller.SetJudgePrewarm(std::move(prewarm));
@@ -88,12 +89,10 @@ struct SmartKeyboardServices::Parts {
     inspector.Dispose();
     spelling.Spelling().Dispose();
     selection.Reader().Dispose();
-    judgeModel.Dispose();
   }
 
-  // The small term-judge model, opened on first use.
-  LanguageModel judgeModel{std::nullopt, [] { return TermJudgeModelInstaller::Shared().WeightsPath(); },
-                           [] { return std::optional<QString>(TermJudgeModelInstaller::Shared().Adapter()); }};
+  // The shell's small term-judge model; the shell releases it at exit.
+  std::shared_ptr<LanguageModel> judgeModel;
 
   AutoKeyboardStore store;
   SmartKeyboardEventSource events;
@@ -107,7 +106,8 @@ struct SmartKeyboardServices::Parts {
   SmartKeyboardCore core;
   TypoScorer scorer{JudgeModelId(), [this] { return JudgeIsWarm(judgeModel); },
                     [this](const QString& left, const QStringList& words) -> std::optional<std::vector<double>> {
-                      const auto scores = QtConcurrent::run([this, left, words] { return judgeModel.ScoreWords(left, words); }).result();
+                      if (!judgeModel) return std::nullopt;
+                      const auto scores = QtConcurrent::run([this, left, words] { return judgeModel->ScoreWords(left, words); }).result();
                       if (!scores) return std::nullopt;
                       return std::vector<double>(scores->begin(), scores->end());
                     },
@@ -115,7 +115,8 @@ struct SmartKeyboardServices::Parts {
   SmartKeyboardScoringTypoJudge typoJudge{scorer};
   SmartKeyboardLayoutJudge judge{[this] { return JudgeIsWarm(judgeModel); },
                                  [this](const QString& system, const QString& user) {
-                                   return judgeModel.Answer(system, user, 1, 0, QStringLiteral("prose"), QStringLiteral("first"))
+                                   if (!judgeModel) return QString();
+                                   return judgeModel->Answer(system, user, 1, 0, QStringLiteral("prose"), QStringLiteral("first"))
                                        .value_or(QString());
                                  },
                                  Note};
@@ -150,9 +151,9 @@ void SmartKeyboardServices::StartSmartKeyboard() {
       [] { return ReportConsentStore().Load(); },
   };
   try {
-    parts_ = std::make_unique<Parts>(std::move(hooks), [this] {
-      QMetaObject::invokeMethod(&context_, [this] { PrewarmJudge(); }, Qt::QueuedConnection);
-    });
+    parts_ = std::make_unique<Parts>(
+        std::move(hooks), [this] { QMetaObject::invokeMethod(&context_, [this] { PrewarmJudge(); }, Qt::QueuedConnection); },
+        with_.JudgeModel ? with_.JudgeModel() : nullptr);
   } catch (const std::exception& failure) {
     AppLog::NoteFailure(QStringLiteral("Smart Keyboard: не запустился"), failure);
     return;
@@ -187,7 +188,7 @@ QCoro::Task<void> SmartKeyboardServices::PrewarmJudge() {
   }
   if (!*alive) co_return;
   prewarming_ = false;
-  if (installed && parts_) parts_->judgeModel.Prewarm();
+  if (installed && parts_ && parts_->judgeModel) parts_->judgeModel->Prewarm();
 }
 
 bool SmartKeyboardServices::SmartKeyboardOffered() const { return CurrentAvailability().IsVisible(); }

@@ -12,6 +12,7 @@
 #include "Foundation/Cancellation.h"
 #include "Shell/ShellServicesRelay.h"
 
+class LanguageModel;
 class ShellHotkeys;
 class SmartKeyboardController;
 
@@ -31,6 +32,8 @@ class SmartKeyboardServices : public ShellServicesRelay {
     std::function<ShellHotkeys*()> Combos;
     // Dictation or a secretary run is under way.
     std::function<bool()> Busy;
+    // The shell's judge model, which the term step shares; none keeps the judge cold.
+    std::function<std::shared_ptr<LanguageModel>()> JudgeModel;
   };
 
   SmartKeyboardServices(std::shared_ptr<ShellServices> inner, Wiring wiring);
