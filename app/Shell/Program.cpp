@@ -29,6 +29,7 @@
 #include "Shell/SingleInstance.h"
 #include "Shell/SmartKeyboardServices.h"
 #include "Shell/StartupProblemsFeature.h"
+#include "Shell/UsageServices.h"
 #include "Shell/WindowRecognitionPreparation.h"
 #include "Translation/DictationTranslator.h"
 #include "Translation/LanguageModel.h"
@@ -253,5 +254,6 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
                  [dictation, secretary = features.Secretary] {
                    return dictation->State() != DictationSession::State::Idle || secretary->Exists();
                  }});
+  UsageServices::WireInto(features, std::make_shared<UsageCounters>([](const QString& line) { AppLog::Note(line); }));
   return features;
 }
