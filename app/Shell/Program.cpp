@@ -31,6 +31,7 @@
 #include "Shell/SingleInstance.h"
 #include "Shell/SmartKeyboardServices.h"
 #include "Shell/StartupProblemsFeature.h"
+#include "Shell/UsageServices.h"
 #include "Shell/VoicePrompt.h"
 #include "Shell/WindowRecognitionPreparation.h"
 #include "Speech/RecognitionModelInstaller.h"
@@ -285,5 +286,6 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
     updating.ForgetRecognizer = [dictation] { dictation->ForgetRecognizer(); };
     services->Updates = std::make_shared<ModelUpdateWatch>(std::move(updating));
   }
+  UsageServices::WireInto(features, std::make_shared<UsageCounters>([](const QString& line) { AppLog::Note(line); }));
   return features;
 }

@@ -18,6 +18,7 @@
 #include "Foundation/Strings.h"
 #include "Shell/ShellFeatures.h"
 #include "Shell/ShellHudChoices.h"
+#include "Web/UsageCounters.h"
 
 class AppShell;
 class DictationFeedbackHud;
@@ -67,17 +68,6 @@ class DictationSessionSecretary final : public SecretarySession {
 
  private:
   DictationSession& session_;
-};
-
-// The usage counters' count of secretary dictations. This one counts nothing: the usage counters
-// take its place once they are in the program.
-class UsageCounters {
- public:
-  virtual ~UsageCounters() = default;
-  virtual void Secretary(double seconds, std::int64_t textElements, const QString& speechLanguage,
-                         std::int64_t recognitionMilliseconds) {
-    (void)seconds, (void)textElements, (void)speechLanguage, (void)recognitionMilliseconds;
-  }
 };
 
 // The shell's side of a secretary dictation: starts the run when a toggled press settles, gives it

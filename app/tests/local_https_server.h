@@ -42,6 +42,7 @@ class LocalHttpsServer {
     QByteArray Method;
     QByteArray Path;
     QMap<QByteArray, QByteArray> Headers;  // names in lower case
+    QByteArray Body;
   };
 
   // Makes the certificate and makes this process's TLS clients trust it.
@@ -109,7 +110,11 @@ class LocalHttpsServer {
         received->append(socket->readAll());
         const auto end = received->indexOf("\r\n\r\n");
         if (end < 0) return;
-        Respond(socket, Parse(received->left(end)));
+        Request request = Parse(received->left(end));
+        const qsizetype length = request.Headers.value("content-length").toLongLong();
+        if (received->size() < end + 4 + length) return;
+        request.Body = received->mid(end + 4, length);
+        Respond(socket, request);
         received->clear();
       };
       QObject::connect(socket, &QSslSocket::readyRead, socket, read);

@@ -593,6 +593,9 @@ PELKO_API char* pelko_model_direction_key(const char* request);
 PELKO_API char* pelko_model_obsolete_versions(const char* request);
 PELKO_API char* pelko_model_catalog_merge(const char* request);
 
+/* network_endpoints: the service project the install proofs are meant for */
+PELKO_API char* pelko_service_project(const char* request);
+
 #ifdef __cplusplus
 }
 #endif

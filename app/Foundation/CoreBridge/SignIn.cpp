@@ -16,4 +16,15 @@ std::pair<QString, QString> GoogleAttempt(const std::vector<std::uint8_t>& bytes
   return {std::move(secret), Required<QString>(answer, "secretHash", entry, request)};
 }
 
+char* pelko_service_project() {
+  static EntryCell cell("pelko_service_project");
+  return cell.Call();
+}
+
+QString ProjectAudience() {
+  const QString entry = QStringLiteral("pelko_service_project");
+  const Json answer = Answer(pelko_service_project(), entry, {});
+  return Required<QString>(answer, "projectAudience", entry, {});
+}
+
 }  // namespace CoreBridge

@@ -105,7 +105,7 @@ void PelkoHttp::Refuse(const QString& purpose, const QString& reason) {
 QCoro::Task<HttpResponse> PelkoHttp::SendAsync(QString purpose, std::optional<HttpRequest> request,
                                                CancellationToken cancellation,
                                                std::shared_ptr<CookieContainer> cookies, bool withCredentials,
-                                               std::function<bool()> stillAllowed) {
+                                               std::function<bool()> stillAllowed, bool followRedirects) {
   if (purpose.isEmpty()) throw std::invalid_argument("purpose");
   if (!request) throw std::invalid_argument("request");
 
@@ -140,7 +140,7 @@ QCoro::Task<HttpResponse> PelkoHttp::SendAsync(QString purpose, std::optional<Ht
   if (!guarded) {
     if (sessionCookies) {
       toSave = cookies ? cookies : cookieStore_->get_Cookies();
-      client = SessionClient(toSave, true);
+      client = SessionClient(toSave, followRedirects);
     } else {
       const std::lock_guard guard(clientLock_);
       client = general_;

@@ -70,11 +70,12 @@ class PelkoHttp {
   // One attempt, completing when the answer's headers have arrived, whatever the status. `cookies`
   // none means the store's own container; `withCredentials` lets the request carry the account's
   // session cookies and authorization; `stillAllowed` is the last consent check of a report or
-  // bug-hunt request (none asks the gate again).
+  // bug-hunt request (none asks the gate again); `followRedirects` false keeps a session request
+  // from following any redirect (report and bug-hunt requests never follow one).
   QCoro::Task<HttpResponse> SendAsync(QString purpose, std::optional<HttpRequest> request,
                                       CancellationToken cancellation = {},
                                       std::shared_ptr<CookieContainer> cookies = nullptr, bool withCredentials = true,
-                                      std::function<bool()> stillAllowed = {});
+                                      std::function<bool()> stillAllowed = {}, bool followRedirects = true);
 
   // The session client of one mode, rebuilt (cancelling what the old one has in flight) when the
   // container is not the one it was built for.

@@ -24,6 +24,10 @@ TEST(NetworkEndpoints, ListsEveryNameInTableOrderWhateverTheArgument) {
   }
 }
 
+TEST(ServiceProject, NamesTheAudienceOfInstallProofs) {
+  EXPECT_EQ(call(pelko_service_project, nullptr), R"({"projectAudience":"pelkovox-desktop"})");
+}
+
 TEST(NetworkEndpoint, AnswersTheRowOfTheName) {
   struct Case {
     const char* what;

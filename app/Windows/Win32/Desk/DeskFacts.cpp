@@ -107,7 +107,10 @@ BOOL DeskShell32::ShellExecuteExW(SHELLEXECUTEINFOW* info) {
   Desktop& desk = Desktop::Current();
   std::lock_guard lock(desk.mu);
   if (desk.shell.shellExecuteFails) return FailedCall(ERROR_FILE_NOT_FOUND);
-  desk.shell.openedUris.push_back(info->lpFile);
+  // A started program is recorded with its arguments, as its command line.
+  std::u16string opened(reinterpret_cast<const char16_t*>(info->lpFile));
+  if (info->lpParameters != nullptr) opened += u" " + std::u16string(reinterpret_cast<const char16_t*>(info->lpParameters));
+  desk.shell.openedUris.push_back(opened);
   return 1;
 }
 

@@ -1,5 +1,6 @@
 #include "json/entry.h"
 #include "services/network_endpoints/endpoints.h"
+#include "services/network_endpoints/hosts.h"
 #include "pelko_core.h"
 
 namespace pelko::network_endpoints {
@@ -13,6 +14,8 @@ Value endpoints_answer() {
   for (const NetworkEndpoint& endpoint : endpoints) names.push_back(endpoint.name);
   return {{"endpoints", std::move(names)}};
 }
+
+Value project_answer() { return {{"projectAudience", project_audience}}; }
 
 Value endpoint_answer(const Keys& keys) {
   const NetworkEndpoint* endpoint = find_endpoint(keys.required<json::Text>("what"));
@@ -36,6 +39,10 @@ char* pelko_network_endpoints(const char*) {
 
 char* pelko_network_endpoint(const char* request) {
   return pelko::json::answer_keys(request, pelko::network_endpoints::endpoint_answer);
+}
+
+char* pelko_service_project(const char*) {
+  return pelko::json::answer_constant(pelko::network_endpoints::project_answer);
 }
 
 }

@@ -15,4 +15,7 @@ inline constexpr std::string_view content_host = "content.pelkovox.app";
 // The public web site: the version file, and the origin of authorized requests.
 inline constexpr std::string_view site_host = "pelkovox.app";
 
+// The service project every install proof names as its audience; the service checks the same text.
+inline constexpr std::string_view project_audience = "pelkovox-desktop";
+
 }  // namespace pelko::network_endpoints

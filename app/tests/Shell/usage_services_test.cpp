@@ -1,0 +1,39 @@
+#include <gtest/gtest.h>
+
+#include <QtCore/QThreadPool>
+
+#include <future>
+
+#include "Shell/UsageServices.h"
+#include "Translation/local_sender.h"
+#include "local_https_server.h"
+#include "test_files.h"
+
+namespace {
+
+// The schedule's uploads run on a pool thread, each through a sender made there.
+TEST(UsageServicesTest, AnUploadOnAPoolThreadDeliversTheQueue) {
+  LocalHttpsServer server;
+  QTemporaryDir folder;
+  const UsageWindowStore window(folder.filePath(QStringLiteral("usage-window.json")));
+  const UsageConsentStore consent(folder.filePath(QStringLiteral("usage-consent.txt")));
+  auto counters = std::make_shared<UsageCounters>(std::function<void(const QString&)>(), window, consent);
+  counters->SaveConsent(true, false);
+  counters->RecordOnboarding(OnboardingEvent::Consent(true));
+  ASSERT_EQ(window.Load()["queue"].size(), 1U);
+
+  server.Serve({{.Status = 204}});
+  const QUrl address(server.Url(QStringLiteral("/api/telemetry/my-events")));
+  UsageServices::Uploads uploads(counters, {address, address}, [&server] { return SenderTo(server); });
+  std::promise<void> done;
+  QThreadPool::globalInstance()->start([&] {
+    uploads.Send(true, false);
+    done.set_value();
+  });
+  done.get_future().get();
+  ASSERT_EQ(server.Requests().size(), 1);
+  EXPECT_EQ(server.Requests()[0].Path, "/api/telemetry/my-events");
+  EXPECT_FALSE(window.Load().contains("queue"));
+}
+
+}  // namespace
