@@ -10,7 +10,8 @@
 #include <QtCore/QMap>
 #include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
-#include <QtCore/QThread>
+#include <QtCore/QAbstractEventDispatcher>
+#include <QtCore/QEventLoop>
 #include <QtNetwork/QNetworkAccessManager>
 #include <QtNetwork/QNetworkReply>
 #include <QtNetwork/QNetworkRequest>
@@ -21,10 +22,13 @@
 #include <QtNetwork/QSslSocket>
 
 #include <algorithm>
+#include <atomic>
 #include <deque>
 #include <memory>
+#include <future>
 #include <mutex>
 #include <stdexcept>
+#include <thread>
 
 class LocalHttpsServer {
  public:
@@ -65,21 +69,29 @@ class LocalHttpsServer {
     client.addCaCertificate(server.localCertificate());
     QSslConfiguration::setDefaultConfiguration(client);
 
-    thread_.start();
-    server_ = new QSslServer();
-    server_->setSslConfiguration(server);
-    server_->moveToThread(&thread_);
-    QMetaObject::invokeMethod(server_, [this] {
+    std::promise<void> listening;
+    thread_ = std::thread([this, server, &listening] {
+      QEventLoop loop;
+      server_ = new QSslServer();
+      server_->setSslConfiguration(server);
       QObject::connect(server_, &QTcpServer::pendingConnectionAvailable, server_, [this] { Accept(); });
       server_->listen(QHostAddress::LocalHost);
       port_ = server_->serverPort();
-    }, Qt::BlockingQueuedConnection);
+      dispatcher_ = QAbstractEventDispatcher::instance();
+      listening.set_value();
+      while (!stopping_) loop.processEvents(QEventLoop::WaitForMoreEvents);
+      delete server_;
+    });
+    listening.get_future().wait();
   }
 
+  // Joins the thread whole: a QThread's wait returns before the thread's own thread-local clean-up
+  // has run, which then raced the TLS library's clean-up when the process ended. The stop needs no
+  // posted event, which no longer arrives once the application object is gone.
   ~LocalHttpsServer() {
-    QMetaObject::invokeMethod(server_, [this] { delete server_; }, Qt::BlockingQueuedConnection);
-    thread_.quit();
-    thread_.wait();
+    stopping_ = true;
+    dispatcher_->wakeUp();
+    thread_.join();
   }
 
   QString Url(const QString& path = QStringLiteral("/model.bin")) const {
@@ -184,7 +196,9 @@ class LocalHttpsServer {
   }
 
   QTemporaryDir folder_;
-  QThread thread_;
+  std::thread thread_;
+  std::atomic<bool> stopping_{false};
+  QAbstractEventDispatcher* dispatcher_ = nullptr;
   QSslServer* server_ = nullptr;
   quint16 port_ = 0;
   mutable std::mutex lock_;
