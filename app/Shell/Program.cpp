@@ -22,6 +22,7 @@
 #include "Shell/PelkoApp.h"
 #include "Shell/ProgramDictation.h"
 #include "Shell/ProgramSecretary.h"
+#include "Shell/HoverServices.h"
 #include "Shell/ProgramServices.h"
 #include "Shell/ProgramWindows.h"
 #include "Shell/ReportsLink.h"
@@ -253,5 +254,6 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
                  [dictation, secretary = features.Secretary] {
                    return dictation->State() != DictationSession::State::Idle || secretary->Exists();
                  }});
+  HoverServices::WireInto(features, strings, {services->Translator(), choices.LanguagesModel, nullptr});
   return features;
 }

@@ -4,6 +4,7 @@
 
 #include "Hud/DictationHudWindow.h"
 #include "Hud/PromptPopupWindow.h"
+#include "Translation/Windows/HoverPanelWindow.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ SurfaceWindows::Factories SurfaceWindows::ProgramFactories() {
       {QStringLiteral("dictationHUD"),
        [](const Strings& strings) { return std::make_unique<DictationHudWindow>(strings); }},
       {QStringLiteral("promptPopup"), [](const Strings& strings) { return std::make_unique<PromptPopupWindow>(strings); }},
+      {QStringLiteral("hoverPanel"), [](const Strings& strings) { return std::make_unique<HoverPanelWindow>(strings); }},
   };
 }
 
