@@ -10,6 +10,7 @@
 #include "Translation/HoverTranslation.h"
 #include "Translation/TranslationLanguagesModel.h"
 #include "Translation/Windows/HoverPanelWindow.h"
+#include "Translation/Windows/WordLookupWindow.h"
 #include "Windows/DisplayFacts.h"
 #include "Windows/UiaTextReader.h"
 

@@ -19,6 +19,7 @@ class HoverPanelWindow;
 class HoverTranslation;
 class TranslationLanguagesModel;
 class UiaTextReader;
+class WordLookupWindow;
 
 // The shell's side of hover translation: whether it is on, the feature object and its panel made
 // on first use, the stored settings handed to them, the panel's requests, and following the
@@ -52,8 +53,13 @@ class HoverServices : public ShellServicesRelay {
   static void KeepHoverSetting(const QString& key, const CoreBridge::Json& value);
   static void KeepHoverDirection(const QString& from, const QString& to);
 
+  // Makes the word look-up window on first use, wired to the hover direction, and brings it
+  // forward.
+  void OpenWordLookup();
+
   // None until first used.
   HoverPanelWindow* Panel() const { return panel_.get(); }
+  WordLookupWindow* Lookup() const { return lookup_.get(); }
   HoverTranslation* Feature() const { return feature_.get(); }
 
  private:
@@ -64,12 +70,18 @@ class HoverServices : public ShellServicesRelay {
   // Makes the feature's late results stale and forgets it; the next request makes a new one.
   void Retire();
   void HoverFollow();
+  // Translates the look-up's text block by block on a pool task and shows it when the window is
+  // still there.
+  void LookUp(const QString& text, const QString& from, const QString& to);
+  void ShowLookupFailure(const QString& from, const QString& to, const QString& reason);
+  QString DirectionKind(const QString& from, const QString& to) const;
 
   Strings strings_;
   Wiring with_;
   QObject context_;  // the UI thread's queue for the feature's posts
   std::shared_ptr<HoverTranslation> feature_;
   std::unique_ptr<HoverPanelWindow> panel_;
+  std::unique_ptr<WordLookupWindow> lookup_;
   QTimer follow_;
   bool held_ = false;
   CoreBridge::Point anchor_;

@@ -3,6 +3,7 @@
 #include <QCoro/QCoroTask>
 #include <QtCore/QCollator>
 #include <QtCore/QPointer>
+#include <QtCore/QScopedValueRollback>
 #include <QtQuick/QQuickItem>
 #include <QtWidgets/QMenu>
 
@@ -29,18 +30,6 @@ CoreBridge::LanguageDirection HoverLanguageMembership::Reconcile(const CoreBridg
 }
 
 namespace {
-
-// Sets `flag` for the life of the guard, also when a step throws.
-class Raised {
- public:
-  explicit Raised(bool& flag) : flag_(flag) { flag_ = true; }
-  ~Raised() { flag_ = false; }
-  Raised(const Raised&) = delete;
-  Raised& operator=(const Raised&) = delete;
-
- private:
-  bool& flag_;
-};
 
 int IndexOf(const QQuickItem* picker) { return picker->property("currentIndex").toInt(); }
 
@@ -84,13 +73,13 @@ QString HoverLanguagePickerBinding::CodeAt(const QQuickItem* picker) const {
 
 void HoverLanguagePickerBinding::ShowDirection(const QString& from, const QString& to) {
   last_ = membership_.Reconcile({from, to});
-  const Raised rebuilding(rebuilding_);
+  const QScopedValueRollback<bool> rebuilding(rebuilding_, true);
   Select(from_, last_.From);
   Select(to_, last_.To);
 }
 
 void HoverLanguagePickerBinding::Rebuild() {
-  const Raised rebuilding(rebuilding_);
+  const QScopedValueRollback<bool> rebuilding(rebuilding_, true);
   QStringList items;
   for (const QString& code : membership_.Languages()) items.append(LanguageNames::Of(code, strings_));
   items.append(addText_);
