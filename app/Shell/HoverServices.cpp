@@ -10,6 +10,7 @@
 #include "Translation/HoverTranslation.h"
 #include "Translation/TranslationLanguagesModel.h"
 #include "Translation/Windows/HoverPanelWindow.h"
+#include "Translation/Windows/PinnedTranslationWindow.h"
 #include "Translation/Windows/WordLookupWindow.h"
 #include "Windows/DisplayFacts.h"
 #include "Windows/UiaTextReader.h"
@@ -69,6 +70,8 @@ bool HoverServices::HoverEnabled() {
 }
 
 bool HoverServices::ImprovesHoverWithAi() { return Read<bool>("improveTranslationWithAI", false); }
+
+bool HoverServices::HoverAutoPronounce() { return Read<bool>("autoPronounceWords", false); }
 
 int HoverServices::HoverSettle() { return Read<int>("settleMilliseconds", 0); }
 
@@ -142,6 +145,7 @@ HoverTranslation& HoverServices::MakeHover() {
       [reader, translator](HoverTranslation* feature) { delete feature; });
   QObject::connect(feature_.get(), &HoverTranslation::Shown, &context_, [this, feature = feature_.get()] {
     if (panel_) panel_->ShowDetectedSource(feature->LastDetected.value_or(QString()), HoverDirection().To);
+    ShowPinned();
   });
   return *feature_;
 }
@@ -152,6 +156,7 @@ HoverPanelWindow& HoverServices::MakeHoverPanel() {
   WireHoverAi(*panel_);
   panel_->Pickers().Model(with_.LanguagesModel);
   QObject::connect(panel_.get(), &HoverPanelWindow::RefreshAsked, &context_, [this] { TranslateUnderCursor(); });
+  QObject::connect(panel_.get(), &HoverPanelWindow::PinAsked, &context_, [this](bool on) { Pin(on); });
   QObject::connect(panel_.get(), &HoverPanelWindow::DirectionChanged, &context_,
                    [this](const QString& from, const QString& to) { OnDirectionChanged(from, to); });
   const CoreBridge::LanguageDirection stored = HoverDirection();
@@ -161,6 +166,7 @@ HoverPanelWindow& HoverServices::MakeHoverPanel() {
 
 void HoverServices::OnDirectionChanged(const QString& from, const QString& to) {
   KeepHoverDirection(from, to);
+  if (pinned_) pinned_->ShowDirection(from, to, HoverAutoPronounce());
   if (feature_ && feature_->Busy.load()) {
     feature_->Redirect(from, to);
     return;
@@ -174,6 +180,7 @@ void HoverServices::WireHoverAi(HoverPanelWindow& panel) {
   QObject::connect(&panel, &HoverPanelWindow::AiChanged, &context_, [this](bool on) {
     KeepHoverSetting(QStringLiteral("improveTranslationWithAI"), on);
     Retire();
+    if (pinned_) RetranslatePinned(pinned_->OriginalText());
   });
 }
 

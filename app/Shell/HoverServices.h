@@ -5,6 +5,8 @@
 #include <QtCore/QString>
 #include <QtCore/QTimer>
 
+#include <QCoro/QCoroTask>
+
 #include <functional>
 #include <memory>
 #include <utility>
@@ -13,12 +15,15 @@
 #include "Foundation/CoreBridge/TranslationLanguagesAndReadiness.h"
 #include "Foundation/Strings.h"
 #include "Shell/ShellServicesRelay.h"
+#include "Translation/PinnedSource.h"
+#include "Windows/Speaker.h"
 
 class DictationTranslator;
 class HoverPanelWindow;
 class HoverTranslation;
 class TranslationLanguagesModel;
 class UiaTextReader;
+class PinnedTranslationWindow;
 class WordLookupWindow;
 
 // The shell's side of hover translation: whether it is on, the feature object and its panel made
@@ -47,6 +52,7 @@ class HoverServices : public ShellServicesRelay {
   // the rest.
   static bool HoverEnabled();
   static bool ImprovesHoverWithAi();
+  static bool HoverAutoPronounce();
   static int HoverSettle();
   static CoreBridge::LanguageDirection HoverDirection();
   void SetHoverEnabled(bool on);
@@ -60,6 +66,15 @@ class HoverServices : public ShellServicesRelay {
   // None until first used.
   HoverPanelWindow* Panel() const { return panel_.get(); }
   WordLookupWindow* Lookup() const { return lookup_.get(); }
+  PinnedTranslationWindow* Pinned() const { return pinned_.get(); }
+
+  // The panel's pin request: opens the pinned window filled from the last hover, or closes it.
+  void Pin(bool on);
+  // Reads a text aloud by its languages, or stops reading; answers what the speaker answers.
+  bool Speak(const QString& text);
+  // The spoken text of one of the user's translated dictations that produced `selected`; none
+  // when there is no such dictation.
+  static std::optional<QString> FindSpoken(const QString& selected);
   HoverTranslation* Feature() const { return feature_.get(); }
 
  private:
@@ -75,6 +90,18 @@ class HoverServices : public ShellServicesRelay {
   void LookUp(const QString& text, const QString& from, const QString& to);
   void ShowLookupFailure(const QString& from, const QString& to, const QString& reason);
   QString DirectionKind(const QString& from, const QString& to) const;
+  // The failure text for a direction as the pinned window and the look-up word it; empty when the
+  // core gives no message, none when the core refuses (logged with `log`).
+  std::optional<QString> PinnedFailureText(const QString& from, const QString& to, const QString& reason,
+                                           const QString& log) const;
+  PinnedTranslationWindow& MakePinned();
+  void ShowPinned();
+  void ShowPinnedFailure(const QString& reason);
+  QCoro::Task<> RetranslatePinned(QString text);
+  // The translation (none on failure) and the failure reason, made on a pool task.
+  QCoro::Task<std::pair<std::optional<QString>, QString>> TranslateCheckDetailed(QString text, QString from, QString to);
+  QCoro::Task<> ReplacePinned();
+  void ForgetPinned();
 
   Strings strings_;
   Wiring with_;
@@ -82,6 +109,14 @@ class HoverServices : public ShellServicesRelay {
   std::shared_ptr<HoverTranslation> feature_;
   std::unique_ptr<HoverPanelWindow> panel_;
   std::unique_ptr<WordLookupWindow> lookup_;
+  std::unique_ptr<PinnedTranslationWindow> pinned_;
+  // Raised whenever the pinned window's content is replaced, edited, retranslated or closed.
+  int pinnedGeneration_ = 0;
+  QString lastPinnedSource_;
+  std::int64_t lastHoverRequest_ = -1;
+  std::optional<PinnedSource> replaceTarget_;
+  bool detached_ = false;
+  Speaker speaker_;
   QTimer follow_;
   bool held_ = false;
   CoreBridge::Point anchor_;

@@ -101,6 +101,15 @@ void HoverServices::LookUp(const QString& text, const QString& from, const QStri
 
 void HoverServices::ShowLookupFailure(const QString& from, const QString& to, const QString& reason) {
   if (!lookup_ || from.isEmpty() || to.isEmpty()) return;
+  const std::optional<QString> text =
+      PinnedFailureText(from, to, reason, QStringLiteral("подбор слова: причина отказа не распозналась — "));
+  if (!text || text->isEmpty()) return;
+  lookup_->Status = *text;
+  lookup_->UpdateStatus();
+}
+
+std::optional<QString> HoverServices::PinnedFailureText(const QString& from, const QString& to, const QString& reason,
+                                                        const QString& log) const {
   const QStringList chosen = with_.LanguagesModel ? with_.LanguagesModel->Snapshot().Languages : QStringList();
   const QString kind = DirectionKind(from, to);
   const bool canDownload = kind == QLatin1String("needs") || kind == QLatin1String("downloading") || kind == QLatin1String("failed");
@@ -108,11 +117,11 @@ void HoverServices::ShowLookupFailure(const QString& from, const QString& to, co
     const CoreBridge::TranslationFailureRecord failure = CoreBridge::TranslationFailure(
         reason.isEmpty() ? QStringLiteral("failed") : reason, CoreBridge::LanguageDirection{from, to},
         chosen.contains(from, Qt::CaseSensitive), canDownload, false);
-    if (failure.MessageKey.isEmpty()) return;
+    if (failure.MessageKey.isEmpty()) return QString();
     const QString text = TranslationFailurePresentation::Format(strings_.get_Item(failure.MessageKey), failure, strings_);
-    lookup_->Status = text.isEmpty() ? strings_.get_Item(QStringLiteral("hover.pinned.translationFailed")) : text;
-    lookup_->UpdateStatus();
+    return text.isEmpty() ? strings_.get_Item(QStringLiteral("hover.pinned.translationFailed")) : text;
   } catch (const CoreRefusedException& refusal) {
-    AppLog::Note(QStringLiteral("подбор слова: причина отказа не распозналась — ") + refusal.LogMessage());
+    AppLog::Note(log + refusal.LogMessage());
+    return std::nullopt;
   }
 }

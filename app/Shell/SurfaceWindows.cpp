@@ -5,6 +5,7 @@
 #include "Hud/DictationHudWindow.h"
 #include "Hud/PromptPopupWindow.h"
 #include "Translation/Windows/HoverPanelWindow.h"
+#include "Translation/Windows/PinnedTranslationWindow.h"
 #include "Translation/Windows/WordLookupWindow.h"
 
 namespace {
@@ -27,6 +28,8 @@ SurfaceWindows::Factories SurfaceWindows::ProgramFactories() {
        [](const Strings& strings) { return std::make_unique<DictationHudWindow>(strings); }},
       {QStringLiteral("promptPopup"), [](const Strings& strings) { return std::make_unique<PromptPopupWindow>(strings); }},
       {QStringLiteral("hoverPanel"), [](const Strings& strings) { return std::make_unique<HoverPanelWindow>(strings); }},
+      {QStringLiteral("pinnedTranslation"),
+       [](const Strings& strings) { return std::make_unique<PinnedTranslationWindow>(strings); }},
       {QStringLiteral("wordLookup"), [](const Strings& strings) { return std::make_unique<WordLookupWindow>(strings); }},
   };
 }

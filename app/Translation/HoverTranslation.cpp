@@ -6,14 +6,13 @@
 #include <QtCore/QThread>
 
 #include <condition_variable>
-#include <cxxabi.h>
-#include <typeinfo>
 
 #include "Foundation/AppLog.h"
 #include "Foundation/CoreBridge/Hover.h"
 #include "Foundation/CoreRefusedException.h"
 #include "Foundation/SystemFailureException.h"
 #include "Translation/DictationTranslator.h"
+#include "Translation/FailureTypeName.h"
 #include "Translation/HoverSourceDetection.h"
 #include "Translation/TranslationFailurePresentation.h"
 #include "Translation/Windows/HoverPanelWindow.h"
@@ -33,14 +32,6 @@ int Graphemes(const QString& text) {
   int count = 0;
   while (finder.toNextBoundary() > 0) ++count;
   return count;
-}
-
-QString TypeName(const std::exception& failure) {
-  int status = 0;
-  char* demangled = abi::__cxa_demangle(typeid(failure).name(), nullptr, nullptr, &status);
-  const QString name = QString::fromUtf8(status == 0 && demangled != nullptr ? demangled : typeid(failure).name());
-  std::free(demangled);
-  return name;
 }
 
 // The text shortened to the core's selection limit; unchanged when the core refuses.
@@ -213,7 +204,7 @@ void HoverTranslation::Perform(const std::shared_ptr<Run>& run) {
       Translate(*run, source, choices_.Target(detected));
     }
   } catch (const std::exception& failure) {
-    AppLog::Note(QStringLiteral("перевод под курсором сорвался: ") + TypeName(failure) + QStringLiteral(": ") +
+    AppLog::Note(QStringLiteral("перевод под курсором сорвался: ") + FailureTypeName(failure) + QStringLiteral(": ") +
                  AppLog::Loggable(failure));
     run->Show = strings_.get_Item(QStringLiteral("hover.reader.selectTextHint"));
     run->Succeeded = false;
@@ -284,7 +275,7 @@ void HoverTranslation::FinalShow(const std::shared_ptr<Run>& run) {
   if (run->FromClipboard || !run->Target) {
     LastPin.reset();
   } else {
-    LastPin = PinnedSource{run->Target, run->Text, run->Place};
+    LastPin = PinnedSource{*run->Target, run->Text, run->Place};
   }
   if (HoverPanelWindow* panel = panel_()) {
     panel->ShowOriginal(run->Text);

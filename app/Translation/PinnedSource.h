@@ -2,14 +2,12 @@
 
 #include <QtCore/QString>
 
-#include <optional>
-
 #include "Windows/InstantTargetMemory.h"
 
-// What a pinned translation can replace: the field it was read from, its text and where it was
-// read ("accessibility" or "selection").
+// What a pinned translation can replace: the field it was read from, the text taken from it, and
+// how it was taken ("accessibility" or "selection").
 struct PinnedSource {
-  std::optional<InstantTargetMemory> Target;
+  InstantTargetMemory Window;
   QString Text;
-  QString Place;
+  QString Origin;
 };

@@ -47,7 +47,7 @@ TEST(SurfaceWindowsTest, MissingAndUnknownKeepTheirSourcesOrder) {
   const SurfaceCatalog core = SurfaceCatalog::Ask(true, true, false);
   EXPECT_TRUE(program.Unknown(core).isEmpty());
   EXPECT_EQ(program.Missing(core).size(), core.Surfaces.Surfaces.size() - program.All().size());
-  for (const char* made : {"dictationHUD", "promptPopup", "hoverPanel", "wordLookup"}) {
+  for (const char* made : {"dictationHUD", "promptPopup", "hoverPanel", "pinnedTranslation", "wordLookup"}) {
     EXPECT_FALSE(program.Missing(core).contains(QString::fromLatin1(made))) << made;
   }
 }

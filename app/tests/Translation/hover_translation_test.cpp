@@ -89,9 +89,9 @@ TEST_F(HoverTranslationTest, TheTextUnderThePointerIsShownWithItsFailureAndCanBe
   EXPECT_EQ(panel.Element(u"OriginalLabel"_s)->property("text").toString(), u"Second one here."_s);
   EXPECT_EQ(Shown(), u"German is not among your languages (German → English): the original is kept"_s);
   ASSERT_TRUE(feature->LastPin.has_value());
-  EXPECT_EQ(feature->LastPin->Place, u"accessibility"_s);
+  EXPECT_EQ(feature->LastPin->Origin, u"accessibility"_s);
   EXPECT_EQ(feature->LastPin->Text, u"Second one here."_s);
-  EXPECT_TRUE(feature->LastPin->Target.has_value());
+  EXPECT_NE(feature->LastPin->Window.Window, nullptr);
 }
 
 TEST_F(HoverTranslationTest, OnlyAnExplicitRunFallsBackToTheClipboard) {

@@ -6,6 +6,7 @@
 #include <QtCore/QDeadlineTimer>
 #include <QtCore/QTemporaryDir>
 #include <QtQuick/QQuickItem>
+#include <QtQuick/QQuickWindow>
 
 #include "Foundation/CoreBridge/SettingsRecords.h"
 #include "Foundation/Stores/HoverSettingsStore.h"
@@ -14,6 +15,7 @@
 #include "Translation/HoverTranslation.h"
 #include "Translation/ServiceHealth.h"
 #include "Translation/Windows/HoverPanelWindow.h"
+#include "Translation/Windows/PinnedTranslationWindow.h"
 #include "Windows/UiaTextReader.h"
 #include "Windows/desk_fixture.h"
 #include "qml_warnings.h"
@@ -87,6 +89,26 @@ TEST_F(HoverServicesTest, HoldingTheHoverKeysOverATextShowsItsTranslation) {
 
   services.HoverReleased();
   EXPECT_FALSE(panel->IsVisible()) << "released away from the panel";
+
+  panel->PinForTools();
+  PinnedTranslationWindow* pinned = services.Pinned();
+  ASSERT_NE(pinned, nullptr);
+  EXPECT_TRUE(pinned->Window().isVisible());
+  EXPECT_EQ(pinned->OriginalText(), u"Доброго ранку."_s);
+  EXPECT_EQ(pinned->TranslationText(), expected);
+
+  pinned->Element(u"Original"_s)->setProperty("text", u"Доброго вечора."_s);
+  const QString evening = translator->Translate(u"Доброго вечора."_s, u"en"_s, {u"uk"_s}, outcome);
+  QDeadlineTimer deadline(60000);
+  while (pinned->TranslationText() != evening && !deadline.hasExpired()) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+  EXPECT_EQ(pinned->TranslationText(), evening) << "an edited original is translated again after the pause";
+
+  pinned->Close();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(services.Pinned(), nullptr);
+  EXPECT_FALSE(panel->Pinned()) << "closing the pinned window unpins the panel";
 }
 
 TEST_F(HoverServicesTest, TheSwitchedOffFeatureOnlyLogs) {
