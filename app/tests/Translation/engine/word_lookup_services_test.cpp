@@ -81,7 +81,7 @@ TEST_F(WordLookupServicesTest, ADirectionStillDownloadingShowsItsStatusWithoutTr
   services.Lookup()->Ask();
   QCoreApplication::processEvents();
   EXPECT_EQ(services.Lookup()->Element(u"Hint"_s)->property("text").toString(),
-            u"The languages of this direction are still downloading"_s);
+            u"Downloading…"_s);
   EXPECT_EQ(Output(), QString());
 }
 
