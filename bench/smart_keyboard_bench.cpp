@@ -97,11 +97,14 @@ class TimedCore : public SmartKeyboardCore {
     return SmartKeyboardCore::Candidates(request);
   }
   CoreBridge::Json Decide(const CoreBridge::Json& request) override { return Timed(SmartKeyboardCore::Decide(request)); }
-  CoreBridge::Json Typo(const CoreBridge::Json& request) override { return Timed(SmartKeyboardCore::Typo(request)); }
+  std::optional<SmartKeyboardTypoDecision> Typo(const SmartKeyboardTypoRequest& request) override {
+    return Timed(SmartKeyboardCore::Typo(request));
+  }
   double Micros() const { return std::chrono::duration<double, std::micro>(end_ - start_).count(); }
 
  private:
-  CoreBridge::Json Timed(CoreBridge::Json answer) {
+  template <typename Answer>
+  Answer Timed(Answer answer) {
     end_ = std::chrono::steady_clock::now();
     return answer;
   }

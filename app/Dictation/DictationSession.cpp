@@ -49,6 +49,7 @@ DictationSession::DictationSession(Collaborators collaborators, QObject* parent)
 
 DictationSession::~DictationSession() {
   Dispose();
+  captureOpenings_.waitForDone();
   workers_.waitForDone();
 }
 

@@ -297,6 +297,9 @@ class DictationSession : public QObject {
   std::optional<SilenceTask> silenceOpening_;
   // The workers hold a thread each for a whole run, so they get a pool of their own.
   QThreadPool workers_;
+  // Opening a capture calls the owner's microphone: the session waits for every opening before it
+  // is gone, so the owner may let its microphone go right after the session.
+  QThreadPool captureOpenings_;
   // Set by Dispose; every worker leaves its loop, even one whose tail wait never ends.
   std::shared_ptr<std::atomic<bool>> disposed_ = std::make_shared<std::atomic<bool>>(false);
 };

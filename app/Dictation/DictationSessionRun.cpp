@@ -56,7 +56,7 @@ void DictationSession::Begin() {
 
   const auto open = with_.OpenCapture;
   const auto usage = usage_;
-  earlyCapture_ = RunAttempt(QThreadPool::globalInstance(), [open, usage]() -> std::shared_ptr<SampleCapture> {
+  earlyCapture_ = RunAttempt(&captureOpenings_, [open, usage]() -> std::shared_ptr<SampleCapture> {
     QElapsedTimer clock;
     clock.start();
     auto buffered = std::make_shared<BufferedCapture>(open(), kSessionSampleRate);
@@ -145,7 +145,7 @@ QCoro::Task<void> DictationSession::Open(QString folder) {
   if (earlyCapture_) {
     capture = *std::exchange(earlyCapture_, std::nullopt);
   } else {
-    capture = RunAttempt(QThreadPool::globalInstance(), with_.OpenCapture);
+    capture = RunAttempt(&captureOpenings_, with_.OpenCapture);
   }
   co_await Listen(capture, generation);
 }

@@ -1,5 +1,42 @@
 #include "Foundation/AbbreviationEdits.h"
 
+#include <algorithm>
+
+#include "Foundation/CoreBridge/LayoutFix.h"
+
+using CoreBridge::Json;
+
+namespace {
+
+// The language's list under "abbreviations" → side, made an array of texts when it is not one.
+Json& EditList(Json& settings, const char* side, const QString& language) {
+  if (!settings.is_object()) settings = Json::object();
+  Json& edits = settings["abbreviations"];
+  if (!edits.is_object()) edits = Json::object();
+  Json& lists = edits[side];
+  if (!lists.is_object()) lists = Json::object();
+  Json& list = lists[language.toStdString()];
+  if (!list.is_array()) list = Json::array();
+  return list;
+}
+
+void DropForm(Json& list, const QString& form) {
+  const std::string text = form.toStdString();
+  list.erase(std::remove(list.begin(), list.end(), Json(text)), list.end());
+}
+
+void PutForm(Json& list, const QString& form) {
+  DropForm(list, form);
+  list.push_back(form.toStdString());
+}
+
+QString VerdictText(const Json& answer, const char* key) {
+  const auto found = answer.find(key);
+  return found != answer.end() && found->is_string() ? QString::fromStdString(found->get<std::string>()) : QString();
+}
+
+}  // namespace
+
 const QStringList& AbbreviationEdits::Languages() {
   static const QStringList languages{QStringLiteral("en"), QStringLiteral("ru"), QStringLiteral("uk")};
   return languages;
@@ -16,4 +53,38 @@ std::optional<AbbreviationEdits::Refusal> AbbreviationEdits::RefusalMessage(cons
     return Refusal{prefix + verdict.Reason, verdict.Language, verdict.Reading};
   }
   return Refusal{prefix + QStringLiteral("unknown"), {}, {}};
+}
+
+std::map<QString, QStringList> AbbreviationEdits::BuiltIn() {
+  std::map<QString, QStringList> lists;
+  const Json answer = CoreBridge::LayoutFixAbbreviationLists();
+  for (const QString& language : Languages()) {
+    QStringList& list = lists[language];
+    for (const Json& form : answer.value(language.toStdString(), Json::array())) {
+      if (form.is_string()) list << QString::fromStdString(form.get<std::string>());
+    }
+  }
+  return lists;
+}
+
+AbbreviationEdits::Verdict AbbreviationEdits::Check(const Json& settings, const QString& language, const QString& abbreviation,
+                                                    const std::optional<QString>& replacing, const Json& layouts) {
+  Json request{{"language", language.toStdString()}, {"word", abbreviation.toStdString()}, {"layouts", layouts}};
+  if (settings.is_object() && settings.contains("abbreviations")) request["abbreviations"] = settings["abbreviations"];
+  if (replacing) request["replacing"] = replacing->toStdString();
+  const Json answer = CoreBridge::LayoutFixAbbreviationCheck(request);
+  if (answer.value("ok", false)) return {VerdictText(answer, "word"), QString(), QString(), QString()};
+  const QString reason = VerdictText(answer, "reason");
+  return {std::nullopt, reason.isEmpty() ? QStringLiteral("form") : reason, VerdictText(answer, "language"), VerdictText(answer, "reading")};
+}
+
+void AbbreviationEdits::Add(Json& settings, const QString& language, const QString& form, const QStringList& builtIn) {
+  DropForm(EditList(settings, "removed", language), form);
+  if (builtIn.contains(form)) DropForm(EditList(settings, "added", language), form);
+  else PutForm(EditList(settings, "added", language), form);
+}
+
+void AbbreviationEdits::Remove(Json& settings, const QString& language, const QString& form, const QStringList& builtIn) {
+  DropForm(EditList(settings, "added", language), form);
+  if (builtIn.contains(form)) PutForm(EditList(settings, "removed", language), form);
 }

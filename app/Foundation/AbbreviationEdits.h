@@ -3,7 +3,10 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
+#include <map>
 #include <optional>
+
+#include "Foundation/CoreBridge.h"
 
 // The user's own abbreviations for the smart keyboard, per layout language.
 class AbbreviationEdits {
@@ -30,6 +33,17 @@ class AbbreviationEdits {
 
   // The layout languages whose abbreviations the user can edit, in the order they are shown.
   static const QStringList& Languages();
+  // The engine's own abbreviations by language.
+  static std::map<QString, QStringList> BuiltIn();
+  // The core's verdict on `abbreviation` for the language's list, with the user's edits in the
+  // settings and the installed layouts (the engine's layout records); `replacing` is the entry
+  // being changed. Core failures reach the caller.
+  static Verdict Check(const CoreBridge::Json& settings, const QString& language, const QString& abbreviation,
+                       const std::optional<QString>& replacing, const CoreBridge::Json& layouts);
+  // Records the accepted form in the settings' edits over the language's built-in list: a built-in
+  // form is no longer removed, any other one is added. `Remove` does the opposite.
+  static void Add(CoreBridge::Json& settings, const QString& language, const QString& form, const QStringList& builtIn);
+  static void Remove(CoreBridge::Json& settings, const QString& language, const QString& form, const QStringList& builtIn);
   // None for an accepted verdict.
   static std::optional<Refusal> RefusalMessage(const Verdict& verdict);
 };

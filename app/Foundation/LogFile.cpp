@@ -5,6 +5,9 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QTime>
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <optional>
 
 #include "Foundation/Stores/StoreFile.h"
@@ -26,10 +29,23 @@ QStringList LinesOf(const QString& text) {
   return lines;
 }
 
+// What lies at the log's path. Anything but nothing or a regular file no larger than a store's is
+// no log of this program's and is left alone: a pipe would hold a read or an append for ever, and a
+// link to a device, or a file far beyond the log's own limit, would never be read to its end.
+enum class Found { Nothing, Log, Other };
+
+Found WhatIsAt(const QString& path) {
+  struct stat facts {};
+  if (lstat(QFile::encodeName(path).constData(), &facts) != 0) return errno == ENOENT ? Found::Nothing : Found::Other;
+  return S_ISREG(facts.st_mode) && facts.st_size <= StoreFile::MaximumBytes ? Found::Log : Found::Other;
+}
+
 // The file's lines; none when it does not exist, nothing at all when it cannot be read.
 std::optional<QStringList> ReadLines(const QString& path) {
+  const Found found = WhatIsAt(path);
+  if (found == Found::Nothing) return QStringList();
+  if (found == Found::Other) return std::nullopt;
   QFile file(path);
-  if (!file.exists()) return QStringList();
   if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
   const QByteArray bytes = file.readAll();
   if (file.error() != QFileDevice::NoError) return std::nullopt;
@@ -73,6 +89,7 @@ void LogFile::Write(const QString& message) {
     lineCountKnown_ = true;
   }
 
+  if (WhatIsAt(path_) == Found::Other) return;
   QFile file(path_);
   if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) return;
   const QByteArray line =

@@ -24,6 +24,7 @@ void AppShell::BuildActions() {
       {QStringLiteral("recordMeeting"), [&f] { f.Meetings->Toggle(); }},
       {QStringLiteral("hotkeyWarning"), [&f] { f.Windows->OpenStartupProblems(); }},
       {QStringLiteral("plainDictation"), [this] { DictationAction(QStringLiteral("plainDictation")); }},
+      {QStringLiteral("promptDictation"), [&f] { f.Services->StartPromptDictation(); }},
       {QStringLiteral("reportKeyboard"), [&f] { f.Windows->OpenKeyboardReport(); }},
       {QStringLiteral("suggestFeature"), [&f] { f.Windows->SuggestFeature(); }},
       {QStringLiteral("subtitlesToggle"), [&f] { f.Subtitles->Toggle(); }},

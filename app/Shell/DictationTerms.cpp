@@ -8,7 +8,8 @@ QString DictationTerms::Improve(const QString& text) const {
   if (!with_.Repairs()) return text;
   const CoreBridge::Json terms = with_.ActiveTerms();
   if (!terms.is_array() || terms.empty()) return text;
-  LanguageModel& judge = *with_.Judge;
+  const std::shared_ptr<LanguageModel> held = with_.Judge();
+  LanguageModel& judge = *held;
   if (judge.Chosen()) {
     if (!TermImprover::HasQuestions(text, terms) || judge.IsWarm()) {
       return TermImprover(judge, [](const QString& line) { AppLog::Note(line); }).Improved(text, terms);

@@ -16,8 +16,8 @@ class LanguageModel;
 class DictationTerms {
  public:
   struct Wiring {
-    // Required: the judge model.
-    std::shared_ptr<LanguageModel> Judge;
+    // Required: the judge model of the moment (the term judge once installed, else the main model).
+    std::function<std::shared_ptr<LanguageModel>()> Judge;
     // Whether recognised terms are repaired at all.
     std::function<bool()> Repairs = [] { return false; };
     // The active terms of the chosen term preset, term language and general-terms choice (a JSON

@@ -11,7 +11,7 @@
 #include "Foundation/SystemFailureException.h"
 #include "Shell/HoverServices.h"
 #include "Translation/DictationTranslator.h"
-#include "Translation/FailureTypeName.h"
+#include "Speech/FailureTypeName.h"
 #include "Translation/HoverTranslation.h"
 #include "Translation/PinnedReplaceAction.h"
 #include "Translation/Windows/HoverPanelWindow.h"

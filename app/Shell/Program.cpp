@@ -7,10 +7,10 @@
 #include <stdexcept>
 
 #include "Foundation/AppLog.h"
+#include "Foundation/CoreRefusedException.h"
 #include "Foundation/InstallationHistory.h"
 #include "Foundation/RuntimeFolder.h"
 #include "Hud/DictationHudWindow.h"
-#include "Hud/VoicePromptVisibility.h"
 #include "SelfTest/SelfTest.h"
 #include "Shell/AppShell.h"
 #include "Shell/DictationFeedback.h"
@@ -19,6 +19,8 @@
 #include "Shell/DictationTerms.h"
 #include "Shell/DictationTranslation.h"
 #include "Shell/DisplayChoice.h"
+#include "Shell/LocalJudge.h"
+#include "Shell/ModelUpdateWatch.h"
 #include "Shell/PelkoApp.h"
 #include "Shell/ProgramDictation.h"
 #include "Shell/ProgramSecretary.h"
@@ -30,7 +32,10 @@
 #include "Shell/SingleInstance.h"
 #include "Shell/SmartKeyboardServices.h"
 #include "Shell/StartupProblemsFeature.h"
+#include "Shell/VoicePrompt.h"
 #include "Shell/WindowRecognitionPreparation.h"
+#include "Speech/RecognitionModelInstaller.h"
+#include "Translation/ChosenTranslationLanguages.h"
 #include "Translation/DictationTranslator.h"
 #include "Translation/LanguageModel.h"
 
@@ -75,7 +80,7 @@ void WirePolish(ProgramDictation& dictation, const ShellFeatures& features, cons
 
   // Term presets are not in this program yet: the active list is empty and the text passes as it is.
   DictationTerms::Wiring terming;
-  terming.Judge = services.Model();
+  terming.Judge = [judge = services.Judge()] { return judge->Available(); };
   terming.Repairs = [answers = &dictation.Answers()] { return answers->ImprovesDictation(); };
   session->TermsImprover = [terms = std::make_shared<const DictationTerms>(std::move(terming))](const QString& text) {
     return terms->Improve(text);
@@ -216,7 +221,13 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
   features.Dictation = dictation;
   auto windows = std::make_shared<ProgramWindows>();
   features.Windows = windows;
-  auto services = std::make_shared<ProgramServices>(std::make_shared<DictationTranslator>(), std::make_shared<LanguageModel>());
+  const Strings strings = AppShell::InterfaceStrings();
+  LocalJudge::Wiring judging = LocalJudge::Installed(std::make_shared<LanguageModel>(), strings.get_Language());
+  judging.Repairs = [answers = &dictation->Answers()] { return answers->ImprovesDictation(); };
+  auto judge = std::make_shared<LocalJudge>(std::move(judging));
+  QObject::connect(&dictation->Session(), &DictationSession::Changed, &dictation->Session(),
+                   [judge](DictationSession::State state) { judge->PrewarmFor(state); });
+  auto services = std::make_shared<ProgramServices>(std::make_shared<DictationTranslator>(), judge);
   features.Services = services;
   StartupProblemsFeature::WireInto(
       features, !arguments.isEmpty(),
@@ -230,15 +241,25 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
       [&shell](const StartupSettingsPlace& place) {
         if (shell) shell->OpenSettingsSection(place.Section);
       });
-  const Strings strings = AppShell::InterfaceStrings();
   ShellHudChoices choices = ShellHudChoices::Stored();
-  choices.SwitchMode = [session = &dictation->Session()](const QString& mode) {
-    if (!VoicePromptVisibility::Allows(mode)) return;
-    // The voice prompt is not in this program yet: its mode dictates plainly.
-    session->Review = nullptr;
-    session->Translating = mode == QLatin1String("translatedDictation");
-    AppLog::Note(QStringLiteral("режим сеанса: ") + mode);
+  try {
+    choices.LanguagesModel = std::make_shared<ChosenTranslationLanguages>(ChosenTranslationLanguages::Wiring());
+  } catch (const CoreRefusedException& refusal) {
+    AppLog::Note(QStringLiteral("языки перевода: ") + refusal.LogMessage());
+  }
+  VoicePrompt::Wiring prompting;
+  prompting.Session = &dictation->Session();
+  prompting.Model = services->Model();
+  prompting.ShowHud = [windows] {
+    if (!windows->Hud) return;
+    windows->Hud->Make();
+    windows->Hud->ShowPlaced();
   };
+  prompting.HudView = [windows]() -> DictationHudView* {
+    return windows->Hud && windows->Hud->Window() ? &windows->Hud->Window()->View() : nullptr;
+  };
+  services->Prompt = std::make_shared<VoicePrompt>(strings, std::move(prompting));
+  choices.SwitchMode = [prompt = services->Prompt](const QString& mode) { prompt->SwitchMode(mode); };
   windows->Hud = ProgramSecretary::WireInto(features, *dictation, shell, strings, choices,
                                             [translator = services->Translator()](const QString& piece, const QString& target,
                                                                                   const QStringList& languages) {
@@ -253,7 +274,18 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
       features, {[&shell]() -> ShellHotkeys* { return shell ? &shell->Combos() : nullptr; },
                  [dictation, secretary = features.Secretary] {
                    return dictation->State() != DictationSession::State::Idle || secretary->Exists();
-                 }});
+                 },
+                 [judge] { return judge->JudgeModel(); }});
+  // A launch for a self-test or a report link is not asked about model updates.
+  if (arguments.isEmpty()) {
+    ModelUpdateWatch::Wiring updating = ModelUpdateWatch::Over(RecognitionModelInstaller::Shared(), strings);
+    updating.Busy = [&shell, dictation, meetings = features.Meetings, subtitles = features.Subtitles] {
+      return !shell || shell->IsDisposed() || meetings->Running() || subtitles->Exists() ||
+             dictation->State() != DictationSession::State::Idle;
+    };
+    updating.ForgetRecognizer = [dictation] { dictation->ForgetRecognizer(); };
+    services->Updates = std::make_shared<ModelUpdateWatch>(std::move(updating));
+  }
   HoverServices::WireInto(features, strings, {services->Translator(), choices.LanguagesModel, nullptr});
   return features;
 }

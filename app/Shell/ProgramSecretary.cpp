@@ -150,8 +150,11 @@ void ProgramSecretary::OnInsertionOutcome(const SecretaryRun* run, const QString
     const QString label = with_.PasteLastLabel();
     const CoreBridge::InsertionFeedback answer = CoreBridge::DictationInsertion(kind, !label.isEmpty());
     if (!answer.HudMessageKey || answer.HudMessageKey->isEmpty()) return;
-    QString text = texts_.get_Item(*answer.HudMessageKey);
-    if (*answer.HudMessageKey == QLatin1String("hud.insertNoField")) text = text.arg(label);
+    // Unlike a plain dictation's, a piece of the run that did not go in is left on the clipboard
+    // (SecretaryRun), not kept for the paste-last action: the message says so.
+    const QString key = kind == QLatin1String("clipboardOnly") ? QStringLiteral("hud.insertLeftOnClipboard") : *answer.HudMessageKey;
+    QString text = texts_.get_Item(key);
+    if (key == QLatin1String("hud.insertNoField")) text = text.arg(label);
     with_.FlashMessage(text, InsertionMessageMs);
   } catch (const std::exception& failure) {
     AppLog::Note(QStringLiteral("секретарь: отзыв о вставке не вышел — ") + AppLog::Loggable(failure));

@@ -1,13 +1,30 @@
 #include "Shell/ProgramServices.h"
 
+#include "Shell/LocalJudge.h"
+#include "Shell/ModelUpdateWatch.h"
+#include "Shell/VoicePrompt.h"
 #include "Translation/DictationTranslator.h"
 #include "Translation/LanguageModel.h"
 
-ProgramServices::ProgramServices(std::shared_ptr<DictationTranslator> translator, std::shared_ptr<LanguageModel> model)
-    : translator_(std::move(translator)), model_(std::move(model)) {}
+ProgramServices::ProgramServices(std::shared_ptr<DictationTranslator> translator, std::shared_ptr<LocalJudge> judge)
+    : translator_(std::move(translator)), judge_(std::move(judge)) {}
+
+const std::shared_ptr<LanguageModel>& ProgramServices::Model() const { return judge_->Main(); }
 
 void ProgramServices::WarmTranslator() { translator_->WarmUp(); }
 
-void ProgramServices::ReleaseLocalModels() { model_->Dispose(); }
+void ProgramServices::StartUpdateWatches() {
+  if (Updates) Updates->Start();
+}
+
+void ProgramServices::StopForExit() {
+  if (Updates) Updates->Dispose();
+}
+
+void ProgramServices::StartPromptDictation() {
+  if (Prompt) Prompt->Start();
+}
+
+void ProgramServices::ReleaseLocalModels() { judge_->Dispose(); }
 
 void ProgramServices::DisposeTranslatorAndKeyboard() { translator_->Dispose(); }

@@ -152,6 +152,8 @@ class ShellServices {
   virtual bool PermissionsWarning() const { return false; }
   virtual void ToggleHover() {}
   virtual void TranslateUnderCursor() {}
+  // The voice prompt's dictation, reviewed in the prompt popup before the local model answers it.
+  virtual void StartPromptDictation() {}
   // The hover modifiers went down: translate under the pointer and follow it; and up again.
   virtual void HoverHeld() {}
   virtual void HoverReleased() {}

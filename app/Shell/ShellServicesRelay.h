@@ -19,6 +19,7 @@ class ShellServicesRelay : public ShellServices {
   bool PermissionsWarning() const override { return inner_->PermissionsWarning(); }
   void ToggleHover() override { inner_->ToggleHover(); }
   void TranslateUnderCursor() override { inner_->TranslateUnderCursor(); }
+  void StartPromptDictation() override { inner_->StartPromptDictation(); }
   void HoverHeld() override { inner_->HoverHeld(); }
   void HoverReleased() override { inner_->HoverReleased(); }
   void ToggleSmartKeyboard() override { inner_->ToggleSmartKeyboard(); }

@@ -1,11 +1,20 @@
 #include "Shell/SmartKeyboardServices.h"
 
+#include <QtConcurrent/QtConcurrent>
+#include <QtCore/QLocale>
+
 #include "Foundation/AppLog.h"
+#include "Foundation/CoreBridge/Interface.h"
+#include "Foundation/CoreBridge/LocalLanguageModel.h"
+#include "Foundation/CoreRefusedException.h"
+#include "Foundation/InterfaceLanguageRules.h"
 #include "Foundation/CoreBridge/LayoutFix.h"
 #include "Foundation/Stores/AutoKeyboardStore.h"
 #include "Foundation/Stores/ReportConsentStore.h"
 #include "Shell/ShellHotkeys.h"
 #include "SmartKeyboard/SmartKeyboardController.h"
+#include "Translation/LanguageModel.h"
+#include "Translation/TermJudgeModelInstaller.h"
 #include "Windows/SmartKeyboardAvailabilityStore.h"
 
 namespace {
@@ -39,12 +48,41 @@ std::optional<CoreBridge::Json> ObjectUnder(const CoreBridge::Json& object, cons
   return *found;
 }
 
+void Note(const QString& line) { AppLog::Note(line); }
+
+// The scorer's model is the term-judge model; without its manifest the scorer has no name the
+// engine knows, and the engine decides typos by its own rules.
+QString JudgeModelId() {
+  try {
+    return QString::fromStdString(CoreBridge::TermJudgeModelManifest().value("id", std::string()));
+  } catch (const CoreRefusedException&) {
+    return {};
+  }
+}
+
+// A cold judge is never waited for: it is reported cold and opened for the next question.
+bool JudgeIsWarm(const std::shared_ptr<LanguageModel>& judge) {
+  try {
+    if (!judge || !SmartKeyboardServices::NeedsJudgeModel() || !TermJudgeModelInstaller::Shared().WeightsPath()) return false;
+    if (judge->IsWarm()) return true;
+    judge->Prewarm();
+  } catch (const std::exception& failure) {
+    AppLog::NoteFailure(QStringLiteral("Smart Keyboard: модель судьи не проверилась"), failure);
+  }
+  return false;
+}
+
 }  // namespace
 
 // Everything the smart keyboard is made of, in the order it is built.
 struct SmartKeyboardServices::Parts {
-  explicit Parts(SmartKeyboardShellHooks hooks)
-      : controller(store, events, focus, spelling, replacer, core, std::move(hooks), selection, judge) {}
+  Parts(SmartKeyboardShellHooks hooks, std::function<void()> prewarm, std::shared_ptr<LanguageModel> judgeModel)
+      : judgeModel(std::move(judgeModel)),
+        controller(store, events, focus, spelling, replacer, core, std::move(hooks), selection, judge) {
+    controller.SetTypoScorer(&scorer);
+    controller.SetTypoRecheckJudge(&typoJudge);
+    controller.SetJudgePrewarm(std::move(prewarm));
+  }
   ~Parts() {
     controller.Dispose();
     events.Dispose();
@@ -52,6 +90,9 @@ struct SmartKeyboardServices::Parts {
     spelling.Spelling().Dispose();
     selection.Reader().Dispose();
   }
+
+  // The shell's small term-judge model; the shell releases it at exit.
+  std::shared_ptr<LanguageModel> judgeModel;
 
   AutoKeyboardStore store;
   SmartKeyboardEventSource events;
@@ -63,8 +104,22 @@ struct SmartKeyboardServices::Parts {
   SmartKeyboardRangeSelector ranges{focus};
   SmartKeyboardReplacer replacer{keystrokes, ranges};
   SmartKeyboardCore core;
-  // The local judge model is not wired in yet: a cold judge keeps the words it is asked about.
-  SmartKeyboardLayoutJudge judge{[] { return false; }, {}, [](const QString& note) { AppLog::Note(note); }};
+  TypoScorer scorer{JudgeModelId(), [this] { return JudgeIsWarm(judgeModel); },
+                    [this](const QString& left, const QStringList& words) -> std::optional<std::vector<double>> {
+                      if (!judgeModel) return std::nullopt;
+                      const auto scores = QtConcurrent::run([this, left, words] { return judgeModel->ScoreWords(left, words); }).result();
+                      if (!scores) return std::nullopt;
+                      return std::vector<double>(scores->begin(), scores->end());
+                    },
+                    Note};
+  SmartKeyboardScoringTypoJudge typoJudge{scorer};
+  SmartKeyboardLayoutJudge judge{[this] { return JudgeIsWarm(judgeModel); },
+                                 [this](const QString& system, const QString& user) {
+                                   if (!judgeModel) return QString();
+                                   return judgeModel->Answer(system, user, 1, 0, QStringLiteral("prose"), QStringLiteral("first"))
+                                       .value_or(QString());
+                                 },
+                                 Note};
   SmartKeyboardController controller;
 };
 
@@ -96,7 +151,9 @@ void SmartKeyboardServices::StartSmartKeyboard() {
       [] { return ReportConsentStore().Load(); },
   };
   try {
-    parts_ = std::make_unique<Parts>(std::move(hooks));
+    parts_ = std::make_unique<Parts>(
+        std::move(hooks), [this] { QMetaObject::invokeMethod(&context_, [this] { PrewarmJudge(); }, Qt::QueuedConnection); },
+        with_.JudgeModel ? with_.JudgeModel() : nullptr);
   } catch (const std::exception& failure) {
     AppLog::NoteFailure(QStringLiteral("Smart Keyboard: не запустился"), failure);
     return;
@@ -110,6 +167,28 @@ void SmartKeyboardServices::StartSmartKeyboard() {
     if (parts_) parts_->controller.RequestExpireLastFix();
   });
   reportTimer_.start(kReportTickMs);
+}
+
+bool SmartKeyboardServices::NeedsJudgeModel() {
+  if (CurrentAvailability().HasRussianOrUkrainianLayout()) return true;
+  return InterfaceLanguageRules::UsesLegacyFirstRunDefaults(
+      CoreBridge::InterfaceLanguage(QLocale::system().uiLanguages(), QString()));
+}
+
+QCoro::Task<void> SmartKeyboardServices::PrewarmJudge() {
+  if (prewarming_ || disposed_) co_return;
+  prewarming_ = true;
+  const std::shared_ptr<bool> alive = alive_;
+  bool installed = false;
+  try {
+    installed = co_await TermJudgeModelInstaller::Shared().EnsureForAutoKeyboardAsync(
+        SmartKeyboardOffered(), judgeInstall_.Token(), NeedsJudgeModel());
+  } catch (const std::exception& failure) {
+    AppLog::NoteFailure(QStringLiteral("Smart Keyboard: модель судьи не установилась"), failure);
+  }
+  if (!*alive) co_return;
+  prewarming_ = false;
+  if (installed && parts_ && parts_->judgeModel) parts_->judgeModel->Prewarm();
 }
 
 bool SmartKeyboardServices::SmartKeyboardOffered() const { return CurrentAvailability().IsVisible(); }
@@ -174,6 +253,8 @@ void SmartKeyboardServices::DisposeTranslatorAndKeyboard() {
 
 void SmartKeyboardServices::DisposeKeyboard() {
   disposed_ = true;
+  *alive_ = false;
+  judgeInstall_.Cancel();
   QObject::disconnect(availability_);
   QObject::disconnect(settings_);
   reportTimer_.stop();

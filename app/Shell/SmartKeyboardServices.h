@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoro/QCoroTask>
 #include <QtCore/QMetaObject>
 #include <QtCore/QObject>
 #include <QtCore/QTimer>
@@ -8,14 +9,18 @@
 #include <functional>
 #include <memory>
 
+#include "Foundation/Cancellation.h"
 #include "Shell/ShellServicesRelay.h"
 
+class LanguageModel;
 class ShellHotkeys;
 class SmartKeyboardController;
 
 // The shell's side of the smart keyboard: builds it once at start, keeps its key combinations and
 // the keyboard report's registered, follows the system's layout and language availability, turns
-// the keyboard on and off, and takes it down at exit. Everything runs on the UI thread.
+// the keyboard on and off, answers its questions to the local judge model, and takes it down at
+// exit. Everything runs on the UI thread except the judge's answers, which the smart keyboard's
+// own thread asks for.
 class SmartKeyboardServices : public ShellServicesRelay {
  public:
   // The fixed keyboard-report combination: Control+Alt+Shift+K.
@@ -27,6 +32,8 @@ class SmartKeyboardServices : public ShellServicesRelay {
     std::function<ShellHotkeys*()> Combos;
     // Dictation or a secretary run is under way.
     std::function<bool()> Busy;
+    // The shell's judge model, which the term step shares; none keeps the judge cold.
+    std::function<std::shared_ptr<LanguageModel>()> JudgeModel;
   };
 
   SmartKeyboardServices(std::shared_ptr<ShellServices> inner, Wiring wiring);
@@ -42,6 +49,9 @@ class SmartKeyboardServices : public ShellServicesRelay {
   void DisposeTranslatorAndKeyboard() override;
 
   SmartKeyboardController* Controller() const;
+  // The judge is wanted with a Russian or Ukrainian layout installed, or for an interface language
+  // that keeps the older first-run defaults.
+  static bool NeedsJudgeModel();
   // Registers the smart keyboard's combinations from its settings, or releases them all while the
   // smart keyboard is not offered.
   void RegisterSmartKeyboardHotkeys();
@@ -49,6 +59,8 @@ class SmartKeyboardServices : public ShellServicesRelay {
  private:
   struct Parts;
   void OnAvailabilityChanged();
+  // Makes sure the judge model is installed, then opens it, once at a time.
+  QCoro::Task<void> PrewarmJudge();
   void DisposeKeyboard();
 
   Wiring with_;
@@ -60,4 +72,8 @@ class SmartKeyboardServices : public ShellServicesRelay {
   QTimer busyTimer_;
   std::atomic<bool> busy_{false};
   bool disposed_ = false;
+  bool prewarming_ = false;
+  // Cleared at dispose: a judge installation that ends later touches nothing of this object.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  CancellationSource judgeInstall_;
 };

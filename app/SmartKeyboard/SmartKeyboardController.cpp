@@ -14,6 +14,15 @@ namespace {
 
 constexpr std::uint16_t kSpaceScan = 0x39;
 constexpr int kShift = 0;
+// The words before the caret kept for the typo recheck, and how many words after a typo repair it
+// is rechecked for.
+constexpr std::size_t kHistoryWords = 5;
+constexpr std::size_t kRecheckWords = 3;
+// How much text before the caret a sentence decision reads first, and at most; and how many
+// questions and answers one sentence may take.
+constexpr int kSentenceReach = 256;
+constexpr int kSentenceReachMost = 4096;
+constexpr int kSentenceTurns = 6;
 
 std::uint64_t Now() { return NativeMethods::GetTickCount64(); }
 
@@ -24,6 +33,17 @@ bool TerminalFallbackOn() { return qEnvironmentVariable("PELKO_SMART_KEYBOARD_TE
 QString TextOf(const Json& object, const char* key) {
   const auto found = object.find(key);
   return found != object.end() && found->is_string() ? QString::fromStdString(found->get<std::string>()) : QString();
+}
+
+Json TextsJson(const QStringList& texts) {
+  Json array = Json::array();
+  for (const QString& text : texts) array.push_back(text.toStdString());
+  return array;
+}
+
+// A word the user typed as the typo recheck reads it: its keys, ended by the space key.
+Json Segment(const QStringList& keys) {
+  return {{"keys", TextsJson(keys)}, {"boundary", std::to_string(kSpaceScan)}, {"spaceAfter", false}};
 }
 
 // The log's form of a failure leaves out the core's requests, which hold what the user typed.
@@ -62,12 +82,13 @@ SmartKeyboardController::SmartKeyboardController(AutoKeyboardStore& settingsStor
                   [](const KeyboardWatcher::KeyEvent& key) {
                     return key.Down || SmartKeyboardEventSource::ModifierOf(key.VirtualKey) >= 0;
                   },
-                  [this] { ResetWord(); }, [this] { ResetWord(); }});
+                  [this] { ForgetContext(); }, [this] { ForgetContext(); }});
 }
 
 SmartKeyboardController::~SmartKeyboardController() { Dispose(); }
 
 void SmartKeyboardController::SetTypoScorer(TypoScorer* scorer) { typoScorer_ = scorer; }
+void SmartKeyboardController::SetTypoRecheckJudge(SmartKeyboardScoringTypoJudge* judge) { recheckJudge_ = judge; }
 void SmartKeyboardController::SetJudgePrewarm(std::function<void()> prewarm) { prewarm_ = std::move(prewarm); }
 void SmartKeyboardController::SetUsage(std::function<void(const QString&)> usage) { usage_ = std::move(usage); }
 
@@ -117,7 +138,7 @@ std::future<QString> SmartKeyboardController::RequestReportDraft() {
 }
 
 void SmartKeyboardController::NoteExternalInsert() {
-  events_.Post([this] { ResetWord(); });
+  events_.Post([this] { ForgetContext(); });
 }
 
 void SmartKeyboardController::Dispose() {
@@ -129,20 +150,9 @@ void SmartKeyboardController::Dispose() {
 
 void SmartKeyboardController::ReadTables() {
   layouts_ = KeyboardLayouts::Installed();
-  layoutsJson_ = Json::array();
-  for (const auto& layout : layouts_) {
-    if (!layout.Language) continue;  // a language the engine does not know
-    Json table = Json::object();
-    for (const auto& [key, character] : layout.Table) table[key.toStdString()] = character.toStdString();
-    layoutsJson_.push_back({{"id", layout.Id.toStdString()},
-                            {"language", layout.Language->toStdString()},
-                            {"asciiCapable", layout.AsciiCapable},
-                            {"table", table}});
-  }
-  positionsJson_ = Json::object();
+  layoutsJson_ = SmartKeyboardCore::LayoutsJson(layouts_);
   letterKeys_.reset();
   for (const auto& [scan, position] : KeyPositions()) {
-    positionsJson_[scan.toStdString()] = position.toStdString();
     if (const int code = scan.toInt(); code > 0 && code < 256 && code != kSpaceScan) letterKeys_.set(code);
   }
   try {
@@ -165,7 +175,7 @@ void SmartKeyboardController::ReadSettings() {
 void SmartKeyboardController::ApplySettings(const QString& text) {
   settings_ = SmartKeyboardSettings::FromText(text);
   if (!settings_.Enabled()) {
-    ResetWord();
+    ForgetContext();
     lastFix_.reset();
   }
 }
@@ -173,6 +183,12 @@ void SmartKeyboardController::ApplySettings(const QString& text) {
 void SmartKeyboardController::ResetWord() {
   word_.clear();
   wordLost_ = false;
+}
+
+void SmartKeyboardController::ForgetContext() {
+  ResetWord();
+  history_ = Json::array();
+  recheck_.reset();
 }
 
 void SmartKeyboardController::OnKey(const KeyboardWatcher::KeyEvent& key, std::uint64_t userKeyDowns) {
@@ -190,7 +206,7 @@ void SmartKeyboardController::OnKey(const KeyboardWatcher::KeyEvent& key, std::u
   tapDown_ = {};
   lastTap_ = {};
   if (modifierHeld_[1] || modifierHeld_[2] || modifierHeld_[3]) {
-    ResetWord();  // a shortcut, not typing
+    ForgetContext();  // a shortcut, not typing
     return;
   }
   if (key.ScanCode == kSpaceScan) {
@@ -198,12 +214,16 @@ void SmartKeyboardController::OnKey(const KeyboardWatcher::KeyEvent& key, std::u
     return;
   }
   if (key.VirtualKey == 0x08) {  // Backspace takes back the last key, or leaves a word we cannot see
-    if (word_.isEmpty()) wordLost_ = true;
-    else word_.removeLast();
+    if (word_.isEmpty()) {
+      ForgetContext();
+      wordLost_ = true;
+    } else {
+      word_.removeLast();
+    }
     return;
   }
   if (key.ScanCode >= letterKeys_.size() || !letterKeys_.test(key.ScanCode)) {
-    ResetWord();  // Enter, Tab, arrows and the like: the caret may be anywhere now
+    ForgetContext();  // Enter, Tab, arrows and the like: the caret may be anywhere now
     return;
   }
   if (wordLost_) return;
@@ -287,115 +307,276 @@ QString SmartKeyboardController::LanguageOf(const QString& layoutId) const {
   return {};
 }
 
-std::optional<Json> SmartKeyboardController::TypoDecision(const Json& wordRequest, const QString& typed,
-                                                          const QString& language) {
+std::optional<SmartKeyboardTypoReplacement> SmartKeyboardController::TypoRepair(const QStringList& keys, const QString& active,
+                                                                                const QString& typed) {
+  const QString language = LanguageOf(active);
   const auto typedKnown = spelling_.IsKnown(typed, language);
   if (!typedKnown || *typedKnown) return std::nullopt;  // a word the spell checker knows, or cannot check
-  Json request{{"keys", wordRequest["keys"]},           {"boundary", wordRequest["boundary"]},
-               {"active", wordRequest["active"]},       {"layouts", wordRequest["layouts"]},
-               {"keyPositions", wordRequest["keyPositions"]}, {"neverWords", wordRequest["neverWords"]},
-               {"typedKnown", false}};
-  Json guesses = Json::array();
-  for (const QString& guess : spelling_.Guesses(typed, language)) guesses.push_back(guess.toStdString());
-  request["guesses"] = guesses;
-  Json answer = core_.Typo(request);
-  if (TextOf(answer, "action") == QLatin1String("ask")) {
-    Json known = Json::array();
-    const QString variantLanguage = TextOf(answer, "language");
-    for (const Json& variant : answer.value("variants", Json::array())) {
-      if (!variant.is_string()) continue;
-      if (spelling_.IsKnown(QString::fromStdString(variant.get<std::string>()), variantLanguage).value_or(false)) {
-        known.push_back(variant);
-      }
+  SmartKeyboardTypoRequest request;
+  request.Keys = keys;
+  request.Boundary = QString::number(kSpaceScan);
+  request.Active = active;
+  request.Layouts = layoutsJson_;
+  request.TypedKnown = false;
+  request.History = history_;
+  request.Guesses = spelling_.Guesses(typed, language);
+  request.NeverWords = settings_.Strings("neverWords");
+  if (typoScorer_ != nullptr && settings_.FixTyposWithContext()) request.Scorer = typoScorer_->ModelId();
+  using Action = SmartKeyboardTypoDecision::Action;
+  auto decision = core_.Typo(request);
+  if (decision && decision->Kind == Action::Ask) {
+    QStringList known;
+    for (const QString& variant : decision->Variants) {
+      if (spelling_.IsKnown(variant, decision->Language).value_or(false)) known << variant;
     }
-    request["known"] = known;
-    answer = core_.Typo(request);
+    request.Known = known;
+    decision = core_.Typo(request);
   }
-  if (TextOf(answer, "action") == QLatin1String("score")) {
-    if (typoScorer_ == nullptr) return std::nullopt;
-    QStringList candidates;
-    for (const Json& candidate : answer.value("candidates", Json::array())) {
-      if (candidate.is_string()) candidates << QString::fromStdString(candidate.get<std::string>());
-    }
-    const auto scores = typoScorer_->Scores(TextOf(answer, "left"), candidates);
-    if (!scores) return std::nullopt;  // a cold scorer: the word stays as typed
-    request["scorer"] = typoScorer_->ModelId().toStdString();
-    request["scores"] = *scores;
-    answer = core_.Typo(request);
+  if (decision && decision->Kind == Action::Score) {
+    request.Scores = typoScorer_->Scores(decision->Left, decision->Candidates);
+    if (!request.Scores) request.Scorer.reset();  // a cold or failing scorer: the engine decides by its own rules
+    decision = core_.Typo(request);
   }
-  return answer;
+  if (!decision || decision->Kind != Action::Replace) return std::nullopt;
+  return decision->Replacement;
 }
 
 void SmartKeyboardController::EndWord(std::uint64_t userKeyDowns) {
   const QStringList keys = word_;
   const bool lost = wordLost_;
   ResetWord();
-  if (keys.isEmpty() || lost || !settings_.Enabled()) return;
-  if ((hooks_.IsBusy && hooks_.IsBusy()) || (hooks_.IsAllowed && !hooks_.IsAllowed())) return;
+  if (keys.isEmpty() || lost || !settings_.Enabled()) return ForgetContext();
+  if ((hooks_.IsBusy && hooks_.IsBusy()) || (hooks_.IsAllowed && !hooks_.IsAllowed())) return ForgetContext();
   const auto field = focus_.Current();
-  if (!Repairs(field)) return;
+  if (!Repairs(field)) return ForgetContext();
   const auto active = KeyboardLayouts::ForegroundLayoutId();
-  if (!active || TypedOn(*active, keys).isEmpty()) return;  // a layout the smart keyboard does not know
+  if (!active || TypedOn(*active, keys).isEmpty()) return ForgetContext();  // a layout the smart keyboard does not know
 
-  Json keyTexts = Json::array();
-  for (const QString& key : keys) keyTexts.push_back(key.toStdString());
-  Json pairs = Json::array();
-  for (const QString& pair : settings_.Strings("pairs")) pairs.push_back(pair.toStdString());
-  Json never = Json::array();
-  for (const QString& word : settings_.Strings("neverWords")) never.push_back(word.toStdString());
-  const Json request{{"keys", keyTexts},
-                     {"boundary", std::to_string(kSpaceScan)},
-                     {"active", active->toStdString()},
-                     {"layouts", layoutsJson_},
-                     {"pairs", pairs},
-                     {"neverWords", never},
-                     {"keyPositions", positionsJson_},
-                     {"terminal", field.Terminal}};
+  // The user's transformations come first; then the word itself; then, with the word kept, the
+  // typo repair the next words may overturn, and the sentence the word completes. A terminal's
+  // text cannot be read back, so it gets the word alone.
+  const bool readable = !field.Terminal;
+  const Json transformations = settings_.Value("transformations");
+  if (readable && transformations.is_array() && !transformations.empty() &&
+      RepairSentence(field, *active, true, userKeyDowns)) {
+    recheck_.reset();
+  } else if (const Outcome word = RepairWord(field, *active, keys, userKeyDowns); word == Outcome::Stopped) {
+    recheck_.reset();
+  } else if (word == Outcome::Kept && !(recheck_ && RecheckTypo(*active, keys, userKeyDowns)) && readable &&
+             RepairSentence(field, *active, false, userKeyDowns)) {
+    recheck_.reset();  // the words the recheck follows are no longer the text
+  }
+  history_.insert(history_.begin(), Segment(keys));
+  if (history_.size() > kHistoryWords) history_.erase(history_.end() - 1);
+}
+
+SmartKeyboardController::Outcome SmartKeyboardController::RepairWord(const SmartKeyboardFocusSource::Field& field,
+                                                                     const QString& active, const QStringList& keys,
+                                                                     std::uint64_t userKeyDowns) {
+  Json request{{"keys", TextsJson(keys)},
+               {"boundary", std::to_string(kSpaceScan)},
+               {"active", active.toStdString()},
+               {"layouts", layoutsJson_},
+               {"pairs", TextsJson(settings_.Strings("pairs"))},
+               {"neverWords", TextsJson(settings_.Strings("neverWords"))},
+               {"keyPositions", SmartKeyboardCore::KeyPositionsJson()},
+               {"terminal", field.Terminal}};
+  if (const Json abbreviations = settings_.Value("abbreviations"); abbreviations.is_object()) {
+    request["abbreviations"] = abbreviations;
+  }
+  const QString typed = TypedOn(active, keys);
   std::optional<Json> decision;
   try {
     decision = Decision(request);
   } catch (const std::exception& failure) {
     NoteFailure(QStringLiteral("слово не решилось"), failure);
-    return;
+    return Outcome::Stopped;
   }
-  if (decision && TextOf(*decision, "action") == QLatin1String("keep") && settings_.FixTypos()) {
-    try {
-      decision = TypoDecision(request, TypedOn(*active, keys), LanguageOf(*active));
-    } catch (const std::exception& failure) {
-      NoteFailure(QStringLiteral("опечатка не проверилась"), failure);
-      return;
-    }
-  }
-  if (!decision) return;
+  if (!decision) return Outcome::Kept;
   const QString action = TextOf(*decision, "action");
-  const QString switchTo = TextOf(*decision, "switchTo");
+  QString switchTo = TextOf(*decision, "switchTo");
   if (action == QLatin1String("switchLayout")) {
     if (settings_.SwitchSystemLayout() && !switchTo.isEmpty()) replacer_.SwitchLayout(switchTo, layouts_);
-    return;
+    return Outcome::Kept;
   }
-  if (action != QLatin1String("replace")) return;
-  if (events_.UserKeyDowns() != userKeyDowns) return;  // the user typed on: the caret is past the word
+  // The word as the engine repairs it: in another layout, or else with its typo mended.
+  std::optional<SmartKeyboardTypoReplacement> repair;
+  QString undoSwitchTo;
+  if (action == QLatin1String("replace")) {
+    const Json undo = decision->value("undo", Json::object());
+    repair = SmartKeyboardTypoReplacement{{TextOf(*decision, "text"), decision->value("deleteCount", 0)},
+                                          {TextOf(undo, "text"), undo.value("deleteCount", 0)},
+                                          {}};
+    undoSwitchTo = TextOf(undo, "switchTo");
+  } else if (action == QLatin1String("keep") && settings_.FixTypos()) {
+    try {
+      repair = TypoRepair(keys, active, typed);
+    } catch (const std::exception& failure) {
+      NoteFailure(QStringLiteral("опечатка не проверилась"), failure);
+      return Outcome::Stopped;
+    }
+  }
+  if (!repair) return Outcome::Kept;
+  const bool typo = action != QLatin1String("replace");
+  if (events_.UserKeyDowns() != userKeyDowns) return Outcome::Stopped;  // the user typed on: the caret is past the word
   if (!switchTo.isEmpty() && !IsInstalled(switchTo)) {
     ReadTables();  // a layout removed since the tables were read: no repair into it
-    return;
+    return Outcome::Stopped;
   }
 
-  const QString typed = TypedOn(*active, keys);
-  const QString text = TextOf(*decision, "text");
-  const int deleteCount = decision->value("deleteCount", 0);
+  const QString& text = repair->Edit.Text;
   const QString typedWithSpace = typed + QLatin1Char(' ');
-  const SmartKeyboardReplacer::Edit edit{deleteCount == typedWithSpace.size() ? typedWithSpace : QString(), deleteCount,
-                                         text};
-  if (!replacer_.Replace(edit, !field.Terminal)) return;
+  const SmartKeyboardReplacer::Edit edit{repair->Edit.DeleteCount == typedWithSpace.size() ? typedWithSpace : QString(),
+                                         repair->Edit.DeleteCount, text};
+  if (!replacer_.Replace(edit, !field.Terminal)) return Outcome::Stopped;
   if (settings_.SwitchSystemLayout() && !switchTo.isEmpty()) replacer_.SwitchLayout(switchTo, layouts_);
 
-  const Json undo = decision->value("undo", Json::object());
-  lastFix_ = Fix{{typed, text.trimmed()},
-                 {text, undo.value("deleteCount", 0), TextOf(undo, "text")},
-                 TextOf(undo, "switchTo"),
-                 Now(),
-                 events_.UserKeyDowns()};
-  Count(QStringLiteral("layout"));
+  Remember(typed, text.trimmed(), {text, repair->Undo.DeleteCount, repair->Undo.Text}, undoSwitchTo);
+  Count(typo ? QStringLiteral("typo") : QStringLiteral("layout"));
+  recheck_.reset();
+  if (typo && !field.Terminal && !repair->Alternatives.isEmpty() && text.endsWith(QLatin1Char(' '))) {
+    recheck_ = Recheck{text.chopped(1), typed, TextsJson(repair->Alternatives), history_, Json::array(), QString()};
+  }
+  return Outcome::Changed;
+}
+
+void SmartKeyboardController::Remember(const QString& typed, const QString& became, const SmartKeyboardReplacer::Edit& undo,
+                                       const QString& undoSwitchTo) {
+  lastFix_ = Fix{{typed, became}, undo, undoSwitchTo, Now(), events_.UserKeyDowns()};
+}
+
+bool SmartKeyboardController::RecheckTypo(const QString& active, const QStringList& keys, std::uint64_t userKeyDowns) {
+  Recheck& pending = *recheck_;
+  pending.After.push_back(Segment(keys));
+  pending.AfterText += TypedOn(active, keys) + QLatin1Char(' ');
+  Json request{{"active", active.toStdString()},     {"layouts", layoutsJson_},
+               {"word", pending.Word.toStdString()}, {"typed", pending.Typed.toStdString()},
+               {"alternatives", pending.Alternatives}, {"boundary", std::to_string(kSpaceScan)},
+               {"spaceAfter", false},                {"after", pending.After},
+               {"history", pending.History}};
+  if (const Json lookBack = settings_.Value("lookBack"); !lookBack.is_null()) request["lookBack"] = lookBack;
+  std::optional<SmartKeyboardReplacer::Edit> edit;
+  std::optional<QString> choice;
+  try {
+    Json answer = core_.TypoRecheck(request);
+    if (TextOf(answer, "action") == QLatin1String("askJudge")) {
+      QStringList options;
+      for (const Json& option : answer.value("options", Json::array())) {
+        if (option.is_string()) options << QString::fromStdString(option.get<std::string>());
+      }
+      if (recheckJudge_ != nullptr) choice = recheckJudge_->Choose(TextOf(answer, "before"), options, TextOf(answer, "after"));
+      if (choice) {
+        request["judge"] = choice->toStdString();
+        answer = core_.TypoRecheck(request);
+      }
+    }
+    if (TextOf(answer, "action") == QLatin1String("replace")) {
+      edit = SmartKeyboardReplacer::Edit{pending.Word + QLatin1Char(' ') + pending.AfterText, answer.value("deleteCount", 0),
+                                         TextOf(answer, "text")};
+      if (edit->DeleteCount != edit->Expected.size()) edit.reset();
+    }
+  } catch (const std::exception& failure) {
+    NoteFailure(QStringLiteral("исправление не перепроверилось"), failure);
+  }
+  if (!edit) {
+    if (pending.After.size() >= kRecheckWords) recheck_.reset();
+    return false;
+  }
+  const Recheck done = std::move(pending);
+  recheck_.reset();
+  if (events_.UserKeyDowns() != userKeyDowns || !replacer_.Replace(*edit, true)) return false;
+  Remember(done.Typed, choice.value_or(QString()),
+           {edit->Text, static_cast<int>(edit->Text.size()), done.Typed + QLatin1Char(' ') + done.AfterText}, QString());
+  Count(QStringLiteral("typo"));
+  return true;
+}
+
+bool SmartKeyboardController::ReadBefore(SmartKeyboardSentenceRequest& request, int reach) {
+  const auto text = focus_.TextLeftOfCaret(reach);
+  if (!text) return false;
+  request.Text = *text;
+  request.AtStart = text->size() < reach;
+  request.Known.reset();  // new words to look up
+  return true;
+}
+
+bool SmartKeyboardController::RepairSentence(const SmartKeyboardFocusSource::Field& field, const QString& active,
+                                             bool transformationsOnly, std::uint64_t userKeyDowns) {
+  try {
+    return SentenceTurns(field, active, transformationsOnly, userKeyDowns);
+  } catch (const std::exception& failure) {
+    NoteFailure(QStringLiteral("предложение не решилось"), failure);
+    return false;
+  }
+}
+
+bool SmartKeyboardController::SentenceTurns(const SmartKeyboardFocusSource::Field& field, const QString& active,
+                                             bool transformationsOnly, std::uint64_t userKeyDowns) {
+  SmartKeyboardSentenceRequest request;
+  request.Active = active;
+  request.Layouts = layoutsJson_;
+  request.Pairs = settings_.Strings("pairs");
+  request.SkipLayouts = settings_.Strings("skipLayouts");
+  request.NeverWords = settings_.Strings("neverWords");
+  request.FixTypos = settings_.FixTypos();
+  request.LookBack = settings_.Value("lookBack");
+  request.Abbreviations = settings_.Value("abbreviations");
+  if (transformationsOnly) request.Transformations = settings_.Value("transformations");
+  request.TransformationsOnly = transformationsOnly;
+  request.Terminal = field.Terminal;
+  int reach = kSentenceReach;
+  if (!ReadBefore(request, reach)) return false;
+  for (int turn = 0; turn < kSentenceTurns; ++turn) {
+    const auto decision = core_.Sentence(request);
+    if (!decision) return false;
+    using Action = SmartKeyboardSentenceDecision::Action;
+    switch (decision->Kind) {
+      case Action::Check: {
+        Json known = Json::array();
+        for (const auto& item : decision->Items) {
+          if (const auto verdict = spelling_.IsKnown(item.Word, item.Language)) {
+            known.push_back({{"language", item.Language.toStdString()}, {"word", item.Word.toStdString()}, {"known", *verdict}});
+          }
+        }
+        request.Known = known;
+        continue;
+      }
+      case Action::ReadMore:
+        if (request.AtStart || reach >= kSentenceReachMost) return false;
+        reach = kSentenceReachMost;
+        if (!ReadBefore(request, reach)) return false;
+        continue;
+      case Action::AskJudge: {
+        const auto choice = layoutJudge_.Choose(core_, decision->A, decision->B);
+        if (!choice) {
+          if (prewarm_) prewarm_();
+          return false;  // a cold judge: the sentence stays as typed
+        }
+        request.Judgments[QString::number(decision->Offset)] = *choice;
+        continue;
+      }
+      case Action::SwitchLayout:
+        if (settings_.SwitchSystemLayout()) replacer_.SwitchLayout(decision->SwitchTo, layouts_);
+        return false;
+      case Action::Keep:
+        return false;
+      case Action::Replace: {
+        const auto& span = decision->Replacement;
+        if (events_.UserKeyDowns() != userKeyDowns) return false;
+        if (span.SwitchTo && !IsInstalled(*span.SwitchTo)) {
+          ReadTables();
+          return false;
+        }
+        if (!replacer_.Replace({span.Original, span.Length, span.Text}, true)) return false;
+        if (settings_.SwitchSystemLayout() && span.SwitchTo) replacer_.SwitchLayout(*span.SwitchTo, layouts_);
+        Remember(span.Original.trimmed(), span.Text.trimmed(),
+                 {span.Text, static_cast<int>(span.Text.size()), span.Original}, span.SwitchTo ? active : QString());
+        Count(transformationsOnly ? QStringLiteral("transformation") : QStringLiteral("layout"));
+        return true;
+      }
+    }
+  }
+  return false;
 }
 
 bool SmartKeyboardController::Expired(const Fix& fix) const { return Now() - fix.At > undoLifetimeMs_; }
@@ -411,7 +592,7 @@ void SmartKeyboardController::Undo() {
     replacer_.SwitchLayout(lastFix_->UndoSwitchTo, layouts_);
   }
   lastFix_->Undo.Text.clear();  // one undo per repair; the report still remembers it
-  ResetWord();
+  ForgetContext();
   Count(QStringLiteral("undo"));
 }
 
@@ -422,12 +603,11 @@ void SmartKeyboardController::Convert() {
   const auto selected = selection_.Selection();
   const auto active = KeyboardLayouts::ForegroundLayoutId();
   if (!selected || selected->isEmpty() || !active) return;
-  Json pairs = Json::array();
-  for (const QString& pair : settings_.Strings("pairs")) pairs.push_back(pair.toStdString());
   std::optional<SmartKeyboardCore::Conversion> conversion;
   try {
     conversion = core_.ConvertByLetters(
-        {{"text", selected->toStdString()}, {"layouts", layoutsJson_}, {"pairs", pairs}, {"current", active->toStdString()}});
+        {{"text", selected->toStdString()}, {"layouts", layoutsJson_}, {"pairs", TextsJson(settings_.Strings("pairs"))},
+         {"current", active->toStdString()}});
   } catch (const std::exception& failure) {
     NoteFailure(QStringLiteral("выделение не перевелось"), failure);
     return;
@@ -441,7 +621,7 @@ void SmartKeyboardController::Convert() {
                  conversion->From,
                  Now(),
                  events_.UserKeyDowns()};
-  ResetWord();
+  ForgetContext();
   Count(QStringLiteral("convert"));
 }
 

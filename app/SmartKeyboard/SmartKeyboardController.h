@@ -21,10 +21,12 @@
 #include "Windows/KeyboardLayouts.h"
 #include "Windows/KeyboardReportDraft.h"
 
-// The smart keyboard: follows the keys the user types, asks the layout-fix engine at each word
-// end whether the word was typed in the wrong layout, and types the repair over it, switching the
-// layout of the application in front. Undoes its last repair on a double tap of the undo modifier
-// or when asked, and converts the selected text on demand. All of its state lives on the event
+// The smart keyboard: follows the keys the user types and, at each word end, asks the layout-fix
+// engine for the user's transformations, whether the word was typed in the wrong layout or with a
+// typo, whether an earlier typo repair still reads best, and what the sentence before the caret
+// makes of its words; it types the repair over the text, switching the layout of the application
+// in front. Undoes its last repair on a double tap of the undo modifier or when asked, and
+// converts the selected text on demand. All of its state lives on the event
 // source's controller thread; the public members only queue work there. It never writes what the
 // user typed into the log.
 class SmartKeyboardController {
@@ -37,10 +39,14 @@ class SmartKeyboardController {
   SmartKeyboardController(const SmartKeyboardController&) = delete;
   SmartKeyboardController& operator=(const SmartKeyboardController&) = delete;
 
-  // The scorer the engine's typo decisions may ask for; none: such a word stays as typed.
+  // The scorer the engine's typo decisions may ask for; none, or a cold one: the engine decides
+  // without it.
   void SetTypoScorer(TypoScorer* scorer);
+  // The judge of the later recheck of a typo repair; none: a repair is never rechecked.
+  void SetTypoRecheckJudge(SmartKeyboardScoringTypoJudge* judge);
   void SetJudgePrewarm(std::function<void()> prewarm);
-  // Called with the kind of each event worth counting ("layout", "undo", "convert").
+  // Called with the kind of each event worth counting ("layout", "typo", "transformation", "undo",
+  // "convert").
   void SetUsage(std::function<void(const QString& kind)> usage);
 
   // Reads the installed layouts again; returns once the controller has them.
@@ -69,6 +75,15 @@ class SmartKeyboardController {
     std::uint64_t At = 0;
     std::uint64_t UserKeyDowns = 0;  // the user's key presses seen when it was made
   };
+  // A typo repair that the next words may still overturn.
+  struct Recheck {
+    QString Word;   // the repaired word as the text holds it
+    QString Typed;  // what the user typed for it
+    CoreBridge::Json Alternatives;
+    CoreBridge::Json History;                          // the words before it, nearest first
+    CoreBridge::Json After = CoreBridge::Json::array();  // the words typed since
+    QString AfterText;
+  };
   struct Tap {
     int Modifier = -1;
     std::int64_t At = 0;
@@ -77,10 +92,23 @@ class SmartKeyboardController {
   void OnKey(const KeyboardWatcher::KeyEvent& key, std::uint64_t userKeyDowns);
   void OnModifier(int modifier, const KeyboardWatcher::KeyEvent& key);
   void EndWord(std::uint64_t userKeyDowns);
+  // Stopped: the word wanted a repair that could not be made safely, so nothing else is tried.
+  enum class Outcome { Kept, Changed, Stopped };
+  // Each of the others answers whether it changed the text.
+  Outcome RepairWord(const SmartKeyboardFocusSource::Field& field, const QString& active, const QStringList& keys,
+                     std::uint64_t userKeyDowns);
+  bool RepairSentence(const SmartKeyboardFocusSource::Field& field, const QString& active, bool transformationsOnly,
+                      std::uint64_t userKeyDowns);
+  bool SentenceTurns(const SmartKeyboardFocusSource::Field& field, const QString& active, bool transformationsOnly,
+                     std::uint64_t userKeyDowns);
+  bool RecheckTypo(const QString& active, const QStringList& keys, std::uint64_t userKeyDowns);
+  bool ReadBefore(SmartKeyboardSentenceRequest& request, int reach);
+  void Remember(const QString& typed, const QString& became, const SmartKeyboardReplacer::Edit& undo,
+                const QString& undoSwitchTo);
   bool Repairs(const SmartKeyboardFocusSource::Field& field) const;
   std::optional<CoreBridge::Json> Decision(CoreBridge::Json request);
-  std::optional<CoreBridge::Json> TypoDecision(const CoreBridge::Json& wordRequest, const QString& typed,
-                                               const QString& language);
+  std::optional<SmartKeyboardTypoReplacement> TypoRepair(const QStringList& keys, const QString& active,
+                                                         const QString& typed);
   QString LanguageOf(const QString& layoutId) const;
   QString TypedOn(const QString& layoutId, const QStringList& keys) const;
   void Undo();
@@ -89,6 +117,8 @@ class SmartKeyboardController {
   void ReadSettings();
   void ReadTables();
   void ResetWord();
+  // The caret may have moved: the words before it are no longer known.
+  void ForgetContext();
   void Count(const QString& kind);
   bool Expired(const Fix& fix) const;
 
@@ -102,6 +132,7 @@ class SmartKeyboardController {
   SmartKeyboardSelectionSource& selection_;
   SmartKeyboardLayoutJudge& layoutJudge_;
   TypoScorer* typoScorer_ = nullptr;
+  SmartKeyboardScoringTypoJudge* recheckJudge_ = nullptr;
   std::function<void()> prewarm_;
   std::function<void(const QString&)> usage_;
   QMetaObject::Connection settingsChanged_;
@@ -111,7 +142,6 @@ class SmartKeyboardController {
   SmartKeyboardSettings settings_{CoreBridge::Json::object()};
   std::vector<KeyboardLayouts::Layout> layouts_;
   CoreBridge::Json layoutsJson_ = CoreBridge::Json::array();
-  CoreBridge::Json positionsJson_ = CoreBridge::Json::object();
   std::bitset<256> letterKeys_;
   std::uint64_t undoLifetimeMs_ = 30000;
   std::size_t maxWordKeys_ = 64;
@@ -121,4 +151,6 @@ class SmartKeyboardController {
   Tap tapDown_;             // a modifier pressed with nothing else yet
   Tap lastTap_;
   std::optional<Fix> lastFix_;
+  CoreBridge::Json history_ = CoreBridge::Json::array();  // the last words typed, nearest first
+  std::optional<Recheck> recheck_;
 };

@@ -1,6 +1,7 @@
 #include "SmartKeyboard/SmartKeyboardCore.h"
 
 #include "Foundation/CoreBridge/LayoutFix.h"
+#include "Foundation/CoreRefusedException.h"
 
 using CoreBridge::Json;
 
@@ -14,11 +15,54 @@ std::optional<QString> TextMember(const Json& answer, const char* key) {
 
 }  // namespace
 
+Json SmartKeyboardCore::LayoutsJson(const std::vector<KeyboardLayouts::Layout>& layouts) {
+  Json records = Json::array();
+  for (const auto& layout : layouts) {
+    if (!layout.Language) continue;
+    Json table = Json::object();
+    for (const auto& [key, character] : layout.Table) table[key.toStdString()] = character.toStdString();
+    records.push_back({{"id", layout.Id.toStdString()},
+                       {"language", layout.Language->toStdString()},
+                       {"asciiCapable", layout.AsciiCapable},
+                       {"table", table}});
+  }
+  return records;
+}
+
+const Json& SmartKeyboardCore::KeyPositionsJson() {
+  static const Json positions = [] {
+    Json grid = Json::object();
+    for (const auto& [scan, position] : ::KeyPositions()) grid[scan.toStdString()] = position.toStdString();
+    return grid;
+  }();
+  return positions;
+}
+
+std::optional<SmartKeyboardSentenceDecision> SmartKeyboardCore::Sentence(const SmartKeyboardSentenceRequest& request) {
+  Json json = request.ToJson();
+  json["keyPositions"] = KeyPositionsJson();
+  try {
+    return SmartKeyboardSentenceDecision::FromJson(CoreBridge::LayoutFixSentence(json));
+  } catch (const CoreRefusedException&) {
+    return std::nullopt;
+  }
+}
+
+Json SmartKeyboardCore::TypoRecheck(const Json& request) { return CoreBridge::LayoutFixTypoRecheck(request); }
+
 Json SmartKeyboardCore::Candidates(const Json& request) { return CoreBridge::LayoutFixCandidates(request); }
 
 Json SmartKeyboardCore::Decide(const Json& request) { return CoreBridge::LayoutFixDecide(request); }
 
-Json SmartKeyboardCore::Typo(const Json& request) { return CoreBridge::LayoutFixTypo(request); }
+std::optional<SmartKeyboardTypoDecision> SmartKeyboardCore::Typo(const SmartKeyboardTypoRequest& request) {
+  Json json = request.ToJson();
+  json["keyPositions"] = KeyPositionsJson();
+  try {
+    return SmartKeyboardTypoDecision::FromJson(CoreBridge::LayoutFixTypo(json));
+  } catch (const CoreRefusedException&) {
+    return std::nullopt;
+  }
+}
 
 std::optional<SmartKeyboardCore::Conversion> SmartKeyboardCore::ConvertByLetters(const Json& request) {
   const Json answer = CoreBridge::LayoutFixConvert(request);

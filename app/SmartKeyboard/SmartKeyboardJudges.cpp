@@ -28,3 +28,22 @@ std::optional<std::vector<double>> TypoScorer::Scores(const QString& left, const
     return std::nullopt;
   }
 }
+
+std::optional<QString> SmartKeyboardScoringTypoJudge::Choose(const QString& before, const QStringList& options,
+                                                            const QString& after) {
+  if (options.size() < 2) return std::nullopt;
+  QStringList phrases;
+  for (const QString& option : options) {
+    QString phrase = option + after;
+    while (!phrase.isEmpty() && phrase.back().isSpace()) phrase.chop(1);
+    phrases << phrase;
+  }
+  const auto scores = scorer_.Scores(before, phrases);
+  if (!scores) return std::nullopt;
+  std::size_t best = 0;
+  for (std::size_t i = 1; i < scores->size(); ++i) {
+    if ((*scores)[i] > (*scores)[best]) best = i;
+  }
+  if (best == 0) return std::nullopt;
+  return options[static_cast<qsizetype>(best)];
+}

@@ -27,7 +27,7 @@ class SmartKeyboardLayoutJudge {
   SmartKeyboardLog log_;
 };
 
-// The local model's scores of candidate words after the text to their left (lower is likelier).
+// The local model's scores of candidate words after the text to their left (larger is likelier).
 class TypoScorer {
  public:
   using Score = std::function<std::optional<std::vector<double>>(const QString& left, const QStringList& words)>;
@@ -42,4 +42,17 @@ class TypoScorer {
   std::function<bool()> isWarm_;
   Score score_;
   SmartKeyboardLog log_;
+};
+
+// Settles a typo recheck with the scorer: each option, followed by the text typed after it, is
+// scored after the text before it, and the likeliest one is chosen.
+class SmartKeyboardScoringTypoJudge {
+ public:
+  explicit SmartKeyboardScoringTypoJudge(TypoScorer& scorer) : scorer_(scorer) {}
+  // The first option is the word as the text holds it now: another one is chosen only when it
+  // scores strictly better. None when the first stays, or the scorer is cold or fails.
+  std::optional<QString> Choose(const QString& before, const QStringList& options, const QString& after);
+
+ private:
+  TypoScorer& scorer_;
 };

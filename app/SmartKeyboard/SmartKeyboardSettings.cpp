@@ -23,8 +23,14 @@ bool SmartKeyboardSettings::Truth(const char* key, bool fallback) const {
   return found != json_.end() && found->is_boolean() ? found->get<bool>() : fallback;
 }
 
+Json SmartKeyboardSettings::Value(const char* key) const {
+  const auto found = json_.find(key);
+  return found != json_.end() ? *found : Json();
+}
+
 bool SmartKeyboardSettings::Enabled() const { return Truth("enabled", true); }
 bool SmartKeyboardSettings::FixTypos() const { return Truth("fixTypos", true); }
+bool SmartKeyboardSettings::FixTyposWithContext() const { return Truth("fixTyposWithContext", true); }
 bool SmartKeyboardSettings::SwitchSystemLayout() const { return Truth("switchSystemLayout", true); }
 
 QList<KeyboardTransformations::Pair> SmartKeyboardSettings::Transformations() const {

@@ -19,8 +19,12 @@ class SmartKeyboardSettings {
 
   // The texts of the array under the key; non-text members are left out.
   QStringList Strings(const char* key) const;
+  // The value stored under the key as it is; null when there is none.
+  CoreBridge::Json Value(const char* key) const;
   bool Enabled() const;
   bool FixTypos() const;
+  // Typo candidates may be weighed in context by the local model.
+  bool FixTyposWithContext() const;
   bool SwitchSystemLayout() const;
   QList<KeyboardTransformations::Pair> Transformations() const;
   // The modifier whose double tap undoes the last repair: 0 Shift, 1 Control, 2 Alt; none when the

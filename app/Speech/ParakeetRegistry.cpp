@@ -2,7 +2,6 @@
 
 #include <QCoro/QCoroFuture>
 #include <QtCore/QDir>
-#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 
 #include <nlohmann/json.hpp>
@@ -34,16 +33,17 @@ std::optional<PinnedModelManifest> ParakeetRegistry::Known() {
 void ParakeetRegistry::LoadCacheIfNeeded() {
   if (cacheRead_) return;
   cacheRead_ = true;
-  QFile file(cacheFolder_ + QLatin1Char('/') + QString::fromLatin1(kCacheFile));
-  if (!file.open(QIODevice::ReadOnly)) return;
+  const QString path = cacheFolder_ + QLatin1Char('/') + QString::fromLatin1(kCacheFile);
   try {
-    const Json cache = Json::parse(file.readAll().toStdString(), nullptr, false);
-    if (!cache.is_object()) return;
+    if (!StoreFile::Exists(path)) return;
+    const Json cache = StoreFile::ReadObject(path);
     const auto fetchedAt = cache.find("fetchedAt");
     const auto manifest = cache.find("manifest");
     if (fetchedAt == cache.end() || !fetchedAt->is_number() || manifest == cache.end() || !manifest->is_object()) return;
     auto parsed = PinnedModelManifest::Parse(QString::fromStdString(manifest->dump()));
     if (parsed) cached_ = Entry{std::move(*parsed), static_cast<qint64>(fetchedAt->get<double>())};
+  } catch (const StoreException&) {
+    // An unreadable cache is no cache: the manifest is fetched again.
   } catch (const Json::exception&) {
   }
 }

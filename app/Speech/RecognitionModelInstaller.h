@@ -81,6 +81,8 @@ class RecognitionModelInstaller : public QObject {
   std::optional<std::int64_t> BundledBytesFor(const QString& folder) const;
   bool UsesBundledModel();
   bool IsRunning() const { return run_.IsRunning(); }
+  // The registry of offered models; none when this installer has no registry.
+  const std::shared_ptr<ParakeetRegistry>& Registry() const { return registry_; }
   // One installation at a time: a second caller shares the running one, whatever tier it asks.
   QCoro::Task<bool> EnsureTierAsync(std::optional<QString> tier = std::nullopt, CancellationToken cancel = {});
   void Cancel() { run_.Cancel(); }

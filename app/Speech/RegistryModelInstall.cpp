@@ -1,7 +1,6 @@
 #include "Speech/RegistryModelInstall.h"
 
 #include <QtCore/QDir>
-#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QSaveFile>
@@ -15,6 +14,7 @@
 #include "Foundation/IoFailure.h"
 #include "Foundation/RemoveTree.h"
 #include "Foundation/Sha256.h"
+#include "Foundation/Stores/StoreFile.h"
 #include "Foundation/SystemFailureException.h"
 
 namespace {
@@ -72,10 +72,9 @@ QString RegistryModelInstall::StagingFor(const QString& modelsFolder, const Pinn
 bool RegistryModelInstall::IsInstalled(const QString& modelsFolder, const PinnedModelManifest& manifest) {
   try {
     const QString folder = FolderFor(modelsFolder, manifest);
-    QFile receipt(folder + QLatin1Char('/') + QString::fromLatin1(kSnapshotReceipt));
-    if (!receipt.open(QIODevice::ReadOnly)) return false;
-    const auto json = nlohmann::json::parse(receipt.readAll().toStdString(), nullptr, false);
-    if (!json.is_object()) return false;
+    const QString receipt = folder + QLatin1Char('/') + QString::fromLatin1(kSnapshotReceipt);
+    if (!StoreFile::Exists(receipt)) return false;
+    const nlohmann::json json = StoreFile::ReadObject(receipt);
     const auto member = [&json](const char* key) {
       const auto found = json.find(key);
       return found != json.end() && found->is_string() ? std::optional(QString::fromStdString(found->get<std::string>()))
@@ -87,6 +86,8 @@ bool RegistryModelInstall::IsInstalled(const QString& modelsFolder, const Pinned
       if (!info.isFile() || info.size() != file.Bytes) return false;
     }
     return true;
+  } catch (const StoreException&) {
+    return false;  // a receipt that cannot be read (set aside when damaged) installs nothing
   } catch (const std::invalid_argument&) {
     return false;
   }

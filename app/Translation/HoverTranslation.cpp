@@ -12,7 +12,7 @@
 #include "Foundation/CoreRefusedException.h"
 #include "Foundation/SystemFailureException.h"
 #include "Translation/DictationTranslator.h"
-#include "Translation/FailureTypeName.h"
+#include "Speech/FailureTypeName.h"
 #include "Translation/HoverSourceDetection.h"
 #include "Translation/TranslationFailurePresentation.h"
 #include "Translation/Windows/HoverPanelWindow.h"

@@ -6,7 +6,7 @@
 #include "Foundation/CoreBridge/TranslationRouteFailureAndChecks.h"
 #include "Foundation/CoreRefusedException.h"
 #include "Foundation/SystemFailureException.h"
-#include "Translation/FailureTypeName.h"
+#include "Speech/FailureTypeName.h"
 #include "Windows/SelectionCopier.h"
 #include "Windows/UiaTextReader.h"
 #include "Windows/WindowsTextInserter.h"

@@ -84,8 +84,20 @@ QByteArray DpapiSecretStore::Unprotect(const QByteArray& bytes, const QString& k
 
 std::optional<QByteArray> DpapiSecretStore::Read(const QString& key) const {
   QString path = PathFor(key);
+  // Looked at before it is opened: a pipe would wait for a writer for ever, and a link to a device
+  // would be read without end. The store writes only regular files of its own.
+  struct stat facts {};
+  if (::lstat(QFile::encodeName(path).constData(), &facts) != 0) {
+    if (errno == ENOENT) return std::nullopt;
+    throw SystemFailureException::Refused(Secret(key) + QStringLiteral(" не читается: ") + ErrnoText());
+  }
+  if (!S_ISREG(facts.st_mode)) {
+    throw SystemFailureException::Refused(Secret(key) + QStringLiteral(" не обычный файл — запись испорчена"));
+  }
+  if (facts.st_size > MaximumBytes) {
+    throw SystemFailureException::Refused(Secret(key) + QStringLiteral(" слишком велик — запись испорчена"));
+  }
   QFile file(path);
-  if (!file.exists()) return std::nullopt;
   if (!file.open(QIODevice::ReadOnly)) {
     throw SystemFailureException::Refused(Secret(key) + QStringLiteral(" не читается: ") + file.errorString());
   }

@@ -12,6 +12,9 @@
 // value (std::invalid_argument).
 class DpapiSecretStore {
  public:
+  // The largest protected file it reads: secrets are tokens, keys and cookies of a few kilobytes.
+  static constexpr qint64 MaximumBytes = 1024 * 1024;
+
   explicit DpapiSecretStore(QString folder);
 
   // None when no such secret is stored.

@@ -188,6 +188,11 @@ UiaTextReader::UiaTextReader() {
 
 void UiaTextReader::Dispose() { client_ = {}; }
 
+IUIAutomation& UiaTextReader::Client() const {
+  if (!client_) throw SystemFailureException::NotAvailable(QStringLiteral("UI Automation уже отпущен"));
+  return *client_.get();
+}
+
 QString UiaTextReader::RoleOf(IUIAutomationElement* element) {
   const QString localized = TextProperty(element, UIA_LocalizedControlTypePropertyId).value_or(QString());
   if (!localized.trimmed().isEmpty()) return localized;
@@ -263,7 +268,7 @@ std::optional<UiaTextReader::TextUnderPoint> UiaTextReader::ReadThroughEdit(POIN
 UiaTextReader::TextUnderPoint UiaTextReader::Read(double x, double y) {
   const POINT point = NativeMethods::ScreenPoint(x, y);
   IUIAutomationElement* raw = nullptr;
-  const HRESULT result = client_->ElementFromPoint(point, &raw);
+  const HRESULT result = Client().ElementFromPoint(point, &raw);
   if (result < 0) throw SystemFailureException::Refused(QStringLiteral("ElementFromPoint отказал: ") + HexOf(result));
   const auto element = ComPtr<IUIAutomationElement>::Adopt(raw);
   const auto throughUia = element ? ReadThroughUia(element.get(), point) : std::nullopt;
@@ -279,7 +284,7 @@ UiaTextReader::TextUnderPoint UiaTextReader::Read(double x, double y) {
 
 std::shared_ptr<UiaTextReader::UiaTarget> UiaTextReader::FocusedTarget() {
   IUIAutomationElement* raw = nullptr;
-  const HRESULT result = client_->GetFocusedElement(&raw);
+  const HRESULT result = Client().GetFocusedElement(&raw);
   if (result < 0)
     throw SystemFailureException::Refused(QStringLiteral("UI Automation не отдал элемент в фокусе: ") + HexOf(result));
   if (raw == nullptr) return nullptr;
@@ -303,6 +308,7 @@ std::optional<QString> UiaTextReader::FocusedSelection() {
 }
 
 void UiaTextReader::WakeAccessibilityTree(double x, double y) {
+  if (!client_) return;
   IUIAutomationElement* raw = nullptr;
   if (client_->ElementFromPoint(NativeMethods::ScreenPoint(x, y), &raw) >= 0 && raw != nullptr) raw->Release();
 }

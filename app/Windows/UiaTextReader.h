@@ -58,12 +58,14 @@ class UiaTextReader {
   // The phrase under a screen point; throws SystemFailureException (Refused) when nothing is there.
   TextUnderPoint Read(double x, double y);
   // Nothing when no element has the focus; throws SystemFailureException (Refused) when the
-  // automation call fails.
+  // automation call fails, (NotAvailable) once the reader is disposed.
   std::shared_ptr<UiaTarget> FocusedTarget();
   std::optional<QString> FocusedSelection();
   // Asks for the element at the point so that programs that build their accessibility tree on
   // demand have it ready.
   void WakeAccessibilityTree(double x, double y);
+  // Lets go of the automation client; a task still running on the reader finds it gone: reading
+  // throws SystemFailureException (NotAvailable) and waking does nothing.
   void Dispose();
 
   // The element's localized control type, or "UIA-" and its number; empty for none.
@@ -75,6 +77,8 @@ class UiaTextReader {
   std::optional<TextUnderPoint> ReadThroughUia(IUIAutomationElement* element, POINT point);
   // The classic Edit control at the point, through its window messages.
   static std::optional<TextUnderPoint> ReadThroughEdit(POINT point);
+  // The client; throws SystemFailureException (NotAvailable) once disposed.
+  IUIAutomation& Client() const;
 
   ComPtr<IUIAutomation> client_;
 };

@@ -106,11 +106,16 @@ QCoro::Task<TextInsertion> WindowsTextInserter::InsertAsync(QString text, std::s
   PromisedPaste promise(text, with_.ClipboardSequence);
   if (!clipboard_.TryPromiseUnrecordedText(promise.Owner())) co_return TextInsertion::ClipboardOnly(kBusy);
   const DWORD ours = with_.ClipboardSequence();
-  // Unless someone else has written to the clipboard since (theirs is newer).
-  const auto giveBack = [&] {
+  // However the paste ends, a failure of any step after this one included, the user's content goes
+  // back once it is over, unless someone else has written to the clipboard since (theirs is newer).
+  struct GiveBack {
+    std::function<void()> Run;
+    ~GiveBack() { Run(); }
+  };
+  const GiveBack giveBack{[&] {
     const DWORD now = with_.ClipboardSequence();
     if (now == ours || promise.StillRendered(now)) clipboard_.TryRestore(*saved);
-  };
+  }};
 
   std::optional<QString> refusal;
   if (pasteDelay >= 1) co_await with_.Delay(pasteDelay);
@@ -124,10 +129,7 @@ QCoro::Task<TextInsertion> WindowsTextInserter::InsertAsync(QString text, std::s
     refusal = kWindowChangedAtCaret;
   else if (checkFocus && !FocusMatches(target))
     refusal = kFieldChanged;
-  if (refusal) {
-    giveBack();
-    co_return TextInsertion::ClipboardOnly(*refusal);
-  }
+  if (refusal) co_return TextInsertion::ClipboardOnly(*refusal);
 
   const auto before = LengthOf(target);
   if (Log)
@@ -148,7 +150,6 @@ QCoro::Task<TextInsertion> WindowsTextInserter::InsertAsync(QString text, std::s
   if (Log)
     Log(QStringLiteral("вставка: после Ctrl+V окно ") + WindowOf(with_.Foreground()) + QStringLiteral(", длина ") +
         LengthText(LengthOf(target)) + QStringLiteral(", итог ") + outcome.Name());
-  giveBack();
   co_return outcome;
 }
 

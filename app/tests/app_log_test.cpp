@@ -3,6 +3,10 @@
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
 
+#include <sys/stat.h>
+
+#include <functional>
+
 #include "Foundation/AppFolders.h"
 #include "Foundation/AppLog.h"
 #include "Foundation/LogFile.h"
@@ -78,6 +82,33 @@ TEST_F(LogFileTest, NeverThrowsWhenTheFileCannotBeWritten) {
   log.Note(QStringLiteral("lost"));
   EXPECT_TRUE(log.Snapshot().isEmpty());
   log.StartFresh();
+}
+
+// What is no log file is left as it is and costs the message, never a hang or a read without end.
+TEST_F(LogFileTest, SomethingThatIsNoLogFileIsLeftAloneAndTheMessageLost) {
+  const std::pair<const char*, std::function<void(const QString&)>> cases[] = {
+      {"a pipe nobody reads or writes", [](const QString& p) { ASSERT_EQ(mkfifo(QFile::encodeName(p).constData(), 0600), 0); }},
+      {"a link to an endless device", [](const QString& p) { ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), p)); }},
+      {"a file far beyond any log",
+       [](const QString& p) {
+         QFile file(p);
+         ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.resize(StoreFile::MaximumBytes + 1));  // sparse
+       }},
+  };
+  for (const auto& [name, make] : cases) {
+    QDir().mkpath(QFileInfo(Path()).path());
+    make(Path());
+    struct stat before {};
+    ASSERT_EQ(lstat(QFile::encodeName(Path()).constData(), &before), 0) << name;
+    LogFile log(Path(), 1000, 100, true);
+    log.Note(QStringLiteral("lost"));
+    EXPECT_TRUE(log.Snapshot().isEmpty()) << name;
+    struct stat after {};
+    ASSERT_EQ(lstat(QFile::encodeName(Path()).constData(), &after), 0) << name;
+    EXPECT_EQ(after.st_mode, before.st_mode) << name;
+    EXPECT_EQ(after.st_size, before.st_size) << name;
+    QFile::remove(Path());
+  }
 }
 
 TEST(AppLog, FollowsTheReportConsent) {

@@ -37,9 +37,11 @@
 #include "Foundation/Stores/StoreFile.h"
 #include "Foundation/Stores/SubtitleAppearanceStore.h"
 #include "Foundation/Stores/TranscriptStore.h"
+#include "Foundation/Stores/TranslationLanguagesStore.h"
 #include "Foundation/Stores/TranslationStyleStore.h"
 #include "Foundation/Stores/UsageConsentStore.h"
 #include "Foundation/Stores/UsageWindowStore.h"
+#include "Speech/ParakeetRegistry.h"
 #include "Speech/RecognitionModelUpdateStore.h"
 #include "test_files.h"
 
@@ -85,6 +87,15 @@ struct Store {
 };
 
 const Store stores[] = {
+    {".pelkovox-parakeet-registry.json", true,
+     [](const QString& p) {
+       ParakeetRegistry registry(
+           QFileInfo(p).path(),
+           [](QString, CancellationToken) -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; },
+           u"https://registry.invalid/parakeet.json"_s);
+       const std::optional<PinnedModelManifest> known = registry.Known();
+       return known ? known->ToJsonText() : u"none"_s;
+     }},
     {"account.json", true, [](const QString& p) { return AccountStore(p).Read(u"email"_s); }},
     {"app-update.json", true, [](const QString& p) { return Shown(AppUpdateSettingsStore(p).Load()); }},
     {"autokeyboard.json", true, [](const QString& p) { return AutoKeyboardStore(p).Load(); }},
@@ -109,6 +120,12 @@ const Store stores[] = {
     {"subtitles.json", true, [](const QString& p) { return SubtitleAppearanceStore(p).Load(); },
      [] { return CoreBridge::SubtitleAppearanceDefault(); }},
     {"transcripts.json", true, [](const QString& p) { return Shown(TranscriptStore(p).Load()); }},
+    {"translation-languages-migration.json", true,
+     [](const QString& p) {
+       const TranslationLanguagesStore::Marker marker = TranslationLanguagesStore::ReadMarker(p);
+       return QString::number(marker.Version) + u'/' + marker.FreshInterfaceLanguage.value_or(u"-"_s) + u'/' +
+              Shown(marker.SelectionIsDurable);
+     }},
     {"translation-style.json", true, [](const QString& p) { return TranslationStyleStore(p).Load(); }},
     {"usage-consent.txt", false, [](const QString& p) { return Shown(UsageConsentStore(p).Load()); }},
     {"usage-window.json", true, [](const QString& p) { return Shown(UsageWindowStore(p).Load()); }},

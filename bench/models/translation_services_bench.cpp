@@ -46,8 +46,9 @@ void TranslationBridge(benchmark::State& state) {
   NativeModule& bridge = EngineLibraries::Ct2();
   const QByteArray folder = place.folder.toUtf8();
   const QByteArray spm = (place.folder + QStringLiteral("/source.spm")).toUtf8();
-  ct2b_handle* handle = Function<decltype(ct2b_open)>(bridge, "ct2b_open")(folder.constData(), spm.constData(),
-                                                                              spm.constData(), 1, 1, nullptr);
+  // Opened as the service opens it: as many replicas as engine threads, one thread each.
+  ct2b_handle* handle = Function<decltype(ct2b_open)>(bridge, "ct2b_open")(
+      folder.constData(), spm.constData(), spm.constData(), DictationTranslator::EngineThreads(), 1, nullptr);
   const auto translate = Function<decltype(ct2b_translate)>(bridge, "ct2b_translate");
   const auto release = Function<decltype(ct2b_free_string)>(bridge, "ct2b_free_string");
   for (auto _ : state) release(translate(handle, kSentence.toUtf8().constData(), 4, nullptr, nullptr));
@@ -86,7 +87,11 @@ void LanguageModelService(benchmark::State& state) {
   QDir().mkpath(root.filePath(QStringLiteral("tiny")));
   QFile::copy(QStringLiteral(PELKO_LLAMA_FIXTURES "/tiny.gguf"), root.filePath(QStringLiteral("tiny/tiny.gguf")));
   IntelligenceModelStore store(root.path());
-  store.KeepManifest(QStringLiteral("tiny"), QStringLiteral(R"({"files":[{"name":"tiny.gguf"}]})"));
+  // The store takes only a manifest whose files carry their size, address and digest.
+  store.KeepManifest(QStringLiteral("tiny"),
+                     QStringLiteral(R"({"files":[{"name":"tiny.gguf","bytes":%1,"url":"https://models.example/tiny.gguf","sha256":"%2"}]})")
+                         .arg(QFileInfo(root.filePath(QStringLiteral("tiny/tiny.gguf"))).size())
+                         .arg(QString(64, QLatin1Char('0'))));
   ServiceHealth health;
   LanguageModel::Seams seams;
   seams.Health = &health;

@@ -4,6 +4,58 @@
 
 #include "Foundation/Stores/StoreFile.h"
 
+namespace {
+
+nlohmann::json Parsed(const QString& text) {
+  nlohmann::json parsed = nlohmann::json::parse(text.toStdString(), nullptr, false);
+  return parsed.is_object() ? parsed : nlohmann::json::object();
+}
+
+QString TextOf(const nlohmann::json& object, const char* key) {
+  const auto found = object.find(key);
+  return found != object.end() && found->is_string() ? QString::fromStdString(found->get<std::string>()) : QString();
+}
+
+}  // namespace
+
+TranslationLanguagesStore::TranslationLanguagesStore(TranslationStyleStore style, SubtitleAppearanceStore subtitles,
+                                                     HoverSettingsStore hover)
+    : style_(std::move(style)), subtitles_(std::move(subtitles)), hover_(std::move(hover)) {}
+
+CoreBridge::LanguagesSelection TranslationLanguagesStore::Current() {
+  const nlohmann::json hover = Parsed(hover_.Load());
+  const auto direction = hover.find("direction");
+  const nlohmann::json way = direction != hover.end() && direction->is_object() ? *direction : nlohmann::json::object();
+  const QString style = style_.Load();
+  return {style, TextOf(Parsed(subtitles_.Load()), "translationTarget"), TextOf(way, "from"), TextOf(way, "to")};
+}
+
+CoreBridge::LanguagesSelection TranslationLanguagesStore::Add(const QString& language) { return Applied(QStringLiteral("add"), language); }
+
+CoreBridge::LanguagesSelection TranslationLanguagesStore::Remove(const QString& language) {
+  return Applied(QStringLiteral("remove"), language);
+}
+
+CoreBridge::LanguagesSelection TranslationLanguagesStore::Applied(const QString& action, const QString& language) {
+  const CoreBridge::LanguagesSelection selection =
+      CoreBridge::TranslationLanguagesApply(action, Current(), language, QString(), false);
+  Persist(selection);
+  if (LanguagesChanged) LanguagesChanged(selection);
+  return selection;
+}
+
+void TranslationLanguagesStore::Persist(const CoreBridge::LanguagesSelection& selection) {
+  style_.Save(selection.Style);
+  if (style_.Load() != selection.Style) return;
+  nlohmann::json subtitles = Parsed(subtitles_.Load());
+  subtitles["translationTarget"] = selection.SubtitleTarget.toStdString();
+  subtitles_.Save(QString::fromStdString(subtitles.dump()));
+  if (TextOf(Parsed(subtitles_.Load()), "translationTarget") != selection.SubtitleTarget) return;
+  nlohmann::json hover = Parsed(hover_.Load());
+  hover["direction"] = {{"from", selection.HoverFrom.toStdString()}, {"to", selection.HoverTo.toStdString()}};
+  hover_.Save(QString::fromStdString(hover.dump()));
+}
+
 TranslationLanguagesStore::Marker TranslationLanguagesStore::ReadMarker(const QString& path) {
   nlohmann::json stored;
   try {

@@ -3,12 +3,33 @@
 #include <QtCore/QString>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
-// The progress of the first set-up of the translation languages, in
-// "translation-languages-migration.json".
+#include "Foundation/CoreBridge/TranslationLanguagesAndReadiness.h"
+#include "Foundation/Stores/HoverSettingsStore.h"
+#include "Foundation/Stores/SubtitleAppearanceStore.h"
+#include "Foundation/Stores/TranslationStyleStore.h"
+
+// The user's translation languages, spread over the translation style, the subtitle target and the
+// hover direction: read as one selection, changed only as the core decides, and written back part
+// by part. Also the progress of their first set-up, in "translation-languages-migration.json".
 class TranslationLanguagesStore {
  public:
+  // Over the three settings files of the data folder.
+  TranslationLanguagesStore() = default;
+  TranslationLanguagesStore(TranslationStyleStore style, SubtitleAppearanceStore subtitles, HoverSettingsStore hover);
+
+  CoreBridge::LanguagesSelection Current();
+  // The core's "add" or "remove" of the language on the current selection, persisted and told.
+  CoreBridge::LanguagesSelection Add(const QString& language);
+  CoreBridge::LanguagesSelection Remove(const QString& language);
+  // Writes the style, then the subtitle target, then the hover direction, stopping at the first
+  // part that does not read back as written.
+  void Persist(const CoreBridge::LanguagesSelection& selection);
+  // After each persisted change, with the new selection, on the thread that saved.
+  std::function<void(const CoreBridge::LanguagesSelection&)> LanguagesChanged;
+
   struct Marker {
     std::int32_t Version = 0;                         // 1 once a selection was persisted completely
     std::optional<QString> FreshInterfaceLanguage;    // the interface language when a fresh install was seen
@@ -22,4 +43,11 @@ class TranslationLanguagesStore {
   // Writes {"version", "freshInterfaceLanguage", "selectionIsDurable"} through path + ".tmp";
   // input/output failures and access denied are ignored.
   static void WriteMarker(const QString& path, const Marker& marker);
+
+ private:
+  CoreBridge::LanguagesSelection Applied(const QString& action, const QString& language);
+
+  TranslationStyleStore style_;
+  SubtitleAppearanceStore subtitles_;
+  HoverSettingsStore hover_;
 };

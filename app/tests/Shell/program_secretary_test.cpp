@@ -94,6 +94,8 @@ class ProgramSecretaryTest : public DeskTest {
     with.Translate = [](const QString&, const QString&, const QStringList&) {
       return std::pair<QString, QString>(QString(), u"no route"_s);
     };
+    with.FlashMessage = [this](const QString& text, std::int64_t) { flashed.append(text); };
+    with.PasteLastLabel = [] { return u"Ctrl+Alt+V"_s; };
     secretary = std::make_shared<ProgramSecretary>(Strings::For(u"en"_s), std::move(with));
     ShellFeatures features;
     features.Dictation = std::make_shared<Dictation>(presses);
@@ -126,6 +128,7 @@ class ProgramSecretaryTest : public DeskTest {
   static void Settle() { QCoreApplication::processEvents(); }
 
   QStringList journal;
+  QStringList flashed;
   QString settings = u"{}"_s;
   FakePressSession presses{journal};
   std::shared_ptr<FakeSecretarySession> session = std::make_shared<FakeSecretarySession>(presses);
@@ -297,6 +300,19 @@ TEST_F(ProgramSecretaryTest, TextTheClipboardNeverTookIsKeptInTheHistory) {
   driver.HoldClipboard(0);
   EXPECT_EQ(secretary->Outcome(), std::optional(u"clipboardOnly"_s));
   EXPECT_TRUE(Log().contains(u"секретарь: недоставленный текст остаётся в истории, символов 13"_s)) << Log().toStdString();
+}
+
+// A piece that finds no text field is left on the clipboard, not kept for the paste-last action
+// as a plain dictation's text is: the message says where it is.
+TEST_F(ProgramSecretaryTest, APieceLeftOnTheClipboardSaysSo) {
+  driver.Notepad();  // in front, without a text field
+  StartRecording(u"слово"_s);
+  ASSERT_TRUE(EventsUntil([&] { return !flashed.isEmpty(); }));
+  EXPECT_EQ(flashed, QStringList{Strings::For(u"en"_s).get_Item(u"hud.insertLeftOnClipboard"_s)});
+  EXPECT_EQ(driver.ClipboardText(), u"слово");
+  secretary->Cancel();
+  presses.Move(State::Idle);
+  EXPECT_TRUE(EventsUntil([&] { return !secretary->Exists(); }));
 }
 
 }  // namespace

@@ -250,4 +250,61 @@ TEST_F(SmartKeyboardTest, TheReportDraftDescribesTheLastRepairOnlyWithConsent) {
   EXPECT_EQ(rig->controller->RequestReportDraft().get(), QString());
 }
 
+TEST_F(SmartKeyboardTest, ATransformationReplacesItsSourceAsItIsTyped) {
+  rig->store.Save(QStringLiteral(R"({"transformations": [{"from": "brb", "to": "be right back"}]})"));
+  rig->Settle(driver);
+  const auto field = Open(driver.Notepad(), kEnglish);
+  TypeAndSettle("SO BRB ");
+  EXPECT_EQ(driver.FieldText(field), u"so be right back ");
+  rig->controller->RequestUndo();
+  rig->Settle(driver);
+  EXPECT_EQ(driver.FieldText(field), u"so brb ");
+}
+
+TEST_F(SmartKeyboardTest, ATypoIsRepairedAtTheWordEndUnlessTyposAreOff) {
+  const auto field = Open(driver.Notepad(), kRussian);
+  TypeAndSettle("GHDBTN ");  // "првиет"
+  EXPECT_EQ(driver.FieldText(field), u"привет ");
+  rig->store.Save(QStringLiteral(R"({"fixTypos": false})"));
+  rig->Settle(driver);
+  driver.SetFieldText(field, u"");
+  TypeAndSettle("GHDBTN ");
+  EXPECT_EQ(driver.FieldText(field), u"првиет ");
+}
+
+// The local model first likes "hell" for what was typed, which leaves the spell checker's "help"
+// as the other candidate; once "world" follows, it likes "help".
+TEST_F(SmartKeyboardTest, ATypoRepairIsOverturnedWhenTheNextWordsReadBetterWithTheOtherCandidate) {
+  rig->score = [](const QString&, const QStringList& words) -> std::optional<std::vector<double>> {
+    std::vector<double> scores;
+    for (const QString& word : words) scores.push_back(word == QLatin1String("hell") || word == QLatin1String("help world") ? 100 : 0);
+    return scores;
+  };
+  const auto field = Open(driver.Notepad(), kEnglish);
+  TypeAndSettle("I SAID HLEP ");
+  EXPECT_EQ(driver.FieldText(field), u"i said hell ");
+  TypeAndSettle("WORLD ");
+  EXPECT_EQ(driver.FieldText(field), u"i said help world ");
+  rig->controller->RequestUndo();
+  rig->Settle(driver);
+  EXPECT_EQ(driver.FieldText(field), u"i said hlep world ");
+}
+
+// "catht" on the US layout reads "сфере" on the Russian one, a word the engine leaves to the judge.
+TEST_F(SmartKeyboardTest, AWordThatNeedsTheJudgeStaysWhileItIsColdAndFollowsItsChoiceWhenWarm) {
+  int prewarms = 0;
+  rig->controller->SetJudgePrewarm([&] { ++prewarms; });
+  const auto field = Open(driver.Notepad(), kEnglish);
+  TypeAndSettle("CATHT ");
+  EXPECT_EQ(driver.FieldText(field), u"catht ");
+  EXPECT_EQ(rig->judgeAsked, 0);
+  EXPECT_GE(prewarms, 1);
+  rig->judgeWarm = true;
+  rig->judgeAnswer = QStringLiteral("B");
+  driver.SetFieldText(field, u"");
+  TypeAndSettle("CATHT ");
+  EXPECT_EQ(driver.FieldText(field), u"сфере ");
+  EXPECT_EQ(rig->judgeAsked, 1);
+}
+
 }  // namespace

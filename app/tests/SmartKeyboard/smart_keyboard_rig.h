@@ -59,6 +59,8 @@ struct SmartKeyboardRig {
         store, events, focus, spelling, replacer, core != nullptr ? *core : ownCore,
         SmartKeyboardShellHooks{[this] { return busy; }, [] { return true; }, {}, {}, [this] { return consent; }},
         selection, judge);
+    controller->SetTypoScorer(&scorer);
+    controller->SetTypoRecheckJudge(&typoJudge);
     controller->RefreshTables();
     controller->Refresh();
   }
@@ -96,6 +98,21 @@ struct SmartKeyboardRig {
   SmartKeyboardRangeSelector ranges{focus};
   SmartKeyboardReplacer replacer{keystrokes, ranges};
   SmartKeyboardCore ownCore;
-  SmartKeyboardLayoutJudge judge{[] { return false; }, {}, [](const QString&) {}};
+  // The local judge model: cold unless a test warms it, answering with the letter it is given.
+  bool judgeWarm = false;
+  QString judgeAnswer;
+  int judgeAsked = 0;
+  SmartKeyboardLayoutJudge judge{[this] { return judgeWarm; },
+                                 [this](const QString&, const QString&) {
+                                   ++judgeAsked;
+                                   return judgeAnswer;
+                                 },
+                                 [](const QString&) {}};
+  // The local model's scores; none: a cold model.
+  TypoScorer::Score score;
+  TypoScorer scorer{QStringLiteral("term-judge-qwen3-1.7b-v1"), [this] { return static_cast<bool>(score); },
+                    [this](const QString& left, const QStringList& words) { return score(left, words); },
+                    [](const QString&) {}};
+  SmartKeyboardScoringTypoJudge typoJudge{scorer};
   std::unique_ptr<SmartKeyboardController> controller;
 };

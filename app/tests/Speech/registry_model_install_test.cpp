@@ -1,5 +1,7 @@
 #include <QtCore/QDirIterator>
 
+#include <sys/stat.h>
+
 #include <cerrno>
 
 #include "Foundation/CoreRefusedException.h"
@@ -87,6 +89,11 @@ TEST_F(RegistryModelInstallTest, InstalledCheckNeedsTheReceiptsRevisionAndEveryL
   auto otherLength = manifest;
   otherLength.Files[1].Bytes += 1;
   EXPECT_FALSE(RegistryModelInstall::IsInstalled(Models(), otherLength));
+  // A receipt that is no file is never opened (a pipe would wait for a writer for ever).
+  const QString receipt = RegistryModelInstall::FolderFor(Models(), manifest) + QStringLiteral("/.pelkovox-snapshot.json");
+  ASSERT_TRUE(QFile::remove(receipt));
+  ASSERT_EQ(mkfifo(QFile::encodeName(receipt).constData(), 0600), 0);
+  EXPECT_FALSE(RegistryModelInstall::IsInstalled(Models(), manifest));
 }
 
 // A cut transfer keeps its partial file in the manifest's own staging folder; the next attempt

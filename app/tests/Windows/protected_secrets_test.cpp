@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -136,6 +137,29 @@ TEST_F(ProtectedSecretsTest, DamagedAndForeignFilesAreRefused) {
     EXPECT_EQ(foreign.Kind(), SystemFailureKind::Refused);
     EXPECT_EQ(foreign.WindowsCode(), static_cast<std::int32_t>(NTE_BAD_KEY_STATE));
     EXPECT_TRUE(foreign.Reason().startsWith(QStringLiteral("DPAPI не расшифровал «секрет «account-session-cookies»»")));
+  }
+}
+
+TEST_F(ProtectedSecretsTest, WhatIsNoSecretFileIsRefusedUnread) {
+  const QString path = PathOf(key);
+  const std::pair<const char*, std::function<void()>> cases[] = {
+      {"a pipe nobody writes to", [&] { ASSERT_EQ(mkfifo(QFile::encodeName(path).constData(), 0600), 0); }},
+      {"a link to an endless device", [&] { ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), path)); }},
+      {"a folder", [&] { ASSERT_TRUE(QDir().mkpath(path)); }},
+      {"a file far beyond any secret",
+       [&] {
+         QFile file(path);
+         ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.resize(DpapiSecretStore::MaximumBytes + 1));  // sparse
+       }},
+  };
+  for (const auto& [name, make] : cases) {
+    QDir().mkpath(Folder());
+    make();
+    SystemFailureException refused = Refusal([&] { store.Read(key); });
+    EXPECT_EQ(refused.Kind(), SystemFailureKind::Refused) << name;
+    EXPECT_TRUE(refused.Reason().endsWith(QStringLiteral("запись испорчена"))) << name << ": " << refused.Reason().toStdString();
+    QDir(path).removeRecursively();
+    QFile::remove(path);
   }
 }
 

@@ -306,6 +306,40 @@ TEST_F(TextInserterTest, APasteIsLoggedBeforeAndAfterWithoutTheText) {
                      QStringLiteral("вставка: после Ctrl+V окно notepad.exe [Notepad], длина 11, итог Inserted")}));
 }
 
+// Whether the insertion failed; waiting on a failing task itself would never end.
+QCoro::Task<bool> Fails(QCoro::Task<TextInsertion> insertion) {
+  try {
+    co_await std::move(insertion);
+  } catch (const std::runtime_error&) {
+    co_return true;
+  }
+  co_return false;
+}
+
+// A step of the paste that fails after the text was promised (here the caller's caret choice, which
+// reads the field through UI Automation) still gives the user's clipboard back.
+TEST_F(TextInserterTest, AFailureMidPasteGivesTheUsersClipboardBack) {
+  const auto field = FieldIn(driver.Notepad(), {}, u"Hello");
+  inserter.ChooseCaret = [](const WindowsTextInserter::Target*) -> bool { throw std::runtime_error("UI Automation failed"); };
+  EXPECT_TRUE(QCoro::waitFor(Fails(inserter.InsertAsync(QStringLiteral(" world"), nullptr))));
+  driver.WaitInputIdle();
+  driver.Advance(10000);
+  MessagePump::PumpOnce();
+  EXPECT_EQ(driver.Clipboard(), users);
+  EXPECT_EQ(driver.FieldText(field), u"Hello");
+}
+
+// A cancelled secretary run releases its reader while the paste it started still waits for the
+// target: the paste ends unconfirmed instead of asking the released reader for the focus.
+TEST_F(TextInserterTest, AReaderReleasedMidPasteEndsItUnconfirmed) {
+  const auto field = FieldIn(driver.Notepad(), {}, u"Hello");
+  duringWait = [this] { reader.Dispose(); };
+  EXPECT_EQ(Insert(QStringLiteral(" world")), TextInsertion::SentWithoutConfirmation());
+  EXPECT_EQ(driver.FieldText(field), u"Hello world");
+  EXPECT_EQ(driver.Clipboard(), users);
+  EXPECT_THROW(reader.FocusedTarget(), SystemFailureException);
+}
+
 TEST_F(TextInserterTest, LeaveInClipboardMarksTheTextOrSaysTheClipboardIsBusy) {
   EXPECT_THROW(inserter.LeaveInClipboard(QString()), std::invalid_argument);
   const auto writes = driver.ClipboardHistory().size();

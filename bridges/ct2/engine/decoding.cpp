@@ -66,12 +66,12 @@ std::vector<Hypothesis> beam_search(const Transformer& model, const EncoderMemor
   std::vector<Candidate> candidates;
   for (size_t step = 0; step < options.max_length && !alive.empty(); ++step) {
     model.decode_step(memory, inputs, step, caches, logits);
-    // Each row becomes its beam's cumulative scores.
-    for (size_t b = 0; b < alive.size(); ++b) {
+    // Each row becomes its beam's cumulative scores, the rows on the model's threads.
+    model.pool().run(alive.size(), [&](size_t b) {
       float* row = logits.data() + b * size;
       log_probabilities(row, size, end_token, step < options.min_length);
       for (size_t v = 0; v < size; ++v) row[v] += alive[b].score;
-    }
+    });
     // The best 2·beam continuations; ties keep the earlier beam and the lower token.
     candidates.clear();
     for (const size_t i : top_k(logits.data(), alive.size() * size, 2 * beam))

@@ -7,16 +7,21 @@
 namespace pelko::ct2 {
 namespace {
 
-constexpr size_t kBlock = 4;
+constexpr size_t kBlockRows = PackedFloats::kBlockRows, kChunk = PackedFloats::kChunk;
 
-void products_plain(const float* x, size_t rows, const float* w, size_t cols, size_t first, size_t last, float* y,
+// Where value k of row n of a block lies in the block.
+size_t offset_in_block(size_t n, size_t k) { return k / kChunk * kBlockRows * kChunk + n * kChunk + k % kChunk; }
+
+void products_plain(const float* x, size_t rows, const PackedFloats& w, size_t first, size_t last, float* y,
                     size_t stride) {
-  for (size_t c = first; c < last; ++c)
+  for (size_t c = first; c < last; ++c) {
+    const float* block = w.block(c / kBlockRows);
     for (size_t r = 0; r < rows; ++r) {
       float total = 0;
-      for (size_t k = 0; k < cols; ++k) total += x[r * cols + k] * w[c * cols + k];
+      for (size_t k = 0; k < w.cols(); ++k) total += x[r * w.cols() + k] * block[offset_in_block(c % kBlockRows, k)];
       y[r * stride + c] = total;
     }
+  }
 }
 
 __attribute__((target("avx2,fma"))) float sum_lanes(__m256 v) {
@@ -26,24 +31,31 @@ __attribute__((target("avx2,fma"))) float sum_lanes(__m256 v) {
   return _mm_cvtss_f32(half);
 }
 
-// N weight rows times R activation rows: N·R sums independent of each other, so that the
-// multiply-adds need not wait for one another.
-template <size_t N, size_t R>
-__attribute__((target("avx2,fma"))) void tile_avx2(const float* x, const float* w, size_t cols, size_t r0, size_t c0,
-                                                    float* y, size_t stride) {
-  const size_t whole = cols / 8 * 8;
-  __m256 sums[R][N];
+// The block's four weight rows times R activation rows: 4·R sums independent of each other, so
+// that the multiply-adds need not wait for one another. The activation rows' last eight columns
+// are loaded masked where they end early; the weights there are zeros.
+template <size_t R>
+__attribute__((target("avx2,fma"))) void tile_avx2(const float* x, const PackedFloats& w, size_t r0, size_t b,
+                                                    size_t first, size_t last, float* y, size_t stride) {
+  const size_t cols = w.cols();
+  const float* block = w.block(b);
+  const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  const __m256i tail = _mm256_cmpgt_epi32(_mm256_set1_epi32(static_cast<int>(cols % kChunk)), lanes);
+  __m256 sums[R][kBlockRows];
   #pragma GCC unroll 4
   for (size_t r = 0; r < R; ++r)
     #pragma GCC unroll 4
-    for (size_t n = 0; n < N; ++n) sums[r][n] = _mm256_setzero_ps();
-  for (size_t k = 0; k < whole; k += 8) {
+    for (size_t n = 0; n < kBlockRows; ++n) sums[r][n] = _mm256_setzero_ps();
+  for (size_t k = 0; k < cols; k += kChunk, block += kBlockRows * kChunk) {
     __m256 xv[R];
     #pragma GCC unroll 4
-    for (size_t r = 0; r < R; ++r) xv[r] = _mm256_loadu_ps(x + (r0 + r) * cols + k);
+    for (size_t r = 0; r < R; ++r) {
+      const float* input = x + (r0 + r) * cols + k;
+      xv[r] = k + kChunk <= cols ? _mm256_loadu_ps(input) : _mm256_maskload_ps(input, tail);
+    }
     #pragma GCC unroll 4
-    for (size_t n = 0; n < N; ++n) {
-      const __m256 wv = _mm256_loadu_ps(w + (c0 + n) * cols + k);
+    for (size_t n = 0; n < kBlockRows; ++n) {
+      const __m256 wv = _mm256_loadu_ps(block + n * kChunk);
       #pragma GCC unroll 4
       for (size_t r = 0; r < R; ++r) sums[r][n] = _mm256_fmadd_ps(xv[r], wv, sums[r][n]);
     }
@@ -51,37 +63,41 @@ __attribute__((target("avx2,fma"))) void tile_avx2(const float* x, const float* 
   #pragma GCC unroll 4
   for (size_t r = 0; r < R; ++r)
     #pragma GCC unroll 4
-    for (size_t n = 0; n < N; ++n) {
-      const float* input = x + (r0 + r) * cols;
-      const float* row = w + (c0 + n) * cols;
-      float total = sum_lanes(sums[r][n]);
-      for (size_t k = whole; k < cols; ++k) total += input[k] * row[k];
-      y[(r0 + r) * stride + c0 + n] = total;
+    for (size_t n = 0; n < kBlockRows; ++n) {
+      const size_t c = b * kBlockRows + n;
+      if (c >= first && c < last) y[(r0 + r) * stride + c] = sum_lanes(sums[r][n]);
     }
-}
-
-template <size_t N>
-void block_avx2(const float* x, size_t rows, const float* w, size_t cols, size_t c0, float* y, size_t stride) {
-  size_t r = 0;
-  for (; r + 2 <= rows; r += 2) tile_avx2<N, 2>(x, w, cols, r, c0, y, stride);
-  for (; r < rows; ++r) tile_avx2<N, 1>(x, w, cols, r, c0, y, stride);
 }
 
 }  // namespace
 
-void float32_products(const float* x, size_t rows, const float* w, size_t cols, size_t first, size_t last, float* y,
+PackedFloats::PackedFloats(size_t rows, size_t cols, const std::function<void(size_t, float*)>& fill)
+    : rows_(rows), cols_(cols), padded_cols_((cols + kChunk - 1) / kChunk * kChunk) {
+  const size_t blocks = (rows + kBlockRows - 1) / kBlockRows;
+  values_.assign(blocks * kBlockRows * padded_cols_, 0.0f);
+  std::vector<float> row(cols);
+  for (size_t c = 0; c < rows; ++c) {
+    fill(c, row.data());
+    float* block = values_.data() + c / kBlockRows * kBlockRows * padded_cols_;
+    for (size_t k = 0; k < cols; ++k) block[offset_in_block(c % kBlockRows, k)] = row[k];
+  }
+}
+
+void PackedFloats::row(size_t r, float* out) const {
+  const float* from = block(r / kBlockRows) + r % kBlockRows * kChunk;
+  for (size_t k = 0; k < cols_; k += kChunk, from += kBlockRows * kChunk)
+    std::copy(from, from + std::min(kChunk, cols_ - k), out + k);
+}
+
+void float32_products(const float* x, size_t rows, const PackedFloats& w, size_t first, size_t last, float* y,
                       size_t stride) {
   static const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
-  if (!avx2) return products_plain(x, rows, w, cols, first, last, y, stride);
-  size_t c = first;
-  for (; c + kBlock <= last; c += kBlock) {
-    // The rows of the block after next start coming from memory while this block is computed.
-    const size_t from = std::min(c + 2 * kBlock, last), to = std::min(c + 3 * kBlock, last);
-    for (const float* line = w + from * cols; line < w + to * cols; line += 16)
-      _mm_prefetch(reinterpret_cast<const char*>(line), _MM_HINT_T0);
-    block_avx2<kBlock>(x, rows, w, cols, c, y, stride);
+  if (!avx2) return products_plain(x, rows, w, first, last, y, stride);
+  for (size_t b = first / kBlockRows; b * kBlockRows < last; ++b) {
+    size_t r = 0;
+    for (; r + 2 <= rows; r += 2) tile_avx2<2>(x, w, r, b, first, last, y, stride);
+    for (; r < rows; ++r) tile_avx2<1>(x, w, r, b, first, last, y, stride);
   }
-  for (; c < last; ++c) block_avx2<1>(x, rows, w, cols, c, y, stride);
 }
 
 }  // namespace pelko::ct2

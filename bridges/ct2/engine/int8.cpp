@@ -132,26 +132,6 @@ void products_blocked(const int8_t* x, size_t rows, const Int8Rows& w, size_t fi
   for (; c < last; ++c) Block1(x, rows, w, c, acc, stride);
 }
 
-// Multiplies and divides in the same order as a scalar loop would, without fused multiply-adds,
-// so the result does not depend on the path.
-__attribute__((target("avx2"))) void dequantise_avx2(const int32_t* acc, size_t rows, size_t stride, size_t first,
-                                                     size_t last, const float* inverse, const float* scales,
-                                                     const float* bias, float* y) {
-  for (size_t r = 0; r < rows; ++r) {
-    const int32_t* in = acc + r * stride;
-    float* out = y + r * stride;
-    const __m256 factor = _mm256_set1_ps(inverse[r]);
-    size_t c = first;
-    for (; c + 8 <= last; c += 8) {
-      __m256 v = _mm256_cvtepi32_ps(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + c)));
-      v = _mm256_div_ps(_mm256_mul_ps(v, factor), _mm256_loadu_ps(scales + c));
-      if (bias != nullptr) v = _mm256_add_ps(v, _mm256_loadu_ps(bias + c));
-      _mm256_storeu_ps(out + c, v);
-    }
-    for (; c < last; ++c) out[c] = static_cast<float>(in[c]) * inverse[r] / scales[c] + (bias ? bias[c] : 0.0f);
-  }
-}
-
 // Eight values scaled, rounded as the scalar code does (to nearest even, or toward zero) and
 // clamped to ±127.
 __attribute__((target("avx2"))) __m256i quantise8_avx2(const float* x, __m256 factor, bool truncate) {
@@ -215,15 +195,6 @@ void int8_products(Int8Kernel kernel, const int8_t* x, size_t rows, const Int8Ro
       return products_blocked<block<4, tile_vnni<kBlock, 4>, tile_vnni<kBlock, 1>>,
                               block<4, tile_vnni<1, 4>, tile_vnni<1, 1>>>(x, rows, w, first, last, acc, stride);
   }
-}
-
-void dequantise(const int32_t* acc, size_t rows, size_t stride, size_t first, size_t last, const float* inverse,
-                const float* scales, const float* bias, float* y) {
-  static const bool avx2 = __builtin_cpu_supports("avx2");
-  if (avx2) return dequantise_avx2(acc, rows, stride, first, last, inverse, scales, bias, y);
-  for (size_t r = 0; r < rows; ++r)
-    for (size_t c = first; c < last; ++c)
-      y[r * stride + c] = static_cast<float>(acc[r * stride + c]) * inverse[r] / scales[c] + (bias ? bias[c] : 0.0f);
 }
 
 }  // namespace pelko::ct2

@@ -29,9 +29,4 @@ struct Int8Rows {
 void int8_products(Int8Kernel kernel, const int8_t* x, size_t rows, const Int8Rows& w, size_t first, size_t last,
                    int32_t* acc, size_t stride);
 
-// y[r·stride + c] = acc[r·stride + c] · inverse[r] / scales[c] + bias[c] for c in [first, last),
-// bias optional: the int32 sums back to float32, as the products are split among threads.
-void dequantise(const int32_t* acc, size_t rows, size_t stride, size_t first, size_t last, const float* inverse,
-                const float* scales, const float* bias, float* y);
-
 }  // namespace pelko::ct2

@@ -4,6 +4,7 @@
 #include "int8.h"
 
 #include <algorithm>
+#include <memory>
 #include <cmath>
 #include <numeric>
 #include <stdexcept>
@@ -34,17 +35,23 @@ std::shared_ptr<const Matrix> MatrixReader::read(const std::string& name, bool i
     w->q.assign(stored, stored + variable.data.size());
     w->scales = std::move(scales);
   } else {
-    w->values = variable.to_floats();
-    if (quantised)
-      for (size_t r = 0; r < w->rows; ++r)
-        for (size_t c = 0; c < w->cols; ++c) w->values[r * w->cols + c] /= scales[r];
+    // Row by row as float32 (quantised weights dequantised), without a float copy of the whole.
+    const size_t cols = w->cols;
+    auto fill = [&](size_t r, float* row) {
+      variable.floats(r * cols, cols, row);
+      if (quantised)
+        for (size_t c = 0; c < cols; ++c) row[c] /= scales[r];
+    };
     if (int8) {
-      w->q.resize(w->values.size());
+      w->q.resize(w->rows * cols);
       w->scales.resize(w->rows);
-      for (size_t r = 0; r < w->rows; ++r)
-        w->scales[r] = quantise_row(w->values.data() + r * w->cols, w->cols, w->q.data() + r * w->cols,
-                                    compute_.truncate);
-      w->values = std::vector<float>();
+      std::vector<float> row(cols);
+      for (size_t r = 0; r < w->rows; ++r) {
+        fill(r, row.data());
+        w->scales[r] = quantise_row(row.data(), cols, w->q.data() + r * cols, compute_.truncate);
+      }
+    } else {
+      w->floats = PackedFloats(w->rows, cols, fill);
     }
   }
   if (int8) {
@@ -56,6 +63,11 @@ std::shared_ptr<const Matrix> MatrixReader::read(const std::string& name, bool i
   }
   kept = std::move(w);
   return kept;
+}
+
+void Matrix::row(size_t r, float* out) const {
+  if (!int8) return floats.row(r, out);
+  for (size_t c = 0; c < cols; ++c) out[c] = q[r * cols + c] / scales[r];
 }
 
 Linear Linear::load(MatrixReader& reader, const std::string& scope) {
@@ -76,12 +88,15 @@ namespace {
 // Products of fewer than this many multiplications stay on the calling thread, where handing
 // them out would cost more than it saves.
 constexpr size_t kSharedProduct = 1 << 16;
+// Parts per thread: small parts let the threads that run take over the share of one the system
+// keeps waiting.
+constexpr size_t kPartsPerThread = 4;
 
 }  // namespace
 
 size_t Linear::parts(size_t rows, const ThreadPool& pool) const {
-  if (rows * out * in < kSharedProduct) return 1;
-  return std::min(pool.threads(), (out + 7) / 8);
+  if (pool.threads() == 1 || rows * out * in < kSharedProduct) return 1;
+  return std::min(pool.threads() * kPartsPerThread, (out + 7) / 8);
 }
 
 void Linear::apply(const float* x, size_t rows, float* y, ThreadPool& pool,
@@ -101,41 +116,34 @@ std::pair<size_t, size_t> columns(size_t out, size_t index, size_t count) {
   return {std::min(out, index * aligned), std::min(out, (index + 1) * aligned)};
 }
 
-void finish(float* y, size_t rows, size_t out, size_t first, size_t last, std::optional<Activation> activation) {
-  if (!activation) return;
-  for (size_t r = 0; r < rows; ++r) activate(*activation, y + r * out + first, last - first);
-}
-
 }  // namespace
 
 void Linear::apply_int8(const float* x, size_t rows, float* y, ThreadPool& pool,
                         std::optional<Activation> activation) const {
   static const Int8Kernel kernel = int8_kernels().back();
-  std::vector<int8_t> qx(rows * in);
+  AlignedVector<int8_t> qx(rows * in);
   std::vector<float> inverse(rows);
   for (size_t r = 0; r < rows; ++r) inverse[r] = 1.0f / quantise_row(x + r * in, in, qx.data() + r * in, truncate);
-  std::vector<int32_t> acc(rows * out);
+  // Every sum is written before it is read: no need to clear the buffer first.
+  const auto acc = std::make_unique_for_overwrite<int32_t[]>(rows * out);
   const Int8Rows w{weight->q.data(), weight->sums.data(), in};
+  const OutputRule rule{bias.empty() ? nullptr : bias.data(), activation};
   const size_t count = parts(rows, pool);
   pool.run(count, [&](size_t index) {
     const auto [first, last] = columns(out, index, count);
-    int8_products(kernel, qx.data(), rows, w, first, last, acc.data(), out);
-    dequantise(acc.data(), rows, out, first, last, inverse.data(), weight->scales.data(),
-               bias.empty() ? nullptr : bias.data(), y);
-    finish(y, rows, out, first, last, activation);
+    int8_products(kernel, qx.data(), rows, w, first, last, acc.get(), out);
+    dequantise(acc.get(), rows, out, first, last, inverse.data(), weight->scales.data(), rule, y);
   });
 }
 
 void Linear::apply_float(const float* x, size_t rows, float* y, ThreadPool& pool,
                          std::optional<Activation> activation) const {
+  const OutputRule rule{bias.empty() ? nullptr : bias.data(), activation};
   const size_t count = parts(rows, pool);
   pool.run(count, [&](size_t index) {
     const auto [first, last] = columns(out, index, count);
-    float32_products(x, rows, weight->values.data(), in, first, last, y, out);
-    if (!bias.empty())
-      for (size_t r = 0; r < rows; ++r)
-        for (size_t c = first; c < last; ++c) y[r * out + c] += bias[c];
-    finish(y, rows, out, first, last, activation);
+    float32_products(x, rows, weight->floats, first, last, y, out);
+    finish_outputs(y, rows, out, first, last, rule);
   });
 }
 
@@ -158,25 +166,6 @@ void LayerNorm::apply(float* x, size_t rows) const {
     const double inverse = 1.0 / std::sqrt(variance + epsilon);
     for (size_t i = 0; i < d; ++i)
       row[i] = static_cast<float>((row[i] - mean) * inverse) * gamma[i] + beta[i];
-  }
-}
-
-void activate(Activation activation, float* x, size_t count) {
-  constexpr float kSqrt2OverPi = 0.7978845608028654f;
-  auto each = [&](auto f) {
-    for (size_t i = 0; i < count; ++i) x[i] = f(x[i]);
-  };
-  switch (activation) {
-    case Activation::Relu:
-      return each([](float v) { return std::max(v, 0.0f); });
-    case Activation::GeluTanh:
-      return each([&](float v) { return 0.5f * v * (1.0f + std::tanh(kSqrt2OverPi * (v + 0.044715f * v * v * v))); });
-    case Activation::Swish:
-      return each([](float v) { return v / (1.0f + std::exp(-v)); });
-    case Activation::Gelu:
-      return each([](float v) { return 0.5f * v * (1.0f + std::erf(v / std::sqrt(2.0f))); });
-    case Activation::GeluSigmoid:
-      return each([](float v) { return v / (1.0f + std::exp(-1.702f * v)); });
   }
 }
 

@@ -8,7 +8,10 @@
 #include <utility>
 #include <vector>
 
+#include "aligned_vector.h"
+#include "float32.h"
 #include "model_file.h"
+#include "outputs.h"
 #include "thread_pool.h"
 
 namespace pelko::ct2 {
@@ -22,21 +25,20 @@ struct Compute {
   size_t threads = 1;     // per translation, the calling thread included
 };
 
-enum class Activation { Relu = 0, GeluTanh = 1, Swish = 2, Gelu = 3, GeluSigmoid = 4 };
-
-void activate(Activation activation, float* x, size_t count);
-
-// A [rows, cols] weight as the computation uses it: float32 values (int8 and int16 weights
-// dequantised, w = q / scale), or with int8 computation the int8 rows, their scales and their
-// sums (float weights quantised at load) and no float values.
+// A [rows, cols] weight as the computation uses it: float32 values packed for the products (int8
+// and int16 weights dequantised, w = q / scale), or with int8 computation the int8 rows, their
+// scales and their sums (float weights quantised at load) and no float values.
 struct Matrix {
   size_t rows = 0;
   size_t cols = 0;
   bool int8 = false;
-  std::vector<float> values;
-  std::vector<int8_t> q;
+  PackedFloats floats;
+  AlignedVector<int8_t> q;
   std::vector<float> scales;
   std::vector<int32_t> sums;
+
+  // Row r's values as float32 (int8 rows dequantised).
+  void row(size_t r, float* out) const;
 };
 
 // Reads the weights of a model file in the computation's form. A variable reached under

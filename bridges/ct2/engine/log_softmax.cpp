@@ -1,28 +1,12 @@
 #include "log_softmax.h"
 
-#include <immintrin.h>
+#include "vector_exp.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace pelko::ct2 {
 namespace {
-
-// e^x for x ≤ 0, eight at a time: 2^n times a polynomial on the remainder, within a few units
-// in the last place; below −87 it gives the smallest normal number rather than zero.
-__attribute__((target("avx2,fma"))) __m256 exp_avx2(__m256 x) {
-  x = _mm256_max_ps(x, _mm256_set1_ps(-87.0f));
-  const __m256 n = _mm256_round_ps(_mm256_mul_ps(x, _mm256_set1_ps(1.44269504088896341f)),
-                                   _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
-  x = _mm256_fnmadd_ps(n, _mm256_set1_ps(0.693359375f), x);
-  x = _mm256_fnmadd_ps(n, _mm256_set1_ps(-2.12194440e-4f), x);
-  __m256 p = _mm256_set1_ps(1.9875691500e-4f);
-  for (const float c : {1.3981999507e-3f, 8.3334519073e-3f, 4.1665795894e-2f, 1.6666665459e-1f, 5.0000001201e-1f})
-    p = _mm256_fmadd_ps(p, x, _mm256_set1_ps(c));
-  p = _mm256_fmadd_ps(p, _mm256_mul_ps(x, x), _mm256_add_ps(x, _mm256_set1_ps(1.0f)));
-  const __m256i exponent = _mm256_slli_epi32(_mm256_add_epi32(_mm256_cvtps_epi32(n), _mm256_set1_epi32(127)), 23);
-  return _mm256_mul_ps(p, _mm256_castsi256_ps(exponent));
-}
 
 __attribute__((target("avx2,fma"))) float sum_exp_avx2(const float* row, size_t size, float peak) {
   __m256 total = _mm256_setzero_ps();
@@ -37,9 +21,33 @@ __attribute__((target("avx2,fma"))) float sum_exp_avx2(const float* row, size_t 
   return sum;
 }
 
+__attribute__((target("avx2,fma"))) float peak_avx2(const float* row, size_t size) {
+  __m256 peaks = _mm256_set1_ps(-INFINITY);
+  size_t i = 0;
+  for (; i + 8 <= size; i += 8) peaks = _mm256_max_ps(peaks, _mm256_loadu_ps(row + i));
+  alignas(32) float lanes[8];
+  _mm256_store_ps(lanes, peaks);
+  float peak = *std::max_element(lanes, lanes + 8);
+  for (; i < size; ++i) peak = std::max(peak, row[i]);
+  return peak;
+}
+
+// Whether none of the eight values from `values` on is above `bar`.
+__attribute__((target("avx2,fma"))) bool none_above_avx2(const float* values, float bar) {
+  return _mm256_movemask_ps(_mm256_cmp_ps(_mm256_loadu_ps(values), _mm256_set1_ps(bar), _CMP_GT_OQ)) == 0;
+}
+
+bool avx2() {
+  static const bool supported = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+  return supported;
+}
+
+float peak(const float* row, size_t size) {
+  return avx2() ? peak_avx2(row, size) : *std::max_element(row, row + size);
+}
+
 float sum_exp(const float* row, size_t size, float peak) {
-  static const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
-  if (avx2) return sum_exp_avx2(row, size, peak);
+  if (avx2()) return sum_exp_avx2(row, size, peak);
   float sum = 0;
   for (size_t i = 0; i < size; ++i) sum += std::exp(row[i] - peak);
   return sum;
@@ -48,8 +56,8 @@ float sum_exp(const float* row, size_t size, float peak) {
 }  // namespace
 
 void log_softmax(float* row, size_t size) {
-  const float peak = *std::max_element(row, row + size);
-  const float shift = peak + std::log(sum_exp(row, size, peak));
+  const float highest = peak(row, size);
+  const float shift = highest + std::log(sum_exp(row, size, highest));
   for (size_t i = 0; i < size; ++i) row[i] -= shift;
 }
 
@@ -60,7 +68,12 @@ std::vector<size_t> top_k(const float* values, size_t size, size_t k) {
   best.reserve(k + 1);
   // A later index enters only when strictly larger than the k-th kept, so ties keep the lower.
   auto better = [&](size_t a, size_t b) { return values[a] > values[b] || (values[a] == values[b] && a < b); };
+  const bool vectorised = avx2();
   for (size_t i = 0; i < size; ++i) {
+    if (best.size() == k && vectorised && i + 8 <= size && none_above_avx2(values + i, values[best.back()])) {
+      i += 7;
+      continue;
+    }
     if (best.size() == k && !(values[i] > values[best.back()])) continue;
     best.insert(std::upper_bound(best.begin(), best.end(), i, better), i);
     if (best.size() > k) best.pop_back();

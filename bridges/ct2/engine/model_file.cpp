@@ -144,10 +144,14 @@ size_t Variable::elements() const {
 }
 
 std::vector<float> Variable::to_floats() const {
+  std::vector<float> out(elements());
+  floats(0, out.size(), out.data());
+  return out;
+}
+
+void Variable::floats(size_t first, size_t count, float* out) const {
   static_assert(std::endian::native == std::endian::little, "the model file is little-endian");
-  const size_t count = elements();
-  std::vector<float> out(count);
-  const uint8_t* p = data.data();
+  const uint8_t* p = data.data() + first * item_size(type);
   for (size_t i = 0; i < count; ++i) {
     switch (type) {
       case DataType::Float32:
@@ -183,7 +187,6 @@ std::vector<float> Variable::to_floats() const {
       }
     }
   }
-  return out;
 }
 
 double Variable::scalar() const {

@@ -23,6 +23,8 @@ struct Variable {
   size_t elements() const;
   // The elements as float32, whatever their stored type (int8 and int16 as their plain values).
   std::vector<float> to_floats() const;
+  // Elements [first, first + count) the same way, into `out`.
+  void floats(size_t first, size_t count, float* out) const;
   // The value of a rank-0 variable (flags and attributes are stored with various types).
   double scalar() const;
 };

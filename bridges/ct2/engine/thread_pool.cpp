@@ -2,6 +2,8 @@
 
 #include <immintrin.h>
 
+#include <algorithm>
+
 namespace pelko::ct2 {
 namespace {
 
@@ -21,9 +23,11 @@ bool spin_until(Ready ready) {
 }  // namespace
 
 struct ThreadPool::Batch {
-  Batch(const std::function<void(size_t)>& part, size_t count) : part(part), remaining(count) {}
+  Batch(const std::function<void(size_t)>& part, size_t count) : part(part), count(count), remaining(count) {}
 
-  const std::function<void(size_t)>& part;
+  const std::function<void(size_t)>& part;  // valid until the last part is done
+  const size_t count;
+  std::atomic<size_t> next = 0;
   std::atomic<size_t> remaining;
   std::mutex mutex;
   std::condition_variable done;
@@ -42,35 +46,40 @@ ThreadPool::~ThreadPool() {
   for (auto& worker : workers_) worker.join();
 }
 
-// A part that throws ends the program: its batch could never complete.
-void ThreadPool::execute(const Job& job) noexcept {
-  job.batch->part(job.index);
-  if (job.batch->remaining.fetch_sub(1) == 1) {
-    std::lock_guard lock(job.batch->mutex);
-    job.batch->done.notify_all();
+// Whoever claims the last part closes the batch, so that no thread looks at it again. A part
+// that throws ends the program: its batch could never complete.
+void ThreadPool::claim_parts(const std::shared_ptr<Batch>& batch) noexcept {
+  for (size_t index; (index = batch->next.fetch_add(1)) < batch->count;) {
+    if (index + 1 == batch->count) close(batch);
+    batch->part(index);
+    if (batch->remaining.fetch_sub(1) == 1) {
+      std::lock_guard lock(batch->mutex);
+      batch->done.notify_all();
+    }
   }
 }
 
-bool ThreadPool::take(Job& job) {
+std::shared_ptr<ThreadPool::Batch> ThreadPool::first_open() {
   std::lock_guard lock(mutex_);
-  if (jobs_.empty()) return false;
-  job = std::move(jobs_.front());
-  jobs_.pop_front();
-  queued_.store(jobs_.size());
-  return true;
+  return open_.empty() ? nullptr : open_.front();
+}
+
+void ThreadPool::close(const std::shared_ptr<Batch>& batch) {
+  std::lock_guard lock(mutex_);
+  if (const auto it = std::find(open_.begin(), open_.end(), batch); it != open_.end()) open_.erase(it);
+  open_count_.store(open_.size());
 }
 
 void ThreadPool::work() {
   for (;;) {
-    Job job;
-    spin_until([this] { return queued_.load() > 0; });
-    if (take(job)) {
-      execute(job);
+    spin_until([this] { return open_count_.load() > 0; });
+    if (const auto batch = first_open()) {
+      claim_parts(batch);
       continue;
     }
     std::unique_lock lock(mutex_);
-    wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
-    if (jobs_.empty()) return;
+    wake_.wait(lock, [this] { return stopping_ || !open_.empty(); });
+    if (open_.empty()) return;
   }
 }
 
@@ -82,13 +91,11 @@ void ThreadPool::run(size_t count, const std::function<void(size_t)>& part) {
   auto batch = std::make_shared<Batch>(part, count);
   {
     std::lock_guard lock(mutex_);
-    for (size_t i = 1; i < count; ++i) jobs_.push_back({batch, i});
-    queued_.store(jobs_.size());
+    open_.push_back(batch);
+    open_count_.store(open_.size());
   }
   wake_.notify_all();
-  execute({batch, 0});
-  // The caller helps with whatever is queued, its own parts or another caller's, then waits.
-  for (Job job; take(job);) execute(job);
+  claim_parts(batch);
   if (spin_until([&] { return batch->remaining.load() == 0; })) return;
   std::unique_lock lock(batch->mutex);
   batch->done.wait(lock, [&] { return batch->remaining.load() == 0; });

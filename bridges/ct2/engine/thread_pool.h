@@ -13,8 +13,10 @@
 namespace pelko::ct2 {
 
 // Threads started once and kept for the model's life, so that even small products can be
-// shared out. Several callers may run work at once; each call returns when its own parts are
-// done. The destructor joins the threads.
+// shared out. A call's parts are claimed one at a time by whichever of its threads is free, the
+// caller included, so a thread the system has not yet run holds no part back. Several callers
+// may run work at once; each call returns when its own parts are done. The destructor joins the
+// threads.
 class ThreadPool {
  public:
   // `threads` counts the calling thread: 1 starts none and runs everything on the caller.
@@ -29,19 +31,16 @@ class ThreadPool {
 
  private:
   struct Batch;
-  struct Job {
-    std::shared_ptr<Batch> batch;  // kept by whoever finishes its last part
-    size_t index = 0;
-  };
 
   void work();
-  bool take(Job& job);
-  static void execute(const Job& job) noexcept;
+  std::shared_ptr<Batch> first_open();
+  void close(const std::shared_ptr<Batch>& batch);
+  void claim_parts(const std::shared_ptr<Batch>& batch) noexcept;
 
   std::mutex mutex_;
   std::condition_variable wake_;
-  std::deque<Job> jobs_;
-  std::atomic<size_t> queued_ = 0;  // jobs_.size(), read without the lock while spinning
+  std::deque<std::shared_ptr<Batch>> open_;  // batches with parts nobody has claimed yet
+  std::atomic<size_t> open_count_ = 0;      // open_.size(), read without the lock while spinning
   bool stopping_ = false;
   std::vector<std::thread> workers_;
 };

@@ -134,6 +134,7 @@ std::unique_ptr<Transformer> Transformer::load(const ModelFile& model, float eps
 void Transformer::embed(const Embeddings& embeddings, const std::vector<int>& ids, size_t first_position,
                         bool zero_first, std::vector<float>& x) const {
   x.assign(ids.size() * d_, 0.0f);
+  std::vector<float> position(d_);
   for (size_t r = 0; r < ids.size(); ++r) {
     const size_t p = first_position + r;
     if (p >= embeddings.positions->rows)
@@ -143,14 +144,11 @@ void Transformer::embed(const Embeddings& embeddings, const std::vector<int>& id
     if (ids[r] < 0 || static_cast<size_t>(ids[r]) >= table.rows) throw std::runtime_error("token id out of range");
     float* row = x.data() + r * d_;
     if (!zero_first) {
-      const auto id = static_cast<size_t>(ids[r]);
-      for (size_t i = 0; i < d_; ++i) {
-        const float value = table.int8 ? table.q[id * d_ + i] / table.scales[id] : table.values[id * d_ + i];
-        row[i] = value * embeddings.scale;
-      }
+      table.row(static_cast<size_t>(ids[r]), row);
+      for (size_t i = 0; i < d_; ++i) row[i] *= embeddings.scale;
     }
-    const float* pe = embeddings.positions->values.data() + p * d_;
-    for (size_t i = 0; i < d_; ++i) row[i] += pe[i];
+    embeddings.positions->row(p, position.data());
+    for (size_t i = 0; i < d_; ++i) row[i] += position[i];
   }
 }
 

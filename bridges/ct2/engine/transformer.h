@@ -37,6 +37,8 @@ class Transformer {
   void decode_step(const EncoderMemory& memory, const std::vector<int>& tokens, size_t step,
                    std::vector<DecoderCache>& caches, std::vector<float>& logits) const;
   DecoderCache empty_cache() const;
+  // The threads the model computes on, for work on the logits of a step's rows.
+  ThreadPool& pool() const { return *pool_; }
 
  private:
   struct EncoderLayer {

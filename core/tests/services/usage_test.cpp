@@ -163,6 +163,10 @@ TEST(UsageCounts, StayAtTheTopOfTheirRange) {
   }
   const Value bucket_after = call_json(pelko_usage_bucket_add, {{"state", bucket}, {"chars", 3}});
   EXPECT_EQ(bucket_after["chars"], metric(top, 4, 1, 3));
+  // So does a sum: it stays a number the next call reads back.
+  constexpr double largest = std::numeric_limits<double>::max();
+  const Value summed = call_json(pelko_usage_metric_add, {{"state", metric(1, largest, 1, largest)}, {"value", largest}});
+  EXPECT_EQ(summed, metric(2, largest, 1, largest));
 }
 
 TEST(UsageModes, MapTheFourCombinationsExactly) {

@@ -323,7 +323,7 @@ TEST_F(DictationSessionTest, AFailedWarmUpIsShownAndEndsTheRun) {
 
 // A core refusal quotes its whole request, the dictated words included. On every road of a run that
 // may meet one (the whole pass and the worker, the tail budget and the polish, the secretary's
-// finish) the session's failure text and the log keep the refusal without them.
+// finish, the delivery) the session's failure text and the log keep the refusal without them.
 TEST_F(DictationSessionTest, RefusalsHoldingTheDictatedWordsLeaveThemOutOfTheLogAndTheFailure) {
   ReportConsentStore().Save(true);  // the log is written only with the consent
   AppLog::StartFresh();
@@ -358,6 +358,11 @@ TEST_F(DictationSessionTest, RefusalsHoldingTheDictatedWordsLeaveThemOutOfTheLog
          RecordSpeech(dictation, 3.5);
          dictation.Toggle(false);
        }},
+      {"the delivery",
+       [this](DictationSession& dictation) {
+         inserter.ChooseCaret = [](const WindowsTextInserter::Target*) -> bool { throw Refusal(); };
+         Hold(dictation, Speech(3));
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -366,6 +371,7 @@ TEST_F(DictationSessionTest, RefusalsHoldingTheDictatedWordsLeaveThemOutOfTheLog
     ASSERT_TRUE(WaitFor([&] { return dictation.CurrentState() == State::Idle; }));
     Pump(static_cast<int>(CoreBridge::CaptureTailConstants().ExtraMaxSeconds * 1000) + 300);
     recognitionRefuses = false;
+    inserter.ChooseCaret = {};
     EXPECT_TRUE(dictation.Failure.contains(u"pelko_test_entry"_s)) << dictation.Failure.toStdString();
     const QString log = AppLog::Snapshot().join(u'\n');
     EXPECT_TRUE(log.contains(u"беда: "_s)) << log.toStdString();

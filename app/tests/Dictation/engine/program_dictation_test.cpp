@@ -25,6 +25,7 @@
 #include "Shell/ShellHudChoices.h"
 #include "Speech/TranscriptTimeline.h"
 #include "Speech/engine/speech_fixtures.h"
+#include "Translation/ChosenTranslationLanguages.h"
 #include "Translation/DictationTranslator.h"
 #include "tests/Translation/engine/model_fixtures.h"
 #include "test_files.h"
@@ -169,12 +170,20 @@ class ProgramTranslatedDictationTest : public ProgramDictationTest {
     QQuickItem* notice = HudItem(u"LanguageNotice"_s);
     return notice != nullptr && notice->isVisible();
   }
-  // The notice the HUD shows for a failure of the road into "de".
-  static QString ExpectedNotice(const QString& reason) {
+  // The notice the HUD shows for a failure of the road into "de", with the chosen languages as the
+  // program reads them.
+  static QString ExpectedNotice(const QString& outcome) {
     const QString source = ShellHudChoices::Stored().SpokenLanguages().value(0);
+    const CoreBridge::TranslationLanguagesSummaryRecord chosen =
+        ChosenTranslationLanguages(ChosenTranslationLanguages::Wiring()).Snapshot();
+    std::optional<QString> state;
+    if (chosen.Rows.contains(u"de"_s)) state = chosen.Rows.value(u"de"_s).Readiness.Kind;
+    const QString reason = HudTranslationNotice::ResolveCoreReason(outcome, state);
     const HudTranslationNotice::Notice notice = HudTranslationNotice::Build(
         AppShell::InterfaceStrings(),
-        CoreBridge::TranslationFailure(reason, CoreBridge::LanguageDirection{source, u"de"_s}, source.isEmpty(), false, true));
+        CoreBridge::TranslationFailure(reason, CoreBridge::LanguageDirection{source, u"de"_s},
+                                       source.isEmpty() || chosen.Languages.contains(source),
+                                       reason == u"downloadRefused"_s, true));
     return notice.ActionText ? notice.Text + u" · "_s + *notice.ActionText : notice.Text;
   }
 

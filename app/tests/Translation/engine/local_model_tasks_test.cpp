@@ -10,12 +10,14 @@
 #include "Foundation/CoreBridge/TermsAndTranscripts.h"
 #include "Shell/DictationRestyle.h"
 #include "Shell/DictationTerms.h"
+#include "Shell/LocalJudge.h"
 #include "Translation/DictationTranslator.h"
 #include "Translation/LanguageModel.h"
 #include "Translation/ServiceHealth.h"
 #include "Translation/StyleRewriter.h"
 #include "Translation/TermImprover.h"
 #include "tests/Translation/engine/model_fixtures.h"
+#include "tests/await_task.h"
 
 namespace {
 
@@ -174,7 +176,7 @@ TEST_F(LocalModelTasksTest, TheTermStepAsksTheJudgeOnlyWhenItNeedNotWaitForIt) {
   const auto judge = Service();
   QStringList blind;
   DictationTerms::Wiring with;
-  with.Judge = judge;
+  with.Judge = [judge] { return judge; };
   with.Repairs = [] { return true; };
   const char* terms = SureKubernetes;
   with.ActiveTerms = [&terms] { return CoreBridge::Json::parse(terms); };
@@ -209,11 +211,62 @@ TEST_F(LocalModelTasksTest, TheTermStepAsksTheJudgeOnlyWhenItNeedNotWaitForIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     if (!c.judgeInstalled) QDir(Root()).removeRecursively();
-    with.Judge = Service();
+    with.Judge = [judge = Service()] { return judge; };
     with.Repairs = [&c] { return c.repairs; };
     terms = c.terms;
     EXPECT_EQ(DictationTerms(with).Improve(u"kuber netis"_s), c.expected);
   }
+}
+
+// The judge is its own model once its weights are installed, the main model until then; a dictation
+// that starts with terms to repair warms up the model that will judge and makes sure the judge's
+// own model is there.
+TEST_F(LocalModelTasksTest, TheJudgeIsTheMainModelUntilItsOwnWeightsAreInstalled) {
+  InstallTiny();
+  const auto main = Service();
+  const QString weights = temporary.filePath(u"судья/judge.gguf"_s);
+  bool installed = false;
+  QList<std::pair<bool, bool>> ensured;
+  LocalJudge::Wiring with;
+  with.Main = main;
+  with.Weights = [&] { return installed ? std::optional(weights) : std::nullopt; };
+  with.Repairs = [] { return true; };
+  const char* terms = DoubtfulTerms;
+  with.ActiveTerms = [&terms] { return CoreBridge::Json::parse(terms); };
+  with.Ensure = [&](bool repairs, bool present) -> QCoro::Task<bool> {
+    ensured.append({repairs, present});
+    co_return installed;
+  };
+  const auto judge = std::make_shared<LocalJudge>(with);
+
+  EXPECT_EQ(judge->Available(), main);
+  judge->PrewarmFor(DictationSession::State::Recording);
+  ASSERT_TRUE(EventsUntil([&] { return main->IsWarm(); }));
+  EXPECT_EQ(ensured, (QList<std::pair<bool, bool>>{{true, true}}));
+  EXPECT_FALSE(judge->JudgeModel()->Chosen()) << "no weights, no judge";
+
+  // Installed: the judge opens its own weights, and the start of a dictation warms it up.
+  QDir().mkpath(QFileInfo(weights).path());
+  QFile::copy(ModelFixtures::Llama + u"/tiny.gguf"_s, weights);
+  installed = true;
+  ASSERT_NE(judge->Available(), main);
+  EXPECT_EQ(judge->Available(), judge->JudgeModel());
+  EXPECT_EQ(judge->JudgeModel()->Chosen(), weights);
+  judge->PrewarmFor(DictationSession::State::Recording);
+  ASSERT_TRUE(EventsUntil([&] { return judge->JudgeModel()->IsWarm(); }));
+
+  // Other states, no terms, and a released judge start nothing.
+  ensured.clear();
+  judge->PrewarmFor(DictationSession::State::Finishing);
+  terms = "[]";
+  judge->PrewarmFor(DictationSession::State::Recording);
+  terms = DoubtfulTerms;
+  judge->Dispose();
+  judge->PrewarmFor(DictationSession::State::Recording);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(ensured.isEmpty());
+  EXPECT_FALSE(judge->JudgeModel()->IsWarm());
+  EXPECT_FALSE(main->IsWarm());
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // Single-precision log-softmax against double precision, and the top-k selection's order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <numeric>
 #include <random>
 #include <vector>
 
@@ -54,6 +56,21 @@ TEST(TopK, LargestFirstAndTiesKeepTheLowerIndex) {
   };
   for (const auto& [values, k, expected] : cases)
     EXPECT_EQ(top_k(values.data(), values.size(), k), expected) << values.size() << " values, k " << k;
+  // Long rows, where eight values at a time are passed over: few distinct values, so ties abound,
+  // and the best ones late in the row.
+  std::mt19937 random(4);
+  std::uniform_int_distribution<int> value(0, 40);
+  for (const size_t size : {8, 9, 100, 1003}) {
+    std::vector<float> values(size);
+    for (size_t i = 0; i < size; ++i) values[i] = static_cast<float>(value(random)) + (i > size - 4 ? 50.0f : 0.0f);
+    std::vector<size_t> order(size);
+    std::iota(order.begin(), order.end(), size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return values[a] > values[b]; });
+    for (const size_t k : {1, 3, 8}) {
+      const std::vector<size_t> expected(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(std::min(k, size)));
+      EXPECT_EQ(top_k(values.data(), size, k), expected) << size << " values, k " << k;
+    }
+  }
 }
 
 }  // namespace

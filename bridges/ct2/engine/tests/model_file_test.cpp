@@ -113,12 +113,15 @@ TEST(ModelFile, TiedWeightsAreReadOnce) {
   const auto weight = reader.read("a/weight");
   EXPECT_EQ(reader.read("c/weight"), weight);
   EXPECT_EQ(reader.read("d/weight"), weight);
-  EXPECT_EQ(weight->q, (std::vector<int8_t>{0, 64, 127, 76, 102, 127}));  // rows 0 1 2 and 3 4 5 at 127 / max
+  EXPECT_EQ(std::vector<int8_t>(weight->q.begin(), weight->q.end()), (std::vector<int8_t>{0, 64, 127, 76, 102, 127}));  // rows 0 1 2 and 3 4 5 at 127 / max
   EXPECT_EQ(weight->sums, (std::vector<int32_t>{191, 305}));
-  EXPECT_TRUE(weight->int8 && weight->values.empty());
+  EXPECT_TRUE(weight->int8 && weight->floats.rows() == 0);
   const auto floats = reader.read_floats("c/weight");
   EXPECT_NE(floats, weight);
-  EXPECT_EQ(floats->values, (std::vector<float>{0, 1, 2, 3, 4, 5}));
+  std::vector<float> rows(6);
+  floats->row(0, rows.data());
+  floats->row(1, rows.data() + 3);
+  EXPECT_EQ(rows, (std::vector<float>{0, 1, 2, 3, 4, 5}));
 }
 
 TEST(ModelFile, AnAliasAlsoNamesItsScale) {

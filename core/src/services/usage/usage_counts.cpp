@@ -68,7 +68,8 @@ void add_sample(UsageMetric& metric, double value) {
     metric.maximum = std::max(metric.maximum, value);
   }
   count_one(metric.count);
-  metric.sum += value;
+  // A sum at the top of the range stays there: past it the sum would be no number to write back.
+  metric.sum = std::min(metric.sum + value, std::numeric_limits<double>::max());
 }
 
 void bucket_add(UsageBucket& bucket, const UsageSample& sample) {

@@ -54,7 +54,7 @@ json::Value bucket_json(const UsageBucket& bucket);
 
 // Raises a count by one; a count already at the top of its range stays there.
 void count_one(std::int64_t& count);
-// Counts `value` when it is a finite number not below zero.
+// Counts `value` when it is a finite number not below zero; the sum stops at the largest finite value.
 void add_sample(UsageMetric& metric, double value);
 // Counts one use, whatever it holds, and its measured values.
 void bucket_add(UsageBucket& bucket, const UsageSample& sample);

@@ -1,0 +1,211 @@
+#include "Translation/ChosenTranslationLanguages.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <vector>
+
+#include "Foundation/AppLog.h"
+#include "Foundation/CoreBridge/TranslationRouteFailureAndChecks.h"
+#include "Foundation/CoreRefusedException.h"
+#include "Speech/ConnectionCost.h"
+#include "Translation/TranslationCatalog.h"
+
+namespace {
+
+using CoreBridge::CatalogModel;
+using CoreBridge::LanguageDirection;
+
+const QString Bridge = QStringLiteral("en");
+
+QStringList Distinct(const QStringList& codes) {
+  QStringList distinct;
+  for (const QString& code : codes) {
+    if (!distinct.contains(code)) distinct.append(code);
+  }
+  return distinct;
+}
+
+QStringList IdsOf(const QList<CoreBridge::RouteModel>& models) {
+  QStringList ids;
+  for (const CoreBridge::RouteModel& model : models) ids.append(model.Id);
+  return ids;
+}
+
+// The first model of the catalogue with a route for exactly this direction.
+std::optional<QString> ModelFor(const LanguageDirection& direction, const QList<CatalogModel>& catalog) {
+  for (const CatalogModel& model : catalog) {
+    if (model.Routes.contains(direction)) return model.Id;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+ChosenTranslationLanguages::ChosenTranslationLanguages(Wiring wiring) : with_(std::move(wiring)) {
+  if (!with_.AllowsAutomaticDownloads) with_.AllowsAutomaticDownloads = &ConnectionCost::AllowsAutomaticDownloads;
+  snapshot_ = Build();
+  with_.Store->LanguagesChanged = [this](const CoreBridge::LanguagesSelection&) { RefreshOrKeep(); };
+  connect(with_.Coordinator.get(), &TranslationDownloadCoordinator::Changed, this, [this] { RefreshOrKeep(); },
+          Qt::DirectConnection);
+}
+
+ChosenTranslationLanguages::~ChosenTranslationLanguages() { with_.Store->LanguagesChanged = nullptr; }
+
+void ChosenTranslationLanguages::RefreshOrKeep() {
+  try {
+    Refresh();
+  } catch (const CoreRefusedException& refusal) {
+    AppLog::Note(QStringLiteral("языки перевода: ") + refusal.LogMessage());
+  }
+}
+
+CoreBridge::TranslationLanguagesSummaryRecord ChosenTranslationLanguages::Snapshot() const {
+  const std::lock_guard guard(lock_);
+  return snapshot_;
+}
+
+void ChosenTranslationLanguages::Refresh() {
+  CoreBridge::TranslationLanguagesSummaryRecord built = Build();
+  {
+    const std::lock_guard guard(lock_);
+    snapshot_ = std::move(built);
+  }
+  Q_EMIT Changed();
+}
+
+QList<CatalogModel> ChosenTranslationLanguages::MergedCatalog(const QList<CatalogModel>& installed) {
+  QList<CatalogModel> merged;
+  if (const std::shared_ptr<const QList<TranslationCatalog::Model>> latest = TranslationCatalog::Latest()) {
+    for (const TranslationCatalog::Model& model : *latest) {
+      CatalogModel entry{model.Id, model.Bytes, {}};
+      for (const TranslationCatalog::Route& route : model.Routes) entry.Routes.append({route.From, route.To});
+      merged.append(entry);
+    }
+  }
+  for (const CatalogModel& model : installed) {
+    const bool listed = std::any_of(merged.cbegin(), merged.cend(), [&model](const CatalogModel& known) { return known.Id == model.Id; });
+    if (!listed) merged.append(model);
+  }
+  return merged;
+}
+
+QStringList ChosenTranslationLanguages::Targets() const {
+  const nlohmann::json style = nlohmann::json::parse(with_.Store->Current().Style.toStdString(), nullptr, false);
+  QStringList targets;
+  if (!style.is_object() || !style.contains("targets") || !style["targets"].is_array()) return targets;
+  for (const nlohmann::json& target : style["targets"]) {
+    if (target.is_string() && !target.get<std::string>().empty()) targets.append(QString::fromStdString(target.get<std::string>()));
+  }
+  return targets;
+}
+
+CoreBridge::TranslationLanguagesSummaryRecord ChosenTranslationLanguages::Build() const {
+  const QList<CatalogModel> installed = DictationTranslator::InstalledModels(with_.Folders);
+  const QList<CatalogModel> catalog = MergedCatalog(installed);
+  QStringList installedIds;
+  for (const CatalogModel& model : installed) installedIds.append(model.Id);
+  QStringList catalogIds;
+  for (const CatalogModel& model : catalog) catalogIds.append(model.Id);
+  const bool complete = TranslationCatalog::Latest() != nullptr;
+
+  const QStringList languages = Distinct(Targets());
+  const QList<LanguageDirection> directions = CoreBridge::TranslationLanguagesDirections(languages);
+  const QList<CoreBridge::DetailedRoutePlan> real = CoreBridge::TranslationRoutePlans(Bridge, catalog, installedIds, directions);
+  const QList<CoreBridge::DetailedRoutePlan> prepared = CoreBridge::TranslationRoutePlans(Bridge, catalog, catalogIds, directions);
+  QList<CoreBridge::TranslationDirectionEntry> entries;
+  for (qsizetype i = 0; i < directions.size(); ++i) {
+    CoreBridge::TranslationDirectionEntry entry;
+    entry.From = directions[i].From;
+    entry.To = directions[i].To;
+    entry.Kind = real.value(i).Kind;
+    entry.Models = real.value(i).Models;
+    entry.Reason = real.value(i).Reason;
+    if (entry.Kind == QLatin1String("needs")) {
+      if (const std::optional<QString> model = ModelFor(directions[i], catalog)) {
+        const auto [reported, fraction] = with_.Coordinator->Progress(*model);
+        const std::optional<QString> failure = with_.Coordinator->Failure(*model);
+        if (reported) {
+          entry.Kind = QStringLiteral("downloading");
+          entry.Progress = fraction;
+        } else if (failure && !failure->isEmpty()) {
+          entry.Kind = QStringLiteral("failed");
+          entry.Reason = *failure;
+        }
+      }
+    }
+    if (entry.Kind != QLatin1String("needs") && entry.Kind != QLatin1String("downloading") &&
+        entry.Kind != QLatin1String("failed")) {
+      entry.Models.clear();
+    }
+    entry.RouteModelIDs = IdsOf(prepared.value(i).Models);
+    entries.append(entry);
+  }
+  return CoreBridge::TranslationLanguagesSummary(languages, entries, complete, QStringLiteral("localOnly"));
+}
+
+QSet<QString> ChosenTranslationLanguages::PreparingLanguages() const {
+  const std::lock_guard guard(lock_);
+  QSet<QString> preparing;
+  for (auto job = jobs_.cbegin(); job != jobs_.cend(); ++job) {
+    if (!job.value()->Token().IsCancellationRequested() && snapshot_.Languages.contains(job.key())) preparing.insert(job.key());
+  }
+  return preparing;
+}
+
+QStringList ChosenTranslationLanguages::MissingModelsFor(const QString& code) const {
+  const CoreBridge::TranslationLanguagesSummaryRecord snapshot = Snapshot();
+  if (!snapshot.Rows.contains(code)) return {};
+  return Distinct(IdsOf(snapshot.Rows.value(code).Models));
+}
+
+QCoro::Task<void> ChosenTranslationLanguages::AddAsync(QString code) { co_await Add(std::move(code)); }
+
+QCoro::Task<void> ChosenTranslationLanguages::DownloadAsync(QString code) { co_await Download(std::move(code)); }
+
+QCoro::Task<bool> ChosenTranslationLanguages::Add(QString code) {
+  const std::shared_ptr<ChosenTranslationLanguages> self = shared_from_this();
+  with_.Store->Add(code);
+  Refresh();
+  co_return co_await RunAsync(self, code, MissingModelsFor(code));
+}
+
+QCoro::Task<bool> ChosenTranslationLanguages::Download(QString code) {
+  const std::shared_ptr<ChosenTranslationLanguages> self = shared_from_this();
+  if (!Snapshot().Languages.contains(code)) co_return false;
+  co_return co_await RunAsync(self, code, MissingModelsFor(code));
+}
+
+QCoro::Task<bool> ChosenTranslationLanguages::RunAsync(std::shared_ptr<ChosenTranslationLanguages> self, QString key,
+                                                       QStringList models) {
+  if (models.isEmpty()) co_return true;
+  const std::function<bool()> allows = self->with_.AllowsAutomaticDownloads;
+  const TranslationDownloadCoordinator::Admission admission = [allows] { return allows(); };
+  const auto source = std::make_shared<CancellationSource>();
+  {
+    const std::lock_guard guard(self->lock_);
+    if (const auto running = self->jobs_.constFind(key); running != self->jobs_.constEnd()) running.value()->Cancel();
+    self->jobs_.insert(key, source);
+  }
+  self->RefreshOrKeep();
+  // Every model starts at once; the coordinator shares a download with other callers of it.
+  std::vector<QCoro::Task<bool>> downloads;
+  for (const QString& model : models) downloads.push_back(self->with_.Coordinator->PrepareAsync(model, admission, source->Token()));
+  bool ready = true;
+  std::exception_ptr failure;
+  try {
+    for (QCoro::Task<bool>& download : downloads) {
+      const bool done = co_await download;
+      ready = ready && done;
+    }
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  {
+    const std::lock_guard guard(self->lock_);
+    if (self->jobs_.value(key) == source) self->jobs_.remove(key);
+  }
+  self->RefreshOrKeep();
+  if (failure) std::rethrow_exception(failure);
+  co_return ready;
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QtCore/QMap>
+#include <QtCore/QObject>
+
+#include <functional>
+#include <memory>
+#include <mutex>
+
+#include "Foundation/Cancellation.h"
+#include "Foundation/Stores/TranslationLanguagesStore.h"
+#include "Translation/DictationTranslator.h"
+#include "Translation/TranslationDownloadCoordinator.h"
+#include "Translation/TranslationLanguagesModel.h"
+
+// The user's chosen translation languages with the readiness of the models behind them: gathers
+// the facts (the chosen languages, the directions between them, the downloadable catalogue, the
+// installed models, running downloads and their failures), lets the core judge them into a
+// snapshot, and downloads what a language still needs through the download coordinator. The
+// snapshot is rebuilt, and `Changed` raised, after every change of the store and every report of
+// the coordinator, on the thread that made it: subscribers that draw move to the UI thread first.
+class ChosenTranslationLanguages : public QObject,
+                                   public TranslationLanguagesModel,
+                                   public std::enable_shared_from_this<ChosenTranslationLanguages> {
+  Q_OBJECT
+ public:
+  struct Wiring {
+    std::shared_ptr<TranslationLanguagesStore> Store = std::make_shared<TranslationLanguagesStore>();
+    std::shared_ptr<TranslationDownloadCoordinator> Coordinator = std::make_shared<TranslationDownloadCoordinator>();
+    // Where the installed models are read from.
+    DictationTranslator::Folders Folders = DictationTranslator::Folders::Default();
+    // Whether a download may start by itself: only on a connection known to cost nothing.
+    std::function<bool()> AllowsAutomaticDownloads;
+  };
+
+  // Builds the first snapshot at once; the core's refusal reaches the caller.
+  explicit ChosenTranslationLanguages(Wiring wiring);
+  ~ChosenTranslationLanguages() override;
+
+  CoreBridge::TranslationLanguagesSummaryRecord Snapshot() const override;
+  QSet<QString> PreparingLanguages() const override;
+  QCoro::Task<void> AddAsync(QString code) override;
+  QCoro::Task<void> DownloadAsync(QString code) override;
+  // The same, answering whether every model the language needs is ready at the end.
+  QCoro::Task<bool> Add(QString code);
+  QCoro::Task<bool> Download(QString code);
+  // Rebuilds the snapshot and raises `Changed`; a refusal of the core keeps the previous one.
+  void Refresh();
+  // The downloadable catalogue followed by the installed models it lacks.
+  static QList<CoreBridge::CatalogModel> MergedCatalog(const QList<CoreBridge::CatalogModel>& installed);
+
+ Q_SIGNALS:
+  void Changed();
+
+ private:
+  CoreBridge::TranslationLanguagesSummaryRecord Build() const;
+  // For the store's and the coordinator's events: a refusal of the core is logged, and the
+  // previous snapshot stays.
+  void RefreshOrKeep();
+  QStringList Targets() const;
+  QStringList MissingModelsFor(const QString& code) const;
+  static QCoro::Task<bool> RunAsync(std::shared_ptr<ChosenTranslationLanguages> self, QString key, QStringList models);
+
+  Wiring with_;
+  mutable std::mutex lock_;
+  CoreBridge::TranslationLanguagesSummaryRecord snapshot_;
+  // One cancellation per running download job, by language.
+  QMap<QString, std::shared_ptr<CancellationSource>> jobs_;
+};

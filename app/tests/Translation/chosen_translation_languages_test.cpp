@@ -1,0 +1,125 @@
+// The model of the chosen translation languages over the real core, a catalogue read from the
+// tests' HTTPS server and a download the test drives by hand: what the snapshot says of each
+// language while its model is missing, downloading, failed, and which downloads start at all.
+#include <gtest/gtest.h>
+
+#include <QCoro/QCoroFuture>
+#include <QtCore/QPromise>
+
+#include "Foundation/SystemFailureException.h"
+#include "Translation/ChosenTranslationLanguages.h"
+#include "Translation/TranslationCatalog.h"
+#include "Translation/local_sender.h"
+#include "await_task.h"
+#include "test_files.h"
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+const QString kModel = u"opus/de-ru"_s;
+
+LocalHttpsServer& ContentServer() {
+  static LocalHttpsServer server;
+  return server;
+}
+
+struct HandDownload {
+  QStringList started;
+  TranslationDownloadCoordinator::FractionSink sink;
+  std::shared_ptr<QPromise<void>> release;
+  bool fails = false;
+};
+
+QCoro::Task<> RunByHand(HandDownload* hand, QString model, TranslationDownloadCoordinator::FractionSink sink,
+                        CancellationToken cancel) {
+  hand->started.append(model);
+  hand->sink = std::move(sink);
+  auto release = std::make_shared<QPromise<void>>();
+  release->start();
+  hand->release = release;
+  co_await release->future();
+  cancel.ThrowIfCancellationRequested();
+  if (hand->fails) throw SystemFailureException::Refused(u"сервер пропал"_s);
+}
+
+class ChosenTranslationLanguagesTest : public InTemporaryFolder {
+ protected:
+  void SetUp() override {
+    ContentServer().Serve({{.Body = R"({"models":[{"id":"opus/de-ru","bytes":1000,
+        "routes":[{"from":"de","to":"ru"},{"from":"ru","to":"de"}]}]})"}});
+    const std::shared_ptr<PelkoHttp> http = SenderTo(ContentServer());
+    TranslationCatalog reader(http.get());
+    Await(reader.ReadAsync(QUrl(u"https://content.example/translation/catalog.json"_s)));
+    store->Persist({uR"({"preset":"none","target":"ru","targets":["de","ru"]})"_s, QString(), u"de"_s, u"ru"_s});
+  }
+
+  std::shared_ptr<ChosenTranslationLanguages> Languages(bool allows = true) {
+    ChosenTranslationLanguages::Wiring with;
+    with.Store = store;
+    with.Coordinator = coordinator;
+    with.Folders = {Path("program"), Path("translation")};
+    with.AllowsAutomaticDownloads = [allows] { return allows; };
+    return std::make_shared<ChosenTranslationLanguages>(std::move(with));
+  }
+  QString KindOf(const ChosenTranslationLanguages& languages, const QString& code) const {
+    return languages.Snapshot().Rows.value(code).Readiness.Kind;
+  }
+
+  std::shared_ptr<TranslationLanguagesStore> store = std::make_shared<TranslationLanguagesStore>(
+      TranslationStyleStore(Path("translation-style.json")), SubtitleAppearanceStore(Path("subtitles.json")),
+      HoverSettingsStore(Path("hover-settings.json")));
+  HandDownload hand;
+  bool installed = false;
+  std::shared_ptr<TranslationDownloadCoordinator> coordinator = std::make_shared<TranslationDownloadCoordinator>(
+      [this](const QString&) { return installed; },
+      [this](QString model, TranslationDownloadCoordinator::FractionSink sink, CancellationToken cancel) {
+        return RunByHand(&hand, std::move(model), std::move(sink), std::move(cancel));
+      });
+};
+
+TEST_F(ChosenTranslationLanguagesTest, AMissingModelIsDownloadedWithItsProgressShownAndItsFailureKept) {
+  const auto languages = Languages();
+  EXPECT_EQ(languages->Snapshot().Languages, QStringList({u"ru"_s, u"de"_s})) << "in the core's order";
+  EXPECT_EQ(KindOf(*languages, u"de"_s), u"needsDownload"_s);
+  int changes = 0;
+  QObject::connect(languages.get(), &ChosenTranslationLanguages::Changed, [&changes] { ++changes; });
+
+  std::optional<bool> ready;
+  const auto wait = [&]() -> QCoro::Task<> { ready = co_await languages->Download(u"de"_s); };
+  QCoro::Task<> running = wait();
+  ASSERT_TRUE(EventsUntil([&] { return hand.release != nullptr; }));
+  EXPECT_EQ(hand.started, QStringList{kModel});
+  EXPECT_EQ(languages->PreparingLanguages(), QSet<QString>{u"de"_s});
+  hand.sink(0.25);
+  EXPECT_EQ(KindOf(*languages, u"de"_s), u"downloading"_s);
+  EXPECT_EQ(languages->Snapshot().Rows.value(u"de"_s).Readiness.Progress, 0.25);
+
+  hand.fails = true;
+  hand.release->finish();
+  Await(std::move(running));
+  EXPECT_EQ(ready, false);
+  EXPECT_TRUE(languages->PreparingLanguages().isEmpty());
+  EXPECT_EQ(KindOf(*languages, u"de"_s), u"failed"_s) << "the failure stays until a retry";
+  EXPECT_GT(changes, 2);
+}
+
+TEST_F(ChosenTranslationLanguagesTest, OnlyAChosenLanguageOnAFreeConnectionDownloads) {
+  const auto languages = Languages(false);
+  EXPECT_FALSE(Await(languages->Download(u"fr"_s))) << "not a chosen language";
+  EXPECT_FALSE(Await(languages->Download(u"de"_s))) << "a metered connection admits no download";
+  EXPECT_TRUE(hand.started.isEmpty());
+  EXPECT_TRUE(languages->PreparingLanguages().isEmpty());
+}
+
+TEST_F(ChosenTranslationLanguagesTest, AddingALanguageGoesThroughTheStoreAndTheSnapshotFollows) {
+  const auto languages = Languages(false);
+  Await(languages->Add(u"uk"_s));
+  EXPECT_TRUE(languages->Snapshot().Languages.contains(u"uk"_s)) << languages->Snapshot().Languages.join(u',').toStdString();
+  EXPECT_TRUE(store->Current().Style.contains(u"\"uk\""_s));
+  // A store that changes on its own is seen at once.
+  store->Remove(u"uk"_s);
+  EXPECT_FALSE(languages->Snapshot().Languages.contains(u"uk"_s));
+}
+
+}  // namespace
