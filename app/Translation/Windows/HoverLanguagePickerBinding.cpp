@@ -47,7 +47,14 @@ HoverLanguagePickerBinding::HoverLanguagePickerBinding(QQuickItem* from, QQuickI
 HoverLanguagePickerBinding::~HoverLanguagePickerBinding() = default;
 
 void HoverLanguagePickerBinding::Model(std::shared_ptr<TranslationLanguagesModel> model) {
+  if (auto* previous = dynamic_cast<QObject*>(model_.get())) disconnect(previous, nullptr, this, nullptr);
   model_ = std::move(model);
+  // The model raises `Changed` on the thread that changed it.
+  if (auto* changing = dynamic_cast<QObject*>(model_.get())) {
+    if (changing->metaObject()->indexOfSignal("Changed()") >= 0) {
+      connect(changing, SIGNAL(Changed()), this, SLOT(OnModelChanged()), Qt::QueuedConnection);
+    }
+  }
   OnModelChanged();
 }
 

@@ -39,10 +39,9 @@ class HoverLanguagePickerBinding : public QObject {
                              QObject* parent = nullptr);
   ~HoverLanguagePickerBinding() override;
 
-  // Attaches the languages model (or none) and takes its languages at once. The owner calls
-  // `OnModelChanged` again whenever the model reports a change.
+  // Attaches the languages model (or none) and takes its languages at once. A model that raises
+  // `Changed` is followed from then on, on the UI thread.
   void Model(std::shared_ptr<TranslationLanguagesModel> model);
-  void OnModelChanged();
 
   // The code of the picker's selected language; empty without a selection or on the add item.
   QString From() const;
@@ -52,6 +51,10 @@ class HoverLanguagePickerBinding : public QObject {
   const CoreBridge::LanguageDirection& LastDirection() const { return last_; }
   // The add menu last offered; none before the first.
   QMenu* AddMenu() const { return menu_.get(); }
+
+ public Q_SLOTS:
+  // Takes the model's languages again, and announces a direction they made invalid.
+  void OnModelChanged();
 
  Q_SIGNALS:
   void DirectionChanged(const QString& from, const QString& to);

@@ -6,6 +6,8 @@
 #include <QtQuick/QQuickItem>
 #include <QtWidgets/QMenu>
 
+#include <thread>
+
 #include "Foundation/CoreBridge/TranslationRouteFailureAndChecks.h"
 #include "Hud/fake_languages_model.h"
 #include "Hud/signal_record.h"
@@ -16,6 +18,13 @@ namespace {
 
 using namespace Qt::StringLiterals;
 using Direction = std::pair<QString, QString>;
+
+// A languages model that tells of its changes, as the program's does, from another thread.
+class ChangingModel : public QObject, public FakeLanguagesModel {
+  Q_OBJECT
+ Q_SIGNALS:
+  void Changed();
+};
 
 class HoverLanguagePickerBindingTest : public ::testing::Test {
  protected:
@@ -82,6 +91,17 @@ TEST_F(HoverLanguagePickerBindingTest, AModelChangeReannouncesOnlyAnInvalidDirec
   EXPECT_EQ(pickers.To(), changed->front().second);
 }
 
+TEST_F(HoverLanguagePickerBindingTest, AModelThatTellsOfItsChangesIsFollowedOnTheUiThread) {
+  auto model = std::make_shared<ChangingModel>();
+  model->snapshot.Languages = {u"en"_s, u"ru"_s};
+  pickers.Model(model);
+  model->snapshot.Languages = {u"en"_s, u"ru"_s, u"uk"_s};
+  std::thread([&model] { Q_EMIT model->Changed(); }).join();
+  EXPECT_EQ(Items(From()).size(), 3) << "not before the UI thread runs";
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Items(From()), (QStringList{u"English"_s, u"Russian"_s, u"Ukrainian"_s, u"Add a language"_s}));
+}
+
 TEST_F(HoverLanguagePickerBindingTest, TheAddItemPutsThePickersBackAndOffersTheCandidates) {
   Pick(From(), static_cast<int>(Items(From()).size()) - 1);
   EXPECT_EQ(unavailable->size(), 1U) << "no model";
@@ -107,3 +127,5 @@ TEST_F(HoverLanguagePickerBindingTest, TheAddItemPutsThePickersBackAndOffersTheC
 }
 
 }  // namespace
+
+#include "hover_language_picker_binding_test.moc"
