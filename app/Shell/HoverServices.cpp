@@ -7,6 +7,7 @@
 #include "Foundation/AppLog.h"
 #include "Foundation/Stores/HoverSettingsStore.h"
 #include "Translation/DictationTranslator.h"
+#include "Translation/HoverRefiner.h"
 #include "Translation/HoverTranslation.h"
 #include "Translation/TranslationLanguagesModel.h"
 #include "Translation/Windows/HoverPanelWindow.h"
@@ -135,14 +136,18 @@ HoverTranslation& HoverServices::MakeHover() {
   choices.Target = [](const std::optional<QString>&) { return HoverDirection().To; };
   choices.Source = [](const QString&) { return HoverDirection().From; };
   choices.Languages = [model = with_.LanguagesModel] { return model ? model->Snapshot().Languages : QStringList(); };
-  // The translator and the reader live as long as the feature's runs: each run holds the feature,
-  // and the feature holds them.
+  if (with_.Model && ImprovesHoverWithAi()) {
+    choices.Refiner = std::make_shared<HoverRefiner>(*with_.Model, [](const QString& line) { AppLog::Note(line); });
+  }
+  // The translator, the reader and the model live as long as the feature's runs: each run holds
+  // the feature, and the feature holds them.
   auto reader = with_.Reader;
   auto translator = with_.Translator;
+  auto model = with_.Model;
   feature_ = std::shared_ptr<HoverTranslation>(
       new HoverTranslation(reader.get(), translator.get(), strings_, std::move(post),
                            [this] { return &MakeHoverPanel(); }, std::move(choices)),
-      [reader, translator](HoverTranslation* feature) { delete feature; });
+      [reader, translator, model](HoverTranslation* feature) { delete feature; });
   QObject::connect(feature_.get(), &HoverTranslation::Shown, &context_, [this, feature = feature_.get()] {
     if (panel_) panel_->ShowDetectedSource(feature->LastDetected.value_or(QString()), HoverDirection().To);
     ShowPinned();

@@ -21,6 +21,7 @@
 class DictationTranslator;
 class HoverPanelWindow;
 class HoverTranslation;
+class LanguageModel;
 class TranslationLanguagesModel;
 class UiaTextReader;
 class PinnedTranslationWindow;
@@ -36,6 +37,9 @@ class HoverServices : public ShellServicesRelay {
     std::shared_ptr<TranslationLanguagesModel> LanguagesModel;
     // The reader of the text under the pointer; none: one of its own, made on first use.
     std::shared_ptr<UiaTextReader> Reader;
+    // The local language model that improves hover translations when the user asks; none: they
+    // are shown as translated.
+    std::shared_ptr<LanguageModel> Model;
   };
 
   HoverServices(std::shared_ptr<ShellServices> inner, const Strings& strings, Wiring wiring);

@@ -286,6 +286,6 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
     updating.ForgetRecognizer = [dictation] { dictation->ForgetRecognizer(); };
     services->Updates = std::make_shared<ModelUpdateWatch>(std::move(updating));
   }
-  HoverServices::WireInto(features, strings, {services->Translator(), choices.LanguagesModel, nullptr});
+  HoverServices::WireInto(features, strings, {services->Translator(), choices.LanguagesModel, nullptr, services->Model()});
   return features;
 }

@@ -13,6 +13,7 @@
 #include "Foundation/SystemFailureException.h"
 #include "Translation/DictationTranslator.h"
 #include "Speech/FailureTypeName.h"
+#include "Translation/HoverRefiner.h"
 #include "Translation/HoverSourceDetection.h"
 #include "Translation/TranslationFailurePresentation.h"
 #include "Translation/Windows/HoverPanelWindow.h"
@@ -202,6 +203,7 @@ void HoverTranslation::Perform(const std::shared_ptr<Run>& run) {
       const auto [source, detected] = HoverSourceDetection::Resolve(text, configured, choices_.Languages());
       run->Detected = detected;
       Translate(*run, source, choices_.Target(detected));
+      if (run->Succeeded && choices_.Refiner) Refine(run);
     }
   } catch (const std::exception& failure) {
     AppLog::Note(QStringLiteral("перевод под курсором сорвался: ") + FailureTypeName(failure) + QStringLiteral(": ") +
@@ -226,6 +228,43 @@ void HoverTranslation::Perform(const std::shared_ptr<Run>& run) {
     run->Note = false;
     run->FallbackReason.clear();
     run->Detected.reset();
+  }
+}
+
+void HoverTranslation::Refine(const std::shared_ptr<Run>& run) {
+  const QString base = run->Show;
+  std::shared_ptr<HoverTranslation> self = shared_from_this();
+  post_([self, run, base] { self->ShowBase(run, base); });
+  const HoverRefiner::Outcome refined = choices_.Refiner->Refine(run->Text, base, run->TargetCode);
+  if (!refined.Text.isEmpty()) {
+    run->Show = refined.Text;
+    return;
+  }
+  run->FallbackReason = refined.Fallback;
+  run->Note = true;
+}
+
+void HoverTranslation::ShowBase(const std::shared_ptr<Run>& run, const QString& base) {
+  if (run->GenerationAtStart != Generation.load()) return;
+  Refining = true;
+  Remember(*run, base);
+  if (HoverPanelWindow* panel = panel_()) {
+    panel->ShowOriginal(run->Text);
+    panel->Show(base, false, QString());
+  }
+  Q_EMIT Shown();
+}
+
+void HoverTranslation::Remember(const Run& run, const QString& translation) {
+  LastSequence = run.Sequence;
+  LastSource = run.Text;
+  LastTranslation = translation;
+  LastFailure = run.Succeeded ? QString() : run.Failure;
+  LastDetected = run.Detected;
+  if (run.FromClipboard || !run.Target) {
+    LastPin.reset();
+  } else {
+    LastPin = PinnedSource{*run.Target, run.Text, run.Place};
   }
 }
 
@@ -267,16 +306,8 @@ QString HoverTranslation::FailureText(const QString& reason, const QString& sour
 void HoverTranslation::FinalShow(const std::shared_ptr<Run>& run) {
   Busy.store(false);
   if (run->GenerationAtStart != Generation.load()) return;
-  LastSequence = run->Sequence;
-  LastSource = run->Text;
-  LastTranslation = run->Succeeded ? run->Show : QString();
-  LastFailure = run->Succeeded ? QString() : run->Failure;
-  LastDetected = run->Detected;
-  if (run->FromClipboard || !run->Target) {
-    LastPin.reset();
-  } else {
-    LastPin = PinnedSource{*run->Target, run->Text, run->Place};
-  }
+  Refining = false;
+  Remember(*run, run->Succeeded ? run->Show : QString());
   if (HoverPanelWindow* panel = panel_()) {
     panel->ShowOriginal(run->Text);
     panel->Show(run->Show, run->Note, run->FallbackReason);

@@ -16,6 +16,7 @@
 #include "Windows/WindowsClipboard.h"
 
 class DictationTranslator;
+class HoverRefiner;
 class HoverPanelWindow;
 class UiaTextReader;
 
@@ -38,6 +39,8 @@ class HoverTranslation : public QObject, public std::enable_shared_from_this<Hov
     std::shared_ptr<WindowsClipboard> Clipboard;
     // The user's selected translation languages.
     std::function<QStringList()> Languages;
+    // Present only while the user has the local model improve hover translations.
+    std::shared_ptr<HoverRefiner> Refiner;
   };
 
   // The reader and the translator must outlive every run; a run keeps the feature itself alive
@@ -54,6 +57,8 @@ class HoverTranslation : public QObject, public std::enable_shared_from_this<Hov
   std::atomic<std::int32_t> SettleMilliseconds{0};
   std::atomic<std::int32_t> Generation{0};
   std::atomic<bool> Busy{false};
+  // The base translation is shown and the refiner is working; UI thread.
+  bool Refining = false;
 
   // What the panel showed last; UI thread.
   QString LastSource;
@@ -77,8 +82,14 @@ class HoverTranslation : public QObject, public std::enable_shared_from_this<Hov
   QString CopySelection();
   QString FromClipboard();
   void Translate(Run& run, const QString& source, const QString& target);
+  // Shows the base translation, then asks the refiner; the refined text or the reason it was not
+  // taken goes into the run.
+  void Refine(const std::shared_ptr<Run>& run);
   QString FailureText(const QString& reason, const QString& source, const QString& target);
   void FinalShow(const std::shared_ptr<Run>& run);
+  // The base translation while the refiner works; UI thread.
+  void ShowBase(const std::shared_ptr<Run>& run, const QString& base);
+  void Remember(const Run& run, const QString& translation);
   // Runs the action on the UI thread and waits at most 5 s for it; false when it did not finish.
   bool OnUiThread(std::function<void()> action);
 

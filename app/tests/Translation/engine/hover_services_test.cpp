@@ -13,6 +13,8 @@
 #include "Shell/HoverServices.h"
 #include "Translation/DictationTranslator.h"
 #include "Translation/HoverTranslation.h"
+#include "Translation/IntelligenceModelStore.h"
+#include "Translation/LanguageModel.h"
 #include "Translation/ServiceHealth.h"
 #include "Translation/Windows/HoverPanelWindow.h"
 #include "Translation/Windows/PinnedTranslationWindow.h"
@@ -26,9 +28,10 @@ namespace {
 using namespace Qt::StringLiterals;
 
 // The default hover settings with the direction uk → en, switched on or off.
-void KeepSettings(bool enabled) {
+void KeepSettings(bool enabled, bool improve = false) {
   CoreBridge::Json settings = CoreBridge::Json::parse(CoreBridge::HoverSettingsDefault().toStdString());
   settings["isEnabled"] = enabled;
+  settings["improveTranslationWithAI"] = improve;
   settings["direction"] = {{"from", "uk"}, {"to", "en"}};
   HoverSettingsStore().Save(QString::fromStdString(settings.dump()));
 }
@@ -109,6 +112,28 @@ TEST_F(HoverServicesTest, HoldingTheHoverKeysOverATextShowsItsTranslation) {
   QCoreApplication::processEvents();
   EXPECT_EQ(services.Pinned(), nullptr);
   EXPECT_FALSE(panel->Pinned()) << "closing the pinned window unpins the panel";
+}
+
+// With improvement on and no local model chosen, the refiner gives nothing: the base translation
+// stays, with the note that it was not improved.
+TEST_F(HoverServicesTest, AnImprovementThatGivesNothingKeepsTheBaseTranslationWithItsNote) {
+  KeepSettings(true, true);
+  QTemporaryDir models;
+  HoverServices improving{std::make_shared<ShellServices>(), Strings::For(u"en"_s),
+                          {translator, nullptr, std::make_shared<UiaTextReader>(),
+                           std::make_shared<LanguageModel>(IntelligenceModelStore(models.path()))}};
+  DictationTranslator::Outcome outcome;
+  const QString expected = translator->Translate(u"Доброго ранку."_s, u"en"_s, {u"uk"_s}, outcome);
+  driver.SetCursor({130, 110});
+  improving.TranslateUnderCursor();
+  QDeadlineTimer deadline(60000);
+  while ((improving.Feature() == nullptr || improving.Feature()->Busy.load()) && !deadline.hasExpired()) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+  ASSERT_NE(improving.Panel(), nullptr);
+  EXPECT_EQ(improving.Panel()->Element(u"Translation"_s)->property("text").toString(), expected);
+  EXPECT_TRUE(improving.Panel()->Element(u"Fallback"_s)->isVisible());
+  EXPECT_FALSE(improving.Feature()->Refining);
 }
 
 TEST_F(HoverServicesTest, TheSwitchedOffFeatureOnlyLogs) {
