@@ -55,6 +55,10 @@ pelkovox_qml_module(StartupProblems Shell/StartupProblems)
 pelkovox_qml_module(TrayMenu Shell/TrayMenu IMPORTS Pelkovox.Look)
 target_link_libraries(pelkovox_traymenu_qml PUBLIC pelkovox_look_qml)
 
+# The translation windows: the hover panel, the pinned translation and the word look-up.
+pelkovox_qml_module(TranslationWindows Translation/Windows IMPORTS Pelkovox.Look)
+target_link_libraries(pelkovox_translationwindows_qml PUBLIC pelkovox_look_qml)
+
 # The modules' resource objects name this target in a generator expression that the folders
 # linking the classes (tests, benchmarks) evaluate in their own scope.
 set_target_properties(Qt6::Platform PROPERTIES IMPORTED_GLOBAL TRUE)

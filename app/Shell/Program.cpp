@@ -24,6 +24,7 @@
 #include "Shell/PelkoApp.h"
 #include "Shell/ProgramDictation.h"
 #include "Shell/ProgramSecretary.h"
+#include "Shell/HoverServices.h"
 #include "Shell/ProgramServices.h"
 #include "Shell/ProgramWindows.h"
 #include "Shell/ReportsLink.h"
@@ -287,5 +288,6 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
     services->Updates = std::make_shared<ModelUpdateWatch>(std::move(updating));
   }
   UsageServices::WireInto(features, std::make_shared<UsageCounters>([](const QString& line) { AppLog::Note(line); }));
+  HoverServices::WireInto(features, strings, {services->Translator(), choices.LanguagesModel, nullptr, services->Model()});
   return features;
 }

@@ -4,6 +4,9 @@
 
 #include "Hud/DictationHudWindow.h"
 #include "Hud/PromptPopupWindow.h"
+#include "Translation/Windows/HoverPanelWindow.h"
+#include "Translation/Windows/PinnedTranslationWindow.h"
+#include "Translation/Windows/WordLookupWindow.h"
 
 namespace {
 
@@ -24,6 +27,10 @@ SurfaceWindows::Factories SurfaceWindows::ProgramFactories() {
       {QStringLiteral("dictationHUD"),
        [](const Strings& strings) { return std::make_unique<DictationHudWindow>(strings); }},
       {QStringLiteral("promptPopup"), [](const Strings& strings) { return std::make_unique<PromptPopupWindow>(strings); }},
+      {QStringLiteral("hoverPanel"), [](const Strings& strings) { return std::make_unique<HoverPanelWindow>(strings); }},
+      {QStringLiteral("pinnedTranslation"),
+       [](const Strings& strings) { return std::make_unique<PinnedTranslationWindow>(strings); }},
+      {QStringLiteral("wordLookup"), [](const Strings& strings) { return std::make_unique<WordLookupWindow>(strings); }},
   };
 }
 

@@ -23,7 +23,7 @@ class SurfaceWindows {
   explicit SurfaceWindows(const Strings* strings);
   SurfaceWindows(const Strings* strings, Factories factories);
 
-  // The program's factories: the HUD window and the prompt popup.
+  // The program's factories: the HUD window, the prompt popup and the translation windows.
   static Factories ProgramFactories();
 
   const Factories& All() const { return factories_; }

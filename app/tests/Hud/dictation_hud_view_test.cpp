@@ -306,7 +306,7 @@ TEST_F(DictationHudViewTest, LanguageChipsShowInTranslatedDictationAndPickTheTar
   EXPECT_EQ(chips[0].toMap()[u"text"_s].toString(), u"DE"_s);
   EXPECT_TRUE(chips[0].toMap()[u"selected"_s].toBool());
   EXPECT_EQ(chips[1].toMap()[u"text"_s].toString(), u"!"_s);
-  EXPECT_EQ(chips[1].toMap()[u"toolTip"_s].toString(), u"FR: needs a download"_s);
+  EXPECT_EQ(chips[1].toMap()[u"toolTip"_s].toString(), u"French: needs a download"_s);
   EXPECT_EQ(chips[2].toMap()[u"kind"_s].toString(), u"add"_s);
   QMetaObject::invokeMethod(view.Capsule(), "languageChipPressed", Q_ARG(QString, u"fr"_s));
   ASSERT_EQ(target->size(), 1);

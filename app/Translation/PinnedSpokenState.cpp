@@ -1,4 +1,4 @@
-#include "Dictation/PinnedSpokenState.h"
+#include "Translation/PinnedSpokenState.h"
 
 #include <QCoro/QCoroFuture>
 #include <QtCore/QPointer>

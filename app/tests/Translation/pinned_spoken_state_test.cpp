@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "Dictation/PinnedSpokenState.h"
+#include "Translation/PinnedSpokenState.h"
 #include "await_task.h"
 
 namespace {

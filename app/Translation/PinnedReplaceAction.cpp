@@ -1,0 +1,70 @@
+#include "Translation/PinnedReplaceAction.h"
+
+#include <memory>
+
+#include "Foundation/AppLog.h"
+#include "Foundation/CoreBridge/TranslationRouteFailureAndChecks.h"
+#include "Foundation/CoreRefusedException.h"
+#include "Foundation/SystemFailureException.h"
+#include "Speech/FailureTypeName.h"
+#include "Windows/SelectionCopier.h"
+#include "Windows/UiaTextReader.h"
+#include "Windows/WindowsTextInserter.h"
+
+namespace PinnedReplaceAction {
+
+namespace {
+
+// The text the field holds selected now; through the clipboard when the pin came from a selection
+// that automation cannot see.
+QString CurrentText(UiaTextReader& reader, const PinnedSource& source) {
+  if (const std::optional<QString> selection = reader.FocusedSelection()) return *selection;
+  if (source.Origin != QLatin1String("selection")) return {};
+  const SelectionCopier::Selection copied =
+      SelectionCopier([](const QString& line) { AppLog::Note(line); }).Copy(0);
+  return copied.Markdown.isEmpty() ? copied.Text : copied.Markdown;
+}
+
+bool SameText(const QString& current, const QString& pinned) {
+  const CoreBridge::Json answer = CoreBridge::TranslationCheckSameText(
+      CoreBridge::Json{{"a", current.toStdString()}, {"b", pinned.toStdString()}});
+  const auto same = answer.find("same");
+  return same != answer.end() && same->is_boolean() && same->get<bool>();
+}
+
+bool Replaced(const TextInsertion& outcome) {
+  return outcome.Kind() == TextInsertion::Kinds::Inserted || outcome.Kind() == TextInsertion::Kinds::SentWithoutConfirmation;
+}
+
+}  // namespace
+
+QCoro::Task<bool> Run(QString text, std::optional<PinnedSource> source) {
+  // Disposed however the task ends.
+  const std::unique_ptr<UiaTextReader, void (*)(UiaTextReader*)> reader(new UiaTextReader(), [](UiaTextReader* made) {
+    made->Dispose();
+    delete made;
+  });
+  WindowsTextInserter inserter(reader.get());
+  bool replaced = false;
+  try {
+    if (source && !source->Text.trimmed().isEmpty()) {
+      const bool restored = co_await source->Window.Restore();
+      const std::shared_ptr<UiaTextReader::UiaTarget> focused = restored ? reader->FocusedTarget() : nullptr;
+      const auto& remembered = source->Window.Element;
+      const bool sameField = restored && (remembered == nullptr || (focused != nullptr && remembered->IsSame(focused.get())));
+      const QString current = sameField ? CurrentText(*reader, *source) : QString();
+      if (!current.trimmed().isEmpty() && SameText(current, source->Text)) {
+        const TextInsertion outcome = co_await inserter.InsertAsync(text, remembered);
+        replaced = Replaced(outcome);
+      }
+    }
+  } catch (const SystemFailureException& failure) {
+    AppLog::Note(QStringLiteral("замена перевода: ") + FailureTypeName(failure));
+  } catch (const CoreRefusedException& failure) {
+    AppLog::Note(QStringLiteral("замена перевода: ") + FailureTypeName(failure));
+  }
+  if (!replaced) inserter.LeaveInClipboard(text);
+  co_return replaced;
+}
+
+}  // namespace PinnedReplaceAction

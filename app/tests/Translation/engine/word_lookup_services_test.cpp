@@ -1,0 +1,88 @@
+// The shell's word look-up over the tiny translation model: block by block, the blocks the core
+// keeps as they are, a direction still downloading, and the direction kept as the hover direction.
+#include <gtest/gtest.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDeadlineTimer>
+#include <QtCore/QTemporaryDir>
+#include <QtQuick/QQuickItem>
+
+#include "Foundation/CoreBridge/PhrasesStyledTextAndSubtitles.h"
+#include "Hud/fake_languages_model.h"
+#include "Shell/HoverServices.h"
+#include "Translation/DictationTranslator.h"
+#include "Translation/ServiceHealth.h"
+#include "Translation/Windows/WordLookupWindow.h"
+#include "Windows/UiaTextReader.h"
+#include "Windows/desk_fixture.h"
+#include "qml_warnings.h"
+#include "tests/Translation/engine/model_fixtures.h"
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class WordLookupServicesTest : public DeskTest {
+ protected:
+  void SetUp() override {
+    DeskTest::SetUp();
+    ModelFixtures::TranslationModel(folders.Program + u"/models/tc-big/zle-en@1"_s);
+    model->snapshot.Languages = {u"en"_s, u"uk"_s, u"ru"_s};
+  }
+  void TearDown() override {
+    EXPECT_EQ(warnings.Text(), QString());
+    DeskTest::TearDown();
+  }
+
+  QString Output() { return services.Lookup()->Element(u"Output"_s)->property("text").toString(); }
+  // Asks for the text and runs the UI thread's queue until the output changes.
+  void LookUp(const QString& text) {
+    const QString before = Output();
+    services.Lookup()->Element(u"Input"_s)->setProperty("text", text);
+    services.Lookup()->Ask();
+    QDeadlineTimer deadline(60000);
+    while (Output() == before && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+
+  QmlWarnings warnings;
+  QTemporaryDir folder;
+  DictationTranslator::Folders folders{folder.filePath(u"program"_s), folder.filePath(u"models"_s)};
+  ServiceHealth health{[] { return 1.0e9; }};
+  std::shared_ptr<DictationTranslator> translator = std::make_shared<DictationTranslator>(folders, &health);
+  std::shared_ptr<FakeLanguagesModel> model = std::make_shared<FakeLanguagesModel>();
+  HoverServices services{std::make_shared<ShellServices>(), Strings::For(u"en"_s),
+                         {translator, model, std::make_shared<UiaTextReader>()}};
+};
+
+TEST_F(WordLookupServicesTest, TranslatesBlockByBlockAndKeepsTheDirection) {
+  services.OpenWordLookup();
+  ASSERT_NE(services.Lookup(), nullptr);
+  services.Lookup()->Pickers().ShowDirection(u"uk"_s, u"en"_s);
+  const QString text = u"Доброго ранку\n\nДо побачення"_s;
+  QStringList expected;
+  for (const CoreBridge::PhraseLine& block : CoreBridge::PhraseLinesBlocks(text)) {
+    DictationTranslator::Outcome outcome;
+    expected << (block.Translatable ? translator->Translate(block.Text.trimmed(), u"en"_s, {u"uk"_s}, outcome) : block.Text);
+  }
+  LookUp(text);
+  EXPECT_EQ(Output(), CoreBridge::PhraseLinesJoin(expected));
+  EXPECT_EQ(HoverServices::HoverDirection(), (CoreBridge::LanguageDirection{u"uk"_s, u"en"_s}))
+      << "the look-up's direction is the hover direction";
+
+  LookUp(u"   "_s);
+  EXPECT_EQ(Output(), QString()) << "a blank text clears the translation";
+}
+
+TEST_F(WordLookupServicesTest, ADirectionStillDownloadingShowsItsStatusWithoutTranslating) {
+  model->snapshot.DirectionKinds.insert({u"uk"_s, u"en"_s}, u"downloading"_s);
+  services.OpenWordLookup();
+  services.Lookup()->Pickers().ShowDirection(u"uk"_s, u"en"_s);
+  services.Lookup()->Element(u"Input"_s)->setProperty("text", u"Доброго ранку"_s);
+  services.Lookup()->Ask();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(services.Lookup()->Element(u"Hint"_s)->property("text").toString(),
+            u"Downloading…"_s);
+  EXPECT_EQ(Output(), QString());
+}
+
+}  // namespace
