@@ -1,7 +1,5 @@
 #include "Shell/ModelUpdateWatch.h"
 
-#include <QCoro/QCoroTimer>
-
 #include "Foundation/AppLog.h"
 #include "Speech/ParakeetRegistry.h"
 #include "Speech/RecognitionModelInstaller.h"
@@ -33,15 +31,17 @@ ModelUpdateWatch::Wiring ModelUpdateWatch::Over(RecognitionModelInstaller& insta
   return with;
 }
 
-void ModelUpdateWatch::Start() { CheckAfterStartup(weak_from_this()); }
+void ModelUpdateWatch::Start() {
+  afterStart_.setSingleShot(true);
+  QObject::connect(&afterStart_, &QTimer::timeout, &afterStart_, [this] {
+    if (!disposed_) CheckModelUpdate();
+  });
+  afterStart_.start(with_.Delay);
+}
 
-QCoro::Task<> ModelUpdateWatch::CheckAfterStartup(std::weak_ptr<ModelUpdateWatch> weak) {
-  std::chrono::milliseconds delay{0};
-  if (const std::shared_ptr<ModelUpdateWatch> self = weak.lock()) delay = self->with_.Delay;
-  co_await QCoro::sleepFor(delay);
-  const std::shared_ptr<ModelUpdateWatch> self = weak.lock();
-  if (!self || self->disposed_) co_return;
-  co_await self->CheckModelUpdate();
+void ModelUpdateWatch::Dispose() {
+  disposed_ = true;
+  afterStart_.stop();
 }
 
 QCoro::Task<> ModelUpdateWatch::CheckModelUpdate() {

@@ -2,6 +2,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QtCore/QString>
+#include <QtCore/QTimer>
 
 #include <chrono>
 #include <cstdint>
@@ -58,13 +59,14 @@ class ModelUpdateWatch : public std::enable_shared_from_this<ModelUpdateWatch> {
   QCoro::Task<> CheckModelUpdate();
   QCoro::Task<> InstallModelUpdate(QString revision);
   // At exit: no check starts any more.
-  void Dispose() { disposed_ = true; }
+  void Dispose();
   bool Offered() const { return offered_; }
 
  private:
-  static QCoro::Task<> CheckAfterStartup(std::weak_ptr<ModelUpdateWatch> weak);
-
   Wiring with_;
+  // The check after start; a timer rather than a suspended wait, so that an exit before it comes
+  // leaves nothing waiting.
+  QTimer afterStart_;
   bool running_ = false;
   bool offered_ = false;
   bool disposed_ = false;
