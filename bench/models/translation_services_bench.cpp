@@ -4,8 +4,12 @@
 // model. Compare each "Service" line with its "Bridge" line; the difference is the service's own
 // cost per call (route, sentence groups, output gate, health record; model choice, sampling,
 // prompt). On the tiny model a sentence takes a fraction of a millisecond, so that fixed cost
-// weighs far more than beside a model of real size.
+// weighs far more than beside a model of real size. The "InTurns" lines call both in turns and
+// give the difference in per cent.
 #include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <functional>
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -62,30 +66,51 @@ struct TranslationPlace {
   QString folder = folders.Program + QStringLiteral("/models/tc-big/zle-en@1");
 };
 
+// The bridge opened as the service opens it: as many replicas as engine threads, one thread each.
+class BridgeTranslator {
+ public:
+  explicit BridgeTranslator(const QString& folder) {
+    const QByteArray model = folder.toUtf8();
+    const QByteArray spm = (folder + QStringLiteral("/source.spm")).toUtf8();
+    handle_ = Function<decltype(ct2b_open)>(bridge_, "ct2b_open")(model.constData(), spm.constData(), spm.constData(),
+                                                                  DictationTranslator::EngineThreads(), 1, nullptr);
+  }
+  ~BridgeTranslator() {
+    if (handle_ != nullptr) Function<decltype(ct2b_close)>(bridge_, "ct2b_close")(handle_);
+  }
+  BridgeTranslator(const BridgeTranslator&) = delete;
+  BridgeTranslator& operator=(const BridgeTranslator&) = delete;
+
+  bool Opened() const { return handle_ != nullptr; }
+  // False when the bridge refused the sentence.
+  bool Translate(const QString& sentence) const {
+    char* translated = translate_(handle_, sentence.toUtf8().constData(), 4, nullptr, nullptr);
+    if (translated == nullptr) return false;
+    release_(translated);
+    return true;
+  }
+
+ private:
+  NativeModule& bridge_ = EngineLibraries::Ct2();
+  ct2b_handle* handle_ = nullptr;
+  decltype(&ct2b_translate) translate_ = Function<decltype(ct2b_translate)>(bridge_, "ct2b_translate");
+  decltype(&ct2b_free_string) release_ = Function<decltype(ct2b_free_string)>(bridge_, "ct2b_free_string");
+};
+
 void TranslationBridge(benchmark::State& state, TranslationModel model) {
   const TranslationCase translation = CaseOf(model);
   TranslationPlace place(translation);
-  NativeModule& bridge = EngineLibraries::Ct2();
-  const QByteArray folder = place.folder.toUtf8();
-  const QByteArray spm = (place.folder + QStringLiteral("/source.spm")).toUtf8();
-  // Opened as the service opens it: as many replicas as engine threads, one thread each.
-  ct2b_handle* handle = Function<decltype(ct2b_open)>(bridge, "ct2b_open")(
-      folder.constData(), spm.constData(), spm.constData(), DictationTranslator::EngineThreads(), 1, nullptr);
-  if (handle == nullptr) {
+  const BridgeTranslator bridge(place.folder);
+  if (!bridge.Opened()) {
     state.SkipWithError("the model did not open");
     return;
   }
-  const auto translate = Function<decltype(ct2b_translate)>(bridge, "ct2b_translate");
-  const auto release = Function<decltype(ct2b_free_string)>(bridge, "ct2b_free_string");
   for (auto _ : state) {
-    char* translated = translate(handle, translation.Sentence.toUtf8().constData(), 4, nullptr, nullptr);
-    if (translated == nullptr) {
+    if (!bridge.Translate(translation.Sentence)) {
       state.SkipWithError("the bridge refused the sentence");
       break;
     }
-    release(translated);
   }
-  Function<decltype(ct2b_close)>(bridge, "ct2b_close")(handle);
 }
 
 void TranslationService(benchmark::State& state, TranslationModel model) {
@@ -101,6 +126,48 @@ void TranslationService(benchmark::State& state, TranslationModel model) {
       break;
     }
   }
+}
+
+// The bridge and the service in turns on the same sentence, each call timed on its own: the
+// machine's load moves far more between separate runs than between two calls in a row, so the
+// pairs compare the two more closely than the lines above do.
+void TranslationInTurns(benchmark::State& state, TranslationModel model) {
+  using Clock = std::chrono::steady_clock;
+  const TranslationCase translation = CaseOf(model);
+  TranslationPlace place(translation);
+  const BridgeTranslator bridge(place.folder);
+  ServiceHealth health;
+  DictationTranslator service(place.folders, &health);
+  DictationTranslator::Outcome outcome;
+  const std::function<bool()> callBridge = [&] { return bridge.Translate(translation.Sentence); };
+  const std::function<bool()> callService = [&] {
+    service.Translate(translation.Sentence, QString(), {}, outcome);
+    return outcome.Reason.isEmpty();
+  };
+  Clock::duration bridgeTime{}, serviceTime{};
+  const auto timed = [](const std::function<bool()>& call, Clock::duration& total) {
+    const auto start = Clock::now();
+    const bool done = call();
+    total += Clock::now() - start;
+    return done;
+  };
+  bool serviceFirst = false;
+  for (auto _ : state) {
+    // Each goes first in every other pair.
+    const bool done = serviceFirst ? timed(callService, serviceTime) && timed(callBridge, bridgeTime)
+                                   : timed(callBridge, bridgeTime) && timed(callService, serviceTime);
+    serviceFirst = !serviceFirst;
+    if (!done) {
+      state.SkipWithError("the bridge or the service refused the sentence");
+      return;
+    }
+  }
+  const double calls = static_cast<double>(state.iterations());
+  const double bridgeUs = std::chrono::duration<double, std::micro>(bridgeTime).count() / calls;
+  const double serviceUs = std::chrono::duration<double, std::micro>(serviceTime).count() / calls;
+  state.counters["bridge_us"] = bridgeUs;
+  state.counters["service_us"] = serviceUs;
+  state.counters["overhead_percent"] = 100 * (serviceUs - bridgeUs) / bridgeUs;
 }
 
 const QString kSystem = QStringLiteral("Answer briefly.");
@@ -148,6 +215,8 @@ BENCHMARK_CAPTURE(TranslationService, tiny, TranslationModel::Tiny)->Unit(benchm
 // A sentence on the base-sized model takes about a tenth of a second: enough of them to average.
 BENCHMARK_CAPTURE(TranslationBridge, base, TranslationModel::Base)->Unit(benchmark::kMillisecond)->MinTime(3);
 BENCHMARK_CAPTURE(TranslationService, base, TranslationModel::Base)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK_CAPTURE(TranslationInTurns, tiny, TranslationModel::Tiny)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(TranslationInTurns, base, TranslationModel::Base)->Unit(benchmark::kMillisecond)->MinTime(6);
 BENCHMARK(LanguageModelBridge)->Unit(benchmark::kMicrosecond);
 BENCHMARK(LanguageModelService)->Unit(benchmark::kMicrosecond);
 
