@@ -66,14 +66,14 @@ struct TranslationPlace {
   QString folder = folders.Program + QStringLiteral("/models/tc-big/zle-en@1");
 };
 
-// The bridge opened as the service opens it: as many replicas as engine threads, one thread each.
+// The bridge opened as the service opens it: one replica on the engine's threads.
 class BridgeTranslator {
  public:
   explicit BridgeTranslator(const QString& folder) {
     const QByteArray model = folder.toUtf8();
     const QByteArray spm = (folder + QStringLiteral("/source.spm")).toUtf8();
     handle_ = Function<decltype(ct2b_open)>(bridge_, "ct2b_open")(model.constData(), spm.constData(), spm.constData(),
-                                                                  DictationTranslator::EngineThreads(), 1, nullptr);
+                                                                  1, DictationTranslator::EngineThreads(), nullptr);
   }
   ~BridgeTranslator() {
     if (handle_ != nullptr) Function<decltype(ct2b_close)>(bridge_, "ct2b_close")(handle_);
