@@ -1,8 +1,15 @@
 // What the translation service and the language-model service add over calling their bridges
-// directly, on the tests' tiny models: one sentence translated with beam 4, one short answer.
-// Compare each "Service" line with its "Bridge" line; the difference is the service's own cost
-// per call (route, sentence groups, output gate, health record; model choice, sampling, prompt).
+// directly: one sentence translated with beam 4, on the tests' tiny model and on the base-sized
+// int8 model (see bridges/ct2_base_model.h), and one short answer on the tests' tiny language
+// model. Compare each "Service" line with its "Bridge" line; the difference is the service's own
+// cost per call (route, sentence groups, output gate, health record; model choice, sampling,
+// prompt). On the tiny model a sentence takes a fraction of a millisecond, so that fixed cost
+// weighs far more than beside a model of real size. The "InTurns" lines call both in turns and
+// give the difference in per cent.
 #include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <functional>
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -17,6 +24,7 @@
 #include "Translation/EngineLibraries.h"
 #include "Translation/LanguageModel.h"
 #include "Translation/ServiceHealth.h"
+#include "bridges/ct2_base_model.h"
 #include "pelko_ct2.h"
 #include "pelko_llama.h"
 
@@ -24,44 +32,142 @@ namespace {
 
 using EngineLibraries::Function;
 
-const QString kSentence = QStringLiteral("the quick brown fox");
+enum class TranslationModel { Tiny, Base };
 
-// The built-in translation model's place beside the program, filled with the float32 fixture.
+// A model's files without its SentencePiece models (the tests' one serves both sides), and the
+// sentence translated on it.
+struct TranslationCase {
+  QString Files;
+  QString Sentence;
+};
+
+// The base-sized model ends every translation after 20 filler tokens of about 6 characters
+// each; the service refuses a translation more than three times as long as its source, so its
+// sentence has about 60 characters (19 pieces, near the 20 tokens it gives).
+TranslationCase CaseOf(TranslationModel model) {
+  if (model == TranslationModel::Tiny) return {QStringLiteral(PELKO_CT2_FIXTURES "/post_f32"), QStringLiteral("the quick brown fox")};
+  using namespace ct2_base_model;
+  return {QString::fromStdString(model_folder(Weights::Int8, Ending::AfterSentence)),
+          QStringLiteral("we translate the pieces in the morning by the warm window today")};
+}
+
+// The built-in translation model's place beside the program, filled with the model's files.
 struct TranslationPlace {
-  TranslationPlace() {
+  explicit TranslationPlace(const TranslationCase& model) {
     QDir().mkpath(folder);
-    const QString model = QStringLiteral(PELKO_CT2_FIXTURES "/post_f32");
-    for (const QString& name : QDir(model).entryList(QDir::Files)) QFile::copy(model + QLatin1Char('/') + name, folder + QLatin1Char('/') + name);
-    for (const char* name : {"/source.spm", "/target.spm"}) {
-      QFile::copy(QStringLiteral(PELKO_CT2_FIXTURES "/spm.model"), folder + QString::fromUtf8(name));
+    for (const QString& name : QDir(model.Files).entryList(QDir::Files)) {
+      QFile::copy(model.Files + QLatin1Char('/') + name, folder + QLatin1Char('/') + name);
     }
+    const QString spm = QString::fromStdString(ct2_base_model::kSpm);
+    for (const char* name : {"/source.spm", "/target.spm"}) QFile::copy(spm, folder + QString::fromUtf8(name));
   }
   QTemporaryDir data;
   DictationTranslator::Folders folders{data.filePath(QStringLiteral("program")), data.filePath(QStringLiteral("translation"))};
   QString folder = folders.Program + QStringLiteral("/models/tc-big/zle-en@1");
 };
 
-void TranslationBridge(benchmark::State& state) {
-  TranslationPlace place;
-  NativeModule& bridge = EngineLibraries::Ct2();
-  const QByteArray folder = place.folder.toUtf8();
-  const QByteArray spm = (place.folder + QStringLiteral("/source.spm")).toUtf8();
-  // Opened as the service opens it: as many replicas as engine threads, one thread each.
-  ct2b_handle* handle = Function<decltype(ct2b_open)>(bridge, "ct2b_open")(
-      folder.constData(), spm.constData(), spm.constData(), DictationTranslator::EngineThreads(), 1, nullptr);
-  const auto translate = Function<decltype(ct2b_translate)>(bridge, "ct2b_translate");
-  const auto release = Function<decltype(ct2b_free_string)>(bridge, "ct2b_free_string");
-  for (auto _ : state) release(translate(handle, kSentence.toUtf8().constData(), 4, nullptr, nullptr));
-  Function<decltype(ct2b_close)>(bridge, "ct2b_close")(handle);
+// The bridge opened as the service opens it: one replica on the engine's threads.
+class BridgeTranslator {
+ public:
+  explicit BridgeTranslator(const QString& folder) {
+    const QByteArray model = folder.toUtf8();
+    const QByteArray spm = (folder + QStringLiteral("/source.spm")).toUtf8();
+    handle_ = Function<decltype(ct2b_open)>(bridge_, "ct2b_open")(model.constData(), spm.constData(), spm.constData(),
+                                                                  1, DictationTranslator::EngineThreads(), nullptr);
+  }
+  ~BridgeTranslator() {
+    if (handle_ != nullptr) Function<decltype(ct2b_close)>(bridge_, "ct2b_close")(handle_);
+  }
+  BridgeTranslator(const BridgeTranslator&) = delete;
+  BridgeTranslator& operator=(const BridgeTranslator&) = delete;
+
+  bool Opened() const { return handle_ != nullptr; }
+  // False when the bridge refused the sentence.
+  bool Translate(const QString& sentence) const {
+    char* translated = translate_(handle_, sentence.toUtf8().constData(), 4, nullptr, nullptr);
+    if (translated == nullptr) return false;
+    release_(translated);
+    return true;
+  }
+
+ private:
+  NativeModule& bridge_ = EngineLibraries::Ct2();
+  ct2b_handle* handle_ = nullptr;
+  decltype(&ct2b_translate) translate_ = Function<decltype(ct2b_translate)>(bridge_, "ct2b_translate");
+  decltype(&ct2b_free_string) release_ = Function<decltype(ct2b_free_string)>(bridge_, "ct2b_free_string");
+};
+
+void TranslationBridge(benchmark::State& state, TranslationModel model) {
+  const TranslationCase translation = CaseOf(model);
+  TranslationPlace place(translation);
+  const BridgeTranslator bridge(place.folder);
+  if (!bridge.Opened()) {
+    state.SkipWithError("the model did not open");
+    return;
+  }
+  for (auto _ : state) {
+    if (!bridge.Translate(translation.Sentence)) {
+      state.SkipWithError("the bridge refused the sentence");
+      break;
+    }
+  }
 }
 
-void TranslationService(benchmark::State& state) {
-  TranslationPlace place;
+void TranslationService(benchmark::State& state, TranslationModel model) {
+  const TranslationCase translation = CaseOf(model);
+  TranslationPlace place(translation);
   ServiceHealth health;
   DictationTranslator translator(place.folders, &health);
   DictationTranslator::Outcome outcome;
-  for (auto _ : state) benchmark::DoNotOptimize(translator.Translate(kSentence, QString(), {}, outcome));
-  if (!outcome.Reason.isEmpty()) state.SkipWithError(outcome.Message.toStdString().c_str());
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(translator.Translate(translation.Sentence, QString(), {}, outcome));
+    if (!outcome.Reason.isEmpty()) {
+      state.SkipWithError(outcome.Message.toStdString().c_str());
+      break;
+    }
+  }
+}
+
+// The bridge and the service in turns on the same sentence, each call timed on its own: the
+// machine's load moves far more between separate runs than between two calls in a row, so the
+// pairs compare the two more closely than the lines above do.
+void TranslationInTurns(benchmark::State& state, TranslationModel model) {
+  using Clock = std::chrono::steady_clock;
+  const TranslationCase translation = CaseOf(model);
+  TranslationPlace place(translation);
+  const BridgeTranslator bridge(place.folder);
+  ServiceHealth health;
+  DictationTranslator service(place.folders, &health);
+  DictationTranslator::Outcome outcome;
+  const std::function<bool()> callBridge = [&] { return bridge.Translate(translation.Sentence); };
+  const std::function<bool()> callService = [&] {
+    service.Translate(translation.Sentence, QString(), {}, outcome);
+    return outcome.Reason.isEmpty();
+  };
+  Clock::duration bridgeTime{}, serviceTime{};
+  const auto timed = [](const std::function<bool()>& call, Clock::duration& total) {
+    const auto start = Clock::now();
+    const bool done = call();
+    total += Clock::now() - start;
+    return done;
+  };
+  bool serviceFirst = false;
+  for (auto _ : state) {
+    // Each goes first in every other pair.
+    const bool done = serviceFirst ? timed(callService, serviceTime) && timed(callBridge, bridgeTime)
+                                   : timed(callBridge, bridgeTime) && timed(callService, serviceTime);
+    serviceFirst = !serviceFirst;
+    if (!done) {
+      state.SkipWithError("the bridge or the service refused the sentence");
+      return;
+    }
+  }
+  const double calls = static_cast<double>(state.iterations());
+  const double bridgeUs = std::chrono::duration<double, std::micro>(bridgeTime).count() / calls;
+  const double serviceUs = std::chrono::duration<double, std::micro>(serviceTime).count() / calls;
+  state.counters["bridge_us"] = bridgeUs;
+  state.counters["service_us"] = serviceUs;
+  state.counters["overhead_percent"] = 100 * (serviceUs - bridgeUs) / bridgeUs;
 }
 
 const QString kSystem = QStringLiteral("Answer briefly.");
@@ -104,8 +210,13 @@ void LanguageModelService(benchmark::State& state) {
   }
 }
 
-BENCHMARK(TranslationBridge)->Unit(benchmark::kMicrosecond);
-BENCHMARK(TranslationService)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(TranslationBridge, tiny, TranslationModel::Tiny)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(TranslationService, tiny, TranslationModel::Tiny)->Unit(benchmark::kMicrosecond);
+// A sentence on the base-sized model takes about a tenth of a second: enough of them to average.
+BENCHMARK_CAPTURE(TranslationBridge, base, TranslationModel::Base)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK_CAPTURE(TranslationService, base, TranslationModel::Base)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK_CAPTURE(TranslationInTurns, tiny, TranslationModel::Tiny)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(TranslationInTurns, base, TranslationModel::Base)->Unit(benchmark::kMillisecond)->MinTime(6);
 BENCHMARK(LanguageModelBridge)->Unit(benchmark::kMicrosecond);
 BENCHMARK(LanguageModelService)->Unit(benchmark::kMicrosecond);
 
