@@ -59,8 +59,13 @@ target_link_libraries(pelkovox_traymenu_qml PUBLIC pelkovox_look_qml)
 pelkovox_qml_module(TranslationWindows Translation/Windows IMPORTS Pelkovox.Look)
 target_link_libraries(pelkovox_translationwindows_qml PUBLIC pelkovox_look_qml)
 
-# The subtitle windows: the subtitles panel and its compact pill.
-pelkovox_qml_module(SubtitleWindows Subtitles/Windows IMPORTS Pelkovox.Look)
+# The subtitle windows: the subtitles panel and its compact pill, with their icons.
+file(GLOB PELKOVOX_SUBTITLE_ICONS CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} Subtitles/Windows/icons/*.svg)
+foreach(file IN LISTS PELKOVOX_SUBTITLE_ICONS)
+  string(REGEX REPLACE "^Subtitles/Windows/" "" alias ${file})
+  set_source_files_properties(${file} PROPERTIES QT_RESOURCE_ALIAS ${alias})
+endforeach()
+pelkovox_qml_module(SubtitleWindows Subtitles/Windows IMPORTS Pelkovox.Look RESOURCES ${PELKOVOX_SUBTITLE_ICONS})
 target_link_libraries(pelkovox_subtitlewindows_qml PUBLIC pelkovox_look_qml)
 
 # The modules' resource objects name this target in a generator expression that the folders

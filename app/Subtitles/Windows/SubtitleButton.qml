@@ -12,6 +12,8 @@ Controls.Button {
     property color back
     property color fore
     property int size: 15
+    // An icon of the module's "icons" folder, drawn instead of the text when set.
+    property string glyph
 
     leftPadding: 4
     rightPadding: 4
@@ -22,12 +24,26 @@ Controls.Button {
     Controls.ToolTip.text: tooltip
     Controls.ToolTip.visible: tooltip !== "" && hovered
 
-    contentItem: Text {
-        text: button.text
-        font: button.font
-        color: button.fore
-        horizontalAlignment: Text.AlignHCenter
-        verticalAlignment: Text.AlignVCenter
+    contentItem: Item {
+        implicitWidth: button.glyph === "" ? label.implicitWidth : 16
+        implicitHeight: label.implicitHeight
+        Text {
+            id: label
+            anchors.fill: parent
+            visible: button.glyph === ""
+            text: button.text
+            font: button.font
+            color: button.fore
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+        }
+        Image {
+            anchors.centerIn: parent
+            visible: button.glyph !== ""
+            source: button.glyph === "" ? "" : "icons/" + button.glyph + ".svg"
+            sourceSize.width: 16
+            sourceSize.height: 16
+        }
     }
     background: Rectangle {
         radius: Look.radii.RowRadius

@@ -26,7 +26,7 @@ Item {
     property color translationColor: "#FF9AA4B2"
     property string originalFamily
     property string translationFamily
-    property string copyGlyph: "📋"
+    property string copyIcon: "copy"
     property string copyName
     property string copyTooltip
     property string lookupName
@@ -97,12 +97,20 @@ Item {
                 Controls.ToolTip.text: root.sourceTooltip
                 Controls.ToolTip.visible: hovered
                 onClicked: root.sourceClicked()
-                contentItem: Text {
-                    objectName: "SourceText"
-                    text: root.sourceText
-                    font.pixelSize: 13
-                    color: root.brush("TitleBrush")
-                    elide: Text.ElideRight
+                contentItem: Row {
+                    spacing: 4
+                    Image {
+                        anchors.verticalCenter: parent.verticalCenter
+                        source: "icons/source.svg"
+                        sourceSize.width: 14
+                        sourceSize.height: 14
+                    }
+                    Text {
+                        objectName: "SourceText"
+                        text: root.sourceText
+                        font.pixelSize: 13
+                        color: root.brush("TitleBrush")
+                    }
                 }
                 background: Rectangle { radius: Look.radii.RowRadius; color: root.brush("HoverBrush") }
             }
@@ -111,12 +119,12 @@ Item {
                 objectName: "Actions"
                 spacing: 6
                 Action {
-                    objectName: "Lookup"; text: "🔍"
+                    objectName: "Lookup"; glyph: "lookup"
                     accessibleName: root.lookupName; tooltip: root.lookupTooltip
                     onClicked: root.lookupClicked()
                 }
                 Action {
-                    objectName: "Copy"; text: root.copyGlyph
+                    objectName: "Copy"; glyph: root.copyIcon
                     accessibleName: root.copyName; tooltip: root.copyTooltip
                     onClicked: root.copyClicked()
                 }

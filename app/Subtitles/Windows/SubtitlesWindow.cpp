@@ -126,7 +126,8 @@ int SubtitlesWindow::TranslatedCount() const {
 
 void SubtitlesWindow::ShowSource(const std::optional<QString>& name) {
   const QString shown = name ? *name : Text("overlay.noSource");
-  root_->setProperty("sourceText", QStringLiteral("🎙 ") + shown);
+  // The microphone glyph in front of the name is the module's own icon.
+  root_->setProperty("sourceText", shown);
   root_->setProperty("sourceName", shown);
 }
 
@@ -196,7 +197,7 @@ void SubtitlesWindow::OnCopy() {
 }
 
 void SubtitlesWindow::ShowCopyGlyph(bool copied) {
-  root_->setProperty("copyGlyph", copied ? QStringLiteral("✓") : QStringLiteral("📋"));
+  root_->setProperty("copyIcon", copied ? QStringLiteral("copied") : QStringLiteral("copy"));
   root_->setProperty("copyName", Text(copied ? "overlay.copiedAccessibility" : "overlay.copyTooltip"));
 }
 

@@ -99,8 +99,9 @@ TEST_F(SubtitlesWindowTest, CopyTakesEveryShownTextOrTheNotice) {
   window.Show(Lines({Line("Good morning", "Доброе утро"), Line("See you")}));
   Click(window.Element(u"Copy"_s));
   EXPECT_EQ(*copied, (std::vector<QString>{u"X"_s, u"Good morning\r\nДоброе утро\r\nSee you"_s}));
-  EXPECT_EQ(window.Element(u"Copy"_s)->property("text").toString(), u"✓"_s);
-  EXPECT_TRUE(EventsUntil([&] { return window.Element(u"Copy"_s)->property("text").toString() == u"📋"_s; }));
+  const auto name = [&] { return window.Element(u"Copy"_s)->property("accessibleName").toString(); };
+  EXPECT_EQ(name(), strings.get_Item(u"overlay.copiedAccessibility"_s));
+  EXPECT_TRUE(EventsUntil([&] { return name() == strings.get_Item(u"overlay.copyTooltip"_s); }));
 }
 
 TEST_F(SubtitlesWindowTest, RecordAllFromTheShellIsNoUserChoice) {
