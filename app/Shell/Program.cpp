@@ -24,6 +24,7 @@
 #include "Shell/PelkoApp.h"
 #include "Shell/ProgramDictation.h"
 #include "Shell/ProgramSecretary.h"
+#include "Shell/SubtitleControl.h"
 #include "Shell/HoverServices.h"
 #include "Shell/ProgramServices.h"
 #include "Shell/ProgramWindows.h"
@@ -230,6 +231,7 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
                    [judge](DictationSession::State state) { judge->PrewarmFor(state); });
   auto services = std::make_shared<ProgramServices>(std::make_shared<DictationTranslator>(), judge);
   features.Services = services;
+  SubtitleControl::WireInto(features, *dictation, strings, services->Translator());
   StartupProblemsFeature::WireInto(
       features, !arguments.isEmpty(),
       [&shell] {

@@ -159,6 +159,14 @@ QCoro::Task<> SubtitlesRun::WaitForFinalAsync(std::chrono::milliseconds timeout)
   co_await qCoro(this, &SubtitlesRun::FinalAccepted, timeout);
 }
 
+void SubtitlesRun::ReleaseWaiters() {
+  if (!final_) {
+    final_ = true;
+    Q_EMIT FinalAccepted();
+  }
+  CompleteIdle();
+}
+
 double SubtitlesRun::TranslateMs() const {
   using Ticks = std::chrono::steady_clock::duration;
   return std::chrono::duration<double, std::milli>(Ticks(translateTicks_->load())).count();

@@ -68,6 +68,8 @@ class SubtitlesRun : public QObject {
   // Completes when a final text was accepted since the last ResetFinal, or at the timeout.
   QCoro::Task<> WaitForFinalAsync(std::chrono::milliseconds timeout);
   void ResetFinal() { final_ = false; }
+  // Lets every wait for the final text and the translations go on at once: the program exits.
+  void ReleaseWaiters();
   bool IsIdle() const { return idle_; }
   bool HasFinal() const { return final_; }
   bool IsStopped() const { return stopped_; }

@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "Foundation/AppFolders.h"
@@ -75,6 +77,19 @@ QString TranscriptStore::Add(const QString& startedAt, const QString& sourceName
   Json entries = Parsed(Load());
   entries.insert(entries.begin(), entry);
   if (entries.size() > MaximumEntries) entries.erase(entries.begin() + MaximumEntries, entries.end());
+  Write(entries);
+  return id;
+}
+
+QString TranscriptStore::AddSubtitles(std::int64_t startedAt, const QString& sourceName, const Json& lines) const {
+  const std::size_t count = lines.is_array() ? lines.size() : 0;
+  if (!CoreBridge::ShouldStore(static_cast<std::int32_t>(std::min<std::size_t>(count, INT32_MAX)), false)) return {};
+  const QString id = QUuid::createUuid().toString(QUuid::Id128);
+  const Json entry{{"id", id.toStdString()},   {"startedAt", startedAt},         {"sourceName", sourceName.toStdString()},
+                   {"lines", lines},           {"dictationLines", Json::array()}};
+  Json entries = Parsed(Load());
+  if (entries.size() > MaximumEntries - 1) entries.erase(entries.begin() + (MaximumEntries - 1), entries.end());
+  entries.insert(entries.begin(), entry);
   Write(entries);
   return id;
 }

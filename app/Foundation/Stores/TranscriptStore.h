@@ -5,6 +5,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <cstdint>
 #include <optional>
 
 // The history of finished dictations in "transcripts.json": a JSON array of entries, newest first,
@@ -26,6 +27,9 @@ class TranscriptStore {
   QString Add(const QString& startedAt, const QString& sourceName, const QString& text,
               const std::optional<QString>& outcome, const std::optional<QString>& translated,
               const std::optional<QString>& translatedLanguageCode) const;
+  // Puts a subtitles entry with the run's lines in front and answers its new id; "" without
+  // writing when there are no lines. File failures reach the caller.
+  QString AddSubtitles(std::int64_t startedAt, const QString& sourceName, const nlohmann::json& lines) const;
   // Rewrites the file without the entries of this id, only when there was one.
   void Remove(const QString& id) const;
 
