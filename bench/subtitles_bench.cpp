@@ -2,10 +2,10 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtQuick/QQuickWindow>
-#include <QtWidgets/QApplication>
 
 #include "Subtitles/SubtitlesRun.h"
 #include "Subtitles/Windows/SubtitlesWindow.h"
+#include "offscreen_application.h"
 
 // From a new word in the session's live text to the subtitles window drawing the line with its
 // translation: the run's phrase step, the core's subtitle model, the transcript's bookkeeping, the
@@ -14,13 +14,7 @@
 // translator answers at once, so the figure is what subtitles cost beyond recognition and
 // translation. `range(0)` finished phrases come first, so the core sees a full tail.
 static void BM_SubtitleWordToLineShown(benchmark::State& state) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  qputenv("QT_QUICK_BACKEND", "software");
-  static int argc = 1;
-  static char name[] = "pelkovox_desk_bench";
-  static char* argv[] = {name, nullptr};
-  static QApplication* application = QCoreApplication::instance() == nullptr ? new QApplication(argc, argv) : nullptr;
-  static_cast<void>(application);
+  EnsureOffscreenApplication();
 
   const Strings strings = Strings::For(QStringLiteral("en"), QStringLiteral(PELKO_STRINGS_FOLDER));
   SubtitlesWindow window(strings);

@@ -247,6 +247,7 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
   ShellHudChoices choices = ShellHudChoices::Stored();
   try {
     choices.LanguagesModel = std::make_shared<ChosenTranslationLanguages>(ChosenTranslationLanguages::Wiring());
+    std::static_pointer_cast<SubtitleControl>(features.Subtitles)->Languages = choices.LanguagesModel;
   } catch (const CoreRefusedException& refusal) {
     AppLog::Note(QStringLiteral("языки перевода: ") + refusal.LogMessage());
   }

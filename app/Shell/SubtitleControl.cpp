@@ -20,6 +20,7 @@
 #include "Shell/ProgramDictation.h"
 #include "Speech/TranscriptTimeline.h"
 #include "Translation/DictationTranslator.h"
+#include "Translation/TranslationLanguagesModel.h"
 #include "Windows/WasapiSourceListing.h"
 #include "Windows/WindowsClipboard.h"
 
@@ -178,6 +179,9 @@ void SubtitleControl::ConnectWindow() {
     AppLog::Note(WindowsClipboard().TrySetText(text) ? QStringLiteral("субтитры: скопировано")
                                                      : QStringLiteral("субтитры: буфер занят"));
   });
+  connect(window, &SubtitlesWindow::DownloadTranslationAsked, this, [this] {
+    if (run_ && Languages && !run_->Target().isEmpty()) Languages->DownloadAsync(run_->Target());
+  });
   QQuickWindow* quick = &window->Window();
   for (auto changed : {&QWindow::xChanged, &QWindow::yChanged, &QWindow::widthChanged, &QWindow::heightChanged}) {
     connect(quick, changed, this, [this] { FrameChanged(); });
@@ -201,7 +205,11 @@ void SubtitleControl::ShowStatus() {
 SubtitleTranslationStatus SubtitleControl::StatusNow() const {
   const QString target = run_->Target();
   if (target.isEmpty()) return {};
-  const std::optional<CoreBridge::TranslationLanguageSummary> summary = SummaryOf ? SummaryOf(target) : std::nullopt;
+  std::optional<CoreBridge::TranslationLanguageSummary> summary;
+  if (Languages) {
+    const CoreBridge::TranslationLanguagesSummaryRecord snapshot = Languages->Snapshot();
+    if (snapshot.Rows.contains(target)) summary = snapshot.Rows.value(target);
+  }
   return SubtitleTranslationStatus::Line(strings_, summary, run_->LastFailure().Failed);
 }
 
@@ -392,6 +400,9 @@ QCoro::Task<> SubtitleControl::FinishStoppingSubtitles(std::shared_ptr<Subtitles
     AppLog::Note(QStringLiteral("остановка субтитров: ") + AppLog::Loggable(failure));
   }
   if (!self || self->pending_.erase(run) == 0) co_return;
+  // The stopped run's tail took the final-text handler with it; later runs of the session are the
+  // user's own dictations again.
+  if (!self->run_) self->wiring_.Session->TranscriptOnlyFinished = nullptr;
   self->SaveSnapshot(*run);
   run->Stop();
 }

@@ -13,7 +13,6 @@
 
 #include "Dictation/DictationSession.h"
 #include "Foundation/AudioSource.h"
-#include "Foundation/CoreBridge/TranslationLanguagesAndReadiness.h"
 #include "Foundation/Frame.h"
 #include "Foundation/Strings.h"
 #include "Shell/ShellFeatures.h"
@@ -24,6 +23,7 @@
 class DictationTranslator;
 class ProgramDictation;
 class SampleCapture;
+class TranslationLanguagesModel;
 
 // The shell's side of live subtitles: starts them (the window, the run, the session listening to
 // the chosen source), keeps the look and the window's frame, swaps the window for the compact
@@ -67,8 +67,9 @@ class SubtitleControl final : public QObject, public ShellSubtitles {
 
   // The source the next start listens to; none: the dictation microphone.
   std::optional<AudioSource> Source;
-  // The translation languages' summary of a target; none when unknown.
-  std::function<std::optional<CoreBridge::TranslationLanguageSummary>(const QString& target)> SummaryOf;
+  // The translation languages whose readiness the status line shows and whose download the window
+  // offers; none: no status.
+  std::shared_ptr<TranslationLanguagesModel> Languages;
 
   SubtitlesWindow* Window() const { return window_.get(); }
   TranscriptionCompactWindow* Compact() const { return compact_.get(); }

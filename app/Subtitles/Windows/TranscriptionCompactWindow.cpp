@@ -3,9 +3,10 @@
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 
-#include <cmath>
+#include <algorithm>
 
 #include "Foundation/CoreBridge/Interface.h"
+#include "Look/QmlSurfaces.h"
 #include "Subtitles/Windows/SubtitleWindowsQml.h"
 
 TranscriptionCompactWindow::TranscriptionCompactWindow(const Strings& strings, QObject* parent)
@@ -16,20 +17,7 @@ TranscriptionCompactWindow::TranscriptionCompactWindow(const Strings& strings, Q
       QStringLiteral("TranscriptionCompactView"),
       {{QStringLiteral("restoreName"), strings_.get_Item(QStringLiteral("overlay.compact.restoreAccessibility"))},
        {QStringLiteral("stopName"), strings_.get_Item(QStringLiteral("overlay.stopTooltip"))}});
-  root_->setParent(window_.get());
-  root_->setParentItem(window_->contentItem());
-  // The window takes its content's size; the user cannot resize it.
-  const auto fit = [this] {
-    const QSize size(static_cast<int>(std::ceil(root_->implicitWidth())),
-                     static_cast<int>(std::ceil(root_->implicitHeight())));
-    root_->setSize(size);
-    window_->setMinimumSize(size);
-    window_->setMaximumSize(size);
-    window_->resize(size);
-  };
-  connect(root_, &QQuickItem::implicitWidthChanged, window_.get(), fit);
-  connect(root_, &QQuickItem::implicitHeightChanged, window_.get(), fit);
-  fit();
+  QmlSurfaces::HostFitted(*window_, *root_);
   connect(root_, SIGNAL(restoreClicked()), this, SIGNAL(RestoreAsked()));
   connect(root_, SIGNAL(stopClicked()), this, SIGNAL(StopAsked()));
   connect(root_, SIGNAL(moveAsked()), this, SLOT(OnMove()));
