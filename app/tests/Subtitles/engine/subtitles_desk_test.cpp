@@ -121,9 +121,16 @@ TEST_F(SubtitlesDeskTest, TheKeyStartsTranslatedSubtitlesAndStopsThemIntoTheHist
   EXPECT_FALSE(Log().contains(heard)) << "no heard text in the log";
 }
 
-TEST_F(SubtitlesDeskTest, ClosingTheWindowStopsAndKeepsWhatWasHeard) {
+TEST_F(SubtitlesDeskTest, TheMovedWindowIsRememberedAndClosingItStopsAndKeepsWhatWasHeard) {
   shell->OnAction(u"subtitlesToggle"_s);
   HearALine();
+  QQuickWindow& window = subtitles->Window()->Window();
+  for (int x : {100, 140, 180}) window.setPosition(x, 200);  // one frame is kept, the last
+  const auto savedX = [] {
+    const Json look = Json::parse(SubtitleAppearanceStore().Load().toStdString());
+    return look.contains("frame") && look["frame"].is_object() ? look["frame"].value("x", -1.0) : -1.0;
+  };
+  ASSERT_TRUE(EventsUntil([&] { return savedX() == 180; }));
   subtitles->Window()->Close();
   EXPECT_FALSE(subtitles->Exists());
   EXPECT_FALSE(SavedLines().empty());
