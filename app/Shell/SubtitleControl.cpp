@@ -93,7 +93,7 @@ void SubtitleControl::WireInto(ShellFeatures& features, ProgramDictation& dictat
     QElapsedTimer clock;
     clock.start();
     DictationTranslator::Outcome outcome;
-    const QStringList spoken;  // every source language the translator knows
+    const QStringList spoken;  // none named: any installed route into the target serves
     const QString translation = translator->Translate(text, target, spoken, outcome);
     reason = outcome.Reason.isEmpty() ? outcome.Message : outcome.Reason;
     QString mark = QStringLiteral("→%1, %2 знаков, %3 мс").arg(target).arg(text.size()).arg(clock.elapsed());
