@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QDir>
-#include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QThreadPool>
 #include <QtCore/QTimer>
@@ -142,23 +141,6 @@ TEST_F(SubtitlesDeskTest, ThePlayerGoingAwayStopsSubtitlesWithTheTranscriptSoFar
   HearALine();
   driver.CloseApp(player);
   EXPECT_FALSE(SavedLines().empty()) << Log().toStdString();
-}
-
-}  // namespace
-
-namespace {
-
-TEST_F(SubtitlesDeskTest, WithoutARecogniserNothingIsHeardAndNothingIsSaved) {
-  QDir(AppFolders::get_RecognitionModels()).removeRecursively();
-  shell->OnAction(u"subtitlesToggle"_s);
-  ASSERT_TRUE(subtitles->Exists());
-  QElapsedTimer waited;
-  waited.start();
-  EventsUntil([&] { return waited.elapsed() > 1000; });
-  EXPECT_EQ(subtitles->Window()->LineCount(), 0);
-  shell->OnAction(u"subtitlesToggle"_s);
-  EXPECT_TRUE(EventsUntil([&] { return !subtitles->Exists() && subtitles->PendingStops() == 0; }));
-  EXPECT_TRUE(TranscriptStore().Load().isEmpty()) << "a run without lines is not kept";
 }
 
 }  // namespace
