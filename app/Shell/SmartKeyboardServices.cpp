@@ -2,6 +2,7 @@
 
 #include <QtConcurrent/QtConcurrent>
 #include <QtCore/QLocale>
+#include <QtCore/QThreadPool>
 
 #include "Foundation/AppLog.h"
 #include "Foundation/CoreBridge/Interface.h"
@@ -15,6 +16,7 @@
 #include "SmartKeyboard/SmartKeyboardController.h"
 #include "Translation/LanguageModel.h"
 #include "Translation/TermJudgeModelInstaller.h"
+#include "Web/UsageCounters.h"
 #include "Windows/SmartKeyboardAvailabilityStore.h"
 
 namespace {
@@ -76,12 +78,19 @@ bool JudgeIsWarm(const std::shared_ptr<LanguageModel>& judge) {
 
 // Everything the smart keyboard is made of, in the order it is built.
 struct SmartKeyboardServices::Parts {
-  Parts(SmartKeyboardShellHooks hooks, std::function<void()> prewarm, std::shared_ptr<LanguageModel> judgeModel)
+  Parts(SmartKeyboardShellHooks hooks, std::function<void()> prewarm, std::shared_ptr<LanguageModel> judgeModel,
+        std::shared_ptr<UsageCounters> usage)
       : judgeModel(std::move(judgeModel)),
         controller(store, events, focus, spelling, replacer, core, std::move(hooks), selection, judge) {
     controller.SetTypoScorer(&scorer);
     controller.SetTypoRecheckJudge(&typoJudge);
     controller.SetJudgePrewarm(std::move(prewarm));
+    // Counting reads and writes files: never on the controller's thread.
+    if (usage) {
+      controller.SetUsage([usage](const QString& kind) {
+        QThreadPool::globalInstance()->start([usage, kind] { usage->Keyboard(kind); });
+      });
+    }
   }
   ~Parts() {
     controller.Dispose();
@@ -153,7 +162,7 @@ void SmartKeyboardServices::StartSmartKeyboard() {
   try {
     parts_ = std::make_unique<Parts>(
         std::move(hooks), [this] { QMetaObject::invokeMethod(&context_, [this] { PrewarmJudge(); }, Qt::QueuedConnection); },
-        with_.JudgeModel ? with_.JudgeModel() : nullptr);
+        with_.JudgeModel ? with_.JudgeModel() : nullptr, with_.Usage);
   } catch (const std::exception& failure) {
     AppLog::NoteFailure(QStringLiteral("Smart Keyboard: не запустился"), failure);
     return;

@@ -13,6 +13,8 @@ using CoreBridge::Json;
 namespace {
 
 constexpr std::uint16_t kSpaceScan = 0x39;
+constexpr std::uint16_t kTabKey = 0x09;
+constexpr std::uint16_t kEnterKey = 0x0D;
 constexpr int kShift = 0;
 // The words before the caret kept for the typo recheck, and how many words after a typo repair it
 // is rechecked for.
@@ -41,9 +43,9 @@ Json TextsJson(const QStringList& texts) {
   return array;
 }
 
-// A word the user typed as the typo recheck reads it: its keys, ended by the space key.
-Json Segment(const QStringList& keys) {
-  return {{"keys", TextsJson(keys)}, {"boundary", std::to_string(kSpaceScan)}, {"spaceAfter", false}};
+// A word the user typed as the typo recheck reads it: its keys and the key that ended it.
+Json Segment(const QStringList& keys, const std::string& end) {
+  return {{"keys", TextsJson(keys)}, {"boundary", end}, {"spaceAfter", false}};
 }
 
 // The log's form of a failure leaves out the core's requests, which hold what the user typed.
@@ -209,8 +211,8 @@ void SmartKeyboardController::OnKey(const KeyboardWatcher::KeyEvent& key, std::u
     ForgetContext();  // a shortcut, not typing
     return;
   }
-  if (key.ScanCode == kSpaceScan) {
-    EndWord(userKeyDowns);
+  if (const auto end = WordEndOf(key)) {
+    EndWord(*end, userKeyDowns);
     return;
   }
   if (key.VirtualKey == 0x08) {  // Backspace takes back the last key, or leaves a word we cannot see
@@ -256,6 +258,15 @@ void SmartKeyboardController::OnModifier(int modifier, const KeyboardWatcher::Ke
     return;
   }
   lastTap_ = {modifier, key.At};
+}
+
+std::optional<SmartKeyboardController::WordEnd> SmartKeyboardController::WordEndOf(
+    const KeyboardWatcher::KeyEvent& key) const {
+  if (key.ScanCode == kSpaceScan) return WordEnd{std::to_string(kSpaceScan), QLatin1Char(' ')};
+  if (!settings_.OnEnterTab()) return std::nullopt;
+  if (key.VirtualKey == kEnterKey) return WordEnd{"enter", QLatin1Char('\n')};
+  if (key.VirtualKey == kTabKey) return WordEnd{"tab", QLatin1Char('\t')};
+  return std::nullopt;
 }
 
 bool SmartKeyboardController::Repairs(const SmartKeyboardFocusSource::Field& field) const {
@@ -308,13 +319,14 @@ QString SmartKeyboardController::LanguageOf(const QString& layoutId) const {
 }
 
 std::optional<SmartKeyboardTypoReplacement> SmartKeyboardController::TypoRepair(const QStringList& keys, const QString& active,
-                                                                                const QString& typed) {
+                                                                                const QString& typed, const WordEnd& end,
+                                                                                bool& weighed) {
   const QString language = LanguageOf(active);
   const auto typedKnown = spelling_.IsKnown(typed, language);
   if (!typedKnown || *typedKnown) return std::nullopt;  // a word the spell checker knows, or cannot check
   SmartKeyboardTypoRequest request;
   request.Keys = keys;
-  request.Boundary = QString::number(kSpaceScan);
+  request.Boundary = QString::fromStdString(end.Key);
   request.Active = active;
   request.Layouts = layoutsJson_;
   request.TypedKnown = false;
@@ -335,13 +347,14 @@ std::optional<SmartKeyboardTypoReplacement> SmartKeyboardController::TypoRepair(
   if (decision && decision->Kind == Action::Score) {
     request.Scores = typoScorer_->Scores(decision->Left, decision->Candidates);
     if (!request.Scores) request.Scorer.reset();  // a cold or failing scorer: the engine decides by its own rules
+    weighed = request.Scores.has_value();
     decision = core_.Typo(request);
   }
   if (!decision || decision->Kind != Action::Replace) return std::nullopt;
   return decision->Replacement;
 }
 
-void SmartKeyboardController::EndWord(std::uint64_t userKeyDowns) {
+void SmartKeyboardController::EndWord(const WordEnd& end, std::uint64_t userKeyDowns) {
   const QStringList keys = word_;
   const bool lost = wordLost_;
   ResetWord();
@@ -360,21 +373,21 @@ void SmartKeyboardController::EndWord(std::uint64_t userKeyDowns) {
   if (readable && transformations.is_array() && !transformations.empty() &&
       RepairSentence(field, *active, true, userKeyDowns)) {
     recheck_.reset();
-  } else if (const Outcome word = RepairWord(field, *active, keys, userKeyDowns); word == Outcome::Stopped) {
+  } else if (const Outcome word = RepairWord(field, *active, keys, end, userKeyDowns); word == Outcome::Stopped) {
     recheck_.reset();
-  } else if (word == Outcome::Kept && !(recheck_ && RecheckTypo(*active, keys, userKeyDowns)) && readable &&
+  } else if (word == Outcome::Kept && !(recheck_ && RecheckTypo(*active, keys, end, userKeyDowns)) && readable &&
              RepairSentence(field, *active, false, userKeyDowns)) {
     recheck_.reset();  // the words the recheck follows are no longer the text
   }
-  history_.insert(history_.begin(), Segment(keys));
+  history_.insert(history_.begin(), Segment(keys, end.Key));
   if (history_.size() > kHistoryWords) history_.erase(history_.end() - 1);
 }
 
 SmartKeyboardController::Outcome SmartKeyboardController::RepairWord(const SmartKeyboardFocusSource::Field& field,
                                                                      const QString& active, const QStringList& keys,
-                                                                     std::uint64_t userKeyDowns) {
+                                                                     const WordEnd& end, std::uint64_t userKeyDowns) {
   Json request{{"keys", TextsJson(keys)},
-               {"boundary", std::to_string(kSpaceScan)},
+               {"boundary", end.Key},
                {"active", active.toStdString()},
                {"layouts", layoutsJson_},
                {"pairs", TextsJson(settings_.Strings("pairs"))},
@@ -402,6 +415,7 @@ SmartKeyboardController::Outcome SmartKeyboardController::RepairWord(const Smart
   // The word as the engine repairs it: in another layout, or else with its typo mended.
   std::optional<SmartKeyboardTypoReplacement> repair;
   QString undoSwitchTo;
+  bool weighed = false;
   if (action == QLatin1String("replace")) {
     const Json undo = decision->value("undo", Json::object());
     repair = SmartKeyboardTypoReplacement{{TextOf(*decision, "text"), decision->value("deleteCount", 0)},
@@ -410,7 +424,7 @@ SmartKeyboardController::Outcome SmartKeyboardController::RepairWord(const Smart
     undoSwitchTo = TextOf(undo, "switchTo");
   } else if (action == QLatin1String("keep") && settings_.FixTypos()) {
     try {
-      repair = TypoRepair(keys, active, typed);
+      repair = TypoRepair(keys, active, typed, end, weighed);
     } catch (const std::exception& failure) {
       NoteFailure(QStringLiteral("опечатка не проверилась"), failure);
       return Outcome::Stopped;
@@ -424,16 +438,18 @@ SmartKeyboardController::Outcome SmartKeyboardController::RepairWord(const Smart
     return Outcome::Stopped;
   }
 
+  // What the edit deletes is checked against what was typed, when it deletes no more than that.
   const QString& text = repair->Edit.Text;
-  const QString typedWithSpace = typed + QLatin1Char(' ');
-  const SmartKeyboardReplacer::Edit edit{repair->Edit.DeleteCount == typedWithSpace.size() ? typedWithSpace : QString(),
-                                         repair->Edit.DeleteCount, text};
+  const QString typedWithEnd = typed + end.Character;
+  const int deletes = repair->Edit.DeleteCount;
+  const SmartKeyboardReplacer::Edit edit{deletes <= typedWithEnd.size() ? typedWithEnd.right(deletes) : QString(), deletes, text};
   if (!replacer_.Replace(edit, !field.Terminal)) return Outcome::Stopped;
   if (settings_.SwitchSystemLayout() && !switchTo.isEmpty()) replacer_.SwitchLayout(switchTo, layouts_);
 
   Remember(typed, text.trimmed(), {text, repair->Undo.DeleteCount, repair->Undo.Text}, undoSwitchTo);
-  Count(typo ? QStringLiteral("typo") : QStringLiteral("layout"));
+  Count(!typo ? QStringLiteral("layout") : weighed ? QStringLiteral("typoModel") : QStringLiteral("typo"));
   recheck_.reset();
+  // A line break or a tab after the repaired word stops every recheck of it.
   if (typo && !field.Terminal && !repair->Alternatives.isEmpty() && text.endsWith(QLatin1Char(' '))) {
     recheck_ = Recheck{text.chopped(1), typed, TextsJson(repair->Alternatives), history_, Json::array(), QString()};
   }
@@ -445,10 +461,11 @@ void SmartKeyboardController::Remember(const QString& typed, const QString& beca
   lastFix_ = Fix{{typed, became}, undo, undoSwitchTo, Now(), events_.UserKeyDowns()};
 }
 
-bool SmartKeyboardController::RecheckTypo(const QString& active, const QStringList& keys, std::uint64_t userKeyDowns) {
+bool SmartKeyboardController::RecheckTypo(const QString& active, const QStringList& keys, const WordEnd& end,
+                                          std::uint64_t userKeyDowns) {
   Recheck& pending = *recheck_;
-  pending.After.push_back(Segment(keys));
-  pending.AfterText += TypedOn(active, keys) + QLatin1Char(' ');
+  pending.After.push_back(Segment(keys, end.Key));
+  pending.AfterText += TypedOn(active, keys) + end.Character;
   Json request{{"active", active.toStdString()},     {"layouts", layoutsJson_},
                {"word", pending.Word.toStdString()}, {"typed", pending.Typed.toStdString()},
                {"alternatives", pending.Alternatives}, {"boundary", std::to_string(kSpaceScan)},
@@ -487,7 +504,7 @@ bool SmartKeyboardController::RecheckTypo(const QString& active, const QStringLi
   if (events_.UserKeyDowns() != userKeyDowns || !replacer_.Replace(*edit, true)) return false;
   Remember(done.Typed, choice.value_or(QString()),
            {edit->Text, static_cast<int>(edit->Text.size()), done.Typed + QLatin1Char(' ') + done.AfterText}, QString());
-  Count(QStringLiteral("typo"));
+  Count(QStringLiteral("typoModel"));  // the local model chose between the candidates
   return true;
 }
 
@@ -571,7 +588,7 @@ bool SmartKeyboardController::SentenceTurns(const SmartKeyboardFocusSource::Fiel
         if (settings_.SwitchSystemLayout() && span.SwitchTo) replacer_.SwitchLayout(*span.SwitchTo, layouts_);
         Remember(span.Original.trimmed(), span.Text.trimmed(),
                  {span.Text, static_cast<int>(span.Text.size()), span.Original}, span.SwitchTo ? active : QString());
-        Count(transformationsOnly ? QStringLiteral("transformation") : QStringLiteral("layout"));
+        if (!transformationsOnly) Count(QStringLiteral("context"));  // the user's own transformations are not counted
         return true;
       }
     }
@@ -593,7 +610,7 @@ void SmartKeyboardController::Undo() {
   }
   lastFix_->Undo.Text.clear();  // one undo per repair; the report still remembers it
   ForgetContext();
-  Count(QStringLiteral("undo"));
+  Count(QStringLiteral("undone"));
 }
 
 void SmartKeyboardController::Convert() {
@@ -622,7 +639,7 @@ void SmartKeyboardController::Convert() {
                  Now(),
                  events_.UserKeyDowns()};
   ForgetContext();
-  Count(QStringLiteral("convert"));
+  Count(QStringLiteral("letter"));
 }
 
 void SmartKeyboardController::Count(const QString& kind) {

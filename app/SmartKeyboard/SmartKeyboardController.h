@@ -8,6 +8,7 @@
 #include <functional>
 #include <future>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "Foundation/Stores/AutoKeyboardStore.h"
@@ -45,8 +46,9 @@ class SmartKeyboardController {
   // The judge of the later recheck of a typo repair; none: a repair is never rechecked.
   void SetTypoRecheckJudge(SmartKeyboardScoringTypoJudge* judge);
   void SetJudgePrewarm(std::function<void()> prewarm);
-  // Called with the kind of each event worth counting ("layout", "typo", "transformation", "undo",
-  // "convert").
+  // Called with the kind of each repair the usage counters count: "layout" (a word typed in the
+  // wrong layout), "context" (words the sentence before the caret repaired), "letter" (a selection
+  // converted), "typo", "typoModel" (a typo repair the local model weighed) and "undone".
   void SetUsage(std::function<void(const QString& kind)> usage);
 
   // Reads the installed layouts again; returns once the controller has them.
@@ -88,27 +90,34 @@ class SmartKeyboardController {
     int Modifier = -1;
     std::int64_t At = 0;
   };
+  // The key that ended a word, as the engine names it, and the character it typed.
+  struct WordEnd {
+    std::string Key;
+    QChar Character;
+  };
 
   void OnKey(const KeyboardWatcher::KeyEvent& key, std::uint64_t userKeyDowns);
   void OnModifier(int modifier, const KeyboardWatcher::KeyEvent& key);
-  void EndWord(std::uint64_t userKeyDowns);
+  std::optional<WordEnd> WordEndOf(const KeyboardWatcher::KeyEvent& key) const;
+  void EndWord(const WordEnd& end, std::uint64_t userKeyDowns);
   // Stopped: the word wanted a repair that could not be made safely, so nothing else is tried.
   enum class Outcome { Kept, Changed, Stopped };
   // Each of the others answers whether it changed the text.
   Outcome RepairWord(const SmartKeyboardFocusSource::Field& field, const QString& active, const QStringList& keys,
-                     std::uint64_t userKeyDowns);
+                     const WordEnd& end, std::uint64_t userKeyDowns);
   bool RepairSentence(const SmartKeyboardFocusSource::Field& field, const QString& active, bool transformationsOnly,
                       std::uint64_t userKeyDowns);
   bool SentenceTurns(const SmartKeyboardFocusSource::Field& field, const QString& active, bool transformationsOnly,
                      std::uint64_t userKeyDowns);
-  bool RecheckTypo(const QString& active, const QStringList& keys, std::uint64_t userKeyDowns);
+  bool RecheckTypo(const QString& active, const QStringList& keys, const WordEnd& end, std::uint64_t userKeyDowns);
   bool ReadBefore(SmartKeyboardSentenceRequest& request, int reach);
   void Remember(const QString& typed, const QString& became, const SmartKeyboardReplacer::Edit& undo,
                 const QString& undoSwitchTo);
   bool Repairs(const SmartKeyboardFocusSource::Field& field) const;
   std::optional<CoreBridge::Json> Decision(CoreBridge::Json request);
+  // `weighed` tells whether the local model's scores chose the repair.
   std::optional<SmartKeyboardTypoReplacement> TypoRepair(const QStringList& keys, const QString& active,
-                                                         const QString& typed);
+                                                         const QString& typed, const WordEnd& end, bool& weighed);
   QString LanguageOf(const QString& layoutId) const;
   QString TypedOn(const QString& layoutId, const QStringList& keys) const;
   void Undo();

@@ -32,6 +32,7 @@ bool SmartKeyboardSettings::Enabled() const { return Truth("enabled", true); }
 bool SmartKeyboardSettings::FixTypos() const { return Truth("fixTypos", true); }
 bool SmartKeyboardSettings::FixTyposWithContext() const { return Truth("fixTyposWithContext", true); }
 bool SmartKeyboardSettings::SwitchSystemLayout() const { return Truth("switchSystemLayout", true); }
+bool SmartKeyboardSettings::OnEnterTab() const { return Truth("onEnterTab", false); }
 
 QList<KeyboardTransformations::Pair> SmartKeyboardSettings::Transformations() const {
   return KeyboardTransformations::Pairs(json_);
