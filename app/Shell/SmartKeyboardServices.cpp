@@ -14,6 +14,7 @@
 #include "Foundation/Stores/ReportConsentStore.h"
 #include "Shell/ShellHotkeys.h"
 #include "SmartKeyboard/SmartKeyboardController.h"
+#include "Speech/FailureTypeName.h"
 #include "Translation/LanguageModel.h"
 #include "Translation/TermJudgeModelInstaller.h"
 #include "Web/UsageCounters.h"
@@ -156,7 +157,7 @@ void SmartKeyboardServices::StartSmartKeyboard() {
       [this] { return busy_.load(); },
       [] { return CurrentAvailability().IsVisible(); },
       [] { return CurrentAvailability(); },
-      [] { SmartKeyboardAvailabilityStore::Shared().Refresh(); },
+      [] { RefreshSmartKeyboardAvailability(); },
       [] { return ReportConsentStore().Load(); },
   };
   try {
@@ -200,6 +201,16 @@ QCoro::Task<void> SmartKeyboardServices::PrewarmJudge() {
   if (installed && parts_ && parts_->judgeModel) parts_->judgeModel->Prewarm();
 }
 
+QFuture<void> SmartKeyboardServices::RefreshSmartKeyboardAvailability() {
+  return QtConcurrent::run([] {
+    try {
+      SmartKeyboardAvailabilityStore::Shared().Refresh();
+    } catch (const std::exception& failure) {
+      AppLog::Note(QStringLiteral("smart keyboard: доступность не пересчиталась — ") + FailureTypeName(failure));
+    }
+  });
+}
+
 bool SmartKeyboardServices::SmartKeyboardOffered() const { return CurrentAvailability().IsVisible(); }
 
 void SmartKeyboardServices::ToggleSmartKeyboard() {
@@ -211,7 +222,7 @@ void SmartKeyboardServices::ToggleSmartKeyboard() {
     settings["enabled"] = !enabled;
     store.Save(CoreBridge::LayoutFixSettingsClamp(QString::fromStdString(settings.dump())));
   } catch (const std::exception& failure) {
-    AppLog::NoteFailure(QStringLiteral("Smart Keyboard: переключение не записалось"), failure);
+    AppLog::Note(QStringLiteral("Smart Keyboard: переключение не записалось — ") + AppLog::Loggable(failure));
   }
 }
 
@@ -234,7 +245,7 @@ void SmartKeyboardServices::RegisterSmartKeyboardHotkeys() {
     try {
       settings = SettingsObject(AutoKeyboardStore().Load());
     } catch (const std::exception& failure) {
-      AppLog::NoteFailure(QStringLiteral("Smart Keyboard: сочетания не прочитались"), failure);
+      AppLog::Note(QStringLiteral("Smart Keyboard: сочетания не прочитались — ") + AppLog::Loggable(failure));
     }
   }
   const auto undo = ObjectUnder(settings, "undo");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCoro/QCoroTask>
+#include <QtCore/QFuture>
 #include <QtCore/QMetaObject>
 #include <QtCore/QObject>
 #include <QtCore/QTimer>
@@ -59,6 +60,8 @@ class SmartKeyboardServices : public ShellServicesRelay {
   // Registers the smart keyboard's combinations from its settings, or releases them all while the
   // smart keyboard is not offered.
   void RegisterSmartKeyboardHotkeys();
+  // Reads the system's layouts and languages again on a pool task; the store tells what changed.
+  static QFuture<void> RefreshSmartKeyboardAvailability();
   // The name of another keyboard-layout switcher among the running programs, for the settings
   // window; none when the core knows none of them.
   static std::optional<QString> DetectOtherSwitcherName();

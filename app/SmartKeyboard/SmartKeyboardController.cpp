@@ -84,7 +84,7 @@ SmartKeyboardController::SmartKeyboardController(AutoKeyboardStore& settingsStor
                   [](const KeyboardWatcher::KeyEvent& key) {
                     return key.Down || SmartKeyboardEventSource::ModifierOf(key.VirtualKey) >= 0;
                   },
-                  [this] { ForgetContext(); }, [this] { ForgetContext(); }});
+                  [this] { LoseCaret(); }, [this] { LoseCaret(); }});
 }
 
 SmartKeyboardController::~SmartKeyboardController() { Dispose(); }
@@ -161,6 +161,7 @@ void SmartKeyboardController::ReadTables() {
     const Json timings = CoreBridge::LayoutFixTimings();
     undoLifetimeMs_ = static_cast<std::uint64_t>(timings.value("undoLifetimeSeconds", 30.0) * 1000);
     maxWordKeys_ = timings.value("maxWordKeys", std::size_t{64});
+    undoTrailingLimit_ = timings.value("undoTrailingLimitChars", qsizetype{3});
   } catch (const std::exception& failure) {
     NoteFailure(QStringLiteral("таблица времён не прочиталась"), failure);
   }
@@ -187,6 +188,11 @@ void SmartKeyboardController::ResetWord() {
   wordLost_ = false;
 }
 
+void SmartKeyboardController::LoseCaret() {
+  ForgetContext();
+  if (lastFix_) lastFix_->Undo.Text.clear();
+}
+
 void SmartKeyboardController::ForgetContext() {
   ResetWord();
   history_ = Json::array();
@@ -194,6 +200,7 @@ void SmartKeyboardController::ForgetContext() {
 }
 
 void SmartKeyboardController::OnKey(const KeyboardWatcher::KeyEvent& key, std::uint64_t userKeyDowns) {
+  keyDownsSeen_ = userKeyDowns;
   if (key.IsOwn) {
     // The program's own typing, a repair of ours included: never part of a word the user types.
     if (key.Down) ResetWord();
@@ -207,7 +214,9 @@ void SmartKeyboardController::OnKey(const KeyboardWatcher::KeyEvent& key, std::u
   if (!key.Down) return;
   tapDown_ = {};
   lastTap_ = {};
-  if (modifierHeld_[1] || modifierHeld_[2] || modifierHeld_[3]) {
+  const bool shortcut = modifierHeld_[1] || modifierHeld_[2] || modifierHeld_[3];
+  FollowLastFix(key, shortcut);
+  if (shortcut) {
     ForgetContext();  // a shortcut, not typing
     return;
   }
@@ -239,6 +248,19 @@ void SmartKeyboardController::OnKey(const KeyboardWatcher::KeyEvent& key, std::u
   word_.append(text);
 }
 
+// Only a few word ends typed straight behind a repair leave it undoable: the undo deletes them and
+// types them again. Any other key may have changed the text there, the undo combination aside.
+void SmartKeyboardController::FollowLastFix(const KeyboardWatcher::KeyEvent& key, bool shortcut) {
+  if (!lastFix_ || lastFix_->Undo.Text.isEmpty()) return;
+  if (shortcut && settings_.UndoComboKey() == key.VirtualKey) return;
+  const auto end = shortcut ? std::nullopt : WordEndOf(key);
+  if (end && lastFix_->Trailing.size() < undoTrailingLimit_) {
+    lastFix_->Trailing.append(end->Character);
+  } else {
+    lastFix_->Undo.Text.clear();  // the report still remembers it
+  }
+}
+
 void SmartKeyboardController::OnModifier(int modifier, const KeyboardWatcher::KeyEvent& key) {
   if (key.Down) {
     if (!modifierHeld_[modifier]) tapDown_ = {modifier, key.At};
@@ -263,10 +285,8 @@ void SmartKeyboardController::OnModifier(int modifier, const KeyboardWatcher::Ke
 std::optional<SmartKeyboardController::WordEnd> SmartKeyboardController::WordEndOf(
     const KeyboardWatcher::KeyEvent& key) const {
   if (key.ScanCode == kSpaceScan) return WordEnd{std::to_string(kSpaceScan), QLatin1Char(' ')};
-  if (!settings_.OnEnterTab()) return std::nullopt;
-  if (key.VirtualKey == kEnterKey) return WordEnd{"enter", QLatin1Char('\n')};
-  if (key.VirtualKey == kTabKey) return WordEnd{"tab", QLatin1Char('\t')};
-  return std::nullopt;
+  if ((key.VirtualKey != kEnterKey && key.VirtualKey != kTabKey) || !settings_.OnEnterTab()) return std::nullopt;
+  return key.VirtualKey == kEnterKey ? WordEnd{"enter", QLatin1Char('\n')} : WordEnd{"tab", QLatin1Char('\t')};
 }
 
 bool SmartKeyboardController::Repairs(const SmartKeyboardFocusSource::Field& field) const {
@@ -458,7 +478,7 @@ SmartKeyboardController::Outcome SmartKeyboardController::RepairWord(const Smart
 
 void SmartKeyboardController::Remember(const QString& typed, const QString& became, const SmartKeyboardReplacer::Edit& undo,
                                        const QString& undoSwitchTo) {
-  lastFix_ = Fix{{typed, became}, undo, undoSwitchTo, Now(), events_.UserKeyDowns()};
+  lastFix_ = Fix{{typed, became}, undo, undoSwitchTo, Now(), QString()};
 }
 
 bool SmartKeyboardController::RecheckTypo(const QString& active, const QStringList& keys, const WordEnd& end,
@@ -600,11 +620,15 @@ bool SmartKeyboardController::Expired(const Fix& fix) const { return Now() - fix
 
 void SmartKeyboardController::Undo() {
   if (!lastFix_ || lastFix_->Undo.Text.isEmpty() || Expired(*lastFix_)) return;
-  // Without a readable field, only an undo right after the repair is safe.
+  // Keys still on their way here may have changed the text behind the repair.
+  if (events_.UserKeyDowns() != keyDownsSeen_) return;
   const auto field = focus_.Current();
-  const bool typedSince = events_.UserKeyDowns() != lastFix_->UserKeyDowns;
-  if (!Repairs(field) || (field.Terminal && typedSince)) return;
-  if (!replacer_.Replace(lastFix_->Undo, !field.Terminal)) return;
+  if (!Repairs(field)) return;
+  const Fix& fix = *lastFix_;
+  const SmartKeyboardReplacer::Edit undo{fix.Undo.Expected + fix.Trailing,
+                                         fix.Undo.DeleteCount + static_cast<int>(fix.Trailing.size()),
+                                         fix.Undo.Text + fix.Trailing};
+  if (!replacer_.Replace(undo, !field.Terminal)) return;
   if (settings_.SwitchSystemLayout() && !lastFix_->UndoSwitchTo.isEmpty()) {
     replacer_.SwitchLayout(lastFix_->UndoSwitchTo, layouts_);
   }
@@ -637,7 +661,7 @@ void SmartKeyboardController::Convert() {
                  {conversion->Text, static_cast<int>(conversion->Text.size()), *selected},
                  conversion->From,
                  Now(),
-                 events_.UserKeyDowns()};
+                 QString()};
   ForgetContext();
   Count(QStringLiteral("letter"));
 }

@@ -75,7 +75,7 @@ class SmartKeyboardController {
     SmartKeyboardReplacer::Edit Undo;
     QString UndoSwitchTo;
     std::uint64_t At = 0;
-    std::uint64_t UserKeyDowns = 0;  // the user's key presses seen when it was made
+    QString Trailing;  // the word ends typed straight behind it, which the undo takes along
   };
   // A typo repair that the next words may still overturn.
   struct Recheck {
@@ -98,6 +98,7 @@ class SmartKeyboardController {
 
   void OnKey(const KeyboardWatcher::KeyEvent& key, std::uint64_t userKeyDowns);
   void OnModifier(int modifier, const KeyboardWatcher::KeyEvent& key);
+  void FollowLastFix(const KeyboardWatcher::KeyEvent& key, bool shortcut);
   std::optional<WordEnd> WordEndOf(const KeyboardWatcher::KeyEvent& key) const;
   void EndWord(const WordEnd& end, std::uint64_t userKeyDowns);
   // Stopped: the word wanted a repair that could not be made safely, so nothing else is tried.
@@ -128,6 +129,8 @@ class SmartKeyboardController {
   void ResetWord();
   // The caret may have moved: the words before it are no longer known.
   void ForgetContext();
+  // A click or another window: besides, the last repair can no longer be undone safely.
+  void LoseCaret();
   void Count(const QString& kind);
   bool Expired(const Fix& fix) const;
 
@@ -154,6 +157,8 @@ class SmartKeyboardController {
   std::bitset<256> letterKeys_;
   std::uint64_t undoLifetimeMs_ = 30000;
   std::size_t maxWordKeys_ = 64;
+  qsizetype undoTrailingLimit_ = 3;
+  std::uint64_t keyDownsSeen_ = 0;  // the user's key presses handled so far
   QStringList word_;        // the keys of the word being typed: scan code, "s" when shifted
   bool wordLost_ = false;   // the word went past what the smart keyboard follows: wait for its end
   bool modifierHeld_[4] = {};

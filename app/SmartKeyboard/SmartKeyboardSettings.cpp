@@ -49,6 +49,14 @@ std::optional<int> SmartKeyboardSettings::UndoModifier() const {
   return std::nullopt;
 }
 
+std::optional<int> SmartKeyboardSettings::UndoComboKey() const {
+  const auto undo = json_.find("undo");
+  if (undo == json_.end() || !undo->is_object() || undo->value("kind", Json()) != "combo") return std::nullopt;
+  const Json combo = undo->value("combo", Json());
+  if (!combo.is_object() || !combo.value("keyCode", Json()).is_number_integer()) return std::nullopt;
+  return combo["keyCode"].get<int>();
+}
+
 double SmartKeyboardSettings::DoubleTapSeconds() const {
   const auto found = json_.find("doubleTapSeconds");
   return found != json_.end() && found->is_number() ? found->get<double>() : 0.35;

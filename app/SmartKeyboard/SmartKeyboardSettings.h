@@ -32,6 +32,8 @@ class SmartKeyboardSettings {
   // The modifier whose double tap undoes the last repair: 0 Shift, 1 Control, 2 Alt; none when the
   // undo is a key combination.
   std::optional<int> UndoModifier() const;
+  // The key of the undo combination, when the undo is one.
+  std::optional<int> UndoComboKey() const;
   double DoubleTapSeconds() const;
 
  private:

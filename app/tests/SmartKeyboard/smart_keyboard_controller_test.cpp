@@ -154,6 +154,30 @@ TEST_F(SmartKeyboardTest, TheUndoRequestBringsBackWhatWasTyped) {
   EXPECT_EQ(driver.FieldText(field), u"ghbdtn ");
 }
 
+TEST_F(SmartKeyboardTest, AnUndoTakesAlongAFewSpacesTypedBehindTheRepairAndNothingElse) {
+  const struct {
+    const char* name;
+    bool readable;
+    const char* after;
+    std::u16string text;
+  } cases[] = {
+      {"two spaces", true, "  ", u"ghbdtn   "},
+      {"three spaces", true, "   ", u"ghbdtn    "},
+      {"four spaces", true, "    ", u"привет     "},
+      {"a letter, where the field cannot be read", false, "K", u"привет л"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto field = Open(driver.Notepad(), kEnglish);
+    if (!c.readable) driver.WithoutUia(window);
+    TypeAndSettle("GHBDTN ");
+    TypeAndSettle(c.after);
+    rig->controller->RequestUndo();
+    rig->Settle(driver);
+    EXPECT_EQ(driver.FieldText(field), c.text);
+  }
+}
+
 TEST_F(SmartKeyboardTest, WordsCorrectInTheirLayoutStay) {
   const struct {
     const char* name;
