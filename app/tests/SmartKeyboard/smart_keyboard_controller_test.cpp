@@ -6,6 +6,7 @@
 
 #include <future>
 #include <mutex>
+#include <tuple>
 
 #include "Foundation/AppLog.h"
 #include "SmartKeyboard/smart_keyboard_rig.h"
@@ -154,27 +155,24 @@ TEST_F(SmartKeyboardTest, TheUndoRequestBringsBackWhatWasTyped) {
   EXPECT_EQ(driver.FieldText(field), u"ghbdtn ");
 }
 
+// Three spaces are the most the core lets an undo take along; a letter in a field that cannot be
+// read back would have been deleted by it.
 TEST_F(SmartKeyboardTest, AnUndoTakesAlongAFewSpacesTypedBehindTheRepairAndNothingElse) {
-  const struct {
-    const char* name;
-    bool readable;
-    const char* after;
-    std::u16string text;
-  } cases[] = {
-      {"two spaces", true, "  ", u"ghbdtn   "},
-      {"three spaces", true, "   ", u"ghbdtn    "},
-      {"four spaces", true, "    ", u"привет     "},
-      {"a letter, where the field cannot be read", false, "K", u"привет л"},
+  const std::tuple<const char*, bool, std::u16string> cases[] = {
+      {"  ", true, u"ghbdtn   "},
+      {"   ", true, u"ghbdtn    "},
+      {"    ", true, u"привет     "},
+      {"K", false, u"привет л"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
+  for (const auto& [after, readable, text] : cases) {
+    SCOPED_TRACE(after);
     const auto field = Open(driver.Notepad(), kEnglish);
-    if (!c.readable) driver.WithoutUia(window);
+    if (!readable) driver.WithoutUia(window);
     TypeAndSettle("GHBDTN ");
-    TypeAndSettle(c.after);
+    TypeAndSettle(after);
     rig->controller->RequestUndo();
     rig->Settle(driver);
-    EXPECT_EQ(driver.FieldText(field), c.text);
+    EXPECT_EQ(driver.FieldText(field), text);
   }
 }
 
