@@ -140,7 +140,7 @@ std::future<QString> SmartKeyboardController::RequestReportDraft() {
 }
 
 void SmartKeyboardController::NoteExternalInsert() {
-  events_.Post([this] { ForgetContext(); });
+  events_.Post([this] { LoseCaret(); });
 }
 
 void SmartKeyboardController::Dispose() {

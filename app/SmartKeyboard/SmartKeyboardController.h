@@ -65,7 +65,7 @@ class SmartKeyboardController {
   // The report draft of the last repair, empty when there is none or the user gave no consent.
   std::future<QString> RequestReportDraft();
   // Text was inserted behind the smart keyboard's back: the word being typed is no longer the
-  // text before the caret.
+  // text before the caret, and the last repair no longer ends there.
   void NoteExternalInsert();
   void Dispose();
 

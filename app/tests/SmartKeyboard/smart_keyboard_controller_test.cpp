@@ -126,6 +126,20 @@ TEST_F(SmartKeyboardTest, EnterAndTabEndAWordOnlyWhenTheSettingSaysSo) {
   }
 }
 
+TEST_F(SmartKeyboardTest, TransformationsAndTypoRepairsRetypeTheEnterOrTabThatEndedTheWord) {
+  rig->store.Save(QStringLiteral(R"({"onEnterTab": true, "transformations": [{"from": "brb", "to": "be right back"}]})"));
+  rig->Settle(driver);
+  const auto field = Open(driver.Notepad(), kEnglish);
+  TypeKeys("SO BRB");
+  driver.Tap(VK_RETURN);
+  rig->Settle(driver);
+  EXPECT_EQ(driver.FieldText(field), u"so be right back\n");
+  TypeKeys("I SAID HLEP");
+  driver.Tap(VK_TAB);
+  rig->Settle(driver);
+  EXPECT_EQ(driver.FieldText(field), u"so be right back\ni said help\t");
+}
+
 // Enter may have sent a form and Tab moved the focus on: the word is repaired only where the field
 // shows it was typed.
 TEST_F(SmartKeyboardTest, AWordEndedByEnterIsLeftAloneWhereTheFieldCannotConfirmIt) {
