@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtCore/QByteArray>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
@@ -12,7 +13,8 @@
 
 // The local language models on disk: one folder per model id under the root, each with its
 // "manifest.json" and files, and "chosen.json" naming the user's choice. Reads the disk on every
-// call and caches nothing; unreadable files count as no model or no choice.
+// call and caches nothing; unreadable files count as no model or no choice. `Fingerprint` lets a
+// user keep what it worked out from the store until the store changes.
 class IntelligenceModelStore {
  public:
   explicit IntelligenceModelStore(QString root);
@@ -39,6 +41,10 @@ class IntelligenceModelStore {
   void KeepManifest(const QString& id, const QString& text) const;
   // The stored manifest, its "id" filled in from the folder when it has none.
   std::optional<nlohmann::json> RawManifest(const QString& id) const;
+  // Everything the answers above are read from, as one value: the root's entries, each model
+  // folder's entries with their kinds and sizes, the manifests' and the choice's bytes. Equal
+  // fingerprints give equal answers; it costs a few folder listings and small reads, not a parse.
+  QByteArray Fingerprint() const;
 
  private:
   // A model id used as one path segment; none for an id that could lead elsewhere.

@@ -38,15 +38,42 @@ LanguageModel::~LanguageModel() { Dispose(); }
 std::optional<QString> LanguageModel::Chosen() const {
   if (weights_) return weights_();
   if (!runModel_.isEmpty()) return runModel_;
+  return StoreChoice();
+}
+
+LanguageModel::StoreView& LanguageModel::CurrentView() const {
+  QByteArray fingerprint = store_.Fingerprint();
+  if (view_ && view_->Fingerprint == fingerprint) return *view_;
+  view_ = StoreView{std::move(fingerprint), std::nullopt, {}};
   const QStringList installed = store_.Installed();
-  if (installed.isEmpty()) return std::nullopt;
+  if (installed.isEmpty()) return *view_;
   try {
     const auto selection = CoreBridge::IntelligenceModelSelection(store_.Chosen().value_or(QString()), installed, installed);
-    if (!selection.Active.isNull()) return selection.Active;
-    if (!selection.AutoAssigned.isNull()) return selection.AutoAssigned;
+    if (!selection.Active.isNull()) view_->Chosen = selection.Active;
+    else if (!selection.AutoAssigned.isNull()) view_->Chosen = selection.AutoAssigned;
   } catch (const CoreRefusedException&) {
   }
-  return std::nullopt;
+  return *view_;
+}
+
+std::optional<QString> LanguageModel::StoreChoice() const {
+  const std::lock_guard guard(viewLock_);
+  return CurrentView().Chosen;
+}
+
+std::optional<QString> LanguageModel::ManifestAdapter(const QString& model) const {
+  const std::lock_guard guard(viewLock_);
+  StoreView& view = CurrentView();
+  auto known = view.Adapters.find(model);
+  if (known == view.Adapters.end()) {
+    std::optional<QString> adapter;
+    const auto manifest = store_.RawManifest(model);
+    if (manifest && manifest->contains("adapter") && (*manifest)["adapter"].is_string()) {
+      adapter = QString::fromStdString((*manifest)["adapter"].get<std::string>());
+    }
+    known = view.Adapters.insert(model, adapter);
+  }
+  return *known;
 }
 
 std::optional<QString> LanguageModel::ChosenOrRefused() {
@@ -107,12 +134,7 @@ std::optional<QString> LanguageModel::Answer(const QString& system, const QStrin
     ~StampOnLeave() { model.Stamp(); }
   } stamp{*this};
   std::optional<QString> adapter = adapter_ ? adapter_() : std::nullopt;
-  if (!adapter) {
-    const auto manifest = store_.RawManifest(*model);
-    if (manifest && manifest->contains("adapter") && (*manifest)["adapter"].is_string()) {
-      adapter = QString::fromStdString((*manifest)["adapter"].get<std::string>());
-    }
-  }
+  if (!adapter) adapter = ManifestAdapter(*model);
   try {
     const QString text = generator_->Answer(system, user, sampling, maxTokens, true,
                                             adapter.value_or(QStringLiteral("qwen")));

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QtCore/QByteArray>
 #include <QtCore/QFuture>
+#include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -34,8 +36,9 @@ struct LanguageModelSeams {
 
 // The program's one service over a local language model. It picks the installed model, opens it
 // on first use and keeps it open, serialises every request with one lock, and closes the model
-// once it has been idle for the user's keep time. A refused request gives none and leaves a
-// Russian text in `Refusal`; it never throws to the caller.
+// once it has been idle for the user's keep time. What it works out from the models folder (the
+// choice, the manifest's prompt adapter) is kept until the folder's fingerprint changes. A refused
+// request gives none and leaves a Russian text in `Refusal`; it never throws to the caller.
 class LanguageModel {
  public:
   using Clock = std::chrono::steady_clock;
@@ -76,10 +79,23 @@ class LanguageModel {
   // The chosen model, or none with the refusal that says so.
   std::optional<QString> ChosenOrRefused();
   bool EnsureOpen(const QString& model, std::int32_t contextSize);
+  // The store's choice and the model's manifest adapter, as of the store's current contents.
+  std::optional<QString> StoreChoice() const;
+  std::optional<QString> ManifestAdapter(const QString& model) const;
+  // What the store gave for `Fingerprint`; adapters are filled in as they are asked for.
+  struct StoreView {
+    QByteArray Fingerprint;
+    std::optional<QString> Chosen;
+    QHash<QString, std::optional<QString>> Adapters;
+  };
+  // The view for the store's current contents, worked out again when they changed; under `viewLock_`.
+  StoreView& CurrentView() const;
   void Stamp() { lastUse_ = seams_.Now(); }
   void StopIdleTimer();
 
   IntelligenceModelStore store_;
+  mutable std::mutex viewLock_;
+  mutable std::optional<StoreView> view_;
   PathOverride weights_;
   PathOverride adapter_;
   Seams seams_;

@@ -66,6 +66,39 @@ TEST_F(LanguageModelTest, AnswersOnTheChosenModelAndKeepsItOpenForTheDefaultCont
   EXPECT_EQ(scores->size(), 2);
 }
 
+// The service keeps what it read from the models folder between answers: every change to the
+// folder must still be seen by the next answer, even one that leaves a file's size as it was.
+TEST_F(LanguageModelTest, TheChoiceAndThePromptFollowEveryChangeToTheModelsFolder) {
+  Install(QStringLiteral("a"));
+  const auto model = Service();
+  const IntelligenceModelStore store(Root());
+  ASSERT_TRUE(Ask(*model)) << model->Refusal().toStdString();
+  EXPECT_EQ(model->Chosen(), QStringLiteral("a"));
+  const QString manifest = QString::fromUtf8(ReadBytes(*store.ManifestFile(QStringLiteral("a"))));
+  // A known adapter, then one of the same length the core does not know.
+  const auto withAdapter = [&](const char* adapter) {
+    QString text = manifest;
+    text.insert(1, QStringLiteral(R"("adapter":"%1",)").arg(QString::fromUtf8(adapter)));
+    store.KeepManifest(QStringLiteral("a"), text);
+  };
+  withAdapter("qwen");
+  EXPECT_TRUE(Ask(*model)) << model->Refusal().toStdString();
+  withAdapter("nope");
+  EXPECT_EQ(Ask(*model), std::nullopt);
+  EXPECT_FALSE(model->Refusal().isEmpty());
+
+  Install(QStringLiteral("b"));
+  store.Choose(QStringLiteral("b"));
+  EXPECT_EQ(model->Chosen(), QStringLiteral("b"));
+  store.Remove(QStringLiteral("b"));
+  EXPECT_EQ(model->Chosen(), QStringLiteral("a"));
+  // Weights of another size than the manifest says: no model is installed.
+  WriteBytes(Root() + QStringLiteral("/a/model.gguf"), "short");
+  EXPECT_EQ(model->Chosen(), std::nullopt);
+  EXPECT_EQ(Ask(*model), std::nullopt);
+  EXPECT_EQ(model->Refusal(), QStringLiteral("локальная модель не выбрана"));
+}
+
 TEST_F(LanguageModelTest, TheModelIsReleasedOnceIdleForTheKeepTime) {
   Install(QStringLiteral("tiny"));
   WriteBytes(temporary.filePath(QStringLiteral("local-model-keep.json")), R"({"localModelKeepMinutes":5})");
