@@ -6,59 +6,13 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <filesystem>
 #include <stdexcept>
-#include <string>
-#include <vector>
 
 #include "Foundation/ContainedPath.h"
 #include "Foundation/IoFailure.h"
 #include "Foundation/RemoveTree.h"
 #include "Foundation/Stores/StoreFile.h"
 #include "Foundation/SystemFailureException.h"
-
-namespace {
-
-namespace fs = std::filesystem;
-
-// The folder's entries in name order, each with its kind (a link also as a link) and, for a file,
-// its size; none when the folder does not list.
-std::vector<std::string> EntriesOf(const fs::path& folder, QByteArray& into) {
-  std::error_code failure;
-  fs::directory_iterator entries(folder, failure);
-  if (failure) {
-    into.append("?\n");
-    return {};
-  }
-  std::vector<std::string> names;
-  for (const fs::directory_entry& entry : entries) names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  std::vector<std::string> folders;
-  for (const std::string& name : names) {
-    const fs::path path = folder / name;
-    const fs::file_status status = fs::status(path, failure);
-    const bool link = fs::is_symlink(fs::symlink_status(path, failure));
-    into.append(name.data(), static_cast<qsizetype>(name.size()));
-    into.append('\0').append(QByteArray::number(static_cast<int>(status.type()))).append(link ? "l" : "");
-    if (fs::is_regular_file(status)) into.append('\0').append(QByteArray::number(static_cast<qint64>(fs::file_size(path, failure))));
-    if (fs::is_directory(status)) folders.push_back(name);
-    into.append('\n');
-  }
-  return folders;
-}
-
-// The file's bytes, told apart from a file that does not read.
-void AppendBytes(const QString& path, QByteArray& into) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    into.append("-\n");
-    return;
-  }
-  const QByteArray bytes = file.readAll();
-  into.append(QByteArray::number(bytes.size())).append('\n').append(bytes);
-}
-
-}  // namespace
 
 IntelligenceModelStore::IntelligenceModelStore(QString root) : root_(std::move(root)) {}
 
@@ -158,16 +112,17 @@ void IntelligenceModelStore::Remove(const QString& id) const {
   if (!RemoveTree(*folder)) throw IoFailure(QStringLiteral("не удаляется ") + *folder, EACCES);
 }
 
-QByteArray IntelligenceModelStore::Fingerprint() const {
-  QByteArray fingerprint;
-  const fs::path root(QFile::encodeName(root_).toStdString());
-  for (const std::string& folder : EntriesOf(root, fingerprint)) {
-    fingerprint.append('/').append(folder.data(), static_cast<qsizetype>(folder.size())).append('\n');
-    EntriesOf(root / folder, fingerprint);
-    AppendBytes(root_ + QLatin1Char('/') + QFile::decodeName(folder.c_str()) + QStringLiteral("/manifest.json"), fingerprint);
+QStringList IntelligenceModelStore::WatchedPaths() const {
+  QStringList paths{root_, root_ + QStringLiteral("/chosen.json")};
+  for (const QString& name : QDir(root_).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
+    const auto folder = Folder(name);
+    if (!folder) continue;
+    paths << *folder << *ManifestFile(name);
+    if (const auto manifest = CachedManifest(name)) {
+      for (const auto& file : manifest->Files) paths << *folder + QLatin1Char('/') + file.Name;
+    }
   }
-  AppendBytes(root_ + QStringLiteral("/chosen.json"), fingerprint);
-  return fingerprint;
+  return paths;
 }
 
 void IntelligenceModelStore::KeepManifest(const QString& id, const QString& text) const {

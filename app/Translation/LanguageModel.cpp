@@ -2,6 +2,8 @@
 
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <algorithm>
+
 #include "Foundation/AppFolders.h"
 #include "Foundation/AppLog.h"
 #include "Foundation/CoreRefusedException.h"
@@ -41,11 +43,23 @@ std::optional<QString> LanguageModel::Chosen() const {
   return StoreChoice();
 }
 
+bool LanguageModel::StoreView::Holds() const {
+  return Settled && std::all_of(Seen.begin(), Seen.end(), [](const auto& seen) { return StampAt(seen.first) == seen.second; });
+}
+
 LanguageModel::StoreView& LanguageModel::CurrentView() const {
-  QByteArray fingerprint = store_.Fingerprint();
-  if (view_ && view_->Fingerprint == fingerprint) return *view_;
-  view_ = StoreView{std::move(fingerprint), std::nullopt, {}};
+  if (view_ && view_->Holds()) return *view_;
+  view_ = StoreView{};
+  // Stamped before the store is read, so that a change while it is read shows the next time.
+  const QStringList watched = store_.WatchedPaths();
+  for (const QString& path : watched) {
+    const auto stamp = StampAt(path);
+    view_->Settled = view_->Settled && (!stamp || Settled(*stamp));
+    view_->Seen.emplace_back(path, stamp);
+  }
   const QStringList installed = store_.Installed();
+  // A manifest rewritten meanwhile may name other files than those stamped.
+  view_->Settled = view_->Settled && store_.WatchedPaths() == watched;
   if (installed.isEmpty()) return *view_;
   try {
     const auto selection = CoreBridge::IntelligenceModelSelection(store_.Chosen().value_or(QString()), installed, installed);
@@ -63,7 +77,9 @@ std::optional<QString> LanguageModel::StoreChoice() const {
 
 std::optional<QString> LanguageModel::ManifestAdapter(const QString& model) const {
   const std::lock_guard guard(viewLock_);
-  StoreView& view = CurrentView();
+  // A model the store chose was chosen from a view looked at moments ago, for this same request.
+  const bool justLooked = view_ && !weights_ && runModel_.isEmpty();
+  StoreView& view = justLooked ? *view_ : CurrentView();
   auto known = view.Adapters.find(model);
   if (known == view.Adapters.end()) {
     std::optional<QString> adapter;
@@ -85,6 +101,12 @@ std::optional<QString> LanguageModel::ChosenOrRefused() {
 void LanguageModel::SetRunModel(const QString& id) {
   const std::lock_guard guard(lock_);
   runModel_ = id;
+}
+
+CoreBridge::SamplingSettings LanguageModel::Sampling(const QString& attempt, const QString& answerKind) {
+  const auto known = samplings_.constFind({attempt, answerKind});
+  if (known != samplings_.constEnd()) return *known;
+  return *samplings_.insert({attempt, answerKind}, CoreBridge::LlmSampling(attempt, answerKind));
 }
 
 bool LanguageModel::EnsureOpen(const QString& model, std::int32_t contextSize) {
@@ -123,7 +145,7 @@ std::optional<QString> LanguageModel::Answer(const QString& system, const QStrin
   if (!EnsureOpen(*model, contextSize > 0 ? contextSize : DefaultContext)) return std::nullopt;
   CoreBridge::SamplingSettings sampling;
   try {
-    sampling = CoreBridge::LlmSampling(attempt, answerKind);
+    sampling = Sampling(attempt, answerKind);
   } catch (const CoreRefusedException& refusal) {
     refusal_ = QString::fromUtf8(refusal.what());
     return std::nullopt;

@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <functional>
+#include <thread>
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -212,8 +213,15 @@ IntelligenceModelStore TinyModelStore(const QTemporaryDir& root) {
   return store;
 }
 
-// The service over the tiny model, with a health record of its own.
+// The service over the tiny model, with a health record of its own, opened before it is timed as
+// the bridge is. The model's files are left to settle first, as those of a model installed before
+// it is used have: the service trusts what it read from files only once their times can no longer
+// hide a change.
 struct ServicePlace {
+  ServicePlace() {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+    model.Prewarm().waitForFinished();
+  }
   bool Answer() { return model.Answer(kSystem, kUser, kTokens, 0, QStringLiteral("prose"), QStringLiteral("first")).has_value(); }
 
   QTemporaryDir root;
