@@ -44,7 +44,7 @@ std::optional<QString> LanguageModel::Chosen() const {
 }
 
 bool LanguageModel::StoreView::Holds() const {
-  return Settled && std::all_of(Seen.begin(), Seen.end(), [](const auto& seen) { return StampAt(seen.first) == seen.second; });
+  return Trusted && std::all_of(Seen.begin(), Seen.end(), [](const auto& seen) { return StampAt(seen.first) == seen.second; });
 }
 
 LanguageModel::StoreView& LanguageModel::CurrentView() const {
@@ -54,12 +54,12 @@ LanguageModel::StoreView& LanguageModel::CurrentView() const {
   const QStringList watched = store_.WatchedPaths();
   for (const QString& path : watched) {
     const auto stamp = StampAt(path);
-    view_->Settled = view_->Settled && (!stamp || Settled(*stamp));
+    view_->Trusted = view_->Trusted && (!stamp || Settled(*stamp));
     view_->Seen.emplace_back(path, stamp);
   }
   const QStringList installed = store_.Installed();
   // A manifest rewritten meanwhile may name other files than those stamped.
-  view_->Settled = view_->Settled && store_.WatchedPaths() == watched;
+  view_->Trusted = view_->Trusted && store_.WatchedPaths() == watched;
   if (installed.isEmpty()) return *view_;
   try {
     const auto selection = CoreBridge::IntelligenceModelSelection(store_.Chosen().value_or(QString()), installed, installed);

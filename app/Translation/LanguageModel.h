@@ -91,7 +91,7 @@ class LanguageModel {
   // they are asked for. A view seen while a file had just changed is not kept.
   struct StoreView {
     std::vector<std::pair<QString, std::optional<FileStamp>>> Seen;
-    bool Settled = true;
+    bool Trusted = true;  // every stamp had settled and the watched paths stayed the same
     std::optional<QString> Chosen;
     QHash<QString, std::optional<QString>> Adapters;
     bool Holds() const;
