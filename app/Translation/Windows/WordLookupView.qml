@@ -19,7 +19,6 @@ Item {
     property string swapTooltip
     property var presetNames: []
     property bool presetsEnabled: false
-    property bool saveEnabled: true
 
     signal refreshClicked()
     signal swapClicked()
@@ -119,7 +118,6 @@ Item {
                     objectName: "Save"
                     text: "💾"
                     tooltip: root.saveTooltip
-                    enabled: root.saveEnabled
                     onClicked: root.saveClicked()
                 }
                 Glyph {
