@@ -117,12 +117,14 @@ Item {
                 Glyph {
                     objectName: "Save"
                     text: "💾"
+                    iconFile: "icons/save.svg"
                     tooltip: root.saveTooltip
                     onClicked: root.saveClicked()
                 }
                 Glyph {
                     objectName: "Delete"
                     text: "🗑"
+                    iconFile: "icons/delete.svg"
                     tooltip: root.deleteTooltip
                     enabled: root.presetsEnabled
                     onClicked: root.deleteClicked()
