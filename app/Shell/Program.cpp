@@ -244,7 +244,13 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
       });
   ShellHudChoices choices = ShellHudChoices::Stored();
   try {
-    choices.LanguagesModel = std::make_shared<ChosenTranslationLanguages>(ChosenTranslationLanguages::Wiring());
+    ChosenTranslationLanguages::Wiring languages;
+    // An open model is closed before its files are deleted.
+    const std::weak_ptr<DictationTranslator> translator = services->Translator();
+    languages.OnModelRemoved = [translator](const QString& id) {
+      if (const auto open = translator.lock()) open->ReleaseModel(id);
+    };
+    choices.LanguagesModel = std::make_shared<ChosenTranslationLanguages>(std::move(languages));
   } catch (const CoreRefusedException& refusal) {
     AppLog::Note(QStringLiteral("языки перевода: ") + refusal.LogMessage());
   }
