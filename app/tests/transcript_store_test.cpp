@@ -101,9 +101,9 @@ TEST_F(TranscriptStoreTest, SubtitleSessionsGoInFrontAndSummariesAttachToTheirEn
   store.AttachSummary(id, u""_s);
   EXPECT_EQ(ReadBytes(path), before) << "nothing to attach to: not even rewritten";
   store.AttachSummary(id, uR"({"topics":[]})"_s);
-  entries = store.Load();
-  EXPECT_EQ(Parsed(entries.front())["summary"], R"({"topics":[]})");
-  EXPECT_FALSE(Parsed(entries[1]).contains("summary"));
+  const Json stored = Json::parse(ReadBytes(path).toStdString());
+  EXPECT_EQ(stored[0]["summary"], R"({"topics":[]})");
+  EXPECT_FALSE(stored[1].contains("summary"));
 }
 
 }  // namespace

@@ -83,12 +83,12 @@ TEST_F(MeetingStoreTest, LinesOfBothChannelsAreTimedAndKeptInTimelineOrder) {
 
 TEST_F(MeetingStoreTest, SummariesAndEditsAreStoredAndBadFactsChangeNothing) {
   const QString id = store.Begin(u"t"_s, u"a"_s);
-  store.AttachSummary(id, uR"({"topics":["план"]})"_s, u"brief"_s, u"ru"_s, u""_s, u""_s);
+  store.AttachSummary(id, u"[]"_s, u"brief"_s, u"ru"_s, u""_s, u""_s);
   Json record = *store.Load(id);
   EXPECT_EQ(record["summaryState"], "completed");
-  EXPECT_EQ(record["factLayer"]["facts"], Json::parse(R"({"topics":["план"]})"));
-  EXPECT_EQ(record["renderedSummary"]["markdown"], R"({"topics":["план"]})") << "no markdown: the facts text";
-  EXPECT_EQ(record["renderedSummary"]["plainText"], R"({"topics":["план"]})");
+  EXPECT_EQ(record["factLayer"]["facts"], Json::array());
+  EXPECT_EQ(record["renderedSummary"]["markdown"], "[]") << "no markdown: the facts text";
+  EXPECT_EQ(record["renderedSummary"]["plainText"], "[]");
   EXPECT_EQ(record["summaryPreset"], "brief");
 
   const QByteArray before = ReadBytes(store.PathFor(id));
