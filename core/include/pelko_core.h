@@ -601,7 +601,7 @@ PELKO_API char* pelko_meeting_end_policy(const char* request);
 PELKO_API char* pelko_meeting_flow_constants(const char* request);
 
 /* meetings meeting_record: the stored meeting record, a line's displayed pieces, the transcript
-   export and the way to delete a meeting */
+   export, the way to delete a meeting, an interrupted summary and the meeting list's rows */
 PELKO_API char* pelko_meeting_record_decode(const char* request);
 PELKO_API char* pelko_meeting_record_normalize(const char* request);
 PELKO_API char* pelko_meeting_record_constants(const char* request);
@@ -609,6 +609,8 @@ PELKO_API char* pelko_meeting_record_target(const char* request);
 PELKO_API char* pelko_meeting_line_pieces(const char* request);
 PELKO_API char* pelko_meeting_deletion_route(const char* request);
 PELKO_API char* pelko_meeting_markdown(const char* request);
+PELKO_API char* pelko_meeting_record_interrupt(const char* request);
+PELKO_API char* pelko_meeting_index_entry_decode(const char* request);
 
 /* meetings meeting_detection: calls to offer, silenced and declined calls, the participants' source */
 PELKO_API char* pelko_meeting_candidate(const char* request);

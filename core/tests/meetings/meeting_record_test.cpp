@@ -79,6 +79,39 @@ TEST(MeetingRecord, DecodeKeepsWhatItReads) {
   EXPECT_FALSE(call(pelko_meeting_record_normalize, "[]"));
 }
 
+TEST(MeetingRecord, InterruptedSummary) {
+  const Value running = {{"id", "m"}, {"summaryState", "running"}, {"summaryJob", {{"phase", "extracting"}, {"chunksTotal", 4}}}};
+  EXPECT_EQ(call_json(pelko_meeting_record_interrupt, running),
+            Value({{"id", "m"}, {"summaryState", "interrupted"}, {"summaryJob", {{"phase", "interrupted"}, {"chunksTotal", 4}}}}));
+  EXPECT_EQ(call_json(pelko_meeting_record_interrupt, {{"summaryState", "running"}})["summaryState"], "interrupted");
+  for (const Value& unchanged : {Value({{"summaryState", "completed"}, {"summaryJob", {{"phase", "completed"}}}}),
+                                 Value({{"summaryState", "failed"}, {"summaryJob", {{"phase", "Extracting"}}}}),
+                                 Value({{"summaryState", "notRequested"}})}) {
+    EXPECT_EQ(call_json(pelko_meeting_record_interrupt, unchanged), unchanged);
+  }
+  EXPECT_FALSE(call(pelko_meeting_record_interrupt, "[]"));
+}
+
+TEST(MeetingRecord, IndexEntry) {
+  EXPECT_EQ(call_json(pelko_meeting_index_entry_decode,
+                      {{"title", "Standup"}, {"startedAt", 1700000000}, {"lines", "unread"}, {"lineCount", 3},
+                       {"hasAudio", true}, {"summaryState", "completed"}}),
+            Value({{"id", nil_id},
+                   {"title", "Standup"},
+                   {"startedAt", 1700000000},
+                   {"endedAt", nullptr},
+                   {"completion", "interrupted"},
+                   {"applicationDisplayName", nullptr},
+                   {"lineCount", 3},
+                   {"hasAudio", true},
+                   {"summaryState", "completed"}}));
+  const Value odd = call_json(pelko_meeting_index_entry_decode, {{"id", "m"}, {"lineCount", -1}, {"hasAudio", "yes"}});
+  EXPECT_EQ(odd["id"], "m");
+  EXPECT_EQ(odd["lineCount"], 0);
+  EXPECT_EQ(odd["hasAudio"], false);
+  EXPECT_FALSE(call(pelko_meeting_index_entry_decode, "1"));
+}
+
 TEST(MeetingRecord, ConstantsAndDeletionRoute) {
   EXPECT_EQ(call(pelko_meeting_record_constants, nullptr),
             R"({"channels":["me","participants"],"completions":["completed","interrupted","failed"]})");

@@ -9,7 +9,6 @@ namespace {
 using json::Keys;
 using json::Value;
 
-constexpr std::string_view nil_meeting_id = "00000000-0000-0000-0000-000000000000";
 constexpr std::string_view line_modes[] = {"english", "russian", "both"};
 constexpr std::string_view export_formats[] = {"markdown", "text"};
 enum class LineMode { original, translated, both };
@@ -29,6 +28,16 @@ Value record_decode_answer(const Keys& keys) {
 Value record_normalize_answer(const Value& record) {
   if (!record.is_object()) throw json::Refused{};
   return decode_meeting_record(record, nil_meeting_id);
+}
+
+Value record_interrupt_answer(const Value& record) {
+  if (!record.is_object()) throw json::Refused{};
+  return with_summary_interrupted(record);
+}
+
+Value index_entry_answer(const Value& record) {
+  if (!record.is_object()) throw json::Refused{};
+  return meeting_index_entry(record);
 }
 
 Value record_constants_answer() { return {{"channels", meeting_channels}, {"completions", meeting_completions}}; }
@@ -78,6 +87,14 @@ char* pelko_meeting_record_decode(const char* request) {
 
 char* pelko_meeting_record_normalize(const char* request) {
   return pelko::json::answer_value(request, pelko::meetings::record_normalize_answer);
+}
+
+char* pelko_meeting_record_interrupt(const char* request) {
+  return pelko::json::answer_value(request, pelko::meetings::record_interrupt_answer);
+}
+
+char* pelko_meeting_index_entry_decode(const char* request) {
+  return pelko::json::answer_value(request, pelko::meetings::index_entry_answer);
 }
 
 char* pelko_meeting_record_constants(const char*) {

@@ -36,6 +36,11 @@ Value audio(const Value* stored) {
           {"fileURL", text_or(member(*stored, "fileURL"), nullptr)}};
 }
 
+// A job that ended one way or the other, or whose phase cannot be read, is no longer running.
+bool is_summary_job_over(std::string_view phase) {
+  return phase.empty() || phase == "completed" || phase == "failed" || phase == "interrupted";
+}
+
 Value decoded_fact_layer(const Value& layer) { return summary::decode_fact_layer(&layer); }
 
 std::string text_member(const Value& line, std::string_view key) {
@@ -70,6 +75,31 @@ Value decode_meeting_record(const Value& raw, std::string_view fallback_id) {
     record.erase("editedMarkdown");
   }
   return record;
+}
+
+Value with_summary_interrupted(Value record) {
+  const Value* job = member(record, "summaryJob");
+  const bool job_running = job != nullptr && job->is_object() &&
+                           !is_summary_job_over(known_text_or_default(member(*job, "phase"), summary::job_phases, ""));
+  if (!job_running && text_or(member(record, "summaryState"), "") != "running") return record;
+  record["summaryState"] = "interrupted";
+  if (job_running) record["summaryJob"]["phase"] = "interrupted";
+  return record;
+}
+
+Value meeting_index_entry(const Value& record) {
+  const Value decoded = decode_meeting_record(record, nil_meeting_id);
+  const Value* lines = member(record, "lineCount");
+  const Value* audio = member(record, "hasAudio");
+  return {{"id", decoded["id"]},
+          {"title", decoded["title"]},
+          {"startedAt", decoded["startedAt"]},
+          {"endedAt", decoded["endedAt"]},
+          {"completion", decoded["completion"]},
+          {"applicationDisplayName", decoded["applicationDisplayName"]},
+          {"lineCount", lines != nullptr && lines->is_number_unsigned() ? *lines : Value(0)},
+          {"hasAudio", audio != nullptr && audio->is_boolean() && audio->get<bool>()},
+          {"summaryState", decoded["summaryState"]}};
 }
 
 LineTexts line_texts(const Value& line, std::string_view translation_target) {

@@ -10,6 +10,7 @@
 
 namespace pelko::meetings {
 
+inline constexpr std::string_view nil_meeting_id = "00000000-0000-0000-0000-000000000000";
 inline constexpr std::array<std::string_view, 2> meeting_channels = {"me", "participants"};
 inline constexpr std::array<std::string_view, 3> meeting_completions = {"completed", "interrupted", "failed"};
 inline constexpr std::array<std::string_view, 5> summary_states = {"notRequested", "running", "completed", "failed",
@@ -18,6 +19,12 @@ inline constexpr std::array<std::string_view, 5> summary_states = {"notRequested
 // The stored record with every key it knows in its current form and its lines in timeline order;
 // a record without an id takes `fallback_id`. Keys it does not know are kept as they are.
 json::Value decode_meeting_record(const json::Value& raw, std::string_view fallback_id);
+
+// The record with a summary that was still being made marked as interrupted, record and job alike.
+json::Value with_summary_interrupted(json::Value record);
+
+// The record's row in the meeting list.
+json::Value meeting_index_entry(const json::Value& record);
 
 // The recognised words of a line and, when shown, their translation.
 struct LineTexts {
