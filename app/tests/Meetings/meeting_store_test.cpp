@@ -81,6 +81,17 @@ TEST_F(MeetingStoreTest, LinesOfBothChannelsAreTimedAndKeptInTimelineOrder) {
   EXPECT_FALSE(QFile::exists(store.PathFor(id) + u".tmp"_s));
 }
 
+TEST_F(MeetingStoreTest, AWriteThatCannotLandKeepsEverythingAlreadyRecorded) {
+  const QString id = store.Begin(u"t"_s, u"a"_s);
+  store.AddLine(id, u"participants"_s, u"Первая"_s, 1, {}, {}, {}, std::nullopt);
+  const QByteArray before = ReadBytes(store.PathFor(id));
+  QDir().mkpath(store.PathFor(id) + u".tmp/occupied"_s);  // as a full disk: the temporary file cannot be written
+  store.AddLine(id, u"participants"_s, u"Вторая"_s, 2, {}, {}, {}, std::nullopt);
+  store.End(id, u"completed"_s);
+  EXPECT_EQ(ReadBytes(store.PathFor(id)), before);
+  EXPECT_EQ(Lines(id).size(), 1);
+}
+
 TEST_F(MeetingStoreTest, SummariesAndEditsAreStoredAndBadFactsChangeNothing) {
   const QString id = store.Begin(u"t"_s, u"a"_s);
   store.AttachSummary(id, u"[]"_s, u"brief"_s, u"ru"_s, u""_s, u""_s);

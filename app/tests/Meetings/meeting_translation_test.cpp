@@ -58,6 +58,12 @@ class TranslationRig {
     std::unique_lock guard(lock);
     ASSERT_TRUE(changed.wait_for(guard, std::chrono::seconds(5), [&] { return calls.size() >= count; }));
   }
+  // The first look, with the translator held in its first call.
+  void FirstLookHeld(MeetingTranslation& translation) {
+    Hold(true);
+    translation.Update(Record(), u"en"_s);
+    WaitForCalls(1);
+  }
   void Hold(bool hold) {
     const std::lock_guard guard(lock);
     held = hold;
@@ -122,9 +128,7 @@ TEST(MeetingTranslationTest, ResultsForAnOlderTextOrTargetAreDropped) {
   TranslationRig rig;
   const auto translation = rig.Make();
   const QString line = rig.Line("Добрый");
-  rig.Hold(true);
-  translation->Update(rig.Record(), u"en"_s);
-  rig.WaitForCalls(1);
+  rig.FirstLookHeld(*translation);
   Json grown = rig.Record();
   grown["lines"][0]["originalText"] = "Добрый день";
   translation->Update(grown, u"de"_s);  // the text grew and the target changed
@@ -139,9 +143,7 @@ TEST(MeetingTranslationTest, OfSevenChangedLinesTheOldestIsLeftOut) {
   TranslationRig rig;
   const auto translation = rig.Make();
   const QString first = rig.Line("раз");
-  rig.Hold(true);
-  translation->Update(rig.Record(), u"en"_s);
-  rig.WaitForCalls(1);  // the worker is busy with the first line
+  rig.FirstLookHeld(*translation);  // the worker is busy with the first line
   std::vector<QString> lines;
   for (const char* text : {"два", "три", "четыре", "пять", "шесть", "семь", "восемь"}) lines.push_back(rig.Line(text));
   translation->Update(rig.Record(), u"en"_s);
