@@ -6,10 +6,10 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "Foundation/AppLog.h"
 #include "Foundation/CoreBridge/SpeechAndDictation.h"
 #include "Foundation/CoreRefusedException.h"
 #include "Foundation/Stores/MeetingStore.h"
-#include "Foundation/Stores/StoreFile.h"
 #include "Foundation/SystemFailureException.h"
 #include "Speech/MeetingAudioEncoding.h"
 #include "Speech/SpeakerEmbedder.h"
@@ -110,7 +110,7 @@ Result MeetingRecordedSpeakers::Label(const QString& meetingId, const MeetingSto
   try {
     grouping = CoreBridge::MeetingSpeakers(prints);
   } catch (const CoreRefusedException& failure) {
-    note(Prefix + QStringLiteral("ядро отказало — ") + QString::fromUtf8(failure.what()));
+    note(Prefix + QStringLiteral("ядро отказало — ") + AppLog::Loggable(failure));
     return {Outcome::Unavailable, 0};
   }
   note(Prefix + QStringLiteral("%1 голосов по %2 отпечаткам").arg(grouping.SpeakerCount).arg(prints.size()));
@@ -119,14 +119,7 @@ Result MeetingRecordedSpeakers::Label(const QString& meetingId, const MeetingSto
   }
   QMap<QString, int> numbers;
   for (const auto& [lineId, number] : grouping.Labels) numbers.insert(lineId, number);
-  try {
-    store->SaveSpeakerNumbers(meetingId, numbers);
-  } catch (const StoreException& failure) {
-    note(Prefix + QStringLiteral("номера не записались — ") + QString::fromUtf8(failure.what()));
-    return {Outcome::Unavailable, grouping.SpeakerCount};
-  } catch (const SystemFailureException& failure) {
-    note(Prefix + QStringLiteral("номера не записались — ") + QString::fromUtf8(failure.what()));
-    return {Outcome::Unavailable, grouping.SpeakerCount};
-  }
+  // The store keeps the record as it was when the write cannot land.
+  store->SaveSpeakerNumbers(meetingId, numbers);
   return {Outcome::Labelled, grouping.SpeakerCount};
 }

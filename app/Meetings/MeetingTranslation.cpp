@@ -3,6 +3,8 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <QtCore/QThread>
 
+#include "Foundation/AppLog.h"
+
 namespace {
 
 using Json = nlohmann::json;
@@ -94,7 +96,7 @@ void MeetingTranslation::Work() {
       }
     } catch (const std::exception& failure) {
       const QString message = QString::fromUtf8(failure.what());
-      log_(QStringLiteral("перевод встречи: ") + message);
+      log_(QStringLiteral("перевод встречи: ") + AppLog::Loggable(failure));
       post_([self = shared_from_this(), ticket = *ticket, message] { self->Fail(ticket, message); });
     }
   }
@@ -111,7 +113,7 @@ void MeetingTranslation::Deliver(const Ticket& ticket, const QString& result) {
     store_.SetLineTranslation(meetingId_, ticket.Id, result, ticket.Target);
     Failure.reset();
   } catch (const std::exception& failure) {
-    log_(QStringLiteral("перевод встречи не записался: ") + QString::fromUtf8(failure.what()));
+    log_(QStringLiteral("перевод встречи не записался: ") + AppLog::Loggable(failure));
   }
 }
 
