@@ -316,6 +316,9 @@ void MeetingOwnVoice::Stop(std::chrono::milliseconds wait) {
 
 void MeetingOwnVoice::Dispose() {
   Stop(DisposeWait);
+  // Also after an earlier stop, which returned at once: the worker still uses what the owner
+  // handed in, so the owner gets it back only once the worker is done (or a second has passed).
+  if (workerDone_.valid()) workerDone_.wait_for(DisposeWait);
   const std::lock_guard gate(gate_);
   capture_.reset();
   hasCapture_ = false;
