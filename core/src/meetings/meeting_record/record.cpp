@@ -21,7 +21,7 @@ Value present_or_null(const Value* value, Value (*decode)(const Value&)) {
   return value == nullptr || value->is_null() ? Value(nullptr) : decode(*value);
 }
 
-Value speaker_names(const Value* names) {
+Value named_speakers(const Value* names) {
   Value kept = Value::object();
   if (names == nullptr || !names->is_object()) return kept;
   for (const auto& [number, name] : names->items()) {
@@ -30,7 +30,7 @@ Value speaker_names(const Value* names) {
   return kept;
 }
 
-Value audio(const Value* stored) {
+Value stored_audio(const Value* stored) {
   if (stored == nullptr || !stored->is_object()) return nullptr;
   return {{"ownership", text_or(member(*stored, "ownership"), nullptr)},
           {"fileURL", text_or(member(*stored, "fileURL"), nullptr)}};
@@ -64,8 +64,8 @@ Value decode_meeting_record(const Value& raw, std::string_view fallback_id) {
   const Value* lines = get("lines");
   record["lines"] = lines != nullptr ? timeline_lines(*lines) : std::vector<Value>();
   record["summaryState"] = known_text_or_default(get("summaryState"), summary_states, "notRequested");
-  record["speakerNames"] = speaker_names(get("speakerNames"));
-  record["audio"] = audio(get("audio"));
+  record["speakerNames"] = named_speakers(get("speakerNames"));
+  record["audio"] = stored_audio(get("audio"));
   record["factLayer"] = present_or_null(get("factLayer"), decoded_fact_layer);
   record["summaryJob"] = present_or_null(get("summaryJob"), summary::decode_summary_job);
   record["renderedSummary"] = present_or_null(get("renderedSummary"), summary::decode_rendered_summary);

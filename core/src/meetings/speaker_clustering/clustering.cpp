@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
-
 
 namespace pelko::meetings {
 namespace {
@@ -18,13 +18,18 @@ bool eligible(const SpeakerEmbedding& embedding) {
 }
 
 // Embeddings are multiplied in bundles whose components lie side by side, so that the dot
-// products of one vector with a whole bundle advance together: each product still sums in index
-// order, but the bundle's sums keep the processor busy, and a bundle is read from memory once for a
-// whole band of vectors.
+// products of a few vectors with a whole bundle advance together, several lanes at a time: each
+// product still sums in index order, with a rounding after every multiplication and every
+// addition, but the many sums keep the processor busy, and a bundle is read from memory once for a
+// whole band of vectors. Processors with wider lanes get a build of their own.
 constexpr std::size_t bundle_width = 8;
+constexpr std::size_t rows_at_once = 4;
 constexpr std::size_t band_height = 32;
 
 using Bundle = std::vector<double>;  // component k of member l at k * bundle_width + l
+using Lanes = double __attribute__((vector_size(4 * sizeof(double))));
+constexpr std::size_t lane_groups = bundle_width / (sizeof(Lanes) / sizeof(double));
+using BundleDots = std::array<double, bundle_width>;
 
 std::vector<Bundle> bundles_of(const std::vector<const SpeakerEmbedding*>& members) {
   std::vector<Bundle> bundles((members.size() + bundle_width - 1) / bundle_width,
@@ -36,14 +41,18 @@ std::vector<Bundle> bundles_of(const std::vector<const SpeakerEmbedding*>& membe
   return bundles;
 }
 
-std::array<double, bundle_width> dot_products(const std::vector<double>& vector, const Bundle& bundle) {
-  std::array<double, bundle_width> sums{};
+__attribute__((target_clones("avx2", "default"))) void dot_products(const double* const* rows, const double* bundle,
+                                                                     BundleDots* dots) {
+  Lanes sums[rows_at_once][lane_groups] = {};
   for (std::size_t k = 0; k < embedding_dimension; ++k) {
-    const double component = vector[k];
-    const double* row = &bundle[k * bundle_width];
-    for (std::size_t l = 0; l < bundle_width; ++l) sums[l] += component * row[l];
+    const double* columns = bundle + k * bundle_width;
+    for (std::size_t group = 0; group < lane_groups; ++group) {
+      Lanes column;
+      std::memcpy(&column, columns + group * (sizeof(Lanes) / sizeof(double)), sizeof column);
+      for (std::size_t row = 0; row < rows_at_once; ++row) sums[row][group] += rows[row][k] * column;
+    }
   }
-  return sums;
+  for (std::size_t row = 0; row < rows_at_once; ++row) std::memcpy(dots[row].data(), sums[row], sizeof sums[row]);
 }
 
 double squared_norm(const std::vector<double>& vector) {
@@ -58,12 +67,13 @@ double distance_of(double dot, double norm_a, double norm_b) {
   return 1.0 - std::min(std::max(dot / norms, -1.0), 1.0);
 }
 
-// One number per unordered pair of embeddings, kept as the lower half of a square only. It starts
-// as their cosine distance: 1 less their cosine clamped to [-1, 1], or 1 when either vector is all
-// zeros, every sum running component by component in index order.
-class PairSums {
+// One number per unordered pair of clusters, kept as the lower half of a square only: their
+// average linkage. It starts as the embeddings' cosine distance: 1 less their cosine clamped to
+// [-1, 1], or 1 when either vector is all zeros, every sum running component by component in
+// index order.
+class PairDistances {
  public:
-  explicit PairSums(const std::vector<const SpeakerEmbedding*>& members);
+  explicit PairDistances(const std::vector<const SpeakerEmbedding*>& members);
 
   double& at(std::size_t a, std::size_t b) { return values_[index(a, b)]; }
   double at(std::size_t a, std::size_t b) const { return values_[index(a, b)]; }
@@ -74,42 +84,57 @@ class PairSums {
     return a * (a - 1) / 2 + b;
   }
 
+  void fill_band(std::size_t band, std::size_t band_end, const std::vector<const SpeakerEmbedding*>& members,
+                 const std::vector<Bundle>& bundles, const std::vector<double>& norms);
+
   std::vector<double> values_;
 };
 
-PairSums::PairSums(const std::vector<const SpeakerEmbedding*>& members)
+PairDistances::PairDistances(const std::vector<const SpeakerEmbedding*>& members)
     : values_(members.size() < 2 ? 0 : members.size() * (members.size() - 1) / 2) {
-  const std::size_t count = members.size();
-  std::vector<double> norms(count);
-  for (std::size_t m = 0; m < count; ++m) norms[m] = std::sqrt(squared_norm(members[m]->vector));
+  std::vector<double> norms(members.size());
+  for (std::size_t m = 0; m < members.size(); ++m) norms[m] = std::sqrt(squared_norm(members[m]->vector));
   const auto bundles = bundles_of(members);
-  for (std::size_t band = 0; band < count; band += band_height) {
-    const std::size_t band_end = std::min(band + band_height, count);
-    // Bundles holding a member after the band's first one.
-    for (std::size_t b = (band + 1) / bundle_width; b < bundles.size(); ++b) {
-      for (std::size_t a = band; a < band_end; ++a) {
-        const std::size_t first = b * bundle_width;
-        if (first + bundle_width <= a + 1) continue;
-        const auto dots = dot_products(members[a]->vector, bundles[b]);
-        for (std::size_t l = 0; l < bundle_width; ++l) {
-          const std::size_t other = first + l;
-          if (other > a && other < count) at(a, other) = distance_of(dots[l], norms[a], norms[other]);
-        }
+  for (std::size_t band = 0; band < members.size(); band += band_height) {
+    fill_band(band, std::min(band + band_height, members.size()), members, bundles, norms);
+  }
+}
+
+// The distances of the band's members to every later member.
+void PairDistances::fill_band(std::size_t band, std::size_t band_end,
+                              const std::vector<const SpeakerEmbedding*>& members, const std::vector<Bundle>& bundles,
+                              const std::vector<double>& norms) {
+  const auto store = [&](std::size_t member, std::size_t first, const BundleDots& dots) {
+    for (std::size_t lane = 0; lane < bundle_width; ++lane) {
+      const std::size_t other = first + lane;
+      if (other > member && other < members.size()) {
+        at(member, other) = distance_of(dots[lane], norms[member], norms[other]);
       }
+    }
+  };
+  for (std::size_t b = (band + 1) / bundle_width; b < bundles.size(); ++b) {
+    const std::size_t first = b * bundle_width;
+    for (std::size_t a = band; a < band_end && a + 1 < first + bundle_width; a += rows_at_once) {
+      // Rows past the band's end repeat its last one, whose dot products are then written once.
+      std::array<const double*, rows_at_once> rows;
+      for (std::size_t row = 0; row < rows_at_once; ++row) rows[row] = members[std::min(a + row, band_end - 1)]->vector.data();
+      std::array<BundleDots, rows_at_once> dots;
+      dot_products(rows.data(), bundles[b].data(), dots.data());
+      for (std::size_t row = 0; row < rows_at_once && a + row < band_end; ++row) store(a + row, first, dots[row]);
     }
   }
 }
 
 // Average-linkage clustering by nearest-neighbour chains, in quadratic time. A cluster lives in
-// the slot of its earliest member and keeps, against every other cluster, the sum of the pairwise
-// distances between their members, so that a merge adds two rows. Average linkage never brings a
+// the slot of its earliest member and keeps its average linkage to every other cluster, which a
+// merge updates as the size-weighted mean of the two rows. Average linkage never brings a
 // merged cluster nearer to a third than the nearer of its parts was; so merging a reciprocal
 // nearest pair as soon as the chain finds it gives the same merges as always merging the closest
 // pair, and a cluster whose nearest neighbour is not below the threshold is finished for good.
 class NearestNeighbourChain {
  public:
   explicit NearestNeighbourChain(const std::vector<const SpeakerEmbedding*>& members)
-      : sums_(members), sizes_(members.size(), 1), state_(members.size(), State::open), clusters_(members.size()) {
+      : distances_(members), sizes_(members.size(), 1), state_(members.size(), State::open), clusters_(members.size()) {
     for (std::size_t k = 0; k < members.size(); ++k) clusters_[k] = {k};
   }
 
@@ -146,17 +171,13 @@ class NearestNeighbourChain {
  private:
   enum class State : unsigned char { open, finished, merged };
 
-  double average(std::size_t a, std::size_t b) const {
-    return sums_.at(a, b) / (static_cast<double>(sizes_[a]) * static_cast<double>(sizes_[b]));
-  }
-
   // The open cluster nearest to `top`; the chain's previous cluster wins a tie, then the earliest.
   std::pair<std::size_t, double> nearest_to(std::size_t top, std::size_t previous) const {
     std::size_t best = previous;
-    double best_distance = previous == no_cluster ? std::numeric_limits<double>::infinity() : average(top, previous);
+    double best_distance = previous == no_cluster ? std::numeric_limits<double>::infinity() : distances_.at(top, previous);
     for (std::size_t other = 0; other < state_.size(); ++other) {
       if (other == top || state_[other] != State::open) continue;
-      const double distance = average(top, other);
+      const double distance = distances_.at(top, other);
       if (distance < best_distance) {
         best = other;
         best_distance = distance;
@@ -166,9 +187,12 @@ class NearestNeighbourChain {
   }
 
   void merge(std::size_t kept, std::size_t gone) {
+    const double kept_size = static_cast<double>(sizes_[kept]);
+    const double gone_size = static_cast<double>(sizes_[gone]);
     for (std::size_t other = 0; other < state_.size(); ++other) {
       if (other != kept && other != gone && state_[other] == State::open) {
-        sums_.at(kept, other) += sums_.at(gone, other);
+        double& linkage = distances_.at(kept, other);
+        linkage = (kept_size * linkage + gone_size * distances_.at(gone, other)) / (kept_size + gone_size);
       }
     }
     sizes_[kept] += sizes_[gone];
@@ -178,7 +202,7 @@ class NearestNeighbourChain {
     clusters_[gone].clear();
   }
 
-  PairSums sums_;
+  PairDistances distances_;
   std::vector<std::size_t> sizes_;
   std::vector<State> state_;
   std::vector<Cluster> clusters_;
