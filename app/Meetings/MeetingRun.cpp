@@ -127,11 +127,16 @@ MeetingRun::Span MeetingRun::HeardSpan() {
   const std::int64_t received = participants_.ReceivedSamples();
   const double now = clock_.Seconds();
   if (received <= 0) return {now, std::nullopt};
-  if (!sessionOrigin_) sessionOrigin_ = now - static_cast<double>(received) / SampleRate;
+  EstimateSessionOrigin(received);
   const double origin = *StreamOrigin();
   const double end = std::clamp(origin + static_cast<double>(participants_.HeardEnd()) / SampleRate, origin, std::max(origin, now));
   if (fresh < 0) return {end, std::nullopt};
   return {end, std::clamp(origin + static_cast<double>(fresh) / SampleRate, origin, end)};
+}
+
+// The clock time of the session run's first sample, from what it has received by now; fixed once.
+void MeetingRun::EstimateSessionOrigin(std::int64_t received) {
+  if (!sessionOrigin_) sessionOrigin_ = clock_.Seconds() - static_cast<double>(received) / SampleRate;
 }
 
 std::optional<QString> MeetingRun::MicrophoneId() const {
@@ -172,8 +177,7 @@ void MeetingRun::WriteOwn() {
 
 void MeetingRun::Pump() {
   WriteOwn();
-  const std::int64_t received = participants_.ReceivedSamples();
-  if (!sessionOrigin_ && received > 0) sessionOrigin_ = clock_.Seconds() - static_cast<double>(received) / SampleRate;
+  if (const std::int64_t received = participants_.ReceivedSamples(); received > 0) EstimateSessionOrigin(received);
   const QString confirmed = participants_.Confirmed();
   if (participantsText_.size() < confirmed.size()) {
     const QString text = confirmed.mid(participantsText_.size()).trimmed();

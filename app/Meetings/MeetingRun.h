@@ -70,6 +70,7 @@ class MeetingRun {
   void Tap(const std::vector<float>& samples);
   void Mix(const std::vector<float>& samples, double atSeconds);
   void MarkConfirmed(const QString& text) const;
+  void EstimateSessionOrigin(std::int64_t received);
 
   MeetingParticipants& participants_;
   MeetingStore store_;
