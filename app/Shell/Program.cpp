@@ -246,7 +246,13 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
       });
   ShellHudChoices choices = ShellHudChoices::Stored();
   try {
-    choices.LanguagesModel = std::make_shared<ChosenTranslationLanguages>(ChosenTranslationLanguages::Wiring());
+    ChosenTranslationLanguages::Wiring languages;
+    // An open model is closed before its files are deleted.
+    const std::weak_ptr<DictationTranslator> translator = services->Translator();
+    languages.OnModelRemoved = [translator](const QString& id) {
+      if (const auto open = translator.lock()) open->ReleaseModel(id);
+    };
+    choices.LanguagesModel = std::make_shared<ChosenTranslationLanguages>(std::move(languages));
     std::static_pointer_cast<SubtitleControl>(features.Subtitles)->Languages = choices.LanguagesModel;
   } catch (const CoreRefusedException& refusal) {
     AppLog::Note(QStringLiteral("языки перевода: ") + refusal.LogMessage());
@@ -274,12 +280,13 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
   WirePolish(*dictation, features, *services, strings, choices, windows->Hud);
   dictation->SetFeedback(DictationFeedback::ForProgram(dictation->Session(), features, strings, windows->Hud,
                                                        [&shell] { return shell ? shell->DictationRole() : QString(); }));
+  const auto usage = std::make_shared<UsageCounters>([](const QString& line) { AppLog::Note(line); });
   SmartKeyboardServices::WireInto(
       features, {[&shell]() -> ShellHotkeys* { return shell ? &shell->Combos() : nullptr; },
                  [dictation, secretary = features.Secretary] {
                    return dictation->State() != DictationSession::State::Idle || secretary->Exists();
                  },
-                 [judge] { return judge->JudgeModel(); }});
+                 [judge] { return judge->JudgeModel(); }, usage});
   // A launch for a self-test or a report link is not asked about model updates.
   if (arguments.isEmpty()) {
     ModelUpdateWatch::Wiring updating = ModelUpdateWatch::Over(RecognitionModelInstaller::Shared(), strings);
@@ -290,7 +297,7 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
     updating.ForgetRecognizer = [dictation] { dictation->ForgetRecognizer(); };
     services->Updates = std::make_shared<ModelUpdateWatch>(std::move(updating));
   }
-  UsageServices::WireInto(features, std::make_shared<UsageCounters>([](const QString& line) { AppLog::Note(line); }));
+  UsageServices::WireInto(features, usage);
   HoverServices::WireInto(features, strings, {services->Translator(), choices.LanguagesModel, nullptr, services->Model()});
   return features;
 }
