@@ -1,0 +1,86 @@
+#include "Settings/SettingsBlocks.h"
+
+#include "Settings/MarkedText.h"
+
+namespace SettingsBlocks {
+
+namespace {
+
+QVariantMap Kind(const char* kind, QVariantMap parts) {
+  parts.insert(QStringLiteral("kind"), QString::fromLatin1(kind));
+  return parts;
+}
+
+QString LookName(MarkedText::Style style) {
+  switch (style) {
+    case MarkedText::Style::Bold:
+      return QStringLiteral("bold");
+    case MarkedText::Style::Item:
+      return QStringLiteral("item");
+    case MarkedText::Style::Plain:
+      break;
+  }
+  return QStringLiteral("plain");
+}
+
+}  // namespace
+
+QVariantMap Heading(const QString& text) { return Kind("heading", {{QStringLiteral("text"), text}}); }
+
+QVariantMap Card(const QVariantList& items, const QString& target) {
+  return Kind("card", {{QStringLiteral("items"), items}, {QStringLiteral("target"), target}});
+}
+
+QVariantMap Row(const QString& label, const QVariantMap& control) {
+  return Kind("row", {{QStringLiteral("label"), label}, {QStringLiteral("control"), control}});
+}
+
+QVariantMap Hint(const QString& text) { return Kind("hint", {{QStringLiteral("text"), text}}); }
+
+QVariantMap Marked(const QString& text) {
+  QVariantList runs;
+  for (const MarkedText::Run& run : MarkedText::Runs(text)) {
+    runs.append(QVariantMap{{QStringLiteral("text"), run.Text}, {QStringLiteral("look"), LookName(run.Look)}});
+  }
+  return Kind("marked", {{QStringLiteral("runs"), runs}});
+}
+
+QVariantMap LabeledRows(const std::vector<std::pair<QString, QString>>& pairs) {
+  QVariantList rows;
+  for (const auto& [label, text] : pairs) {
+    rows.append(QVariantMap{{QStringLiteral("label"), label}, {QStringLiteral("text"), Marked(text)}});
+  }
+  return Kind("labeledRows", {{QStringLiteral("rows"), rows}});
+}
+
+QVariantMap Explanation(const QString& caption, const QStringList& lines) {
+  return Kind("explanation", {{QStringLiteral("caption"), caption}, {QStringLiteral("lines"), lines}});
+}
+
+QVariantMap Segmented(const QString& section, const QString& current,
+                      const std::vector<std::pair<QString, QString>>& tabs) {
+  QVariantList buttons;
+  for (const auto& [key, caption] : tabs) {
+    buttons.append(QVariantMap{{QStringLiteral("key"), key},
+                               {QStringLiteral("caption"), caption},
+                               {QStringLiteral("checked"), key == current}});
+  }
+  return Kind("segmented", {{QStringLiteral("section"), section}, {QStringLiteral("tabs"), buttons}});
+}
+
+QVariantMap Recorder(const QString& role) { return Kind("recorder", {{QStringLiteral("role"), role}}); }
+
+QVariantMap Shown(const QString& text) { return Kind("shown", {{QStringLiteral("text"), text}}); }
+
+QVariantMap Number(const QString& key, double minimum, double maximum, double step, const QString& unit,
+                   int decimals, double value) {
+  return Kind("number", {{QStringLiteral("key"), key},
+                         {QStringLiteral("minimum"), minimum},
+                         {QStringLiteral("maximum"), maximum},
+                         {QStringLiteral("step"), step},
+                         {QStringLiteral("unit"), unit},
+                         {QStringLiteral("decimals"), decimals},
+                         {QStringLiteral("value"), value}});
+}
+
+}  // namespace SettingsBlocks

@@ -1,0 +1,485 @@
+#include "Settings/SettingsWindow.h"
+
+#include <QtQuick/QQuickItem>
+#include <QtQuick/QQuickWindow>
+
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <stdexcept>
+#include <typeinfo>
+
+#include "Foundation/AppFolders.h"
+#include "Foundation/CoreBridge/SettingsRecords.h"
+#include "Look/QmlSurfaces.h"
+#include "Settings/SettingsBlocks.h"
+#include "Settings/SettingsCombos.h"
+#include "Settings/SettingsValues.h"
+#include "Windows/SmartKeyboardAvailabilityStore.h"
+
+namespace {
+
+using nlohmann::json;
+
+QString Glyph(const QString& section) {
+  static const std::map<QString, QString> glyphs = {
+      {QStringLiteral("general"), QStringLiteral("⚙")},       {QStringLiteral("dictation"), QStringLiteral("🎙")},
+      {QStringLiteral("autoKeyboard"), QStringLiteral("⌨")},  {QStringLiteral("translation"), QStringLiteral("📖")},
+      {QStringLiteral("recording"), QStringLiteral("⏺")},     {QStringLiteral("dictionaries"), QStringLiteral("📥")},
+      {QStringLiteral("account"), QStringLiteral("👤")},       {QStringLiteral("about"), QStringLiteral("ℹ")},
+  };
+  const auto found = glyphs.find(section);
+  return found != glyphs.end() ? found->second : QStringLiteral("•");
+}
+
+// A JSON object of a settings text; anything else is empty.
+json ObjectOf(const QString& text) {
+  json parsed = json::parse(text.toStdString(), nullptr, false);
+  return parsed.is_object() ? parsed : json::object();
+}
+
+const json* Member(const json& object, const char* name) {
+  const auto found = object.find(name);
+  return found != object.end() ? &*found : nullptr;
+}
+
+QString TypeName(const std::exception& failure) {
+  const char* mangled = typeid(failure).name();
+  int status = 0;
+  char* readable = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+  const QString name = QString::fromUtf8(status == 0 && readable != nullptr ? readable : mangled);
+  std::free(readable);
+  return name;
+}
+
+// The meeting combination as its store reads it: the default when none is stored, none when the
+// user turned it off.
+std::optional<json> MeetingHotkey(const json& settings) {
+  const json* stored = Member(settings, "hotkey");
+  if (stored == nullptr || !stored->is_object()) return SettingsCombos::Json(77, ComboControl | ComboAlt);
+  if (SettingsCombos::ComboOf(stored).KeyCode.value_or(0) == 0) return std::nullopt;
+  return *stored;
+}
+
+}  // namespace
+
+SettingsWindow::Places SettingsWindow::ProgramPlaces() {
+  return {AppFolders::Root(), &SmartKeyboardAvailabilityStore::Shared()};
+}
+
+SettingsWindow::SettingsWindow(const Strings& strings, const QString& section, Places places)
+    : strings_(strings),
+      places_(std::move(places)),
+      dictation_(places_.DataFolder + QStringLiteral("/dictation-settings.json")),
+      autoKeyboard_(places_.DataFolder + QStringLiteral("/autokeyboard.json")),
+      hover_(places_.DataFolder + QStringLiteral("/hover-settings.json")),
+      startStop_(places_.DataFolder + QStringLiteral("/subtitle-hotkey.json")),
+      pressActions_(places_.DataFolder + QStringLiteral("/press-actions.json")),
+      meetings_(places_.DataFolder + QStringLiteral("/meetings.json")),
+      window_(std::make_unique<QQuickWindow>()) {
+  recorderHost_.Texts = &strings_;
+  recorderHost_.TakenCombos = [this](const std::optional<QString>& excluded) { return TakenCombos(excluded); };
+  recorderHost_.RecordWinCombo = [this](std::function<void(const KeyCombo&)> onRecorded) {
+    return RecordWinCombo ? RecordWinCombo(std::move(onRecorded)) : RegistrationPtr();
+  };
+  recorderHost_.CanRegister = [this](const KeyCombo& combo) { return !CanRegister || CanRegister(combo); };
+  recorderHost_.MightConflict = [this](const KeyCombo& combo) { return MightConflict && MightConflict(combo); };
+  recorderHost_.RecordingStateChanged = [this](bool listening) { Q_EMIT RecordingStateChanged(listening); };
+  recorderHost_.Changed = [this] { RefreshRecorders(); };
+
+  const QString title = Text("window.settings.title");
+  window_->setTitle(title);
+  window_->resize(980, 700);
+  window_->setMinimumSize(QSize(720, 520));
+  view_ = QmlSurfaces::Create(QStringLiteral("Settings"), QStringLiteral("SettingsWindowView"),
+                              {{QStringLiteral("controller"), QVariant::fromValue<QObject*>(this)},
+                               {QStringLiteral("title"), title},
+                               {QStringLiteral("brand"), QStringLiteral("Pélko  Ostrelune")},
+                               {QStringLiteral("owner"), QStringLiteral("Harnwick")}});
+  view_->setParent(window_.get());
+  view_->setParentItem(window_->contentItem());
+  const auto fill = [this] { view_->setSize(window_->size()); };
+  connect(window_.get(), &QWindow::widthChanged, this, fill);
+  connect(window_.get(), &QWindow::heightChanged, this, fill);
+  fill();
+  // The user closing the window hides it.
+  connect(window_.get(), &QWindow::visibleChanged, this, [this](bool visible) {
+    if (!visible) CloseOnce();
+  });
+  glowTimer_.setSingleShot(true);
+  glowTimer_.setInterval(2500);
+  connect(&glowTimer_, &QTimer::timeout, this, [this] { Glow(QString()); });
+
+  sections_ = CoreBridge::SettingsSections();
+  dictationCopy_ = dictation_.Load();
+  autoKeyboardCopy_ = autoKeyboard_.Load();
+  BuildSidebar();
+  Show(section);
+}
+
+SettingsWindow::~SettingsWindow() {
+  // The recorders tell the shell that listening ended while the window is still whole.
+  for (const auto& recorder : recorders_) recorder->Stop();
+  recorders_.clear();
+}
+
+QString SettingsWindow::Text(const char* key) const { return strings_.get_Item(QString::fromLatin1(key)); }
+
+bool SettingsWindow::SmartKeyboardOffered() const {
+  return places_.Availability != nullptr && places_.Availability->Current().IsVisible();
+}
+
+std::vector<CoreBridge::SettingsSection> SettingsWindow::VisibleSections() const {
+  std::vector<CoreBridge::SettingsSection> visible;
+  const bool offered = SmartKeyboardOffered();
+  for (const auto& section : sections_) {
+    if (section.Section == QStringLiteral("autoKeyboard") && !offered) continue;
+    visible.push_back(section);
+  }
+  return visible;
+}
+
+void SettingsWindow::BuildSidebar() {
+  sidebar_.clear();
+  std::optional<std::int32_t> group;
+  for (const auto& section : VisibleSections()) {
+    sidebar_.append(QVariantMap{{QStringLiteral("key"), section.Section},
+                                {QStringLiteral("glyph"), Glyph(section.Section)},
+                                {QStringLiteral("caption"), strings_.get_Item(section.LabelKey)},
+                                {QStringLiteral("gapBefore"), group && *group != section.Group},
+                                {QStringLiteral("selected"), false}});
+    group = section.Group;
+  }
+}
+
+void SettingsWindow::MarkSidebar() {
+  for (QVariant& entry : sidebar_) {
+    QVariantMap map = entry.toMap();
+    map.insert(QStringLiteral("selected"), map.value(QStringLiteral("key")).toString() == current_);
+    entry = map;
+  }
+  view_->setProperty("sidebar", sidebar_);
+}
+
+void SettingsWindow::ApplySmartKeyboardAvailability() {
+  BuildSidebar();
+  Show(current_);
+}
+
+void SettingsWindow::Show(const QString& section) {
+  if (sidebar_.isEmpty()) return;
+  const bool known = std::any_of(sidebar_.cbegin(), sidebar_.cend(), [&section](const QVariant& entry) {
+    return entry.toMap().value(QStringLiteral("key")).toString() == section;
+  });
+  const QString key = known ? section : sections_.front().Section;
+  current_ = key;
+  MarkSidebar();
+  // The old page's recorders go with it.
+  for (const auto& recorder : recorders_) recorder->Stop();
+  recorders_.clear();
+  revealTargets_.clear();
+  blocks_.clear();
+  {
+    // A failing block list leaves what it made so far on the page.
+    struct Publish {
+      SettingsWindow& window;
+      ~Publish() {
+        window.view_->setProperty("blocks", window.blocks_);
+        window.RefreshRecorders();
+      }
+    } publish{*this};
+    AddSectionBlocks(key);
+  }
+  if (key == QStringLiteral("dictionaries")) Q_EMIT DownloadsOpened();
+  if (key == QStringLiteral("about")) Q_EMIT AboutOpened();
+  if (key == QStringLiteral("autoKeyboard")) Q_EMIT AutoKeyboardOpened();
+  for (const auto& entry : sections_) {
+    if (entry.Section == key) {
+      Q_EMIT SectionChanged(entry.Stored);
+      break;
+    }
+  }
+}
+
+void SettingsWindow::Add(const QVariantMap& block) {
+  const QString target = block.value(QStringLiteral("target")).toString();
+  if (!target.isEmpty()) revealTargets_.append(target);
+  blocks_.append(block);
+}
+
+void SettingsWindow::AddSectionBlocks(const QString& section) {
+  if (section == QStringLiteral("dictation")) AddDictationBlocks();
+  else Add(NotYet(section));
+}
+
+QVariantMap SettingsWindow::NotYet(const QString& section) const {
+  for (const auto& entry : sections_) {
+    if (entry.Section == section) return SettingsBlocks::Heading(strings_.get_Item(entry.LabelKey));
+  }
+  return SettingsBlocks::Heading(section);
+}
+
+bool SettingsWindow::Reveal(const QString& section, const QString& name) {
+  revealTargets_.clear();
+  Show(section);
+  if (!revealTargets_.contains(name)) return false;
+  QPointer<SettingsWindow> self(this);
+  QMetaObject::invokeMethod(
+      this, [self, name] { if (self) self->Glow(name); }, Qt::QueuedConnection);
+  return true;
+}
+
+void SettingsWindow::Glow(const QString& target) {
+  // A glow still running gives its card its own border back first.
+  glowTimer_.stop();
+  glowing_ = target;
+  view_->setProperty("glowing", glowing_);
+  if (!target.isEmpty()) glowTimer_.start();
+}
+
+QString SettingsWindow::SubTab(const QString& section) const {
+  const auto found = subTabs_.find(section);
+  return found != subTabs_.end() ? found->second : QString();
+}
+
+void SettingsWindow::ShowTrouble(const std::optional<QString>& message) {
+  Q_EMIT Trouble(QStringLiteral("std::logic_error"),
+                 message.value_or(QStringLiteral("Operation is not valid due to the current state of the object.")));
+}
+
+void SettingsWindow::Guarded(const std::function<void()>& handler) {
+  try {
+    handler();
+  } catch (const std::exception& failure) {
+    Q_EMIT Trouble(TypeName(failure), QString::fromUtf8(failure.what()));
+  }
+}
+
+// Writes of the dictation settings.
+
+void SettingsWindow::Write(const std::function<void(json&)>& change) {
+  json settings = ObjectOf(dictationCopy_);
+  change(settings);
+  const QString clamped = CoreBridge::DictationSettingsClamp(QString::fromStdString(settings.dump()));
+  dictationCopy_ = clamped;
+  dictation_.Save(clamped);
+}
+
+void SettingsWindow::Remember(const QString& key, double value, int decimals) {
+  Write([&](json& settings) {
+    if (decimals == 0) settings[key.toStdString()] = SettingsValues::WholeSetting(value);
+    else settings[key.toStdString()] = value;
+  });
+}
+
+void SettingsWindow::RememberFlag(const QString& key, bool value) {
+  Write([&](json& settings) { settings[key.toStdString()] = value; });
+}
+
+void SettingsWindow::RememberText(const QString& key, const QString& value) {
+  Write([&](json& settings) { settings[key.toStdString()] = value.toStdString(); });
+}
+
+void SettingsWindow::RememberCombo(const QString& key, std::uint32_t keyCode, std::uint32_t modifiers) {
+  Write([&](json& settings) { settings[key.toStdString()] = SettingsCombos::Json(keyCode, modifiers); });
+}
+
+std::optional<json> SettingsWindow::DictationValue(const QString& key) const {
+  const json settings = ObjectOf(dictationCopy_);
+  const json* value = Member(settings, key.toStdString().c_str());
+  if (value == nullptr) return std::nullopt;
+  return *value;
+}
+
+// Combinations.
+
+std::vector<ShortcutConflicts::Owned> SettingsWindow::TakenCombos(const std::optional<QString>& excluded) const {
+  std::vector<ShortcutConflicts::Owned> taken;
+  const auto add = [&taken](const char* role, const json* value) {
+    taken.push_back({QString::fromLatin1(role), SettingsCombos::ComboOf(value)});
+  };
+  const json dictation = ObjectOf(dictationCopy_);
+  add("copyLastDictation", Member(dictation, "comboForCopyLastDictation"));
+  add("reportLastDictation", Member(dictation, "comboForReportLastDictation"));
+  // A damaged store behind a combination owns nothing: it is set aside where it is read.
+  json hover = json::object();
+  try {
+    hover = ObjectOf(hover_.Load());
+  } catch (const std::exception&) {
+  }
+  add("hoverToggle", Member(hover, "comboForToggle"));
+  const json* hold = Member(hover, "modifiers");
+  taken.push_back({QStringLiteral("hover"), KeyCombo{std::nullopt, static_cast<std::uint32_t>(
+                                                                       hold != nullptr && hold->is_number_integer()
+                                                                           ? hold->get<std::int64_t>()
+                                                                           : 0)}});
+  const std::optional<json> startStop = startStop_.Load();
+  add("startStop", startStop ? &*startStop : nullptr);
+  std::optional<json> meeting;
+  try {
+    meeting = MeetingHotkey(meetings_.Load());
+  } catch (const std::exception&) {
+  }
+  add("meeting", meeting ? &*meeting : nullptr);
+  const PressActionComboStore::Combos press = pressActions_.Load();
+  const std::pair<const char*, const PressActionComboStore::Combination*> members[] = {
+      {"pushToTalk", &press.PushToTalk},
+      {"pushToTalkTranslated", &press.PushToTalkTranslated},
+      {"secretary", &press.Secretary},
+      {"secretaryTranslated", &press.SecretaryTranslated}};
+  for (const auto& [role, combination] : members) {
+    if (excluded == QString::fromLatin1(role)) continue;
+    add(role, combination->get());
+  }
+  if (SmartKeyboardOffered()) taken.push_back({QStringLiteral("keyboardReport"), SettingsCombos::KeyboardReportCombo()});
+  const json keyboard = ObjectOf(autoKeyboardCopy_);
+  add("autoKeyboardToggle", Member(keyboard, "toggleCombo"));
+  add("autoKeyboardConvert", Member(keyboard, "convertSelectionCombo"));
+  const json* undo = Member(keyboard, "undo");
+  const bool undoIsCombo = undo != nullptr && undo->is_object() && undo->value("kind", json()) == json("combo");
+  add("autoKeyboardUndo", undoIsCombo ? Member(*undo, "combo") : nullptr);
+  return taken;
+}
+
+QVariantMap SettingsWindow::AddRecorder(ComboRecorder::Setup setup) {
+  const QString role = setup.Role;
+  recorders_.push_back(std::make_unique<ComboRecorder>(std::move(setup), recorderHost_));
+  return SettingsBlocks::Recorder(role);
+}
+
+QVariantMap SettingsWindow::KeyRecorder(const QString& settingsKey, const QString& role) {
+  ComboRecorder::Setup setup;
+  setup.Role = role;
+  setup.Load = [this, settingsKey]() -> std::optional<json> {
+    std::optional<json> value = DictationValue(settingsKey);
+    if (value && !value->is_object()) return std::nullopt;
+    return value;
+  };
+  setup.Save = [this, settingsKey, role](std::uint32_t keyCode, std::uint32_t modifiers) {
+    RememberCombo(settingsKey, keyCode, modifiers);
+    Q_EMIT ComboChanged(role);
+  };
+  return AddRecorder(std::move(setup));
+}
+
+QVariantMap SettingsWindow::PressActionRecorder(const QString& role) {
+  ComboRecorder::Setup setup;
+  setup.Role = role;
+  setup.BareAllowed = true;
+  setup.Load = [this, role]() -> std::optional<json> {
+    const PressActionComboStore::Combos press = pressActions_.Load();
+    const std::map<QString, PressActionComboStore::Combination> members = {
+        {QStringLiteral("pushToTalk"), press.PushToTalk},
+        {QStringLiteral("pushToTalkTranslated"), press.PushToTalkTranslated},
+        {QStringLiteral("secretary"), press.Secretary},
+        {QStringLiteral("secretaryTranslated"), press.SecretaryTranslated}};
+    const auto found = members.find(role);
+    if (found == members.end() || !found->second) return std::nullopt;
+    return *found->second;
+  };
+  setup.Save = [this, role](std::uint32_t keyCode, std::uint32_t modifiers) {
+    std::optional<json> value;
+    if (keyCode != 0 || modifiers != 0) value = SettingsCombos::Json(keyCode, modifiers);
+    pressActions_.Save(role, value);
+    Q_EMIT PressActionsChanged();
+  };
+  return AddRecorder(std::move(setup));
+}
+
+ComboRecorder* SettingsWindow::Recorder(const QString& role) const {
+  for (const auto& recorder : recorders_) {
+    if (recorder->Role() == role) return recorder.get();
+  }
+  return nullptr;
+}
+
+namespace {
+
+QQuickItem* RecorderButton(QQuickItem* item, const QString& role) {
+  if (item->objectName() == QStringLiteral("ComboRecorder") && item->property("tag").toString() == role) return item;
+  for (QQuickItem* child : item->childItems()) {
+    if (QQuickItem* found = RecorderButton(child, role)) return found;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+QQuickItem* SettingsWindow::RecorderFor(const QString& role) const { return RecorderButton(view_, role); }
+
+void SettingsWindow::RefreshRecorders() {
+  QVariantMap states;
+  for (const auto& recorder : recorders_) {
+    QString text;
+    try {
+      text = recorder->ButtonText();
+    } catch (const std::exception&) {
+      // A label the core cannot spell shows as not set.
+      text = Text("keyCombo.notSet");
+    }
+    states.insert(recorder->Role(), QVariantMap{{QStringLiteral("text"), text},
+                                                {QStringLiteral("message"), recorder->Message()},
+                                                {QStringLiteral("listening"), recorder->Listening()},
+                                                {QStringLiteral("help"), Text("keyCombo.clearHelp")}});
+  }
+  view_->setProperty("recorders", states);
+}
+
+// The window's own window.
+
+void SettingsWindow::ShowWindow() { window_->show(); }
+
+void SettingsWindow::BringToForeground() {
+  window_->raise();
+  window_->requestActivate();
+}
+
+void SettingsWindow::Close() {
+  window_->hide();
+  CloseOnce();
+}
+
+void SettingsWindow::CloseOnce() {
+  if (closed_) return;
+  closed_ = true;
+  for (const auto& recorder : recorders_) recorder->Stop();
+  Q_EMIT Closed();
+}
+
+// The page's handlers.
+
+void SettingsWindow::sectionPressed(const QString& section) {
+  Guarded([&] { Show(section); });
+}
+
+void SettingsWindow::tabChosen(const QString& section, const QString& tab) {
+  subTabs_[section] = tab;
+  Guarded([&] { Show(section); });
+}
+
+void SettingsWindow::recorderClicked(const QString& role) {
+  if (ComboRecorder* recorder = Recorder(role)) Guarded([recorder] { recorder->Click(); });
+}
+
+bool SettingsWindow::recorderKeyDown(const QString& role, int key, int modifiers) {
+  bool handled = false;
+  if (ComboRecorder* recorder = Recorder(role)) Guarded([&] { handled = recorder->KeyDown(key, modifiers); });
+  return handled;
+}
+
+bool SettingsWindow::recorderKeyUp(const QString& role, int key, int modifiers) {
+  bool handled = false;
+  if (ComboRecorder* recorder = Recorder(role)) Guarded([&] { handled = recorder->KeyUp(key, modifiers); });
+  return handled;
+}
+
+void SettingsWindow::recorderFocusLost(const QString& role) {
+  if (ComboRecorder* recorder = Recorder(role)) recorder->FocusLost();
+}
+
+void SettingsWindow::numberMoved(const QString& key, double value, int decimals) {
+  Guarded([&] { Remember(key, value, decimals); });
+}
+
+void SettingsWindow::ownerPressed() { Q_EMIT SitePageAsked(QStringLiteral("owner")); }
