@@ -57,15 +57,15 @@ QVariantMap Explanation(const QString& caption, const QStringList& lines) {
   return Kind("explanation", {{QStringLiteral("caption"), caption}, {QStringLiteral("lines"), lines}});
 }
 
-QVariantMap Segmented(const QString& section, const QString& current,
-                      const std::vector<std::pair<QString, QString>>& tabs) {
+QVariantMap Segmented(const QString& current, const std::vector<Tab>& tabs) {
   QVariantList buttons;
-  for (const auto& [key, caption] : tabs) {
-    buttons.append(QVariantMap{{QStringLiteral("key"), key},
-                               {QStringLiteral("caption"), caption},
-                               {QStringLiteral("checked"), key == current}});
+  for (const Tab& tab : tabs) {
+    buttons.append(QVariantMap{{QStringLiteral("key"), tab.Key},
+                               {QStringLiteral("caption"), tab.Caption},
+                               {QStringLiteral("action"), tab.Action},
+                               {QStringLiteral("checked"), tab.Key == current}});
   }
-  return Kind("segmented", {{QStringLiteral("section"), section}, {QStringLiteral("tabs"), buttons}});
+  return Kind("segmented", {{QStringLiteral("tabs"), buttons}});
 }
 
 QVariantMap Recorder(const QString& role) { return Kind("recorder", {{QStringLiteral("role"), role}}); }
@@ -73,14 +73,33 @@ QVariantMap Recorder(const QString& role) { return Kind("recorder", {{QStringLit
 QVariantMap Shown(const QString& text) { return Kind("shown", {{QStringLiteral("text"), text}}); }
 
 QVariantMap Number(const QString& key, double minimum, double maximum, double step, const QString& unit,
-                   int decimals, double value) {
+                   int decimals, double value, const QString& action) {
   return Kind("number", {{QStringLiteral("key"), key},
                          {QStringLiteral("minimum"), minimum},
                          {QStringLiteral("maximum"), maximum},
                          {QStringLiteral("step"), step},
                          {QStringLiteral("unit"), unit},
                          {QStringLiteral("decimals"), decimals},
-                         {QStringLiteral("value"), value}});
+                         {QStringLiteral("value"), value},
+                         {QStringLiteral("action"), action}});
+}
+
+QVariantMap Choice(const QStringList& items, int selected, int minimumWidth, const QString& action) {
+  return Kind("choice", {{QStringLiteral("items"), items},
+                         {QStringLiteral("selected"), selected},
+                         {QStringLiteral("minimumWidth"), minimumWidth},
+                         {QStringLiteral("action"), action}});
+}
+
+QVariantMap Switch(bool on, const QString& accessibleName, const QString& action, bool enabled) {
+  return Kind("switch", {{QStringLiteral("on"), on},
+                         {QStringLiteral("name"), accessibleName},
+                         {QStringLiteral("action"), action},
+                         {QStringLiteral("enabled"), enabled}});
+}
+
+QVariantMap Button(const QString& text, const QString& action) {
+  return Kind("button", {{QStringLiteral("text"), text}, {QStringLiteral("action"), action}});
 }
 
 }  // namespace SettingsBlocks

@@ -1,14 +1,55 @@
 import QtQuick
 import Pelkovox.Look
 
-// The control of a row: a key-combination recorder, a read-only value, or a number slider.
+// The control of a row: a key-combination recorder, a read-only value, a number slider, a
+// drop-down list, an on/off switch or a button. A control that acts tells the window its action id.
 Loader {
     id: holder
 
     property var block
     property Item view
 
-    sourceComponent: block.kind === "recorder" ? recorder : block.kind === "number" ? number : shown
+    sourceComponent: {
+        switch (block.kind) {
+        case "recorder": return recorder;
+        case "number": return number;
+        case "choice": return choice;
+        case "switch": return toggle;
+        case "button": return button;
+        default: return shown;
+        }
+    }
+
+    Component {
+        id: choice
+        ComboBox {
+            objectName: "Choice"
+            width: Math.max(holder.block.minimumWidth, implicitWidth)
+            model: holder.block.items
+            currentIndex: holder.block.selected
+            onActivated: index => holder.view.controller.act(holder.block.action, index)
+        }
+    }
+
+    Component {
+        id: toggle
+        ToggleSwitch {
+            objectName: "Switch"
+            checked: holder.block.on
+            enabled: holder.block.enabled
+            Accessible.name: holder.block.name
+            onToggled: holder.view.controller.act(holder.block.action, checked)
+        }
+    }
+
+    Component {
+        id: button
+        Button {
+            objectName: "Button"
+            text: holder.block.text
+            onClicked: holder.view.controller.act(holder.block.action, true)
+        }
+    }
 
     Component {
         id: recorder
@@ -39,7 +80,7 @@ Loader {
                 stepSize: holder.block.step
                 snapMode: Slider.SnapAlways
                 value: holder.block.value
-                onMoved: holder.view.controller.numberMoved(holder.block.key, value, holder.block.decimals)
+                onMoved: holder.view.controller.act(holder.block.action, value)
             }
             Text {
                 anchors.verticalCenter: parent.verticalCenter

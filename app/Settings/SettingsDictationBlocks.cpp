@@ -16,7 +16,7 @@ void SettingsWindow::AddDictationBlocks() {
       {QStringLiteral("withTranslation"), Text("settings.dictation.tab.withTranslation")},
       {QStringLiteral("terms"), Text("settings.processing.terms")},
       {QStringLiteral("appearance"), Text("settings.dictation.appearance.title")}};
-  Add(SettingsBlocks::Segmented(QStringLiteral("dictation"), tab, tabs));
+  Add(Segmented(QStringLiteral("dictation"), tab, tabs));
   if (tab == QStringLiteral("plain")) {
     AddDictationPlainBlocks();
     return;
@@ -62,6 +62,8 @@ QVariantMap SettingsWindow::DictationModesCard() {
   const QString howItWorks = Text("settings.howItWorks");
   return SettingsBlocks::Card(
       {table,
+       SettingsBlocks::Row(Text("menu.plainDictation"),
+                           KeyRecorder(QStringLiteral("comboForPlainDictation"), QStringLiteral("plainDictation"))),
        SettingsBlocks::Row(Text("settings.hotkey.copyLast"),
               KeyRecorder(QStringLiteral("comboForCopyLastDictation"), QStringLiteral("copyLastDictation"))),
        SettingsBlocks::Explanation(howItWorks, {Text("settings.hotkey.copyLastExplanation")}),
@@ -74,5 +76,6 @@ QVariantMap SettingsWindow::NumberRow(const QString& label, const QString& key, 
                                       double step, const QString& unit, int decimals) {
   const std::optional<json> stored = DictationValue(key);
   const double value = stored && stored->is_number() ? stored->get<double>() : minimum;
-  return SettingsBlocks::Row(label, SettingsBlocks::Number(key, minimum, maximum, step, unit, decimals, value));
+  const QString action = Act([this, key, decimals](const QVariant& moved) { Remember(key, moved.toDouble(), decimals); });
+  return SettingsBlocks::Row(label, SettingsBlocks::Number(key, minimum, maximum, step, unit, decimals, value, action));
 }

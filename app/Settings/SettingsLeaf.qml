@@ -114,7 +114,7 @@ Item {
                     topPadding: 4
                     bottomPadding: 4
                     checked: modelData.checked
-                    onClicked: leaf.view.controller.tabChosen(leaf.block.section, modelData.key)
+                    onClicked: leaf.view.controller.act(modelData.action, modelData.key)
                 }
             }
         }

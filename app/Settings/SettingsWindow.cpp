@@ -3,12 +3,8 @@
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 
-#include <cxxabi.h>
-
 #include <algorithm>
-#include <cstdlib>
 #include <stdexcept>
-#include <typeinfo>
 
 #include "Foundation/AppFolders.h"
 #include "Foundation/CoreBridge/SettingsRecords.h"
@@ -16,13 +12,15 @@
 #include "Settings/SettingsBlocks.h"
 #include "Settings/SettingsCombos.h"
 #include "Settings/SettingsValues.h"
+#include "Speech/FailureTypeName.h"
 #include "Windows/SmartKeyboardAvailabilityStore.h"
+#include "Windows/Win32/NativeMethods.h"
 
 namespace {
 
 using nlohmann::json;
 
-QString Glyph(const QString& section) {
+QString SectionGlyph(const QString& section) {
   static const std::map<QString, QString> glyphs = {
       {QStringLiteral("general"), QStringLiteral("⚙")},       {QStringLiteral("dictation"), QStringLiteral("🎙")},
       {QStringLiteral("autoKeyboard"), QStringLiteral("⌨")},  {QStringLiteral("translation"), QStringLiteral("📖")},
@@ -34,29 +32,20 @@ QString Glyph(const QString& section) {
 }
 
 // A JSON object of a settings text; anything else is empty.
-json ObjectOf(const QString& text) {
+json SettingsObject(const QString& text) {
   json parsed = json::parse(text.toStdString(), nullptr, false);
   return parsed.is_object() ? parsed : json::object();
 }
 
-const json* Member(const json& object, const char* name) {
+const json* MemberOf(const json& object, const char* name) {
   const auto found = object.find(name);
   return found != object.end() ? &*found : nullptr;
 }
 
-QString TypeName(const std::exception& failure) {
-  const char* mangled = typeid(failure).name();
-  int status = 0;
-  char* readable = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
-  const QString name = QString::fromUtf8(status == 0 && readable != nullptr ? readable : mangled);
-  std::free(readable);
-  return name;
-}
-
 // The meeting combination as its store reads it: the default when none is stored, none when the
 // user turned it off.
-std::optional<json> MeetingHotkey(const json& settings) {
-  const json* stored = Member(settings, "hotkey");
+std::optional<json> StoredMeetingHotkey(const json& settings) {
+  const json* stored = MemberOf(settings, "hotkey");
   if (stored == nullptr || !stored->is_object()) return SettingsCombos::Json(77, ComboControl | ComboAlt);
   if (SettingsCombos::ComboOf(stored).KeyCode.value_or(0) == 0) return std::nullopt;
   return *stored;
@@ -65,7 +54,7 @@ std::optional<json> MeetingHotkey(const json& settings) {
 }  // namespace
 
 SettingsWindow::Places SettingsWindow::ProgramPlaces() {
-  return {AppFolders::Root(), &SmartKeyboardAvailabilityStore::Shared()};
+  return {AppFolders::Root(), &SmartKeyboardAvailabilityStore::Shared(), true};
 }
 
 SettingsWindow::SettingsWindow(const Strings& strings, const QString& section, Places places)
@@ -77,6 +66,9 @@ SettingsWindow::SettingsWindow(const Strings& strings, const QString& section, P
       startStop_(places_.DataFolder + QStringLiteral("/subtitle-hotkey.json")),
       pressActions_(places_.DataFolder + QStringLiteral("/press-actions.json")),
       meetings_(places_.DataFolder + QStringLiteral("/meetings.json")),
+      interfaceLanguage_(places_.DataFolder + QStringLiteral("/interface-language.txt")),
+      usageConsent_(places_.DataFolder + QStringLiteral("/usage-consent.txt")),
+      reportConsent_(places_.DataFolder + QStringLiteral("/report-consent.txt"), places_.SharedReportConsent),
       window_(std::make_unique<QQuickWindow>()) {
   recorderHost_.Texts = &strings_;
   recorderHost_.TakenCombos = [this](const std::optional<QString>& excluded) { return TakenCombos(excluded); };
@@ -145,7 +137,7 @@ void SettingsWindow::BuildSidebar() {
   std::optional<std::int32_t> group;
   for (const auto& section : VisibleSections()) {
     sidebar_.append(QVariantMap{{QStringLiteral("key"), section.Section},
-                                {QStringLiteral("glyph"), Glyph(section.Section)},
+                                {QStringLiteral("glyph"), SectionGlyph(section.Section)},
                                 {QStringLiteral("caption"), strings_.get_Item(section.LabelKey)},
                                 {QStringLiteral("gapBefore"), group && *group != section.Group},
                                 {QStringLiteral("selected"), false}});
@@ -178,6 +170,7 @@ void SettingsWindow::Show(const QString& section) {
   // The old page's recorders go with it.
   for (const auto& recorder : recorders_) recorder->Stop();
   recorders_.clear();
+  actions_.clear();
   revealTargets_.clear();
   blocks_.clear();
   {
@@ -209,7 +202,8 @@ void SettingsWindow::Add(const QVariantMap& block) {
 }
 
 void SettingsWindow::AddSectionBlocks(const QString& section) {
-  if (section == QStringLiteral("dictation")) AddDictationBlocks();
+  if (section == QStringLiteral("general")) AddGeneralBlocks();
+  else if (section == QStringLiteral("dictation")) AddDictationBlocks();
   else Add(NotYet(section));
 }
 
@@ -243,6 +237,25 @@ QString SettingsWindow::SubTab(const QString& section) const {
   return found != subTabs_.end() ? found->second : QString();
 }
 
+void SettingsWindow::ChooseTab(const QString& section, const QString& tab) {
+  subTabs_[section] = tab;
+  Show(section);
+}
+
+QString SettingsWindow::Act(std::function<void(const QVariant&)> handler) {
+  actions_.push_back(std::move(handler));
+  return QString::number(actions_.size() - 1);
+}
+
+QVariantMap SettingsWindow::Segmented(const QString& section, const QString& current,
+                                      const std::vector<std::pair<QString, QString>>& tabs) {
+  std::vector<SettingsBlocks::Tab> buttons;
+  for (const auto& [key, caption] : tabs) {
+    buttons.push_back({key, caption, Act([this, section, key = key](const QVariant&) { ChooseTab(section, key); })});
+  }
+  return SettingsBlocks::Segmented(current, buttons);
+}
+
 void SettingsWindow::ShowTrouble(const std::optional<QString>& message) {
   Q_EMIT Trouble(QStringLiteral("std::logic_error"),
                  message.value_or(QStringLiteral("Operation is not valid due to the current state of the object.")));
@@ -252,14 +265,14 @@ void SettingsWindow::Guarded(const std::function<void()>& handler) {
   try {
     handler();
   } catch (const std::exception& failure) {
-    Q_EMIT Trouble(TypeName(failure), QString::fromUtf8(failure.what()));
+    Q_EMIT Trouble(FailureTypeName(failure), QString::fromUtf8(failure.what()));
   }
 }
 
 // Writes of the dictation settings.
 
 void SettingsWindow::Write(const std::function<void(json&)>& change) {
-  json settings = ObjectOf(dictationCopy_);
+  json settings = SettingsObject(dictationCopy_);
   change(settings);
   const QString clamped = CoreBridge::DictationSettingsClamp(QString::fromStdString(settings.dump()));
   dictationCopy_ = clamped;
@@ -286,8 +299,8 @@ void SettingsWindow::RememberCombo(const QString& key, std::uint32_t keyCode, st
 }
 
 std::optional<json> SettingsWindow::DictationValue(const QString& key) const {
-  const json settings = ObjectOf(dictationCopy_);
-  const json* value = Member(settings, key.toStdString().c_str());
+  const json settings = SettingsObject(dictationCopy_);
+  const json* value = MemberOf(settings, key.toStdString().c_str());
   if (value == nullptr) return std::nullopt;
   return *value;
 }
@@ -299,17 +312,17 @@ std::vector<ShortcutConflicts::Owned> SettingsWindow::TakenCombos(const std::opt
   const auto add = [&taken](const char* role, const json* value) {
     taken.push_back({QString::fromLatin1(role), SettingsCombos::ComboOf(value)});
   };
-  const json dictation = ObjectOf(dictationCopy_);
-  add("copyLastDictation", Member(dictation, "comboForCopyLastDictation"));
-  add("reportLastDictation", Member(dictation, "comboForReportLastDictation"));
+  const json dictation = SettingsObject(dictationCopy_);
+  add("copyLastDictation", MemberOf(dictation, "comboForCopyLastDictation"));
+  add("reportLastDictation", MemberOf(dictation, "comboForReportLastDictation"));
   // A damaged store behind a combination owns nothing: it is set aside where it is read.
   json hover = json::object();
   try {
-    hover = ObjectOf(hover_.Load());
+    hover = SettingsObject(hover_.Load());
   } catch (const std::exception&) {
   }
-  add("hoverToggle", Member(hover, "comboForToggle"));
-  const json* hold = Member(hover, "modifiers");
+  add("hoverToggle", MemberOf(hover, "comboForToggle"));
+  const json* hold = MemberOf(hover, "modifiers");
   taken.push_back({QStringLiteral("hover"), KeyCombo{std::nullopt, static_cast<std::uint32_t>(
                                                                        hold != nullptr && hold->is_number_integer()
                                                                            ? hold->get<std::int64_t>()
@@ -318,7 +331,7 @@ std::vector<ShortcutConflicts::Owned> SettingsWindow::TakenCombos(const std::opt
   add("startStop", startStop ? &*startStop : nullptr);
   std::optional<json> meeting;
   try {
-    meeting = MeetingHotkey(meetings_.Load());
+    meeting = StoredMeetingHotkey(meetings_.Load());
   } catch (const std::exception&) {
   }
   add("meeting", meeting ? &*meeting : nullptr);
@@ -333,12 +346,12 @@ std::vector<ShortcutConflicts::Owned> SettingsWindow::TakenCombos(const std::opt
     add(role, combination->get());
   }
   if (SmartKeyboardOffered()) taken.push_back({QStringLiteral("keyboardReport"), SettingsCombos::KeyboardReportCombo()});
-  const json keyboard = ObjectOf(autoKeyboardCopy_);
-  add("autoKeyboardToggle", Member(keyboard, "toggleCombo"));
-  add("autoKeyboardConvert", Member(keyboard, "convertSelectionCombo"));
-  const json* undo = Member(keyboard, "undo");
+  const json keyboard = SettingsObject(autoKeyboardCopy_);
+  add("autoKeyboardToggle", MemberOf(keyboard, "toggleCombo"));
+  add("autoKeyboardConvert", MemberOf(keyboard, "convertSelectionCombo"));
+  const json* undo = MemberOf(keyboard, "undo");
   const bool undoIsCombo = undo != nullptr && undo->is_object() && undo->value("kind", json()) == json("combo");
-  add("autoKeyboardUndo", undoIsCombo ? Member(*undo, "combo") : nullptr);
+  add("autoKeyboardUndo", undoIsCombo ? MemberOf(*undo, "combo") : nullptr);
   return taken;
 }
 
@@ -396,17 +409,17 @@ ComboRecorder* SettingsWindow::Recorder(const QString& role) const {
 
 namespace {
 
-QQuickItem* RecorderButton(QQuickItem* item, const QString& role) {
+QQuickItem* RecorderButtonIn(QQuickItem* item, const QString& role) {
   if (item->objectName() == QStringLiteral("ComboRecorder") && item->property("tag").toString() == role) return item;
   for (QQuickItem* child : item->childItems()) {
-    if (QQuickItem* found = RecorderButton(child, role)) return found;
+    if (QQuickItem* found = RecorderButtonIn(child, role)) return found;
   }
   return nullptr;
 }
 
 }  // namespace
 
-QQuickItem* SettingsWindow::RecorderFor(const QString& role) const { return RecorderButton(view_, role); }
+QQuickItem* SettingsWindow::RecorderFor(const QString& role) const { return RecorderButtonIn(view_, role); }
 
 void SettingsWindow::RefreshRecorders() {
   QVariantMap states;
@@ -433,6 +446,8 @@ void SettingsWindow::ShowWindow() { window_->show(); }
 void SettingsWindow::BringToForeground() {
   window_->raise();
   window_->requestActivate();
+  // Keys typed by the user go to the window in front.
+  if (HWND handle = NativeMethods::WindowHandleOf(*window_)) NativeMethods::SetForegroundWindow(handle);
 }
 
 void SettingsWindow::Close() {
@@ -453,9 +468,13 @@ void SettingsWindow::sectionPressed(const QString& section) {
   Guarded([&] { Show(section); });
 }
 
-void SettingsWindow::tabChosen(const QString& section, const QString& tab) {
-  subTabs_[section] = tab;
-  Guarded([&] { Show(section); });
+void SettingsWindow::act(const QString& action, const QVariant& value) {
+  bool known = false;
+  const std::size_t index = action.toULongLong(&known);
+  if (!known || index >= actions_.size()) return;
+  // The handler may rebuild the page, which forgets the page's handlers.
+  const std::function<void(const QVariant&)> handler = actions_[index];
+  Guarded([&] { handler(value); });
 }
 
 void SettingsWindow::recorderClicked(const QString& role) {
@@ -476,10 +495,6 @@ bool SettingsWindow::recorderKeyUp(const QString& role, int key, int modifiers) 
 
 void SettingsWindow::recorderFocusLost(const QString& role) {
   if (ComboRecorder* recorder = Recorder(role)) recorder->FocusLost();
-}
-
-void SettingsWindow::numberMoved(const QString& key, double value, int decimals) {
-  Guarded([&] { Remember(key, value, decimals); });
 }
 
 void SettingsWindow::ownerPressed() { Q_EMIT SitePageAsked(QStringLiteral("owner")); }

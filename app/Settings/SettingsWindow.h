@@ -16,9 +16,12 @@
 #include "Foundation/Stores/AutoKeyboardStore.h"
 #include "Foundation/Stores/DictationSettingsStore.h"
 #include "Foundation/Stores/HoverSettingsStore.h"
+#include "Foundation/Stores/InterfaceLanguageStore.h"
 #include "Foundation/Stores/MeetingSettingsStore.h"
 #include "Foundation/Stores/PressActionComboStore.h"
+#include "Foundation/Stores/ReportConsentStore.h"
 #include "Foundation/Stores/StartStopComboStore.h"
+#include "Foundation/Stores/UsageConsentStore.h"
 #include "Settings/ComboRecorder.h"
 #include "Shell/ShellSettingsWindow.h"
 
@@ -37,6 +40,8 @@ class SettingsWindow final : public ShellSettingsWindow {
   struct Places {
     QString DataFolder;
     SmartKeyboardAvailabilityStore* Availability = nullptr;
+    // Whether the report consent is the process-wide one (the program's) or only its file.
+    bool SharedReportConsent = false;
   };
   // The program's: the data folder and the program-wide availability.
   static Places ProgramPlaces();
@@ -77,6 +82,8 @@ class SettingsWindow final : public ShellSettingsWindow {
   QQuickItem* RecorderFor(const QString& role) const;
   // The sub-tab a section's strip remembers for this window; empty when none was chosen.
   QString SubTab(const QString& section) const;
+  // What a tab strip's button does: remembers the tab for the section and shows it again.
+  void ChooseTab(const QString& section, const QString& tab);
   const QVariantList& Blocks() const { return blocks_; }
   const QString& GlowingTarget() const { return glowing_; }
 
@@ -86,12 +93,12 @@ class SettingsWindow final : public ShellSettingsWindow {
 
   // From the page's QML.
   Q_INVOKABLE void sectionPressed(const QString& section);
-  Q_INVOKABLE void tabChosen(const QString& section, const QString& tab);
   Q_INVOKABLE void recorderClicked(const QString& role);
   Q_INVOKABLE bool recorderKeyDown(const QString& role, int key, int modifiers);
   Q_INVOKABLE bool recorderKeyUp(const QString& role, int key, int modifiers);
   Q_INVOKABLE void recorderFocusLost(const QString& role);
-  Q_INVOKABLE void numberMoved(const QString& key, double value, int decimals);
+  // A control of the page acted: its action id and its new value (index, state, number).
+  Q_INVOKABLE void act(const QString& action, const QVariant& value);
   Q_INVOKABLE void ownerPressed();
 
  Q_SIGNALS:
@@ -104,6 +111,11 @@ class SettingsWindow final : public ShellSettingsWindow {
   // The section's block list: each block goes onto the page as it is made.
   void AddSectionBlocks(const QString& section);
   void Add(const QVariantMap& block);
+  void AddGeneralBlocks();
+  QVariantMap LanguageChoice();
+  QVariantMap LaunchAtLoginCard();
+  QVariantMap PermissionsCard();
+  QVariantMap ReportConsentSwitch();
   void AddDictationBlocks();
   void AddDictationPlainBlocks();
   QVariantMap DictationModesCard();
@@ -112,6 +124,10 @@ class SettingsWindow final : public ShellSettingsWindow {
   QVariantMap NumberRow(const QString& label, const QString& key, double minimum, double maximum, double step,
                         const QString& unit, int decimals);
   QVariantMap AddRecorder(ComboRecorder::Setup setup);
+  // Registers a handler of the page being built and answers its action id.
+  QString Act(std::function<void(const QVariant&)> handler);
+  QVariantMap Segmented(const QString& section, const QString& current,
+                        const std::vector<std::pair<QString, QString>>& tabs);
   std::optional<nlohmann::json> DictationValue(const QString& key) const;
   void Write(const std::function<void(nlohmann::json&)>& change);
   void RefreshRecorders();
@@ -130,6 +146,9 @@ class SettingsWindow final : public ShellSettingsWindow {
   StartStopComboStore startStop_;
   PressActionComboStore pressActions_;
   MeetingSettingsStore meetings_;
+  InterfaceLanguageStore interfaceLanguage_;
+  UsageConsentStore usageConsent_;
+  ReportConsentStore reportConsent_;
   std::vector<CoreBridge::SettingsSection> sections_;
   QVariantList sidebar_;
   QString current_;
@@ -140,6 +159,9 @@ class SettingsWindow final : public ShellSettingsWindow {
   QVariantList blocks_;
   ComboRecorderHost recorderHost_;
   std::vector<std::unique_ptr<ComboRecorder>> recorders_;
+  std::vector<std::function<void(const QVariant&)>> actions_;
+  // The launch-at-login footnote of a flip that did not take, shown once on the rebuilt page.
+  QString launchFailure_;
   QString glowing_;
   QTimer glowTimer_;
   std::unique_ptr<QQuickWindow> window_;

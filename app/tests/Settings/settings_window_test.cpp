@@ -5,6 +5,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
@@ -15,6 +16,7 @@
 #include <cmath>
 #include <limits>
 
+#include "Foundation/CoreBridge/Interface.h"
 #include "Foundation/Stores/PressActionComboStore.h"
 #include "Settings/MarkedText.h"
 #include "Settings/SettingsValues.h"
@@ -42,6 +44,7 @@ class SettingsWindowTest : public ::testing::Test {
     QObject::connect(window.get(), &ShellSettingsWindow::ComboChanged,
                      [this](const QString& role) { events << u"combo "_s + role; });
     QObject::connect(window.get(), &ShellSettingsWindow::PressActionsChanged, [this] { events << u"press"_s; });
+    QObject::connect(window.get(), &ShellSettingsWindow::InterfaceLanguageChanged, [this] { events << u"language"_s; });
     return window;
   }
 
@@ -72,14 +75,15 @@ TEST_F(SettingsWindowTest, SidebarHidesTheSmartKeyboardAndShowFallsBackToTheFirs
   window->Show(u"dictionaries"_s);
   window->Show(u"history"_s);
   EXPECT_EQ(window->CurrentSection(), u"general"_s);
-  EXPECT_EQ(events, (QStringList{u"changed general"_s, u"changed translation-v2"_s, u"downloads"_s,
+  // The first page was shown before the test listened.
+  EXPECT_EQ(events, (QStringList{u"changed translation-v2"_s, u"downloads"_s,
                                  u"changed dictionaries"_s, u"changed general"_s}));
 }
 
 TEST_F(SettingsWindowTest, ChosenTabSurvivesSwitchingSectionsButNotTheWindow) {
   {
     auto window = Open(u"dictation"_s);
-    window->tabChosen(u"dictation"_s, u"terms"_s);
+    window->ChooseTab(u"dictation"_s, u"terms"_s);
     window->Show(u"about"_s);
     window->Show(u"dictation"_s);
     EXPECT_EQ(window->SubTab(u"dictation"_s), u"terms"_s);
@@ -140,6 +144,70 @@ TEST_F(SettingsWindowTest, ValueHelpers) {
   EXPECT_NE(SettingsValues::LanguageName(strings, u"de"_s), u"DE"_s);
 }
 
+// The shown page's blocks, cards and row controls included, in page order.
+QVariantList Flattened(const QVariantList& blocks) {
+  QVariantList all;
+  for (const QVariant& block : blocks) {
+    const QVariantMap map = block.toMap();
+    all.append(map);
+    if (map.contains(u"items"_s)) all.append(Flattened(map.value(u"items"_s).toList()));
+    if (map.contains(u"control"_s)) all.append(map.value(u"control"_s));
+  }
+  return all;
+}
+
+QStringList Texts(const SettingsWindow& window) {
+  QStringList texts;
+  for (const QVariant& block : Flattened(window.Blocks())) texts << block.toMap().value(u"text"_s).toString();
+  return texts;
+}
+
+QVariantMap First(const SettingsWindow& window, const QString& kind) {
+  for (const QVariant& block : Flattened(window.Blocks())) {
+    if (block.toMap().value(u"kind"_s) == kind) return block.toMap();
+  }
+  return {};
+}
+
+TEST_F(SettingsWindowTest, GeneralSectionLanguageListSavesOnlyAChange) {
+  InterfaceLanguageStore store(data.filePath(u"interface-language.txt"_s));
+  store.Save(u"ru"_s);
+  auto window = Open(u"general"_s);
+  const QVariantMap choice = First(*window, u"choice"_s);
+  const QStringList codes = CoreBridge::InterfaceLanguages().Languages;
+  EXPECT_EQ(choice.value(u"selected"_s).toInt(), codes.indexOf(u"ru"_s) + 1);
+  const QString action = choice.value(u"action"_s).toString();
+  window->act(action, codes.indexOf(u"ru"_s) + 1);
+  EXPECT_FALSE(events.contains(u"language"_s)) << "the stored language again changes nothing";
+  window->act(action, 0);
+  EXPECT_FALSE(QFile::exists(data.filePath(u"interface-language.txt"_s)));
+  EXPECT_TRUE(events.contains(u"language"_s));
+}
+
+TEST_F(SettingsWindowTest, GeneralSectionConsents) {
+  const Strings strings = Strings::For(u"en"_s);
+  const QString localQueue = strings.get_Item(u"windows.onboarding.usage.localQueue"_s);
+  const QString openLog = strings.get_Item(u"settings.general.openLog"_s);
+  auto window = Open(u"general"_s);
+  EXPECT_TRUE(Texts(*window).contains(localQueue)) << "not answered yet";
+  EXPECT_FALSE(Texts(*window).contains(openLog)) << "no report consent, no log";
+  UsageConsentStore(data.filePath(u"usage-consent.txt"_s)).Save(false);
+  ReportConsentStore(data.filePath(u"report-consent.txt"_s), false).Save(true);
+  window->Show(u"general"_s);
+  EXPECT_FALSE(Texts(*window).contains(localQueue));
+  EXPECT_TRUE(Texts(*window).contains(openLog));
+  EXPECT_TRUE(window->Reveal(u"general"_s, u"reportConsent.toggle"_s));
+  EXPECT_FALSE(window->Reveal(u"general"_s, u"nothing"_s));
+}
+
+TEST_F(SettingsWindowTest, RevealGlowsOneCardAtATime) {
+  auto window = Open(u"dictation"_s);
+  ASSERT_TRUE(window->Reveal(u"general"_s, u"reportConsent.toggle"_s));
+  EXPECT_EQ(window->GlowingTarget(), QString()) << "the glow starts after the page is drawn";
+  QCoreApplication::processEvents();
+  EXPECT_EQ(window->GlowingTarget(), u"reportConsent.toggle"_s);
+}
+
 // A recorder played key by key, as the window's page hands the events over.
 struct Keys {
   ComboRecorder& recorder;
@@ -153,16 +221,16 @@ TEST_F(SettingsWindowTest, KeyRecorderKeepsAComboWithAModifierAndClearsOnBackspa
   Keys keys{recorder};
   recorder.Click();
   EXPECT_EQ(recorder.ButtonText(), window->Texts().get_Item(u"keyCombo.recordPrompt"_s));
-  keys.Down(Qt::Key_S);
+  keys.Down(Qt::Key_J);
   EXPECT_TRUE(recorder.Listening()) << "a letter alone is ignored";
   keys.Down(Qt::Key_Tab);
   EXPECT_EQ(recorder.Message(), window->Texts().get_Item(u"keyCombo.unsupportedKey"_s));
   keys.Down(Qt::Key_Control, Qt::ControlModifier);
   keys.Down(Qt::Key_Alt, Qt::ControlModifier | Qt::AltModifier);
-  keys.Down(Qt::Key_S, Qt::ControlModifier | Qt::AltModifier);
+  keys.Down(Qt::Key_J, Qt::ControlModifier | Qt::AltModifier);
   EXPECT_FALSE(recorder.Listening());
-  EXPECT_EQ(Stored(*window, "comboForCopyLastDictation"), json({{"keyCode", 83}, {"modifiers", 6}}));
-  EXPECT_TRUE(recorder.KeyUp(Qt::Key_S, 0)) << "the release of S is swallowed";
+  EXPECT_EQ(Stored(*window, "comboForCopyLastDictation"), json({{"keyCode", 74}, {"modifiers", 6}}));
+  EXPECT_TRUE(recorder.KeyUp(Qt::Key_J, 0)) << "the release of J is swallowed";
 
   recorder.Click();
   keys.Down(Qt::Key_F13, Qt::ControlModifier);
@@ -171,7 +239,7 @@ TEST_F(SettingsWindowTest, KeyRecorderKeepsAComboWithAModifierAndClearsOnBackspa
   keys.Down(Qt::Key_Backspace);
   EXPECT_EQ(Stored(*window, "comboForCopyLastDictation"), json({{"keyCode", 0}, {"modifiers", 0}}));
   EXPECT_EQ(recorder.ButtonText(), window->Texts().get_Item(u"keyCombo.notSet"_s));
-  EXPECT_EQ(events.mid(1), (QStringList{u"recording on"_s, u"recording off"_s, u"combo copyLastDictation"_s,
+  EXPECT_EQ(events, (QStringList{u"recording on"_s, u"recording off"_s, u"combo copyLastDictation"_s,
                                         u"recording on"_s, u"recording off"_s, u"combo copyLastDictation"_s,
                                         u"recording on"_s, u"recording off"_s, u"combo copyLastDictation"_s}));
 }
@@ -183,6 +251,7 @@ TEST_F(SettingsWindowTest, PressActionRecorderTakesBareKeysAndOneModifier) {
   Keys keys{recorder};
   recorder.Click();
   keys.Down(Qt::Key_F8);
+  keys.Up(Qt::Key_F8);
   ASSERT_TRUE(store.Load().PushToTalkTranslated);
   EXPECT_EQ(*store.Load().PushToTalkTranslated, json({{"keyCode", 119}, {"modifiers", 0}}));
   recorder.Click();
@@ -201,6 +270,16 @@ TEST_F(SettingsWindowTest, PressActionRecorderTakesBareKeysAndOneModifier) {
 }
 
 TEST_F(SettingsWindowTest, ConflictsWithOtherRolesAndOtherPrograms) {
+  {
+    // The subtitles' default start/stop combination is taken without a file.
+    auto window = Open(u"dictation"_s);
+    ComboRecorder& copy = *window->Recorder(u"copyLastDictation"_s);
+    copy.Click();
+    copy.KeyDown(Qt::Key_S, (Qt::ControlModifier | Qt::AltModifier).toInt());
+    EXPECT_EQ(copy.Message(), window->Texts().get_Item(u"keyCombo.conflictPrefix"_s) +
+                                  window->Texts().get_Item(u"settings.hotkey.startStop"_s) +
+                                  window->Texts().get_Item(u"keyCombo.conflictSuffix"_s));
+  }
   PressActionComboStore store(data.filePath(u"press-actions.json"_s));
   store.Save(u"secretary"_s, json({{"keyCode", 119}, {"modifiers", 0}}));
   auto window = Open(u"dictation"_s);
@@ -249,11 +328,17 @@ TEST_F(SettingsWindowTest, TheRecorderButtonHearsTheKeysPressedOnIt) {
   QCoreApplication::processEvents();
   ASSERT_TRUE(button->hasActiveFocus());
   EXPECT_EQ(button->property("text").toString(), window->Texts().get_Item(u"keyCombo.recordPrompt"_s));
-  for (const auto& [type, key, modifiers] : {std::tuple{QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier},
-                                             {QEvent::KeyPress, Qt::Key_Alt, Qt::ControlModifier | Qt::AltModifier},
-                                             {QEvent::KeyPress, Qt::Key_E, Qt::ControlModifier | Qt::AltModifier},
-                                             {QEvent::KeyRelease, Qt::Key_E, Qt::ControlModifier | Qt::AltModifier}}) {
-    QKeyEvent event(type, key, modifiers);
+  const Qt::KeyboardModifiers held = Qt::ControlModifier | Qt::AltModifier;
+  const struct {
+    QEvent::Type type;
+    int key;
+    Qt::KeyboardModifiers modifiers;
+  } presses[] = {{QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier},
+                 {QEvent::KeyPress, Qt::Key_Alt, held},
+                 {QEvent::KeyPress, Qt::Key_E, held},
+                 {QEvent::KeyRelease, Qt::Key_E, held}};
+  for (const auto& press : presses) {
+    QKeyEvent event(press.type, press.key, press.modifiers);
     QGuiApplication::sendEvent(&window->Window(), &event);
   }
   EXPECT_EQ(Stored(*window, "comboForReportLastDictation"), json({{"keyCode", 69}, {"modifiers", 6}}));
