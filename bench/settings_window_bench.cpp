@@ -3,9 +3,10 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QTemporaryDir>
 #include <QtQuick/QQuickWindow>
-#include <QtWidgets/QApplication>
 
 #include <memory>
+
+#include "offscreen_application.h"
 
 #include "Foundation/CoreBridge/SettingsSections.h"
 #include "Settings/SettingsWindow.h"
@@ -14,13 +15,7 @@
 // drawn frame: the stores read, the core's sections, the sidebar, the page's blocks and the QML
 // drawing them.
 static void BM_SettingsWindowOpenToFirstFrame(benchmark::State& state) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  qputenv("QT_QUICK_BACKEND", "software");
-  static int argc = 1;
-  static char name[] = "pelkovox_desk_bench";
-  static char* argv[] = {name, nullptr};
-  static QApplication* application = QCoreApplication::instance() == nullptr ? new QApplication(argc, argv) : nullptr;
-  static_cast<void>(application);
+  EnsureOffscreenApplication();
   QTemporaryDir data;
   const Strings strings = Strings::For(QStringLiteral("en"), QStringLiteral(PELKO_STRINGS_FOLDER));
   const QString last = CoreBridge::SettingsSections().back().Section;

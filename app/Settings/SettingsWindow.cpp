@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "Foundation/AppFolders.h"
+#include "Foundation/CoreBridge/PhrasesStyledTextAndSubtitles.h"
 #include "Foundation/CoreBridge/SettingsRecords.h"
 #include "Look/QmlSurfaces.h"
 #include "Settings/SettingsBlocks.h"
@@ -42,14 +43,6 @@ const json* MemberOf(const json& object, const char* name) {
   return found != object.end() ? &*found : nullptr;
 }
 
-// The meeting combination as its store reads it: the default when none is stored, none when the
-// user turned it off.
-std::optional<json> StoredMeetingHotkey(const json& settings) {
-  const json* stored = MemberOf(settings, "hotkey");
-  if (stored == nullptr || !stored->is_object()) return SettingsCombos::Json(77, ComboControl | ComboAlt);
-  if (SettingsCombos::ComboOf(stored).KeyCode.value_or(0) == 0) return std::nullopt;
-  return *stored;
-}
 
 }  // namespace
 
@@ -63,12 +56,19 @@ SettingsWindow::SettingsWindow(const Strings& strings, const QString& section, P
       dictation_(places_.DataFolder + QStringLiteral("/dictation-settings.json")),
       autoKeyboard_(places_.DataFolder + QStringLiteral("/autokeyboard.json")),
       hover_(places_.DataFolder + QStringLiteral("/hover-settings.json")),
+      subtitles_(places_.DataFolder + QStringLiteral("/subtitles.json")),
       startStop_(places_.DataFolder + QStringLiteral("/subtitle-hotkey.json")),
       pressActions_(places_.DataFolder + QStringLiteral("/press-actions.json")),
       meetings_(places_.DataFolder + QStringLiteral("/meetings.json")),
       interfaceLanguage_(places_.DataFolder + QStringLiteral("/interface-language.txt")),
       usageConsent_(places_.DataFolder + QStringLiteral("/usage-consent.txt")),
       reportConsent_(places_.DataFolder + QStringLiteral("/report-consent.txt"), places_.SharedReportConsent),
+      dictationCopy_({[this] { return dictation_.Load(); }, CoreBridge::DictationSettingsClamp,
+                      [this](const QString& text) { dictation_.Save(text); }}),
+      hoverCopy_({[this] { return hover_.Load(); }, CoreBridge::HoverSettingsClamp,
+                  [this](const QString& text) { hover_.Save(text); }}),
+      subtitleCopy_({[this] { return subtitles_.Load(); }, CoreBridge::SubtitleAppearanceClamp,
+                     [this](const QString& text) { subtitles_.Save(text); }}),
       window_(std::make_unique<QQuickWindow>()) {
   recorderHost_.Texts = &strings_;
   recorderHost_.TakenCombos = [this](const std::optional<QString>& excluded) { return TakenCombos(excluded); };
@@ -104,7 +104,7 @@ SettingsWindow::SettingsWindow(const Strings& strings, const QString& section, P
   connect(&glowTimer_, &QTimer::timeout, this, [this] { Glow(QString()); });
 
   sections_ = CoreBridge::SettingsSections();
-  dictationCopy_ = dictation_.Load();
+  dictationCopy_.Text();
   autoKeyboardCopy_ = autoKeyboard_.Load();
   BuildSidebar();
   Show(section);
@@ -204,6 +204,8 @@ void SettingsWindow::Add(const QVariantMap& block) {
 void SettingsWindow::AddSectionBlocks(const QString& section) {
   if (section == QStringLiteral("general")) AddGeneralBlocks();
   else if (section == QStringLiteral("dictation")) AddDictationBlocks();
+  else if (section == QStringLiteral("translation")) AddTranslationBlocks();
+  else if (section == QStringLiteral("recording")) AddRecordingBlocks();
   else Add(NotYet(section));
 }
 
@@ -271,35 +273,25 @@ void SettingsWindow::Guarded(const std::function<void()>& handler) {
 
 // Writes of the dictation settings.
 
-void SettingsWindow::Write(const std::function<void(json&)>& change) {
-  json settings = SettingsObject(dictationCopy_);
-  change(settings);
-  const QString clamped = CoreBridge::DictationSettingsClamp(QString::fromStdString(settings.dump()));
-  dictationCopy_ = clamped;
-  dictation_.Save(clamped);
-}
-
 void SettingsWindow::Remember(const QString& key, double value, int decimals) {
-  Write([&](json& settings) {
-    if (decimals == 0) settings[key.toStdString()] = SettingsValues::WholeSetting(value);
-    else settings[key.toStdString()] = value;
-  });
+  if (decimals == 0) dictationCopy_.Remember(key.toStdString(), SettingsValues::WholeSetting(value));
+  else dictationCopy_.Remember(key.toStdString(), value);
 }
 
-void SettingsWindow::RememberFlag(const QString& key, bool value) {
-  Write([&](json& settings) { settings[key.toStdString()] = value; });
-}
+void SettingsWindow::RememberFlag(const QString& key, bool value) { dictationCopy_.Remember(key.toStdString(), value); }
 
 void SettingsWindow::RememberText(const QString& key, const QString& value) {
-  Write([&](json& settings) { settings[key.toStdString()] = value.toStdString(); });
+  dictationCopy_.Remember(key.toStdString(), value.toStdString());
 }
 
 void SettingsWindow::RememberCombo(const QString& key, std::uint32_t keyCode, std::uint32_t modifiers) {
-  Write([&](json& settings) { settings[key.toStdString()] = SettingsCombos::Json(keyCode, modifiers); });
+  dictationCopy_.Remember(key.toStdString(), SettingsCombos::Json(keyCode, modifiers));
 }
 
+void SettingsWindow::RememberHover(const QString& key, json value) { hoverCopy_.Remember(key.toStdString(), std::move(value)); }
+
 std::optional<json> SettingsWindow::DictationValue(const QString& key) const {
-  const json settings = SettingsObject(dictationCopy_);
+  const json settings = dictationCopy_.Look();
   const json* value = MemberOf(settings, key.toStdString().c_str());
   if (value == nullptr) return std::nullopt;
   return *value;
@@ -312,13 +304,13 @@ std::vector<ShortcutConflicts::Owned> SettingsWindow::TakenCombos(const std::opt
   const auto add = [&taken](const char* role, const json* value) {
     taken.push_back({QString::fromLatin1(role), SettingsCombos::ComboOf(value)});
   };
-  const json dictation = SettingsObject(dictationCopy_);
+  const json dictation = dictationCopy_.Look();
   add("copyLastDictation", MemberOf(dictation, "comboForCopyLastDictation"));
   add("reportLastDictation", MemberOf(dictation, "comboForReportLastDictation"));
   // A damaged store behind a combination owns nothing: it is set aside where it is read.
   json hover = json::object();
   try {
-    hover = SettingsObject(hover_.Load());
+    hover = hoverCopy_.Look();
   } catch (const std::exception&) {
   }
   add("hoverToggle", MemberOf(hover, "comboForToggle"));
@@ -331,7 +323,7 @@ std::vector<ShortcutConflicts::Owned> SettingsWindow::TakenCombos(const std::opt
   add("startStop", startStop ? &*startStop : nullptr);
   std::optional<json> meeting;
   try {
-    meeting = StoredMeetingHotkey(meetings_.Load());
+    meeting = SettingsCombos::MeetingHotkey(meetings_.Load());
   } catch (const std::exception&) {
   }
   add("meeting", meeting ? &*meeting : nullptr);
@@ -353,51 +345,6 @@ std::vector<ShortcutConflicts::Owned> SettingsWindow::TakenCombos(const std::opt
   const bool undoIsCombo = undo != nullptr && undo->is_object() && undo->value("kind", json()) == json("combo");
   add("autoKeyboardUndo", undoIsCombo ? MemberOf(*undo, "combo") : nullptr);
   return taken;
-}
-
-QVariantMap SettingsWindow::AddRecorder(ComboRecorder::Setup setup) {
-  const QString role = setup.Role;
-  recorders_.push_back(std::make_unique<ComboRecorder>(std::move(setup), recorderHost_));
-  return SettingsBlocks::Recorder(role);
-}
-
-QVariantMap SettingsWindow::KeyRecorder(const QString& settingsKey, const QString& role) {
-  ComboRecorder::Setup setup;
-  setup.Role = role;
-  setup.Load = [this, settingsKey]() -> std::optional<json> {
-    std::optional<json> value = DictationValue(settingsKey);
-    if (value && !value->is_object()) return std::nullopt;
-    return value;
-  };
-  setup.Save = [this, settingsKey, role](std::uint32_t keyCode, std::uint32_t modifiers) {
-    RememberCombo(settingsKey, keyCode, modifiers);
-    Q_EMIT ComboChanged(role);
-  };
-  return AddRecorder(std::move(setup));
-}
-
-QVariantMap SettingsWindow::PressActionRecorder(const QString& role) {
-  ComboRecorder::Setup setup;
-  setup.Role = role;
-  setup.BareAllowed = true;
-  setup.Load = [this, role]() -> std::optional<json> {
-    const PressActionComboStore::Combos press = pressActions_.Load();
-    const std::map<QString, PressActionComboStore::Combination> members = {
-        {QStringLiteral("pushToTalk"), press.PushToTalk},
-        {QStringLiteral("pushToTalkTranslated"), press.PushToTalkTranslated},
-        {QStringLiteral("secretary"), press.Secretary},
-        {QStringLiteral("secretaryTranslated"), press.SecretaryTranslated}};
-    const auto found = members.find(role);
-    if (found == members.end() || !found->second) return std::nullopt;
-    return *found->second;
-  };
-  setup.Save = [this, role](std::uint32_t keyCode, std::uint32_t modifiers) {
-    std::optional<json> value;
-    if (keyCode != 0 || modifiers != 0) value = SettingsCombos::Json(keyCode, modifiers);
-    pressActions_.Save(role, value);
-    Q_EMIT PressActionsChanged();
-  };
-  return AddRecorder(std::move(setup));
 }
 
 ComboRecorder* SettingsWindow::Recorder(const QString& role) const {

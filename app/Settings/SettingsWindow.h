@@ -21,8 +21,10 @@
 #include "Foundation/Stores/PressActionComboStore.h"
 #include "Foundation/Stores/ReportConsentStore.h"
 #include "Foundation/Stores/StartStopComboStore.h"
+#include "Foundation/Stores/SubtitleAppearanceStore.h"
 #include "Foundation/Stores/UsageConsentStore.h"
 #include "Settings/ComboRecorder.h"
+#include "Settings/SettingsCopy.h"
 #include "Shell/ShellSettingsWindow.h"
 
 class QQuickItem;
@@ -73,7 +75,10 @@ class SettingsWindow final : public ShellSettingsWindow {
   void RememberFlag(const QString& key, bool value);
   void RememberText(const QString& key, const QString& value);
   void RememberCombo(const QString& key, std::uint32_t keyCode, std::uint32_t modifiers);
-  const QString& DictationSettings() const { return dictationCopy_; }
+  const QString& DictationSettings() const { return dictationCopy_.Text(); }
+  // The hover settings as the window knows them, and the write of one of their keys.
+  nlohmann::json HoverLook() const { return hoverCopy_.Look(); }
+  void RememberHover(const QString& key, nlohmann::json value);
 
   // Every combination the program uses, read anew, without the excluded press-action partner.
   std::vector<ShortcutConflicts::Owned> TakenCombos(const std::optional<QString>& excluded) const;
@@ -117,10 +122,17 @@ class SettingsWindow final : public ShellSettingsWindow {
   QVariantMap PermissionsCard();
   QVariantMap ReportConsentSwitch();
   void AddDictationBlocks();
+  void AddTranslationBlocks();
+  QVariantMap HoverCard();
+  void AddRecordingBlocks();
   void AddDictationPlainBlocks();
   QVariantMap DictationModesCard();
   QVariantMap KeyRecorder(const QString& settingsKey, const QString& role);
   QVariantMap PressActionRecorder(const QString& role);
+  QVariantMap StartStopRecorder();
+  QVariantMap MeetingHotkeyRecorder();
+  QVariantMap HoverKeyRecorder();
+  QVariantMap HoverHoldRecorder();
   QVariantMap NumberRow(const QString& label, const QString& key, double minimum, double maximum, double step,
                         const QString& unit, int decimals);
   QVariantMap AddRecorder(ComboRecorder::Setup setup);
@@ -129,7 +141,6 @@ class SettingsWindow final : public ShellSettingsWindow {
   QVariantMap Segmented(const QString& section, const QString& current,
                         const std::vector<std::pair<QString, QString>>& tabs);
   std::optional<nlohmann::json> DictationValue(const QString& key) const;
-  void Write(const std::function<void(nlohmann::json&)>& change);
   void RefreshRecorders();
   void Glow(const QString& target);
   QString Text(const char* key) const;
@@ -142,7 +153,8 @@ class SettingsWindow final : public ShellSettingsWindow {
   Places places_;
   DictationSettingsStore dictation_;
   AutoKeyboardStore autoKeyboard_;
-  mutable HoverSettingsStore hover_;
+  HoverSettingsStore hover_;
+  SubtitleAppearanceStore subtitles_;
   StartStopComboStore startStop_;
   PressActionComboStore pressActions_;
   MeetingSettingsStore meetings_;
@@ -154,7 +166,9 @@ class SettingsWindow final : public ShellSettingsWindow {
   QString current_;
   std::map<QString, QString> subTabs_;
   QStringList revealTargets_;
-  QString dictationCopy_;
+  SettingsCopy dictationCopy_;
+  SettingsCopy hoverCopy_;
+  SettingsCopy subtitleCopy_;
   QString autoKeyboardCopy_;
   QVariantList blocks_;
   ComboRecorderHost recorderHost_;

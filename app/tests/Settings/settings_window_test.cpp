@@ -45,6 +45,9 @@ class SettingsWindowTest : public ::testing::Test {
                      [this](const QString& role) { events << u"combo "_s + role; });
     QObject::connect(window.get(), &ShellSettingsWindow::PressActionsChanged, [this] { events << u"press"_s; });
     QObject::connect(window.get(), &ShellSettingsWindow::InterfaceLanguageChanged, [this] { events << u"language"_s; });
+    QObject::connect(window.get(), &ShellSettingsWindow::StartStopChanged, [this] { events << u"start/stop"_s; });
+    QObject::connect(window.get(), &ShellSettingsWindow::MeetingHotkeyChanged, [this] { events << u"meeting"_s; });
+    QObject::connect(window.get(), &ShellSettingsWindow::HoverChanged, [this] { events << u"hover"_s; });
     return window;
   }
 
@@ -317,6 +320,38 @@ TEST_F(SettingsWindowTest, ConflictsWithOtherRolesAndOtherPrograms) {
   push.KeyDown(Qt::Key_Q, Qt::MetaModifier);
   EXPECT_EQ(push.Message(), texts.get_Item(u"keyCombo.systemConflictWarning"_s));
   EXPECT_EQ(*store.Load().PushToTalk, json({{"keyCode", 81}, {"modifiers", 1}}));
+}
+
+TEST_F(SettingsWindowTest, SubtitleMeetingAndHoverRecordersStoreTheirWay) {
+  auto window = Open(u"recording"_s);
+  ComboRecorder& startStop = *window->Recorder(u"startStop"_s);
+  startStop.Click();
+  startStop.KeyDown(Qt::Key_Backspace, 0);
+  EXPECT_EQ(StartStopComboStore(data.filePath(u"subtitle-hotkey.json"_s)).Load(), std::nullopt);
+  ComboRecorder& meeting = *window->Recorder(u"meeting"_s);
+  EXPECT_EQ(meeting.ButtonText(), ShortcutText::Label({77u, 6u}, false)) << "the default without a file";
+  meeting.Click();
+  meeting.KeyDown(Qt::Key_Backspace, 0);
+  EXPECT_EQ(MeetingSettingsStore(data.filePath(u"meetings.json"_s)).Load().value("hotkey", json()),
+            json({{"keyCode", 0}, {"modifiers", 0}}));
+
+  window->RememberHover(u"isEnabled"_s, true);
+  window->Show(u"translation"_s);
+  ComboRecorder& hold = *window->Recorder(u"hover"_s);
+  const Qt::KeyboardModifiers held = Qt::ControlModifier | Qt::AltModifier;
+  hold.Click();
+  hold.KeyDown(Qt::Key_Control, Qt::ControlModifier);
+  hold.KeyDown(Qt::Key_Alt, held.toInt());
+  hold.KeyDown(Qt::Key_A, held.toInt());
+  hold.KeyUp(Qt::Key_A, held.toInt());
+  EXPECT_EQ(window->HoverLook().value("modifiers", json()), json(6));
+  hold.Click();
+  hold.KeyDown(Qt::Key_Backspace, 0);
+  EXPECT_FALSE(hold.Listening());
+  EXPECT_EQ(window->HoverLook().value("modifiers", json()), json(6)) << "a clear keeps the hold keys";
+  EXPECT_EQ(events.filter(u"hover"_s).size(), 1);
+  EXPECT_TRUE(events.contains(u"start/stop"_s));
+  EXPECT_TRUE(events.contains(u"meeting"_s));
 }
 
 TEST_F(SettingsWindowTest, TheRecorderButtonHearsTheKeysPressedOnIt) {
