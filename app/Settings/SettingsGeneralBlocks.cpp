@@ -32,7 +32,8 @@ void SettingsWindow::AddGeneralBlocks() {
 QVariantMap SettingsWindow::LanguageChoice() {
   const QStringList codes = CoreBridge::InterfaceLanguages().Languages;
   QStringList items{Text("settings.general.followSystem")};
-  for (const QString& code : codes) items << strings_.get_Item(QStringLiteral("settings.general.language.") + code);
+  const QString namePrefix = QStringLiteral("settings.general.language.");
+  for (const QString& code : codes) items << strings_.get_Item(namePrefix + code);
   const QString stored = interfaceLanguage_.Load();
   const int selected = stored.isEmpty() ? 0 : static_cast<int>(codes.indexOf(stored)) + 1;
   return SettingsBlocks::Choice(items, selected, 220, Act([this, codes, stored](const QVariant& index) {

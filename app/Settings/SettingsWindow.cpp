@@ -136,8 +136,13 @@ void SettingsWindow::BuildSidebar() {
   sidebar_.clear();
   std::optional<std::int32_t> group;
   for (const auto& section : VisibleSections()) {
+    const QString glyph = SectionGlyph(section.Section);
+    // The glyphs come from a colour emoji font the system may lack: each known one has its icon.
+    const QString icon = glyph != QStringLiteral("•") ? QStringLiteral("icons/") + section.Section + QStringLiteral(".svg")
+                                                     : QString();
     sidebar_.append(QVariantMap{{QStringLiteral("key"), section.Section},
-                                {QStringLiteral("glyph"), SectionGlyph(section.Section)},
+                                {QStringLiteral("glyph"), glyph},
+                                {QStringLiteral("icon"), icon},
                                 {QStringLiteral("caption"), strings_.get_Item(section.LabelKey)},
                                 {QStringLiteral("gapBefore"), group && *group != section.Group},
                                 {QStringLiteral("selected"), false}});

@@ -97,11 +97,24 @@ Rectangle {
                                     anchors.verticalCenter: parent.verticalCenter
                                     spacing: 8
 
-                                    Text {
+                                    Item {
                                         width: 24
-                                        text: modelData.glyph
-                                        font.pixelSize: 14
-                                        color: root.brush(modelData.selected ? "SelectedTextBrush" : "SidebarTextBrush")
+                                        height: 18
+                                        anchors.verticalCenter: parent.verticalCenter
+
+                                        Image {
+                                            visible: modelData.icon !== ""
+                                            anchors.verticalCenter: parent.verticalCenter
+                                            source: modelData.icon === "" ? "" : Qt.resolvedUrl(modelData.icon)
+                                            sourceSize: Qt.size(16, 16)
+                                        }
+                                        Text {
+                                            visible: modelData.icon === ""
+                                            anchors.verticalCenter: parent.verticalCenter
+                                            text: modelData.glyph
+                                            font.pixelSize: 14
+                                            color: root.brush(modelData.selected ? "SelectedTextBrush" : "SidebarTextBrush")
+                                        }
                                     }
                                     Text {
                                         text: modelData.caption

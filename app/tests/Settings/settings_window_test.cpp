@@ -29,6 +29,8 @@ namespace {
 using namespace Qt::StringLiterals;
 using nlohmann::json;
 
+QVariantList Flattened(const QVariantList& blocks);
+
 class SettingsWindowTest : public ::testing::Test {
  protected:
   void TearDown() override { EXPECT_EQ(warnings.Text(), QString()); }
@@ -119,6 +121,19 @@ TEST_F(SettingsWindowTest, WritesGoThroughTheCopyAndReachTheFile) {
   // The copy stays the only source: a file changed behind the window's back is not read again.
   window->RememberFlag(u"showsSecretaryPauseControl"_s, true);
   EXPECT_EQ(Stored(*window, "playbackAttenuationPercent"), json(42));
+}
+
+TEST_F(SettingsWindowTest, DamagedStoresShowTheirDefaultsAndLoseNothing) {
+  WriteBytes(data.filePath(u"dictation-settings.json"_s), "{broken");
+  WriteBytes(data.filePath(u"hover-settings.json"_s), "[1, 2");
+  auto window = Open(u"dictation"_s);
+  EXPECT_NE(window->Recorder(u"copyLastDictation"_s), nullptr);
+  EXPECT_EQ(ReadBytes(data.filePath(u"dictation-settings.json.broken"_s)), QByteArray("{broken"))
+      << "a damaged file is set aside, not lost";
+  window->Show(u"translation"_s);
+  EXPECT_EQ(window->CurrentSection(), u"translation"_s);
+  EXPECT_FALSE(Flattened(window->Blocks()).isEmpty());
+  EXPECT_EQ(ReadBytes(data.filePath(u"hover-settings.json.broken"_s)), QByteArray("[1, 2"));
 }
 
 TEST_F(SettingsWindowTest, MarkedTextMakesBoldAndItemRuns) {
