@@ -104,15 +104,10 @@ Item {
             bottomPadding: 10
             Repeater {
                 model: leaf.block.tabs
-                ToggleButton {
+                SectionTab {
                     required property var modelData
                     objectName: "Tab_" + modelData.key
                     text: modelData.caption
-                    font.pixelSize: 12
-                    leftPadding: 14
-                    rightPadding: 14
-                    topPadding: 4
-                    bottomPadding: 4
                     checked: modelData.checked
                     onClicked: leaf.view.controller.act(modelData.action, modelData.key)
                 }
