@@ -6,7 +6,7 @@ namespace SettingsBlocks {
 
 namespace {
 
-QVariantMap Kind(const char* kind, QVariantMap parts) {
+QVariantMap Block(const char* kind, QVariantMap parts) {
   parts.insert(QStringLiteral("kind"), QString::fromLatin1(kind));
   return parts;
 }
@@ -25,24 +25,24 @@ QString LookName(MarkedText::Style style) {
 
 }  // namespace
 
-QVariantMap Heading(const QString& text) { return Kind("heading", {{QStringLiteral("text"), text}}); }
+QVariantMap Heading(const QString& text) { return Block("heading", {{QStringLiteral("text"), text}}); }
 
 QVariantMap Card(const QVariantList& items, const QString& target) {
-  return Kind("card", {{QStringLiteral("items"), items}, {QStringLiteral("target"), target}});
+  return Block("card", {{QStringLiteral("items"), items}, {QStringLiteral("target"), target}});
 }
 
 QVariantMap Row(const QString& label, const QVariantMap& control) {
-  return Kind("row", {{QStringLiteral("label"), label}, {QStringLiteral("control"), control}});
+  return Block("row", {{QStringLiteral("label"), label}, {QStringLiteral("control"), control}});
 }
 
-QVariantMap Hint(const QString& text) { return Kind("hint", {{QStringLiteral("text"), text}}); }
+QVariantMap Hint(const QString& text) { return Block("hint", {{QStringLiteral("text"), text}}); }
 
 QVariantMap Marked(const QString& text) {
   QVariantList runs;
   for (const MarkedText::Run& run : MarkedText::Runs(text)) {
     runs.append(QVariantMap{{QStringLiteral("text"), run.Text}, {QStringLiteral("look"), LookName(run.Look)}});
   }
-  return Kind("marked", {{QStringLiteral("runs"), runs}});
+  return Block("marked", {{QStringLiteral("runs"), runs}});
 }
 
 QVariantMap LabeledRows(const std::vector<std::pair<QString, QString>>& pairs) {
@@ -50,11 +50,11 @@ QVariantMap LabeledRows(const std::vector<std::pair<QString, QString>>& pairs) {
   for (const auto& [label, text] : pairs) {
     rows.append(QVariantMap{{QStringLiteral("label"), label}, {QStringLiteral("text"), Marked(text)}});
   }
-  return Kind("labeledRows", {{QStringLiteral("rows"), rows}});
+  return Block("labeledRows", {{QStringLiteral("rows"), rows}});
 }
 
 QVariantMap Explanation(const QString& caption, const QStringList& lines) {
-  return Kind("explanation", {{QStringLiteral("caption"), caption}, {QStringLiteral("lines"), lines}});
+  return Block("explanation", {{QStringLiteral("caption"), caption}, {QStringLiteral("lines"), lines}});
 }
 
 QVariantMap Segmented(const QString& current, const std::vector<Tab>& tabs) {
@@ -65,16 +65,16 @@ QVariantMap Segmented(const QString& current, const std::vector<Tab>& tabs) {
                                {QStringLiteral("action"), tab.Action},
                                {QStringLiteral("checked"), tab.Key == current}});
   }
-  return Kind("segmented", {{QStringLiteral("tabs"), buttons}});
+  return Block("segmented", {{QStringLiteral("tabs"), buttons}});
 }
 
-QVariantMap Recorder(const QString& role) { return Kind("recorder", {{QStringLiteral("role"), role}}); }
+QVariantMap Recorder(const QString& role) { return Block("recorder", {{QStringLiteral("role"), role}}); }
 
-QVariantMap Shown(const QString& text) { return Kind("shown", {{QStringLiteral("text"), text}}); }
+QVariantMap Shown(const QString& text) { return Block("shown", {{QStringLiteral("text"), text}}); }
 
 QVariantMap Number(const QString& key, double minimum, double maximum, double step, const QString& unit,
                    int decimals, double value, const QString& action) {
-  return Kind("number", {{QStringLiteral("key"), key},
+  return Block("number", {{QStringLiteral("key"), key},
                          {QStringLiteral("minimum"), minimum},
                          {QStringLiteral("maximum"), maximum},
                          {QStringLiteral("step"), step},
@@ -85,21 +85,21 @@ QVariantMap Number(const QString& key, double minimum, double maximum, double st
 }
 
 QVariantMap Choice(const QStringList& items, int selected, int minimumWidth, const QString& action) {
-  return Kind("choice", {{QStringLiteral("items"), items},
+  return Block("choice", {{QStringLiteral("items"), items},
                          {QStringLiteral("selected"), selected},
                          {QStringLiteral("minimumWidth"), minimumWidth},
                          {QStringLiteral("action"), action}});
 }
 
 QVariantMap Switch(bool on, const QString& accessibleName, const QString& action, bool enabled) {
-  return Kind("switch", {{QStringLiteral("on"), on},
+  return Block("switch", {{QStringLiteral("on"), on},
                          {QStringLiteral("name"), accessibleName},
                          {QStringLiteral("action"), action},
                          {QStringLiteral("enabled"), enabled}});
 }
 
 QVariantMap Button(const QString& text, const QString& action) {
-  return Kind("button", {{QStringLiteral("text"), text}, {QStringLiteral("action"), action}});
+  return Block("button", {{QStringLiteral("text"), text}, {QStringLiteral("action"), action}});
 }
 
 }  // namespace SettingsBlocks

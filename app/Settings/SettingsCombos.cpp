@@ -6,7 +6,7 @@ namespace SettingsCombos {
 
 namespace {
 
-std::uint32_t WholeNumber(const nlohmann::json& object, const char* member) {
+std::uint32_t ComboNumber(const nlohmann::json& object, const char* member) {
   const auto found = object.find(member);
   if (found == object.end() || !found->is_number()) return 0;
   if (found->is_number_unsigned()) return static_cast<std::uint32_t>(found->get<std::uint64_t>());
@@ -19,9 +19,9 @@ std::uint32_t WholeNumber(const nlohmann::json& object, const char* member) {
 KeyCombo ComboOf(const nlohmann::json* value) {
   KeyCombo combo;
   if (value == nullptr || !value->is_object()) return combo;
-  const std::uint32_t code = WholeNumber(*value, "keyCode");
+  const std::uint32_t code = ComboNumber(*value, "keyCode");
   if (code != 0) combo.KeyCode = code;
-  combo.Modifiers = WholeNumber(*value, "modifiers");
+  combo.Modifiers = ComboNumber(*value, "modifiers");
   return combo;
 }
 

@@ -33,7 +33,7 @@ QString SectionGlyph(const QString& section) {
 }
 
 // A JSON object of a settings text; anything else is empty.
-json SettingsObject(const QString& text) {
+json ObjectOfText(const QString& text) {
   json parsed = json::parse(text.toStdString(), nullptr, false);
   return parsed.is_object() ? parsed : json::object();
 }
@@ -343,7 +343,7 @@ std::vector<ShortcutConflicts::Owned> SettingsWindow::TakenCombos(const std::opt
     add(role, combination->get());
   }
   if (SmartKeyboardOffered()) taken.push_back({QStringLiteral("keyboardReport"), SettingsCombos::KeyboardReportCombo()});
-  const json keyboard = SettingsObject(autoKeyboardCopy_);
+  const json keyboard = ObjectOfText(autoKeyboardCopy_);
   add("autoKeyboardToggle", MemberOf(keyboard, "toggleCombo"));
   add("autoKeyboardConvert", MemberOf(keyboard, "convertSelectionCombo"));
   const json* undo = MemberOf(keyboard, "undo");
