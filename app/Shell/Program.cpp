@@ -272,12 +272,13 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
   WirePolish(*dictation, features, *services, strings, choices, windows->Hud);
   dictation->SetFeedback(DictationFeedback::ForProgram(dictation->Session(), features, strings, windows->Hud,
                                                        [&shell] { return shell ? shell->DictationRole() : QString(); }));
+  const auto usage = std::make_shared<UsageCounters>([](const QString& line) { AppLog::Note(line); });
   SmartKeyboardServices::WireInto(
       features, {[&shell]() -> ShellHotkeys* { return shell ? &shell->Combos() : nullptr; },
                  [dictation, secretary = features.Secretary] {
                    return dictation->State() != DictationSession::State::Idle || secretary->Exists();
                  },
-                 [judge] { return judge->JudgeModel(); }});
+                 [judge] { return judge->JudgeModel(); }, usage});
   // A launch for a self-test or a report link is not asked about model updates.
   if (arguments.isEmpty()) {
     ModelUpdateWatch::Wiring updating = ModelUpdateWatch::Over(RecognitionModelInstaller::Shared(), strings);
@@ -288,7 +289,7 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
     updating.ForgetRecognizer = [dictation] { dictation->ForgetRecognizer(); };
     services->Updates = std::make_shared<ModelUpdateWatch>(std::move(updating));
   }
-  UsageServices::WireInto(features, std::make_shared<UsageCounters>([](const QString& line) { AppLog::Note(line); }));
+  UsageServices::WireInto(features, usage);
   HoverServices::WireInto(features, strings, {services->Translator(), choices.LanguagesModel, nullptr, services->Model()});
   features.MakeSettingsWindow = [](const Strings& texts, const QString& section) {
     return std::make_unique<SettingsWindow>(texts, section);
