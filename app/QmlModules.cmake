@@ -74,6 +74,15 @@ endforeach()
 pelkovox_qml_module(SubtitleWindows Subtitles/Windows IMPORTS Pelkovox.Look RESOURCES ${PELKOVOX_SUBTITLE_ICONS})
 target_link_libraries(pelkovox_subtitlewindows_qml PUBLIC pelkovox_look_qml)
 
+# The settings window, drawn with the look, with the sidebar's icons.
+file(GLOB PELKOVOX_SETTINGS_ICONS CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} Settings/icons/*.svg)
+foreach(file IN LISTS PELKOVOX_SETTINGS_ICONS)
+  string(REGEX REPLACE "^Settings/" "" alias ${file})
+  set_source_files_properties(${file} PROPERTIES QT_RESOURCE_ALIAS ${alias})
+endforeach()
+pelkovox_qml_module(Settings Settings IMPORTS Pelkovox.Look RESOURCES ${PELKOVOX_SETTINGS_ICONS})
+target_link_libraries(pelkovox_settings_qml PUBLIC pelkovox_look_qml)
+
 # The modules' resource objects name this target in a generator expression that the folders
 # linking the classes (tests, benchmarks) evaluate in their own scope.
 set_target_properties(Qt6::Platform PROPERTIES IMPORTED_GLOBAL TRUE)

@@ -12,6 +12,7 @@
 #include "Foundation/RuntimeFolder.h"
 #include "Hud/DictationHudWindow.h"
 #include "SelfTest/SelfTest.h"
+#include "Settings/SettingsWindow.h"
 #include "Shell/AppShell.h"
 #include "Shell/DictationFeedback.h"
 #include "Shell/DictationFeedbackHud.h"
@@ -299,5 +300,8 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
   }
   UsageServices::WireInto(features, usage);
   HoverServices::WireInto(features, strings, {services->Translator(), choices.LanguagesModel, nullptr, services->Model()});
+  features.MakeSettingsWindow = [](const Strings& texts, const QString& section) {
+    return std::make_unique<SettingsWindow>(texts, section);
+  };
   return features;
 }
