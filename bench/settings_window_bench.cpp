@@ -20,8 +20,10 @@ static void BM_SettingsWindowOpenToFirstFrame(benchmark::State& state) {
   QTemporaryDir data;
   const Strings strings = Strings::For(QStringLiteral("en"), QStringLiteral(PELKO_STRINGS_FOLDER));
   const QString section = CoreBridge::SettingsSections().at(static_cast<std::size_t>(state.range(0))).Section;
+  SettingsWindow::Places places;
+  places.DataFolder = data.path();
   for (auto _ : state) {
-    auto window = std::make_unique<SettingsWindow>(strings, section, SettingsWindow::Places{data.path(), nullptr});
+    auto window = std::make_unique<SettingsWindow>(strings, section, places);
     bool drawn = false;
     QObject::connect(&window->Window(), &QQuickWindow::frameSwapped, [&drawn] { drawn = true; });
     window->ShowWindow();

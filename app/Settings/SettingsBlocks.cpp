@@ -102,4 +102,6 @@ QVariantMap Button(const QString& text, const QString& action) {
   return Block("button", {{QStringLiteral("text"), text}, {QStringLiteral("action"), action}});
 }
 
+QVariantMap Hosted(const QString& name) { return Block("hosted", {{QStringLiteral("name"), name}}); }
+
 }  // namespace SettingsBlocks

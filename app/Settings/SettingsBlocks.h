@@ -10,7 +10,7 @@
 
 // The shared builders of the settings pages. A block is a plain map whose "kind" tells the page's
 // QML what to draw ("heading", "card", "row", "hint", "marked", "explanation", "segmented",
-// "recorder", "shown", "number", "labeledRows", "choice", "switch", "button"); the rest are its
+// "recorder", "shown", "number", "labeledRows", "choice", "switch", "button", "hosted"); the rest are its
 // parts. A control that acts names the window's handler by its action id.
 namespace SettingsBlocks {
 
@@ -40,5 +40,7 @@ QVariantMap Choice(const QStringList& items, int selected, int minimumWidth, con
 // An on/off switch; its action gets the new state.
 QVariantMap Switch(bool on, const QString& accessibleName, const QString& action, bool enabled = true);
 QVariantMap Button(const QString& text, const QString& action);
+// A place for a card drawn by another module; the window puts the card into it by its name.
+QVariantMap Hosted(const QString& name);
 
 }  // namespace SettingsBlocks

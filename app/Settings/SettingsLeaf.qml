@@ -3,7 +3,8 @@ import QtQuick.Layouts
 import Pelkovox.Look
 
 // A block that holds no other blocks: heading, hint, marked text, explanation, tab strip, the
-// dictation modes table, a labelled row, labelled rows, or a control by itself.
+// dictation modes table, a labelled row, labelled rows, a place for a card drawn elsewhere, or a
+// control by itself.
 Item {
     id: leaf
 
@@ -25,6 +26,7 @@ Item {
             case "modes": return modes;
             case "row": return row;
             case "labeledRows": return labeledRows;
+            case "hosted": return hosted;
             case "": return null;
             default: return control;
             }
@@ -199,5 +201,16 @@ Item {
     Component {
         id: control
         SettingsControl { block: leaf.block; view: leaf.view }
+    }
+
+    Component {
+        id: hosted
+        Item {
+            id: host
+            objectName: "Host_" + leaf.block.name
+            readonly property Item card: children.length > 0 ? children[0] : null
+            implicitHeight: card ? card.implicitHeight : 0
+            onCardChanged: if (card) card.width = Qt.binding(() => host.width)
+        }
     }
 }

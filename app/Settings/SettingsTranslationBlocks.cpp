@@ -1,11 +1,17 @@
-// The translation section's hover card and the recording section's general tab: the pages that
-// hold the hover, subtitle and meeting combinations.
+// The translation section's my-languages and hover cards and the recording section's general tab:
+// the pages that hold the hover, subtitle and meeting combinations.
+#include <QtQuick/QQuickWindow>
+
 #include <algorithm>
 #include <cmath>
 
 #include "Foundation/CoreBridge/SettingsRecords.h"
 #include "Settings/SettingsBlocks.h"
 #include "Settings/SettingsWindow.h"
+#include "Speech/FailureTypeName.h"
+#include "Translation/ChosenTranslationLanguages.h"
+#include "Translation/Windows/MyLanguagesSection.h"
+#include "Translation/Windows/QuestionWindows.h"
 
 using nlohmann::json;
 
@@ -20,8 +26,36 @@ bool FlagOf(const json& record, const char* key) {
 
 void SettingsWindow::AddTranslationBlocks() {
   Add(SettingsBlocks::Heading(Text("translation.languages.title")));
+  if (const std::optional<QVariantMap> card = MyLanguagesCard()) Add(*card);
   Add(SettingsBlocks::Heading(Text("settings.hover.section")));
   Add(HoverCard());
+}
+
+std::shared_ptr<TranslationLanguagesModel> SettingsWindow::Languages() {
+  // The window's own model asks nothing about downloads: the model has its own condition.
+  if (!places_.Languages) places_.Languages = std::make_shared<ChosenTranslationLanguages>(ChosenTranslationLanguages::Wiring{});
+  return places_.Languages;
+}
+
+std::optional<QVariantMap> SettingsWindow::MyLanguagesCard() {
+  std::shared_ptr<TranslationLanguagesModel> languages;
+  try {
+    languages = Languages();
+  } catch (const std::exception& failure) {
+    Q_EMIT Trouble(FailureTypeName(failure), QString::fromUtf8(failure.what()));
+    return std::nullopt;
+  }
+  MyLanguagesSection::Options options;
+  options.AskConfirm = [this](QString title, QString message, QString confirmText) {
+    return ConfirmWindow::AskAsync(window_.get(), strings_, std::move(title), std::move(message), std::move(confirmText));
+  };
+  options.RefreshCatalog = places_.RefreshCatalog;
+  auto section = std::make_unique<MyLanguagesSection>(
+      strings_, std::move(languages), [this](const QString& message) { ShowTrouble(message); }, std::move(options));
+  section->Build();
+  const QString name = QStringLiteral("myLanguages") + QString::number(hostedCards_.size());
+  hostedCards_.emplace_back(name, std::move(section));
+  return SettingsBlocks::Hosted(name);
 }
 
 QVariantMap SettingsWindow::HoverCard() {

@@ -10,6 +10,7 @@
 #include "Foundation/CoreBridge/PhrasesStyledTextAndSubtitles.h"
 #include "Foundation/CoreBridge/SettingsRecords.h"
 #include "Look/QmlSurfaces.h"
+#include "Translation/Windows/MyLanguagesSection.h"
 #include "Settings/SettingsBlocks.h"
 #include "Settings/SettingsCombos.h"
 #include "Settings/SettingsValues.h"
@@ -47,7 +48,11 @@ const json* MemberOf(const json& object, const char* name) {
 }  // namespace
 
 SettingsWindow::Places SettingsWindow::ProgramPlaces() {
-  return {AppFolders::Root(), &SmartKeyboardAvailabilityStore::Shared(), true};
+  Places places;
+  places.DataFolder = AppFolders::Root();
+  places.Availability = &SmartKeyboardAvailabilityStore::Shared();
+  places.SharedReportConsent = true;
+  return places;
 }
 
 SettingsWindow::SettingsWindow(const Strings& strings, const QString& section, Places places)
@@ -175,6 +180,7 @@ void SettingsWindow::Show(const QString& section) {
   // The old page's recorders go with it.
   for (const auto& recorder : recorders_) recorder->Stop();
   recorders_.clear();
+  hostedCards_.clear();
   actions_.clear();
   revealTargets_.clear();
   blocks_.clear();
@@ -184,6 +190,7 @@ void SettingsWindow::Show(const QString& section) {
       SettingsWindow& window;
       ~Publish() {
         window.view_->setProperty("blocks", window.blocks_);
+        window.PlaceHostedCards();
         window.RefreshRecorders();
       }
     } publish{*this};
@@ -211,6 +218,7 @@ void SettingsWindow::AddSectionBlocks(const QString& section) {
   else if (section == QStringLiteral("dictation")) AddDictationBlocks();
   else if (section == QStringLiteral("translation")) AddTranslationBlocks();
   else if (section == QStringLiteral("recording")) AddRecordingBlocks();
+  else if (section == QStringLiteral("dictionaries")) AddModelsBlocks();
   else Add(NotYet(section));
 }
 
@@ -361,17 +369,30 @@ ComboRecorder* SettingsWindow::Recorder(const QString& role) const {
 
 namespace {
 
-QQuickItem* RecorderButtonIn(QQuickItem* item, const QString& role) {
-  if (item->objectName() == QStringLiteral("ComboRecorder") && item->property("tag").toString() == role) return item;
+// The first item of the drawn tree, where repeaters put their blocks, that fits.
+QQuickItem* ItemIn(QQuickItem* item, const std::function<bool(const QQuickItem&)>& fits) {
+  if (fits(*item)) return item;
   for (QQuickItem* child : item->childItems()) {
-    if (QQuickItem* found = RecorderButtonIn(child, role)) return found;
+    if (QQuickItem* found = ItemIn(child, fits)) return found;
   }
   return nullptr;
 }
 
 }  // namespace
 
-QQuickItem* SettingsWindow::RecorderFor(const QString& role) const { return RecorderButtonIn(view_, role); }
+QQuickItem* SettingsWindow::RecorderFor(const QString& role) const {
+  return ItemIn(view_, [&role](const QQuickItem& item) {
+    return item.objectName() == QStringLiteral("ComboRecorder") && item.property("tag").toString() == role;
+  });
+}
+
+void SettingsWindow::PlaceHostedCards() {
+  for (const auto& [name, section] : hostedCards_) {
+    const QString placeName = QStringLiteral("Host_") + name;
+    QQuickItem* place = ItemIn(view_, [&placeName](const QQuickItem& item) { return item.objectName() == placeName; });
+    if (place != nullptr) section->Build()->setParentItem(place);
+  }
+}
 
 void SettingsWindow::RefreshRecorders() {
   QVariantMap states;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoro/QCoroTask>
 #include <QtCore/QPointer>
 #include <QtCore/QString>
 #include <QtCore/QTimer>
@@ -27,9 +28,11 @@
 #include "Settings/SettingsCopy.h"
 #include "Shell/ShellSettingsWindow.h"
 
+class MyLanguagesSection;
 class QQuickItem;
 class QQuickWindow;
 class SmartKeyboardAvailabilityStore;
+class TranslationLanguagesModel;
 
 // The program's one settings window: a sidebar of the core's sections and a page rebuilt from the
 // section's blocks on every `Show`. It edits the settings stores directly and tells the shell
@@ -44,6 +47,10 @@ class SettingsWindow final : public ShellSettingsWindow {
     SmartKeyboardAvailabilityStore* Availability = nullptr;
     // Whether the report consent is the process-wide one (the program's) or only its file.
     bool SharedReportConsent = false;
+    // The shell's translation languages model; none makes the window its own on first use.
+    std::shared_ptr<TranslationLanguagesModel> Languages;
+    // Reads the downloadable translation catalogue; none is the program's reading.
+    std::function<QCoro::Task<void>()> RefreshCatalog;
   };
   // The program's: the data folder and the program-wide availability.
   static Places ProgramPlaces();
@@ -79,6 +86,8 @@ class SettingsWindow final : public ShellSettingsWindow {
   // The hover settings as the window knows them, and the write of one of their keys.
   nlohmann::json HoverLook() const { return hoverCopy_.Look(); }
   void RememberHover(const QString& key, nlohmann::json value);
+  // The one translation languages model every card of the window shares.
+  std::shared_ptr<TranslationLanguagesModel> Languages();
 
   // Every combination the program uses, read anew, without the excluded press-action partner.
   std::vector<ShortcutConflicts::Owned> TakenCombos(const std::optional<QString>& excluded) const;
@@ -124,6 +133,14 @@ class SettingsWindow final : public ShellSettingsWindow {
   void AddDictationBlocks();
   void AddTranslationBlocks();
   QVariantMap HoverCard();
+  void AddModelsBlocks();
+  void AddTranslationDetailsBlocks();
+  QVariantMap TranslationPairsCard();
+  QString PairStatusText(const QString& kind) const;
+  // A new card of the user's translation languages, or nothing when the languages cannot be read.
+  std::optional<QVariantMap> MyLanguagesCard();
+  // Puts the page's hosted cards into their places once the page is drawn.
+  void PlaceHostedCards();
   void AddRecordingBlocks();
   void AddDictationPlainBlocks();
   QVariantMap DictationModesCard();
@@ -180,5 +197,8 @@ class SettingsWindow final : public ShellSettingsWindow {
   QTimer glowTimer_;
   std::unique_ptr<QQuickWindow> window_;
   QQuickItem* view_ = nullptr;
+  // The shown page's cards drawn by other modules, by the name of their place; they go before
+  // the window's view.
+  std::vector<std::pair<QString, std::unique_ptr<MyLanguagesSection>>> hostedCards_;
   bool closed_ = false;
 };

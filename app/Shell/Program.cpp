@@ -300,8 +300,10 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
   }
   UsageServices::WireInto(features, usage);
   HoverServices::WireInto(features, strings, {services->Translator(), choices.LanguagesModel, nullptr, services->Model()});
-  features.MakeSettingsWindow = [](const Strings& texts, const QString& section) {
-    return std::make_unique<SettingsWindow>(texts, section);
+  features.MakeSettingsWindow = [languages = choices.LanguagesModel](const Strings& texts, const QString& section) {
+    SettingsWindow::Places places = SettingsWindow::ProgramPlaces();
+    places.Languages = languages;
+    return std::make_unique<SettingsWindow>(texts, section, std::move(places));
   };
   return features;
 }

@@ -6,6 +6,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QPointer>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
@@ -17,7 +18,9 @@
 #include <limits>
 
 #include "Foundation/CoreBridge/Interface.h"
+#include "Foundation/CoreBridge/TranslationLanguagesAndReadiness.h"
 #include "Foundation/Stores/PressActionComboStore.h"
+#include "Hud/fake_languages_model.h"
 #include "Settings/MarkedText.h"
 #include "Settings/SettingsValues.h"
 #include "Settings/SettingsWindow.h"
@@ -36,8 +39,14 @@ class SettingsWindowTest : public ::testing::Test {
   void TearDown() override { EXPECT_EQ(warnings.Text(), QString()); }
 
   std::unique_ptr<SettingsWindow> Open(const QString& section, const QString& language = u"en"_s) {
-    auto window = std::make_unique<SettingsWindow>(Strings::For(language), section,
-                                                   SettingsWindow::Places{data.path(), nullptr});
+    SettingsWindow::Places places;
+    places.DataFolder = data.path();
+    places.Languages = languages;
+    places.RefreshCatalog = [this]() -> QCoro::Task<void> {
+      ++catalogReads;
+      co_return;
+    };
+    auto window = std::make_unique<SettingsWindow>(Strings::For(language), section, std::move(places));
     QObject::connect(window.get(), &ShellSettingsWindow::SectionChanged,
                      [this](const QString& stored) { events << u"changed "_s + stored; });
     QObject::connect(window.get(), &SettingsWindow::DownloadsOpened, [this] { events << u"downloads"_s; });
@@ -60,6 +69,13 @@ class SettingsWindowTest : public ::testing::Test {
   QmlWarnings warnings;
   QTemporaryDir data;
   QStringList events;
+  std::shared_ptr<FakeLanguagesModel> languages = [] {
+    auto model = std::make_shared<FakeLanguagesModel>();
+    model->snapshot.Languages = {u"en"_s, u"uk"_s};
+    model->snapshot.Rows = {{u"en"_s, {}}, {u"uk"_s, {}}};
+    return model;
+  }();
+  int catalogReads = 0;
 };
 
 TEST_F(SettingsWindowTest, SidebarHidesTheSmartKeyboardAndShowFallsBackToTheFirstSection) {
@@ -395,6 +411,61 @@ TEST_F(SettingsWindowTest, TheRecorderButtonHearsTheKeysPressedOnIt) {
   EXPECT_EQ(button->property("text").toString(), ShortcutText::Label({69u, 6u}, false));
 }
 
+// An item of the drawn page by name, where repeaters put their blocks.
+QQuickItem* Drawn(QQuickItem* item, const QString& name) {
+  if (item->objectName() == name) return item;
+  for (QQuickItem* child : item->childItems()) {
+    if (QQuickItem* found = Drawn(child, name)) return found;
+  }
+  return nullptr;
+}
+
+TEST_F(SettingsWindowTest, TranslationSectionHostsANewLanguagesCardEachTimeItIsShown) {
+  auto window = Open(u"translation"_s);
+  QQuickItem* place = Drawn(&window->View(), u"Host_myLanguages0"_s);
+  ASSERT_NE(place, nullptr);
+  ASSERT_EQ(place->childItems().size(), 1);
+  QPointer<QQuickItem> card = place->childItems().front();
+  EXPECT_NE(Drawn(card, u"Language_uk"_s), nullptr) << "the rows come from the window's languages";
+  EXPECT_GT(place->height(), 0.0);
+  EXPECT_EQ(card->width(), place->width());
+  EXPECT_EQ(catalogReads, 1);
+
+  // Another section lets the card go; coming back builds a new one over the same model.
+  window->Show(u"general"_s);
+  EXPECT_TRUE(card.isNull());
+  languages->snapshot.Languages = {u"en"_s};
+  languages->snapshot.Rows = {{u"en"_s, {}}};
+  window->Show(u"translation"_s);
+  QQuickItem* again = Drawn(&window->View(), u"Host_myLanguages0"_s);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(Drawn(again, u"Language_uk"_s), nullptr);
+  EXPECT_NE(Drawn(again, u"Language_en"_s), nullptr);
+  EXPECT_EQ(catalogReads, 2);
+}
+
+TEST_F(SettingsWindowTest, TranslationPairsShowTheirReadinessAndADownloadCanBeCancelled) {
+  const QList<CoreBridge::LanguageDirection> pairs = CoreBridge::TranslationLanguagesDirections({u"en"_s, u"uk"_s});
+  ASSERT_GE(pairs.size(), 2);
+  languages->snapshot.DirectionKinds = {{pairs[0], u"pivot"_s}, {pairs[1], u"downloading"_s}};
+  auto window = Open(u"dictionaries"_s);
+  window->ChooseTab(u"dictionaries"_s, u"translation"_s);
+  const Strings strings = Strings::For(u"en"_s);
+  const QStringList texts = Texts(*window);
+  EXPECT_TRUE(texts.contains(u"Through English · "_s + strings.get_Item(u"translation.languages.ready"_s)));
+  EXPECT_TRUE(texts.contains(strings.get_Item(u"translation.languages.downloading"_s)));
+  QString cancel;
+  for (const QVariant& block : Flattened(window->Blocks())) {
+    const QVariantMap map = block.toMap();
+    if (map.value(u"text"_s) == strings.get_Item(u"translation.languages.cancel"_s)) cancel = map.value(u"action"_s).toString();
+  }
+  ASSERT_FALSE(cancel.isEmpty()) << "only the downloading pair offers cancel";
+  window->act(cancel, true);
+  EXPECT_EQ(languages->calls, (QStringList{u"cancel "_s + pairs[1].To}));
+
+  EXPECT_EQ(window->SubTab(u"dictionaries"_s), u"translation"_s) << "cancelling keeps the tab";
+}
+
 TEST_F(SettingsWindowTest, EverySectionDrawsInEachLanguage) {
   const QString folder = QCoreApplication::applicationDirPath() + u"/settings-snapshots"_s;
   QDir().mkpath(folder);
@@ -409,6 +480,8 @@ TEST_F(SettingsWindowTest, EverySectionDrawsInEachLanguage) {
       ASSERT_FALSE(image.isNull());
       EXPECT_TRUE(image.save(folder + u'/' + section.Section + u'-' + language + u".png"_s));
     }
+    window->ChooseTab(u"dictionaries"_s, u"translation"_s);
+    EXPECT_TRUE(window->Window().grabWindow().save(folder + u"/dictionaries-translation-"_s + language + u".png"_s));
   }
 }
 

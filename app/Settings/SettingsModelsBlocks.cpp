@@ -1,0 +1,77 @@
+// The models section's tab strip and its translation tab: the translator mode and the pairs
+// between the user's languages with their readiness.
+#include <algorithm>
+
+#include "Foundation/CoreBridge/TranslationLanguagesAndReadiness.h"
+#include "Settings/SettingsBlocks.h"
+#include "Settings/SettingsValues.h"
+#include "Settings/SettingsWindow.h"
+#include "Translation/TranslationLanguagesModel.h"
+
+void SettingsWindow::AddModelsBlocks() {
+  QString tab = SubTab(QStringLiteral("dictionaries"));
+  const std::vector<std::pair<QString, QString>> tabs = {
+      {QStringLiteral("recognition"), Text("settings.downloads.tab.recognition")},
+      {QStringLiteral("translation"), Text("translation.details.title")},
+      {QStringLiteral("localAI"), Text("settings.downloads.tab.localAI")}};
+  const bool known = std::any_of(tabs.begin(), tabs.end(), [&tab](const auto& entry) { return entry.first == tab; });
+  if (!known) tab = QStringLiteral("recognition");
+  Add(Segmented(QStringLiteral("dictionaries"), tab, tabs));
+  if (tab == QStringLiteral("translation")) {
+    AddTranslationDetailsBlocks();
+    return;
+  }
+  for (const auto& [key, caption] : tabs) {
+    if (key == tab) Add(SettingsBlocks::Heading(caption));
+  }
+}
+
+void SettingsWindow::AddTranslationDetailsBlocks() {
+  using namespace SettingsBlocks;
+  // Translation runs on this computer only: there is nothing to choose.
+  Add(Heading(Text("translation.mode.section")));
+  Add(Card({Row(Text("translation.mode.section"), Shown(Text("translation.mode.local"))),
+            Explanation(Text("settings.howItWorks"), {Text("translation.mode.local.hint")})}));
+  Add(Heading(Text("translation.details.pairs")));
+  Add(TranslationPairsCard());
+}
+
+QString SettingsWindow::PairStatusText(const QString& kind) const {
+  const QString dot = QStringLiteral(" · ");
+  if (kind == QStringLiteral("direct")) return Text("translation.details.direct") + dot + Text("translation.languages.ready");
+  if (kind == QStringLiteral("pivot")) return Text("translation.details.pivot") + dot + Text("translation.languages.ready");
+  if (kind == QStringLiteral("needs")) return Text("translation.details.needsFiles");
+  if (kind == QStringLiteral("downloading")) return Text("translation.languages.downloading");
+  if (kind == QStringLiteral("failed")) return Text("translation.languages.failed");
+  if (kind == QStringLiteral("unavailable")) return Text("translation.details.unavailable");
+  return Text("translation.languages.unknown");
+}
+
+QVariantMap SettingsWindow::TranslationPairsCard() {
+  using namespace SettingsBlocks;
+  QVariantList items;
+  std::shared_ptr<TranslationLanguagesModel> languages;
+  try {
+    languages = Languages();
+  } catch (const std::exception& failure) {
+    ShowTrouble(QString::fromUtf8(failure.what()));
+    return Card(items);
+  }
+  const CoreBridge::TranslationLanguagesSummaryRecord snapshot = languages->Snapshot();
+  const QList<CoreBridge::LanguageDirection> pairs = CoreBridge::TranslationLanguagesDirections(snapshot.Languages);
+  for (const CoreBridge::LanguageDirection& pair : pairs) {
+    const QString label = SettingsValues::LanguageName(strings_, pair.From) + QStringLiteral(" → ") +
+                          SettingsValues::LanguageName(strings_, pair.To);
+    const QString kind = snapshot.DirectionKinds.value(pair, QStringLiteral("unknown"));
+    items.append(Row(label, Shown(PairStatusText(kind))));
+    // A running download of the pair's target language can be stopped from here.
+    if (kind == QStringLiteral("downloading")) {
+      items.append(Button(Text("translation.languages.cancel"), Act([this, languages, to = pair.To](const QVariant&) {
+                            languages->Cancel(to);
+                            Show(QStringLiteral("dictionaries"));
+                          })));
+    }
+  }
+  if (pairs.isEmpty()) items.append(Hint(Text("translation.details.noPairs")));
+  return Card(items);
+}
