@@ -21,9 +21,7 @@ void SettingsWindow::AddModelsBlocks() {
     AddTranslationDetailsBlocks();
     return;
   }
-  for (const auto& [key, caption] : tabs) {
-    if (key == tab) Add(SettingsBlocks::Heading(caption));
-  }
+  AddTabHeading(tab, tabs);
 }
 
 void SettingsWindow::AddTranslationDetailsBlocks() {

@@ -101,9 +101,7 @@ void SettingsWindow::AddRecordingBlocks() {
   if (!known) tab = QStringLiteral("general");
   Add(Segmented(QStringLiteral("recording"), tab, tabs));
   if (tab != QStringLiteral("general")) {
-    for (const auto& [key, caption] : tabs) {
-      if (key == tab) Add(Heading(caption));
-    }
+    AddTabHeading(tab, tabs);
     return;
   }
   Add(Heading(Text("settings.general.hotkeySection")));

@@ -271,6 +271,12 @@ QVariantMap SettingsWindow::Segmented(const QString& section, const QString& cur
   return SettingsBlocks::Segmented(current, buttons);
 }
 
+void SettingsWindow::AddTabHeading(const QString& tab, const std::vector<std::pair<QString, QString>>& tabs) {
+  for (const auto& [key, caption] : tabs) {
+    if (key == tab) Add(SettingsBlocks::Heading(caption));
+  }
+}
+
 void SettingsWindow::ShowTrouble(const std::optional<QString>& message) {
   Q_EMIT Trouble(QStringLiteral("std::logic_error"),
                  message.value_or(QStringLiteral("Operation is not valid due to the current state of the object.")));

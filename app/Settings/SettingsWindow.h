@@ -157,6 +157,8 @@ class SettingsWindow final : public ShellSettingsWindow {
   QString Act(std::function<void(const QVariant&)> handler);
   QVariantMap Segmented(const QString& section, const QString& current,
                         const std::vector<std::pair<QString, QString>>& tabs);
+  // A tab whose blocks are not built yet: its caption as a heading.
+  void AddTabHeading(const QString& tab, const std::vector<std::pair<QString, QString>>& tabs);
   std::optional<nlohmann::json> DictationValue(const QString& key) const;
   void RefreshRecorders();
   void Glow(const QString& target);
