@@ -2,11 +2,12 @@
 // directly: one sentence translated with beam 4, on the tests' tiny model and on the base-sized
 // int8 model (see bridges/ct2_base_model.h), and one answer of 16 tokens on the tests' tiny
 // language model and on a model of a real small model's size (tools/make_tiny_llama.py --bench,
-// written into the build folder on the first run and kept there). Compare each "Service" line with its "Bridge" line; the difference is the service's own
-// cost per call (route, sentence groups, output gate, health record; model choice, sampling,
-// prompt). On the tiny model a sentence takes a fraction of a millisecond, so that fixed cost
-// weighs far more than beside a model of real size. The "InTurns" lines call both in turns and
-// give the difference in per cent.
+// written into the build folder on the first run and kept there). Compare each "Service" line
+// with its "Bridge" line; the difference is the service's own cost per call (route, sentence
+// groups, output gate, health record; model choice, sampling, prompt). On the tiny models a
+// sentence or an answer takes about a millisecond, so that fixed cost weighs far more than
+// beside a model of real size. The "InTurns" lines call both in turns and give the difference in
+// per cent.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
