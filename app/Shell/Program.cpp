@@ -32,6 +32,7 @@
 #include "Shell/SingleInstance.h"
 #include "Shell/SmartKeyboardServices.h"
 #include "Shell/StartupProblemsFeature.h"
+#include "Shell/UsageCounting.h"
 #include "Shell/UsageServices.h"
 #include "Shell/VoicePrompt.h"
 #include "Shell/WindowRecognitionPreparation.h"
@@ -218,6 +219,7 @@ int Program::StartDesktop(int& argc, char** argv, SingleInstance* claim) {
 
 ShellFeatures Program::Features(const QStringList& arguments, const std::unique_ptr<AppShell>& shell) {
   ShellFeatures features;
+  features.Usage = std::make_shared<UsageCounters>([](const QString& line) { AppLog::Note(line); });
   auto dictation = std::make_shared<ProgramDictation>(WindowRecognitionPreparation::Factory());
   features.Dictation = dictation;
   auto windows = std::make_shared<ProgramWindows>();
@@ -269,14 +271,17 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
                                               return std::pair(text, outcome.Message.isEmpty() ? outcome.Reason : outcome.Message);
                                             });
   WirePolish(*dictation, features, *services, strings, choices, windows->Hud);
-  dictation->SetFeedback(DictationFeedback::ForProgram(dictation->Session(), features, strings, windows->Hud,
-                                                       [&shell] { return shell ? shell->DictationRole() : QString(); }));
+  const std::function<QString()> role = [&shell] { return shell ? shell->DictationRole() : QString(); };
+  dictation->SetFeedback(DictationFeedback::ForProgram(
+      dictation->Session(), features, strings, windows->Hud, role,
+      UsageCounting::OptionsOfRun(role, choices.StoredTarget, choices.SpokenLanguages)));
   SmartKeyboardServices::WireInto(
       features, {[&shell]() -> ShellHotkeys* { return shell ? &shell->Combos() : nullptr; },
                  [dictation, secretary = features.Secretary] {
                    return dictation->State() != DictationSession::State::Idle || secretary->Exists();
                  },
-                 [judge] { return judge->JudgeModel(); }});
+                 [judge] { return judge->JudgeModel(); },
+                 UsageCounting::Keyboard(features.Usage)});
   // A launch for a self-test or a report link is not asked about model updates.
   if (arguments.isEmpty()) {
     ModelUpdateWatch::Wiring updating = ModelUpdateWatch::Over(RecognitionModelInstaller::Shared(), strings);
@@ -287,7 +292,8 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
     updating.ForgetRecognizer = [dictation] { dictation->ForgetRecognizer(); };
     services->Updates = std::make_shared<ModelUpdateWatch>(std::move(updating));
   }
-  UsageServices::WireInto(features, std::make_shared<UsageCounters>([](const QString& line) { AppLog::Note(line); }));
-  HoverServices::WireInto(features, strings, {services->Translator(), choices.LanguagesModel, nullptr, services->Model()});
+  UsageServices::WireInto(features, features.Usage);
+  HoverServices::WireInto(features, strings, {services->Translator(), choices.LanguagesModel, nullptr, services->Model(),
+                                             UsageCounting::Hover(features.Usage)});
   return features;
 }

@@ -158,6 +158,7 @@ void SmartKeyboardServices::StartSmartKeyboard() {
     AppLog::NoteFailure(QStringLiteral("Smart Keyboard: не запустился"), failure);
     return;
   }
+  parts_->controller.SetUsage(with_.CountUsage);
   parts_->controller.RefreshTables();
   parts_->controller.Refresh();
   settings_ = QObject::connect(&AutoKeyboardStore::Events(), &AutoKeyboardEvents::Changed, &context_,

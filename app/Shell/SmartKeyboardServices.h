@@ -34,6 +34,8 @@ class SmartKeyboardServices : public ShellServicesRelay {
     std::function<bool()> Busy;
     // The shell's judge model, which the term step shares; none keeps the judge cold.
     std::function<std::shared_ptr<LanguageModel>()> JudgeModel;
+    // Counts one action of the keyboard for usage; none counts nothing.
+    std::function<void(const QString& kind)> CountUsage;
   };
 
   SmartKeyboardServices(std::shared_ptr<ShellServices> inner, Wiring wiring);
