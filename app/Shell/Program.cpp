@@ -28,6 +28,7 @@
 #include "Shell/ProgramServices.h"
 #include "Shell/ProgramWindows.h"
 #include "Shell/ReportsLink.h"
+#include "Shell/SelfUpdateWatch.h"
 #include "Shell/ShellHotkeys.h"
 #include "Shell/SingleInstance.h"
 #include "Shell/SmartKeyboardServices.h"
@@ -291,6 +292,12 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
     };
     updating.ForgetRecognizer = [dictation] { dictation->ForgetRecognizer(); };
     services->Updates = std::make_shared<ModelUpdateWatch>(std::move(updating));
+    SelfUpdateWatch::Wiring selfUpdating = SelfUpdateWatch::Over(AppUpdater::Shared(), strings);
+    selfUpdating.ModelUpdateBusy = [] { return RecognitionModelInstaller::Shared().IsRunning(); };
+    selfUpdating.AsksToClose = [&shell] {
+      if (shell) Q_EMIT shell->SystemAsksToClose();
+    };
+    services->SelfUpdates = std::make_shared<SelfUpdateWatch>(std::move(selfUpdating));
   }
   UsageServices::WireInto(features, features.Usage);
   HoverServices::WireInto(features, strings, {services->Translator(), choices.LanguagesModel, nullptr, services->Model(),
