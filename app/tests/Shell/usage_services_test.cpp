@@ -11,20 +11,27 @@
 
 namespace {
 
-// The schedule's uploads run on a pool thread, each through a sender made there.
-TEST(UsageServicesTest, AnUploadOnAPoolThreadDeliversTheQueue) {
+// Counters that agreed to counting, with one event queued, and the uploads over the local server.
+class UsageServicesTest : public ::testing::Test {
+ protected:
+  UsageServicesTest() {
+    counters->SaveConsent(true, false);
+    counters->RecordOnboarding(OnboardingEvent::Consent(true));
+  }
+
   LocalHttpsServer server;
   QTemporaryDir folder;
-  const UsageWindowStore window(folder.filePath(QStringLiteral("usage-window.json")));
-  const UsageConsentStore consent(folder.filePath(QStringLiteral("usage-consent.txt")));
-  auto counters = std::make_shared<UsageCounters>(std::function<void(const QString&)>(), window, consent);
-  counters->SaveConsent(true, false);
-  counters->RecordOnboarding(OnboardingEvent::Consent(true));
-  ASSERT_EQ(window.Load()["queue"].size(), 1U);
+  const UsageWindowStore window{folder.filePath(QStringLiteral("usage-window.json"))};
+  std::shared_ptr<UsageCounters> counters = std::make_shared<UsageCounters>(
+      std::function<void(const QString&)>(), window, UsageConsentStore(folder.filePath(QStringLiteral("usage-consent.txt"))));
+  const QUrl address{server.Url(QStringLiteral("/api/telemetry/my-events"))};
+  UsageServices::Uploads uploads{counters, {address, address}, [this] { return SenderTo(server); }};
+};
 
+// The schedule's uploads run on a pool thread, each through a sender made there.
+TEST_F(UsageServicesTest, AnUploadOnAPoolThreadDeliversTheQueue) {
+  ASSERT_EQ(window.Load()["queue"].size(), 1U);
   server.Serve({{.Status = 204}});
-  const QUrl address(server.Url(QStringLiteral("/api/telemetry/my-events")));
-  UsageServices::Uploads uploads(counters, {address, address}, [&server] { return SenderTo(server); });
   std::promise<void> done;
   QThreadPool::globalInstance()->start([&] {
     uploads.Send(true, false, {});
@@ -38,21 +45,11 @@ TEST(UsageServicesTest, AnUploadOnAPoolThreadDeliversTheQueue) {
 
 // The last upload at exit runs on a thread of its own and is cancelled from the UI thread when it
 // takes too long: the request ends then, not at its own time-out, and its events stay queued.
-TEST(UsageServicesTest, TheFinalUploadEndsWhenItIsCancelledFromAnotherThread) {
-  LocalHttpsServer server;
-  QTemporaryDir folder;
-  const UsageWindowStore window(folder.filePath(QStringLiteral("usage-window.json")));
-  const UsageConsentStore consent(folder.filePath(QStringLiteral("usage-consent.txt")));
-  auto counters = std::make_shared<UsageCounters>(std::function<void(const QString&)>(), window, consent);
-  counters->SaveConsent(true, false);
-  counters->RecordOnboarding(OnboardingEvent::Consent(true));
-
+TEST_F(UsageServicesTest, TheFinalUploadEndsWhenItIsCancelledFromAnotherThread) {
   server.Serve({{.Silent = true}});
-  const QUrl address(server.Url(QStringLiteral("/api/telemetry/my-events")));
-  UsageServices::Uploads uploads(counters, {address, address}, [&server] { return SenderTo(server); });
   CancellationSource bound;
   std::future<void> sending =
-      std::async(std::launch::async, [&uploads, token = bound.Token()] { uploads.Send(true, true, token); });
+      std::async(std::launch::async, [this, token = bound.Token()] { uploads.Send(true, true, token); });
   for (int i = 0; i < 3000 && server.Requests().isEmpty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   ASSERT_FALSE(server.Requests().isEmpty());
   bound.Cancel();

@@ -6,6 +6,7 @@
 #include <QtNetwork/QNetworkCookie>
 
 #include "Foundation/CoreBridge.h"
+#include "Translation/local_sender.h"
 #include "Web/HuntClient.h"
 #include "await_task.h"
 #include "local_https_server.h"
@@ -38,17 +39,7 @@ class HuntClientTest : public ::testing::Test {
   }
 
   HuntClient Client() {
-    class Admitted : public PelkoHttp::IAdmission {
-     public:
-      CoreBridge::NetworkAdmissionRecord MayGo(const QString&) override { return {QStringLiteral("allowed"), true}; }
-    };
-    const int port = QUrl(HuntServer().Url()).port();
-    auto http = std::make_shared<PelkoHttp>(std::make_shared<Admitted>(), cookies_.get(),
-                                            [port](std::shared_ptr<CookieContainer> cookies, bool follow) {
-                                              return std::make_shared<HttpHandler>(std::move(cookies), follow,
-                                                                                   std::make_unique<ToLocalServer>(port));
-                                            });
-    return HuntClient(http, [this] { return admitted; });
+    return HuntClient(SenderTo(HuntServer(), cookies_.get()), [this] { return admitted; });
   }
 
   // One operation against the answers given.
