@@ -1,14 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QCoro/QCoroTimer>
-#include <QtCore/QCoreApplication>
-#include <QtCore/QDir>
 #include <QtQuick/QQuickWindow>
 
 #include "Web/GoogleAccountButton.h"
 #include "Web/GoogleAccountFlow.h"
 #include "await_task.h"
-#include "qml_warnings.h"
+#include "web_surfaces.h"
 
 namespace {
 
@@ -40,12 +38,7 @@ class GoogleAccountButtonTest : public ::testing::Test {
     window->resize(360, 120);
     window->show();
   }
-  void Snapshot(const QString& name) {
-    QCoreApplication::processEvents();
-    const QString folder = QCoreApplication::applicationDirPath() + u"/web-snapshots"_s;
-    QDir().mkpath(folder);
-    EXPECT_TRUE(window->grabWindow().save(folder + u"/google-button-"_s + name + u".png"_s)) << name.toStdString();
-  }
+  void Snapshot(const QString& name) { WebSnapshot(*window, u"google-button-"_s + name); }
   static bool Shown(GoogleAccountButton& button, const char* name) {
     return button.Element(QString::fromLatin1(name))->isVisible();
   }
@@ -54,11 +47,7 @@ class GoogleAccountButtonTest : public ::testing::Test {
 };
 
 TEST_F(GoogleAccountButtonTest, EachStateInEachLanguage) {
-  for (const char* language : {"en", "ru", "uk"}) {
-    SCOPED_TRACE(language);
-    const QmlWarnings warnings;
-    const Strings strings = Strings::For(QString::fromLatin1(language));
-    const QString prefix = QString::fromLatin1(language) + u"-"_s;
+  InEachLanguage([this](const Strings& strings, const QString& prefix) {
     {
       GoogleAccountButton connected(strings, true, true, {});
       Host(connected);
@@ -90,8 +79,7 @@ TEST_F(GoogleAccountButtonTest, EachStateInEachLanguage) {
     EXPECT_TRUE(button.Element(u"Main"_s)->isEnabled());
     EXPECT_EQ(working, (QList<bool>{true, false}));
     Snapshot(prefix + u"failed"_s);
-    EXPECT_EQ(warnings.Text(), QString());
-  }
+  });
 }
 
 TEST_F(GoogleAccountButtonTest, OneAttemptAtATimeAndCancellingOrReportingShowsNothing) {

@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <QtCore/QCoreApplication>
-#include <QtCore/QDir>
 #include <QtGui/QGuiApplication>
 
 #include "Web/SelfUpdateWindow.h"
 #include "await_task.h"
-#include "qml_warnings.h"
+#include "web_surfaces.h"
 
 namespace {
 
@@ -19,12 +17,6 @@ QQuickWindow* OpenQuestion(const QString& title) {
   return nullptr;
 }
 
-void Snapshot(QQuickWindow& window, const QString& name) {
-  const QString folder = QCoreApplication::applicationDirPath() + u"/web-snapshots"_s;
-  QDir().mkpath(folder);
-  EXPECT_TRUE(window.grabWindow().save(folder + u"/"_s + name + u".png"_s)) << name.toStdString();
-}
-
 // "install" answers true, "later" and closing false; the notes show as plain text when given.
 TEST(SelfUpdateWindowTest, AsksInEachLanguageAndAnswersEachWay) {
   const struct {
@@ -32,11 +24,9 @@ TEST(SelfUpdateWindowTest, AsksInEachLanguageAndAnswersEachWay) {
     const char* button;
     bool answer;
   } cases[] = {{"install", "Install", true}, {"later", "Later", false}, {"closed", nullptr, false}};
-  for (const char* language : {"en", "ru", "uk"}) {
-    const Strings strings = Strings::For(QString::fromLatin1(language));
+  InEachLanguage([&cases](const Strings& strings, const QString& prefix) {
     for (const auto& c : cases) {
-      SCOPED_TRACE(std::string(language) + " " + c.name);
-      const QmlWarnings warnings;
+      SCOPED_TRACE(c.name);
       const bool withNotes = std::string(c.name) != "later";
       const UpdateOffer offer{u"2.1.0"_s, u"https://x/setup.exe"_s, {}, withNotes ? u"<b>Faster</b> start"_s : QString(), 1};
       const QString title = strings.get_Item(u"settings.about.updateAvailable"_s).arg(u"2.1.0"_s);
@@ -49,8 +39,8 @@ TEST(SelfUpdateWindowTest, AsksInEachLanguageAndAnswersEachWay) {
       EXPECT_EQ(notes->property("textFormat").toInt(), Qt::PlainText);
       EXPECT_EQ(window->findChild<QQuickItem*>(u"Install"_s)->property("text").toString(),
                 strings.get_Item(u"settings.about.install"_s));
-      if (std::string(c.name) != "closed") Snapshot(*window, u"self-update-"_s + QString::fromLatin1(language) +
-                                                                 (withNotes ? u"-notes"_s : u"-plain"_s));
+      if (std::string(c.name) != "closed") WebSnapshot(*window, u"self-update-"_s + prefix +
+                                                                 (withNotes ? u"notes"_s : u"plain"_s));
       if (c.button) {
         Click(window->findChild<QQuickItem*>(QString::fromLatin1(c.button)));
       } else {
@@ -58,9 +48,8 @@ TEST(SelfUpdateWindowTest, AsksInEachLanguageAndAnswersEachWay) {
       }
       EXPECT_EQ(Await(std::move(answer)), c.answer);
       EXPECT_EQ(OpenQuestion(title), nullptr);
-      EXPECT_EQ(warnings.Text(), QString());
     }
-  }
+  });
 }
 
 }  // namespace
