@@ -55,8 +55,14 @@ pelkovox_qml_module(StartupProblems Shell/StartupProblems)
 pelkovox_qml_module(TrayMenu Shell/TrayMenu IMPORTS Pelkovox.Look)
 target_link_libraries(pelkovox_traymenu_qml PUBLIC pelkovox_look_qml)
 
-# The translation windows: the hover panel, the pinned translation and the word look-up.
-pelkovox_qml_module(TranslationWindows Translation/Windows IMPORTS Pelkovox.Look)
+# The translation windows: the hover panel, the pinned translation and the word look-up, with
+# their icons.
+file(GLOB PELKOVOX_TRANSLATION_ICONS CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} Translation/Windows/icons/*.svg)
+foreach(file IN LISTS PELKOVOX_TRANSLATION_ICONS)
+  string(REGEX REPLACE "^Translation/Windows/" "" alias ${file})
+  set_source_files_properties(${file} PROPERTIES QT_RESOURCE_ALIAS ${alias})
+endforeach()
+pelkovox_qml_module(TranslationWindows Translation/Windows IMPORTS Pelkovox.Look RESOURCES ${PELKOVOX_TRANSLATION_ICONS})
 target_link_libraries(pelkovox_translationwindows_qml PUBLIC pelkovox_look_qml)
 
 # The account and self-update windows, drawn with the look.

@@ -247,7 +247,13 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
       });
   ShellHudChoices choices = ShellHudChoices::Stored();
   try {
-    choices.LanguagesModel = std::make_shared<ChosenTranslationLanguages>(ChosenTranslationLanguages::Wiring());
+    ChosenTranslationLanguages::Wiring languages;
+    // An open model is closed before its files are deleted.
+    const std::weak_ptr<DictationTranslator> translator = services->Translator();
+    languages.OnModelRemoved = [translator](const QString& id) {
+      if (const auto open = translator.lock()) open->ReleaseModel(id);
+    };
+    choices.LanguagesModel = std::make_shared<ChosenTranslationLanguages>(std::move(languages));
   } catch (const CoreRefusedException& refusal) {
     AppLog::Note(QStringLiteral("языки перевода: ") + refusal.LogMessage());
   }
@@ -281,8 +287,7 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
                  [dictation, secretary = features.Secretary] {
                    return dictation->State() != DictationSession::State::Idle || secretary->Exists();
                  },
-                 [judge] { return judge->JudgeModel(); },
-                 UsageCounting::Keyboard(features.Usage)});
+                 [judge] { return judge->JudgeModel(); }, features.Usage});
   // A launch for a self-test or a report link is not asked about model updates.
   if (arguments.isEmpty()) {
     ModelUpdateWatch::Wiring updating = ModelUpdateWatch::Over(RecognitionModelInstaller::Shared(), strings);

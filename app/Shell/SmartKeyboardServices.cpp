@@ -2,6 +2,7 @@
 
 #include <QtConcurrent/QtConcurrent>
 #include <QtCore/QLocale>
+#include <QtCore/QThreadPool>
 
 #include "Foundation/AppLog.h"
 #include "Foundation/CoreBridge/Interface.h"
@@ -13,8 +14,10 @@
 #include "Foundation/Stores/ReportConsentStore.h"
 #include "Shell/ShellHotkeys.h"
 #include "SmartKeyboard/SmartKeyboardController.h"
+#include "Speech/FailureTypeName.h"
 #include "Translation/LanguageModel.h"
 #include "Translation/TermJudgeModelInstaller.h"
+#include "Web/UsageCounters.h"
 #include "Windows/SmartKeyboardAvailabilityStore.h"
 
 namespace {
@@ -76,12 +79,19 @@ bool JudgeIsWarm(const std::shared_ptr<LanguageModel>& judge) {
 
 // Everything the smart keyboard is made of, in the order it is built.
 struct SmartKeyboardServices::Parts {
-  Parts(SmartKeyboardShellHooks hooks, std::function<void()> prewarm, std::shared_ptr<LanguageModel> judgeModel)
+  Parts(SmartKeyboardShellHooks hooks, std::function<void()> prewarm, std::shared_ptr<LanguageModel> judgeModel,
+        std::shared_ptr<UsageCounters> usage)
       : judgeModel(std::move(judgeModel)),
         controller(store, events, focus, spelling, replacer, core, std::move(hooks), selection, judge) {
     controller.SetTypoScorer(&scorer);
     controller.SetTypoRecheckJudge(&typoJudge);
     controller.SetJudgePrewarm(std::move(prewarm));
+    // Counting reads and writes files: never on the controller's thread.
+    if (usage) {
+      controller.SetUsage([usage](const QString& kind) {
+        QThreadPool::globalInstance()->start([usage, kind] { usage->Keyboard(kind); });
+      });
+    }
   }
   ~Parts() {
     controller.Dispose();
@@ -147,18 +157,17 @@ void SmartKeyboardServices::StartSmartKeyboard() {
       [this] { return busy_.load(); },
       [] { return CurrentAvailability().IsVisible(); },
       [] { return CurrentAvailability(); },
-      [] { SmartKeyboardAvailabilityStore::Shared().Refresh(); },
+      [] { RefreshSmartKeyboardAvailability(); },
       [] { return ReportConsentStore().Load(); },
   };
   try {
     parts_ = std::make_unique<Parts>(
         std::move(hooks), [this] { QMetaObject::invokeMethod(&context_, [this] { PrewarmJudge(); }, Qt::QueuedConnection); },
-        with_.JudgeModel ? with_.JudgeModel() : nullptr);
+        with_.JudgeModel ? with_.JudgeModel() : nullptr, with_.Usage);
   } catch (const std::exception& failure) {
     AppLog::NoteFailure(QStringLiteral("Smart Keyboard: не запустился"), failure);
     return;
   }
-  parts_->controller.SetUsage(with_.CountUsage);
   parts_->controller.RefreshTables();
   parts_->controller.Refresh();
   settings_ = QObject::connect(&AutoKeyboardStore::Events(), &AutoKeyboardEvents::Changed, &context_,
@@ -192,6 +201,16 @@ QCoro::Task<void> SmartKeyboardServices::PrewarmJudge() {
   if (installed && parts_ && parts_->judgeModel) parts_->judgeModel->Prewarm();
 }
 
+QFuture<void> SmartKeyboardServices::RefreshSmartKeyboardAvailability() {
+  return QtConcurrent::run([] {
+    try {
+      SmartKeyboardAvailabilityStore::Shared().Refresh();
+    } catch (const std::exception& failure) {
+      AppLog::Note(QStringLiteral("smart keyboard: доступность не пересчиталась — ") + FailureTypeName(failure));
+    }
+  });
+}
+
 bool SmartKeyboardServices::SmartKeyboardOffered() const { return CurrentAvailability().IsVisible(); }
 
 void SmartKeyboardServices::ToggleSmartKeyboard() {
@@ -203,7 +222,7 @@ void SmartKeyboardServices::ToggleSmartKeyboard() {
     settings["enabled"] = !enabled;
     store.Save(CoreBridge::LayoutFixSettingsClamp(QString::fromStdString(settings.dump())));
   } catch (const std::exception& failure) {
-    AppLog::NoteFailure(QStringLiteral("Smart Keyboard: переключение не записалось"), failure);
+    AppLog::Note(QStringLiteral("Smart Keyboard: переключение не записалось — ") + AppLog::Loggable(failure));
   }
 }
 
@@ -226,7 +245,7 @@ void SmartKeyboardServices::RegisterSmartKeyboardHotkeys() {
     try {
       settings = SettingsObject(AutoKeyboardStore().Load());
     } catch (const std::exception& failure) {
-      AppLog::NoteFailure(QStringLiteral("Smart Keyboard: сочетания не прочитались"), failure);
+      AppLog::Note(QStringLiteral("Smart Keyboard: сочетания не прочитались — ") + AppLog::Loggable(failure));
     }
   }
   const auto undo = ObjectUnder(settings, "undo");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCoro/QCoroTask>
+#include <QtCore/QFuture>
 #include <QtCore/QMetaObject>
 #include <QtCore/QObject>
 #include <QtCore/QTimer>
@@ -8,6 +9,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "Foundation/Cancellation.h"
 #include "Shell/ShellServicesRelay.h"
@@ -15,6 +17,7 @@
 class LanguageModel;
 class ShellHotkeys;
 class SmartKeyboardController;
+class UsageCounters;
 
 // The shell's side of the smart keyboard: builds it once at start, keeps its key combinations and
 // the keyboard report's registered, follows the system's layout and language availability, turns
@@ -34,8 +37,8 @@ class SmartKeyboardServices : public ShellServicesRelay {
     std::function<bool()> Busy;
     // The shell's judge model, which the term step shares; none keeps the judge cold.
     std::function<std::shared_ptr<LanguageModel>()> JudgeModel;
-    // Counts one action of the keyboard for usage; none counts nothing.
-    std::function<void(const QString& kind)> CountUsage;
+    // Where the repairs are counted; none counts nothing.
+    std::shared_ptr<UsageCounters> Usage;
   };
 
   SmartKeyboardServices(std::shared_ptr<ShellServices> inner, Wiring wiring);
@@ -57,6 +60,11 @@ class SmartKeyboardServices : public ShellServicesRelay {
   // Registers the smart keyboard's combinations from its settings, or releases them all while the
   // smart keyboard is not offered.
   void RegisterSmartKeyboardHotkeys();
+  // Reads the system's layouts and languages again on a pool task; the store tells what changed.
+  static QFuture<void> RefreshSmartKeyboardAvailability();
+  // The name of another keyboard-layout switcher among the running programs, for the settings
+  // window; none when the core knows none of them.
+  static std::optional<QString> DetectOtherSwitcherName();
 
  private:
   struct Parts;

@@ -1,7 +1,5 @@
 #include "Shell/UsageCounting.h"
 
-#include <QtCore/QThreadPool>
-
 #include <limits>
 
 #include "Web/UsageCounters.h"
@@ -37,13 +35,6 @@ std::function<void(const QString&, const QString&, const QString&)> Failure(std:
 std::function<void(int, const QString&, const QString&, qint64)> Hover(std::shared_ptr<UsageCounters> usage) {
   return [usage = std::move(usage)](int characters, const QString& source, const QString& target, qint64 milliseconds) {
     if (usage) usage->Hover(characters, source, target, static_cast<double>(milliseconds));
-  };
-}
-
-std::function<void(const QString& kind)> Keyboard(std::shared_ptr<UsageCounters> usage) {
-  return [usage = std::move(usage)](const QString& kind) {
-    if (!usage) return;
-    QThreadPool::globalInstance()->start([usage, kind] { usage->Keyboard(kind); });
   };
 }
 

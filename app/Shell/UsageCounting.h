@@ -32,7 +32,4 @@ std::function<void(const QString&, const QString&, const QString&)> Failure(std:
 std::function<void(int characters, const QString& source, const QString& target, qint64 milliseconds)> Hover(
     std::shared_ptr<UsageCounters> usage);
 
-// One action of the smart keyboard, counted on a pool thread.
-std::function<void(const QString& kind)> Keyboard(std::shared_ptr<UsageCounters> usage);
-
 }  // namespace UsageCounting

@@ -13,6 +13,8 @@ using CoreBridge::Json;
 namespace {
 
 constexpr std::uint16_t kSpaceScan = 0x39;
+constexpr std::uint16_t kTabKey = 0x09;
+constexpr std::uint16_t kEnterKey = 0x0D;
 constexpr int kShift = 0;
 // The words before the caret kept for the typo recheck, and how many words after a typo repair it
 // is rechecked for.
@@ -41,9 +43,9 @@ Json TextsJson(const QStringList& texts) {
   return array;
 }
 
-// A word the user typed as the typo recheck reads it: its keys, ended by the space key.
-Json Segment(const QStringList& keys) {
-  return {{"keys", TextsJson(keys)}, {"boundary", std::to_string(kSpaceScan)}, {"spaceAfter", false}};
+// A word the user typed as the typo recheck reads it: its keys and the key that ended it.
+Json Segment(const QStringList& keys, const std::string& end) {
+  return {{"keys", TextsJson(keys)}, {"boundary", end}, {"spaceAfter", false}};
 }
 
 // The log's form of a failure leaves out the core's requests, which hold what the user typed.
@@ -82,7 +84,7 @@ SmartKeyboardController::SmartKeyboardController(AutoKeyboardStore& settingsStor
                   [](const KeyboardWatcher::KeyEvent& key) {
                     return key.Down || SmartKeyboardEventSource::ModifierOf(key.VirtualKey) >= 0;
                   },
-                  [this] { ForgetContext(); }, [this] { ForgetContext(); }});
+                  [this] { LoseCaret(); }, [this] { LoseCaret(); }});
 }
 
 SmartKeyboardController::~SmartKeyboardController() { Dispose(); }
@@ -138,7 +140,7 @@ std::future<QString> SmartKeyboardController::RequestReportDraft() {
 }
 
 void SmartKeyboardController::NoteExternalInsert() {
-  events_.Post([this] { ForgetContext(); });
+  events_.Post([this] { LoseCaret(); });
 }
 
 void SmartKeyboardController::Dispose() {
@@ -159,6 +161,7 @@ void SmartKeyboardController::ReadTables() {
     const Json timings = CoreBridge::LayoutFixTimings();
     undoLifetimeMs_ = static_cast<std::uint64_t>(timings.value("undoLifetimeSeconds", 30.0) * 1000);
     maxWordKeys_ = timings.value("maxWordKeys", std::size_t{64});
+    undoTrailingLimit_ = timings.value("undoTrailingLimitChars", qsizetype{3});
   } catch (const std::exception& failure) {
     NoteFailure(QStringLiteral("таблица времён не прочиталась"), failure);
   }
@@ -185,6 +188,11 @@ void SmartKeyboardController::ResetWord() {
   wordLost_ = false;
 }
 
+void SmartKeyboardController::LoseCaret() {
+  ForgetContext();
+  if (lastFix_) lastFix_->Undo.Text.clear();
+}
+
 void SmartKeyboardController::ForgetContext() {
   ResetWord();
   history_ = Json::array();
@@ -192,6 +200,7 @@ void SmartKeyboardController::ForgetContext() {
 }
 
 void SmartKeyboardController::OnKey(const KeyboardWatcher::KeyEvent& key, std::uint64_t userKeyDowns) {
+  keyDownsSeen_ = userKeyDowns;
   if (key.IsOwn) {
     // The program's own typing, a repair of ours included: never part of a word the user types.
     if (key.Down) ResetWord();
@@ -205,12 +214,14 @@ void SmartKeyboardController::OnKey(const KeyboardWatcher::KeyEvent& key, std::u
   if (!key.Down) return;
   tapDown_ = {};
   lastTap_ = {};
-  if (modifierHeld_[1] || modifierHeld_[2] || modifierHeld_[3]) {
+  const bool shortcut = modifierHeld_[1] || modifierHeld_[2] || modifierHeld_[3];
+  FollowLastFix(key, shortcut);
+  if (shortcut) {
     ForgetContext();  // a shortcut, not typing
     return;
   }
-  if (key.ScanCode == kSpaceScan) {
-    EndWord(userKeyDowns);
+  if (const auto end = WordEndOf(key)) {
+    EndWord(*end, userKeyDowns);
     return;
   }
   if (key.VirtualKey == 0x08) {  // Backspace takes back the last key, or leaves a word we cannot see
@@ -237,6 +248,19 @@ void SmartKeyboardController::OnKey(const KeyboardWatcher::KeyEvent& key, std::u
   word_.append(text);
 }
 
+// Only a few word ends typed straight behind a repair leave it undoable: the undo deletes them and
+// types them again. Any other key may have changed the text there, the undo combination aside.
+void SmartKeyboardController::FollowLastFix(const KeyboardWatcher::KeyEvent& key, bool shortcut) {
+  if (!lastFix_ || lastFix_->Undo.Text.isEmpty()) return;
+  if (shortcut && settings_.UndoComboKey() == key.VirtualKey) return;
+  const auto end = shortcut ? std::nullopt : WordEndOf(key);
+  if (end && lastFix_->Trailing.size() < undoTrailingLimit_) {
+    lastFix_->Trailing.append(end->Character);
+  } else {
+    lastFix_->Undo.Text.clear();  // the report still remembers it
+  }
+}
+
 void SmartKeyboardController::OnModifier(int modifier, const KeyboardWatcher::KeyEvent& key) {
   if (key.Down) {
     if (!modifierHeld_[modifier]) tapDown_ = {modifier, key.At};
@@ -256,6 +280,13 @@ void SmartKeyboardController::OnModifier(int modifier, const KeyboardWatcher::Ke
     return;
   }
   lastTap_ = {modifier, key.At};
+}
+
+std::optional<SmartKeyboardController::WordEnd> SmartKeyboardController::WordEndOf(
+    const KeyboardWatcher::KeyEvent& key) const {
+  if (key.ScanCode == kSpaceScan) return WordEnd{std::to_string(kSpaceScan), QLatin1Char(' ')};
+  if ((key.VirtualKey != kEnterKey && key.VirtualKey != kTabKey) || !settings_.OnEnterTab()) return std::nullopt;
+  return key.VirtualKey == kEnterKey ? WordEnd{"enter", QLatin1Char('\n')} : WordEnd{"tab", QLatin1Char('\t')};
 }
 
 bool SmartKeyboardController::Repairs(const SmartKeyboardFocusSource::Field& field) const {
@@ -308,13 +339,14 @@ QString SmartKeyboardController::LanguageOf(const QString& layoutId) const {
 }
 
 std::optional<SmartKeyboardTypoReplacement> SmartKeyboardController::TypoRepair(const QStringList& keys, const QString& active,
-                                                                                const QString& typed) {
+                                                                                const QString& typed, const WordEnd& end,
+                                                                                bool& weighed) {
   const QString language = LanguageOf(active);
   const auto typedKnown = spelling_.IsKnown(typed, language);
   if (!typedKnown || *typedKnown) return std::nullopt;  // a word the spell checker knows, or cannot check
   SmartKeyboardTypoRequest request;
   request.Keys = keys;
-  request.Boundary = QString::number(kSpaceScan);
+  request.Boundary = QString::fromStdString(end.Key);
   request.Active = active;
   request.Layouts = layoutsJson_;
   request.TypedKnown = false;
@@ -335,13 +367,14 @@ std::optional<SmartKeyboardTypoReplacement> SmartKeyboardController::TypoRepair(
   if (decision && decision->Kind == Action::Score) {
     request.Scores = typoScorer_->Scores(decision->Left, decision->Candidates);
     if (!request.Scores) request.Scorer.reset();  // a cold or failing scorer: the engine decides by its own rules
+    weighed = request.Scores.has_value();
     decision = core_.Typo(request);
   }
   if (!decision || decision->Kind != Action::Replace) return std::nullopt;
   return decision->Replacement;
 }
 
-void SmartKeyboardController::EndWord(std::uint64_t userKeyDowns) {
+void SmartKeyboardController::EndWord(const WordEnd& end, std::uint64_t userKeyDowns) {
   const QStringList keys = word_;
   const bool lost = wordLost_;
   ResetWord();
@@ -360,21 +393,21 @@ void SmartKeyboardController::EndWord(std::uint64_t userKeyDowns) {
   if (readable && transformations.is_array() && !transformations.empty() &&
       RepairSentence(field, *active, true, userKeyDowns)) {
     recheck_.reset();
-  } else if (const Outcome word = RepairWord(field, *active, keys, userKeyDowns); word == Outcome::Stopped) {
+  } else if (const Outcome word = RepairWord(field, *active, keys, end, userKeyDowns); word == Outcome::Stopped) {
     recheck_.reset();
-  } else if (word == Outcome::Kept && !(recheck_ && RecheckTypo(*active, keys, userKeyDowns)) && readable &&
+  } else if (word == Outcome::Kept && !(recheck_ && RecheckTypo(*active, keys, end, userKeyDowns)) && readable &&
              RepairSentence(field, *active, false, userKeyDowns)) {
     recheck_.reset();  // the words the recheck follows are no longer the text
   }
-  history_.insert(history_.begin(), Segment(keys));
+  history_.insert(history_.begin(), Segment(keys, end.Key));
   if (history_.size() > kHistoryWords) history_.erase(history_.end() - 1);
 }
 
 SmartKeyboardController::Outcome SmartKeyboardController::RepairWord(const SmartKeyboardFocusSource::Field& field,
                                                                      const QString& active, const QStringList& keys,
-                                                                     std::uint64_t userKeyDowns) {
+                                                                     const WordEnd& end, std::uint64_t userKeyDowns) {
   Json request{{"keys", TextsJson(keys)},
-               {"boundary", std::to_string(kSpaceScan)},
+               {"boundary", end.Key},
                {"active", active.toStdString()},
                {"layouts", layoutsJson_},
                {"pairs", TextsJson(settings_.Strings("pairs"))},
@@ -402,6 +435,7 @@ SmartKeyboardController::Outcome SmartKeyboardController::RepairWord(const Smart
   // The word as the engine repairs it: in another layout, or else with its typo mended.
   std::optional<SmartKeyboardTypoReplacement> repair;
   QString undoSwitchTo;
+  bool weighed = false;
   if (action == QLatin1String("replace")) {
     const Json undo = decision->value("undo", Json::object());
     repair = SmartKeyboardTypoReplacement{{TextOf(*decision, "text"), decision->value("deleteCount", 0)},
@@ -410,7 +444,7 @@ SmartKeyboardController::Outcome SmartKeyboardController::RepairWord(const Smart
     undoSwitchTo = TextOf(undo, "switchTo");
   } else if (action == QLatin1String("keep") && settings_.FixTypos()) {
     try {
-      repair = TypoRepair(keys, active, typed);
+      repair = TypoRepair(keys, active, typed, end, weighed);
     } catch (const std::exception& failure) {
       NoteFailure(QStringLiteral("опечатка не проверилась"), failure);
       return Outcome::Stopped;
@@ -424,16 +458,18 @@ SmartKeyboardController::Outcome SmartKeyboardController::RepairWord(const Smart
     return Outcome::Stopped;
   }
 
+  // What the edit deletes is checked against what was typed, when it deletes no more than that.
   const QString& text = repair->Edit.Text;
-  const QString typedWithSpace = typed + QLatin1Char(' ');
-  const SmartKeyboardReplacer::Edit edit{repair->Edit.DeleteCount == typedWithSpace.size() ? typedWithSpace : QString(),
-                                         repair->Edit.DeleteCount, text};
+  const QString typedWithEnd = typed + end.Character;
+  const int deletes = repair->Edit.DeleteCount;
+  const SmartKeyboardReplacer::Edit edit{deletes <= typedWithEnd.size() ? typedWithEnd.right(deletes) : QString(), deletes, text};
   if (!replacer_.Replace(edit, !field.Terminal)) return Outcome::Stopped;
   if (settings_.SwitchSystemLayout() && !switchTo.isEmpty()) replacer_.SwitchLayout(switchTo, layouts_);
 
   Remember(typed, text.trimmed(), {text, repair->Undo.DeleteCount, repair->Undo.Text}, undoSwitchTo);
-  Count(typo ? QStringLiteral("typo") : QStringLiteral("layout"));
+  Count(!typo ? QStringLiteral("layout") : weighed ? QStringLiteral("typoModel") : QStringLiteral("typo"));
   recheck_.reset();
+  // A line break or a tab after the repaired word stops every recheck of it.
   if (typo && !field.Terminal && !repair->Alternatives.isEmpty() && text.endsWith(QLatin1Char(' '))) {
     recheck_ = Recheck{text.chopped(1), typed, TextsJson(repair->Alternatives), history_, Json::array(), QString()};
   }
@@ -442,13 +478,14 @@ SmartKeyboardController::Outcome SmartKeyboardController::RepairWord(const Smart
 
 void SmartKeyboardController::Remember(const QString& typed, const QString& became, const SmartKeyboardReplacer::Edit& undo,
                                        const QString& undoSwitchTo) {
-  lastFix_ = Fix{{typed, became}, undo, undoSwitchTo, Now(), events_.UserKeyDowns()};
+  lastFix_ = Fix{{typed, became}, undo, undoSwitchTo, Now(), QString()};
 }
 
-bool SmartKeyboardController::RecheckTypo(const QString& active, const QStringList& keys, std::uint64_t userKeyDowns) {
+bool SmartKeyboardController::RecheckTypo(const QString& active, const QStringList& keys, const WordEnd& end,
+                                          std::uint64_t userKeyDowns) {
   Recheck& pending = *recheck_;
-  pending.After.push_back(Segment(keys));
-  pending.AfterText += TypedOn(active, keys) + QLatin1Char(' ');
+  pending.After.push_back(Segment(keys, end.Key));
+  pending.AfterText += TypedOn(active, keys) + end.Character;
   Json request{{"active", active.toStdString()},     {"layouts", layoutsJson_},
                {"word", pending.Word.toStdString()}, {"typed", pending.Typed.toStdString()},
                {"alternatives", pending.Alternatives}, {"boundary", std::to_string(kSpaceScan)},
@@ -487,7 +524,7 @@ bool SmartKeyboardController::RecheckTypo(const QString& active, const QStringLi
   if (events_.UserKeyDowns() != userKeyDowns || !replacer_.Replace(*edit, true)) return false;
   Remember(done.Typed, choice.value_or(QString()),
            {edit->Text, static_cast<int>(edit->Text.size()), done.Typed + QLatin1Char(' ') + done.AfterText}, QString());
-  Count(QStringLiteral("typo"));
+  Count(QStringLiteral("typoModel"));  // the local model chose between the candidates
   return true;
 }
 
@@ -571,7 +608,7 @@ bool SmartKeyboardController::SentenceTurns(const SmartKeyboardFocusSource::Fiel
         if (settings_.SwitchSystemLayout() && span.SwitchTo) replacer_.SwitchLayout(*span.SwitchTo, layouts_);
         Remember(span.Original.trimmed(), span.Text.trimmed(),
                  {span.Text, static_cast<int>(span.Text.size()), span.Original}, span.SwitchTo ? active : QString());
-        Count(transformationsOnly ? QStringLiteral("transformation") : QStringLiteral("layout"));
+        if (!transformationsOnly) Count(QStringLiteral("context"));  // the user's own transformations are not counted
         return true;
       }
     }
@@ -583,17 +620,21 @@ bool SmartKeyboardController::Expired(const Fix& fix) const { return Now() - fix
 
 void SmartKeyboardController::Undo() {
   if (!lastFix_ || lastFix_->Undo.Text.isEmpty() || Expired(*lastFix_)) return;
-  // Without a readable field, only an undo right after the repair is safe.
+  // Keys still on their way here may have changed the text behind the repair.
+  if (events_.UserKeyDowns() != keyDownsSeen_) return;
   const auto field = focus_.Current();
-  const bool typedSince = events_.UserKeyDowns() != lastFix_->UserKeyDowns;
-  if (!Repairs(field) || (field.Terminal && typedSince)) return;
-  if (!replacer_.Replace(lastFix_->Undo, !field.Terminal)) return;
+  if (!Repairs(field)) return;
+  const Fix& fix = *lastFix_;
+  const SmartKeyboardReplacer::Edit undo{fix.Undo.Expected + fix.Trailing,
+                                         fix.Undo.DeleteCount + static_cast<int>(fix.Trailing.size()),
+                                         fix.Undo.Text + fix.Trailing};
+  if (!replacer_.Replace(undo, !field.Terminal)) return;
   if (settings_.SwitchSystemLayout() && !lastFix_->UndoSwitchTo.isEmpty()) {
     replacer_.SwitchLayout(lastFix_->UndoSwitchTo, layouts_);
   }
   lastFix_->Undo.Text.clear();  // one undo per repair; the report still remembers it
   ForgetContext();
-  Count(QStringLiteral("undo"));
+  Count(QStringLiteral("undone"));
 }
 
 void SmartKeyboardController::Convert() {
@@ -620,9 +661,9 @@ void SmartKeyboardController::Convert() {
                  {conversion->Text, static_cast<int>(conversion->Text.size()), *selected},
                  conversion->From,
                  Now(),
-                 events_.UserKeyDowns()};
+                 QString()};
   ForgetContext();
-  Count(QStringLiteral("convert"));
+  Count(QStringLiteral("letter"));
 }
 
 void SmartKeyboardController::Count(const QString& kind) {

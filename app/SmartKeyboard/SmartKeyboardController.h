@@ -8,6 +8,7 @@
 #include <functional>
 #include <future>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "Foundation/Stores/AutoKeyboardStore.h"
@@ -45,8 +46,9 @@ class SmartKeyboardController {
   // The judge of the later recheck of a typo repair; none: a repair is never rechecked.
   void SetTypoRecheckJudge(SmartKeyboardScoringTypoJudge* judge);
   void SetJudgePrewarm(std::function<void()> prewarm);
-  // Called with the kind of each event worth counting ("layout", "typo", "transformation", "undo",
-  // "convert").
+  // Called with the kind of each repair the usage counters count: "layout" (a word typed in the
+  // wrong layout), "context" (words the sentence before the caret repaired), "letter" (a selection
+  // converted), "typo", "typoModel" (a typo repair the local model weighed) and "undone".
   void SetUsage(std::function<void(const QString& kind)> usage);
 
   // Reads the installed layouts again; returns once the controller has them.
@@ -63,7 +65,7 @@ class SmartKeyboardController {
   // The report draft of the last repair, empty when there is none or the user gave no consent.
   std::future<QString> RequestReportDraft();
   // Text was inserted behind the smart keyboard's back: the word being typed is no longer the
-  // text before the caret.
+  // text before the caret, and the last repair no longer ends there.
   void NoteExternalInsert();
   void Dispose();
 
@@ -73,7 +75,7 @@ class SmartKeyboardController {
     SmartKeyboardReplacer::Edit Undo;
     QString UndoSwitchTo;
     std::uint64_t At = 0;
-    std::uint64_t UserKeyDowns = 0;  // the user's key presses seen when it was made
+    QString Trailing;  // the word ends typed straight behind it, which the undo takes along
   };
   // A typo repair that the next words may still overturn.
   struct Recheck {
@@ -88,27 +90,35 @@ class SmartKeyboardController {
     int Modifier = -1;
     std::int64_t At = 0;
   };
+  // The key that ended a word, as the engine names it, and the character it typed.
+  struct WordEnd {
+    std::string Key;
+    QChar Character;
+  };
 
   void OnKey(const KeyboardWatcher::KeyEvent& key, std::uint64_t userKeyDowns);
   void OnModifier(int modifier, const KeyboardWatcher::KeyEvent& key);
-  void EndWord(std::uint64_t userKeyDowns);
+  void FollowLastFix(const KeyboardWatcher::KeyEvent& key, bool shortcut);
+  std::optional<WordEnd> WordEndOf(const KeyboardWatcher::KeyEvent& key) const;
+  void EndWord(const WordEnd& end, std::uint64_t userKeyDowns);
   // Stopped: the word wanted a repair that could not be made safely, so nothing else is tried.
   enum class Outcome { Kept, Changed, Stopped };
   // Each of the others answers whether it changed the text.
   Outcome RepairWord(const SmartKeyboardFocusSource::Field& field, const QString& active, const QStringList& keys,
-                     std::uint64_t userKeyDowns);
+                     const WordEnd& end, std::uint64_t userKeyDowns);
   bool RepairSentence(const SmartKeyboardFocusSource::Field& field, const QString& active, bool transformationsOnly,
                       std::uint64_t userKeyDowns);
   bool SentenceTurns(const SmartKeyboardFocusSource::Field& field, const QString& active, bool transformationsOnly,
                      std::uint64_t userKeyDowns);
-  bool RecheckTypo(const QString& active, const QStringList& keys, std::uint64_t userKeyDowns);
+  bool RecheckTypo(const QString& active, const QStringList& keys, const WordEnd& end, std::uint64_t userKeyDowns);
   bool ReadBefore(SmartKeyboardSentenceRequest& request, int reach);
   void Remember(const QString& typed, const QString& became, const SmartKeyboardReplacer::Edit& undo,
                 const QString& undoSwitchTo);
   bool Repairs(const SmartKeyboardFocusSource::Field& field) const;
   std::optional<CoreBridge::Json> Decision(CoreBridge::Json request);
+  // `weighed` tells whether the local model's scores chose the repair.
   std::optional<SmartKeyboardTypoReplacement> TypoRepair(const QStringList& keys, const QString& active,
-                                                         const QString& typed);
+                                                         const QString& typed, const WordEnd& end, bool& weighed);
   QString LanguageOf(const QString& layoutId) const;
   QString TypedOn(const QString& layoutId, const QStringList& keys) const;
   void Undo();
@@ -119,6 +129,8 @@ class SmartKeyboardController {
   void ResetWord();
   // The caret may have moved: the words before it are no longer known.
   void ForgetContext();
+  // A click or another window: besides, the last repair can no longer be undone safely.
+  void LoseCaret();
   void Count(const QString& kind);
   bool Expired(const Fix& fix) const;
 
@@ -145,6 +157,8 @@ class SmartKeyboardController {
   std::bitset<256> letterKeys_;
   std::uint64_t undoLifetimeMs_ = 30000;
   std::size_t maxWordKeys_ = 64;
+  qsizetype undoTrailingLimit_ = 3;
+  std::uint64_t keyDownsSeen_ = 0;  // the user's key presses handled so far
   QStringList word_;        // the keys of the word being typed: scan code, "s" when shifted
   bool wordLost_ = false;   // the word went past what the smart keyboard follows: wait for its end
   bool modifierHeld_[4] = {};

@@ -32,6 +32,7 @@ bool SmartKeyboardSettings::Enabled() const { return Truth("enabled", true); }
 bool SmartKeyboardSettings::FixTypos() const { return Truth("fixTypos", true); }
 bool SmartKeyboardSettings::FixTyposWithContext() const { return Truth("fixTyposWithContext", true); }
 bool SmartKeyboardSettings::SwitchSystemLayout() const { return Truth("switchSystemLayout", true); }
+bool SmartKeyboardSettings::OnEnterTab() const { return Truth("onEnterTab", false); }
 
 QList<KeyboardTransformations::Pair> SmartKeyboardSettings::Transformations() const {
   return KeyboardTransformations::Pairs(json_);
@@ -46,6 +47,14 @@ std::optional<int> SmartKeyboardSettings::UndoModifier() const {
   if (kind == "doublePrimary" || kind == "doubleCommand") return 1;
   if (kind == "doubleAlt" || kind == "doubleOption") return 2;
   return std::nullopt;
+}
+
+std::optional<int> SmartKeyboardSettings::UndoComboKey() const {
+  const auto undo = json_.find("undo");
+  if (undo == json_.end() || !undo->is_object() || undo->value("kind", Json()) != "combo") return std::nullopt;
+  const Json combo = undo->value("combo", Json());
+  if (!combo.is_object() || !combo.value("keyCode", Json()).is_number_integer()) return std::nullopt;
+  return combo["keyCode"].get<int>();
 }
 
 double SmartKeyboardSettings::DoubleTapSeconds() const {

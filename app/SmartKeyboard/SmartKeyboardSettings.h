@@ -26,10 +26,14 @@ class SmartKeyboardSettings {
   // Typo candidates may be weighed in context by the local model.
   bool FixTyposWithContext() const;
   bool SwitchSystemLayout() const;
+  // Enter and Tab end a word as the space does.
+  bool OnEnterTab() const;
   QList<KeyboardTransformations::Pair> Transformations() const;
   // The modifier whose double tap undoes the last repair: 0 Shift, 1 Control, 2 Alt; none when the
   // undo is a key combination.
   std::optional<int> UndoModifier() const;
+  // The key of the undo combination, when the undo is one.
+  std::optional<int> UndoComboKey() const;
   double DoubleTapSeconds() const;
 
  private:

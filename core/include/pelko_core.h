@@ -596,6 +596,30 @@ PELKO_API char* pelko_model_catalog_merge(const char* request);
 /* network_endpoints: the service project the install proofs are meant for */
 PELKO_API char* pelko_service_project(const char* request);
 
+/* meetings meeting_flow: the end of a running meeting and the flow constants */
+PELKO_API char* pelko_meeting_end_policy(const char* request);
+PELKO_API char* pelko_meeting_flow_constants(const char* request);
+
+/* meetings meeting_record: the stored meeting record, a line's displayed pieces, the transcript
+   export, the way to delete a meeting, an interrupted summary and the meeting list's rows */
+PELKO_API char* pelko_meeting_record_decode(const char* request);
+PELKO_API char* pelko_meeting_record_normalize(const char* request);
+PELKO_API char* pelko_meeting_record_constants(const char* request);
+PELKO_API char* pelko_meeting_record_target(const char* request);
+PELKO_API char* pelko_meeting_line_pieces(const char* request);
+PELKO_API char* pelko_meeting_deletion_route(const char* request);
+PELKO_API char* pelko_meeting_markdown(const char* request);
+PELKO_API char* pelko_meeting_record_interrupt(const char* request);
+PELKO_API char* pelko_meeting_index_entry_decode(const char* request);
+
+/* meetings meeting_detection: calls to offer, silenced and declined calls, the participants' source */
+PELKO_API char* pelko_meeting_candidate(const char* request);
+PELKO_API char* pelko_meeting_prompt(const char* request);
+PELKO_API char* pelko_meeting_detection_constants(const char* request);
+PELKO_API char* pelko_meeting_decline_policy(const char* request);
+PELKO_API char* pelko_meeting_declined(const char* request);
+PELKO_API char* pelko_meeting_resolve_source(const char* request);
+
 #ifdef __cplusplus
 }
 #endif

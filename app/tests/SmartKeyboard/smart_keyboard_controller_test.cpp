@@ -5,6 +5,8 @@
 #include <QtCore/QFile>
 
 #include <future>
+#include <mutex>
+#include <tuple>
 
 #include "Foundation/AppLog.h"
 #include "SmartKeyboard/smart_keyboard_rig.h"
@@ -55,6 +57,17 @@ class SmartKeyboardTest : public DeskTest {
     TypeKeys(keys);
     rig->Settle(driver);
   }
+  // Collects the kinds of repair the controller counts.
+  void CountKinds() {
+    rig->controller->SetUsage([this](const QString& kind) {
+      std::lock_guard guard(kindsLock);
+      kinds << kind;
+    });
+  }
+  QStringList Kinds() {
+    std::lock_guard guard(kindsLock);
+    return kinds;
+  }
   void DoubleTapShift() {
     driver.Tap(VK_SHIFT);
     driver.Tap(VK_SHIFT);
@@ -63,6 +76,8 @@ class SmartKeyboardTest : public DeskTest {
 
   std::unique_ptr<SmartKeyboardRig> rig;
   HWND window = nullptr;
+  std::mutex kindsLock;
+  QStringList kinds;
 };
 
 TEST_F(SmartKeyboardTest, AWordTypedOnTheEnglishLayoutBecomesRussianAndTheLayoutSwitches) {
@@ -79,12 +94,100 @@ TEST_F(SmartKeyboardTest, AWordTypedOnTheEnglishLayoutBecomesRussianAndTheLayout
   EXPECT_EQ(driver.FieldText(field), u"ghbdtn ");
 }
 
+TEST_F(SmartKeyboardTest, EnterAndTabEndAWordOnlyWhenTheSettingSaysSo) {
+  const struct {
+    const char* name;
+    UINT key;
+    std::u16string typed;
+    std::u16string repaired;
+  } cases[] = {
+      {"Enter", VK_RETURN, u"ghbdtn\n", u"привет\n"},
+      {"Tab", VK_TAB, u"ghbdtn\t", u"привет\t"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    rig->store.Save(QStringLiteral(R"({"onEnterTab": false})"));
+    auto field = Open(driver.Notepad(), kEnglish);
+    TypeKeys("GHBDTN");
+    driver.Tap(c.key);
+    rig->Settle(driver);
+    EXPECT_EQ(driver.FieldText(field), c.typed);
+
+    rig->store.Save(QStringLiteral(R"({"onEnterTab": true})"));
+    field = Open(driver.Notepad(), kEnglish);
+    TypeKeys("GHBDTN");
+    driver.Tap(c.key);
+    rig->Settle(driver);
+    EXPECT_EQ(driver.FieldText(field), c.repaired);
+    EXPECT_EQ(driver.AppLayout(window), kRussian);
+    rig->controller->RequestUndo();
+    rig->Settle(driver);
+    EXPECT_EQ(driver.FieldText(field), c.typed);
+  }
+}
+
+TEST_F(SmartKeyboardTest, TransformationsAndTypoRepairsRetypeTheEnterOrTabThatEndedTheWord) {
+  rig->store.Save(QStringLiteral(R"({"onEnterTab": true, "transformations": [{"from": "brb", "to": "be right back"}]})"));
+  rig->Settle(driver);
+  const auto field = Open(driver.Notepad(), kEnglish);
+  TypeKeys("SO BRB");
+  driver.Tap(VK_RETURN);
+  rig->Settle(driver);
+  EXPECT_EQ(driver.FieldText(field), u"so be right back\n");
+  TypeKeys("I SAID HLEP");
+  driver.Tap(VK_TAB);
+  rig->Settle(driver);
+  EXPECT_EQ(driver.FieldText(field), u"so be right back\ni said help\t");
+}
+
+// Enter may have sent a form and Tab moved the focus on: the word is repaired only where the field
+// shows it was typed.
+TEST_F(SmartKeyboardTest, AWordEndedByEnterIsLeftAloneWhereTheFieldCannotConfirmIt) {
+  rig->store.Save(QStringLiteral(R"({"onEnterTab": true})"));
+  const auto blind = Open(driver.Notepad(), kEnglish);
+  driver.WithoutUia(window);
+  TypeKeys("GHBDTN");
+  driver.Tap(VK_RETURN);
+  rig->Settle(driver);
+  EXPECT_EQ(driver.FieldText(blind), u"ghbdtn\n");
+
+  desk::FieldSpec terminal;
+  terminal.className = u"xterm-helper-textarea";
+  terminal.textPattern = false;
+  const auto shell = Open(driver.LaunchApp({u"C:\\Apps\\Code.exe", u"bash - Code", u"Chrome_WidgetWin_1"}), kEnglish, terminal);
+  TypeKeys("GHBDTN");
+  driver.Tap(VK_RETURN);
+  rig->Settle(driver);
+  EXPECT_EQ(driver.FieldText(shell), u"ghbdtn\n");
+}
+
 TEST_F(SmartKeyboardTest, TheUndoRequestBringsBackWhatWasTyped) {
   const auto field = Open(driver.Notepad(), kEnglish);
   TypeAndSettle("GHBDTN ");
   rig->controller->RequestUndo();
   rig->Settle(driver);
   EXPECT_EQ(driver.FieldText(field), u"ghbdtn ");
+}
+
+// Three spaces are the most the core lets an undo take along; a letter in a field that cannot be
+// read back would have been deleted by it.
+TEST_F(SmartKeyboardTest, AnUndoTakesAlongAFewSpacesTypedBehindTheRepairAndNothingElse) {
+  const std::tuple<const char*, bool, std::u16string> cases[] = {
+      {"  ", true, u"ghbdtn   "},
+      {"   ", true, u"ghbdtn    "},
+      {"    ", true, u"привет     "},
+      {"K", false, u"привет л"},
+  };
+  for (const auto& [after, readable, text] : cases) {
+    SCOPED_TRACE(after);
+    const auto field = Open(driver.Notepad(), kEnglish);
+    if (!readable) driver.WithoutUia(window);
+    TypeAndSettle("GHBDTN ");
+    TypeAndSettle(after);
+    rig->controller->RequestUndo();
+    rig->Settle(driver);
+    EXPECT_EQ(driver.FieldText(field), text);
+  }
 }
 
 TEST_F(SmartKeyboardTest, WordsCorrectInTheirLayoutStay) {
@@ -261,6 +364,26 @@ TEST_F(SmartKeyboardTest, ATransformationReplacesItsSourceAsItIsTyped) {
   EXPECT_EQ(driver.FieldText(field), u"so brb ");
 }
 
+TEST_F(SmartKeyboardTest, EachRepairIsCountedByItsKindAndTransformationsAreNot) {
+  CountKinds();
+  const auto field = Open(driver.Notepad(), kEnglish);
+  TypeAndSettle("GHBDTN ");
+  rig->controller->RequestUndo();
+  rig->Settle(driver);
+  driver.SetFieldText(field, u"ghbdtn");
+  driver.Select(field, 0, 6);
+  rig->controller->ConvertSelection();
+  rig->Settle(driver);
+  driver.SetFieldText(field, u"");
+  TypeAndSettle("GHDBTN ");  // "првиет" on the Russian layout the conversion switched to
+  rig->store.Save(QStringLiteral(R"({"transformations": [{"from": "brb", "to": "be right back"}]})"));
+  driver.SetAppLayout(window, kEnglish);
+  TypeAndSettle("BRB ");
+  EXPECT_EQ(driver.FieldText(field), u"привет be right back ");
+  EXPECT_EQ(Kinds(), (QStringList{QStringLiteral("layout"), QStringLiteral("undone"), QStringLiteral("letter"),
+                                  QStringLiteral("typo")}));
+}
+
 TEST_F(SmartKeyboardTest, ATypoIsRepairedAtTheWordEndUnlessTyposAreOff) {
   const auto field = Open(driver.Notepad(), kRussian);
   TypeAndSettle("GHDBTN ");  // "првиет"
@@ -280,6 +403,7 @@ TEST_F(SmartKeyboardTest, ATypoRepairIsOverturnedWhenTheNextWordsReadBetterWithT
     for (const QString& word : words) scores.push_back(word == QLatin1String("hell") || word == QLatin1String("help world") ? 100 : 0);
     return scores;
   };
+  CountKinds();
   const auto field = Open(driver.Notepad(), kEnglish);
   TypeAndSettle("I SAID HLEP ");
   EXPECT_EQ(driver.FieldText(field), u"i said hell ");
@@ -288,6 +412,7 @@ TEST_F(SmartKeyboardTest, ATypoRepairIsOverturnedWhenTheNextWordsReadBetterWithT
   rig->controller->RequestUndo();
   rig->Settle(driver);
   EXPECT_EQ(driver.FieldText(field), u"i said hlep world ");
+  EXPECT_EQ(Kinds(), (QStringList{QStringLiteral("typoModel"), QStringLiteral("typoModel"), QStringLiteral("undone")}));
 }
 
 // "catht" on the US layout reads "сфере" on the Russian one, a word the engine leaves to the judge.

@@ -2,11 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QFile>
+#include <QtCore/QThreadPool>
 
 #include "Foundation/AppFolders.h"
 #include "Foundation/Stores/AutoKeyboardStore.h"
+#include "Foundation/Stores/UsageConsentStore.h"
+#include "Foundation/Stores/UsageWindowStore.h"
 #include "Shell/SmartKeyboardServices.h"
 #include "SmartKeyboard/SmartKeyboardController.h"
+#include "Web/UsageCounters.h"
 #include "Windows/desk_fixture.h"
 
 namespace {
@@ -15,12 +19,19 @@ class SmartKeyboardServicesTest : public DeskTest {
  protected:
   void SetUp() override {
     DeskTest::SetUp();
-    QFile::remove(AppFolders::InRoot(QStringLiteral("autokeyboard.json")));
+    Forget();
   }
   void TearDown() override {
     services.DisposeTranslatorAndKeyboard();
-    QFile::remove(AppFolders::InRoot(QStringLiteral("autokeyboard.json")));
+    QThreadPool::globalInstance()->waitForDone();
+    Forget();
     DeskTest::TearDown();
+  }
+  // The data folder is the whole test program's.
+  static void Forget() {
+    QFile::remove(AppFolders::InRoot(QStringLiteral("autokeyboard.json")));
+    UsageConsentStore().Save(std::nullopt);
+    UsageWindowStore().TryClear();
   }
   // Everything typed so far has been handled, and the repair has reached the application.
   void Settle() {
@@ -32,10 +43,11 @@ class SmartKeyboardServicesTest : public DeskTest {
     return SmartKeyboardSettings::FromText(AutoKeyboardStore().Load()).Enabled();
   }
 
-  SmartKeyboardServices services{std::make_shared<ShellServices>(), {}};
+  SmartKeyboardServices services{std::make_shared<ShellServices>(), {{}, {}, {}, std::make_shared<UsageCounters>()}};
 };
 
-TEST_F(SmartKeyboardServicesTest, StartedByTheShellItRepairsAndUndoes) {
+TEST_F(SmartKeyboardServicesTest, StartedByTheShellItRepairsAndUndoesAndCountsBoth) {
+  UsageConsentStore().Save(true);
   services.StartSmartKeyboard();
   ASSERT_NE(services.Controller(), nullptr);
   EXPECT_TRUE(services.SmartKeyboardOffered());  // the desk has Russian and Ukrainian layouts
@@ -49,6 +61,16 @@ TEST_F(SmartKeyboardServicesTest, StartedByTheShellItRepairsAndUndoes) {
   services.UndoSmartKeyboard();
   Settle();
   EXPECT_EQ(driver.FieldText(field), u"ghbdtn ");
+  QThreadPool::globalInstance()->waitForDone();
+  EXPECT_EQ(UsageWindowStore().Load().value("keyboardByKind", nlohmann::json()),
+            (nlohmann::json{{"layout", 1}, {"undone", 1}}));
+}
+
+// The core knows the other switchers of another system only: here none is ever named.
+TEST_F(SmartKeyboardServicesTest, NoOtherSwitcherIsNamedOnThisSystem) {
+  driver.LaunchApp({u"C:\\Program Files\\Punto Switcher\\punto.exe", u"Punto Switcher", u"PuntoWindow"});
+  driver.LaunchApp({u"C:\\Apps\\PuntoSwitcher.exe", u"Punto Switcher", u"PuntoWindow"});
+  EXPECT_EQ(SmartKeyboardServices::DetectOtherSwitcherName(), std::nullopt);
 }
 
 TEST_F(SmartKeyboardServicesTest, TheToggleTurnsAnUnsetKeyboardOffAndOnAgain) {

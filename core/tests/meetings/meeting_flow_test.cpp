@@ -65,6 +65,39 @@ TEST(MeetingFlow, TimelineOrder) {
   EXPECT_FALSE(call(pelko_meeting_timeline_order, R"({"lines":{}})"));
 }
 
+TEST(MeetingFlow, EndPolicy) {
+  struct Case {
+    bool window, audio;
+    Value silence_started_at;
+    Value answer;
+  };
+  const Case cases[] = {
+      {true, true, 990, {{"state", "recording"}, {"secondsRemaining", 0}, {"silenceStartedAt", nullptr}}},
+      {true, false, nullptr, {{"state", "countingDown"}, {"secondsRemaining", 30}, {"silenceStartedAt", 1000.0}}},
+      {false, true, 980.5, {{"state", "countingDown"}, {"secondsRemaining", 11}, {"silenceStartedAt", 980.5}}},
+      {false, false, 970.5, {{"state", "countingDown"}, {"secondsRemaining", 1}, {"silenceStartedAt", 970.5}}},
+      {false, false, 970, {{"state", "shouldEnd"}, {"secondsRemaining", 0}, {"silenceStartedAt", nullptr}}},
+      // A silence start ahead of the clock starts the silence now.
+      {false, false, 2000, {{"state", "countingDown"}, {"secondsRemaining", 30}, {"silenceStartedAt", 1000.0}}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(call_json(pelko_meeting_end_policy, {{"windowPresent", c.window},
+                                                   {"appAudioActive", c.audio},
+                                                   {"now", 1000},
+                                                   {"silenceStartedAt", c.silence_started_at}}),
+              c.answer)
+        << c.silence_started_at;
+  }
+  for (const char* refused : {R"({"windowPresent":true,"appAudioActive":true})",
+                              R"({"windowPresent":1,"appAudioActive":true,"now":1})",
+                              R"({"windowPresent":true,"appAudioActive":true,"now":1,"silenceStartedAt":"1"})"}) {
+    EXPECT_FALSE(call(pelko_meeting_end_policy, refused)) << refused;
+  }
+  EXPECT_EQ(call(pelko_meeting_flow_constants, nullptr),
+            R"({"countdownSeconds":30,"lifecycle":["idle","preparing","recording","finishing","completed","failed",)"
+            R"("interrupted"],"summaryShown":false})");
+}
+
 TEST(MeetingSummaryFailure, ReasonsAndKeys) {
   EXPECT_EQ(call(pelko_meeting_summary_failure, R"({"reason":"modelFailure"})"),
             R"({"messageKey":"meeting.summary.progress.failed","worthRetrying":true})");

@@ -125,6 +125,7 @@ void ReactToKeyLocked(Desktop& desk, Window& window, UINT vk, WORD unit, bool do
   if (control && vk == 'V') return PasteLocked(desk, field, pokes);
   if (vk == VK_PACKET) return TypeLocked(field, std::u16string(1, static_cast<char16_t>(unit)));
   if (vk == VK_RETURN) return TypeLocked(field, u"\n");
+  if (vk == VK_TAB) return TypeLocked(field, u"\t");
   if (vk == VK_BACK) return EraseBackLocked(field);
   const bool alt = (desk.keyState[VK_MENU] & 0x80) != 0;
   if (control || alt) return;

@@ -1,5 +1,3 @@
-#include <algorithm>
-
 #include "json/entry.h"
 #include "meetings/meeting_flow/meeting_flow.h"
 #include "pelko_core.h"
@@ -26,11 +24,21 @@ Value service_answer(const Keys& keys) {
 Value timeline_answer(const Keys& keys) {
   const auto* lines = keys.find("lines");
   if (lines == nullptr || !lines->is_array()) throw json::Refused{};
-  std::vector<Value> ordered;
-  ordered.reserve(lines->size());
-  for (const auto& line : *lines) ordered.push_back(decode_meeting_line(line));
-  std::stable_sort(ordered.begin(), ordered.end(), compare_timeline_lines);
-  return {{"lines", ordered}};
+  return {{"lines", timeline_lines(*lines)}};
+}
+
+Value end_policy_answer(const Keys& keys) {
+  const auto window_present = keys.required<json::Truth>("windowPresent");
+  const auto app_audio_active = keys.required<json::Truth>("appAudioActive");
+  const auto now = keys.required<json::Number>("now");
+  const auto end = meeting_end(window_present, app_audio_active, now, keys.optional<json::Number>("silenceStartedAt"));
+  return {{"state", end.state},
+          {"secondsRemaining", end.seconds_remaining},
+          {"silenceStartedAt", end.silence_started_at ? Value(*end.silence_started_at) : Value(nullptr)}};
+}
+
+Value flow_constants_answer() {
+  return {{"lifecycle", lifecycle_states}, {"countdownSeconds", end_countdown_seconds}, {"summaryShown", false}};
 }
 
 }  // namespace
@@ -48,6 +56,14 @@ char* pelko_meeting_service(const char* request) {
 
 char* pelko_meeting_timeline_order(const char* request) {
   return pelko::json::answer_keys(request, pelko::meetings::timeline_answer);
+}
+
+char* pelko_meeting_end_policy(const char* request) {
+  return pelko::json::answer_keys(request, pelko::meetings::end_policy_answer);
+}
+
+char* pelko_meeting_flow_constants(const char*) {
+  return pelko::json::answer_constant(pelko::meetings::flow_constants_answer);
 }
 
 }

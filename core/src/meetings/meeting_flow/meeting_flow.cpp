@@ -1,5 +1,6 @@
 #include "meetings/meeting_flow/meeting_flow.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -81,6 +82,15 @@ std::optional<std::string_view> meeting_service_for_host(std::string_view host) 
   return std::nullopt;
 }
 
+MeetingEnd meeting_end(bool window_present, bool app_audio_active, double now, std::optional<double> silence_started_at) {
+  if (window_present && app_audio_active) return {"recording", 0, std::nullopt};
+  // A silence start ahead of the clock (the clock was set back) starts the silence now.
+  const double start = silence_started_at && *silence_started_at <= now ? *silence_started_at : now;
+  const double remaining = static_cast<double>(end_countdown_seconds) - (now - start);
+  if (remaining <= 0) return {"shouldEnd", 0, std::nullopt};
+  return {"countingDown", static_cast<std::int64_t>(std::ceil(remaining)), start};
+}
+
 Value decode_meeting_line(const Value& line) {
   Value decoded = line.is_object() ? line : Value::object();
   const auto id = decoded.find("id");
@@ -107,6 +117,15 @@ bool compare_timeline_lines(const Value& a, const Value& b) {
   const bool me_b = on_me_channel(b);
   if (me_a != me_b) return me_a;
   return id_of(a) < id_of(b);
+}
+
+std::vector<Value> timeline_lines(const Value& lines) {
+  std::vector<Value> ordered;
+  if (!lines.is_array()) return ordered;
+  ordered.reserve(lines.size());
+  for (const auto& line : lines) ordered.push_back(decode_meeting_line(line));
+  std::stable_sort(ordered.begin(), ordered.end(), compare_timeline_lines);
+  return ordered;
 }
 
 }  // namespace pelko::meetings

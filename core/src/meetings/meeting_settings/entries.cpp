@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "json/entry.h"
+#include "meetings/record_fields.h"
 #include "pelko_core.h"
 #include "summary/presets/presets.h"
 #include "text/trim.h"
@@ -25,22 +26,6 @@ constexpr double max_max_phrase_seconds = 30;
 constexpr std::array<std::string_view, 2> engine_modes = {"localOnly", "appleOnly"};
 constexpr std::array<std::string_view, 3> summary_languages = {"uk", "en", "ru"};
 
-const Value* member(const Value& object, std::string_view key) {
-  if (!object.is_object()) return nullptr;
-  const auto found = object.find(key);
-  return found == object.end() ? nullptr : &*found;
-}
-
-template <std::size_t size>
-std::string known_text_or_default(const Value* value, const std::array<std::string_view, size>& allowed,
-                                  std::string_view fallback) {
-  if (value != nullptr && value->is_string() &&
-      std::find(allowed.begin(), allowed.end(), value->get_ref<const std::string&>()) != allowed.end()) {
-    return value->get<std::string>();
-  }
-  return std::string(fallback);
-}
-
 // The text elements sorted by their bytes, each once.
 std::vector<std::string> read_sorted_text_list(const Value* value) {
   std::vector<std::string> texts;
@@ -51,10 +36,6 @@ std::vector<std::string> read_sorted_text_list(const Value* value) {
   std::sort(texts.begin(), texts.end());
   texts.erase(std::unique(texts.begin(), texts.end()), texts.end());
   return texts;
-}
-
-Value text_or(const Value* value, Value fallback) {
-  return value != nullptr && value->is_string() ? *value : std::move(fallback);
 }
 
 double number_or(const Value* value, double fallback) {

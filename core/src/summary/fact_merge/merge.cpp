@@ -19,7 +19,7 @@ std::optional<std::string> optional_text(const Keys& keys, std::string_view key)
   return keys.optional<json::Text>(key);
 }
 
-MergeEvidence read_evidence(const Value& evidence) {
+MergeEvidence read_merge_evidence(const Value& evidence) {
   const Keys keys(evidence);
   return {keys.required<json::Text>("lineID"), keys.required<json::Number>("startOffset"),
           keys.required<json::Number>("endOffset"), keys.required<json::Text>("excerpt")};
@@ -40,7 +40,7 @@ MergeFact read_fact(const Value& fact) {
                  std::nullopt};
   const auto* evidence = keys.find("evidence");
   if (evidence == nullptr || !evidence->is_array()) throw json::Refused{};
-  for (const auto& element : *evidence) read.evidence.push_back(read_evidence(element));
+  for (const auto& element : *evidence) read.evidence.push_back(read_merge_evidence(element));
   if (const auto* importance = keys.find("importance")) read.importance = whole_number(*importance);
   return read;
 }
