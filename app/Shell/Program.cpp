@@ -12,6 +12,7 @@
 #include "Foundation/RuntimeFolder.h"
 #include "Hud/DictationHudWindow.h"
 #include "SelfTest/SelfTest.h"
+#include "Settings/SettingsWindow.h"
 #include "Shell/AppShell.h"
 #include "Shell/DictationFeedback.h"
 #include "Shell/DictationFeedbackHud.h"
@@ -24,6 +25,7 @@
 #include "Shell/PelkoApp.h"
 #include "Shell/ProgramDictation.h"
 #include "Shell/ProgramSecretary.h"
+#include "Shell/SubtitleControl.h"
 #include "Shell/HoverServices.h"
 #include "Shell/ProgramServices.h"
 #include "Shell/ProgramWindows.h"
@@ -233,6 +235,7 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
                    [judge](DictationSession::State state) { judge->PrewarmFor(state); });
   auto services = std::make_shared<ProgramServices>(std::make_shared<DictationTranslator>(), judge);
   features.Services = services;
+  SubtitleControl::WireInto(features, *dictation, strings, services->Translator());
   StartupProblemsFeature::WireInto(
       features, !arguments.isEmpty(),
       [&shell] {
@@ -254,6 +257,7 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
       if (const auto open = translator.lock()) open->ReleaseModel(id);
     };
     choices.LanguagesModel = std::make_shared<ChosenTranslationLanguages>(std::move(languages));
+    std::static_pointer_cast<SubtitleControl>(features.Subtitles)->Languages = choices.LanguagesModel;
   } catch (const CoreRefusedException& refusal) {
     AppLog::Note(QStringLiteral("языки перевода: ") + refusal.LogMessage());
   }
@@ -307,5 +311,8 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
   UsageServices::WireInto(features, features.Usage);
   HoverServices::WireInto(features, strings, {services->Translator(), choices.LanguagesModel, nullptr, services->Model(),
                                              UsageCounting::Hover(features.Usage)});
+  features.MakeSettingsWindow = [](const Strings& texts, const QString& section) {
+    return std::make_unique<SettingsWindow>(texts, section);
+  };
   return features;
 }
