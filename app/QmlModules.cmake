@@ -59,6 +59,10 @@ target_link_libraries(pelkovox_traymenu_qml PUBLIC pelkovox_look_qml)
 pelkovox_qml_module(TranslationWindows Translation/Windows IMPORTS Pelkovox.Look)
 target_link_libraries(pelkovox_translationwindows_qml PUBLIC pelkovox_look_qml)
 
+# The meeting windows: the offer, the end countdown, the speakers and the summary windows.
+pelkovox_qml_module(MeetingWindows MeetingWindows IMPORTS Pelkovox.Look)
+target_link_libraries(pelkovox_meetingwindows_qml PUBLIC pelkovox_look_qml)
+
 # The modules' resource objects name this target in a generator expression that the folders
 # linking the classes (tests, benchmarks) evaluate in their own scope.
 set_target_properties(Qt6::Platform PROPERTIES IMPORTED_GLOBAL TRUE)
