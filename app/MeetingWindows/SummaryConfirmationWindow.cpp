@@ -81,11 +81,12 @@ void SummaryConfirmationWindow::Fill() {
   Element(QStringLiteral("LanguageLabel"))->setVisible(anyLanguage);
 
   const QStringList& levels = constants.DetailLevels;
+  const QStringList levelTexts = Texts(strings_, QStringLiteral("meeting.summary.detail."), levels);
   const int chosen = Selected(levels, PrefilledDetail);
   QVariantList details;
   for (int i = 0; i < levels.size(); ++i) {
     details.append(QVariantMap{{QStringLiteral("level"), levels[i]},
-                               {QStringLiteral("text"), strings_.get_Item(QStringLiteral("meeting.summary.detail.") + levels[i])},
+                               {QStringLiteral("text"), levelTexts[i]},
                                {QStringLiteral("checked"), i == chosen}});
   }
   // A new model makes the radio buttons anew.
@@ -147,7 +148,7 @@ void SummaryConfirmationWindow::ShowSpeakers(const QString& state, int count) {
     said = Text("meeting.summary.confirm.speakers.found").arg(count);
   } else if (state == QStringLiteral("detecting") || state == QStringLiteral("single") ||
              state == QStringLiteral("failed")) {
-    said = strings_.get_Item(QStringLiteral("meeting.summary.confirm.speakers.") + state);
+    said = Texts(strings_, QStringLiteral("meeting.summary.confirm.speakers."), {state}).front();
   }
   Element(QStringLiteral("SpeakersBlock"))->setVisible(state != QStringLiteral("unavailable"));
   Element(QStringLiteral("SpeakersState"))->setProperty("text", said);

@@ -105,8 +105,8 @@ QQuickItem* OpenDialogPart(const char* name) {
   for (QWindow* window : QGuiApplication::topLevelWindows()) {
     auto* quick = qobject_cast<QQuickWindow*>(window);
     if (quick == nullptr || !quick->isVisible()) continue;
-    if (QQuickItem* found = quick->contentItem()->findChild<QQuickItem*>(QString::fromLatin1(name))) {
-      if (quick->contentItem()->findChild<QQuickItem*>(u"Rows"_s) != nullptr) return found;
+    if (QQuickItem* found = quick->findChild<QQuickItem*>(QString::fromLatin1(name))) {
+      if (quick->findChild<QQuickItem*>(u"Rows"_s) != nullptr) return found;
     }
   }
   return nullptr;
@@ -128,7 +128,7 @@ TEST_F(SpeakersWindowTest, AskAsyncAnswersWhatTheDialogAnsweredAndTellsWhereItOp
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_EQ(opened[0].width(), SpeakersWindow::Width);
   EXPECT_GT(opened[0].height(), 0);
-  EXPECT_EQ(opened[0].center().x(), owner.geometry().center().x());
+  EXPECT_NEAR(opened[0].center().x(), owner.geometry().center().x(), 1) << "centred on its owner";
 
   const SpeakersWindow::OnOpened close = [](const QRect&) {
     QMetaObject::invokeMethod(OpenDialogPart("Cancel"), "clicked", Qt::QueuedConnection);

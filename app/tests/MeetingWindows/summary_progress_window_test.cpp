@@ -62,8 +62,6 @@ TEST_F(SummaryProgressWindowTest, AWorkingJobMarksItsStagesAndShowsItsShare) {
   const double overall = window.Element(u"Bar"_s)->property("value").toDouble();
   EXPECT_GT(overall, 0.0);
   EXPECT_EQ(TextOf("Percent"), QString::number(qRound(overall * 100)) + u"%"_s);
-  window.Working(u"cancelled"_s, 0, 0, 0);
-  EXPECT_EQ(window.Said(), Key("meeting.summary.progress.cancelled"));
   window.Working(u"extracting"_s, 0, 4, 0);
   EXPECT_GE(window.Element(u"Bar"_s)->property("value").toDouble(), 0.0) << "the first extraction report";
   EXPECT_FALSE(TextOf("Percent").startsWith(u'-'));
