@@ -55,9 +55,33 @@ pelkovox_qml_module(StartupProblems Shell/StartupProblems)
 pelkovox_qml_module(TrayMenu Shell/TrayMenu IMPORTS Pelkovox.Look)
 target_link_libraries(pelkovox_traymenu_qml PUBLIC pelkovox_look_qml)
 
-# The translation windows: the hover panel, the pinned translation and the word look-up.
-pelkovox_qml_module(TranslationWindows Translation/Windows IMPORTS Pelkovox.Look)
+# The translation windows: the hover panel, the pinned translation and the word look-up, with
+# their icons.
+file(GLOB PELKOVOX_TRANSLATION_ICONS CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} Translation/Windows/icons/*.svg)
+foreach(file IN LISTS PELKOVOX_TRANSLATION_ICONS)
+  string(REGEX REPLACE "^Translation/Windows/" "" alias ${file})
+  set_source_files_properties(${file} PROPERTIES QT_RESOURCE_ALIAS ${alias})
+endforeach()
+pelkovox_qml_module(TranslationWindows Translation/Windows IMPORTS Pelkovox.Look RESOURCES ${PELKOVOX_TRANSLATION_ICONS})
 target_link_libraries(pelkovox_translationwindows_qml PUBLIC pelkovox_look_qml)
+
+# The subtitle windows: the subtitles panel and its compact pill, with their icons.
+file(GLOB PELKOVOX_SUBTITLE_ICONS CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} Subtitles/Windows/icons/*.svg)
+foreach(file IN LISTS PELKOVOX_SUBTITLE_ICONS)
+  string(REGEX REPLACE "^Subtitles/Windows/" "" alias ${file})
+  set_source_files_properties(${file} PROPERTIES QT_RESOURCE_ALIAS ${alias})
+endforeach()
+pelkovox_qml_module(SubtitleWindows Subtitles/Windows IMPORTS Pelkovox.Look RESOURCES ${PELKOVOX_SUBTITLE_ICONS})
+target_link_libraries(pelkovox_subtitlewindows_qml PUBLIC pelkovox_look_qml)
+
+# The settings window, drawn with the look, with the sidebar's icons.
+file(GLOB PELKOVOX_SETTINGS_ICONS CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} Settings/icons/*.svg)
+foreach(file IN LISTS PELKOVOX_SETTINGS_ICONS)
+  string(REGEX REPLACE "^Settings/" "" alias ${file})
+  set_source_files_properties(${file} PROPERTIES QT_RESOURCE_ALIAS ${alias})
+endforeach()
+pelkovox_qml_module(Settings Settings IMPORTS Pelkovox.Look RESOURCES ${PELKOVOX_SETTINGS_ICONS})
+target_link_libraries(pelkovox_settings_qml PUBLIC pelkovox_look_qml)
 
 # The meeting windows: the offer, the end countdown, the speakers and the summary windows.
 pelkovox_qml_module(MeetingWindows MeetingWindows IMPORTS Pelkovox.Look)

@@ -12,6 +12,7 @@
 #include "Foundation/RuntimeFolder.h"
 #include "Hud/DictationHudWindow.h"
 #include "SelfTest/SelfTest.h"
+#include "Settings/SettingsWindow.h"
 #include "Shell/AppShell.h"
 #include "Shell/DictationFeedback.h"
 #include "Shell/DictationFeedbackHud.h"
@@ -24,6 +25,7 @@
 #include "Shell/PelkoApp.h"
 #include "Shell/ProgramDictation.h"
 #include "Shell/ProgramSecretary.h"
+#include "Shell/SubtitleControl.h"
 #include "Shell/HoverServices.h"
 #include "Shell/ProgramServices.h"
 #include "Shell/ProgramWindows.h"
@@ -230,6 +232,7 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
                    [judge](DictationSession::State state) { judge->PrewarmFor(state); });
   auto services = std::make_shared<ProgramServices>(std::make_shared<DictationTranslator>(), judge);
   features.Services = services;
+  SubtitleControl::WireInto(features, *dictation, strings, services->Translator());
   StartupProblemsFeature::WireInto(
       features, !arguments.isEmpty(),
       [&shell] {
@@ -244,7 +247,14 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
       });
   ShellHudChoices choices = ShellHudChoices::Stored();
   try {
-    choices.LanguagesModel = std::make_shared<ChosenTranslationLanguages>(ChosenTranslationLanguages::Wiring());
+    ChosenTranslationLanguages::Wiring languages;
+    // An open model is closed before its files are deleted.
+    const std::weak_ptr<DictationTranslator> translator = services->Translator();
+    languages.OnModelRemoved = [translator](const QString& id) {
+      if (const auto open = translator.lock()) open->ReleaseModel(id);
+    };
+    choices.LanguagesModel = std::make_shared<ChosenTranslationLanguages>(std::move(languages));
+    std::static_pointer_cast<SubtitleControl>(features.Subtitles)->Languages = choices.LanguagesModel;
   } catch (const CoreRefusedException& refusal) {
     AppLog::Note(QStringLiteral("языки перевода: ") + refusal.LogMessage());
   }
@@ -290,5 +300,8 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
   }
   UsageServices::WireInto(features, usage);
   HoverServices::WireInto(features, strings, {services->Translator(), choices.LanguagesModel, nullptr, services->Model()});
+  features.MakeSettingsWindow = [](const Strings& texts, const QString& section) {
+    return std::make_unique<SettingsWindow>(texts, section);
+  };
   return features;
 }

@@ -6,6 +6,8 @@
 #include "Hud/PromptPopupWindow.h"
 #include "MeetingWindows/EndCountdownWindow.h"
 #include "MeetingWindows/SummaryConfirmationWindow.h"
+#include "Subtitles/Windows/SubtitlesWindow.h"
+#include "Subtitles/Windows/TranscriptionCompactWindow.h"
 #include "Translation/Windows/HoverPanelWindow.h"
 #include "Translation/Windows/PinnedTranslationWindow.h"
 #include "Translation/Windows/WordLookupWindow.h"
@@ -36,6 +38,9 @@ SurfaceWindows::Factories SurfaceWindows::ProgramFactories() {
       {QStringLiteral("endCountdown"), [](const Strings& strings) { return std::make_unique<EndCountdownWindow>(strings); }},
       {QStringLiteral("meetingSummaryConfirmation"),
        [](const Strings& strings) { return std::make_unique<SummaryConfirmationWindow>(strings); }},
+      {QStringLiteral("subtitles"), [](const Strings& strings) { return std::make_unique<SubtitlesWindow>(strings); }},
+      {QStringLiteral("transcriptionCompact"),
+       [](const Strings& strings) { return std::make_unique<TranscriptionCompactWindow>(strings); }},
   };
 }
 
