@@ -5,6 +5,8 @@
 
 #include <memory>
 
+#include "offscreen_application.h"
+
 #include "Translation/DictationTranslator.h"
 #include "Translation/HoverTranslation.h"
 #include "Translation/ServiceHealth.h"
