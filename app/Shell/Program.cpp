@@ -26,6 +26,7 @@
 #include "Shell/ProgramSecretary.h"
 #include "Shell/HoverServices.h"
 #include "Shell/ProgramServices.h"
+#include "Shell/FirstRun.h"
 #include "Shell/ProgramWindows.h"
 #include "Shell/ReportsLink.h"
 #include "Shell/ShellHotkeys.h"
@@ -242,6 +243,9 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
       [&shell](const StartupSettingsPlace& place) {
         if (shell) shell->OpenSettingsSection(place.Section);
       });
+  FirstRun::WireInto(features, [&shell] {
+    if (shell) shell->RelanguageEverything();
+  });
   ShellHudChoices choices = ShellHudChoices::Stored();
   try {
     choices.LanguagesModel = std::make_shared<ChosenTranslationLanguages>(ChosenTranslationLanguages::Wiring());

@@ -1,0 +1,33 @@
+#include "Onboarding/OnboardingPages.h"
+
+#include <QtQuick/QQuickItem>
+
+#include "Look/QmlSurfaces.h"
+#include "Onboarding/OnboardingWindow.h"
+
+namespace OnboardingPages {
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+QQuickItem* TitleBlock(const Strings& strings, const QString& title, const QString& subtitle = {}) {
+  return QmlSurfaces::Create(u"Onboarding"_s, u"StepTitle"_s,
+                             {{u"objectName"_s, u"StepTitle"_s},
+                              {u"title"_s, strings.get_Item(title)},
+                              {u"subtitle"_s, subtitle.isEmpty() ? QString() : strings.get_Item(subtitle)}});
+}
+
+}  // namespace
+
+std::vector<QQuickItem*> Blocks(const OnboardingWindow& window, const QString& step) {
+  const Strings& strings = window.Texts();
+  if (step == u"account"_s) return {TitleBlock(strings, u"onboarding.account.headline"_s)};
+  if (step == u"permissions"_s) return {TitleBlock(strings, u"onboarding.permissions.headline"_s)};
+  if (step == u"tryout"_s) return {TitleBlock(strings, u"onboarding.tryout.headline"_s)};
+  if (step == u"usage"_s) return {TitleBlock(strings, u"onboarding.usage.title"_s)};
+  if (step == u"done"_s) return {TitleBlock(strings, u"onboarding.done.title"_s, u"onboarding.done.subtitle"_s)};
+  return {};
+}
+
+}  // namespace OnboardingPages

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QtCore/QString>
+
+#include <vector>
+
+class OnboardingWindow;
+class QQuickItem;
+
+// The blocks of each screen's page, built when the step is shown.
+namespace OnboardingPages {
+
+// The page of "account", "permissions", "tryout", "usage" or "done"; none for another step.
+std::vector<QQuickItem*> Blocks(const OnboardingWindow& window, const QString& step);
+
+}  // namespace OnboardingPages
