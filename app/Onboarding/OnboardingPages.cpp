@@ -4,6 +4,7 @@
 
 #include "Look/QmlSurfaces.h"
 #include "Onboarding/OnboardingWindow.h"
+#include "Onboarding/UsageConsentStep.h"
 
 namespace OnboardingPages {
 
@@ -18,14 +19,24 @@ QQuickItem* TitleBlock(const Strings& strings, const QString& title, const QStri
                               {u"subtitle"_s, subtitle.isEmpty() ? QString() : strings.get_Item(subtitle)}});
 }
 
+// The consent page; its answers go into the window's footer and move the wizard on, after the
+// click that answered has returned, since moving on replaces the page and its buttons.
+QQuickItem* UsagePage(OnboardingWindow& window) {
+  auto* step = new UsageConsentStep(window.Texts());
+  step->setParent(step->Page());
+  window.SetConsentActions(step->Buttons());
+  QObject::connect(step, &UsageConsentStep::Answered, &window, &OnboardingWindow::Advance, Qt::QueuedConnection);
+  return step->Page();
+}
+
 }  // namespace
 
-std::vector<QQuickItem*> Blocks(const OnboardingWindow& window, const QString& step) {
+std::vector<QQuickItem*> Blocks(OnboardingWindow& window, const QString& step) {
   const Strings& strings = window.Texts();
   if (step == u"account"_s) return {TitleBlock(strings, u"onboarding.account.headline"_s)};
   if (step == u"permissions"_s) return {TitleBlock(strings, u"onboarding.permissions.headline"_s)};
   if (step == u"tryout"_s) return {TitleBlock(strings, u"onboarding.tryout.headline"_s)};
-  if (step == u"usage"_s) return {TitleBlock(strings, u"onboarding.usage.title"_s)};
+  if (step == u"usage"_s) return {UsagePage(window)};
   if (step == u"done"_s) return {TitleBlock(strings, u"onboarding.done.title"_s, u"onboarding.done.subtitle"_s)};
   return {};
 }

@@ -11,6 +11,6 @@ class QQuickItem;
 namespace OnboardingPages {
 
 // The page of "account", "permissions", "tryout", "usage" or "done"; none for another step.
-std::vector<QQuickItem*> Blocks(const OnboardingWindow& window, const QString& step);
+std::vector<QQuickItem*> Blocks(OnboardingWindow& window, const QString& step);
 
 }  // namespace OnboardingPages

@@ -151,6 +151,12 @@ void OnboardingWindow::RefreshLanguageMenu() {
   slot->setProperty("toolTip", strings_.get_Item(u"settings.general.languagePicker"_s));
 }
 
+void OnboardingWindow::SetConsentActions(QQuickItem* actions) {
+  QQuickItem* consent = Element(u"ConsentActions"_s);
+  actions->setParent(consent);
+  actions->setParentItem(consent);
+}
+
 void OnboardingWindow::FillBody() {
   QQuickItem* body = Element(u"Body"_s);
   body->setProperty("spacing", current_ == u"tryout"_s ? 9 : current_ == u"account"_s || current_ == u"done"_s ? 12 : 14);

@@ -50,6 +50,9 @@ class OnboardingWindow : public QObject {
   // Set by the shell before it closes this window to build another one.
   void SetReplacing() { replacing_ = true; }
   const Strings& Texts() const { return strings_; }
+  // The footer's answer buttons of a step that hides Next; the window owns them until the step
+  // changes.
+  void SetConsentActions(QQuickItem* actions);
 
  Q_SIGNALS:
   void InterfaceLanguageChanged(const QString& code);

@@ -9,6 +9,8 @@
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 
+#include "Foundation/Stores/ReportConsentStore.h"
+#include "Foundation/Stores/UsageConsentStore.h"
 #include "Onboarding/OnboardingWindow.h"
 #include "qml_warnings.h"
 #include "test_files.h"
@@ -116,6 +118,30 @@ TEST_F(OnboardingWindowTest, TheFooterFollowsTheScreenAndTheLastStepFinishes) {
   EXPECT_TRUE(window->Closed());
   window->Advance();
   EXPECT_EQ(store.Load(), OnboardingStore::kFinished);
+}
+
+TEST_F(OnboardingWindowTest, TheUsageAnswerIsStoredAndMovesOnWhileTheReportToggleSavesAtOnce) {
+  for (const bool accepted : {true, false}) {
+    store.Save(u"usage"_s);
+    const auto window = Make();
+    ASSERT_EQ(window->Current(), u"usage"_s);
+    QQuickItem* toggle = window->Element(u"ReportToggle"_s);
+    ASSERT_NE(toggle, nullptr);
+    const bool before = ReportConsentStore().Load();
+    EXPECT_EQ(toggle->property("checked").toBool(), before);
+    QMetaObject::invokeMethod(toggle, "toggle");
+    QMetaObject::invokeMethod(toggle, "toggled");
+    EXPECT_EQ(ReportConsentStore().Load(), !before);
+    EXPECT_EQ(UsageConsentStore().Load(), accepted ? std::nullopt : std::optional(true)) << "not answered yet";
+
+    QQuickItem* answer = window->Element(accepted ? u"Accept"_s : u"Decline"_s);
+    ASSERT_NE(answer, nullptr);
+    Click(answer);
+    EXPECT_EQ(UsageConsentStore().Load(), accepted);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->Current(), u"done"_s);
+    EXPECT_EQ(window->Element(u"Accept"_s), nullptr) << "the footer is emptied";
+  }
 }
 
 TEST_F(OnboardingWindowTest, ClosingMidWayKeepsTheProgressAndIgnoresNext) {
