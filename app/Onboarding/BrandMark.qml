@@ -9,7 +9,7 @@ Image {
     property real drawingHeight: 64
     property string leaves: ""
 
-    readonly property string brand: "#4CBA8E"
+    readonly property string brand: Kit.svgColor(Kit.brand)
 
     fillMode: Image.PreserveAspectFit
     sourceSize.height: Math.ceil(height * 2)

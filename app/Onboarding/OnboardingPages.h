@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "Windows/WindowsPermissions.h"
+
 class OnboardingWindow;
 class QQuickItem;
 
@@ -11,6 +13,6 @@ class QQuickItem;
 namespace OnboardingPages {
 
 // The page of "account", "permissions", "tryout", "usage" or "done"; none for another step.
-std::vector<QQuickItem*> Blocks(OnboardingWindow& window, const QString& step);
+std::vector<QQuickItem*> Blocks(OnboardingWindow& window, const QString& step, PermissionState microphone);
 
 }  // namespace OnboardingPages

@@ -4,6 +4,7 @@
 #include <QtQuick/QQuickWindow>
 
 #include "Foundation/AppLog.h"
+#include "Foundation/CoreRefusedException.h"
 #include "Foundation/CoreBridge/Interface.h"
 #include "Foundation/CoreBridge/Onboarding.h"
 #include "Foundation/InterfaceLanguageRules.h"
@@ -29,6 +30,7 @@ OnboardingWindow::Environment WithEnvironmentDefaults(OnboardingWindow::Environm
   if (!environment.SignedInBefore) {
     environment.SignedInBefore = [] { return !AccountStore().Read(u"email"_s).isEmpty(); };
   }
+  if (!environment.OpenSettingsPage) environment.OpenSettingsPage = &WindowsPermissions::OpenSettingsPage;
   return environment;
 }
 
@@ -64,6 +66,8 @@ OnboardingWindow::OnboardingWindow(Strings strings, OnboardingStore store, Envir
   connect(surface_, SIGNAL(nextClicked()), this, SLOT(Advance()));
   connect(Element(u"LanguageSlot"_s), SIGNAL(chosen(QString)), this, SIGNAL(InterfaceLanguageChanged(QString)));
   connect(window_.get(), SIGNAL(closing(QQuickCloseEvent*)), this, SLOT(Closing()));
+  microphonePoll_.setInterval(1000);
+  connect(&microphonePoll_, &QTimer::timeout, this, &OnboardingWindow::PollMicrophone);
   Show(store_.Load());
 }
 
@@ -82,6 +86,7 @@ QQuickItem* OnboardingWindow::Element(const QString& name) const {
 void OnboardingWindow::Closing() {
   if (closed_) return;
   closed_ = true;
+  microphonePoll_.stop();
   autoAdvance_.Cancel();
   Q_EMIT Ended();
 }
@@ -120,11 +125,13 @@ void OnboardingWindow::Show(const QString& rawStep) {
   consent->setVisible(!next->isVisible());
   Element(u"BrandSlot"_s)->setVisible(current_ != u"account"_s && current_ != u"done"_s);
   surface_->setProperty("account", current_ == u"account"_s);
-  FillBody();
+  FillBody(microphone);
   Element(u"StepScroll"_s)->setProperty("contentY", 0);
 }
 
 void OnboardingWindow::StepChanged(const QStringList& steps, bool permissionsShown) {
+  if (current_ == u"permissions"_s) microphonePoll_.start();
+  else microphonePoll_.stop();
   const auto [index, total] = OnboardingScreens::Position(steps, current_, permissionsShown);
   window_->setTitle(strings_.get_Item(u"onboarding.window.titleWithStep"_s)
                         .arg(strings_.get_Item(u"onboarding.window.title"_s))
@@ -157,11 +164,11 @@ void OnboardingWindow::SetConsentActions(QQuickItem* actions) {
   actions->setParentItem(consent);
 }
 
-void OnboardingWindow::FillBody() {
+void OnboardingWindow::FillBody(PermissionState microphone) {
   QQuickItem* body = Element(u"Body"_s);
   body->setProperty("spacing", current_ == u"tryout"_s ? 9 : current_ == u"account"_s || current_ == u"done"_s ? 12 : 14);
   for (QQuickItem* child : body->childItems()) delete child;
-  for (QQuickItem* block : OnboardingPages::Blocks(*this, current_)) {
+  for (QQuickItem* block : OnboardingPages::Blocks(*this, current_, microphone)) {
     block->setParent(body);
     block->setParentItem(body);
     block->setWidth(body->width());
@@ -189,4 +196,46 @@ void OnboardingWindow::Advance() {
   Q_EMIT Finished();
   window_->close();
   Closing();
+}
+
+QString OnboardingWindow::Named(PermissionState state) {
+  switch (state) {
+    case PermissionState::Granted:
+      return u"granted"_s;
+    case PermissionState::NotAsked:
+    case PermissionState::Unknown:
+      return u"notDetermined"_s;
+    default:
+      return u"denied"_s;
+  }
+}
+
+QString OnboardingWindow::RowState(PermissionState state) const {
+  const double seconds = settingsOpenedAt_ ? settingsOpenedAt_->msecsTo(QDateTime::currentDateTimeUtc()) / 1000.0 : 0;
+  try {
+    return CoreBridge::PermissionRowState(Named(state), seconds);
+  } catch (const CoreRefusedException&) {
+    return u"denied"_s;
+  }
+}
+
+void OnboardingWindow::RequestMicrophone() {
+  const QString action = CoreBridge::PermissionAction(u"microphone"_s, Named(environment_.Microphone()), promptedThisSession_);
+  if (action == u"doNothing"_s) return;
+  promptedThisSession_ = true;
+  settingsOpenedAt_ = QDateTime::currentDateTimeUtc();
+  environment_.OpenSettingsPage(u"ms-settings:privacy-microphone"_s);
+}
+
+void OnboardingWindow::PollMicrophone() {
+  if (!window_->isVisible() || current_ != u"permissions"_s) return;
+  const PermissionState state = environment_.Microphone();
+  const QString row = RowState(state);
+  if (row == lastRowState_) return;
+  lastRowState_ = row;
+  Show(u"permissions"_s);
+  if (state == PermissionState::Granted) {
+    window_->requestActivate();
+    microphonePoll_.stop();
+  }
 }

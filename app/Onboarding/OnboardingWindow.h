@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QtCore/QDateTime>
 #include <QtCore/QObject>
+#include <QtCore/QTimer>
 #include <QtCore/QStringList>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "Foundation/Strings.h"
 #include "Onboarding/OnboardingAutoAdvance.h"
@@ -27,6 +30,8 @@ class OnboardingWindow : public QObject {
     std::function<bool()> TryoutReady;
     // Whether the user is signed in outside this window; the account file's e-mail by default.
     std::function<bool()> SignedInBefore;
+    // Opens a page of the system's settings; the system's opener by default.
+    std::function<void(const QString&)> OpenSettingsPage;
   };
 
   OnboardingWindow(Strings strings, OnboardingStore store, Environment environment = {});
@@ -50,6 +55,11 @@ class OnboardingWindow : public QObject {
   // Set by the shell before it closes this window to build another one.
   void SetReplacing() { replacing_ = true; }
   const Strings& Texts() const { return strings_; }
+  // The status text the core reads for a microphone state.
+  static QString Named(PermissionState state);
+  // The core's row state for the microphone, "denied" when it cannot tell.
+  QString RowState(PermissionState state) const;
+
   // The footer's answer buttons of a step that hides Next; the window owns them until the step
   // changes.
   void SetConsentActions(QQuickItem* actions);
@@ -60,10 +70,18 @@ class OnboardingWindow : public QObject {
   void Finished();
   // The window closed, for whatever reason.
   void Ended();
+  // The user asks for the restart a changed microphone permission needs.
+  void RestartAsked();
 
  public Q_SLOTS:
   // Moves on when the current step allows it; the Next button's click.
   void Advance();
+  // Opens the system's microphone page when the core says so for the state.
+  void RequestMicrophone();
+  void AskRestart() { Q_EMIT RestartAsked(); }
+  // The microphone poll's tick on the permissions screen: the page follows a changed state, and
+  // once the microphone is granted the window comes to the front and the poll ends.
+  void PollMicrophone();
 
  private Q_SLOTS:
   void Closing();
@@ -72,7 +90,7 @@ class OnboardingWindow : public QObject {
   void Take(const QString& rawStep);
   void StepChanged(const QStringList& steps, bool permissionsShown);
   void RefreshLanguageMenu();
-  void FillBody();
+  void FillBody(PermissionState microphone);
 
   Strings strings_;
   OnboardingStore store_;
@@ -86,4 +104,8 @@ class OnboardingWindow : public QObject {
   bool permissionsSeen_ = false;
   bool entrySucceeded_ = false;
   bool replacing_ = false;
+  bool promptedThisSession_ = false;
+  std::optional<QDateTime> settingsOpenedAt_;
+  QString lastRowState_;
+  QTimer microphonePoll_;
 };

@@ -28,6 +28,7 @@ class OnboardingWindowTest : public InTemporaryFolder {
     environment.Microphone = [this] { return microphone; };
     environment.TryoutReady = [this] { return ready; };
     environment.SignedInBefore = [] { return false; };
+    environment.OpenSettingsPage = [this](const QString& page) { openedPages << page; };
     return std::make_unique<OnboardingWindow>(Strings::For(language), store, environment);
   }
   static QQuickItem* Bar(OnboardingWindow& window, int number) {
@@ -41,6 +42,7 @@ class OnboardingWindowTest : public InTemporaryFolder {
   OnboardingStore store{Path("onboarding.txt")};
   PermissionState microphone = PermissionState::Granted;
   bool ready = true;
+  QStringList openedPages;
 };
 
 TEST_F(OnboardingWindowTest, SavedStepsLandOnAScreen) {
@@ -142,6 +144,34 @@ TEST_F(OnboardingWindowTest, TheUsageAnswerIsStoredAndMovesOnWhileTheReportToggl
     EXPECT_EQ(window->Current(), u"done"_s);
     EXPECT_EQ(window->Element(u"Accept"_s), nullptr) << "the footer is emptied";
   }
+}
+
+TEST_F(OnboardingWindowTest, ADeniedMicrophoneOpensItsSettingsAndThePollFollowsTheGrant) {
+  microphone = PermissionState::Denied;
+  store.Save(u"permissions"_s);
+  const auto window = Make();
+  window->Open();
+  ASSERT_EQ(window->Current(), u"permissions"_s);
+  EXPECT_EQ(window->Element(u"StatusText"_s)->property("text").toString(), u"The microphone is blocked for Pelkovox"_s);
+  QQuickItem* action = window->Element(u"PermissionAction"_s);
+  ASSERT_TRUE(action->isVisible());
+  Click(action);
+  EXPECT_EQ(openedPages, QStringList{u"ms-settings:privacy-microphone"_s});
+
+  // Still denied: the first tick rebuilds once, later ones leave the page alone.
+  window->PollMicrophone();
+  QQuickItem* page = window->Element(u"Permissions"_s);
+  window->PollMicrophone();
+  EXPECT_EQ(window->Element(u"Permissions"_s), page);
+
+  microphone = PermissionState::Granted;
+  window->PollMicrophone();
+  const QString row = window->Element(u"Permissions"_s)->property("rowState").toString();
+  EXPECT_TRUE(row == u"granted"_s || row == u"needsRestart"_s) << row.toStdString();
+  // The screen stays counted once it was shown, and Next moves on to the try-out.
+  EXPECT_EQ(window->Window().title(), u"Welcome to Pelkovox — step 2 of 5"_s);
+  window->Advance();
+  EXPECT_EQ(window->Current(), u"tryout"_s);
 }
 
 TEST_F(OnboardingWindowTest, ClosingMidWayKeepsTheProgressAndIgnoresNext) {
