@@ -64,14 +64,14 @@ void FirstRun::Relanguage() {
 }
 
 FirstRunWindows::FirstRunWindows(std::shared_ptr<ShellWindows> inner, std::shared_ptr<FirstRun> firstRun)
-    : inner_(std::move(inner)), firstRun_(std::move(firstRun)) {}
+    : ShellWindowsRelay(std::move(inner)), firstRun_(std::move(firstRun)) {}
 
 void FirstRunWindows::ShowFirstRun() {
   firstRun_->ShowIfNeeded();
-  inner_->ShowFirstRun();
+  Inner().ShowFirstRun();
 }
 
 void FirstRunWindows::Relanguage() {
   firstRun_->Relanguage();
-  inner_->Relanguage();
+  Inner().Relanguage();
 }

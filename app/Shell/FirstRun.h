@@ -8,6 +8,7 @@
 
 #include "Onboarding/OnboardingWindow.h"
 #include "Shell/ShellFeatures.h"
+#include "Shell/ShellWindowsRelay.h"
 
 // The first-run wizard as the shell opens it: at start while its progress is not "finished", and
 // again in the new language after the user changes the interface language inside it.
@@ -35,27 +36,12 @@ class FirstRun : public QObject {
 };
 
 // The shell's windows with the first run in front of the inner ones.
-class FirstRunWindows : public ShellWindows {
+class FirstRunWindows : public ShellWindowsRelay {
  public:
   FirstRunWindows(std::shared_ptr<ShellWindows> inner, std::shared_ptr<FirstRun> firstRun);
-  void OpenDemo() override { inner_->OpenDemo(); }
-  void OpenSignIn() override { inner_->OpenSignIn(); }
-  void OpenMyReports(std::optional<std::int64_t> report) override { inner_->OpenMyReports(report); }
-  void NewBugReport() override { inner_->NewBugReport(); }
-  void SuggestFeature() override { inner_->SuggestFeature(); }
-  void ReportLastDictation() override { inner_->ReportLastDictation(); }
-  void OpenHistory() override { inner_->OpenHistory(); }
-  void OpenStartupProblems() override { inner_->OpenStartupProblems(); }
-  void OpenKeyboardReport() override { inner_->OpenKeyboardReport(); }
-  void MakeHud() override { inner_->MakeHud(); }
-  void CloseHud() override { inner_->CloseHud(); }
-  void ShowLevel(double level) override { inner_->ShowLevel(level); }
   void Relanguage() override;
   void ShowFirstRun() override;
-  void CheckStartupProblems() override { inner_->CheckStartupProblems(); }
-  void CloseForExit() override { inner_->CloseForExit(); }
 
  private:
-  std::shared_ptr<ShellWindows> inner_;
   std::shared_ptr<FirstRun> firstRun_;
 };
