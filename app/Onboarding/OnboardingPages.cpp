@@ -55,7 +55,10 @@ QQuickItem* PermissionsPage(OnboardingWindow& window, PermissionState microphone
 
 std::vector<QQuickItem*> Blocks(OnboardingWindow& window, const QString& step, PermissionState microphone) {
   const Strings& strings = window.Texts();
-  if (step == u"account"_s) return {TitleBlock(strings, u"onboarding.account.headline"_s)};
+  if (step == u"account"_s) {
+    return {TitleBlock(strings, u"onboarding.account.headline"_s),
+            QmlSurfaces::Create(u"Onboarding"_s, u"EntryResult"_s, {{u"objectName"_s, u"EntryResult"_s}})};
+  }
   if (step == u"permissions"_s) return {PermissionsPage(window, microphone)};
   if (step == u"tryout"_s) return {TitleBlock(strings, u"onboarding.tryout.headline"_s)};
   if (step == u"usage"_s) return {UsagePage(window)};

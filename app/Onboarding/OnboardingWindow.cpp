@@ -181,13 +181,24 @@ bool OnboardingWindow::CanAdvance() const {
   return skippable_ || OnboardingScreens::Satisfied(current_, entrySucceeded_);
 }
 
+void OnboardingWindow::ShowEntryResult(const QString& text, const QString& brushKey) {
+  QQuickItem* card = Element(u"EntryResult"_s);
+  if (card == nullptr) return;
+  card->setProperty("text", text);
+  card->setProperty("textKey", brushKey);
+  card->setVisible(true);
+}
+
 bool OnboardingWindow::IsSignedIn() const { return entrySucceeded_ || environment_.SignedInBefore(); }
 
 void OnboardingWindow::EntrySucceeded() { entrySucceeded_ = true; }
 
 void OnboardingWindow::Advance() {
   if (closed_) return;
-  if (!CanAdvance()) return;
+  if (!CanAdvance()) {
+    if (current_ == u"account"_s) ShowEntryResult(strings_.get_Item(u"onboarding.account.headline"_s), u"DangerBrush"_s);
+    return;
+  }
   if (!next_.isEmpty()) {
     Show(next_);
     return;

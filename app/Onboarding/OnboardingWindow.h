@@ -91,6 +91,7 @@ class OnboardingWindow : public QObject {
   void StepChanged(const QStringList& steps, bool permissionsShown);
   void RefreshLanguageMenu();
   void FillBody(PermissionState microphone);
+  void ShowEntryResult(const QString& text, const QString& brushKey);
 
   Strings strings_;
   OnboardingStore store_;

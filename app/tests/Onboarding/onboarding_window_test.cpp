@@ -79,8 +79,11 @@ TEST_F(OnboardingWindowTest, AccountNeedsAnEntryAndTheBarsCountPermissionsOnlyWh
     ASSERT_EQ(window->Current(), u"account"_s);
     EXPECT_TRUE(window->Element(u"LanguageSlot"_s)->isVisible());
     EXPECT_FALSE(window->Element(u"BrandSlot"_s)->isVisible());
+    EXPECT_FALSE(window->Element(u"EntryResult"_s)->isVisible());
     window->Advance();
     EXPECT_EQ(window->Current(), u"account"_s) << "no entry yet";
+    EXPECT_TRUE(window->Element(u"EntryResult"_s)->isVisible());
+    EXPECT_EQ(window->Element(u"EntryResultText"_s)->property("text").toString(), u"Sign in to start dictating"_s);
     window->EntrySucceeded();
     EXPECT_TRUE(window->IsSignedIn());
     window->Advance();
