@@ -9,14 +9,12 @@
 #include "Shell/AppShell.h"
 #include "Speech/RecognitionModelInstaller.h"
 
-FirstRun::FirstRun(std::function<void()> relanguageEverything)
-    : relanguageEverything_(std::move(relanguageEverything)) {}
+FirstRun::FirstRun(Hooks hooks) : hooks_(std::move(hooks)) {}
 
 FirstRun::~FirstRun() { delete window_.data(); }
 
-void FirstRun::WireInto(ShellFeatures& features, std::function<void()> relanguageEverything) {
-  features.Windows =
-      std::make_shared<FirstRunWindows>(features.Windows, std::make_shared<FirstRun>(std::move(relanguageEverything)));
+void FirstRun::WireInto(ShellFeatures& features, Hooks hooks) {
+  features.Windows = std::make_shared<FirstRunWindows>(features.Windows, std::make_shared<FirstRun>(std::move(hooks)));
 }
 
 void FirstRun::ShowIfNeeded() {
@@ -31,6 +29,7 @@ void FirstRun::ShowIfNeeded() {
   }
   OnboardingWindow* window = window_.data();
   connect(window, &OnboardingWindow::InterfaceLanguageChanged, this, &FirstRun::LanguageChosen);
+  connect(window, &OnboardingWindow::RestartAsked, this, [this] { hooks_.Restart(); });
   // Forgotten on close while it is still the remembered one; deleted once its close returns.
   connect(window, &OnboardingWindow::Ended, this, [this, window] {
     if (window_ == window) window_.clear();
@@ -42,7 +41,7 @@ void FirstRun::ShowIfNeeded() {
 
 void FirstRun::LanguageChosen(const QString& code) {
   InterfaceLanguageStore().Save(code);
-  relanguageEverything_();
+  hooks_.RelanguageEverything();
 }
 
 void FirstRun::Relanguage() {

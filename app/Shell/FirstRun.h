@@ -15,12 +15,17 @@
 class FirstRun : public QObject {
   Q_OBJECT
  public:
-  // Relanguage: saves nothing, rebuilds every window in the language now stored.
-  explicit FirstRun(std::function<void()> relanguageEverything);
+  // The shell's answers: rebuild every window in the language now stored; restart the program.
+  struct Hooks {
+    std::function<void()> RelanguageEverything;
+    std::function<void()> Restart;
+  };
+
+  explicit FirstRun(Hooks hooks);
   ~FirstRun() override;
 
   // Wraps the features' windows so that the first run comes before what the inner ones show.
-  static void WireInto(ShellFeatures& features, std::function<void()> relanguageEverything);
+  static void WireInto(ShellFeatures& features, Hooks hooks);
 
   void ShowIfNeeded();
   // Closes an open wizard and opens it again in the current interface language, keeping its
@@ -31,7 +36,7 @@ class FirstRun : public QObject {
  private:
   void LanguageChosen(const QString& code);
 
-  std::function<void()> relanguageEverything_;
+  Hooks hooks_;
   QPointer<OnboardingWindow> window_;
 };
 

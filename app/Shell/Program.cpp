@@ -243,9 +243,12 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
       [&shell](const StartupSettingsPlace& place) {
         if (shell) shell->OpenSettingsSection(place.Section);
       });
-  FirstRun::WireInto(features, [&shell] {
-    if (shell) shell->RelanguageEverything();
-  });
+  FirstRun::WireInto(features, {[&shell] {
+                                  if (shell) shell->RelanguageEverything();
+                                },
+                                [&shell] {
+                                  if (shell) shell->RestartApplication();
+                                }});
   ShellHudChoices choices = ShellHudChoices::Stored();
   try {
     choices.LanguagesModel = std::make_shared<ChosenTranslationLanguages>(ChosenTranslationLanguages::Wiring());

@@ -18,7 +18,8 @@ TEST(FirstRunTest, OpensUntilFinishedAndRebuildsInTheChosenLanguage) {
   QmlWarnings warnings;
   OnboardingStore().Reset();
   int relanguaged = 0;
-  FirstRun firstRun([&relanguaged] { ++relanguaged; });
+  int restarts = 0;
+  FirstRun firstRun({[&relanguaged] { ++relanguaged; }, [&restarts] { ++restarts; }});
   firstRun.ShowIfNeeded();
   ASSERT_NE(firstRun.Open(), nullptr);
   EXPECT_EQ(firstRun.Open()->Current(), u"account"_s);
@@ -38,6 +39,8 @@ TEST(FirstRunTest, OpensUntilFinishedAndRebuildsInTheChosenLanguage) {
   firstRun.Open()->Advance();
   const QString reached = firstRun.Open()->Current();
   EXPECT_NE(reached, u"account"_s);
+  firstRun.Open()->AskRestart();
+  EXPECT_EQ(restarts, 1);
 
   // Closed mid-way: forgotten, and the next start resumes where it was left.
   firstRun.Open()->Window().close();
