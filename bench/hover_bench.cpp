@@ -2,9 +2,10 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QTemporaryDir>
-#include <QtWidgets/QApplication>
 
 #include <memory>
+
+#include "offscreen_application.h"
 
 #include "Translation/DictationTranslator.h"
 #include "Translation/HoverTranslation.h"
@@ -13,19 +14,14 @@
 #include "Windows/UiaTextReader.h"
 #include "Windows/Win32/Desk/Desktop.h"
 #include "Windows/Win32/Desk/Driver.h"
+#include "offscreen_application.h"
 
 // From the pointer at rest over a fake application's text to the panel showing its text, with the
 // program's hover flow, reader and panel: reading on the UI thread, shortening, the source
 // language, the failure wording and the panel's show. No translation model is installed, so the
 // translator answers at once and the figure is what the flow costs beyond the engine's own time.
 static void BM_HoverPointerStopToPanelText(benchmark::State& state) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  qputenv("QT_QUICK_BACKEND", "software");
-  static int argc = 1;
-  static char name[] = "pelkovox_desk_bench";
-  static char* argv[] = {name, nullptr};
-  static QApplication* application = QCoreApplication::instance() == nullptr ? new QApplication(argc, argv) : nullptr;
-  static_cast<void>(application);
+  EnsureOffscreenApplication();
   desk::Desktop::Reset();
   desk::Driver driver;
   const desk::App app = driver.Notepad();

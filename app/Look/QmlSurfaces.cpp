@@ -62,4 +62,21 @@ void HostFixed(QQuickWindow& window, QQuickItem& surface, int width) {
   fit();
 }
 
+void HostFitted(QQuickWindow& window, QQuickItem& surface, std::function<void()> fitted) {
+  surface.setParent(&window);
+  surface.setParentItem(window.contentItem());
+  const auto fit = [&window, &surface, fitted = std::move(fitted)] {
+    const QSize size(static_cast<int>(std::ceil(surface.implicitWidth())),
+                     static_cast<int>(std::ceil(surface.implicitHeight())));
+    surface.setSize(size);
+    window.setMinimumSize(size);
+    window.setMaximumSize(size);
+    window.resize(size);
+    if (fitted) fitted();
+  };
+  QObject::connect(&surface, &QQuickItem::implicitWidthChanged, &window, fit);
+  QObject::connect(&surface, &QQuickItem::implicitHeightChanged, &window, fit);
+  fit();
+}
+
 }  // namespace QmlSurfaces

@@ -3,6 +3,8 @@
 #include <QtCore/QString>
 #include <QtCore/QVariantMap>
 
+#include <functional>
+
 class QQmlEngine;
 class QQuickItem;
 class QQuickWindow;
@@ -20,5 +22,8 @@ QQuickItem* Create(const QString& module, const QString& name, const QVariantMap
 // Makes the surface the window's whole content: the window takes the given width and the
 // surface's height as it changes, and the user cannot resize it.
 void HostFixed(QQuickWindow& window, QQuickItem& surface, int width);
+// The same, the window taking the surface's width and height as they change; `fitted` runs after
+// each fit.
+void HostFitted(QQuickWindow& window, QQuickItem& surface, std::function<void()> fitted = {});
 
 }  // namespace QmlSurfaces

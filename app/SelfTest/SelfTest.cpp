@@ -156,7 +156,8 @@ int SelfTest::Run(const QString& name, AppShell& shell, SelfTestWorld* world) {
 
 int SelfTest::RunNamed(const QString& name, AppShell& shell, SelfTestWorld* world) {
   if (name == QLatin1String("dictation")) return RunDictation(shell, world);
-  if (name == QLatin1String("hotkey") || name == QLatin1String("meeting")) {
+  if (name == QLatin1String("hotkey")) return RunHotkey(shell);
+  if (name == QLatin1String("meeting")) {
     Write(QStringLiteral("самопроверки «") + name + QStringLiteral("» в этой программе ещё нет"));
     return 1;
   }

@@ -65,4 +65,5 @@ class SelfTest {
  private:
   static int RunNamed(const QString& name, AppShell& shell, SelfTestWorld* world);
   static int RunDictation(AppShell& shell, SelfTestWorld* world);
+  static int RunHotkey(AppShell& shell);
 };

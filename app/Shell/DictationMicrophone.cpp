@@ -49,6 +49,9 @@ DictationMicrophone::DictationMicrophone(QObject* parent)
 DictationMicrophone::~DictationMicrophone() { Dispose(); }
 
 std::shared_ptr<SampleCapture> DictationMicrophone::OpenDictationMicrophone() {
+  if (ListeningSource) {
+    if (std::shared_ptr<SampleCapture> listening = ListeningSource()) return listening;
+  }
   lastOpen_ = Now();
   std::optional<AudioSource> cached;
   {

@@ -60,6 +60,8 @@ class DictationMicrophone : public QObject {
   // The description of the microphone of the run, for the HUD.
   std::optional<MicrophoneInfo> Description() const;
 
+  // While subtitles run, the capture of the source they listen to; none: the dictation microphone.
+  std::function<std::shared_ptr<SampleCapture>()> ListeningSource;
   // True while the session is not idle (subtitles and meetings included); a device review waits.
   std::function<bool()> SessionBusy = [] { return false; };
   // The tick clock; the tests replace it.

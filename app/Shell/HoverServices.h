@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QtCore/QDateTime>
+#include <QtCore/QFuture>
 #include <QtCore/QObject>
+#include <QtCore/QPointer>
 #include <QtCore/QString>
 #include <QtCore/QTimer>
 
@@ -25,6 +27,7 @@ class LanguageModel;
 class TranslationLanguagesModel;
 class UiaTextReader;
 class PinnedTranslationWindow;
+class WordAlternativesCollector;
 class WordLookupWindow;
 
 // The shell's side of hover translation: whether it is on, the feature object and its panel made
@@ -40,6 +43,9 @@ class HoverServices : public ShellServicesRelay {
     // The local language model that improves hover translations when the user asks; none: they
     // are shown as translated.
     std::shared_ptr<LanguageModel> Model;
+    // Counts one translation shown for usage; none counts nothing.
+    std::function<void(int characters, const QString& source, const QString& target, qint64 milliseconds)>
+        CountTranslation;
   };
 
   HoverServices(std::shared_ptr<ShellServices> inner, const Strings& strings, Wiring wiring);
@@ -103,9 +109,21 @@ class HoverServices : public ShellServicesRelay {
   void ShowPinnedFailure(const QString& reason);
   QCoro::Task<> RetranslatePinned(QString text);
   // The translation (none on failure) and the failure reason, made on a pool task.
-  QCoro::Task<std::pair<std::optional<QString>, QString>> TranslateCheckDetailed(QString text, QString from, QString to);
+  QFuture<std::pair<std::optional<QString>, QString>> TranslateCheckDetailed(const QString& text, const QString& from,
+                                                                             const QString& to) const;
   QCoro::Task<> ReplacePinned();
   void ForgetPinned();
+  // Looks a word of the pinned window up with its alternatives: a word of the translation pane
+  // in the reversed direction.
+  QCoro::Task<> ShowPinnedWord(QString word, bool fromTranslation);
+  // The alternatives as lines of text, with the spelling and confirmation notes first.
+  QString AlternativesText(const CoreBridge::Json& answer) const;
+  // For a pool task; the refined text, empty when the refinement was not accepted.
+  static QString RefinePinned(const std::shared_ptr<LanguageModel>& model, const QString& source,
+                              const QString& translation, const QString& target);
+  void AbandonPinnedWord();
+  // Whether a word look-up still belongs to the open window and is the latest.
+  bool PinnedWordCurrent(const QPointer<PinnedTranslationWindow>& window, int wordGeneration, int generation) const;
 
   Strings strings_;
   Wiring with_;
@@ -120,6 +138,9 @@ class HoverServices : public ShellServicesRelay {
   std::int64_t lastHoverRequest_ = -1;
   std::optional<PinnedSource> replaceTarget_;
   bool detached_ = false;
+  // Raised for each word look-up of the pinned window.
+  int wordGeneration_ = 0;
+  std::shared_ptr<WordAlternativesCollector> collector_;
   Speaker speaker_;
   QTimer follow_;
   bool held_ = false;

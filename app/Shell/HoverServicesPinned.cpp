@@ -12,6 +12,7 @@
 #include "Shell/HoverServices.h"
 #include "Translation/DictationTranslator.h"
 #include "Speech/FailureTypeName.h"
+#include "Translation/HoverRefiner.h"
 #include "Translation/HoverTranslation.h"
 #include "Translation/PinnedReplaceAction.h"
 #include "Translation/Windows/HoverPanelWindow.h"
@@ -34,7 +35,8 @@ PinnedTranslationWindow& HoverServices::MakePinned() {
   pinned_ = std::make_unique<PinnedTranslationWindow>(strings_);
   PinnedTranslationWindow& window = *pinned_;
   PinnedSpokenState::Translator check = [this](QString text, QString from, QString to) -> QCoro::Task<std::optional<QString>> {
-    const auto answer = co_await TranslateCheckDetailed(std::move(text), std::move(from), std::move(to));
+    const QFuture<std::pair<std::optional<QString>, QString>> translating = TranslateCheckDetailed(text, from, to);
+    const auto answer = co_await translating;
     co_return answer.first;
   };
   window.WireCheck(std::move(check));
@@ -42,8 +44,13 @@ PinnedTranslationWindow& HoverServices::MakePinned() {
   QObject::connect(&window, &PinnedTranslationWindow::EditingStarted, &context_, [this] {
     detached_ = true;
     ++pinnedGeneration_;
+    AbandonPinnedWord();
     if (pinned_) pinned_->ShowRefining(false);
   });
+  QObject::connect(&window, &PinnedTranslationWindow::WordAsked, &context_,
+                   [this](const QString& word) { ShowPinnedWord(word, false); });
+  QObject::connect(&window, &PinnedTranslationWindow::TranslationWordAsked, &context_,
+                   [this](const QString& word) { ShowPinnedWord(word, true); });
   QObject::connect(&window, &PinnedTranslationWindow::ReplaceAsked, &context_, [this] { ReplacePinned(); });
   QObject::connect(&window, &PinnedTranslationWindow::Closed, &context_, [this] {
     // After the close has been handled: the window is still delivering it.
@@ -59,6 +66,7 @@ PinnedTranslationWindow& HoverServices::MakePinned() {
     if (panel_) panel_->Pickers().ShowDirection(from, to);
     if (!pinned_) return;
     pinned_->CheckDirectionChanged();
+    AbandonPinnedWord();
     RetranslatePinned(pinned_->OriginalText());
   });
   const auto retranslate = [this](const QString& text) { RetranslatePinned(text); };
@@ -76,6 +84,7 @@ void HoverServices::ForgetPinned() {
   replaceTarget_.reset();
   ++pinnedGeneration_;
   lastHoverRequest_ = -1;
+  AbandonPinnedWord();
   if (panel_) panel_->Unpin();
   speaker_.Stop();
 }
@@ -89,6 +98,7 @@ void HoverServices::ShowPinned() {
     lastHoverRequest_ = hover.LastSequence;
     lastPinnedSource_ = hover.LastSource;
     replaceTarget_ = hover.LastPin;
+    AbandonPinnedWord();
     pinned_->OpenCheck(FindSpoken(hover.LastSource));
     pinned_->Show(hover.LastSource, hover.LastTranslation);
   }
@@ -119,10 +129,10 @@ void HoverServices::ShowPinnedFailure(const QString& reason) {
   }
 }
 
-QCoro::Task<std::pair<std::optional<QString>, QString>> HoverServices::TranslateCheckDetailed(QString text, QString from,
-                                                                                              QString to) {
+QFuture<std::pair<std::optional<QString>, QString>> HoverServices::TranslateCheckDetailed(const QString& text, const QString& from,
+                                                                                          const QString& to) const {
   std::shared_ptr<DictationTranslator> translator = with_.Translator;
-  co_return co_await QtConcurrent::run([translator, text, from, to]() -> std::pair<std::optional<QString>, QString> {
+  return QtConcurrent::run([translator, text, from, to]() -> std::pair<std::optional<QString>, QString> {
     try {
       DictationTranslator::Outcome outcome;
       const QString translation = translator->Translate(text, to, from.isEmpty() ? QStringList() : QStringList{from}, outcome);
@@ -142,14 +152,41 @@ QCoro::Task<> HoverServices::RetranslatePinned(QString text) {
   QPointer<PinnedTranslationWindow> window(pinned_.get());
   pinned_->Translating();
   pinned_->ShowRefining(false);
-  const auto answer = co_await TranslateCheckDetailed(text, direction.From, direction.To);
+  const QFuture<std::pair<std::optional<QString>, QString>> translating = TranslateCheckDetailed(text, direction.From, direction.To);
+  const auto answer = co_await translating;
   if (!window || window != pinned_.get() || generation != pinnedGeneration_) co_return;
-  if (answer.first) {
-    pinned_->ShowTranslation(*answer.first);
-    pinned_->RecordBackTranslation(*answer.first);
-  } else {
+  if (!answer.first) {
     ShowPinnedFailure(answer.second);
     pinned_->RecordBackTranslation(text);
+    pinned_->ShowRefining(false);
+    co_return;
+  }
+  pinned_->ShowTranslation(*answer.first);
+  pinned_->RecordBackTranslation(*answer.first);
+  if (with_.Model && ImprovesHoverWithAi()) {
+    // The plain translation stays until a refinement stands in for it.
+    pinned_->ShowRefining(true);
+    const std::function<QString()> refine = [model = with_.Model, text, plain = *answer.first, target = direction.To] {
+      return RefinePinned(model, text, plain, target);
+    };
+    const QString refined = co_await QtConcurrent::run(refine);
+    if (!window || window != pinned_.get() || generation != pinnedGeneration_) co_return;
+    if (!refined.isEmpty()) {
+      pinned_->ShowTranslation(refined);
+      pinned_->RecordBackTranslation(refined);
+    }
+  }
+  pinned_->ShowRefining(false);
+}
+
+QString HoverServices::RefinePinned(const std::shared_ptr<LanguageModel>& model, const QString& source,
+                                    const QString& translation, const QString& target) {
+  try {
+    const HoverRefiner refiner(*model, [](const QString& line) { AppLog::Note(line); });
+    return refiner.Refine(source, translation, target).Text;
+  } catch (const std::exception& failure) {
+    AppLog::Note(QStringLiteral("проверка перевода: ") + FailureTypeName(failure));
+    return QString();
   }
 }
 

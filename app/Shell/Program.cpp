@@ -12,6 +12,7 @@
 #include "Foundation/RuntimeFolder.h"
 #include "Hud/DictationHudWindow.h"
 #include "SelfTest/SelfTest.h"
+#include "Settings/SettingsWindow.h"
 #include "Shell/AppShell.h"
 #include "Shell/DictationFeedback.h"
 #include "Shell/DictationFeedbackHud.h"
@@ -24,15 +25,18 @@
 #include "Shell/PelkoApp.h"
 #include "Shell/ProgramDictation.h"
 #include "Shell/ProgramSecretary.h"
+#include "Shell/SubtitleControl.h"
 #include "Shell/HoverServices.h"
 #include "Shell/ProgramServices.h"
 #include "Shell/FirstRun.h"
 #include "Shell/ProgramWindows.h"
 #include "Shell/ReportsLink.h"
+#include "Shell/SelfUpdateWatch.h"
 #include "Shell/ShellHotkeys.h"
 #include "Shell/SingleInstance.h"
 #include "Shell/SmartKeyboardServices.h"
 #include "Shell/StartupProblemsFeature.h"
+#include "Shell/UsageCounting.h"
 #include "Shell/UsageServices.h"
 #include "Shell/VoicePrompt.h"
 #include "Shell/WindowRecognitionPreparation.h"
@@ -219,6 +223,7 @@ int Program::StartDesktop(int& argc, char** argv, SingleInstance* claim) {
 
 ShellFeatures Program::Features(const QStringList& arguments, const std::unique_ptr<AppShell>& shell) {
   ShellFeatures features;
+  features.Usage = std::make_shared<UsageCounters>([](const QString& line) { AppLog::Note(line); });
   auto dictation = std::make_shared<ProgramDictation>(WindowRecognitionPreparation::Factory());
   features.Dictation = dictation;
   auto windows = std::make_shared<ProgramWindows>();
@@ -231,6 +236,7 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
                    [judge](DictationSession::State state) { judge->PrewarmFor(state); });
   auto services = std::make_shared<ProgramServices>(std::make_shared<DictationTranslator>(), judge);
   features.Services = services;
+  SubtitleControl::WireInto(features, *dictation, strings, services->Translator());
   StartupProblemsFeature::WireInto(
       features, !arguments.isEmpty(),
       [&shell] {
@@ -251,7 +257,14 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
                                 }});
   ShellHudChoices choices = ShellHudChoices::Stored();
   try {
-    choices.LanguagesModel = std::make_shared<ChosenTranslationLanguages>(ChosenTranslationLanguages::Wiring());
+    ChosenTranslationLanguages::Wiring languages;
+    // An open model is closed before its files are deleted.
+    const std::weak_ptr<DictationTranslator> translator = services->Translator();
+    languages.OnModelRemoved = [translator](const QString& id) {
+      if (const auto open = translator.lock()) open->ReleaseModel(id);
+    };
+    choices.LanguagesModel = std::make_shared<ChosenTranslationLanguages>(std::move(languages));
+    std::static_pointer_cast<SubtitleControl>(features.Subtitles)->Languages = choices.LanguagesModel;
   } catch (const CoreRefusedException& refusal) {
     AppLog::Note(QStringLiteral("языки перевода: ") + refusal.LogMessage());
   }
@@ -276,15 +289,16 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
                                               return std::pair(text, outcome.Message.isEmpty() ? outcome.Reason : outcome.Message);
                                             });
   WirePolish(*dictation, features, *services, strings, choices, windows->Hud);
-  dictation->SetFeedback(DictationFeedback::ForProgram(dictation->Session(), features, strings, windows->Hud,
-                                                       [&shell] { return shell ? shell->DictationRole() : QString(); }));
-  const auto usage = std::make_shared<UsageCounters>([](const QString& line) { AppLog::Note(line); });
+  const std::function<QString()> role = [&shell] { return shell ? shell->DictationRole() : QString(); };
+  dictation->SetFeedback(DictationFeedback::ForProgram(
+      dictation->Session(), features, strings, windows->Hud, role,
+      UsageCounting::OptionsOfRun(role, choices.StoredTarget, choices.SpokenLanguages)));
   SmartKeyboardServices::WireInto(
       features, {[&shell]() -> ShellHotkeys* { return shell ? &shell->Combos() : nullptr; },
                  [dictation, secretary = features.Secretary] {
                    return dictation->State() != DictationSession::State::Idle || secretary->Exists();
                  },
-                 [judge] { return judge->JudgeModel(); }, usage});
+                 [judge] { return judge->JudgeModel(); }, features.Usage});
   // A launch for a self-test or a report link is not asked about model updates.
   if (arguments.isEmpty()) {
     ModelUpdateWatch::Wiring updating = ModelUpdateWatch::Over(RecognitionModelInstaller::Shared(), strings);
@@ -294,8 +308,18 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
     };
     updating.ForgetRecognizer = [dictation] { dictation->ForgetRecognizer(); };
     services->Updates = std::make_shared<ModelUpdateWatch>(std::move(updating));
+    SelfUpdateWatch::Wiring selfUpdating = SelfUpdateWatch::Over(AppUpdater::Shared(), strings);
+    selfUpdating.ModelUpdateBusy = [] { return RecognitionModelInstaller::Shared().IsRunning(); };
+    selfUpdating.AsksToClose = [&shell] {
+      if (shell) Q_EMIT shell->SystemAsksToClose();
+    };
+    services->SelfUpdates = std::make_shared<SelfUpdateWatch>(std::move(selfUpdating));
   }
-  UsageServices::WireInto(features, usage);
-  HoverServices::WireInto(features, strings, {services->Translator(), choices.LanguagesModel, nullptr, services->Model()});
+  UsageServices::WireInto(features, features.Usage);
+  HoverServices::WireInto(features, strings, {services->Translator(), choices.LanguagesModel, nullptr, services->Model(),
+                                             UsageCounting::Hover(features.Usage)});
+  features.MakeSettingsWindow = [](const Strings& texts, const QString& section) {
+    return std::make_unique<SettingsWindow>(texts, section);
+  };
   return features;
 }

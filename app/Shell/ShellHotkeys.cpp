@@ -7,6 +7,7 @@
 #include "Foundation/Stores/PressActionComboStore.h"
 #include "Foundation/Stores/StartStopComboStore.h"
 #include "Hud/VoicePromptVisibility.h"
+#include "Shell/HoverServices.h"
 
 namespace {
 
@@ -34,17 +35,6 @@ std::optional<std::int64_t> Integer(const Json& object, const char* key) {
 Json HoverSettings() {
   const Json settings = Json::parse(HoverSettingsStore().Load().toStdString());
   return settings.is_object() ? settings : Json::object();
-}
-
-// Hover translation is on unless the settings say otherwise; unreadable settings count as on.
-bool HoverEnabled() {
-  try {
-    const Json settings = HoverSettings();
-    const auto found = settings.find("isEnabled");
-    return found == settings.end() || !found->is_boolean() || found->get<bool>();
-  } catch (const std::exception&) {
-    return true;
-  }
 }
 
 // The meeting settings' "hotkey"; none when absent or when the settings cannot be read.
@@ -138,7 +128,7 @@ void ShellHotkeys::RegisterHoverHold() {
   Release(role);
   if (with_.HoverReleased) with_.HoverReleased();
   const int modifiers = HoverModifiers();
-  if (modifiers <= 0 || !HoverEnabled()) return;
+  if (modifiers <= 0 || !HoverServices::HoverEnabled()) return;
   auto held = [held = with_.HoverHeld] {
     if (held) held();
   };

@@ -23,7 +23,8 @@ class SurfaceWindows {
   explicit SurfaceWindows(const Strings* strings);
   SurfaceWindows(const Strings* strings, Factories factories);
 
-  // The program's factories: the HUD window, the prompt popup and the translation windows.
+  // The program's factories: the HUD window, the prompt popup, the translation windows and the
+  // subtitle windows.
   static Factories ProgramFactories();
 
   const Factories& All() const { return factories_; }

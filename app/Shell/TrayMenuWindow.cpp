@@ -40,21 +40,10 @@ TrayMenuWindow::TrayMenuWindow(QString version, QObject* parent)
   window_->setColor(Qt::transparent);
   root_ = QmlSurfaces::Create(QStringLiteral("TrayMenu"), QStringLiteral("TrayMenuView"),
                               {{QStringLiteral("version"), version}});
-  root_->setParent(window_.get());
-  root_->setParentItem(window_->contentItem());
-  const auto fit = [this] {
-    const QSize size(static_cast<int>(std::ceil(root_->implicitWidth())),
-                     static_cast<int>(std::ceil(root_->implicitHeight())));
-    root_->setSize(size);
-    window_->setMinimumSize(size);
-    window_->setMaximumSize(size);
-    window_->resize(size);
-    // The rows are laid out after the window shows: it goes where its final size belongs.
+  // The rows are laid out after the window shows: it goes where its final size belongs.
+  QmlSurfaces::HostFitted(*window_, *root_, [this] {
     if (pointer_ && window_->isVisible()) PlaceNear(*pointer_);
-  };
-  connect(root_, &QQuickItem::implicitWidthChanged, this, fit);
-  connect(root_, &QQuickItem::implicitHeightChanged, this, fit);
-  fit();
+  });
   connect(root_, SIGNAL(rowPressed(QString)), this, SLOT(OnRowPressed(QString)));
   connect(window_.get(), &QWindow::activeChanged, this, [this] {
     if (!window_->isActive()) Hide();

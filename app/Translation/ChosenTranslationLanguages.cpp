@@ -2,9 +2,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QtCore/QDir>
+#include <QtCore/QDirIterator>
+
 #include <algorithm>
 #include <vector>
 
+#include "Foundation/AppFolders.h"
 #include "Foundation/AppLog.h"
 #include "Foundation/CoreBridge/TranslationRouteFailureAndChecks.h"
 #include "Foundation/CoreRefusedException.h"
@@ -17,6 +21,19 @@ using CoreBridge::CatalogModel;
 using CoreBridge::LanguageDirection;
 
 const QString Bridge = QStringLiteral("en");
+// The key of the job for the whole selection: its leading NUL keeps it apart from every language.
+const QString SelectedKey = QChar(u'\0') + QStringLiteral("selected");
+
+// The bytes of every file in the folder and below; what could be measured when listing stops.
+std::int64_t FolderBytes(const QString& folder) {
+  std::int64_t bytes = 0;
+  QDirIterator files(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+  while (files.hasNext()) {
+    files.next();
+    bytes += files.fileInfo().size();
+  }
+  return bytes;
+}
 
 QStringList Distinct(const QStringList& codes) {
   QStringList distinct;
@@ -148,7 +165,12 @@ QSet<QString> ChosenTranslationLanguages::PreparingLanguages() const {
   const std::lock_guard guard(lock_);
   QSet<QString> preparing;
   for (auto job = jobs_.cbegin(); job != jobs_.cend(); ++job) {
-    if (!job.value()->Token().IsCancellationRequested() && snapshot_.Languages.contains(job.key())) preparing.insert(job.key());
+    if (job.value()->Token().IsCancellationRequested()) continue;
+    if (job.key() == SelectedKey) {
+      for (const QString& code : snapshot_.Languages) preparing.insert(code);
+    } else if (snapshot_.Languages.contains(job.key())) {
+      preparing.insert(job.key());
+    }
   }
   return preparing;
 }
@@ -176,11 +198,101 @@ QCoro::Task<bool> ChosenTranslationLanguages::Download(QString code) {
   co_return co_await RunAsync(self, code, MissingModelsFor(code));
 }
 
+QCoro::Task<bool> ChosenTranslationLanguages::PrepareSelectedAsync() {
+  const std::shared_ptr<ChosenTranslationLanguages> self = shared_from_this();
+  Refresh();
+  const TranslationDownloadCoordinator::Admission always = [] { return true; };
+  co_return co_await RunAsync(self, SelectedKey, Distinct(IdsOf(Snapshot().Summary.Models)), always);
+}
+
+void ChosenTranslationLanguages::Choose(const QString& code) {
+  with_.Store->Add(code);
+  Refresh();
+}
+
+void ChosenTranslationLanguages::Cancel(const QString& code) {
+  {
+    const std::lock_guard guard(lock_);
+    const auto running = jobs_.constFind(code);
+    if (running == jobs_.constEnd()) return;
+    // The entry stays until the job itself ends.
+    running.value()->Cancel();
+  }
+  Refresh();
+}
+
+QStringList ChosenTranslationLanguages::InstalledIds() const {
+  return AppFolders::InstalledTranslationModels(with_.Folders.TranslationModels);
+}
+
+QString ChosenTranslationLanguages::ModelFolder(const QString& id) const {
+  return QDir(with_.Folders.TranslationModels).filePath(id);
+}
+
+QStringList ChosenTranslationLanguages::UnusedModelIds() const {
+  const CoreBridge::TranslationLanguagesSummaryRecord snapshot = Snapshot();
+  QStringList unused;
+  for (const QString& id : InstalledIds()) {
+    if (id != DictationTranslator::BuiltInId && snapshot.ModelUsers.value(id).isEmpty()) unused.append(id);
+  }
+  return unused;
+}
+
+std::optional<UnusedFilesOffer> ChosenTranslationLanguages::Remove(const QString& code) {
+  const CoreBridge::TranslationLanguagesSummaryRecord before = Snapshot();
+  if (!before.Languages.contains(code)) return std::nullopt;
+  QSet<QString> usedBefore;
+  for (auto users = before.ModelUsers.cbegin(); users != before.ModelUsers.cend(); ++users) {
+    if (!users.value().isEmpty()) usedBefore.insert(users.key());
+  }
+  with_.Store->Remove(code);
+  Cancel(code);
+  Refresh();
+  // The core may keep a language (the last one, say): then nothing was freed.
+  if (Snapshot().Languages == before.Languages) return std::nullopt;
+  UnusedFilesOffer offer{{}, 0, code};
+  for (const QString& id : UnusedModelIds()) {
+    if (!usedBefore.contains(id)) continue;
+    offer.ModelIds.append(id);
+    offer.Bytes += FolderBytes(ModelFolder(id));
+  }
+  if (offer.ModelIds.isEmpty()) return std::nullopt;
+  return offer;
+}
+
+QCoro::Task<void> ChosenTranslationLanguages::DeleteAsync(UnusedFilesOffer offer) {
+  const std::shared_ptr<ChosenTranslationLanguages> self = shared_from_this();
+  // A model that a language chosen in the meantime uses again is kept.
+  for (const QString& id : UnusedModelIds()) {
+    if (offer.ModelIds.contains(id)) co_await DeleteFilesAsync(self, id);
+  }
+  Refresh();
+}
+
+QCoro::Task<void> ChosenTranslationLanguages::DeleteModelAsync(QString id) {
+  const std::shared_ptr<ChosenTranslationLanguages> self = shared_from_this();
+  if (id == DictationTranslator::BuiltInId || !InstalledIds().contains(id)) co_return;
+  co_await DeleteFilesAsync(self, id);
+  Refresh();
+}
+
+QCoro::Task<void> ChosenTranslationLanguages::DeleteFilesAsync(std::shared_ptr<ChosenTranslationLanguages> self, QString id) {
+  co_await self->with_.Coordinator->RemoveAsync(id);
+  if (self->with_.OnModelRemoved) self->with_.OnModelRemoved(id);
+  QDir folder(self->ModelFolder(id));
+  // A folder in use or protected stays, and still counts as an installed model.
+  if (folder.exists() && !folder.removeRecursively()) {
+    AppLog::Note(QStringLiteral("словарь не удалился: ") + id + QStringLiteral(" — не все файлы удалось удалить"));
+  }
+}
+
 QCoro::Task<bool> ChosenTranslationLanguages::RunAsync(std::shared_ptr<ChosenTranslationLanguages> self, QString key,
-                                                       QStringList models) {
+                                                       QStringList models, TranslationDownloadCoordinator::Admission admission) {
   if (models.isEmpty()) co_return true;
-  const std::function<bool()> allows = self->with_.AllowsAutomaticDownloads;
-  const TranslationDownloadCoordinator::Admission admission = [allows] { return allows(); };
+  if (!admission) {
+    const std::function<bool()> allows = self->with_.AllowsAutomaticDownloads;
+    admission = [allows] { return allows(); };
+  }
   const auto source = std::make_shared<CancellationSource>();
   {
     const std::lock_guard guard(self->lock_);

@@ -32,6 +32,9 @@ class ChosenTranslationLanguages : public QObject,
     DictationTranslator::Folders Folders = DictationTranslator::Folders::Default();
     // Whether a download may start by itself: only on a connection known to cost nothing.
     std::function<bool()> AllowsAutomaticDownloads;
+    // Called with a model's id after its downloads stopped and before its folder is deleted, so
+    // that whoever holds it open closes it first.
+    std::function<void(const QString&)> OnModelRemoved;
   };
 
   // Builds the first snapshot at once; the core's refusal reaches the caller.
@@ -45,8 +48,22 @@ class ChosenTranslationLanguages : public QObject,
   // The same, answering whether every model the language needs is ready at the end.
   QCoro::Task<bool> Add(QString code);
   QCoro::Task<bool> Download(QString code);
+  // Downloads everything the whole selection still needs, whatever the connection costs; yes when
+  // all of it is ready.
+  QCoro::Task<bool> PrepareSelectedAsync();
+  void Choose(const QString& code) override;
+  // A job for the whole selection is not this language's: it keeps running.
+  void Cancel(const QString& code) override;
+  // None when the language is not chosen, the core kept it, or it frees no model. The language
+  // is removed whatever becomes of the offer.
+  std::optional<UnusedFilesOffer> Remove(const QString& code) override;
+  QCoro::Task<void> DeleteAsync(UnusedFilesOffer offer) override;
+  // Deletes one installed model; the built-in one and unknown ids are left alone.
+  QCoro::Task<void> DeleteModelAsync(QString id);
+  // The installed models, in their order, that no chosen direction uses; never the built-in one.
+  QStringList UnusedModelIds() const;
   // Rebuilds the snapshot and raises `Changed`; a refusal of the core keeps the previous one.
-  void Refresh();
+  void Refresh() override;
   // The downloadable catalogue followed by the installed models it lacks.
   static QList<CoreBridge::CatalogModel> MergedCatalog(const QList<CoreBridge::CatalogModel>& installed);
 
@@ -60,11 +77,16 @@ class ChosenTranslationLanguages : public QObject,
   void RefreshOrKeep();
   QStringList Targets() const;
   QStringList MissingModelsFor(const QString& code) const;
-  static QCoro::Task<bool> RunAsync(std::shared_ptr<ChosenTranslationLanguages> self, QString key, QStringList models);
+  static QCoro::Task<bool> RunAsync(std::shared_ptr<ChosenTranslationLanguages> self, QString key, QStringList models,
+                                    TranslationDownloadCoordinator::Admission admission = {});
+  QStringList InstalledIds() const;
+  QString ModelFolder(const QString& id) const;
+  static QCoro::Task<void> DeleteFilesAsync(std::shared_ptr<ChosenTranslationLanguages> self, QString id);
 
   Wiring with_;
   mutable std::mutex lock_;
   CoreBridge::TranslationLanguagesSummaryRecord snapshot_;
-  // One cancellation per running download job, by language.
+  // One cancellation per running download job, by language, or by `SelectedKey` for the job of
+  // the whole selection.
   QMap<QString, std::shared_ptr<CancellationSource>> jobs_;
 };

@@ -112,6 +112,19 @@ void IntelligenceModelStore::Remove(const QString& id) const {
   if (!RemoveTree(*folder)) throw IoFailure(QStringLiteral("не удаляется ") + *folder, EACCES);
 }
 
+QStringList IntelligenceModelStore::WatchedPaths() const {
+  QStringList paths{root_, root_ + QStringLiteral("/chosen.json")};
+  for (const QString& name : QDir(root_).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
+    const auto folder = Folder(name);
+    if (!folder) continue;
+    paths << *folder << *ManifestFile(name);
+    if (const auto manifest = CachedManifest(name)) {
+      for (const auto& file : manifest->Files) paths << *folder + QLatin1Char('/') + file.Name;
+    }
+  }
+  return paths;
+}
+
 void IntelligenceModelStore::KeepManifest(const QString& id, const QString& text) const {
   const auto folder = Folder(id);
   if (!folder) throw std::invalid_argument("id");

@@ -12,7 +12,8 @@
 
 // The local language models on disk: one folder per model id under the root, each with its
 // "manifest.json" and files, and "chosen.json" naming the user's choice. Reads the disk on every
-// call and caches nothing; unreadable files count as no model or no choice.
+// call and caches nothing; unreadable files count as no model or no choice. `WatchedPaths` lets a
+// user keep what it worked out from the store until one of them changes.
 class IntelligenceModelStore {
  public:
   explicit IntelligenceModelStore(QString root);
@@ -39,6 +40,9 @@ class IntelligenceModelStore {
   void KeepManifest(const QString& id, const QString& text) const;
   // The stored manifest, its "id" filled in from the folder when it has none.
   std::optional<nlohmann::json> RawManifest(const QString& id) const;
+  // What the answers above are read from: the root, "chosen.json", each model folder (whose
+  // entries come and go), its manifest and the files the manifest names.
+  QStringList WatchedPaths() const;
 
  private:
   // A model id used as one path segment; none for an id that could lead elsewhere.

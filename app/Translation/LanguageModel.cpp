@@ -2,6 +2,8 @@
 
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <algorithm>
+
 #include "Foundation/AppFolders.h"
 #include "Foundation/AppLog.h"
 #include "Foundation/CoreRefusedException.h"
@@ -38,15 +40,56 @@ LanguageModel::~LanguageModel() { Dispose(); }
 std::optional<QString> LanguageModel::Chosen() const {
   if (weights_) return weights_();
   if (!runModel_.isEmpty()) return runModel_;
+  return StoreChoice();
+}
+
+bool LanguageModel::StoreView::Holds() const {
+  return Trusted && std::all_of(Seen.begin(), Seen.end(), [](const auto& seen) { return StampAt(seen.first) == seen.second; });
+}
+
+LanguageModel::StoreView& LanguageModel::CurrentView() const {
+  if (view_ && view_->Holds()) return *view_;
+  view_ = StoreView{};
+  // Stamped before the store is read, so that a change while it is read shows the next time.
+  const QStringList watched = store_.WatchedPaths();
+  for (const QString& path : watched) {
+    const auto stamp = StampAt(path);
+    view_->Trusted = view_->Trusted && (!stamp || Settled(*stamp));
+    view_->Seen.emplace_back(path, stamp);
+  }
   const QStringList installed = store_.Installed();
-  if (installed.isEmpty()) return std::nullopt;
+  // A manifest rewritten meanwhile may name other files than those stamped.
+  view_->Trusted = view_->Trusted && store_.WatchedPaths() == watched;
+  if (installed.isEmpty()) return *view_;
   try {
     const auto selection = CoreBridge::IntelligenceModelSelection(store_.Chosen().value_or(QString()), installed, installed);
-    if (!selection.Active.isNull()) return selection.Active;
-    if (!selection.AutoAssigned.isNull()) return selection.AutoAssigned;
+    if (!selection.Active.isNull()) view_->Chosen = selection.Active;
+    else if (!selection.AutoAssigned.isNull()) view_->Chosen = selection.AutoAssigned;
   } catch (const CoreRefusedException&) {
   }
-  return std::nullopt;
+  return *view_;
+}
+
+std::optional<QString> LanguageModel::StoreChoice() const {
+  const std::lock_guard guard(viewLock_);
+  return CurrentView().Chosen;
+}
+
+std::optional<QString> LanguageModel::ManifestAdapter(const QString& model) const {
+  const std::lock_guard guard(viewLock_);
+  // A model the store chose was chosen from a view looked at moments ago, for this same request.
+  const bool justLooked = view_ && !weights_ && runModel_.isEmpty();
+  StoreView& view = justLooked ? *view_ : CurrentView();
+  auto known = view.Adapters.find(model);
+  if (known == view.Adapters.end()) {
+    std::optional<QString> adapter;
+    const auto manifest = store_.RawManifest(model);
+    if (manifest && manifest->contains("adapter") && (*manifest)["adapter"].is_string()) {
+      adapter = QString::fromStdString((*manifest)["adapter"].get<std::string>());
+    }
+    known = view.Adapters.insert(model, adapter);
+  }
+  return *known;
 }
 
 std::optional<QString> LanguageModel::ChosenOrRefused() {
@@ -58,6 +101,12 @@ std::optional<QString> LanguageModel::ChosenOrRefused() {
 void LanguageModel::SetRunModel(const QString& id) {
   const std::lock_guard guard(lock_);
   runModel_ = id;
+}
+
+CoreBridge::SamplingSettings LanguageModel::Sampling(const QString& attempt, const QString& answerKind) {
+  const auto known = samplings_.constFind({attempt, answerKind});
+  if (known != samplings_.constEnd()) return *known;
+  return *samplings_.insert({attempt, answerKind}, CoreBridge::LlmSampling(attempt, answerKind));
 }
 
 bool LanguageModel::EnsureOpen(const QString& model, std::int32_t contextSize) {
@@ -96,7 +145,7 @@ std::optional<QString> LanguageModel::Answer(const QString& system, const QStrin
   if (!EnsureOpen(*model, contextSize > 0 ? contextSize : DefaultContext)) return std::nullopt;
   CoreBridge::SamplingSettings sampling;
   try {
-    sampling = CoreBridge::LlmSampling(attempt, answerKind);
+    sampling = Sampling(attempt, answerKind);
   } catch (const CoreRefusedException& refusal) {
     refusal_ = QString::fromUtf8(refusal.what());
     return std::nullopt;
@@ -107,12 +156,7 @@ std::optional<QString> LanguageModel::Answer(const QString& system, const QStrin
     ~StampOnLeave() { model.Stamp(); }
   } stamp{*this};
   std::optional<QString> adapter = adapter_ ? adapter_() : std::nullopt;
-  if (!adapter) {
-    const auto manifest = store_.RawManifest(*model);
-    if (manifest && manifest->contains("adapter") && (*manifest)["adapter"].is_string()) {
-      adapter = QString::fromStdString((*manifest)["adapter"].get<std::string>());
-    }
-  }
+  if (!adapter) adapter = ManifestAdapter(*model);
   try {
     const QString text = generator_->Answer(system, user, sampling, maxTokens, true,
                                             adapter.value_or(QStringLiteral("qwen")));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QtCore/QFuture>
+#include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -15,7 +16,9 @@
 #include <optional>
 #include <thread>
 #include <utility>
+#include <vector>
 
+#include "Foundation/Stores/FileStamp.h"
 #include "Foundation/Stores/LocalModelKeepStore.h"
 #include "Translation/IntelligenceModelStore.h"
 #include "Translation/LlamaGenerator.h"
@@ -34,8 +37,9 @@ struct LanguageModelSeams {
 
 // The program's one service over a local language model. It picks the installed model, opens it
 // on first use and keeps it open, serialises every request with one lock, and closes the model
-// once it has been idle for the user's keep time. A refused request gives none and leaves a
-// Russian text in `Refusal`; it never throws to the caller.
+// once it has been idle for the user's keep time. What it works out from the models folder (the
+// choice, the manifest's prompt adapter) is kept until a file it was read from changes. A refused
+// request gives none and leaves a Russian text in `Refusal`; it never throws to the caller.
 class LanguageModel {
  public:
   using Clock = std::chrono::steady_clock;
@@ -76,16 +80,37 @@ class LanguageModel {
   // The chosen model, or none with the refusal that says so.
   std::optional<QString> ChosenOrRefused();
   bool EnsureOpen(const QString& model, std::int32_t contextSize);
+  // The core's sampling for the attempt and answer kind, asked once per pair: it depends on
+  // nothing else. A refusal is a `CoreRefusedException`.
+  CoreBridge::SamplingSettings Sampling(const QString& attempt, const QString& answerKind);
+  // The store's choice, as of the store's current contents.
+  std::optional<QString> StoreChoice() const;
+  // The model's manifest adapter; called after `Chosen` for the same request.
+  std::optional<QString> ManifestAdapter(const QString& model) const;
+  // What the store gave while its watched paths had the stamps seen; adapters are filled in as
+  // they are asked for. A view seen while a file had just changed is not kept.
+  struct StoreView {
+    std::vector<std::pair<QString, std::optional<FileStamp>>> Seen;
+    bool Trusted = true;  // every stamp had settled and the watched paths stayed the same
+    std::optional<QString> Chosen;
+    QHash<QString, std::optional<QString>> Adapters;
+    bool Holds() const;
+  };
+  // The view for the store's current contents, worked out again when they changed; under `viewLock_`.
+  StoreView& CurrentView() const;
   void Stamp() { lastUse_ = seams_.Now(); }
   void StopIdleTimer();
 
   IntelligenceModelStore store_;
+  mutable std::mutex viewLock_;
+  mutable std::optional<StoreView> view_;
   PathOverride weights_;
   PathOverride adapter_;
   Seams seams_;
   ServiceHealth& health_;
   std::mutex lock_;
   std::unique_ptr<LlamaGenerator> generator_;
+  QHash<std::pair<QString, QString>, CoreBridge::SamplingSettings> samplings_;
   QString loadedId_;
   std::int32_t loadedContext_ = 0;
   Clock::time_point lastUse_{};

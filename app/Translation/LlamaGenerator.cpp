@@ -18,10 +18,10 @@ const QString kOutdated = QStringLiteral("pelko_llama.dll старее прил�
 
 // Frees a bridge text however the caller leaves.
 struct BridgeText {
-  NativeModule& library;
+  decltype(&llb_free) release;
   char* text;
   ~BridgeText() {
-    if (text != nullptr) EngineLibraries::Function<decltype(llb_free)>(library, "llb_free")(text);
+    if (text != nullptr) release(text);
   }
   QString Copy() const { return text == nullptr ? QString() : QString::fromUtf8(text); }
 };
@@ -54,6 +54,11 @@ void* LlamaGenerator::Entry(const char* name, const QString& missing) const {
   }
 }
 
+decltype(&llb_free) LlamaGenerator::Release() {
+  if (release_ == nullptr) release_ = EngineLibraries::Function<decltype(llb_free)>(library_, "llb_free");
+  return release_;
+}
+
 QString LlamaGenerator::LastError() const {
   const char* text = reinterpret_cast<decltype(llb_last_error)*>(Entry("llb_last_error", kOutdated + QStringLiteral("llb_last_error")))();
   const QString reason = text == nullptr ? QString() : QString::fromUtf8(text);
@@ -64,11 +69,14 @@ QString LlamaGenerator::Answer(const QString& system, const QString& user, const
                                std::int32_t maxTokens, bool plain, const QString& adapter) {
   if (handle_ == nullptr) throw DisposedError("локальная модель");
   const QString prompt = CoreBridge::ModelAdapterPrompt(adapter, system, user, !plain);
-  const auto generate = reinterpret_cast<decltype(llb_generate_raw)*>(
-      Entry("llb_generate_raw", kOutdated + QStringLiteral("llb_generate_raw")));
-  const BridgeText answer{library_, generate(handle_, prompt.toUtf8().constData(), maxTokens, sampling.TopK,
-                                             sampling.Temperature, sampling.Seed, sampling.RepeatPenalty,
-                                             sampling.PenaltyLastTokens)};
+  // Looked up once: an answer is the bridge's most frequent call.
+  if (generate_ == nullptr) {
+    generate_ = reinterpret_cast<decltype(llb_generate_raw)*>(
+        Entry("llb_generate_raw", kOutdated + QStringLiteral("llb_generate_raw")));
+  }
+  const BridgeText answer{Release(), generate_(handle_, prompt.toUtf8().constData(), maxTokens, sampling.TopK,
+                                               sampling.Temperature, sampling.Seed, sampling.RepeatPenalty,
+                                               sampling.PenaltyLastTokens)};
   if (answer.text == nullptr) throw SystemFailureException::Refused(LastError());
   return answer.Copy();
 }
@@ -79,7 +87,7 @@ QList<double> LlamaGenerator::ScoreWords(const QString& left, const QStringList&
   for (const QString& candidate : candidates) words.push_back(candidate.toStdString());
   const auto score = reinterpret_cast<decltype(llb_score_words)*>(
       Entry("llb_score_words", kOutdated + QStringLiteral("llb_score_words")));
-  const BridgeText scores{library_, score(handle_, left.toUtf8().constData(), words.dump().c_str())};
+  const BridgeText scores{Release(), score(handle_, left.toUtf8().constData(), words.dump().c_str())};
   if (scores.text == nullptr) throw SystemFailureException::Refused(LastError());
   const auto parsed = nlohmann::json::parse(scores.text, nullptr, false);
   QList<double> result;

@@ -37,7 +37,11 @@ class LlamaGenerator {
   void* Entry(const char* name, const QString& missing) const;
   // The bridge's reason for the calling thread's last failure.
   QString LastError() const;
+  // The bridge's "llb_free", looked up on first use.
+  void (*Release())(char*);
 
   NativeModule& library_;
   llb_handle* handle_ = nullptr;
+  char* (*generate_)(llb_handle*, const char*, std::int32_t, std::int32_t, float, std::uint32_t, float, std::int32_t) = nullptr;
+  void (*release_)(char*) = nullptr;
 };

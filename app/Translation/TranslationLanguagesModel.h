@@ -3,11 +3,25 @@
 #include <QCoro/QCoroTask>
 #include <QtCore/QSet>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include <cstdint>
+#include <optional>
 
 #include "Foundation/CoreBridge/TranslationLanguagesAndReadiness.h"
 
+// The model files a removed language leaves without a user, offered for deletion.
+struct UnusedFilesOffer {
+  QStringList ModelIds;
+  std::int64_t Bytes = 0;  // on disk
+  QString RemovedLanguage;
+  bool operator==(const UnusedFilesOffer&) const = default;
+};
+
 // The chosen translation languages with their readiness, and the downloads that make a language
-// usable. The HUD offers its candidates and downloads through it.
+// usable. The HUD offers its candidates and downloads through it, the languages card manages the
+// list with it. An implementation that is a QObject with a `Changed()` signal is followed by the
+// windows that show it.
 class TranslationLanguagesModel {
  public:
   virtual ~TranslationLanguagesModel() = default;
@@ -19,4 +33,14 @@ class TranslationLanguagesModel {
   virtual QCoro::Task<void> AddAsync(QString code) = 0;
   // Downloads the missing models of a chosen language.
   virtual QCoro::Task<void> DownloadAsync(QString code) = 0;
+  // Adds the language to the chosen ones and downloads nothing.
+  virtual void Choose(const QString& code) = 0;
+  // Cancels the download started for this language, if one runs.
+  virtual void Cancel(const QString& code) = 0;
+  // Removes the language; the model files nobody uses any more are offered for deletion.
+  virtual std::optional<UnusedFilesOffer> Remove(const QString& code) = 0;
+  // Deletes the offered models that are still unused.
+  virtual QCoro::Task<void> DeleteAsync(UnusedFilesOffer offer) = 0;
+  // Judges the languages again, as after a new catalogue.
+  virtual void Refresh() = 0;
 };

@@ -34,6 +34,8 @@ class WordAlternativesCollector {
   // The core's checked list, or none once a newer request has started. The core's refusals and
   // the translation service's failures pass to the caller.
   QCoro::Task<std::optional<CoreBridge::Json>> Collect(QString word, QString from, QString to, FirstStage first = {});
+  // Makes a collection in progress answer none, from any thread.
+  void Abandon() { ++generation_; }
 
  private:
   CoreBridge::Json Merged(const QString& word, const QString& from, const QString& to) const;

@@ -85,7 +85,8 @@ TEST(Strings, Unescaped) {
 
 // Every key the program's code looks up must have a text in each of its three languages.
 TEST(ProgramStrings, EveryKeyUsedInCodeIsInEveryLanguage) {
-  const QRegularExpression lookup(QStringLiteral(R"(get_Item\(\s*(?:QStringLiteral\()?u?"([^"]+)\")"));
+  // The settings window looks its texts up through its own `Text("key")`, a plain literal.
+  const QRegularExpression lookup(QStringLiteral(R"re((?:get_Item\(\s*(?:QStringLiteral\()?u?|\bText\()"([^"]+)\")re"));
   QStringList used;
   QDirIterator sources(QStringLiteral(PELKO_SOURCE_APP_FOLDER), {QStringLiteral("*.cpp"), QStringLiteral("*.h"), QStringLiteral("*.qml")},
                        QDir::Files, QDirIterator::Subdirectories);

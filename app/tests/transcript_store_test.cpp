@@ -73,4 +73,37 @@ TEST_F(TranscriptStoreTest, AMissingOrDamagedFileHoldsNoEntriesAndTheListStaysBo
   EXPECT_EQ(Parsed(entries.back())["id"], "198");
 }
 
+TEST_F(TranscriptStoreTest, SubtitleSessionsGoInFrontAndSummariesAttachToTheirEntryOnly) {
+  const QString path = Path("transcripts.json");
+  const TranscriptStore store(path);
+  EXPECT_EQ(store.AddSubtitles(5, u"Колонки"_s, Json::array()), u""_s) << "no lines, no entry";
+  EXPECT_EQ(ReadBytes(path), "(missing)");
+
+  Json full = Json::array();
+  for (int i = 0; i < TranscriptStore::MaximumEntries; ++i) {
+    full.push_back({{"id", std::to_string(i)}, {"startedAt", i}, {"sourceName", "history.source.dictation"},
+                    {"lines", Json::array()}, {"dictationLines", Json::array()}});
+  }
+  full.push_back(full[0]);
+  WriteBytes(path, QByteArray::fromStdString(full.dump()));
+  const Json lines = Json::parse(R"([{"text":"Добрый вечер","startOffset":0,"endOffset":1.5}])");
+  const QString id = store.AddSubtitles(1700000000, u"Колонки"_s, lines);
+  QStringList entries = store.Load();
+  ASSERT_EQ(entries.size(), TranscriptStore::MaximumEntries);
+  EXPECT_EQ(Parsed(entries.front())["id"], id.toStdString());
+  EXPECT_EQ(Parsed(entries.front())["sourceName"], "Колонки");
+  EXPECT_EQ(Parsed(entries.front())["startedAt"], 1700000000);
+  EXPECT_FALSE(Parsed(entries.front())["lines"].empty());
+  EXPECT_EQ(Parsed(entries.back())["id"], "198");
+
+  const QByteArray before = ReadBytes(path);
+  store.AttachSummary(u"unknown"_s, u"{}"_s);
+  store.AttachSummary(id, u""_s);
+  EXPECT_EQ(ReadBytes(path), before) << "nothing to attach to: not even rewritten";
+  store.AttachSummary(id, uR"({"topics":[]})"_s);
+  const Json stored = Json::parse(ReadBytes(path).toStdString());
+  EXPECT_EQ(stored[0]["summary"], R"({"topics":[]})");
+  EXPECT_FALSE(stored[1].contains("summary"));
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <functional>
+#include <thread>
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -128,22 +129,11 @@ void TranslationService(benchmark::State& state, TranslationModel model) {
   }
 }
 
-// The bridge and the service in turns on the same sentence, each call timed on its own: the
-// machine's load moves far more between separate runs than between two calls in a row, so the
-// pairs compare the two more closely than the lines above do.
-void TranslationInTurns(benchmark::State& state, TranslationModel model) {
+// The bridge and the service in turns, each call timed on its own: the machine's load moves far
+// more between separate runs than between two calls in a row, so the pairs compare the two more
+// closely than the lines above do.
+void InTurns(benchmark::State& state, const std::function<bool()>& callBridge, const std::function<bool()>& callService) {
   using Clock = std::chrono::steady_clock;
-  const TranslationCase translation = CaseOf(model);
-  TranslationPlace place(translation);
-  const BridgeTranslator bridge(place.folder);
-  ServiceHealth health;
-  DictationTranslator service(place.folders, &health);
-  DictationTranslator::Outcome outcome;
-  const std::function<bool()> callBridge = [&] { return bridge.Translate(translation.Sentence); };
-  const std::function<bool()> callService = [&] {
-    service.Translate(translation.Sentence, QString(), {}, outcome);
-    return outcome.Reason.isEmpty();
-  };
   Clock::duration bridgeTime{}, serviceTime{};
   const auto timed = [](const std::function<bool()>& call, Clock::duration& total) {
     const auto start = Clock::now();
@@ -158,7 +148,7 @@ void TranslationInTurns(benchmark::State& state, TranslationModel model) {
                                    : timed(callBridge, bridgeTime) && timed(callService, serviceTime);
     serviceFirst = !serviceFirst;
     if (!done) {
-      state.SkipWithError("the bridge or the service refused the sentence");
+      state.SkipWithError("the bridge or the service refused");
       return;
     }
   }
@@ -170,41 +160,95 @@ void TranslationInTurns(benchmark::State& state, TranslationModel model) {
   state.counters["overhead_percent"] = 100 * (serviceUs - bridgeUs) / bridgeUs;
 }
 
+void TranslationInTurns(benchmark::State& state, TranslationModel model) {
+  const TranslationCase translation = CaseOf(model);
+  TranslationPlace place(translation);
+  const BridgeTranslator bridge(place.folder);
+  ServiceHealth health;
+  DictationTranslator service(place.folders, &health);
+  DictationTranslator::Outcome outcome;
+  InTurns(state, [&] { return bridge.Translate(translation.Sentence); },
+          [&] {
+            service.Translate(translation.Sentence, QString(), {}, outcome);
+            return outcome.Reason.isEmpty();
+          });
+}
+
 const QString kSystem = QStringLiteral("Answer briefly.");
 const QString kUser = QStringLiteral("Say something about the weather");
 constexpr std::int32_t kTokens = 16;
 
-void LanguageModelBridge(benchmark::State& state) {
-  NativeModule& bridge = EngineLibraries::Llama();
-  llb_handle* handle = Function<decltype(llb_open)>(bridge, "llb_open")(PELKO_LLAMA_FIXTURES "/tiny.gguf", 4096);
-  const auto sampling = CoreBridge::LlmSampling(QStringLiteral("first"), QStringLiteral("prose"));
-  const QByteArray prompt = CoreBridge::ModelAdapterPrompt(QStringLiteral("qwen"), kSystem, kUser, false).toUtf8();
-  const auto generate = Function<decltype(llb_generate_raw)>(bridge, "llb_generate_raw");
-  const auto release = Function<decltype(llb_free)>(bridge, "llb_free");
-  for (auto _ : state) {
-    release(generate(handle, prompt.constData(), kTokens, sampling.TopK, sampling.Temperature, sampling.Seed,
-                     sampling.RepeatPenalty, sampling.PenaltyLastTokens));
-  }
-  Function<decltype(llb_close)>(bridge, "llb_close")(handle);
-}
+// The bridge opened on the tiny model with the service's prompt and sampling for one answer.
+class BridgeGenerator {
+ public:
+  BridgeGenerator() : handle_(Function<decltype(llb_open)>(bridge_, "llb_open")(PELKO_LLAMA_FIXTURES "/tiny.gguf", 4096)) {}
+  ~BridgeGenerator() { Function<decltype(llb_close)>(bridge_, "llb_close")(handle_); }
+  BridgeGenerator(const BridgeGenerator&) = delete;
+  BridgeGenerator& operator=(const BridgeGenerator&) = delete;
 
-void LanguageModelService(benchmark::State& state) {
-  QTemporaryDir root;
+  void Answer() const {
+    release_(generate_(handle_, prompt_.constData(), kTokens, sampling_.TopK, sampling_.Temperature, sampling_.Seed,
+                       sampling_.RepeatPenalty, sampling_.PenaltyLastTokens));
+  }
+
+ private:
+  NativeModule& bridge_ = EngineLibraries::Llama();
+  llb_handle* handle_;
+  CoreBridge::SamplingSettings sampling_ = CoreBridge::LlmSampling(QStringLiteral("first"), QStringLiteral("prose"));
+  QByteArray prompt_ = CoreBridge::ModelAdapterPrompt(QStringLiteral("qwen"), kSystem, kUser, false).toUtf8();
+  decltype(&llb_generate_raw) generate_ = Function<decltype(llb_generate_raw)>(bridge_, "llb_generate_raw");
+  decltype(&llb_free) release_ = Function<decltype(llb_free)>(bridge_, "llb_free");
+};
+
+// A models folder holding the tiny model; the store takes only a manifest whose files carry their
+// size, address and digest.
+IntelligenceModelStore TinyModelStore(const QTemporaryDir& root) {
   QDir().mkpath(root.filePath(QStringLiteral("tiny")));
   QFile::copy(QStringLiteral(PELKO_LLAMA_FIXTURES "/tiny.gguf"), root.filePath(QStringLiteral("tiny/tiny.gguf")));
   IntelligenceModelStore store(root.path());
-  // The store takes only a manifest whose files carry their size, address and digest.
   store.KeepManifest(QStringLiteral("tiny"),
                      QStringLiteral(R"({"files":[{"name":"tiny.gguf","bytes":%1,"url":"https://models.example/tiny.gguf","sha256":"%2"}]})")
                          .arg(QFileInfo(root.filePath(QStringLiteral("tiny/tiny.gguf"))).size())
                          .arg(QString(64, QLatin1Char('0'))));
+  return store;
+}
+
+// The service over the tiny model, with a health record of its own, opened before it is timed as
+// the bridge is. The model's files are left to settle first, as those of a model installed before
+// it is used have: the service trusts what it read from files only once their times can no longer
+// hide a change.
+struct ServicePlace {
+  ServicePlace() {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+    model.Prewarm().waitForFinished();
+  }
+  bool Answer() { return model.Answer(kSystem, kUser, kTokens, 0, QStringLiteral("prose"), QStringLiteral("first")).has_value(); }
+
+  QTemporaryDir root;
   ServiceHealth health;
-  LanguageModel::Seams seams;
-  seams.Health = &health;
-  LanguageModel model(store, {}, {}, seams);
+  LanguageModel model{TinyModelStore(root), {}, {}, [this] {
+                        LanguageModel::Seams seams;
+                        seams.Health = &health;
+                        return seams;
+                      }()};
+};
+
+void LanguageModelBridge(benchmark::State& state) {
+  const BridgeGenerator bridge;
+  for (auto _ : state) bridge.Answer();
+}
+
+void LanguageModelInTurns(benchmark::State& state) {
+  const BridgeGenerator bridge;
+  ServicePlace service;
+  InTurns(state, [&] { bridge.Answer(); return true; }, [&] { return service.Answer(); });
+}
+
+void LanguageModelService(benchmark::State& state) {
+  ServicePlace place;
   for (auto _ : state) {
-    if (!model.Answer(kSystem, kUser, kTokens, 0, QStringLiteral("prose"), QStringLiteral("first"))) {
-      state.SkipWithError(model.Refusal().toStdString().c_str());
+    if (!place.Answer()) {
+      state.SkipWithError(place.model.Refusal().toStdString().c_str());
       break;
     }
   }
@@ -219,6 +263,7 @@ BENCHMARK_CAPTURE(TranslationInTurns, tiny, TranslationModel::Tiny)->Unit(benchm
 BENCHMARK_CAPTURE(TranslationInTurns, base, TranslationModel::Base)->Unit(benchmark::kMillisecond)->MinTime(6);
 BENCHMARK(LanguageModelBridge)->Unit(benchmark::kMicrosecond);
 BENCHMARK(LanguageModelService)->Unit(benchmark::kMicrosecond);
+BENCHMARK(LanguageModelInTurns)->Unit(benchmark::kMicrosecond)->MinTime(3);
 
 }  // namespace
 

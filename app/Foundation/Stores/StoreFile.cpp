@@ -22,6 +22,7 @@
 #include <system_error>
 
 #include "Foundation/AppLog.h"
+#include "Foundation/Stores/FileStamp.h"
 
 namespace {
 
@@ -111,36 +112,9 @@ class Temporary {
   const QString path_;
 };
 
-// What tells one state of a file from another without reading it.
-struct Stamp {
-  dev_t Device = 0;
-  ino_t Node = 0;
-  mode_t Mode = 0;
-  off_t Size = 0;
-  std::int64_t Modified = 0;  // nanoseconds since the epoch
-  std::int64_t Changed = 0;
-  bool operator==(const Stamp&) const = default;
-};
-
-std::int64_t Nanoseconds(const timespec& time) { return std::int64_t(time.tv_sec) * 1'000'000'000 + time.tv_nsec; }
-
-Stamp StampOf(const struct stat& status) {
-  return {status.st_dev, status.st_ino, status.st_mode, status.st_size, Nanoseconds(status.st_mtim),
-          Nanoseconds(status.st_ctim)};
-}
-
-// A change within this time of a read may share the file's times with what was read.
-constexpr std::int64_t UnsettledNanoseconds = 2'000'000'000;
-
-bool Settled(const Stamp& stamp) {
-  timespec now{};
-  clock_gettime(CLOCK_REALTIME, &now);
-  return Nanoseconds(now) - stamp.Modified > UnsettledNanoseconds;
-}
-
 // What a read found at a path: its text, or why it is damaged when setting it aside failed.
 struct Remembered {
-  Stamp At;
+  FileStamp At;
   QString Text;
   QString Damage;
   QString SetAsideAs;
@@ -149,7 +123,7 @@ struct Remembered {
 std::mutex rememberedLock;
 std::map<QString, Remembered> remembered;
 
-std::optional<Remembered> RememberedAt(const QString& path, const Stamp& stamp) {
+std::optional<Remembered> RememberedAt(const QString& path, const FileStamp& stamp) {
   const std::lock_guard guard(rememberedLock);
   const auto found = remembered.find(path);
   if (found == remembered.end() || !(found->second.At == stamp)) return std::nullopt;

@@ -40,11 +40,20 @@ TranscriptStore::TranscriptStore() : TranscriptStore(AppFolders::InRoot(QStringL
 TranscriptStore::TranscriptStore(QString path) : path_(std::move(path)) {}
 
 QStringList TranscriptStore::Load() const {
+  try {
+    return Decoded();
+  } catch (const StoreException&) {
+    return {};
+  }
+}
+
+QStringList TranscriptStore::Decoded() const {
   Json stored;
   try {
     if (!StoreFile::Exists(path_)) return {};
     stored = StoreFile::ReadJson(path_);
-  } catch (const StoreException&) {
+  } catch (const StoreException& failure) {
+    if (failure.Kind() != StoreFailure::Damaged) throw;  // a damaged file was set aside: no entries
     return {};
   }
   QStringList entries;
@@ -72,17 +81,48 @@ QString TranscriptStore::Add(const QString& startedAt, const QString& sourceName
   const Json entry{{"id", id.toStdString()},           {"startedAt", Seconds(startedAt)},
                    {"sourceName", sourceName.toStdString()}, {"outcome", TextOrNull(outcome)},
                    {"lines", Json::array()},           {"dictationLines", Json::array({line})}};
-  Json entries = Parsed(Load());
+  Json entries = Parsed(Decoded());
   entries.insert(entries.begin(), entry);
   if (entries.size() > MaximumEntries) entries.erase(entries.begin() + MaximumEntries, entries.end());
   Write(entries);
   return id;
 }
 
+QString TranscriptStore::AddSubtitles(double startedAt, const QString& sourceName, const Json& lines) const {
+  if (!CoreBridge::ShouldStore(lines.is_array() ? static_cast<int>(lines.size()) : 0, false)) return {};
+  const QString id = QUuid::createUuid().toString(QUuid::Id128);
+  Json entries = Json::array({Json{{"id", id.toStdString()},
+                                   {"startedAt", startedAt},
+                                   {"sourceName", sourceName.toStdString()},
+                                   {"lines", lines},
+                                   {"dictationLines", Json::array()}}});
+  for (const Json& entry : Parsed(Decoded())) {
+    if (entries.size() == MaximumEntries) break;
+    entries.push_back(entry);
+  }
+  Write(entries);
+  return id;
+}
+
+void TranscriptStore::AttachSummary(const QString& id, const QString& summary) const {
+  if (id.isEmpty() || summary.isEmpty()) return;
+  Json entries = Json::array();
+  bool found = false;
+  for (Json entry : Parsed(Decoded())) {
+    if (!entry.is_object()) continue;
+    if (entry.contains("id") && entry.at("id") == id.toStdString()) {
+      entry["summary"] = summary.toStdString();
+      found = true;
+    }
+    entries.push_back(std::move(entry));
+  }
+  if (found) Write(entries);
+}
+
 void TranscriptStore::Remove(const QString& id) const {
   Json kept = Json::array();
   bool removed = false;
-  for (const Json& entry : Parsed(Load())) {
+  for (const Json& entry : Parsed(Decoded())) {
     if (entry.is_object() && entry.contains("id") && entry.at("id") == id.toStdString()) {
       removed = true;
     } else {

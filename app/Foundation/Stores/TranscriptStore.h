@@ -7,7 +7,7 @@
 
 #include <optional>
 
-// The history of finished dictations in "transcripts.json": a JSON array of entries, newest first,
+// The history of finished dictations and subtitle sessions in "transcripts.json": a JSON array of entries, newest first,
 // at most 200. What an entry means belongs to the core's transcript record decoding; this store
 // creates entries, keeps the list bounded and rewrites the file whole.
 class TranscriptStore {
@@ -26,10 +26,20 @@ class TranscriptStore {
   QString Add(const QString& startedAt, const QString& sourceName, const QString& text,
               const std::optional<QString>& outcome, const std::optional<QString>& translated,
               const std::optional<QString>& translatedLanguageCode) const;
+  // Puts a subtitle session's lines in front and answers its new id; "" without writing when
+  // there are no lines.
+  QString AddSubtitles(double startedAt, const QString& sourceName, const nlohmann::json& lines) const;
+  // Sets "summary" on the entries of this id; writes only when there is one.
+  void AttachSummary(const QString& id, const QString& summary) const;
   // Rewrites the file without the entries of this id, only when there was one.
   void Remove(const QString& id) const;
 
+  // The writing operations fail with the read's failure when the file exists but cannot be read,
+  // rather than replace a history they could not see.
+
  private:
+  // As Load, but a file that cannot be read (other than damaged, which was set aside) fails.
+  QStringList Decoded() const;
   void Write(const nlohmann::json& entries) const;
 
   QString path_;

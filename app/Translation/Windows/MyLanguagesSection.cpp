@@ -7,6 +7,9 @@
 #include "Foundation/CoreRefusedException.h"
 #include "Foundation/SystemFailureException.h"
 #include "Translation/LanguageNames.h"
+#include "Foundation/Network/HttpRequestFailure.h"
+#include "Foundation/Stores/StoreFile.h"
+#include "Translation/TranslationAvailability.h"
 #include "Translation/TranslationLanguageStatusText.h"
 #include "Translation/TranslationLanguagesModel.h"
 #include "Translation/Windows/TranslationWindowsQml.h"
@@ -25,8 +28,14 @@ CoreBridge::TranslationLanguageSummary SummaryOf(const CoreBridge::TranslationLa
 }  // namespace
 
 MyLanguagesSection::MyLanguagesSection(const Strings& strings, std::shared_ptr<TranslationLanguagesModel> model,
-                                       ReportTrouble reportTrouble, QObject* parent)
-    : QObject(parent), strings_(strings), model_(std::move(model)), reportTrouble_(std::move(reportTrouble)) {}
+                                       ReportTrouble reportTrouble, Options options, QObject* parent)
+    : QObject(parent),
+      strings_(strings),
+      model_(std::move(model)),
+      reportTrouble_(std::move(reportTrouble)),
+      options_(std::move(options)) {
+  if (!options_.RefreshCatalog) options_.RefreshCatalog = [] { return TranslationAvailability::RefreshCatalog(); };
+}
 
 MyLanguagesSection::~MyLanguagesSection() { delete card_; }
 
@@ -37,21 +46,40 @@ QQuickItem* MyLanguagesSection::Build() {
       {{QStringLiteral("addText"), strings_.get_Item(QStringLiteral("translation.languages.add"))},
        {QStringLiteral("totalText"), strings_.get_Item(QStringLiteral("translation.languages.total"))}});
   connect(card_, SIGNAL(actionClicked(QString)), this, SLOT(OnAction(QString)));
+  connect(card_, SIGNAL(removeClicked(QString)), this, SLOT(OnRemove(QString)));
   connect(card_, SIGNAL(addClicked()), this, SLOT(OnAdd()));
+  // The model announces its changes on the thread that changed it.
+  if (auto* changing = dynamic_cast<QObject*>(model_.get())) {
+    if (changing->metaObject()->indexOfSignal("Changed()") >= 0) {
+      connect(changing, SIGNAL(Changed()), this, SLOT(OnModelChanged()), Qt::QueuedConnection);
+    }
+  }
   Redraw();
+  if (options_.RefreshCatalogOnBuild) Run([this] { return RefreshCatalogAsync(); });
   return card_;
 }
+
+void MyLanguagesSection::OnModelChanged() {
+  // A card its host has let go of is no longer drawn.
+  if (card_ != nullptr && card_->parentItem() != nullptr) Redraw();
+}
+
+QString MyLanguagesSection::Name(const QString& code) const { return LanguageNames::Of(code, strings_); }
 
 void MyLanguagesSection::Redraw() {
   if (card_ == nullptr) return;
   const CoreBridge::TranslationLanguagesSummaryRecord snapshot = model_->Snapshot();
+  const bool removable = options_.AllowRemove && snapshot.Languages.size() > 1;
   QVariantList rows;
   for (const QString& code : snapshot.Languages) {
     rows.append(QVariantMap{
         {QStringLiteral("code"), code},
-        {QStringLiteral("name"), LanguageNames::Of(code, strings_)},
-        {QStringLiteral("status"), TranslationLanguageStatusText::Describe(strings_, SummaryOf(snapshot, code), false)},
-        {QStringLiteral("action"), RowAction(code)}});
+        {QStringLiteral("name"), Name(code)},
+        {QStringLiteral("status"),
+         TranslationLanguageStatusText::Describe(strings_, SummaryOf(snapshot, code), options_.ForOnboarding)},
+        {QStringLiteral("action"), RowAction(code)},
+        {QStringLiteral("remove"),
+         removable ? strings_.get_Item(QStringLiteral("translation.languages.remove")).arg(Name(code)) : QString()}});
   }
   card_->setProperty("rows", rows);
   card_->setProperty("total", TranslationLanguageStatusText::Describe(strings_, snapshot.Summary, true));
@@ -59,7 +87,7 @@ void MyLanguagesSection::Redraw() {
 
 QString MyLanguagesSection::RowAction(const QString& code) const {
   const CoreBridge::TranslationLanguageSummary summary = SummaryOf(model_->Snapshot(), code);
-  if (summary.Availability.HasNoSupportedDirections) return {};
+  if (options_.ForOnboarding || summary.Availability.HasNoSupportedDirections) return {};
   const QString& kind = summary.Readiness.Kind;
   const auto text = [this](const char* key) { return strings_.get_Item(QString::fromLatin1(key)); };
   if (kind == QLatin1String("needsDownload")) {
@@ -72,11 +100,42 @@ QString MyLanguagesSection::RowAction(const QString& code) const {
                : text("settings.translation.readiness.checkAgain");
   }
   if (kind == QLatin1String("notChecked")) return text("translation.languages.prepare");
+  if (kind == QLatin1String("downloading")) return text("translation.languages.cancel");
   return {};
 }
 
 void MyLanguagesSection::OnAction(const QString& code) {
-  Run([model = model_, code]() { return model->DownloadAsync(code); });
+  const std::shared_ptr<TranslationLanguagesModel> model = model_;
+  if (SummaryOf(model->Snapshot(), code).Readiness.Kind == QLatin1String("downloading")) {
+    model->Cancel(code);
+    return;
+  }
+  Run([model, code]() { return model->DownloadAsync(code); });
+}
+
+void MyLanguagesSection::OnRemove(const QString& code) {
+  Run([this, code] { return RemoveAsync(code); });
+}
+
+// Everything the question's await needs is a copy: the card may be gone when the user answers.
+QCoro::Task<void> MyLanguagesSection::RemoveAsync(QString code) {
+  const std::shared_ptr<TranslationLanguagesModel> model = model_;
+  const Confirm confirm = options_.AskConfirm;
+  const std::optional<UnusedFilesOffer> offer = model->Remove(code);
+  if (!offer || !confirm) co_return;
+  const QString message = strings_.get_Item(QStringLiteral("translation.languages.cleanupMessage"))
+                              .arg(Name(offer->RemovedLanguage), ByteSize::Spell(offer->Bytes));
+  const bool confirmed = co_await confirm(strings_.get_Item(QStringLiteral("translation.languages.cleanupTitle")), message,
+                                          strings_.get_Item(QStringLiteral("translation.languages.delete")));
+  if (confirmed) co_await model->DeleteAsync(*offer);
+}
+
+// The card keeps its last drawing when the catalogue cannot be read.
+QCoro::Task<void> MyLanguagesSection::RefreshCatalogAsync() {
+  const std::shared_ptr<TranslationLanguagesModel> model = model_;
+  const std::function<QCoro::Task<void>()> refresh = options_.RefreshCatalog;
+  co_await refresh();
+  model->Refresh();
 }
 
 void MyLanguagesSection::OnAdd() {
@@ -104,6 +163,14 @@ void MyLanguagesSection::OnAdd() {
       item->setToolTip(strings_.get_Item(QStringLiteral("translation.languages.unsupported")).arg(directions.join(QStringLiteral(", "))));
     }
     connect(item, &QAction::triggered, this, [this, code] {
+      if (options_.ForOnboarding) {
+        // The first run prepares every language at once, later.
+        Run([model = model_, code]() -> QCoro::Task<void> {
+          model->Choose(code);
+          co_return;
+        });
+        return;
+      }
       Run([model = model_, code]() { return model->AddAsync(code); });
     });
   }
@@ -121,6 +188,10 @@ void MyLanguagesSection::Run(std::function<QCoro::Task<void>()> job) {
       if (report) report(refusal.LogMessage());
     } catch (const SystemFailureException& failure) {
       if (report) report(failure.Reason());
+    } catch (const HttpRequestFailure& failure) {
+      if (report) report(QString::fromUtf8(failure.what()));
+    } catch (const StoreException& failure) {
+      if (report) report(QString::fromUtf8(failure.what()));
     }
   }(std::move(job), report);
 }

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls.Basic as Controls
 import QtQuick.Layouts
 import Pelkovox.Look
 
@@ -8,13 +9,14 @@ Rectangle {
     id: root
     objectName: "Root"
 
-    // [{code, name, status, action}]; an empty action shows no button.
+    // [{code, name, status, action, remove}]; an empty action or remove text shows no button.
     property var rows: []
     property string addText
     property string totalText
     property string total
 
     signal actionClicked(string code)
+    signal removeClicked(string code)
     signal addClicked()
 
     // A brush the look lacks is opaque grey.
@@ -66,6 +68,17 @@ Rectangle {
                     visible: modelData.action !== ""
                     text: modelData.action
                     onClicked: root.actionClicked(modelData.code)
+                }
+                Button {
+                    objectName: "Remove"
+                    Layout.alignment: Qt.AlignRight | Qt.AlignVCenter
+                    visible: modelData.remove !== ""
+                    text: "✕"
+                    font.pixelSize: 12
+                    Controls.ToolTip.text: modelData.remove
+                    Controls.ToolTip.visible: hovered
+                    Accessible.name: modelData.remove
+                    onClicked: root.removeClicked(modelData.code)
                 }
             }
         }

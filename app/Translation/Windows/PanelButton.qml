@@ -2,11 +2,14 @@ import QtQuick
 import QtQuick.Controls.Basic as Controls
 import Pelkovox.Look
 
-// A small panel button: a text on a rounded back, with its tooltip and accessible name.
+// A small panel button: a text or an icon on a rounded back, with its tooltip and accessible name.
 Controls.Button {
     id: button
 
     property string tooltip
+    // An icon of the module ("icons/<name>.svg") drawn instead of the text, which stays the
+    // button's glyph for those who read it.
+    property string iconFile
     property string accessibleName: tooltip
     property int horizontal: 6
     property color back
@@ -21,12 +24,25 @@ Controls.Button {
     Controls.ToolTip.text: tooltip
     Controls.ToolTip.visible: tooltip !== "" && hovered
 
-    contentItem: Text {
-        text: button.text
-        font: button.font
-        color: button.fore
-        horizontalAlignment: Text.AlignHCenter
-        verticalAlignment: Text.AlignVCenter
+    contentItem: Item {
+        implicitWidth: button.iconFile === "" ? label.implicitWidth : button.font.pixelSize + 2
+        implicitHeight: label.implicitHeight
+        Text {
+            id: label
+            anchors.fill: parent
+            visible: button.iconFile === ""
+            text: button.text
+            font: button.font
+            color: button.fore
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+        }
+        Image {
+            anchors.centerIn: parent
+            visible: button.iconFile !== ""
+            source: button.iconFile
+            sourceSize: Qt.size(button.font.pixelSize + 2, button.font.pixelSize + 2)
+        }
     }
     background: Rectangle {
         radius: Look.radii.RowRadius

@@ -101,7 +101,7 @@ Rectangle {
             RowLayout {
                 spacing: 6
                 Title { objectName: "OriginalTitle"; text: root.text("hover.pinned.originalTitle") }
-                Glyph { objectName: "OriginalSpeak"; text: "🔊"; tooltip: root.text("hover.block.speakTooltip"); onClicked: root.speakClicked("original") }
+                Glyph { objectName: "OriginalSpeak"; text: "🔊"; iconFile: "icons/speak.svg"; tooltip: root.text("hover.block.speakTooltip"); onClicked: root.speakClicked("original") }
                 Glyph { objectName: "OriginalSmaller"; text: "A-"; font.pixelSize: 11; onClicked: root.sizeClicked("original", -1) }
                 Glyph { objectName: "OriginalLarger"; text: "A+"; font.pixelSize: 13; onClicked: root.sizeClicked("original", 1) }
             }
@@ -116,7 +116,7 @@ Rectangle {
             RowLayout {
                 spacing: 6
                 Title { objectName: "TranslationTitle"; text: root.text("hover.pinned.translationTitle") }
-                Glyph { objectName: "TranslationSpeak"; text: "🔊"; tooltip: root.text("hover.block.speakTooltip"); onClicked: root.speakClicked("translation") }
+                Glyph { objectName: "TranslationSpeak"; text: "🔊"; iconFile: "icons/speak.svg"; tooltip: root.text("hover.block.speakTooltip"); onClicked: root.speakClicked("translation") }
                 Glyph { objectName: "TranslationSmaller"; text: "A-"; font.pixelSize: 11; onClicked: root.sizeClicked("text", -1) }
                 Glyph { objectName: "TranslationLarger"; text: "A+"; font.pixelSize: 13; onClicked: root.sizeClicked("text", 1) }
                 Glyph { objectName: "BackRetry"; text: "↻"; tooltip: root.text("hover.panel.refreshTooltip"); onClicked: root.retryClicked() }
@@ -139,10 +139,11 @@ Rectangle {
             RowLayout {
                 spacing: 6
                 Title { objectName: "WordTitle"; text: root.text("hover.pinned.wordTranslationTitle") }
-                Glyph { objectName: "WordSpeak"; text: "🔊"; tooltip: root.text("hover.block.speakTooltip"); onClicked: root.speakClicked("word") }
+                Glyph { objectName: "WordSpeak"; text: "🔊"; iconFile: "icons/speak.svg"; tooltip: root.text("hover.block.speakTooltip"); onClicked: root.speakClicked("word") }
                 Glyph {
                     objectName: "AutoPronounce"
                     text: "🔁"
+                    iconFile: "icons/repeat.svg"
                     checkable: true
                     tooltip: root.text("hover.pinned.autoPronounceTooltip")
                     back: checked ? root.brush("SelectedBrush") : root.brush("HoverBrush")

@@ -76,6 +76,9 @@ PinnedTranslationWindow::PinnedTranslationWindow(const Strings& strings, QObject
   selectionTimer_.setInterval(0);
   connect(&selectionTimer_, &QTimer::timeout, this, [this] { PickOriginalWord(); });
   window_->installEventFilter(this);
+  for (const auto moved : {&QWindow::xChanged, &QWindow::yChanged, &QWindow::widthChanged, &QWindow::heightChanged}) {
+    connect(window_.get(), moved, this, [this] { PlaceWordPanel(); });
+  }
   try {
     ApplySizes(fonts_.Load());
   } catch (const std::exception& failure) {
@@ -192,6 +195,20 @@ void PinnedTranslationWindow::CopiedForReplacement() {
 
 void PinnedTranslationWindow::Close() { window_->close(); }
 
+void PinnedTranslationWindow::ShowAlternatives(const QString& text) {
+  if (!wordPanel_) wordPanel_ = std::make_unique<PinnedWordPanel>(strings_, window_.get());
+  wordPanel_->SetText(text);
+  if (!wordPanel_->Window().isVisible()) wordPanel_->Window().show();
+  PlaceWordPanel();
+}
+
+// Beside the window's right edge, level with its top. Qt places windows in the same
+// device-independent units as their sizes, so no screen scaling enters.
+void PinnedTranslationWindow::PlaceWordPanel() {
+  if (!wordPanel_) return;
+  wordPanel_->Window().setPosition(window_->x() + window_->width(), window_->y());
+}
+
 void PinnedTranslationWindow::ApplySizes(const QMap<QString, double>& sizes) {
   const CoreBridge::LayoutLimits limits = CoreBridge::Layout();
   const struct {
@@ -301,6 +318,7 @@ bool PinnedTranslationWindow::eventFilter(QObject* watched, QEvent* event) {
     if (spoken_) spoken_->Close();
     editTimer_.stop();
     selectionTimer_.stop();
+    wordPanel_.reset();
     Q_EMIT Closed();
   }
   return QObject::eventFilter(watched, event);

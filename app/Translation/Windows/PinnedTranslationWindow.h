@@ -11,6 +11,7 @@
 #include "Foundation/Strings.h"
 #include "Translation/PinnedSpokenState.h"
 #include "Translation/Windows/HoverLanguagePickerBinding.h"
+#include "Translation/Windows/PinnedWordPanel.h"
 
 class QQuickItem;
 class QQuickWindow;
@@ -46,6 +47,10 @@ class PinnedTranslationWindow : public QObject {
   void ShowRefining(bool running);
   void TranslatingWord(const QString& word);
   void ShowWord(const QString& word, const QString& translation);
+  // The text in the word panel beside the window, made and shown on first use.
+  void ShowAlternatives(const QString& text);
+  // None before the first alternatives.
+  PinnedWordPanel* WordPanel() const { return wordPanel_.get(); }
   // Makes the own-language check over the shell's translation of a short text.
   void WireCheck(PinnedSpokenState::Translator translate);
   // Starts the own-language check with the user's dictated text, or none to follow the
@@ -93,6 +98,7 @@ class PinnedTranslationWindow : public QObject {
   void SetOwnQuietly(const QString& text);
   void PickOriginalWord();
   void Spoken(QString text, std::chrono::milliseconds delay);
+  void PlaceWordPanel();
 
   Strings strings_;
   std::unique_ptr<QQuickWindow> window_;
@@ -100,6 +106,7 @@ class PinnedTranslationWindow : public QObject {
   std::unique_ptr<HoverLanguagePickerBinding> pickers_;
   PinnedFontStore fonts_;
   std::unique_ptr<PinnedSpokenState> spoken_;
+  std::unique_ptr<PinnedWordPanel> wordPanel_;
   QString lastWord_;
   QTimer editTimer_;
   QTimer selectionTimer_;

@@ -19,7 +19,6 @@ Item {
     property string swapTooltip
     property var presetNames: []
     property bool presetsEnabled: false
-    property bool saveEnabled: true
 
     signal refreshClicked()
     signal swapClicked()
@@ -118,13 +117,14 @@ Item {
                 Glyph {
                     objectName: "Save"
                     text: "💾"
+                    iconFile: "icons/save.svg"
                     tooltip: root.saveTooltip
-                    enabled: root.saveEnabled
                     onClicked: root.saveClicked()
                 }
                 Glyph {
                     objectName: "Delete"
                     text: "🗑"
+                    iconFile: "icons/delete.svg"
                     tooltip: root.deleteTooltip
                     enabled: root.presetsEnabled
                     onClicked: root.deleteClicked()

@@ -1,20 +1,37 @@
 #include "Translation/Windows/WordLookupWindow.h"
 
 #include <QtCore/QEvent>
+#include <QtCore/QPointer>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 
+#include "Foundation/CoreRefusedException.h"
+#include "Foundation/Stores/StoreFile.h"
 #include "Look/QmlSurfaces.h"
 #include "Translation/Windows/HoverPanelWindow.h"
+#include "Translation/Windows/QuestionWindows.h"
 #include "Translation/Windows/TranslationWindowsQml.h"
 
-WordLookupWindow::WordLookupWindow(const Strings& strings, QObject* parent)
-    : QObject(parent), strings_(strings), window_(std::make_unique<QQuickWindow>()) {
+WordLookupWindow::WordLookupWindow(const Strings& strings, PhrasePresetStore presets, Questions questions, QObject* parent)
+    : QObject(parent),
+      strings_(strings),
+      window_(std::make_unique<QQuickWindow>()),
+      store_(std::move(presets)),
+      questions_(std::move(questions)) {
+  QWindow* owner = window_.get();
+  if (!questions_.AskName) {
+    questions_.AskName = [owner](QString title, QString confirmText, QString cancelText) {
+      return AskNameWindow::AskAsync(owner, std::move(title), std::move(confirmText), std::move(cancelText));
+    };
+  }
+  if (!questions_.Confirm) {
+    questions_.Confirm = [owner, strings](QString title, QString message, QString confirmText) {
+      return ConfirmWindow::AskAsync(owner, strings, std::move(title), std::move(message), std::move(confirmText));
+    };
+  }
   window_->setFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
   window_->setColor(Qt::transparent);
   const auto text = [this](const char* key) { return strings_.get_Item(QString::fromLatin1(key)); };
-  // The phrase presets have no store in this program yet: the list shows its placeholder and
-  // none of its buttons offers what it cannot do.
   root_ = TranslationWindowsQml::Create(
       QStringLiteral("WordLookupView"),
       {{QStringLiteral("headline"), text("wordLookup.windowTitle")},
@@ -23,10 +40,7 @@ WordLookupWindow::WordLookupWindow(const Strings& strings, QObject* parent)
        {QStringLiteral("loadTooltip"), text("wordLookup.loadTooltip")},
        {QStringLiteral("saveTooltip"), text("wordLookup.saveTooltip")},
        {QStringLiteral("deleteTooltip"), text("wordLookup.deleteTooltip")},
-       {QStringLiteral("swapTooltip"), text("wordLookup.swapTooltip")},
-       {QStringLiteral("presetNames"), QStringList{text("wordLookup.presetsPlaceholder")}},
-       {QStringLiteral("presetsEnabled"), false},
-       {QStringLiteral("saveEnabled"), false}});
+       {QStringLiteral("swapTooltip"), text("wordLookup.swapTooltip")}});
   QmlSurfaces::HostFixed(*window_, *root_, Width);
   pickers_ = std::make_unique<HoverLanguagePickerBinding>(Element(QStringLiteral("FromPicker")),
                                                           Element(QStringLiteral("ToPicker")), strings_,
@@ -40,9 +54,13 @@ WordLookupWindow::WordLookupWindow(const Strings& strings, QObject* parent)
   connect(root_, SIGNAL(refreshClicked()), this, SLOT(OnAsk()));
   connect(root_, SIGNAL(swapClicked()), this, SLOT(OnSwap()));
   connect(root_, SIGNAL(inputEdited()), this, SLOT(OnInputEdited()));
+  connect(root_, SIGNAL(loadClicked()), this, SLOT(OnLoad()));
+  connect(root_, SIGNAL(saveClicked()), this, SLOT(OnSave()));
+  connect(root_, SIGNAL(deleteClicked()), this, SLOT(OnDelete()));
   window_->installEventFilter(this);
   const CoreBridge::LanguageDirection direction = HoverPanelWindow::DefaultDirection();
   pickers_->ShowDirection(direction.From, direction.To);
+  ReloadPresets();
   ShowTranslation(QString());
 }
 
@@ -104,3 +122,85 @@ bool WordLookupWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == window_.get() && event->type() == QEvent::Close) Q_EMIT Closed();
   return QObject::eventFilter(watched, event);
 }
+
+void WordLookupWindow::ReloadPresets(const std::optional<QString>& id) {
+  presets_ = store_.All();
+  QStringList names;
+  int selected = 0;
+  for (const PhrasePreset& preset : presets_) {
+    if (id && preset.Id == *id) selected = static_cast<int>(names.size());
+    names.append(preset.Name);
+  }
+  const bool any = !presets_.isEmpty();
+  root_->setProperty("presetNames", any ? names : QStringList{Text("wordLookup.presetsPlaceholder")});
+  root_->setProperty("presetsEnabled", any);
+  Element(QStringLiteral("Presets"))->setProperty("currentIndex", selected);
+}
+
+std::optional<PhrasePreset> WordLookupWindow::Selected() const {
+  const int index = Element(QStringLiteral("Presets"))->property("currentIndex").toInt();
+  if (index < 0 || index >= presets_.size()) return std::nullopt;
+  return presets_[index];
+}
+
+void WordLookupWindow::LoadPreset() {
+  const std::optional<PhrasePreset> preset = Selected();
+  if (!preset) return;
+  pickers_->ShowDirection(preset->From, preset->To);
+  Element(QStringLiteral("Input"))->setProperty("text", preset->Text);
+  Ask();
+}
+
+QCoro::Task<void> WordLookupWindow::SavePresetAsync() {
+  const QString text = Input();
+  if (text.trimmed().isEmpty()) co_return;
+  // The window may be closed while a question is open.
+  const QPointer<WordLookupWindow> alive(this);
+  const Questions questions = questions_;
+  const std::optional<QString> name =
+      co_await questions.AskName(Text("wordLookup.saveTitle"), Text("wordLookup.saveConfirm"), Text("wordLookup.cancel"));
+  if (!alive || !name) co_return;
+  std::optional<QString> id;
+  for (const PhrasePreset& preset : store_.All()) {
+    if (preset.Name.compare(*name, Qt::CaseInsensitive) == 0) id = preset.Id;
+  }
+  if (id) {
+    const bool replace = co_await questions.Confirm(Text("wordLookup.overwriteTitle"), Text("wordLookup.overwriteMessage"),
+                                                    Text("wordLookup.overwriteConfirm"));
+    if (!alive || !replace) co_return;
+  }
+  try {
+    const PhrasePreset preset{id ? *id : store_.MakeIdentifier(*name), *name, text, pickers_->From(), pickers_->To()};
+    store_.Save(preset);
+    ReloadPresets(preset.Id);
+  } catch (const StoreException& failure) {
+    Q_EMIT Trouble(QString::fromUtf8(failure.what()));
+  } catch (const std::invalid_argument& failure) {
+    Q_EMIT Trouble(QString::fromUtf8(failure.what()));
+  } catch (const CoreRefusedException& refusal) {
+    Q_EMIT Trouble(refusal.LogMessage());
+  }
+}
+
+QCoro::Task<void> WordLookupWindow::DeletePresetAsync() {
+  const std::optional<PhrasePreset> preset = Selected();
+  if (!preset) co_return;
+  const QPointer<WordLookupWindow> alive(this);
+  const std::function confirm = questions_.Confirm;
+  const bool confirmed = co_await confirm(Text("wordLookup.deleteTitle"), preset->Name, Text("wordLookup.deleteConfirm"));
+  if (!alive || !confirmed) co_return;
+  try {
+    store_.Delete(preset->Id);
+  } catch (const StoreException& failure) {
+    Q_EMIT Trouble(QString::fromUtf8(failure.what()));
+  } catch (const std::invalid_argument& failure) {
+    Q_EMIT Trouble(QString::fromUtf8(failure.what()));
+  }
+  ReloadPresets();
+}
+
+void WordLookupWindow::OnLoad() { LoadPreset(); }
+
+void WordLookupWindow::OnSave() { SavePresetAsync(); }
+
+void WordLookupWindow::OnDelete() { DeletePresetAsync(); }

@@ -4,8 +4,13 @@
 #include <QtCore/QString>
 #include <QtCore/QTimer>
 
-#include <memory>
+#include <QCoro/QCoroTask>
 
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "Foundation/Stores/PhrasePresetStore.h"
 #include "Foundation/Strings.h"
 #include "Translation/Windows/HoverLanguagePickerBinding.h"
 
@@ -14,7 +19,8 @@ class QQuickWindow;
 
 // A small floating translator: the user types or pastes words or phrase lines and reads their
 // translation in the direction of its two pickers. It translates nothing itself: it asks when the
-// input pauses or the user wants, and the shell answers. UI thread only.
+// input pauses or the user wants, and the shell answers. It keeps the user's saved phrases to
+// load again. UI thread only.
 class WordLookupWindow : public QObject {
   Q_OBJECT
 
@@ -22,7 +28,16 @@ class WordLookupWindow : public QObject {
   static constexpr int Width = 560;
   static constexpr int AskDelayMs = 500;
 
-  explicit WordLookupWindow(const Strings& strings, QObject* parent = nullptr);
+  // The questions of the presets row, over the window; the modal question windows by default.
+  struct Questions {
+    // Title, confirm and cancel texts; the trimmed name, or none.
+    std::function<QCoro::Task<std::optional<QString>>(QString title, QString confirmText, QString cancelText)> AskName;
+    // Title, message and confirm texts; yes when confirmed.
+    std::function<QCoro::Task<bool>(QString title, QString message, QString confirmText)> Confirm;
+  };
+
+  explicit WordLookupWindow(const Strings& strings, PhrasePresetStore presets = PhrasePresetStore(), Questions questions = {},
+                            QObject* parent = nullptr);
   ~WordLookupWindow() override;
 
   HoverLanguagePickerBinding& Pickers() { return *pickers_; }
@@ -38,6 +53,15 @@ class WordLookupWindow : public QObject {
   void Ask();
   // Reverses the direction, carrying a translation into the input, and asks.
   void SwapLanguages();
+  // Reads the saved phrases again and selects the one with the id, or the first.
+  void ReloadPresets(const std::optional<QString>& id = std::nullopt);
+  // Shows the selected phrase's direction and text, and asks.
+  void LoadPreset();
+  // Saves the input under a name the user gives; a name in use, whatever its case, is replaced
+  // when the user agrees. A blank input saves nothing.
+  QCoro::Task<void> SavePresetAsync();
+  // Deletes the selected phrase when the user agrees.
+  QCoro::Task<void> DeletePresetAsync();
 
   // A message of the shell's, shown in the hint line at the next `UpdateStatus`.
   QString Status;
@@ -56,13 +80,21 @@ class WordLookupWindow : public QObject {
   void OnInputEdited();
   void OnAsk();
   void OnSwap();
+  void OnLoad();
+  void OnSave();
+  void OnDelete();
 
  private:
   QString Input() const;
+  std::optional<PhrasePreset> Selected() const;
+  QString Text(const char* key) const { return strings_.get_Item(QString::fromLatin1(key)); }
 
   Strings strings_;
   std::unique_ptr<QQuickWindow> window_;
   QQuickItem* root_ = nullptr;
   std::unique_ptr<HoverLanguagePickerBinding> pickers_;
   QTimer askTimer_;
+  PhrasePresetStore store_;
+  Questions questions_;
+  QList<PhrasePreset> presets_;
 };

@@ -18,6 +18,20 @@ class FakeLanguagesModel : public TranslationLanguagesModel {
     co_return;
   }
 
+  void Choose(const QString& code) override { calls.append(QStringLiteral("choose ") + code); }
+  void Cancel(const QString& code) override { calls.append(QStringLiteral("cancel ") + code); }
+  std::optional<UnusedFilesOffer> Remove(const QString& code) override {
+    calls.append(QStringLiteral("remove ") + code);
+    return offer;
+  }
+  QCoro::Task<void> DeleteAsync(UnusedFilesOffer offer) override {
+    calls.append(QStringLiteral("delete ") + offer.ModelIds.join(QLatin1Char(',')));
+    co_return;
+  }
+  void Refresh() override { calls.append(QStringLiteral("refresh")); }
+
   CoreBridge::TranslationLanguagesSummaryRecord snapshot;
+  // What `Remove` answers.
+  std::optional<UnusedFilesOffer> offer;
   QStringList calls;
 };

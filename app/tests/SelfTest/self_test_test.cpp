@@ -155,7 +155,6 @@ TEST_F(SelfTestTest, ExitCodesAndMessagesByName) {
     QString line;
   };
   const Case cases[] = {
-      {QStringLiteral("hotkey"), 1, QStringLiteral("самопроверки «hotkey» в этой программе ещё нет")},
       {QStringLiteral("meeting"), 1, QStringLiteral("самопроверки «meeting» в этой программе ещё нет")},
       {QStringLiteral("Dictation"), 2,
        QStringLiteral("неизвестная самопроверка «Dictation»; известны: dictation, hotkey, meeting")},
@@ -165,6 +164,13 @@ TEST_F(SelfTestTest, ExitCodesAndMessagesByName) {
     EXPECT_EQ(Lines(), QStringList({c.line, QString()})) << c.name.toStdString();
   }
   EXPECT_TRUE(dictation->journal.isEmpty());
+}
+
+TEST_F(SelfTestTest, HotkeyWithoutASettingsWindowFailsItsOneCheck) {
+  EXPECT_EQ(Run(QStringLiteral("hotkey")), 1);
+  const QStringList lines = Lines();
+  EXPECT_TRUE(lines.contains(QStringLiteral("окна настроек нет"))) << lines.join(u'\n').toStdString();
+  EXPECT_TRUE(lines.contains(QStringLiteral("  НЕ показано  окно настроек открылось")));
 }
 
 TEST_F(SelfTestTest, TheOutFileIsReplacedAndHoldsUtf8WithoutAByteOrderMark) {

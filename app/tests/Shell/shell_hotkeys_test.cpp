@@ -247,11 +247,17 @@ TEST_F(ShellHotkeysTest, HoverModifiersHeld) {
   Settle();
   EXPECT_EQ(actions, QStringList({QStringLiteral("held"), QStringLiteral("released")}));
 
-  // Switched off: no watch.
+  // Switched off, or never switched on: no watch.
   StoreHover({{"isEnabled", false}});
   combos->RegisterHoverHold();
   EXPECT_FALSE(combos->Registered().count(QStringLiteral("hover")));
   EXPECT_TRUE(combos->Refused().empty());
+  QFile stored(AppFolders::InRoot(QStringLiteral("hover-settings.json")));
+  ASSERT_TRUE(stored.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  stored.write(R"({"modifiers":2})");
+  stored.close();
+  combos->RegisterHoverHold();
+  EXPECT_FALSE(combos->Registered().count(QStringLiteral("hover"))) << "without \"isEnabled\" the feature is off";
 
   // The same modifiers already watched by the program: refused under "hover".
   StoreHover({{"modifiers", ComboShift}, {"isEnabled", true}});

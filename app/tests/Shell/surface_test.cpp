@@ -36,7 +36,10 @@ TEST(SurfaceWindowsTest, MissingAndUnknownKeepTheirSourcesOrder) {
   SurfaceWindows::Factories factories = SurfaceWindows::ProgramFactories();
   factories[QStringLiteral("zoomPanel")] = [](const Strings&) { return std::make_unique<QObject>(); };
   factories[QStringLiteral("assistant")] = [](const Strings&) { return std::make_unique<QObject>(); };
-  for (const char* made : {"hoverPanel", "wordLookup", "pinnedTranslation"}) factories.erase(QString::fromLatin1(made));
+  for (const char* made : {"hoverPanel", "wordLookup", "pinnedTranslation", "subtitles", "transcriptionCompact", "endCountdown",
+                           "meetingSummaryConfirmation"}) {
+    factories.erase(QString::fromLatin1(made));
+  }
   const SurfaceWindows windows(&strings, factories);
   EXPECT_EQ(windows.Missing(catalog), QStringList({QStringLiteral("subtitles"), QStringLiteral("hoverPanel")}));
   EXPECT_EQ(windows.Unknown(catalog), QStringList({QStringLiteral("assistant"), QStringLiteral("zoomPanel")}));
@@ -47,7 +50,8 @@ TEST(SurfaceWindowsTest, MissingAndUnknownKeepTheirSourcesOrder) {
   const SurfaceCatalog core = SurfaceCatalog::Ask(true, true, false);
   EXPECT_TRUE(program.Unknown(core).isEmpty());
   EXPECT_EQ(program.Missing(core).size(), core.Surfaces.Surfaces.size() - program.All().size());
-  for (const char* made : {"dictationHUD", "promptPopup", "hoverPanel", "pinnedTranslation", "wordLookup"}) {
+  for (const char* made : {"dictationHUD", "promptPopup", "hoverPanel", "pinnedTranslation", "wordLookup", "subtitles",
+                           "transcriptionCompact"}) {
     EXPECT_FALSE(program.Missing(core).contains(QString::fromLatin1(made))) << made;
   }
 }

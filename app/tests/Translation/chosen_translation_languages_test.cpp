@@ -8,6 +8,7 @@
 
 #include "Foundation/SystemFailureException.h"
 #include "Translation/ChosenTranslationLanguages.h"
+#include "Translation/DictationTranslator.h"
 #include "Translation/TranslationCatalog.h"
 #include "Translation/local_sender.h"
 #include "await_task.h"
@@ -56,6 +57,7 @@ class ChosenTranslationLanguagesTest : public InTemporaryFolder {
 
   std::shared_ptr<ChosenTranslationLanguages> Languages(bool allows = true) {
     ChosenTranslationLanguages::Wiring with;
+    with.OnModelRemoved = [this](const QString& id) { released.append(id); };
     with.Store = store;
     with.Coordinator = coordinator;
     with.Folders = {Path("program"), Path("translation")};
@@ -69,7 +71,16 @@ class ChosenTranslationLanguagesTest : public InTemporaryFolder {
   std::shared_ptr<TranslationLanguagesStore> store = std::make_shared<TranslationLanguagesStore>(
       TranslationStyleStore(Path("translation-style.json")), SubtitleAppearanceStore(Path("subtitles.json")),
       HoverSettingsStore(Path("hover-settings.json")));
+  // A model unpacked into the translation models folder, with a file of the given size.
+  void Install(const QString& id, const char* routes, int bytes) {
+    const QString folder = Path("translation") + u'/' + id;
+    WriteBytes(folder + u"/manifest.json"_s, QByteArray(R"({"id":")") + id.toUtf8() + R"(","bytes":1,"routes":)" + routes + "}");
+    WriteBytes(folder + u"/model.bin"_s, QByteArray(bytes, 'x'));
+  }
+  qint64 SizeOf(const QString& id) { return QFileInfo(Path("translation") + u'/' + id + u"/manifest.json"_s).size() + 700; }
+
   HandDownload hand;
+  QStringList released;
   bool installed = false;
   std::shared_ptr<TranslationDownloadCoordinator> coordinator = std::make_shared<TranslationDownloadCoordinator>(
       [this](const QString&) { return installed; },
@@ -120,6 +131,79 @@ TEST_F(ChosenTranslationLanguagesTest, AddingALanguageGoesThroughTheStoreAndTheS
   // A store that changes on its own is seen at once.
   store->Remove(u"uk"_s);
   EXPECT_FALSE(languages->Snapshot().Languages.contains(u"uk"_s));
+}
+
+TEST_F(ChosenTranslationLanguagesTest, RemovingALanguageOffersOnlyTheModelsItFreedAndDeletesThoseStillUnused) {
+  Install(kModel, R"([{"from":"de","to":"ru"},{"from":"ru","to":"de"}])", 700);
+  Install(u"opus/fr-en"_s, R"([{"from":"fr","to":"en"}])", 300);
+  const auto languages = Languages();
+  EXPECT_EQ(languages->UnusedModelIds(), QStringList{u"opus/fr-en"_s}) << "the pair model is in use";
+  EXPECT_EQ(languages->Remove(u"fr"_s), std::nullopt) << "not a chosen language";
+
+  const std::optional<UnusedFilesOffer> offer = languages->Remove(u"de"_s);
+  ASSERT_TRUE(offer.has_value()) << languages->Snapshot().Languages.join(u',').toStdString();
+  EXPECT_EQ(offer->ModelIds, QStringList{kModel}) << "the model that was unused before is not offered";
+  EXPECT_EQ(offer->Bytes, SizeOf(kModel));
+  EXPECT_EQ(offer->RemovedLanguage, u"de"_s);
+  EXPECT_EQ(languages->Snapshot().Languages, QStringList{u"ru"_s}) << "removed whatever becomes of the offer";
+
+  Await(languages->DeleteAsync(*offer));
+  EXPECT_EQ(released, QStringList{kModel}) << "the open model is closed before its folder goes";
+  EXPECT_FALSE(QFileInfo::exists(Path("translation") + u'/' + kModel));
+  EXPECT_TRUE(QFileInfo::exists(Path("translation") + u"/opus/fr-en"_s)) << "only the offered models go";
+
+  Await(languages->DeleteModelAsync(DictationTranslator::BuiltInId));
+  Await(languages->DeleteModelAsync(u"../translation"_s));
+  EXPECT_EQ(released, QStringList{kModel}) << "the built-in model and unknown ids are left alone";
+  Await(languages->DeleteModelAsync(u"opus/fr-en"_s));
+  EXPECT_FALSE(QFileInfo::exists(Path("translation") + u"/opus/fr-en"_s));
+}
+
+TEST_F(ChosenTranslationLanguagesTest, AModelAChosenLanguageUsesAgainIsKeptAndAKeptLanguageOffersNothing) {
+  Install(kModel, R"([{"from":"de","to":"ru"},{"from":"ru","to":"de"}])", 700);
+  const auto languages = Languages();
+  const std::optional<UnusedFilesOffer> offer = languages->Remove(u"de"_s);
+  ASSERT_TRUE(offer.has_value());
+  Await(languages->Add(u"de"_s));
+  Await(languages->DeleteAsync(*offer));
+  EXPECT_TRUE(released.isEmpty());
+  EXPECT_TRUE(QFileInfo::exists(Path("translation") + u'/' + kModel));
+
+  languages->Remove(u"de"_s);
+  EXPECT_EQ(languages->Remove(u"ru"_s), std::nullopt) << "the core keeps the last language";
+  EXPECT_EQ(languages->Snapshot().Languages, QStringList{u"ru"_s});
+}
+
+TEST_F(ChosenTranslationLanguagesTest, TheWholeSelectionIsPreparedOnAnyConnectionAndOneLanguageCannotCancelIt) {
+  const auto languages = Languages(false);
+  std::optional<bool> ready;
+  const auto wait = [&]() -> QCoro::Task<> { ready = co_await languages->PrepareSelectedAsync(); };
+  QCoro::Task<> running = wait();
+  ASSERT_TRUE(EventsUntil([&] { return hand.release != nullptr; })) << "a metered connection does not stop it";
+  EXPECT_EQ(languages->PreparingLanguages(), (QSet<QString>{u"de"_s, u"ru"_s}));
+  int changes = 0;
+  QObject::connect(languages.get(), &ChosenTranslationLanguages::Changed, [&changes] { ++changes; });
+  languages->Cancel(u"de"_s);
+  EXPECT_EQ(changes, 0) << "no job of that language: nothing to refresh";
+  EXPECT_EQ(languages->PreparingLanguages().size(), 2);
+  installed = true;
+  hand.release->finish();
+  Await(std::move(running));
+  EXPECT_EQ(ready, true);
+  EXPECT_TRUE(languages->PreparingLanguages().isEmpty());
+}
+
+TEST_F(ChosenTranslationLanguagesTest, ACancelledDownloadAnswersNoAndLeavesNoJob) {
+  const auto languages = Languages();
+  std::optional<bool> ready;
+  const auto wait = [&]() -> QCoro::Task<> { ready = co_await languages->Download(u"de"_s); };
+  QCoro::Task<> running = wait();
+  ASSERT_TRUE(EventsUntil([&] { return hand.release != nullptr; }));
+  languages->Cancel(u"de"_s);
+  EXPECT_TRUE(languages->PreparingLanguages().isEmpty()) << "a cancelled job is no longer preparing";
+  hand.release->finish();
+  Await(std::move(running));
+  EXPECT_EQ(ready, false);
 }
 
 }  // namespace

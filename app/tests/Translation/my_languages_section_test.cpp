@@ -9,6 +9,7 @@
 #include <QtQuick/QQuickWindow>
 #include <QtWidgets/QMenu>
 
+#include "Foundation/SystemFailureException.h"
 #include "Hud/fake_languages_model.h"
 #include "Translation/TranslationLanguageStatusText.h"
 #include "Translation/Windows/MyLanguagesSection.h"
@@ -85,11 +86,34 @@ class MyLanguagesSectionTest : public ::testing::Test {
     return {status->isVisible() ? status->property("text").toString() : QString(), Find(row, u"Action"_s)};
   }
 
+  MyLanguagesSection::Options Settings() {
+    MyLanguagesSection::Options options;
+    options.AskConfirm = [this](QString title, QString message, QString confirm) -> QCoro::Task<bool> {
+      questions << title + u" | "_s + message + u" | "_s + confirm;
+      co_return answer;
+    };
+    options.RefreshCatalog = [this]() -> QCoro::Task<void> {
+      ++catalogReads;
+      if (catalogFails) throw SystemFailureException::Refused(u"каталог словарей не пришёл"_s);
+      co_return;
+    };
+    return options;
+  }
+  // A row's button, when shown.
+  QString Shown(QQuickItem* card, const QString& code, const char* button) {
+    QQuickItem* item = Find(Find(card, u"Language_"_s + code), QString::fromLatin1(button));
+    return item->isVisible() ? item->property("text").toString() : QString();
+  }
+
   QmlWarnings warnings;
   Strings strings = Strings::For(u"en"_s);
   std::shared_ptr<FakeLanguagesModel> model = std::make_shared<FakeLanguagesModel>();
   QStringList troubles;
-  MyLanguagesSection section{strings, model, [this](const QString& message) { troubles << message; }};
+  QStringList questions;
+  bool answer = false;
+  int catalogReads = 0;
+  bool catalogFails = false;
+  MyLanguagesSection section{strings, model, [this](const QString& message) { troubles << message; }, Settings()};
 };
 
 TEST_F(MyLanguagesSectionTest, EachLanguageShowsItsStatusAndTheActionThatMakesItUsable) {
@@ -114,7 +138,15 @@ TEST_F(MyLanguagesSectionTest, EachLanguageShowsItsStatusAndTheActionThatMakesIt
     EXPECT_EQ(action->isVisible() ? action->property("text").toString() : QString(), row.action) << row.code.toStdString();
   }
   QMetaObject::invokeMethod(Row(card, u"uk"_s).second, "clicked");
-  EXPECT_EQ(model->calls, QStringList{u"download uk"_s});
+  EXPECT_EQ(model->calls, (QStringList{u"refresh"_s, u"download uk"_s})) << "the catalogue was read when built";
+  EXPECT_EQ(catalogReads, 1);
+
+  model->snapshot.Rows[u"uk"_s] = Of("downloading", 0, 0.5);
+  section.Redraw();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Row(card, u"uk"_s).second->property("text").toString(), u"Cancel"_s);
+  QMetaObject::invokeMethod(Row(card, u"uk"_s).second, "clicked");
+  EXPECT_EQ(model->calls.back(), u"cancel uk"_s);
   EXPECT_EQ(card->findChild<QQuickItem*>(u"Total"_s)->property("text").toString(), u"size unknown"_s);
   card->setParentItem(nullptr);
 }
@@ -128,13 +160,71 @@ TEST_F(MyLanguagesSectionTest, TheAddMenuOffersTheCandidatesInTheCoresOrder) {
   for (QAction* item : section.AddMenu()->actions()) labels << item->text();
   EXPECT_EQ(labels, (QStringList{u"Russian · Ready"_s, u"Polish · size unknown"_s}));
   section.AddMenu()->actions().front()->trigger();
-  EXPECT_EQ(model->calls, QStringList{u"add ru"_s});
+  EXPECT_EQ(model->calls.back(), u"add ru"_s);
 
   model->snapshot.Candidates.clear();
   QMetaObject::invokeMethod(card->findChild<QQuickItem*>(u"Add"_s), "clicked");
   ASSERT_EQ(section.AddMenu()->actions().size(), 1);
   EXPECT_FALSE(section.AddMenu()->actions().front()->isEnabled());
   EXPECT_EQ(section.AddMenu()->actions().front()->text(), u"Every language is already chosen"_s);
+}
+
+TEST_F(MyLanguagesSectionTest, RemovingAskToDeleteOnlyTheFilesItFreed) {
+  QQuickItem* card = section.Build();
+  EXPECT_EQ(Find(Find(card, u"Language_"_s + u"de"_s), u"Remove"_s)->property("Accessible.name"), QVariant());
+  const UnusedFilesOffer offer{{u"opus/de-en"_s}, 5000000, u"de"_s};
+  const struct {
+    const char* name;
+    std::optional<UnusedFilesOffer> offer;
+    bool answer;
+    int questions;
+    QString lastCall;
+  } cases[] = {
+      {"models still used: nothing asked", std::nullopt, true, 0, u"remove de"_s},
+      {"declined: the files stay", offer, false, 1, u"remove de"_s},
+      {"confirmed: the files go", offer, true, 1, u"delete opus/de-en"_s},
+  };
+  for (const auto& c : cases) {
+    model->offer = c.offer;
+    answer = c.answer;
+    questions.clear();
+    QMetaObject::invokeMethod(Find(Find(card, u"Language_de"_s), u"Remove"_s), "clicked");
+    EXPECT_EQ(questions.size(), c.questions) << c.name;
+    EXPECT_EQ(model->calls.back(), c.lastCall) << c.name;
+  }
+  EXPECT_EQ(questions.front(), u"Delete unused files? | German is removed. Delete its models too (%1)? | Delete"_s.arg(
+                                   ByteSize::Spell(5000000)));
+
+  model->snapshot.Languages = {u"en"_s};
+  section.Redraw();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Shown(card, u"en"_s, "Remove"), QString()) << "the last language cannot be removed";
+}
+
+TEST_F(MyLanguagesSectionTest, TheFirstRunFormOnlyChoosesAndShowsSizes) {
+  MyLanguagesSection::Options options = Settings();
+  options.AllowRemove = false;
+  options.ForOnboarding = true;
+  MyLanguagesSection onboarding(strings, model, nullptr, options);
+  QQuickItem* card = onboarding.Build();
+  QCoreApplication::processEvents();
+  for (const QString& code : model->snapshot.Languages) {
+    EXPECT_EQ(Shown(card, code, "Action"), QString()) << code.toStdString();
+    EXPECT_EQ(Shown(card, code, "Remove"), QString()) << code.toStdString();
+  }
+  EXPECT_EQ(Find(Find(card, u"Language_uk"_s), u"Status"_s)->property("text").toString(), u"size unknown"_s);
+  model->snapshot.Candidates = {{u"ru"_s, Of("ready")}};
+  QMetaObject::invokeMethod(card->findChild<QQuickItem*>(u"Add"_s), "clicked");
+  onboarding.AddMenu()->actions().front()->trigger();
+  EXPECT_EQ(model->calls.back(), u"choose ru"_s);
+}
+
+TEST_F(MyLanguagesSectionTest, ACatalogueThatCannotBeReadIsReportedAndTheCardStays) {
+  catalogFails = true;
+  section.Build();
+  EXPECT_EQ(catalogReads, 1);
+  EXPECT_EQ(troubles, QStringList{u"каталог словарей не пришёл"_s});
+  EXPECT_TRUE(model->calls.isEmpty()) << "no refresh after a failed read";
 }
 
 TEST(MyLanguagesSectionDrawing, DrawsInEachLanguage) {
@@ -144,7 +234,9 @@ TEST(MyLanguagesSectionDrawing, DrawsInEachLanguage) {
   model->snapshot.Rows = {{u"en"_s, Of("ready")}, {u"uk"_s, Of("downloading", 0, 0.4)}, {u"de"_s, Of("needsDownload", 0)}};
   for (const QString& language : {u"en"_s, u"ru"_s, u"uk"_s}) {
     const Strings table = Strings::For(language);
-    MyLanguagesSection section(table, model, nullptr);
+    MyLanguagesSection::Options options;
+    options.RefreshCatalogOnBuild = false;
+    MyLanguagesSection section(table, model, nullptr, options);
     QQuickWindow window;
     QQuickItem* card = section.Build();
     card->setParentItem(window.contentItem());

@@ -119,6 +119,31 @@ TEST_F(PinnedTranslationWindowTest, TheLargerButtonStopsAtTheCoresMaximum) {
   PinnedFontStore().ResetToDefault();
 }
 
+TEST_F(PinnedTranslationWindowTest, TheWordPanelFollowsTheWindowAndClosesOnlyWithIt) {
+  window.Window().setGeometry(100, 50, 480, 730);
+  window.Window().show();
+  EXPECT_EQ(window.WordPanel(), nullptr);
+  window.ShowAlternatives(u"morning — утро, ранок"_s);
+  PinnedWordPanel* panel = window.WordPanel();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_TRUE(panel->Window().isVisible());
+  EXPECT_EQ(panel->Window().position(), QPoint(580, 50));
+  EXPECT_EQ(panel->Window().size(), QSize(340, 420));
+  window.Window().setGeometry(200, 80, 500, 730);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(panel->Window().position(), QPoint(700, 80)) << "placed again when the window moves or grows";
+
+  panel->Window().close();
+  EXPECT_FALSE(panel->Window().isVisible()) << "closing it while the window is shown only hides it";
+  window.ShowAlternatives(u"again"_s);
+  EXPECT_EQ(window.WordPanel(), panel);
+  EXPECT_TRUE(panel->Window().isVisible());
+  EXPECT_EQ(panel->Text(), u"again"_s);
+
+  Press(Qt::Key_Escape);
+  EXPECT_EQ(window.WordPanel(), nullptr) << "the window closes its panel for real";
+}
+
 TEST(PinnedTranslationWindowDrawing, DrawsEachStateInEachLanguage) {
   QmlWarnings warnings;
   for (const QString& language : {u"en"_s, u"ru"_s, u"uk"_s}) {
@@ -147,6 +172,12 @@ TEST(PinnedTranslationWindowDrawing, DrawsEachStateInEachLanguage) {
     window.Failed();
     window.CopiedForReplacement();
     shot(u"failed"_s);
+    window.ShowAlternatives(u"morning\n— утро\n— ранок\n— доброе утро"_s);
+    QCoreApplication::processEvents();
+    const QImage panel = window.WordPanel()->Window().grabWindow();
+    ASSERT_FALSE(panel.isNull());
+    EXPECT_TRUE(panel.save(QCoreApplication::applicationDirPath() + u"/translation-snapshots/pinned-word-panel-"_s + language +
+                           u".png"_s));
   }
   EXPECT_EQ(warnings.Text(), QString());
 }

@@ -1,5 +1,5 @@
-// The word look-up window: when it asks, how it swaps, its hint line and the presets row without a
-// store, and its drawing offscreen in each interface language ("translation-snapshots").
+// The word look-up window: when it asks, how it swaps, its hint line, its saved phrases with their
+// questions, and its drawing offscreen in each interface language ("translation-snapshots").
 #include <gtest/gtest.h>
 
 #include <QtCore/QCoreApplication>
@@ -10,7 +10,10 @@
 #include <QtQuick/QQuickWindow>
 #include <QtCore/QDeadlineTimer>
 
+#include <QtCore/QTemporaryDir>
+
 #include "Hud/fake_languages_model.h"
+#include "test_files.h"
 #include "Hud/signal_record.h"
 #include "Translation/Windows/WordLookupWindow.h"
 #include "qml_warnings.h"
@@ -38,10 +41,32 @@ class WordLookupWindowTest : public ::testing::Test {
     while (asked->empty() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
   }
 
+  WordLookupWindow::Questions Answering() {
+    WordLookupWindow::Questions questions;
+    questions.AskName = [this](QString title, QString, QString) -> QCoro::Task<std::optional<QString>> {
+      asks << title;
+      // A copy: GCC 12 moves a member named in a co_return.
+      const std::optional<QString> answer = name;
+      co_return answer;
+    };
+    questions.Confirm = [this](QString title, QString message, QString) -> QCoro::Task<bool> {
+      asks << title + u" | "_s + message;
+      co_return confirm;
+    };
+    return questions;
+  }
+  QStringList Names() { return window.Element(u"Presets"_s)->property("model").toStringList(); }
+
   QmlWarnings warnings;
   Strings strings = Strings::For(u"en"_s);
-  WordLookupWindow window{strings};
+  QTemporaryDir folder;
+  PhrasePresetStore store{folder.filePath(u"phrase-presets"_s)};
+  QStringList asks;
+  std::optional<QString> name;
+  bool confirm = false;
+  WordLookupWindow window{strings, store, Answering()};
   std::shared_ptr<std::vector<Ask>> asked = Record<Ask>(&window, &WordLookupWindow::Asked);
+  std::shared_ptr<std::vector<QString>> troubles = Record<QString>(&window, &WordLookupWindow::Trouble);
 };
 
 TEST_F(WordLookupWindowTest, TypingAsksOnceAfterThePause) {
@@ -82,19 +107,75 @@ TEST_F(WordLookupWindowTest, TheHintShowsTheStatusOrTheTitleWhileTheInputIsBlank
   EXPECT_FALSE(hint->isVisible());
 }
 
-TEST_F(WordLookupWindowTest, WithoutAPresetStoreThePresetsRowOffersNothing) {
-  for (const char* name : {"Presets", "Load", "Save", "Delete"}) {
-    EXPECT_FALSE(window.Element(QString::fromLatin1(name))->isEnabled()) << name;
+TEST_F(WordLookupWindowTest, WithoutPresetsOnlySavingIsOfferedAndABlankInputSavesNothing) {
+  EXPECT_EQ(Names(), QStringList{strings.get_Item(u"wordLookup.presetsPlaceholder"_s)});
+  for (const char* button : {"Presets", "Load", "Delete"}) EXPECT_FALSE(window.Element(QString::fromLatin1(button))->isEnabled()) << button;
+  EXPECT_TRUE(window.Element(u"Save"_s)->isEnabled());
+  Type(u"  "_s);
+  Click(window.Element(u"Save"_s));
+  EXPECT_TRUE(asks.isEmpty());
+
+  Type(u"Guten Tag "_s);
+  name = u"Greeting"_s;
+  Click(window.Element(u"Save"_s));
+  ASSERT_EQ(store.All().size(), 1);
+  const PhrasePreset saved = store.All().front();
+  EXPECT_EQ(saved, (PhrasePreset{saved.Id, u"Greeting"_s, u"Guten Tag "_s, u"en"_s, u"ru"_s})) << "the input untrimmed";
+  EXPECT_EQ(Names(), QStringList{u"Greeting"_s});
+  EXPECT_TRUE(window.Element(u"Load"_s)->isEnabled());
+}
+
+TEST_F(WordLookupWindowTest, ANameInUseInAnyCaseIsReplacedOnlyWhenConfirmed) {
+  store.Save({u"greeting"_s, u"Greeting"_s, u"Hallo"_s, u"de"_s, u"en"_s});
+  store.Save({u"other"_s, u"Other"_s, u"x"_s, u"de"_s, u"en"_s});
+  window.ReloadPresets();
+  Type(u"Guten Tag"_s);
+  name = u"GREETING"_s;
+  for (const bool answer : {false, true}) {
+    confirm = answer;
+    Click(window.Element(u"Save"_s));
+    EXPECT_EQ(asks.back(), strings.get_Item(u"wordLookup.overwriteTitle"_s) + u" | "_s +
+                               strings.get_Item(u"wordLookup.overwriteMessage"_s));
+    EXPECT_EQ(store.All().front().Text, answer ? u"Guten Tag"_s : u"Hallo"_s) << answer;
   }
-  EXPECT_EQ(window.Element(u"Presets"_s)->property("model").toStringList(),
-            QStringList{strings.get_Item(u"wordLookup.presetsPlaceholder"_s)});
+  EXPECT_EQ(store.All().size(), 2) << "the existing id and file are kept";
+  EXPECT_EQ(store.All().front().Name, u"GREETING"_s);
+  EXPECT_EQ(window.Element(u"Presets"_s)->property("currentIndex").toInt(), 0);
+}
+
+TEST_F(WordLookupWindowTest, APresetLoadsItsDirectionAndTextAndIsDeletedOnlyWhenConfirmed) {
+  store.Save({u"a"_s, u"Alpha"_s, u"one"_s, u"en"_s, u"ru"_s});
+  store.Save({u"b"_s, u"Beta"_s, u"два"_s, u"uk"_s, u"en"_s});
+  window.ReloadPresets(u"b"_s);
+  Click(window.Element(u"Load"_s));
+  EXPECT_EQ(asked->back(), (Ask{u"два"_s, u"uk"_s, u"en"_s}));
+
+  Click(window.Element(u"Delete"_s));
+  EXPECT_EQ(asks.back(), strings.get_Item(u"wordLookup.deleteTitle"_s) + u" | Beta"_s);
+  EXPECT_EQ(store.All().size(), 2) << "declined";
+  confirm = true;
+  Click(window.Element(u"Delete"_s));
+  EXPECT_EQ(Names(), QStringList{u"Alpha"_s});
+}
+
+TEST_F(WordLookupWindowTest, AStoreThatCannotWriteIsTrouble) {
+  WriteBytes(folder.filePath(u"blocked"_s), "a file where the folder should be");
+  WordLookupWindow blocked(strings, PhrasePresetStore(folder.filePath(u"blocked"_s)), Answering());
+  auto failures = Record<QString>(&blocked, &WordLookupWindow::Trouble);
+  blocked.Element(u"Input"_s)->setProperty("text", u"cat"_s);
+  name = u"Cat"_s;
+  Click(blocked.Element(u"Save"_s));
+  EXPECT_EQ(failures->size(), 1U);
 }
 
 TEST(WordLookupWindowDrawing, DrawsEachStateInEachLanguage) {
   QmlWarnings warnings;
   for (const QString& language : {u"en"_s, u"ru"_s, u"uk"_s}) {
     const Strings table = Strings::For(language);
-    WordLookupWindow window(table);
+    QTemporaryDir folder;
+    PhrasePresetStore store(folder.filePath(u"phrase-presets"_s));
+    store.Save({u"greeting"_s, table.get_Item(u"wordLookup.windowTitle"_s), u"good morning"_s, u"en"_s, u"ru"_s});
+    WordLookupWindow window(table, store);
     for (const char* name : {"Headline", "Refresh", "Presets", "Load", "Save", "Delete", "FromPicker", "Swap", "ToPicker",
                              "Input", "Output", "Hint"}) {
       EXPECT_NE(window.Element(QString::fromLatin1(name)), nullptr) << name;

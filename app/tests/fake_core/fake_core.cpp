@@ -280,6 +280,9 @@ __attribute__((visibility("default"))) char* pelko_bug_report_constants(const ch
   __attribute__((visibility("default"))) char* name(const char* request) { return Answer(#name, request); }
 PELKO_FAKE_ENTRY(pelko_meeting_line_pieces)
 PELKO_FAKE_ENTRY(pelko_meeting_record_constants)
+PELKO_FAKE_ENTRY(pelko_subtitle_model_new)
+PELKO_FAKE_ENTRY(pelko_subtitle_model_apply)
+PELKO_FAKE_ENTRY(pelko_subtitle_model_constants)
 PELKO_FAKE_ENTRY(pelko_history_merged)
 PELKO_FAKE_ENTRY(pelko_meeting_title)
 PELKO_FAKE_ENTRY(pelko_meeting_candidate)

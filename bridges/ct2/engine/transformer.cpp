@@ -19,6 +19,10 @@ bool unsupported(const ModelFile& model) {
   return model.find("encoder/embeddings_1/weight") != nullptr;
 }
 
+// Attention of fewer rows times keys times width than this stays on the calling thread: a decoding
+// step's few beam rows over a short sentence take less than handing them out would cost.
+constexpr size_t kSharedAttention = 1 << 17;
+
 bool flag(const ModelFile& model, const std::string& name, bool fallback) {
   const Variable* variable = model.find(name);
   return variable == nullptr ? fallback : variable->scalar() != 0;
@@ -131,6 +135,14 @@ std::unique_ptr<Transformer> Transformer::load(const ModelFile& model, float eps
   return t;
 }
 
+void Transformer::attend_rows(size_t rows, size_t length, const std::function<void(size_t)>& row) const {
+  if (rows * length * d_ < kSharedAttention) {
+    for (size_t r = 0; r < rows; ++r) row(r);
+    return;
+  }
+  pool_->run(rows, row);
+}
+
 void Transformer::embed(const Embeddings& embeddings, const std::vector<int>& ids, size_t first_position,
                         bool zero_first, std::vector<float>& x) const {
   x.assign(ids.size() * d_, 0.0f);
@@ -177,7 +189,7 @@ EncoderMemory Transformer::encode(const std::vector<int>& ids) const {
     input = x;
     if (pre_norm_) layer.attention_norm.apply(input.data(), n);
     layer.qkv.apply(input.data(), n, qkv.data(), *pool_);
-    pool_->run(n, [&](size_t r) {
+    attend_rows(n, n, [&](size_t r) {
       std::vector<float> scratch;
       attend(shape_, qkv.data() + r * 3 * d_, qkv.data() + d_, qkv.data() + 2 * d_, 3 * d_, n,
              context.data() + r * d_, scratch);
@@ -226,8 +238,8 @@ void Transformer::decode_step(const EncoderMemory& memory, const std::vector<int
     input = x;
     if (pre_norm_) layer.self_norm.apply(input.data(), rows);
     layer.qkv.apply(input.data(), rows, qkv.data(), *pool_);
-    // The beam's rows attend each on a thread of their own.
-    pool_->run(rows, [&](size_t r) {
+    const size_t length = caches.empty() ? 0 : caches[0].keys[l].size() / d_ + 1;
+    attend_rows(rows, length, [&](size_t r) {
       std::vector<float> scratch;
       auto& keys = caches[r].keys[l];
       auto& values = caches[r].values[l];
@@ -242,7 +254,7 @@ void Transformer::decode_step(const EncoderMemory& memory, const std::vector<int
     input = x;
     if (pre_norm_) layer.cross_norm.apply(input.data(), rows);
     layer.cross_query.apply(input.data(), rows, query.data(), *pool_);
-    pool_->run(rows, [&](size_t r) {
+    attend_rows(rows, memory.length, [&](size_t r) {
       std::vector<float> scratch;
       attend(shape_, query.data() + r * d_, memory.keys[l].data(), memory.values[l].data(), d_, memory.length,
              context.data() + r * d_, scratch);

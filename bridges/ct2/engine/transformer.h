@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -56,6 +57,9 @@ class Transformer {
     float scale = 1;
   };
 
+  // row(0) … row(rows − 1), each attending over `length` keys: on the model's threads when there
+  // is enough of it.
+  void attend_rows(size_t rows, size_t length, const std::function<void(size_t)>& row) const;
   void embed(const Embeddings& embeddings, const std::vector<int>& ids, size_t first_position, bool zero_first,
              std::vector<float>& x) const;
   void feed_forward(const LayerNorm& norm, const Linear& in, const Linear& out, std::vector<float>& x,

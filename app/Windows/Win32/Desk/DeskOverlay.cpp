@@ -10,6 +10,7 @@
 #include "Windows/Win32/Desk/Desktop.h"
 #include "Windows/Win32/Desk/Driver.h"
 #include "Windows/Win32/Desk/FailedCall.h"
+#include "Windows/Win32/Desk/MirrorKeys.h"
 #include "Windows/Win32/Win32Constants.h"
 
 // Overlays: the desk mirrors each toolkit window the program asks a handle for, with Windows'
@@ -26,11 +27,6 @@ constexpr LONG_PTR WS_EX_TOPMOST = 0x8;
 std::mutex mirrorsMu;
 std::map<HWND, QPointer<QWindow>> mirrors;
 
-QWindow* MirroredWindow(HWND window) {
-  std::lock_guard lock(mirrorsMu);
-  const auto found = mirrors.find(window);
-  return found == mirrors.end() ? nullptr : found->second.data();
-}
 
 LRESULT MirrorProc(HWND, UINT, WPARAM, LPARAM) { return 0; }
 
@@ -40,6 +36,12 @@ double ScaleLocked(HWND window) {
 }
 
 }  // namespace
+
+QWindow* MirroredWindow(HWND window) {
+  std::lock_guard lock(mirrorsMu);
+  const auto found = mirrors.find(window);
+  return found == mirrors.end() ? nullptr : found->second.data();
+}
 
 HWND DeskBackend::WindowHandleOf(QWindow& window) {
   if (window.handle() == nullptr) return nullptr;

@@ -7,6 +7,7 @@
 
 #include "Windows/Win32/Desk/AppReactions.h"
 #include "Windows/Win32/Desk/Desktop.h"
+#include "Windows/Win32/Desk/MirrorKeys.h"
 #include "Windows/Win32/Win32Constants.h"
 
 namespace desk {
@@ -227,6 +228,8 @@ void InputThread::ProcessKey(const KeyInput& key) {
     if (!consumed && front != nullptr && front->fake) {
       front->keys.push_back(DeliveredKey{vk, !key.up, key.injected});
       ReactToKeyLocked(desk_, *front, vk, key.scan, !key.up, pokes);
+    } else if (!consumed && front != nullptr) {
+      pokes.push_back(MirrorKeys::Delivery(front->handle, vk, !key.up, HotkeyModifiers(desk_.keyState)));
     }
   }
   RunPokes(pokes);

@@ -134,6 +134,20 @@ TEST_F(HoverServicesTest, AnImprovementThatGivesNothingKeepsTheBaseTranslationWi
   EXPECT_EQ(improving.Panel()->Element(u"Translation"_s)->property("text").toString(), expected);
   EXPECT_TRUE(improving.Panel()->Element(u"Fallback"_s)->isVisible());
   EXPECT_FALSE(improving.Feature()->Refining);
+
+  // The pinned window's own retranslation keeps the plain translation when refining gives nothing.
+  improving.Panel()->PinForTools();
+  PinnedTranslationWindow* pinned = improving.Pinned();
+  ASSERT_NE(pinned, nullptr);
+  QMetaObject::invokeMethod(pinned->Element(u"Retry"_s), "clicked");
+  QDeadlineTimer retried(60000);
+  while ((pinned->TranslationText() != expected || pinned->Element(u"Progress"_s)->isVisible()) && !retried.hasExpired()) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+  EXPECT_EQ(pinned->TranslationText(), expected);
+  EXPECT_FALSE(pinned->Element(u"Progress"_s)->isVisible());
+  pinned->Close();
+  QCoreApplication::processEvents();
 }
 
 TEST_F(HoverServicesTest, TheSwitchedOffFeatureOnlyLogs) {

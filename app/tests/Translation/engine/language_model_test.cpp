@@ -1,6 +1,9 @@
 // The local language-model service and its engine binding over the real bridge and the tiny model.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 
@@ -64,6 +67,57 @@ TEST_F(LanguageModelTest, AnswersOnTheChosenModelAndKeepsItOpenForTheDefaultCont
   const auto scores = model->ScoreWords(QStringLiteral("the quick brown"), {QStringLiteral("fox"), QStringLiteral("dog")});
   ASSERT_TRUE(scores) << model->Refusal().toStdString();
   EXPECT_EQ(scores->size(), 2);
+}
+
+// Every file and folder under the models folder written an hour ago: the service trusts what it
+// read from files whose times are settled, so a change after this must show through their stamps.
+void Settle(const QString& root) {
+  namespace fs = std::filesystem;
+  const auto past = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  const fs::path top(QFile::encodeName(root).toStdString());
+  fs::last_write_time(top, past);
+  for (const auto& entry : fs::recursive_directory_iterator(top)) fs::last_write_time(entry.path(), past);
+}
+
+// The service keeps what it read from the models folder between answers: every change to the
+// folder must still be seen by the next answer, even one that leaves a file's size as it was.
+TEST_F(LanguageModelTest, TheChoiceAndThePromptFollowEveryChangeToTheModelsFolder) {
+  Install(QStringLiteral("a"));
+  const auto model = Service();
+  const IntelligenceModelStore store(Root());
+  const QString manifest = QString::fromUtf8(ReadBytes(*store.ManifestFile(QStringLiteral("a"))));
+  // A known adapter, then one of the same length the core does not know.
+  const auto withAdapter = [&](const char* adapter) {
+    QString text = manifest;
+    text.insert(1, QStringLiteral(R"("adapter":"%1",)").arg(QString::fromUtf8(adapter)));
+    store.KeepManifest(QStringLiteral("a"), text);
+  };
+  withAdapter("qwen");
+  Settle(Root());
+  ASSERT_TRUE(Ask(*model)) << model->Refusal().toStdString();
+  withAdapter("nope");
+  EXPECT_EQ(Ask(*model), std::nullopt);
+  EXPECT_FALSE(model->Refusal().isEmpty());
+
+  Settle(Root());
+  EXPECT_EQ(model->Chosen(), QStringLiteral("a"));
+  Install(QStringLiteral("b"));
+  EXPECT_EQ(model->Chosen(), QStringLiteral("a"));
+  Settle(Root());
+  EXPECT_EQ(model->Chosen(), QStringLiteral("a"));
+  store.Choose(QStringLiteral("b"));
+  EXPECT_EQ(model->Chosen(), QStringLiteral("b"));
+  Settle(Root());
+  EXPECT_EQ(model->Chosen(), QStringLiteral("b"));
+  store.Remove(QStringLiteral("b"));
+  EXPECT_EQ(model->Chosen(), QStringLiteral("a"));
+  // Weights of another size than the manifest says: no model is installed.
+  Settle(Root());
+  EXPECT_EQ(model->Chosen(), QStringLiteral("a"));
+  WriteBytes(Root() + QStringLiteral("/a/model.gguf"), "short");
+  EXPECT_EQ(model->Chosen(), std::nullopt);
+  EXPECT_EQ(Ask(*model), std::nullopt);
+  EXPECT_EQ(model->Refusal(), QStringLiteral("локальная модель не выбрана"));
 }
 
 TEST_F(LanguageModelTest, TheModelIsReleasedOnceIdleForTheKeepTime) {

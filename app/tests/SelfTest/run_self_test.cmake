@@ -1,9 +1,10 @@
-# Runs the real program's "--self-test dictation" as a user would on a machine without a display:
+# Runs the real program's "--self-test <TEST>" as a user would on a machine without a display:
 # no DISPLAY, WAYLAND_DISPLAY, QT_QPA_PLATFORM or XDG_RUNTIME_DIR, and a data folder of its own. It
 # reads the report back: the exit code must be 0, the verdict block must hold every check, passed,
 # and the standard error must carry no warnings of the platform's choice.
 # Arguments: -DPROGRAM=<the pelkovox executable> -DWORK=<a folder this test may empty>
-# -DLEAKS=<the leak checker's suppressions of Qt's own memory, for the sanitizer build>.
+# -DLEAKS=<the leak checker's suppressions of Qt's own memory, for the sanitizer build>
+# -DTEST=<the self-test's name> -DCHECKS=<its checks, separated by "|">.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/data)
 set(report ${WORK}/report.txt)
@@ -11,7 +12,7 @@ execute_process(
   COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY --unset=QT_QPA_PLATFORM
           --unset=QT_QUICK_BACKEND --unset=XDG_RUNTIME_DIR XDG_DATA_HOME=${WORK}/data
           LSAN_OPTIONS=suppressions=${LEAKS}
-          ${PROGRAM} --self-test dictation --out ${report}
+          ${PROGRAM} --self-test ${TEST} --out ${report}
   RESULT_VARIABLE code
   ERROR_VARIABLE errors
   TIMEOUT 150)
@@ -24,8 +25,8 @@ string(SUBSTRING "${text}" 0 3 head)
 if(NOT head STREQUAL "===")
   message(FATAL_ERROR "the report does not begin with its title (a byte-order mark?)")
 endif()
-foreach(check "нажатие дошло до надиктовки" "клавиша надиктовки зарегистрирована"
-              "сочетание субтитров зарегистрировано" "надиктовка началась" "нажатие не заморозило приложение")
+string(REPLACE "|" ";" checks "${CHECKS}")
+foreach(check IN LISTS checks)
   string(FIND "${text}" "\n  показано  ${check}\n" found)
   if(found EQUAL -1)
     message(FATAL_ERROR "the check \"${check}\" did not pass")

@@ -1,0 +1,327 @@
+#include "Foundation/Stores/MeetingStore.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+#include <QtCore/QUuid>
+
+#include <algorithm>
+#include <mutex>
+#include <stdexcept>
+
+#include "Foundation/AppFolders.h"
+#include "Foundation/CoreBridge/Interface.h"
+#include "Foundation/CoreBridge/MeetingRecordAndHistory.h"
+#include "Foundation/CoreRefusedException.h"
+#include "Foundation/Stores/StoreFile.h"
+
+namespace {
+
+using Json = nlohmann::json;
+
+std::mutex meetingStoreLock;
+
+std::int64_t MeetingNow() { return QDateTime::currentSecsSinceEpoch(); }
+
+Json MeetingNullWhenEmpty(const QString& text) { return text.isEmpty() ? Json(nullptr) : Json(text.toStdString()); }
+
+std::string MeetingUtf8(const QString& text) { return text.toStdString(); }
+
+QString MeetingTextOf(const Json& object, const char* key) {
+  const auto found = object.find(key);
+  return found != object.end() && found->is_string() ? QString::fromStdString(found->get<std::string>()) : QString();
+}
+
+Json RecordObject(const QString& text) {
+  Json value = Json::parse(MeetingUtf8(text), nullptr, false);
+  return value.is_object() ? value : Json();
+}
+
+// The meeting files directly in the folder.
+QStringList MeetingRecordFiles(const QString& folder) {
+  QStringList files;
+  const QDir dir(folder);
+  for (const QString& name : dir.entryList({QStringLiteral("*.json")}, QDir::Files)) files.append(dir.filePath(name));
+  return files;
+}
+
+QString AudioFileOf(const Json& record) {
+  const auto audio = record.find("audio");
+  return audio != record.end() && audio->is_object() ? MeetingTextOf(*audio, "fileURL") : QString();
+}
+
+}  // namespace
+
+MeetingStore::MeetingStore() : MeetingStore(AppFolders::InRoot(QStringLiteral("recordings"))) {}
+
+MeetingStore::MeetingStore(QString folder) : folder_(std::move(folder)) {}
+
+QString MeetingStore::PathFor(const QString& id) const { return QDir(folder_).filePath(id + QStringLiteral(".json")); }
+
+std::optional<Json> MeetingStore::Load(const QString& id) const {
+  const QString path = PathFor(id);
+  try {
+    if (!StoreFile::Exists(path)) return std::nullopt;
+    const Json record = RecordObject(CoreBridge::MeetingDecode(StoreFile::ReadJsonText(path), id));
+    if (record.is_null()) return std::nullopt;
+    return record;
+  } catch (const StoreException&) {
+  } catch (const CoreRefusedException&) {
+  } catch (const std::invalid_argument&) {
+  }
+  return std::nullopt;
+}
+
+void MeetingStore::Save(const QString& id, const Json& record) const {
+  const QString path = PathFor(id);
+  try {
+    const QString normalized = CoreBridge::MeetingNormalize(QString::fromStdString(record.dump()));
+    StoreFile::WriteThrough(path, path + QStringLiteral(".tmp"), normalized);
+  } catch (const StoreException&) {
+    // The file keeps what it had; a left-over temporary file is replaced by the next save.
+  } catch (const CoreRefusedException&) {
+  }
+}
+
+template <class ChangeFunction>
+void MeetingStore::Change(const QString& id, ChangeFunction change) const {
+  const std::lock_guard guard(meetingStoreLock);
+  std::optional<Json> record = Load(id);
+  if (!record) return;
+  if (change(*record)) Save(id, *record);
+}
+
+QString MeetingStore::Begin(const QString& title, const QString& applicationDisplayName) const {
+  const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+  Save(id, Json{{"id", MeetingUtf8(id)},
+                {"title", MeetingUtf8(title)},
+                {"startedAt", MeetingNow()},
+                {"completion", "interrupted"},
+                {"applicationDisplayName", MeetingUtf8(applicationDisplayName)},
+                {"lines", Json::array()},
+                {"summaryState", "notRequested"}});
+  return id;
+}
+
+QString MeetingStore::AddLine(const QString& id, const QString& channel, const QString& text, double endOffset,
+                              const QString& originalLanguage, const QString& translatedText,
+                              const QString& translatedLanguage, std::optional<double> startOffset) const {
+  if (id.isEmpty() || text.trimmed().isEmpty()) return {};
+  const std::lock_guard guard(meetingStoreLock);
+  std::optional<Json> record = Load(id);
+  if (!record) return {};
+  Json lines = record->contains("lines") && (*record)["lines"].is_array() ? (*record)["lines"] : Json::array();
+  const double start = startOffset.value_or(PreviousEnd(lines, channel));
+  const QString lineId = QUuid::createUuid().toString(QUuid::WithoutBraces);
+  lines.push_back({{"id", MeetingUtf8(lineId)},
+                   {"channel", MeetingUtf8(channel)},
+                   {"startOffset", std::min(start, endOffset)},
+                   {"endOffset", endOffset},
+                   {"originalText", MeetingUtf8(text)},
+                   {"originalLanguage", MeetingNullWhenEmpty(originalLanguage)},
+                   {"translatedText", MeetingNullWhenEmpty(translatedText)},
+                   {"translatedLanguage", MeetingNullWhenEmpty(translatedLanguage)}});
+  (*record)["lines"] = CoreBridge::MeetingTimelineOrder(lines);
+  Save(id, *record);
+  return lineId;
+}
+
+double MeetingStore::PreviousEnd(const Json& lines, const QString& channel) {
+  double end = 0;
+  bool found = false;
+  if (!lines.is_array()) return end;
+  for (const Json& line : lines) {
+    if (!line.is_object() || MeetingTextOf(line, "channel") != channel) continue;
+    const auto offset = line.find("endOffset");
+    if (offset == line.end() || !offset->is_number()) continue;
+    end = found ? std::max(end, offset->get<double>()) : offset->get<double>();
+    found = true;
+  }
+  return end;
+}
+
+void MeetingStore::SaveSpeakerNumbers(const QString& id, const QMap<QString, int>& labels) const {
+  if (labels.isEmpty()) return;
+  Change(id, [&](Json& record) {
+    if (!record.contains("lines") || !record["lines"].is_array()) return true;
+    for (Json& line : record["lines"]) {
+      if (!line.is_object()) continue;
+      const auto number = labels.constFind(MeetingTextOf(line, "id"));
+      if (number != labels.cend() && line.contains("id")) line["speaker"] = *number;
+    }
+    return true;
+  });
+}
+
+void MeetingStore::SetLineTranslation(const QString& id, const QString& lineId, const QString& translatedText,
+                                      const QString& translatedLanguage) const {
+  Change(id, [&](Json& record) {
+    if (!record.contains("lines") || !record["lines"].is_array()) return false;
+    for (Json& line : record["lines"]) {
+      if (!line.is_object() || !line.contains("id") || MeetingTextOf(line, "id") != lineId) continue;
+      const bool translated = !translatedText.isEmpty();
+      line["translatedText"] = translated ? Json(MeetingUtf8(translatedText)) : Json(nullptr);
+      line["translatedLanguage"] = translated ? Json(MeetingUtf8(translatedLanguage)) : Json(nullptr);
+      return true;
+    }
+    return false;
+  });
+}
+
+void MeetingStore::SaveSpeakerNames(const QString& id, const QMap<int, QString>& names) const {
+  Change(id, [&](Json& record) {
+    Json kept = Json::object();
+    for (auto name = names.cbegin(); name != names.cend(); ++name) {
+      if (name.key() >= 1 && !name.value().trimmed().isEmpty()) kept[std::to_string(name.key())] = MeetingUtf8(name.value().trimmed());
+    }
+    record["speakerNames"] = kept;
+    return true;
+  });
+}
+
+void MeetingStore::AttachAudio(const QString& id, const QString& path, const QString& ownership) const {
+  Change(id, [&](Json& record) {
+    record["audio"] = {{"ownership", MeetingUtf8(ownership)}, {"fileURL", MeetingUtf8(path)}};
+    return true;
+  });
+}
+
+void MeetingStore::Rename(const QString& id, const QString& title) const {
+  Change(id, [&](Json& record) {
+    record["title"] = MeetingUtf8(title.trimmed());
+    return true;
+  });
+}
+
+QString MeetingStore::AudioPath(const QString& id) const {
+  const std::optional<Json> record = Load(id);
+  if (!record) return {};
+  const QString path = AudioFileOf(*record);
+  return !path.isEmpty() && QFileInfo(path).isFile() ? path : QString();
+}
+
+void MeetingStore::End(const QString& id, const QString& completion) const {
+  Change(id, [&](Json& record) {
+    record["endedAt"] = MeetingNow();
+    record["completion"] = MeetingUtf8(completion);
+    return true;
+  });
+}
+
+void MeetingStore::AttachSummary(const QString& id, const QString& facts, const QString& preset, const QString& language,
+                                 const QString& markdown, const QString& plainText) const {
+  const Json parsed = Json::parse(MeetingUtf8(facts));
+  Change(id, [&](Json& record) {
+    const QString storedMarkdown = markdown.isEmpty() ? facts : markdown;
+    record["factLayer"] = {{"facts", parsed}, {"version", 1}};
+    record["renderedSummary"] = {{"markdown", MeetingUtf8(storedMarkdown)},
+                                 {"plainText", MeetingUtf8(plainText.isEmpty() ? storedMarkdown : plainText)},
+                                 {"preset", MeetingUtf8(preset)},
+                                 {"language", MeetingUtf8(language)},
+                                 {"renderedAt", MeetingNow()}};
+    record["summaryState"] = "completed";
+    record["summaryPreset"] = MeetingUtf8(preset);
+    record["summaryLanguage"] = MeetingUtf8(language);
+    return true;
+  });
+}
+
+void MeetingStore::SaveEditedSummary(const QString& id, const QString& markdown) const {
+  if (markdown.isNull()) throw std::invalid_argument("markdown");
+  Change(id, [&](Json& record) {
+    const auto rendered = record.find("renderedSummary");
+    const QString renderedMarkdown = rendered != record.end() && rendered->is_object() && rendered->contains("markdown")
+                                         ? MeetingTextOf(*rendered, "markdown")
+                                         : QString();
+    std::optional<QString> edited;
+    try {
+      edited = CoreBridge::MeetingDisplayedSummary(markdown, renderedMarkdown, QString()).NormalizedEdited;
+    } catch (const CoreRefusedException&) {
+      if (!markdown.trimmed().isEmpty()) edited = markdown;
+    }
+    if (edited) record["editedMarkdown"] = MeetingUtf8(*edited);
+    else record.erase("editedMarkdown");
+    return true;
+  });
+}
+
+void MeetingStore::SummaryFailed(const QString& id) const {
+  Change(id, [&](Json& record) {
+    record["summaryState"] = "failed";
+    return true;
+  });
+}
+
+QStringList MeetingStore::Index() const {
+  struct Row {
+    QString Text;
+    double StartedAt = 0;
+  };
+  std::vector<Row> rows;
+  for (const QString& path : MeetingRecordFiles(folder_)) {
+    try {
+      Json record = RecordObject(StoreFile::ReadJsonText(path));
+      if (record.is_null()) continue;
+      const auto lines = record.find("lines");
+      record["lineCount"] = lines != record.end() && lines->is_array() ? lines->size() : 0;
+      const auto audio = record.find("audio");
+      record["hasAudio"] = audio != record.end() && !audio->is_null();
+      const std::string request = record.dump();
+      const QString row = QString::fromStdString(
+          CoreBridge::Take(CoreBridge::pelko_meeting_index_entry_decode(request), QStringLiteral("pelko_meeting_index_entry_decode"), request));
+      const Json decoded = RecordObject(row);
+      const auto startedAt = decoded.is_object() ? decoded.find("startedAt") : decoded.end();
+      rows.push_back({row, decoded.is_object() && startedAt != decoded.end() && startedAt->is_number() ? startedAt->get<double>() : 0});
+    } catch (const StoreException&) {
+    } catch (const CoreRefusedException&) {
+    }
+  }
+  std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.StartedAt > b.StartedAt; });
+  QStringList texts;
+  for (const Row& row : rows) texts.append(row.Text);
+  return texts;
+}
+
+int MeetingStore::MarkUnfinished(const std::function<void(const QString&)>& repairWave) const {
+  int count = 0;
+  for (const QString& path : MeetingRecordFiles(folder_)) {
+    try {
+      const QString text = StoreFile::ReadJsonText(path);
+      const Json stored = RecordObject(text);
+      if (stored.is_null()) continue;
+      const auto endedAt = stored.find("endedAt");
+      if (endedAt != stored.end() && !endedAt->is_null()) continue;
+      const std::string decoded = MeetingUtf8(CoreBridge::MeetingDecode(text, QFileInfo(path).completeBaseName()));
+      Json record = RecordObject(QString::fromStdString(CoreBridge::Take(
+          CoreBridge::pelko_meeting_record_interrupt(decoded), QStringLiteral("pelko_meeting_record_interrupt"), decoded)));
+      if (record.is_null()) continue;
+      record["endedAt"] = MeetingNow();
+      record["completion"] = "interrupted";
+      const QString audio = AudioFileOf(record);
+      if (QFileInfo(audio).suffix().compare(QStringLiteral("wav"), Qt::CaseInsensitive) == 0) repairWave(audio);
+      // Through a temporary file like every other save: a start killed mid-write keeps the record.
+      const QString normalized = CoreBridge::MeetingNormalize(QString::fromStdString(record.dump()));
+      StoreFile::WriteThrough(path, path + QStringLiteral(".tmp"), normalized);
+      ++count;
+    } catch (const StoreException&) {
+    } catch (const CoreRefusedException&) {
+    } catch (const std::invalid_argument&) {
+    }
+  }
+  return count;
+}
+
+void MeetingStore::Forget(const QString& id) const {
+  const std::lock_guard guard(meetingStoreLock);
+  const std::optional<Json> record = Load(id);
+  StoreFile::DeleteQuietly(PathFor(id));
+  if (!record) return;
+  const QString audio = AudioFileOf(*record);
+  if (audio.isEmpty()) return;
+  try {
+    const QString ownership = MeetingTextOf((*record)["audio"], "ownership");
+    const QString route = CoreBridge::MeetingDeletionRoute(ownership.isNull() ? QStringLiteral("") : ownership);
+    if (route == QStringLiteral("includingManagedAudio")) StoreFile::DeleteQuietly(audio);
+  } catch (const CoreRefusedException&) {
+  }
+}

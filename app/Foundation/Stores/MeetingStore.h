@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QtCore/QMap>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <optional>
+
+// Every recorded meeting as one JSON file named by its id in the meetings folder, of which this
+// store is the only writer. Each operation reads the record, changes a few keys and writes the
+// whole file back in the form the core normalises it to. One lock, shared by every instance of
+// the process, spans each read-change-write, so writers on different threads never lose each
+// other's changes.
+class MeetingStore {
+ public:
+  // Over "recordings" in the data root.
+  MeetingStore();
+  explicit MeetingStore(QString folder);
+
+  QString PathFor(const QString& id) const;
+  // The decoded record; none when the file is missing, unreadable or refused by the core. A file
+  // that is no JSON text is set aside as "<name>.broken".
+  std::optional<nlohmann::json> Load(const QString& id) const;
+  // Normalised by the core and written through "<path>.tmp"; a failure leaves the file as it was.
+  void Save(const QString& id, const nlohmann::json& record) const;
+
+  // A new record, "interrupted" until it ends; answers its id even when it could not be saved.
+  QString Begin(const QString& title, const QString& applicationDisplayName) const;
+  // The new line's id; "" without writing for an empty id, a blank text or a record that cannot be
+  // read. Without a start the line starts where the channel's previous line ended.
+  QString AddLine(const QString& id, const QString& channel, const QString& text, double endOffset,
+                  const QString& originalLanguage, const QString& translatedText, const QString& translatedLanguage,
+                  std::optional<double> startOffset) const;
+  static double PreviousEnd(const nlohmann::json& lines, const QString& channel);
+  void SaveSpeakerNumbers(const QString& id, const QMap<QString, int>& labels) const;
+  void SetLineTranslation(const QString& id, const QString& lineId, const QString& translatedText,
+                          const QString& translatedLanguage) const;
+  void SaveSpeakerNames(const QString& id, const QMap<int, QString>& names) const;
+  void AttachAudio(const QString& id, const QString& path, const QString& ownership) const;
+  void Rename(const QString& id, const QString& title) const;
+  // The recording's path when it names an existing file, else "".
+  QString AudioPath(const QString& id) const;
+  void End(const QString& id, const QString& completion) const;
+  // `facts` is JSON text; text that is not raises the parse failure and nothing is saved.
+  void AttachSummary(const QString& id, const QString& facts, const QString& preset, const QString& language,
+                     const QString& markdown, const QString& plainText) const;
+  // A null text is an argument error ("markdown").
+  void SaveEditedSummary(const QString& id, const QString& markdown) const;
+  void SummaryFailed(const QString& id) const;
+  // The rows of the meeting list as the core makes them, newest first; unreadable files left out.
+  QStringList Index() const;
+  // Closes the meetings that never ended as interrupted and hands their WAV recordings, whose
+  // header sizes a program cut off never wrote, to `repairWave`; the count of closed meetings.
+  int MarkUnfinished(const std::function<void(const QString&)>& repairWave) const;
+  // Deletes the record and, when the core says the audio is the program's, the recording.
+  void Forget(const QString& id) const;
+
+ private:
+  template <class Change>
+  void Change(const QString& id, Change change) const;
+
+  QString folder_;
+};

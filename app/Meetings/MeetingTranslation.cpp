@@ -1,0 +1,122 @@
+#include "Meetings/MeetingTranslation.h"
+
+#include <QtConcurrent/QtConcurrentRun>
+#include <QtCore/QThread>
+
+#include "Foundation/AppLog.h"
+
+namespace {
+
+using Json = nlohmann::json;
+
+QString LineText(const Json& line, const char* key) {
+  const auto found = line.find(key);
+  return found != line.end() && found->is_string() ? QString::fromStdString(found->get<std::string>()) : QString();
+}
+
+}  // namespace
+
+std::int32_t MeetingTranslation::DefaultWorkerLimit() { return QThread::idealThreadCount() < 8 ? 1 : 2; }
+
+MeetingTranslation::MeetingTranslation(MeetingStore store, QString meetingId, Translate translate, Post post, Log log,
+                                       std::int32_t workerLimit)
+    : store_(std::move(store)),
+      meetingId_(std::move(meetingId)),
+      translate_(std::move(translate)),
+      post_(std::move(post)),
+      log_(std::move(log)),
+      workerLimit_(workerLimit) {}
+
+void MeetingTranslation::Update(const Json& record, const QString& target) {
+  if (target != target_) {
+    target_ = target;
+    ++targetGeneration_;
+  }
+  const auto lines = record.is_object() ? record.find("lines") : record.end();
+  if (record.is_object() && lines != record.end() && lines->is_array()) {
+    for (const Json& line : *lines) {
+      if (!line.is_object()) continue;
+      const QString id = LineText(line, "id");
+      const QString text = LineText(line, "originalText");
+      if (id.isEmpty() || text.isEmpty()) continue;
+      const auto last = latest_.find(id);
+      if (last != latest_.end() && last->second.Text == text && last->second.TargetGeneration == targetGeneration_) continue;
+      const Ticket ticket{id, text, target_, LineText(line, "originalLanguage"),
+                          (last != latest_.end() ? last->second.LineGeneration : 0) + 1, targetGeneration_};
+      latest_.insert_or_assign(id, ticket);
+      // Cleared at once, so that no stale translation stays in sight.
+      store_.SetLineTranslation(meetingId_, id, QString(), QString());
+      if (!target_.isEmpty()) Enqueue(ticket);
+    }
+  }
+  StartWorker();
+}
+
+void MeetingTranslation::Enqueue(Ticket ticket) {
+  const std::lock_guard guard(lock_);
+  pending_.push_back(std::move(ticket));
+  while (pending_.size() > MaximumPending) pending_.pop_front();
+}
+
+std::optional<MeetingTranslation::Ticket> MeetingTranslation::TryTakeNewest() {
+  const std::lock_guard guard(lock_);
+  if (pending_.empty()) return std::nullopt;
+  Ticket newest = std::move(pending_.back());
+  pending_.pop_back();
+  return newest;
+}
+
+bool MeetingTranslation::HasPending() {
+  const std::lock_guard guard(lock_);
+  return !pending_.empty();
+}
+
+void MeetingTranslation::StartWorker() {
+  if (!HasPending()) return;
+  std::int32_t running = running_.load();
+  while (running < workerLimit_) {
+    if (running_.compare_exchange_weak(running, running + 1)) {
+      (void)QtConcurrent::run([self = shared_from_this()] { self->Work(); });
+      return;
+    }
+  }
+}
+
+void MeetingTranslation::Work() {
+  while (std::optional<Ticket> ticket = TryTakeNewest()) {
+    try {
+      QString failure;
+      const QString result = translate_(ticket->Text, ticket->Target, failure);
+      const std::shared_ptr<MeetingTranslation> self = shared_from_this();
+      if (failure.isEmpty() && !result.isEmpty()) {
+        post_([self, ticket = *ticket, result] { self->Deliver(ticket, result); });
+      } else {
+        const QString message = failure.isEmpty() ? QStringLiteral("пустой ответ") : failure;
+        post_([self, ticket = *ticket, message] { self->Fail(ticket, message); });
+      }
+    } catch (const std::exception& failure) {
+      const QString message = QString::fromUtf8(failure.what());
+      log_(QStringLiteral("перевод встречи: ") + AppLog::Loggable(failure));
+      post_([self = shared_from_this(), ticket = *ticket, message] { self->Fail(ticket, message); });
+    }
+  }
+  running_.fetch_sub(1);
+  // A ticket queued while this worker was leaving is not left behind.
+  StartWorker();
+}
+
+void MeetingTranslation::Deliver(const Ticket& ticket, const QString& result) {
+  if (ticket.TargetGeneration != targetGeneration_) return;
+  const auto latest = latest_.find(ticket.Id);
+  if (latest == latest_.end() || latest->second.LineGeneration != ticket.LineGeneration) return;
+  try {
+    store_.SetLineTranslation(meetingId_, ticket.Id, result, ticket.Target);
+    Failure.reset();
+  } catch (const std::exception& failure) {
+    log_(QStringLiteral("перевод встречи не записался: ") + AppLog::Loggable(failure));
+  }
+}
+
+void MeetingTranslation::Fail(const Ticket& ticket, const QString& message) {
+  Failure = FailureRecord{ticket.From, ticket.Target, message};
+}

@@ -1,0 +1,105 @@
+#include "Settings/SettingsBlocks.h"
+
+#include "Settings/MarkedText.h"
+
+namespace SettingsBlocks {
+
+namespace {
+
+QVariantMap Block(const char* kind, QVariantMap parts) {
+  parts.insert(QStringLiteral("kind"), QString::fromLatin1(kind));
+  return parts;
+}
+
+QString LookName(MarkedText::Style style) {
+  switch (style) {
+    case MarkedText::Style::Bold:
+      return QStringLiteral("bold");
+    case MarkedText::Style::Item:
+      return QStringLiteral("item");
+    case MarkedText::Style::Plain:
+      break;
+  }
+  return QStringLiteral("plain");
+}
+
+}  // namespace
+
+QVariantMap Heading(const QString& text) { return Block("heading", {{QStringLiteral("text"), text}}); }
+
+QVariantMap Card(const QVariantList& items, const QString& target) {
+  return Block("card", {{QStringLiteral("items"), items}, {QStringLiteral("target"), target}});
+}
+
+QVariantMap Row(const QString& label, const QVariantMap& control) {
+  return Block("row", {{QStringLiteral("label"), label}, {QStringLiteral("control"), control}});
+}
+
+QVariantMap Hint(const QString& text) { return Block("hint", {{QStringLiteral("text"), text}}); }
+
+QVariantMap Marked(const QString& text) {
+  QVariantList runs;
+  for (const MarkedText::Run& run : MarkedText::Runs(text)) {
+    runs.append(QVariantMap{{QStringLiteral("text"), run.Text}, {QStringLiteral("look"), LookName(run.Look)}});
+  }
+  return Block("marked", {{QStringLiteral("runs"), runs}});
+}
+
+QVariantMap LabeledRows(const std::vector<std::pair<QString, QString>>& pairs) {
+  QVariantList rows;
+  for (const auto& [label, text] : pairs) {
+    rows.append(QVariantMap{{QStringLiteral("label"), label}, {QStringLiteral("text"), Marked(text)}});
+  }
+  return Block("labeledRows", {{QStringLiteral("rows"), rows}});
+}
+
+QVariantMap Explanation(const QString& caption, const QStringList& lines) {
+  return Block("explanation", {{QStringLiteral("caption"), caption}, {QStringLiteral("lines"), lines}});
+}
+
+QVariantMap Segmented(const QString& current, const std::vector<Tab>& tabs) {
+  QVariantList buttons;
+  for (const Tab& tab : tabs) {
+    buttons.append(QVariantMap{{QStringLiteral("key"), tab.Key},
+                               {QStringLiteral("caption"), tab.Caption},
+                               {QStringLiteral("action"), tab.Action},
+                               {QStringLiteral("checked"), tab.Key == current}});
+  }
+  return Block("segmented", {{QStringLiteral("tabs"), buttons}});
+}
+
+QVariantMap Recorder(const QString& role) { return Block("recorder", {{QStringLiteral("role"), role}}); }
+
+QVariantMap Shown(const QString& text) { return Block("shown", {{QStringLiteral("text"), text}}); }
+
+QVariantMap Number(const QString& key, double minimum, double maximum, double step, const QString& unit,
+                   int decimals, double value, const QString& action) {
+  return Block("number", {{QStringLiteral("key"), key},
+                         {QStringLiteral("minimum"), minimum},
+                         {QStringLiteral("maximum"), maximum},
+                         {QStringLiteral("step"), step},
+                         {QStringLiteral("unit"), unit},
+                         {QStringLiteral("decimals"), decimals},
+                         {QStringLiteral("value"), value},
+                         {QStringLiteral("action"), action}});
+}
+
+QVariantMap Choice(const QStringList& items, int selected, int minimumWidth, const QString& action) {
+  return Block("choice", {{QStringLiteral("items"), items},
+                         {QStringLiteral("selected"), selected},
+                         {QStringLiteral("minimumWidth"), minimumWidth},
+                         {QStringLiteral("action"), action}});
+}
+
+QVariantMap Switch(bool on, const QString& accessibleName, const QString& action, bool enabled) {
+  return Block("switch", {{QStringLiteral("on"), on},
+                         {QStringLiteral("name"), accessibleName},
+                         {QStringLiteral("action"), action},
+                         {QStringLiteral("enabled"), enabled}});
+}
+
+QVariantMap Button(const QString& text, const QString& action) {
+  return Block("button", {{QStringLiteral("text"), text}, {QStringLiteral("action"), action}});
+}
+
+}  // namespace SettingsBlocks

@@ -1,0 +1,22 @@
+#include "Settings/SettingsCopy.h"
+
+const QString& SettingsCopy::Text() const {
+  if (!loaded_) {
+    text_ = store_.Load();
+    loaded_ = true;
+  }
+  return text_;
+}
+
+nlohmann::json SettingsCopy::Look() const {
+  nlohmann::json parsed = nlohmann::json::parse(Text().toStdString(), nullptr, false);
+  return parsed.is_object() ? parsed : nlohmann::json::object();
+}
+
+void SettingsCopy::Remember(const std::string& key, nlohmann::json value) {
+  nlohmann::json record = Look();
+  record[key] = std::move(value);
+  const QString clamped = store_.Clamp(QString::fromStdString(record.dump()));
+  text_ = clamped;
+  store_.Save(clamped);
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QtCore/QString>
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+
+// The window's copy of one settings file: read from its store on first need, read from memory
+// after that, and replaced by every write, which goes through the core's clamp before the store
+// saves it.
+class SettingsCopy {
+ public:
+  struct Store {
+    std::function<QString()> Load;
+    std::function<QString(const QString&)> Clamp;
+    std::function<void(const QString&)> Save;
+  };
+
+  explicit SettingsCopy(Store store) : store_(std::move(store)) {}
+
+  // The record as an object; a text that does not parse or is not an object gives an empty one.
+  nlohmann::json Look() const;
+  // The copy's text, loaded on first need.
+  const QString& Text() const;
+  // Sets one key and stores the clamped record. A refused clamp leaves copy and file alone; a
+  // failed save has replaced the copy already. Both throw.
+  void Remember(const std::string& key, nlohmann::json value);
+
+ private:
+  Store store_;
+  mutable QString text_;
+  mutable bool loaded_ = false;
+};

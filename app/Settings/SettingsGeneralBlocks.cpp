@@ -1,0 +1,83 @@
+// The general section: the interface language, start at login, the microphone permission and the
+// two consents.
+#include "Foundation/CoreBridge/Interface.h"
+#include "Settings/SettingsBlocks.h"
+#include "Settings/SettingsWindow.h"
+#include "Windows/LaunchAtLogin.h"
+#include "Windows/WindowsPermissions.h"
+
+void SettingsWindow::AddGeneralBlocks() {
+  using namespace SettingsBlocks;
+  Add(Heading(Text("settings.general.languageSection")));
+  Add(Card({Row(Text("settings.general.languagePicker"), LanguageChoice())}));
+  Add(Heading(Text("settings.general.launchSection")));
+  Add(LaunchAtLoginCard());
+  Add(Heading(Text("settings.general.permissionsSection")));
+  Add(PermissionsCard());
+  Add(Heading(Text("account.helpImprove")));
+  const std::optional<bool> usage = usageConsent_.Load();
+  QVariantList counters{
+      Row(Text("counters.toggle"), Switch(usage.value_or(false), Text("counters.toggle"),
+                                          Act([this](const QVariant& on) { usageConsent_.Save(on.toBool()); }))),
+      Hint(Text("counters.explain")), Hint(Text("counters.never")), Hint(Text("counters.linkNotice"))};
+  if (!usage) counters.append(Hint(Text("windows.onboarding.usage.localQueue")));
+  Add(Card(counters));
+  Add(Card({Row(Text("reportConsent.toggle"), ReportConsentSwitch()), Hint(Text("reportConsent.explain"))},
+           QStringLiteral("reportConsent.toggle")));
+  if (reportConsent_.Load()) {
+    Add(Button(Text("settings.general.openLog"), Act([this](const QVariant&) { Reveal(QStringLiteral("about"), QStringLiteral("log")); })));
+  }
+}
+
+QVariantMap SettingsWindow::LanguageChoice() {
+  const QStringList codes = CoreBridge::InterfaceLanguages().Languages;
+  QStringList items{Text("settings.general.followSystem")};
+  const QString namePrefix = QStringLiteral("settings.general.language.");
+  for (const QString& code : codes) items << strings_.get_Item(namePrefix + code);
+  const QString stored = interfaceLanguage_.Load();
+  const int selected = stored.isEmpty() ? 0 : static_cast<int>(codes.indexOf(stored)) + 1;
+  return SettingsBlocks::Choice(items, selected, 220, Act([this, codes, stored](const QVariant& index) {
+                                  const int at = index.toInt();
+                                  const QString chosen = at > 0 && at <= codes.size() ? codes[at - 1] : QString();
+                                  if (chosen == stored) return;
+                                  interfaceLanguage_.Save(chosen);
+                                  Q_EMIT InterfaceLanguageChanged();
+                                }));
+}
+
+QVariantMap SettingsWindow::LaunchAtLoginCard() {
+  using namespace SettingsBlocks;
+  const QString name = Text("settings.general.launchAtLogin");
+  // A store installation owns start at login; a plain copy beside it leaves the switch alone.
+  const bool managedByStore = !PackageIdentity::IsPackaged() && PackageIdentity::StoreInstallationPresent();
+  const QString footnote = managedByStore ? Text("windows.launchAtLogin.managedByStore") : std::exchange(launchFailure_, {});
+  const QString flip = Act([this](const QVariant& on) {
+    if (!LaunchAtLogin::Set(on.toBool()) || LaunchAtLogin::IsOn() != on.toBool()) {
+      launchFailure_ = Text("windows.launchAtLogin.changeFailed");
+    }
+    Show(QStringLiteral("general"));
+  });
+  QVariantList items{Row(name, Switch(!managedByStore && LaunchAtLogin::IsOn(), name, flip, !managedByStore))};
+  if (!footnote.isEmpty()) items.append(Hint(footnote));
+  return Card(items);
+}
+
+QVariantMap SettingsWindow::PermissionsCard() {
+  using namespace SettingsBlocks;
+  const QString label = Text("permissions.microphone.label");
+  if (WindowsPermissions().MicrophoneState() == PermissionState::Granted) {
+    return Card({Row(label, Shown(Text("permissions.status.granted"))), Hint(Text("settings.general.allPermissionsGranted"))});
+  }
+  const QString open = Act([](const QVariant&) {
+    WindowsPermissions::OpenSettingsPage(QStringLiteral("ms-settings:privacy-microphone"));
+  });
+  return Card({Row(label, Button(Text("onboarding.permissions.openSystemSettings"), open)),
+               Hint(Text("permissions.microphone.reason")),
+               Hint(Text("settings.general.missingPermissionsPrefix") + label)});
+}
+
+QVariantMap SettingsWindow::ReportConsentSwitch() {
+  const QString name = Text("reportConsent.toggle");
+  return SettingsBlocks::Switch(reportConsent_.Load(), name,
+                                Act([this](const QVariant& on) { reportConsent_.Save(on.toBool()); }));
+}

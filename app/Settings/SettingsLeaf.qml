@@ -1,0 +1,203 @@
+import QtQuick
+import QtQuick.Layouts
+import Pelkovox.Look
+
+// A block that holds no other blocks: heading, hint, marked text, explanation, tab strip, the
+// dictation modes table, a labelled row, labelled rows, or a control by itself.
+Item {
+    id: leaf
+
+    property var block
+    property Item view
+
+    implicitHeight: loader.item ? loader.item.implicitHeight : 0
+
+    Loader {
+        id: loader
+        width: leaf.width
+        sourceComponent: {
+            switch (leaf.block.kind) {
+            case "heading": return heading;
+            case "hint": return hint;
+            case "marked": return marked;
+            case "explanation": return explanation;
+            case "segmented": return segmented;
+            case "modes": return modes;
+            case "row": return row;
+            case "labeledRows": return labeledRows;
+            case "": return null;
+            default: return control;
+            }
+        }
+    }
+
+    Component {
+        id: heading
+        Text {
+            objectName: "Heading"
+            leftPadding: 2
+            topPadding: 6
+            text: leaf.block.text
+            font.pixelSize: 15
+            font.weight: 600
+            color: leaf.view.brush("HeadingBrush")
+            wrapMode: Text.Wrap
+        }
+    }
+
+    Component {
+        id: hint
+        Text {
+            objectName: "Hint"
+            text: leaf.block.text
+            font.pixelSize: 12
+            color: leaf.view.brush("HintBrush")
+            wrapMode: Text.Wrap
+        }
+    }
+
+    Component {
+        id: marked
+        MarkedLine { runs: leaf.block.runs; view: leaf.view }
+    }
+
+    Component {
+        id: explanation
+        Column {
+            objectName: "Explanation"
+            property bool open: false
+            spacing: 0
+
+            Text {
+                objectName: "ExplanationToggle"
+                text: (parent.open ? "▾ " : "▸ ") + leaf.block.caption
+                font.pixelSize: 12
+                color: leaf.view.brush("HintBrush")
+                TapHandler { onTapped: parent.parent.open = !parent.parent.open }
+                HoverHandler { cursorShape: Qt.PointingHandCursor }
+            }
+            Column {
+                visible: parent.open
+                topPadding: 2
+                width: leaf.width
+                spacing: 6
+                Repeater {
+                    model: leaf.block.lines
+                    Text {
+                        required property string modelData
+                        width: leaf.width
+                        text: modelData
+                        font.pixelSize: 12
+                        color: leaf.view.brush("HintBrush")
+                        wrapMode: Text.Wrap
+                    }
+                }
+            }
+        }
+    }
+
+    Component {
+        id: segmented
+        Row {
+            objectName: "Tabs"
+            spacing: 4
+            bottomPadding: 10
+            Repeater {
+                model: leaf.block.tabs
+                SectionTab {
+                    required property var modelData
+                    objectName: "Tab_" + modelData.key
+                    text: modelData.caption
+                    checked: modelData.checked
+                    onClicked: leaf.view.controller.act(modelData.action, modelData.key)
+                }
+            }
+        }
+    }
+
+    Component {
+        id: modes
+        GridLayout {
+            objectName: "ModesTable"
+            columns: 3
+            columnSpacing: 0
+            rowSpacing: 0
+
+            Item { Layout.fillWidth: true }
+            Text { text: leaf.block.plainTitle; font.pixelSize: 12; color: leaf.view.brush("HintBrush"); Layout.alignment: Qt.AlignHCenter; Layout.leftMargin: 12; Layout.bottomMargin: 4 }
+            Text { text: leaf.block.translatedTitle; font.pixelSize: 12; color: leaf.view.brush("HintBrush"); Layout.alignment: Qt.AlignHCenter; Layout.leftMargin: 12; Layout.bottomMargin: 4 }
+
+            Text { text: leaf.block.holdTitle; font.pixelSize: 14; color: leaf.view.brush("ItemBrush"); Layout.alignment: Qt.AlignVCenter }
+            SettingsControl { block: leaf.block.cells[0]; view: leaf.view; Layout.leftMargin: 12; Layout.topMargin: 3; Layout.bottomMargin: 3 }
+            SettingsControl { block: leaf.block.cells[1]; view: leaf.view; Layout.leftMargin: 12; Layout.topMargin: 3; Layout.bottomMargin: 3 }
+
+            Text { text: leaf.block.holdExplanation; font.pixelSize: 12; color: leaf.view.brush("HintBrush"); wrapMode: Text.Wrap; Layout.columnSpan: 3; Layout.fillWidth: true }
+            Rectangle { Layout.columnSpan: 3; Layout.fillWidth: true; Layout.topMargin: 8; Layout.bottomMargin: 8; implicitHeight: 1; color: leaf.view.brush("HintBrush"); opacity: 0.25 }
+
+            Text { text: leaf.block.tapTitle; font.pixelSize: 14; color: leaf.view.brush("ItemBrush"); Layout.alignment: Qt.AlignVCenter }
+            SettingsControl { block: leaf.block.cells[2]; view: leaf.view; Layout.leftMargin: 12; Layout.topMargin: 3; Layout.bottomMargin: 3 }
+            SettingsControl { block: leaf.block.cells[3]; view: leaf.view; Layout.leftMargin: 12; Layout.topMargin: 3; Layout.bottomMargin: 3 }
+
+            Text { text: leaf.block.modesExplanation; font.pixelSize: 12; color: leaf.view.brush("HintBrush"); wrapMode: Text.Wrap; Layout.columnSpan: 3; Layout.fillWidth: true }
+        }
+    }
+
+    Component {
+        id: row
+        RowLayout {
+            objectName: "Row"
+            spacing: 8
+            Text {
+                Layout.fillWidth: true
+                Layout.alignment: Qt.AlignVCenter
+                text: leaf.block.label
+                font.pixelSize: 14
+                color: leaf.view.brush("ItemBrush")
+                wrapMode: Text.Wrap
+            }
+            SettingsControl { block: leaf.block.control; view: leaf.view; Layout.alignment: Qt.AlignVCenter | Qt.AlignRight }
+        }
+    }
+
+    Component {
+        id: labeledRows
+        GridLayout {
+            objectName: "LabeledRows"
+            columns: 2
+            columnSpacing: 0
+            rowSpacing: 0
+            Repeater {
+                model: leaf.block.rows
+                delegate: Text {
+                    required property var modelData
+                    Layout.row: index
+                    required property int index
+                    Layout.column: 0
+                    Layout.alignment: Qt.AlignRight | Qt.AlignTop
+                    rightPadding: 8
+                    bottomPadding: 2
+                    text: modelData.label
+                    font.pixelSize: 12
+                    color: leaf.view.brush("HintBrush")
+                }
+            }
+            Repeater {
+                model: leaf.block.rows
+                delegate: MarkedLine {
+                    required property var modelData
+                    required property int index
+                    Layout.row: index
+                    Layout.column: 1
+                    Layout.fillWidth: true
+                    runs: modelData.text.runs
+                    view: leaf.view
+                }
+            }
+        }
+    }
+
+    Component {
+        id: control
+        SettingsControl { block: leaf.block; view: leaf.view }
+    }
+}

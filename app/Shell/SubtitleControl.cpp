@@ -1,0 +1,436 @@
+#include "Shell/SubtitleControl.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QPointer>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
+#include <QtQuick/QQuickWindow>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "Dictation/CompactPanelPlacement.h"
+#include "Dictation/SubtitleFramePlacement.h"
+#include "Foundation/AppLog.h"
+#include "Foundation/CoreBridge/PhrasesStyledTextAndSubtitles.h"
+#include "Foundation/Stores/SubtitleAppearanceStore.h"
+#include "Foundation/Stores/TranscriptStore.h"
+#include "Shell/ProgramDictation.h"
+#include "Speech/TranscriptTimeline.h"
+#include "Translation/DictationTranslator.h"
+#include "Translation/TranslationLanguagesModel.h"
+#include "Windows/WasapiSourceListing.h"
+#include "Windows/WindowsClipboard.h"
+
+namespace {
+
+using Json = CoreBridge::Json;
+
+// A window deleted later: the call may come from inside one of its own events.
+template <class Window>
+void Let(std::unique_ptr<Window>& window) {
+  if (window) window.release()->deleteLater();
+}
+
+double Number(const Json& look, const char* key, double fallback) {
+  const auto found = look.find(key);
+  return found != look.end() && found->is_number() ? found->get<double>() : fallback;
+}
+
+QString TextIn(const Json& look, const char* key) {
+  const auto found = look.find(key);
+  return found != look.end() && found->is_string() ? QString::fromStdString(found->get<std::string>()) : QString();
+}
+
+Json ObjectIn(const Json& look, const char* key) {
+  const auto found = look.find(key);
+  return found != look.end() && found->is_object() ? *found : Json();
+}
+
+double FontSize(const Json& look, const char* font, double fallback) {
+  const Json object = ObjectIn(look, font);
+  return object.is_object() ? Number(object, "size", fallback) : fallback;
+}
+
+PixelRect PixelsOf(const QRect& rect) { return {rect.x(), rect.y(), rect.width(), rect.height()}; }
+
+bool Present(const AudioSource& source) {
+  if (const AudioSource::Application* application = source.AsApplication()) {
+    const std::vector<AudioSource> running = WasapiSourceListing::Applications();
+    return std::any_of(running.begin(), running.end(), [&](const AudioSource& each) {
+      return each.AsApplication() != nullptr && each.AsApplication()->ExecutablePath == application->ExecutablePath;
+    });
+  }
+  const std::vector<AudioSource> devices = WasapiSourceListing::InputDevices();
+  return std::find(devices.begin(), devices.end(), source) != devices.end();
+}
+
+}  // namespace
+
+SubtitleControl::SubtitleControl(const Strings& strings, Wiring wiring)
+    : strings_(strings), wiring_(std::move(wiring)) {
+  try {
+    modesWithoutTranslation_ = CoreBridge::SubtitleModesWithoutTranslation();
+  } catch (const std::exception& failure) {
+    AppLog::Note(QStringLiteral("субтитры: ") + AppLog::Loggable(failure));
+  }
+  sourceWatch_.setInterval(SourceWatchMs);
+  connect(&sourceWatch_, &QTimer::timeout, this, &SubtitleControl::WatchSource);
+  frameSave_.setSingleShot(true);
+  frameSave_.setInterval(FrameSaveDelayMs);
+  connect(&frameSave_, &QTimer::timeout, this, &SubtitleControl::FlushFrame);
+}
+
+SubtitleControl::~SubtitleControl() = default;
+
+void SubtitleControl::WireInto(ShellFeatures& features, ProgramDictation& dictation, const Strings& strings,
+                               std::shared_ptr<DictationTranslator> translator) {
+  Wiring wiring;
+  wiring.Session = &dictation.Session();
+  wiring.Translate = [translator](const QString& text, const QString& target, QString& reason) {
+    QElapsedTimer clock;
+    clock.start();
+    DictationTranslator::Outcome outcome;
+    const QStringList spoken;  // none named: any installed route into the target serves
+    const QString translation = translator->Translate(text, target, spoken, outcome);
+    reason = outcome.Reason.isEmpty() ? outcome.Message : outcome.Reason;
+    QString mark = QStringLiteral("→%1, %2 знаков, %3 мс").arg(target).arg(text.size()).arg(clock.elapsed());
+    if (!reason.isEmpty()) mark += QStringLiteral(", не вышел: ") + reason;
+    TranscriptTimeline::Mark(QStringLiteral("перевод"), mark);
+    return reason.isEmpty() ? translation : QString();
+  };
+  wiring.FallbackTarget = [] {
+    const QStringList targets = DictationTranslator::AvailableTargets();
+    return targets.isEmpty() ? QString() : targets.front();
+  };
+  auto control = std::make_shared<SubtitleControl>(strings, std::move(wiring));
+  dictation.Microphone().ListeningSource = [weak = std::weak_ptr<SubtitleControl>(control)] {
+    const auto alive = weak.lock();
+    return alive ? alive->OpenSource() : nullptr;
+  };
+  features.Subtitles = control;
+}
+
+std::shared_ptr<SampleCapture> SubtitleControl::OpenSource() const {
+  std::lock_guard guard(listeningLock_);
+  if (!listening_) return nullptr;
+  return WasapiSourceListing::Open(*listening_);
+}
+
+void SubtitleControl::Toggle() {
+  if (run_) {
+    StopSubtitles();
+  } else {
+    Start();
+  }
+}
+
+void SubtitleControl::Start() {
+  {
+    std::lock_guard guard(listeningLock_);
+    listening_ = Source;
+  }
+  const Json look = Look();
+  window_ = std::make_unique<SubtitlesWindow>(strings_);
+  RestoreFrame();
+  ConnectWindow();
+  const bool autoCleanup = !look.contains("autoCleanup") || !look["autoCleanup"].is_boolean() || look["autoCleanup"].get<bool>();
+  window_->ShowRecordAll(!autoCleanup);
+  const QString sourceName = Source ? Source->Name() : strings_.get_Item(QStringLiteral("permissions.microphone.label"));
+  window_->ShowSource(sourceName);
+  ApplyLook();
+  window_->Window().show();
+
+  QPointer<SubtitleControl> self(this);
+  DictationSession* session = wiring_.Session;
+  run_ = std::make_shared<SubtitlesRun>(
+      [window = QPointer<SubtitlesWindow>(window_.get())](const QString& model) {
+        if (window) window->Show(model);
+      },
+      SubtitlesRun::Feed{[session] { return session->Confirmed(); }, [session] { return session->Live(); }}, Target(),
+      autoCleanup, wiring_.Translate,
+      [](std::function<void()> work) { QMetaObject::invokeMethod(qApp, std::move(work), Qt::QueuedConnection); },
+      [self](const QString& text) { return self ? self->Language(text) : QString(); });
+  run_->StartTime = QDateTime::currentDateTimeUtc();
+  run_->TranslationShown = [self] { return self && self->TranslationShown(); };
+  run_->SourceName = sourceName;
+  run_->KeepsHistory = true;
+  lastBadge_.clear();
+  session->TranscriptOnlyFinished = [weak = std::weak_ptr<SubtitlesRun>(run_)](const QString& text) {
+    if (const auto run = weak.lock()) run->AcceptFinal(text);
+  };
+  if (session->CurrentState() == DictationSession::State::Idle) session->Toggle(false);
+  sourceMissing_ = 0;
+  sourceWatch_.start();
+}
+
+void SubtitleControl::ConnectWindow() {
+  SubtitlesWindow* window = window_.get();
+  connect(window, &SubtitlesWindow::Closed, this, [this] { StopSubtitles(); });
+  connect(window, &SubtitlesWindow::StopAsked, this, [this] { StopSubtitles(); });
+  connect(window, &SubtitlesWindow::MinimizeAsked, this, [this] { Minimize(); });
+  connect(window, &SubtitlesWindow::RecordAllChanged, this, [this](bool on) {
+    KeepLook("autoCleanup", !on);
+    if (run_) run_->SetAutoCleanup(!on);
+  });
+  connect(window, &SubtitlesWindow::CopyAsked, this, [](const QString& text) {
+    AppLog::Note(WindowsClipboard().TrySetText(text) ? QStringLiteral("субтитры: скопировано")
+                                                     : QStringLiteral("субтитры: буфер занят"));
+  });
+  connect(window, &SubtitlesWindow::DownloadTranslationAsked, this, [this] {
+    if (run_ && Languages && !run_->Target().isEmpty()) Languages->DownloadAsync(run_->Target());
+  });
+  QQuickWindow* quick = &window->Window();
+  for (auto changed : {&QWindow::xChanged, &QWindow::yChanged, &QWindow::widthChanged, &QWindow::heightChanged}) {
+    connect(quick, changed, this, [this] { FrameChanged(); });
+  }
+}
+
+void SubtitleControl::Pump() {
+  if (run_) run_->Pump();
+}
+
+void SubtitleControl::ShowStatus() {
+  if (!run_ || !window_) return;
+  const SubtitleTranslationStatus status = StatusNow();
+  window_->ShowTranslationStatus(status);
+  if (compact_ && compact_->Window().isVisible()) {
+    compact_->ShowElapsed(run_->StartTime.secsTo(QDateTime::currentDateTimeUtc()));
+    compact_->ShowTranslationStatus(status);
+  }
+}
+
+SubtitleTranslationStatus SubtitleControl::StatusNow() const {
+  const QString target = run_->Target();
+  if (target.isEmpty()) return {};
+  std::optional<CoreBridge::TranslationLanguageSummary> summary;
+  if (Languages) {
+    const CoreBridge::TranslationLanguagesSummaryRecord snapshot = Languages->Snapshot();
+    if (snapshot.Rows.contains(target)) summary = snapshot.Rows.value(target);
+  }
+  return SubtitleTranslationStatus::Line(strings_, summary, run_->LastFailure().Failed);
+}
+
+CoreBridge::Json SubtitleControl::Look() const {
+  try {
+    const Json look = Json::parse(SubtitleAppearanceStore().Load().toStdString(), nullptr, false);
+    return look.is_object() ? look : Json::object();
+  } catch (const std::exception& failure) {
+    AppLog::Note(QStringLiteral("вид субтитров не прочитался: ") + AppLog::Loggable(failure));
+    return Json::object();
+  }
+}
+
+void SubtitleControl::KeepLook(const char* key, const Json& value) {
+  try {
+    Json look = Look();
+    if (value.is_null()) {
+      look.erase(key);
+    } else {
+      look[key] = value;
+    }
+    SubtitleAppearanceStore().Save(CoreBridge::SubtitleAppearanceClamp(QString::fromStdString(look.dump())));
+  } catch (const std::exception& failure) {
+    AppLog::Note(QStringLiteral("вид субтитров не записался: ") + AppLog::Loggable(failure));
+  }
+}
+
+void SubtitleControl::ApplyLook() {
+  if (!window_) return;
+  const Json look = Look();
+  window_->ShowLook(FontSize(look, "englishFont", 18), FontSize(look, "russianFont", 15),
+                    Number(look, "backgroundOpacity", 1), TextIn(look, "languageMode"), TextIn(look, "translationTarget"),
+                    ObjectIn(look, "englishFont"), ObjectIn(look, "russianFont"));
+}
+
+QString SubtitleControl::Target() const {
+  const QString target = TextIn(Look(), "translationTarget");
+  if (!target.isEmpty()) return target;
+  return wiring_.FallbackTarget ? wiring_.FallbackTarget() : QString();
+}
+
+bool SubtitleControl::TranslationShown() const {
+  return !modesWithoutTranslation_.contains(TextIn(Look(), "languageMode"), Qt::CaseSensitive);
+}
+
+QString SubtitleControl::Language(const QString& text) {
+  try {
+    QStringList spoken;
+    const Json look = Look();
+    const auto languages = look.find("sourceLanguages");
+    if (languages != look.end() && languages->is_array()) {
+      for (const Json& language : *languages) {
+        if (language.is_string() && !language.get<std::string>().empty()) spoken.append(QString::fromStdString(language));
+      }
+    }
+    const QString badge = CoreBridge::SubtitleLanguageBadge(text, spoken, lastBadge_);
+    if (!badge.isEmpty()) lastBadge_ = badge;
+  } catch (const std::exception& failure) {
+    AppLog::Note(QStringLiteral("субтитры: язык фразы не определён — ") + AppLog::Loggable(failure));
+  }
+  return lastBadge_;
+}
+
+void SubtitleControl::RestoreFrame() {
+  std::vector<SubtitleFramePlacement::Display> displays;
+  for (QScreen* screen : QGuiApplication::screens()) {
+    displays.push_back({PixelsOf(screen->availableGeometry()), screen->devicePixelRatio()});
+  }
+  std::optional<SubtitleFramePlacement::Display> primary;
+  if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    primary = SubtitleFramePlacement::Display{PixelsOf(screen->availableGeometry()), screen->devicePixelRatio()};
+  }
+  const std::optional<Frame> restored = SubtitleFramePlacement::Restore(
+      Frame::FromJson(ObjectIn(Look(), "frame")), displays, primary, SubtitlesWindow::MinimumWidth,
+      SubtitlesWindow::MinimumHeight);
+  if (!restored) return;
+  const auto whole = [](double value) {
+    return static_cast<int>(std::clamp(std::trunc(value), static_cast<double>(std::numeric_limits<int>::min()),
+                                       static_cast<double>(std::numeric_limits<int>::max())));
+  };
+  window_->Window().resize(whole(restored->Width), whole(restored->Height));
+  window_->Window().setPosition(whole(restored->X), whole(restored->Y));
+}
+
+void SubtitleControl::FrameChanged() {
+  if (!window_) return;
+  QQuickWindow& window = window_->Window();
+  if (!window.isVisible() || window.windowState() != Qt::WindowNoState) return;
+  const Frame frame{static_cast<double>(window.x()), static_cast<double>(window.y()),
+                    static_cast<double>(window.width()), static_cast<double>(window.height())};
+  if (frame.Width <= 0 || frame.Height <= 0) return;
+  pendingFrame_ = frame;
+  frameSave_.start();
+}
+
+void SubtitleControl::Minimize() {
+  if (!window_ || !run_) return;
+  FlushFrame();
+  window_->Window().hide();
+  if (!compact_) MakeCompact();
+  compact_->ShowElapsed(run_->StartTime.secsTo(QDateTime::currentDateTimeUtc()));
+  compact_->Window().show();
+  PlaceCompact();
+}
+
+void SubtitleControl::MakeCompact() {
+  compact_ = std::make_unique<TranscriptionCompactWindow>(strings_);
+  connect(compact_.get(), &TranscriptionCompactWindow::RestoreAsked, this, [this] {
+    compactPosition_ = compact_->Window().position();
+    compact_->Window().hide();
+    if (window_) window_->Window().show();
+  });
+  connect(compact_.get(), &TranscriptionCompactWindow::StopAsked, this, [this] { StopSubtitles(); });
+}
+
+void SubtitleControl::PlaceCompact() {
+  if (!compact_ || !window_) return;
+  std::vector<PixelRect> areas;
+  for (QScreen* screen : QGuiApplication::screens()) areas.push_back(PixelsOf(screen->availableGeometry()));
+  const QQuickWindow& anchor = window_->Window();
+  const QQuickWindow& panel = compact_->Window();
+  std::optional<PixelPoint> remembered;
+  if (compactPosition_) remembered = PixelPoint{compactPosition_->x(), compactPosition_->y()};
+  const PixelPoint place = CompactPanelPlacement::Place(
+      remembered, {anchor.x(), anchor.y(), anchor.width(), anchor.height()}, {panel.width(), panel.height()}, areas);
+  compact_->Window().setPosition(place.X, place.Y);
+}
+
+void SubtitleControl::WatchSource() {
+  if (!run_ || !listening_) return;
+  if (Present(*listening_)) {
+    sourceMissing_ = 0;
+    return;
+  }
+  if (++sourceMissing_ == 1) {
+    run_->Problem(listening_->IsMicrophone() ? QStringLiteral("subtitle.microphoneDisconnected")
+                                             : QStringLiteral("subtitle.applicationEnded"));
+    return;
+  }
+  StopSubtitles();
+}
+
+void SubtitleControl::FlushFrame() {
+  frameSave_.stop();
+  if (pendingFrame_) KeepLook("frame", pendingFrame_->ToJson());
+  pendingFrame_.reset();
+}
+
+void SubtitleControl::StopSubtitles() {
+  sourceWatch_.stop();
+  if (!run_ || stopping_) return;
+  stopping_ = true;
+  if (compact_) compactPosition_ = compact_->Window().position();
+  Let(compact_);
+  std::shared_ptr<SubtitlesRun> run = std::move(run_);
+  run_.reset();
+  DictationSession* session = wiring_.Session;
+  session->Review = &DictationSession::NoReview;
+  if (session->CurrentState() != DictationSession::State::Idle) session->RequestStop();
+  if (window_) {
+    window_->disconnect(this);
+    window_->Close();
+  }
+  Let(window_);
+  {
+    std::lock_guard guard(listeningLock_);
+    listening_.reset();
+  }
+  stopping_ = false;
+  if (!run->KeepsHistory) {
+    run->Stop();
+    return;
+  }
+  pending_.insert(run);
+  FinishStoppingSubtitles(run);
+}
+
+QCoro::Task<> SubtitleControl::FinishStoppingSubtitles(std::shared_ptr<SubtitlesRun> run) {
+  QPointer<SubtitleControl> self(this);
+  try {
+    QElapsedTimer clock;
+    clock.start();
+    run->Pump();
+    co_await run->WaitForFinalAsync(std::chrono::milliseconds(TailWaitMs));
+    const auto left = std::chrono::milliseconds(std::max<qint64>(0, TailWaitMs - clock.elapsed()));
+    co_await run->WaitForTranslationAsync(left);
+  } catch (const std::exception& failure) {
+    AppLog::Note(QStringLiteral("остановка субтитров: ") + AppLog::Loggable(failure));
+  }
+  if (!self || self->pending_.erase(run) == 0) co_return;
+  // The stopped run's tail took the final-text handler with it; later runs of the session are the
+  // user's own dictations again.
+  if (!self->run_) self->wiring_.Session->TranscriptOnlyFinished = nullptr;
+  self->SaveSnapshot(*run);
+  run->Stop();
+}
+
+void SubtitleControl::SaveSnapshot(SubtitlesRun& run) {
+  if (run.SavedToHistory) return;
+  run.SavedToHistory = true;
+  try {
+    const QString id = TranscriptStore().AddSubtitles(run.StartTime.toSecsSinceEpoch(), run.SourceName,
+                                                      run.Transcript().Lines());
+    Q_EMIT Saved(id);
+  } catch (const std::exception& failure) {
+    AppLog::Note(QStringLiteral("история субтитров: ") + AppLog::Loggable(failure));
+  }
+}
+
+void SubtitleControl::SaveForExit() {
+  sourceWatch_.stop();
+  FlushFrame();
+  std::set<std::shared_ptr<SubtitlesRun>> pending;
+  pending.swap(pending_);
+  if (run_ && run_->KeepsHistory) {
+    run_->Pump();
+    pending.insert(run_);
+  }
+  for (const auto& run : pending) {
+    SaveSnapshot(*run);
+    run->Stop();
+    run->ReleaseWaiters();
+  }
+}

@@ -1,0 +1,118 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QtCore/QDateTime>
+#include <QtCore/QObject>
+#include <QtCore/QTimer>
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+
+#include "Dictation/DictationSession.h"
+#include "Foundation/AudioSource.h"
+#include "Foundation/Frame.h"
+#include "Foundation/Strings.h"
+#include "Shell/ShellFeatures.h"
+#include "Subtitles/SubtitlesRun.h"
+#include "Subtitles/Windows/SubtitlesWindow.h"
+#include "Subtitles/Windows/TranscriptionCompactWindow.h"
+
+class DictationTranslator;
+class ProgramDictation;
+class SampleCapture;
+class TranslationLanguagesModel;
+
+// The shell's side of live subtitles: starts them (the window, the run, the session listening to
+// the chosen source), keeps the look and the window's frame, swaps the window for the compact
+// panel, watches the source, and stops them, waiting a bounded time for the last words and their
+// translation before the transcript goes to the history once. UI thread only.
+class SubtitleControl final : public QObject, public ShellSubtitles {
+  Q_OBJECT
+
+ public:
+  // The bound on waiting for the last words and their translation at a stop.
+  static constexpr int TailWaitMs = 5000;
+  static constexpr int SourceWatchMs = 2000;
+  static constexpr int FrameSaveDelayMs = 350;
+
+  struct Wiring {
+    DictationSession* Session = nullptr;
+    // Translates one phrase; may block (it runs on a pool thread). The reason is empty on success.
+    std::function<QString(const QString& text, const QString& target, QString& reason)> Translate;
+    // The first target the translator can reach, when neither subtitles nor dictation name one.
+    std::function<QString()> FallbackTarget;
+  };
+
+  SubtitleControl(const Strings& strings, Wiring wiring);
+  ~SubtitleControl() override;
+
+  // Makes the program's control and hands the dictation microphone its listening source.
+  static void WireInto(ShellFeatures& features, ProgramDictation& dictation, const Strings& strings,
+                       std::shared_ptr<DictationTranslator> translator);
+
+  bool Exists() const override { return run_ != nullptr; }
+  bool KeepsOwnHistory() const override { return run_ && run_->KeepsHistory; }
+  void Pump() override;
+  void ShowStatus() override;
+  void Toggle() override;
+  void SaveForExit() override;
+
+  void StopSubtitles();
+  void Minimize();
+  // While subtitles run, the capture of their chosen source; none for the dictation microphone.
+  std::shared_ptr<SampleCapture> OpenSource() const;
+
+  // The source the next start listens to; none: the dictation microphone.
+  std::optional<AudioSource> Source;
+  // The translation languages whose readiness the status line shows and whose download the window
+  // offers; none: no status.
+  std::shared_ptr<TranslationLanguagesModel> Languages;
+
+  SubtitlesWindow* Window() const { return window_.get(); }
+  TranscriptionCompactWindow* Compact() const { return compact_.get(); }
+  SubtitlesRun* Run() const { return run_.get(); }
+  std::size_t PendingStops() const { return pending_.size(); }
+
+ Q_SIGNALS:
+  // A stopped run's transcript went to the history (or had nothing to keep).
+  void Saved(const QString& historyId);
+
+ private:
+  void Start();
+  void ConnectWindow();
+  CoreBridge::Json Look() const;
+  void KeepLook(const char* key, const CoreBridge::Json& value);
+  void ApplyLook();
+  QString Target() const;
+  bool TranslationShown() const;
+  QString Language(const QString& text);
+  SubtitleTranslationStatus StatusNow() const;
+  void RestoreFrame();
+  void FrameChanged();
+  void MakeCompact();
+  void PlaceCompact();
+  void WatchSource();
+  void FlushFrame();
+  QCoro::Task<> FinishStoppingSubtitles(std::shared_ptr<SubtitlesRun> run);
+  void SaveSnapshot(SubtitlesRun& run);
+
+  Strings strings_;
+  Wiring wiring_;
+  std::unique_ptr<SubtitlesWindow> window_;
+  std::unique_ptr<TranscriptionCompactWindow> compact_;
+  std::optional<QPoint> compactPosition_;
+  std::shared_ptr<SubtitlesRun> run_;
+  mutable std::mutex listeningLock_;  // the session opens its capture off the UI thread
+  std::optional<AudioSource> listening_;
+  std::set<std::shared_ptr<SubtitlesRun>> pending_;
+  QString lastBadge_;
+  QStringList modesWithoutTranslation_;
+  bool stopping_ = false;
+  int sourceMissing_ = 0;
+  QTimer sourceWatch_;
+  QTimer frameSave_;
+  std::optional<Frame> pendingFrame_;
+};

@@ -1,0 +1,244 @@
+import QtQuick
+import QtQuick.Controls.Basic as Controls
+import QtQuick.Layouts
+import Pelkovox.Look
+
+// The live subtitles panel: the source at the top left, the actions at the top right, the rows of
+// subtitles (original and translation pieces) or a notice, and the translation status at the
+// bottom. The C++ window fills every text and hears every press.
+Item {
+    id: root
+    objectName: "Root"
+
+    property string sourceText
+    property string sourceName
+    property string sourceTooltip
+    property var rows: []
+    property string noticeText
+    property bool noticeVisible: false
+    property bool statusVisible: false
+    property string statusText
+    property string actionText
+    property color backdrop: "#FF000000"
+    property real originalSize: 18
+    property real translationSize: 15
+    property color originalColor: "#FFF2F4F8"
+    property color translationColor: "#FF9AA4B2"
+    property string originalFamily
+    property string translationFamily
+    property string copyIcon: "copy"
+    property string copyName
+    property string copyTooltip
+    property string lookupName
+    property string lookupTooltip
+    property string recordName
+    property string recordTooltip
+    property string gearTooltip
+    property string minimizeName
+    property string minimizeTooltip
+    property string stopName
+    property string stopTooltip
+
+    signal sourceClicked()
+    signal lookupClicked()
+    signal copyClicked()
+    signal recordToggled(bool on)
+    signal gearClicked()
+    signal minimizeClicked()
+    signal stopClicked()
+    signal downloadClicked()
+    signal moveAsked()
+    signal resizeAsked()
+
+    // A brush the look lacks is opaque grey.
+    function brush(key) {
+        const found = Look.brushes[key];
+        return found === undefined ? "#FF808080" : found;
+    }
+    function scrollToEnd() { lines.positionViewAtEnd(); }
+
+    component Action: SubtitleButton {
+        implicitWidth: 30
+        implicitHeight: 30
+        back: root.brush("HoverBrush")
+        fore: root.brush("TitleBrush")
+    }
+
+    MouseArea {
+        anchors.fill: parent
+        onPressed: root.moveAsked()
+    }
+
+    Rectangle {
+        objectName: "Backdrop"
+        anchors.fill: parent
+        radius: Look.radii.PanelRadius
+        color: root.backdrop
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.leftMargin: 16
+        anchors.rightMargin: 16
+        anchors.topMargin: 12
+        anchors.bottomMargin: 12
+        spacing: 8
+
+        RowLayout {
+            Layout.fillWidth: true
+            Controls.Button {
+                id: source
+                objectName: "Source"
+                leftPadding: 8
+                rightPadding: 8
+                topPadding: 3
+                bottomPadding: 3
+                Accessible.name: root.sourceName
+                Controls.ToolTip.text: root.sourceTooltip
+                Controls.ToolTip.visible: hovered
+                onClicked: root.sourceClicked()
+                contentItem: Row {
+                    spacing: 4
+                    Image {
+                        anchors.verticalCenter: parent.verticalCenter
+                        source: "icons/source.svg"
+                        sourceSize.width: 14
+                        sourceSize.height: 14
+                    }
+                    Text {
+                        objectName: "SourceText"
+                        text: root.sourceText
+                        font.pixelSize: 13
+                        color: root.brush("TitleBrush")
+                    }
+                }
+                background: Rectangle { radius: Look.radii.RowRadius; color: root.brush("HoverBrush") }
+            }
+            Item { Layout.fillWidth: true }
+            Row {
+                objectName: "Actions"
+                spacing: 6
+                Action {
+                    objectName: "Lookup"; glyph: "lookup"
+                    accessibleName: root.lookupName; tooltip: root.lookupTooltip
+                    onClicked: root.lookupClicked()
+                }
+                Action {
+                    objectName: "Copy"; glyph: root.copyIcon
+                    accessibleName: root.copyName; tooltip: root.copyTooltip
+                    onClicked: root.copyClicked()
+                }
+                Action {
+                    objectName: "Record"; text: "≡"; checkable: true
+                    accessibleName: root.recordName; tooltip: root.recordTooltip
+                    onToggled: root.recordToggled(checked)
+                }
+                Action {
+                    objectName: "Gear"; text: "⚙"
+                    accessibleName: root.gearTooltip; tooltip: root.gearTooltip
+                    onClicked: root.gearClicked()
+                }
+                Item { width: 4; height: 1 }
+                Action {
+                    objectName: "Minimize"; text: "—"
+                    accessibleName: root.minimizeName; tooltip: root.minimizeTooltip
+                    onClicked: root.minimizeClicked()
+                }
+                Action {
+                    objectName: "Stop"; text: "■"
+                    back: root.brush("DangerBackBrush"); fore: root.brush("DangerBrush")
+                    accessibleName: root.stopName; tooltip: root.stopTooltip
+                    onClicked: root.stopClicked()
+                }
+            }
+        }
+
+        Item {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            ListView {
+                id: lines
+                objectName: "Lines"
+                anchors.fill: parent
+                clip: true
+                model: root.rows
+                Controls.ScrollBar.vertical: Controls.ScrollBar { policy: Controls.ScrollBar.AsNeeded }
+                delegate: Column {
+                    required property var modelData
+                    width: lines.width
+                    spacing: 2
+                    bottomPadding: 6
+                    Repeater {
+                        model: modelData
+                        Text {
+                            required property var modelData
+                            width: lines.width
+                            text: modelData.text
+                            wrapMode: Text.Wrap
+                            color: modelData.original ? root.originalColor : root.translationColor
+                            font.pixelSize: modelData.original ? root.originalSize : root.translationSize
+                            font.family: (modelData.original ? root.originalFamily : root.translationFamily)
+                                         || Qt.application.font.family
+                        }
+                    }
+                }
+            }
+            Text {
+                objectName: "Notice"
+                anchors.fill: parent
+                visible: root.noticeVisible
+                text: root.noticeText
+                font.pixelSize: 14
+                color: root.brush("ShortcutBrush")
+                wrapMode: Text.Wrap
+            }
+        }
+
+        RowLayout {
+            objectName: "TranslationStatusRow"
+            Layout.fillWidth: true
+            visible: root.statusVisible
+            Text {
+                objectName: "TranslationStatusText"
+                Layout.fillWidth: true
+                text: root.statusText
+                font.pixelSize: 12
+                color: root.brush("CaptionBrush")
+                wrapMode: Text.Wrap
+            }
+            SubtitleButton {
+                objectName: "TranslationStatusAction"
+                visible: root.actionText !== ""
+                text: root.actionText
+                size: 12
+                leftPadding: 8
+                rightPadding: 8
+                back: root.brush("HoverBrush")
+                fore: root.brush("CaptionBrush")
+                onClicked: root.downloadClicked()
+            }
+        }
+    }
+
+    Item {
+        objectName: "ResizeGrip"
+        width: 18
+        height: 18
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.rightMargin: 2
+        anchors.bottomMargin: 2
+        Text {
+            anchors.centerIn: parent
+            text: "⋰"
+            font.pixelSize: 14
+            color: root.brush("ShortcutBrush")
+            rotation: -45
+        }
+        MouseArea {
+            anchors.fill: parent
+            cursorShape: Qt.SizeFDiagCursor
+            onPressed: root.resizeAsked()
+        }
+    }
+}

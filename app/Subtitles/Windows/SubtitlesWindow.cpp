@@ -1,0 +1,220 @@
+#include "Subtitles/Windows/SubtitlesWindow.h"
+
+#include <QtCore/QEvent>
+#include <QtCore/QTimer>
+#include <QtGui/QColor>
+#include <QtQuick/QQuickItem>
+#include <QtQuick/QQuickWindow>
+
+#include <algorithm>
+#include <cmath>
+
+#include "Foundation/CoreBridge/Interface.h"
+#include "Foundation/CoreBridge/PhrasesStyledTextAndSubtitles.h"
+#include "Subtitles/Windows/SubtitleWindowsQml.h"
+
+namespace {
+
+using Json = CoreBridge::Json;
+
+QString TextOf(const Json& node, const char* key) {
+  const auto found = node.is_object() ? node.find(key) : node.end();
+  return found != node.end() && found->is_string() ? QString::fromStdString(found->get<std::string>()) : QString();
+}
+
+int Channel(const Json& colour, const char* key) {
+  const auto found = colour.find(key);
+  const double value = found != colour.end() && found->is_number() ? found->get<double>() : 255.0;
+  return static_cast<int>(std::trunc(std::clamp(value, 0.0, 255.0)));
+}
+
+}  // namespace
+
+SubtitlesWindow::SubtitlesWindow(const Strings& strings, QObject* parent)
+    : QObject(parent), strings_(strings), window_(std::make_unique<QQuickWindow>()) {
+  window_->setFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
+  window_->setColor(Qt::transparent);
+  window_->setMinimumSize(QSize(MinimumWidth, MinimumHeight));
+  window_->resize(Width, Height);
+  root_ = SubtitleWindowsQml::Create(
+      QStringLiteral("SubtitlesView"),
+      {{QStringLiteral("lookupName"), Text("overlay.wordLookupAccessibility")},
+       {QStringLiteral("lookupTooltip"), Text("overlay.wordLookupTooltip")},
+       {QStringLiteral("copyName"), Text("overlay.copyTooltip")},
+       {QStringLiteral("copyTooltip"), Text("overlay.copyTooltip")},
+       {QStringLiteral("gearTooltip"), Text("overlay.pickSourceLanguages")},
+       {QStringLiteral("minimizeName"), Text("overlay.minimizeAccessibility")},
+       {QStringLiteral("minimizeTooltip"), Text("overlay.minimizeTooltip")},
+       {QStringLiteral("sourceTooltip"), Text("overlay.pickSource")}});
+  root_->setParent(window_.get());
+  root_->setParentItem(window_->contentItem());
+  const auto fill = [this] {
+    root_->setSize(window_->size());
+  };
+  connect(window_.get(), &QWindow::widthChanged, root_, fill);
+  connect(window_.get(), &QWindow::heightChanged, root_, fill);
+  fill();
+  connect(root_, SIGNAL(copyClicked()), this, SLOT(OnCopy()));
+  connect(root_, SIGNAL(recordToggled(bool)), this, SLOT(OnRecord(bool)));
+  connect(root_, SIGNAL(gearClicked()), this, SLOT(OnGear()));
+  connect(root_, SIGNAL(sourceClicked()), this, SLOT(OnSource()));
+  connect(root_, SIGNAL(moveAsked()), this, SLOT(OnMove()));
+  connect(root_, SIGNAL(resizeAsked()), this, SLOT(OnResize()));
+  connect(root_, SIGNAL(lookupClicked()), this, SIGNAL(LookupAsked()));
+  connect(root_, SIGNAL(minimizeClicked()), this, SIGNAL(MinimizeAsked()));
+  connect(root_, SIGNAL(stopClicked()), this, SIGNAL(StopAsked()));
+  connect(root_, SIGNAL(downloadClicked()), this, SIGNAL(DownloadTranslationAsked()));
+  window_->installEventFilter(this);
+  ShowStopTexts();
+  ShowSource(std::nullopt);
+  ShowCopyGlyph(false);
+  Show(CoreBridge::SubtitlesNew(QStringLiteral("auto"), true, QStringLiteral("en"), 6));
+}
+
+SubtitlesWindow::~SubtitlesWindow() = default;
+
+QString SubtitlesWindow::Text(const char* key) const { return strings_.get_Item(QString::fromLatin1(key)); }
+
+QQuickItem* SubtitlesWindow::Element(const QString& name) const {
+  return root_->objectName() == name ? root_ : root_->findChild<QQuickItem*>(name);
+}
+
+void SubtitlesWindow::Show(const QString& model) {
+  const Json parsed = Json::parse(model.toStdString(), nullptr, false);
+  const auto found = parsed.is_object() ? parsed.find("state") : parsed.end();
+  const Json state = found != parsed.end() ? *found : Json();
+  const QString kind = TextOf(state, "kind");
+  root_->setProperty("rows", QVariantList());
+  root_->setProperty("noticeVisible", false);
+  if (kind == QLatin1String("hidden")) return;
+  if (kind == QLatin1String("lines")) {
+    const auto lines = state.find("lines");
+    root_->setProperty("rows", Rows(lines != state.end() && lines->is_array() ? *lines : Json::array()));
+    QMetaObject::invokeMethod(root_, "scrollToEnd", Qt::QueuedConnection);
+    return;
+  }
+  QString notice = kind;
+  if (kind == QLatin1String("notice")) {
+    notice = TextOf(state, "text");
+  } else if (kind == QLatin1String("localizedNotice") || kind == QLatin1String("localizedProblem")) {
+    notice = strings_.get_Item(TextOf(state, "key"));
+  }
+  root_->setProperty("noticeText", notice);
+  root_->setProperty("noticeVisible", true);
+}
+
+QVariantList SubtitlesWindow::Rows(const Json& lines) const {
+  QVariantList rows;
+  for (const Json& line : lines) {
+    if (!line.is_object()) continue;
+    QVariantList pieces;
+    for (const CoreBridge::SubtitlePiece& piece : CoreBridge::SubtitleLinePieces(line, mode_, target_)) {
+      pieces.append(QVariantMap{{QStringLiteral("text"), piece.Text},
+                                {QStringLiteral("original"), piece.Role == QLatin1String("original")}});
+    }
+    if (!pieces.isEmpty()) rows.append(QVariant(pieces));
+  }
+  return rows;
+}
+
+int SubtitlesWindow::LineCount() const { return static_cast<int>(root_->property("rows").toList().size()); }
+
+int SubtitlesWindow::TranslatedCount() const {
+  const QVariantList rows = root_->property("rows").toList();
+  return static_cast<int>(std::count_if(rows.begin(), rows.end(), [](const QVariant& row) { return row.toList().size() > 1; }));
+}
+
+void SubtitlesWindow::ShowSource(const std::optional<QString>& name) {
+  const QString shown = name ? *name : Text("overlay.noSource");
+  // The microphone glyph in front of the name is the module's own icon.
+  root_->setProperty("sourceText", shown);
+  root_->setProperty("sourceName", shown);
+}
+
+void SubtitlesWindow::ShowTranslationStatus(const SubtitleTranslationStatus& status) {
+  root_->setProperty("statusVisible", status.Visible);
+  root_->setProperty("statusText", status.Visible ? status.Text : QString());
+  root_->setProperty("actionText", status.Visible ? status.ActionText : QString());
+}
+
+void SubtitlesWindow::ShowRecordAll(bool on) {
+  recordEcho_ = true;
+  Element(QStringLiteral("Record"))->setProperty("checked", on);
+  recordEcho_ = false;
+}
+
+void SubtitlesWindow::OnRecord(bool on) {
+  if (!recordEcho_) Q_EMIT RecordAllChanged(on);
+}
+
+SubtitlesWindow::Look SubtitlesWindow::LookOf(const Json& font, const QColor& fallback) {
+  Look look{TextOf(font, "familyName"), fallback};
+  const auto colour = font.is_object() ? font.find("color") : font.end();
+  if (colour != font.end() && colour->is_object()) {
+    look.Colour = QColor(Channel(*colour, "red"), Channel(*colour, "green"), Channel(*colour, "blue"));
+  }
+  return look;
+}
+
+void SubtitlesWindow::ShowLook(double originalSize, double translationSize, double backgroundOpacity,
+                               const QString& languageMode, const QString& translationTarget,
+                               const Json& originalFont, const Json& translationFont) {
+  root_->setProperty("originalSize", originalSize);
+  root_->setProperty("translationSize", translationSize);
+  mode_ = languageMode.isEmpty() ? QStringLiteral("both") : languageMode;
+  target_ = translationTarget.isEmpty() ? QStringLiteral("en") : translationTarget;
+  const Look original = LookOf(originalFont, QColor(0xF2, 0xF4, 0xF8));
+  const Look translation = LookOf(translationFont, QColor(0x9A, 0xA4, 0xB2));
+  root_->setProperty("originalFamily", original.Family);
+  root_->setProperty("originalColor", original.Colour);
+  root_->setProperty("translationFamily", translation.Family);
+  root_->setProperty("translationColor", translation.Colour);
+  const double opacity = std::isnan(backgroundOpacity) ? 0.0 : std::clamp(backgroundOpacity, 0.0, 1.0);
+  root_->setProperty("backdrop", QColor(0, 0, 0, static_cast<int>(std::trunc(opacity * 255))));
+}
+
+void SubtitlesWindow::ShowStopTexts() {
+  root_->setProperty("recordTooltip", Text("overlay.recordAllTooltip"));
+  root_->setProperty("recordName", Text("overlay.recordAllAccessibility"));
+  root_->setProperty("stopName", Text("overlay.stopAccessibility"));
+  root_->setProperty("stopTooltip", Text("overlay.stopTooltip"));
+}
+
+void SubtitlesWindow::OnCopy() {
+  QStringList texts;
+  for (const QVariant& row : root_->property("rows").toList()) {
+    for (const QVariant& piece : row.toList()) {
+      const QString text = piece.toMap().value(QStringLiteral("text")).toString();
+      if (!text.isEmpty()) texts.append(text);
+    }
+  }
+  const QString notice = root_->property("noticeText").toString();
+  if (texts.isEmpty() && root_->property("noticeVisible").toBool() && !notice.isEmpty()) texts.append(notice);
+  if (texts.isEmpty()) return;
+  Q_EMIT CopyAsked(texts.join(QStringLiteral("\r\n")));
+  ShowCopyGlyph(true);
+  QTimer::singleShot(1200, this, [this] { ShowCopyGlyph(false); });
+}
+
+void SubtitlesWindow::ShowCopyGlyph(bool copied) {
+  root_->setProperty("copyIcon", copied ? QStringLiteral("copied") : QStringLiteral("copy"));
+  root_->setProperty("copyName", Text(copied ? "overlay.copiedAccessibility" : "overlay.copyTooltip"));
+}
+
+void SubtitlesWindow::OnGear() { Q_EMIT SettingsAsked(Element(QStringLiteral("Gear"))); }
+
+void SubtitlesWindow::OnSource() { Q_EMIT SourceAsked(Element(QStringLiteral("Source"))); }
+
+void SubtitlesWindow::OnMove() { window_->startSystemMove(); }
+
+void SubtitlesWindow::OnResize() { window_->startSystemResize(Qt::BottomEdge | Qt::RightEdge); }
+
+void SubtitlesWindow::Close() { window_->close(); }
+
+bool SubtitlesWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == window_.get() && event->type() == QEvent::Close && !closed_) {
+    closed_ = true;
+    Q_EMIT Closed();
+  }
+  return QObject::eventFilter(watched, event);
+}

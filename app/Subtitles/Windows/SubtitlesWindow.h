@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QtCore/QObject>
+#include <QtCore/QString>
+#include <QtCore/QVariantList>
+#include <QtGui/QColor>
+
+#include <memory>
+#include <optional>
+
+#include "Foundation/CoreBridge.h"
+#include "Foundation/Strings.h"
+#include "Subtitles/SubtitleTranslationStatus.h"
+
+class QQuickItem;
+class QQuickWindow;
+
+// The live subtitles window: a borderless, always-on-top, see-through panel showing the heard
+// sound phrase by phrase with a translation under each. It decides nothing: it is fed the core's
+// subtitle model and its look, and reports what the user does through its events. UI thread only.
+class SubtitlesWindow : public QObject {
+  Q_OBJECT
+
+ public:
+  static constexpr int Width = 720;
+  static constexpr int Height = 420;
+  static constexpr int MinimumWidth = 420;
+  static constexpr int MinimumHeight = 180;
+
+  explicit SubtitlesWindow(const Strings& strings, QObject* parent = nullptr);
+  ~SubtitlesWindow() override;
+
+  // A named element ("Source", "Lines", "Notice", "Copy", …); none for an unknown name.
+  QQuickItem* Element(const QString& name) const;
+  QQuickWindow& Window() { return *window_; }
+
+  // The live subtitle model's JSON text.
+  void Show(const QString& model);
+  void ShowSource(const std::optional<QString>& name);
+  void ShowTranslationStatus(const SubtitleTranslationStatus& status);
+  // Sets the record-all toggle without raising RecordAllChanged.
+  void ShowRecordAll(bool on);
+  // Used by the next Show; the rows shown stay as they are.
+  void ShowLook(double originalSize, double translationSize, double backgroundOpacity, const QString& languageMode,
+                const QString& translationTarget, const CoreBridge::Json& originalFont,
+                const CoreBridge::Json& translationFont);
+  int LineCount() const;
+  int TranslatedCount() const;
+  void Close();
+
+ Q_SIGNALS:
+  void CopyAsked(const QString& text);
+  void MinimizeAsked();
+  void LookupAsked();
+  void StopAsked();
+  void RecordAllChanged(bool on);
+  void SettingsAsked(QQuickItem* anchor);
+  void SourceAsked(QQuickItem* anchor);
+  void DownloadTranslationAsked();
+  void Closed();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private Q_SLOTS:
+  void OnCopy();
+  void OnRecord(bool on);
+  void OnGear();
+  void OnSource();
+  void OnMove();
+  void OnResize();
+
+ private:
+  struct Look {
+    QString Family;
+    QColor Colour;
+  };
+  static Look LookOf(const CoreBridge::Json& font, const QColor& fallback);
+  QVariantList Rows(const CoreBridge::Json& lines) const;
+  QString Text(const char* key) const;
+  void ShowCopyGlyph(bool copied);
+  void ShowStopTexts();
+
+  Strings strings_;
+  std::unique_ptr<QQuickWindow> window_;
+  QQuickItem* root_ = nullptr;
+  QString mode_ = QStringLiteral("both");
+  QString target_ = QStringLiteral("en");
+  bool recordEcho_ = false;
+  bool closed_ = false;
+};

@@ -1,0 +1,84 @@
+// The meeting channels over the speech bridge: the owner's phrases cut by the voice detector
+// beside the program and recognised by the toy recogniser, and speaker labelling refusing a
+// voice-print model whose vectors the core does not compare.
+#include <gtest/gtest.h>
+
+#include <QtCore/QTemporaryDir>
+
+#include <mutex>
+
+#include "Foundation/ProgramFolder.h"
+#include "Foundation/Stores/MeetingStore.h"
+#include "Meetings/MeetingOwnVoice.h"
+#include "Meetings/MeetingRecordedSpeakers.h"
+#include "Speech/SherpaRecognizer.h"
+#include "Speech/SpeechSegmenter.h"
+#include "Speech/WaveFile.h"
+#include "Speech/engine/speech_fixtures.h"
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+TEST(MeetingOwnVoiceOnTheEngines, SpokenPhrasesComeBackTimedWithinTheSpeech) {
+  const std::vector<float> speech = ReadWav(QStringLiteral(PELKO_DICTATION_AUDIO));
+  ASSERT_FALSE(speech.empty());
+  const auto microphone = std::make_shared<SteppedCapture>(speech);
+  const ToyModelFolder model;
+  const std::shared_ptr<SherpaRecognizer> recognizer = SherpaRecognizer::Open(model.Path(), 1, QString());
+  ASSERT_NE(recognizer, nullptr);
+  std::mutex lock;
+  QStringList log;
+  auto channel = std::make_shared<MeetingOwnVoice>(
+      [&] { return microphone; },
+      [] {
+        return std::make_unique<MeetingOwnVoice::SileroCutter>(
+            SpeechSegmenter::Open(ProgramFolder() + u"/silero_vad.onnx"_s, 0.5f, 0.5f, 0.25f, 20.0f, 16000, 60.0f));
+      },
+      [&](const std::vector<float>& samples) -> std::optional<QString> {
+        return recognizer->Recognize(samples.data(), static_cast<std::int32_t>(samples.size()), 16000);
+      },
+      [] { return 2.0; },
+      [&](const QString& line) {
+        const std::lock_guard guard(lock);
+        log.append(line);
+      },
+      16000, [] { return false; });
+  channel->Start();
+  for (int i = 0; i < 500 && !channel->Listening(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_TRUE(channel->Listening());
+  while (microphone->Step()) {
+  }
+  channel->Stop(std::chrono::seconds(20));
+  const std::vector<MeetingOwnChannel::Phrase> phrases = channel->TakeReady();
+  channel->Dispose();
+  ASSERT_FALSE(phrases.empty()) << log.join(u'\n').toStdString();
+  const double length = static_cast<double>(speech.size()) / 16000;
+  double previousEnd = 0;
+  for (const auto& phrase : phrases) {
+    EXPECT_FALSE(phrase.Text.isEmpty());
+    EXPECT_GE(phrase.Start, 2.0) << "on the meeting clock from the capture's start";
+    EXPECT_GT(phrase.End, phrase.Start);
+    EXPECT_LE(phrase.End, 2.0 + length + 0.01);
+    EXPECT_GE(phrase.Start, previousEnd);
+    previousEnd = phrase.End;
+  }
+}
+
+TEST(MeetingRecordedSpeakersOnTheEngines, AVoicePrintModelOfAnotherLengthIsRefused) {
+  QTemporaryDir folder;
+  const MeetingStore store(folder.filePath(u"recordings"_s));
+  const QString id = store.Begin(u"t"_s, u"a"_s);
+  const QString wav = folder.filePath(u"meeting.wav"_s);
+  WaveFile::Write(wav, ReadWav(QStringLiteral(PELKO_DICTATION_AUDIO)), 16000);
+  store.AttachAudio(id, wav, u"managed"_s);
+  store.AddLine(id, u"participants"_s, u"раз"_s, 4, {}, {}, {}, 0.0);
+  QStringList notes;
+  const auto [outcome, speakers] = MeetingRecordedSpeakers::Label(
+      id, &store, SherpaFixture("speaker.onnx"), [&](const QString& note) { notes.append(note); });
+  EXPECT_EQ(outcome, MeetingRecordedSpeakers::Outcome::Unavailable);
+  EXPECT_EQ(speakers, 0);
+  EXPECT_EQ(notes, QStringList{u"разметка по записи: модель даёт 8 чисел — не та"_s});
+}
+
+}  // namespace

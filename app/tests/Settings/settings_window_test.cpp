@@ -1,0 +1,415 @@
+// The settings window: its sidebar and section switching, the events it raises, the writes of the
+// dictation settings, the key-combination recorders with their conflicts, the shared value
+// helpers, and every section drawn offscreen in each interface language ("settings-snapshots").
+#include <gtest/gtest.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QImage>
+#include <QtGui/QKeyEvent>
+#include <QtQuick/QQuickItem>
+#include <QtQuick/QQuickWindow>
+
+#include <cmath>
+#include <limits>
+
+#include "Foundation/CoreBridge/Interface.h"
+#include "Foundation/Stores/PressActionComboStore.h"
+#include "Settings/MarkedText.h"
+#include "Settings/SettingsValues.h"
+#include "Settings/SettingsWindow.h"
+#include "qml_warnings.h"
+#include "test_files.h"
+
+namespace {
+
+using namespace Qt::StringLiterals;
+using nlohmann::json;
+
+QVariantList Flattened(const QVariantList& blocks);
+
+class SettingsWindowTest : public ::testing::Test {
+ protected:
+  void TearDown() override { EXPECT_EQ(warnings.Text(), QString()); }
+
+  std::unique_ptr<SettingsWindow> Open(const QString& section, const QString& language = u"en"_s) {
+    auto window = std::make_unique<SettingsWindow>(Strings::For(language), section,
+                                                   SettingsWindow::Places{data.path(), nullptr});
+    QObject::connect(window.get(), &ShellSettingsWindow::SectionChanged,
+                     [this](const QString& stored) { events << u"changed "_s + stored; });
+    QObject::connect(window.get(), &SettingsWindow::DownloadsOpened, [this] { events << u"downloads"_s; });
+    QObject::connect(window.get(), &ShellSettingsWindow::RecordingStateChanged,
+                     [this](bool on) { events << (on ? u"recording on"_s : u"recording off"_s); });
+    QObject::connect(window.get(), &ShellSettingsWindow::ComboChanged,
+                     [this](const QString& role) { events << u"combo "_s + role; });
+    QObject::connect(window.get(), &ShellSettingsWindow::PressActionsChanged, [this] { events << u"press"_s; });
+    QObject::connect(window.get(), &ShellSettingsWindow::InterfaceLanguageChanged, [this] { events << u"language"_s; });
+    QObject::connect(window.get(), &ShellSettingsWindow::StartStopChanged, [this] { events << u"start/stop"_s; });
+    QObject::connect(window.get(), &ShellSettingsWindow::MeetingHotkeyChanged, [this] { events << u"meeting"_s; });
+    QObject::connect(window.get(), &ShellSettingsWindow::HoverChanged, [this] { events << u"hover"_s; });
+    return window;
+  }
+
+  json Stored(const SettingsWindow& window, const char* key) const {
+    return json::parse(window.DictationSettings().toStdString()).value(key, json());
+  }
+
+  QmlWarnings warnings;
+  QTemporaryDir data;
+  QStringList events;
+};
+
+TEST_F(SettingsWindowTest, SidebarHidesTheSmartKeyboardAndShowFallsBackToTheFirstSection) {
+  auto window = Open(u"autoKeyboard"_s);
+  EXPECT_EQ(window->CurrentSection(), u"general"_s);
+  const QVariantList sidebar = window->View().property("sidebar").toList();
+  QStringList keys;
+  int gaps = 0;
+  for (const QVariant& entry : sidebar) {
+    keys << entry.toMap().value(u"key"_s).toString();
+    gaps += entry.toMap().value(u"gapBefore"_s).toBool() ? 1 : 0;
+  }
+  EXPECT_EQ(keys, (QStringList{u"general"_s, u"dictation"_s, u"translation"_s, u"recording"_s, u"dictionaries"_s,
+                               u"account"_s, u"about"_s}));
+  EXPECT_EQ(gaps, 2);
+
+  window->Show(u"translation"_s);
+  window->Show(u"dictionaries"_s);
+  window->Show(u"history"_s);
+  EXPECT_EQ(window->CurrentSection(), u"general"_s);
+  // The first page was shown before the test listened.
+  EXPECT_EQ(events, (QStringList{u"changed translation-v2"_s, u"downloads"_s,
+                                 u"changed dictionaries"_s, u"changed general"_s}));
+}
+
+TEST_F(SettingsWindowTest, ChosenTabSurvivesSwitchingSectionsButNotTheWindow) {
+  {
+    auto window = Open(u"dictation"_s);
+    window->ChooseTab(u"dictation"_s, u"terms"_s);
+    window->Show(u"about"_s);
+    window->Show(u"dictation"_s);
+    EXPECT_EQ(window->SubTab(u"dictation"_s), u"terms"_s);
+    EXPECT_EQ(window->Recorder(u"pushToTalk"_s), nullptr) << "the terms tab holds no recorder";
+  }
+  auto again = Open(u"dictation"_s);
+  EXPECT_EQ(again->SubTab(u"dictation"_s), QString());
+  EXPECT_NE(again->Recorder(u"pushToTalk"_s), nullptr);
+}
+
+TEST_F(SettingsWindowTest, WholeSettingsRoundHalfToEvenWithinTheIntegerRange) {
+  const struct {
+    double value;
+    std::int32_t expected;
+  } cases[] = {{12.5, 12},
+               {13.5, 14},
+               {-0.5, 0},
+               {3e10, std::numeric_limits<std::int32_t>::max()},
+               {-3e10, std::numeric_limits<std::int32_t>::min()},
+               {std::nan(""), 0}};
+  for (const auto& c : cases) EXPECT_EQ(SettingsValues::WholeSetting(c.value), c.expected) << c.value;
+}
+
+TEST_F(SettingsWindowTest, WritesGoThroughTheCopyAndReachTheFile) {
+  auto window = Open(u"dictation"_s);
+  window->Remember(u"playbackAttenuationPercent"_s, 42.5, 0);
+  EXPECT_EQ(Stored(*window, "playbackAttenuationPercent"), json(42));
+  DictationSettingsStore file(data.filePath(u"dictation-settings.json"_s));
+  EXPECT_EQ(json::parse(file.Load().toStdString()).value("playbackAttenuationPercent", json()), json(42));
+  // The copy stays the only source: a file changed behind the window's back is not read again.
+  window->RememberFlag(u"showsSecretaryPauseControl"_s, true);
+  EXPECT_EQ(Stored(*window, "playbackAttenuationPercent"), json(42));
+}
+
+TEST_F(SettingsWindowTest, DamagedStoresShowTheirDefaultsAndLoseNothing) {
+  WriteBytes(data.filePath(u"dictation-settings.json"_s), "{broken");
+  WriteBytes(data.filePath(u"hover-settings.json"_s), "[1, 2");
+  auto window = Open(u"dictation"_s);
+  EXPECT_NE(window->Recorder(u"copyLastDictation"_s), nullptr);
+  EXPECT_EQ(ReadBytes(data.filePath(u"dictation-settings.json.broken"_s)), QByteArray("{broken"))
+      << "a damaged file is set aside, not lost";
+  window->Show(u"translation"_s);
+  EXPECT_EQ(window->CurrentSection(), u"translation"_s);
+  EXPECT_FALSE(Flattened(window->Blocks()).isEmpty());
+  EXPECT_EQ(ReadBytes(data.filePath(u"hover-settings.json.broken"_s)), QByteArray("[1, 2"));
+}
+
+TEST_F(SettingsWindowTest, MarkedTextMakesBoldAndItemRuns) {
+  using MarkedText::Run;
+  using MarkedText::Style;
+  EXPECT_EQ(MarkedText::Runs(u"one **two** [three](https://x) [four"_s),
+            (std::vector<Run>{{u"one "_s, Style::Plain},
+                              {u"two"_s, Style::Bold},
+                              {u" "_s, Style::Plain},
+                              {u"three"_s, Style::Item},
+                              {u" "_s, Style::Plain},
+                              {u"["_s, Style::Plain},
+                              {u"four"_s, Style::Plain}}));
+  EXPECT_EQ(MarkedText::Runs(u"words **open end"_s),
+            (std::vector<Run>{{u"words "_s, Style::Plain}, {u"**open end"_s, Style::Plain}}));
+}
+
+TEST_F(SettingsWindowTest, ValueHelpers) {
+  EXPECT_EQ(SettingsValues::FolderBytes(data.filePath(u"nowhere"_s)), 0);
+  EXPECT_EQ(SettingsValues::FolderBytes(data.path()), 0);
+  WriteBytes(data.filePath(u"a/b/c.bin"_s), QByteArray(7, 'x'));
+  WriteBytes(data.filePath(u"d.bin"_s), QByteArray(5, 'x'));
+  EXPECT_EQ(SettingsValues::FolderBytes(data.path()), 12);
+  const Strings strings = Strings::For(u"en"_s);
+  EXPECT_EQ(SettingsValues::LanguageName(strings, u"xx"_s), u"XX"_s);
+  EXPECT_NE(SettingsValues::LanguageName(strings, u"de"_s), u"DE"_s);
+}
+
+// The shown page's blocks, cards and row controls included, in page order.
+QVariantList Flattened(const QVariantList& blocks) {
+  QVariantList all;
+  for (const QVariant& block : blocks) {
+    const QVariantMap map = block.toMap();
+    all.append(map);
+    if (map.contains(u"items"_s)) all.append(Flattened(map.value(u"items"_s).toList()));
+    if (map.contains(u"control"_s)) all.append(map.value(u"control"_s));
+  }
+  return all;
+}
+
+QStringList Texts(const SettingsWindow& window) {
+  QStringList texts;
+  for (const QVariant& block : Flattened(window.Blocks())) texts << block.toMap().value(u"text"_s).toString();
+  return texts;
+}
+
+QVariantMap First(const SettingsWindow& window, const QString& kind) {
+  for (const QVariant& block : Flattened(window.Blocks())) {
+    if (block.toMap().value(u"kind"_s) == kind) return block.toMap();
+  }
+  return {};
+}
+
+TEST_F(SettingsWindowTest, GeneralSectionLanguageListSavesOnlyAChange) {
+  InterfaceLanguageStore store(data.filePath(u"interface-language.txt"_s));
+  store.Save(u"ru"_s);
+  auto window = Open(u"general"_s);
+  const QVariantMap choice = First(*window, u"choice"_s);
+  const QStringList codes = CoreBridge::InterfaceLanguages().Languages;
+  EXPECT_EQ(choice.value(u"selected"_s).toInt(), codes.indexOf(u"ru"_s) + 1);
+  const QString action = choice.value(u"action"_s).toString();
+  window->act(action, codes.indexOf(u"ru"_s) + 1);
+  EXPECT_FALSE(events.contains(u"language"_s)) << "the stored language again changes nothing";
+  window->act(action, 0);
+  EXPECT_FALSE(QFile::exists(data.filePath(u"interface-language.txt"_s)));
+  EXPECT_TRUE(events.contains(u"language"_s));
+}
+
+TEST_F(SettingsWindowTest, GeneralSectionConsents) {
+  const Strings strings = Strings::For(u"en"_s);
+  const QString localQueue = strings.get_Item(u"windows.onboarding.usage.localQueue"_s);
+  const QString openLog = strings.get_Item(u"settings.general.openLog"_s);
+  auto window = Open(u"general"_s);
+  EXPECT_TRUE(Texts(*window).contains(localQueue)) << "not answered yet";
+  EXPECT_FALSE(Texts(*window).contains(openLog)) << "no report consent, no log";
+  UsageConsentStore(data.filePath(u"usage-consent.txt"_s)).Save(false);
+  ReportConsentStore(data.filePath(u"report-consent.txt"_s), false).Save(true);
+  window->Show(u"general"_s);
+  EXPECT_FALSE(Texts(*window).contains(localQueue));
+  EXPECT_TRUE(Texts(*window).contains(openLog));
+  EXPECT_TRUE(window->Reveal(u"general"_s, u"reportConsent.toggle"_s));
+  EXPECT_FALSE(window->Reveal(u"general"_s, u"nothing"_s));
+}
+
+TEST_F(SettingsWindowTest, RevealGlowsOneCardAtATime) {
+  auto window = Open(u"dictation"_s);
+  ASSERT_TRUE(window->Reveal(u"general"_s, u"reportConsent.toggle"_s));
+  EXPECT_EQ(window->GlowingTarget(), QString()) << "the glow starts after the page is drawn";
+  QCoreApplication::processEvents();
+  EXPECT_EQ(window->GlowingTarget(), u"reportConsent.toggle"_s);
+}
+
+// A recorder played key by key, as the window's page hands the events over.
+struct Keys {
+  ComboRecorder& recorder;
+  void Down(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { recorder.KeyDown(key, modifiers.toInt()); }
+  void Up(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { recorder.KeyUp(key, modifiers.toInt()); }
+};
+
+TEST_F(SettingsWindowTest, KeyRecorderKeepsAComboWithAModifierAndClearsOnBackspace) {
+  auto window = Open(u"dictation"_s);
+  ComboRecorder& recorder = *window->Recorder(u"copyLastDictation"_s);
+  Keys keys{recorder};
+  recorder.Click();
+  EXPECT_EQ(recorder.ButtonText(), window->Texts().get_Item(u"keyCombo.recordPrompt"_s));
+  keys.Down(Qt::Key_J);
+  EXPECT_TRUE(recorder.Listening()) << "a letter alone is ignored";
+  keys.Down(Qt::Key_Tab);
+  EXPECT_EQ(recorder.Message(), window->Texts().get_Item(u"keyCombo.unsupportedKey"_s));
+  keys.Down(Qt::Key_Control, Qt::ControlModifier);
+  keys.Down(Qt::Key_Alt, Qt::ControlModifier | Qt::AltModifier);
+  keys.Down(Qt::Key_J, Qt::ControlModifier | Qt::AltModifier);
+  EXPECT_FALSE(recorder.Listening());
+  EXPECT_EQ(Stored(*window, "comboForCopyLastDictation"), json({{"keyCode", 74}, {"modifiers", 6}}));
+  EXPECT_TRUE(recorder.KeyUp(Qt::Key_J, 0)) << "the release of J is swallowed";
+
+  recorder.Click();
+  keys.Down(Qt::Key_F13, Qt::ControlModifier);
+  EXPECT_EQ(Stored(*window, "comboForCopyLastDictation"), json({{"keyCode", 124}, {"modifiers", 4}}));
+  recorder.Click();
+  keys.Down(Qt::Key_Backspace);
+  EXPECT_EQ(Stored(*window, "comboForCopyLastDictation"), json({{"keyCode", 0}, {"modifiers", 0}}));
+  EXPECT_EQ(recorder.ButtonText(), window->Texts().get_Item(u"keyCombo.notSet"_s));
+  EXPECT_EQ(events, (QStringList{u"recording on"_s, u"recording off"_s, u"combo copyLastDictation"_s,
+                                        u"recording on"_s, u"recording off"_s, u"combo copyLastDictation"_s,
+                                        u"recording on"_s, u"recording off"_s, u"combo copyLastDictation"_s}));
+}
+
+TEST_F(SettingsWindowTest, PressActionRecorderTakesBareKeysAndOneModifier) {
+  auto window = Open(u"dictation"_s);
+  PressActionComboStore store(data.filePath(u"press-actions.json"_s));
+  ComboRecorder& recorder = *window->Recorder(u"pushToTalkTranslated"_s);
+  Keys keys{recorder};
+  recorder.Click();
+  keys.Down(Qt::Key_F8);
+  keys.Up(Qt::Key_F8);
+  ASSERT_TRUE(store.Load().PushToTalkTranslated);
+  EXPECT_EQ(*store.Load().PushToTalkTranslated, json({{"keyCode", 119}, {"modifiers", 0}}));
+  recorder.Click();
+  keys.Down(Qt::Key_Control, Qt::ControlModifier);
+  keys.Up(Qt::Key_Control);
+  EXPECT_EQ(*store.Load().PushToTalkTranslated, json({{"keyCode", 0}, {"modifiers", 4}}));
+  recorder.Click();
+  keys.Down(Qt::Key_Control, Qt::ControlModifier);
+  keys.Down(Qt::Key_Shift, Qt::ControlModifier | Qt::ShiftModifier);
+  keys.Up(Qt::Key_Shift, Qt::ControlModifier);
+  EXPECT_EQ(recorder.Message(), window->Texts().get_Item(u"keyCombo.bareOnly"_s));
+  EXPECT_TRUE(recorder.Listening());
+  keys.Down(Qt::Key_Escape);
+  EXPECT_FALSE(recorder.Listening());
+  EXPECT_EQ(*store.Load().PushToTalkTranslated, json({{"keyCode", 0}, {"modifiers", 4}})) << "Escape changes nothing";
+}
+
+TEST_F(SettingsWindowTest, ConflictsWithOtherRolesAndOtherPrograms) {
+  {
+    // The subtitles' default start/stop combination is taken without a file.
+    auto window = Open(u"dictation"_s);
+    ComboRecorder& copy = *window->Recorder(u"copyLastDictation"_s);
+    copy.Click();
+    copy.KeyDown(Qt::Key_S, (Qt::ControlModifier | Qt::AltModifier).toInt());
+    EXPECT_EQ(copy.Message(), window->Texts().get_Item(u"keyCombo.conflictPrefix"_s) +
+                                  window->Texts().get_Item(u"settings.hotkey.startStop"_s) +
+                                  window->Texts().get_Item(u"keyCombo.conflictSuffix"_s));
+  }
+  PressActionComboStore store(data.filePath(u"press-actions.json"_s));
+  store.Save(u"secretary"_s, json({{"keyCode", 119}, {"modifiers", 0}}));
+  auto window = Open(u"dictation"_s);
+  const Strings& texts = window->Texts();
+  ComboRecorder& push = *window->Recorder(u"pushToTalk"_s);
+  push.Click();
+  push.KeyDown(Qt::Key_F8, 0);
+  EXPECT_EQ(push.Message(), texts.get_Item(u"keyCombo.conflictPrefix"_s) + texts.get_Item(u"settings.hotkey.plain"_s) +
+                                texts.get_Item(u"keyCombo.conflictSuffix"_s));
+  EXPECT_FALSE(push.Listening());
+
+  // Partners may share a combination with a modifier.
+  store.Save(u"secretary"_s, json({{"keyCode", 32}, {"modifiers", 4}}));
+  push.Click();
+  push.KeyDown(Qt::Key_Space, Qt::ControlModifier);
+  EXPECT_EQ(push.Message(), QString());
+  EXPECT_EQ(*store.Load().PushToTalk, json({{"keyCode", 32}, {"modifiers", 4}}));
+
+  // Held by another program: refused; asked while the program's own combinations are away.
+  bool listeningWhenAsked = false;
+  window->CanRegister = [&](const KeyCombo&) {
+    listeningWhenAsked = push.Listening();
+    return false;
+  };
+  push.Click();
+  push.KeyDown(Qt::Key_Q, Qt::ControlModifier | Qt::AltModifier);
+  EXPECT_TRUE(listeningWhenAsked);
+  EXPECT_EQ(push.Message(), texts.get_Item(u"keyCombo.systemConflict"_s));
+  EXPECT_EQ(*store.Load().PushToTalk, json({{"keyCode", 32}, {"modifiers", 4}}));
+
+  // A Windows-key combination another program may hold is kept with a warning.
+  window->CanRegister = [](const KeyCombo&) { return true; };
+  window->MightConflict = [](const KeyCombo&) { return true; };
+  push.Click();
+  push.KeyDown(Qt::Key_Q, Qt::MetaModifier);
+  EXPECT_EQ(push.Message(), texts.get_Item(u"keyCombo.systemConflictWarning"_s));
+  EXPECT_EQ(*store.Load().PushToTalk, json({{"keyCode", 81}, {"modifiers", 1}}));
+}
+
+TEST_F(SettingsWindowTest, SubtitleMeetingAndHoverRecordersStoreTheirWay) {
+  auto window = Open(u"recording"_s);
+  ComboRecorder& startStop = *window->Recorder(u"startStop"_s);
+  startStop.Click();
+  startStop.KeyDown(Qt::Key_Backspace, 0);
+  EXPECT_EQ(StartStopComboStore(data.filePath(u"subtitle-hotkey.json"_s)).Load(), std::nullopt);
+  ComboRecorder& meeting = *window->Recorder(u"meeting"_s);
+  EXPECT_EQ(meeting.ButtonText(), ShortcutText::Label({77u, 6u}, false)) << "the default without a file";
+  meeting.Click();
+  meeting.KeyDown(Qt::Key_Backspace, 0);
+  EXPECT_EQ(MeetingSettingsStore(data.filePath(u"meetings.json"_s)).Load().value("hotkey", json()),
+            json({{"keyCode", 0}, {"modifiers", 0}}));
+
+  window->RememberHover(u"isEnabled"_s, true);
+  window->Show(u"translation"_s);
+  ComboRecorder& hold = *window->Recorder(u"hover"_s);
+  const Qt::KeyboardModifiers held = Qt::ControlModifier | Qt::AltModifier;
+  hold.Click();
+  hold.KeyDown(Qt::Key_Control, Qt::ControlModifier);
+  hold.KeyDown(Qt::Key_Alt, held.toInt());
+  hold.KeyDown(Qt::Key_A, held.toInt());
+  hold.KeyUp(Qt::Key_A, held.toInt());
+  EXPECT_EQ(window->HoverLook().value("modifiers", json()), json(6));
+  hold.Click();
+  hold.KeyDown(Qt::Key_Backspace, 0);
+  EXPECT_FALSE(hold.Listening());
+  EXPECT_EQ(window->HoverLook().value("modifiers", json()), json(6)) << "a clear keeps the hold keys";
+  EXPECT_EQ(events.filter(u"hover"_s).size(), 1);
+  EXPECT_TRUE(events.contains(u"start/stop"_s));
+  EXPECT_TRUE(events.contains(u"meeting"_s));
+}
+
+TEST_F(SettingsWindowTest, TheRecorderButtonHearsTheKeysPressedOnIt) {
+  auto window = Open(u"dictation"_s);
+  window->ShowWindow();
+  QQuickItem* button = window->RecorderFor(u"reportLastDictation"_s);
+  ASSERT_NE(button, nullptr);
+  Click(button);
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(button->hasActiveFocus());
+  EXPECT_EQ(button->property("text").toString(), window->Texts().get_Item(u"keyCombo.recordPrompt"_s));
+  const Qt::KeyboardModifiers held = Qt::ControlModifier | Qt::AltModifier;
+  const struct {
+    QEvent::Type type;
+    int key;
+    Qt::KeyboardModifiers modifiers;
+  } presses[] = {{QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier},
+                 {QEvent::KeyPress, Qt::Key_Alt, held},
+                 {QEvent::KeyPress, Qt::Key_E, held},
+                 {QEvent::KeyRelease, Qt::Key_E, held}};
+  for (const auto& press : presses) {
+    QKeyEvent event(press.type, press.key, press.modifiers);
+    QGuiApplication::sendEvent(&window->Window(), &event);
+  }
+  EXPECT_EQ(Stored(*window, "comboForReportLastDictation"), json({{"keyCode", 69}, {"modifiers", 6}}));
+  EXPECT_EQ(button->property("text").toString(), ShortcutText::Label({69u, 6u}, false));
+}
+
+TEST_F(SettingsWindowTest, EverySectionDrawsInEachLanguage) {
+  const QString folder = QCoreApplication::applicationDirPath() + u"/settings-snapshots"_s;
+  QDir().mkpath(folder);
+  for (const QString& language : {u"en"_s, u"ru"_s, u"uk"_s}) {
+    auto window = Open(u"general"_s, language);
+    for (const char* name : {"TitleText", "Sidebar", "Body", "Brand", "Owner"}) {
+      EXPECT_NE(window->View().findChild<QQuickItem*>(QString::fromLatin1(name)), nullptr) << name;
+    }
+    for (const auto& section : CoreBridge::SettingsSections()) {
+      window->Show(section.Section);
+      const QImage image = window->Window().grabWindow();
+      ASSERT_FALSE(image.isNull());
+      EXPECT_TRUE(image.save(folder + u'/' + section.Section + u'-' + language + u".png"_s));
+    }
+  }
+}
+
+}  // namespace

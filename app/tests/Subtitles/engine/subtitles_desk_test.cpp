@@ -1,0 +1,146 @@
+// Live subtitles of an application's sound on the desk, as the program wires them: the toy
+// recogniser hears a speech recording the player plays, the tiny translation model translates the
+// lines, the compact panel stands in for the window, and a stop by key, by the window or by the
+// player's end keeps the transcript in the history.
+#include <gtest/gtest.h>
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QThreadPool>
+#include <QtCore/QTimer>
+#include <QtQuick/QQuickWindow>
+
+#include "Foundation/AppFolders.h"
+#include "Foundation/AppLog.h"
+#include "Foundation/CoreBridge/PhrasesStyledTextAndSubtitles.h"
+#include "Foundation/Stores/ReportConsentStore.h"
+#include "Foundation/Stores/SubtitleAppearanceStore.h"
+#include "Foundation/Stores/TranscriptStore.h"
+#include "Shell/AppShell.h"
+#include "Shell/Program.h"
+#include "Shell/SubtitleControl.h"
+#include "Speech/engine/speech_fixtures.h"
+#include "Windows/field_fixture.h"
+#include "await_task.h"
+#include "test_files.h"
+#include "tests/Translation/engine/model_fixtures.h"
+
+namespace {
+
+using namespace Qt::StringLiterals;
+using Json = nlohmann::json;
+
+class SubtitlesDeskTest : public FieldTest {
+ protected:
+  void SetUp() override {
+    FieldTest::SetUp();
+    const QDir models(AppFolders::get_RecognitionModels());
+    models.mkpath(u"."_s);
+    for (const char* name : {"encoder.int8.onnx", "decoder.int8.onnx", "joiner.int8.onnx", "tokens.txt"}) {
+      QFile::remove(models.filePath(QString::fromLatin1(name)));
+      QFile::copy(model.File(name), models.filePath(QString::fromLatin1(name)));
+    }
+    QDir(AppFolders::get_TranslationModels()).removeRecursively();
+    const QString folder = ModelFixtures::TranslationModel(AppFolders::get_TranslationModels() + u"/test/xx-de"_s);
+    WriteBytes(folder + u"/manifest.json"_s,
+               R"({"id":"test/xx-de","routes":[{"from":"ru","to":"de"},{"from":"en","to":"de"},{"from":"uk","to":"de"}]})");
+    Json look = Json::parse(CoreBridge::SubtitleAppearanceDefault().toStdString());
+    look["translationTarget"] = "de";
+    look["languageMode"] = "both";
+    look["autoCleanup"] = false;
+    SubtitleAppearanceStore().Save(QString::fromStdString(look.dump()));
+    QFile::remove(AppFolders::InRoot(u"transcripts.json"_s));
+    ReportConsentStore().Save(true);  // the log is written only with the consent
+    AppLog::StartFresh();
+
+    speakers = driver.AddSpeakers(u"Speakers");
+    player = driver.LaunchApp({.image = u"D:\\Player.exe", .title = u"Player"});
+    driver.PlayFromApp(player.pid, speakers, ReadWav(QStringLiteral(PELKO_DICTATION_AUDIO)));
+
+    features = Program::Features({}, shell);
+    shell = std::make_unique<AppShell>(features);
+    subtitles = std::static_pointer_cast<SubtitleControl>(features.Subtitles);
+    subtitles->Source = AudioSource::Application{u"Player.exe"_s, u"Player"_s};
+    // The shell's 50 ms pump, which runs once the shell has started.
+    pump.setInterval(50);
+    QObject::connect(&pump, &QTimer::timeout, [this] {
+      subtitles->Pump();
+      subtitles->ShowStatus();
+    });
+    pump.start();
+  }
+  void TearDown() override {
+    pump.stop();
+    QThreadPool::globalInstance()->waitForDone();
+    shell.reset();
+    features = {};
+    subtitles.reset();
+    FieldTest::TearDown();
+  }
+
+  QString Log() const { return AppLog::Snapshot().join(u'\n'); }
+  // The lines of the newest subtitles entry of the history, once a stopped run has been saved.
+  Json SavedLines() {
+    EXPECT_TRUE(EventsUntil([&] { return !subtitles->Exists() && subtitles->PendingStops() == 0; }));
+    const QStringList entries = TranscriptStore().Load();
+    if (entries.isEmpty()) return Json::array();
+    const Json newest = Json::parse(entries.front().toStdString());
+    EXPECT_EQ(newest.value("sourceName", ""), "Player");
+    return newest.value("lines", Json::array());
+  }
+  void HearALine() {
+    ASSERT_TRUE(EventsUntil([&] { return subtitles->Window() && subtitles->Window()->LineCount() > 0; }))
+        << Log().toStdString();
+  }
+
+  ToyModelFolder model;
+  std::u16string speakers;
+  desk::App player;
+  std::unique_ptr<AppShell> shell;
+  ShellFeatures features;
+  std::shared_ptr<SubtitleControl> subtitles;
+  QTimer pump;
+};
+
+TEST_F(SubtitlesDeskTest, TheKeyStartsTranslatedSubtitlesAndStopsThemIntoTheHistory) {
+  shell->OnAction(u"subtitlesToggle"_s);
+  ASSERT_TRUE(subtitles->Exists());
+  HearALine();
+  ASSERT_TRUE(EventsUntil([&] { return subtitles->Window()->TranslatedCount() > 0; })) << Log().toStdString();
+
+  subtitles->Minimize();
+  ASSERT_NE(subtitles->Compact(), nullptr);
+  EXPECT_TRUE(subtitles->Compact()->Window().isVisible());
+  EXPECT_FALSE(subtitles->Window()->Window().isVisible());
+
+  const QString heard = QString::fromStdString(subtitles->Run()->Transcript().Lines()[0]["text"].get<std::string>());
+  shell->OnAction(u"subtitlesToggle"_s);
+  const Json lines = SavedLines();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_FALSE(lines[0].value("translated", Json()).is_null()) << lines.dump();
+  EXPECT_FALSE(Log().contains(heard)) << "no heard text in the log";
+}
+
+TEST_F(SubtitlesDeskTest, TheMovedWindowIsRememberedAndClosingItStopsAndKeepsWhatWasHeard) {
+  shell->OnAction(u"subtitlesToggle"_s);
+  HearALine();
+  QQuickWindow& window = subtitles->Window()->Window();
+  for (int x : {100, 140, 180}) window.setPosition(x, 200);  // one frame is kept, the last
+  const auto savedX = [] {
+    const Json look = Json::parse(SubtitleAppearanceStore().Load().toStdString());
+    return look.contains("frame") && look["frame"].is_object() ? look["frame"].value("x", -1.0) : -1.0;
+  };
+  ASSERT_TRUE(EventsUntil([&] { return savedX() == 180; }));
+  subtitles->Window()->Close();
+  EXPECT_FALSE(subtitles->Exists());
+  EXPECT_FALSE(SavedLines().empty());
+}
+
+TEST_F(SubtitlesDeskTest, ThePlayerGoingAwayStopsSubtitlesWithTheTranscriptSoFar) {
+  shell->OnAction(u"subtitlesToggle"_s);
+  HearALine();
+  driver.CloseApp(player);
+  EXPECT_FALSE(SavedLines().empty()) << Log().toStdString();
+}
+
+}  // namespace

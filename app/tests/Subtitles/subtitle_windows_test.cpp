@@ -1,0 +1,193 @@
+// The subtitles window and its compact pill: what a model shows, the look, copying, the record-all
+// echo guard, the status line, and their drawing offscreen in each interface language
+// ("subtitle-snapshots").
+#include <gtest/gtest.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtGui/QColor>
+#include <QtGui/QImage>
+#include <QtQuick/QQuickItem>
+#include <QtQuick/QQuickWindow>
+
+#include "Foundation/CoreBridge/Interface.h"
+#include "Hud/signal_record.h"
+#include "Subtitles/Windows/SubtitlesWindow.h"
+#include "Subtitles/Windows/TranscriptionCompactWindow.h"
+#include "await_task.h"
+#include "qml_warnings.h"
+
+namespace {
+
+using namespace Qt::StringLiterals;
+using Json = CoreBridge::Json;
+
+QString Model(const Json& state) { return QString::fromStdString(Json{{"state", state}}.dump()); }
+
+Json Line(const char* text, const char* translated = nullptr) {
+  Json line{{"text", text}, {"language", "en"}, {"translated", nullptr}, {"translatedLanguage", nullptr}};
+  if (translated != nullptr) {
+    line["translated"] = translated;
+    line["translatedLanguage"] = "ru";
+  }
+  return line;
+}
+
+QString Lines(std::initializer_list<Json> lines) { return Model(Json{{"kind", "lines"}, {"lines", Json(lines)}}); }
+
+class SubtitlesWindowTest : public testing::Test {
+ protected:
+  void SetUp() override { window.ShowLook(18, 15, 1, u"both"_s, u"ru"_s, nullptr, nullptr); }
+  void TearDown() override { EXPECT_EQ(warnings.Text(), QString()); }
+  QVariant Property(const char* name) { return window.Element(u"Root"_s)->property(name); }
+
+  QmlWarnings warnings;
+  Strings strings = Strings::For(u"en"_s);
+  SubtitlesWindow window{strings};
+  std::shared_ptr<std::vector<QString>> copied = Record<QString>(&window, &SubtitlesWindow::CopyAsked);
+};
+
+TEST_F(SubtitlesWindowTest, AModelShowsItsRowsOrItsNotice) {
+  EXPECT_EQ(window.LineCount(), 0) << "a new window shows the empty model";
+  window.Show(Lines({Line("Good morning", "Доброе утро"), Line("See you"), Json(42)}));
+  EXPECT_EQ(window.LineCount(), 2) << "a line that is no object is skipped";
+  EXPECT_EQ(window.TranslatedCount(), 1);
+  EXPECT_FALSE(Property("noticeVisible").toBool());
+
+  const struct {
+    const char* name;
+    QString model;
+    bool noticeVisible;
+    QString notice;
+  } cases[] = {
+      {"hidden: nothing shown", Model(Json{{"kind", "hidden"}}), false, {}},
+      {"a notice shows its text", Model(Json{{"kind", "notice"}, {"text", "Listening"}}), true, u"Listening"_s},
+      {"a problem shows its key's text", Model(Json{{"kind", "localizedProblem"}, {"key", "subtitle.microphoneDisconnected"}}),
+       true, strings.get_Item(u"subtitle.microphoneDisconnected"_s)},
+      {"an unknown kind shows the kind", Model(Json{{"kind", "mystery"}}), true, u"mystery"_s},
+      {"no state: an empty notice", u"not json"_s, true, QString()},
+      {"lines without pieces: an empty list, no notice", Lines({Line("")}), false, {}},
+  };
+  for (const auto& c : cases) {
+    window.Show(c.model);
+    EXPECT_EQ(window.LineCount(), 0) << c.name;
+    EXPECT_EQ(Property("noticeVisible").toBool(), c.noticeVisible) << c.name;
+    if (c.noticeVisible) {
+      EXPECT_EQ(Property("noticeText").toString(), c.notice) << c.name;
+    }
+  }
+}
+
+TEST_F(SubtitlesWindowTest, TheLookClampsOpacityAndColours) {
+  window.ShowLook(20, 16, 1.7, QString(), QString(), Json{{"color", {{"red", 300}, {"green", -5}}}}, Json{{"familyName", "Serif"}});
+  EXPECT_EQ(Property("backdrop").value<QColor>(), QColor(u"#FF000000"_s));
+  EXPECT_EQ(Property("originalColor").value<QColor>(), QColor(u"#FFFF00FF"_s));
+  EXPECT_EQ(Property("translationColor").value<QColor>(), QColor(u"#FF9AA4B2"_s)) << "no colour: the default";
+  EXPECT_EQ(Property("translationFamily").toString(), u"Serif"_s);
+  window.ShowLook(20, 16, -0.2, QString(), QString(), nullptr, nullptr);
+  EXPECT_EQ(Property("backdrop").value<QColor>().alpha(), 0);
+  window.ShowLook(20, 16, 0.5, QString(), QString(), nullptr, nullptr);
+  EXPECT_EQ(Property("backdrop").value<QColor>(), QColor(u"#7F000000"_s));
+}
+
+TEST_F(SubtitlesWindowTest, CopyTakesEveryShownTextOrTheNotice) {
+  window.Show(Model(Json{{"kind", "notice"}, {"text", ""}}));
+  Click(window.Element(u"Copy"_s));
+  EXPECT_TRUE(copied->empty()) << "nothing to copy: no event";
+  window.Show(Model(Json{{"kind", "notice"}, {"text", "X"}}));
+  Click(window.Element(u"Copy"_s));
+  window.Show(Lines({Line("Good morning", "Доброе утро"), Line("See you")}));
+  Click(window.Element(u"Copy"_s));
+  EXPECT_EQ(*copied, (std::vector<QString>{u"X"_s, u"Good morning\r\nДоброе утро\r\nSee you"_s}));
+  const auto name = [&] { return window.Element(u"Copy"_s)->property("accessibleName").toString(); };
+  EXPECT_EQ(name(), strings.get_Item(u"overlay.copiedAccessibility"_s));
+  EXPECT_TRUE(EventsUntil([&] { return name() == strings.get_Item(u"overlay.copyTooltip"_s); }));
+}
+
+TEST_F(SubtitlesWindowTest, RecordAllFromTheShellIsNoUserChoice) {
+  const auto changed = Record<bool>(&window, &SubtitlesWindow::RecordAllChanged);
+  window.ShowRecordAll(true);
+  EXPECT_TRUE(changed->empty());
+  QQuickItem* record = window.Element(u"Record"_s);
+  record->setProperty("checked", false);
+  QMetaObject::invokeMethod(record, "toggled");
+  EXPECT_EQ(*changed, std::vector<bool>{false});
+}
+
+TEST_F(SubtitlesWindowTest, TheStatusLineAndItsAction) {
+  window.ShowTranslationStatus({true, u"Not ready"_s, u"Download"_s});
+  EXPECT_TRUE(Property("statusVisible").toBool());
+  EXPECT_EQ(Property("actionText").toString(), u"Download"_s);
+  const auto asked = Record<int>(&window, &SubtitlesWindow::DownloadTranslationAsked);
+  Click(window.Element(u"TranslationStatusAction"_s));
+  EXPECT_EQ(asked->size(), 1u);
+  window.ShowTranslationStatus({false, u"Not ready"_s, u"Download"_s});
+  EXPECT_FALSE(Property("statusVisible").toBool());
+  EXPECT_EQ(Property("statusText").toString(), QString());
+}
+
+TEST_F(SubtitlesWindowTest, StopAndCloseAreReported) {
+  const auto stop = Record<int>(&window, &SubtitlesWindow::StopAsked);
+  const auto closed = Record<int>(&window, &SubtitlesWindow::Closed);
+  Click(window.Element(u"Stop"_s));
+  EXPECT_EQ(stop->size(), 1u);
+  window.Window().show();
+  window.Close();
+  window.Close();
+  EXPECT_EQ(closed->size(), 1u);
+}
+
+TEST(TranscriptionCompactWindowTest, ElapsedAndStatus) {
+  QmlWarnings warnings;
+  const Strings strings = Strings::For(u"en"_s);
+  TranscriptionCompactWindow compact(strings);
+  QQuickItem* root = compact.Element(u"Root"_s);
+  EXPECT_EQ(root->property("elapsed").toString(), CoreBridge::ElapsedText(0, u"compact"_s));
+  compact.ShowTranslationStatus({true, u"Not ready"_s, u"Download"_s});
+  EXPECT_EQ(root->property("statusText").toString(), u"Not ready"_s);
+  compact.ShowTranslationStatus({false, u"Not ready"_s, {}});
+  EXPECT_FALSE(root->property("statusVisible").toBool());
+  EXPECT_EQ(root->property("statusText").toString(), QString());
+  const auto restore = Record<int>(&compact, &TranscriptionCompactWindow::RestoreAsked);
+  Click(compact.Element(u"Restore"_s));
+  EXPECT_EQ(restore->size(), 1u);
+  EXPECT_EQ(warnings.Text(), QString());
+}
+
+void Shot(QQuickWindow& window, const QString& name) {
+  window.show();
+  QCoreApplication::processEvents();
+  const QImage image = window.grabWindow();
+  ASSERT_FALSE(image.isNull());
+  const QString folder = QCoreApplication::applicationDirPath() + u"/subtitle-snapshots"_s;
+  QDir().mkpath(folder);
+  EXPECT_TRUE(image.save(folder + u"/"_s + name + u".png"_s));
+}
+
+TEST(SubtitleWindowsDrawing, DrawsEachStateInEachLanguage) {
+  QmlWarnings warnings;
+  for (const QString& language : {u"en"_s, u"ru"_s, u"uk"_s}) {
+    const Strings table = Strings::For(language);
+    SubtitlesWindow window(table);
+    window.ShowSource(table.get_Item(u"permissions.microphone.label"_s));
+    window.ShowLook(18, 15, 0.85, u"both"_s, u"ru"_s, nullptr, nullptr);
+    Shot(window.Window(), u"subtitles-empty-"_s + language);
+    window.Show(Lines({Line("Good morning, everyone", "Доброе утро всем"), Line("Let us begin with the news")}));
+    Shot(window.Window(), u"subtitles-lines-"_s + language);
+    window.Show(Model(Json{{"kind", "localizedProblem"}, {"key", "subtitle.applicationEnded"}}));
+    Shot(window.Window(), u"subtitles-problem-"_s + language);
+    window.Show(Lines({Line("Good morning, everyone")}));
+    window.ShowTranslationStatus({true, table.get_Item(u"subtitle.translation.notReady"_s),
+                                  table.get_Item(u"subtitle.translation.downloadDictionary"_s) + u" · 5 MB"_s});
+    Shot(window.Window(), u"subtitles-status-"_s + language);
+
+    TranscriptionCompactWindow compact(table);
+    compact.ShowElapsed(75);
+    Shot(compact.Window(), u"compact-"_s + language);
+    compact.ShowTranslationStatus({true, table.get_Item(u"subtitle.translation.notReady"_s), {}});
+    Shot(compact.Window(), u"compact-status-"_s + language);
+  }
+  EXPECT_EQ(warnings.Text(), QString());
+}
+
+}  // namespace
