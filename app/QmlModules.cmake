@@ -77,6 +77,11 @@ target_link_libraries(pelkovox_web_qml PUBLIC pelkovox_look_qml)
 pelkovox_qml_module(MeetingWindows MeetingWindows IMPORTS Pelkovox.Look)
 target_link_libraries(pelkovox_meetingwindows_qml PUBLIC pelkovox_look_qml)
 
+# The first-run wizard's frame and page kit, drawn with the look.
+set_source_files_properties(Onboarding/Kit.qml PROPERTIES QT_QML_SINGLETON_TYPE TRUE)
+pelkovox_qml_module(Onboarding Onboarding IMPORTS Pelkovox.Look)
+target_link_libraries(pelkovox_onboarding_qml PUBLIC pelkovox_look_qml)
+
 # The modules' resource objects name this target in a generator expression that the folders
 # linking the classes (tests, benchmarks) evaluate in their own scope.
 set_target_properties(Qt6::Platform PROPERTIES IMPORTED_GLOBAL TRUE)

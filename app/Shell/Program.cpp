@@ -28,6 +28,7 @@
 #include "Shell/SubtitleControl.h"
 #include "Shell/HoverServices.h"
 #include "Shell/ProgramServices.h"
+#include "Shell/FirstRun.h"
 #include "Shell/ProgramWindows.h"
 #include "Shell/ReportsLink.h"
 #include "Shell/SelfUpdateWatch.h"
@@ -248,6 +249,12 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
       [&shell](const StartupSettingsPlace& place) {
         if (shell) shell->OpenSettingsSection(place.Section);
       });
+  FirstRun::WireInto(features, {[&shell] {
+                                  if (shell) shell->RelanguageEverything();
+                                },
+                                [&shell] {
+                                  if (shell) shell->RestartApplication();
+                                }});
   ShellHudChoices choices = ShellHudChoices::Stored();
   try {
     ChosenTranslationLanguages::Wiring languages;
