@@ -47,12 +47,28 @@ Item {
                 wrapMode: Text.Wrap
                 color: Look.brushes.HintBrush
             }
-            Controls.ProgressBar {
+            // Two bars, one shown at a time: a drawn bar that changes between running and
+            // measured leaves scene-graph nodes behind in the software renderer.
+            Item {
+                id: bar
                 objectName: "Bar"
+                property bool indeterminate
+                property real value
                 Layout.fillWidth: true
                 Layout.preferredHeight: 4
-                from: 0
-                to: 1
+
+                Controls.ProgressBar {
+                    anchors.fill: parent
+                    visible: bar.indeterminate
+                    indeterminate: true
+                }
+                Controls.ProgressBar {
+                    anchors.fill: parent
+                    visible: !bar.indeterminate
+                    from: 0
+                    to: 1
+                    value: bar.value
+                }
             }
             Text {
                 objectName: "Counted"
