@@ -52,6 +52,20 @@ qsizetype OwnedCount(const Json& facts) {
   return owned;
 }
 
+// Each non-empty text replaces the "text" of the fact at its position; the count replaced. The
+// facts change only when every text was written.
+qsizetype ReplaceTexts(Json& facts, const QList<qsizetype>& positions, const QStringList& texts) {
+  Json replaced = facts;
+  qsizetype count = 0;
+  for (qsizetype i = 0; i < std::min(texts.size(), positions.size()); ++i) {
+    if (texts[i].isEmpty()) continue;
+    replaced[positions[i]]["text"] = texts[i].toStdString();
+    ++count;
+  }
+  facts = std::move(replaced);
+  return count;
+}
+
 }  // namespace
 
 MeetingSummary::MeetingSummary(std::shared_ptr<LanguageModel> model, Log log, IntelligenceModelStore store)
@@ -105,6 +119,13 @@ std::optional<QString> MeetingSummary::Ask(const CoreBridge::PromptPair& prompt,
                                            const QString& attempt) {
   auto answer = model_->Answer(prompt.Instructions, prompt.UserMessage, limit, contextTokens_, ListAnswer, attempt);
   if (!answer || answer->isEmpty()) return std::nullopt;
+  return answer;
+}
+
+std::optional<QString> MeetingSummary::AskPass(const CoreBridge::PromptPair& prompt, std::int32_t limit,
+                                               const QString& unanswered) {
+  auto answer = Ask(prompt, limit, First);
+  if (!answer) log_(unanswered + model_->Refusal());
   return answer;
 }
 
@@ -256,11 +277,8 @@ void MeetingSummary::Classify(Json& facts) {
   Report(QStringLiteral("classifying"), 0, 0);
   Guarded(QStringLiteral("пересказ: определение рода не удалось — "), [&] {
     const auto count = static_cast<std::int32_t>(facts.size());
-    const auto answer = Ask(CoreBridge::SummaryClassificationPrompt(shown), 8 * count + 64, First);
-    if (!answer) {
-      log_(QStringLiteral("пересказ: рода не определились — ") + model_->Refusal());
-      return;
-    }
+    const auto answer = AskPass(CoreBridge::SummaryClassificationPrompt(shown), 8 * count + 64, QStringLiteral("пересказ: рода не определились — "));
+    if (!answer) return;
     const QStringList kinds = CoreBridge::SummaryClassificationParse(*answer, count);
     Json changed = facts;
     qsizetype changes = 0;
@@ -279,7 +297,7 @@ void MeetingSummary::RepairLanguage(Json& facts, const QString& outputLanguage) 
   if (facts.empty()) return;
   QStringList texts;
   for (const Json& fact : facts) texts.append(TextOf(fact));
-  QList<std::int32_t> wrong;
+  QList<qsizetype> wrong;
   Guarded(QStringLiteral("пересказ: проверка языка не удалась — "), [&] {
     for (const std::int32_t at : CoreBridge::SummaryWrongLanguage(texts, outputLanguage)) {
       if (at >= 0 && at < texts.size()) wrong.append(at);
@@ -289,22 +307,11 @@ void MeetingSummary::RepairLanguage(Json& facts, const QString& outputLanguage) 
   Report(QStringLiteral("classifying"), 0, 0);
   Guarded(QStringLiteral("пересказ: исправление языка не удалось — "), [&] {
     QStringList wrongTexts;
-    for (const std::int32_t at : wrong) wrongTexts.append(texts[at]);
+    for (const qsizetype at : wrong) wrongTexts.append(texts[at]);
     const auto count = static_cast<std::int32_t>(wrong.size());
-    const auto answer = Ask(CoreBridge::SummaryFactTranslationPrompt(wrongTexts, outputLanguage), 120 * count + 64, First);
-    if (!answer) {
-      log_(QStringLiteral("пересказ: язык фактов не исправлен — ") + model_->Refusal());
-      return;
-    }
-    const QStringList translated = CoreBridge::SummaryFactTranslationParse(*answer, count);
-    Json repaired = facts;
-    qsizetype replaced = 0;
-    for (qsizetype i = 0; i < std::min<qsizetype>(translated.size(), count); ++i) {
-      if (translated[i].isEmpty()) continue;
-      repaired[wrong[i]]["text"] = translated[i].toStdString();
-      ++replaced;
-    }
-    facts = std::move(repaired);
+    const auto answer = AskPass(CoreBridge::SummaryFactTranslationPrompt(wrongTexts, outputLanguage), 120 * count + 64, QStringLiteral("пересказ: язык фактов не исправлен — "));
+    if (!answer) return;
+    const qsizetype replaced = ReplaceTexts(facts, wrong, CoreBridge::SummaryFactTranslationParse(*answer, count));
     log_(QStringLiteral("пересказ: язык исправлен у %1 из %2 фактов").arg(replaced).arg(count));
   });
 }
@@ -327,11 +334,8 @@ void MeetingSummary::Rank(Json& facts) {
   Report(QStringLiteral("ranking"), 0, 0);
   Guarded(QStringLiteral("пересказ: оценка важности не удалась — "), [&] {
     const auto count = static_cast<std::int32_t>(facts.size());
-    const auto answer = Ask(CoreBridge::SummaryImportancePrompt(shown), 8 * count + 64, First);
-    if (!answer) {
-      log_(QStringLiteral("пересказ: важность не оценена — ") + model_->Refusal());
-      return;
-    }
+    const auto answer = AskPass(CoreBridge::SummaryImportancePrompt(shown), 8 * count + 64, QStringLiteral("пересказ: важность не оценена — "));
+    if (!answer) return;
     const auto scores = CoreBridge::SummaryImportanceParse(*answer, shown);
     const std::int32_t minor = MinorImportanceOrDefault();
     Json ranked = facts;
@@ -362,20 +366,9 @@ void MeetingSummary::Enrich(Json& facts, const QString& outputLanguage) {
   Report(QStringLiteral("enriching"), 0, 0);
   Guarded(QStringLiteral("пересказ: уточнение фактов не удалось — "), [&] {
     const auto count = static_cast<std::int32_t>(selected.size());
-    const auto answer = Ask(CoreBridge::SummaryEnrichPrompt(shown, outputLanguage), 120 * count + 64, First);
-    if (!answer) {
-      log_(QStringLiteral("пересказ: факты не уточнены — ") + model_->Refusal());
-      return;
-    }
-    const QStringList texts = CoreBridge::SummaryEnrichParse(*answer, shown);
-    Json enriched = facts;
-    qsizetype replaced = 0;
-    for (qsizetype i = 0; i < std::min<qsizetype>(texts.size(), count); ++i) {
-      if (texts[i].isEmpty()) continue;
-      enriched[selected[i]]["text"] = texts[i].toStdString();
-      ++replaced;
-    }
-    facts = std::move(enriched);
+    const auto answer = AskPass(CoreBridge::SummaryEnrichPrompt(shown, outputLanguage), 120 * count + 64, QStringLiteral("пересказ: факты не уточнены — "));
+    if (!answer) return;
+    const qsizetype replaced = ReplaceTexts(facts, selected, CoreBridge::SummaryEnrichParse(*answer, shown));
     log_(QStringLiteral("пересказ: уточнено %1 из %2 фактов").arg(replaced).arg(count));
   });
 }

@@ -58,6 +58,8 @@ class MeetingSummary {
 
  private:
   std::optional<QString> Ask(const CoreBridge::PromptPair& prompt, std::int32_t limit, const QString& attempt);
+  // A pass's question on the "first" sampling; an unanswered one is logged after `unanswered`.
+  std::optional<QString> AskPass(const CoreBridge::PromptPair& prompt, std::int32_t limit, const QString& unanswered);
   nlohmann::json FactsWithLines(const nlohmann::json& facts, bool withKinds) const;
   void Report(const QString& stage, std::int32_t done, std::int32_t total) const;
   // Runs one pass; an error ends that pass only and is logged after `failed`.
