@@ -9,6 +9,7 @@
 #include "Foundation/CoreBridge/MeetingRecordAndHistory.h"
 #include "Foundation/CoreBridge/MeetingSummaryFormAndProgress.h"
 #include "Meetings/SummaryFacts.h"
+#include "Meetings/SummaryProse.h"
 #include "Translation/LanguageModel.h"
 
 namespace {
@@ -173,6 +174,9 @@ QString MeetingSummary::Summarize(const QList<MeetingTranscriptLine>& lines, con
   Refusal.clear();
   FailureReason.clear();
   Skipped = 0;
+  ComposedProse.reset();
+  ProseFallback = false;
+  ProseVerified = false;
   lines_ = lines;
   progress_ = progress;
   if (lines.isEmpty()) {
@@ -233,7 +237,9 @@ QString MeetingSummary::Summarize(const QList<MeetingTranscriptLine>& lines, con
     return {};
   }
   log_(QStringLiteral("пересказ: %1 фактов").arg(current.size()));
-  return QString::fromStdString(current.dump());
+  const QString result = QString::fromStdString(current.dump());
+  Compose(result, usedPreset, outputLanguage, detail, contextTokens_, progress);
+  return result;
 }
 
 bool MeetingSummary::Extract(const CoreBridge::SummaryWindow& window, const QString& preset,
@@ -371,4 +377,65 @@ void MeetingSummary::Enrich(Json& facts, const QString& outputLanguage) {
     const qsizetype replaced = ReplaceTexts(facts, selected, CoreBridge::SummaryEnrichParse(*answer, shown));
     log_(QStringLiteral("пересказ: уточнено %1 из %2 фактов").arg(replaced).arg(count));
   });
+}
+
+void MeetingSummary::Compose(const QString& currentFactsText, const QString& preset, const QString& language,
+                             const QString& detail, std::int32_t contextTokens, const Progress& progress) {
+  const auto report = [&](const QString& stage, std::int32_t done, std::int32_t total) {
+    if (progress) progress(stage, done, total);
+  };
+  std::optional<QString> shape;
+  try {
+    const CoreBridge::SummaryFormDetailsRecord form = CoreBridge::SummaryFormDetails(preset);
+    if (form.Presentation == QStringLiteral("prose")) shape = form.ProseShape;
+  } catch (const std::exception& error) {
+    log_(QStringLiteral("форма пересказа не прочиталась: ") + QString::fromUtf8(error.what()));
+    return;
+  }
+  if (!shape) return;
+  const QList<SummaryProse::Fact> facts = SummaryProse::FactsOf(currentFactsText);
+  if (facts.isEmpty()) return;
+  report(QStringLiteral("composing"), 0, 0);
+  std::optional<SummaryProse::Composed> kept;
+  bool verified = false;
+  for (std::int32_t attempt = 1; attempt <= 2 && !verified; ++attempt) {
+    report(QStringLiteral("rendering"), attempt - 1, 2);
+    std::pair<QString, QString> prompt;
+    try {
+      prompt = SummaryProse::Prompt(facts, language, detail, *shape);
+    } catch (const std::exception& error) {
+      log_(QStringLiteral("проза: инструкция не собралась — ") + QString::fromUtf8(error.what()));
+      return;
+    }
+    const auto answer =
+        model_->Answer(prompt.first, prompt.second, 1400, contextTokens, QStringLiteral("prose"), attempt_);
+    if (!answer || answer->isEmpty()) {
+      log_(QStringLiteral("проза: попытка %1 без ответа — ").arg(attempt) + model_->Refusal());
+      continue;
+    }
+    const std::optional<SummaryProse::Composed> parsed = SummaryProse::Parse(*answer, facts, *shape);
+    if (!parsed) {
+      log_(QStringLiteral("проза: попытка %1, ответ не той формы: ").arg(attempt) + Head(*answer));
+      continue;
+    }
+    kept = parsed;
+    try {
+      const QStringList problems = SummaryProse::Validate(*parsed, facts, language);
+      verified = problems.isEmpty();
+      if (!verified) log_(QStringLiteral("проза: попытка %1 — ").arg(attempt) + problems.mid(0, 3).join(QStringLiteral("; ")));
+    } catch (const std::exception& error) {
+      verified = false;
+      log_(QStringLiteral("проза: проверка не удалась — ") + QString::fromUtf8(error.what()));
+    }
+  }
+  if (!kept) {
+    log_(QStringLiteral("проза: модель не дала связного текста — остаются факты"));
+    ProseFallback = true;
+    return;
+  }
+  ComposedProse = SummaryProse::ToJson(*kept);
+  ProseVerified = verified;
+  report(QStringLiteral("rendering"), 2, 2);
+  log_(QStringLiteral("проза: %1 единиц, ").arg(kept->Units.size()) +
+       (verified ? QStringLiteral("проверена") : QStringLiteral("не проверена")));
 }

@@ -55,6 +55,15 @@ class MeetingSummary {
   QString Refusal;
   QString FailureReason;  // "refusedContent" when a window's answer was refused content
   std::int32_t Skipped = 0;
+  // The prose step's outcome: the composed prose {"shape", "units"} when an answer could be read;
+  // the fall-back flag when prose was wanted and none could; whether the kept prose passed its check.
+  std::optional<nlohmann::json> ComposedProse;
+  bool ProseFallback = false;
+  bool ProseVerified = false;
+
+  // The prose step over the current facts, when the preset wants prose; at most two model calls.
+  void Compose(const QString& currentFactsText, const QString& preset, const QString& language, const QString& detail,
+               std::int32_t contextTokens, const Progress& progress);
 
  private:
   std::optional<QString> Ask(const CoreBridge::PromptPair& prompt, std::int32_t limit, const QString& attempt);

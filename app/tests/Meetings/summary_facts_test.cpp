@@ -4,6 +4,7 @@
 
 #include "Meetings/MeetingSummary.h"
 #include "Meetings/SummaryFacts.h"
+#include "Meetings/SummaryProse.h"
 
 namespace {
 
@@ -48,6 +49,41 @@ TEST(MeetingSummary, HeadIsOneLogLineOfAtMost120Characters) {
   EXPECT_EQ(MeetingSummary::Head(u"  a\r\nb\nc\rd  "_s), u"a b c d"_s);
   EXPECT_EQ(MeetingSummary::Head(QString(130, u'я')), QString(120, u'я') + u"…"_s);
   EXPECT_EQ(MeetingSummary::Head(QString(120, u'я')), QString(120, u'я'));
+}
+
+TEST(SummaryProse, FactsAreNumberedAndCitedByPosition) {
+  const auto facts = SummaryProse::FactsOf(
+      uR"([{"id":"a","kind":"topic","text":"One"},{"text":"  "},{"id":"b","text":"Two"},{"text":"Three"}])"_s);
+  ASSERT_EQ(facts.size(), 3);
+  EXPECT_EQ(facts[2], (SummaryProse::Fact{u""_s, u""_s, u"Three"_s}));
+  EXPECT_TRUE(SummaryProse::FactsOf(u"{broken"_s).isEmpty());
+  EXPECT_EQ(SummaryProse::ResolvedIds(Json::parse(R"(["0", 1, " 2 ", "x", -1, 3])"), facts),
+            (QStringList{u"a"_s, u"b"_s, u""_s}));
+
+  const auto prompt = SummaryProse::Prompt(facts, u"en"_s, u"normal"_s, u"paragraphs"_s);
+  EXPECT_TRUE(prompt.second.startsWith(u"Facts:\n[0] topic: One\n[1] : Two\n[2] : Three\n\nWrite every \"text\" in "_s))
+      << prompt.second.toStdString();
+  EXPECT_THROW(SummaryProse::Prompt(facts, u"en"_s, u"normal"_s, u"poem"_s), std::out_of_range);
+}
+
+TEST(SummaryProse, AnswersAreReadTolerantlyAndCheckedAgainstTheLayer) {
+  const auto facts = SummaryProse::FactsOf(uR"([{"id":"a","text":"One"},{"text":"No id"}])"_s);
+  const auto read = SummaryProse::Parse(
+      uR"(Sure! {"paragraphs":[{"title":"ignored","text":"Hello","factIDs":["0"]},{"text":"none","factIDs":[7]},3]} bye)"_s,
+      facts, u"paragraphs"_s);
+  ASSERT_TRUE(read);
+  ASSERT_EQ(read->Units.size(), 1);
+  EXPECT_EQ(read->Units[0], (SummaryProse::Unit{u""_s, u"Hello"_s, u""_s, {u"a"_s}}));
+  EXPECT_FALSE(SummaryProse::Parse(u"} {"_s, facts, u"paragraphs"_s));
+  EXPECT_FALSE(SummaryProse::Parse(uR"({"paragraphs":[{"text":"x","factIDs":[9]}]})"_s, facts, u"paragraphs"_s));
+  EXPECT_FALSE(SummaryProse::Parse(uR"({"chapters":{}})"_s, facts, u"chapters"_s));
+
+  const QString title(80, u't');
+  const SummaryProse::Composed citingNoId{u"chapters"_s, {{title, u"x"_s, u""_s, {u""_s}}}};
+  EXPECT_EQ(SummaryProse::Validate(citingNoId, facts, u"en"_s),
+            QStringList{u"единица ссылается на факт, которого нет в слое: «"_s + QString(60, u't') + u"…»"_s});
+  EXPECT_EQ(SummaryProse::Validate({u"chapters"_s, {}}, facts, u"en"_s),
+            QStringList{u"пустой ответ — ни одной единицы"_s});
 }
 
 }  // namespace
