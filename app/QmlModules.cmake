@@ -1,7 +1,7 @@
 # The program's own QML modules. pelkovox_qml_module(<name> <folder> [qt_add_qml_module arguments])
-# makes "Pelkovox.<name>" of every QML file of <folder>, found by name so that new ones need no
-# edit here, as a small library linked into the program's classes. The classes load them through
-# the one engine of the UI thread.
+# makes "Pelkovox.<name>" of every QML file of <folder> and the SVG icons of <folder>/icons, found
+# by name so that new ones need no edit here, as a small library linked into the program's
+# classes. The classes load them through the one engine of the UI thread.
 find_package(Qt6 REQUIRED COMPONENTS Qml)
 # The sanitizer build checks our own code: there the QML is loaded from its text, not compiled
 # ahead of time into C++ that the sanitizers would only build and run again.
@@ -12,10 +12,15 @@ endif()
 function(pelkovox_qml_module name folder)
   string(TOLOWER ${name} target)
   file(GLOB files CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${folder}/*.qml)
-  foreach(file IN LISTS files)
+  file(GLOB icons CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${folder}/icons/*.svg)
+  foreach(file IN LISTS files icons)
     string(REGEX REPLACE "^${folder}/" "" alias ${file})
     set_source_files_properties(${file} PROPERTIES QT_RESOURCE_ALIAS ${alias})
   endforeach()
+  set(resources "")
+  if(icons)
+    set(resources RESOURCES ${icons})
+  endif()
   add_library(pelkovox_${target}_qml STATIC)
   qt_add_qml_module(pelkovox_${target}_qml
     URI Pelkovox.${name}
@@ -25,6 +30,7 @@ function(pelkovox_qml_module name folder)
     NO_PLUGIN
     ${PELKOVOX_QML_CACHE}
     QML_FILES ${files}
+    ${resources}
     ${ARGN})
   target_link_libraries(pelkovox_${target}_qml PUBLIC Qt6::Qml Qt6::Quick)
   # Qt's tools write this library's C++; its warnings are theirs to fix.
@@ -37,12 +43,7 @@ set_source_files_properties(Look/Look.qml PROPERTIES QT_QML_SINGLETON_TYPE TRUE)
 pelkovox_qml_module(Look Look)
 
 # The HUD, with its icons.
-file(GLOB PELKOVOX_HUD_ICONS CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} Hud/icons/*.svg)
-foreach(file IN LISTS PELKOVOX_HUD_ICONS)
-  string(REGEX REPLACE "^Hud/" "" alias ${file})
-  set_source_files_properties(${file} PROPERTIES QT_RESOURCE_ALIAS ${alias})
-endforeach()
-pelkovox_qml_module(Hud Hud RESOURCES ${PELKOVOX_HUD_ICONS})
+pelkovox_qml_module(Hud Hud)
 
 # The model windows' surfaces, drawn with the look.
 pelkovox_qml_module(Speech Speech IMPORTS Pelkovox.Look)
@@ -57,31 +58,29 @@ target_link_libraries(pelkovox_traymenu_qml PUBLIC pelkovox_look_qml)
 
 # The translation windows: the hover panel, the pinned translation and the word look-up, with
 # their icons.
-file(GLOB PELKOVOX_TRANSLATION_ICONS CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} Translation/Windows/icons/*.svg)
-foreach(file IN LISTS PELKOVOX_TRANSLATION_ICONS)
-  string(REGEX REPLACE "^Translation/Windows/" "" alias ${file})
-  set_source_files_properties(${file} PROPERTIES QT_RESOURCE_ALIAS ${alias})
-endforeach()
-pelkovox_qml_module(TranslationWindows Translation/Windows IMPORTS Pelkovox.Look RESOURCES ${PELKOVOX_TRANSLATION_ICONS})
+pelkovox_qml_module(TranslationWindows Translation/Windows IMPORTS Pelkovox.Look)
 target_link_libraries(pelkovox_translationwindows_qml PUBLIC pelkovox_look_qml)
 
 # The subtitle windows: the subtitles panel and its compact pill, with their icons.
-file(GLOB PELKOVOX_SUBTITLE_ICONS CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} Subtitles/Windows/icons/*.svg)
-foreach(file IN LISTS PELKOVOX_SUBTITLE_ICONS)
-  string(REGEX REPLACE "^Subtitles/Windows/" "" alias ${file})
-  set_source_files_properties(${file} PROPERTIES QT_RESOURCE_ALIAS ${alias})
-endforeach()
-pelkovox_qml_module(SubtitleWindows Subtitles/Windows IMPORTS Pelkovox.Look RESOURCES ${PELKOVOX_SUBTITLE_ICONS})
+pelkovox_qml_module(SubtitleWindows Subtitles/Windows IMPORTS Pelkovox.Look)
 target_link_libraries(pelkovox_subtitlewindows_qml PUBLIC pelkovox_look_qml)
 
 # The settings window, drawn with the look, with the sidebar's icons.
-file(GLOB PELKOVOX_SETTINGS_ICONS CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} Settings/icons/*.svg)
-foreach(file IN LISTS PELKOVOX_SETTINGS_ICONS)
-  string(REGEX REPLACE "^Settings/" "" alias ${file})
-  set_source_files_properties(${file} PROPERTIES QT_RESOURCE_ALIAS ${alias})
-endforeach()
-pelkovox_qml_module(Settings Settings IMPORTS Pelkovox.Look RESOURCES ${PELKOVOX_SETTINGS_ICONS})
+pelkovox_qml_module(Settings Settings IMPORTS Pelkovox.Look)
 target_link_libraries(pelkovox_settings_qml PUBLIC pelkovox_look_qml)
+
+# The account and self-update windows, drawn with the look.
+pelkovox_qml_module(Web Web/Windows IMPORTS Pelkovox.Look)
+target_link_libraries(pelkovox_web_qml PUBLIC pelkovox_look_qml)
+
+# The meeting windows: the offer, the end countdown, the speakers and the summary windows.
+pelkovox_qml_module(MeetingWindows MeetingWindows IMPORTS Pelkovox.Look)
+target_link_libraries(pelkovox_meetingwindows_qml PUBLIC pelkovox_look_qml)
+
+# The first-run wizard's frame and page kit, drawn with the look.
+set_source_files_properties(Onboarding/Kit.qml PROPERTIES QT_QML_SINGLETON_TYPE TRUE)
+pelkovox_qml_module(Onboarding Onboarding IMPORTS Pelkovox.Look)
+target_link_libraries(pelkovox_onboarding_qml PUBLIC pelkovox_look_qml)
 
 # The modules' resource objects name this target in a generator expression that the folders
 # linking the classes (tests, benchmarks) evaluate in their own scope.

@@ -14,6 +14,7 @@
 #include "Foundation/CoreBridge/AudioMeter.h"
 #include "Foundation/CoreBridge/Interface.h"
 #include "Foundation/ProgramFolder.h"
+#include "Foundation/Stores/InterfaceLanguageStore.h"
 #include "Shell/DictationPress.h"
 #include "Shell/HangWatchdog.h"
 #include "Shell/ShellHotkeys.h"
@@ -37,7 +38,7 @@ constexpr double LateTickMs = 150;
 }  // namespace
 
 Strings AppShell::InterfaceStrings() {
-  return Strings::For(CoreBridge::InterfaceLanguage(QLocale::system().uiLanguages(), QString()));
+  return Strings::For(CoreBridge::InterfaceLanguage(QLocale::system().uiLanguages(), InterfaceLanguageStore().Load()));
 }
 
 AppShell::AppShell(ShellFeatures features, QObject* parent)

@@ -5,6 +5,7 @@
 #include "Shell/DictationFeedback.h"
 #include "Shell/ShellFeatures.h"
 #include "Shell/ShellHotkeys.h"
+#include "Shell/UsageCounting.h"
 #include "Windows/DictationSounds.h"
 #include "Windows/Win32/NativeMethods.h"
 
@@ -29,7 +30,8 @@ std::int64_t ForegroundProcess() {
 std::unique_ptr<DictationFeedback> DictationFeedback::ForProgram(DictationSession& session,
                                                                  const ShellFeatures& features, Strings strings,
                                                                  std::shared_ptr<FeedbackHud> hud,
-                                                                 std::function<QString()> dictationRole) {
+                                                                 std::function<QString()> dictationRole,
+                                                                 std::function<std::optional<UsageOptions>()> usageOptions) {
   Hooks hooks{
       [&session] { return session.CurrentState(); },
       [&session] { return session.CurrentPressMode(); },
@@ -52,10 +54,10 @@ std::unique_ptr<DictationFeedback> DictationFeedback::ForProgram(DictationSessio
       [](const DictationHistoryEntry& entry) {
         return TranscriptStore().Add(entry.Id, entry.Source, entry.Text, entry.Outcome, entry.Translation, entry.Language);
       },
-      [](const DictatedUsage&) {},
+      UsageCounting::Dictation(features.Usage),
       [] { return QString(); },
-      [] { return std::optional<UsageOptions>(); },
-      [](const QString&, const QString&, const QString&) {},
+      std::move(usageOptions),
+      UsageCounting::Failure(features.Usage),
       [secretary = features.Secretary] { return secretary->Outcome(); },
       [](const QString&) {},
       [] { return QDateTime::currentSecsSinceEpoch(); },

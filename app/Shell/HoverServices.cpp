@@ -152,6 +152,9 @@ HoverTranslation& HoverServices::MakeHover() {
     if (panel_) panel_->ShowDetectedSource(feature->LastDetected.value_or(QString()), HoverDirection().To);
     ShowPinned();
   });
+  if (with_.CountTranslation) {
+    QObject::connect(feature_.get(), &HoverTranslation::Translated, &context_, with_.CountTranslation);
+  }
   return *feature_;
 }
 

@@ -43,6 +43,9 @@ class HoverServices : public ShellServicesRelay {
     // The local language model that improves hover translations when the user asks; none: they
     // are shown as translated.
     std::shared_ptr<LanguageModel> Model;
+    // Counts one translation shown for usage; none counts nothing.
+    std::function<void(int characters, const QString& source, const QString& target, qint64 milliseconds)>
+        CountTranslation;
   };
 
   HoverServices(std::shared_ptr<ShellServices> inner, const Strings& strings, Wiring wiring);

@@ -28,12 +28,15 @@
 #include "Shell/SubtitleControl.h"
 #include "Shell/HoverServices.h"
 #include "Shell/ProgramServices.h"
+#include "Shell/FirstRun.h"
 #include "Shell/ProgramWindows.h"
 #include "Shell/ReportsLink.h"
+#include "Shell/SelfUpdateWatch.h"
 #include "Shell/ShellHotkeys.h"
 #include "Shell/SingleInstance.h"
 #include "Shell/SmartKeyboardServices.h"
 #include "Shell/StartupProblemsFeature.h"
+#include "Shell/UsageCounting.h"
 #include "Shell/UsageServices.h"
 #include "Shell/VoicePrompt.h"
 #include "Shell/WindowRecognitionPreparation.h"
@@ -220,6 +223,7 @@ int Program::StartDesktop(int& argc, char** argv, SingleInstance* claim) {
 
 ShellFeatures Program::Features(const QStringList& arguments, const std::unique_ptr<AppShell>& shell) {
   ShellFeatures features;
+  features.Usage = std::make_shared<UsageCounters>([](const QString& line) { AppLog::Note(line); });
   auto dictation = std::make_shared<ProgramDictation>(WindowRecognitionPreparation::Factory());
   features.Dictation = dictation;
   auto windows = std::make_shared<ProgramWindows>();
@@ -245,6 +249,12 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
       [&shell](const StartupSettingsPlace& place) {
         if (shell) shell->OpenSettingsSection(place.Section);
       });
+  FirstRun::WireInto(features, {[&shell] {
+                                  if (shell) shell->RelanguageEverything();
+                                },
+                                [&shell] {
+                                  if (shell) shell->RestartApplication();
+                                }});
   ShellHudChoices choices = ShellHudChoices::Stored();
   try {
     ChosenTranslationLanguages::Wiring languages;
@@ -279,15 +289,16 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
                                               return std::pair(text, outcome.Message.isEmpty() ? outcome.Reason : outcome.Message);
                                             });
   WirePolish(*dictation, features, *services, strings, choices, windows->Hud);
-  dictation->SetFeedback(DictationFeedback::ForProgram(dictation->Session(), features, strings, windows->Hud,
-                                                       [&shell] { return shell ? shell->DictationRole() : QString(); }));
-  const auto usage = std::make_shared<UsageCounters>([](const QString& line) { AppLog::Note(line); });
+  const std::function<QString()> role = [&shell] { return shell ? shell->DictationRole() : QString(); };
+  dictation->SetFeedback(DictationFeedback::ForProgram(
+      dictation->Session(), features, strings, windows->Hud, role,
+      UsageCounting::OptionsOfRun(role, choices.StoredTarget, choices.SpokenLanguages)));
   SmartKeyboardServices::WireInto(
       features, {[&shell]() -> ShellHotkeys* { return shell ? &shell->Combos() : nullptr; },
                  [dictation, secretary = features.Secretary] {
                    return dictation->State() != DictationSession::State::Idle || secretary->Exists();
                  },
-                 [judge] { return judge->JudgeModel(); }, usage});
+                 [judge] { return judge->JudgeModel(); }, features.Usage});
   // A launch for a self-test or a report link is not asked about model updates.
   if (arguments.isEmpty()) {
     ModelUpdateWatch::Wiring updating = ModelUpdateWatch::Over(RecognitionModelInstaller::Shared(), strings);
@@ -297,9 +308,16 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
     };
     updating.ForgetRecognizer = [dictation] { dictation->ForgetRecognizer(); };
     services->Updates = std::make_shared<ModelUpdateWatch>(std::move(updating));
+    SelfUpdateWatch::Wiring selfUpdating = SelfUpdateWatch::Over(AppUpdater::Shared(), strings);
+    selfUpdating.ModelUpdateBusy = [] { return RecognitionModelInstaller::Shared().IsRunning(); };
+    selfUpdating.AsksToClose = [&shell] {
+      if (shell) Q_EMIT shell->SystemAsksToClose();
+    };
+    services->SelfUpdates = std::make_shared<SelfUpdateWatch>(std::move(selfUpdating));
   }
-  UsageServices::WireInto(features, usage);
-  HoverServices::WireInto(features, strings, {services->Translator(), choices.LanguagesModel, nullptr, services->Model()});
+  UsageServices::WireInto(features, features.Usage);
+  HoverServices::WireInto(features, strings, {services->Translator(), choices.LanguagesModel, nullptr, services->Model(),
+                                             UsageCounting::Hover(features.Usage)});
   features.MakeSettingsWindow = [languages = choices.LanguagesModel](const Strings& texts, const QString& section) {
     SettingsWindow::Places places = SettingsWindow::ProgramPlaces();
     places.Languages = languages;

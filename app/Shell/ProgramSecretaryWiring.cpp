@@ -40,6 +40,7 @@ std::shared_ptr<DictationFeedbackHud> ProgramSecretary::WireInto(ShellFeatures& 
   };
   with.PasteLastLabel = &ShellHotkeys::PasteLastLabel;
   with.Translate = std::move(translate);
+  if (features.Usage) with.Usage = features.Usage;
   auto secretary = std::make_shared<ProgramSecretary>(strings, std::move(with));
   std::weak_ptr<ProgramSecretary> weak = secretary;
 

@@ -2,6 +2,7 @@
 
 #include "Shell/LocalJudge.h"
 #include "Shell/ModelUpdateWatch.h"
+#include "Shell/SelfUpdateWatch.h"
 #include "Shell/VoicePrompt.h"
 #include "Translation/DictationTranslator.h"
 #include "Translation/LanguageModel.h"
@@ -15,10 +16,12 @@ void ProgramServices::WarmTranslator() { translator_->WarmUp(); }
 
 void ProgramServices::StartUpdateWatches() {
   if (Updates) Updates->Start();
+  if (SelfUpdates) SelfUpdates->Start();
 }
 
 void ProgramServices::StopForExit() {
   if (Updates) Updates->Dispose();
+  if (SelfUpdates) SelfUpdates->Dispose();
 }
 
 void ProgramServices::StartPromptDictation() {

@@ -8,6 +8,7 @@ class DictationTranslator;
 class LanguageModel;
 class LocalJudge;
 class ModelUpdateWatch;
+class SelfUpdateWatch;
 class VoicePrompt;
 
 // The services of the running program that are in it so far: the translation service, the local
@@ -31,6 +32,7 @@ class ProgramServices final : public ShellServices {
 
   // Given once the program's features are wired, before the shell starts.
   std::shared_ptr<ModelUpdateWatch> Updates;
+  std::shared_ptr<SelfUpdateWatch> SelfUpdates;
   std::shared_ptr<VoicePrompt> Prompt;
 
  private:

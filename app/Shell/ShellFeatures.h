@@ -14,6 +14,7 @@
 
 class PressSession;
 class Strings;
+class UsageCounters;
 
 // What the shell drives of the features it wires into the running program. Each family is one
 // small interface whose own answers mean "not in this program yet": nothing runs, nothing opens.
@@ -180,6 +181,8 @@ struct ShellFeatures {
   std::shared_ptr<ShellSecretary> Secretary = std::make_shared<ShellSecretary>();
   std::shared_ptr<ShellWindows> Windows = std::make_shared<ShellWindows>();
   std::shared_ptr<ShellServices> Services = std::make_shared<ShellServices>();
+  // The process's one set of usage counters; none counts nothing.
+  std::shared_ptr<UsageCounters> Usage;
   // None: the settings window is not in this program yet, and opening it does nothing.
   SettingsWindowFactory MakeSettingsWindow;
 };

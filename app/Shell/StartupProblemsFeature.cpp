@@ -125,7 +125,7 @@ void StartupProblemsFeature::WireInto(
 
 StartupProblemsWindows::StartupProblemsWindows(std::shared_ptr<ShellWindows> inner,
                                                std::shared_ptr<StartupProblemsFeature> feature)
-    : inner_(std::move(inner)), feature_(std::move(feature)) {}
+    : ShellWindowsRelay(std::move(inner)), feature_(std::move(feature)) {}
 
 void StartupProblemsWindows::OpenStartupProblems() { feature_->OpenFromMenu(); }
 
@@ -133,12 +133,12 @@ void StartupProblemsWindows::CheckStartupProblems() { feature_->CheckAtStartup()
 
 void StartupProblemsWindows::Relanguage() {
   feature_->Relanguage();
-  inner_->Relanguage();
+  Inner().Relanguage();
 }
 
 void StartupProblemsWindows::CloseForExit() {
   feature_->Dispose();
-  inner_->CloseForExit();
+  Inner().CloseForExit();
 }
 
 StartupProblemsServices::StartupProblemsServices(std::shared_ptr<ShellServices> inner,

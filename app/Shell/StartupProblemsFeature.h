@@ -10,6 +10,7 @@
 #include "Foundation/Strings.h"
 #include "Shell/ShellFeatures.h"
 #include "Shell/ShellServicesRelay.h"
+#include "Shell/ShellWindowsRelay.h"
 #include "Shell/StartupProblems.h"
 #include "Shell/StartupProblemsReading.h"
 #include "Shell/StartupProblemsWindow.h"
@@ -70,28 +71,15 @@ class StartupProblemsFeature : public QObject {
 
 // The shell's windows and services with the start-up problems wired in around the inner ones, which
 // keep everything else.
-class StartupProblemsWindows : public ShellWindows {
+class StartupProblemsWindows : public ShellWindowsRelay {
  public:
   StartupProblemsWindows(std::shared_ptr<ShellWindows> inner, std::shared_ptr<StartupProblemsFeature> feature);
-  void OpenDemo() override { inner_->OpenDemo(); }
-  void OpenSignIn() override { inner_->OpenSignIn(); }
-  void OpenMyReports(std::optional<std::int64_t> report) override { inner_->OpenMyReports(report); }
-  void NewBugReport() override { inner_->NewBugReport(); }
-  void SuggestFeature() override { inner_->SuggestFeature(); }
-  void ReportLastDictation() override { inner_->ReportLastDictation(); }
-  void OpenHistory() override { inner_->OpenHistory(); }
-  void OpenKeyboardReport() override { inner_->OpenKeyboardReport(); }
-  void MakeHud() override { inner_->MakeHud(); }
-  void CloseHud() override { inner_->CloseHud(); }
-  void ShowLevel(double level) override { inner_->ShowLevel(level); }
   void Relanguage() override;
-  void ShowFirstRun() override { inner_->ShowFirstRun(); }
   void OpenStartupProblems() override;
   void CheckStartupProblems() override;
   void CloseForExit() override;
 
  private:
-  std::shared_ptr<ShellWindows> inner_;
   std::shared_ptr<StartupProblemsFeature> feature_;
 };
 

@@ -4,6 +4,8 @@
 
 #include "Hud/DictationHudWindow.h"
 #include "Hud/PromptPopupWindow.h"
+#include "MeetingWindows/EndCountdownWindow.h"
+#include "MeetingWindows/SummaryConfirmationWindow.h"
 #include "Subtitles/Windows/SubtitlesWindow.h"
 #include "Subtitles/Windows/TranscriptionCompactWindow.h"
 #include "Translation/Windows/HoverPanelWindow.h"
@@ -33,6 +35,9 @@ SurfaceWindows::Factories SurfaceWindows::ProgramFactories() {
       {QStringLiteral("pinnedTranslation"),
        [](const Strings& strings) { return std::make_unique<PinnedTranslationWindow>(strings); }},
       {QStringLiteral("wordLookup"), [](const Strings& strings) { return std::make_unique<WordLookupWindow>(strings); }},
+      {QStringLiteral("endCountdown"), [](const Strings& strings) { return std::make_unique<EndCountdownWindow>(strings); }},
+      {QStringLiteral("meetingSummaryConfirmation"),
+       [](const Strings& strings) { return std::make_unique<SummaryConfirmationWindow>(strings); }},
       {QStringLiteral("subtitles"), [](const Strings& strings) { return std::make_unique<SubtitlesWindow>(strings); }},
       {QStringLiteral("transcriptionCompact"),
        [](const Strings& strings) { return std::make_unique<TranscriptionCompactWindow>(strings); }},

@@ -25,7 +25,7 @@ void UsageSchedule::Start() {
 void UsageSchedule::SendInBackground() {
   // The send keeps what it needs, so a shell that goes away meanwhile leaves it nothing dangling.
   InBackground([counters = counters_, consent = consent_, account = account_, log = Log] {
-    Send(*counters, consent, account, log, false);
+    Send(*counters, consent, account, log, false, {});
   });
 }
 
@@ -41,13 +41,16 @@ void UsageSchedule::Tick() {
   }
 }
 
-void UsageSchedule::SendCounters(bool final) { Send(*counters_, consent_, account_, Log, final); }
+void UsageSchedule::SendCounters(bool final, CancellationToken cancellation) {
+  Send(*counters_, consent_, account_, Log, final, cancellation);
+}
 
 void UsageSchedule::Send(Counters& counters, const UsageConsentStore& consent, const AccountStore& account,
-                         const std::function<void(const QString&)>& log, bool final) {
+                         const std::function<void(const QString&)>& log, bool final,
+                         const CancellationToken& cancellation) {
   try {
     if (consent.Load() != true) return;
-    counters.Send(!account.Read(QStringLiteral("email")).isEmpty(), final);
+    counters.Send(!account.Read(QStringLiteral("email")).isEmpty(), final, cancellation);
   } catch (const std::exception& failure) {
     log(QStringLiteral("счётчики: не отправились — ") + QString::fromUtf8(failure.what()));
   }

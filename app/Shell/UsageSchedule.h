@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "Foundation/Cancellation.h"
 #include "Foundation/Stores/AccountStore.h"
 #include "Foundation/Stores/UsageConsentStore.h"
 
@@ -23,8 +24,8 @@ class UsageSchedule {
     // Whether the counters are due for sending now.
     virtual bool SendDue() = 0;
     // One send through an HTTP sender and a usage sender of its own, both disposed afterwards;
-    // `final` closes the open usage window first. Failures throw.
-    virtual void Send(bool signedIn, bool final) = 0;
+    // `final` closes the open usage window first. Failures, a cancellation among them, throw.
+    virtual void Send(bool signedIn, bool final, CancellationToken cancellation) = 0;
   };
 
   // `disposed` says whether the shell has been disposed; the timer stops at the first tick that
@@ -35,7 +36,7 @@ class UsageSchedule {
   // Starts the timer and one send at once, without waiting for it.
   void Start();
   // One send, on the calling thread: nothing without the usage consent.
-  void SendCounters(bool final);
+  void SendCounters(bool final, CancellationToken cancellation = {});
   // One tick of the timer.
   void Tick();
   const QTimer& Timer() const { return timer_; }
@@ -47,7 +48,7 @@ class UsageSchedule {
  private:
   void SendInBackground();
   static void Send(Counters& counters, const UsageConsentStore& consent, const AccountStore& account,
-                   const std::function<void(const QString&)>& log, bool final);
+                   const std::function<void(const QString&)>& log, bool final, const CancellationToken& cancellation);
 
   std::shared_ptr<Counters> counters_;
   std::function<bool()> disposed_;

@@ -1,6 +1,9 @@
 #include "Shell/UsageServices.h"
 
 #include <QCoro/QCoroTask>
+#include <QtCore/QEventLoop>
+
+#include <exception>
 
 #include "Foundation/AppLog.h"
 #include "Foundation/CoreBridge.h"
@@ -12,18 +15,26 @@ UsageServices::Uploads::Uploads(std::shared_ptr<UsageCounters> counters, UsageSe
 
 bool UsageServices::Uploads::SendDue() { return counters_->SendDue(); }
 
-void UsageServices::Uploads::Send(bool signedIn, bool final) {
+void UsageServices::Uploads::Send(bool signedIn, bool final, CancellationToken cancellation) {
+  // A thread that Qt did not start has no event dispatcher until its first event loop: made first,
+  // the send's timers run and a cancellation's abort, posted to this thread, is delivered.
+  const QEventLoop dispatcher;
   const std::shared_ptr<PelkoHttp> http = makeHttp_();
   const auto sender = std::make_shared<UsageSender>(http, where_, fallback_, std::function<std::int64_t()>(),
                                                     [](const QString& line) { AppLog::Note(line); });
   const UsageSender::ProofMaker proof = &UsageSender::Sign;
-  try {
-    QCoro::waitFor(counters_->SendAsync(signedIn, proof, sender, final));
-  } catch (...) {
-    http->Dispose();
-    throw;
-  }
+  // Waiting on a task that throws would never return: its failure is caught inside a task of ours
+  // and passed on once the wait is over.
+  std::exception_ptr failure;
+  QCoro::waitFor([&]() -> QCoro::Task<void> {
+    try {
+      co_await counters_->SendAsync(signedIn, proof, sender, final, cancellation);
+    } catch (...) {
+      failure = std::current_exception();
+    }
+  }());
   http->Dispose();
+  if (failure) std::rethrow_exception(failure);
 }
 
 UsageServices::UsageServices(std::shared_ptr<ShellServices> inner, std::shared_ptr<UsageCounters> counters)
@@ -52,6 +63,6 @@ void UsageServices::StopForExit() {
 }
 
 void UsageServices::SendUsageFinal(CancellationToken cancellation) {
-  if (schedule_) schedule_->SendCounters(true);
+  if (schedule_) schedule_->SendCounters(true, cancellation);
   Inner().SendUsageFinal(std::move(cancellation));
 }

@@ -25,7 +25,7 @@ class UsageServices : public ShellServicesRelay {
     Uploads(std::shared_ptr<UsageCounters> counters, UsageSender::Where where,
             std::function<std::shared_ptr<PelkoHttp>()> makeHttp);
     bool SendDue() override;
-    void Send(bool signedIn, bool final) override;
+    void Send(bool signedIn, bool final, CancellationToken cancellation) override;
 
    private:
     std::shared_ptr<UsageCounters> counters_;

@@ -19,12 +19,17 @@ using namespace Qt::StringLiterals;
 
 void (*volatile speechRegistration)() = &qml_register_types_Pelkovox_Speech;
 
+// A new instance of the module's surface `<name>.qml`.
+QQuickItem* SpeechSurface(const QString& name) {
+  static_cast<void>(speechRegistration);
+  return QmlSurfaces::Create(u"Speech"_s, name);
+}
+
 // A window with the module's surface `<name>.qml` as its content, fixed at the given width.
 std::unique_ptr<QQuickWindow> SurfaceWindow(const QString& name, int width, const QString& title, QQuickItem*& surface) {
-  static_cast<void>(speechRegistration);
   auto window = std::make_unique<QQuickWindow>();
   window->setTitle(title);
-  surface = QmlSurfaces::Create(u"Speech"_s, name);
+  surface = SpeechSurface(name);
   QmlSurfaces::HostFixed(*window, *surface, width);
   return window;
 }
@@ -188,50 +193,18 @@ void RecognitionPreparationWindow::Finish(bool result) {
 }
 
 ModelUpdateWindow::ModelUpdateWindow(const Strings& strings, std::int64_t bytes)
-    : Title(strings.get_Item(QStringLiteral("modelUpdate.alert.title"))),
+    : YesNoQuestion(strings.get_Item(QStringLiteral("modelUpdate.alert.title")), SpeechSurface(u"ModelUpdateWindow"_s),
+                    480, SIGNAL(updateClicked()), SIGNAL(laterClicked())),
+      Title(strings.get_Item(QStringLiteral("modelUpdate.alert.title"))),
       Message(strings.get_Item(QStringLiteral("modelUpdate.alert.message")).arg(bytes / 1000000)),
       LaterText(strings.get_Item(QStringLiteral("modelUpdate.alert.later"))),
       UpdateText(strings.get_Item(QStringLiteral("modelUpdate.alert.update"))) {
-  window_ = SurfaceWindow(u"ModelUpdateWindow"_s, 480, Title, surface_);
   const std::pair<const char*, QString> texts[] = {{"Title", Title}, {"Message", Message}, {"Later", LaterText}, {"Update", UpdateText}};
   for (const auto& [name, text] : texts) SetText(Element(QLatin1StringView(name)), text);
-  connect(surface_, SIGNAL(laterClicked()), this, SLOT(LaterClicked()));
-  connect(surface_, SIGNAL(updateClicked()), this, SLOT(UpdateClicked()));
-  connect(window_.get(), SIGNAL(closing(QQuickCloseEvent*)), this, SLOT(Closing()));
-  answer_.start();
-  future_ = answer_.future();
 }
-
-ModelUpdateWindow::~ModelUpdateWindow() = default;
 
 QCoro::Task<bool> ModelUpdateWindow::Ask(Strings strings, std::int64_t bytes) {
   const auto question = std::make_unique<ModelUpdateWindow>(strings, bytes);
   VisibleQuestion::Show(question->Window());
   co_return co_await question->AnswerAsync();
-}
-
-QQuickItem* ModelUpdateWindow::Element(const QString& name) const { return surface_->findChild<QQuickItem*>(name); }
-
-QCoro::Task<bool> ModelUpdateWindow::AnswerAsync() { co_return co_await future_; }
-
-void ModelUpdateWindow::Complete(bool update) {
-  if (answered_) return;
-  answered_ = true;
-  answer_.addResult(update);
-  answer_.finish();
-}
-
-void ModelUpdateWindow::UpdateClicked() {
-  Complete(true);
-  LaterClicked();
-}
-
-void ModelUpdateWindow::LaterClicked() {
-  if (open_) window_->close();
-  Closing();
-}
-
-void ModelUpdateWindow::Closing() {
-  open_ = false;
-  Complete(false);
 }

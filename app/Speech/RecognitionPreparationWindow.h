@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Foundation/Strings.h"
+#include "Look/YesNoQuestion.h"
 #include "Speech/RecognitionModelInstaller.h"
 
 class QQuickItem;
@@ -93,39 +94,14 @@ class RecognitionPreparationWindow : public QObject {
 };
 
 // Asks whether to install an offered update of the recognition model now or later.
-class ModelUpdateWindow : public QObject {
+class ModelUpdateWindow : public YesNoQuestion {
   Q_OBJECT
  public:
   ModelUpdateWindow(const Strings& strings, std::int64_t bytes);
-  ~ModelUpdateWindow() override;
 
   // Puts the question in front of the user; true for "update", false for "later" or for closing
   // the window.
   static QCoro::Task<bool> Ask(Strings strings, std::int64_t bytes);
 
-  QQuickWindow& Window() const { return *window_; }
-  QQuickItem* Element(const QString& name) const;
-
-  // True for "update"; false for "later" or for closing the window.
-  QCoro::Task<bool> AnswerAsync();
-
- public Q_SLOTS:
-  void UpdateClicked();
-  void LaterClicked();
-  void Closing();
-
- public:
-
   QString Title, Message, LaterText, UpdateText;
-  bool IsOpen() const { return open_; }
-
- private:
-  void Complete(bool update);
-
-  std::unique_ptr<QQuickWindow> window_;
-  QQuickItem* surface_ = nullptr;
-  QPromise<bool> answer_;
-  QFuture<bool> future_;
-  bool answered_ = false;
-  bool open_ = true;
 };

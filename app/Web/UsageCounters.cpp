@@ -352,7 +352,8 @@ void UsageCounters::Settle(Attempt attempt) {
 }
 
 QCoro::Task<bool> UsageCounters::SendAsync(bool signedIn, UsageSender::ProofMaker proof,
-                                           std::shared_ptr<UsageSender> sender, bool closing) {
+                                           std::shared_ptr<UsageSender> sender, bool closing,
+                                           CancellationToken cancellation) {
   if (closing) {
     std::lock_guard guard(FilesLock());
     if (Agreed()) Close(window_.Load());
@@ -368,7 +369,7 @@ QCoro::Task<bool> UsageCounters::SendAsync(bool signedIn, UsageSender::ProofMake
     std::vector<std::string> ids;
     std::optional<json> batch = TakeBatch(closing, ids);
     if (batch) {
-      const bool delivered = co_await sender->SendAsync(std::move(*batch), signedIn, proof);
+      const bool delivered = co_await sender->SendAsync(std::move(*batch), signedIn, proof, cancellation);
       if (delivered) Forget(ids);
       attempt = delivered ? Attempt::Delivered : Attempt::Failed;
     }

@@ -62,8 +62,9 @@ class UsageCounters {
 
   bool SendDue();
   // One batch; true when it was delivered. A second upload while one runs answers false at once.
+  // Only the shell's last upload at exit is cancelled, when it takes too long.
   QCoro::Task<bool> SendAsync(bool signedIn, UsageSender::ProofMaker proof, std::shared_ptr<UsageSender> sender,
-                              bool closing);
+                              bool closing, CancellationToken cancellation = {});
 
  private:
   enum class Attempt { Nothing, Delivered, Failed };

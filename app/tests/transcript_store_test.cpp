@@ -104,6 +104,13 @@ TEST_F(TranscriptStoreTest, SubtitleSessionsGoInFrontAndSummariesAttachToTheirEn
   const Json stored = Json::parse(ReadBytes(path).toStdString());
   EXPECT_EQ(stored[0]["summary"], R"({"topics":[]})");
   EXPECT_FALSE(stored[1].contains("summary"));
+
+  // The next write rebuilds the history from decoded entries: the summary must survive it.
+  store.Add(u"1700000100"_s, u"history.source.dictation"_s, u"Ещё"_s, std::nullopt, std::nullopt, std::nullopt);
+  const Json rewritten = Json::parse(ReadBytes(path).toStdString());
+  ASSERT_EQ(rewritten[1]["id"], id.toStdString());
+  EXPECT_EQ(rewritten[1]["summary"], R"({"topics":[]})");
+  EXPECT_EQ(Parsed(store.Load()[1])["summary"], R"({"topics":[]})");
 }
 
 }  // namespace

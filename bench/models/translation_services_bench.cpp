@@ -1,11 +1,13 @@
 // What the translation service and the language-model service add over calling their bridges
 // directly: one sentence translated with beam 4, on the tests' tiny model and on the base-sized
-// int8 model (see bridges/ct2_base_model.h), and one short answer on the tests' tiny language
-// model. Compare each "Service" line with its "Bridge" line; the difference is the service's own
-// cost per call (route, sentence groups, output gate, health record; model choice, sampling,
-// prompt). On the tiny model a sentence takes a fraction of a millisecond, so that fixed cost
-// weighs far more than beside a model of real size. The "InTurns" lines call both in turns and
-// give the difference in per cent.
+// int8 model (see bridges/ct2_base_model.h), and one answer of 16 tokens on the tests' tiny
+// language model and on a model of a real small model's size (tools/make_tiny_llama.py --bench,
+// written into the build folder on the first run and kept there). Compare each "Service" line
+// with its "Bridge" line; the difference is the service's own cost per call (route, sentence
+// groups, output gate, health record; model choice, sampling, prompt). On the tiny models a
+// sentence or an answer takes about a millisecond, so that fixed cost weighs far more than
+// beside a model of real size. The "InTurns" lines call both in turns and give the difference in
+// per cent.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -15,6 +17,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QApplication>
 
@@ -178,13 +181,41 @@ const QString kSystem = QStringLiteral("Answer briefly.");
 const QString kUser = QStringLiteral("Say something about the weather");
 constexpr std::int32_t kTokens = 16;
 
-// The bridge opened on the tiny model with the service's prompt and sampling for one answer.
+enum class LanguageModelSize { Tiny, Base };
+
+// Writes the base-sized model with the script the build writes the tiny ones with; a run that
+// fails leaves no file (the script renames it into place at the end).
+void WriteBaseModel(const QString& file) {
+  QProcess script;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("PYTHONPATH"), QStringLiteral(PELKO_LLAMA_GGUF_PY));
+  script.setProcessEnvironment(environment);
+  script.setProcessChannelMode(QProcess::ForwardedChannels);
+  script.start(QStringLiteral("/usr/bin/python3"),
+               {QStringLiteral(PELKO_LLAMA_MODEL_SCRIPT), QStringLiteral("--bench"), QFileInfo(file).path()});
+  script.waitForFinished(-1);
+}
+
+// The model's weights file; empty when the base-sized model could not be written.
+QString LanguageModelFile(LanguageModelSize size) {
+  if (size == LanguageModelSize::Tiny) return QStringLiteral(PELKO_LLAMA_FIXTURES "/tiny.gguf");
+  const QString file = QStringLiteral(PELKO_LLAMA_BENCH_MODELS "/bench.gguf");
+  if (!QFileInfo::exists(file)) WriteBaseModel(file);
+  return QFileInfo::exists(file) ? file : QString();
+}
+
+// The bridge opened on a model with the service's prompt and sampling for one answer.
 class BridgeGenerator {
  public:
-  BridgeGenerator() : handle_(Function<decltype(llb_open)>(bridge_, "llb_open")(PELKO_LLAMA_FIXTURES "/tiny.gguf", 4096)) {}
-  ~BridgeGenerator() { Function<decltype(llb_close)>(bridge_, "llb_close")(handle_); }
+  explicit BridgeGenerator(const QString& file)
+      : handle_(Function<decltype(llb_open)>(bridge_, "llb_open")(file.toUtf8().constData(), 4096)) {}
+  ~BridgeGenerator() {
+    if (handle_ != nullptr) Function<decltype(llb_close)>(bridge_, "llb_close")(handle_);
+  }
   BridgeGenerator(const BridgeGenerator&) = delete;
   BridgeGenerator& operator=(const BridgeGenerator&) = delete;
+
+  bool Opened() const { return handle_ != nullptr; }
 
   void Answer() const {
     release_(generate_(handle_, prompt_.constData(), kTokens, sampling_.TopK, sampling_.Temperature, sampling_.Seed,
@@ -200,25 +231,32 @@ class BridgeGenerator {
   decltype(&llb_free) release_ = Function<decltype(llb_free)>(bridge_, "llb_free");
 };
 
-// A models folder holding the tiny model; the store takes only a manifest whose files carry their
-// size, address and digest.
-IntelligenceModelStore TinyModelStore(const QTemporaryDir& root) {
-  QDir().mkpath(root.filePath(QStringLiteral("tiny")));
-  QFile::copy(QStringLiteral(PELKO_LLAMA_FIXTURES "/tiny.gguf"), root.filePath(QStringLiteral("tiny/tiny.gguf")));
+// A models folder holding one model, named after its file; the store takes only a manifest whose
+// files carry their size, address and digest.
+IntelligenceModelStore ModelStore(const QTemporaryDir& root, const QString& file) {
+  const QString id = QFileInfo(file).completeBaseName();
+  const QString name = QFileInfo(file).fileName();
+  const QString installed = root.filePath(id + QLatin1Char('/') + name);
+  QDir().mkpath(root.filePath(id));
+  QFile::copy(file, installed);
   IntelligenceModelStore store(root.path());
-  store.KeepManifest(QStringLiteral("tiny"),
-                     QStringLiteral(R"({"files":[{"name":"tiny.gguf","bytes":%1,"url":"https://models.example/tiny.gguf","sha256":"%2"}]})")
-                         .arg(QFileInfo(root.filePath(QStringLiteral("tiny/tiny.gguf"))).size())
-                         .arg(QString(64, QLatin1Char('0'))));
+  store.KeepManifest(id, QStringLiteral(R"({"files":[{"name":"%1","bytes":%2,"url":"https://models.example/%1","sha256":"%3"}]})")
+                             .arg(name)
+                             .arg(QFileInfo(installed).size())
+                             .arg(QString(64, QLatin1Char('0'))));
   return store;
 }
 
-// The service over the tiny model, with a health record of its own, opened before it is timed as
+// The service over a model, with a health record of its own, opened before it is timed as
 // the bridge is. The model's files are left to settle first, as those of a model installed before
 // it is used have: the service trusts what it read from files only once their times can no longer
 // hide a change.
 struct ServicePlace {
-  ServicePlace() {
+  explicit ServicePlace(const QString& file) : model{ModelStore(root, file), {}, {}, [this] {
+                                                       LanguageModel::Seams seams;
+                                                       seams.Health = &health;
+                                                       return seams;
+                                                     }()} {
     std::this_thread::sleep_for(std::chrono::milliseconds(2100));
     model.Prewarm().waitForFinished();
   }
@@ -226,26 +264,38 @@ struct ServicePlace {
 
   QTemporaryDir root;
   ServiceHealth health;
-  LanguageModel model{TinyModelStore(root), {}, {}, [this] {
-                        LanguageModel::Seams seams;
-                        seams.Health = &health;
-                        return seams;
-                      }()};
+  LanguageModel model;
 };
 
-void LanguageModelBridge(benchmark::State& state) {
-  const BridgeGenerator bridge;
+// The model's file, or none after skipping the run when it is missing or the bridge refuses it.
+QString OpenableModel(benchmark::State& state, LanguageModelSize size) {
+  const QString file = LanguageModelFile(size);
+  if (file.isEmpty() || !BridgeGenerator(file).Opened()) {
+    state.SkipWithError("the language model could not be written or opened");
+    return {};
+  }
+  return file;
+}
+
+void LanguageModelBridge(benchmark::State& state, LanguageModelSize size) {
+  const QString file = OpenableModel(state, size);
+  if (file.isEmpty()) return;
+  const BridgeGenerator bridge(file);
   for (auto _ : state) bridge.Answer();
 }
 
-void LanguageModelInTurns(benchmark::State& state) {
-  const BridgeGenerator bridge;
-  ServicePlace service;
+void LanguageModelInTurns(benchmark::State& state, LanguageModelSize size) {
+  const QString file = OpenableModel(state, size);
+  if (file.isEmpty()) return;
+  const BridgeGenerator bridge(file);
+  ServicePlace service(file);
   InTurns(state, [&] { bridge.Answer(); return true; }, [&] { return service.Answer(); });
 }
 
-void LanguageModelService(benchmark::State& state) {
-  ServicePlace place;
+void LanguageModelService(benchmark::State& state, LanguageModelSize size) {
+  const QString file = OpenableModel(state, size);
+  if (file.isEmpty()) return;
+  ServicePlace place(file);
   for (auto _ : state) {
     if (!place.Answer()) {
       state.SkipWithError(place.model.Refusal().toStdString().c_str());
@@ -261,9 +311,14 @@ BENCHMARK_CAPTURE(TranslationBridge, base, TranslationModel::Base)->Unit(benchma
 BENCHMARK_CAPTURE(TranslationService, base, TranslationModel::Base)->Unit(benchmark::kMillisecond)->MinTime(3);
 BENCHMARK_CAPTURE(TranslationInTurns, tiny, TranslationModel::Tiny)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(TranslationInTurns, base, TranslationModel::Base)->Unit(benchmark::kMillisecond)->MinTime(6);
-BENCHMARK(LanguageModelBridge)->Unit(benchmark::kMicrosecond);
-BENCHMARK(LanguageModelService)->Unit(benchmark::kMicrosecond);
-BENCHMARK(LanguageModelInTurns)->Unit(benchmark::kMicrosecond)->MinTime(3);
+BENCHMARK_CAPTURE(LanguageModelBridge, tiny, LanguageModelSize::Tiny)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(LanguageModelService, tiny, LanguageModelSize::Tiny)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(LanguageModelInTurns, tiny, LanguageModelSize::Tiny)->Unit(benchmark::kMicrosecond)->MinTime(3);
+// An answer on the base-sized model takes about two seconds on one thread: a fixed number of them, so
+// that each capture opens the model once.
+BENCHMARK_CAPTURE(LanguageModelBridge, base, LanguageModelSize::Base)->Unit(benchmark::kMillisecond)->Iterations(8);
+BENCHMARK_CAPTURE(LanguageModelService, base, LanguageModelSize::Base)->Unit(benchmark::kMillisecond)->Iterations(8);
+BENCHMARK_CAPTURE(LanguageModelInTurns, base, LanguageModelSize::Base)->Unit(benchmark::kMillisecond)->Iterations(12);
 
 }  // namespace
 

@@ -98,7 +98,11 @@ char* pelko_hunt_constants() {
 }
 
 Json HuntMenuState::ToJson() const {
-  return {{"points", Points}, {"signedIn", SignedIn}, {"threshold", Threshold}, {"unread", Unread}};
+  return {{"points", Points},
+          {"promo", Promo.toStdString()},
+          {"signedIn", SignedIn},
+          {"threshold", Threshold},
+          {"unread", Unread}};
 }
 
 QString HuntString(const Json* node, const char* key) {
@@ -155,10 +159,15 @@ HuntMe HuntMeOf(const Json& answer) {
   record.Progress = HuntLabel(Member(&me, "progress"), QStringLiteral("hunt.progress"));
   record.MultiplierKey = HuntString(&me, "multiplierKey");
   record.EmailKey = HuntString(&me, "emailKey");
+  const QString promo = HuntString(&me, "promo");
+  record.Promo = promo.isEmpty() ? QStringLiteral("unknown") : promo;
+  record.PromoEndsAt = HuntString(&me, "promoEndsAt");
   const Json* state = Member(&me, "menuState");
+  const QString statePromo = HuntString(state, "promo");
   record.MenuState = {HuntNumber(state, "points").value_or(record.Points),
                       HuntNumber(state, "threshold").value_or(record.Threshold),
-                      HuntNumber(state, "unread").value_or(record.Unread), HuntFlag(state, "signedIn", true)};
+                      HuntNumber(state, "unread").value_or(record.Unread), HuntFlag(state, "signedIn", true),
+                      statePromo.isEmpty() ? record.Promo : statePromo};
   return record;
 }
 

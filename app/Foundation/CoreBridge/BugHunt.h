@@ -22,6 +22,8 @@ struct HuntMenuState {
   std::int64_t Threshold = 100;
   std::int64_t Unread = 0;
   bool SignedIn = true;
+  // The campaign: "open", "closed" or "unknown".
+  QString Promo = QStringLiteral("unknown");
   bool operator==(const HuntMenuState&) const = default;
   Json ToJson() const;
 };
@@ -48,6 +50,8 @@ struct HuntMe {
   QString MultiplierKey;
   QString EmailKey;
   HuntMenuState MenuState;
+  QString Promo = QStringLiteral("unknown");
+  QString PromoEndsAt;
 };
 
 struct HuntReportSummary {

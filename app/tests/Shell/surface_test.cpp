@@ -36,7 +36,10 @@ TEST(SurfaceWindowsTest, MissingAndUnknownKeepTheirSourcesOrder) {
   SurfaceWindows::Factories factories = SurfaceWindows::ProgramFactories();
   factories[QStringLiteral("zoomPanel")] = [](const Strings&) { return std::make_unique<QObject>(); };
   factories[QStringLiteral("assistant")] = [](const Strings&) { return std::make_unique<QObject>(); };
-  for (const char* made : {"hoverPanel", "wordLookup", "pinnedTranslation", "subtitles", "transcriptionCompact"}) factories.erase(QString::fromLatin1(made));
+  for (const char* made : {"hoverPanel", "wordLookup", "pinnedTranslation", "subtitles", "transcriptionCompact", "endCountdown",
+                           "meetingSummaryConfirmation"}) {
+    factories.erase(QString::fromLatin1(made));
+  }
   const SurfaceWindows windows(&strings, factories);
   EXPECT_EQ(windows.Missing(catalog), QStringList({QStringLiteral("subtitles"), QStringLiteral("hoverPanel")}));
   EXPECT_EQ(windows.Unknown(catalog), QStringList({QStringLiteral("assistant"), QStringLiteral("zoomPanel")}));

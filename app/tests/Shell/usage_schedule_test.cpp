@@ -16,7 +16,7 @@ struct FakeCounters : UsageSchedule::Counters {
     if (dueFails) throw std::runtime_error("no limits");
     return due;
   }
-  void Send(bool signedIn, bool final) override {
+  void Send(bool signedIn, bool final, CancellationToken) override {
     if (sendFails) throw std::runtime_error("сети нет");
     sends.append((signedIn ? QStringLiteral("signed in") : QStringLiteral("anonymous")) +
                  (final ? QStringLiteral(" final") : QString()));

@@ -116,9 +116,9 @@ TEST(BugHuntWrappersOverFake, FallBackOnLooseAnswersAndNeedTheReportNumber) {
   SetFakeAnswer("pelko_hunt_reports", R"({"reports":[5]})");
   EXPECT_NE(RefusalOf([] { CoreBridge::HuntReports(Json::object()); }), QStringLiteral("(no refusal)"));
 
-  SetFakeAnswer("pelko_hunt_me", R"({"points":7,"menuState":{"unread":2}})");
+  SetFakeAnswer("pelko_hunt_me", R"({"points":7,"promo":"open","menuState":{"unread":2}})");
   const CoreBridge::HuntMe me = CoreBridge::HuntMeOf(Json::object());
-  EXPECT_EQ(me.MenuState, (CoreBridge::HuntMenuState{7, 100, 2, true}));
+  EXPECT_EQ(me.MenuState, (CoreBridge::HuntMenuState{7, 100, 2, true, QStringLiteral("open")}));
   EXPECT_EQ(me.Progress, (CoreBridge::MenuLabel{QStringLiteral("hunt.progress"), Json::object()}));
 
   SetFakeAnswer("pelko_hunt_message_check", R"({"ok":false})");
@@ -143,7 +143,7 @@ TEST(BugHuntWrappersOverFake, ComposeMenuSendsTheFlagsAndReadsTheLabels) {
 
   CoreBridge::ComposeMenu(false, false, false, false, false, false, false, true, CoreBridge::HuntMenuState{5, 100, 1, true});
   EXPECT_EQ(Json::parse(FakeLastRequest("pelko_menu_roles"))["hunt"],
-            Json::parse(R"({"points":5,"signedIn":true,"threshold":100,"unread":1})"));
+            Json::parse(R"({"points":5,"promo":"unknown","signedIn":true,"threshold":100,"unread":1})"));
   SetFakeAnswer("pelko_menu_roles", R"({"hunt":{}})");
   EXPECT_EQ(RefusalOf([] { CoreBridge::ComposeMenu(false, false, false, false, false, false, false, false, std::nullopt); }),
             Missing("pelko_menu_roles", "roles"));

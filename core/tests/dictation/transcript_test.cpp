@@ -57,6 +57,16 @@ TEST(TranscriptRecord, DecodesTheCurrentAndOldForms) {
   EXPECT_EQ(record_answer(pelko_transcript_record_decode, {{"outcome", "clipboardOnly"}})["outcome"], "clipboardOnly");
 }
 
+TEST(TranscriptRecord, KeepsAnAttachedSummaryText) {
+  EXPECT_EQ(record_answer(pelko_transcript_record_decode, {{"id", "a"}, {"summary", R"({"topics":[]})"}})["summary"],
+            R"({"topics":[]})");
+  // Another kind is dropped, and the record is still read.
+  for (const Value& summary : {Value(nullptr), Value(3), Value::object()}) {
+    EXPECT_FALSE(record_answer(pelko_transcript_record_decode, {{"id", "a"}, {"summary", summary}}).contains("summary"))
+        << summary;
+  }
+}
+
 TEST(TranscriptRecord, RefusesValuesOfAnotherKind) {
   for (const char* record :
        {R"({"lines":[{"text":"x","language":5}]})", R"({"lines":[{"text":1}]})", R"({"lines":[{"english":1}]})",

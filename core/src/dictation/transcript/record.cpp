@@ -77,6 +77,10 @@ TranscriptRecord decode_transcript_record(const Value& value) {
   record.id = keys.optional<json::Text>("id");
   record.started_at = keys.optional<json::Number>("startedAt", missing_started_at);
   record.outcome = insert_outcome_from_name(keys.optional<json::Text>("outcome"));
+  // A summary that is not a text is dropped rather than refusing the dictation it belongs to.
+  if (const Value* summary = keys.find("summary"); summary != nullptr && summary->is_string()) {
+    record.summary = summary->get<std::string>();
+  }
   return record;
 }
 
@@ -95,9 +99,12 @@ Value transcript_record_to_json(const TranscriptRecord& record) {
     dictation_lines = Value::array();
     for (const auto& line : *record.dictation_lines) dictation_lines.push_back(dictation_line_to_json(line));
   }
-  return {{"id", json::or_null(record.id)},       {"startedAt", record.started_at},
-          {"sourceName", record.source_name},     {"lines", std::move(lines)},
-          {"outcome", json::or_null(record.outcome)}, {"dictationLines", std::move(dictation_lines)}};
+  Value answer = {{"id", json::or_null(record.id)},       {"startedAt", record.started_at},
+                  {"sourceName", record.source_name},     {"lines", std::move(lines)},
+                  {"outcome", json::or_null(record.outcome)}, {"dictationLines", std::move(dictation_lines)}};
+  // Written only when present, so every history write keeps an attached summary.
+  if (record.summary) answer["summary"] = *record.summary;
+  return answer;
 }
 
 }  // namespace pelko::transcript

@@ -26,6 +26,7 @@ struct TranscriptRecord {
   std::optional<std::string> outcome;  // "pasted", "cancelled" or "clipboardOnly"
   std::vector<subtitle_line::LineRecord> lines;
   std::optional<std::vector<DictationLine>> dictation_lines;  // absent differs from empty
+  std::optional<std::string> summary;  // the facts of a summarised meeting, when one was attached
 };
 
 // A stored record read tolerantly: missing keys, old source names and old lines are accepted;

@@ -1,0 +1,8 @@
+import QtQuick
+
+// The plain text block of the pages.
+Text {
+    wrapMode: Text.Wrap
+    font.pixelSize: 13
+    color: Kit.brush("ItemBrush")
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QtCore/QString>
+
+#include <vector>
+
+#include "Windows/WindowsPermissions.h"
+
+class OnboardingWindow;
+class QQuickItem;
+
+// The blocks of each screen's page, built when the step is shown.
+namespace OnboardingPages {
+
+// The page of "account", "permissions", "tryout", "usage" or "done"; none for another step.
+std::vector<QQuickItem*> Blocks(OnboardingWindow& window, const QString& step, PermissionState microphone);
+
+}  // namespace OnboardingPages

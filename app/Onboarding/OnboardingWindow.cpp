@@ -1,0 +1,252 @@
+#include "Onboarding/OnboardingWindow.h"
+
+#include <QtQuick/QQuickItem>
+#include <QtQuick/QQuickWindow>
+
+#include "Foundation/AppLog.h"
+#include "Foundation/CoreRefusedException.h"
+#include "Foundation/CoreBridge/Interface.h"
+#include "Foundation/CoreBridge/Onboarding.h"
+#include "Foundation/InterfaceLanguageRules.h"
+#include "Foundation/Stores/AccountStore.h"
+#include "Look/QmlSurfaces.h"
+#include "Onboarding/LogoGeometry.h"
+#include "Onboarding/OnboardingPages.h"
+#include "Onboarding/OnboardingScreens.h"
+#include "Windows/VisibleQuestion.h"
+
+// Generated with the module's registration; the reference keeps the module in the program.
+void qml_register_types_Pelkovox_Onboarding();
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+void (*volatile onboardingRegistration)() = &qml_register_types_Pelkovox_Onboarding;
+
+OnboardingWindow::Environment WithEnvironmentDefaults(OnboardingWindow::Environment environment) {
+  if (!environment.Microphone) environment.Microphone = [] { return WindowsPermissions().MicrophoneState(); };
+  if (!environment.TryoutReady) environment.TryoutReady = [] { return true; };
+  if (!environment.SignedInBefore) {
+    environment.SignedInBefore = [] { return !AccountStore().Read(u"email"_s).isEmpty(); };
+  }
+  if (!environment.OpenSettingsPage) environment.OpenSettingsPage = &WindowsPermissions::OpenSettingsPage;
+  return environment;
+}
+
+// Keeps the surface as large as the window.
+void FillWindow(QQuickWindow& window, QQuickItem& surface) {
+  surface.setParent(&window);
+  surface.setParentItem(window.contentItem());
+  const auto fit = [&window, &surface] { surface.setSize(window.size()); };
+  QObject::connect(&window, &QQuickWindow::widthChanged, &surface, fit);
+  QObject::connect(&window, &QQuickWindow::heightChanged, &surface, fit);
+  fit();
+}
+
+}  // namespace
+
+OnboardingWindow::OnboardingWindow(Strings strings, OnboardingStore store, Environment environment)
+    : strings_(std::move(strings)),
+      store_(std::move(store)),
+      environment_(WithEnvironmentDefaults(std::move(environment))),
+      window_(std::make_unique<QQuickWindow>()),
+      autoAdvance_(OnboardingAutoAdvance::UiTimer(this)) {
+  static_cast<void>(onboardingRegistration);
+  surface_ = QmlSurfaces::Create(u"Onboarding"_s, u"OnboardingWindow"_s);
+  window_->resize(680, 600);
+  window_->setMinimumSize(QSize(560, 460));
+  FillWindow(*window_, *surface_);
+  window_->setTitle(strings_.get_Item(u"onboarding.window.title"_s));
+  Element(u"NextButton"_s)->setProperty("text", strings_.get_Item(u"onboarding.next"_s));
+  QQuickItem* mark = Element(u"Mark"_s);
+  mark->setProperty("stem", LogoGeometry::Stem(0.5));
+  mark->setProperty("drawingHeight", LogoGeometry::Bottom(0.5));
+  mark->setProperty("leaves", LogoGeometry::Leaves());
+  connect(surface_, SIGNAL(nextClicked()), this, SLOT(Advance()));
+  connect(Element(u"LanguageSlot"_s), SIGNAL(chosen(QString)), this, SIGNAL(InterfaceLanguageChanged(QString)));
+  connect(window_.get(), SIGNAL(closing(QQuickCloseEvent*)), this, SLOT(Closing()));
+  microphonePoll_.setInterval(1000);
+  connect(&microphonePoll_, &QTimer::timeout, this, &OnboardingWindow::PollMicrophone);
+  Show(store_.Load());
+}
+
+OnboardingWindow::~OnboardingWindow() = default;
+
+void OnboardingWindow::Open() {
+  VisibleQuestion::Place(*window_, window_->size());
+  window_->show();
+}
+
+QQuickItem* OnboardingWindow::Element(const QString& name) const {
+  if (surface_->objectName() == name) return surface_;
+  return surface_->findChild<QQuickItem*>(name);
+}
+
+void OnboardingWindow::Closing() {
+  if (closed_) return;
+  closed_ = true;
+  microphonePoll_.stop();
+  autoAdvance_.Cancel();
+  Q_EMIT Ended();
+}
+
+void OnboardingWindow::Take(const QString& rawStep) {
+  const CoreBridge::OnboardingProgressRecord progress = CoreBridge::OnboardingProgress(rawStep);
+  current_ = progress.Current;
+  next_ = progress.Next;
+  skippable_ = progress.Skippable;
+}
+
+void OnboardingWindow::Show(const QString& rawStep) {
+  Take(rawStep);
+  const QStringList steps = CoreBridge::OnboardingSteps();
+  const PermissionState microphone = environment_.Microphone();
+  const bool permissionsShown = permissionsSeen_ || microphone == PermissionState::Denied;
+  const QString landing = OnboardingScreens::Landing(steps, current_, permissionsShown, true);
+  if (!landing.isEmpty() && landing != current_) {
+    AppLog::Note(u"onboarding: step "_s + current_ + u" hidden, skipped"_s);
+    Take(landing);
+  }
+  const QString resume = OnboardingScreens::ResumeAfterTryout(steps, current_, environment_.TryoutReady());
+  if (resume != current_) Take(resume);
+  permissionsSeen_ = permissionsSeen_ || current_ == u"permissions"_s;
+  store_.Save(current_);
+  autoAdvance_.Cancel();
+  StepChanged(steps, permissionsShown);
+  RefreshLanguageMenu();
+
+  QQuickItem* next = Element(u"NextButton"_s);
+  next->setProperty("text", strings_.get_Item(u"onboarding.next"_s));
+  next->setVisible(current_ != u"usage"_s);
+  next->setEnabled(current_ != u"tryout"_s);
+  QQuickItem* consent = Element(u"ConsentActions"_s);
+  for (QQuickItem* child : consent->childItems()) delete child;
+  consent->setVisible(!next->isVisible());
+  Element(u"BrandSlot"_s)->setVisible(current_ != u"account"_s && current_ != u"done"_s);
+  surface_->setProperty("account", current_ == u"account"_s);
+  FillBody(microphone);
+  Element(u"StepScroll"_s)->setProperty("contentY", 0);
+}
+
+void OnboardingWindow::StepChanged(const QStringList& steps, bool permissionsShown) {
+  if (current_ == u"permissions"_s) microphonePoll_.start();
+  else microphonePoll_.stop();
+  const auto [index, total] = OnboardingScreens::Position(steps, current_, permissionsShown);
+  window_->setTitle(strings_.get_Item(u"onboarding.window.titleWithStep"_s)
+                        .arg(strings_.get_Item(u"onboarding.window.title"_s))
+                        .arg(index)
+                        .arg(total));
+  QQuickItem* dots = Element(u"DotsSlot"_s);
+  dots->setProperty("total", total);
+  dots->setProperty("current", index);
+}
+
+void OnboardingWindow::RefreshLanguageMenu() {
+  QQuickItem* slot = Element(u"LanguageSlot"_s);
+  const bool shown = current_ == u"account"_s;
+  slot->setVisible(shown);
+  if (!shown) return;
+  QVariantList choices;
+  for (const QString& code : CoreBridge::InterfaceLanguages().Languages) {
+    choices.append(QVariantMap{{u"code"_s, code},
+                               {u"name"_s, InterfaceLanguageRules::NativeName(code)},
+                               {u"current"_s, code == strings_.get_Language()}});
+  }
+  slot->setProperty("choices", choices);
+  slot->setProperty("text", u"🌐  "_s + InterfaceLanguageRules::NativeName(strings_.get_Language()));
+  slot->setProperty("toolTip", strings_.get_Item(u"settings.general.languagePicker"_s));
+}
+
+void OnboardingWindow::SetConsentActions(QQuickItem* actions) {
+  QQuickItem* consent = Element(u"ConsentActions"_s);
+  actions->setParent(consent);
+  actions->setParentItem(consent);
+}
+
+void OnboardingWindow::FillBody(PermissionState microphone) {
+  QQuickItem* body = Element(u"Body"_s);
+  body->setProperty("spacing", current_ == u"tryout"_s ? 9 : current_ == u"account"_s || current_ == u"done"_s ? 12 : 14);
+  for (QQuickItem* child : body->childItems()) delete child;
+  for (QQuickItem* block : OnboardingPages::Blocks(*this, current_, microphone)) {
+    block->setParent(body);
+    block->setParentItem(body);
+    block->setWidth(body->width());
+    connect(body, &QQuickItem::widthChanged, block, [block, body] { block->setWidth(body->width()); });
+  }
+}
+
+bool OnboardingWindow::CanAdvance() const {
+  if (current_ == u"tryout"_s) return environment_.TryoutReady();
+  return skippable_ || OnboardingScreens::Satisfied(current_, entrySucceeded_);
+}
+
+void OnboardingWindow::ShowEntryResult(const QString& text, const QString& brushKey) {
+  QQuickItem* card = Element(u"EntryResult"_s);
+  if (card == nullptr) return;
+  card->setProperty("text", text);
+  card->setProperty("textKey", brushKey);
+  card->setVisible(true);
+}
+
+bool OnboardingWindow::IsSignedIn() const { return entrySucceeded_ || environment_.SignedInBefore(); }
+
+void OnboardingWindow::EntrySucceeded() { entrySucceeded_ = true; }
+
+void OnboardingWindow::Advance() {
+  if (closed_) return;
+  if (!CanAdvance()) {
+    if (current_ == u"account"_s) ShowEntryResult(strings_.get_Item(u"onboarding.account.headline"_s), u"DangerBrush"_s);
+    return;
+  }
+  if (!next_.isEmpty()) {
+    Show(next_);
+    return;
+  }
+  store_.Save(OnboardingStore::kFinished);
+  Q_EMIT Finished();
+  window_->close();
+  Closing();
+}
+
+QString OnboardingWindow::Named(PermissionState state) {
+  switch (state) {
+    case PermissionState::Granted:
+      return u"granted"_s;
+    case PermissionState::NotAsked:
+    case PermissionState::Unknown:
+      return u"notDetermined"_s;
+    default:
+      return u"denied"_s;
+  }
+}
+
+QString OnboardingWindow::RowState(PermissionState state) const {
+  const double seconds = settingsOpenedAt_ ? settingsOpenedAt_->msecsTo(QDateTime::currentDateTimeUtc()) / 1000.0 : 0;
+  try {
+    return CoreBridge::PermissionRowState(Named(state), seconds);
+  } catch (const CoreRefusedException&) {
+    return u"denied"_s;
+  }
+}
+
+void OnboardingWindow::RequestMicrophone() {
+  const QString action = CoreBridge::PermissionAction(u"microphone"_s, Named(environment_.Microphone()), promptedThisSession_);
+  if (action == u"doNothing"_s) return;
+  promptedThisSession_ = true;
+  settingsOpenedAt_ = QDateTime::currentDateTimeUtc();
+  environment_.OpenSettingsPage(u"ms-settings:privacy-microphone"_s);
+}
+
+void OnboardingWindow::PollMicrophone() {
+  if (!window_->isVisible() || current_ != u"permissions"_s) return;
+  const PermissionState state = environment_.Microphone();
+  const QString row = RowState(state);
+  if (row == lastRowState_) return;
+  lastRowState_ = row;
+  Show(u"permissions"_s);
+  if (state == PermissionState::Granted) {
+    window_->requestActivate();
+    microphonePoll_.stop();
+  }
+}

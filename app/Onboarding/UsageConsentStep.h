@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QtCore/QObject>
+
+#include "Foundation/Strings.h"
+
+class QQuickItem;
+
+// The wizard's usage-consent step: the page and its answer buttons. The reports' consent is saved
+// on every change of its toggle; the usage consent only by an answer, which then raises `Answered`.
+class UsageConsentStep : public QObject {
+  Q_OBJECT
+ public:
+  // Page and buttons are made here and handed to their hosts, which own them from then on.
+  explicit UsageConsentStep(const Strings& strings, QObject* parent = nullptr);
+
+  QQuickItem* Page() const { return page_; }
+  QQuickItem* Buttons() const { return buttons_; }
+
+ Q_SIGNALS:
+  void Answered();
+
+ private Q_SLOTS:
+  void Answer(bool accepted);
+  void ReportConsentToggled(bool consent);
+
+ private:
+  QQuickItem* page_ = nullptr;
+  QQuickItem* buttons_ = nullptr;
+};

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+
+#include <functional>
+#include <memory>
+
+#include "Onboarding/OnboardingWindow.h"
+#include "Shell/ShellFeatures.h"
+#include "Shell/ShellWindowsRelay.h"
+
+// The first-run wizard as the shell opens it: at start while its progress is not "finished", and
+// again in the new language after the user changes the interface language inside it.
+class FirstRun : public QObject {
+  Q_OBJECT
+ public:
+  // The shell's answers: rebuild every window in the language now stored; restart the program.
+  struct Hooks {
+    std::function<void()> RelanguageEverything;
+    std::function<void()> Restart;
+  };
+
+  explicit FirstRun(Hooks hooks);
+  ~FirstRun() override;
+
+  // Wraps the features' windows so that the first run comes before what the inner ones show.
+  static void WireInto(ShellFeatures& features, Hooks hooks);
+
+  void ShowIfNeeded();
+  // Closes an open wizard and opens it again in the current interface language, keeping its
+  // place on the screen and whether the account entry succeeded.
+  void Relanguage();
+  OnboardingWindow* Open() const { return window_.data(); }
+
+ private:
+  void LanguageChosen(const QString& code);
+
+  Hooks hooks_;
+  QPointer<OnboardingWindow> window_;
+};
+
+// The shell's windows with the first run in front of the inner ones.
+class FirstRunWindows : public ShellWindowsRelay {
+ public:
+  FirstRunWindows(std::shared_ptr<ShellWindows> inner, std::shared_ptr<FirstRun> firstRun);
+  void Relanguage() override;
+  void ShowFirstRun() override;
+
+ private:
+  std::shared_ptr<FirstRun> firstRun_;
+};

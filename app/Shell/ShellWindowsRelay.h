@@ -1,0 +1,34 @@
+#pragma once
+
+#include <memory>
+
+#include "Shell/ShellFeatures.h"
+
+// Windows that hand every call to the windows they wrap; a feature that takes over some of them
+// derives from it and overrides those.
+class ShellWindowsRelay : public ShellWindows {
+ public:
+  explicit ShellWindowsRelay(std::shared_ptr<ShellWindows> inner) : inner_(std::move(inner)) {}
+  void OpenDemo() override { inner_->OpenDemo(); }
+  void OpenSignIn() override { inner_->OpenSignIn(); }
+  void OpenMyReports(std::optional<std::int64_t> report) override { inner_->OpenMyReports(report); }
+  void NewBugReport() override { inner_->NewBugReport(); }
+  void SuggestFeature() override { inner_->SuggestFeature(); }
+  void ReportLastDictation() override { inner_->ReportLastDictation(); }
+  void OpenHistory() override { inner_->OpenHistory(); }
+  void OpenStartupProblems() override { inner_->OpenStartupProblems(); }
+  void OpenKeyboardReport() override { inner_->OpenKeyboardReport(); }
+  void MakeHud() override { inner_->MakeHud(); }
+  void CloseHud() override { inner_->CloseHud(); }
+  void ShowLevel(double level) override { inner_->ShowLevel(level); }
+  void Relanguage() override { inner_->Relanguage(); }
+  void ShowFirstRun() override { inner_->ShowFirstRun(); }
+  void CheckStartupProblems() override { inner_->CheckStartupProblems(); }
+  void CloseForExit() override { inner_->CloseForExit(); }
+
+ protected:
+  ShellWindows& Inner() const { return *inner_; }
+
+ private:
+  std::shared_ptr<ShellWindows> inner_;
+};

@@ -1,0 +1,235 @@
+// The wizard's frame: which screen a saved step lands on, the title and bars, the footer per
+// screen, moving on and finishing, the language menu, and each screen drawn offscreen in each
+// interface language ("onboarding-snapshots").
+#include <gtest/gtest.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtGui/QImage>
+#include <QtQuick/QQuickItem>
+#include <QtQuick/QQuickWindow>
+
+#include "Foundation/Stores/ReportConsentStore.h"
+#include "Foundation/Stores/UsageConsentStore.h"
+#include "Onboarding/OnboardingWindow.h"
+#include "qml_warnings.h"
+#include "test_files.h"
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class OnboardingWindowTest : public InTemporaryFolder {
+ protected:
+  void TearDown() override { EXPECT_EQ(warnings.Text(), QString()); }
+
+  std::unique_ptr<OnboardingWindow> Make(const QString& language = u"en"_s) {
+    OnboardingWindow::Environment environment;
+    environment.Microphone = [this] { return microphone; };
+    environment.TryoutReady = [this] { return ready; };
+    environment.SignedInBefore = [] { return false; };
+    environment.OpenSettingsPage = [this](const QString& page) { openedPages << page; };
+    return std::make_unique<OnboardingWindow>(Strings::For(language), store, environment);
+  }
+  static QQuickItem* Bar(OnboardingWindow& window, int number) {
+    for (QQuickItem* bar : window.Element(u"DotsSlot"_s)->childItems()) {
+      if (bar->objectName() == u"Bar"_s + QString::number(number)) return bar;
+    }
+    return nullptr;
+  }
+
+  QmlWarnings warnings;
+  OnboardingStore store{Path("onboarding.txt")};
+  PermissionState microphone = PermissionState::Granted;
+  bool ready = true;
+  QStringList openedPages;
+};
+
+TEST_F(OnboardingWindowTest, SavedStepsLandOnAScreen) {
+  const struct {
+    const char* saved;
+    PermissionState microphone;
+    bool ready;
+    const char* shown;
+  } cases[] = {
+      {"", PermissionState::Granted, true, "account"},
+      {"languages", PermissionState::Granted, true, "tryout"},
+      {"languages", PermissionState::Denied, true, "permissions"},
+      {"tour", PermissionState::Granted, true, "done"},
+      {"about", PermissionState::Granted, false, "tryout"},
+      {"done", PermissionState::Granted, false, "tryout"},
+      {"nonsense", PermissionState::Granted, true, "account"},
+  };
+  for (const auto& c : cases) {
+    store.Reset();
+    store.Save(QString::fromLatin1(c.saved));
+    microphone = c.microphone;
+    ready = c.ready;
+    const auto window = Make();
+    EXPECT_EQ(window->Current(), QString::fromLatin1(c.shown)) << c.saved;
+    EXPECT_EQ(store.Load(), QString::fromLatin1(c.shown)) << c.saved;
+  }
+}
+
+TEST_F(OnboardingWindowTest, AccountNeedsAnEntryAndTheBarsCountPermissionsOnlyWhenDenied) {
+  for (const bool denied : {false, true}) {
+    store.Reset();
+    microphone = denied ? PermissionState::Denied : PermissionState::Granted;
+    const auto window = Make();
+    ASSERT_EQ(window->Current(), u"account"_s);
+    EXPECT_TRUE(window->Element(u"LanguageSlot"_s)->isVisible());
+    EXPECT_FALSE(window->Element(u"BrandSlot"_s)->isVisible());
+    EXPECT_FALSE(window->Element(u"EntryResult"_s)->isVisible());
+    window->Advance();
+    EXPECT_EQ(window->Current(), u"account"_s) << "no entry yet";
+    EXPECT_TRUE(window->Element(u"EntryResult"_s)->isVisible());
+    EXPECT_EQ(window->Element(u"EntryResultText"_s)->property("text").toString(), u"Sign in to start dictating"_s);
+    window->EntrySucceeded();
+    EXPECT_TRUE(window->IsSignedIn());
+    window->Advance();
+    EXPECT_EQ(window->Current(), denied ? u"permissions"_s : u"tryout"_s);
+    const int total = denied ? 5 : 4;
+    EXPECT_EQ(window->Window().title(), u"Welcome to Pelkovox — step 2 of "_s + QString::number(total));
+    EXPECT_EQ(Bar(*window, 2)->width(), 26);
+    EXPECT_EQ(Bar(*window, 1)->opacity(), 1);
+    EXPECT_EQ(Bar(*window, total)->opacity(), 0.6);
+    EXPECT_FALSE(window->Element(u"LanguageSlot"_s)->isVisible());
+    EXPECT_TRUE(window->Element(u"BrandSlot"_s)->isVisible());
+  }
+}
+
+TEST_F(OnboardingWindowTest, TheFooterFollowsTheScreenAndTheLastStepFinishes) {
+  store.Save(u"tryout"_s);
+  ready = false;
+  const auto window = Make();
+  QQuickItem* next = window->Element(u"NextButton"_s);
+  EXPECT_FALSE(next->isEnabled());
+  window->Advance();
+  EXPECT_EQ(window->Current(), u"tryout"_s);
+  ready = true;
+  Click(next);
+  ASSERT_EQ(window->Current(), u"usage"_s);
+  EXPECT_FALSE(next->isVisible());
+  EXPECT_TRUE(window->Element(u"ConsentActions"_s)->isVisible());
+  window->Advance();
+  ASSERT_EQ(window->Current(), u"done"_s);
+  EXPECT_TRUE(next->isVisible());
+  EXPECT_TRUE(next->isEnabled());
+  int finished = 0;
+  QObject::connect(window.get(), &OnboardingWindow::Finished, [&finished] { ++finished; });
+  window->Advance();
+  EXPECT_EQ(finished, 1);
+  EXPECT_EQ(store.Load(), OnboardingStore::kFinished);
+  EXPECT_TRUE(window->Closed());
+  window->Advance();
+  EXPECT_EQ(store.Load(), OnboardingStore::kFinished);
+}
+
+TEST_F(OnboardingWindowTest, TheUsageAnswerIsStoredAndMovesOnWhileTheReportToggleSavesAtOnce) {
+  for (const bool accepted : {true, false}) {
+    store.Save(u"usage"_s);
+    const auto window = Make();
+    ASSERT_EQ(window->Current(), u"usage"_s);
+    QQuickItem* toggle = window->Element(u"ReportToggle"_s);
+    ASSERT_NE(toggle, nullptr);
+    const bool before = ReportConsentStore().Load();
+    EXPECT_EQ(toggle->property("checked").toBool(), before);
+    QMetaObject::invokeMethod(toggle, "toggle");
+    QMetaObject::invokeMethod(toggle, "toggled");
+    EXPECT_EQ(ReportConsentStore().Load(), !before);
+    EXPECT_EQ(UsageConsentStore().Load(), accepted ? std::nullopt : std::optional(true)) << "not answered yet";
+
+    QQuickItem* answer = window->Element(accepted ? u"Accept"_s : u"Decline"_s);
+    ASSERT_NE(answer, nullptr);
+    Click(answer);
+    EXPECT_EQ(UsageConsentStore().Load(), accepted);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->Current(), u"done"_s);
+    EXPECT_EQ(window->Element(u"Accept"_s), nullptr) << "the footer is emptied";
+  }
+}
+
+TEST_F(OnboardingWindowTest, ADeniedMicrophoneOpensItsSettingsAndThePollFollowsTheGrant) {
+  microphone = PermissionState::Denied;
+  store.Save(u"permissions"_s);
+  const auto window = Make();
+  window->Open();
+  ASSERT_EQ(window->Current(), u"permissions"_s);
+  EXPECT_EQ(window->Element(u"StatusText"_s)->property("text").toString(), u"The microphone is blocked for Pelkovox"_s);
+  QQuickItem* action = window->Element(u"PermissionAction"_s);
+  ASSERT_TRUE(action->isVisible());
+  Click(action);
+  EXPECT_EQ(openedPages, QStringList{u"ms-settings:privacy-microphone"_s});
+
+  // Still denied: the first tick rebuilds once, later ones leave the page alone.
+  window->PollMicrophone();
+  QQuickItem* page = window->Element(u"Permissions"_s);
+  window->PollMicrophone();
+  EXPECT_EQ(window->Element(u"Permissions"_s), page);
+
+  microphone = PermissionState::Granted;
+  window->PollMicrophone();
+  const QString row = window->Element(u"Permissions"_s)->property("rowState").toString();
+  EXPECT_TRUE(row == u"granted"_s || row == u"needsRestart"_s) << row.toStdString();
+  // The screen stays counted once it was shown, and Next moves on to the try-out.
+  EXPECT_EQ(window->Window().title(), u"Welcome to Pelkovox — step 2 of 5"_s);
+  window->Advance();
+  EXPECT_EQ(window->Current(), u"tryout"_s);
+}
+
+TEST_F(OnboardingWindowTest, ClosingMidWayKeepsTheProgressAndIgnoresNext) {
+  store.Save(u"usage"_s);
+  const auto window = Make();
+  window->Open();
+  window->Window().close();
+  EXPECT_TRUE(window->Closed());
+  window->Advance();
+  EXPECT_EQ(store.Load(), u"usage"_s);
+  EXPECT_EQ(Make()->Current(), u"usage"_s);
+}
+
+TEST_F(OnboardingWindowTest, TheLanguageMenuAsksOnlyForAnotherLanguage) {
+  const auto window = Make(u"ru"_s);
+  QQuickItem* slot = window->Element(u"LanguageSlot"_s);
+  EXPECT_EQ(slot->property("text").toString(), u"🌐  Русский"_s);
+  QStringList changed;
+  QObject::connect(window.get(), &OnboardingWindow::InterfaceLanguageChanged,
+                   [&changed](const QString& code) { changed << code; });
+  const QVariantList choices = slot->property("choices").toList();
+  ASSERT_GE(choices.size(), 3);
+  QObject* menu = slot->findChild<QObject*>(u"LanguageMenu"_s);
+  ASSERT_NE(menu, nullptr);
+  ASSERT_EQ(menu->property("count").toInt(), choices.size());
+  for (int i = 0; i < choices.size(); ++i) {
+    const QVariantMap entry = choices[i].toMap();
+    EXPECT_EQ(entry[u"current"_s].toBool(), entry[u"code"_s] == u"ru"_s);
+    QQuickItem* item = nullptr;
+    QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem*, item), Q_ARG(int, i));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->property("checked").toBool(), entry[u"current"_s].toBool());
+    QMetaObject::invokeMethod(item, "triggered");
+  }
+  EXPECT_EQ(changed.size(), choices.size() - 1);
+  EXPECT_FALSE(changed.contains(u"ru"_s));
+}
+
+TEST_F(OnboardingWindowTest, EveryScreenDrawsInEachLanguage) {
+  const QString folder = QCoreApplication::applicationDirPath() + u"/onboarding-snapshots"_s;
+  QDir().mkpath(folder);
+  microphone = PermissionState::Denied;
+  for (const QString& language : {u"en"_s, u"ru"_s, u"uk"_s}) {
+    for (const QString& step : {u"account"_s, u"permissions"_s, u"tryout"_s, u"usage"_s, u"done"_s}) {
+      store.Save(step);
+      const auto window = Make(language);
+      ASSERT_EQ(window->Current(), step);
+      window->Window().show();
+      QCoreApplication::processEvents();
+      const QImage image = window->Window().grabWindow();
+      ASSERT_FALSE(image.isNull());
+      EXPECT_TRUE(image.save(folder + u"/"_s + step + u"-"_s + language + u".png"_s)) << step.toStdString();
+      window->Window().close();
+    }
+  }
+}
+
+}  // namespace
