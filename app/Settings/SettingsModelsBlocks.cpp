@@ -56,7 +56,12 @@ QVariantMap SettingsWindow::TranslationPairsCard() {
     return Card(items);
   }
   const CoreBridge::TranslationLanguagesSummaryRecord snapshot = languages->Snapshot();
-  const QList<CoreBridge::LanguageDirection> pairs = CoreBridge::TranslationLanguagesDirections(snapshot.Languages);
+  // The core lists every direction that touches a chosen language (the languages model plans routes
+  // for all of them); a pair joins two chosen languages, so the rest are left out here.
+  QList<CoreBridge::LanguageDirection> pairs = CoreBridge::TranslationLanguagesDirections(snapshot.Languages);
+  pairs.removeIf([&snapshot](const CoreBridge::LanguageDirection& direction) {
+    return !snapshot.Languages.contains(direction.From) || !snapshot.Languages.contains(direction.To);
+  });
   for (const CoreBridge::LanguageDirection& pair : pairs) {
     const QString label = SettingsValues::LanguageName(strings_, pair.From) + QStringLiteral(" → ") +
                           SettingsValues::LanguageName(strings_, pair.To);

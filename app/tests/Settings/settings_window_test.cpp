@@ -444,16 +444,29 @@ TEST_F(SettingsWindowTest, TranslationSectionHostsANewLanguagesCardEachTimeItIsS
   EXPECT_EQ(catalogReads, 2);
 }
 
-TEST_F(SettingsWindowTest, TranslationPairsShowTheirReadinessAndADownloadCanBeCancelled) {
-  const QList<CoreBridge::LanguageDirection> pairs = CoreBridge::TranslationLanguagesDirections({u"en"_s, u"uk"_s});
-  ASSERT_GE(pairs.size(), 2);
-  languages->snapshot.DirectionKinds = {{pairs[0], u"pivot"_s}, {pairs[1], u"downloading"_s}};
+// The rows of the pairs card, those whose label joins two language names, as one readable text.
+std::string PairRows(const SettingsWindow& window) {
+  QStringList rows;
+  for (const QVariant& block : Flattened(window.Blocks())) {
+    const QString label = block.toMap().value(u"label"_s).toString();
+    if (label.contains(u" → "_s)) rows << label;
+  }
+  return rows.join(u"; "_s).toStdString();
+}
+
+TEST_F(SettingsWindowTest, TranslationPairsJoinTheChosenLanguagesAndADownloadCanBeCancelled) {
+  languages->snapshot.DirectionKinds = {{{u"uk"_s, u"en"_s}, u"pivot"_s}, {{u"en"_s, u"uk"_s}, u"downloading"_s}};
   auto window = Open(u"dictionaries"_s);
   window->ChooseTab(u"dictionaries"_s, u"translation"_s);
   const Strings strings = Strings::For(u"en"_s);
+  const QString english = SettingsValues::LanguageName(strings, u"en"_s);
+  const QString ukrainian = SettingsValues::LanguageName(strings, u"uk"_s);
+  EXPECT_EQ(PairRows(*window), (ukrainian + u" → "_s + english + u"; "_s + english + u" → "_s + ukrainian).toStdString())
+      << "only directions between the chosen languages, in the core's order";
   const QStringList texts = Texts(*window);
   EXPECT_TRUE(texts.contains(u"Through English · "_s + strings.get_Item(u"translation.languages.ready"_s)));
   EXPECT_TRUE(texts.contains(strings.get_Item(u"translation.languages.downloading"_s)));
+  EXPECT_FALSE(texts.contains(strings.get_Item(u"translation.details.noPairs"_s)));
   QString cancel;
   for (const QVariant& block : Flattened(window->Blocks())) {
     const QVariantMap map = block.toMap();
@@ -461,9 +474,14 @@ TEST_F(SettingsWindowTest, TranslationPairsShowTheirReadinessAndADownloadCanBeCa
   }
   ASSERT_FALSE(cancel.isEmpty()) << "only the downloading pair offers cancel";
   window->act(cancel, true);
-  EXPECT_EQ(languages->calls, (QStringList{u"cancel "_s + pairs[1].To}));
-
+  EXPECT_EQ(languages->calls, (QStringList{u"cancel uk"_s}));
   EXPECT_EQ(window->SubTab(u"dictionaries"_s), u"translation"_s) << "cancelling keeps the tab";
+
+  // A single language has no pair to show, only the hint.
+  languages->snapshot.Languages = {u"en"_s};
+  window->Show(u"dictionaries"_s);
+  EXPECT_EQ(PairRows(*window), "");
+  EXPECT_TRUE(Texts(*window).contains(strings.get_Item(u"translation.details.noPairs"_s)));
 }
 
 TEST_F(SettingsWindowTest, EverySectionDrawsInEachLanguage) {
