@@ -1,7 +1,5 @@
 #include "Shell/DictationFeedback.h"
 
-#include <QtCore/QTextBoundaryFinder>
-
 #include <nlohmann/json.hpp>
 
 #include <cmath>
@@ -166,12 +164,7 @@ void DictationFeedback::SayWhyNoDictation(State state) {
   }
 }
 
-std::int64_t DictationFeedback::TextElements(const QString& text) {
-  QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-  std::int64_t count = 0;
-  while (finder.toNextBoundary() > 0) ++count;
-  return count;
-}
+std::int64_t DictationFeedback::TextElements(const QString& text) { return UsageMetrics::TextElements(text); }
 
 QString DictationFeedback::SettingsOrDefaults() const {
   try {

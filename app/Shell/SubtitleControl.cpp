@@ -14,10 +14,12 @@
 #include "Dictation/CompactPanelPlacement.h"
 #include "Dictation/SubtitleFramePlacement.h"
 #include "Foundation/AppLog.h"
+#include "Foundation/UsageMetrics.h"
 #include "Foundation/CoreBridge/PhrasesStyledTextAndSubtitles.h"
 #include "Foundation/Stores/SubtitleAppearanceStore.h"
 #include "Foundation/Stores/TranscriptStore.h"
 #include "Shell/ProgramDictation.h"
+#include "Speech/FailureTypeName.h"
 #include "Speech/TranscriptTimeline.h"
 #include "Translation/DictationTranslator.h"
 #include "Translation/TranslationLanguagesModel.h"
@@ -101,6 +103,7 @@ void SubtitleControl::WireInto(ShellFeatures& features, ProgramDictation& dictat
     TranscriptTimeline::Mark(QStringLiteral("перевод"), mark);
     return reason.isEmpty() ? translation : QString();
   };
+  wiring.CountSession = UsageCounting::Subtitles(features.Usage);
   wiring.FallbackTarget = [] {
     const QStringList targets = DictationTranslator::AvailableTargets();
     return targets.isEmpty() ? QString() : targets.front();
@@ -368,6 +371,7 @@ void SubtitleControl::StopSubtitles() {
   run_.reset();
   DictationSession* session = wiring_.Session;
   session->Review = &DictationSession::NoReview;
+  const Stop stop = Stop::Capture(*run);
   if (session->CurrentState() != DictationSession::State::Idle) session->RequestStop();
   if (window_) {
     window_->disconnect(this);
@@ -383,7 +387,7 @@ void SubtitleControl::StopSubtitles() {
     run->Stop();
     return;
   }
-  pending_.insert(run);
+  pending_.emplace(run, stop);
   FinishStoppingSubtitles(run);
 }
 
@@ -399,37 +403,60 @@ QCoro::Task<> SubtitleControl::FinishStoppingSubtitles(std::shared_ptr<Subtitles
   } catch (const std::exception& failure) {
     AppLog::Note(QStringLiteral("остановка субтитров: ") + AppLog::Loggable(failure));
   }
-  if (!self || self->pending_.erase(run) == 0) co_return;
+  if (!self) co_return;
+  const auto pending = self->pending_.find(run);
+  if (pending == self->pending_.end()) co_return;
+  const Stop stop = pending->second;
+  self->pending_.erase(pending);
   // The stopped run's tail took the final-text handler with it; later runs of the session are the
   // user's own dictations again.
   if (!self->run_) self->wiring_.Session->TranscriptOnlyFinished = nullptr;
-  self->SaveSnapshot(*run);
+  self->SaveSnapshot(*run, stop);
   run->Stop();
 }
 
-void SubtitleControl::SaveSnapshot(SubtitlesRun& run) {
-  if (run.SavedToHistory) return;
-  run.SavedToHistory = true;
+SubtitleControl::Stop SubtitleControl::Stop::Capture(const SubtitlesRun& run) {
+  return {run.Target(), static_cast<double>(run.StartTime.msecsTo(QDateTime::currentDateTimeUtc())) / 1000.0};
+}
+
+void SubtitleControl::SaveSnapshot(SubtitlesRun& run, const Stop& stop) {
+  if (!run.SavedToHistory) {
+    run.SavedToHistory = true;
+    try {
+      const QString id = TranscriptStore().AddSubtitles(run.StartTime.toSecsSinceEpoch(), run.SourceName,
+                                                        run.Transcript().Lines());
+      Q_EMIT Saved(id);
+    } catch (const std::exception& failure) {
+      AppLog::Note(QStringLiteral("история субтитров: ") + AppLog::Loggable(failure));
+    }
+  }
+  Count(run, stop);
+}
+
+void SubtitleControl::Count(SubtitlesRun& run, const Stop& stop) {
+  if (run.Counted) return;
+  run.Counted = true;
   try {
-    const QString id = TranscriptStore().AddSubtitles(run.StartTime.toSecsSinceEpoch(), run.SourceName,
-                                                      run.Transcript().Lines());
-    Q_EMIT Saved(id);
+    const UsageMetrics::SubtitleMeasure measure = UsageMetrics::SubtitleTranscript(run.Transcript().Lines());
+    if (wiring_.CountSession) {
+      wiring_.CountSession(stop.Seconds, measure.Characters, measure.Language, stop.Target, run.TranslateMs());
+    }
   } catch (const std::exception& failure) {
-    AppLog::Note(QStringLiteral("история субтитров: ") + AppLog::Loggable(failure));
+    AppLog::Note(QStringLiteral("счётчики: языки субтитров — ") + FailureTypeName(failure));
   }
 }
 
 void SubtitleControl::SaveForExit() {
   sourceWatch_.stop();
   FlushFrame();
-  std::set<std::shared_ptr<SubtitlesRun>> pending;
+  std::map<std::shared_ptr<SubtitlesRun>, Stop> pending;
   pending.swap(pending_);
   if (run_ && run_->KeepsHistory) {
+    pending.emplace(run_, Stop::Capture(*run_));
     run_->Pump();
-    pending.insert(run_);
   }
-  for (const auto& run : pending) {
-    SaveSnapshot(*run);
+  for (const auto& [run, stop] : pending) {
+    SaveSnapshot(*run, stop);
     run->Stop();
     run->ReleaseWaiters();
   }

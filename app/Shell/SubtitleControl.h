@@ -9,13 +9,14 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <set>
+#include <map>
 
 #include "Dictation/DictationSession.h"
 #include "Foundation/AudioSource.h"
 #include "Foundation/Frame.h"
 #include "Foundation/Strings.h"
 #include "Shell/ShellFeatures.h"
+#include "Shell/UsageCounting.h"
 #include "Subtitles/SubtitlesRun.h"
 #include "Subtitles/Windows/SubtitlesWindow.h"
 #include "Subtitles/Windows/TranscriptionCompactWindow.h"
@@ -44,6 +45,16 @@ class SubtitleControl final : public QObject, public ShellSubtitles {
     std::function<QString(const QString& text, const QString& target, QString& reason)> Translate;
     // The first target the translator can reach, when neither subtitles nor dictation name one.
     std::function<QString()> FallbackTarget;
+    // Counts a finished session in the usage counters.
+    UsageCounting::SubtitlesCount CountSession;
+  };
+
+  // What a run was at the moment it was told to stop: its target and its seconds since the start.
+  struct Stop {
+    QString Target;
+    double Seconds = 0;
+    bool operator==(const Stop&) const = default;
+    static Stop Capture(const SubtitlesRun& run);
   };
 
   SubtitleControl(const Strings& strings, Wiring wiring);
@@ -97,7 +108,8 @@ class SubtitleControl final : public QObject, public ShellSubtitles {
   void WatchSource();
   void FlushFrame();
   QCoro::Task<> FinishStoppingSubtitles(std::shared_ptr<SubtitlesRun> run);
-  void SaveSnapshot(SubtitlesRun& run);
+  void SaveSnapshot(SubtitlesRun& run, const Stop& stop);
+  void Count(SubtitlesRun& run, const Stop& stop);
 
   Strings strings_;
   Wiring wiring_;
@@ -107,7 +119,7 @@ class SubtitleControl final : public QObject, public ShellSubtitles {
   std::shared_ptr<SubtitlesRun> run_;
   mutable std::mutex listeningLock_;  // the session opens its capture off the UI thread
   std::optional<AudioSource> listening_;
-  std::set<std::shared_ptr<SubtitlesRun>> pending_;
+  std::map<std::shared_ptr<SubtitlesRun>, Stop> pending_;
   QString lastBadge_;
   QStringList modesWithoutTranslation_;
   bool stopping_ = false;

@@ -38,4 +38,11 @@ std::function<void(int, const QString&, const QString&, qint64)> Hover(std::shar
   };
 }
 
+SubtitlesCount Subtitles(std::shared_ptr<UsageCounters> usage) {
+  return [usage = std::move(usage)](double seconds, std::int32_t characters, const QString& source,
+                                    const QString& target, double translateMs) {
+    if (usage) usage->Subtitles(seconds, characters, source, target, translateMs);
+  };
+}
+
 }  // namespace UsageCounting

@@ -3,6 +3,7 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -31,5 +32,10 @@ std::function<void(const QString&, const QString&, const QString&)> Failure(std:
 // One hover translation shown: its characters, languages and translation time.
 std::function<void(int characters, const QString& source, const QString& target, qint64 milliseconds)> Hover(
     std::shared_ptr<UsageCounters> usage);
+
+// One finished subtitles session: its seconds, characters, languages and translation time.
+using SubtitlesCount = std::function<void(double seconds, std::int32_t characters, const QString& source,
+                                          const QString& target, double translateMs)>;
+SubtitlesCount Subtitles(std::shared_ptr<UsageCounters> usage);
 
 }  // namespace UsageCounting
