@@ -3,11 +3,9 @@
 #include <QtCore/QDirIterator>
 #include <QtCore/QFileInfo>
 
-#include <cmath>
-#include <limits>
-
 #include "Foundation/CoreBridge/ModelUpdateAndDownloads.h"
 #include "Foundation/Strings.h"
+#include "Foundation/Truncated.h"
 
 namespace SettingsValues {
 
@@ -38,12 +36,6 @@ QString ResourceLabel(const Strings& strings, const QString& resourceId, const Q
   return strings.get_Item(key) + suffix;
 }
 
-std::int32_t WholeSetting(double value) {
-  if (std::isnan(value)) return 0;
-  const double rounded = std::nearbyint(value);  // the default rounding is half to even
-  if (rounded >= 2147483648.0) return std::numeric_limits<std::int32_t>::max();
-  if (rounded < -2147483648.0) return std::numeric_limits<std::int32_t>::min();
-  return static_cast<std::int32_t>(rounded);
-}
+std::int32_t WholeSetting(double value) { return Rounded(value); }
 
 }  // namespace SettingsValues

@@ -1,20 +1,8 @@
 #include "Foundation/CoreBridge/HistoryWindow.h"
 
-#include <cmath>
-#include <limits>
+#include "Foundation/Truncated.h"
 
 namespace CoreBridge {
-namespace {
-
-int SaturatingInt(double value) {
-  if (std::isnan(value)) return 0;
-  const double rounded = std::nearbyint(value);  // the default rounding mode: half to even
-  if (rounded >= 2147483647.0) return std::numeric_limits<int>::max();
-  if (rounded <= -2147483648.0) return std::numeric_limits<int>::min();
-  return static_cast<int>(rounded);
-}
-
-}  // namespace
 
 char* pelko_history_placement(const std::string& request) {
   static EntryCell cell("pelko_history_placement");
@@ -42,8 +30,8 @@ QPoint HistoryPlacement(double width, double height, const Frame& beside, const 
       Json{{"history", {{"width", width}, {"height", height}}}, {"beside", beside.ToJson()}, {"area", area.ToJson()}}
           .dump();
   const Json answer = Answer(pelko_history_placement(request), entry, request);
-  const int x = SaturatingInt(Required<double>(answer, "x", entry, request));
-  return {x, SaturatingInt(Required<double>(answer, "y", entry, request))};
+  const int x = Rounded(Required<double>(answer, "x", entry, request));
+  return {x, Rounded(Required<double>(answer, "y", entry, request))};
 }
 
 LayoutLimits Layout() {
