@@ -104,6 +104,11 @@ QString Text(char* answer, const QString& entry, const std::string& request) {
   return QString::fromStdString(value->get_ref<const std::string&>());
 }
 
+const Json* Member(const Json& object, const char* key) {
+  const auto found = object.find(key);
+  return found == object.end() ? nullptr : &*found;
+}
+
 QString Text(const Json* object, const QString& key, const QString& entry) {
   if (object != nullptr && object->is_object()) {
     const auto found = object->find(key.toStdString());

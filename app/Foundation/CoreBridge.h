@@ -68,6 +68,9 @@ QStringList ToList(const Json& array, const QString& entry, const std::string& r
 QString Text(char* answer, const QString& entry, const std::string& request);
 // A text field of an object (an empty text is a value); absent, null or another kind is missing.
 QString Text(const Json* object, const QString& key, const QString& entry);
+// The member of an object by key; none when the key is absent.
+const Json* Member(const Json& object, const char* key);
+inline QString FromUtf8(const std::string& text) { return QString::fromStdString(text); }
 // The non-empty texts of an array, JSON null skipped; not an array gives an empty list.
 QStringList Texts(const Json* value, const QString& entry);
 Json Numbers(const std::vector<std::int64_t>& values);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "CommandLine/SetupCommands.h"
 #include "Foundation/AppLog.h"
 #include "Foundation/CoreRefusedException.h"
 #include "Foundation/InstallationHistory.h"
@@ -144,12 +145,29 @@ QString Program::Usage() {
       "                                      the report (into FILE, UTF-8) and exit with 0 when\n"
       "                                      every check passed, 1 when one failed, 2 for an\n"
       "                                      unknown test\n"
-      "  pelkovox --help                     show this text\n");
+      "  pelkovox --prepare-model [--dir FOLDER] [--out FILE]\n"
+      "                                      download and install the speech recognition model\n"
+      "  pelkovox --verify-payload [--root FOLDER] [--manifest FILE] [--out FILE]\n"
+      "                                      check the installed files against payload.sha256\n"
+      "  pelkovox --install-proof [--project AUDIENCE] [--purpose PURPOSE] [--nonce TEXT]\n"
+      "           [--seed HEX] [--out FILE]  make and check an install proof with the install key\n"
+      "  pelkovox --sweep-models [--root FOLDER] [--dry-run] [--out FILE]\n"
+      "                                      delete the translation model versions a newer one\n"
+      "                                      replaced\n"
+      "  pelkovox --uninstall-plan [--out FILE]\n"
+      "                                      list every place of user data, its action and size\n"
+      "  pelkovox --uninstall [--models keep|remove] [--out FILE]\n"
+      "                                      remove the user data; the model folders only with\n"
+      "                                      --models remove\n"
+      "  pelkovox --help                     show this text\n"
+      "Options take their value as the next argument or joined with \"=\" (--out=FILE).\n");
 }
 
 int Program::Main(int argc, char** argv) {
   QStringList arguments;
   for (int i = 1; i < argc; ++i) arguments.append(QString::fromLocal8Bit(argv[i]));
+  // The installer's commands run before anything of the desktop exists.
+  if (const std::optional<int> code = SetupCommands::TryRun(arguments)) return *code;
   const Launch launch = Read(arguments);
   if (const QString why = Why(arguments, launch.LaunchMode); !why.isEmpty()) Say(why);
   switch (launch.LaunchMode) {

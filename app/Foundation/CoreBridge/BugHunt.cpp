@@ -3,7 +3,7 @@
 namespace CoreBridge {
 namespace {
 
-const Json* Member(const Json* node, const char* key) {
+const Json* MemberOf(const Json* node, const char* key) {
   if (node == nullptr || !node->is_object()) return nullptr;
   const auto found = node->find(key);
   return found == node->end() ? nullptr : &*found;
@@ -49,14 +49,14 @@ QString TextOr(const Json* node, const char* key, const char* fallback) {
 
 HuntMessage ReadHuntMessage(const Json* node) {
   std::optional<HuntSystemNote> system;
-  const Json* note = Member(node, "system");
+  const Json* note = MemberOf(node, "system");
   if (note != nullptr && note->is_object()) {
-    const Json* args = Member(note, "pointsArgs");
+    const Json* args = MemberOf(note, "pointsArgs");
     system = HuntSystemNote{TextOr(note, "textKey", "hunt.system.updated"), HuntString(note, "pointsKey"),
                             args != nullptr && args->is_object() ? std::optional<Json>(*args) : std::nullopt};
   }
   return {HuntString(node, "id"), TextOr(node, "author", ""), TextOr(node, "body", ""),
-          HuntStrings(Member(node, "screenshots")), HuntString(node, "createdAt"), std::move(system)};
+          HuntStrings(MemberOf(node, "screenshots")), HuntString(node, "createdAt"), std::move(system)};
 }
 
 HuntCheck ReadHuntCheck(const Json& answer, const char* textKey) {
@@ -64,7 +64,7 @@ HuntCheck ReadHuntCheck(const Json& answer, const char* textKey) {
     return {true, HuntString(&answer, textKey), QString(), QString(), std::nullopt, HuntString(&answer, "appVersion"),
             HuntString(&answer, "osVersion")};
   }
-  const Json* args = Member(&answer, "messageArgs");
+  const Json* args = MemberOf(&answer, "messageArgs");
   return {false, QString(), TextOr(&answer, "refusal", "unknown"), HuntString(&answer, "messageKey"),
           args != nullptr && args->is_object() ? *args : Json::object(), QString(), QString()};
 }
@@ -106,29 +106,29 @@ Json HuntMenuState::ToJson() const {
 }
 
 QString HuntString(const Json* node, const char* key) {
-  const Json* value = Member(node, key);
+  const Json* value = MemberOf(node, key);
   if (value == nullptr || !value->is_string()) return QString();
   return QString::fromStdString(value->get_ref<const std::string&>());
 }
 
 std::optional<std::int64_t> HuntNumber(const Json* node, const char* key) {
-  const Json* value = Member(node, key);
+  const Json* value = MemberOf(node, key);
   if (value == nullptr) return std::nullopt;
   return detail::Read<std::int64_t>(*value);
 }
 
 double HuntDouble(const Json* node, const char* key, double fallback) {
-  const Json* value = Member(node, key);
+  const Json* value = MemberOf(node, key);
   return value != nullptr && value->is_number() ? value->get<double>() : fallback;
 }
 
 bool HuntFlag(const Json* node, const char* key, bool fallback) {
-  const Json* value = Member(node, key);
+  const Json* value = MemberOf(node, key);
   return value != nullptr && value->is_boolean() ? value->get<bool>() : fallback;
 }
 
 MenuLabel HuntLabel(const Json* node, const QString& fallbackKey) {
-  const Json* args = Member(node, "args");
+  const Json* args = MemberOf(node, "args");
   const QString key = HuntString(node, "key");
   return {key.isNull() ? fallbackKey : key, args != nullptr && args->is_object() ? *args : Json::object()};
 }
@@ -156,13 +156,13 @@ HuntMe HuntMeOf(const Json& answer) {
   record.EmailVerified = HuntFlag(&me, "emailVerified", true);
   record.Unread = HuntNumber(&me, "unread").value_or(0);
   record.Ratio = HuntDouble(&me, "ratio", 0);
-  record.Progress = HuntLabel(Member(&me, "progress"), QStringLiteral("hunt.progress"));
+  record.Progress = HuntLabel(MemberOf(&me, "progress"), QStringLiteral("hunt.progress"));
   record.MultiplierKey = HuntString(&me, "multiplierKey");
   record.EmailKey = HuntString(&me, "emailKey");
   const QString promo = HuntString(&me, "promo");
   record.Promo = promo.isEmpty() ? QStringLiteral("unknown") : promo;
   record.PromoEndsAt = HuntString(&me, "promoEndsAt");
-  const Json* state = Member(&me, "menuState");
+  const Json* state = MemberOf(&me, "menuState");
   const QString statePromo = HuntString(state, "promo");
   record.MenuState = {HuntNumber(state, "points").value_or(record.Points),
                       HuntNumber(state, "threshold").value_or(record.Threshold),
@@ -174,7 +174,7 @@ HuntMe HuntMeOf(const Json& answer) {
 std::vector<HuntReportSummary> HuntReports(const Json& answer) {
   const std::string request = answer.dump();
   const Json reports = Call(pelko_hunt_reports, "pelko_hunt_reports", request);
-  return Records<HuntReportSummary>(Member(&reports, "reports"), QStringLiteral("pelko_hunt_reports"), request,
+  return Records<HuntReportSummary>(MemberOf(&reports, "reports"), QStringLiteral("pelko_hunt_reports"), request,
                                     [](auto& list, const Json* node) {
                                       if (auto summary = ReadHuntSummary(node)) list.push_back(std::move(*summary));
                                     });
@@ -186,20 +186,20 @@ HuntReportDetail HuntReport(const Json& answer) {
   const Json report = Call(pelko_hunt_report, "pelko_hunt_report", request);
   auto summary = ReadHuntSummary(&report);
   if (!summary) throw CoreRefusedException::MissingField(entry, QStringLiteral("number"), QString::fromStdString(request));
-  HuntReportDetail detail{std::move(*summary), HuntString(&report, "createdAt"), {}, HuntStrings(Member(&report, "screenshots")), {}};
-  detail.Fields = Records<HuntField>(Member(&report, "fields"), entry, request, [](auto& list, const Json* node) {
+  HuntReportDetail detail{std::move(*summary), HuntString(&report, "createdAt"), {}, HuntStrings(MemberOf(&report, "screenshots")), {}};
+  detail.Fields = Records<HuntField>(MemberOf(&report, "fields"), entry, request, [](auto& list, const Json* node) {
     list.push_back({TextOr(node, "name", ""), TextOr(node, "key", "hunt.field.other"), TextOr(node, "text", "")});
   });
-  detail.Messages = Records<HuntMessage>(Member(&report, "messages"), entry, request,
+  detail.Messages = Records<HuntMessage>(MemberOf(&report, "messages"), entry, request,
                                          [](auto& list, const Json* node) { list.push_back(ReadHuntMessage(node)); });
   return detail;
 }
 
 std::vector<HuntSimilarReport> HuntSimilar(const QString& kind, const Json& answer) {
-  const Json* reports = Member(&answer, "reports");
+  const Json* reports = MemberOf(&answer, "reports");
   const std::string request = Json{{"kind", kind.toStdString()}, {"reports", reports ? *reports : Json(nullptr)}}.dump();
   const Json similar = Call(pelko_hunt_similar, "pelko_hunt_similar", request);
-  return Records<HuntSimilarReport>(Member(&similar, "reports"), QStringLiteral("pelko_hunt_similar"), request,
+  return Records<HuntSimilarReport>(MemberOf(&similar, "reports"), QStringLiteral("pelko_hunt_similar"), request,
                                     [](auto& list, const Json* node) {
                                       list.push_back({HuntNumber(node, "number").value_or(0), TextOr(node, "title", ""),
                                                       TextOr(node, "status", ""),
@@ -269,13 +269,13 @@ MenuComposition ComposeMenu(bool hasPermissionsWarning, bool hasHotkeyWarning, b
   const std::string text = request.dump();
   const QString entry = QStringLiteral("pelko_menu_roles");
   const Json answer = Answer(pelko_menu_roles(text), entry, text);
-  const Json* roles = Member(&answer, "roles");
+  const Json* roles = MemberOf(&answer, "roles");
   if (roles == nullptr || !roles->is_array()) throw CoreRefusedException::MissingField(entry, QStringLiteral("roles"), QString::fromStdString(text));
   MenuComposition composition{ToList(*roles, entry, text), false, {}};
-  const Json* hunt = Member(&answer, "hunt");
+  const Json* hunt = MemberOf(&answer, "hunt");
   if (hunt == nullptr || !hunt->is_object()) return composition;
   composition.HuntGroup = HuntFlag(hunt, "group", false);
-  const Json* labels = Member(hunt, "labels");
+  const Json* labels = MemberOf(hunt, "labels");
   if (labels == nullptr || !labels->is_object()) return composition;
   for (const auto& [name, label] : labels->items()) {
     if (!label.is_object() || HuntString(&label, "key").isNull()) continue;

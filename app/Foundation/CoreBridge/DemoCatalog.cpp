@@ -21,11 +21,6 @@ const Json* Element(const Json& element) {
   return &element;
 }
 
-const Json* Member(const Json& object, const char* name) {
-  const auto found = object.find(name);
-  return found == object.end() ? nullptr : &*found;
-}
-
 DemoPage PageOf(const Json* page) {
   DemoPage read;
   read.Id = Text(page, QStringLiteral("id"), catalogEntry);

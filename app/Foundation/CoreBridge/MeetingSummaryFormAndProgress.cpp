@@ -16,11 +16,6 @@ Json TypesAnswer() {
 }
 
 // A member of an answer object; none when absent.
-const Json* Member(const Json& object, const char* key) {
-  const auto found = object.find(key);
-  return found == object.end() ? nullptr : &*found;
-}
-
 std::int64_t UnixSecondsNow() {
   return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }

@@ -5,8 +5,6 @@
 namespace CoreBridge {
 namespace {
 
-QString FromUtf8(const std::string& text) { return QString::fromStdString(text); }
-
 // A text field of an element, the fallback when absent or not a text.
 QString TextOr(const Json& element, const char* key, const QString& fallback) {
   const auto found = element.find(key);

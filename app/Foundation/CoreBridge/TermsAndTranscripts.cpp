@@ -3,8 +3,6 @@
 namespace CoreBridge {
 namespace {
 
-QString FromUtf8(const std::string& text) { return QString::fromStdString(text); }
-
 QList<TermFix> Fixes(const Json& answer, const char* key, const QString& entry, const std::string& request) {
   QList<TermFix> fixes;
   const auto found = answer.find(key);

@@ -11,11 +11,6 @@ namespace {
   throw CoreRefusedException::MissingField(entry, field, QString::fromStdString(request));
 }
 
-const Json* Member(const Json& object, const char* key) {
-  const auto found = object.find(key);
-  return found == object.end() ? nullptr : &*found;
-}
-
 // An object member that must be an object.
 const Json& ObjectField(const Json& object, const char* key, const QString& entry, const std::string& request) {
   const Json* value = Member(object, key);

@@ -1,0 +1,105 @@
+#include "CommandLine/SetupCommands.h"
+
+#include <QtCore/QTextStream>
+
+#include <array>
+#include <exception>
+#include <functional>
+#include <utility>
+
+namespace {
+
+using Command = std::function<int(const QStringList&)>;
+
+// In the order of precedence: exactly one command runs even when several are named.
+const std::array<std::pair<const char*, Command>, 6> kCommands{{
+    {"--verify-payload", &SetupCommands::VerifyPayload},
+    {"--install-proof", &SetupCommands::InstallProof},
+    {"--sweep-models", &SetupCommands::SweepModels},
+    {"--prepare-model", &SetupCommands::PrepareModel},
+    {"--uninstall-plan", &SetupCommands::UninstallPlan},
+    {"--uninstall", &SetupCommands::Uninstall},
+}};
+
+const std::array<const char*, 9> kValueOptions{"--dir",   "--out",   "--root", "--manifest", "--project",
+                                               "--purpose", "--nonce", "--seed", "--models"};
+const QString kFlag = QStringLiteral("--dry-run");
+
+bool IsCommand(const QString& argument) {
+  for (const auto& [name, run] : kCommands) {
+    if (argument == QLatin1String(name)) return true;
+  }
+  return false;
+}
+
+// The value option `argument` names, alone or joined to its value with "=".
+std::optional<QString> ValueOptionOf(const QString& argument) {
+  for (const char* name : kValueOptions) {
+    const QLatin1String option(name);
+    if (argument == option || argument.startsWith(option + QLatin1Char('='))) return QString(option);
+  }
+  return std::nullopt;
+}
+
+void Say(const QString& sentence) { QTextStream(stderr) << QStringLiteral("pelkovox: ") << sentence << Qt::endl; }
+
+// Why the arguments cannot be run as they stand (an argument no command takes, a switch given
+// twice); empty when they can. A value option at the end has no value: the command then takes
+// its default, and the standard error says so.
+QString ArgumentProblem(const QStringList& arguments) {
+  QStringList seen;
+  for (qsizetype i = 0; i < arguments.size(); ++i) {
+    const QString& argument = arguments[i];
+    const std::optional<QString> option = ValueOptionOf(argument);
+    const QString name = option.value_or(argument);
+    if (!option && !IsCommand(argument) && argument != kFlag) {
+      return QStringLiteral("«%1»: такого довода у команд установки нет; pelkovox --help перечисляет их").arg(argument);
+    }
+    if (seen.contains(name)) return QStringLiteral("«%1» задан дважды; оставьте один").arg(name);
+    seen.append(name);
+    if (option && argument == *option) {
+      if (i + 1 < arguments.size()) {
+        ++i;
+      } else {
+        Say(QStringLiteral("у «%1» нет значения: берётся значение по умолчанию").arg(*option));
+      }
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+std::optional<QString> SetupCommands::Arg(const QStringList& arguments, const QString& name) {
+  const qsizetype at = arguments.indexOf(name);
+  std::optional<QString> value;
+  if (at >= 0 && at + 1 < arguments.size()) {
+    value = arguments[at + 1];
+  } else {
+    const QString joined = name + QLatin1Char('=');
+    for (const QString& argument : arguments) {
+      if (argument.startsWith(joined)) {
+        value = argument.mid(joined.size());
+        break;
+      }
+    }
+  }
+  return value && !value->isEmpty() ? value : std::nullopt;
+}
+
+std::optional<int> SetupCommands::TryRun(const QStringList& arguments) {
+  for (const auto& [name, run] : kCommands) {
+    if (!arguments.contains(QLatin1String(name))) continue;
+    if (const QString problem = ArgumentProblem(arguments); !problem.isEmpty()) {
+      Say(problem);
+      return 2;
+    }
+    try {
+      return run(arguments);
+    } catch (const std::exception& failure) {
+      Say(QStringLiteral("%1 не доведена до конца: %2").arg(QLatin1String(name), QString::fromUtf8(failure.what())));
+      return 1;
+    }
+  }
+  return std::nullopt;
+}

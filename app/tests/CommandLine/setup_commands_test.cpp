@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+
+#include <QtCore/QDir>
+#include <QtCore/QProcess>
+#include <QtCore/QTemporaryDir>
+
+#include "CommandLine/ManifestLine.h"
+#include "CommandLine/SetupCommands.h"
+#include "Foundation/AppFolders.h"
+#include "Windows/Win32/Win32Constants.h"
+#include "Windows/desk_fixture.h"
+#include "test_files.h"
+
+namespace {
+
+const QByteArray kHello = "hello\n";
+// SHA-256 of "hello\n".
+const QString kHelloHash = QStringLiteral("5891b5b522d5df086d0ff0b110fbd9d21bb4fc7163af34d08286a2e846f6be03");
+
+QStringList Args(std::initializer_list<const char*> arguments) {
+  QStringList list;
+  for (const char* argument : arguments) list.append(QString::fromUtf8(argument));
+  return list;
+}
+
+// Each command runs as the installer would start it, with its report in a file of the test's folder.
+class SetupCommandsTest : public DeskTest {
+ protected:
+  QString Path(const QString& name) const { return folder.filePath(name); }
+  int Run(QStringList arguments) {
+    arguments << QStringLiteral("--out") << Path(QStringLiteral("report.txt"));
+    return SetupCommands::TryRun(arguments).value_or(-1);
+  }
+  QString Report() const { return QString::fromUtf8(ReadBytes(Path(QStringLiteral("report.txt")))); }
+  QTemporaryDir folder;
+};
+
+TEST(SetupCommandsArgTest, ReadsAValueNextOrJoined) {
+  struct Case {
+    const char* name;
+    QStringList arguments;
+    std::optional<QString> value;
+  };
+  const Case cases[] = {
+      {"the next argument", Args({"--uninstall-plan", "--out", "a.txt"}), QStringLiteral("a.txt")},
+      {"joined with =", Args({"--uninstall-plan", "--out=a.txt"}), QStringLiteral("a.txt")},
+      {"the name last takes the joined form", Args({"--out=b.txt", "--out"}), QStringLiteral("b.txt")},
+      {"the name last alone is no value", Args({"--uninstall", "--out"}), std::nullopt},
+      {"an empty joined value is no value", Args({"--out="}), std::nullopt},
+      {"a longer name is another option", Args({"--outer=x"}), std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SetupCommands::Arg(c.arguments, QStringLiteral("--out")), c.value) << c.name;
+}
+
+TEST(ManifestLineTest, ParsesTheChecksumToolsForm) {
+  const QString hash(64, QLatin1Char('a'));
+  struct Case {
+    const char* name;
+    QString line;
+    ManifestLine parsed;
+  };
+  const Case cases[] = {
+      {"text mode", hash + QStringLiteral("  bin/pelkovox"), {true, hash, QStringLiteral("bin/pelkovox")}},
+      {"binary marker and outer spaces", QStringLiteral("  ") + hash + QStringLiteral(" *a b.txt \r"), {true, hash, QStringLiteral("a b.txt")}},
+      {"comment", QStringLiteral("# ") + hash + QStringLiteral(" x"), {}},
+      {"blank", QStringLiteral("   "), {}},
+      {"no space", hash, {}},
+      {"a 63-digit hash", hash.left(63) + QStringLiteral(" x"), {}},
+      {"no path after the marker", hash + QStringLiteral(" *"), {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ManifestLine::Parse(c.line), c.parsed) << c.name;
+}
+
+TEST(SetupCommandsProgressTest, StepsTheDownloadInTens) {
+  using Snapshot = RecognitionModelInstaller::Snapshot;
+  EXPECT_EQ(SetupCommands::ProgressText(Snapshot{QStringLiteral("downloading"), 39, 100}), QStringLiteral("downloading 30%"));
+  EXPECT_EQ(SetupCommands::ProgressText(Snapshot{QStringLiteral("downloading"), 100, 100}), QStringLiteral("downloading 100%"));
+  EXPECT_EQ(SetupCommands::ProgressText(Snapshot{QStringLiteral("downloading"), 5, 10, true}),
+            QStringLiteral("downloading (распаковка)"));
+  EXPECT_EQ(SetupCommands::ProgressText(Snapshot{QStringLiteral("failed"), 5, 10, false, QStringLiteral("k")}),
+            QStringLiteral("failed"));
+}
+
+TEST_F(SetupCommandsTest, RunsOneCommandAndRefusesArgumentsItDoesNotKnow) {
+  EXPECT_EQ(SetupCommands::TryRun({QStringLiteral("--self-test"), QStringLiteral("dictation")}), std::nullopt);
+  EXPECT_EQ(SetupCommands::TryRun({}), std::nullopt);
+  // The plan comes before the removal: nothing is removed.
+  WriteBytes(AppFolders::InRoot(QStringLiteral("replacements.json")), "{}");
+  EXPECT_EQ(Run({QStringLiteral("--uninstall"), QStringLiteral("--uninstall-plan")}), 0);
+  EXPECT_TRUE(Report().contains(QStringLiteral("kinds="))) << Report().toStdString();
+  EXPECT_TRUE(QFileInfo::exists(AppFolders::InRoot(QStringLiteral("replacements.json"))));
+
+  EXPECT_EQ(SetupCommands::TryRun({QStringLiteral("--uninstall"), QStringLiteral("--everything")}), 2);
+  EXPECT_EQ(Run({QStringLiteral("--uninstall-plan"), QStringLiteral("--out=x.txt")}), 2) << "--out twice";
+  EXPECT_TRUE(QFileInfo::exists(AppFolders::InRoot(QStringLiteral("replacements.json"))));
+  // A report that cannot be written is a failure before any work.
+  EXPECT_EQ(SetupCommands::TryRun({QStringLiteral("--uninstall"), QStringLiteral("--out"), folder.path()}), 1);
+  EXPECT_TRUE(QFileInfo::exists(AppFolders::InRoot(QStringLiteral("replacements.json"))));
+}
+
+TEST_F(SetupCommandsTest, VerifiesThePayloadAgainstItsManifest) {
+  WriteBytes(Path(QStringLiteral("root/bin/a.txt")), kHello);
+  WriteBytes(Path(QStringLiteral("root/b.txt")), "changed\n");
+  WriteBytes(Path(QStringLiteral("root/payload.sha256")),
+             "\xEF\xBB\xBF# made by the build\n\n" + kHelloHash.toUpper().toLatin1() + " *bin/a.txt\n" +
+                 kHelloHash.toLatin1() + "  b.txt\n" + kHelloHash.toLatin1() + "  gone.txt\n" +
+                 kHelloHash.left(63).toLatin1() + "  short.txt\n");
+  const QStringList root{QStringLiteral("--verify-payload"), QStringLiteral("--root"), Path(QStringLiteral("root"))};
+  EXPECT_EQ(Run(root), 1);
+  EXPECT_EQ(Report(), QStringLiteral("в описи файлов      3\nне доехало          1\nне совпал хеш       1\n"
+                                     "  нет:      gone.txt\n  испорчен: b.txt\nИТОГ: НЕ ПОКАЗАНО\n"));
+
+  WriteBytes(Path(QStringLiteral("whole.sha256")), kHelloHash.toLatin1() + " *bin/a.txt\n");
+  EXPECT_EQ(Run(root + QStringList{QStringLiteral("--manifest=") + Path(QStringLiteral("whole.sha256"))}), 0);
+  EXPECT_TRUE(Report().contains(QStringLiteral("ИТОГ: показано  поставка доехала целой\n"))) << Report().toStdString();
+
+  WriteBytes(Path(QStringLiteral("comments.sha256")), "# nothing\n\n");
+  EXPECT_EQ(Run(root + QStringList{QStringLiteral("--manifest"), Path(QStringLiteral("comments.sha256"))}), 1);
+  EXPECT_TRUE(Report().contains(QStringLiteral("в описи файлов      0\n"))) << Report().toStdString();
+
+  EXPECT_EQ(Run({QStringLiteral("--verify-payload"), QStringLiteral("--root"), Path(QStringLiteral("nowhere"))}), 2);
+  EXPECT_EQ(Report(), QStringLiteral("описи нет: %1\nИТОГ: НЕ ПОКАЗАНО (сверять не с чем)\n")
+                          .arg(Path(QStringLiteral("nowhere/payload.sha256"))));
+}
+
+TEST_F(SetupCommandsTest, MakesAndChecksAnInstallProof) {
+  const QStringList proof{QStringLiteral("--install-proof")};
+  EXPECT_EQ(Run(proof), 0);
+  const QString first = Report();
+  EXPECT_TRUE(first.contains(QStringLiteral("ключ                 заведён сейчас\n"))) << first.toStdString();
+  EXPECT_TRUE(first.contains(QStringLiteral("свою подпись принял          да\nиспорченную отверг           да\n"
+                                              "чужое назначение отверг      да\n"))) << first.toStdString();
+  EXPECT_TRUE(first.contains(QStringLiteral("-----END PUBLIC KEY-----\n\n"))) << first.toStdString();
+  EXPECT_EQ(Run(proof), 0);
+  EXPECT_TRUE(Report().contains(QStringLiteral("ключ                 прочитан прежний\n"))) << Report().toStdString();
+  const auto keyLines = [](const QString& report) { return report.section(QLatin1Char('\n'), 2, 2) + report.section(QLatin1Char('\n'), 4, 4); };
+  EXPECT_EQ(keyLines(Report()), keyLines(first)) << "the same public key and device id";
+
+  // RFC 8032's first test key; the stored key is left alone.
+  const auto stored = driver.RegistryValue(HKEY_CURRENT_USER, u"Software\\Pelkovox", u"InstallKey");
+  const QString seed = QStringLiteral("--seed=9d61b19deffd5a60ba844af492ec2cc44449c5697b326919703bac031cae7f60");
+  EXPECT_EQ(Run(proof + QStringList{seed}), 0);
+  EXPECT_TRUE(Report().contains(QStringLiteral("открытый ключ        d75a980182b10ab7d54bfed3c964073a0ee172f3daa62325af021a68f707511a\n"))) << Report().toStdString();
+  EXPECT_EQ(driver.RegistryValue(HKEY_CURRENT_USER, u"Software\\Pelkovox", u"InstallKey"), stored);
+
+  EXPECT_EQ(Run(proof + QStringList{seed, QStringLiteral("--purpose"), QStringLiteral("usage")}), 1);
+  EXPECT_TRUE(Report().contains(QStringLiteral("чужое назначение отверг      НЕТ\n"))) << Report().toStdString();
+  EXPECT_EQ(Run(proof + QStringList{QStringLiteral("--seed=abc")}), 1);
+}
+
+TEST_F(SetupCommandsTest, SweepsOnlyTheObsoleteVersionsFoundOnDisk) {
+  for (const char* id : {"en-ru/opus@1", "en-ru/opus@2", "en-uk/opus@1"}) {
+    WriteBytes(Path(QStringLiteral("models/%1/model.bin").arg(QLatin1String(id))), "x");
+  }
+  const QStringList sweep{QStringLiteral("--sweep-models"), QStringLiteral("--root"), Path(QStringLiteral("models"))};
+  EXPECT_EQ(Run(sweep + QStringList{QStringLiteral("--dry-run")}), 0);
+  EXPECT_EQ(Report(), QStringLiteral("словарей на диске   3\nиз них лишних       1\n  оставлен (проба): en-ru/opus@1\n"));
+  EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("models/en-ru/opus@1"))));
+
+  EXPECT_EQ(Run(sweep), 0);
+  EXPECT_TRUE(Report().contains(QStringLiteral("  удаляю: en-ru/opus@1\n"))) << Report().toStdString();
+  EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("models/en-ru/opus@1"))));
+  EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("models/en-ru/opus@2/model.bin"))));
+
+  EXPECT_EQ(Run({QStringLiteral("--sweep-models"), QStringLiteral("--root"), Path(QStringLiteral("none"))}), 0);
+  EXPECT_EQ(Report(), QStringLiteral("словарей на диске   0\n"));
+}
+
+TEST_F(SetupCommandsTest, PlansAndRemovesUserDataByKind) {
+  WriteBytes(AppFolders::InRoot(QStringLiteral("hover-settings.json")), "{}");
+  WriteBytes(AppFolders::InRoot(QStringLiteral("transcripts.json")), "[]");
+  WriteBytes(AppFolders::get_RecognitionModels() + QStringLiteral("/m/tokens.txt"), "12345");
+  driver.SetRegistryValue(HKEY_CURRENT_USER, u"Software\\Pelkovox", u"InstallKey", REG_BINARY, {1, 2, 3});
+
+  EXPECT_EQ(Run({QStringLiteral("--uninstall-plan")}), 0);
+  const QString plan = Report();
+  EXPECT_TRUE(plan.contains(QStringLiteral("remove\tsettings\t2\t") + AppFolders::InRoot(QStringLiteral("hover-settings.json")))) << plan.toStdString();
+  EXPECT_TRUE(plan.contains(QStringLiteral("keep\tinstallKey\t3\tHKCU\\Software\\Pelkovox\\InstallKey\n"))) << plan.toStdString();
+  EXPECT_TRUE(plan.contains(QStringLiteral("ask\trecognitionModels\t5\t"))) << plan.toStdString();
+  EXPECT_TRUE(plan.contains(QStringLiteral("\naskPaths=1\naskBytes=5\n"))) << plan.toStdString();
+
+  for (const QString& choice : {QStringLiteral("keep"), QStringLiteral("ask")}) {
+    EXPECT_EQ(Run({QStringLiteral("--uninstall"), QStringLiteral("--models"), choice}), 0);
+    EXPECT_TRUE(QFileInfo::exists(AppFolders::get_RecognitionModels())) << choice.toStdString();
+  }
+  EXPECT_FALSE(QFileInfo::exists(AppFolders::InRoot(QStringLiteral("hover-settings.json"))));
+  EXPECT_EQ(Run({QStringLiteral("--uninstall"), QStringLiteral("--models=remove")}), 0);
+  EXPECT_EQ(Report(), QStringLiteral("удалено         1\nоставлено       2\nне удалось      0\nключ установки  его нет\n"))
+      << "a key that is no sealed seed does not read as present";
+  EXPECT_FALSE(QFileInfo::exists(AppFolders::get_RecognitionModels()));
+  // The history stays, and with it the data folder.
+  EXPECT_TRUE(QFileInfo::exists(AppFolders::InRoot(QStringLiteral("transcripts.json"))));
+  EXPECT_FALSE(Report().contains(QStringLiteral("не удалось удалить"))) << Report().toStdString();
+}
+
+// The real program runs the command before anything of the desktop, prints to its standard output
+// and ends with the command's code.
+TEST_F(SetupCommandsTest, TheProgramEndsWithTheCommandsCode) {
+  QProcess program;
+  program.start(QStringLiteral(PELKOVOX_PROGRAM), {QStringLiteral("--verify-payload"), QStringLiteral("--root"), folder.path()});
+  ASSERT_TRUE(program.waitForFinished(60000));
+  EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(program.exitCode(), 2);
+  EXPECT_EQ(QString::fromUtf8(program.readAllStandardOutput()),
+            QStringLiteral("описи нет: %1/payload.sha256\nИТОГ: НЕ ПОКАЗАНО (сверять не с чем)\n").arg(folder.path()));
+}
+
+}  // namespace
