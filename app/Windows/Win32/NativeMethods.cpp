@@ -501,6 +501,14 @@ BOOL SystemParametersInfoW(UINT action, UINT parameter, void* value, UINT update
   return Win32Backend::Current().user32().SystemParametersInfoW(action, parameter, value, update);
 }
 
+HDC GetDC(HWND window) { return Win32Backend::Current().user32().GetDC(window); }
+
+int ReleaseDC(HWND window, HDC context) { return Win32Backend::Current().user32().ReleaseDC(window, context); }
+
+BOOL PrintWindow(HWND window, HDC context, UINT flags) {
+  return Win32Backend::Current().user32().PrintWindow(window, context, flags);
+}
+
 UINT GetWindowsDirectoryW(LPWSTR buffer, UINT size) {
   return Win32Backend::Current().kernel32().GetWindowsDirectoryW(buffer, size);
 }
@@ -538,6 +546,24 @@ UINT GetPaletteEntries(HPALETTE palette, UINT start, UINT count, PALETTEENTRY* e
 HPALETTE CreatePalette(const LOGPALETTE* palette) { return Win32Backend::Current().gdi32().CreatePalette(palette); }
 
 BOOL DeleteObject(HANDLE object) { return Win32Backend::Current().gdi32().DeleteObject(object); }
+
+HDC CreateCompatibleDC(HDC context) { return Win32Backend::Current().gdi32().CreateCompatibleDC(context); }
+
+HBITMAP CreateCompatibleBitmap(HDC context, int width, int height) {
+  return Win32Backend::Current().gdi32().CreateCompatibleBitmap(context, width, height);
+}
+
+HGDIOBJ SelectObject(HDC context, HGDIOBJ object) { return Win32Backend::Current().gdi32().SelectObject(context, object); }
+
+BOOL DeleteDC(HDC context) { return Win32Backend::Current().gdi32().DeleteDC(context); }
+
+int GetDIBits(HDC context, HBITMAP bitmap, UINT start, UINT lines, void* bits, BITMAPINFO* info, UINT usage) {
+  return Win32Backend::Current().gdi32().GetDIBits(context, bitmap, start, lines, bits, info, usage);
+}
+
+BOOL BitBlt(HDC target, int x, int y, int width, int height, HDC source, int sourceX, int sourceY, DWORD operation) {
+  return Win32Backend::Current().gdi32().BitBlt(target, x, y, width, height, source, sourceX, sourceY, operation);
+}
 
 HRESULT StrFormatByteSizeEx(ULONGLONG size, int flags, LPWSTR buffer, UINT capacity) {
   return Win32Backend::Current().shlwapi().StrFormatByteSizeEx(size, flags, buffer, capacity);

@@ -146,6 +146,9 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int he
 BOOL GetWindowRect(HWND window, RECT* rect);
 UINT GetDpiForWindow(HWND window);
 BOOL SystemParametersInfoW(UINT action, UINT parameter, void* value, UINT update);
+HDC GetDC(HWND window);
+int ReleaseDC(HWND window, HDC context);
+BOOL PrintWindow(HWND window, HDC context, UINT flags);
 // kernel32
 UINT GetWindowsDirectoryW(LPWSTR buffer, UINT size);
 DWORD GetShortPathNameW(LPCWSTR longPath, LPWSTR shortPath, DWORD size);
@@ -160,6 +163,12 @@ BOOL DeleteEnhMetaFile(HENHMETAFILE metafile);
 UINT GetPaletteEntries(HPALETTE palette, UINT start, UINT count, PALETTEENTRY* entries);
 HPALETTE CreatePalette(const LOGPALETTE* palette);
 BOOL DeleteObject(HANDLE object);
+HDC CreateCompatibleDC(HDC context);
+HBITMAP CreateCompatibleBitmap(HDC context, int width, int height);
+HGDIOBJ SelectObject(HDC context, HGDIOBJ object);
+BOOL DeleteDC(HDC context);
+int GetDIBits(HDC context, HBITMAP bitmap, UINT start, UINT lines, void* bits, BITMAPINFO* info, UINT usage);
+BOOL BitBlt(HDC target, int x, int y, int width, int height, HDC source, int sourceX, int sourceY, DWORD operation);
 // shlwapi
 HRESULT StrFormatByteSizeEx(ULONGLONG size, int flags, LPWSTR buffer, UINT capacity);
 HRESULT UrlCreateFromPathW(LPCWSTR path, LPWSTR url, DWORD* size, DWORD reserved);

@@ -101,6 +101,11 @@ class User32 {
   virtual BOOL GetWindowRect(HWND window, RECT* rect) = 0;
   virtual UINT GetDpiForWindow(HWND window) = 0;
   virtual BOOL SystemParametersInfoW(UINT action, UINT parameter, void* value, UINT update) = 0;
+
+  // Device contexts of the screen (no window) or a window, and a window printing itself.
+  virtual HDC GetDC(HWND window) = 0;
+  virtual int ReleaseDC(HWND window, HDC context) = 0;
+  virtual BOOL PrintWindow(HWND window, HDC context, UINT flags) = 0;
 };
 
 class Kernel32 {
@@ -228,6 +233,14 @@ class Gdi32 {
   virtual UINT GetPaletteEntries(HPALETTE palette, UINT start, UINT count, PALETTEENTRY* entries) = 0;
   virtual HPALETTE CreatePalette(const LOGPALETTE* palette) = 0;
   virtual BOOL DeleteObject(HANDLE object) = 0;
+  // Memory device contexts, bitmaps, their pixels and copies between contexts.
+  virtual HDC CreateCompatibleDC(HDC context) = 0;
+  virtual HBITMAP CreateCompatibleBitmap(HDC context, int width, int height) = 0;
+  virtual HGDIOBJ SelectObject(HDC context, HGDIOBJ object) = 0;
+  virtual BOOL DeleteDC(HDC context) = 0;
+  virtual int GetDIBits(HDC context, HBITMAP bitmap, UINT start, UINT lines, void* bits, BITMAPINFO* info, UINT usage) = 0;
+  virtual BOOL BitBlt(HDC target, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
+                      DWORD operation) = 0;
 };
 
 // Session notifications: a registered window hears WM_WTSSESSION_CHANGE when its session is locked

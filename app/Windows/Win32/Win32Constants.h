@@ -231,6 +231,7 @@ inline constexpr UINT SWP_NOSIZE = 0x1;
 inline constexpr UINT SWP_NOACTIVATE = 0x10;
 inline const HWND HWND_TOPMOST = reinterpret_cast<HWND>(-1);
 inline constexpr LONG_PTR WS_EX_NOACTIVATE = 0x08000000;
+inline constexpr LONG_PTR WS_EX_TOPMOST = 0x8;
 inline constexpr UINT SPI_GETCLIENTAREAANIMATION = 0x1042;
 
 // Sounds, classic multimedia commands and sizes for display.
@@ -243,3 +244,9 @@ inline constexpr MCIERROR MCIERR_UNRECOGNIZED_COMMAND = 261;
 inline constexpr MCIERROR MCIERR_DUPLICATE_ALIAS = 289;
 inline constexpr int SFBS_FLAGS_ROUND_TO_NEAREST_DISPLAYED_DIGIT = 1;
 inline constexpr int SFBS_FLAGS_TRUNCATE_UNDISPLAYED_DECIMAL_DIGITS = 2;
+
+// gdi32 and PrintWindow
+inline constexpr DWORD BI_RGB = 0;
+inline constexpr UINT DIB_RGB_COLORS = 0;
+inline constexpr DWORD SRCCOPY = 0x00CC0020;
+inline constexpr UINT PW_RENDERFULLCONTENT = 2;

@@ -51,8 +51,11 @@ PELKO_DECLARE_HANDLE(HBRUSH);
 PELKO_DECLARE_HANDLE(HMENU);
 PELKO_DECLARE_HANDLE(HENHMETAFILE);
 PELKO_DECLARE_HANDLE(HPALETTE);
+PELKO_DECLARE_HANDLE(HDC);
+PELKO_DECLARE_HANDLE(HBITMAP);
 #undef PELKO_DECLARE_HANDLE
 using HMODULE = HINSTANCE;
+using HGDIOBJ = HANDLE;
 
 using WNDPROC = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
 using HOOKPROC = LRESULT (*)(int code, WPARAM, LPARAM);
@@ -84,6 +87,32 @@ struct RECT {
   LONG top;
   LONG right;
   LONG bottom;
+};
+
+struct BITMAPINFOHEADER {
+  DWORD biSize;
+  LONG biWidth;
+  LONG biHeight;  // negative: the rows run top to bottom
+  WORD biPlanes;
+  WORD biBitCount;
+  DWORD biCompression;
+  DWORD biSizeImage;
+  LONG biXPelsPerMeter;
+  LONG biYPelsPerMeter;
+  DWORD biClrUsed;
+  DWORD biClrImportant;
+};
+
+struct RGBQUAD {
+  BYTE rgbBlue;
+  BYTE rgbGreen;
+  BYTE rgbRed;
+  BYTE rgbReserved;
+};
+
+struct BITMAPINFO {
+  BITMAPINFOHEADER bmiHeader;
+  RGBQUAD bmiColors[1];
 };
 
 struct MSG {

@@ -89,6 +89,11 @@ class DeskUser32 final : public User32 {
   BOOL GetWindowRect(HWND window, RECT* rect) override;
   UINT GetDpiForWindow(HWND window) override;
   BOOL SystemParametersInfoW(UINT action, UINT parameter, void* value, UINT update) override;
+
+  // DeskGdi.cpp
+  HDC GetDC(HWND window) override;
+  int ReleaseDC(HWND window, HDC context) override;
+  BOOL PrintWindow(HWND window, HDC context, UINT flags) override;
 };
 
 class DeskKernel32 final : public Kernel32 {
@@ -197,7 +202,7 @@ class DeskShlwapi final : public Shlwapi {
 };
 
 // Enhanced metafiles and palettes as their bytes, kept beside the clipboard's memory
-// (DeskClipboard.cpp).
+// (DeskClipboard.cpp); device contexts and bitmaps of 32-bit pixels (DeskGdi.cpp).
 class DeskGdi32 final : public Gdi32 {
  public:
   UINT GetEnhMetaFileBits(HENHMETAFILE metafile, UINT size, BYTE* bytes) override;
@@ -206,6 +211,13 @@ class DeskGdi32 final : public Gdi32 {
   UINT GetPaletteEntries(HPALETTE palette, UINT start, UINT count, PALETTEENTRY* entries) override;
   HPALETTE CreatePalette(const LOGPALETTE* palette) override;
   BOOL DeleteObject(HANDLE object) override;
+  HDC CreateCompatibleDC(HDC context) override;
+  HBITMAP CreateCompatibleBitmap(HDC context, int width, int height) override;
+  HGDIOBJ SelectObject(HDC context, HGDIOBJ object) override;
+  BOOL DeleteDC(HDC context) override;
+  int GetDIBits(HDC context, HBITMAP bitmap, UINT start, UINT lines, void* bits, BITMAPINFO* info, UINT usage) override;
+  BOOL BitBlt(HDC target, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
+              DWORD operation) override;
 };
 
 // Process loopback: clients capturing a process tree's sessions, on Windows builds that have it,

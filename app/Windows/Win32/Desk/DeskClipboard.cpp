@@ -7,6 +7,7 @@
 
 #include "Windows/Win32/Desk/AppReactions.h"
 #include "Windows/Win32/Desk/DeskBackend.h"
+#include "Windows/Win32/Desk/DeskGdi.h"
 #include "Windows/Win32/Desk/Desktop.h"
 #include "Windows/Win32/Win32Constants.h"
 
@@ -271,6 +272,7 @@ HPALETTE DeskGdi32::CreatePalette(const LOGPALETTE* palette) {
 }
 
 BOOL DeskGdi32::DeleteObject(HANDLE object) {
+  if (const std::optional<BOOL> bitmap = DeleteBitmap(static_cast<HBITMAP>(object))) return *bitmap;
   std::lock_guard lock(Desktop::Current().mu);
   return Desktop::Current().clipboard.graphics.erase(object) == 1 ? 1 : 0;
 }

@@ -21,8 +21,6 @@ namespace desk {
 
 namespace {
 
-constexpr LONG_PTR WS_EX_TOPMOST = 0x8;
-
 // Handles are never reused, so mirrors of every desk can share one table.
 std::mutex mirrorsMu;
 std::map<HWND, QPointer<QWindow>> mirrors;
