@@ -51,14 +51,16 @@ Rectangle {
                     onTextEdited: catalog.queryEdited(text)
                 }
                 Controls.ScrollView {
+                    id: pageScroll
                     Layout.fillWidth: true
                     Layout.fillHeight: true
                     contentWidth: availableWidth
                     Controls.ScrollBar.horizontal.policy: Controls.ScrollBar.AlwaysOff
 
                     Column {
+                        id: pageList
                         objectName: "PageList"
-                        width: parent.width
+                        width: pageScroll.availableWidth
                         spacing: 8
 
                         Repeater {
@@ -68,7 +70,7 @@ Rectangle {
                                 id: row
                                 required property var modelData
                                 objectName: (modelData.heading ? "Heading_" : "Page_") + modelData.id
-                                width: parent.width
+                                width: pageList.width
                                 leftPadding: modelData.heading ? 6 : 16
                                 rightPadding: 6
                                 topPadding: 4

@@ -27,7 +27,7 @@ std::unique_ptr<DemoSession> DemoSession::FromCore(bool smartKeyboardOffered, co
                                        std::move(lookup));
 }
 
-QString DemoSession::TextOf(const QString& key) const { return lookup_(key).value_or(QString()); }
+QString DemoSession::TextOf(const QString& key) const { return lookup_(key).value_or(QStringLiteral("")); }
 
 void DemoSession::Rebuild() {
   std::vector<CoreBridge::DemoPage> offered;

@@ -29,6 +29,7 @@ Column {
     signal toggled(bool checked)
     signal widthMoved(real value)
 
+    width: parent ? parent.width : 560
     spacing: 12
 
     Column {
@@ -42,19 +43,24 @@ Column {
             font.pixelSize: 12
             color: Look.brushes.HintBrush
         }
-        Segments {
-            objectName: "Choices"
+        Row {
             visible: demo.visual !== "hudWidth"
-            choices: demo.choices
-            selected: demo.selected
-            onChosen: value => demo.chosen(value)
-        }
-        ToggleButton {
-            objectName: "TranslatedToggle"
-            visible: demo.visual === "preview"
-            text: demo.toggleText
-            checked: demo.toggleChecked
-            onClicked: demo.toggled(checked)
+            spacing: 12
+
+            Segments {
+                objectName: "Choices"
+                choices: demo.choices
+                selected: demo.selected
+                onChosen: value => demo.chosen(value)
+            }
+            ToggleButton {
+                objectName: "TranslatedToggle"
+                anchors.verticalCenter: parent.verticalCenter
+                visible: demo.visual === "preview"
+                text: demo.toggleText
+                checked: demo.toggleChecked
+                onClicked: demo.toggled(checked)
+            }
         }
         Row {
             visible: demo.visual === "hudWidth"

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtQuick/QQuickWindow>
 
 #include "Shell/WhatsNewControl.h"
 #include "qml_warnings.h"
