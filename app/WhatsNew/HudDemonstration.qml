@@ -53,7 +53,7 @@ Column {
                 selected: demo.selected
                 onChosen: value => demo.chosen(value)
             }
-            ToggleButton {
+            ChoiceButton {
                 objectName: "TranslatedToggle"
                 anchors.verticalCenter: parent.verticalCenter
                 visible: demo.visual === "preview"

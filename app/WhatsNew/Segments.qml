@@ -1,7 +1,8 @@
 import QtQuick
 import Pelkovox.Look
 
-// A segmented choice: one toggle button per (value, label), side by side, the selected one checked.
+// A segmented choice: one checkable button per (value, label), side by side, the selected one checked
+// and filled with the selection colour.
 Row {
     id: segments
 
@@ -16,7 +17,7 @@ Row {
     Repeater {
         model: segments.choices
 
-        ToggleButton {
+        ChoiceButton {
             required property var modelData
             objectName: "Segment_" + modelData.value
             text: modelData.label

@@ -5,6 +5,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
+#include <QtCore/QPointer>
 #include <QtGui/QImage>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
@@ -71,10 +72,12 @@ TEST_F(WhatsNewWindowTest, PagingKeepsASlideThatStaysAndStopsTheOneLeft) {
   WhatsNewDemonstration* first = window->Demonstration();
   ASSERT_NE(first, nullptr);
   auto* hud = static_cast<HudDemonstration*>(first->Keeper());
-  EXPECT_TRUE(hud->Host().Card()->parentItem() != nullptr);
+  const QPointer<QQuickItem> preview = hud->Host().Card();
+  EXPECT_TRUE(hud->Host().IsClockRunning());
   Click(window->Element(u"PreviousButton"_s));
   EXPECT_EQ(window->Demonstration(), first) << "the same slide is not rebuilt";
   Click(window->Element(u"SkipButton"_s));
+  EXPECT_TRUE(preview.isNull()) << "the preview went with the slide left";
   EXPECT_EQ(Text(*window, u"Counter"_s), u"2 of 3"_s);
   EXPECT_TRUE(window->Element(u"PreviousButton"_s)->isEnabled());
   EXPECT_EQ(Text(*window, u"NextButton"_s), u"Next"_s);
