@@ -6,6 +6,8 @@
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 
+#include "Foundation/AppLog.h"
+#include "Foundation/CoreRefusedException.h"
 #include "Look/QmlSurfaces.h"
 
 // Generated with the module's registration. The module is a static library: a reference to the
@@ -70,7 +72,16 @@ void WhatsNewWindow::Close() {
   Q_EMIT Closed();
 }
 
-void WhatsNewWindow::OnAction(const QString& action) { session_.Send(action); }
+void WhatsNewWindow::OnAction(const QString& action) {
+  // A click is no caller that could hear a refusal: a slide the core cannot build ends the deck
+  // here instead of in the event loop.
+  try {
+    session_.Send(action);
+  } catch (const CoreRefusedException& refusal) {
+    AppLog::Note(QStringLiteral("что нового: слайд не построен — ") + refusal.LogMessage());
+    Close();
+  }
+}
 
 void WhatsNewWindow::OnEscape() { Close(); }
 
