@@ -130,6 +130,16 @@ TEST_F(WhatsNewWindowTest, HudChoicesReachThePreview) {
   EXPECT_EQ(live->Appearance().DraftPresentation, u"chips"_s);
 }
 
+TEST_F(WhatsNewWindowTest, ThePreviewSwitchesTheHudsMode) {
+  const auto modes = Make({u"preview"_s});
+  auto* preview = static_cast<HudDemonstration*>(modes->Demonstration()->Keeper());
+  QMetaObject::invokeMethod(preview->View(), "chosen", Q_ARG(QString, u"secretary"_s));
+  QMetaObject::invokeMethod(preview->View(), "toggled", Q_ARG(bool, true));
+  EXPECT_TRUE(preview->Host().ShowsSecretary);
+  EXPECT_TRUE(preview->Host().ShowsTranslated);
+  EXPECT_EQ(preview->Host().HostedView().Element(u"Status"_s)->property("text").toString(), u"Secretary is listening…"_s);
+}
+
 TEST_F(WhatsNewWindowTest, TheCatalogueOpensEverySectionWhileSearching) {
   const auto window = Make({u"demoCatalog"_s});
   auto* catalog = static_cast<CatalogDemonstration*>(window->Demonstration()->Keeper());
