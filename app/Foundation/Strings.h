@@ -29,6 +29,8 @@ class Strings {
 
   // The key's text in the language, else in English, else the key itself.
   QString get_Item(const QString& key) const;
+  // Whether the language or English has a text for the key.
+  bool Has(const QString& key) const { return current_.contains(key) || fallback_.contains(key); }
   const QString& get_Language() const { return language_; }
 
   // The texts of one resource file: each "data" element's name and the text of its "value".

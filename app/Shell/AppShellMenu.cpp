@@ -16,7 +16,11 @@ void AppShell::BuildActions() {
       {QStringLiteral("settings"), [this] { OpenSettings(); }},
       {QStringLiteral("myReports"), [this] { OpenMyReports(std::nullopt); }},
       {QStringLiteral("secretary"), [&f] { f.Secretary->Toggle(); }},
-      {QStringLiteral("pasteLast"), [&f] { f.Dictation->InsertLast(); }},
+      {QStringLiteral("pasteLast"),
+       [this, &f] {
+         // The demonstrations' practice field takes it while it has the focus.
+         if (!f.Windows->TakesPasteLast(fromMenu_)) f.Dictation->InsertLast();
+       }},
       {QStringLiteral("huntHeader"), [] {}},
       {QStringLiteral("hoverToggle"), [&f] { f.Services->ToggleHover(); }},
       {QStringLiteral("newBugReport"), [&f] { f.Windows->NewBugReport(); }},

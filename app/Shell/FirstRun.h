@@ -46,6 +46,7 @@ class FirstRunWindows : public ShellWindowsRelay {
   FirstRunWindows(std::shared_ptr<ShellWindows> inner, std::shared_ptr<FirstRun> firstRun);
   void Relanguage() override;
   void ShowFirstRun() override;
+  bool FirstRunOpen() const override { return firstRun_->Open() != nullptr; }
 
  private:
   std::shared_ptr<FirstRun> firstRun_;

@@ -40,6 +40,7 @@
 #include "Shell/UsageCounting.h"
 #include "Shell/UsageServices.h"
 #include "Shell/VoicePrompt.h"
+#include "Shell/WhatsNewControl.h"
 #include "Shell/WindowRecognitionPreparation.h"
 #include "Speech/RecognitionModelInstaller.h"
 #include "Translation/ChosenTranslationLanguages.h"
@@ -273,6 +274,10 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
                                 [&shell] {
                                   if (shell) shell->RestartApplication();
                                 }});
+  WhatsNewControl::Wiring whatsNew;
+  whatsNew.PlainLaunch = arguments.isEmpty();
+  whatsNew.Combos = [&shell]() -> ShellHotkeys* { return shell ? &shell->Combos() : nullptr; };
+  WhatsNewWindows::WireInto(features, std::move(whatsNew), {});
   ShellHudChoices choices = ShellHudChoices::Stored();
   try {
     ChosenTranslationLanguages::Wiring languages;

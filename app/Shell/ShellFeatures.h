@@ -135,6 +135,10 @@ class ShellWindows {
   virtual void CheckStartupProblems() {}
   // Closes the account profile editor, the demonstrations, what's new and the start-up problems.
   virtual void CloseForExit() {}
+  virtual bool FirstRunOpen() const { return false; }
+  // Whether an open demonstration takes the paste-last action (`fromMenu`: from the tray menu), so
+  // that nothing is pasted elsewhere.
+  virtual bool TakesPasteLast(bool fromMenu) { (void)fromMenu; return false; }
 };
 
 // The services that run beside the windows: usage, smart keyboard, hover,

@@ -25,6 +25,8 @@ class ShellWindowsRelay : public ShellWindows {
   void ShowFirstRun() override { inner_->ShowFirstRun(); }
   void CheckStartupProblems() override { inner_->CheckStartupProblems(); }
   void CloseForExit() override { inner_->CloseForExit(); }
+  bool FirstRunOpen() const override { return inner_->FirstRunOpen(); }
+  bool TakesPasteLast(bool fromMenu) override { return inner_->TakesPasteLast(fromMenu); }
 
  protected:
   ShellWindows& Inner() const { return *inner_; }

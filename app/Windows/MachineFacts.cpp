@@ -48,8 +48,9 @@ QString SystemUiLanguages::CurrentCultureName() {
 }
 
 const ProgramMetadata& ProgramMetadata::Current() {
-  // The build stamps the version; no build label yet.
-  static const ProgramMetadata program{QStringLiteral(PELKOVOX_VERSION), {}};
+  // The build stamps the version and the build number.
+  static const ProgramMetadata program{QStringLiteral(PELKOVOX_VERSION),
+                                       {{QStringLiteral("PelkoBuild"), QStringLiteral(PELKOVOX_BUILD)}}};
   return program;
 }
 

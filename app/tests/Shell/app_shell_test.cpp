@@ -91,6 +91,13 @@ struct Windows : ShellWindows {
   void MakeHud() override { j.Add("windows.MakeHud"); }
   void ShowFirstRun() override { j.Add("windows.ShowFirstRun"); }
   void CloseForExit() override { j.Add("windows.CloseForExit"); }
+  // The demonstrations' paste-last practice: whether it takes the action, and where each came from.
+  bool takesPasteLast = false;
+  QList<bool> pasteLastFromMenu;
+  bool TakesPasteLast(bool fromMenu) override {
+    pasteLastFromMenu.append(fromMenu);
+    return takesPasteLast;
+  }
 };
 
 struct Services : ShellServices {
@@ -286,6 +293,17 @@ TEST_F(AppShellTest, ALocalModelReleaseThatWaitsOnAnAnswerDoesNotHoldTheExit) {
   // The release's thread lets go of the services once it has ended.
   while (services.use_count() > owners) std::this_thread::yield();
   EXPECT_TRUE(services->released);
+}
+
+TEST_F(AppShellTest, PasteLastGoesToTheDemonstrationsWhenTheyTakeIt) {
+  windows->takesPasteLast = true;
+  shell->OnActionFromMenu(QStringLiteral("pasteLast"));
+  shell->OnAction(QStringLiteral("pasteLast"));
+  EXPECT_FALSE(journal.calls.contains(QStringLiteral("dictation.InsertLast")));
+  EXPECT_EQ(windows->pasteLastFromMenu, (QList<bool>{true, false}));
+  windows->takesPasteLast = false;
+  shell->OnActionFromMenu(QStringLiteral("pasteLast"));
+  EXPECT_TRUE(journal.calls.contains(QStringLiteral("dictation.InsertLast")));
 }
 
 TEST_F(AppShellTest, EveryActionRoleReachesItsHandler) {
