@@ -30,6 +30,20 @@ UsageConsentStep::UsageConsentStep(const Strings& strings, QObject* parent) : QO
   connect(buttons_, SIGNAL(answered(bool)), this, SLOT(Answer(bool)));
 }
 
+QQuickItem* UsageConsentStep::LoginForm(const Strings& strings, std::function<void()> answered) {
+  QQuickItem* frame = QmlSurfaces::Create(u"Onboarding"_s, u"LoginConsent"_s, {{u"objectName"_s, u"LoginConsent"_s}});
+  QQuickItem* holder = frame->findChild<QQuickItem*>(u"LoginConsentHolder"_s);
+  auto* step = new UsageConsentStep(strings, frame);
+  for (QQuickItem* part : {step->Page(), step->Buttons()}) {
+    part->setParent(holder);
+    part->setParentItem(holder);
+  }
+  step->Page()->setWidth(holder->width());
+  QObject::connect(holder, &QQuickItem::widthChanged, step->Page(), [holder, page = step->Page()] { page->setWidth(holder->width()); });
+  QObject::connect(step, &UsageConsentStep::Answered, frame, std::move(answered), Qt::QueuedConnection);
+  return frame;
+}
+
 void UsageConsentStep::ReportConsentToggled(bool consent) { ReportConsentStore().Save(consent); }
 
 void UsageConsentStep::Answer(bool accepted) {

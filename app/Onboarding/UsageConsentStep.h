@@ -2,6 +2,8 @@
 
 #include <QtCore/QObject>
 
+#include <functional>
+
 #include "Foundation/Strings.h"
 
 class QQuickItem;
@@ -13,6 +15,10 @@ class UsageConsentStep : public QObject {
  public:
   // Page and buttons are made here and handed to their hosts, which own them from then on.
   explicit UsageConsentStep(const Strings& strings, QObject* parent = nullptr);
+
+  // The login window's form: the page with its answers below it, in one frame; `answered` runs
+  // after the click that answered has returned.
+  static QQuickItem* LoginForm(const Strings& strings, std::function<void()> answered);
 
   QQuickItem* Page() const { return page_; }
   QQuickItem* Buttons() const { return buttons_; }

@@ -26,7 +26,13 @@ class OnboardingWindowTest : public InTemporaryFolder {
   std::unique_ptr<OnboardingWindow> Make(const QString& language = u"en"_s) {
     OnboardingWindow::Environment environment;
     environment.Microphone = [this] { return microphone; };
-    environment.TryoutReady = [this] { return ready; };
+    environment.Model = [this] {
+      RecognitionModelInstaller::Snapshot snapshot;
+      snapshot.State = ready ? u"ready"_s : u"downloading"_s;
+      return snapshot;
+    };
+    environment.VadPresent = [] { return true; };
+    environment.LaunchAtLogin = [](QQuickItem&, QQuickItem&, const Strings&) {};
     environment.SignedInBefore = [] { return false; };
     environment.OpenSettingsPage = [this](const QString& page) { openedPages << page; };
     return std::make_unique<OnboardingWindow>(Strings::For(language), store, environment);
@@ -84,7 +90,7 @@ TEST_F(OnboardingWindowTest, AccountNeedsAnEntryAndTheBarsCountPermissionsOnlyWh
     EXPECT_EQ(window->Current(), u"account"_s) << "no entry yet";
     EXPECT_TRUE(window->Element(u"EntryResult"_s)->isVisible());
     EXPECT_EQ(window->Element(u"EntryResultText"_s)->property("text").toString(), u"Sign in to start dictating"_s);
-    window->EntrySucceeded();
+    window->TellAboutEntry(u"success"_s, {}, {});
     EXPECT_TRUE(window->IsSignedIn());
     window->Advance();
     EXPECT_EQ(window->Current(), denied ? u"permissions"_s : u"tryout"_s);
