@@ -41,6 +41,7 @@ Column {
         width: page.width
         compact: true
         Column {
+            id: doneLinesColumn
             objectName: "DoneKeyLines"
             width: parent.width
             spacing: 6
@@ -48,7 +49,7 @@ Column {
                 model: page.keyLines
                 KeyLine {
                     required property var modelData
-                    width: parent.width
+                    width: doneLinesColumn.width
                     template: modelData.template
                     combo: modelData.combo
                     assigned: modelData.assigned

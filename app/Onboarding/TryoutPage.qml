@@ -66,6 +66,7 @@ Column {
         width: page.width
         compact: true
         Column {
+            id: keyLinesColumn
             objectName: "KeyLines"
             width: parent.width
             spacing: 4
@@ -73,7 +74,7 @@ Column {
                 model: page.keyLines
                 KeyLine {
                     required property var modelData
-                    width: parent.width
+                    width: keyLinesColumn.width
                     template: modelData.template
                     combo: modelData.combo
                     assigned: modelData.assigned
@@ -103,6 +104,7 @@ Column {
         spacing: 4
         Footnote { id: changeHintText; width: parent.width }
         Column {
+            id: hintsColumn
             objectName: "RecordingHints"
             width: parent.width
             spacing: 4
@@ -112,7 +114,7 @@ Column {
                 model: page.hints
                 KeyLine {
                     required property var modelData
-                    width: parent.width
+                    width: hintsColumn.width
                     template: modelData.text
                     combo: modelData.combo
                     assigned: modelData.combo !== ""

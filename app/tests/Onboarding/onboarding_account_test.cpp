@@ -5,13 +5,13 @@
 
 #include <QCoro/QCoroTimer>
 #include <QtCore/QCoreApplication>
-#include <QtCore/QDir>
 #include <QtGui/QKeyEvent>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 
 #include "Onboarding/OnboardingWindow.h"
 #include "await_task.h"
+#include "onboarding_snapshot.h"
 #include "qml_warnings.h"
 #include "test_files.h"
 
@@ -82,8 +82,12 @@ TEST_F(OnboardingAccountTest, EnterSubmitsUnlessThePasswordIsStillEmptyOrTheForm
     field->forceActiveFocus();
     PressEnter(field);
     EXPECT_EQ(entries.size(), c.submits ? 1 : 0) << c.field << " " << c.password;
-    if (c.submits) EXPECT_EQ(entries.front(), u"a@b.c|"_s + QString::fromLatin1(c.password));
-    if (!c.submits && !c.busy) EXPECT_TRUE(window->Element(u"Password"_s)->hasActiveFocus()) << "the focus moves on";
+    if (c.submits) {
+      EXPECT_EQ(entries.front(), u"a@b.c|"_s + QString::fromLatin1(c.password));
+    }
+    if (!c.submits && !c.busy) {
+      EXPECT_TRUE(window->Element(u"Password"_s)->hasActiveFocus()) << "the focus moves on";
+    }
     EXPECT_EQ(window->Element(u"NextButton"_s)->isEnabled(), !c.busy);
     EXPECT_EQ(window->Element(u"Waiting"_s)->isVisible(), c.busy);
   }
@@ -154,8 +158,6 @@ TEST_F(OnboardingAccountTest, AGoogleSignInShowsTheWaitingRowAndItsCancelEndsIt)
 }
 
 TEST_F(OnboardingAccountTest, EachAccountStateDrawsInEachLanguage) {
-  const QString folder = QCoreApplication::applicationDirPath() + u"/onboarding-snapshots"_s;
-  QDir().mkpath(folder);
   for (const QString& language : {u"en"_s, u"ru"_s, u"uk"_s}) {
     for (const QString& state : {u"waiting"_s, u"failed"_s, u"signed-in"_s}) {
       store.Reset();
@@ -164,12 +166,7 @@ TEST_F(OnboardingAccountTest, EachAccountStateDrawsInEachLanguage) {
       if (state == u"waiting"_s) window->SetBusy(true);
       if (state == u"failed"_s) window->TellAboutEntry(u"unavailable"_s, {}, u"login.error.unavailable"_s);
       if (state == u"signed-in"_s) window->TellAboutEntry(u"success"_s, {}, u"login.error.unavailable"_s);
-      window->Window().show();
-      QCoreApplication::processEvents();
-      const QImage image = window->Window().grabWindow();
-      ASSERT_FALSE(image.isNull());
-      EXPECT_TRUE(image.save(folder + u"/account-"_s + state + u"-"_s + language + u".png"_s)) << state.toStdString();
-      window->Window().close();
+      OnboardingSnapshot(window->Window(), u"account-"_s + state + u"-"_s + language);
     }
   }
 }

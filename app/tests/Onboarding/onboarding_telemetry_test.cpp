@@ -78,7 +78,9 @@ TEST_F(OnboardingTelemetryTest, AClosedWizardIsAbandonedUnlessItIsReplaced) {
     if (replacing) window.SetReplacing();
     window.Window().close();
     EXPECT_EQ(said.size(), replacing ? 1 : 2);
-    if (!replacing) EXPECT_EQ(said.back(), u"onboarding.screen os=windows 10.0.19045.0 outcome=abandoned screen=account"_s);
+    if (!replacing) {
+      EXPECT_EQ(said.back(), u"onboarding.screen os=windows 10.0.19045.0 outcome=abandoned screen=account"_s);
+    }
   }
   EXPECT_EQ(warnings.Text(), QString());
 }

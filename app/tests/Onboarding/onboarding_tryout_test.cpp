@@ -5,7 +5,6 @@
 
 #include <QCoro/QCoroTimer>
 #include <QtCore/QCoreApplication>
-#include <QtCore/QDir>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 
@@ -13,6 +12,7 @@
 #include "Onboarding/OnboardingWindow.h"
 #include "Look/QmlSurfaces.h"
 #include "await_task.h"
+#include "onboarding_snapshot.h"
 #include "qml_warnings.h"
 #include "test_files.h"
 
@@ -71,7 +71,7 @@ TEST(OnboardingDictationLines, TheLinesNameEachBoundCombinationOnce) {
         << c.hold << "|" << c.press;
   }
   EXPECT_EQ(OnboardingDictationLines::TryoutParts(strings, {u"F8"_s, u"F8"_s}, true),
-            std::vector<Part>{{u"onboarding.tryout.translatedHotkeyShared"_s, u"F8"_s, true}});
+            (std::vector<Part>{{u"onboarding.tryout.translatedHotkeyShared"_s, u"F8"_s, true}}));
 
   // The final page adds exactly one translated line, falling back to the hold and then to none.
   const auto done = [&strings](const char* translatedHold, const char* translatedPress) {
@@ -244,8 +244,6 @@ TEST_F(OnboardingTryoutTest, TheLaunchToggleShowsWhatReallyHolds) {
 }
 
 TEST_F(OnboardingTryoutTest, TheTryoutAndTheFinalPageDrawInEachLanguage) {
-  const QString folder = QCoreApplication::applicationDirPath() + u"/onboarding-snapshots"_s;
-  QDir().mkpath(folder);
   for (const QString& language : {u"en"_s, u"ru"_s, u"uk"_s}) {
     for (const QString& state : {u"downloading"_s, u"failed"_s, u"ready"_s, u"done"_s}) {
       snapshot = state == u"downloading"_s ? RecognitionModelInstaller::Snapshot{u"downloading"_s, 426, 1000, false, {}}
@@ -261,13 +259,7 @@ TEST_F(OnboardingTryoutTest, TheTryoutAndTheFinalPageDrawInEachLanguage) {
         EXPECT_EQ(window->Element(u"NextButton"_s)->property("text").toString(),
                   Strings::For(language).get_Item(u"onboarding.done.finish"_s));
       }
-      window->Window().show();
-      QCoreApplication::processEvents();
-      const QImage image = window->Window().grabWindow();
-      ASSERT_FALSE(image.isNull());
-      const QString name = state == u"done"_s ? u"done-keys"_s : u"tryout-"_s + state;
-      EXPECT_TRUE(image.save(folder + u"/"_s + name + u"-"_s + language + u".png"_s)) << name.toStdString();
-      window->Window().close();
+      OnboardingSnapshot(window->Window(), (state == u"done"_s ? u"done-keys"_s : u"tryout-"_s + state) + u"-"_s + language);
     }
   }
 }

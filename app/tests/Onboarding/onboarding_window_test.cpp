@@ -12,6 +12,7 @@
 #include "Foundation/Stores/ReportConsentStore.h"
 #include "Foundation/Stores/UsageConsentStore.h"
 #include "Onboarding/OnboardingWindow.h"
+#include "onboarding_snapshot.h"
 #include "qml_warnings.h"
 #include "test_files.h"
 
@@ -113,6 +114,8 @@ TEST_F(OnboardingWindowTest, TheFooterFollowsTheScreenAndTheLastStepFinishes) {
   window->Advance();
   EXPECT_EQ(window->Current(), u"tryout"_s);
   ready = true;
+  window->ModelChanged();
+  EXPECT_TRUE(next->isEnabled());
   Click(next);
   ASSERT_EQ(window->Current(), u"usage"_s);
   EXPECT_FALSE(next->isVisible());
@@ -220,20 +223,13 @@ TEST_F(OnboardingWindowTest, TheLanguageMenuAsksOnlyForAnotherLanguage) {
 }
 
 TEST_F(OnboardingWindowTest, EveryScreenDrawsInEachLanguage) {
-  const QString folder = QCoreApplication::applicationDirPath() + u"/onboarding-snapshots"_s;
-  QDir().mkpath(folder);
   microphone = PermissionState::Denied;
   for (const QString& language : {u"en"_s, u"ru"_s, u"uk"_s}) {
     for (const QString& step : {u"account"_s, u"permissions"_s, u"tryout"_s, u"usage"_s, u"done"_s}) {
       store.Save(step);
       const auto window = Make(language);
       ASSERT_EQ(window->Current(), step);
-      window->Window().show();
-      QCoreApplication::processEvents();
-      const QImage image = window->Window().grabWindow();
-      ASSERT_FALSE(image.isNull());
-      EXPECT_TRUE(image.save(folder + u"/"_s + step + u"-"_s + language + u".png"_s)) << step.toStdString();
-      window->Window().close();
+      OnboardingSnapshot(window->Window(), step + u"-"_s + language);
     }
   }
 }

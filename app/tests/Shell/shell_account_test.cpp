@@ -14,6 +14,7 @@
 #include "Foundation/AppLog.h"
 #include "Foundation/Stores/AccountStore.h"
 #include "Foundation/Stores/InterfaceLanguageStore.h"
+#include "Foundation/Stores/ReportConsentStore.h"
 #include "Foundation/Stores/UsageConsentStore.h"
 #include "Foundation/SystemFailureException.h"
 #include "Onboarding/OnboardingWindow.h"
@@ -39,7 +40,7 @@ class ShellAccountTest : public ::testing::Test {
  protected:
   ShellAccountTest() {
     AccountStore().Forget();
-    UsageConsentStore().Reset();
+    UsageConsentStore().Save(std::nullopt);
     OnboardingStore().Reset();
   }
   ~ShellAccountTest() override {
@@ -79,9 +80,10 @@ class ShellAccountTest : public ::testing::Test {
 };
 
 TEST_F(ShellAccountTest, AnEmailEntryIsSignedRememberedAndAsksTheConsentOnce) {
+  ReportConsentStore().Save(true);  // the log is written only with the consent
   for (const bool keyFailing : {false, true}) {
     AccountStore().Forget();
-    UsageConsentStore().Reset();
+    UsageConsentStore().Save(std::nullopt);
     keyFails = keyFailing;
     ShellAccount account(Wiring());
     account.OpenLogin();
@@ -107,7 +109,7 @@ TEST_F(ShellAccountTest, AnEmailEntryIsSignedRememberedAndAsksTheConsentOnce) {
     QCoreApplication::processEvents();
     ASSERT_EQ(account.Login(), login);
     EXPECT_EQ(login->Window().width(), 540);
-    QQuickItem* accept = login->Window().contentItem()->findChild<QQuickItem*>(u"Accept"_s);
+    QQuickItem* accept = login->Window().findChild<QQuickItem*>(u"Accept"_s);
     ASSERT_NE(accept, nullptr);
     Click(accept);
     EXPECT_EQ(UsageConsentStore().Load(), std::optional(true));
