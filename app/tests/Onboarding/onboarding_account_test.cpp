@@ -11,7 +11,7 @@
 
 #include "Onboarding/OnboardingWindow.h"
 #include "await_task.h"
-#include "onboarding_snapshot.h"
+#include "onboarding_test_window.h"
 #include "qml_warnings.h"
 #include "test_files.h"
 
@@ -24,15 +24,7 @@ class OnboardingAccountTest : public InTemporaryFolder {
   void TearDown() override { EXPECT_EQ(warnings.Text(), QString()); }
 
   std::unique_ptr<OnboardingWindow> Make(const QString& language = u"en"_s) {
-    OnboardingWindow::Environment environment;
-    environment.Microphone = [] { return PermissionState::Granted; };
-    environment.SignedInBefore = [] { return false; };
-    environment.VadPresent = [] { return true; };
-    environment.Model = [] {
-      RecognitionModelInstaller::Snapshot snapshot;
-      snapshot.State = u"ready"_s;
-      return snapshot;
-    };
+    OnboardingWindow::Environment environment = TestEnvironment();
     environment.EnsureModel = [this] { ++ensured; };
     environment.Later = [this](std::chrono::milliseconds delay, OnboardingAutoAdvance::Action action) {
       EXPECT_EQ(delay, std::chrono::milliseconds(3000));

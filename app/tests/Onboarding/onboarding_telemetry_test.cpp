@@ -6,6 +6,7 @@
 
 #include "Onboarding/OnboardingTelemetry.h"
 #include "Onboarding/OnboardingWindow.h"
+#include "onboarding_test_window.h"
 #include "qml_warnings.h"
 #include "test_files.h"
 
@@ -66,11 +67,7 @@ TEST_F(OnboardingTelemetryTest, AClosedWizardIsAbandonedUnlessItIsReplaced) {
   OnboardingStore store(Path("onboarding.txt"));
   for (const bool replacing : {false, true}) {
     said.clear();
-    OnboardingWindow::Environment environment;
-    environment.Microphone = [] { return PermissionState::Granted; };
-    environment.SignedInBefore = [] { return false; };
-    environment.Model = [] { return RecognitionModelInstaller::Snapshot{u"ready"_s, 1, 1, false, {}}; };
-    environment.VadPresent = [] { return true; };
+    OnboardingWindow::Environment environment = TestEnvironment();
     environment.Telemetry = Telemetry();
     OnboardingWindow window(Strings::For(u"en"_s), store, environment);
     window.Open();

@@ -12,7 +12,7 @@
 #include "Onboarding/OnboardingWindow.h"
 #include "Look/QmlSurfaces.h"
 #include "await_task.h"
-#include "onboarding_snapshot.h"
+#include "onboarding_test_window.h"
 #include "qml_warnings.h"
 #include "test_files.h"
 
@@ -95,12 +95,9 @@ class OnboardingTryoutTest : public InTemporaryFolder {
   void TearDown() override { EXPECT_EQ(warnings.Text(), QString()); }
 
   std::unique_ptr<OnboardingWindow> Make(bool withHooks, const QString& language = u"en"_s) {
-    OnboardingWindow::Environment environment;
-    environment.Microphone = [] { return PermissionState::Granted; };
+    OnboardingWindow::Environment environment = TestEnvironment();
     environment.Model = [this] { return snapshot; };
-    environment.VadPresent = [] { return true; };
     environment.EnsureModel = [this] { ++ensured; };
-    environment.LaunchAtLogin = [](QQuickItem&, QQuickItem&, const Strings&) {};
     if (withHooks) {
       OnboardingWindow::Hooks hooks;
       hooks.DictationState = [this] { return dictation; };

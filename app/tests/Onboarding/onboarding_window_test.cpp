@@ -12,7 +12,7 @@
 #include "Foundation/Stores/ReportConsentStore.h"
 #include "Foundation/Stores/UsageConsentStore.h"
 #include "Onboarding/OnboardingWindow.h"
-#include "onboarding_snapshot.h"
+#include "onboarding_test_window.h"
 #include "qml_warnings.h"
 #include "test_files.h"
 
@@ -25,16 +25,11 @@ class OnboardingWindowTest : public InTemporaryFolder {
   void TearDown() override { EXPECT_EQ(warnings.Text(), QString()); }
 
   std::unique_ptr<OnboardingWindow> Make(const QString& language = u"en"_s) {
-    OnboardingWindow::Environment environment;
+    OnboardingWindow::Environment environment = TestEnvironment();
     environment.Microphone = [this] { return microphone; };
     environment.Model = [this] {
-      RecognitionModelInstaller::Snapshot snapshot;
-      snapshot.State = ready ? u"ready"_s : u"downloading"_s;
-      return snapshot;
+      return RecognitionModelInstaller::Snapshot{ready ? u"ready"_s : u"downloading"_s, 0, 0, false, {}};
     };
-    environment.VadPresent = [] { return true; };
-    environment.LaunchAtLogin = [](QQuickItem&, QQuickItem&, const Strings&) {};
-    environment.SignedInBefore = [] { return false; };
     environment.OpenSettingsPage = [this](const QString& page) { openedPages << page; };
     return std::make_unique<OnboardingWindow>(Strings::For(language), store, environment);
   }
