@@ -209,4 +209,27 @@ TEST_F(ShellAccountTest, TheWizardsGoogleEntrySurvivesALanguageRebuildAndMovesIt
   InterfaceLanguageStore().Save({});
 }
 
+TEST_F(ShellAccountTest, TheWizardsEmailEntryShowsItWorksAndMovesOnOnceSignedIn) {
+  ShellFeatures features;
+  auto firstRun = FirstRun::WireInto(features, {[] {}, [] {}});
+  const std::shared_ptr<ShellAccount> account = ShellAccount::WireInto(features, firstRun, Wiring());
+  firstRun->ShowIfNeeded();
+  OnboardingWindow* wizard = firstRun->Open();
+  ASSERT_NE(wizard, nullptr);
+  wizard->Element(u"Email"_s)->setProperty("text", u"a@b.c"_s);
+  wizard->Element(u"Password"_s)->setProperty("text", u"secret-1"_s);
+  Server().Serve({{.Status = 200, .Body = "{}"}});
+  Click(wizard->Element(u"SignIn"_s));
+  EXPECT_TRUE(wizard->Busy());
+  EXPECT_TRUE(wizard->Element(u"Waiting"_s)->isVisible());
+  EXPECT_FALSE(wizard->Element(u"NextButton"_s)->isEnabled());
+  ASSERT_TRUE(EventsUntil([wizard] { return wizard->EntryDone(); }));
+  EXPECT_FALSE(wizard->Busy());
+  EXPECT_EQ(AccountStore().Read(u"email"_s), u"a@b.c"_s);
+  wizard->Advance();
+  EXPECT_NE(wizard->Current(), u"account"_s);
+  wizard->Window().close();
+  QCoreApplication::processEvents();
+}
+
 }  // namespace
