@@ -21,7 +21,9 @@
 #include "Shell/FirstRun.h"
 #include "Shell/ShellAccount.h"
 #include "Translation/local_sender.h"
+#include "Onboarding/UsageConsentStep.h"
 #include "Web/LoginWindow.h"
+#include "Web/web_surfaces.h"
 #include "await_task.h"
 #include "local_https_server.h"
 #include "qml_warnings.h"
@@ -122,6 +124,20 @@ TEST_F(ShellAccountTest, AnEmailEntryIsSignedRememberedAndAsksTheConsentOnce) {
   Server().Serve({{.Status = 200, .Body = "{}"}});
   Await(account.SignIn(u"a@b.c"_s, u"secret-1"_s, false));
   ASSERT_TRUE(EventsUntil([&account] { return account.Login() == nullptr; }));
+}
+
+// The login window after a first sign-in, wider, with the usage question in place of the form.
+TEST_F(ShellAccountTest, TheLoginWindowsConsentQuestionDrawsInEachLanguage) {
+  InEachLanguage([](const Strings& strings, const QString& prefix) {
+    UsageConsentStore().Save(std::nullopt);
+    LoginWindow login(strings);
+    login.AskConsent = &UsageConsentStep::LoginForm;
+    login.Told(u"success"_s);
+    EXPECT_EQ(login.Window().width(), 540);
+    ASSERT_NE(login.Window().findChild<QQuickItem*>(u"Decline"_s), nullptr);
+    login.Window().show();
+    WebSnapshot(login.Window(), u"login-"_s + prefix + u"consent"_s);
+  });
 }
 
 TEST_F(ShellAccountTest, AnEntryWhileAnotherRunsIsUnavailableAndALetGoShellDropsTheAnswer) {
