@@ -127,7 +127,7 @@ QQuickItem* DonePage(OnboardingWindow& window) {
 // The consent page; its answers go into the window's footer and move the wizard on, after the
 // click that answered has returned, since moving on replaces the page and its buttons.
 QQuickItem* UsagePage(OnboardingWindow& window) {
-  auto* step = new UsageConsentStep(window.Texts());
+  auto* step = new UsageConsentStep(window.Texts(), window.IsSignedIn(), true);
   step->setParent(step->Page());
   window.SetConsentActions(step->Buttons());
   QObject::connect(step, &UsageConsentStep::Answered, &window, &OnboardingWindow::Advance, Qt::QueuedConnection);

@@ -137,6 +137,7 @@ TEST_F(ShellAccountTest, TheLoginWindowsConsentQuestionDrawsInEachLanguage) {
     ASSERT_NE(login.Window().findChild<QQuickItem*>(u"Decline"_s), nullptr);
     login.Window().show();
     WebSnapshot(login.Window(), u"login-"_s + prefix + u"consent"_s);
+    EXPECT_TRUE(login.Window().findChild<QQuickItem*>(u"NewsletterToggle"_s)->isVisible()) << "offered once signed in";
   });
 }
 
