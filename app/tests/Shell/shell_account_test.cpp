@@ -69,6 +69,19 @@ class ShellAccountTest : public ::testing::Test {
     wiring.AccountChanged = [this] { ++changes; };
     return wiring;
   }
+  // The shell's first run with the account wired into it, its wizard open.
+  struct WizardWired {
+    ShellFeatures features;
+    std::shared_ptr<FirstRun> firstRun;
+    std::shared_ptr<ShellAccount> account;
+  };
+  WizardWired WireWizard() {
+    WizardWired wired;
+    wired.firstRun = FirstRun::WireInto(wired.features, {[] {}, [] {}});
+    wired.account = ShellAccount::WireInto(wired.features, wired.firstRun, Wiring());
+    wired.firstRun->ShowIfNeeded();
+    return wired;
+  }
   static nlohmann::json Body(const LocalHttpsServer::Request& request) {
     return nlohmann::json::parse(request.Body.toStdString());
   }
@@ -192,10 +205,8 @@ TEST_F(ShellAccountTest, GoogleEntriesRefuseOverlapsAndALinkToAnotherAddress) {
 }
 
 TEST_F(ShellAccountTest, TheWizardsGoogleEntrySurvivesALanguageRebuildAndMovesItOn) {
-  ShellFeatures features;
-  auto firstRun = FirstRun::WireInto(features, {[] {}, [] {}});
-  const std::shared_ptr<ShellAccount> account = ShellAccount::WireInto(features, firstRun, Wiring());
-  firstRun->ShowIfNeeded();
+  WizardWired wired = WireWizard();
+  const std::shared_ptr<FirstRun>& firstRun = wired.firstRun;
   OnboardingWindow* old = firstRun->Open();
   ASSERT_NE(old, nullptr);
   old->Element(u"Email"_s)->setProperty("text", u"typed@b.c"_s);
@@ -227,11 +238,8 @@ TEST_F(ShellAccountTest, TheWizardsGoogleEntrySurvivesALanguageRebuildAndMovesIt
 }
 
 TEST_F(ShellAccountTest, TheWizardsEmailEntryShowsItWorksAndMovesOnOnceSignedIn) {
-  ShellFeatures features;
-  auto firstRun = FirstRun::WireInto(features, {[] {}, [] {}});
-  const std::shared_ptr<ShellAccount> account = ShellAccount::WireInto(features, firstRun, Wiring());
-  firstRun->ShowIfNeeded();
-  OnboardingWindow* wizard = firstRun->Open();
+  WizardWired wired = WireWizard();
+  OnboardingWindow* wizard = wired.firstRun->Open();
   ASSERT_NE(wizard, nullptr);
   wizard->Element(u"Email"_s)->setProperty("text", u"a@b.c"_s);
   wizard->Element(u"Password"_s)->setProperty("text", u"secret-1"_s);
