@@ -55,6 +55,8 @@ class CoreSettingsFile {
 
   CoreSettingsFile(QString path, Kind kind);
 
+  const QString& Path() const { return path_; }
+
   // The decoded settings, or the default for a missing or refused file.
   QString Load();
   // Normalises the text through the core and writes it through the temporary file; answers the

@@ -3,8 +3,11 @@
 #include <QtQuick/QQuickItem>
 
 #include "Look/QmlSurfaces.h"
+#include "Onboarding/LogoGeometry.h"
+#include "Onboarding/OnboardingTryoutView.h"
 #include "Onboarding/OnboardingWindow.h"
 #include "Onboarding/UsageConsentStep.h"
+#include "Web/GoogleAccountButton.h"
 
 namespace OnboardingPages {
 
@@ -12,17 +15,119 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-QQuickItem* TitleBlock(const Strings& strings, const QString& title, const QString& subtitle = {}) {
-  return QmlSurfaces::Create(u"Onboarding"_s, u"StepTitle"_s,
-                             {{u"objectName"_s, u"StepTitle"_s},
-                              {u"title"_s, strings.get_Item(title)},
-                              {u"subtitle"_s, subtitle.isEmpty() ? QString() : strings.get_Item(subtitle)}});
+// The form and the Google button; the window runs neither entry itself but raises `Entering` or
+// calls the shell's Google sign-in, and keeps the page in line with what the shell reports.
+QQuickItem* AccountPage(OnboardingWindow& window) {
+  const Strings& strings = window.Texts();
+  QQuickItem* page = QmlSurfaces::Create(
+      u"Onboarding"_s, u"AccountPage"_s,
+      {{u"objectName"_s, u"Account"_s},
+       {u"headline"_s, strings.get_Item(u"onboarding.account.headline"_s)},
+       {u"emailLabel"_s, strings.get_Item(u"login.email"_s)},
+       {u"passwordLabel"_s, strings.get_Item(u"login.password"_s)},
+       {u"signInText"_s, strings.get_Item(u"login.signIn"_s)},
+       {u"orText"_s, strings.get_Item(u"windows.onboarding.account.or"_s)},
+       {u"cancelText"_s, strings.get_Item(u"google.cancel"_s)},
+       {u"stem"_s, LogoGeometry::Stem(0.5)},
+       {u"drawingHeight"_s, LogoGeometry::Bottom(0.5)},
+       {u"leaves"_s, LogoGeometry::Leaves()}});
+  auto* google = new GoogleAccountButton(strings, false, false, GoogleAccountButton::Shape{true, 38});
+  google->setParent(page);
+  google->CancelOnDetach = false;
+  google->Attempt = [target = QPointer(&window)](CancellationToken) -> QCoro::Task<void> {
+    if (!target) co_return;
+    co_await target->RunGoogleSignIn();
+  };
+  QQuickItem* slot = page->findChild<QQuickItem*>(u"GoogleSlot"_s);
+  QQuickItem& button = google->Item();
+  button.setParent(slot);
+  button.setParentItem(slot);
+  button.setWidth(slot->width());
+  QObject::connect(slot, &QQuickItem::widthChanged, &button, [&button, slot] { button.setWidth(slot->width()); });
+  QObject::connect(google, &GoogleAccountButton::WorkingChanged, &window, &OnboardingWindow::RefreshAccountControls);
+  window.TrackGoogleButton(google);
+  window.TrackAccountFields(page->findChild<QQuickItem*>(u"Email"_s), page->findChild<QQuickItem*>(u"Password"_s));
+  QObject::connect(page, SIGNAL(submitted(QString, QString)), &window, SIGNAL(Entering(QString, QString)));
+  QObject::connect(page, SIGNAL(cancelClicked()), &window, SLOT(CancelGoogle()));
+  return page;
+}
+
+// The sentences of key lines, for the page's repeater.
+QVariantList KeyLines(const Strings& strings, const std::vector<OnboardingDictationLines::Part>& parts) {
+  QVariantList lines;
+  for (const OnboardingDictationLines::Part& part : parts) {
+    lines.append(QVariantMap{{u"template"_s, strings.get_Item(part.FormatKey)},
+                             {u"combo"_s, part.Combo},
+                             {u"assigned"_s, part.Assigned}});
+  }
+  return lines;
+}
+
+// (hold, press) of the plain or the translated dictation; empty without the shell's hooks.
+OnboardingDictationLines::Labels DictationKeys(const OnboardingWindow& window, bool translated) {
+  const auto& hooks = window.ShellHooks();
+  if (!hooks || !hooks->ShortcutFor) return {};
+  return {hooks->ShortcutFor(translated ? u"pushToTalkTranslated"_s : u"pushToTalk"_s),
+          hooks->ShortcutFor(translated ? u"secretaryTranslated"_s : u"secretary"_s)};
+}
+
+// The try-out: the window repaints it from the installer and the preparation once it is shown.
+QQuickItem* TryoutPage(OnboardingWindow& window) {
+  window.BeginUnpackIfInstalled();
+  const Strings& strings = window.Texts();
+  QVariantList keyLines = KeyLines(strings, OnboardingDictationLines::TryoutParts(strings, DictationKeys(window, false), false));
+  QVariantList hints;
+  if (window.HasHooks()) {
+    keyLines += KeyLines(strings, OnboardingDictationLines::TryoutParts(strings, DictationKeys(window, true), true));
+    std::function<QString(const QString&)> shortcutFor = window.ShellHooks()->ShortcutFor;
+    if (!shortcutFor) shortcutFor = [](const QString&) { return QString(); };
+    for (const auto& [key, combo] : OnboardingRecordingHints::For(shortcutFor)) {
+      hints.append(QVariantMap{{u"text"_s, strings.get_Item(key)}, {u"combo"_s, combo}});
+    }
+  }
+  QQuickItem* page = QmlSurfaces::Create(
+      u"Onboarding"_s, u"TryoutPage"_s,
+      {{u"objectName"_s, u"Tryout"_s},
+       {u"title"_s, strings.get_Item(u"onboarding.tryout.headline"_s)},
+       {u"downloadTitle"_s, strings.get_Item(u"onboarding.tryout.stepDownload"_s)},
+       {u"prepareTitle"_s, strings.get_Item(u"onboarding.tryout.stepPrepare"_s)},
+       {u"retryText"_s, strings.get_Item(u"onboarding.tryout.retry"_s)},
+       {u"waitingText"_s, strings.get_Item(u"windows.onboarding.tryout.waitForModel"_s)},
+       {u"placeholder"_s, strings.get_Item(u"onboarding.tryout.placeholder"_s)},
+       {u"changeHint"_s, strings.get_Item(u"onboarding.tryout.changeHint"_s)},
+       {u"recordingHint"_s, strings.get_Item(u"windows.onboarding.tryout.recordingHint"_s)},
+       {u"keyLines"_s, keyLines},
+       {u"hints"_s, hints}});
+  QObject::connect(page, SIGNAL(downloadRetryClicked()), &window, SLOT(RetryDownload()));
+  QObject::connect(page, SIGNAL(prepareRetryClicked()), &window, SLOT(RetryUnpack()));
+  return page;
+}
+
+// The final page: the dictation keys (with the shell's hooks) and starting at login.
+QQuickItem* DonePage(OnboardingWindow& window) {
+  const Strings& strings = window.Texts();
+  const QVariantList keyLines =
+      window.HasHooks() ? KeyLines(strings, OnboardingDictationLines::DoneParts(strings, DictationKeys(window, false),
+                                                                              DictationKeys(window, true)))
+                        : QVariantList();
+  QQuickItem* page = QmlSurfaces::Create(u"Onboarding"_s, u"DonePage"_s,
+                                         {{u"objectName"_s, u"Done"_s},
+                                          {u"title"_s, strings.get_Item(u"onboarding.done.title"_s)},
+                                          {u"subtitle"_s, strings.get_Item(u"onboarding.done.subtitle"_s)},
+                                          {u"stem"_s, LogoGeometry::Stem(1)},
+                                          {u"drawingHeight"_s, LogoGeometry::Bottom(1)},
+                                          {u"leaves"_s, LogoGeometry::Leaves()},
+                                          {u"launchText"_s, strings.get_Item(u"settings.general.launchAtLogin"_s)},
+                                          {u"keyLines"_s, keyLines}});
+  window.BindLaunchAtLogin(*page->findChild<QQuickItem*>(u"LaunchAtLogin"_s),
+                           *page->findChild<QQuickItem*>(u"LaunchAtLoginNote"_s));
+  return page;
 }
 
 // The consent page; its answers go into the window's footer and move the wizard on, after the
 // click that answered has returned, since moving on replaces the page and its buttons.
 QQuickItem* UsagePage(OnboardingWindow& window) {
-  auto* step = new UsageConsentStep(window.Texts());
+  auto* step = new UsageConsentStep(window.Texts(), window.IsSignedIn(), true);
   step->setParent(step->Page());
   window.SetConsentActions(step->Buttons());
   QObject::connect(step, &UsageConsentStep::Answered, &window, &OnboardingWindow::Advance, Qt::QueuedConnection);
@@ -54,15 +159,11 @@ QQuickItem* PermissionsPage(OnboardingWindow& window, PermissionState microphone
 }  // namespace
 
 std::vector<QQuickItem*> Blocks(OnboardingWindow& window, const QString& step, PermissionState microphone) {
-  const Strings& strings = window.Texts();
-  if (step == u"account"_s) {
-    return {TitleBlock(strings, u"onboarding.account.headline"_s),
-            QmlSurfaces::Create(u"Onboarding"_s, u"EntryResult"_s, {{u"objectName"_s, u"EntryResult"_s}})};
-  }
+  if (step == u"account"_s) return {AccountPage(window)};
   if (step == u"permissions"_s) return {PermissionsPage(window, microphone)};
-  if (step == u"tryout"_s) return {TitleBlock(strings, u"onboarding.tryout.headline"_s)};
+  if (step == u"tryout"_s) return {TryoutPage(window)};
   if (step == u"usage"_s) return {UsagePage(window)};
-  if (step == u"done"_s) return {TitleBlock(strings, u"onboarding.done.title"_s, u"onboarding.done.subtitle"_s)};
+  if (step == u"done"_s) return {DonePage(window)};
   return {};
 }
 

@@ -1,5 +1,7 @@
 #include "Onboarding/OnboardingWindow.h"
 
+#include <QtCore/QCoreApplication>
+#include <QtCore/QFileInfo>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 
@@ -10,6 +12,7 @@
 #include "Foundation/InterfaceLanguageRules.h"
 #include "Foundation/Stores/AccountStore.h"
 #include "Look/QmlSurfaces.h"
+#include "Onboarding/LaunchAtLoginControl.h"
 #include "Onboarding/LogoGeometry.h"
 #include "Onboarding/OnboardingPages.h"
 #include "Onboarding/OnboardingScreens.h"
@@ -26,11 +29,20 @@ void (*volatile onboardingRegistration)() = &qml_register_types_Pelkovox_Onboard
 
 OnboardingWindow::Environment WithEnvironmentDefaults(OnboardingWindow::Environment environment) {
   if (!environment.Microphone) environment.Microphone = [] { return WindowsPermissions().MicrophoneState(); };
-  if (!environment.TryoutReady) environment.TryoutReady = [] { return true; };
+  if (!environment.Model) environment.Model = [] { return RecognitionModelInstaller::Shared().Current(); };
+  if (!environment.VadPresent) {
+    environment.VadPresent = [] { return QFileInfo::exists(QCoreApplication::applicationDirPath() + u"/silero_vad.onnx"_s); };
+  }
   if (!environment.SignedInBefore) {
     environment.SignedInBefore = [] { return !AccountStore().Read(u"email"_s).isEmpty(); };
   }
   if (!environment.OpenSettingsPage) environment.OpenSettingsPage = &WindowsPermissions::OpenSettingsPage;
+  if (!environment.EnsureModel) environment.EnsureModel = [] {};
+  if (!environment.LaunchAtLogin) {
+    environment.LaunchAtLogin = [](QQuickItem& toggle, QQuickItem& note, const Strings& strings) {
+      LaunchAtLoginControl::Bind(toggle, note, strings);
+    };
+  }
   return environment;
 }
 
@@ -51,7 +63,7 @@ OnboardingWindow::OnboardingWindow(Strings strings, OnboardingStore store, Envir
       store_(std::move(store)),
       environment_(WithEnvironmentDefaults(std::move(environment))),
       window_(std::make_unique<QQuickWindow>()),
-      autoAdvance_(OnboardingAutoAdvance::UiTimer(this)) {
+      autoAdvance_(environment_.Later ? environment_.Later : OnboardingAutoAdvance::UiTimer(this)) {
   static_cast<void>(onboardingRegistration);
   surface_ = QmlSurfaces::Create(u"Onboarding"_s, u"OnboardingWindow"_s);
   window_->resize(680, 600);
@@ -66,6 +78,8 @@ OnboardingWindow::OnboardingWindow(Strings strings, OnboardingStore store, Envir
   connect(surface_, SIGNAL(nextClicked()), this, SLOT(Advance()));
   connect(Element(u"LanguageSlot"_s), SIGNAL(chosen(QString)), this, SIGNAL(InterfaceLanguageChanged(QString)));
   connect(window_.get(), SIGNAL(closing(QQuickCloseEvent*)), this, SLOT(Closing()));
+  dictationWatch_.setInterval(300);
+  connect(&dictationWatch_, &QTimer::timeout, this, &OnboardingWindow::WatchTick);
   microphonePoll_.setInterval(1000);
   connect(&microphonePoll_, &QTimer::timeout, this, &OnboardingWindow::PollMicrophone);
   Show(store_.Load());
@@ -76,6 +90,9 @@ OnboardingWindow::~OnboardingWindow() = default;
 void OnboardingWindow::Open() {
   VisibleQuestion::Place(*window_, window_->size());
   window_->show();
+  if (HasHooks() && current_ != u"account"_s) environment_.EnsureModel();
+  BeginUnpackIfInstalled();
+  ObserveOnboardingScreen(environment_.Microphone());
 }
 
 QQuickItem* OnboardingWindow::Element(const QString& name) const {
@@ -87,7 +104,9 @@ void OnboardingWindow::Closing() {
   if (closed_) return;
   closed_ = true;
   microphonePoll_.stop();
+  dictationWatch_.stop();
   autoAdvance_.Cancel();
+  if (environment_.Telemetry && !replacing_) environment_.Telemetry->Leave(u"abandoned"_s);
   Q_EMIT Ended();
 }
 
@@ -108,7 +127,8 @@ void OnboardingWindow::Show(const QString& rawStep) {
     AppLog::Note(u"onboarding: step "_s + current_ + u" hidden, skipped"_s);
     Take(landing);
   }
-  const QString resume = OnboardingScreens::ResumeAfterTryout(steps, current_, environment_.TryoutReady());
+  const bool ready = TryoutReadiness(environment_.Model()) == u"ready"_s;
+  const QString resume = OnboardingScreens::ResumeAfterTryout(steps, current_, ready);
   if (resume != current_) Take(resume);
   permissionsSeen_ = permissionsSeen_ || current_ == u"permissions"_s;
   store_.Save(current_);
@@ -117,19 +137,23 @@ void OnboardingWindow::Show(const QString& rawStep) {
   RefreshLanguageMenu();
 
   QQuickItem* next = Element(u"NextButton"_s);
-  next->setProperty("text", strings_.get_Item(u"onboarding.next"_s));
   next->setVisible(current_ != u"usage"_s);
   next->setEnabled(current_ != u"tryout"_s);
+  next->setProperty("text", strings_.get_Item(current_ == u"done"_s ? u"onboarding.done.finish"_s : u"onboarding.next"_s));
   QQuickItem* consent = Element(u"ConsentActions"_s);
   for (QQuickItem* child : consent->childItems()) delete child;
   consent->setVisible(!next->isVisible());
   Element(u"BrandSlot"_s)->setVisible(current_ != u"account"_s && current_ != u"done"_s);
   surface_->setProperty("account", current_ == u"account"_s);
   FillBody(microphone);
+  RefreshAccountControls();
+  if (current_ == u"tryout"_s) TryoutShown();
   Element(u"StepScroll"_s)->setProperty("contentY", 0);
+  if (window_->isVisible()) ObserveOnboardingScreen(microphone);
 }
 
 void OnboardingWindow::StepChanged(const QStringList& steps, bool permissionsShown) {
+  dictationWatch_.stop();
   if (current_ == u"permissions"_s) microphonePoll_.start();
   else microphonePoll_.stop();
   const auto [index, total] = OnboardingScreens::Position(steps, current_, permissionsShown);
@@ -177,28 +201,24 @@ void OnboardingWindow::FillBody(PermissionState microphone) {
 }
 
 bool OnboardingWindow::CanAdvance() const {
-  if (current_ == u"tryout"_s) return environment_.TryoutReady();
-  return skippable_ || OnboardingScreens::Satisfied(current_, entrySucceeded_);
+  if (current_ == u"tryout"_s) return CanAdvance(CurrentTryoutView(environment_.Model()));
+  return CanAdvance(OnboardingTryoutView{});
 }
 
-void OnboardingWindow::ShowEntryResult(const QString& text, const QString& brushKey) {
-  QQuickItem* card = Element(u"EntryResult"_s);
-  if (card == nullptr) return;
-  card->setProperty("text", text);
-  card->setProperty("textKey", brushKey);
-  card->setVisible(true);
+bool OnboardingWindow::CanAdvance(const OnboardingTryoutView& view) const {
+  if (current_ == u"tryout"_s) return view.CanPractise;
+  return skippable_ || OnboardingScreens::Satisfied(current_, entrySucceeded_);
 }
 
 bool OnboardingWindow::IsSignedIn() const { return entrySucceeded_ || environment_.SignedInBefore(); }
 
-void OnboardingWindow::EntrySucceeded() { entrySucceeded_ = true; }
-
 void OnboardingWindow::Advance() {
-  if (closed_) return;
+  if (closed_ || busy_) return;
   if (!CanAdvance()) {
     if (current_ == u"account"_s) ShowEntryResult(strings_.get_Item(u"onboarding.account.headline"_s), u"DangerBrush"_s);
     return;
   }
+  RecordOnboardingPass();
   if (!next_.isEmpty()) {
     Show(next_);
     return;
@@ -242,6 +262,7 @@ void OnboardingWindow::PollMicrophone() {
   if (!window_->isVisible() || current_ != u"permissions"_s) return;
   const PermissionState state = environment_.Microphone();
   const QString row = RowState(state);
+  if (environment_.Telemetry) environment_.Telemetry->ObserveMicrophone(state, row == u"needsRestart"_s);
   if (row == lastRowState_) return;
   lastRowState_ = row;
   Show(u"permissions"_s);

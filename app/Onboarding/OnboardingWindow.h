@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QCoro/QCoroTask>
 #include <QtCore/QDateTime>
 #include <QtCore/QObject>
+#include <QtCore/QPointer>
 #include <QtCore/QTimer>
 #include <QtCore/QStringList>
 
@@ -9,11 +11,16 @@
 #include <memory>
 #include <optional>
 
+#include "Foundation/Cancellation.h"
 #include "Foundation/Strings.h"
 #include "Onboarding/OnboardingAutoAdvance.h"
 #include "Onboarding/OnboardingStore.h"
+#include "Onboarding/OnboardingTelemetry.h"
+#include "Onboarding/OnboardingTryoutView.h"
+#include "Speech/RecognitionModelInstaller.h"
 #include "Windows/WindowsPermissions.h"
 
+class GoogleAccountButton;
 class QQuickItem;
 class QQuickWindow;
 
@@ -22,16 +29,47 @@ class QQuickWindow;
 class OnboardingWindow : public QObject {
   Q_OBJECT
  public:
+  // The shell's dictation as the try-out sees it.
+  struct Hooks {
+    // "Idle", "WarmingUp", "Recording" or "Finishing".
+    std::function<QString()> DictationState;
+    // The label of the combination bound to a role, empty when none is.
+    std::function<QString(const QString& role)> ShortcutFor;
+    // Whether the recognition model is loaded and ready to dictate.
+    std::function<bool()> ModelReady;
+    // Loads the recognition model; true when it did.
+    std::function<QCoro::Task<bool>()> UnpackModel;
+  };
+
   // What the window reads from the rest of the program.
   struct Environment {
     // The microphone's permission; the system's by default.
     std::function<PermissionState()> Microphone;
-    // Whether the try-out can run (the recognition model is ready); true by default.
-    std::function<bool()> TryoutReady;
+    // The recognition model installer's state now; the program's installer by default.
+    std::function<RecognitionModelInstaller::Snapshot()> Model;
+    // Whether the voice-activity model lies beside the program; its file by default.
+    std::function<bool()> VadPresent;
+    // The shell's dictation; none: the model counts as prepared and nothing is watched.
+    std::optional<Hooks> Shell;
     // Whether the user is signed in outside this window; the account file's e-mail by default.
     std::function<bool()> SignedInBefore;
     // Opens a page of the system's settings; the system's opener by default.
     std::function<void(const QString&)> OpenSettingsPage;
+    // Makes sure the recognition model is installed, without waiting; nothing by default.
+    std::function<void()> EnsureModel;
+    // Binds the final page's start-at-login toggle and its note; the system's switch by default.
+    std::function<void(QQuickItem& toggle, QQuickItem& note, const Strings& strings)> LaunchAtLogin;
+    // What the user saw and did; none records nothing. The shell keeps it across a rebuild.
+    std::shared_ptr<OnboardingTelemetry> Telemetry;
+    // Runs the automatic advance after its delay; a timer of the window by default.
+    OnboardingAutoAdvance::Scheduler Later;
+  };
+
+  // What was typed into the account form, carried over a rebuild of the window.
+  struct Draft {
+    QString Email;
+    QString Password;
+    bool operator==(const Draft&) const = default;
   };
 
   OnboardingWindow(Strings strings, OnboardingStore store, Environment environment = {});
@@ -44,10 +82,38 @@ class OnboardingWindow : public QObject {
 
   void Show(const QString& rawStep);
   bool CanAdvance() const;
+  // On the try-out, whether the view allows moving on; elsewhere as `CanAdvance`.
+  bool CanAdvance(const OnboardingTryoutView& view) const;
   bool IsSignedIn() const;
-  // An account entry succeeded in this window.
-  void EntrySucceeded();
   bool EntryDone() const { return entrySucceeded_; }
+  const QString& EntryMessageKey() const { return entryMessageKey_; }
+
+  // The account step. The shell runs the entries and tells the outcome with `TellAboutEntry`:
+  // "success" shows the message key's text (a plain "signed in" without one) and moves on by
+  // itself 3 s later while still on the step; any other outcome shows the failure key's text.
+  void TellAboutEntry(const QString& outcome, const QString& messageKey, const QString& failureKey);
+  // Set by the shell while an e-mail entry runs, and by a Google sign-in.
+  void SetBusy(bool busy);
+  bool Busy() const { return busy_; }
+  void RefreshAccountControls();
+  bool AutoAdvanceStillApplies() const;
+  Draft AccountDraft() const;
+  void RestoreAccountDraft(const Draft& draft);
+  // The account page's fields: the remembered draft goes into them.
+  void TrackAccountFields(QQuickItem* email, QQuickItem* password);
+  // The account page's Google button.
+  void TrackGoogleButton(GoogleAccountButton* button);
+  // The running Google sign-in's cancel; empty while none runs.
+  const std::function<void()>& GoogleCancel() const { return googleCancel_; }
+  // Takes over the Google sign-in that the window this one replaces had started.
+  void TakeGoogleSignIn(std::function<void()> cancel);
+  // The Google button's work: marks the window busy and runs the shell's sign-in.
+  QCoro::Task<void> RunGoogleSignIn();
+
+  // The shell's Google sign-in, run for the account page's Google button; none: nothing starts.
+  std::function<QCoro::Task<void>(CancellationToken)> GoogleSignIn;
+  // The shell's answer to a failed Google sign-in; takes the failure's message key.
+  std::function<void(const QString& key)> GoogleFailed;
 
   const QString& Current() const { return current_; }
   const QString& Next() const { return next_; }
@@ -64,7 +130,31 @@ class OnboardingWindow : public QObject {
   // changes.
   void SetConsentActions(QQuickItem* actions);
 
+ public:
+  // The try-out: the model's download and its preparation for dictation.
+  QString TryoutReadiness(const RecognitionModelInstaller::Snapshot& snapshot) const;
+  bool TryoutModelUnloaded() const;
+  OnboardingTryoutView CurrentTryoutView(const RecognitionModelInstaller::Snapshot& snapshot) const;
+  UnpackState Unpack() const { return unpack_; }
+  void BeginUnpackIfInstalled();
+  void BeginUnpack();
+  // Brings the try-out page in line with the installer and the preparation.
+  void RepaintTryout();
+  // The try-out page was put in place: its repaint, the dictation watch and the preparation.
+  void TryoutShown();
+  // The telemetry of the screen shown, and of one passed.
+  void ObserveOnboardingScreen(PermissionState state);
+  void RecordOnboardingPass();
+  const std::shared_ptr<OnboardingTelemetry>& Telemetry() const { return environment_.Telemetry; }
+  void BindLaunchAtLogin(QQuickItem& toggle, QQuickItem& note) { environment_.LaunchAtLogin(toggle, note, strings_); }
+  bool HasHooks() const { return environment_.Shell.has_value(); }
+  const std::optional<Hooks>& ShellHooks() const { return environment_.Shell; }
+
  Q_SIGNALS:
+  // A failure the window does not show itself, in its loggable form.
+  void Trouble(const QString& message);
+  // The account form was submitted.
+  void Entering(const QString& email, const QString& password);
   void InterfaceLanguageChanged(const QString& code);
   // The last step was passed: "finished" is saved and the window is closed.
   void Finished();
@@ -78,10 +168,17 @@ class OnboardingWindow : public QObject {
   void Advance();
   // Opens the system's microphone page when the core says so for the state.
   void RequestMicrophone();
-  void AskRestart() { Q_EMIT RestartAsked(); }
+  void AskRestart();
   // The microphone poll's tick on the permissions screen: the page follows a changed state, and
   // once the microphone is granted the window comes to the front and the poll ends.
   void PollMicrophone();
+  void CancelGoogle();
+  // The try-out's retry buttons: the installer asked again, or the preparation started again.
+  void RetryDownload() { environment_.EnsureModel(); }
+  void RetryUnpack();
+  // The installer changed; posted by whoever watches it.
+  void ModelChanged();
+  void WatchTick();
 
  private Q_SLOTS:
   void Closing();
@@ -104,9 +201,19 @@ class OnboardingWindow : public QObject {
   bool closed_ = false;
   bool permissionsSeen_ = false;
   bool entrySucceeded_ = false;
+  bool busy_ = false;
+  QString entryMessageKey_;
+  std::function<void()> googleCancel_;
+  Draft draft_;
+  QPointer<QQuickItem> emailField_, passwordField_;
+  QPointer<GoogleAccountButton> google_;
   bool replacing_ = false;
   bool promptedThisSession_ = false;
   std::optional<QDateTime> settingsOpenedAt_;
   QString lastRowState_;
   QTimer microphonePoll_;
+  UnpackState unpack_ = UnpackState::NotStarted;
+  bool focusedOnce_ = false;
+  QTimer dictationWatch_;
+  QCoro::Task<void> RunUnpackAsync();
 };

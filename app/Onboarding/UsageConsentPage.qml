@@ -12,7 +12,12 @@ Column {
     property alias changeLater: changeLaterText.text
     property alias title: stepTitle.title
     property alias reportConsent: reportToggle.checked
+    property bool newsletterShown: false
+    property alias newsletterToggle: newsletterToggle.text
+    property alias newsletterCaption: newsletterCaptionText.text
+    readonly property alias newsletter: newsletterToggle.checked
     signal reportConsentToggled(bool consent)
+    signal newsletterToggled()
 
     spacing: 8
 
@@ -50,6 +55,27 @@ Column {
             Footnote {
                 id: reportsCaptionText
                 objectName: "ReportsCaption"
+                width: parent.width
+            }
+        }
+    }
+    Card {
+        width: page.width
+        compact: true
+        visible: page.newsletterShown
+        Column {
+            width: parent.width
+            spacing: 5
+            CheckBox {
+                id: newsletterToggle
+                objectName: "NewsletterToggle"
+                width: parent.width
+                checked: true
+                font.weight: 600
+                onToggled: page.newsletterToggled()
+            }
+            Footnote {
+                id: newsletterCaptionText
                 width: parent.width
             }
         }

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "Onboarding/OnboardingWindow.h"
 #include "Shell/ShellFeatures.h"
@@ -19,15 +20,32 @@ class FirstRun : public QObject {
   struct Hooks {
     std::function<void()> RelanguageEverything;
     std::function<void()> Restart;
+    // The dictation as the wizard's try-out sees it; none: the try-out does not watch it.
+    std::optional<OnboardingWindow::Hooks> Wizard;
+    // Where the wizard's telemetry goes; none records nothing. The features' counters by default.
+    std::shared_ptr<UsageCounters> Usage;
   };
+
+  // The program's dictation and key combinations as the wizard's hooks.
+  static OnboardingWindow::Hooks WizardHooks(std::function<DictationSession::State()> state,
+                                             std::function<QString(const QString& role)> shortcutFor,
+                                             std::function<QCoro::Task<bool>()> unpack);
 
   explicit FirstRun(Hooks hooks);
   ~FirstRun() override;
 
   // Wraps the features' windows so that the first run comes before what the inner ones show.
-  static void WireInto(ShellFeatures& features, Hooks hooks);
+  static std::shared_ptr<FirstRun> WireInto(ShellFeatures& features, Hooks hooks);
 
-  void ShowIfNeeded();
+  // Gives each new wizard what the rest of the shell wires into it (the account entries).
+  std::function<void(OnboardingWindow&)> WireWindow;
+
+  // The translation languages and the subtitles' look of a fresh installation, from the interface
+  // language; before anything reads the translation languages. Failures are logged.
+  static void SeedLanguageDefaults(const QString& interfaceLanguage);
+
+  // `telemetry`: the one of the wizard this one replaces; else a new one is made.
+  void ShowIfNeeded(std::shared_ptr<OnboardingTelemetry> telemetry = nullptr);
   // Closes an open wizard and opens it again in the current interface language, keeping its
   // place on the screen and whether the account entry succeeded.
   void Relanguage();

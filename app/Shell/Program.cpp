@@ -30,6 +30,7 @@
 #include "Shell/HoverServices.h"
 #include "Shell/ProgramServices.h"
 #include "Shell/FirstRun.h"
+#include "Shell/ShellAccount.h"
 #include "Shell/ProgramWindows.h"
 #include "Shell/ReportsLink.h"
 #include "Shell/SelfUpdateWatch.h"
@@ -248,6 +249,8 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
   auto windows = std::make_shared<ProgramWindows>();
   features.Windows = windows;
   const Strings strings = AppShell::InterfaceStrings();
+  // Before anything reads the translation languages or the subtitles' look.
+  FirstRun::SeedLanguageDefaults(strings.get_Language());
   LocalJudge::Wiring judging = LocalJudge::Installed(std::make_shared<LanguageModel>(), strings.get_Language());
   judging.Repairs = [answers = &dictation->Answers()] { return answers->ImprovesDictation(); };
   auto judge = std::make_shared<LocalJudge>(std::move(judging));
@@ -268,12 +271,27 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
       [&shell](const StartupSettingsPlace& place) {
         if (shell) shell->OpenSettingsSection(place.Section);
       });
-  FirstRun::WireInto(features, {[&shell] {
-                                  if (shell) shell->RelanguageEverything();
-                                },
-                                [&shell] {
-                                  if (shell) shell->RestartApplication();
-                                }});
+  FirstRun::Hooks firstRunHooks;
+  firstRunHooks.RelanguageEverything = [&shell] {
+    if (shell) shell->RelanguageEverything();
+  };
+  firstRunHooks.Restart = [&shell] {
+    if (shell) shell->RestartApplication();
+  };
+  firstRunHooks.Wizard = FirstRun::WizardHooks(
+      [dictation] { return dictation->State(); },
+      [&shell](const QString& role) { return shell ? shell->Shortcut(role) : QString(); },
+      [dictation] { return dictation->Session().UnpackAsync(); });
+  const std::shared_ptr<FirstRun> firstRun = FirstRun::WireInto(features, std::move(firstRunHooks));
+  ShellAccount::Wiring accounting;
+  accounting.Texts = &AppShell::InterfaceStrings;
+  accounting.OpenSitePage = [&shell](const QString& page) {
+    if (shell) shell->OpenSitePage(page);
+  };
+  accounting.AccountChanged = [&shell] {
+    if (shell && !shell->IsDisposed()) shell->RefreshMenu();
+  };
+  ShellAccount::WireInto(features, firstRun, std::move(accounting));
   WhatsNewControl::Wiring whatsNew;
   whatsNew.PlainLaunch = arguments.isEmpty();
   whatsNew.Combos = [&shell]() -> ShellHotkeys* { return shell ? &shell->Combos() : nullptr; };

@@ -1,5 +1,6 @@
 #include "Web/LoginWindow.h"
 
+#include "Foundation/Stores/UsageConsentStore.h"
 #include "Look/QmlSurfaces.h"
 #include "Web/WebQml.h"
 
@@ -71,7 +72,15 @@ void LoginWindow::Told(const QString& outcome) {
   }
   Element(QStringLiteral("Password"))->setProperty("text", QString());
   ShowTrouble(QString(), false);
-  window_->close();
+  if (UsageConsentStore().Load().has_value() || !AskConsent) {
+    window_->close();
+    return;
+  }
+  QQuickItem* consent = AskConsent(strings_, [this] { window_->close(); });
+  consent->setObjectName(QStringLiteral("Consent"));
+  disconnect(surface_, nullptr, window_.get(), nullptr);
+  surface_->setVisible(false);
+  QmlSurfaces::HostFixed(*window_, *consent, 540);
 }
 
 void LoginWindow::SignUp() { Q_EMIT SitePageAsked(QStringLiteral("signUp")); }

@@ -28,6 +28,9 @@ class LoginWindow : public QObject {
   QQuickItem* Element(const QString& name) const;
   GoogleAccountButton& Google() const { return *google_; }
 
+  // After a first sign-in, the usage-consent question that replaces the window's content; it runs
+  // `answered` once the user answered. None: a sign-in closes the window.
+  std::function<QQuickItem*(const Strings& strings, std::function<void()> answered)> AskConsent;
   // The work the Google button runs; none: a click does nothing.
   std::function<QCoro::Task<void>(CancellationToken)> GoogleSignIn;
 

@@ -21,6 +21,8 @@ class HoverSettingsStore {
   QString SetAside() const { return file_.SetAside(); }
   const std::optional<QString>& SetAsideBrokenFile() const { return file_.SetAsideBrokenFile(); }
 
+  const QString& Path() const { return file_.Path(); }
+
  private:
   CoreSettingsFile file_;
 };

@@ -24,6 +24,8 @@ class SubtitleAppearanceStore {
   QString SetAside() const { return file_.SetAside(); }
   const std::optional<QString>& SetAsideBrokenFile() const { return file_.SetAsideBrokenFile(); }
 
+  const QString& Path() const { return file_.Path(); }
+
  private:
   QString path_;
   QString interfaceLanguage_;

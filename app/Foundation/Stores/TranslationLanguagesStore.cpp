@@ -2,6 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QtCore/QFileInfo>
+
+#include "Foundation/AppFolders.h"
+#include "Foundation/InterfaceLanguageRules.h"
 #include "Foundation/Stores/StoreFile.h"
 
 namespace {
@@ -18,9 +22,51 @@ QString TextOf(const nlohmann::json& object, const char* key) {
 
 }  // namespace
 
+TranslationLanguagesStore::TranslationLanguagesStore()
+    : TranslationLanguagesStore(TranslationStyleStore(), SubtitleAppearanceStore(), HoverSettingsStore()) {}
+
 TranslationLanguagesStore::TranslationLanguagesStore(TranslationStyleStore style, SubtitleAppearanceStore subtitles,
-                                                     HoverSettingsStore hover)
-    : style_(std::move(style)), subtitles_(std::move(subtitles)), hover_(std::move(hover)) {}
+                                                     HoverSettingsStore hover, QString markerPath)
+    : style_(std::move(style)),
+      subtitles_(std::move(subtitles)),
+      hover_(std::move(hover)),
+      markerPath_(markerPath.isEmpty() ? AppFolders::InRoot(QStringLiteral("translation-languages-migration.json"))
+                                       : std::move(markerPath)) {}
+
+bool TranslationLanguagesStore::AnySettingsFile() const {
+  return QFileInfo::exists(style_.Path()) || QFileInfo::exists(subtitles_.Path()) || QFileInfo::exists(hover_.Path());
+}
+
+bool TranslationLanguagesStore::IsFreshInstallPending() const {
+  const Marker marker = ReadMarker(markerPath_);
+  if (marker.Version > 0) return false;
+  if (!AnySettingsFile()) return true;
+  return marker.FreshInterfaceLanguage.value_or(QString()).size() > 0 && !QFileInfo::exists(style_.Path());
+}
+
+CoreBridge::LanguagesSelection TranslationLanguagesStore::Prepare(const QString& interfaceLanguage) {
+  if (prepared_) return pending_ ? Applied(QStringLiteral("align"), {}) : Current();
+  const Marker marker = ReadMarker(markerPath_);
+  pending_ = marker.Version <= 0;
+  prepared_ = true;
+  const bool styleExists = QFileInfo::exists(style_.Path());
+  if (!pending_ || (styleExists && marker.SelectionIsDurable == true)) return Applied(QStringLiteral("align"), {});
+  const QString recorded = marker.FreshInterfaceLanguage.value_or(QString());
+  const bool noFiles = !AnySettingsFile();
+  if (!noFiles && (recorded.isEmpty() || styleExists)) return Applied(QStringLiteral("migrate"), {});
+  const QString language = recorded.isEmpty() ? interfaceLanguage : recorded;
+  if (noFiles) WriteMarker(markerPath_, Marker{0, language, std::nullopt});
+  return Applied(QStringLiteral("fresh"), {}, language, !InterfaceLanguageRules::UsesLegacyFirstRunDefaults(language));
+}
+
+bool TranslationLanguagesStore::MarkDurable() const {
+  Marker marker = ReadMarker(markerPath_);
+  if (marker.SelectionIsDurable == true) return true;
+  marker.SelectionIsDurable = true;
+  marker.Version = 0;
+  WriteMarker(markerPath_, marker);
+  return ReadMarker(markerPath_).SelectionIsDurable == true;
+}
 
 CoreBridge::LanguagesSelection TranslationLanguagesStore::Current() {
   const nlohmann::json hover = Parsed(hover_.Load());
@@ -36,9 +82,11 @@ CoreBridge::LanguagesSelection TranslationLanguagesStore::Remove(const QString& 
   return Applied(QStringLiteral("remove"), language);
 }
 
-CoreBridge::LanguagesSelection TranslationLanguagesStore::Applied(const QString& action, const QString& language) {
+CoreBridge::LanguagesSelection TranslationLanguagesStore::Applied(const QString& action, const QString& language,
+                                                                  const QString& interfaceLanguage,
+                                                                  bool interfaceDefaults) {
   const CoreBridge::LanguagesSelection selection =
-      CoreBridge::TranslationLanguagesApply(action, Current(), language, QString(), false);
+      CoreBridge::TranslationLanguagesApply(action, Current(), language, interfaceLanguage, interfaceDefaults);
   Persist(selection);
   if (LanguagesChanged) LanguagesChanged(selection);
   return selection;
@@ -47,6 +95,7 @@ CoreBridge::LanguagesSelection TranslationLanguagesStore::Applied(const QString&
 void TranslationLanguagesStore::Persist(const CoreBridge::LanguagesSelection& selection) {
   style_.Save(selection.Style);
   if (style_.Load() != selection.Style) return;
+  const bool durable = !pending_ || MarkDurable();
   nlohmann::json subtitles = Parsed(subtitles_.Load());
   subtitles["translationTarget"] = selection.SubtitleTarget.toStdString();
   subtitles_.Save(QString::fromStdString(subtitles.dump()));
@@ -54,6 +103,15 @@ void TranslationLanguagesStore::Persist(const CoreBridge::LanguagesSelection& se
   nlohmann::json hover = Parsed(hover_.Load());
   hover["direction"] = {{"from", selection.HoverFrom.toStdString()}, {"to", selection.HoverTo.toStdString()}};
   hover_.Save(QString::fromStdString(hover.dump()));
+  const nlohmann::json written = Parsed(hover_.Load());
+  const auto direction = written.find("direction");
+  if (direction == written.end() || !direction->is_object() || TextOf(*direction, "from") != selection.HoverFrom ||
+      TextOf(*direction, "to") != selection.HoverTo) {
+    return;
+  }
+  if (!pending_ || !durable) return;
+  WriteMarker(markerPath_, Marker{1, std::nullopt, std::nullopt});
+  if (ReadMarker(markerPath_).Version > 0) pending_ = false;
 }
 
 TranslationLanguagesStore::Marker TranslationLanguagesStore::ReadMarker(const QString& path) {

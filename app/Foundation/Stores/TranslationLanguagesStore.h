@@ -16,11 +16,19 @@
 // by part. Also the progress of their first set-up, in "translation-languages-migration.json".
 class TranslationLanguagesStore {
  public:
-  // Over the three settings files of the data folder.
-  TranslationLanguagesStore() = default;
-  TranslationLanguagesStore(TranslationStyleStore style, SubtitleAppearanceStore subtitles, HoverSettingsStore hover);
+  // Over the three settings files of the data folder and its marker.
+  TranslationLanguagesStore();
+  TranslationLanguagesStore(TranslationStyleStore style, SubtitleAppearanceStore subtitles, HoverSettingsStore hover,
+                            QString markerPath = {});
 
   CoreBridge::LanguagesSelection Current();
+  // The first set-up of the selection: a fresh install's defaults for the interface language, an
+  // older installation's settings migrated, or else the parts aligned; later calls only align
+  // while that set-up is not finished. Persisted and told.
+  CoreBridge::LanguagesSelection Prepare(const QString& interfaceLanguage);
+  // No selection was completed yet on a data folder that had none of the three files, or whose
+  // fresh install stopped before its style was written.
+  bool IsFreshInstallPending() const;
   // The core's "add" or "remove" of the language on the current selection, persisted and told.
   CoreBridge::LanguagesSelection Add(const QString& language);
   CoreBridge::LanguagesSelection Remove(const QString& language);
@@ -45,9 +53,16 @@ class TranslationLanguagesStore {
   static void WriteMarker(const QString& path, const Marker& marker);
 
  private:
-  CoreBridge::LanguagesSelection Applied(const QString& action, const QString& language);
+  CoreBridge::LanguagesSelection Applied(const QString& action, const QString& language,
+                                         const QString& interfaceLanguage = {}, bool interfaceDefaults = false);
+  bool AnySettingsFile() const;
+  // Records that a selection's style was written while pending; answers what the marker says.
+  bool MarkDurable() const;
 
   TranslationStyleStore style_;
   SubtitleAppearanceStore subtitles_;
   HoverSettingsStore hover_;
+  QString markerPath_;
+  bool pending_ = false;
+  bool prepared_ = false;
 };

@@ -16,6 +16,8 @@ class TranslationStyleStore {
   // Stores the core's canonical text of the style; every failure reaches the caller.
   void Save(const QString& text) const;
 
+  const QString& Path() const { return file_.Path(); }
+
  private:
   CoreSettingsFile file_;
 };

@@ -26,7 +26,7 @@ TEST(FirstRunTest, OpensUntilFinishedAndRebuildsInTheChosenLanguage) {
   EXPECT_TRUE(firstRun.Open()->Window().isVisible());
 
   // The wizard's language menu saves the choice and asks the shell to switch everything.
-  firstRun.Open()->EntrySucceeded();
+  firstRun.Open()->TellAboutEntry(u"success"_s, {}, {});
   Q_EMIT firstRun.Open()->InterfaceLanguageChanged(u"uk"_s);
   EXPECT_EQ(InterfaceLanguageStore().Load(), u"uk"_s);
   EXPECT_EQ(relanguaged, 1);

@@ -12,6 +12,7 @@
 #include "Foundation/Stores/ReportConsentStore.h"
 #include "Foundation/Stores/UsageConsentStore.h"
 #include "Onboarding/OnboardingWindow.h"
+#include "onboarding_test_window.h"
 #include "qml_warnings.h"
 #include "test_files.h"
 
@@ -24,10 +25,11 @@ class OnboardingWindowTest : public InTemporaryFolder {
   void TearDown() override { EXPECT_EQ(warnings.Text(), QString()); }
 
   std::unique_ptr<OnboardingWindow> Make(const QString& language = u"en"_s) {
-    OnboardingWindow::Environment environment;
+    OnboardingWindow::Environment environment = TestEnvironment();
     environment.Microphone = [this] { return microphone; };
-    environment.TryoutReady = [this] { return ready; };
-    environment.SignedInBefore = [] { return false; };
+    environment.Model = [this] {
+      return RecognitionModelInstaller::Snapshot{ready ? u"ready"_s : u"downloading"_s, 0, 0, false, {}};
+    };
     environment.OpenSettingsPage = [this](const QString& page) { openedPages << page; };
     return std::make_unique<OnboardingWindow>(Strings::For(language), store, environment);
   }
@@ -84,7 +86,7 @@ TEST_F(OnboardingWindowTest, AccountNeedsAnEntryAndTheBarsCountPermissionsOnlyWh
     EXPECT_EQ(window->Current(), u"account"_s) << "no entry yet";
     EXPECT_TRUE(window->Element(u"EntryResult"_s)->isVisible());
     EXPECT_EQ(window->Element(u"EntryResultText"_s)->property("text").toString(), u"Sign in to start dictating"_s);
-    window->EntrySucceeded();
+    window->TellAboutEntry(u"success"_s, {}, {});
     EXPECT_TRUE(window->IsSignedIn());
     window->Advance();
     EXPECT_EQ(window->Current(), denied ? u"permissions"_s : u"tryout"_s);
@@ -107,6 +109,8 @@ TEST_F(OnboardingWindowTest, TheFooterFollowsTheScreenAndTheLastStepFinishes) {
   window->Advance();
   EXPECT_EQ(window->Current(), u"tryout"_s);
   ready = true;
+  window->ModelChanged();
+  EXPECT_TRUE(next->isEnabled());
   Click(next);
   ASSERT_EQ(window->Current(), u"usage"_s);
   EXPECT_FALSE(next->isVisible());
@@ -214,20 +218,13 @@ TEST_F(OnboardingWindowTest, TheLanguageMenuAsksOnlyForAnotherLanguage) {
 }
 
 TEST_F(OnboardingWindowTest, EveryScreenDrawsInEachLanguage) {
-  const QString folder = QCoreApplication::applicationDirPath() + u"/onboarding-snapshots"_s;
-  QDir().mkpath(folder);
   microphone = PermissionState::Denied;
   for (const QString& language : {u"en"_s, u"ru"_s, u"uk"_s}) {
     for (const QString& step : {u"account"_s, u"permissions"_s, u"tryout"_s, u"usage"_s, u"done"_s}) {
       store.Save(step);
       const auto window = Make(language);
       ASSERT_EQ(window->Current(), step);
-      window->Window().show();
-      QCoreApplication::processEvents();
-      const QImage image = window->Window().grabWindow();
-      ASSERT_FALSE(image.isNull());
-      EXPECT_TRUE(image.save(folder + u"/"_s + step + u"-"_s + language + u".png"_s)) << step.toStdString();
-      window->Window().close();
+      OnboardingSnapshot(window->Window(), step + u"-"_s + language);
     }
   }
 }

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtGui/QImage>
+#include <QtQuick/QQuickWindow>
+
+#include "Onboarding/OnboardingWindow.h"
+
+// A wizard's surroundings in tests: the microphone granted, nobody signed in, the speech model
+// ready beside the voice-activity model, and nothing touched on the system.
+inline OnboardingWindow::Environment TestEnvironment() {
+  OnboardingWindow::Environment environment;
+  environment.Microphone = [] { return PermissionState::Granted; };
+  environment.SignedInBefore = [] { return false; };
+  environment.Model = [] { return RecognitionModelInstaller::Snapshot{QStringLiteral("ready"), 1, 1, false, {}}; };
+  environment.VadPresent = [] { return true; };
+  environment.OpenSettingsPage = [](const QString&) {};
+  environment.LaunchAtLogin = [](QQuickItem&, QQuickItem&, const Strings&) {};
+  return environment;
+}
+
+// Draws the wizard's window offscreen into "onboarding-snapshots/<name>.png" beside the tests,
+// then closes it.
+inline void OnboardingSnapshot(QQuickWindow& window, const QString& name) {
+  const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/onboarding-snapshots");
+  QDir().mkpath(folder);
+  window.show();
+  QCoreApplication::processEvents();
+  const QImage image = window.grabWindow();
+  EXPECT_FALSE(image.isNull()) << name.toStdString();
+  EXPECT_TRUE(image.save(folder + QLatin1Char('/') + name + QStringLiteral(".png"))) << name.toStdString();
+  window.close();
+}
