@@ -85,3 +85,8 @@ target_link_libraries(pelkovox_onboarding_qml PUBLIC pelkovox_look_qml)
 # The modules' resource objects name this target in a generator expression that the folders
 # linking the classes (tests, benchmarks) evaluate in their own scope.
 set_target_properties(Qt6::Platform PROPERTIES IMPORTED_GLOBAL TRUE)
+
+# The demonstrations window, its lesson kit and its lessons, drawn with the look.
+set_source_files_properties(Demonstrations/LessonKit.qml PROPERTIES QT_QML_SINGLETON_TYPE TRUE)
+pelkovox_qml_module(Demonstrations Demonstrations IMPORTS Pelkovox.Look)
+target_link_libraries(pelkovox_demonstrations_qml PUBLIC pelkovox_look_qml)
