@@ -9,7 +9,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-void Put(QVariantMap& map, const QString& key, const std::optional<QString>& text) {
+void PutShown(QVariantMap& map, const QString& key, const std::optional<QString>& text) {
   if (text) map[key] = *text;
 }
 
@@ -68,12 +68,12 @@ QVariantMap DemoFeedbackLesson::ViewState() const {
                     {u"formEnabled"_s, !model_.NeedsConsent() || model_.Consent()}};
   if (const auto& preview = model_.Preview()) {
     QVariantMap shown;
-    Put(shown, u"description"_s, preview->Description);
+    PutShown(shown, u"description"_s, preview->Description);
     if (preview->Recognized && preview->Expected) {
-      Put(shown, u"recognized"_s, preview->Recognized);
-      Put(shown, u"expected"_s, preview->Expected);
+      PutShown(shown, u"recognized"_s, preview->Recognized);
+      PutShown(shown, u"expected"_s, preview->Expected);
     }
-    Put(shown, u"email"_s, preview->Email);
+    PutShown(shown, u"email"_s, preview->Email);
     state[u"preview"_s] = shown;
   }
   if (const auto& error = model_.ErrorKey()) {

@@ -18,7 +18,7 @@ struct DemoLayoutRows {
   std::array<QString, 4> shifted;
 };
 
-const std::vector<DemoLayoutRows>& Rows() {
+const std::vector<DemoLayoutRows>& LayoutRows() {
   static const std::vector<DemoLayoutRows> rows = {
       {"demo-en", "en", true,
        {u"`1234567890-="_s, u" qwertyuiop[]"_s, u" asdfghjkl;'\\"_s, u" zxcvbnm,./"_s},
@@ -73,7 +73,7 @@ const std::map<QString, QStringList>& WordList() {
   return words;
 }
 
-Json Texts(const QStringList& texts) {
+Json EngineTexts(const QStringList& texts) {
   Json array = Json::array();
   for (const QString& text : texts) array.push_back(text.toStdString());
   return array;
@@ -82,7 +82,7 @@ Json Texts(const QStringList& texts) {
 }  // namespace
 
 DemoKeyboardEngine::DemoKeyboardEngine(SmartKeyboardCore* core) : core_(core != nullptr ? *core : ownCore_) {
-  for (const DemoLayoutRows& rows : Rows()) {
+  for (const DemoLayoutRows& rows : LayoutRows()) {
     layouts_.push_back({0, QString::fromLatin1(rows.id), QString::fromLatin1(rows.language), rows.asciiCapable, TableOf(rows)});
   }
   layoutsJson_ = SmartKeyboardCore::LayoutsJson(layouts_);
@@ -163,7 +163,7 @@ std::optional<QString> DemoKeyboardEngine::LastWord(const QString& text, const S
   try {
     conversion = core_.ConvertByLetters({{"text", text.toStdString()},
                                          {"current", "demo-en"},
-                                         {"pairs", Texts(settings.Strings("pairs"))},
+                                         {"pairs", EngineTexts(settings.Strings("pairs"))},
                                          {"preferredCyrillic", preferredCyrillic.toStdString()},
                                          {"asciiCapableLayoutId", "demo-en"},
                                          {"layouts", layoutsJson_},

@@ -9,7 +9,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-QString Shown(QString text) { return text.replace(u'\n', u'⏎'); }
+QString WithReturnMarks(QString text) { return text.replace(u'\n', u'⏎'); }
 
 const QStringList kStatusKeys = {u"demo.keyboard.practice.changed"_s, u"demo.keyboard.practice.unchanged"_s,
                            u"demo.keyboard.practice.excluded"_s, u"demo.keyboard.practice.restored"_s};
@@ -156,8 +156,8 @@ QVariantMap DemoKeyboardLesson::ViewState() const {
           {u"appExcluded"_s, model_.AppExcluded()},
           {u"status"_s, kit_.Text(status)},
           {u"showSamples"_s, model_.Before().has_value()},
-          {u"before"_s, Shown(model_.Before().value_or(QString()))},
-          {u"after"_s, Shown(model_.Text())},
+          {u"before"_s, WithReturnMarks(model_.Before().value_or(QString()))},
+          {u"after"_s, WithReturnMarks(model_.Text())},
           {u"canUndo"_s, model_.CanUndo()},
           {u"transformations"_s, transformations},
           {u"neverWords"_s, model_.Strings("neverWords")},

@@ -10,7 +10,7 @@ using CoreBridge::Json;
 
 const QString kReady = u"demo.keyboard.practice.ready"_s;
 
-Json TextsJson(const QStringList& texts) {
+Json PracticeTexts(const QStringList& texts) {
   Json array = Json::array();
   for (const QString& text : texts) array.push_back(text.toStdString());
   return array;
@@ -186,7 +186,7 @@ QStringList DemoKeyboardModel::Strings(const char* key) const {
   return texts;
 }
 
-void DemoKeyboardModel::WriteStrings(const char* key, const QStringList& texts) { settings_[key] = TextsJson(texts); }
+void DemoKeyboardModel::WriteStrings(const char* key, const QStringList& texts) { settings_[key] = PracticeTexts(texts); }
 
 bool DemoKeyboardModel::AppExcluded() const { return Strings("excludedApps").contains(app_); }
 

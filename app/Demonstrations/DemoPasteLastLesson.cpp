@@ -1,5 +1,6 @@
 #include "Demonstrations/DemoPasteLastLesson.h"
 
+#include <QtCore/QThread>
 #include <QtGui/QGuiApplication>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
@@ -14,6 +15,15 @@ using namespace Qt::StringLiterals;
 // The tray's menu is a window of the program too, but choosing from it does not move the lesson
 // out of the way.
 bool IsTrayMenu(const QWindow* window) { return window != nullptr && window->objectName() == u"TrayMenu"_s; }
+
+// Runs the test on the interface thread, waiting for it when asked from another thread.
+bool OnUi(const std::function<bool()>& test) {
+  QCoreApplication* application = QCoreApplication::instance();
+  if (application == nullptr || QThread::currentThread() == application->thread()) return test();
+  bool answer = false;
+  QMetaObject::invokeMethod(application, [&answer, &test] { answer = test(); }, Qt::BlockingQueuedConnection);
+  return answer;
+}
 
 }  // namespace
 
@@ -67,7 +77,8 @@ void DemoPasteLastLesson::Watch(QQuickWindow* window) {
     }, Qt::QueuedConnection);
   });
   QPointer<DemoPasteLastLesson> self(this);
-  DemoPasteLastGate::Attach([self](DemoPasteLastSource source) { return self && self->IsTarget(source); }, handler_);
+  DemoPasteLastGate::Attach([self](DemoPasteLastSource source) { return OnUi([self, source] { return self && self->IsTarget(source); }); },
+                            handler_);
 }
 
 bool DemoPasteLastLesson::OtherOwnWindowActive() const {

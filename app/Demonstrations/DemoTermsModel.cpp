@@ -15,7 +15,7 @@ namespace {
 using namespace Qt::StringLiterals;
 using nlohmann::json;
 
-QString TextOf(const json& object, const char* key) {
+QString PresetText(const json& object, const char* key) {
   const auto found = object.find(key);
   return found != object.end() && found->is_string() ? QString::fromStdString(found->get<std::string>()) : QString();
 }
@@ -56,8 +56,8 @@ QList<DemoTermsModel::Choice> DemoTermsModel::Presets() const {
   QList<CoreBridge::TermPresetChoice> builtIn, user;
   std::map<QString, QString> names;
   for (const json& preset : AllById()) {
-    const QString id = TextOf(preset, "id");
-    const QString name = TextOf(preset, "name");
+    const QString id = PresetText(preset, "id");
+    const QString name = PresetText(preset, "name");
     names[id] = name.isEmpty() ? id : name;
     (store_.IsUsers(id) ? user : builtIn).append({id, names[id]});
   }
@@ -72,20 +72,20 @@ QList<DemoTermsModel::Choice> DemoTermsModel::Presets() const {
 
 void DemoTermsModel::Select(const QString& id) {
   for (const json& preset : AllById()) {
-    if (TextOf(preset, "id") == id) selectedId_ = id;
+    if (PresetText(preset, "id") == id) selectedId_ = id;
   }
 }
 
 std::optional<json> DemoTermsModel::Selected() const {
   for (const json& preset : AllById()) {
-    if (TextOf(preset, "id") == selectedId_) return preset;
+    if (PresetText(preset, "id") == selectedId_) return preset;
   }
   return std::nullopt;
 }
 
 QString DemoTermsModel::SelectedName() const {
   const auto selected = Selected();
-  const QString name = selected ? TextOf(*selected, "name") : QString();
+  const QString name = selected ? PresetText(*selected, "name") : QString();
   return name.isEmpty() ? selectedId_ : name;
 }
 
@@ -98,14 +98,14 @@ QList<DemoTermsModel::Term> DemoTermsModel::Terms() const {
   const auto selected = Selected();
   if (!selected) return terms;
   for (const json& term : TermsOf(*selected)) {
-    if (!term.is_object() || TextOf(term, "text").isEmpty()) continue;
+    if (!term.is_object() || PresetText(term, "text").isEmpty()) continue;
     QStringList heard;
     if (const auto forms = term.find("heard"); forms != term.end() && forms->is_array()) {
       for (const json& form : *forms) {
         if (form.is_string() && !form.get<std::string>().empty()) heard << QString::fromStdString(form.get<std::string>());
       }
     }
-    terms.append({TextOf(term, "text"), heard.join(u", "_s)});
+    terms.append({PresetText(term, "text"), heard.join(u", "_s)});
   }
   return terms;
 }
@@ -123,7 +123,7 @@ bool DemoTermsModel::Save(const json& preset) {
 
 bool DemoTermsModel::SaveNew(json preset) {
   QStringList ids;
-  for (const json& existing : AllById()) ids << TextOf(existing, "id");
+  for (const json& existing : AllById()) ids << PresetText(existing, "id");
   QString id;
   try {
     id = CoreBridge::NewTermPresetId(QString(), ids, NewSeed());
@@ -164,7 +164,7 @@ bool DemoTermsModel::AddExampleTerm() {
   json preset = *Selected();
   json kept = json::array();
   for (const json& term : TermsOf(preset)) {
-    if (!term.is_object() || TextOf(term, "text") != u"Pelkovox"_s) kept.push_back(term);
+    if (!term.is_object() || PresetText(term, "text") != u"Pelkovox"_s) kept.push_back(term);
   }
   kept.push_back(ExampleTerm());
   preset["terms"] = kept;
@@ -176,7 +176,7 @@ bool DemoTermsModel::RemoveTerm(const QString& text) {
   json preset = *Selected();
   json kept = json::array();
   for (const json& term : TermsOf(preset)) {
-    if (!term.is_object() || TextOf(term, "text") != text) kept.push_back(term);
+    if (!term.is_object() || PresetText(term, "text") != text) kept.push_back(term);
   }
   preset["terms"] = kept;
   return SaveSelected(std::move(preset));
@@ -202,7 +202,7 @@ void DemoTermsModel::Reset() {
   const QDir folder(Folder());
   for (const QString& name : folder.entryList({u"*.json"_s}, QDir::Files)) {
     try {
-      const QString id = TextOf(StoreFile::ReadJson(folder.filePath(name)), "id");
+      const QString id = PresetText(StoreFile::ReadJson(folder.filePath(name)), "id");
       if (!id.isEmpty()) store_.Delete(id);
     } catch (const StoreException&) {
     }

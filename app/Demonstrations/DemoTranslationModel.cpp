@@ -1,62 +1,44 @@
 #include "Demonstrations/DemoTranslationModel.h"
 
-#include <map>
+#include <vector>
 
 namespace {
 
 using namespace Qt::StringLiterals;
 
-// One sentence in every sample language.
-using Row = std::map<QString, QString>;
+// The samples in one language: the two sentences and the first one's paraphrase.
+struct SampleRow {
+  QString Language;
+  QString First;
+  QString Second;
+  QString Paraphrase;
+};
 
-const Row& FirstSample() {
-  static const Row row = {
-      {u"en"_s, u"Can we move our meeting to tomorrow?"_s},
-      {u"fr"_s, u"Peut-on reporter notre réunion à demain ?"_s},
-      {u"de"_s, u"Können wir unser Treffen auf morgen verschieben?"_s},
-      {u"ru"_s, u"Можем перенести нашу встречу на завтра?"_s},
-      {u"uk"_s, u"Можемо перенести нашу зустріч на завтра?"_s},
-      {u"es"_s, u"¿Podemos pasar nuestra reunión a mañana?"_s},
-      {u"it"_s, u"Possiamo spostare la nostra riunione a domani?"_s},
+const std::vector<SampleRow>& TranslationSamples() {
+  static const std::vector<SampleRow> rows = {
+      {u"en"_s, u"Can we move our meeting to tomorrow?"_s, u"The meeting starts at 10."_s,
+       u"Can we reschedule our meeting for the following day?"_s},
+      {u"fr"_s, u"Peut-on reporter notre réunion à demain ?"_s, u"La réunion commence à 10 heures."_s,
+       u"Pouvons-nous déplacer notre réunion au jour de demain ?"_s},
+      {u"de"_s, u"Können wir unser Treffen auf morgen verschieben?"_s, u"Das Treffen beginnt um 10 Uhr."_s,
+       u"Können wir unser Treffen auf den morgigen Tag verlegen?"_s},
+      {u"ru"_s, u"Можем перенести нашу встречу на завтра?"_s, u"Встреча начинается в 10."_s,
+       u"Можем ли мы перенести нашу встречу на завтрашний день?"_s},
+      {u"uk"_s, u"Можемо перенести нашу зустріч на завтра?"_s, u"Зустріч починається о 10."_s,
+       u"Чи можемо ми перенести нашу зустріч на завтрашній день?"_s},
+      {u"es"_s, u"¿Podemos pasar nuestra reunión a mañana?"_s, u"La reunión empieza a las 10."_s,
+       u"¿Podemos trasladar nuestra reunión al día de mañana?"_s},
+      {u"it"_s, u"Possiamo spostare la nostra riunione a domani?"_s, u"La riunione inizia alle 10."_s,
+       u"Possiamo spostare la nostra riunione al giorno di domani?"_s},
   };
-  return row;
+  return rows;
 }
 
-const Row& SecondSample() {
-  static const Row row = {
-      {u"en"_s, u"The meeting starts at 10."_s},
-      {u"fr"_s, u"La réunion commence à 10 heures."_s},
-      {u"de"_s, u"Das Treffen beginnt um 10 Uhr."_s},
-      {u"ru"_s, u"Встреча начинается в 10."_s},
-      {u"uk"_s, u"Зустріч починається о 10."_s},
-      {u"es"_s, u"La reunión empieza a las 10."_s},
-      {u"it"_s, u"La riunione inizia alle 10."_s},
-  };
-  return row;
-}
-
-const Row& Paraphrase() {
-  static const Row row = {
-      {u"en"_s, u"Can we reschedule our meeting for the following day?"_s},
-      {u"fr"_s, u"Pouvons-nous déplacer notre réunion au jour de demain ?"_s},
-      {u"de"_s, u"Können wir unser Treffen auf den morgigen Tag verlegen?"_s},
-      {u"ru"_s, u"Можем ли мы перенести нашу встречу на завтрашний день?"_s},
-      {u"uk"_s, u"Чи можемо ми перенести нашу зустріч на завтрашній день?"_s},
-      {u"es"_s, u"¿Podemos trasladar nuestra reunión al día de mañana?"_s},
-      {u"it"_s, u"Possiamo spostare la nostra riunione al giorno di domani?"_s},
-  };
-  return row;
-}
-
-bool Says(const Row& row, const QString& language, const QString& text) {
-  const auto found = row.find(language);
-  return found != row.end() && found->second == text;
-}
-
-std::optional<QString> In(const Row& row, const QString& language) {
-  const auto found = row.find(language);
-  if (found == row.end()) return std::nullopt;
-  return found->second;
+const SampleRow* RowOf(const QString& language) {
+  for (const SampleRow& row : TranslationSamples()) {
+    if (row.Language == language) return &row;
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -64,17 +46,24 @@ std::optional<QString> In(const Row& row, const QString& language) {
 namespace DemoTranslationSamples {
 
 const QStringList& Languages() {
-  static const QStringList languages = {u"en"_s, u"fr"_s, u"de"_s, u"ru"_s, u"uk"_s, u"es"_s, u"it"_s};
+  static const QStringList languages = [] {
+    QStringList codes;
+    for (const SampleRow& row : TranslationSamples()) codes << row.Language;
+    return codes;
+  }();
   return languages;
 }
 
-QStringList Sentences() { return {FirstSample().at(u"en"_s), SecondSample().at(u"en"_s)}; }
+QStringList Sentences() { return {TranslationSamples().front().First, TranslationSamples().front().Second}; }
 
 std::optional<QString> Translation(const QString& heard, const QString& source, const QString& target) {
   if (source == target) return std::nullopt;
+  const SampleRow* from = RowOf(source);
+  const SampleRow* to = RowOf(target);
+  if (from == nullptr || to == nullptr) return std::nullopt;
   const QString text = heard.trimmed();
-  if (Says(SecondSample(), source, text)) return In(SecondSample(), target);
-  if (Says(FirstSample(), source, text) || Says(Paraphrase(), source, text)) return In(Paraphrase(), target);
+  if (text == from->Second) return to->Second;
+  if (text == from->First || text == from->Paraphrase) return to->Paraphrase;
   return std::nullopt;
 }
 
@@ -132,7 +121,7 @@ void DemoTranslationModel::ClearDictation() {
 void DemoTranslationModel::Reset() {
   target_ = u"fr"_s;
   progressive_ = false;
-  sentence_ = FirstSample().at(u"en"_s);
+  sentence_ = TranslationSamples().front().First;
   preparation_ = Preparation::NotPrepared;
   ClearDictation();
 }

@@ -18,7 +18,7 @@ const QRegularExpression& ShortcutPattern() {
   return pattern;
 }
 
-void AddText(QList<TextPiece>& pieces, const QString& text) {
+void AddTextPiece(QList<TextPiece>& pieces, const QString& text) {
   if (!text.isEmpty()) pieces.append({PieceKind::Text, text});
 }
 
@@ -37,7 +37,7 @@ void AddNamed(QList<TextPiece>& pieces, const QString& part) {
       return;
     }
   }
-  AddText(pieces, part);
+  AddTextPiece(pieces, part);
 }
 
 }  // namespace
@@ -64,7 +64,7 @@ QList<TextPiece> Compose(const QString& sentenceTemplate, const QString& shortcu
   for (qsizetype index = 0; index < parts.size(); ++index) {
     if (index > 0) pieces.append({asKeys ? PieceKind::Key : PieceKind::Bold, shortcut});
     if (index == 1) AddNamed(pieces, parts[index]);
-    else AddText(pieces, parts[index]);
+    else AddTextPiece(pieces, parts[index]);
   }
   return pieces;
 }
@@ -74,11 +74,11 @@ QList<TextPiece> Scan(const QString& text) {
   qsizetype end = 0;
   for (auto matches = ShortcutPattern().globalMatch(text); matches.hasNext();) {
     const QRegularExpressionMatch match = matches.next();
-    AddText(pieces, text.mid(end, match.capturedStart() - end));
+    AddTextPiece(pieces, text.mid(end, match.capturedStart() - end));
     pieces.append({PieceKind::Key, match.captured()});
     end = match.capturedEnd();
   }
-  AddText(pieces, text.mid(end));
+  AddTextPiece(pieces, text.mid(end));
   return pieces;
 }
 

@@ -11,7 +11,7 @@ namespace {
 
 using nlohmann::json;
 
-QString IdOf(const json& preset) {
+QString PresetId(const json& preset) {
   const auto id = preset.find("id");
   return id != preset.end() && id->is_string() ? QString::fromStdString(id->get<std::string>()) : QString();
 }
@@ -24,7 +24,7 @@ std::vector<json> PresetsIn(const QString& folderPath) {
   for (const QString& name : folder.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name)) {
     try {
       json preset = StoreFile::ReadJson(folder.filePath(name));
-      if (preset.is_object() && !IdOf(preset).isEmpty()) presets.push_back(std::move(preset));
+      if (preset.is_object() && !PresetId(preset).isEmpty()) presets.push_back(std::move(preset));
     } catch (const StoreException&) {
     }
   }
@@ -41,8 +41,8 @@ QString TermPresetStore::PathOf(const QString& id) const { return QDir(userFolde
 std::vector<json> TermPresetStore::All() const {
   std::vector<json> all = PresetsIn(builtInFolder_);
   for (json& preset : PresetsIn(userFolder_)) {
-    const QString id = IdOf(preset);
-    std::erase_if(all, [&id](const json& other) { return IdOf(other) == id; });
+    const QString id = PresetId(preset);
+    std::erase_if(all, [&id](const json& other) { return PresetId(other) == id; });
     all.push_back(std::move(preset));
   }
   return all;
@@ -53,7 +53,7 @@ bool TermPresetStore::IsUsers(const QString& id) const {
 }
 
 void TermPresetStore::Save(const json& preset) const {
-  const QString id = IdOf(preset);
+  const QString id = PresetId(preset);
   if (!CoreBridge::IsSafeTermPresetIdentifier(id)) throw std::invalid_argument("preset: небезопасное имя файла набора терминов");
   QDir().mkpath(userFolder_);
   StoreFile::Write(PathOf(id), QString::fromStdString(preset.dump(2)));

@@ -4,8 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "Demonstrations/DemoKeyboardModel.h"
-#include "Foundation/CoreBridge/LayoutFix.h"
-#include "SmartKeyboard/LexiconFiles.h"
+#include "demo_lexicons.h"
 
 namespace {
 
@@ -24,12 +23,7 @@ class WatchedCore : public SmartKeyboardCore {
 
 class DemoKeyboardTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    for (const char* language : {"en", "ru", "uk"}) {
-      const auto bytes = LexiconFiles::Load(QString::fromUtf8(language));
-      if (bytes) CoreBridge::LayoutFixLexiconLoad(QString::fromUtf8(language), *bytes);
-    }
-  }
+  static void SetUpTestSuite() { LoadDemoLexicons(); }
   DemoKeyboardEngine engine;
 };
 

@@ -19,8 +19,7 @@
 #include "Demonstrations/DemoTermsLesson.h"
 #include "Demonstrations/DemoWindow.h"
 #include "Foundation/AppFolders.h"
-#include "Foundation/CoreBridge/LayoutFix.h"
-#include "SmartKeyboard/LexiconFiles.h"
+#include "demo_lexicons.h"
 #include "qml_warnings.h"
 
 namespace {
@@ -55,12 +54,7 @@ QStringList DataFolderFiles() {
 
 class DemoWindowTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    for (const char* language : {"en", "ru", "uk"}) {
-      const auto bytes = LexiconFiles::Load(QString::fromUtf8(language));
-      if (bytes) CoreBridge::LayoutFixLexiconLoad(QString::fromUtf8(language), *bytes);
-    }
-  }
+  static void SetUpTestSuite() { LoadDemoLexicons(); }
   void TearDown() override { EXPECT_EQ(warnings.Text(), QString()); }
 
   std::unique_ptr<DemoWindow> Make(const std::optional<QString>& page = std::nullopt, const QString& language = u"en"_s) {
@@ -151,7 +145,6 @@ TEST_F(DemoWindowTest, TheDictationLessonsPlayTheSampleWordByWord) {
   const auto hold = Make(u"hold"_s);
   auto& lesson = LessonOf<DemoDictationLesson>(*hold);
   QQuickItem* source = In(lesson, "SourceField");
-  QQuickItem* button = In(lesson, "ActionButton");
   source->setProperty("text", u"one two three four five"_s);
   QMetaObject::invokeMethod(lesson.View(), "pressed");
   EXPECT_FALSE(source->isEnabled());
@@ -167,7 +160,6 @@ TEST_F(DemoWindowTest, TheDictationLessonsPlayTheSampleWordByWord) {
   source->setProperty("text", u"   "_s);
   QMetaObject::invokeMethod(lesson.View(), "clicked");
   EXPECT_FALSE(lesson.Model().IsRecording());
-  static_cast<void>(button);
 
   const auto secretary = Make(u"secretary"_s);
   auto& progressive = LessonOf<DemoDictationLesson>(*secretary);
@@ -203,10 +195,9 @@ TEST_F(DemoWindowTest, ThePasteLastLessonInsertsIntoItsOwnFieldAndLeavesTheGateW
   window->Window().requestActivate();
   QCoreApplication::processEvents();
   ASSERT_TRUE(lesson.TargetFocused());
-  if (window->Window().isActive()) {
-    EXPECT_TRUE(DemoPasteLastGate::HandleIfFocused(DemoPasteLastSource::Hotkey));
-    EXPECT_EQ(target->property("text").toString(), u"abXYXYfgh"_s);
-  }
+  ASSERT_TRUE(window->Window().isActive());
+  EXPECT_TRUE(DemoPasteLastGate::HandleIfFocused(DemoPasteLastSource::Hotkey));
+  EXPECT_EQ(target->property("text").toString(), u"abXYXYfgh"_s);
   window->Window().close();
   EXPECT_FALSE(DemoPasteLastGate::HandleIfFocused(DemoPasteLastSource::Hotkey));
 }
