@@ -14,9 +14,11 @@
 #include <QtQuick/QQuickWindow>
 
 #include "Demonstrations/DemoDictationLesson.h"
+#include "Demonstrations/DemoFeedbackLesson.h"
 #include "Demonstrations/DemoKeyboardLesson.h"
 #include "Demonstrations/DemoPasteLastLesson.h"
 #include "Demonstrations/DemoTermsLesson.h"
+#include "Demonstrations/DemoTranslationLesson.h"
 #include "Demonstrations/DemoWindow.h"
 #include "Foundation/AppFolders.h"
 #include "demo_lexicons.h"
@@ -249,6 +251,60 @@ TEST_F(DemoWindowTest, KeysDuringPageChangesAndLessonsClosedMidWayLeaveTheUsersD
   window->RefreshAvailability();
   QCoreApplication::processEvents();
   EXPECT_EQ(DataFolderFiles(), before);
+}
+
+TEST_F(DemoWindowTest, TheTranslationLessonWaitsForItsPreparationAndFollowsTheHudsChoices) {
+  const auto window = Make(u"translatedDictation"_s);
+  auto& lesson = LessonOf<DemoTranslationLesson>(*window);
+  const auto act = [&lesson](const QString& name) { QMetaObject::invokeMethod(lesson.View(), "action", Q_ARG(QString, name)); };
+  QQuickItem* start = In(lesson, "StartButton");
+  EXPECT_FALSE(start->isEnabled());
+  act(u"prepare"_s);
+  EXPECT_FALSE(start->isEnabled());
+  act(u"complete"_s);
+  EXPECT_TRUE(start->isEnabled());
+  act(u"start"_s);
+  Q_EMIT lesson.Stage().View().TargetChosen(u"en"_s);
+  EXPECT_EQ(lesson.Model().Target(), u"fr"_s);
+  EXPECT_TRUE(lesson.Model().IsRecording());
+  act(u"speak"_s);
+  EXPECT_EQ(In(lesson, "OutputField")->property("text").toString(), QString());  // hold: filled on release
+  act(u"finish"_s);
+  EXPECT_EQ(In(lesson, "OutputField")->property("text").toString(), u"Pouvons-nous déplacer notre réunion au jour de demain ?"_s);
+  QMetaObject::invokeMethod(lesson.View(), "chosen", Q_ARG(QString, u"mode"_s), Q_ARG(QString, u"secretary"_s));
+  act(u"start"_s);
+  Q_EMIT lesson.Stage().View().TargetChosen(u"de"_s);
+  EXPECT_FALSE(lesson.Model().IsRecording());
+  act(u"start"_s);
+  act(u"speak"_s);
+  EXPECT_EQ(In(lesson, "OutputField")->property("text").toString(), u"Können wir unser Treffen auf den morgigen Tag verlegen?"_s);
+}
+
+TEST_F(DemoWindowTest, TheFeedbackLessonsPreviewOnlyWhatTheCoresRulesAccept) {
+  const auto dictation = Make(u"feedbackDictation"_s);
+  auto& lesson = LessonOf<DemoFeedbackLesson>(*dictation);
+  EXPECT_FALSE(In(lesson, "Form")->isEnabled());
+  QMetaObject::invokeMethod(lesson.View(), "consentToggled", Q_ARG(bool, true));
+  EXPECT_TRUE(In(lesson, "Form")->isEnabled());
+  QMetaObject::invokeMethod(lesson.View(), "action", Q_ARG(QString, u"fillSample"_s));
+  EXPECT_EQ(In(lesson, "ExpectedBox")->property("text").toString(), u"Pelkovox"_s);
+  In(lesson, "EmailBox")->setProperty("text", u"not an address"_s);
+  QMetaObject::invokeMethod(lesson.View(), "action", Q_ARG(QString, u"send"_s));
+  EXPECT_FALSE(In(lesson, "ReviewStep")->isVisible());
+  EXPECT_EQ(In(lesson, "ErrorLine")->property("text").toString(), Strings::For(u"en"_s).get_Item(u"bugReport.error.badEmail"_s));
+  In(lesson, "EmailBox")->setProperty("text", QString());
+  QMetaObject::invokeMethod(lesson.View(), "action", Q_ARG(QString, u"send"_s));
+  EXPECT_TRUE(lesson.Model().Preview().has_value());
+  EXPECT_TRUE(In(lesson, "ReviewStep")->property("visible").toBool());
+  In(lesson, "DescriptionBox")->setProperty("text", u"Something else"_s);
+  EXPECT_FALSE(In(lesson, "ReviewStep")->property("visible").toBool());
+
+  const auto idea = Make(u"feedbackIdea"_s);
+  auto& form = LessonOf<DemoFeedbackLesson>(*idea);
+  EXPECT_TRUE(In(form, "Form")->isEnabled());
+  QMetaObject::invokeMethod(form.View(), "action", Q_ARG(QString, u"send"_s));
+  EXPECT_FALSE(form.Model().Preview().has_value());
+  EXPECT_EQ(In(form, "ErrorLine")->property("text").toString(), QString());
 }
 
 TEST_F(DemoWindowTest, ShortcutRowsFollowTheAssignedCombinations) {
