@@ -216,7 +216,7 @@ void DemoWindow::ShowPage(const CoreBridge::DemoPage* page) {
   connect(page_, SIGNAL(settingsClicked(QString)), this, SLOT(OnSettingsClicked(QString)));
   FitWidth(*page_, *host);
   if (lesson_) FitWidth(*lesson_->View(), *page_->findChild<QQuickItem*>(u"LessonSlot"_s));
-  Element(u"PageScroll"_s)->setProperty("contentY", 0);
+  if (auto* view = Element(u"PageScroll"_s)->property("contentItem").value<QObject*>()) view->setProperty("contentY", 0);
 }
 
 void DemoWindow::OnSettingsClicked(const QString& id) {

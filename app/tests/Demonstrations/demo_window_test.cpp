@@ -337,6 +337,19 @@ TEST_F(DemoWindowTest, EveryPageDrawsInEachLanguage) {
     window->Select(u"keyboardLayout"_s);
     In(*window->Lesson(), "PracticeField")->setProperty("text", u"ghbdtn "_s);
     save(*window, u"keyboardLayout-repaired-"_s + language);
+    window->Select(u"secretary"_s);
+    auto& dictation = LessonOf<DemoDictationLesson>(*window);
+    dictation.Start();
+    dictation.Tick();
+    save(*window, u"secretary-recording-"_s + language);
+    window->Select(u"feedbackIdea"_s);
+    QMetaObject::invokeMethod(window->Lesson()->View(), "action", Q_ARG(QString, u"fillSample"_s));
+    QMetaObject::invokeMethod(window->Lesson()->View(), "action", Q_ARG(QString, u"send"_s));
+    QCoreApplication::processEvents();
+    if (auto* page = window->Element(u"PageScroll"_s)->property("contentItem").value<QObject*>()) {
+      page->setProperty("contentY", std::max(0.0, page->property("contentHeight").toDouble() - page->property("height").toDouble()));
+    }
+    save(*window, u"feedbackIdea-review-"_s + language);
     window->Window().close();
 
     DemoWindow empty(Strings::For(language), {}, {});
