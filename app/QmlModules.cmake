@@ -89,3 +89,8 @@ set_target_properties(Qt6::Platform PROPERTIES IMPORTED_GLOBAL TRUE)
 # The what's-new window, its slides and live demonstrations, drawn with the look.
 pelkovox_qml_module(WhatsNew WhatsNew IMPORTS Pelkovox.Look)
 target_link_libraries(pelkovox_whatsnew_qml PUBLIC pelkovox_look_qml)
+
+# The demonstrations window, its lesson kit and its lessons, drawn with the look.
+set_source_files_properties(Demonstrations/LessonKit.qml PROPERTIES QT_QML_SINGLETON_TYPE TRUE)
+pelkovox_qml_module(Demonstrations Demonstrations IMPORTS Pelkovox.Look)
+target_link_libraries(pelkovox_demonstrations_qml PUBLIC pelkovox_look_qml)

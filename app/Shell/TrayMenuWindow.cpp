@@ -37,6 +37,8 @@ int Within(int value, int low, int high) { return std::max(low, std::min(value, 
 TrayMenuWindow::TrayMenuWindow(QString version, QObject* parent)
     : QObject(parent), window_(std::make_unique<QQuickWindow>()) {
   window_->setFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+  // Windows that follow which of the program's windows is active leave the menu out by this name.
+  window_->setObjectName(QStringLiteral("TrayMenu"));
   window_->setColor(Qt::transparent);
   root_ = QmlSurfaces::Create(QStringLiteral("TrayMenu"), QStringLiteral("TrayMenuView"),
                               {{QStringLiteral("version"), version}});

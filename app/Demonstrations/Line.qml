@@ -1,0 +1,8 @@
+import QtQuick
+
+// A plain text line of a lesson, wrapping.
+Text {
+    font.pixelSize: 13
+    color: LessonKit.brush("ItemBrush")
+    wrapMode: Text.Wrap
+}

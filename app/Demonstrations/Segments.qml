@@ -1,0 +1,35 @@
+import QtQuick
+import QtQuick.Controls.Basic as Controls
+
+// A segmented choice: one toggle per item ({"id", "label"}), the selected one checked. A click
+// marks its segment, then reports it.
+Row {
+    id: segments
+    property var items: []
+    property string selected: ""
+    signal chosen(string id)
+
+    function mark(id) { segments.selected = id }
+
+    spacing: 4
+
+    Repeater {
+        model: segments.items
+        Controls.Button {
+            required property var modelData
+            objectName: "Segment." + modelData.id
+            checkable: true
+            checked: modelData.id === segments.selected
+            text: modelData.label
+            font.pixelSize: 12
+            leftPadding: 14
+            rightPadding: 14
+            topPadding: 4
+            bottomPadding: 4
+            onClicked: {
+                segments.mark(modelData.id)
+                segments.chosen(modelData.id)
+            }
+        }
+    }
+}

@@ -1,0 +1,4 @@
+import QtQuick
+
+// A value row that shows an action's key combination; the lesson kit fills and refreshes it.
+ValueRow {}
