@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "CommandLine/SetupCommands.h"
+#include "Demonstrations/DemoPasteLast.h"
 #include "Foundation/AppLog.h"
 #include "Foundation/CoreRefusedException.h"
 #include "Foundation/InstallationHistory.h"
@@ -295,7 +296,15 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
   WhatsNewControl::Wiring whatsNew;
   whatsNew.PlainLaunch = arguments.isEmpty();
   whatsNew.Combos = [&shell]() -> ShellHotkeys* { return shell ? &shell->Combos() : nullptr; };
-  WhatsNewWindows::WireInto(features, std::move(whatsNew), {});
+  // The paste-last lesson takes the action while its practice field has the focus.
+  WhatsNewWindows::Demonstrations demonstrations;
+  demonstrations.TakesPasteLast = [](bool fromMenu) {
+    return DemoPasteLastGate::HandleIfFocused(fromMenu ? DemoPasteLastSource::Menu : DemoPasteLastSource::Hotkey);
+  };
+  demonstrations.OpenSettings = [&shell](const QString& section) {
+    if (shell) shell->OpenSettingsSection(section);
+  };
+  WhatsNewWindows::WireInto(features, std::move(whatsNew), std::move(demonstrations));
   ShellHudChoices choices = ShellHudChoices::Stored();
   try {
     ChosenTranslationLanguages::Wiring languages;

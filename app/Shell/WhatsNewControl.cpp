@@ -85,7 +85,10 @@ QString WhatsNewControl::DemoShortcut(const ShellHotkeys* combos, const QString&
 
 WhatsNewWindows::WhatsNewWindows(std::shared_ptr<ShellWindows> inner, std::shared_ptr<WhatsNewControl> control,
                                  Demonstrations demonstrations)
-    : ShellWindowsRelay(std::move(inner)), control_(std::move(control)), demonstrations_(std::move(demonstrations)) {}
+    : ShellWindowsRelay(std::move(inner)), control_(std::move(control)), demonstrations_(std::move(demonstrations)) {
+  demos_ = std::make_unique<DemoControl>(DemoControl::Wiring{control_->Combos(), control_->SmartKeyboardShown(),
+                                                             demonstrations_.OpenSettings});
+}
 
 void WhatsNewWindows::WireInto(ShellFeatures& features, WhatsNewControl::Wiring wiring, Demonstrations demonstrations) {
   std::shared_ptr<ShellWindows> inner = features.Windows;
@@ -106,9 +109,13 @@ void WhatsNewWindows::ShowFirstRun() {
 void WhatsNewWindows::Relanguage() {
   Inner().Relanguage();
   control_->RelanguageWhatsNew();
+  demos_->RelanguageDemo();
 }
 
+void WhatsNewWindows::OpenDemo() { demos_->OpenDemo(); }
+
 void WhatsNewWindows::CloseForExit() {
+  demos_->Close();
   control_->Close();
   Inner().CloseForExit();
 }

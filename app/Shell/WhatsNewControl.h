@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "Foundation/InstallationHistory.h"
+#include "Shell/DemoControl.h"
 #include "Shell/ShellWindowsRelay.h"
 #include "Windows/MachineFacts.h"
 #include "WhatsNew/WhatsNewSession.h"
@@ -48,6 +49,9 @@ class WhatsNewControl : public QObject {
   void RefreshWhatsNewAvailability();
   void Close();
   WhatsNewWindow* Open() const { return window_.data(); }
+  // What the demonstrations window shares with what's new.
+  const std::function<ShellHotkeys*()>& Combos() const { return with_.Combos; }
+  const std::function<bool()>& SmartKeyboardShown() const { return with_.SmartKeyboardShown; }
 
   // The shortcut label the demonstrations and what's new show for an action; "" when none.
   static QString DemoShortcut(const ShellHotkeys* combos, const QString& action);
@@ -65,6 +69,8 @@ class WhatsNewWindows : public ShellWindowsRelay {
     // Whether the demonstrations' paste-last practice takes the action (`fromMenu`: it came from
     // the tray menu); none takes nothing.
     std::function<bool(bool fromMenu)> TakesPasteLast;
+    // Where the demonstrations' settings buttons lead.
+    std::function<void(const QString& section)> OpenSettings;
   };
 
   WhatsNewWindows(std::shared_ptr<ShellWindows> inner, std::shared_ptr<WhatsNewControl> control,
@@ -76,9 +82,12 @@ class WhatsNewWindows : public ShellWindowsRelay {
   void Relanguage() override;
   void CloseForExit() override;
   bool TakesPasteLast(bool fromMenu) override;
+  void OpenDemo() override;
   WhatsNewControl& Control() const { return *control_; }
+  DemoControl& Demos() const { return *demos_; }
 
  private:
   std::shared_ptr<WhatsNewControl> control_;
   Demonstrations demonstrations_;
+  std::unique_ptr<DemoControl> demos_;
 };
