@@ -30,6 +30,8 @@
 #include "Shell/ProgramServices.h"
 #include "Shell/FirstRun.h"
 #include "Shell/ProgramWindows.h"
+#include "Shell/ReportsWiring.h"
+#include "Web/GoogleAccountFlow.h"
 #include "Shell/ReportsLink.h"
 #include "Shell/SelfUpdateWatch.h"
 #include "Shell/ShellHotkeys.h"
@@ -323,5 +325,10 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
     places.Languages = languages;
     return std::make_unique<SettingsWindow>(texts, section, std::move(places));
   };
+  ReportsWiring::WireInto(features, {&AppShell::InterfaceStrings, {},
+                                     [&shell](const QString& section) {
+                                       if (shell) shell->OpenSettingsSection(section);
+                                     },
+                                     [](const QUrl& address) { GoogleAccountFlow::OpenBrowser(address); }});
   return features;
 }
