@@ -93,6 +93,8 @@ class ReportsSession : public QObject {
   NewReportDraft Draft;
 
   bool HasConsent() const { return hasConsent_(); }
+  // The program's version and the operating system's, as a report carries them.
+  std::pair<QString, QString> Versions() const { return versions_(); }
   QString ReplyMode() const;
   CancellationToken WorkToken();
   std::optional<CoreBridge::HuntMenuState> MenuState();

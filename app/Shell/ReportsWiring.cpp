@@ -47,24 +47,30 @@ bool ReportsWiring::SignedIn() {
   }
 }
 
+PelkoHttp& ReportsWiring::HuntSender() {
+  if (!huntSender_) huntSender_ = std::make_shared<PelkoHttp>(std::make_shared<PelkoHttp::AsksTheCore>(nullptr, &Consent));
+  return *huntSender_;
+}
+
+std::unique_ptr<ReportsSession> ReportsWiring::CreateReportsSession() {
+  HuntSender();
+  return std::make_unique<ReportsSession>(
+      std::make_shared<HuntClient>(huntSender_, &Consent), std::make_shared<HuntStateStore>(), &Consent, &SignedIn,
+      [] { return QDateTime::currentSecsSinceEpoch(); },
+      [] { return std::pair(MachineFacts::AppVersion(), QSysInfo::prettyProductName()); },
+      [this](QString json, QList<Screenshot> screenshots, CancellationToken cancellation) {
+        return SendBugReport(std::move(json), std::move(screenshots), std::move(cancellation));
+      });
+}
+
 ReportsSession& ReportsWiring::Session() {
-  if (!session_) {
-    if (!huntSender_) huntSender_ = std::make_shared<PelkoHttp>(std::make_shared<PelkoHttp::AsksTheCore>(nullptr, &Consent));
-    auto client = std::make_shared<HuntClient>(huntSender_, &Consent);
-    session_ = std::make_unique<ReportsSession>(
-        client, std::make_shared<HuntStateStore>(), &Consent, &SignedIn,
-        [] { return QDateTime::currentSecsSinceEpoch(); },
-        [] { return std::pair(MachineFacts::AppVersion(), QSysInfo::prettyProductName()); },
-        [this](QString json, QList<Screenshot> screenshots, CancellationToken cancellation) {
-          return SendBugReport(std::move(json), std::move(screenshots), std::move(cancellation));
-        });
-  }
+  if (!session_) session_ = CreateReportsSession();
   return *session_;
 }
 
 BugReportSender& ReportsWiring::Sender() {
   if (!sender_) {
-    if (!huntSender_) huntSender_ = std::make_shared<PelkoHttp>(std::make_shared<PelkoHttp::AsksTheCore>(nullptr, &Consent));
+    HuntSender();
     sender_ = std::make_unique<BugReportSender>(huntSender_, &Consent);
   }
   return *sender_;
@@ -93,6 +99,7 @@ void ReportsWiring::OpenMyReports(std::optional<std::int64_t> report) {
   hooks.GoToConsentSetting = [open = hooks_.OpenSettings](const QString& section, const QString&) {
     if (open) open(section);
   };
+  hooks.NewReport = [this] { OpenBugReportWindow(); };
   hooks.OpenLink = hooks_.OpenLink;
   // The window is deleted later: it may be closing from one of its own handlers.
   window_ = {new ReportsWindow(hooks_.CurrentStrings(), Session(), std::move(hooks), report),
@@ -103,8 +110,31 @@ void ReportsWiring::OpenMyReports(std::optional<std::int64_t> report) {
   window_->Show();
 }
 
+void ReportsWiring::OpenBugReportWindow() {
+  if (disposed_) return;
+  if (bugWindow_) {
+    bugWindow_->Form().UpdateAccess(Consent(), SignedIn(), false);
+    bugWindow_->BringForward();
+    return;
+  }
+  BugReportWindow::Actions actions;
+  actions.SignIn = hooks_.SignIn;
+  actions.GoToSetting = [open = hooks_.OpenSettings](const QString& section, const QString&) {
+    if (open) open(section);
+  };
+  actions.OpenReports = [this](std::optional<std::int64_t> report) { OpenMyReports(report); };
+  bugWindow_ = {new BugReportWindow(hooks_.CurrentStrings(), CreateReportsSession(), Consent(), SignedIn(),
+                                    std::move(actions)),
+                [](BugReportWindow* window) { window->deleteLater(); }};
+  connect(bugWindow_.get(), &BugReportWindow::Closed, this, [this, closing = QPointer<BugReportWindow>(bugWindow_.get())] {
+    if (bugWindow_.get() == closing) bugWindow_.reset();
+  });
+  bugWindow_->Show();
+}
+
 void ReportsWiring::Relanguage() {
   if (window_) window_->Relanguage(hooks_.CurrentStrings());
+  if (bugWindow_) bugWindow_->Relanguage(hooks_.CurrentStrings());
 }
 
 std::optional<CoreBridge::HuntMenuState> ReportsWiring::MenuState() {
@@ -115,8 +145,10 @@ std::optional<CoreBridge::HuntMenuState> ReportsWiring::MenuState() {
 void ReportsWiring::ConsentChanged(bool consent) {
   if (!consent && session_) session_->CancelWork();
   QMetaObject::invokeMethod(this, [this, consent] {
-    if (disposed_ || !session_) return;
-    session_->ConsentChanged(consent && Consent());
+    if (disposed_) return;
+    const bool given = consent && Consent();
+    if (bugWindow_) bugWindow_->Form().UpdateAccess(given, SignedIn(), false);
+    if (session_) session_->ConsentChanged(given);
   }, QThread::currentThread() == thread() ? Qt::DirectConnection : Qt::QueuedConnection);
 }
 
@@ -125,6 +157,8 @@ void ReportsWiring::Dispose() {
   disposed_ = true;
   disconnect(consentChanged_);
   timer_.stop();
+  if (bugWindow_) bugWindow_->Close();
+  bugWindow_.reset();
   if (window_) window_->Close();
   window_.reset();
   if (session_) session_->Dispose();

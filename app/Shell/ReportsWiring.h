@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "Foundation/Strings.h"
+#include "Reports/BugReportWindow.h"
 #include "Reports/ReportsSession.h"
 #include "Reports/ReportsWindow.h"
 #include "Shell/ShellFeatures.h"
@@ -44,6 +45,8 @@ class ReportsWiring : public QObject {
 
   void Start();
   void OpenMyReports(std::optional<std::int64_t> report);
+  // The bug report window, with a reports session of its own.
+  void OpenBugReportWindow();
   void Relanguage();
   std::optional<CoreBridge::HuntMenuState> MenuState();
   // Any thread: a withdrawal stops the board's work at once, the rest runs on the UI thread.
@@ -56,15 +59,19 @@ class ReportsWiring : public QObject {
 
   ReportsSession& Session();
   ReportsWindow* Window() const { return window_.get(); }
+  BugReportWindow* BugWindow() const { return bugWindow_.get(); }
 
  private:
   BugReportSender& Sender();
+  PelkoHttp& HuntSender();
+  std::unique_ptr<ReportsSession> CreateReportsSession();
 
   Hooks hooks_;
   std::shared_ptr<PelkoHttp> huntSender_;
   std::unique_ptr<BugReportSender> sender_;
   std::unique_ptr<ReportsSession> session_;
   std::unique_ptr<ReportsWindow, void (*)(ReportsWindow*)> window_{nullptr, nullptr};
+  std::unique_ptr<BugReportWindow, void (*)(BugReportWindow*)> bugWindow_{nullptr, nullptr};
   QTimer timer_;
   QMetaObject::Connection consentChanged_;
   bool disposed_ = false;
@@ -74,6 +81,7 @@ class ReportsWindows : public ShellWindowsRelay {
  public:
   ReportsWindows(std::shared_ptr<ShellWindows> inner, std::shared_ptr<ReportsWiring> reports);
   void OpenMyReports(std::optional<std::int64_t> report) override { reports_->OpenMyReports(report); }
+  void NewBugReport() override { reports_->OpenBugReportWindow(); }
   void Relanguage() override;
 
  private:
