@@ -81,6 +81,12 @@ QCoro::Task<BugReportSender::Result> ReportsWiring::SendBugReport(QString json, 
   co_return co_await Sender().SendAsync(std::move(json), std::nullopt, std::move(screenshots), cancellation);
 }
 
+QCoro::Task<BugReportSender::Result> ReportsWiring::SendReport(QString json,
+                                                               std::optional<BugReportSender::Attachment> audio,
+                                                               CancellationToken cancellation) {
+  co_return co_await Sender().SendAsync(std::move(json), std::move(audio), cancellation);
+}
+
 void ReportsWiring::Start() {
   if (disposed_) return;
   Session().RefreshAsync(QStringLiteral("launch"));
@@ -132,6 +138,33 @@ void ReportsWiring::OpenBugReportWindow() {
   bugWindow_->Show();
 }
 
+void ReportsWiring::OpenFeatureRequest(bool fromMenu) {
+  if (disposed_) return;
+  const bool consent = Consent();
+  if (!consent && !fromMenu) return;
+  if (featureWindow_) {
+    featureWindow_->BringForward();
+    return;
+  }
+  featureWindow_ = {new FeedbackWindow(hooks_.CurrentStrings(), FeedbackWindow::Kind::FeatureRequest(),
+                                       [this](QString json, std::optional<BugReportSender::Attachment> audio,
+                                              CancellationToken cancellation) {
+                                         return SendReport(std::move(json), std::move(audio), std::move(cancellation));
+                                       },
+                                       consent,
+                                       [open = hooks_.OpenSettings](const QString& section, const QString&) {
+                                         if (open) open(section);
+                                       },
+                                       QString(),
+                                       [] { return std::pair(MachineFacts::AppVersion(), QSysInfo::prettyProductName()); }),
+                    [](FeedbackWindow* window) { window->deleteLater(); }};
+  connect(featureWindow_.get(), &FeedbackWindow::Closed, this,
+          [this, closing = QPointer<FeedbackWindow>(featureWindow_.get())] {
+            if (featureWindow_.get() == closing) featureWindow_.reset();
+          });
+  featureWindow_->Show();
+}
+
 void ReportsWiring::Relanguage() {
   if (window_) window_->Relanguage(hooks_.CurrentStrings());
   if (bugWindow_) bugWindow_->Relanguage(hooks_.CurrentStrings());
@@ -148,6 +181,7 @@ void ReportsWiring::ConsentChanged(bool consent) {
     if (disposed_) return;
     const bool given = consent && Consent();
     if (bugWindow_) bugWindow_->Form().UpdateAccess(given, SignedIn(), false);
+    if (featureWindow_) featureWindow_->SetConsent(given);
     if (session_) session_->ConsentChanged(given);
   }, QThread::currentThread() == thread() ? Qt::DirectConnection : Qt::QueuedConnection);
 }
@@ -159,6 +193,8 @@ void ReportsWiring::Dispose() {
   timer_.stop();
   if (bugWindow_) bugWindow_->Close();
   bugWindow_.reset();
+  if (featureWindow_) featureWindow_->Close();
+  featureWindow_.reset();
   if (window_) window_->Close();
   window_.reset();
   if (session_) session_->Dispose();

@@ -12,6 +12,7 @@
 
 #include "Foundation/Strings.h"
 #include "Reports/BugReportWindow.h"
+#include "Reports/FeedbackWindow.h"
 #include "Reports/ReportsSession.h"
 #include "Reports/ReportsWindow.h"
 #include "Shell/ShellFeatures.h"
@@ -47,19 +48,24 @@ class ReportsWiring : public QObject {
   void OpenMyReports(std::optional<std::int64_t> report);
   // The bug report window, with a reports session of its own.
   void OpenBugReportWindow();
+  // The feature request window, asked for from the tray menu or not.
+  void OpenFeatureRequest(bool fromMenu);
   void Relanguage();
   std::optional<CoreBridge::HuntMenuState> MenuState();
   // Any thread: a withdrawal stops the board's work at once, the rest runs on the UI thread.
   void ConsentChanged(bool consent);
   void Dispose();
 
-  // The reports session's sending function.
+  // The reports session's sending function, and the report forms' one.
   QCoro::Task<BugReportSender::Result> SendBugReport(QString json, QList<Screenshot> screenshots,
                                                      CancellationToken cancellation);
+  QCoro::Task<BugReportSender::Result> SendReport(QString json, std::optional<BugReportSender::Attachment> audio,
+                                                  CancellationToken cancellation);
 
   ReportsSession& Session();
   ReportsWindow* Window() const { return window_.get(); }
   BugReportWindow* BugWindow() const { return bugWindow_.get(); }
+  FeedbackWindow* FeatureWindow() const { return featureWindow_.get(); }
 
  private:
   BugReportSender& Sender();
@@ -72,6 +78,7 @@ class ReportsWiring : public QObject {
   std::unique_ptr<ReportsSession> session_;
   std::unique_ptr<ReportsWindow, void (*)(ReportsWindow*)> window_{nullptr, nullptr};
   std::unique_ptr<BugReportWindow, void (*)(BugReportWindow*)> bugWindow_{nullptr, nullptr};
+  std::unique_ptr<FeedbackWindow, void (*)(FeedbackWindow*)> featureWindow_{nullptr, nullptr};
   QTimer timer_;
   QMetaObject::Connection consentChanged_;
   bool disposed_ = false;
@@ -82,6 +89,7 @@ class ReportsWindows : public ShellWindowsRelay {
   ReportsWindows(std::shared_ptr<ShellWindows> inner, std::shared_ptr<ReportsWiring> reports);
   void OpenMyReports(std::optional<std::int64_t> report) override { reports_->OpenMyReports(report); }
   void NewBugReport() override { reports_->OpenBugReportWindow(); }
+  void SuggestFeature() override { reports_->OpenFeatureRequest(true); }
   void Relanguage() override;
 
  private:
