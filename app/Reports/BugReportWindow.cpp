@@ -1,15 +1,13 @@
 #include "Reports/BugReportWindow.h"
 
 #include <QtCore/QLocale>
-#include <QtGui/QGuiApplication>
-#include <QtGui/QScreen>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 
 #include <cmath>
 
 #include "Reports/ReportsPresentation.h"
-#include "Reports/ReportsQml.h"
+#include "Reports/ReportsWindowFrame.h"
 
 using SessionOutcome = ReportsSession::Outcome;
 
@@ -20,18 +18,7 @@ BugReportWindow::BugReportWindow(Strings strings, std::unique_ptr<ReportsSession
       form_(std::make_unique<BugReportFormModel>(*session_, consent, signedIn)),
       actions_(std::move(actions)),
       window_(std::make_unique<QQuickWindow>()) {
-  root_ = ReportsQml::Create(QStringLiteral("BugReportWindow"));
-  root_->setParent(window_.get());
-  root_->setParentItem(window_->contentItem());
-  window_->resize(660, 730);
-  window_->setMinimumSize(QSize(460, 420));
-  const auto fit = [this] {
-    root_->setWidth(window_->width());
-    root_->setHeight(window_->height());
-  };
-  connect(window_.get(), &QWindow::widthChanged, this, fit);
-  connect(window_.get(), &QWindow::heightChanged, this, fit);
-  fit();
+  root_ = ReportsWindowFrame::Host(*window_, QStringLiteral("BugReportWindow"), {660, 730}, {460, 420});
   connect(form_.get(), &BugReportFormModel::Changed, this, &BugReportWindow::Render);
   connect(root_, SIGNAL(categoryChosen(int)), this, SLOT(OnCategory(int)));
   connect(root_, SIGNAL(contextEdited(QString)), this, SLOT(OnContext(QString)));
@@ -55,19 +42,11 @@ BugReportWindow::~BugReportWindow() { Close(); }
 QString BugReportWindow::Text(const char* key) const { return strings_.get_Item(QString::fromLatin1(key)); }
 
 void BugReportWindow::Show() {
-  if (QScreen* screen = QGuiApplication::primaryScreen()) {
-    window_->setPosition(screen->availableGeometry().center() - QPoint(window_->width() / 2, window_->height() / 2));
-  }
-  window_->show();
-  BringForward();
+  ReportsWindowFrame::ShowCentred(*window_);
   root_->forceActiveFocus();
 }
 
-void BugReportWindow::BringForward() {
-  window_->setWindowStates(window_->windowStates() & ~Qt::WindowMinimized);
-  window_->raise();
-  window_->requestActivate();
-}
+void BugReportWindow::BringForward() { ReportsWindowFrame::BringForward(*window_); }
 
 void BugReportWindow::Close() {
   if (closed_) return;

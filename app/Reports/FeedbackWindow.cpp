@@ -3,14 +3,12 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
-#include <QtGui/QGuiApplication>
-#include <QtGui/QScreen>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 
 #include "Foundation/CoreBridge/BugReportAndLog.h"
 #include "Reports/FeedbackReport.h"
-#include "Reports/ReportsQml.h"
+#include "Reports/ReportsWindowFrame.h"
 
 FeedbackWindow::Kind FeedbackWindow::Kind::FeatureRequest() {
   return {QStringLiteral("feature"), QStringLiteral("featureRequest.window.title"),
@@ -31,19 +29,8 @@ FeedbackWindow::FeedbackWindow(Strings strings, Kind kind, ReportFunction report
       goToSetting_(std::move(goToSetting)),
       versions_(std::move(versions)),
       window_(std::make_unique<QQuickWindow>()) {
-  root_ = ReportsQml::Create(QStringLiteral("FeedbackWindow"));
-  root_->setParent(window_.get());
-  root_->setParentItem(window_->contentItem());
+  root_ = ReportsWindowFrame::Host(*window_, QStringLiteral("FeedbackWindow"), {650, 330}, {450, 0});
   window_->setTitle(Key(kind_.TitleKey));
-  window_->resize(650, 330);
-  window_->setMinimumWidth(450);
-  const auto fit = [this] {
-    root_->setWidth(window_->width());
-    root_->setHeight(window_->height());
-  };
-  connect(window_.get(), &QWindow::widthChanged, this, fit);
-  connect(window_.get(), &QWindow::heightChanged, this, fit);
-  fit();
   root_->setProperty("texts", QVariantMap{{QStringLiteral("prompt"), Key(kind_.PlaceholderKey)},
                                           {QStringLiteral("send"), Key(QStringLiteral("bugReport.send"))},
                                           {QStringLiteral("consentBanner"), Key(QStringLiteral("bugReport.consent.banner"))},
@@ -78,19 +65,9 @@ void FeedbackWindow::SetText(const QString& text) {
 
 void FeedbackWindow::SetStatus(const QString& text) { root_->setProperty("status", text); }
 
-void FeedbackWindow::Show() {
-  if (QScreen* screen = QGuiApplication::primaryScreen()) {
-    window_->setPosition(screen->availableGeometry().center() - QPoint(window_->width() / 2, window_->height() / 2));
-  }
-  window_->show();
-  BringForward();
-}
+void FeedbackWindow::Show() { ReportsWindowFrame::ShowCentred(*window_); }
 
-void FeedbackWindow::BringForward() {
-  window_->setWindowStates(window_->windowStates() & ~Qt::WindowMinimized);
-  window_->raise();
-  window_->requestActivate();
-}
+void FeedbackWindow::BringForward() { ReportsWindowFrame::BringForward(*window_); }
 
 bool FeedbackWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == window_.get() && event->type() == QEvent::Close) {

@@ -4,19 +4,14 @@
 #include <QtCore/QLocale>
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
-#include <QtGui/QGuiApplication>
-#include <QtGui/QScreen>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 
 #include "Reports/ReportsPresentation.h"
-#include "Reports/ReportsQml.h"
+#include "Reports/ReportsWindowFrame.h"
 #include "Reports/ReportsText.h"
 
 namespace {
-
-constexpr int kReportsWindowWidth = 760;
-constexpr int kReportsWindowHeight = 660;
 
 using BoardState = ReportsSession::BoardState;
 
@@ -40,18 +35,7 @@ ReportsWindow::ReportsWindow(Strings strings, ReportsSession& session, Hooks hoo
       hooks_(std::move(hooks)),
       window_(std::make_unique<QQuickWindow>()),
       pendingOpen_(pendingOpen) {
-  root_ = ReportsQml::Create(QStringLiteral("ReportsWindow"));
-  root_->setParent(window_.get());
-  root_->setParentItem(window_->contentItem());
-  window_->resize(kReportsWindowWidth, kReportsWindowHeight);
-  window_->setMinimumSize(QSize(540, 440));
-  const auto fit = [this] {
-    root_->setWidth(window_->width());
-    root_->setHeight(window_->height());
-  };
-  connect(window_.get(), &QWindow::widthChanged, this, fit);
-  connect(window_.get(), &QWindow::heightChanged, this, fit);
-  fit();
+  root_ = ReportsWindowFrame::Host(*window_, QStringLiteral("ReportsWindow"), {760, 660}, {540, 440});
   ApplyTexts();
   changed_ = connect(&session_, &ReportsSession::Changed, this, &ReportsWindow::OnSessionChanged);
   connect(root_, SIGNAL(rowClicked(double)), this, SLOT(OnRowClicked(double)));
@@ -111,19 +95,11 @@ void ReportsWindow::ApplyTexts() {
 }
 
 void ReportsWindow::Show() {
-  if (QScreen* screen = QGuiApplication::primaryScreen()) {
-    window_->setPosition(screen->availableGeometry().center() - QPoint(window_->width() / 2, window_->height() / 2));
-  }
-  window_->show();
-  BringForward();
+  ReportsWindowFrame::ShowCentred(*window_);
   root_->forceActiveFocus();
 }
 
-void ReportsWindow::BringForward() {
-  window_->setWindowStates(window_->windowStates() & ~Qt::WindowMinimized);
-  window_->raise();
-  window_->requestActivate();
-}
+void ReportsWindow::BringForward() { ReportsWindowFrame::BringForward(*window_); }
 
 void ReportsWindow::Close() {
   if (closed_) return;

@@ -11,7 +11,9 @@
 #include "Reports/reports_fixture.h"
 #include "Web/BugReportSender.h"
 #include "Web/multipart_parts.h"
+#include "Reports/reports_snapshot.h"
 #include "await_task.h"
+#include "Web/web_surfaces.h"
 #include "qml_warnings.h"
 
 namespace {
@@ -57,12 +59,7 @@ class BugReportWindowTest : public ReportsFixture {
   static QString Prop(const BugReportWindow& window, const char* name) {
     return window.Root()->property(name).toString();
   }
-  void Snapshot(BugReportWindow& window, const QString& name) {
-    QCoreApplication::processEvents();
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/reports-snapshots");
-    QDir().mkpath(folder);
-    EXPECT_TRUE(window.Window().grabWindow().save(folder + QStringLiteral("/bug-") + prefix + name + QStringLiteral(".png")));
-  }
+  void Snapshot(BugReportWindow& window, const QString& name) { ReportsSnapshot(window.Window(), QStringLiteral("bug-") + prefix + name); }
 
   Strings strings = Strings::For(QStringLiteral("en"));
   QString prefix = QStringLiteral("en-");
@@ -152,11 +149,9 @@ TEST_F(BugReportWindowTest, AWindowClosedWhileSendingSendsOnceAndShowsNothing) {
 }
 
 TEST_F(BugReportWindowTest, EachViewInEachLanguage) {
-  for (const char* language : {"en", "ru", "uk"}) {
-    SCOPED_TRACE(language);
-    const QmlWarnings warnings;
-    strings = Strings::For(QString::fromLatin1(language));
-    prefix = QString::fromLatin1(language) + QLatin1Char('-');
+  InEachLanguage([&](const Strings& texts, const QString& language) {
+    strings = texts;
+    prefix = language;
 
     signedIn = false;
     auto window = Open();
@@ -187,8 +182,7 @@ TEST_F(BugReportWindowTest, EachViewInEachLanguage) {
     Snapshot(*window, QStringLiteral("no-consent"));
     window->Close();
     consent = true;
-    EXPECT_EQ(warnings.Text(), QString());
-  }
+  });
 }
 
 }  // namespace

@@ -8,8 +8,10 @@
 #include "Reports/FeedbackWindow.h"
 #include "Translation/local_sender.h"
 #include "Web/multipart_parts.h"
+#include "Reports/reports_snapshot.h"
 #include "await_task.h"
 #include "local_https_server.h"
+#include "Web/web_surfaces.h"
 #include "qml_warnings.h"
 
 namespace {
@@ -41,12 +43,7 @@ class FeedbackWindowTest : public ::testing::Test {
   static void Type(FeedbackWindow& window, const QString& text) {
     QMetaObject::invokeMethod(window.Root(), "edited", Q_ARG(QString, text));
   }
-  void Snapshot(FeedbackWindow& window, const QString& name) {
-    QCoreApplication::processEvents();
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/reports-snapshots");
-    QDir().mkpath(folder);
-    EXPECT_TRUE(window.Window().grabWindow().save(folder + QStringLiteral("/feedback-") + prefix + name + QStringLiteral(".png")));
-  }
+  void Snapshot(FeedbackWindow& window, const QString& name) { ReportsSnapshot(window.Window(), QStringLiteral("feedback-") + prefix + name); }
 
   Strings strings = Strings::For(QStringLiteral("en"));
   QString prefix = QStringLiteral("en-");
@@ -113,11 +110,9 @@ TEST_F(FeedbackWindowTest, AFeatureRequestClosesAtOnceAndCancelsItsReport) {
 }
 
 TEST_F(FeedbackWindowTest, EachStateInEachLanguage) {
-  for (const char* language : {"en", "ru", "uk"}) {
-    SCOPED_TRACE(language);
-    const QmlWarnings warnings;
-    strings = Strings::For(QString::fromLatin1(language));
-    prefix = QString::fromLatin1(language) + QLatin1Char('-');
+  InEachLanguage([&](const Strings& texts, const QString& language) {
+    strings = texts;
+    prefix = language;
     auto feature = Open(FeedbackWindow::Kind::FeatureRequest(), true);
     Snapshot(*feature, QStringLiteral("feature"));
     feature->Close();
@@ -130,8 +125,7 @@ TEST_F(FeedbackWindowTest, EachStateInEachLanguage) {
     EXPECT_EQ(revealed, QStringLiteral("general/reportConsent.toggle"));
     Snapshot(*dimmed, QStringLiteral("no-consent"));
     dimmed->Close();
-    EXPECT_EQ(warnings.Text(), QString());
-  }
+  });
 }
 
 TEST(FeedbackReport, RequestAndUntouchedRules) {

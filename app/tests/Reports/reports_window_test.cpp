@@ -7,7 +7,9 @@
 
 #include "Reports/ReportsWindow.h"
 #include "Reports/reports_fixture.h"
+#include "Reports/reports_snapshot.h"
 #include "await_task.h"
+#include "Web/web_surfaces.h"
 #include "qml_warnings.h"
 
 namespace {
@@ -37,12 +39,7 @@ class ReportsWindowTest : public ReportsFixture {
     QCoreApplication::processEvents();
   }
   static QString Pane(const ReportsWindow& window) { return window.Root()->property("pane").toString(); }
-  void Snapshot(ReportsWindow& window, const QString& name) {
-    QCoreApplication::processEvents();
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/reports-snapshots");
-    QDir().mkpath(folder);
-    EXPECT_TRUE(window.Window().grabWindow().save(folder + QLatin1Char('/') + prefix + name + QStringLiteral(".png")));
-  }
+  void Snapshot(ReportsWindow& window, const QString& name) { ReportsSnapshot(window.Window(), prefix + name); }
 
   Strings strings = Strings::For(QStringLiteral("en"));
   QString prefix = QStringLiteral("en-");
@@ -51,11 +48,9 @@ class ReportsWindowTest : public ReportsFixture {
 };
 
 TEST_F(ReportsWindowTest, EachStateOfTheBoardInEachLanguage) {
-  for (const char* language : {"en", "ru", "uk"}) {
-    SCOPED_TRACE(language);
-    const QmlWarnings warnings;
-    strings = Strings::For(QString::fromLatin1(language));
-    prefix = QString::fromLatin1(language) + QLatin1Char('-');
+  InEachLanguage([&](const Strings& texts, const QString& language) {
+    strings = texts;
+    prefix = language;
 
     signedIn = false;
     auto signedOut = Session();
@@ -113,8 +108,7 @@ TEST_F(ReportsWindowTest, EachStateOfTheBoardInEachLanguage) {
     EXPECT_FALSE(board->Opened()->Summary.Unread);
     Snapshot(*window, QStringLiteral("report"));
     window->Close();
-    EXPECT_EQ(warnings.Text(), QString());
-  }
+  });
   EXPECT_EQ(signIns, 3);
 }
 
