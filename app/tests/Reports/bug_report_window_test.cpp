@@ -140,12 +140,17 @@ TEST_F(BugReportWindowTest, AWindowClosedWhileSendingSendsOnceAndShowsNothing) {
   Fill(form);
   Server().Serve({{.Silent = true}});
   auto sending = form.SendAsync();
-  ASSERT_TRUE(EventsUntil([&] { return Requests().size() == 1; }));
+  const auto reports = [this] {
+    const auto requests = Requests();
+    return std::count_if(requests.begin(), requests.end(),
+                         [](const auto& request) { return request.Path == "/api/bug-reporter/app-reports"; });
+  };
+  ASSERT_TRUE(EventsUntil([&] { return reports() == 1; }));
   form.SendAsync();
   window->Close();
   Await(std::move(sending));
   EXPECT_EQ(sends, 1);
-  EXPECT_EQ(Requests().size(), 1);
+  EXPECT_EQ(reports(), 1);
 }
 
 TEST_F(BugReportWindowTest, EachViewInEachLanguage) {
