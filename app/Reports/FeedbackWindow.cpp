@@ -7,6 +7,7 @@
 #include <QtQuick/QQuickWindow>
 
 #include "Foundation/CoreBridge/BugReportAndLog.h"
+#include "Foundation/CoreRefusedException.h"
 #include "Reports/FeedbackReport.h"
 #include "Reports/ReportsWindowFrame.h"
 
@@ -140,8 +141,14 @@ QCoro::Task<void> FeedbackWindow::SendAsync() {
   root_->setProperty("sending", true);
   SetStatus(Key(QStringLiteral("bugReport.sending")));
   const auto [appVersion, osVersion] = versions_();
-  const CoreBridge::Json answer = CoreBridge::BugReportJson(
-      FeedbackReport::Request(kind_.Mode, text, appVersion, osVersion, QDateTime::currentMSecsSinceEpoch()));
+  CoreBridge::Json answer;
+  try {
+    answer = CoreBridge::BugReportJson(
+        FeedbackReport::Request(kind_.Mode, text, appVersion, osVersion, QDateTime::currentMSecsSinceEpoch()));
+  } catch (const CoreRefusedException&) {
+    // The refused request holds the user's text: it is neither shown nor logged.
+    answer = {{"refusal", "rejected"}};
+  }
   if (const auto refusal = answer.find("refusal"); refusal != answer.end() && refusal->is_string()) {
     SetStatus(Key(QStringLiteral("bugReport.error.") + QString::fromStdString(refusal->get<std::string>())));
     Finish(source);
