@@ -4,6 +4,9 @@
 #include <QtCore/QPointer>
 #include <QtCore/QSysInfo>
 #include <QtCore/QThread>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <QCoro/QCoroFuture>
 
 #include "Foundation/CoreBridge.h"
 #include "Foundation/Network/SessionCookieStore.h"
@@ -138,6 +141,27 @@ void ReportsWiring::OpenBugReportWindow() {
   bugWindow_->Show();
 }
 
+FeedbackWindow* ReportsWiring::MakeFeedbackWindow(FeedbackWindow::Kind kind, bool consent, QString text,
+                                                  std::unique_ptr<FeedbackWindow, void (*)(FeedbackWindow*)>& slot) {
+  slot = {new FeedbackWindow(hooks_.CurrentStrings(), std::move(kind),
+                             [this](QString json, std::optional<BugReportSender::Attachment> audio,
+                                    CancellationToken cancellation) {
+                               return SendReport(std::move(json), std::move(audio), std::move(cancellation));
+                             },
+                             consent,
+                             [open = hooks_.OpenSettings](const QString& section, const QString&) {
+                               if (open) open(section);
+                             },
+                             std::move(text),
+                             [] { return std::pair(MachineFacts::AppVersion(), QSysInfo::prettyProductName()); }),
+          [](FeedbackWindow* window) { window->deleteLater(); }};
+  connect(slot.get(), &FeedbackWindow::Closed, this, [&slot, closing = QPointer<FeedbackWindow>(slot.get())] {
+    if (slot.get() == closing) slot.reset();
+  });
+  slot->Show();
+  return slot.get();
+}
+
 void ReportsWiring::OpenFeatureRequest(bool fromMenu) {
   if (disposed_) return;
   const bool consent = Consent();
@@ -146,23 +170,28 @@ void ReportsWiring::OpenFeatureRequest(bool fromMenu) {
     featureWindow_->BringForward();
     return;
   }
-  featureWindow_ = {new FeedbackWindow(hooks_.CurrentStrings(), FeedbackWindow::Kind::FeatureRequest(),
-                                       [this](QString json, std::optional<BugReportSender::Attachment> audio,
-                                              CancellationToken cancellation) {
-                                         return SendReport(std::move(json), std::move(audio), std::move(cancellation));
-                                       },
-                                       consent,
-                                       [open = hooks_.OpenSettings](const QString& section, const QString&) {
-                                         if (open) open(section);
-                                       },
-                                       QString(),
-                                       [] { return std::pair(MachineFacts::AppVersion(), QSysInfo::prettyProductName()); }),
-                    [](FeedbackWindow* window) { window->deleteLater(); }};
-  connect(featureWindow_.get(), &FeedbackWindow::Closed, this,
-          [this, closing = QPointer<FeedbackWindow>(featureWindow_.get())] {
-            if (featureWindow_.get() == closing) featureWindow_.reset();
-          });
-  featureWindow_->Show();
+  MakeFeedbackWindow(FeedbackWindow::Kind::FeatureRequest(), consent, QString(), featureWindow_);
+}
+
+QCoro::Task<void> ReportsWiring::OpenKeyboardReportAsync() {
+  if (disposed_) co_return;
+  QPointer<ReportsWiring> self(this);
+  const bool consent = Consent();
+  QString draft;
+  const std::optional<std::shared_future<QString>> asked =
+      consent && hooks_.KeyboardDraft ? hooks_.KeyboardDraft() : std::nullopt;
+  if (asked) {
+    // The smart keyboard answers on its own thread; the UI thread does not wait for it.
+    const std::shared_future<QString> answer = *asked;
+    draft = co_await QtConcurrent::run([answer] { return answer.get(); });
+    if (!self || disposed_) co_return;
+  }
+  if (keyboardWindow_) {
+    if (consent) keyboardWindow_->Offer(draft);
+    keyboardWindow_->BringForward();
+    co_return;
+  }
+  MakeFeedbackWindow(FeedbackWindow::Kind::KeyboardReport(), consent, draft, keyboardWindow_);
 }
 
 void ReportsWiring::Relanguage() {
@@ -181,7 +210,9 @@ void ReportsWiring::ConsentChanged(bool consent) {
     if (disposed_) return;
     const bool given = consent && Consent();
     if (bugWindow_) bugWindow_->Form().UpdateAccess(given, SignedIn(), false);
-    if (featureWindow_) featureWindow_->SetConsent(given);
+    for (FeedbackWindow* form : {featureWindow_.get(), keyboardWindow_.get()}) {
+      if (form) form->SetConsent(given);
+    }
     if (session_) session_->ConsentChanged(given);
   }, QThread::currentThread() == thread() ? Qt::DirectConnection : Qt::QueuedConnection);
 }
@@ -195,6 +226,9 @@ void ReportsWiring::Dispose() {
   bugWindow_.reset();
   if (featureWindow_) featureWindow_->Close();
   featureWindow_.reset();
+  if (keyboardWindow_) keyboardWindow_->SetConsent(false);
+  if (keyboardWindow_) keyboardWindow_->Close();
+  keyboardWindow_.reset();
   if (window_) window_->Close();
   window_.reset();
   if (session_) session_->Dispose();

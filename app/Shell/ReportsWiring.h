@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 
@@ -33,6 +34,9 @@ class ReportsWiring : public QObject {
     std::function<void()> SignIn;
     std::function<void(const QString& section)> OpenSettings;
     std::function<void(const QUrl&)> OpenLink;
+    // The smart keyboard's draft of a keyboard report, answered on its own thread; none without
+    // a smart keyboard.
+    std::function<std::optional<std::shared_future<QString>>()> KeyboardDraft;
   };
 
   explicit ReportsWiring(Hooks hooks);
@@ -50,6 +54,8 @@ class ReportsWiring : public QObject {
   void OpenBugReportWindow();
   // The feature request window, asked for from the tray menu or not.
   void OpenFeatureRequest(bool fromMenu);
+  // The keyboard report window with the smart keyboard's draft; an open one is offered the draft.
+  QCoro::Task<void> OpenKeyboardReportAsync();
   void Relanguage();
   std::optional<CoreBridge::HuntMenuState> MenuState();
   // Any thread: a withdrawal stops the board's work at once, the rest runs on the UI thread.
@@ -66,9 +72,12 @@ class ReportsWiring : public QObject {
   ReportsWindow* Window() const { return window_.get(); }
   BugReportWindow* BugWindow() const { return bugWindow_.get(); }
   FeedbackWindow* FeatureWindow() const { return featureWindow_.get(); }
+  FeedbackWindow* KeyboardWindow() const { return keyboardWindow_.get(); }
 
  private:
   BugReportSender& Sender();
+  FeedbackWindow* MakeFeedbackWindow(FeedbackWindow::Kind kind, bool consent, QString text,
+                                     std::unique_ptr<FeedbackWindow, void (*)(FeedbackWindow*)>& slot);
   PelkoHttp& HuntSender();
   std::unique_ptr<ReportsSession> CreateReportsSession();
 
@@ -79,6 +88,7 @@ class ReportsWiring : public QObject {
   std::unique_ptr<ReportsWindow, void (*)(ReportsWindow*)> window_{nullptr, nullptr};
   std::unique_ptr<BugReportWindow, void (*)(BugReportWindow*)> bugWindow_{nullptr, nullptr};
   std::unique_ptr<FeedbackWindow, void (*)(FeedbackWindow*)> featureWindow_{nullptr, nullptr};
+  std::unique_ptr<FeedbackWindow, void (*)(FeedbackWindow*)> keyboardWindow_{nullptr, nullptr};
   QTimer timer_;
   QMetaObject::Connection consentChanged_;
   bool disposed_ = false;
@@ -90,6 +100,7 @@ class ReportsWindows : public ShellWindowsRelay {
   void OpenMyReports(std::optional<std::int64_t> report) override { reports_->OpenMyReports(report); }
   void NewBugReport() override { reports_->OpenBugReportWindow(); }
   void SuggestFeature() override { reports_->OpenFeatureRequest(true); }
+  void OpenKeyboardReport() override { reports_->OpenKeyboardReportAsync(); }
   void Relanguage() override;
 
  private:
