@@ -94,3 +94,7 @@ target_link_libraries(pelkovox_whatsnew_qml PUBLIC pelkovox_look_qml)
 set_source_files_properties(Demonstrations/LessonKit.qml PROPERTIES QT_QML_SINGLETON_TYPE TRUE)
 pelkovox_qml_module(Demonstrations Demonstrations IMPORTS Pelkovox.Look)
 target_link_libraries(pelkovox_demonstrations_qml PUBLIC pelkovox_look_qml)
+
+# The reports board and the report forms, drawn with the look.
+pelkovox_qml_module(Reports Reports IMPORTS Pelkovox.Look)
+target_link_libraries(pelkovox_reports_qml PUBLIC pelkovox_look_qml)

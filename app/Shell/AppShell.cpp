@@ -146,6 +146,7 @@ void AppShell::Start() {
   features_.Windows->ShowFirstRun();
   startupProblems_.start();
   features_.Services->StartUpdateWatches();
+  features_.Services->StartReports();
 }
 
 void AppShell::PumpTick() {

@@ -33,6 +33,9 @@
 #include "Shell/FirstRun.h"
 #include "Shell/ShellAccount.h"
 #include "Shell/ProgramWindows.h"
+#include "Shell/ReportsWiring.h"
+#include "SmartKeyboard/SmartKeyboardController.h"
+#include "Web/GoogleAccountFlow.h"
 #include "Shell/ReportsLink.h"
 #include "Shell/SelfUpdateWatch.h"
 #include "Shell/ShellHotkeys.h"
@@ -349,6 +352,7 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
                    return dictation->State() != DictationSession::State::Idle || secretary->Exists();
                  },
                  [judge] { return judge->JudgeModel(); }, features.Usage});
+  const auto keyboard = std::dynamic_pointer_cast<SmartKeyboardServices>(features.Services);
   // A launch for a self-test or a report link is not asked about model updates.
   if (arguments.isEmpty()) {
     ModelUpdateWatch::Wiring updating = ModelUpdateWatch::Over(RecognitionModelInstaller::Shared(), strings);
@@ -373,5 +377,15 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
     places.Languages = languages;
     return std::make_unique<SettingsWindow>(texts, section, std::move(places));
   };
+  ReportsWiring::WireInto(features, {&AppShell::InterfaceStrings, {},
+                                     [&shell](const QString& section) {
+                                       if (shell) shell->OpenSettingsSection(section);
+                                     },
+                                     [](const QUrl& address) { GoogleAccountFlow::OpenBrowser(address); },
+                                     [keyboard]() -> std::optional<std::shared_future<QString>> {
+                                       SmartKeyboardController* controller = keyboard ? keyboard->Controller() : nullptr;
+                                       if (!controller) return std::nullopt;
+                                       return controller->RequestReportDraft().share();
+                                     }});
   return features;
 }

@@ -150,6 +150,8 @@ class ShellServices {
   virtual void StartSmartKeyboard() {}
   virtual void WarmTranslator() {}
   virtual void StartUpdateWatches() {}
+  // The reports board's first refresh and its timer.
+  virtual void StartReports() {}
   virtual bool SmartKeyboardOffered() const { return false; }
   virtual std::optional<CoreBridge::HuntMenuState> HuntState() const { return std::nullopt; }
   // Refused key combinations and a denied microphone, for the menu's warnings.

@@ -13,6 +13,7 @@ class ShellServicesRelay : public ShellServices {
   void StartSmartKeyboard() override { inner_->StartSmartKeyboard(); }
   void WarmTranslator() override { inner_->WarmTranslator(); }
   void StartUpdateWatches() override { inner_->StartUpdateWatches(); }
+  void StartReports() override { inner_->StartReports(); }
   bool SmartKeyboardOffered() const override { return inner_->SmartKeyboardOffered(); }
   std::optional<CoreBridge::HuntMenuState> HuntState() const override { return inner_->HuntState(); }
   bool HotkeyWarning() const override { return inner_->HotkeyWarning(); }

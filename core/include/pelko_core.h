@@ -620,6 +620,9 @@ PELKO_API char* pelko_meeting_decline_policy(const char* request);
 PELKO_API char* pelko_meeting_declined(const char* request);
 PELKO_API char* pelko_meeting_resolve_source(const char* request);
 
+/* bug_report_proof: the lines a bug report's install proof signs and the message over them */
+PELKO_API char* pelko_bug_report_proof_binding(const char* request);
+
 #ifdef __cplusplus
 }
 #endif

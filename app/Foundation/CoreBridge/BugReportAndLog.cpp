@@ -37,6 +37,11 @@ char* pelko_bug_report_screenshot_check(const std::string& request) {
   return cell.Call(request);
 }
 
+char* pelko_bug_report_proof_binding(const std::string& request) {
+  static EntryCell cell("pelko_bug_report_proof_binding");
+  return cell.Call(request);
+}
+
 LogLimitsRecord LogLimits() {
   const QString entry = QStringLiteral("pelko_log_limits");
   const Json answer = Answer(pelko_log_limits(), entry, {});
@@ -70,6 +75,22 @@ Json BugReportConstants() {
 Json BugReportScreenshotCheck(std::int64_t bytes, const QString& type, std::int32_t attached) {
   const std::string request = Json{{"bytes", bytes}, {"type", type.toStdString()}, {"attached", attached}}.dump();
   return Answer(pelko_bug_report_screenshot_check(request), QStringLiteral("pelko_bug_report_screenshot_check"), request);
+}
+
+BugReportProofBindingRecord BugReportProofBinding(const QString& projectId, const QString& nonce,
+                                                  const QString& reportSha256, const QString& audioSha256,
+                                                  const QStringList& screenshotSha256) {
+  const QString entry = QStringLiteral("pelko_bug_report_proof_binding");
+  const Json audio = audioSha256.isEmpty() ? Json(nullptr) : Json(audioSha256.toStdString());
+  const std::string request = Json{{"projectId", projectId.toStdString()},
+                                   {"nonce", nonce.toStdString()},
+                                   {"reportSha256", reportSha256.toStdString()},
+                                   {"audioSha256", audio},
+                                   {"screenshotSha256", Nodes(screenshotSha256)}}
+                                  .dump();
+  const Json answer = Answer(pelko_bug_report_proof_binding(request), entry, request);
+  QStringList binding = RequiredTexts(answer, "binding", entry, request);
+  return {std::move(binding), Required<QString>(answer, "message", entry, request)};
 }
 
 }  // namespace CoreBridge

@@ -19,6 +19,14 @@ char* pelko_bug_report_audio_choice(const std::string& request);
 char* pelko_bug_report_outcome(const std::string& request);
 char* pelko_bug_report_constants();
 char* pelko_bug_report_screenshot_check(const std::string& request);
+char* pelko_bug_report_proof_binding(const std::string& request);
+
+// What a bug report's install proof signs: the lines, and the message over them.
+struct BugReportProofBindingRecord {
+  QStringList Binding;
+  QString Message;
+  bool operator==(const BugReportProofBindingRecord&) const = default;
+};
 
 LogLimitsRecord LogLimits();
 Json DebugLogPage(const QStringList& lines, std::int32_t offset);
@@ -30,5 +38,9 @@ Json BugReportAudioChoice(const Json& request);
 Json BugReportOutcome(const Json& response);
 Json BugReportConstants();
 Json BugReportScreenshotCheck(std::int64_t bytes, const QString& type, std::int32_t attached);
+// `audioSha256` empty when the report carries no audio.
+BugReportProofBindingRecord BugReportProofBinding(const QString& projectId, const QString& nonce,
+                                                  const QString& reportSha256, const QString& audioSha256,
+                                                  const QStringList& screenshotSha256);
 
 }  // namespace CoreBridge

@@ -118,6 +118,7 @@ struct Services : ShellServices {
   void StartSmartKeyboard() override { j.Add("services.StartSmartKeyboard"); }
   void WarmTranslator() override { j.Add("services.WarmTranslator"); }
   void StartUpdateWatches() override { j.Add("services.StartUpdateWatches"); }
+  void StartReports() override { j.Add("services.StartReports"); }
   // Read once per composition of the menu.
   bool HotkeyWarning() const override { ++const_cast<Services*>(this)->menuReads; return false; }
   void ToggleHover() override { j.Add("services.ToggleHover"); }
@@ -186,7 +187,7 @@ TEST_F(AppShellTest, StartsInOrderWithTheTrayIconAndThePump) {
                          QStringLiteral("dictation.WarmUp"), QStringLiteral("windows.MakeHud"),
                          QStringLiteral("dictation.PrewarmMicrophone"), QStringLiteral("services.WarmTranslator"),
                          QStringLiteral("meetings.MarkUnfinished"), QStringLiteral("windows.ShowFirstRun"),
-                         QStringLiteral("services.StartUpdateWatches")}));
+                         QStringLiteral("services.StartUpdateWatches"), QStringLiteral("services.StartReports")}));
   ASSERT_TRUE(driver.TrayState());
   EXPECT_EQ(driver.TrayState()->tip, u"Pelkovox");
   EXPECT_FALSE(shell->MenuItems().empty());

@@ -1,0 +1,257 @@
+#include "Shell/ReportsWiring.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QPointer>
+#include <QtCore/QSysInfo>
+#include <QtCore/QThread>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <QCoro/QCoroFuture>
+
+#include "Foundation/CoreBridge.h"
+#include "Foundation/Network/SessionCookieStore.h"
+#include "Foundation/Stores/AccountStore.h"
+#include "Foundation/Stores/ReportConsentStore.h"
+#include "Web/HuntClient.h"
+#include "Web/HuntStateStore.h"
+#include "Windows/MachineFacts.h"
+
+ReportsWiring::ReportsWiring(Hooks hooks) : hooks_(std::move(hooks)) {
+  timer_.setInterval(HuntTimerMs);
+  connect(&timer_, &QTimer::timeout, this, [this] {
+    if (!disposed_) Session().RefreshAsync(QStringLiteral("tick"));
+  });
+  consentChanged_ = connect(&ReportConsentStore::Events(), &ReportConsentEvents::Changed, this,
+                            [this](bool consent) { ConsentChanged(consent); }, Qt::DirectConnection);
+}
+
+ReportsWiring::~ReportsWiring() { Dispose(); }
+
+void ReportsWiring::WireInto(ShellFeatures& features, Hooks hooks) {
+  if (!hooks.SignIn) {
+    hooks.SignIn = [windows = std::weak_ptr<ShellWindows>(features.Windows)] {
+      if (const auto open = windows.lock()) open->OpenSignIn();
+    };
+  }
+  auto reports = std::make_shared<ReportsWiring>(std::move(hooks));
+  features.Windows = std::make_shared<ReportsWindows>(features.Windows, reports);
+  features.Services = std::make_shared<ReportsServices>(features.Services, reports);
+}
+
+bool ReportsWiring::Consent() { return ReportConsentStore().Load(); }
+
+bool ReportsWiring::SignedIn() {
+  try {
+    if (AccountStore().Read(QStringLiteral("email")).isEmpty()) return false;
+    const QUrl api = CoreBridge::NetworkEndpoint(QStringLiteral("bugReport")).At(QStringLiteral("https"));
+    return !SessionCookieStore::get_Shared().get_Cookies()->cookiesForUrl(api).isEmpty();
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+PelkoHttp& ReportsWiring::HuntSender() {
+  if (!huntSender_) huntSender_ = std::make_shared<PelkoHttp>(std::make_shared<PelkoHttp::AsksTheCore>(nullptr, &Consent));
+  return *huntSender_;
+}
+
+std::unique_ptr<ReportsSession> ReportsWiring::CreateReportsSession() {
+  HuntSender();
+  return std::make_unique<ReportsSession>(
+      std::make_shared<HuntClient>(huntSender_, &Consent), std::make_shared<HuntStateStore>(), &Consent, &SignedIn,
+      [] { return QDateTime::currentSecsSinceEpoch(); },
+      [] { return std::pair(MachineFacts::AppVersion(), QSysInfo::prettyProductName()); },
+      [this](QString json, QList<Screenshot> screenshots, CancellationToken cancellation) {
+        return SendBugReport(std::move(json), std::move(screenshots), std::move(cancellation));
+      });
+}
+
+ReportsSession& ReportsWiring::Session() {
+  if (!session_) session_ = CreateReportsSession();
+  return *session_;
+}
+
+BugReportSender& ReportsWiring::Sender() {
+  if (!sender_) {
+    HuntSender();
+    sender_ = std::make_unique<BugReportSender>(huntSender_, &Consent);
+  }
+  return *sender_;
+}
+
+QCoro::Task<BugReportSender::Result> ReportsWiring::SendBugReport(QString json, QList<Screenshot> screenshots,
+                                                                  CancellationToken cancellation) {
+  co_return co_await Sender().SendAsync(std::move(json), std::nullopt, std::move(screenshots), cancellation);
+}
+
+QCoro::Task<BugReportSender::Result> ReportsWiring::SendReport(QString json,
+                                                               std::optional<BugReportSender::Attachment> audio,
+                                                               CancellationToken cancellation) {
+  co_return co_await Sender().SendAsync(std::move(json), std::move(audio), cancellation);
+}
+
+void ReportsWiring::Start() {
+  if (disposed_) return;
+  Session().RefreshAsync(QStringLiteral("launch"));
+  timer_.start();
+}
+
+void ReportsWiring::OpenMyReports(std::optional<std::int64_t> report) {
+  if (disposed_) return;
+  if (window_) {
+    window_->Show();
+    if (report) window_->OpenLater(*report);
+    return;
+  }
+  ReportsWindow::Hooks hooks;
+  hooks.SignIn = hooks_.SignIn;
+  hooks.GoToConsentSetting = [open = hooks_.OpenSettings](const QString& section, const QString&) {
+    if (open) open(section);
+  };
+  hooks.NewReport = [this] { OpenBugReportWindow(); };
+  hooks.OpenLink = hooks_.OpenLink;
+  // The window is deleted later: it may be closing from one of its own handlers.
+  window_ = {new ReportsWindow(hooks_.CurrentStrings(), Session(), std::move(hooks), report),
+             [](ReportsWindow* window) { window->deleteLater(); }};
+  connect(window_.get(), &ReportsWindow::Closed, this, [this, closing = QPointer<ReportsWindow>(window_.get())] {
+    if (window_.get() == closing) window_.reset();
+  });
+  window_->Show();
+}
+
+void ReportsWiring::OpenBugReportWindow() {
+  if (disposed_) return;
+  if (bugWindow_) {
+    bugWindow_->Form().UpdateAccess(Consent(), SignedIn(), false);
+    bugWindow_->BringForward();
+    return;
+  }
+  BugReportWindow::Actions actions;
+  actions.SignIn = hooks_.SignIn;
+  actions.GoToSetting = [open = hooks_.OpenSettings](const QString& section, const QString&) {
+    if (open) open(section);
+  };
+  actions.OpenReports = [this](std::optional<std::int64_t> report) { OpenMyReports(report); };
+  bugWindow_ = {new BugReportWindow(hooks_.CurrentStrings(), CreateReportsSession(), Consent(), SignedIn(),
+                                    std::move(actions)),
+                [](BugReportWindow* window) { window->deleteLater(); }};
+  connect(bugWindow_.get(), &BugReportWindow::Closed, this, [this, closing = QPointer<BugReportWindow>(bugWindow_.get())] {
+    if (bugWindow_.get() == closing) bugWindow_.reset();
+  });
+  bugWindow_->Show();
+}
+
+FeedbackWindow* ReportsWiring::MakeFeedbackWindow(FeedbackWindow::Kind kind, bool consent, QString text,
+                                                  std::unique_ptr<FeedbackWindow, void (*)(FeedbackWindow*)>& slot) {
+  slot = {new FeedbackWindow(hooks_.CurrentStrings(), std::move(kind),
+                             [this](QString json, std::optional<BugReportSender::Attachment> audio,
+                                    CancellationToken cancellation) {
+                               return SendReport(std::move(json), std::move(audio), std::move(cancellation));
+                             },
+                             consent,
+                             [open = hooks_.OpenSettings](const QString& section, const QString&) {
+                               if (open) open(section);
+                             },
+                             std::move(text),
+                             [] { return std::pair(MachineFacts::AppVersion(), QSysInfo::prettyProductName()); }),
+          [](FeedbackWindow* window) { window->deleteLater(); }};
+  connect(slot.get(), &FeedbackWindow::Closed, this, [&slot, closing = QPointer<FeedbackWindow>(slot.get())] {
+    if (slot.get() == closing) slot.reset();
+  });
+  slot->Show();
+  return slot.get();
+}
+
+void ReportsWiring::OpenFeatureRequest(bool fromMenu) {
+  if (disposed_) return;
+  const bool consent = Consent();
+  if (!consent && !fromMenu) return;
+  if (featureWindow_) {
+    featureWindow_->BringForward();
+    return;
+  }
+  MakeFeedbackWindow(FeedbackWindow::Kind::FeatureRequest(), consent, QString(), featureWindow_);
+}
+
+QCoro::Task<void> ReportsWiring::OpenKeyboardReportAsync() {
+  if (disposed_) co_return;
+  QPointer<ReportsWiring> self(this);
+  const bool consent = Consent();
+  QString draft;
+  const std::optional<std::shared_future<QString>> asked =
+      consent && hooks_.KeyboardDraft ? hooks_.KeyboardDraft() : std::nullopt;
+  if (asked) {
+    // The smart keyboard answers on its own thread; the UI thread does not wait for it.
+    const std::shared_future<QString> answer = *asked;
+    draft = co_await QtConcurrent::run([answer] { return answer.get(); });
+    if (!self || disposed_) co_return;
+  }
+  if (keyboardWindow_) {
+    if (consent) keyboardWindow_->Offer(draft);
+    keyboardWindow_->BringForward();
+    co_return;
+  }
+  MakeFeedbackWindow(FeedbackWindow::Kind::KeyboardReport(), consent, draft, keyboardWindow_);
+}
+
+void ReportsWiring::Relanguage() {
+  if (window_) window_->Relanguage(hooks_.CurrentStrings());
+  if (bugWindow_) bugWindow_->Relanguage(hooks_.CurrentStrings());
+}
+
+std::optional<CoreBridge::HuntMenuState> ReportsWiring::MenuState() {
+  if (session_) return session_->MenuState();
+  return HuntStateStore().MenuState(SignedIn(), Consent());
+}
+
+void ReportsWiring::ConsentChanged(bool consent) {
+  if (!consent && session_) session_->CancelWork();
+  QMetaObject::invokeMethod(this, [this, consent] {
+    if (disposed_) return;
+    const bool given = consent && Consent();
+    if (bugWindow_) bugWindow_->Form().UpdateAccess(given, SignedIn(), false);
+    for (FeedbackWindow* form : {featureWindow_.get(), keyboardWindow_.get()}) {
+      if (form) form->SetConsent(given);
+    }
+    if (session_) session_->ConsentChanged(given);
+  }, QThread::currentThread() == thread() ? Qt::DirectConnection : Qt::QueuedConnection);
+}
+
+void ReportsWiring::Dispose() {
+  if (disposed_) return;
+  disposed_ = true;
+  disconnect(consentChanged_);
+  timer_.stop();
+  if (bugWindow_) bugWindow_->Close();
+  bugWindow_.reset();
+  if (featureWindow_) featureWindow_->Close();
+  featureWindow_.reset();
+  if (keyboardWindow_) keyboardWindow_->SetConsent(false);
+  if (keyboardWindow_) keyboardWindow_->Close();
+  keyboardWindow_.reset();
+  if (window_) window_->Close();
+  window_.reset();
+  if (session_) session_->Dispose();
+  if (huntSender_) huntSender_->Dispose();
+}
+
+ReportsWindows::ReportsWindows(std::shared_ptr<ShellWindows> inner, std::shared_ptr<ReportsWiring> reports)
+    : ShellWindowsRelay(std::move(inner)), reports_(std::move(reports)) {}
+
+void ReportsWindows::Relanguage() {
+  Inner().Relanguage();
+  reports_->Relanguage();
+}
+
+ReportsServices::ReportsServices(std::shared_ptr<ShellServices> inner, std::shared_ptr<ReportsWiring> reports)
+    : ShellServicesRelay(std::move(inner)), reports_(std::move(reports)) {}
+
+void ReportsServices::StartReports() {
+  ShellServicesRelay::StartReports();
+  reports_->Start();
+}
+
+void ReportsServices::DisposeReports() {
+  reports_->Dispose();
+  ShellServicesRelay::DisposeReports();
+}

@@ -1,0 +1,119 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QtCore/QObject>
+#include <QtCore/QTimer>
+#include <QtCore/QUrl>
+
+#include <cstdint>
+#include <functional>
+#include <future>
+#include <memory>
+#include <optional>
+
+#include "Foundation/Strings.h"
+#include "Reports/BugReportWindow.h"
+#include "Reports/FeedbackWindow.h"
+#include "Reports/ReportsSession.h"
+#include "Reports/ReportsWindow.h"
+#include "Shell/ShellFeatures.h"
+#include "Shell/ShellServicesRelay.h"
+#include "Shell/ShellWindowsRelay.h"
+#include "Web/BugReportSender.h"
+
+// The shell's side of the reports: the report traffic's HTTP sender, the bug report sender, the
+// board's one reports session with its launch refresh and 300 s timer, the reports window, and
+// the answers to consent and account changes. UI thread, except the consent event.
+class ReportsWiring : public QObject {
+  Q_OBJECT
+ public:
+  static constexpr int HuntTimerMs = 300'000;
+
+  struct Hooks {
+    std::function<Strings()> CurrentStrings;
+    std::function<void()> SignIn;
+    std::function<void(const QString& section)> OpenSettings;
+    std::function<void(const QUrl&)> OpenLink;
+    // The smart keyboard's draft of a keyboard report, answered on its own thread; none without
+    // a smart keyboard.
+    std::function<std::optional<std::shared_future<QString>>()> KeyboardDraft;
+  };
+
+  explicit ReportsWiring(Hooks hooks);
+  ~ReportsWiring() override;
+
+  // Wraps the features' windows and services with the reports board.
+  static void WireInto(ShellFeatures& features, Hooks hooks);
+  // An account e-mail is remembered and the session cookies hold one for the API address.
+  static bool SignedIn();
+  static bool Consent();
+
+  void Start();
+  void OpenMyReports(std::optional<std::int64_t> report);
+  // The bug report window, with a reports session of its own.
+  void OpenBugReportWindow();
+  // The feature request window, asked for from the tray menu or not.
+  void OpenFeatureRequest(bool fromMenu);
+  // The keyboard report window with the smart keyboard's draft; an open one is offered the draft.
+  QCoro::Task<void> OpenKeyboardReportAsync();
+  void Relanguage();
+  std::optional<CoreBridge::HuntMenuState> MenuState();
+  // Any thread: a withdrawal stops the board's work at once, the rest runs on the UI thread.
+  void ConsentChanged(bool consent);
+  void Dispose();
+
+  // The reports session's sending function, and the report forms' one.
+  QCoro::Task<BugReportSender::Result> SendBugReport(QString json, QList<Screenshot> screenshots,
+                                                     CancellationToken cancellation);
+  QCoro::Task<BugReportSender::Result> SendReport(QString json, std::optional<BugReportSender::Attachment> audio,
+                                                  CancellationToken cancellation);
+
+  ReportsSession& Session();
+  ReportsWindow* Window() const { return window_.get(); }
+  BugReportWindow* BugWindow() const { return bugWindow_.get(); }
+  FeedbackWindow* FeatureWindow() const { return featureWindow_.get(); }
+  FeedbackWindow* KeyboardWindow() const { return keyboardWindow_.get(); }
+
+ private:
+  BugReportSender& Sender();
+  FeedbackWindow* MakeFeedbackWindow(FeedbackWindow::Kind kind, bool consent, QString text,
+                                     std::unique_ptr<FeedbackWindow, void (*)(FeedbackWindow*)>& slot);
+  PelkoHttp& HuntSender();
+  std::unique_ptr<ReportsSession> CreateReportsSession();
+
+  Hooks hooks_;
+  std::shared_ptr<PelkoHttp> huntSender_;
+  std::unique_ptr<BugReportSender> sender_;
+  std::unique_ptr<ReportsSession> session_;
+  std::unique_ptr<ReportsWindow, void (*)(ReportsWindow*)> window_{nullptr, nullptr};
+  std::unique_ptr<BugReportWindow, void (*)(BugReportWindow*)> bugWindow_{nullptr, nullptr};
+  std::unique_ptr<FeedbackWindow, void (*)(FeedbackWindow*)> featureWindow_{nullptr, nullptr};
+  std::unique_ptr<FeedbackWindow, void (*)(FeedbackWindow*)> keyboardWindow_{nullptr, nullptr};
+  QTimer timer_;
+  QMetaObject::Connection consentChanged_;
+  bool disposed_ = false;
+};
+
+class ReportsWindows : public ShellWindowsRelay {
+ public:
+  ReportsWindows(std::shared_ptr<ShellWindows> inner, std::shared_ptr<ReportsWiring> reports);
+  void OpenMyReports(std::optional<std::int64_t> report) override { reports_->OpenMyReports(report); }
+  void NewBugReport() override { reports_->OpenBugReportWindow(); }
+  void SuggestFeature() override { reports_->OpenFeatureRequest(true); }
+  void OpenKeyboardReport() override { reports_->OpenKeyboardReportAsync(); }
+  void Relanguage() override;
+
+ private:
+  std::shared_ptr<ReportsWiring> reports_;
+};
+
+class ReportsServices : public ShellServicesRelay {
+ public:
+  ReportsServices(std::shared_ptr<ShellServices> inner, std::shared_ptr<ReportsWiring> reports);
+  void StartReports() override;
+  std::optional<CoreBridge::HuntMenuState> HuntState() const override { return reports_->MenuState(); }
+  void DisposeReports() override;
+
+ private:
+  std::shared_ptr<ReportsWiring> reports_;
+};

@@ -1,0 +1,174 @@
+#include <gmock/gmock.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtQuick/QQuickItem>
+#include <QtQuick/QQuickWindow>
+
+#include "Reports/ReportsWindow.h"
+#include "Reports/reports_fixture.h"
+#include "Reports/reports_snapshot.h"
+#include "await_task.h"
+#include "Web/web_surfaces.h"
+#include "qml_warnings.h"
+
+namespace {
+
+const char* kMe = R"({"nickname":"Ann","points":12,"unread":1})";
+const char* kReports = R"({"reports":[{"number":7,"title":"Freezes <b>on start</b>","kind":"bug","category":"broken",
+                                       "status":"needInfo","unread":true,"points":5},
+                                      {"number":8,"title":"Dark theme","kind":"feature","status":"planned"}]})";
+const char* kReport7 = R"({"number":7,"title":"Freezes","kind":"bug","status":"needInfo","createdAt":"2026-12-01T10:00:00Z",
+  "fields":{"context":"Pressed the key","problemDescription":"See https://example.org/faq. <img src=https://x/y.png>"},
+  "messages":[{"author":"owner","body":"Which version?","createdAt":"2026-12-02T10:00:00Z"},
+              {"author":"reporter","body":"1.2.3"}]})";
+
+class ReportsWindowTest : public ReportsFixture {
+ protected:
+  std::unique_ptr<ReportsWindow> Open(ReportsSession& session, std::optional<std::int64_t> report = std::nullopt) {
+    ReportsWindow::Hooks hooks;
+    hooks.SignIn = [this] { ++signIns; };
+    hooks.OpenLink = [this](const QUrl& url) { opened.append(url); };
+    auto window = std::make_unique<ReportsWindow>(strings, session, hooks, report);
+    window->Show();
+    return window;
+  }
+  // Lets the session's requests and the posted renders run.
+  static void Settle(const std::function<bool()>& done) {
+    ASSERT_TRUE(EventsUntil(done));
+    QCoreApplication::processEvents();
+  }
+  static QString Pane(const ReportsWindow& window) { return window.Root()->property("pane").toString(); }
+  void Snapshot(ReportsWindow& window, const QString& name) { ReportsSnapshot(window.Window(), prefix + name); }
+
+  Strings strings = Strings::For(QStringLiteral("en"));
+  QString prefix = QStringLiteral("en-");
+  int signIns = 0;
+  QList<QUrl> opened;
+};
+
+TEST_F(ReportsWindowTest, EachStateOfTheBoardInEachLanguage) {
+  InEachLanguage([&](const Strings& texts, const QString& language) {
+    strings = texts;
+    prefix = language;
+
+    signedIn = false;
+    auto signedOut = Session();
+    auto window = Open(*signedOut);
+    EXPECT_EQ(Pane(*window), QStringLiteral("signedOut"));
+    Snapshot(*window, QStringLiteral("signed-out"));
+    Click(window->Element(QStringLiteral("reports.signIn")));
+    window->Close();
+
+    signedIn = true;
+    consent = false;
+    auto withoutConsent = Session();
+    window = Open(*withoutConsent);
+    EXPECT_TRUE(window->Root()->property("dimmed").toBool());
+    Snapshot(*window, QStringLiteral("no-consent"));
+    window->Close();
+
+    consent = true;
+    Server().Serve({{.Silent = true}});
+    auto loading = Session();
+    window = Open(*loading);
+    EXPECT_EQ(Pane(*window), QStringLiteral("loading"));
+    Snapshot(*window, QStringLiteral("loading"));
+    window->Close();
+    loading->CancelWork();
+
+    Server().Serve({Json("{}", 503)});
+    auto failing = Session();
+    window = Open(*failing);
+    Settle([&] { return failing->State() == ReportsSession::BoardState::Failed; });
+    EXPECT_EQ(Pane(*window), QStringLiteral("failed"));
+    Snapshot(*window, QStringLiteral("failed"));
+    window->Close();
+
+    Server().Serve({Json(kMe), Json(R"({"reports":[]})")});
+    auto empty = Session();
+    window = Open(*empty);
+    Settle([&] { return empty->State() == ReportsSession::BoardState::Ready; });
+    EXPECT_TRUE(window->Element(QStringLiteral("reports.empty"))->isVisible());
+    Snapshot(*window, QStringLiteral("list-empty"));
+    window->Close();
+
+    Server().Serve({Json(R"({"nickname":"Ann","emailVerified":false})"), Json(kReports)});
+    auto board = Session();
+    window = Open(*board);
+    Settle([&] { return board->State() == ReportsSession::BoardState::Unverified; });
+    EXPECT_EQ(Pane(*window), QStringLiteral("list"));
+    EXPECT_FALSE(window->Root()->property("emailBanner").toString().isEmpty());
+    ASSERT_NE(window->Element(QStringLiteral("reports.row.7")), nullptr);
+    Snapshot(*window, QStringLiteral("list"));
+
+    Server().Serve({Json(kReport7), {.Status = 204}, Json(kMe)});
+    Click(window->Element(QStringLiteral("reports.row.7")));
+    Settle([&] { return Pane(*window) == QStringLiteral("report"); });
+    EXPECT_FALSE(board->Opened()->Summary.Unread);
+    Snapshot(*window, QStringLiteral("report"));
+    window->Close();
+  });
+  EXPECT_EQ(signIns, 3);
+}
+
+TEST_F(ReportsWindowTest, ServiceTextIsShownAsTextAndOnlyHttpsLinksOpen) {
+  Server().Serve({Json(kMe), Json(kReports), Json(kReport7), {.Status = 204}, Json(kMe)});
+  auto session = Session();
+  auto window = Open(*session, 7);
+  Settle([&] { return session->Opened() != nullptr && Pane(*window) == QStringLiteral("report"); });
+  const QVariantList fields = window->Root()->property("report").toMap().value(QStringLiteral("fields")).toList();
+  ASSERT_EQ(fields.size(), 2);
+  const QString html = fields[1].toMap().value(QStringLiteral("html")).toString();
+  EXPECT_EQ(html.toStdString(),
+            "See <a href=\"https://example.org/faq\">https://example.org/faq</a>. "
+            "&lt;img src=<a href=\"https://x/y.png\">https://x/y.png</a>&gt;")
+      << "markup from the service stays text; its https addresses are links";
+  const QVariantList rows = window->Root()->property("reports").toList();
+  EXPECT_TRUE(rows[0].toMap().value(QStringLiteral("title")).toString().contains(QStringLiteral("<b>on start</b>")))
+      << "a title is plain text";
+
+  for (const char* link : {"https://example.org/faq", "http://example.org/", "file:///etc/passwd",
+                           "https://user@example.org/", "javascript:alert(1)"}) {
+    QMetaObject::invokeMethod(window->Root(), "linkClicked", Q_ARG(QString, QString::fromLatin1(link)));
+  }
+  EXPECT_EQ(opened, (QList<QUrl>{QUrl(QStringLiteral("https://example.org/faq"))}));
+}
+
+TEST_F(ReportsWindowTest, AReportAskedForWhileSignedOutOpensOnceTheBoardLoads) {
+  signedIn = false;
+  auto session = Session();
+  auto window = Open(*session, 7);
+  EXPECT_EQ(Pane(*window), QStringLiteral("signedOut"));
+  signedIn = true;
+  Server().Serve({Json(kMe), Json(kReports), Json(kReport7), {.Status = 204}, Json(kMe)});
+  session->AccountChanged();
+  Settle([&] { return session->Opened() != nullptr && Pane(*window) == QStringLiteral("report"); });
+  EXPECT_EQ(session->Opened()->Number(), 7);
+
+  // Escape leaves the report for the list, then closes the window.
+  QMetaObject::invokeMethod(window->Root(), "escapePressed");
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Pane(*window), QStringLiteral("list"));
+  bool closed = false;
+  QObject::connect(window.get(), &ReportsWindow::Closed, [&] { closed = true; });
+  QMetaObject::invokeMethod(window->Root(), "escapePressed");
+  EXPECT_TRUE(closed);
+}
+
+TEST_F(ReportsWindowTest, AnUnchangedViewIsNotRebuiltButANewLanguageIs) {
+  Server().Serve({Json(kMe), Json(kReports)});
+  auto session = Session();
+  auto window = Open(*session);
+  Settle([&] { return session->State() == ReportsSession::BoardState::Ready; });
+  const QString signature = window->Signature();
+  window->Root()->setProperty("reports", QVariantList());
+  window->Render();
+  EXPECT_TRUE(window->Root()->property("reports").toList().isEmpty()) << "the same view is left alone";
+  window->Relanguage(Strings::For(QStringLiteral("ru")));
+  EXPECT_EQ(window->Signature(), signature);
+  EXPECT_EQ(window->Root()->property("reports").toList().size(), 2);
+  EXPECT_EQ(window->Window().title(), Strings::For(QStringLiteral("ru")).get_Item(QStringLiteral("reports.window.title")));
+}
+
+}  // namespace
