@@ -3,15 +3,16 @@ import QtQuick.Layouts
 import Pelkovox.Look
 
 // A block that holds no other blocks: heading, hint, marked text, explanation, tab strip, the
-// dictation modes table, a labelled row, labelled rows, a place for a card drawn elsewhere, or a
-// control by itself.
+// dictation modes table, a labelled row, labelled rows, a term preset, a row of buttons, blocks
+// one under another, controls at both ends of a line, a place for a card drawn elsewhere, or a
+// control by itself. A hidden block takes no room.
 Item {
     id: leaf
 
     property var block
     property Item view
 
-    implicitHeight: loader.item ? loader.item.implicitHeight : 0
+    implicitHeight: loader.item && loader.item.visible ? loader.item.implicitHeight : 0
 
     Loader {
         id: loader
@@ -27,6 +28,10 @@ Item {
             case "row": return row;
             case "labeledRows": return labeledRows;
             case "hosted": return hosted;
+            case "presetRow": return presetRow;
+            case "buttons": return buttons;
+            case "stack": return stack;
+            case "split": return split;
             case "": return null;
             default: return control;
             }
@@ -51,6 +56,7 @@ Item {
         id: hint
         Text {
             objectName: "Hint"
+            visible: leaf.block.text !== ""
             text: leaf.block.text
             font.pixelSize: 12
             color: leaf.view.brush("HintBrush")
@@ -193,6 +199,69 @@ Item {
                     Layout.fillWidth: true
                     runs: modelData.text.runs
                     view: leaf.view
+                }
+            }
+        }
+    }
+
+    Component {
+        id: presetRow
+        TermPresetRow { block: leaf.block; view: leaf.view }
+    }
+
+    Component {
+        id: buttons
+        Row {
+            objectName: "Buttons"
+            spacing: 8
+            Repeater {
+                model: leaf.block.buttons
+                Button {
+                    required property var modelData
+                    objectName: "Button"
+                    text: modelData.text
+                    enabled: modelData.enabled
+                    onClicked: leaf.view.controller.act(modelData.action, true)
+                }
+            }
+        }
+    }
+
+    Component {
+        id: stack
+        Column {
+            objectName: "Stack"
+            spacing: 4
+            Repeater {
+                model: leaf.block.items
+                // A leaf cannot name its own type: the inner leaves come from the file.
+                Loader {
+                    required property var modelData
+                    width: leaf.width
+                    Component.onCompleted: setSource("SettingsLeaf.qml", { block: modelData, view: leaf.view })
+                }
+            }
+        }
+    }
+
+    Component {
+        id: split
+        RowLayout {
+            objectName: "Split"
+            spacing: 8
+            Row {
+                Layout.fillWidth: true
+                spacing: 8
+                Repeater {
+                    model: leaf.block.left
+                    SettingsControl { required property var modelData; block: modelData; view: leaf.view }
+                }
+            }
+            Row {
+                spacing: 8
+                Repeater {
+                    model: leaf.block.right
+                    SettingsControl { required property var modelData; block: modelData; view: leaf.view }
                 }
             }
         }

@@ -21,6 +21,8 @@ Rectangle {
     property var recorders: ({})
     // The name of the card that glows now; empty when none.
     property string glowing
+    // The term presets' choice buttons, one of which is on.
+    readonly property Controls.ButtonGroup termPresetGroup: Controls.ButtonGroup {}
 
     color: Look.brushes.ContentGlassBrush
 
