@@ -32,6 +32,8 @@ Item {
             case "buttons": return buttons;
             case "stack": return stack;
             case "split": return split;
+            case "selfUpdate": return selfUpdate;
+            case "log": return log;
             case "": return null;
             default: return control;
             }
@@ -262,6 +264,99 @@ Item {
                 Repeater {
                     model: leaf.block.right
                     SettingsControl { required property var modelData; block: modelData; view: leaf.view }
+                }
+            }
+        }
+    }
+
+    Component {
+        id: selfUpdate
+        Column {
+            spacing: 6
+            RowLayout {
+                width: leaf.width
+                spacing: 8
+                Text {
+                    Layout.fillWidth: true
+                    text: leaf.block.label
+                    font.pixelSize: 14
+                    color: leaf.view.brush("ItemBrush")
+                    wrapMode: Text.Wrap
+                }
+                Button {
+                    objectName: "UpdateButton"
+                    text: leaf.view.selfUpdate.caption
+                    enabled: leaf.view.selfUpdate.enabled
+                    onClicked: leaf.view.controller.act(leaf.block.action, true)
+                }
+            }
+            Text {
+                objectName: "UpdateStatus"
+                width: leaf.width
+                visible: text !== ""
+                text: leaf.view.selfUpdate.status
+                font.pixelSize: 12
+                color: leaf.view.brush("HintBrush")
+                wrapMode: Text.Wrap
+            }
+        }
+    }
+
+    Component {
+        id: log
+        Rectangle {
+            objectName: "Log"
+            readonly property bool glows: leaf.view.glowing === leaf.block.target
+            implicitHeight: logColumn.implicitHeight + 24
+            radius: 10
+            color: leaf.view.brush("CardBrush")
+            border.width: glows ? 2 : 0
+            border.color: leaf.view.brush("SelectedBrush")
+            onGlowsChanged: if (glows) leaf.view.bringIntoView(this)
+
+            Column {
+                id: logColumn
+                x: 16
+                y: 12
+                width: parent.width - 32
+                spacing: 8
+                Text {
+                    objectName: "LogToggle"
+                    text: (leaf.view.log.open ? "▾ " : "▸ ") + leaf.block.caption
+                    font.pixelSize: 14
+                    color: leaf.view.brush("ItemBrush")
+                    TapHandler { onTapped: leaf.view.controller.act(leaf.block.open, true) }
+                    HoverHandler { cursorShape: Qt.PointingHandCursor }
+                }
+                ListView {
+                    objectName: "LogLines"
+                    visible: leaf.view.log.open
+                    width: parent.width
+                    height: visible ? 240 : 0
+                    clip: true
+                    model: leaf.view.log.lines
+                    delegate: Text {
+                        required property string modelData
+                        width: ListView.view.width
+                        text: modelData
+                        font.family: "Consolas"
+                        font.pixelSize: 11
+                        color: leaf.view.brush("ItemBrush")
+                        elide: Text.ElideRight
+                    }
+                    onContentYChanged: if (contentY + height >= contentHeight - 40) leaf.view.controller.act(leaf.block.more, true)
+                }
+                Row {
+                    visible: leaf.view.log.open
+                    spacing: 8
+                    Repeater {
+                        model: leaf.block.buttons
+                        Button {
+                            required property var modelData
+                            text: modelData.text
+                            onClicked: leaf.view.controller.act(modelData.action, true)
+                        }
+                    }
                 }
             }
         }

@@ -188,6 +188,7 @@ void SettingsWindow::Show(const QString& section) {
   recorders_.clear();
   hostedCards_.clear();
   hostedButtons_.clear();
+  disconnect(std::exchange(updaterWatch_, {}));
   actions_.clear();
   revealTargets_.clear();
   blocks_.clear();
@@ -227,6 +228,7 @@ void SettingsWindow::AddSectionBlocks(const QString& section) {
   else if (section == QStringLiteral("recording")) AddRecordingBlocks();
   else if (section == QStringLiteral("dictionaries")) AddModelsBlocks();
   else if (section == QStringLiteral("account")) AccountBlocks();
+  else if (section == QStringLiteral("about")) AboutBlocks();
   else Add(NotYet(section));
 }
 

@@ -32,6 +32,7 @@
 #include "Settings/SettingsCopy.h"
 #include "Shell/ShellSettingsWindow.h"
 #include "Web/AccountClient.h"
+#include "Web/AppUpdater.h"
 
 class GoogleAccountButton;
 class MyLanguagesSection;
@@ -67,6 +68,11 @@ class SettingsWindow final : public ShellSettingsWindow {
     AskConfirm Confirm;
     // The newsletter requests; none is the account service over a new sender each.
     NewsletterService Newsletter;
+    // The program's self-update; none is the process's one.
+    AppUpdater* Updater = nullptr;
+    // Puts every setting back to its default and answers whether start at login is off; none
+    // resets the program's own files.
+    std::function<bool()> ResetSettings;
   };
   // The program's: the data folder and the program-wide availability.
   static Places ProgramPlaces();
@@ -132,6 +138,8 @@ class SettingsWindow final : public ShellSettingsWindow {
   // A control of the page acted: its action id and its new value (index, state, number).
   Q_INVOKABLE void act(const QString& action, const QVariant& value);
   Q_INVOKABLE void ownerPressed();
+  // Shows the about section with its log open and in view.
+  void OpenLog();
 
  Q_SIGNALS:
   void DownloadsOpened();
@@ -208,6 +216,21 @@ class SettingsWindow final : public ShellSettingsWindow {
   void SaveNewsletter(bool wanted);
   void KeepNewsletter(bool on);
   void ShowNewsletter(bool on, const QString& hint, bool always);
+  static QString AppVersionShown();
+  void AboutBlocks();
+  AppUpdater& Updater() const;
+  QVariantList UpdateRow();
+  void RefreshSelfUpdate();
+  void UpdatePressed();
+  void ResetAllSettings();
+  // Resets the files, reloads the window's copies and tells the shell; none when a step failed,
+  // else whether start at login is off.
+  std::optional<bool> ResetSettingsFiles();
+  QVariantMap LogExpander();
+  void OpenLogView();
+  void RefreshLogView();
+  void LoadLogPage();
+  void OpenFile(const QString& path);
   AskConfirm Confirmation();
   QVariantMap KeyRecorder(const QString& settingsKey, const QString& role);
   QVariantMap PressActionRecorder(const QString& role);
@@ -288,4 +311,12 @@ class SettingsWindow final : public ShellSettingsWindow {
   std::vector<std::pair<QString, std::unique_ptr<MyLanguagesSection>>> hostedCards_;
   std::vector<std::pair<QString, std::unique_ptr<GoogleAccountButton>>> hostedButtons_;
   bool closed_ = false;
+  // The self-update row listens to the updater while its section is shown.
+  QMetaObject::Connection updaterWatch_;
+  // The log view: whether it is open, the log as it was when read, the lines shown and where the
+  // next page starts.
+  bool logOpen_ = false;
+  QStringList logSnapshot_;
+  QStringList logLines_;
+  qsizetype logOffset_ = 0;
 };

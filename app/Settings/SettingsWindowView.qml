@@ -21,6 +21,10 @@ Rectangle {
     property var recorders: ({})
     // The name of the card that glows now; empty when none.
     property string glowing
+    // The self-update row's button and status: {caption, enabled, status}.
+    property var selfUpdate: ({ caption: "", enabled: false, status: "" })
+    // The log view: {open, lines}, the newest line first.
+    property var log: ({ open: false, lines: [] })
     // The term presets' choice buttons, one of which is on.
     readonly property Controls.ButtonGroup termPresetGroup: Controls.ButtonGroup {}
 
