@@ -10,6 +10,7 @@
 #include "Shell/SettingsMaintenance.h"
 #include "Windows/LaunchAtLogin.h"
 #include "Windows/MachineFacts.h"
+#include "Windows/ShellOpen.h"
 #include "Windows/Win32/NativeMethods.h"
 #include "Windows/WindowsClipboard.h"
 
@@ -58,13 +59,15 @@ void SettingsWindow::RefreshSelfUpdate() {
   QString caption = Text("settings.about.checkForUpdates");
   bool enabled = true;
   QString status;
-  switch (updater.Phase()) {
+  const UpdatePhase phase = updater.Phase();
+  switch (phase) {
     case UpdatePhase::Idle:
     case UpdatePhase::InstallerStarted:
       break;
     case UpdatePhase::Checking:
+    case UpdatePhase::Installing:
       enabled = false;
-      status = Text("settings.about.checking");
+      status = Text(phase == UpdatePhase::Checking ? "settings.about.checking" : "settings.about.installing");
       break;
     case UpdatePhase::UpToDate:
       status = Text("settings.about.upToDate");
@@ -75,10 +78,6 @@ void SettingsWindow::RefreshSelfUpdate() {
       if (offer) status = Text("settings.about.updateAvailable").arg(offer->Version);
       break;
     }
-    case UpdatePhase::Installing:
-      enabled = false;
-      status = Text("settings.about.installing");
-      break;
     case UpdatePhase::Failed:
       status = strings_.get_Item(updater.MessageKey().isEmpty() ? QStringLiteral("settings.about.checkFailed") : updater.MessageKey());
       break;
@@ -202,12 +201,7 @@ void SettingsWindow::OpenLog() {
 }
 
 void SettingsWindow::OpenFile(const QString& path) {
-  SHELLEXECUTEINFOW info{};
-  info.cbSize = sizeof(info);
-  info.lpVerb = u"open";
-  info.lpFile = reinterpret_cast<LPCWSTR>(path.utf16());
-  info.nShow = SW_SHOWNORMAL;
-  if (NativeMethods::ShellExecuteExW(&info) == 0) {
+  if (!ShellOpen(path)) {
     Report(SystemFailureException::Refused(QStringLiteral("не открылось «") + path + QStringLiteral("»: код Windows ") +
                                            QString::number(NativeMethods::GetLastError())));
   }

@@ -29,14 +29,6 @@ class AnswerGate : public QObject {
   void Opened();
 };
 
-QQuickItem* AccountItem(QQuickItem* item, const QString& name) {
-  if (item->objectName() == name) return item;
-  for (QQuickItem* child : item->childItems()) {
-    if (QQuickItem* found = AccountItem(child, name)) return found;
-  }
-  return nullptr;
-}
-
 class SettingsAccountTest : public ::testing::Test {
  protected:
   void TearDown() override { EXPECT_EQ(warnings.Text(), QString()); }
@@ -118,10 +110,10 @@ TEST_F(SettingsAccountTest, SignedOutShowsTheHeadlineAndTheWaysIn) {
   EXPECT_FALSE(texts.contains(Say(*window, "account.signOut")));
   EXPECT_TRUE(Newsletter(*window).isEmpty());
   EXPECT_TRUE(asked.isEmpty()) << "no newsletter without an account";
-  QQuickItem* google = AccountItem(&window->View(), u"Host_google0"_s);
+  QQuickItem* google = DrawnNamed(&window->View(), u"Host_google0"_s);
   ASSERT_NE(google, nullptr);
   ASSERT_EQ(google->childItems().size(), 1);
-  QQuickItem* main = AccountItem(google, u"Main"_s);
+  QQuickItem* main = DrawnNamed(google, u"Main"_s);
   ASSERT_NE(main, nullptr);
   EXPECT_EQ(main->property("text").toString(), Say(*window, "google.connect"));
 
@@ -144,7 +136,7 @@ TEST_F(SettingsAccountTest, SignedInFollowsTheShellsFactsAndSignsOut) {
 
   window->AccountDetailsChanged(false, true);
   EXPECT_TRUE(ActionOf(*window, Say(*window, "account.changePassword")).isEmpty());
-  QQuickItem* main = AccountItem(&window->View(), u"Main"_s);
+  QQuickItem* main = DrawnNamed(&window->View(), u"Main"_s);
   ASSERT_NE(main, nullptr);
   EXPECT_EQ(main->property("text").toString(), Say(*window, "google.connected"));
   EXPECT_FALSE(main->isEnabled());
@@ -209,7 +201,7 @@ TEST_F(SettingsAccountTest, TheAccountSectionDrawsInEachLanguage) {
     EXPECT_TRUE(window->Window().grabWindow().save(folder + u"/account-signedOut-"_s + language + u".png"_s));
     SignIn();
     window->Show(u"account"_s);
-    EXPECT_NE(AccountItem(&window->View(), u"Check"_s), nullptr);
+    EXPECT_NE(DrawnNamed(&window->View(), u"Check"_s), nullptr);
     EXPECT_TRUE(window->Window().grabWindow().save(folder + u"/account-signedIn-"_s + language + u".png"_s));
   }
 }

@@ -21,15 +21,6 @@ namespace {
 using namespace Qt::StringLiterals;
 using nlohmann::json;
 
-// An item of the drawn page by name, where repeaters and loaders put their items.
-QQuickItem* DrawnItem(QQuickItem* item, const QString& name) {
-  if (item->objectName() == name) return item;
-  for (QQuickItem* child : item->childItems()) {
-    if (QQuickItem* found = DrawnItem(child, name)) return found;
-  }
-  return nullptr;
-}
-
 class SettingsTermsTest : public ::testing::Test {
  protected:
   // No preset chosen: a missing file would take the first run's choice.
@@ -234,7 +225,7 @@ TEST_F(SettingsTermsTest, TheTermsTabDrawsInEachLanguage) {
     auto window = Open(language);
     window->Window().resize(980, 760);
     for (const char* name : {"Preset_general", "Preset_mine", "TermsHeader", "Term_0", "AddTerm", "RemoveTerm"}) {
-      EXPECT_NE(DrawnItem(&window->View(), QString::fromLatin1(name)), nullptr) << name;
+      EXPECT_NE(DrawnNamed(&window->View(), QString::fromLatin1(name)), nullptr) << name;
     }
     EXPECT_TRUE(window->Window().grabWindow().save(folder + u"/dictation-terms-"_s + language + u".png"_s));
   }
