@@ -161,7 +161,7 @@ QVariantMap SettingsWindow::LogExpander() {
                                      RefreshLogView();
                                    })}},
                        QVariantMap{{QStringLiteral("text"), Text("debug.revealInFinder")}, {QStringLiteral("action"), Act([this](const QVariant&) {
-                                     OpenFile(places_.DataFolder);
+                                     OpenFile(DataRootForExplorer());
                                    })}}}}};
   if (logOpen_) RefreshLogView();
   else view_->setProperty("log", QVariantMap{{QStringLiteral("open"), false}, {QStringLiteral("lines"), QStringList()}});

@@ -97,6 +97,10 @@ void SettingsWindow::AddRecordingBlocks() {
   const bool known = std::any_of(tabs.begin(), tabs.end(), [&tab](const auto& entry) { return entry.first == tab; });
   if (!known) tab = QStringLiteral("general");
   Add(Segmented(QStringLiteral("recording"), tab, tabs));
+  if (tab == QStringLiteral("advanced")) {
+    Add(AudioCard());
+    return;
+  }
   if (tab != QStringLiteral("general")) {
     AddTabHeading(tab, tabs);
     return;

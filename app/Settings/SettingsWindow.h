@@ -52,6 +52,8 @@ class SettingsWindow final : public ShellSettingsWindow {
   using AskConfirm = std::function<QCoro::Task<bool>(QString, QString, QString)>;
   // Asks the account service for the newsletter choice (none) or sets it (the wanted value).
   using NewsletterService = std::function<QCoro::Task<AccountClient::NewsletterResult>(std::optional<bool> wanted)>;
+  // The system's folder picker under its title; none when cancelled.
+  using FolderQuestion = std::function<QCoro::Task<std::optional<QString>>(QString title)>;
   // Where the stores live and which smart keyboard availability the sidebar follows.
   struct Places {
     QString DataFolder;
@@ -73,6 +75,8 @@ class SettingsWindow final : public ShellSettingsWindow {
     // Puts every setting back to its default and answers whether start at login is off; none
     // resets the program's own files.
     std::function<bool()> ResetSettings;
+    // Asks for a folder; none is the system's picker.
+    FolderQuestion AskFolder;
   };
   // The program's: the data folder and the program-wide availability.
   static Places ProgramPlaces();
@@ -231,6 +235,13 @@ class SettingsWindow final : public ShellSettingsWindow {
   void RefreshLogView();
   void LoadLogPage();
   void OpenFile(const QString& path);
+  QVariantMap ThreadsPicker();
+  QVariantMap LocalModelRetentionCard();
+  QVariantMap AudioCard();
+  // Asks where meeting audio goes; turning on keeps audio only once a folder is given.
+  void AskAudioFolder(bool turningOn);
+  // The data folder as the file manager must open it.
+  QString DataRootForExplorer() const;
   AskConfirm Confirmation();
   QVariantMap KeyRecorder(const QString& settingsKey, const QString& role);
   QVariantMap PressActionRecorder(const QString& role);

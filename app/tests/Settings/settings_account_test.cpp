@@ -41,7 +41,7 @@ class SettingsAccountTest : public ::testing::Test {
       asked << (wanted ? (*wanted ? u"set yes"_s : u"set no"_s) : u"get"_s);
       AnswerGate* gate = wanted ? nullptr : loadGate;
       if (gate != nullptr) co_await qCoro(gate, &AnswerGate::Opened);
-      co_return wanted ? saveAnswer : loadAnswer;
+      co_return AccountClient::NewsletterResult(wanted ? saveAnswer : loadAnswer);
     };
     auto window = std::make_unique<SettingsWindow>(Strings::For(language), u"account"_s, std::move(places));
     const auto note = [this](const char* what) { return [this, what] { events << QString::fromLatin1(what); }; };
