@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls.Basic as Controls
 import QtQuick.Layouts
 import Pelkovox.Look
 
@@ -34,6 +35,7 @@ Item {
             case "split": return split;
             case "selfUpdate": return selfUpdate;
             case "log": return log;
+            case "termJudge": return termJudge;
             case "": return null;
             default: return control;
             }
@@ -298,6 +300,46 @@ Item {
                 font.pixelSize: 12
                 color: leaf.view.brush("HintBrush")
                 wrapMode: Text.Wrap
+            }
+        }
+    }
+
+    Component {
+        id: termJudge
+        Column {
+            spacing: 6
+            RowLayout {
+                width: leaf.width
+                spacing: 8
+                Text {
+                    Layout.fillWidth: true
+                    text: leaf.block.label
+                    font.pixelSize: 14
+                    color: leaf.view.brush("ItemBrush")
+                    wrapMode: Text.Wrap
+                }
+                Button {
+                    objectName: "TermJudgeButton"
+                    visible: leaf.view.termJudge.buttonShown
+                    text: leaf.view.termJudge.caption
+                    onClicked: leaf.view.controller.act(leaf.block.action, true)
+                }
+            }
+            Text {
+                objectName: "TermJudgeStatus"
+                text: leaf.view.termJudge.status
+                font.pixelSize: 12
+                color: leaf.view.brush("ShortcutBrush")
+            }
+            // Determinate only: a bar that switched kinds would leave scene-graph nodes behind.
+            Controls.ProgressBar {
+                objectName: "TermJudgeProgress"
+                visible: leaf.view.termJudge.downloading
+                width: leaf.width
+                height: 4
+                from: 0
+                to: 1
+                value: leaf.view.termJudge.fraction
             }
         }
     }

@@ -31,6 +31,7 @@ void SettingsWindow::AddModelsBlocks() {
   }
   Add(Heading(Text("localAI.model.section")));
   Add(LocalModelRetentionCard());
+  Add(TermJudgeCard());
   Add(Explanation(Text("settings.howItWorks"), {Text("downloads.footer.localAI")}));
 }
 

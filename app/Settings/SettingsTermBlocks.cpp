@@ -1,15 +1,22 @@
-// The dictation section's terms tab: the term presets with the expanded preset's terms table, and
-// the plain tab's switch that turns the repair of recognised text by terms on or off.
+// The dictation section's terms tab: the term presets with the expanded preset's terms table; the
+// plain tab's switch that turns the repair of recognised text by terms on or off; and the models
+// section's card of the small model that judges doubtful term repairs.
 #include <QtCore/QPointer>
 #include <QtCore/QUuid>
+#include <QtQuick/QQuickItem>
 
 #include <algorithm>
 
+#include "Foundation/AppLog.h"
+#include "Foundation/CoreBridge/Credits.h"
+#include "Foundation/CoreBridge/LocalLanguageModel.h"
 #include "Foundation/CoreBridge/TermsAndTranscripts.h"
 #include "Foundation/CoreRefusedException.h"
 #include "Settings/SettingsBlocks.h"
+#include "Settings/SettingsValues.h"
 #include "Settings/SettingsWindow.h"
 #include "Speech/FailureTypeName.h"
+#include "Translation/TermJudgeModelInstaller.h"
 
 using nlohmann::json;
 
@@ -345,4 +352,65 @@ QVariantMap SettingsWindow::TermUseCard() {
                                                            RememberFlag(QStringLiteral("repairsRecognisedText"), value.toBool());
                                                          }))),
        SettingsBlocks::Hint(Text("settings.dictation.improve.hint"))});
+}
+
+// The term judge's model.
+
+TermJudgeModelInstaller& SettingsWindow::TermJudge() const {
+  return places_.TermJudge != nullptr ? *places_.TermJudge : TermJudgeModelInstaller::Shared();
+}
+
+QVariantMap SettingsWindow::TermJudgeCard() {
+  using namespace SettingsBlocks;
+  SpeakerModelInstaller& installer = TermJudge().Installation();
+  termJudgeWatch_ = connect(&installer, &SpeakerModelInstaller::Changed, this, &SettingsWindow::RefreshTermJudge, Qt::QueuedConnection);
+  QString credit;
+  try {
+    credit = CoreBridge::IntelligenceCredit(CoreBridge::TermJudgeModelManifest(), strings_.get_Language());
+  } catch (const std::exception& failure) {
+    Report(failure);
+  }
+  RefreshTermJudge();
+  return Card({QVariantMap{{QStringLiteral("kind"), QStringLiteral("termJudge")},
+                           {QStringLiteral("label"), SettingsValues::ResourceLabel(strings_, QStringLiteral("term-judge"), QStringLiteral(".title"))},
+                           {QStringLiteral("action"), Act([this](const QVariant&) { TermJudgePressed(); })}},
+               Hint(SettingsValues::ResourceLabel(strings_, QStringLiteral("term-judge"), QStringLiteral(".detail"))),
+               Hint(credit)},
+              QStringLiteral("termJudge"));
+}
+
+void SettingsWindow::RefreshTermJudge() {
+  if (termJudgeWatch_ == QMetaObject::Connection()) return;
+  const SpeakerModelInstaller::Snapshot status = TermJudge().Installation().Status();
+  QString text = Text("downloads.status.notStarted");
+  if (!status.FailureKey.isEmpty()) text = strings_.get_Item(status.FailureKey);
+  else if (status.State == QStringLiteral("ready")) text = Text("downloads.status.ready");
+  else if (status.State == QStringLiteral("downloading")) text = Text("downloads.status.downloading");
+  else if (status.State == QStringLiteral("cancelled")) text = Text("downloads.status.cancelled");
+  const bool downloading = status.State == QStringLiteral("downloading");
+  view_->setProperty("termJudge", QVariantMap{{QStringLiteral("status"), text},
+                                              {QStringLiteral("downloading"), downloading},
+                                              {QStringLiteral("fraction"), status.Fraction()},
+                                              {QStringLiteral("buttonShown"), status.State != QStringLiteral("ready")},
+                                              {QStringLiteral("caption"), Text(downloading ? "downloads.action.cancel" : "downloads.action.download")}});
+}
+
+void SettingsWindow::TermJudgePressed() {
+  SpeakerModelInstaller& installer = TermJudge().Installation();
+  if (installer.Status().State == QStringLiteral("downloading")) {
+    installer.Cancel();
+    RefreshTermJudge();
+    return;
+  }
+  const QPointer<SettingsWindow> self(this);
+  const QPointer<SpeakerModelInstaller> running(&installer);
+  [](QPointer<SettingsWindow> self, QPointer<SpeakerModelInstaller> installer) -> QCoro::Task<void> {
+    try {
+      co_await installer->EnsureAsync();
+    } catch (const std::exception& failure) {
+      // The installer's status tells the user; the log keeps the cause.
+      AppLog::NoteFailure(QStringLiteral("модель-судья из настроек"), failure);
+    }
+    if (self) self->RefreshTermJudge();
+  }(self, running);
 }

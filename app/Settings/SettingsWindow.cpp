@@ -189,6 +189,7 @@ void SettingsWindow::Show(const QString& section) {
   hostedCards_.clear();
   hostedButtons_.clear();
   disconnect(std::exchange(updaterWatch_, {}));
+  disconnect(std::exchange(termJudgeWatch_, {}));
   actions_.clear();
   revealTargets_.clear();
   blocks_.clear();

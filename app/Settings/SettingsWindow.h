@@ -35,6 +35,7 @@
 #include "Web/AppUpdater.h"
 
 class GoogleAccountButton;
+class TermJudgeModelInstaller;
 class MyLanguagesSection;
 class QQuickItem;
 class QQuickWindow;
@@ -77,6 +78,8 @@ class SettingsWindow final : public ShellSettingsWindow {
     std::function<bool()> ResetSettings;
     // Asks for a folder; none is the system's picker.
     FolderQuestion AskFolder;
+    // The term judge's model; none is the program's one.
+    TermJudgeModelInstaller* TermJudge = nullptr;
   };
   // The program's: the data folder and the program-wide availability.
   static Places ProgramPlaces();
@@ -206,6 +209,10 @@ class SettingsWindow final : public ShellSettingsWindow {
   void ForgetPreset(const QString& id, const QString& name);
   void RedrawTerms();
   QVariantMap TermUseCard();
+  TermJudgeModelInstaller& TermJudge() const;
+  QVariantMap TermJudgeCard();
+  void RefreshTermJudge();
+  void TermJudgePressed();
   void AccountBlocks();
   QVariantMap AccountCard(const QString& email, const CoreBridge::AccountTabTexts& copy);
   std::optional<QVariantMap> AccountButton(const QString& name);
@@ -324,6 +331,8 @@ class SettingsWindow final : public ShellSettingsWindow {
   bool closed_ = false;
   // The self-update row listens to the updater while its section is shown.
   QMetaObject::Connection updaterWatch_;
+  // The term judge's card listens to its installer while its section is shown.
+  QMetaObject::Connection termJudgeWatch_;
   // The log view: whether it is open, the log as it was when read, the lines shown and where the
   // next page starts.
   bool logOpen_ = false;

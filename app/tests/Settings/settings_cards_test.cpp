@@ -10,7 +10,10 @@
 #include <QtGui/QImage>
 #include <QtQuick/QQuickWindow>
 
+#include <QCoro/QCoroSignal>
+
 #include "Foundation/Stores/MeetingSettingsStore.h"
+#include "Translation/TermJudgeModelInstaller.h"
 #include "Hud/fake_languages_model.h"
 #include "Settings/SettingsWindow.h"
 #include "qml_warnings.h"
@@ -21,6 +24,13 @@ namespace {
 using namespace Qt::StringLiterals;
 using nlohmann::json;
 
+// Holds the term judge's fake download until the test lets it go.
+class DownloadGate : public QObject {
+  Q_OBJECT
+ Q_SIGNALS:
+  void Opened();
+};
+
 class SettingsCardsTest : public ::testing::Test {
  protected:
   void TearDown() override { EXPECT_EQ(warnings.Text(), QString()); }
@@ -29,6 +39,7 @@ class SettingsCardsTest : public ::testing::Test {
     SettingsWindow::Places places;
     places.DataFolder = data.path();
     places.Languages = std::make_shared<FakeLanguagesModel>();
+    places.TermJudge = &judge;
     places.AskFolder = [this](QString title) -> QCoro::Task<std::optional<QString>> {
       asked << title;
       co_return std::optional<QString>(picked);
@@ -74,6 +85,20 @@ class SettingsCardsTest : public ::testing::Test {
   QStringList asked;
   std::optional<QString> picked;
   int threadChanges = 0;
+  DownloadGate gate;
+  TermJudgeModelInstaller judge{data.filePath(u"term-judge"_s),
+                                json{{"id", "term-judge-v1"},
+                                     {"files", {{{"name", "judge.gguf"}, {"sha256", std::string(64, 'a')}, {"bytes", 10}}}},
+                                     {"originalURL", "https://models.example/Maker/Judge-1B/"},
+                                     {"sourceRevision", std::string(40, 'c')},
+                                     {"license", "Apache-2.0"},
+                                     {"sourceURL", "https://models.example/judge/"}},
+                                [this](QString, PinnedModelManifest, ModelDownload::Progress progress,
+                                       CancellationToken cancel) -> QCoro::Task<> {
+                                  progress(5);
+                                  co_await qCoro(&gate, &DownloadGate::Opened);
+                                  cancel.ThrowIfCancellationRequested();
+                                }};
 };
 
 TEST_F(SettingsCardsTest, TheThreadListRunsToTheProcessorCountAndSavesTheChoice) {
@@ -96,6 +121,34 @@ TEST_F(SettingsCardsTest, TheKeepTimeSliderWritesEveryWholeMinute) {
   EXPECT_EQ(slider.value(u"value"_s).toDouble(), 15.0);
   window->act(slider.value(u"action"_s).toString(), 7.0);
   EXPECT_EQ(Stored("local-model-keep.json").value("localModelKeepMinutes", json()), json(7));
+}
+
+TEST_F(SettingsCardsTest, TheTermJudgeCardFollowsItsDownloadAndCancelsIt) {
+  auto window = Open(u"dictionaries"_s, u"localAI"_s);
+  const Strings& strings = window->Texts();
+  const auto card = [&window] {
+    // The installer's news arrive posted, some after a step of its own that is posted too.
+    for (int round = 0; round < 3; ++round) QCoreApplication::processEvents();
+    return window->View().property("termJudge").toMap();
+  };
+  EXPECT_EQ(card().value(u"status"_s), strings.get_Item(u"downloads.status.notStarted"_s));
+  EXPECT_EQ(card().value(u"caption"_s), strings.get_Item(u"downloads.action.download"_s));
+  EXPECT_FALSE(card().value(u"downloading"_s).toBool());
+  QString press;
+  for (const QVariant& block : All(window->Blocks())) {
+    if (block.toMap().value(u"kind"_s) == u"termJudge"_s) press = block.toMap().value(u"action"_s).toString();
+  }
+  ASSERT_FALSE(press.isEmpty());
+  EXPECT_TRUE(Texts(*window).contains(strings.get_Item(u"downloads.resource.term-judge.detail"_s)));
+
+  window->act(press, true);
+  EXPECT_TRUE(card().value(u"downloading"_s).toBool());
+  EXPECT_EQ(card().value(u"status"_s), strings.get_Item(u"downloads.status.downloading"_s));
+  EXPECT_EQ(card().value(u"caption"_s), strings.get_Item(u"downloads.action.cancel"_s));
+  window->act(press, true);
+  Q_EMIT gate.Opened();
+  EXPECT_EQ(card().value(u"status"_s), strings.get_Item(u"downloads.status.cancelled"_s));
+  EXPECT_EQ(card().value(u"caption"_s), strings.get_Item(u"downloads.action.download"_s));
 }
 
 TEST_F(SettingsCardsTest, KeepingMeetingAudioNeedsAFolder) {
@@ -138,3 +191,5 @@ TEST_F(SettingsCardsTest, TheCardsDrawInEachLanguage) {
 }
 
 }  // namespace
+
+#include "settings_cards_test.moc"
