@@ -8,5 +8,6 @@ bool ShellOpen(const QString& target) {
   info.lpVerb = u"open";
   info.lpFile = reinterpret_cast<LPCWSTR>(target.utf16());
   info.nShow = SW_SHOWNORMAL;
+  // No process handle is asked for, so none is left to release.
   return NativeMethods::ShellExecuteExW(&info) != 0;
 }

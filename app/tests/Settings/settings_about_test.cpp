@@ -15,6 +15,7 @@
 #include "Hud/fake_languages_model.h"
 #include "Settings/SettingsWindow.h"
 #include "Windows/MachineFacts.h"
+#include "Settings/settings_blocks.h"
 #include "qml_warnings.h"
 
 namespace {
@@ -52,18 +53,8 @@ class SettingsAboutTest : public ::testing::Test {
     return window;
   }
 
-  static QVariantList AllBlocks(const QVariantList& blocks) {
-    QVariantList all;
-    for (const QVariant& block : blocks) {
-      all.append(block);
-      all.append(AllBlocks(block.toMap().value(u"items"_s).toList()));
-      if (block.toMap().contains(u"control"_s)) all.append(block.toMap().value(u"control"_s));
-    }
-    return all;
-  }
-
   static QVariantMap Find(const SettingsWindow& window, const QString& key, const QVariant& value) {
-    for (const QVariant& block : AllBlocks(window.Blocks())) {
+    for (const QVariant& block : AllSettingsBlocks(window.Blocks())) {
       if (block.toMap().value(key) == value) return block.toMap();
     }
     return {};

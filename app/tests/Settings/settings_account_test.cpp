@@ -15,6 +15,7 @@
 #include "Foundation/Stores/NewsletterPreferenceStore.h"
 #include "Hud/fake_languages_model.h"
 #include "Settings/SettingsWindow.h"
+#include "Settings/settings_blocks.h"
 #include "qml_warnings.h"
 #include "test_files.h"
 
@@ -54,20 +55,8 @@ class SettingsAccountTest : public ::testing::Test {
     return window;
   }
 
-  // Every block of the page and what it holds, cards, groups and both sides of a line included.
-  static QVariantList All(const QVariantList& blocks) {
-    QVariantList all;
-    for (const QVariant& block : blocks) {
-      const QVariantMap map = block.toMap();
-      all.append(map);
-      for (const char* part : {"items", "left", "right"}) all.append(All(map.value(QString::fromLatin1(part)).toList()));
-      if (map.contains(u"control"_s)) all.append(All({map.value(u"control"_s)}));
-    }
-    return all;
-  }
-
   static QString ActionOf(const SettingsWindow& window, const QString& text) {
-    for (const QVariant& block : All(window.Blocks())) {
+    for (const QVariant& block : AllSettingsBlocks(window.Blocks())) {
       if (block.toMap().value(u"text"_s) == text) return block.toMap().value(u"action"_s).toString();
     }
     return QString();
@@ -75,7 +64,7 @@ class SettingsAccountTest : public ::testing::Test {
 
   static QStringList Texts(const SettingsWindow& window) {
     QStringList texts;
-    for (const QVariant& block : All(window.Blocks())) {
+    for (const QVariant& block : AllSettingsBlocks(window.Blocks())) {
       const QString text = block.toMap().value(u"text"_s).toString();
       if (!text.isEmpty()) texts << text;
     }
@@ -83,7 +72,7 @@ class SettingsAccountTest : public ::testing::Test {
   }
 
   static QVariantMap Newsletter(const SettingsWindow& window) {
-    for (const QVariant& block : All(window.Blocks())) {
+    for (const QVariant& block : AllSettingsBlocks(window.Blocks())) {
       if (block.toMap().value(u"kind"_s) == u"check"_s) return block.toMap();
     }
     return {};

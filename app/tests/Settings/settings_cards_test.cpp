@@ -16,6 +16,7 @@
 #include "Translation/TermJudgeModelInstaller.h"
 #include "Hud/fake_languages_model.h"
 #include "Settings/SettingsWindow.h"
+#include "Settings/settings_blocks.h"
 #include "qml_warnings.h"
 #include "test_files.h"
 
@@ -50,19 +51,8 @@ class SettingsCardsTest : public ::testing::Test {
     return window;
   }
 
-  static QVariantList All(const QVariantList& blocks) {
-    QVariantList all;
-    for (const QVariant& block : blocks) {
-      const QVariantMap map = block.toMap();
-      all.append(map);
-      for (const char* part : {"items", "right"}) all.append(All(map.value(QString::fromLatin1(part)).toList()));
-      if (map.contains(u"control"_s)) all.append(All({map.value(u"control"_s)}));
-    }
-    return all;
-  }
-
   static QVariantMap First(const SettingsWindow& window, const QString& kind) {
-    for (const QVariant& block : All(window.Blocks())) {
+    for (const QVariant& block : AllSettingsBlocks(window.Blocks())) {
       if (block.toMap().value(u"kind"_s) == kind) return block.toMap();
     }
     return {};
@@ -70,7 +60,7 @@ class SettingsCardsTest : public ::testing::Test {
 
   static QStringList Texts(const SettingsWindow& window) {
     QStringList texts;
-    for (const QVariant& block : All(window.Blocks())) texts << block.toMap().value(u"text"_s).toString();
+    for (const QVariant& block : AllSettingsBlocks(window.Blocks())) texts << block.toMap().value(u"text"_s).toString();
     return texts;
   }
 
@@ -135,7 +125,7 @@ TEST_F(SettingsCardsTest, TheTermJudgeCardFollowsItsDownloadAndCancelsIt) {
   EXPECT_EQ(card().value(u"caption"_s), strings.get_Item(u"downloads.action.download"_s));
   EXPECT_FALSE(card().value(u"downloading"_s).toBool());
   QString press;
-  for (const QVariant& block : All(window->Blocks())) {
+  for (const QVariant& block : AllSettingsBlocks(window->Blocks())) {
     if (block.toMap().value(u"kind"_s) == u"termJudge"_s) press = block.toMap().value(u"action"_s).toString();
   }
   ASSERT_FALSE(press.isEmpty());
