@@ -50,7 +50,14 @@ DemoTermsModel::DemoTermsModel(const QString& builtInFolder, const QString& temp
 
 DemoTermsModel::~DemoTermsModel() { Dispose(); }
 
-std::vector<json> DemoTermsModel::AllById() const { return store_.All(); }
+std::vector<json> DemoTermsModel::AllById() const {
+  try {
+    const json all = store_.Everything();
+    return {all.begin(), all.end()};
+  } catch (const StoreException&) {
+    return {};
+  }
+}
 
 QList<DemoTermsModel::Choice> DemoTermsModel::Presets() const {
   QList<CoreBridge::TermPresetChoice> builtIn, user;
@@ -59,7 +66,7 @@ QList<DemoTermsModel::Choice> DemoTermsModel::Presets() const {
     const QString id = PresetText(preset, "id");
     const QString name = PresetText(preset, "name");
     names[id] = name.isEmpty() ? id : name;
-    (store_.IsUsers(id) ? user : builtIn).append({id, names[id]});
+    (store_.IsMine(id) ? user : builtIn).append({id, names[id]});
   }
   const CoreBridge::TermPresetOrderRecord order = CoreBridge::TermPresetOrder(builtIn, user);
   QList<Choice> choices;
@@ -90,7 +97,7 @@ QString DemoTermsModel::SelectedName() const {
 }
 
 bool DemoTermsModel::IsEditable() const {
-  return Selected() && CoreBridge::TermPresetAllows(selectedId_, !store_.IsUsers(selectedId_), u"edit"_s);
+  return Selected() && CoreBridge::TermPresetAllows(selectedId_, !store_.IsMine(selectedId_), u"edit"_s);
 }
 
 QList<DemoTermsModel::Term> DemoTermsModel::Terms() const {
@@ -112,7 +119,7 @@ QList<DemoTermsModel::Term> DemoTermsModel::Terms() const {
 
 bool DemoTermsModel::Save(const json& preset) {
   try {
-    store_.Save(preset);
+    store_.Save(PresetText(preset, "id"), preset);
     return true;
   } catch (const StoreException&) {
   } catch (const SystemFailureException&) {
@@ -203,7 +210,7 @@ void DemoTermsModel::Reset() {
   for (const QString& name : folder.entryList({u"*.json"_s}, QDir::Files)) {
     try {
       const QString id = PresetText(StoreFile::ReadJson(folder.filePath(name)), "id");
-      if (!id.isEmpty()) store_.Delete(id);
+      if (!id.isEmpty()) store_.Forget(id);
     } catch (const StoreException&) {
     }
   }

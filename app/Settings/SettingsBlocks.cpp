@@ -102,6 +102,28 @@ QVariantMap Button(const QString& text, const QString& action) {
   return Block("button", {{QStringLiteral("text"), text}, {QStringLiteral("action"), action}});
 }
 
+QVariantMap Buttons(const std::vector<Action>& buttons) {
+  QVariantList items;
+  for (const Action& button : buttons) {
+    items.append(QVariantMap{{QStringLiteral("text"), button.Text},
+                             {QStringLiteral("action"), button.Id},
+                             {QStringLiteral("enabled"), button.Enabled}});
+  }
+  return Block("buttons", {{QStringLiteral("buttons"), items}});
+}
+
+QVariantMap Group(const QVariantList& controls) { return Block("group", {{QStringLiteral("items"), controls}}); }
+
+QVariantMap Stack(const QVariantList& blocks) { return Block("stack", {{QStringLiteral("items"), blocks}}); }
+
+QVariantMap Split(const QVariantList& left, const QVariantList& right) {
+  return Block("split", {{QStringLiteral("left"), left}, {QStringLiteral("right"), right}});
+}
+
+QVariantMap Check(const QString& text, bool on, const QString& action) {
+  return Block("check", {{QStringLiteral("text"), text}, {QStringLiteral("on"), on}, {QStringLiteral("action"), action}});
+}
+
 QVariantMap Hosted(const QString& name) { return Block("hosted", {{QStringLiteral("name"), name}}); }
 
 }  // namespace SettingsBlocks

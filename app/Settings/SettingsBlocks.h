@@ -10,7 +10,7 @@
 
 // The shared builders of the settings pages. A block is a plain map whose "kind" tells the page's
 // QML what to draw ("heading", "card", "row", "hint", "marked", "explanation", "segmented",
-// "recorder", "shown", "number", "labeledRows", "choice", "switch", "button", "hosted"); the rest are its
+// "recorder", "shown", "number", "labeledRows", "choice", "switch", "button", "buttons", "hosted", "presetRow", "group", "stack", "split", "check"); the rest are its
 // parts. A control that acts names the window's handler by its action id.
 namespace SettingsBlocks {
 
@@ -40,6 +40,21 @@ QVariantMap Choice(const QStringList& items, int selected, int minimumWidth, con
 // An on/off switch; its action gets the new state.
 QVariantMap Switch(bool on, const QString& accessibleName, const QString& action, bool enabled = true);
 QVariantMap Button(const QString& text, const QString& action);
+struct Action {
+  QString Text;
+  QString Id;
+  bool Enabled = true;
+};
+// Buttons side by side from the left.
+QVariantMap Buttons(const std::vector<Action>& buttons);
+// Controls side by side, for the control side of a row.
+QVariantMap Group(const QVariantList& controls);
+// Blocks one under the other inside a card.
+QVariantMap Stack(const QVariantList& blocks);
+// Controls at the left and controls at the right of one line.
+QVariantMap Split(const QVariantList& left, const QVariantList& right);
+// A check box with its caption; its action gets the new state.
+QVariantMap Check(const QString& text, bool on, const QString& action);
 // A place for a card drawn by another module; the window puts the card into it by its name.
 QVariantMap Hosted(const QString& name);
 

@@ -2,7 +2,8 @@ import QtQuick
 import Pelkovox.Look
 
 // The control of a row: a key-combination recorder, a read-only value, a number slider, a
-// drop-down list, an on/off switch or a button. A control that acts tells the window its action id.
+// drop-down list, an on/off switch, a button, a check box, controls side by side or a control
+// drawn by another module. A control that acts tells the window its action id.
 Loader {
     id: holder
 
@@ -16,6 +17,9 @@ Loader {
         case "choice": return choice;
         case "switch": return toggle;
         case "button": return button;
+        case "check": return check;
+        case "group": return group;
+        case "hosted": return hosted;
         default: return shown;
         }
     }
@@ -48,6 +52,43 @@ Loader {
             objectName: "Button"
             text: holder.block.text
             onClicked: holder.view.controller.act(holder.block.action, true)
+        }
+    }
+
+    Component {
+        id: check
+        CheckBox {
+            objectName: "Check"
+            text: holder.block.text
+            checked: holder.block.on
+            onToggled: holder.view.controller.act(holder.block.action, checked)
+        }
+    }
+
+    Component {
+        id: group
+        Row {
+            objectName: "Group"
+            spacing: 8
+            Repeater {
+                model: holder.block.items
+                // A control cannot name its own type: the inner controls come from the file.
+                Loader {
+                    required property var modelData
+                    anchors.verticalCenter: parent.verticalCenter
+                    Component.onCompleted: setSource("SettingsControl.qml", { block: modelData, view: holder.view })
+                }
+            }
+        }
+    }
+
+    Component {
+        id: hosted
+        Item {
+            objectName: "Host_" + holder.block.name
+            readonly property Item control: children.length > 0 ? children[0] : null
+            implicitWidth: control ? control.implicitWidth : 0
+            implicitHeight: control ? control.implicitHeight : 0
         }
     }
 

@@ -26,6 +26,8 @@ class SettingsCopy {
   // Sets one key and stores the clamped record. A refused clamp leaves copy and file alone; a
   // failed save has replaced the copy already. Both throw.
   void Remember(const std::string& key, nlohmann::json value);
+  // The next look reads the store again.
+  void Forget() { loaded_ = false; }
 
  private:
   Store store_;

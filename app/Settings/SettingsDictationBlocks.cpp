@@ -1,5 +1,5 @@
-// The dictation section: its tab strip and the plain tab's combinations, secretary pause and
-// paste delay.
+// The dictation section: its tab strip and the plain tab's combinations, secretary pause, term
+// use and paste delay.
 #include <QtCore/QLocale>
 
 #include "Foundation/CoreBridge/SettingsRecords.h"
@@ -21,6 +21,10 @@ void SettingsWindow::AddDictationBlocks() {
     AddDictationPlainBlocks();
     return;
   }
+  if (tab == QStringLiteral("terms")) {
+    ProcessingTermsBlocks();
+    return;
+  }
   AddTabHeading(tab, tabs);
 }
 
@@ -34,6 +38,9 @@ void SettingsWindow::AddDictationPlainBlocks() {
   Add(SettingsBlocks::Card({SettingsBlocks::Row(
       Text("settings.dictation.silenceHold"),
       SettingsBlocks::Shown(QLocale().toString(seconds, 'f', 2) + u' ' + Text("settings.dictation.secondsUnit")))}));
+
+  Add(SettingsBlocks::Heading(Text("settings.processing.terms")));
+  Add(TermUseCard());
 
   Add(SettingsBlocks::Heading(Text("settings.dictation.pasteDelay")));
   const CoreBridge::DictationSettingsChoicesRecord choices = CoreBridge::DictationSettingsChoices();

@@ -25,7 +25,7 @@ void SettingsWindow::AddGeneralBlocks() {
   Add(Card({Row(Text("reportConsent.toggle"), ReportConsentSwitch()), Hint(Text("reportConsent.explain"))},
            QStringLiteral("reportConsent.toggle")));
   if (reportConsent_.Load()) {
-    Add(Button(Text("settings.general.openLog"), Act([this](const QVariant&) { Reveal(QStringLiteral("about"), QStringLiteral("log")); })));
+    Add(Button(Text("settings.general.openLog"), Act([this](const QVariant&) { OpenLog(); })));
   }
 }
 

@@ -1,17 +1,19 @@
 import QtQuick
+import QtQuick.Controls.Basic as Controls
 import QtQuick.Layouts
 import Pelkovox.Look
 
 // A block that holds no other blocks: heading, hint, marked text, explanation, tab strip, the
-// dictation modes table, a labelled row, labelled rows, a place for a card drawn elsewhere, or a
-// control by itself.
+// dictation modes table, a labelled row, labelled rows, a term preset, a row of buttons, blocks
+// one under another, controls at both ends of a line, a place for a card drawn elsewhere, or a
+// control by itself. A hidden block takes no room.
 Item {
     id: leaf
 
     property var block
     property Item view
 
-    implicitHeight: loader.item ? loader.item.implicitHeight : 0
+    implicitHeight: loader.item && loader.item.visible ? loader.item.implicitHeight : 0
 
     Loader {
         id: loader
@@ -27,6 +29,13 @@ Item {
             case "row": return row;
             case "labeledRows": return labeledRows;
             case "hosted": return hosted;
+            case "presetRow": return presetRow;
+            case "buttons": return buttons;
+            case "stack": return stack;
+            case "split": return split;
+            case "selfUpdate": return selfUpdate;
+            case "log": return log;
+            case "termJudge": return termJudge;
             case "": return null;
             default: return control;
             }
@@ -51,6 +60,7 @@ Item {
         id: hint
         Text {
             objectName: "Hint"
+            visible: leaf.block.text !== ""
             text: leaf.block.text
             font.pixelSize: 12
             color: leaf.view.brush("HintBrush")
@@ -193,6 +203,202 @@ Item {
                     Layout.fillWidth: true
                     runs: modelData.text.runs
                     view: leaf.view
+                }
+            }
+        }
+    }
+
+    Component {
+        id: presetRow
+        TermPresetRow { block: leaf.block; view: leaf.view }
+    }
+
+    Component {
+        id: buttons
+        Row {
+            objectName: "Buttons"
+            spacing: 8
+            Repeater {
+                model: leaf.block.buttons
+                Button {
+                    required property var modelData
+                    objectName: "Button"
+                    text: modelData.text
+                    enabled: modelData.enabled
+                    onClicked: leaf.view.controller.act(modelData.action, true)
+                }
+            }
+        }
+    }
+
+    Component {
+        id: stack
+        Column {
+            objectName: "Stack"
+            spacing: 4
+            Repeater {
+                model: leaf.block.items
+                // A leaf cannot name its own type: the inner leaves come from the file.
+                Loader {
+                    required property var modelData
+                    width: leaf.width
+                    Component.onCompleted: setSource("SettingsLeaf.qml", { block: modelData, view: leaf.view })
+                }
+            }
+        }
+    }
+
+    Component {
+        id: split
+        RowLayout {
+            objectName: "Split"
+            spacing: 8
+            Row {
+                Layout.fillWidth: true
+                spacing: 8
+                Repeater {
+                    model: leaf.block.left
+                    SettingsControl { required property var modelData; block: modelData; view: leaf.view }
+                }
+            }
+            Row {
+                spacing: 8
+                Repeater {
+                    model: leaf.block.right
+                    SettingsControl { required property var modelData; block: modelData; view: leaf.view }
+                }
+            }
+        }
+    }
+
+    Component {
+        id: selfUpdate
+        Column {
+            spacing: 6
+            RowLayout {
+                width: leaf.width
+                spacing: 8
+                Text {
+                    Layout.fillWidth: true
+                    text: leaf.block.label
+                    font.pixelSize: 14
+                    color: leaf.view.brush("ItemBrush")
+                    wrapMode: Text.Wrap
+                }
+                Button {
+                    objectName: "UpdateButton"
+                    text: leaf.view.selfUpdate.caption
+                    enabled: leaf.view.selfUpdate.enabled
+                    onClicked: leaf.view.controller.act(leaf.block.action, true)
+                }
+            }
+            Text {
+                objectName: "UpdateStatus"
+                width: leaf.width
+                visible: text !== ""
+                text: leaf.view.selfUpdate.status
+                font.pixelSize: 12
+                color: leaf.view.brush("HintBrush")
+                wrapMode: Text.Wrap
+            }
+        }
+    }
+
+    Component {
+        id: termJudge
+        Column {
+            spacing: 6
+            RowLayout {
+                width: leaf.width
+                spacing: 8
+                Text {
+                    Layout.fillWidth: true
+                    text: leaf.block.label
+                    font.pixelSize: 14
+                    color: leaf.view.brush("ItemBrush")
+                    wrapMode: Text.Wrap
+                }
+                Button {
+                    objectName: "TermJudgeButton"
+                    visible: leaf.view.termJudge.buttonShown
+                    text: leaf.view.termJudge.caption
+                    onClicked: leaf.view.controller.act(leaf.block.action, true)
+                }
+            }
+            Text {
+                objectName: "TermJudgeStatus"
+                text: leaf.view.termJudge.status
+                font.pixelSize: 12
+                color: leaf.view.brush("ShortcutBrush")
+            }
+            // Determinate only: a bar that switched kinds would leave scene-graph nodes behind.
+            Controls.ProgressBar {
+                objectName: "TermJudgeProgress"
+                visible: leaf.view.termJudge.downloading
+                width: leaf.width
+                height: 4
+                from: 0
+                to: 1
+                value: leaf.view.termJudge.fraction
+            }
+        }
+    }
+
+    Component {
+        id: log
+        Rectangle {
+            objectName: "Log"
+            readonly property bool glows: leaf.view.glowing === leaf.block.target
+            implicitHeight: logColumn.implicitHeight + 24
+            radius: 10
+            color: leaf.view.brush("CardBrush")
+            border.width: glows ? 2 : 0
+            border.color: leaf.view.brush("SelectedBrush")
+            onGlowsChanged: if (glows) leaf.view.bringIntoView(this)
+
+            Column {
+                id: logColumn
+                x: 16
+                y: 12
+                width: parent.width - 32
+                spacing: 8
+                Text {
+                    objectName: "LogToggle"
+                    text: (leaf.view.log.open ? "▾ " : "▸ ") + leaf.block.caption
+                    font.pixelSize: 14
+                    color: leaf.view.brush("ItemBrush")
+                    TapHandler { onTapped: leaf.view.controller.act(leaf.block.open, true) }
+                    HoverHandler { cursorShape: Qt.PointingHandCursor }
+                }
+                ListView {
+                    objectName: "LogLines"
+                    visible: leaf.view.log.open
+                    width: parent.width
+                    height: visible ? 240 : 0
+                    clip: true
+                    model: leaf.view.log.lines
+                    delegate: Text {
+                        required property string modelData
+                        width: ListView.view.width
+                        text: modelData
+                        font.family: "Consolas"
+                        font.pixelSize: 11
+                        color: leaf.view.brush("ItemBrush")
+                        elide: Text.ElideRight
+                    }
+                    onContentYChanged: if (contentY + height >= contentHeight - 40) leaf.view.controller.act(leaf.block.more, true)
+                }
+                Row {
+                    visible: leaf.view.log.open
+                    spacing: 8
+                    Repeater {
+                        model: leaf.block.buttons
+                        Button {
+                            required property var modelData
+                            text: modelData.text
+                            onClicked: leaf.view.controller.act(modelData.action, true)
+                        }
+                    }
                 }
             }
         }

@@ -1,5 +1,6 @@
-// The models section's tab strip and its translation tab: the translator mode and the pairs
-// between the user's languages with their readiness.
+// The models section's tab strip, the recognition thread count, the local model's keep time and
+// the translation tab: the translator mode and the pairs between the user's languages with their
+// readiness.
 #include <algorithm>
 
 #include "Foundation/CoreBridge/TranslationLanguagesAndReadiness.h"
@@ -21,7 +22,17 @@ void SettingsWindow::AddModelsBlocks() {
     AddTranslationDetailsBlocks();
     return;
   }
-  AddTabHeading(tab, tabs);
+  using namespace SettingsBlocks;
+  if (tab == QStringLiteral("recognition")) {
+    Add(Heading(Text("settings.dictation.recognitionSection")));
+    Add(Card({Row(Text("settings.recognition.threads.title"), ThreadsPicker()),
+              Explanation(Text("settings.howItWorks"), {Text("settings.recognition.threads.hint")})}));
+    return;
+  }
+  Add(Heading(Text("localAI.model.section")));
+  Add(LocalModelRetentionCard());
+  Add(TermJudgeCard());
+  Add(Explanation(Text("settings.howItWorks"), {Text("downloads.footer.localAI")}));
 }
 
 void SettingsWindow::AddTranslationDetailsBlocks() {

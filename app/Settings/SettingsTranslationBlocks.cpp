@@ -11,7 +11,6 @@
 #include "Speech/FailureTypeName.h"
 #include "Translation/ChosenTranslationLanguages.h"
 #include "Translation/Windows/MyLanguagesSection.h"
-#include "Translation/Windows/QuestionWindows.h"
 
 using nlohmann::json;
 
@@ -46,9 +45,7 @@ std::optional<QVariantMap> SettingsWindow::MyLanguagesCard() {
     return std::nullopt;
   }
   MyLanguagesSection::Options options;
-  options.AskConfirm = [this](QString title, QString message, QString confirmText) {
-    return ConfirmWindow::AskAsync(window_.get(), strings_, std::move(title), std::move(message), std::move(confirmText));
-  };
+  options.AskConfirm = Confirmation();
   options.RefreshCatalog = places_.RefreshCatalog;
   auto section = std::make_unique<MyLanguagesSection>(
       strings_, std::move(languages), [this](const QString& message) { ShowTrouble(message); }, std::move(options));
@@ -100,6 +97,10 @@ void SettingsWindow::AddRecordingBlocks() {
   const bool known = std::any_of(tabs.begin(), tabs.end(), [&tab](const auto& entry) { return entry.first == tab; });
   if (!known) tab = QStringLiteral("general");
   Add(Segmented(QStringLiteral("recording"), tab, tabs));
+  if (tab == QStringLiteral("advanced")) {
+    Add(AudioCard());
+    return;
+  }
   if (tab != QStringLiteral("general")) {
     AddTabHeading(tab, tabs);
     return;

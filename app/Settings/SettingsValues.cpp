@@ -33,7 +33,7 @@ QString ResourceLabel(const Strings& strings, const QString& resourceId, const Q
   const QString key = labelKey != kind.end() && labelKey->is_string()
                           ? QString::fromStdString(labelKey->get<std::string>())
                           : resourceId;
-  return strings.get_Item(key) + suffix;
+  return strings.get_Item(key + suffix);
 }
 
 std::int32_t WholeSetting(double value) { return Rounded(value); }

@@ -14,7 +14,8 @@ namespace SettingsValues {
 std::int64_t FolderBytes(const QString& folder);
 // "settings.translation.language." + code, or the code in upper case when there is no such text.
 QString LanguageName(const Strings& strings, const QString& code);
-// The text of the downloadable resource's "labelKey" followed by the suffix.
+// The text of the key made of the downloadable resource's "labelKey" and the suffix (".title",
+// ".detail").
 QString ResourceLabel(const Strings& strings, const QString& resourceId, const QString& suffix);
 // A whole-number setting: rounded half to even and held in the signed 32-bit range, NaN as 0.
 std::int32_t WholeSetting(double value);

@@ -11,6 +11,8 @@
 #include "Foundation/CoreBridge/SettingsRecords.h"
 #include "Look/QmlSurfaces.h"
 #include "Translation/Windows/MyLanguagesSection.h"
+#include "Translation/Windows/QuestionWindows.h"
+#include "Web/GoogleAccountButton.h"
 #include "Settings/SettingsBlocks.h"
 #include "Settings/SettingsCombos.h"
 #include "Settings/SettingsValues.h"
@@ -52,6 +54,7 @@ SettingsWindow::Places SettingsWindow::ProgramPlaces() {
   places.DataFolder = AppFolders::Root();
   places.Availability = &SmartKeyboardAvailabilityStore::Shared();
   places.SharedReportConsent = true;
+  places.BuiltInTermPresets = TermPresetStore().BuiltInFolder();
   return places;
 }
 
@@ -74,6 +77,9 @@ SettingsWindow::SettingsWindow(const Strings& strings, const QString& section, P
                   [this](const QString& text) { hover_.Save(text); }}),
       subtitleCopy_({[this] { return subtitles_.Load(); }, CoreBridge::SubtitleAppearanceClamp,
                      [this](const QString& text) { subtitles_.Save(text); }}),
+      termPresets_(places_.DataFolder + QStringLiteral("/term-presets"), places_.BuiltInTermPresets),
+      account_(places_.DataFolder + QStringLiteral("/account.json")),
+      newsletterPreference_(places_.DataFolder + QStringLiteral("/newsletter-opt-in.txt")),
       window_(std::make_unique<QQuickWindow>()) {
   recorderHost_.Texts = &strings_;
   recorderHost_.TakenCombos = [this](const std::optional<QString>& excluded) { return TakenCombos(excluded); };
@@ -181,6 +187,9 @@ void SettingsWindow::Show(const QString& section) {
   for (const auto& recorder : recorders_) recorder->Stop();
   recorders_.clear();
   hostedCards_.clear();
+  hostedButtons_.clear();
+  disconnect(std::exchange(updaterWatch_, {}));
+  disconnect(std::exchange(termJudgeWatch_, {}));
   actions_.clear();
   revealTargets_.clear();
   blocks_.clear();
@@ -219,6 +228,8 @@ void SettingsWindow::AddSectionBlocks(const QString& section) {
   else if (section == QStringLiteral("translation")) AddTranslationBlocks();
   else if (section == QStringLiteral("recording")) AddRecordingBlocks();
   else if (section == QStringLiteral("dictionaries")) AddModelsBlocks();
+  else if (section == QStringLiteral("account")) AccountBlocks();
+  else if (section == QStringLiteral("about")) AboutBlocks();
   else Add(NotYet(section));
 }
 
@@ -286,8 +297,20 @@ void SettingsWindow::Guarded(const std::function<void()>& handler) {
   try {
     handler();
   } catch (const std::exception& failure) {
-    Q_EMIT Trouble(FailureTypeName(failure), QString::fromUtf8(failure.what()));
+    Report(failure);
   }
+}
+
+void SettingsWindow::Report(const std::exception& failure) {
+  Q_EMIT Trouble(FailureTypeName(failure), QString::fromUtf8(failure.what()));
+}
+
+SettingsWindow::AskConfirm SettingsWindow::Confirmation() {
+  if (places_.Confirm) return places_.Confirm;
+  const QPointer<QQuickWindow> owner(window_.get());
+  return [owner, strings = strings_](QString title, QString message, QString confirm) {
+    return ConfirmWindow::AskAsync(owner, strings, std::move(title), std::move(message), std::move(confirm));
+  };
 }
 
 // Writes of the dictation settings.
@@ -397,6 +420,11 @@ void SettingsWindow::PlaceHostedCards() {
     const QString placeName = QStringLiteral("Host_") + name;
     QQuickItem* place = ItemIn(view_, [&placeName](const QQuickItem& item) { return item.objectName() == placeName; });
     if (place != nullptr) section->Build()->setParentItem(place);
+  }
+  for (const auto& [name, button] : hostedButtons_) {
+    const QString placeName = QStringLiteral("Host_") + name;
+    QQuickItem* place = ItemIn(view_, [&placeName](const QQuickItem& item) { return item.objectName() == placeName; });
+    if (place != nullptr) button->Item().setParentItem(place);
   }
 }
 

@@ -12,22 +12,30 @@
 #include <optional>
 #include <vector>
 
+#include "Foundation/CoreBridge/AccountAndNetwork.h"
 #include "Foundation/CoreBridge/SettingsSections.h"
-#include "Foundation/Strings.h"
+#include "Foundation/Stores/AccountStore.h"
 #include "Foundation/Stores/AutoKeyboardStore.h"
 #include "Foundation/Stores/DictationSettingsStore.h"
 #include "Foundation/Stores/HoverSettingsStore.h"
 #include "Foundation/Stores/InterfaceLanguageStore.h"
 #include "Foundation/Stores/MeetingSettingsStore.h"
+#include "Foundation/Stores/NewsletterPreferenceStore.h"
 #include "Foundation/Stores/PressActionComboStore.h"
 #include "Foundation/Stores/ReportConsentStore.h"
 #include "Foundation/Stores/StartStopComboStore.h"
 #include "Foundation/Stores/SubtitleAppearanceStore.h"
+#include "Foundation/Stores/TermPresetStore.h"
 #include "Foundation/Stores/UsageConsentStore.h"
+#include "Foundation/Strings.h"
 #include "Settings/ComboRecorder.h"
 #include "Settings/SettingsCopy.h"
 #include "Shell/ShellSettingsWindow.h"
+#include "Web/AccountClient.h"
+#include "Web/AppUpdater.h"
 
+class GoogleAccountButton;
+class TermJudgeModelInstaller;
 class MyLanguagesSection;
 class QQuickItem;
 class QQuickWindow;
@@ -41,6 +49,12 @@ class SettingsWindow final : public ShellSettingsWindow {
   Q_OBJECT
 
  public:
+  // A yes/no question over the window: title, message, confirm caption.
+  using AskConfirm = std::function<QCoro::Task<bool>(QString, QString, QString)>;
+  // Asks the account service for the newsletter choice (none) or sets it (the wanted value).
+  using NewsletterService = std::function<QCoro::Task<AccountClient::NewsletterResult>(std::optional<bool> wanted)>;
+  // The system's folder picker under its title; none when cancelled.
+  using FolderQuestion = std::function<QCoro::Task<std::optional<QString>>(QString title)>;
   // Where the stores live and which smart keyboard availability the sidebar follows.
   struct Places {
     QString DataFolder;
@@ -51,6 +65,21 @@ class SettingsWindow final : public ShellSettingsWindow {
     std::shared_ptr<TranslationLanguagesModel> Languages;
     // Reads the downloadable translation catalogue; none is the program's reading.
     std::function<QCoro::Task<void>()> RefreshCatalog;
+    // The shipped term presets; empty is none.
+    QString BuiltInTermPresets;
+    // Asks before something is deleted; none is the program's question window.
+    AskConfirm Confirm;
+    // The newsletter requests; none is the account service over a new sender each.
+    NewsletterService Newsletter;
+    // The program's self-update; none is the process's one.
+    AppUpdater* Updater = nullptr;
+    // Puts every setting back to its default and answers whether start at login is off; none
+    // resets the program's own files.
+    std::function<bool()> ResetSettings;
+    // Asks for a folder; none is the system's picker.
+    FolderQuestion AskFolder;
+    // The term judge's model; none is the program's one.
+    TermJudgeModelInstaller* TermJudge = nullptr;
   };
   // The program's: the data folder and the program-wide availability.
   static Places ProgramPlaces();
@@ -65,6 +94,8 @@ class SettingsWindow final : public ShellSettingsWindow {
   void Close() override;
   QString CurrentSection() const override { return current_; }
   void ApplySmartKeyboardAvailability() override;
+  void AccountDetailsChanged(std::optional<bool> hasPassword, bool googleLinked) override;
+  void ResetAccountDetails() override;
 
   // Shows the section and makes the block it registered under the name glow; false when it
   // registered none.
@@ -114,12 +145,25 @@ class SettingsWindow final : public ShellSettingsWindow {
   // A control of the page acted: its action id and its new value (index, state, number).
   Q_INVOKABLE void act(const QString& action, const QVariant& value);
   Q_INVOKABLE void ownerPressed();
+  // Shows the about section with its log open and in view.
+  void OpenLog();
 
  Q_SIGNALS:
   void DownloadsOpened();
   void AboutOpened();
 
  private:
+  // One row of a terms table: the written form, the heard variants as one text, and whether the
+  // variants are replaced everywhere.
+  struct TermRow {
+    QString Text;
+    QString Heard;
+    bool Unconditional = false;
+    bool operator==(const TermRow&) const = default;
+  };
+  // The presets by id in reading order, a later one of the same id in the earlier one's place.
+  using TermPresetMap = std::vector<std::pair<QString, nlohmann::json>>;
+
   void BuildSidebar();
   void MarkSidebar();
   // The section's block list: each block goes onto the page as it is made.
@@ -144,6 +188,68 @@ class SettingsWindow final : public ShellSettingsWindow {
   void AddRecordingBlocks();
   void AddDictationPlainBlocks();
   QVariantMap DictationModesCard();
+  void ProcessingTermsBlocks();
+  QVariantMap TermPresetsCard();
+  TermPresetMap ReadTermPresets();
+  static const nlohmann::json* PresetIn(const TermPresetMap& presets, const QString& id);
+  QStringList OrderedPresets(const TermPresetMap& presets);
+  QVariantMap PresetRow(const nlohmann::json& preset, const QString& chosen, const QString& general);
+  QVariantMap TermsTable(const QString& id, const nlohmann::json& preset);
+  std::vector<TermRow> StoredTermRows(const nlohmann::json& preset);
+  // Saves the rows as the preset's terms and draws the card again from the store.
+  void KeepTerms(const QString& id, const nlohmann::json& preset, const std::vector<TermRow>& rows);
+  QString GeneralPresetId();
+  QString HeardOf(const nlohmann::json* heard);
+  bool PresetIsBuiltIn(const QString& id) const;
+  bool PresetAllows(const QString& id, const char* action);
+  std::optional<QString> NewPresetId(const TermPresetMap& presets);
+  void CreatePreset();
+  void CopyExpandedPreset();
+  void DeletePreset(const QString& id, const QString& name);
+  void ForgetPreset(const QString& id, const QString& name);
+  void RedrawTerms();
+  QVariantMap TermUseCard();
+  TermJudgeModelInstaller& TermJudge() const;
+  QVariantMap TermJudgeCard();
+  void RefreshTermJudge();
+  void TermJudgePressed();
+  void AccountBlocks();
+  QVariantMap AccountCard(const QString& email, const CoreBridge::AccountTabTexts& copy);
+  std::optional<QVariantMap> AccountButton(const QString& name);
+  QVariantMap ActionButton(const char* captionKey, std::function<void()> action);
+  QVariantMap LinkButton(const char* captionKey, const QString& page);
+  QVariantMap SignInButton();
+  QVariantMap SignOutButton();
+  QVariantMap GoogleButton();
+  QVariantMap NewsletterRow();
+  NewsletterService Newsletter() const;
+  void LoadNewsletter();
+  void SaveNewsletter(bool wanted);
+  void KeepNewsletter(bool on);
+  void ShowNewsletter(bool on, const QString& hint, bool always);
+  static QString AppVersionShown();
+  void AboutBlocks();
+  AppUpdater& Updater() const;
+  QVariantList UpdateRow();
+  void RefreshSelfUpdate();
+  void UpdatePressed();
+  void ResetAllSettings();
+  // Resets the files, reloads the window's copies and tells the shell; none when a step failed,
+  // else whether start at login is off.
+  std::optional<bool> ResetSettingsFiles();
+  QVariantMap LogExpander();
+  void OpenLogView();
+  void RefreshLogView();
+  void LoadLogPage();
+  void OpenFile(const QString& path);
+  QVariantMap ThreadsPicker();
+  QVariantMap LocalModelRetentionCard();
+  QVariantMap AudioCard();
+  // Asks where meeting audio goes; turning on keeps audio only once a folder is given.
+  void AskAudioFolder(bool turningOn);
+  // The data folder as the file manager must open it.
+  QString DataRootForExplorer() const;
+  AskConfirm Confirmation();
   QVariantMap KeyRecorder(const QString& settingsKey, const QString& role);
   QVariantMap PressActionRecorder(const QString& role);
   QVariantMap StartStopRecorder();
@@ -166,6 +272,8 @@ class SettingsWindow final : public ShellSettingsWindow {
   bool SmartKeyboardOffered() const;
   // Runs a handler of the page; a failure becomes `Trouble`, never reaching the QML engine.
   void Guarded(const std::function<void()>& handler);
+  // Raises `Trouble` with the failure.
+  void Report(const std::exception& failure);
   void CloseOnce();
 
   Strings strings_;
@@ -189,6 +297,23 @@ class SettingsWindow final : public ShellSettingsWindow {
   SettingsCopy hoverCopy_;
   SettingsCopy subtitleCopy_;
   QString autoKeyboardCopy_;
+  TermPresetStore termPresets_;
+  // The preset whose terms table is open, and that table's rows while they are edited.
+  QString expandedPreset_;
+  std::optional<std::pair<QString, std::vector<TermRow>>> pendingTerms_;
+  AccountStore account_;
+  NewsletterPreferenceStore newsletterPreference_;
+  // What the shell last learnt of the account: whether it has a password, and Google.
+  std::optional<bool> hasPassword_;
+  bool googleLinked_ = false;
+  // The newsletter box: what it shows, the line under it, and whether the user touched it or a
+  // save runs.
+  struct NewsletterState {
+    std::optional<bool> Shown;
+    QString Hint;
+    bool Touched = false;
+    bool Busy = false;
+  } newsletter_;
   QVariantList blocks_;
   ComboRecorderHost recorderHost_;
   std::vector<std::unique_ptr<ComboRecorder>> recorders_;
@@ -202,5 +327,16 @@ class SettingsWindow final : public ShellSettingsWindow {
   // The shown page's cards drawn by other modules, by the name of their place; they go before
   // the window's view.
   std::vector<std::pair<QString, std::unique_ptr<MyLanguagesSection>>> hostedCards_;
+  std::vector<std::pair<QString, std::unique_ptr<GoogleAccountButton>>> hostedButtons_;
   bool closed_ = false;
+  // The self-update row listens to the updater while its section is shown.
+  QMetaObject::Connection updaterWatch_;
+  // The term judge's card listens to its installer while its section is shown.
+  QMetaObject::Connection termJudgeWatch_;
+  // The log view: whether it is open, the log as it was when read, the lines shown and where the
+  // next page starts.
+  bool logOpen_ = false;
+  QStringList logSnapshot_;
+  QStringList logLines_;
+  qsizetype logOffset_ = 0;
 };

@@ -21,6 +21,14 @@ Rectangle {
     property var recorders: ({})
     // The name of the card that glows now; empty when none.
     property string glowing
+    // The self-update row's button and status: {caption, enabled, status}.
+    property var selfUpdate: ({ caption: "", enabled: false, status: "" })
+    // The term judge's card: {status, downloading, fraction, buttonShown, caption}.
+    property var termJudge: ({ status: "", downloading: false, fraction: 0, buttonShown: false, caption: "" })
+    // The log view: {open, lines}, the newest line first.
+    property var log: ({ open: false, lines: [] })
+    // The term presets' choice buttons, one of which is on.
+    readonly property Controls.ButtonGroup termPresetGroup: Controls.ButtonGroup {}
 
     color: Look.brushes.ContentGlassBrush
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoro/QCoroTask>
 #include <QtCore/QObject>
 #include <QtCore/QString>
 
@@ -7,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+#include "Foundation/Cancellation.h"
 #include "Windows/KeyCombo.h"
 #include "Windows/Registration.h"
 
@@ -31,6 +33,13 @@ class ShellSettingsWindow : public QObject {
   virtual QString CurrentSection() const = 0;
   // Re-renders the smart keyboard parts for the current availability.
   virtual void ApplySmartKeyboardAvailability() = 0;
+  // What the shell learnt of the account: whether it has a password (none: not known) and whether
+  // Google is linked. A window without an account page ignores both.
+  virtual void AccountDetailsChanged(std::optional<bool> /*hasPassword*/, bool /*googleLinked*/) {}
+  virtual void ResetAccountDetails() {}
+
+  // Connects a Google account; the account page's Google button awaits it. Unset: nothing happens.
+  std::function<QCoro::Task<void>(CancellationToken)> RunGoogleAccount;
 
   // Records a combination with the Windows key; the recording lasts until the registration is disposed.
   std::function<RegistrationPtr(std::function<void(const KeyCombo&)> onRecorded)> RecordWinCombo;
@@ -43,6 +52,8 @@ class ShellSettingsWindow : public QObject {
 
  Q_SIGNALS:
   void SitePageAsked(const QString& page);
+  // "name" or "password".
+  void ProfileEditAsked(const QString& what);
   void SectionChanged(const QString& section);
   // A failure inside the window, by its type name and message.
   void Trouble(const QString& typeName, const QString& message);

@@ -17,7 +17,7 @@
 #include "Foundation/CoreRefusedException.h"
 #include "Foundation/Network/HttpRequestFailure.h"
 #include "Web/AnswerBody.h"
-#include "Windows/Win32/NativeMethods.h"
+#include "Windows/ShellOpen.h"
 
 namespace {
 
@@ -64,14 +64,7 @@ GoogleAccountFlow::GoogleAccountFlow(std::shared_ptr<PelkoHttp> http, SessionCoo
 }
 
 bool GoogleAccountFlow::OpenBrowser(const QUrl& address) {
-  const QString text = address.toString(QUrl::FullyEncoded);
-  SHELLEXECUTEINFOW info{};
-  info.cbSize = sizeof(info);
-  info.lpVerb = u"open";
-  info.lpFile = reinterpret_cast<LPCWSTR>(text.utf16());
-  info.nShow = SW_SHOWNORMAL;
-  // No process handle is asked for, so none is left to release.
-  return NativeMethods::ShellExecuteExW(&info) != 0;
+  return ShellOpen(address.toString(QUrl::FullyEncoded));
 }
 
 QCoro::Task<void> GoogleAccountFlow::TimedWait(std::chrono::milliseconds duration, CancellationToken token) {

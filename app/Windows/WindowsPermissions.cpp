@@ -1,6 +1,7 @@
 #include "Windows/WindowsPermissions.h"
 
 #include "Windows/Registry.h"
+#include "Windows/ShellOpen.h"
 #include "Windows/Win32/NativeMethods.h"
 
 namespace {
@@ -54,12 +55,7 @@ std::optional<QString> WindowsPermissions::ReadValue(HKEY root, const QString& c
 }
 
 void WindowsPermissions::OpenSettingsPage(const QString& address) {
-  SHELLEXECUTEINFOW info{};
-  info.cbSize = sizeof(info);
-  info.lpVerb = u"open";
-  info.lpFile = reinterpret_cast<LPCWSTR>(address.utf16());
-  info.nShow = SW_SHOWNORMAL;
-  if (NativeMethods::ShellExecuteExW(&info) == 0) {
+  if (!ShellOpen(address)) {
     throw SystemFailureException::Refused(QStringLiteral("не открылась страница «Параметров» ") + address +
                                           QStringLiteral(": код Windows ") +
                                           QString::number(NativeMethods::GetLastError()));

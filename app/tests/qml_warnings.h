@@ -29,3 +29,13 @@ class QmlWarnings {
 
 // What a click on a surface's button does: its clicked handler runs.
 inline void Click(QQuickItem* button) { QMetaObject::invokeMethod(button, "clicked"); }
+
+// An item of a drawn surface by name, where repeaters and loaders put their items too (they are
+// children in the item tree, not in the object tree).
+inline QQuickItem* DrawnNamed(QQuickItem* item, const QString& name) {
+  if (item->objectName() == name) return item;
+  for (QQuickItem* child : item->childItems()) {
+    if (QQuickItem* found = DrawnNamed(child, name)) return found;
+  }
+  return nullptr;
+}

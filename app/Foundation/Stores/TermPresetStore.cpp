@@ -1,65 +1,138 @@
 #include "Foundation/Stores/TermPresetStore.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QFile>
 
+#include <algorithm>
+#include <set>
 #include <stdexcept>
 
+#include "Foundation/AppFolders.h"
 #include "Foundation/CoreBridge/TermsAndTranscripts.h"
+#include "Foundation/CoreRefusedException.h"
+#include "Foundation/ProgramFolder.h"
 #include "Foundation/Stores/StoreFile.h"
+#include "Foundation/SystemFailureException.h"
 
 namespace {
 
 using nlohmann::json;
 
-QString PresetId(const json& preset) {
-  const auto id = preset.find("id");
-  return id != preset.end() && id->is_string() ? QString::fromStdString(id->get<std::string>()) : QString();
+// The shipped presets are the program's own files: one that does not parse is skipped, never moved.
+std::optional<json> ShippedPreset(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+  json parsed = json::parse(file.readAll().toStdString(), nullptr, false);
+  if (parsed.is_discarded()) return std::nullopt;
+  return parsed;
 }
 
-// The presets of one folder in file-name order, unreadable files left out.
-std::vector<json> PresetsIn(const QString& folderPath) {
-  std::vector<json> presets;
-  if (folderPath.isEmpty()) return presets;
-  const QDir folder(folderPath);
-  for (const QString& name : folder.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name)) {
-    try {
-      json preset = StoreFile::ReadJson(folder.filePath(name));
-      if (preset.is_object() && !PresetId(preset).isEmpty()) presets.push_back(std::move(preset));
-    } catch (const StoreException&) {
-    }
+std::optional<json> UserPreset(const QString& path) {
+  try {
+    return StoreFile::ReadJson(path);
+  } catch (const StoreException&) {
+    return std::nullopt;
   }
-  return presets;
+}
+
+QString IdOf(const json& preset) { return StoreFile::Read<QString>(preset, "id").value_or(QString()); }
+
+QString BuiltInPresetsFolder() {
+  try {
+    return ProgramFolder() + QStringLiteral("/TermPresets");
+  } catch (const SystemFailureException&) {
+    // No program folder, no shipped presets.
+    return QString();
+  }
 }
 
 }  // namespace
 
+TermPresetStore::TermPresetStore()
+    : TermPresetStore(AppFolders::InRoot(QStringLiteral("term-presets")), BuiltInPresetsFolder()) {}
+
 TermPresetStore::TermPresetStore(QString userFolder, QString builtInFolder)
     : userFolder_(std::move(userFolder)), builtInFolder_(std::move(builtInFolder)) {}
 
-QString TermPresetStore::PathOf(const QString& id) const { return QDir(userFolder_).filePath(id + QStringLiteral(".json")); }
+QString TermPresetStore::FileIn(const QString& folder, const QString& id) const {
+  return folder + QLatin1Char('/') + id + QStringLiteral(".json");
+}
 
-std::vector<json> TermPresetStore::All() const {
-  std::vector<json> all = PresetsIn(builtInFolder_);
-  for (json& preset : PresetsIn(userFolder_)) {
-    const QString id = PresetId(preset);
-    std::erase_if(all, [&id](const json& other) { return PresetId(other) == id; });
-    all.push_back(std::move(preset));
+json TermPresetStore::Read(const QString& folder) const {
+  json presets = json::array();
+  const QDir dir(folder);
+  if (folder.isEmpty() || !dir.exists()) return presets;
+  QStringList paths;
+  for (const QString& name : dir.entryList({QStringLiteral("*.json")}, QDir::Files | QDir::Hidden)) {
+    paths.append(dir.filePath(name));
   }
-  return all;
+  std::sort(paths.begin(), paths.end(), [](const QString& a, const QString& b) { return a.localeAwareCompare(b) < 0; });
+  const bool shipped = folder == builtInFolder_;
+  for (const QString& path : paths) {
+    const std::optional<json> preset = shipped ? ShippedPreset(path) : UserPreset(path);
+    if (preset && preset->is_object()) presets.push_back(*preset);
+  }
+  return presets;
 }
 
-bool TermPresetStore::IsUsers(const QString& id) const {
-  return CoreBridge::IsSafeTermPresetIdentifier(id) && QFile::exists(PathOf(id));
+json TermPresetStore::Everything() const {
+  json presets = Read(userFolder_);
+  std::set<QString> mine;
+  for (const json& preset : presets) {
+    const QString id = IdOf(preset);
+    if (!id.isEmpty()) mine.insert(id);
+  }
+  for (const json& preset : Read(builtInFolder_)) {
+    const QString id = IdOf(preset);
+    if (id.isEmpty() || !mine.count(id)) presets.push_back(preset);
+  }
+  return presets;
 }
 
-void TermPresetStore::Save(const json& preset) const {
-  const QString id = PresetId(preset);
-  if (!CoreBridge::IsSafeTermPresetIdentifier(id)) throw std::invalid_argument("preset: небезопасное имя файла набора терминов");
+bool TermPresetStore::IsBuiltIn(const QString& id) const {
+  return !builtInFolder_.isEmpty() && QFile::exists(FileIn(builtInFolder_, id));
+}
+
+bool TermPresetStore::IsMine(const QString& id) const { return QFile::exists(FileIn(userFolder_, id)); }
+
+void TermPresetStore::Save(const QString& id, const json& preset) const {
+  if (id.isEmpty()) throw std::invalid_argument("id: пустой опознаватель набора терминов");
+  if (preset.is_null()) throw std::invalid_argument("preset: нет набора терминов");
   QDir().mkpath(userFolder_);
-  StoreFile::Write(PathOf(id), QString::fromStdString(preset.dump(2)));
+  if (!CoreBridge::IsSafeTermPresetIdentifier(id)) {
+    throw SystemFailureException::Refused(QStringLiteral("опознаватель «") + id + QStringLiteral("» не годится для имени файла"));
+  }
+  const QString path = FileIn(userFolder_, id);
+  StoreFile::WriteThrough(path, path + QStringLiteral(".tmp"), QString::fromStdString(preset.dump()));
 }
 
-void TermPresetStore::Delete(const QString& id) const {
+void TermPresetStore::Forget(const QString& id) const {
   if (!CoreBridge::IsSafeTermPresetIdentifier(id)) return;
-  StoreFile::Delete(PathOf(id));
+  try {
+    StoreFile::Delete(FileIn(userFolder_, id));
+  } catch (const StoreException&) {
+  }
+}
+
+json TermPresetStore::ActiveTermList(const QString& presetId, const QString& language, bool includesGeneral) const {
+  try {
+    return CoreBridge::ActiveTerms(Read(userFolder_), presetId, language, includesGeneral);
+  } catch (const CoreRefusedException&) {
+    return json::array();
+  }
+}
+
+QString TermPresetStore::SubstituteBlindly(const QString& text, const QString& presetId, const QString& language,
+                                           bool includesGeneral) const {
+  if (text.isNull()) throw std::invalid_argument("text: нет текста");
+  const json terms = ActiveTermList(presetId, language, includesGeneral);
+  if (!terms.is_array() || terms.empty()) return text;
+  try {
+    const CoreBridge::TermFixPlan plan = CoreBridge::PlanTermFixes(terms, text);
+    const QList<CoreBridge::TermFix> fixes = plan.Certain + plan.Questions;
+    if (fixes.isEmpty()) return text;
+    return CoreBridge::ReplacementsApply(fixes, text);
+  } catch (const CoreRefusedException&) {
+    return text;
+  }
 }
