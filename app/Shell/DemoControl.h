@@ -7,7 +7,8 @@
 #include <functional>
 #include <optional>
 
-class DemoWindow;
+#include "Demonstrations/DemoWindow.h"
+
 class ShellHotkeys;
 
 // The demonstrations window as the shell opens it: brought forward when open, reopened at its page
