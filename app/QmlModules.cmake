@@ -85,3 +85,7 @@ target_link_libraries(pelkovox_onboarding_qml PUBLIC pelkovox_look_qml)
 # The modules' resource objects name this target in a generator expression that the folders
 # linking the classes (tests, benchmarks) evaluate in their own scope.
 set_target_properties(Qt6::Platform PROPERTIES IMPORTED_GLOBAL TRUE)
+
+# The history window, drawn with the look.
+pelkovox_qml_module(History History IMPORTS Pelkovox.Look)
+target_link_libraries(pelkovox_history_qml PUBLIC pelkovox_look_qml)

@@ -29,6 +29,7 @@
 #include "Shell/HoverServices.h"
 #include "Shell/ProgramServices.h"
 #include "Shell/FirstRun.h"
+#include "Shell/HistoryFeature.h"
 #include "Shell/ProgramWindows.h"
 #include "Shell/ReportsLink.h"
 #include "Shell/SelfUpdateWatch.h"
@@ -249,6 +250,7 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
       [&shell](const StartupSettingsPlace& place) {
         if (shell) shell->OpenSettingsSection(place.Section);
       });
+  HistoryFeature::WireInto(features);
   FirstRun::WireInto(features, {[&shell] {
                                   if (shell) shell->RelanguageEverything();
                                 },
