@@ -7,7 +7,7 @@ Json Parsed(const QString& text) {
   return value.is_object() ? value : Json();
 }
 
-QString Text(const Json& object, const char* key) { return OptionalText(object, key).value_or(QString()); }
+QString TextOf(const Json& object, const char* key) { return OptionalText(object, key).value_or(QString()); }
 
 std::optional<QString> OptionalText(const Json& object, const char* key) {
   if (!object.is_object()) return std::nullopt;

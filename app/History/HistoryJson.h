@@ -14,7 +14,7 @@ using Json = nlohmann::json;
 
 // The object of a JSON text; null for text that is not an object.
 Json Parsed(const QString& text);
-QString Text(const Json& object, const char* key);
+QString TextOf(const Json& object, const char* key);
 std::optional<QString> OptionalText(const Json& object, const char* key);
 double Number(const Json& object, const char* key, double fallback = 0);
 // The array under the key; an empty one when there is none.

@@ -43,23 +43,23 @@ Json HistoryWithoutSpeakers(const Json& lines) {
 }  // namespace
 
 void HistoryWindow::WireMeetingPane() {
-  Set("titlePlaceholder", Tr("meeting.detail.titlePlaceholder"));
-  Set("renameTip", Tr("meeting.detail.title.edit"));
-  Set("renameSaveTip", Tr("meeting.detail.title.save"));
-  Set("renameCancelTip", Tr("permissions.cancel"));
-  Set("copyContentText", Tr("meeting.content.copy"));
-  Set("downloadContentText", Tr("meeting.content.download"));
-  Set("deleteMeetingText", Tr("meeting.detail.delete"));
-  Set("tabSummaryText", Tr("meeting.detail.tab.summary"));
-  Set("tabRawText", Tr("meeting.detail.tab.raw"));
-  Set("tabAudioText", Tr("meeting.detail.tab.audio"));
+  Set("titlePlaceholder", Text("meeting.detail.titlePlaceholder"));
+  Set("renameTip", Text("meeting.detail.title.edit"));
+  Set("renameSaveTip", Text("meeting.detail.title.save"));
+  Set("renameCancelTip", Text("permissions.cancel"));
+  Set("copyContentText", Text("meeting.content.copy"));
+  Set("downloadContentText", Text("meeting.content.download"));
+  Set("deleteMeetingText", Text("meeting.detail.delete"));
+  Set("tabSummaryText", Text("meeting.detail.tab.summary"));
+  Set("tabRawText", Text("meeting.detail.tab.raw"));
+  Set("tabAudioText", Text("meeting.detail.tab.audio"));
   Set("tabSummaryVisible", *SummaryOffered);
-  Set("modeOriginalText", Tr("history.langOriginalShort"));
-  Set("modeBothText", Tr("history.langBothShort"));
-  Set("modeTranslatedText", Tr("history.langTranslatedShort"));
-  Set("audioMissingText", Tr("meeting.audio.missingFile"));
-  Set("followText", Tr("meeting.audio.followToggle"));
-  Set("rateTip", Tr("meeting.audio.rate"));
+  Set("modeOriginalText", Text("history.langOriginalShort"));
+  Set("modeBothText", Text("history.langBothShort"));
+  Set("modeTranslatedText", Text("history.langTranslatedShort"));
+  Set("audioMissingText", Text("meeting.audio.missingFile"));
+  Set("followText", Text("meeting.audio.followToggle"));
+  Set("rateTip", Text("meeting.audio.rate"));
   QStringList rates;
   for (const double rate : Rates()) rates.append(FormatRate(rate));
   Set("rates", rates);
@@ -73,7 +73,7 @@ void HistoryWindow::EnterMeeting(const QString& id, const Json& record) {
   Set("tabsVisible", true);
   Set("placeholderVisible", false);
   QQuickItem* title = Element(QStringLiteral("MeetingTitle"));
-  title->setProperty("text", Text(record, "title"));
+  title->setProperty("text", TextOf(record, "title"));
   EditTitle(false);
   const bool hasAudio = !meetings_.AudioPath(id).isEmpty();
   Set("tabAudioVisible", hasAudio);
@@ -157,7 +157,7 @@ void HistoryWindow::RenderMeetingLines(const Json& lines, const QString& coreMod
   QVariantList items;
   if (lines.empty()) {
     items.append(QVariantMap{{QStringLiteral("kind"), QStringLiteral("empty")},
-                             {QStringLiteral("text"), Tr("meeting.detail.raw.empty")}});
+                             {QStringLiteral("text"), Text("meeting.detail.raw.empty")}});
     Set("lineItems", items);
     return;
   }
@@ -183,7 +183,7 @@ void HistoryWindow::RenderMeetingLines(const Json& lines, const QString& coreMod
     if (pieces.isEmpty()) continue;
     const double start = Number(line, "startOffset");
     const double end = Number(line, "endOffset", start);
-    const QString channel = Text(line, "channel");
+    const QString channel = TextOf(line, "channel");
     const QString label = channels.contains(channel)
                               ? MeetingSpeakerLabel::For(line, names ? &*names : nullptr, anySpeaker, owner, strings_)
                               : channel;
@@ -280,7 +280,7 @@ void HistoryWindow::Tick() {
 void HistoryWindow::PaintClock() {
   const bool playing = player_.IsPlaying();
   Set("playGlyph", playing ? QStringLiteral("\u23F8") : QStringLiteral("\u25B6"));
-  Set("playName", playing ? Tr("meeting.audio.pause") : Tr("meeting.audio.play"));
+  Set("playName", playing ? Text("meeting.audio.pause") : Text("meeting.audio.play"));
   Set("clockText", Clocked(player_.Position()) + QStringLiteral(" / ") + Clocked(player_.Length()));
 }
 
@@ -338,10 +338,10 @@ void HistoryWindow::EditTitle(bool editing) {
   QQuickItem* box = Element(QStringLiteral("MeetingTitle"));
   if (!editing && !shownMeeting_.isEmpty()) {
     const std::optional<Json> record = meetings_.Load(shownMeeting_);
-    box->setProperty("text", record ? Text(*record, "title") : QString());
+    box->setProperty("text", record ? TextOf(*record, "title") : QString());
   }
   const QString text = box->property("text").toString();
-  Set("meetingTitleText", text.isEmpty() ? Tr("meeting.detail.titlePlaceholder") : text);
+  Set("meetingTitleText", text.isEmpty() ? Text("meeting.detail.titlePlaceholder") : text);
   Set("editingTitle", editing);
   if (editing) box->forceActiveFocus();
 }
@@ -369,15 +369,15 @@ void HistoryWindow::Rename() {
   for (QVariant& row : rows) {
     QVariantMap values = row.toMap();
     if (values.value(QStringLiteral("tag")).toString() != shownMeeting_) continue;
-    values.insert(QStringLiteral("title"), trimmed.isEmpty() ? Tr("history.kind.meeting") : trimmed);
+    values.insert(QStringLiteral("title"), trimmed.isEmpty() ? Text("history.kind.meeting") : trimmed);
     row = values;
   }
   Set("rows", rows);
 }
 
 QString HistoryWindow::SuggestedName(const Json& record) const {
-  QString name = Text(record, "title");
-  if (name.isEmpty()) name = Tr("overlay.meeting.badge");
+  QString name = TextOf(record, "title");
+  if (name.isEmpty()) name = Text("overlay.meeting.badge");
   // The characters Windows refuses in file names.
   static const QString refused = QStringLiteral("<>:\"/\\|?*");
   for (QChar& character : name) {
@@ -391,7 +391,7 @@ QString HistoryWindow::TranscriptText(const Json& record, const QString& format)
   const QDateTime started = QDateTime::fromSecsSinceEpoch(static_cast<qint64>(Number(record, "startedAt")));
   const QString date = QLocale().toString(started, QLocale::ShortFormat);
   try {
-    return CoreBridge::MeetingMarkdown(Text(record, "title"), date, Text(record, "applicationDisplayName"),
+    return CoreBridge::MeetingMarkdown(TextOf(record, "title"), date, TextOf(record, "applicationDisplayName"),
                                        HistoryWithoutSpeakers(record.at("lines")), format);
   } catch (const CoreRefusedException&) {
     Raise(std::current_exception());
@@ -432,7 +432,7 @@ QCoro::Task<void> HistoryWindow::OnDownloadContent() {
   if (tab_ == QStringLiteral("summary")) {
     const QString plain = SummaryPlainText();
     if (plain.isEmpty()) co_return;
-    co_await SaveTextAsync(name + QStringLiteral("-summary.md"), plain, Tr("meeting.save.summary.title"), std::nullopt);
+    co_await SaveTextAsync(name + QStringLiteral("-summary.md"), plain, Text("meeting.save.summary.title"), std::nullopt);
     co_return;
   }
   const QString audio = meetings_.AudioPath(shownMeeting_);
@@ -444,7 +444,7 @@ QCoro::Task<void> HistoryWindow::OnDownloadContent() {
   if (markdown.isEmpty()) co_return;
   std::optional<QString> plain;
   if (tab_ == QStringLiteral("raw")) plain = TranscriptText(*record, QStringLiteral("text"));
-  co_await SaveTextAsync(name + QStringLiteral(".md"), markdown, Tr("meeting.save.transcript.title"), plain);
+  co_await SaveTextAsync(name + QStringLiteral(".md"), markdown, Text("meeting.save.transcript.title"), plain);
 }
 
 QCoro::Task<void> HistoryWindow::SaveTextAsync(QString suggested, QString markdown, QString title,
@@ -452,8 +452,8 @@ QCoro::Task<void> HistoryWindow::SaveTextAsync(QString suggested, QString markdo
   if (!choosePath_) co_return;
   std::vector<FileKind> kinds;
   if (plain) {
-    kinds = {{Tr("meeting.save.format.markdown"), QStringLiteral("*.md")},
-             {Tr("meeting.save.format.text"), QStringLiteral("*.txt")}};
+    kinds = {{Text("meeting.save.format.markdown"), QStringLiteral("*.md")},
+             {Text("meeting.save.format.text"), QStringLiteral("*.txt")}};
   }
   const QPointer<HistoryWindow> alive(this);
   QCoro::Task<QString> choosing = choosePath_(title, suggested, kinds);
@@ -470,13 +470,13 @@ QCoro::Task<void> HistoryWindow::SaveTextAsync(QString suggested, QString markdo
 QCoro::Task<void> HistoryWindow::SaveAudioAsync(QString suggested, QString source) {
   if (!choosePath_) co_return;
   const QString extension = QStringLiteral(".") + QFileInfo(source).suffix();
-  const FileKind wave{Tr("meeting.save.format.wave"), QStringLiteral("*.wav")};
-  const FileKind aac{Tr("meeting.save.format.aac"), QStringLiteral("*.m4a")};
+  const FileKind wave{Text("meeting.save.format.wave"), QStringLiteral("*.wav")};
+  const FileKind aac{Text("meeting.save.format.aac"), QStringLiteral("*.m4a")};
   std::vector<FileKind> kinds = extension.compare(QStringLiteral(".wav"), Qt::CaseInsensitive) == 0
                                     ? std::vector<FileKind>{wave, aac}
                                     : std::vector<FileKind>{aac, wave};
   const QPointer<HistoryWindow> alive(this);
-  QCoro::Task<QString> choosing = choosePath_(Tr("meeting.save.audio.title"), suggested + extension, kinds);
+  QCoro::Task<QString> choosing = choosePath_(Text("meeting.save.audio.title"), suggested + extension, kinds);
   const QString path = co_await choosing;
   if (!alive || path.isEmpty()) co_return;
   try {
@@ -528,11 +528,11 @@ void HistoryWindow::OnClearAll() {
   StopAudio();
   try {
     for (const QString& entry : transcripts_.Load()) {
-      const QString id = Text(Parsed(entry), "id");
+      const QString id = TextOf(Parsed(entry), "id");
       if (!id.isEmpty()) transcripts_.Remove(id);
     }
     for (const QString& entry : meetings_.Index()) {
-      const QString id = Text(Parsed(entry), "id");
+      const QString id = TextOf(Parsed(entry), "id");
       if (!id.isEmpty()) meetings_.Forget(id);
     }
   } catch (const std::exception&) {

@@ -69,23 +69,23 @@ void HistoryWindow::ShowSummary(const QString& facts, const QString& preset, con
     format = CoreBridge::SummaryFormat(preset.isEmpty() ? QStringLiteral("standard") : preset);
     titles = CoreBridge::SummarySectionTitles(language.isEmpty() ? InterfaceSummaryLanguage() : language);
   } catch (const CoreRefusedException&) {
-    for (const Json& fact : kept) AddSummaryItem(QStringLiteral("bullet"), Text(fact, "text"), QStringLiteral("\u2022 "));
+    for (const Json& fact : kept) AddSummaryItem(QStringLiteral("bullet"), TextOf(fact, "text"), QStringLiteral("\u2022 "));
     return;
   }
   Json mine = Json::array();
   const QString me = format.OnlyMine ? CoreBridge::SummaryTypesConstants().MeOwnerSentinel : QString();
   for (const Json& fact : kept) {
-    if (!format.OnlyMine || Text(fact, "owner") == me) mine.push_back(fact);
+    if (!format.OnlyMine || TextOf(fact, "owner") == me) mine.push_back(fact);
   }
   if (format.Sections.isEmpty()) {
     AddSummaryItem(QStringLiteral("title"), titles.value(QStringLiteral("combined")));
-    for (const Json& fact : mine) AddSummaryItem(QStringLiteral("bullet"), Text(fact, "text"), QStringLiteral("\u2022 "));
+    for (const Json& fact : mine) AddSummaryItem(QStringLiteral("bullet"), TextOf(fact, "text"), QStringLiteral("\u2022 "));
     return;
   }
   for (const QString& section : format.Sections) {
     std::vector<QString> texts;
     for (const Json& fact : mine) {
-      if (Text(fact, "kind") == section) texts.push_back(Text(fact, "text"));
+      if (TextOf(fact, "kind") == section) texts.push_back(TextOf(fact, "text"));
     }
     if (texts.empty()) continue;
     AddSummaryItem(QStringLiteral("title"), titles.value(section, section));
@@ -147,22 +147,23 @@ void HistoryWindow::FillSummaryControls(const Json& record) {
     languages = {InterfaceSummaryLanguage()};
   }
   if (summaryLanguage_.isEmpty()) {
-    const QString rendered = record.contains("renderedSummary") ? Text(record.at("renderedSummary"), "language") : QString();
+    const QString rendered = record.contains("renderedSummary") ? TextOf(record.at("renderedSummary"), "language") : QString();
     summaryLanguage_ = rendered.isEmpty() ? InterfaceSummaryLanguage() : rendered;
   }
   QStringList labels;
-  for (const QString& code : languages) labels.append(strings_.get_Item(QStringLiteral("meeting.summary.language.") + code));
+  const QString languagePrefix = QStringLiteral("meeting.summary.language.");
+  for (const QString& code : languages) labels.append(strings_.get_Item(languagePrefix + code));
   Set("summaryLanguageCodes", languages);
   Set("summaryLanguages", labels);
   Set("summaryLanguageIndex", std::max<qsizetype>(0, languages.indexOf(summaryLanguage_)));
   QVariantList buttons;
   if (hasSummary) AddSummaryEditControls(record, buttons);
-  buttons.append(hasSummary ? SummaryButton(QStringLiteral("\u21BB"), Tr("meeting.summary.regenerate"), QStringLiteral("regenerate"))
-                            : SummaryButton(Tr("meeting.summary.generate"), QString(), QStringLiteral("generate")));
+  buttons.append(hasSummary ? SummaryButton(QStringLiteral("\u21BB"), Text("meeting.summary.regenerate"), QStringLiteral("regenerate"))
+                            : SummaryButton(Text("meeting.summary.generate"), QString(), QStringLiteral("generate")));
   Set("summaryButtons", buttons);
   if (!hasSummary) {
-    Set("summaryNote", state == QStringLiteral("failed") ? Tr("meeting.summary.progress.failed")
-                                                         : Tr("meeting.detail.summary.comingSoon"));
+    Set("summaryNote", state == QStringLiteral("failed") ? Text("meeting.summary.progress.failed")
+                                                         : Text("meeting.detail.summary.comingSoon"));
     Set("summaryNoteVisible", true);
   }
 }
@@ -173,9 +174,9 @@ void HistoryWindow::ChooseSummaryLanguage(int index) {
 }
 
 std::optional<QString> HistoryWindow::EditableMarkdown(const Json& record) {
-  const QString edited = Text(record, "editedMarkdown");
+  const QString edited = TextOf(record, "editedMarkdown");
   if (!edited.isEmpty()) return edited;
-  const QString rendered = record.contains("renderedSummary") ? Text(record.at("renderedSummary"), "markdown") : QString();
+  const QString rendered = record.contains("renderedSummary") ? TextOf(record.at("renderedSummary"), "markdown") : QString();
   if (!rendered.isEmpty() && !SummaryMarkdownShown::IsFactLayer(rendered)) return rendered;
   return std::nullopt;
 }
@@ -183,16 +184,16 @@ std::optional<QString> HistoryWindow::EditableMarkdown(const Json& record) {
 void HistoryWindow::AddSummaryEditControls(const Json& record, QVariantList& buttons) {
   if (!EditableMarkdown(record)) return;
   if (!editing_) {
-    buttons.append(SummaryButton(Tr("meeting.summary.edit.start"), QString(), QStringLiteral("edit")));
+    buttons.append(SummaryButton(Text("meeting.summary.edit.start"), QString(), QStringLiteral("edit")));
     return;
   }
-  buttons.append(SummaryButton(sourceMode_ ? Tr("meeting.summary.edit.mode.showPreview") : Tr("meeting.summary.edit.mode.showMarkdown"),
+  buttons.append(SummaryButton(sourceMode_ ? Text("meeting.summary.edit.mode.showPreview") : Text("meeting.summary.edit.mode.showMarkdown"),
                         QString(), QStringLiteral("mode")));
   if (record.contains("editedMarkdown")) {
-    buttons.append(SummaryButton(Tr("meeting.summary.edit.restoreGenerated"), QString(), QStringLiteral("restore")));
+    buttons.append(SummaryButton(Text("meeting.summary.edit.restoreGenerated"), QString(), QStringLiteral("restore")));
   }
-  buttons.append(SummaryButton(Tr("meeting.summary.edit.cancel"), QString(), QStringLiteral("cancel")));
-  buttons.append(SummaryButton(Tr("meeting.summary.edit.done"), QString(), QStringLiteral("done")));
+  buttons.append(SummaryButton(Text("meeting.summary.edit.cancel"), QString(), QStringLiteral("cancel")));
+  buttons.append(SummaryButton(Text("meeting.summary.edit.done"), QString(), QStringLiteral("done")));
 }
 
 void HistoryWindow::SummaryAction(const QString& action) { OnSummaryAction(action); }
@@ -217,7 +218,7 @@ QCoro::Task<void> HistoryWindow::OnSummaryAction(QString action) {
     ApplyEditorMode();
     FillSummaryControls(*record);
   } else if (action == QStringLiteral("restore") && record) {
-    const QString rendered = record->contains("renderedSummary") ? Text(record->at("renderedSummary"), "markdown") : QString();
+    const QString rendered = record->contains("renderedSummary") ? TextOf(record->at("renderedSummary"), "markdown") : QString();
     Element(QStringLiteral("SummarySource"))->setProperty("text", rendered);
   } else if (action == QStringLiteral("cancel")) {
     CancelSummaryEdit();
@@ -242,6 +243,7 @@ void HistoryWindow::BeginSummaryEdit(const Json& record) {
   const std::optional<QString> markdown = EditableMarkdown(record);
   if (!markdown) return;
   editing_ = true;
+  editedMeeting_ = shownMeeting_;
   sourceMode_ = true;
   editedAtStart_ = OptionalText(record, "editedMarkdown");
   WatchSource(false);
@@ -272,19 +274,20 @@ void HistoryWindow::ApplyEditorMode() {
 }
 
 void HistoryWindow::BuildEditorToolbar() {
-  Set("paragraphStyles", QStringList{Tr("meeting.summary.edit.toolbar.normal"), Tr("meeting.summary.edit.toolbar.heading"),
-                                     Tr("meeting.summary.edit.toolbar.subheading")});
-  Set("paragraphStyleTip", Tr("meeting.summary.edit.toolbar.paragraphStyle"));
+  Set("paragraphStyles", QStringList{Text("meeting.summary.edit.toolbar.normal"), Text("meeting.summary.edit.toolbar.heading"),
+                                     Text("meeting.summary.edit.toolbar.subheading")});
+  Set("paragraphStyleTip", Text("meeting.summary.edit.toolbar.paragraphStyle"));
   QVariantList buttons;
+  const QString toolPrefix = QStringLiteral("meeting.summary.edit.toolbar.");
   const auto tool = [&](const QString& label, const QString& name) {
-    buttons.append(SummaryButton(label, strings_.get_Item(QStringLiteral("meeting.summary.edit.toolbar.") + name), name));
+    buttons.append(SummaryButton(label, strings_.get_Item(toolPrefix + name), name));
   };
   tool(QStringLiteral("B"), QStringLiteral("bold"));
   tool(QStringLiteral("I"), QStringLiteral("italic"));
   tool(QStringLiteral("S"), QStringLiteral("strikethrough"));
   tool(QStringLiteral("\u2022"), QStringLiteral("bullet"));
   tool(QStringLiteral("1."), QStringLiteral("numbered"));
-  buttons.append(SummaryButton(QStringLiteral("\U0001F517"), Tr("meeting.summary.edit.toolbar.link"), QStringLiteral("link")));
+  buttons.append(SummaryButton(QStringLiteral("\U0001F517"), Text("meeting.summary.edit.toolbar.link"), QStringLiteral("link")));
   Set("toolbarButtons", buttons);
 }
 
@@ -301,8 +304,8 @@ QCoro::Task<void> HistoryWindow::InsertLinkAsync() {
     address = co_await asking;
   } else {
     QCoro::Task<std::optional<QString>> asking =
-        AskNameWindow::AskAsync(window_.get(), Tr("meeting.summary.edit.toolbar.link.address"),
-                                Tr("meeting.summary.edit.done"), Tr("permissions.cancel"));
+        AskNameWindow::AskAsync(window_.get(), Text("meeting.summary.edit.toolbar.link.address"),
+                                Text("meeting.summary.edit.done"), Text("permissions.cancel"));
     address = co_await asking;
   }
   if (!alive || !address || address->isEmpty()) co_return;
@@ -330,7 +333,7 @@ void HistoryWindow::ScheduleSummaryDraft() {
   if (pendingDraft_) pendingDraft_->Cancel();
   auto draft = std::make_shared<CancellationSource>();
   pendingDraft_ = draft;
-  const QString id = shownMeeting_;
+  const QString id = editedMeeting_;
   const QString text = Source();
   QTimer::singleShot(DraftDelayMilliseconds, this, [this, draft, id, text] {
     if (!draft->Token().IsCancellationRequested()) SaveSummaryDraft(id, text);
@@ -348,23 +351,37 @@ void HistoryWindow::SaveSummaryDraft(const QString& id, const QString& markdown)
 void HistoryWindow::FinishSummaryEdit() {
   if (pendingDraft_) pendingDraft_->Cancel();
   pendingDraft_.reset();
-  SaveSummaryDraft(shownMeeting_, Source());
+  SaveSummaryDraft(editedMeeting_, Source());
   LeaveSummaryEdit();
 }
 
 void HistoryWindow::CancelSummaryEdit() {
   if (pendingDraft_) pendingDraft_->Cancel();
   pendingDraft_.reset();
-  const std::optional<Json> record = meetings_.Load(shownMeeting_);
+  const std::optional<Json> record = meetings_.Load(editedMeeting_);
   const std::optional<QString> stored = record ? OptionalText(*record, "editedMarkdown") : std::nullopt;
-  if (stored != editedAtStart_) SaveSummaryDraft(shownMeeting_, editedAtStart_.value_or(QString()));
+  if (stored != editedAtStart_) SaveSummaryDraft(editedMeeting_, editedAtStart_.value_or(QString()));
   LeaveSummaryEdit();
 }
 
 void HistoryWindow::LeaveSummaryEdit() {
   editing_ = false;
+  editedMeeting_.clear();
   editedAtStart_.reset();
   WatchSource(false);
   Set("editorVisible", false);
   ShowMeeting(shownMeeting_);
+}
+
+void HistoryWindow::EndEditOf(const QString& shownNext) {
+  if (!editing_ || shownNext == editedMeeting_) return;
+  if (pendingDraft_) pendingDraft_->Cancel();
+  pendingDraft_.reset();
+  SaveSummaryDraft(editedMeeting_, Source());
+  editing_ = false;
+  editedMeeting_.clear();
+  editedAtStart_.reset();
+  WatchSource(false);
+  Set("editorVisible", false);
+  Set("sourceVisible", false);
 }

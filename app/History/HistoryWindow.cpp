@@ -63,7 +63,7 @@ HistoryWindow::HistoryWindow(Strings strings, TranscriptStore transcripts, std::
       window_(std::make_unique<QQuickWindow>()) {
   textSize_ = fontStore_.Load();
   if (!SummaryOffered) SummaryOffered = CoreBridge::MeetingSummaryShown();
-  window_->setTitle(Tr("window.history.title"));
+  window_->setTitle(Text("window.history.title"));
   window_->resize(DefaultWidth, DefaultHeight);
   window_->setMinimumSize(QSize(HistoryMinimumWidth, HistoryMinimumHeight));
   root_ = QmlSurfaces::Create(QStringLiteral("History"), QStringLiteral("HistoryView"));
@@ -74,11 +74,11 @@ HistoryWindow::HistoryWindow(Strings strings, TranscriptStore transcripts, std::
   connect(window_.get(), &QWindow::heightChanged, root_, fit);
   fit();
   Set("titleText", window_->title());
-  Set("copyText", Tr("history.copy"));
-  Set("deleteText", Tr("history.delete"));
+  Set("copyText", Text("history.copy"));
+  Set("deleteText", Text("history.delete"));
   copiedTimer_.setSingleShot(true);
   copiedTimer_.setInterval(HistoryCopiedMilliseconds);
-  connect(&copiedTimer_, &QTimer::timeout, this, [this] { Set("copyText", Tr("history.copy")); });
+  connect(&copiedTimer_, &QTimer::timeout, this, [this] { Set("copyText", Text("history.copy")); });
   Wire();
   PaintFontControls();
   Fill();
@@ -93,7 +93,7 @@ HistoryWindow::~HistoryWindow() {
   StopAudio();
 }
 
-QString HistoryWindow::Tr(const char* key) const { return strings_.get_Item(QString::fromLatin1(key)); }
+QString HistoryWindow::Text(const char* key) const { return strings_.get_Item(QString::fromLatin1(key)); }
 
 void HistoryWindow::Set(const char* property, const QVariant& value) const { root_->setProperty(property, value); }
 
@@ -168,23 +168,23 @@ QStringList HistoryWindow::Merged() const {
   for (const QString& entry : transcripts_.Load()) {
     const Json parsed = Parsed(entry);
     if (!parsed.is_object()) continue;
-    QString id = Text(parsed, "id");
+    QString id = TextOf(parsed, "id");
     if (!parsed.contains("id") || !parsed.at("id").is_string()) id = QUuid::createUuid().toString(QUuid::Id128);
     byId.insert(id, entry);
     items.push_back({{"id", id.toStdString()},
                      {"startedAt", Number(parsed, "startedAt")},
-                     {"kind", CoreBridge::HistoryItemKind(Text(parsed, "sourceName")).toStdString()}});
+                     {"kind", CoreBridge::HistoryItemKind(TextOf(parsed, "sourceName")).toStdString()}});
   }
   for (const QString& entry : meetings_.Index()) {
     const Json parsed = Parsed(entry);
-    const QString id = Text(parsed, "id");
+    const QString id = TextOf(parsed, "id");
     if (id.isEmpty()) continue;
     byId.insert(id, entry);
     items.push_back({{"id", id.toStdString()}, {"startedAt", Number(parsed, "startedAt")}, {"kind", "meeting"}});
   }
   QStringList merged;
   for (const Json& item : CoreBridge::HistoryMerged(items, filter_)) {
-    const auto found = byId.constFind(Text(item, "id"));
+    const auto found = byId.constFind(TextOf(item, "id"));
     if (found != byId.cend()) merged.append(*found);
   }
   return merged;
@@ -198,7 +198,7 @@ void HistoryWindow::Fill() {
   Set("copyVisible", !merged.isEmpty());
   Set("deleteVisible", !merged.isEmpty());
   Set("clearAllVisible", !merged.isEmpty());
-  Set("clearAllText", Tr("history.clearAll"));
+  Set("clearAllText", Text("history.clearAll"));
   if (merged.isEmpty()) {
     ShowRows({});
     ShowEmpty();
@@ -212,21 +212,22 @@ void HistoryWindow::Fill() {
 }
 
 void HistoryWindow::ShowEmpty() {
-  Set("emptyTitle", Tr("history.empty.title"));
-  Set("emptyDetail", filter_.isEmpty() ? Tr("history.empty.description") : Tr("history.empty.filtered"));
+  EndEditOf(QString());
+  Set("emptyTitle", Text("history.empty.title"));
+  Set("emptyDetail", filter_.isEmpty() ? Text("history.empty.description") : Text("history.empty.filtered"));
   shownMeeting_.clear();
   LeaveMeeting();
   Set("linesVisible", false);
   Set("summaryPaneVisible", false);
   Set("barsVisible", false);
   Set("placeholderVisible", true);
-  Set("placeholderText", Tr("history.selectRecord"));
+  Set("placeholderText", Text("history.selectRecord"));
 }
 
 void HistoryWindow::SelectFirst(const QStringList& entries) {
   const QString& first = entries.front();
   if (IsMeeting(first)) {
-    ShowMeeting(Text(Parsed(first), "id"));
+    ShowMeeting(TextOf(Parsed(first), "id"));
   } else {
     Show(first);
   }
@@ -251,10 +252,10 @@ void HistoryWindow::Refresh() {
     return;
   }
   if (selection_) {
-    const QString id = Text(Parsed(*selection_), "id");
+    const QString id = TextOf(Parsed(*selection_), "id");
     if (!id.isEmpty()) {
       for (const QString& entry : merged) {
-        if (Text(Parsed(entry), "id") != id) continue;
+        if (TextOf(Parsed(entry), "id") != id) continue;
         Show(entry);
         return;
       }
@@ -291,20 +292,21 @@ void HistoryWindow::PressChip(const QString& kind) {
 QVariantMap HistoryWindow::Row(const QString& entry) const {
   const Json parsed = Parsed(entry);
   if (IsMeeting(entry)) {
-    const QString title = Text(parsed, "title");
+    const QString title = TextOf(parsed, "title");
     QString detail = QString::number(static_cast<qint64>(Number(parsed, "lineCount"))) + QLatin1Char(' ') +
-                     Tr("history.phraseCountLabel");
-    const QString completion = Text(parsed, "completion");
+                     Text("history.phraseCountLabel");
+    const QString completion = TextOf(parsed, "completion");
     if (completion != QStringLiteral("completed")) {
-      detail += QStringLiteral(" · ") + strings_.get_Item(QStringLiteral("history.meeting.completion.") + completion);
+      const QString completionKey = QStringLiteral("history.meeting.completion.") + completion;
+      detail += QStringLiteral(" · ") + strings_.get_Item(completionKey);
     }
-    return {{QStringLiteral("title"), title.isEmpty() ? Tr("history.kind.meeting") : title},
+    return {{QStringLiteral("title"), title.isEmpty() ? Text("history.kind.meeting") : title},
             {QStringLiteral("detail"), detail},
-            {QStringLiteral("tag"), Text(parsed, "id")}};
+            {QStringLiteral("tag"), TextOf(parsed, "id")}};
   }
   const CoreBridge::TranscriptSummary summary = CoreBridge::TranscriptSummaryOf(entry);
   return {{QStringLiteral("title"), summary.DictationPreview.isEmpty() ? summary.Preview : summary.DictationPreview},
-          {QStringLiteral("detail"), QString::number(summary.PhraseCount) + QLatin1Char(' ') + Tr("history.phraseCountLabel")},
+          {QStringLiteral("detail"), QString::number(summary.PhraseCount) + QLatin1Char(' ') + Text("history.phraseCountLabel")},
           {QStringLiteral("tag"), QString()}};
 }
 
@@ -317,10 +319,10 @@ void HistoryWindow::ShowRows(const QStringList& entries) {
 
 void HistoryWindow::MarkSelectedRow() {
   QVariantList rows = root_->property("rows").toList();
-  const QString id = selection_ ? Text(Parsed(*selection_), "id") : QString();
+  const QString id = selection_ ? TextOf(Parsed(*selection_), "id") : QString();
   for (qsizetype i = 0; i < rows.size() && i < listed_.size(); ++i) {
     QVariantMap row = rows[i].toMap();
-    const QString rowId = Text(Parsed(listed_[i]), "id");
+    const QString rowId = TextOf(Parsed(listed_[i]), "id");
     row.insert(QStringLiteral("selected"), shownMeeting_.isEmpty() ? !id.isEmpty() && rowId == id : rowId == shownMeeting_);
     rows[i] = row;
   }
@@ -331,13 +333,14 @@ void HistoryWindow::PressRow(int index) {
   if (index < 0 || index >= listed_.size()) return;
   const QString& entry = listed_[index];
   if (IsMeeting(entry)) {
-    ShowMeeting(Text(Parsed(entry), "id"));
+    ShowMeeting(TextOf(Parsed(entry), "id"));
   } else {
     Show(entry);
   }
 }
 
 void HistoryWindow::Show(const QString& entry) {
+  EndEditOf(QString());
   shownMeeting_.clear();
   const Json parsed = Parsed(entry);
   const Json lines = Array(parsed, "lines");
@@ -346,7 +349,7 @@ void HistoryWindow::Show(const QString& entry) {
   LeaveMeeting();
   Set("placeholderVisible", false);
   ShowLines(current ? lines : Array(parsed, "dictationLines"), current);
-  ShowSummary(Text(parsed, "summary"), {}, {}, {}, false);
+  ShowSummary(TextOf(parsed, "summary"), {}, {}, {}, false);
   MarkSelectedRow();
 }
 
@@ -360,8 +363,8 @@ void HistoryWindow::ShowLines(const Json& lines, bool currentForm) {
       line = CoreBridge::Answer(CoreBridge::pelko_dictation_line_decode(request),
                                 QStringLiteral("pelko_dictation_line_decode"), request);
     }
-    const QString text = Text(line, "text");
-    const QString translated = Text(line, "translated");
+    const QString text = TextOf(line, "text");
+    const QString translated = TextOf(line, "translated");
     QVariantList rows;
     const auto row = [&rows](const QString& language, const QString& shown, bool isTranslation) {
       rows.append(QVariantMap{{QStringLiteral("badge"), CoreBridge::LanguageBadge(language)},
@@ -369,10 +372,10 @@ void HistoryWindow::ShowLines(const Json& lines, bool currentForm) {
                               {QStringLiteral("translated"), isTranslation}});
     };
     if (mode_ != QStringLiteral("translated") && !text.isEmpty()) {
-      row(Text(line, currentForm ? "language" : "languageCode"), text, false);
+      row(TextOf(line, currentForm ? "language" : "languageCode"), text, false);
     }
     if (mode_ != QStringLiteral("original") && !translated.isEmpty()) {
-      row(Text(line, currentForm ? "translatedLanguage" : "translatedLanguageCode"), translated, true);
+      row(TextOf(line, currentForm ? "translatedLanguage" : "translatedLanguageCode"), translated, true);
     }
     if (!rows.isEmpty()) items.append(QVariantMap{{QStringLiteral("kind"), QStringLiteral("entry")}, {QStringLiteral("rows"), rows}});
   }
@@ -388,6 +391,7 @@ void HistoryWindow::ShowLines(const Json& lines, bool currentForm) {
 void HistoryWindow::ShowMeeting(const QString& id) {
   const std::optional<Json> record = meetings_.Load(id);
   if (!record) return;
+  EndEditOf(id);
   const Json lines = Array(*record, "lines");
   QString target;
   try {
@@ -403,7 +407,7 @@ void HistoryWindow::ShowMeeting(const QString& id) {
   const Json rendered = record->contains("renderedSummary") && record->at("renderedSummary").is_object()
                             ? record->at("renderedSummary")
                             : Json::object();
-  QString markdown = Text(rendered, "markdown");
+  QString markdown = TextOf(rendered, "markdown");
   summaryPlainText_.clear();
   try {
     const CoreBridge::DisplayedSummaryRecord shown = CoreBridge::MeetingDisplayedSummary(
@@ -419,9 +423,10 @@ void HistoryWindow::ShowMeeting(const QString& id) {
   const QString facts = record->contains("factLayer") ? Dumped(record->at("factLayer")) : QString();
   const bool hasEdited = record->contains("editedMarkdown") && !record->at("editedMarkdown").is_null();
   const QString keptPlain = summaryPlainText_;
-  ShowSummary(facts, Text(rendered, "preset"), Text(rendered, "language"), markdown, hasEdited);
+  ShowSummary(facts, TextOf(rendered, "preset"), TextOf(rendered, "language"), markdown, hasEdited);
   summaryPlainText_ = keptPlain;
   EnterMeeting(id, *record);
+  if (editing_) ApplyEditorMode();
   MarkSelectedRow();
 }
 
@@ -429,8 +434,8 @@ void HistoryWindow::PaintFontControls() {
   Set("fontSize", textSize_);
   Set("canShrink", fontStore_.CanShrink());
   Set("canGrow", fontStore_.CanGrow());
-  Set("fontSmallerTip", Tr("history.fontSize.smaller"));
-  Set("fontLargerTip", Tr("history.fontSize.larger"));
+  Set("fontSmallerTip", Text("history.fontSize.smaller"));
+  Set("fontLargerTip", Text("history.fontSize.larger"));
 }
 
 void HistoryWindow::Resize(int direction) {
@@ -465,13 +470,13 @@ void HistoryWindow::OnCopy() {
     return;
   }
   Q_EMIT Copied(true);
-  Set("copyText", Tr("history.copied"));
+  Set("copyText", Text("history.copied"));
   copiedTimer_.start();
 }
 
 void HistoryWindow::OnDelete() {
   if (!selection_) return;
-  const QString id = Text(Parsed(*selection_), "id");
+  const QString id = TextOf(Parsed(*selection_), "id");
   if (id.isEmpty()) return;
   try {
     if (!shownMeeting_.isEmpty()) {

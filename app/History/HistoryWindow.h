@@ -159,7 +159,7 @@ class HistoryWindow : public QObject {
     double End = 0;
   };
 
-  QString Tr(const char* key) const;
+  QString Text(const char* key) const;
   void Set(const char* property, const QVariant& value) const;
   void Wire();
   void Raise(const std::exception_ptr& failure);
@@ -205,6 +205,8 @@ class HistoryWindow : public QObject {
   void ApplyEditorMode();
   void BuildEditorToolbar();
   void LeaveSummaryEdit();
+  // Another entry is shown while a summary is edited: the edit is kept in its own meeting and ends.
+  void EndEditOf(const QString& shownNext);
   void ScheduleSummaryDraft();
   void SaveSummaryDraft(const QString& id, const QString& markdown);
   void WatchSource(bool watching);
@@ -244,6 +246,7 @@ class HistoryWindow : public QObject {
 
   QString summaryLanguage_;
   bool editing_ = false;
+  QString editedMeeting_;
   bool sourceMode_ = false;
   std::optional<QString> editedAtStart_;
   std::shared_ptr<CancellationSource> pendingDraft_;

@@ -50,38 +50,45 @@ void AppendWithHttpsLinks(std::vector<SummaryMarkdownShown::Run>& runs, const QS
   AppendPlain(runs, text.mid(at));
 }
 
+// The line without bold markers, cut at its meeting links: each piece of text before a link with
+// the link's label and address; the rest after the last link has no label. A link without its
+// "[" or its ")" ends the walk, and it stays in the rest as written.
+struct MeetingLinkPiece {
+  QString Before;
+  QString Label;
+  QString Link;
+};
+
+std::vector<MeetingLinkPiece> MeetingLinkPieces(const QString& line) {
+  QString text = line;
+  text.remove(QStringLiteral("**"));
+  std::vector<MeetingLinkPiece> pieces;
+  for (;;) {
+    const qsizetype middle = text.indexOf(MeetingLinkOpening);
+    const qsizetype start = middle < 0 ? -1 : text.lastIndexOf(QLatin1Char('['), middle);
+    const qsizetype close = middle < 0 ? -1 : text.indexOf(QLatin1Char(')'), middle);
+    if (start < 0 || close < 0) break;
+    pieces.push_back({text.left(start), text.mid(start + 1, middle - start - 1), text.mid(middle + 2, close - middle - 2)});
+    text = text.mid(close + 1);
+  }
+  pieces.push_back({text, QString(), QString()});
+  return pieces;
+}
+
 }  // namespace
 
 QString SummaryMarkdownShown::Readable(const QString& line) {
-  QString text = line;
-  text.remove(QStringLiteral("**"));
-  for (;;) {
-    const qsizetype middle = text.indexOf(MeetingLinkOpening);
-    if (middle < 0) break;
-    const qsizetype start = text.lastIndexOf(QLatin1Char('['), middle);
-    const qsizetype close = text.indexOf(QLatin1Char(')'), middle);
-    if (start < 0 || close < 0) break;
-    text.replace(start, close - start + 1, text.mid(start + 1, middle - start - 1));
-  }
-  return text;
+  QString readable;
+  for (const MeetingLinkPiece& piece : MeetingLinkPieces(line)) readable += piece.Before + piece.Label;
+  return readable;
 }
 
 std::vector<SummaryMarkdownShown::Run> SummaryMarkdownShown::Runs(const QString& line) {
-  QString text = line;
-  text.remove(QStringLiteral("**"));
   std::vector<Run> runs;
-  // The same walk as Readable, keeping each meeting link's address beside its label.
-  for (;;) {
-    const qsizetype middle = text.indexOf(MeetingLinkOpening);
-    if (middle < 0) break;
-    const qsizetype start = text.lastIndexOf(QLatin1Char('['), middle);
-    const qsizetype close = text.indexOf(QLatin1Char(')'), middle);
-    if (start < 0 || close < 0) break;
-    AppendWithHttpsLinks(runs, text.left(start));
-    runs.push_back({text.mid(start + 1, middle - start - 1), text.mid(middle + 2, close - middle - 2)});
-    text = text.mid(close + 1);
+  for (const MeetingLinkPiece& piece : MeetingLinkPieces(line)) {
+    AppendWithHttpsLinks(runs, piece.Before);
+    if (!piece.Link.isEmpty()) runs.push_back({piece.Label, piece.Link});
   }
-  AppendWithHttpsLinks(runs, text);
   return runs;
 }
 

@@ -5,7 +5,7 @@
 
 #include "Foundation/AppLog.h"
 #include "Shell/AppShell.h"
-#include "Windows/Win32/NativeMethods.h"
+#include "Web/GoogleAccountFlow.h"
 
 HistoryFeature::HistoryFeature(SummaryRequest summaryAsked) : summaryAsked_(std::move(summaryAsked)) {}
 
@@ -64,12 +64,7 @@ HistoryWindow::SavePathChooser HistoryFeature::SaveDialog() {
 }
 
 void HistoryFeature::OpenInBrowser(const QString& address) {
-  SHELLEXECUTEINFOW info{};
-  info.cbSize = sizeof(info);
-  info.lpVerb = u"open";
-  info.lpFile = reinterpret_cast<LPCWSTR>(address.utf16());
-  info.nShow = SW_SHOWNORMAL;
-  if (NativeMethods::ShellExecuteExW(&info) == 0) AppLog::Note(QStringLiteral("история: ссылка не открылась"));
+  if (!GoogleAccountFlow::OpenBrowser(QUrl(address))) AppLog::Note(QStringLiteral("история: ссылка не открылась"));
 }
 
 HistoryWindows::HistoryWindows(std::shared_ptr<ShellWindows> inner, std::shared_ptr<HistoryFeature> feature)

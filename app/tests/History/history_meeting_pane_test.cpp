@@ -116,7 +116,7 @@ TEST_F(MeetingPane, RenamingStoresTheTrimmedTitleOnlyWhenItChanged) {
   Item("MeetingTitle")->setProperty("text", u"   "_s);
   window->Rename();
   EXPECT_EQ(renamed, std::vector<QString>{QString()});
-  EXPECT_EQ(HistoryJson::Text(*Meetings().Load(id), "title"), QString());
+  EXPECT_EQ(HistoryJson::TextOf(*Meetings().Load(id), "title"), QString());
   EXPECT_EQ(RowTitles(), QStringList{Tr("history.kind.meeting")});
   EXPECT_EQ(window->SuggestedName(Json{{"title", "Plan: Q3/Q4"}}), u"Plan_ Q3_Q4"_s);
 }
@@ -246,7 +246,7 @@ TEST_F(MeetingPane, EditingStoresOneDraftAfterABurstAndCancelPutsTheEditBack) {
   for (const QString& text : {u"## One"_s, u"## One\n- two"_s, u"## One\n- two\n- three"_s}) source->setProperty("text", text);
   EXPECT_FALSE(Meetings().Load(summarised)->contains("editedMarkdown")) << "no draft before the pause";
   EXPECT_TRUE(WaitUntil([this] { return Meetings().Load(summarised)->contains("editedMarkdown"); }));
-  EXPECT_EQ(HistoryJson::Text(*Meetings().Load(summarised), "editedMarkdown"), u"## One\n- two\n- three"_s);
+  EXPECT_EQ(HistoryJson::TextOf(*Meetings().Load(summarised), "editedMarkdown"), u"## One\n- two\n- three"_s);
 
   QMetaObject::invokeMethod(source, "select", Q_ARG(int, 0), Q_ARG(int, 6));
   Await(window->OnSummaryAction(u"bold"_s));
@@ -254,8 +254,6 @@ TEST_F(MeetingPane, EditingStoresOneDraftAfterABurstAndCancelPutsTheEditBack) {
   window->CancelSummaryEdit();
   EXPECT_FALSE(window->Editing());
   EXPECT_FALSE(Meetings().Load(summarised)->contains("editedMarkdown")) << "the record had no edit when editing began";
-  QCoreApplication::processEvents();
-  EXPECT_TRUE(WaitUntil([] { return true; }));
 }
 
 TEST_F(MeetingPane, DoneStoresTheEditAndRegenerateAsksBeforeAskingForASummary) {
@@ -265,8 +263,7 @@ TEST_F(MeetingPane, DoneStoresTheEditAndRegenerateAsksBeforeAskingForASummary) {
   window->BeginSummaryEdit(*Meetings().Load(summarised));
   Item("SummarySource")->setProperty("text", u"## Mine\n- edited by hand"_s);
   window->FinishSummaryEdit();
-  EXPECT_EQ(HistoryJson::Text(*Meetings().Load(summarised), "editedMarkdown"), u"## Mine\n- edited by hand"_s);
-  EXPECT_EQ(window->SummaryPlainText(), window->SummaryPlainText());
+  EXPECT_EQ(HistoryJson::TextOf(*Meetings().Load(summarised), "editedMarkdown"), u"## Mine\n- edited by hand"_s);
   std::vector<QString> asked;
   QObject::connect(window.get(), &HistoryWindow::SummaryAsked,
                    [&asked](const QString&, const QString& language) { asked.push_back(language); });
@@ -277,6 +274,21 @@ TEST_F(MeetingPane, DoneStoresTheEditAndRegenerateAsksBeforeAskingForASummary) {
   answer = true;
   Await(window->OnSummaryAction(u"regenerate"_s));
   EXPECT_EQ(asked, std::vector<QString>{u"en"_s});
+}
+
+TEST_F(MeetingPane, AnEditLeftForAnotherMeetingIsKeptInItsOwnMeeting) {
+  HistoryWindow::SummaryOffered = true;
+  AddSummarised();
+  const QString other = AddMeeting(u"Weekly sync"_s, 50);
+  Meetings().AttachSummary(other, u"[]"_s, u"standard"_s, u"en"_s, u"## Other\n- untouched"_s, QString());
+  Open();
+  window->OpenMeeting(summarised, u"summary"_s);
+  window->BeginSummaryEdit(*Meetings().Load(summarised));
+  Item("SummarySource")->setProperty("text", u"## Changed here"_s);
+  window->OpenMeeting(other, u"summary"_s);
+  EXPECT_FALSE(window->Editing());
+  EXPECT_EQ(HistoryJson::TextOf(*Meetings().Load(summarised), "editedMarkdown"), u"## Changed here"_s);
+  EXPECT_FALSE(Meetings().Load(other)->contains("editedMarkdown"));
 }
 
 TEST_F(MeetingPane, DrawsEachStateInEachLanguage) {
