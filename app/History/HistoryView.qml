@@ -15,6 +15,7 @@ Rectangle {
     property string titleText
     property var chips: []
     property var rows: []
+    property int selectedRow: -1
     property string emptyTitle
     property string emptyDetail
     property bool clearAllVisible: false
@@ -209,82 +210,74 @@ Rectangle {
                     }
                 }
 
-                Flickable {
+                Text {
+                    objectName: "EmptyTitle"
+                    visible: root.rows.length === 0 && root.emptyTitle !== ""
+                    Layout.fillWidth: true
+                    Layout.margins: 8
+                    text: root.emptyTitle
+                    font.pixelSize: 13
+                    wrapMode: Text.Wrap
+                    color: Look.brushes.HintBrush
+                }
+                Text {
+                    objectName: "EmptyDetail"
+                    visible: root.rows.length === 0 && root.emptyDetail !== ""
+                    Layout.fillWidth: true
+                    Layout.leftMargin: 8
+                    Layout.rightMargin: 8
+                    Layout.bottomMargin: 8
+                    text: root.emptyDetail
+                    font.pixelSize: 12
+                    wrapMode: Text.Wrap
+                    color: Look.brushes.VersionBrush
+                }
+                // Only the rows in view are made, so a long history opens as fast as a short one.
+                ListView {
+                    id: records
+                    objectName: "Records"
                     Layout.fillWidth: true
                     Layout.fillHeight: true
                     clip: true
-                    contentHeight: records.implicitHeight
+                    spacing: 2
                     boundsBehavior: Flickable.StopAtBounds
-
-                    Column {
-                        id: records
-                        objectName: "Records"
-                        width: parent.width
-                        spacing: 2
-
-                        Text {
-                            objectName: "EmptyTitle"
-                            visible: root.rows.length === 0 && root.emptyTitle !== ""
-                            width: parent.width - 16
-                            x: 8
-                            topPadding: 8
-                            bottomPadding: 8
-                            text: root.emptyTitle
-                            font.pixelSize: 13
-                            wrapMode: Text.Wrap
-                            color: Look.brushes.HintBrush
-                        }
-                        Text {
-                            objectName: "EmptyDetail"
-                            visible: root.rows.length === 0 && root.emptyDetail !== ""
-                            width: parent.width - 16
-                            x: 8
-                            bottomPadding: 8
-                            text: root.emptyDetail
-                            font.pixelSize: 12
-                            wrapMode: Text.Wrap
-                            color: Look.brushes.VersionBrush
-                        }
-                        Repeater {
-                            model: root.rows
-                            delegate: Rectangle {
-                                required property var modelData
-                                required property int index
-                                objectName: "Row"
-                                property string tag: modelData.tag
-                                width: records.width
-                                implicitHeight: rowColumn.implicitHeight + 16
-                                radius: 7
-                                color: modelData.selected ? Look.brushes.HoverBrush : "transparent"
-                                Column {
-                                    id: rowColumn
-                                    x: 10
-                                    y: 8
-                                    width: parent.width - 20
-                                    spacing: 2
-                                    Text {
-                                        objectName: "RowTitle"
-                                        width: parent.width
-                                        text: modelData.title
-                                        font.pixelSize: 13
-                                        wrapMode: Text.Wrap
-                                        maximumLineCount: 2
-                                        elide: Text.ElideRight
-                                        color: Look.brushes.SidebarTextBrush
-                                    }
-                                    Text {
-                                        objectName: "RowDetail"
-                                        width: parent.width
-                                        horizontalAlignment: Text.AlignRight
-                                        text: modelData.detail
-                                        font.pixelSize: 11
-                                        color: Look.brushes.VersionBrush
-                                    }
-                                }
-                                TapHandler { onTapped: root.rowPressed(index) }
-                                HoverHandler { cursorShape: Qt.PointingHandCursor }
+                    model: root.rows
+                    delegate: Rectangle {
+                        required property var modelData
+                        required property int index
+                        objectName: "Row"
+                        property string tag: modelData.tag
+                        width: records.width
+                        implicitHeight: rowColumn.implicitHeight + 16
+                        radius: 7
+                        color: index === root.selectedRow ? Look.brushes.HoverBrush : "transparent"
+                        Column {
+                            id: rowColumn
+                            x: 10
+                            y: 8
+                            width: parent.width - 20
+                            spacing: 2
+                            Text {
+                                objectName: "RowTitle"
+                                width: parent.width
+                                text: modelData.title
+                                font.pixelSize: 13
+                                wrapMode: Text.Wrap
+                                maximumLineCount: 2
+                                elide: Text.ElideRight
+                                color: Look.brushes.SidebarTextBrush
+                            }
+                            Text {
+                                objectName: "RowDetail"
+                                width: parent.width
+                                horizontalAlignment: Text.AlignRight
+                                text: modelData.detail
+                                font.pixelSize: 11
+                                color: Look.brushes.VersionBrush
                             }
                         }
+                        TapHandler { onTapped: root.rowPressed(index) }
+                        HoverHandler { cursorShape: Qt.PointingHandCursor }
                     }
                 }
 

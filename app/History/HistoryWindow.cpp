@@ -164,6 +164,8 @@ bool HistoryWindow::IsMeeting(const QString& entry) {
 
 QStringList HistoryWindow::Merged() const {
   QHash<QString, QString> byId;
+  // Entries of one source are of one kind: the core is asked once per source name.
+  QHash<QString, QString> kindOfSource;
   Json items = Json::array();
   for (const QString& entry : transcripts_.Load()) {
     const Json parsed = Parsed(entry);
@@ -171,9 +173,10 @@ QStringList HistoryWindow::Merged() const {
     QString id = TextOf(parsed, "id");
     if (!parsed.contains("id") || !parsed.at("id").is_string()) id = QUuid::createUuid().toString(QUuid::Id128);
     byId.insert(id, entry);
-    items.push_back({{"id", id.toStdString()},
-                     {"startedAt", Number(parsed, "startedAt")},
-                     {"kind", CoreBridge::HistoryItemKind(TextOf(parsed, "sourceName")).toStdString()}});
+    const QString source = TextOf(parsed, "sourceName");
+    auto kind = kindOfSource.find(source);
+    if (kind == kindOfSource.end()) kind = kindOfSource.insert(source, CoreBridge::HistoryItemKind(source));
+    items.push_back({{"id", id.toStdString()}, {"startedAt", Number(parsed, "startedAt")}, {"kind", kind->toStdString()}});
   }
   for (const QString& entry : meetings_.Index()) {
     const Json parsed = Parsed(entry);
@@ -318,15 +321,14 @@ void HistoryWindow::ShowRows(const QStringList& entries) {
 }
 
 void HistoryWindow::MarkSelectedRow() {
-  QVariantList rows = root_->property("rows").toList();
-  const QString id = selection_ ? TextOf(Parsed(*selection_), "id") : QString();
-  for (qsizetype i = 0; i < rows.size() && i < listed_.size(); ++i) {
-    QVariantMap row = rows[i].toMap();
-    const QString rowId = TextOf(Parsed(listed_[i]), "id");
-    row.insert(QStringLiteral("selected"), shownMeeting_.isEmpty() ? !id.isEmpty() && rowId == id : rowId == shownMeeting_);
-    rows[i] = row;
+  const QString id = !shownMeeting_.isEmpty() ? shownMeeting_ : selection_ ? TextOf(Parsed(*selection_), "id") : QString();
+  int selected = -1;
+  for (qsizetype i = 0; i < listed_.size() && !id.isEmpty(); ++i) {
+    if (TextOf(Parsed(listed_[i]), "id") != id) continue;
+    selected = static_cast<int>(i);
+    break;
   }
-  Set("rows", rows);
+  Set("selectedRow", selected);
 }
 
 void HistoryWindow::PressRow(int index) {

@@ -40,7 +40,11 @@ void HistoryFeature::Open(const QString& meetingId, const QString& tab) {
     AppLog::Note(QStringLiteral("история: встреча ") + id + QStringLiteral(" названа «") + title + QStringLiteral("»"));
   });
   connect(window, &HistoryWindow::SummaryAsked, this, [this](const QString& id, const QString& language) {
-    if (summaryAsked_) summaryAsked_(id, language);
+    if (summaryAsked_) {
+      summaryAsked_(id, language);
+    } else {
+      AppLog::Note(QStringLiteral("история: итоги встречи ") + id + QStringLiteral(" не подвести, в программе их не подводят"));
+    }
   });
   // Forgotten on close while it is still the remembered one; deleted once its close returns.
   connect(window, &HistoryWindow::Closed, this, [this, window] {

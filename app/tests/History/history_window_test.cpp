@@ -42,7 +42,7 @@ TEST_F(HistoryList, MergesTheStoresNewestFirstWithDictationsBeforeMeetingsOfTheS
   EXPECT_TRUE(Property("copyVisible").toBool());
   EXPECT_TRUE(Property("deleteVisible").toBool());
   EXPECT_FALSE(Property("placeholderVisible").toBool());
-  EXPECT_TRUE(Rows().front().toMap().value(u"selected"_s).toBool());
+  EXPECT_EQ(Property("selectedRow").toInt(), 0);
 }
 
 TEST_F(HistoryList, AChipFiltersSavesItsKindAndTheChosenChipDoesNothing) {
@@ -160,11 +160,11 @@ TEST_F(HistoryList, RefreshKeepsTheRowsWhenNothingChangedAndTakesInNewEntries) {
   const QStringList listed = window->Listed();
   window->Refresh();
   EXPECT_EQ(window->Listed(), listed);
-  EXPECT_TRUE(Rows()[1].toMap().value(u"selected"_s).toBool()) << "the selection stays";
+  EXPECT_EQ(Property("selectedRow").toInt(), 1) << "the selection stays";
   Transcripts().Add(u"400"_s, u"history.source.secretary"_s, u"a secretary note"_s, std::nullopt, std::nullopt, std::nullopt);
   window->Refresh();
   EXPECT_EQ(RowTitles().front(), u"a secretary note"_s);
-  EXPECT_TRUE(Rows()[2].toMap().value(u"selected"_s).toBool()) << "the selected subtitles are still shown";
+  EXPECT_EQ(Property("selectedRow").toInt(), 2) << "the selected subtitles are still shown";
 }
 
 TEST_F(HistoryList, TheTextSizeStepsWithinTheLimitsAndIsKept) {
