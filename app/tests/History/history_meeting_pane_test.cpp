@@ -165,13 +165,42 @@ TEST_F(MeetingPane, CopyAndDownloadWriteTheTranscript) {
   window->SetSavePathChooser([&](QString, QString name, std::vector<HistoryWindow::FileKind> kinds) -> QCoro::Task<QString> {
     suggested = name;
     EXPECT_EQ(kinds.size(), 2u);
-    co_return target;
+    co_return QString(target);
   });
   Await(window->OnDownloadContent());
   EXPECT_EQ(suggested, u"Plan_ Q3_Q4.md"_s);
   const QString written = QString::fromUtf8(ReadBytes(target));
   EXPECT_TRUE(written.contains(u"Agreed"_s));
   EXPECT_FALSE(written.contains(u"# "_s)) << "a .txt name gets the plain text";
+}
+
+TEST_F(MeetingPane, AudioIsSavedInAKnownFormOnlyAndNeverOverItsOwnFile) {
+  const QString id = AddMeeting(u"Budget review"_s, 100, true);
+  const QString source = Meetings().AudioPath(id);
+  Open();
+  OpenAudioTab();
+  std::vector<QString> troubles;
+  QObject::connect(window.get(), &HistoryWindow::Trouble,
+                   [&troubles](const QString&, const QString& message) { troubles.push_back(message); });
+  QString target;
+  std::vector<QString> offered;
+  window->SetSavePathChooser([&](QString, QString, std::vector<HistoryWindow::FileKind> kinds) -> QCoro::Task<QString> {
+    offered.clear();
+    for (const HistoryWindow::FileKind& kind : kinds) offered.push_back(kind.Pattern);
+    co_return QString(target);  // a copy: GCC 12 moves a named result out of co_return
+  });
+  target = profile.path() + u"/copy.wav"_s;
+  Await(window->OnDownloadContent());
+  EXPECT_EQ(offered, (std::vector<QString>{u"*.wav"_s, u"*.m4a"_s})) << "the recording's own kind first";
+  EXPECT_EQ(ReadBytes(target), ReadBytes(source));
+  target = profile.path() + u"/copy.mp3"_s;
+  Await(window->OnDownloadContent());
+  ASSERT_EQ(troubles.size(), 1u);
+  EXPECT_FALSE(QFile::exists(target));
+  target = source;
+  Await(window->OnDownloadContent());
+  EXPECT_EQ(troubles.size(), 1u) << "saving onto the recording itself does nothing";
+  EXPECT_TRUE(QFile::exists(source));
 }
 
 TEST(SummaryMarkdownShownRuns, LinksStayLinksOnlyForMeetingsAndHttps) {
