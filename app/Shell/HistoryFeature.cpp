@@ -4,6 +4,7 @@
 #include <QtWidgets/QFileDialog>
 
 #include "Foundation/AppLog.h"
+#include "Foundation/CoreRefusedException.h"
 #include "Shell/AppShell.h"
 #include "Web/GoogleAccountFlow.h"
 
@@ -23,7 +24,12 @@ void HistoryFeature::Open(const QString& meetingId, const QString& tab) {
     if (!meetingId.isEmpty()) window_->OpenMeeting(meetingId, tab);
     return;
   }
-  window_ = new HistoryWindow(AppShell::InterfaceStrings(), TranscriptStore());
+  try {
+    window_ = new HistoryWindow(AppShell::InterfaceStrings(), TranscriptStore());
+  } catch (const CoreRefusedException& refusal) {
+    AppLog::Note(QStringLiteral("история: окно не открылось — ") + refusal.LogMessage());
+    return;
+  }
   HistoryWindow* window = window_.data();
   window->SetSavePathChooser(SaveDialog());
   window->SetAddressOpener(&HistoryFeature::OpenInBrowser);
