@@ -154,6 +154,7 @@ Rectangle {
             Text {
                 id: title
                 objectName: "TitleText"
+                textFormat: Text.PlainText
                 anchors.centerIn: parent
                 text: root.titleText
                 font.pixelSize: 14
@@ -198,6 +199,7 @@ Rectangle {
                                 border.color: Look.brushes.SeparatorBrush
                                 Text {
                                     id: chipLabel
+                                    textFormat: Text.PlainText
                                     anchors.centerIn: parent
                                     text: modelData.label
                                     font.pixelSize: 11
@@ -212,6 +214,7 @@ Rectangle {
 
                 Text {
                     objectName: "EmptyTitle"
+                    textFormat: Text.PlainText
                     visible: root.rows.length === 0 && root.emptyTitle !== ""
                     Layout.fillWidth: true
                     Layout.margins: 8
@@ -222,6 +225,7 @@ Rectangle {
                 }
                 Text {
                     objectName: "EmptyDetail"
+                    textFormat: Text.PlainText
                     visible: root.rows.length === 0 && root.emptyDetail !== ""
                     Layout.fillWidth: true
                     Layout.leftMargin: 8
@@ -259,6 +263,7 @@ Rectangle {
                             spacing: 2
                             Text {
                                 objectName: "RowTitle"
+                                textFormat: Text.PlainText
                                 width: parent.width
                                 text: modelData.title
                                 font.pixelSize: 13
@@ -269,6 +274,7 @@ Rectangle {
                             }
                             Text {
                                 objectName: "RowDetail"
+                                textFormat: Text.PlainText
                                 width: parent.width
                                 horizontalAlignment: Text.AlignRight
                                 text: modelData.detail
@@ -314,6 +320,7 @@ Rectangle {
                     spacing: 6
                     Text {
                         objectName: "MeetingTitleText"
+                        textFormat: Text.PlainText
                         visible: !root.editingTitle
                         Layout.fillWidth: true
                         text: root.meetingTitleText
@@ -494,6 +501,7 @@ Rectangle {
 
                     Text {
                         objectName: "Placeholder"
+                        textFormat: Text.PlainText
                         visible: root.placeholderVisible
                         width: parent.width
                         text: root.placeholderText
@@ -538,6 +546,7 @@ Rectangle {
                         }
                         Text {
                             objectName: "SummaryNote"
+                            textFormat: Text.PlainText
                             visible: root.summaryNoteVisible
                             width: parent.width
                             text: root.summaryNote
@@ -647,6 +656,7 @@ Rectangle {
                             }
                             Text {
                                 objectName: "Clock"
+                                textFormat: Text.PlainText
                                 text: root.clockText
                                 font.pixelSize: 12
                                 color: Look.brushes.VersionBrush
@@ -670,6 +680,7 @@ Rectangle {
                         }
                         Text {
                             objectName: "AudioMissing"
+                            textFormat: Text.PlainText
                             visible: root.audioMissingVisible
                             width: parent.width
                             text: root.audioMissingText
@@ -702,6 +713,7 @@ Rectangle {
                                     width: parent.width - 2 * x
                                     spacing: modelData.kind === "meeting" ? 2 : 3
                                     Text {
+                                        textFormat: Text.PlainText
                                         visible: modelData.kind !== "entry"
                                         width: parent.width
                                         text: modelData.kind === "meeting" ? modelData.header : modelData.kind === "empty" ? modelData.text : ""
@@ -728,6 +740,7 @@ Rectangle {
                                             width: lineColumn.width
                                             spacing: 4
                                             Text {
+                                                textFormat: Text.PlainText
                                                 Layout.preferredWidth: 26
                                                 Layout.alignment: Qt.AlignTop
                                                 text: modelData.badge

@@ -195,6 +195,26 @@ TEST_F(HistoryList, PlacedLeftOfTheOtherWindowAndInsideTheScreen) {
   EXPECT_EQ(window->Window().x(), area.x()) << "near the left edge it overlaps the other window";
 }
 
+TEST_F(HistoryList, MarkupInWhatWasDictatedIsShownAsTextAndNothingIsFetched) {
+  const QString dictated = u"<img src=\"https://tracker.example.org/p.png\"> <b>bold</b>"_s;
+  Transcripts().Add(u"100"_s, u"history.source.dictation"_s, dictated, std::nullopt, std::nullopt, std::nullopt);
+  Open();
+  window->Window().show();
+  QCoreApplication::processEvents();
+  // The list's rows belong to it as items, not as objects.
+  const std::function<QQuickItem*(QQuickItem*)> find = [&find](QQuickItem* item) -> QQuickItem* {
+    if (item->objectName() == u"RowTitle"_s) return item;
+    for (QQuickItem* child : item->childItems()) {
+      if (QQuickItem* found = find(child)) return found;
+    }
+    return nullptr;
+  };
+  QQuickItem* title = find(Item("Records"));
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->property("text").toString(), dictated);
+  EXPECT_EQ(title->property("textFormat").toInt(), 0) << "plain text: no image is loaded, no mark is drawn";
+}
+
 TEST_F(HistoryList, DrawsEachStateInEachLanguage) {
   for (const QString& code : {u"en"_s, u"ru"_s, u"uk"_s}) {
     language = code;
