@@ -98,3 +98,7 @@ target_link_libraries(pelkovox_demonstrations_qml PUBLIC pelkovox_look_qml)
 # The reports board and the report forms, drawn with the look.
 pelkovox_qml_module(Reports Reports IMPORTS Pelkovox.Look)
 target_link_libraries(pelkovox_reports_qml PUBLIC pelkovox_look_qml)
+
+# The history window, drawn with the look.
+pelkovox_qml_module(History History IMPORTS Pelkovox.Look)
+target_link_libraries(pelkovox_history_qml PUBLIC pelkovox_look_qml)

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "Foundation/CoreBridge/SpeechAndDictation.h"
+#include "Foundation/CoreRefusedException.h"
+
 namespace SummaryNameSpans {
 
 std::vector<Span> Found(const QString& text, const QStringList& stems) {
@@ -28,6 +31,27 @@ std::vector<Span> Found(const QString& text, const QStringList& stems) {
     }
   }
   return merged;
+}
+
+std::vector<Piece> Pieces(const QString& text, const QStringList& names) {
+  if (text.isEmpty()) return {{QString(), false}};
+  QStringList stems;
+  try {
+    stems = CoreBridge::MeetingSpeakerStems(names);
+  } catch (const CoreRefusedException&) {
+    return {{text, false}};
+  }
+  const std::vector<Span> spans = Found(text, stems);
+  if (spans.empty()) return {{text, false}};
+  std::vector<Piece> pieces;
+  qsizetype at = 0;
+  for (const Span& span : spans) {
+    if (span.Start > at) pieces.push_back({text.mid(at, span.Start - at), false});
+    pieces.push_back({text.mid(span.Start, span.Length), true});
+    at = span.Start + span.Length;
+  }
+  if (at < text.size()) pieces.push_back({text.mid(at), false});
+  return pieces;
 }
 
 }  // namespace SummaryNameSpans

@@ -30,4 +30,8 @@ struct Span {
 // so an inflected ending belongs to it.
 std::vector<Span> Found(const QString& text, const QStringList& stems);
 
+// The whole text as plain runs and name runs, the names found by the core's stems of `names`;
+// one plain run when the core gives no stems or refuses.
+std::vector<Piece> Pieces(const QString& text, const QStringList& names);
+
 }  // namespace SummaryNameSpans

@@ -130,7 +130,7 @@ void AppShell::Start() {
   tray_->Install([this](const QString& role) { OnMenuAction(role); });
   tray_->MenuPresenter = [this](int x, int y) { ShowOwnMenu(x, y); };
   connect(tray_.get(), &WindowsTray::NotificationClicked, this, [this] {
-    if (!disposed_) features_.Windows->OpenHistory();
+    if (!disposed_) features_.Windows->OpenHistory({}, {});
   });
   features_.Services->StartUsage();
   features_.Services->StartSmartKeyboard();

@@ -38,7 +38,7 @@ void AppShell::BuildActions() {
       {QStringLiteral("permissionsWarning"), [&f] { f.Windows->OpenStartupProblems(); }},
       {QStringLiteral("reportLastDictation"), [&f] { f.Windows->ReportLastDictation(); }},
       {QStringLiteral("translatedDictation"), [this] { DictationAction(QStringLiteral("translatedDictation")); }},
-      {QStringLiteral("recentTranscriptions"), [&f] { f.Windows->OpenHistory(); }},
+      {QStringLiteral("recentTranscriptions"), [&f] { f.Windows->OpenHistory({}, {}); }},
       {QStringLiteral("translateUnderCursor"), [&f] { f.Services->TranslateUnderCursor(); }},
   };
 }

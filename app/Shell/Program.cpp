@@ -32,6 +32,7 @@
 #include "Shell/ProgramServices.h"
 #include "Shell/FirstRun.h"
 #include "Shell/ShellAccount.h"
+#include "Shell/HistoryFeature.h"
 #include "Shell/ProgramWindows.h"
 #include "Shell/ReportsWiring.h"
 #include "SmartKeyboard/SmartKeyboardController.h"
@@ -275,6 +276,7 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
       [&shell](const StartupSettingsPlace& place) {
         if (shell) shell->OpenSettingsSection(place.Section);
       });
+  HistoryFeature::WireInto(features);
   FirstRun::Hooks firstRunHooks;
   firstRunHooks.RelanguageEverything = [&shell] {
     if (shell) shell->RelanguageEverything();

@@ -117,7 +117,11 @@ class ShellWindows {
   virtual void NewBugReport() {}
   virtual void SuggestFeature() {}
   virtual void ReportLastDictation() {}
-  virtual void OpenHistory() {}
+  // The history window, at a meeting and its tab ("summary", "raw", "audio") when given.
+  virtual void OpenHistory(const QString& meetingId, const QString& tab) {
+    (void)meetingId;
+    (void)tab;
+  }
   virtual void OpenStartupProblems() {}
   virtual void OpenKeyboardReport() {}
   // Creates the HUD window and lays it out once off screen.

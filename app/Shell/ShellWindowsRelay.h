@@ -15,7 +15,7 @@ class ShellWindowsRelay : public ShellWindows {
   void NewBugReport() override { inner_->NewBugReport(); }
   void SuggestFeature() override { inner_->SuggestFeature(); }
   void ReportLastDictation() override { inner_->ReportLastDictation(); }
-  void OpenHistory() override { inner_->OpenHistory(); }
+  void OpenHistory(const QString& meetingId, const QString& tab) override { inner_->OpenHistory(meetingId, tab); }
   void OpenStartupProblems() override { inner_->OpenStartupProblems(); }
   void OpenKeyboardReport() override { inner_->OpenKeyboardReport(); }
   void MakeHud() override { inner_->MakeHud(); }

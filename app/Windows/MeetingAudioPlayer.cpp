@@ -57,6 +57,11 @@ QCoro::Task<void> MeetingAudioPlayer::OpenAsync(QString path) {
   OpenWithMci(path);
 }
 
+void MeetingAudioPlayer::SetRate(double rate) {
+  Rate = rate;
+  if (engine_) engine_->SetRate(rate);
+}
+
 void MeetingAudioPlayer::OpenWithMci(const QString& path) {
   const QString full = QFileInfo(path).absoluteFilePath();
   const auto command = [&](const QString& file) {

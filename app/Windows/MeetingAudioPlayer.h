@@ -33,6 +33,10 @@ class MeetingAudioPlayer {
   double Position();
   double Length();
   bool IsPlaying();
+  // Whether the open file plays through the media engine, the only road that changes speed.
+  bool UsesEngine() const { return engine_ != nullptr; }
+  // Keeps the rate for every later open and applies it at once to an open media engine.
+  void SetRate(double rate);
   void Close();
   void Dispose() { Close(); }
 

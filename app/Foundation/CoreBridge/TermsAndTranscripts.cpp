@@ -112,6 +112,8 @@ char* pelko_history_item_kind(const std::string& request) {
   return cell.Call(request);
 }
 
+PELKO_REQUEST_STUB(pelko_transcript_record_text)
+
 char* pelko_history_constants() {
   static EntryCell cell("pelko_history_constants");
   return cell.Call();
@@ -260,6 +262,17 @@ SeamPieceRecord SeamPiece(const QString& previousLastCharacter, const QString& p
     return found != answer.end() && found->is_string() ? FromUtf8(found->get_ref<const std::string&>()) : fallback;
   };
   return {text("toAppend", QString()), text("lastCharacter", previousLastCharacter)};
+}
+
+RecordTextRecord TextOfRecord(const QString& entry, const QString& mode, bool dictation) {
+  const QString name = QStringLiteral("pelko_transcript_record_text");
+  QString sent = mode;
+  if (!dictation && mode == QStringLiteral("original")) sent = QStringLiteral("english");
+  if (!dictation && mode == QStringLiteral("translated")) sent = QStringLiteral("russian");
+  const Json record = Json::parse(entry.toStdString(), nullptr, false);
+  const std::string request = Json{{"record", record}, {"mode", sent.toStdString()}, {"dictation", dictation}}.dump();
+  const Json answer = Answer(pelko_transcript_record_text(request), name, request);
+  return {Optional<QString>(answer, "text", QString(), name, request), Optional<bool>(answer, "hasText", false, name, request)};
 }
 
 }  // namespace CoreBridge

@@ -61,6 +61,12 @@ struct HistoryKindsRecord {
   bool operator==(const HistoryKindsRecord&) const = default;
 };
 
+struct RecordTextRecord {
+  QString Text;
+  bool HasText = false;
+  bool operator==(const RecordTextRecord&) const = default;
+};
+
 struct SeamPieceRecord {
   QString ToAppend;
   QString LastCharacter;
@@ -85,6 +91,7 @@ char* pelko_transcript_should_store(const std::string& request);
 char* pelko_dictation_transcript_seam(const std::string& request);
 char* pelko_history_item_kind(const std::string& request);
 char* pelko_history_constants();
+char* pelko_transcript_record_text(const std::string& request);
 
 TermFixPlan PlanTermFixes(const Json& terms, const QString& text);
 // The text with each fix's heard words written as its term, in order.
@@ -109,5 +116,8 @@ bool ShouldStore(std::int32_t lineCount, bool hasOutcome);
 QString HistoryItemKind(const QString& sourceName);
 HistoryKindsRecord HistoryKinds();
 SeamPieceRecord SeamPiece(const QString& previousLastCharacter, const QString& piece);
+// An entry as text in a line mode ("original", "both", "translated"); `dictation` marks an entry of
+// the older dictation form, whose modes go out as they are.
+RecordTextRecord TextOfRecord(const QString& entry, const QString& mode, bool dictation);
 
 }  // namespace CoreBridge

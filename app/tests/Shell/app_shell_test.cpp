@@ -85,7 +85,7 @@ struct Windows : ShellWindows {
   void NewBugReport() override { j.Add("windows.NewBugReport"); }
   void SuggestFeature() override { j.Add("windows.SuggestFeature"); }
   void ReportLastDictation() override { j.Add("windows.ReportLastDictation"); }
-  void OpenHistory() override { j.Add("windows.OpenHistory"); }
+  void OpenHistory(const QString&, const QString&) override { j.Add("windows.OpenHistory"); }
   void OpenStartupProblems() override { j.Add("windows.OpenStartupProblems"); }
   void OpenKeyboardReport() override { j.Add("windows.OpenKeyboardReport"); }
   void MakeHud() override { j.Add("windows.MakeHud"); }

@@ -1,0 +1,558 @@
+// The history window's meeting pane: header, tabs, the lines with their clock and label, the
+// audio player, the title, copying, exports and deleting.
+#include <QtCore/QDateTime>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QLocale>
+#include <QtCore/QUrlQuery>
+#include <QtQuick/QQuickItem>
+#include <QtQuick/QQuickWindow>
+
+#include <cmath>
+#include <system_error>
+
+#include "Foundation/CoreBridge/MeetingRecordAndHistory.h"
+#include "Foundation/CoreRefusedException.h"
+#include "Foundation/IoFailure.h"
+#include "Foundation/OnThreadPool.h"
+#include "Foundation/Stores/StoreFile.h"
+#include "Foundation/SystemFailureException.h"
+#include "History/HistoryJson.h"
+#include "History/HistoryWindow.h"
+#include "History/SummaryMarkdownShown.h"
+#include "MeetingWindows/MeetingSpeakerLabel.h"
+#include "Speech/MeetingAudioEncoding.h"
+#include "Translation/Windows/QuestionWindows.h"
+
+using namespace HistoryJson;
+
+namespace {
+
+constexpr int HistoryClockMilliseconds = 250;
+
+// The lines without their speaker numbers, as the history copies and exports them.
+Json HistoryWithoutSpeakers(const Json& lines) {
+  Json copy = lines;
+  for (Json& line : copy) {
+    if (line.is_object()) line.erase("speaker");
+  }
+  return copy;
+}
+
+}  // namespace
+
+void HistoryWindow::WireMeetingPane() {
+  Set("titlePlaceholder", Text("meeting.detail.titlePlaceholder"));
+  Set("renameTip", Text("meeting.detail.title.edit"));
+  Set("renameSaveTip", Text("meeting.detail.title.save"));
+  Set("renameCancelTip", Text("permissions.cancel"));
+  Set("copyContentText", Text("meeting.content.copy"));
+  Set("downloadContentText", Text("meeting.content.download"));
+  Set("deleteMeetingText", Text("meeting.detail.delete"));
+  Set("tabSummaryText", Text("meeting.detail.tab.summary"));
+  Set("tabRawText", Text("meeting.detail.tab.raw"));
+  Set("tabAudioText", Text("meeting.detail.tab.audio"));
+  Set("tabSummaryVisible", *SummaryOffered);
+  Set("modeOriginalText", Text("history.langOriginalShort"));
+  Set("modeBothText", Text("history.langBothShort"));
+  Set("modeTranslatedText", Text("history.langTranslatedShort"));
+  Set("audioMissingText", Text("meeting.audio.missingFile"));
+  Set("followText", Text("meeting.audio.followToggle"));
+  Set("rateTip", Text("meeting.audio.rate"));
+  QStringList rates;
+  for (const double rate : Rates()) rates.append(FormatRate(rate));
+  Set("rates", rates);
+  Set("rateIndex", 1);
+  PaintMode();
+}
+
+void HistoryWindow::EnterMeeting(const QString& id, const Json& record) {
+  Set("meetingHeaderVisible", true);
+  Set("barsVisible", true);
+  Set("tabsVisible", true);
+  Set("placeholderVisible", false);
+  QQuickItem* title = Element(QStringLiteral("MeetingTitle"));
+  title->setProperty("text", TextOf(record, "title"));
+  EditTitle(false);
+  const bool hasAudio = !meetings_.AudioPath(id).isEmpty();
+  Set("tabAudioVisible", hasAudio);
+  Set("deleteVisible", false);
+  Set("copyVisible", true);
+  const QString state = OptionalText(record, "summaryState").value_or(QStringLiteral("notRequested"));
+  if (tab_ == QStringLiteral("audio") && !hasAudio) tab_ = QStringLiteral("raw");
+  if (!tabChosen_) {
+    tab_ = state == QStringLiteral("notRequested") || !*SummaryOffered ? QStringLiteral("raw") : QStringLiteral("summary");
+  }
+  ApplyTab(record);
+}
+
+void HistoryWindow::LeaveMeeting() {
+  StopAudio();
+  lineIndex_.clear();
+  highlighted_ = -1;
+  Set("highlighted", -1);
+  speakerNames_.clear();
+  summaryPlainText_.clear();
+  Set("meetingHeaderVisible", false);
+  Set("tabsVisible", false);
+  Set("audioPaneVisible", false);
+  Set("summaryButtons", QVariantList());
+  Set("summaryLanguages", QStringList());
+  Set("summaryNoteVisible", false);
+  const bool shown = selection_.has_value() && !selection_->isEmpty();
+  Set("barsVisible", shown);
+  Set("deleteVisible", shown);
+  Set("copyVisible", shown);
+  tabChosen_ = false;
+}
+
+void HistoryWindow::SwitchTab(const QString& tab) {
+  tab_ = tab == QStringLiteral("summary") && !*SummaryOffered ? QStringLiteral("raw") : tab;
+  tabChosen_ = true;
+  if (shownMeeting_.isEmpty()) return;
+  const std::optional<Json> record = meetings_.Load(shownMeeting_);
+  if (record) ApplyTab(*record);
+}
+
+void HistoryWindow::ApplyTab(const Json& record) {
+  const bool summary = tab_ == QStringLiteral("summary");
+  Set("tab", tab_);
+  Set("summaryPaneVisible", summary);
+  Set("linesVisible", !summary);
+  Set("modeBarVisible", !summary);
+  Set("audioPaneVisible", tab_ == QStringLiteral("audio"));
+  if (summary) FillSummaryControls(record);
+  if (tab_ == QStringLiteral("audio")) {
+    OpenAudio();
+  } else {
+    StopAudio();
+  }
+}
+
+void HistoryWindow::SetMode(const QString& mode) {
+  mode_ = mode;
+  PaintMode();
+  if (!shownMeeting_.isEmpty()) {
+    ShowMeeting(shownMeeting_);
+  } else if (selection_) {
+    const Json parsed = Parsed(*selection_);
+    const Json lines = Array(parsed, "lines");
+    ShowLines(lines.empty() ? Array(parsed, "dictationLines") : lines, !lines.empty());
+  }
+}
+
+void HistoryWindow::PaintMode() { Set("mode", mode_); }
+
+QString HistoryWindow::MeetingMode() const {
+  if (mode_ == QStringLiteral("original")) return QStringLiteral("english");
+  if (mode_ == QStringLiteral("translated")) return QStringLiteral("russian");
+  return QStringLiteral("both");
+}
+
+void HistoryWindow::RenderMeetingLines(const Json& lines, const QString& coreMode, const QString& target) {
+  lineIndex_.clear();
+  highlighted_ = -1;
+  Set("highlighted", -1);
+  QVariantList items;
+  if (lines.empty()) {
+    items.append(QVariantMap{{QStringLiteral("kind"), QStringLiteral("empty")},
+                             {QStringLiteral("text"), Text("meeting.detail.raw.empty")}});
+    Set("lineItems", items);
+    return;
+  }
+  const QStringList channels = CoreBridge::MeetingRecordConstants().Channels;
+  std::optional<Json> names;
+  if (!shownMeeting_.isEmpty()) {
+    if (const std::optional<Json> record = meetings_.Load(shownMeeting_); record && record->contains("speakerNames")) {
+      names = record->at("speakerNames");
+    }
+  }
+  bool anySpeaker = false;
+  for (const Json& line : lines) {
+    anySpeaker = anySpeaker || (line.is_object() && line.contains("speaker") && line.at("speaker").is_number_integer() &&
+                                line.at("speaker").get<std::int64_t>() > 0);
+  }
+  const QString owner = meetingSettings_.OwnerName();
+  for (const Json& line : lines) {
+    if (!line.is_object()) continue;
+    QVariantList pieces;
+    for (const CoreBridge::LinePiece& piece : CoreBridge::MeetingLinePieces(line, coreMode, target)) {
+      pieces.append(QVariantMap{{QStringLiteral("text"), piece.Text}, {QStringLiteral("original"), piece.IsOriginal}});
+    }
+    if (pieces.isEmpty()) continue;
+    const double start = Number(line, "startOffset");
+    const double end = Number(line, "endOffset", start);
+    const QString channel = TextOf(line, "channel");
+    const QString label = channels.contains(channel)
+                              ? MeetingSpeakerLabel::For(line, names ? &*names : nullptr, anySpeaker, owner, strings_)
+                              : channel;
+    items.append(QVariantMap{{QStringLiteral("kind"), QStringLiteral("meeting")},
+                             {QStringLiteral("header"), Clocked(start) + QStringLiteral("  \u00B7  ") + label},
+                             {QStringLiteral("pieces"), pieces}});
+    lineIndex_.push_back({start, end});
+  }
+  Set("lineItems", items);
+}
+
+QString HistoryWindow::Clocked(double seconds) {
+  if (!(seconds > 0)) seconds = 0;
+  // Whole 100 ns ticks, then whole seconds: fractions of a second are dropped.
+  const qint64 ticks = std::llround(seconds * 1e7);
+  const qint64 whole = ticks / 10'000'000;
+  const qint64 hours = (whole / 3600) % 24;
+  const qint64 minutes = (whole / 60) % 60;
+  const qint64 secs = whole % 60;
+  const auto two = [](qint64 value) { return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')); };
+  if (whole >= 3600) return QString::number(hours) + QLatin1Char(':') + two(minutes) + QLatin1Char(':') + two(secs);
+  return QString::number(whole / 60) + QLatin1Char(':') + two(secs);
+}
+
+QString HistoryWindow::FormatRate(double rate) {
+  const QLocale locale;
+  const QString number = rate == std::floor(rate) ? locale.toString(static_cast<qint64>(rate)) : locale.toString(rate, 'g', 3);
+  return number + QStringLiteral("\u00D7");
+}
+
+void HistoryWindow::OpenAudio() {
+  const QString path = meetings_.AudioPath(shownMeeting_);
+  Set("audioMissingVisible", path.isEmpty());
+  Set("playEnabled", !path.isEmpty());
+  Set("rateEnabled", false);
+  Set("playGlyph", QStringLiteral("\u25B6"));
+  Set("clockText", QString());
+  if (path.isEmpty()) {
+    Q_EMIT AudioSettled();
+    return;
+  }
+  OpenAudioAsync(path);
+}
+
+QCoro::Task<void> HistoryWindow::OpenAudioAsync(QString path) {
+  const QPointer<HistoryWindow> alive(this);
+  try {
+    QCoro::Task<void> opening = player_.OpenAsync(path);
+    co_await opening;
+  } catch (const std::exception&) {
+    if (!alive) co_return;
+    Raise(std::current_exception());
+    Set("audioMissingVisible", true);
+    Set("playEnabled", false);
+    Q_EMIT AudioSettled();
+    co_return;
+  }
+  if (!alive || tab_ != QStringLiteral("audio")) co_return;
+  Set("seekMaximum", std::max(1.0, player_.Length()));
+  QMetaObject::invokeMethod(root_, "showPosition", Q_ARG(QVariant, 0.0));
+  Set("rateEnabled", player_.UsesEngine());
+  const auto rate = std::find(Rates().begin(), Rates().end(), player_.UsesEngine() ? MeetingAudioPlayer::Rate : 1.0);
+  Set("rateIndex", rate == Rates().end() ? 1 : static_cast<int>(rate - Rates().begin()));
+  if (pendingSeek_) {
+    SeekTo(*pendingSeek_);
+    pendingSeek_.reset();
+  }
+  PaintClock();
+  if (!clock_) {
+    clock_ = std::make_unique<QTimer>();
+    clock_->setInterval(HistoryClockMilliseconds);
+    connect(clock_.get(), &QTimer::timeout, this, &HistoryWindow::Tick);
+  }
+  clock_->start();
+  Q_EMIT AudioSettled();
+}
+
+void HistoryWindow::StopAudio() {
+  if (clock_) clock_->stop();
+  player_.Close();
+}
+
+void HistoryWindow::Tick() {
+  if (player_.Length() <= 0) {
+    clock_->stop();
+    return;
+  }
+  const double position = player_.Position();
+  QMetaObject::invokeMethod(root_, "showPosition", Q_ARG(QVariant, position));
+  PaintClock();
+  if (Following()) Highlight(position);
+}
+
+void HistoryWindow::PaintClock() {
+  const bool playing = player_.IsPlaying();
+  Set("playGlyph", playing ? QStringLiteral("\u23F8") : QStringLiteral("\u25B6"));
+  Set("playName", playing ? Text("meeting.audio.pause") : Text("meeting.audio.play"));
+  Set("clockText", Clocked(player_.Position()) + QStringLiteral(" / ") + Clocked(player_.Length()));
+}
+
+void HistoryWindow::TogglePlayback() {
+  if (player_.Length() <= 0) return;
+  if (player_.IsPlaying()) {
+    player_.Pause();
+  } else {
+    player_.Play();
+  }
+  PaintClock();
+}
+
+void HistoryWindow::SeekTo(double seconds) {
+  player_.Seek(seconds);
+  Highlight(seconds);
+  PaintClock();
+}
+
+void HistoryWindow::ChooseRate(int index) {
+  if (index < 0 || index >= static_cast<int>(Rates().size())) return;
+  player_.SetRate(Rates()[static_cast<std::size_t>(index)]);
+}
+
+void HistoryWindow::PressLine(int index) {
+  if (tab_ != QStringLiteral("audio") || player_.Length() <= 0) return;
+  if (index < 0 || index >= static_cast<int>(lineIndex_.size())) return;
+  const double start = lineIndex_[static_cast<std::size_t>(index)].Start;
+  player_.Seek(start);
+  QMetaObject::invokeMethod(root_, "showPosition", Q_ARG(QVariant, start));
+  Highlight(start);
+}
+
+bool HistoryWindow::Following() const {
+  const QQuickItem* follow = Element(QStringLiteral("Follow"));
+  return follow != nullptr && follow->property("checked").toBool();
+}
+
+void HistoryWindow::Highlight(double position) {
+  int found = -1;
+  for (std::size_t i = 0; i < lineIndex_.size(); ++i) {
+    const IndexedLine& line = lineIndex_[i];
+    if (line.Start <= position && position < std::max(line.Start + 0.01, line.End)) {
+      found = static_cast<int>(i);
+      break;
+    }
+  }
+  if (found == highlighted_) return;
+  highlighted_ = found;
+  Set("highlighted", found);
+  if (found >= 0 && Following()) QMetaObject::invokeMethod(root_, "revealLine", Q_ARG(QVariant, found));
+}
+
+void HistoryWindow::EditTitle(bool editing) {
+  QQuickItem* box = Element(QStringLiteral("MeetingTitle"));
+  if (!editing && !shownMeeting_.isEmpty()) {
+    const std::optional<Json> record = meetings_.Load(shownMeeting_);
+    box->setProperty("text", record ? TextOf(*record, "title") : QString());
+  }
+  const QString text = box->property("text").toString();
+  Set("meetingTitleText", text.isEmpty() ? Text("meeting.detail.titlePlaceholder") : text);
+  Set("editingTitle", editing);
+  if (editing) box->forceActiveFocus();
+}
+
+void HistoryWindow::StartTitleEdit() { EditTitle(true); }
+
+void HistoryWindow::StopTitleEdit() { EditTitle(false); }
+
+void HistoryWindow::SaveTitle() {
+  Rename();
+  EditTitle(false);
+}
+
+void HistoryWindow::Rename() {
+  if (shownMeeting_.isEmpty()) return;
+  const QString text = Element(QStringLiteral("MeetingTitle"))->property("text").toString();
+  const std::optional<Json> record = meetings_.Load(shownMeeting_);
+  if (!record) return;
+  const std::optional<QString> stored = OptionalText(*record, "title");
+  const QString trimmed = text.trimmed();
+  if (stored && *stored == trimmed) return;
+  meetings_.Rename(shownMeeting_, text);
+  Q_EMIT Renamed(shownMeeting_, trimmed);
+  QVariantList rows = root_->property("rows").toList();
+  for (QVariant& row : rows) {
+    QVariantMap values = row.toMap();
+    if (values.value(QStringLiteral("tag")).toString() != shownMeeting_) continue;
+    values.insert(QStringLiteral("title"), trimmed.isEmpty() ? Text("history.kind.meeting") : trimmed);
+    row = values;
+  }
+  Set("rows", rows);
+}
+
+QString HistoryWindow::SuggestedName(const Json& record) const {
+  QString name = TextOf(record, "title");
+  if (name.isEmpty()) name = Text("overlay.meeting.badge");
+  // The characters Windows refuses in file names.
+  static const QString refused = QStringLiteral("<>:\"/\\|?*");
+  for (QChar& character : name) {
+    if (refused.contains(character) || character.unicode() < 32) character = QLatin1Char('_');
+  }
+  return name;
+}
+
+QString HistoryWindow::TranscriptText(const Json& record, const QString& format) {
+  if (!record.contains("lines") || !record.at("lines").is_array()) return {};
+  const QDateTime started = QDateTime::fromSecsSinceEpoch(static_cast<qint64>(Number(record, "startedAt")));
+  const QString date = QLocale().toString(started, QLocale::ShortFormat);
+  try {
+    return CoreBridge::MeetingMarkdown(TextOf(record, "title"), date, TextOf(record, "applicationDisplayName"),
+                                       HistoryWithoutSpeakers(record.at("lines")), format);
+  } catch (const CoreRefusedException&) {
+    Raise(std::current_exception());
+    return {};
+  }
+}
+
+QStringList HistoryWindow::NamesIn(const Json& record) const {
+  QStringList names;
+  const QString owner = meetingSettings_.OwnerName();
+  if (!owner.trimmed().isEmpty()) names.append(owner);
+  if (record.contains("speakerNames") && record.at("speakerNames").is_object()) {
+    for (const auto& [number, name] : record.at("speakerNames").items()) {
+      (void)number;
+      if (name.is_string() && !QString::fromStdString(name.get<std::string>()).trimmed().isEmpty()) {
+        names.append(QString::fromStdString(name.get<std::string>()));
+      }
+    }
+  }
+  return names;
+}
+
+void HistoryWindow::OnCopyContent() {
+  if (shownMeeting_.isEmpty()) return;
+  const std::optional<Json> record = meetings_.Load(shownMeeting_);
+  if (!record) return;
+  const QString text = tab_ == QStringLiteral("summary") ? SummaryPlainText() : TranscriptText(*record, QStringLiteral("markdown"));
+  if (!text.isEmpty()) clipboard_.TrySetText(text);
+}
+
+void HistoryWindow::Download() { OnDownloadContent(); }
+
+QCoro::Task<void> HistoryWindow::OnDownloadContent() {
+  if (shownMeeting_.isEmpty()) co_return;
+  const std::optional<Json> record = meetings_.Load(shownMeeting_);
+  if (!record) co_return;
+  const QString name = SuggestedName(*record);
+  if (tab_ == QStringLiteral("summary")) {
+    const QString plain = SummaryPlainText();
+    if (plain.isEmpty()) co_return;
+    co_await SaveTextAsync(name + QStringLiteral("-summary.md"), plain, Text("meeting.save.summary.title"), std::nullopt);
+    co_return;
+  }
+  const QString audio = meetings_.AudioPath(shownMeeting_);
+  if (tab_ == QStringLiteral("audio") && !audio.isEmpty()) {
+    co_await SaveAudioAsync(name, audio);
+    co_return;
+  }
+  const QString markdown = TranscriptText(*record, QStringLiteral("markdown"));
+  if (markdown.isEmpty()) co_return;
+  std::optional<QString> plain;
+  if (tab_ == QStringLiteral("raw")) plain = TranscriptText(*record, QStringLiteral("text"));
+  co_await SaveTextAsync(name + QStringLiteral(".md"), markdown, Text("meeting.save.transcript.title"), plain);
+}
+
+QCoro::Task<void> HistoryWindow::SaveTextAsync(QString suggested, QString markdown, QString title,
+                                               std::optional<QString> plain) {
+  if (!choosePath_) co_return;
+  std::vector<FileKind> kinds;
+  if (plain) {
+    kinds = {{Text("meeting.save.format.markdown"), QStringLiteral("*.md")},
+             {Text("meeting.save.format.text"), QStringLiteral("*.txt")}};
+  }
+  const QPointer<HistoryWindow> alive(this);
+  QCoro::Task<QString> choosing = choosePath_(title, suggested, kinds);
+  const QString path = co_await choosing;
+  if (!alive || path.isEmpty()) co_return;
+  const QString content = plain && path.endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive) ? *plain : markdown;
+  try {
+    StoreFile::Write(path, content);
+  } catch (const std::exception&) {
+    Raise(std::current_exception());
+  }
+}
+
+QCoro::Task<void> HistoryWindow::SaveAudioAsync(QString suggested, QString source) {
+  if (!choosePath_) co_return;
+  const QString extension = QStringLiteral(".") + QFileInfo(source).suffix();
+  const FileKind wave{Text("meeting.save.format.wave"), QStringLiteral("*.wav")};
+  const FileKind aac{Text("meeting.save.format.aac"), QStringLiteral("*.m4a")};
+  std::vector<FileKind> kinds = extension.compare(QStringLiteral(".wav"), Qt::CaseInsensitive) == 0
+                                    ? std::vector<FileKind>{wave, aac}
+                                    : std::vector<FileKind>{aac, wave};
+  const QPointer<HistoryWindow> alive(this);
+  QCoro::Task<QString> choosing = choosePath_(Text("meeting.save.audio.title"), suggested + extension, kinds);
+  const QString path = co_await choosing;
+  if (!alive || path.isEmpty()) co_return;
+  try {
+    QCoro::Task<void> exporting = OnThreadPool([source, path] { MeetingAudioEncoding::Export(source, path); });
+    co_await exporting;
+  } catch (const std::exception&) {
+    if (alive) Raise(std::current_exception());
+  }
+}
+
+QCoro::Task<bool> HistoryWindow::Ask(QString titleKey, QString messageKey, QString confirmKey) {
+  const QString title = strings_.get_Item(titleKey);
+  const QString message = strings_.get_Item(messageKey);
+  const QString confirm = strings_.get_Item(confirmKey);
+  if (ask_) {
+    QCoro::Task<bool> asking = ask_(title, message, confirm);
+    co_return co_await asking;
+  }
+  QCoro::Task<bool> asking = ConfirmWindow::AskAsync(window_.get(), strings_, title, message, confirm);
+  co_return co_await asking;
+}
+
+void HistoryWindow::DeleteMeeting() { OnDeleteMeeting(); }
+
+QCoro::Task<void> HistoryWindow::OnDeleteMeeting() {
+  if (shownMeeting_.isEmpty()) co_return;
+  const QString id = shownMeeting_;
+  const bool audio = !meetings_.AudioPath(id).isEmpty();
+  const QPointer<HistoryWindow> alive(this);
+  QCoro::Task<bool> asking =
+      audio ? Ask(QStringLiteral("meeting.detail.delete.audioConfirmTitle"), QStringLiteral("meeting.detail.delete.audioConfirmMessage"),
+                  QStringLiteral("meeting.detail.delete"))
+            : Ask(QStringLiteral("meeting.detail.delete.confirmTitle"), QStringLiteral("meeting.detail.delete.confirmMessage"),
+                  QStringLiteral("meeting.detail.delete"));
+  const bool confirmed = co_await asking;
+  if (!alive || !confirmed) co_return;
+  StopAudio();
+  try {
+    meetings_.Forget(id);
+  } catch (const std::exception&) {
+    Raise(std::current_exception());
+    co_return;
+  }
+  Q_EMIT Deleted(id);
+  Fill();
+}
+
+void HistoryWindow::OnClearAll() {
+  StopAudio();
+  try {
+    for (const QString& entry : transcripts_.Load()) {
+      const QString id = TextOf(Parsed(entry), "id");
+      if (!id.isEmpty()) transcripts_.Remove(id);
+    }
+    for (const QString& entry : meetings_.Index()) {
+      const QString id = TextOf(Parsed(entry), "id");
+      if (!id.isEmpty()) meetings_.Forget(id);
+    }
+  } catch (const std::exception&) {
+    Raise(std::current_exception());
+    return;
+  }
+  Q_EMIT Deleted(QStringLiteral("*"));
+  Fill();
+}
+
+void HistoryWindow::OpenLink(const QString& link) {
+  if (!SummaryMarkdownShown::Followed(link)) return;
+  const QUrl url(link);
+  if (url.scheme() == QStringLiteral("https")) {
+    if (openAddress_) openAddress_(url.toString(QUrl::FullyEncoded));
+    return;
+  }
+  const QString id = url.host();
+  bool number = false;
+  const double at = QUrlQuery(url).queryItemValue(QStringLiteral("t")).toDouble(&number);
+  if (number && std::isfinite(at)) pendingSeek_ = at;
+  OpenMeeting(id, meetings_.AudioPath(id).isEmpty() ? QStringLiteral("raw") : QStringLiteral("audio"));
+}

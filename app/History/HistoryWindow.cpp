@@ -1,0 +1,536 @@
+#include "History/HistoryWindow.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QHash>
+#include <QtCore/QLocale>
+#include <QtCore/QUuid>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
+#include <QtQuick/QQuickItem>
+#include <QtQuick/QQuickWindow>
+
+#include <typeinfo>
+
+#include "Foundation/CoreBridge/HistoryWindow.h"
+#include "Foundation/CoreBridge/MeetingRecordAndHistory.h"
+#include "Foundation/CoreBridge/MeetingSummaryFormAndProgress.h"
+#include "Foundation/CoreBridge/PhrasesStyledTextAndSubtitles.h"
+#include "Foundation/CoreBridge/SettingsRecords.h"
+#include "Foundation/CoreBridge/TermsAndTranscripts.h"
+#include "Foundation/CoreRefusedException.h"
+#include "Foundation/CoreBridge/Interface.h"
+#include "Foundation/CoreBridge/MeetingDetectionAndCallFlow.h"
+#include "History/HistoryJson.h"
+#include "History/SummaryMarkdownShown.h"
+#include "Look/QmlSurfaces.h"
+
+using namespace HistoryJson;
+
+namespace {
+
+constexpr int HistoryMinimumWidth = 520;
+constexpr int HistoryMinimumHeight = 380;
+constexpr int HistoryCopiedMilliseconds = 1200;
+
+// The kind of a failure for the log, and its message without any of the user's own text: the
+// core's refusal keeps its request (which may hold dictated words) out.
+std::pair<QString, QString> HistoryFailureDescribed(const std::exception_ptr& failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const CoreRefusedException& refusal) {
+    return {QStringLiteral("CoreRefusedException"), refusal.LogMessage()};
+  } catch (const std::exception& other) {
+    return {QString::fromLatin1(typeid(other).name()), QString::fromUtf8(other.what())};
+  }
+}
+
+}  // namespace
+
+const std::vector<double>& HistoryWindow::Rates() {
+  static const std::vector<double> rates{0.75, 1.0, 1.25, 1.5, 2.0};
+  return rates;
+}
+
+std::optional<bool> HistoryWindow::SummaryOffered;
+
+HistoryWindow::HistoryWindow(Strings strings, TranscriptStore transcripts, std::optional<WindowsClipboard> clipboard,
+                             std::optional<MeetingStore> meetings, QObject* parent)
+    : QObject(parent),
+      strings_(std::move(strings)),
+      transcripts_(std::move(transcripts)),
+      clipboard_(clipboard.value_or(WindowsClipboard())),
+      meetings_(meetings.value_or(MeetingStore())),
+      window_(std::make_unique<QQuickWindow>()) {
+  textSize_ = fontStore_.Load();
+  if (!SummaryOffered) SummaryOffered = CoreBridge::MeetingSummaryShown();
+  window_->setTitle(Text("window.history.title"));
+  window_->resize(DefaultWidth, DefaultHeight);
+  window_->setMinimumSize(QSize(HistoryMinimumWidth, HistoryMinimumHeight));
+  root_ = QmlSurfaces::Create(QStringLiteral("History"), QStringLiteral("HistoryView"));
+  root_->setParent(window_.get());
+  root_->setParentItem(window_->contentItem());
+  const auto fit = [this] { root_->setSize(window_->size()); };
+  connect(window_.get(), &QWindow::widthChanged, root_, fit);
+  connect(window_.get(), &QWindow::heightChanged, root_, fit);
+  fit();
+  Set("titleText", window_->title());
+  Set("copyText", Text("history.copy"));
+  Set("deleteText", Text("history.delete"));
+  copiedTimer_.setSingleShot(true);
+  copiedTimer_.setInterval(HistoryCopiedMilliseconds);
+  connect(&copiedTimer_, &QTimer::timeout, this, [this] { Set("copyText", Text("history.copy")); });
+  Wire();
+  PaintFontControls();
+  Fill();
+}
+
+HistoryWindow::~HistoryWindow() {
+  // The window's own teardown hides it; that is no close by the user.
+  closed_ = true;
+  window_->disconnect(this);
+  root_->disconnect(this);
+  if (pendingDraft_) pendingDraft_->Cancel();
+  StopAudio();
+}
+
+QString HistoryWindow::Text(const char* key) const { return strings_.get_Item(QString::fromLatin1(key)); }
+
+void HistoryWindow::Set(const char* property, const QVariant& value) const { root_->setProperty(property, value); }
+
+QQuickItem* HistoryWindow::Element(const QString& name) const {
+  if (root_->objectName() == name) return root_;
+  return root_->findChild<QQuickItem*>(name);
+}
+
+void HistoryWindow::Raise(const std::exception_ptr& failure) {
+  const auto [kind, message] = HistoryFailureDescribed(failure);
+  Q_EMIT Trouble(kind, message);
+}
+
+void HistoryWindow::Wire() {
+  const auto link = [this](const char* signal, const char* slot) { connect(root_, signal, this, slot); };
+  link(SIGNAL(chipPressed(QString)), SLOT(PressChip(QString)));
+  link(SIGNAL(rowPressed(int)), SLOT(PressRow(int)));
+  link(SIGNAL(clearAllClicked()), SLOT(OnClearAll()));
+  link(SIGNAL(renameClicked()), SLOT(StartTitleEdit()));
+  link(SIGNAL(renameSaveClicked()), SLOT(SaveTitle()));
+  link(SIGNAL(renameCancelClicked()), SLOT(StopTitleEdit()));
+  link(SIGNAL(copyContentClicked()), SLOT(OnCopyContent()));
+  link(SIGNAL(downloadContentClicked()), SLOT(Download()));
+  link(SIGNAL(deleteMeetingClicked()), SLOT(DeleteMeeting()));
+  link(SIGNAL(tabClicked(QString)), SLOT(SwitchTab(QString)));
+  link(SIGNAL(modeClicked(QString)), SLOT(SetMode(QString)));
+  link(SIGNAL(fontSmallerClicked()), SLOT(Shrink()));
+  link(SIGNAL(fontLargerClicked()), SLOT(Grow()));
+  link(SIGNAL(summaryLanguageChosen(int)), SLOT(ChooseSummaryLanguage(int)));
+  link(SIGNAL(summaryActionClicked(QString)), SLOT(SummaryAction(QString)));
+  link(SIGNAL(paragraphStyleChosen(int)), SLOT(ChooseParagraphStyle(int)));
+  link(SIGNAL(linkActivated(QString)), SLOT(OpenLink(QString)));
+  link(SIGNAL(playPauseClicked()), SLOT(TogglePlayback()));
+  link(SIGNAL(seekMoved(double)), SLOT(SeekTo(double)));
+  link(SIGNAL(rateChosen(int)), SLOT(ChooseRate(int)));
+  link(SIGNAL(linePressed(int)), SLOT(PressLine(int)));
+  link(SIGNAL(copyClicked()), SLOT(OnCopy()));
+  link(SIGNAL(deleteClicked()), SLOT(OnDelete()));
+  connect(window_.get(), &QWindow::visibleChanged, this, [this](bool visible) {
+    if (!visible) Close();
+  });
+  WireMeetingPane();
+}
+
+void HistoryWindow::Shrink() { Resize(-1); }
+
+void HistoryWindow::Grow() { Resize(+1); }
+
+void HistoryWindow::Show() {
+  window_->show();
+  window_->setWindowStates(window_->windowStates() & ~Qt::WindowMinimized);
+  window_->raise();
+  window_->requestActivate();
+}
+
+void HistoryWindow::Close() {
+  if (closed_) return;
+  closed_ = true;
+  StopAudio();
+  window_->close();
+  Q_EMIT Closed();
+}
+
+bool HistoryWindow::IsMeeting(const QString& entry) {
+  const Json parsed = Parsed(entry);
+  return parsed.is_object() && parsed.contains("completion") && !parsed.at("completion").is_null();
+}
+
+QStringList HistoryWindow::Merged() const {
+  QHash<QString, QString> byId;
+  // Entries of one source are of one kind: the core is asked once per source name.
+  QHash<QString, QString> kindOfSource;
+  Json items = Json::array();
+  for (const QString& entry : transcripts_.Load()) {
+    const Json parsed = Parsed(entry);
+    if (!parsed.is_object()) continue;
+    QString id = TextOf(parsed, "id");
+    if (!parsed.contains("id") || !parsed.at("id").is_string()) id = QUuid::createUuid().toString(QUuid::Id128);
+    byId.insert(id, entry);
+    const QString source = TextOf(parsed, "sourceName");
+    auto kind = kindOfSource.find(source);
+    if (kind == kindOfSource.end()) kind = kindOfSource.insert(source, CoreBridge::HistoryItemKind(source));
+    items.push_back({{"id", id.toStdString()}, {"startedAt", Number(parsed, "startedAt")}, {"kind", kind->toStdString()}});
+  }
+  for (const QString& entry : meetings_.Index()) {
+    const Json parsed = Parsed(entry);
+    const QString id = TextOf(parsed, "id");
+    if (id.isEmpty()) continue;
+    byId.insert(id, entry);
+    items.push_back({{"id", id.toStdString()}, {"startedAt", Number(parsed, "startedAt")}, {"kind", "meeting"}});
+  }
+  QStringList merged;
+  for (const Json& item : CoreBridge::HistoryMerged(items, filter_)) {
+    const auto found = byId.constFind(TextOf(item, "id"));
+    if (found != byId.cend()) merged.append(*found);
+  }
+  return merged;
+}
+
+void HistoryWindow::Fill() {
+  listed_.clear();
+  selection_.reset();
+  BuildFilters();
+  const QStringList merged = Merged();
+  Set("copyVisible", !merged.isEmpty());
+  Set("deleteVisible", !merged.isEmpty());
+  Set("clearAllVisible", !merged.isEmpty());
+  Set("clearAllText", Text("history.clearAll"));
+  if (merged.isEmpty()) {
+    ShowRows({});
+    ShowEmpty();
+    return;
+  }
+  Set("emptyTitle", QString());
+  Set("emptyDetail", QString());
+  ShowRows(merged);
+  listed_ = merged;
+  SelectFirst(merged);
+}
+
+void HistoryWindow::ShowEmpty() {
+  EndEditOf(QString());
+  Set("emptyTitle", Text("history.empty.title"));
+  Set("emptyDetail", filter_.isEmpty() ? Text("history.empty.description") : Text("history.empty.filtered"));
+  shownMeeting_.clear();
+  LeaveMeeting();
+  Set("linesVisible", false);
+  Set("summaryPaneVisible", false);
+  Set("barsVisible", false);
+  Set("placeholderVisible", true);
+  Set("placeholderText", Text("history.selectRecord"));
+}
+
+void HistoryWindow::SelectFirst(const QStringList& entries) {
+  const QString& first = entries.front();
+  if (IsMeeting(first)) {
+    ShowMeeting(TextOf(Parsed(first), "id"));
+  } else {
+    Show(first);
+  }
+}
+
+void HistoryWindow::Refresh() {
+  if (listed_.isEmpty()) {
+    Fill();
+    return;
+  }
+  const QStringList merged = Merged();
+  if (merged.isEmpty()) {
+    Fill();
+    return;
+  }
+  if (merged != listed_) {
+    ShowRows(merged);
+    listed_ = merged;
+  }
+  if (!shownMeeting_.isEmpty() && meetings_.Load(shownMeeting_)) {
+    ShowMeeting(shownMeeting_);
+    return;
+  }
+  if (selection_) {
+    const QString id = TextOf(Parsed(*selection_), "id");
+    if (!id.isEmpty()) {
+      for (const QString& entry : merged) {
+        if (TextOf(Parsed(entry), "id") != id) continue;
+        Show(entry);
+        return;
+      }
+    }
+  }
+  if (selection_ || !shownMeeting_.isEmpty()) return;
+  SelectFirst(merged);
+}
+
+void HistoryWindow::BuildFilters() {
+  const CoreBridge::HistoryKindsRecord kinds = CoreBridge::HistoryKinds();
+  if (!filterLoaded_) {
+    filter_ = filterStore_.Load(kinds.Kinds);
+    filterLoaded_ = true;
+  }
+  QVariantList chips;
+  const auto chip = [&](const QString& kind, const QString& key) {
+    chips.append(QVariantMap{{QStringLiteral("kind"), kind},
+                             {QStringLiteral("label"), strings_.get_Item(kinds.TitlePrefix + key)},
+                             {QStringLiteral("current"), kind == filter_}});
+  };
+  chip(QString(), QStringLiteral("all"));
+  for (const QString& kind : kinds.Kinds) chip(kind, kind);
+  Set("chips", chips);
+}
+
+void HistoryWindow::PressChip(const QString& kind) {
+  if (kind == filter_) return;
+  filter_ = kind;
+  filterStore_.Save(kind);
+  Fill();
+}
+
+QVariantMap HistoryWindow::Row(const QString& entry) const {
+  const Json parsed = Parsed(entry);
+  if (IsMeeting(entry)) {
+    const QString title = TextOf(parsed, "title");
+    QString detail = QString::number(static_cast<qint64>(Number(parsed, "lineCount"))) + QLatin1Char(' ') +
+                     Text("history.phraseCountLabel");
+    const QString completion = TextOf(parsed, "completion");
+    if (completion != QStringLiteral("completed")) {
+      const QString completionKey = QStringLiteral("history.meeting.completion.") + completion;
+      detail += QStringLiteral(" · ") + strings_.get_Item(completionKey);
+    }
+    return {{QStringLiteral("title"), title.isEmpty() ? Text("history.kind.meeting") : title},
+            {QStringLiteral("detail"), detail},
+            {QStringLiteral("tag"), TextOf(parsed, "id")}};
+  }
+  const CoreBridge::TranscriptSummary summary = CoreBridge::TranscriptSummaryOf(entry);
+  return {{QStringLiteral("title"), summary.DictationPreview.isEmpty() ? summary.Preview : summary.DictationPreview},
+          {QStringLiteral("detail"), QString::number(summary.PhraseCount) + QLatin1Char(' ') + Text("history.phraseCountLabel")},
+          {QStringLiteral("tag"), QString()}};
+}
+
+void HistoryWindow::ShowRows(const QStringList& entries) {
+  QVariantList rows;
+  for (const QString& entry : entries) rows.append(Row(entry));
+  Set("rows", rows);
+  MarkSelectedRow();
+}
+
+void HistoryWindow::MarkSelectedRow() {
+  const QString id = !shownMeeting_.isEmpty() ? shownMeeting_ : selection_ ? TextOf(Parsed(*selection_), "id") : QString();
+  int selected = -1;
+  for (qsizetype i = 0; i < listed_.size() && !id.isEmpty(); ++i) {
+    if (TextOf(Parsed(listed_[i]), "id") != id) continue;
+    selected = static_cast<int>(i);
+    break;
+  }
+  Set("selectedRow", selected);
+}
+
+void HistoryWindow::PressRow(int index) {
+  if (index < 0 || index >= listed_.size()) return;
+  const QString& entry = listed_[index];
+  if (IsMeeting(entry)) {
+    ShowMeeting(TextOf(Parsed(entry), "id"));
+  } else {
+    Show(entry);
+  }
+}
+
+void HistoryWindow::Show(const QString& entry) {
+  EndEditOf(QString());
+  shownMeeting_.clear();
+  const Json parsed = Parsed(entry);
+  const Json lines = Array(parsed, "lines");
+  const bool current = !lines.empty();
+  selection_ = entry;
+  LeaveMeeting();
+  Set("placeholderVisible", false);
+  ShowLines(current ? lines : Array(parsed, "dictationLines"), current);
+  ShowSummary(TextOf(parsed, "summary"), {}, {}, {}, false);
+  MarkSelectedRow();
+}
+
+void HistoryWindow::ShowLines(const Json& lines, bool currentForm) {
+  QVariantList items;
+  for (const Json& raw : lines) {
+    if (raw.is_null()) continue;
+    Json line = raw;
+    if (!currentForm) {
+      const std::string request = raw.dump();
+      line = CoreBridge::Answer(CoreBridge::pelko_dictation_line_decode(request),
+                                QStringLiteral("pelko_dictation_line_decode"), request);
+    }
+    const QString text = TextOf(line, "text");
+    const QString translated = TextOf(line, "translated");
+    QVariantList rows;
+    const auto row = [&rows](const QString& language, const QString& shown, bool isTranslation) {
+      rows.append(QVariantMap{{QStringLiteral("badge"), CoreBridge::LanguageBadge(language)},
+                              {QStringLiteral("text"), shown},
+                              {QStringLiteral("translated"), isTranslation}});
+    };
+    if (mode_ != QStringLiteral("translated") && !text.isEmpty()) {
+      row(TextOf(line, currentForm ? "language" : "languageCode"), text, false);
+    }
+    if (mode_ != QStringLiteral("original") && !translated.isEmpty()) {
+      row(TextOf(line, currentForm ? "translatedLanguage" : "translatedLanguageCode"), translated, true);
+    }
+    if (!rows.isEmpty()) items.append(QVariantMap{{QStringLiteral("kind"), QStringLiteral("entry")}, {QStringLiteral("rows"), rows}});
+  }
+  lineIndex_.clear();
+  highlighted_ = -1;
+  Set("highlighted", -1);
+  Set("lineItems", items);
+  Set("linesVisible", !items.isEmpty());
+  Set("barsVisible", true);
+  Set("modeBarVisible", true);
+}
+
+void HistoryWindow::ShowMeeting(const QString& id) {
+  const std::optional<Json> record = meetings_.Load(id);
+  if (!record) return;
+  EndEditOf(id);
+  const Json lines = Array(*record, "lines");
+  QString target;
+  try {
+    target = CoreBridge::MeetingRecordTarget(lines, CoreBridge::DefaultTranslationTargets(strings_.get_Language()));
+  } catch (const CoreRefusedException&) {
+    // No display target: the lines show as they were heard.
+  }
+  RenderMeetingLines(lines, MeetingMode(), target);
+  Set("placeholderVisible", false);
+  selection_ = Dumped(*record);
+  shownMeeting_ = id;
+
+  const Json rendered = record->contains("renderedSummary") && record->at("renderedSummary").is_object()
+                            ? record->at("renderedSummary")
+                            : Json::object();
+  QString markdown = TextOf(rendered, "markdown");
+  summaryPlainText_.clear();
+  try {
+    const CoreBridge::DisplayedSummaryRecord shown = CoreBridge::MeetingDisplayedSummary(
+        OptionalText(*record, "editedMarkdown").value_or(QString()), OptionalText(rendered, "markdown").value_or(QString()),
+        OptionalText(rendered, "plainText").value_or(QString()));
+    markdown = shown.Markdown.value_or(QString());
+    summaryPlainText_ = shown.PlainText.value_or(QString());
+  } catch (const CoreRefusedException&) {
+    Raise(std::current_exception());
+  }
+  if (SummaryMarkdownShown::IsFactLayer(summaryPlainText_)) summaryPlainText_.clear();
+  speakerNames_ = NamesIn(*record);
+  const QString facts = record->contains("factLayer") ? Dumped(record->at("factLayer")) : QString();
+  const bool hasEdited = record->contains("editedMarkdown") && !record->at("editedMarkdown").is_null();
+  const QString keptPlain = summaryPlainText_;
+  ShowSummary(facts, TextOf(rendered, "preset"), TextOf(rendered, "language"), markdown, hasEdited);
+  summaryPlainText_ = keptPlain;
+  EnterMeeting(id, *record);
+  if (editing_) ApplyEditorMode();
+  MarkSelectedRow();
+}
+
+void HistoryWindow::PaintFontControls() {
+  Set("fontSize", textSize_);
+  Set("canShrink", fontStore_.CanShrink());
+  Set("canGrow", fontStore_.CanGrow());
+  Set("fontSmallerTip", Text("history.fontSize.smaller"));
+  Set("fontLargerTip", Text("history.fontSize.larger"));
+}
+
+void HistoryWindow::Resize(int direction) {
+  textSize_ = fontStore_.Adjust(direction);
+  PaintFontControls();
+  if (!shownMeeting_.isEmpty()) {
+    ShowMeeting(shownMeeting_);
+  } else if (selection_) {
+    Show(*selection_);
+  }
+}
+
+void HistoryWindow::OnCopy() {
+  QString text;
+  try {
+    if (shownMeeting_.isEmpty() && selection_) {
+      const Json parsed = Parsed(*selection_);
+      text = CoreBridge::TextOfRecord(*selection_, mode_, Array(parsed, "lines").empty()).Text;
+    } else if (!shownMeeting_.isEmpty()) {
+      if (const std::optional<Json> record = meetings_.Load(shownMeeting_); record && record->contains("lines") &&
+                                                                              record->at("lines").is_array()) {
+        text = TranscriptText(*record, QStringLiteral("markdown"));
+      }
+    }
+  } catch (const std::exception&) {
+    Raise(std::current_exception());
+    return;
+  }
+  if (text.isEmpty()) return;
+  if (!clipboard_.TrySetText(text)) {
+    Q_EMIT Copied(false);
+    return;
+  }
+  Q_EMIT Copied(true);
+  Set("copyText", Text("history.copied"));
+  copiedTimer_.start();
+}
+
+void HistoryWindow::OnDelete() {
+  if (!selection_) return;
+  const QString id = TextOf(Parsed(*selection_), "id");
+  if (id.isEmpty()) return;
+  try {
+    if (!shownMeeting_.isEmpty()) {
+      StopAudio();
+      meetings_.Forget(shownMeeting_);
+    } else {
+      transcripts_.Remove(id);
+    }
+  } catch (const std::exception&) {
+    Raise(std::current_exception());
+    return;
+  }
+  Q_EMIT Deleted(id);
+  Fill();
+}
+
+void HistoryWindow::OpenMeeting(const QString& id, const QString& tab) {
+  if (id.isEmpty() || !meetings_.Load(id)) return;
+  if (!filter_.isEmpty() && filter_ != QStringLiteral("meeting")) {
+    filter_.clear();
+    filterStore_.Save(filter_);
+    Fill();
+  }
+  if (!tab.isEmpty()) SwitchTab(tab);
+  ShowMeeting(id);
+}
+
+void HistoryWindow::PlaceBeside(const QRect& rectangle) {
+  try {
+    QScreen* screen = QGuiApplication::screenAt(rectangle.center());
+    if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) return;
+    const QRect area = screen->availableGeometry();
+    const double width = window_->width() > 0 ? window_->width() : DefaultWidth;
+    const double height = window_->height() > 0 ? window_->height() : DefaultHeight;
+    const QPoint place = CoreBridge::HistoryPlacement(
+        width, height, Frame{double(rectangle.x()), double(rectangle.y()), double(rectangle.width()), double(rectangle.height())},
+        Frame{double(area.x()), double(area.y()), double(area.width()), double(area.height())});
+    window_->setPosition(place);
+  } catch (const std::exception&) {
+    Raise(std::current_exception());
+  }
+}
+
+Json HistoryWindow::WithoutMinor(const Json& facts) {
+  const std::int32_t minor = CoreBridge::MinorImportance();
+  if (minor < 1 || !facts.is_array()) return facts;
+  Json kept = Json::array();
+  for (const Json& fact : facts) {
+    const bool hasImportance = fact.is_object() && fact.contains("importance") && fact.at("importance").is_number();
+    if (hasImportance && fact.at("importance").get<double>() <= minor) continue;
+    kept.push_back(fact);
+  }
+  return kept;
+}

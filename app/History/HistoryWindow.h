@@ -1,0 +1,262 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+#include <QtCore/QRect>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtCore/QTimer>
+#include <QtCore/QVariantList>
+
+#include <nlohmann/json.hpp>
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "Foundation/Cancellation.h"
+#include "Foundation/Stores/HistoryFilterStore.h"
+#include "Foundation/Stores/HistoryFontStore.h"
+#include "Foundation/Stores/MeetingSettingsStore.h"
+#include "Foundation/Stores/MeetingStore.h"
+#include "Foundation/Stores/TranscriptStore.h"
+#include "Foundation/Strings.h"
+#include "History/SummaryMarkdownEditing.h"
+#include "Windows/MeetingAudioPlayer.h"
+#include "Windows/WindowsClipboard.h"
+
+class QQuickItem;
+class QQuickWindow;
+
+// The one window in which the user looks back at dictations, subtitle sessions and meetings: the
+// merged list with its filter chips, the lines of the selected entry, and for a meeting its pane
+// (header, tabs, audio, exports) and its summary with a small Markdown editor. UI thread only.
+class HistoryWindow : public QObject {
+  Q_OBJECT
+
+ public:
+  // Where an export goes: the chosen path, or "" when the user cancelled. Given the dialog's
+  // title, the suggested file name and the file kinds offered (label, pattern), in order.
+  struct FileKind {
+    QString Label;
+    QString Pattern;
+  };
+  using SavePathChooser = std::function<QCoro::Task<QString>(QString title, QString suggested, std::vector<FileKind> kinds)>;
+  // Opens an https address in the user's browser.
+  using AddressOpener = std::function<void(const QString& address)>;
+
+  static constexpr int DefaultWidth = 760;
+  static constexpr int DefaultHeight = 560;
+  static const std::vector<double>& Rates();
+  // Whether the meeting summary tab is offered; asked of the core once per run unless set.
+  static std::optional<bool> SummaryOffered;
+  // How long a summary draft waits for the next change before it is stored.
+  static inline int DraftDelayMilliseconds = 1000;
+
+  HistoryWindow(Strings strings, TranscriptStore transcripts, std::optional<WindowsClipboard> clipboard = std::nullopt,
+                std::optional<MeetingStore> meetings = std::nullopt, QObject* parent = nullptr);
+  ~HistoryWindow() override;
+
+  void Refresh();
+  void OpenMeeting(const QString& id, const QString& tab = {});
+  void PlaceBeside(const QRect& rectangle);
+  void Show();
+  void Close();
+
+  // The entry list and what the right side shows.
+  void Fill();
+  void Show(const QString& entry);
+  void ShowMeeting(const QString& id);
+  void Resize(int direction);
+  QCoro::Task<void> OnDownloadContent();
+  QCoro::Task<void> OnDeleteMeeting();
+  QCoro::Task<void> OnSummaryAction(QString action);
+  void EditTitle(bool editing);
+  void Rename();
+  void BeginSummaryEdit(const nlohmann::json& record);
+  void FinishSummaryEdit();
+  void CancelSummaryEdit();
+  QString SummaryPlainText() const;
+  QString InterfaceSummaryLanguage() const;
+
+  // Values the pane works out, shared with tests.
+  static QString Clocked(double seconds);
+  static QString FormatRate(double rate);
+  QString SuggestedName(const nlohmann::json& record) const;
+  QString TranscriptText(const nlohmann::json& record, const QString& format);
+  QStringList NamesIn(const nlohmann::json& record) const;
+  static nlohmann::json WithoutMinor(const nlohmann::json& facts);
+  static bool IsMeeting(const QString& entry);
+
+  QQuickWindow& Window() const { return *window_; }
+  QQuickItem* Root() const { return root_; }
+  // A named element of the window; none for an unknown name.
+  QQuickItem* Element(const QString& name) const;
+  const QString& Filter() const { return filter_; }
+  const QString& ShownMeeting() const { return shownMeeting_; }
+  const QString& Tab() const { return tab_; }
+  const QString& Mode() const { return mode_; }
+  double TextSize() const { return textSize_; }
+  const QStringList& Listed() const { return listed_; }
+  bool Editing() const { return editing_; }
+  MeetingAudioPlayer& Player() { return player_; }
+
+  void SetSavePathChooser(SavePathChooser chooser) { choosePath_ = std::move(chooser); }
+  void SetAddressOpener(AddressOpener opener) { openAddress_ = std::move(opener); }
+  // The questions the pane asks (delete, regenerate); answered by the confirm dialog unless set.
+  using Question = std::function<QCoro::Task<bool>(QString title, QString message, QString confirm)>;
+  void SetQuestion(Question question) { ask_ = std::move(question); }
+  using LinkAddressAsker = std::function<QCoro::Task<std::optional<QString>>()>;
+  void SetLinkAddressAsker(LinkAddressAsker asker) { askAddress_ = std::move(asker); }
+
+ public Q_SLOTS:
+  // What the window's controls run.
+  void SwitchTab(const QString& tab);
+  void SetMode(const QString& mode);
+  void OnCopy();
+  void OnDelete();
+  void OnCopyContent();
+  void OnClearAll();
+  void TogglePlayback();
+  void SeekTo(double seconds);
+  void ChooseRate(int index);
+  void PressLine(int index);
+  // A link the user clicked in a summary: the program's meeting links and https addresses only.
+  void OpenLink(const QString& link);
+  void ChooseSummaryLanguage(int index);
+  void ChooseParagraphStyle(int index);
+  void PressChip(const QString& kind);
+  void PressRow(int index);
+
+ private Q_SLOTS:
+  void Shrink();
+  void Grow();
+  void StartTitleEdit();
+  void SaveTitle();
+  void StopTitleEdit();
+  void Download();
+  void DeleteMeeting();
+  void SummaryAction(const QString& action);
+  void SourceChanged();
+
+ Q_SIGNALS:
+  void Copied(bool taken);
+  void Deleted(const QString& id);
+  // A failure the window caught: the failure's kind and a message that holds none of the user's text.
+  void Trouble(const QString& kind, const QString& message);
+  void Renamed(const QString& id, const QString& title);
+  void SummaryAsked(const QString& id, const QString& language);
+  void Closed();
+  // The audio tab's file has opened (or failed to).
+  void AudioSettled();
+
+ private:
+  struct IndexedLine {
+    double Start = 0;
+    double End = 0;
+  };
+
+  QString Text(const char* key) const;
+  void Set(const char* property, const QVariant& value) const;
+  void Wire();
+  void Raise(const std::exception_ptr& failure);
+
+  // The list.
+  QStringList Merged() const;
+  void BuildFilters();
+  void ShowRows(const QStringList& entries);
+  QVariantMap Row(const QString& entry) const;
+  void MarkSelectedRow();
+  void SelectFirst(const QStringList& entries);
+  void ShowLines(const nlohmann::json& lines, bool currentForm);
+  void PaintFontControls();
+  void ShowEmpty();
+
+  // The meeting pane.
+  void WireMeetingPane();
+  void EnterMeeting(const QString& id, const nlohmann::json& record);
+  void LeaveMeeting();
+  void ApplyTab(const nlohmann::json& record);
+  QString MeetingMode() const;
+  void RenderMeetingLines(const nlohmann::json& lines, const QString& coreMode, const QString& target);
+  void OpenAudio();
+  QCoro::Task<void> OpenAudioAsync(QString path);
+  void StopAudio();
+  void Tick();
+  void PaintClock();
+  void Highlight(double position);
+  bool Following() const;
+  void PaintMode();
+  QCoro::Task<void> SaveTextAsync(QString suggested, QString markdown, QString title, std::optional<QString> plain);
+  QCoro::Task<void> SaveAudioAsync(QString suggested, QString source);
+  QCoro::Task<bool> Ask(QString titleKey, QString messageKey, QString confirmKey);
+
+  // The summary.
+  void ShowSummary(const QString& facts, const QString& preset, const QString& language, const QString& markdown,
+                   bool hasEdited);
+  void ShowMarkdown(const QString& markdown);
+  void AddSummaryItem(const QString& kind, const QString& text, const QString& prefix = {});
+  void FillSummaryControls(const nlohmann::json& record);
+  void AddSummaryEditControls(const nlohmann::json& record, QVariantList& buttons);
+  static std::optional<QString> EditableMarkdown(const nlohmann::json& record);
+  void ApplyEditorMode();
+  void BuildEditorToolbar();
+  void LeaveSummaryEdit();
+  // Another entry is shown while a summary is edited: the edit is kept in its own meeting and ends.
+  void EndEditOf(const QString& shownNext);
+  void ScheduleSummaryDraft();
+  void SaveSummaryDraft(const QString& id, const QString& markdown);
+  void WatchSource(bool watching);
+  void ApplyEdit(const SummaryMarkdownEditing::Edit& edit);
+  QString Source() const;
+  SummaryMarkdownEditing::Selection Where() const;
+  QCoro::Task<void> InsertLinkAsync();
+
+  Strings strings_;
+  TranscriptStore transcripts_;
+  WindowsClipboard clipboard_;
+  MeetingStore meetings_;
+  HistoryFilterStore filterStore_;
+  HistoryFontStore fontStore_;
+  MeetingSettingsStore meetingSettings_;
+  MeetingAudioPlayer player_;
+  std::unique_ptr<QQuickWindow> window_;
+  QQuickItem* root_ = nullptr;
+
+  QString filter_;
+  bool filterLoaded_ = false;
+  double textSize_ = 13;
+  QStringList listed_;
+  std::optional<QString> selection_;
+  QString shownMeeting_;
+  QString mode_ = QStringLiteral("both");
+  QTimer copiedTimer_;
+
+  QString tab_ = QStringLiteral("raw");
+  bool tabChosen_ = false;
+  std::unique_ptr<QTimer> clock_;
+  std::vector<IndexedLine> lineIndex_;
+  int highlighted_ = -1;
+  QStringList speakerNames_;
+  QString summaryPlainText_;
+  std::optional<double> pendingSeek_;
+
+  QString summaryLanguage_;
+  bool editing_ = false;
+  QString editedMeeting_;
+  bool sourceMode_ = false;
+  std::optional<QString> editedAtStart_;
+  std::shared_ptr<CancellationSource> pendingDraft_;
+  QMetaObject::Connection sourceWatch_;
+  QStringList summaryTexts_;
+  std::optional<nlohmann::json> controlsRecord_;
+
+  SavePathChooser choosePath_;
+  AddressOpener openAddress_;
+  Question ask_;
+  LinkAddressAsker askAddress_;
+  bool closed_ = false;
+};

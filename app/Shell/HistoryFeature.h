@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+#include <QtCore/QString>
+
+#include <functional>
+#include <memory>
+
+#include "History/HistoryWindow.h"
+#include "Shell/ShellFeatures.h"
+#include "Shell/ShellWindowsRelay.h"
+
+// The history window as the shell opens it: one at a time, refreshed and brought forward when
+// asked again, its events written to the log. UI thread only.
+class HistoryFeature : public QObject {
+  Q_OBJECT
+ public:
+  // A meeting's summary asked for in a language; none: the request is only logged.
+  using SummaryRequest = std::function<void(const QString& meetingId, const QString& language)>;
+
+  explicit HistoryFeature(SummaryRequest summaryAsked = {});
+  ~HistoryFeature() override;
+
+  // Wraps the features' windows so that opening the history opens this window.
+  static void WireInto(ShellFeatures& features, SummaryRequest summaryAsked = {});
+
+  // Opens (or refreshes and brings forward) the window, at a meeting and its tab when given.
+  void Open(const QString& meetingId = {}, const QString& tab = {});
+  void Close();
+  HistoryWindow* Window() const { return window_.data(); }
+
+  // Where the program's window saves exports and opens https addresses.
+  static HistoryWindow::SavePathChooser SaveDialog();
+  static void OpenInBrowser(const QString& address);
+
+ private:
+  SummaryRequest summaryAsked_;
+  QPointer<HistoryWindow> window_;
+};
+
+class HistoryWindows : public ShellWindowsRelay {
+ public:
+  HistoryWindows(std::shared_ptr<ShellWindows> inner, std::shared_ptr<HistoryFeature> feature);
+  void OpenHistory(const QString& meetingId, const QString& tab) override;
+  void CloseForExit() override;
+
+ private:
+  std::shared_ptr<HistoryFeature> feature_;
+};

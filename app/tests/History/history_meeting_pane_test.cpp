@@ -1,0 +1,344 @@
+// The history window's meeting pane and summary: the lines with their clock, the tabs, the audio
+// played by the desk's media engine with the followed line, renaming, deleting and clearing, the summary
+// shown as text with only its own links, and the editor's drafts; drawn in each language.
+#include "History/history_fixture.h"
+
+#include "History/HistoryJson.h"
+#include "History/SummaryMarkdownShown.h"
+#include "await_task.h"
+
+namespace {
+
+using namespace Qt::StringLiterals;
+using Json = nlohmann::json;
+
+class MeetingPane : public HistoryTest {
+ protected:
+  QStringList LineHeaders() const {
+    QStringList headers;
+    for (const QVariant& line : Property("lineItems").toList()) headers.append(line.toMap().value(u"header"_s).toString());
+    return headers;
+  }
+  void OpenAudioTab() {
+    bool settled = false;
+    QObject::connect(window.get(), &HistoryWindow::AudioSettled, [&settled] { settled = true; });
+    window->SwitchTab(u"audio"_s);
+    ASSERT_TRUE(WaitUntil([&settled] { return settled; }));
+  }
+  // A summary with a heading, a bullet naming a meeting moment, an https link, a link of another
+  // kind and marks that must stay text.
+  static QString SummaryMarkdown(const QString& id) {
+    return u"## Decisions\n- **Olena** keeps the budget ([00:03](pelkovox-meeting://"_s + id +
+           u"/line/L?t=3.0))\n- Notes at [the wiki](https://wiki.example.org/budget) and [a script](javascript:alert(1))\n"
+           u"<img src=\"https://tracker.example.org/p.png\"> ![logo](https://tracker.example.org/logo.png)\n"_s;
+  }
+  QString summarised;
+  void AddSummarised() {
+    summarised = AddMeeting(u"Budget review"_s, 100, true);
+    Meetings().AttachSummary(summarised, u"[]"_s, u"standard"_s, u"en"_s, SummaryMarkdown(summarised), QString());
+  }
+};
+
+TEST_F(MeetingPane, AMeetingShowsItsLinesWithClockAndChannelOnTheRawTab) {
+  const QString id = AddMeeting(u"Budget review"_s, 100);
+  Open();
+  EXPECT_EQ(window->ShownMeeting(), id);
+  EXPECT_EQ(window->Tab(), u"raw"_s);
+  EXPECT_TRUE(Property("meetingHeaderVisible").toBool());
+  EXPECT_FALSE(Property("deleteVisible").toBool()) << "a meeting is deleted from its pane";
+  EXPECT_FALSE(Property("tabAudioVisible").toBool()) << "no recording, no audio tab";
+  EXPECT_FALSE(Property("tabSummaryVisible").toBool()) << "the core does not offer the summary tab";
+  EXPECT_EQ(Property("meetingTitleText").toString(), u"Budget review"_s);
+  EXPECT_EQ(LineHeaders(), (QStringList{u"0:00  \u00B7  "_s + Tr("overlay.meeting.me"),
+                                        u"0:03  \u00B7  "_s + Tr("overlay.meeting.participants")}));
+  window->SwitchTab(u"summary"_s);
+  EXPECT_EQ(window->Tab(), u"raw"_s);
+  window->SwitchTab(u"audio"_s);
+  window->ShowMeeting(id);
+  EXPECT_EQ(window->Tab(), u"raw"_s) << "a chosen audio tab without a recording shows the lines";
+}
+
+TEST_F(MeetingPane, ClockTexts) {
+  const std::vector<std::pair<double, QString>> cases{{0, u"0:00"_s},     {59.9, u"0:59"_s},      {65.4, u"1:05"_s},
+                                                      {3600, u"1:00:00"_s}, {3725, u"1:02:05"_s}, {-3, u"0:00"_s}};
+  for (const auto& [seconds, text] : cases) EXPECT_EQ(HistoryWindow::Clocked(seconds), text) << seconds;
+  EXPECT_EQ(HistoryWindow::FormatRate(2.0), u"2\u00D7"_s);
+  EXPECT_EQ(HistoryWindow::FormatRate(0.75), u"0.75\u00D7"_s);
+}
+
+TEST_F(MeetingPane, TheAudioTabPlaysThroughTheDeskAndFollowsTheLine) {
+  const QString id = AddMeeting(u"Budget review"_s, 100, true);
+  driver.UseManualClock();
+  Open();
+  EXPECT_TRUE(Property("tabAudioVisible").toBool());
+  OpenAudioTab();
+  EXPECT_TRUE(Property("playEnabled").toBool());
+  EXPECT_TRUE(Property("rateEnabled").toBool());
+  EXPECT_EQ(Property("rateIndex").toInt(), 1);
+  EXPECT_EQ(Property("clockText").toString(), u"0:00 / 0:05"_s);
+  Click(Item("PlayPause"));
+  EXPECT_EQ(Property("playGlyph").toString(), u"\u23F8"_s);
+  driver.Advance(500);
+  EXPECT_NEAR(window->Player().Position(), 0.5, 0.02) << "the desk's media engine plays the recording";
+  driver.Advance(1000);
+  EXPECT_TRUE(WaitUntil([this] {
+    return Property("clockText").toString() == u"0:01 / 0:05"_s && Property("highlighted").toInt() == 0;
+  })) << "the clock ticks and the line being played is followed";
+
+  window->SeekTo(3.2);
+  EXPECT_EQ(Property("highlighted").toInt(), 1);
+  window->PressLine(0);
+  EXPECT_NEAR(window->Player().Position(), 0.0, 0.05);
+  EXPECT_EQ(Property("highlighted").toInt(), 0);
+  window->ChooseRate(4);
+  EXPECT_EQ(MeetingAudioPlayer::Rate, 2.0);
+  window->TogglePlayback();
+  EXPECT_FALSE(window->Player().IsPlaying());
+
+  window->SwitchTab(u"raw"_s);
+  EXPECT_EQ(window->Player().Length(), 0.0) << "leaving the audio tab lets the file go";
+  (void)id;
+}
+
+TEST_F(MeetingPane, RenamingStoresTheTrimmedTitleOnlyWhenItChanged) {
+  const QString id = AddMeeting(u"Budget review"_s, 100);
+  Open();
+  std::vector<QString> renamed;
+  QObject::connect(window.get(), &HistoryWindow::Renamed,
+                   [&renamed](const QString&, const QString& title) { renamed.push_back(title); });
+  Click(Item("RenameMeeting"));
+  EXPECT_TRUE(Property("editingTitle").toBool());
+  Item("MeetingTitle")->setProperty("text", u"  Budget review "_s);
+  Click(Item("RenameSave"));
+  EXPECT_TRUE(renamed.empty());
+  EXPECT_FALSE(Property("editingTitle").toBool());
+  window->EditTitle(true);
+  Item("MeetingTitle")->setProperty("text", u"   "_s);
+  window->Rename();
+  EXPECT_EQ(renamed, std::vector<QString>{QString()});
+  EXPECT_EQ(HistoryJson::TextOf(*Meetings().Load(id), "title"), QString());
+  EXPECT_EQ(RowTitles(), QStringList{Tr("history.kind.meeting")});
+  EXPECT_EQ(window->SuggestedName(Json{{"title", "Plan: Q3/Q4"}}), u"Plan_ Q3_Q4"_s);
+}
+
+TEST_F(MeetingPane, DeletingAsksFirstAndTakesTheManagedRecordingAlong) {
+  const QString id = AddMeeting(u"Budget review"_s, 100, true);
+  const QString audio = Meetings().AudioPath(id);
+  Open();
+  std::vector<QString> asked;
+  bool answer = false;
+  window->SetQuestion([&](QString title, QString, QString) -> QCoro::Task<bool> {
+    asked.push_back(title);
+    co_return answer;
+  });
+  Await(window->OnDeleteMeeting());
+  EXPECT_EQ(asked, std::vector<QString>{Tr("meeting.detail.delete.audioConfirmTitle")});
+  EXPECT_TRUE(Meetings().Load(id).has_value()) << "declined: nothing changes";
+  answer = true;
+  Await(window->OnDeleteMeeting());
+  EXPECT_FALSE(Meetings().Load(id).has_value());
+  EXPECT_FALSE(QFile::exists(audio));
+  EXPECT_TRUE(Rows().isEmpty());
+}
+
+TEST_F(MeetingPane, ClearAllEmptiesBothStoresWithoutAQuestion) {
+  AddMeeting(u"Budget review"_s, 100);
+  Transcripts().Add(u"300"_s, u"history.source.dictation"_s, u"a dictation"_s, std::nullopt, std::nullopt, std::nullopt);
+  Open();
+  std::vector<QString> deleted;
+  QObject::connect(window.get(), &HistoryWindow::Deleted, [&deleted](const QString& id) { deleted.push_back(id); });
+  Click(Item("ClearAll"));
+  EXPECT_EQ(deleted, std::vector<QString>{u"*"_s});
+  EXPECT_TRUE(Transcripts().Load().isEmpty());
+  EXPECT_TRUE(Meetings().Index().isEmpty());
+  EXPECT_TRUE(Rows().isEmpty());
+}
+
+TEST_F(MeetingPane, CopyAndDownloadWriteTheTranscript) {
+  AddMeeting(u"Plan: Q3/Q4"_s, 100);
+  Open();
+  window->OnCopyContent();
+  const QString copied = QString::fromStdU16String(driver.ClipboardText().value_or(u""));
+  EXPECT_TRUE(copied.contains(u"Let us start with the budget"_s)) << copied.toStdString();
+  QString suggested;
+  const QString target = profile.path() + u"/out.TXT"_s;
+  window->SetSavePathChooser([&](QString, QString name, std::vector<HistoryWindow::FileKind> kinds) -> QCoro::Task<QString> {
+    suggested = name;
+    EXPECT_EQ(kinds.size(), 2u);
+    co_return QString(target);
+  });
+  Await(window->OnDownloadContent());
+  EXPECT_EQ(suggested, u"Plan_ Q3_Q4.md"_s);
+  const QString written = QString::fromUtf8(ReadBytes(target));
+  EXPECT_TRUE(written.contains(u"Agreed"_s));
+  EXPECT_FALSE(written.contains(u"# "_s)) << "a .txt name gets the plain text";
+}
+
+TEST_F(MeetingPane, AudioIsSavedInAKnownFormOnlyAndNeverOverItsOwnFile) {
+  const QString id = AddMeeting(u"Budget review"_s, 100, true);
+  const QString source = Meetings().AudioPath(id);
+  Open();
+  OpenAudioTab();
+  std::vector<QString> troubles;
+  QObject::connect(window.get(), &HistoryWindow::Trouble,
+                   [&troubles](const QString&, const QString& message) { troubles.push_back(message); });
+  QString target;
+  std::vector<QString> offered;
+  window->SetSavePathChooser([&](QString, QString, std::vector<HistoryWindow::FileKind> kinds) -> QCoro::Task<QString> {
+    offered.clear();
+    for (const HistoryWindow::FileKind& kind : kinds) offered.push_back(kind.Pattern);
+    co_return QString(target);  // a copy: GCC 12 moves a named result out of co_return
+  });
+  target = profile.path() + u"/copy.wav"_s;
+  Await(window->OnDownloadContent());
+  EXPECT_EQ(offered, (std::vector<QString>{u"*.wav"_s, u"*.m4a"_s})) << "the recording's own kind first";
+  EXPECT_EQ(ReadBytes(target), ReadBytes(source));
+  target = profile.path() + u"/copy.mp3"_s;
+  Await(window->OnDownloadContent());
+  ASSERT_EQ(troubles.size(), 1u);
+  EXPECT_FALSE(QFile::exists(target));
+  target = source;
+  Await(window->OnDownloadContent());
+  EXPECT_EQ(troubles.size(), 1u) << "saving onto the recording itself does nothing";
+  EXPECT_TRUE(QFile::exists(source));
+}
+
+TEST(SummaryMarkdownShownRuns, LinksStayLinksOnlyForMeetingsAndHttps) {
+  using Run = SummaryMarkdownShown::Run;
+  struct Case {
+    const char* name;
+    QString line;
+    QString readable;
+    std::vector<Run> runs;
+  };
+  const std::vector<Case> cases{
+      {"bold marks go", u"**Anna** decides"_s, u"Anna decides"_s, {{u"Anna decides"_s, {}}}},
+      {"a meeting link shows its label", u"see [00:05](pelkovox-meeting://M/line/L?t=5.0) now"_s, u"see 00:05 now"_s,
+       {{u"see "_s, {}}, {u"00:05"_s, u"pelkovox-meeting://M/line/L?t=5.0"_s}, {u" now"_s, {}}}},
+      {"a meeting link without its opening stays as written", u"00:05](pelkovox-meeting://M) x"_s,
+       u"00:05](pelkovox-meeting://M) x"_s, {{u"00:05](pelkovox-meeting://M) x"_s, {}}}},
+      {"an https link shows its label", u"[wiki](https://example.org/a)"_s, u"[wiki](https://example.org/a)"_s,
+       {{u"wiki"_s, u"https://example.org/a"_s}}},
+      {"other links stay text", u"[x](javascript:alert(1)) [y](http://example.org)"_s,
+       u"[x](javascript:alert(1)) [y](http://example.org)"_s, {{u"[x](javascript:alert(1)) [y](http://example.org)"_s, {}}}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SummaryMarkdownShown::Readable(c.line), c.readable) << c.name;
+    EXPECT_EQ(SummaryMarkdownShown::Runs(c.line), c.runs) << c.name;
+  }
+  EXPECT_TRUE(SummaryMarkdownShown::IsFactLayer(u"  [{\"text\":1}] \n"_s));
+  EXPECT_FALSE(SummaryMarkdownShown::IsFactLayer(u"## Decisions"_s));
+  for (const QString& link : {u"javascript:alert(1)"_s, u"http://example.org"_s, u"file:///etc/passwd"_s,
+                              u"https://user@example.org"_s}) {
+    EXPECT_FALSE(SummaryMarkdownShown::Followed(link)) << link.toStdString();
+  }
+}
+
+TEST_F(MeetingPane, TheSummaryIsTextWithOnlyItsOwnLinksAndOpensNothingByItself) {
+  HistoryWindow::SummaryOffered = true;
+  AddSummarised();
+  Open();
+  EXPECT_EQ(window->Tab(), u"summary"_s);
+  QStringList texts;
+  for (const QVariant& item : Property("summaryItems").toList()) texts.append(item.toMap().value(u"text"_s).toString());
+  ASSERT_EQ(texts.size(), 4) << texts.join(u'\n').toStdString();
+  EXPECT_EQ(texts[0], u"Decisions"_s);
+  EXPECT_TRUE(texts[1].startsWith(u"\u2022 "_s));
+  EXPECT_TRUE(texts[1].contains(u"<a href=\"pelkovox-meeting://"_s + summarised + u"/line/L?t=3.0\">00:03</a>"_s)) << texts[1].toStdString();
+  EXPECT_TRUE(texts[2].contains(u"<a href=\"https://wiki.example.org/budget\">the wiki</a>"_s));
+  EXPECT_TRUE(texts[2].contains(u"[a script](javascript:alert(1))"_s)) << "written out, not a link";
+  EXPECT_TRUE(texts[3].startsWith(u"&lt;img src="_s)) << "an image is text, never fetched";
+  EXPECT_EQ(texts.join(QString()).count(u"<a "_s), 2);
+
+  std::vector<QString> opened;
+  window->SetAddressOpener([&opened](const QString& address) { opened.push_back(address); });
+  window->OpenLink(u"javascript:alert(1)"_s);
+  window->OpenLink(u"https://wiki.example.org/budget"_s);
+  EXPECT_EQ(opened, std::vector<QString>{u"https://wiki.example.org/budget"_s});
+  window->OpenLink(u"pelkovox-meeting://"_s + summarised + u"/line/L?t=3.0"_s);
+  EXPECT_EQ(window->Tab(), u"audio"_s) << "a meeting moment opens its recording";
+}
+
+TEST_F(MeetingPane, EditingStoresOneDraftAfterABurstAndCancelPutsTheEditBack) {
+  HistoryWindow::SummaryOffered = true;
+  HistoryWindow::DraftDelayMilliseconds = 100;
+  AddSummarised();
+  Open();
+  QStringList actions;
+  for (const QVariant& button : Property("summaryButtons").toList()) actions.append(button.toMap().value(u"action"_s).toString());
+  EXPECT_EQ(actions, (QStringList{u"edit"_s, u"regenerate"_s}));
+  Await(window->OnSummaryAction(u"edit"_s));
+  ASSERT_TRUE(window->Editing());
+  EXPECT_TRUE(Property("sourceVisible").toBool());
+  QQuickItem* source = Item("SummarySource");
+  EXPECT_EQ(source->property("text").toString(), SummaryMarkdown(summarised));
+  for (const QString& text : {u"## One"_s, u"## One\n- two"_s, u"## One\n- two\n- three"_s}) source->setProperty("text", text);
+  EXPECT_FALSE(Meetings().Load(summarised)->contains("editedMarkdown")) << "no draft before the pause";
+  EXPECT_TRUE(WaitUntil([this] { return Meetings().Load(summarised)->contains("editedMarkdown"); }));
+  EXPECT_EQ(HistoryJson::TextOf(*Meetings().Load(summarised), "editedMarkdown"), u"## One\n- two\n- three"_s);
+
+  QMetaObject::invokeMethod(source, "select", Q_ARG(int, 0), Q_ARG(int, 6));
+  Await(window->OnSummaryAction(u"bold"_s));
+  EXPECT_EQ(source->property("text").toString(), u"**## One**\n- two\n- three"_s);
+  window->CancelSummaryEdit();
+  EXPECT_FALSE(window->Editing());
+  EXPECT_FALSE(Meetings().Load(summarised)->contains("editedMarkdown")) << "the record had no edit when editing began";
+}
+
+TEST_F(MeetingPane, DoneStoresTheEditAndRegenerateAsksBeforeAskingForASummary) {
+  HistoryWindow::SummaryOffered = true;
+  AddSummarised();
+  Open();
+  window->BeginSummaryEdit(*Meetings().Load(summarised));
+  Item("SummarySource")->setProperty("text", u"## Mine\n- edited by hand"_s);
+  window->FinishSummaryEdit();
+  EXPECT_EQ(HistoryJson::TextOf(*Meetings().Load(summarised), "editedMarkdown"), u"## Mine\n- edited by hand"_s);
+  std::vector<QString> asked;
+  QObject::connect(window.get(), &HistoryWindow::SummaryAsked,
+                   [&asked](const QString&, const QString& language) { asked.push_back(language); });
+  bool answer = false;
+  window->SetQuestion([&answer](QString, QString, QString) -> QCoro::Task<bool> { co_return answer; });
+  Await(window->OnSummaryAction(u"regenerate"_s));
+  EXPECT_TRUE(asked.empty());
+  answer = true;
+  Await(window->OnSummaryAction(u"regenerate"_s));
+  EXPECT_EQ(asked, std::vector<QString>{u"en"_s});
+}
+
+TEST_F(MeetingPane, AnEditLeftForAnotherMeetingIsKeptInItsOwnMeeting) {
+  HistoryWindow::SummaryOffered = true;
+  AddSummarised();
+  const QString other = AddMeeting(u"Weekly sync"_s, 50);
+  Meetings().AttachSummary(other, u"[]"_s, u"standard"_s, u"en"_s, u"## Other\n- untouched"_s, QString());
+  Open();
+  window->OpenMeeting(summarised, u"summary"_s);
+  window->BeginSummaryEdit(*Meetings().Load(summarised));
+  Item("SummarySource")->setProperty("text", u"## Changed here"_s);
+  window->OpenMeeting(other, u"summary"_s);
+  EXPECT_FALSE(window->Editing());
+  EXPECT_EQ(HistoryJson::TextOf(*Meetings().Load(summarised), "editedMarkdown"), u"## Changed here"_s);
+  EXPECT_FALSE(Meetings().Load(other)->contains("editedMarkdown"));
+}
+
+TEST_F(MeetingPane, DrawsEachStateInEachLanguage) {
+  HistoryWindow::SummaryOffered = true;
+  for (const QString& code : {u"en"_s, u"ru"_s, u"uk"_s}) {
+    language = code;
+    QDir(MeetingsFolder()).removeRecursively();
+    AddSummarised();
+    const QString weekly = AddMeeting(u"Weekly sync"_s, 50);
+    Open();
+    window->OpenMeeting(weekly, u"raw"_s);
+    Snapshot(u"meeting-raw"_s);
+    window->OpenMeeting(summarised, u"summary"_s);
+    Snapshot(u"meeting-summary"_s);
+    window->BeginSummaryEdit(*Meetings().Load(summarised));
+    Snapshot(u"meeting-summary-editing"_s);
+    window->CancelSummaryEdit();
+    OpenAudioTab();
+    Snapshot(u"meeting-audio"_s);
+    window.reset();
+  }
+}
+
+}  // namespace
