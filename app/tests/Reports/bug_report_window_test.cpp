@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <gmock/gmock.h>
 
 #include <QtCore/QBuffer>
@@ -81,8 +82,13 @@ TEST_F(BugReportWindowTest, ABugReportWithTwoScreenshotsReachesTheServerWhole) {
   Click(window->Root()->findChild<QQuickItem*>(QStringLiteral("bugReport.openReports")));
   EXPECT_EQ(openedReport, 17);
 
-  const auto request = Requests().back();
-  const QList<FormPart> parts = FormParts(request.Headers.value("content-type"), request.Body);
+  // The report is the one multipart request; others may follow it (the board's refresh).
+  const auto requests = Requests();
+  const auto request = std::find_if(requests.begin(), requests.end(), [](const auto& sent) {
+    return sent.Headers.value("content-type").startsWith("multipart/form-data");
+  });
+  ASSERT_NE(request, requests.end());
+  const QList<FormPart> parts = FormParts(request->Headers.value("content-type"), request->Body);
   ASSERT_EQ(parts.size(), 7);
   EXPECT_EQ(parts[5].FileName, "screenshot1.png");
   EXPECT_EQ(parts[6].FileName, "screenshot2.jpg");
