@@ -323,5 +323,10 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
     places.Languages = languages;
     return std::make_unique<SettingsWindow>(texts, section, std::move(places));
   };
+  // The subtitles window's look-up button opens the hover services' word look-up.
+  std::static_pointer_cast<SubtitleControl>(features.Subtitles)->OpenWordLookup =
+      [hover = std::weak_ptr<HoverServices>(std::dynamic_pointer_cast<HoverServices>(features.Services))] {
+        if (const auto alive = hover.lock()) alive->OpenWordLookup();
+      };
   return features;
 }

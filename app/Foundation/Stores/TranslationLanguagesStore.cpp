@@ -30,15 +30,29 @@ CoreBridge::LanguagesSelection TranslationLanguagesStore::Current() {
   return {style, TextOf(Parsed(subtitles_.Load()), "translationTarget"), TextOf(way, "from"), TextOf(way, "to")};
 }
 
-CoreBridge::LanguagesSelection TranslationLanguagesStore::Add(const QString& language) { return Applied(QStringLiteral("add"), language); }
-
-CoreBridge::LanguagesSelection TranslationLanguagesStore::Remove(const QString& language) {
-  return Applied(QStringLiteral("remove"), language);
+CoreBridge::LanguagesSelection TranslationLanguagesStore::Add(const QString& language) {
+  return Applied(QStringLiteral("add"), Current(), language);
 }
 
-CoreBridge::LanguagesSelection TranslationLanguagesStore::Applied(const QString& action, const QString& language) {
+CoreBridge::LanguagesSelection TranslationLanguagesStore::Remove(const QString& language) {
+  return Applied(QStringLiteral("remove"), Current(), language);
+}
+
+CoreBridge::LanguagesSelection TranslationLanguagesStore::Align(const std::optional<QString>& subtitleTarget,
+                                                                const std::optional<QString>& hoverFrom,
+                                                                const std::optional<QString>& hoverTo) {
+  CoreBridge::LanguagesSelection selection = Current();
+  if (subtitleTarget) selection.SubtitleTarget = *subtitleTarget;
+  if (hoverFrom) selection.HoverFrom = *hoverFrom;
+  if (hoverTo) selection.HoverTo = *hoverTo;
+  return Applied(QStringLiteral("align"), selection, QString());
+}
+
+CoreBridge::LanguagesSelection TranslationLanguagesStore::Applied(const QString& action,
+                                                                  const CoreBridge::LanguagesSelection& current,
+                                                                  const QString& language) {
   const CoreBridge::LanguagesSelection selection =
-      CoreBridge::TranslationLanguagesApply(action, Current(), language, QString(), false);
+      CoreBridge::TranslationLanguagesApply(action, current, language, QString(), false);
   Persist(selection);
   if (LanguagesChanged) LanguagesChanged(selection);
   return selection;
