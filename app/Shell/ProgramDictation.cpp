@@ -3,7 +3,6 @@
 #include <QtCore/QThread>
 
 #include <cmath>
-#include <utility>
 
 #include "Foundation/AppLog.h"
 #include "Foundation/Stores/ImproveRecognitionStore.h"
@@ -68,12 +67,6 @@ void ProgramDictation::SetFeedback(std::unique_ptr<DictationFeedback> feedback) 
 
 void ProgramDictation::Dispose() {
   feedback_.reset();
-  // An open preparation answers its waiting start now: the closing the cancellation would post
-  // goes to the session, which does not outlive this, so the wait (and the window it holds) would
-  // be left suspended for good.
-  if (const std::shared_ptr<RecognitionPreparation> preparation = std::exchange(preparation_, nullptr)) {
-    preparation->Close();
-  }
   session_->Dispose();
   QuietenOthers(DictationSession::State::Idle);
   lowering_.waitForDone();

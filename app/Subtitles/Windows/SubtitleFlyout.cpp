@@ -31,5 +31,4 @@ void SubtitleFlyout::Close() {
   if (closed_) return;
   closed_ = true;
   window_->hide();
-  Q_EMIT Closed();
 }

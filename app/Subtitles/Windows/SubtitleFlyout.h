@@ -20,9 +20,6 @@ class SubtitleFlyout : public QObject {
   QQuickWindow& Window() { return *window_; }
   void Close();
 
- Q_SIGNALS:
-  void Closed();
-
  private:
   std::unique_ptr<QQuickWindow> window_;
   bool wasActive_ = false;
