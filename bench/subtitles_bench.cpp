@@ -22,7 +22,7 @@ static void BM_SubtitleWordToLineShown(benchmark::State& state) {
   window.Window().show();
   QString live;
   SubtitlesRun run(
-      [&window](const QString& model) { window.Show(model); }, {[] { return QString(); }, [&live] { return live; }},
+      [&window](const QString& model) { window.Show(model); }, {[] { return QString(); }, [&live] { return live; }, nullptr},
       QStringLiteral("ru"), false,
       [](const QString& text, const QString&, QString&) { return text.toUpper(); },
       [](std::function<void()> work) { QMetaObject::invokeMethod(qApp, std::move(work), Qt::QueuedConnection); },

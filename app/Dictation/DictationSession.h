@@ -16,6 +16,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "Dictation/DictationRecords.h"
@@ -123,6 +124,9 @@ class DictationSession : public QObject {
   QString SecretaryText() const;
   // The window's latest live draft; none without a run or before its first draft.
   std::optional<LiveDraftSnapshot> LiveDraft() const;
+  // When the window's last parse ended and when the sound it covered was heard, in timeline
+  // milliseconds; zeros without a run or before its first parse.
+  std::pair<double, double> LastParse() const;
   // The window's fresh-start sample position, taken (−1 left behind); −1 without a run.
   std::int64_t TakeFreshStart();
 

@@ -364,6 +364,12 @@ QString DictationSession::Confirmed() const {
   return run_ ? run_->Window().Published().ConfirmedText() : QStringLiteral("");
 }
 
+std::pair<double, double> DictationSession::LastParse() const {
+  if (!run_) return {0, 0};
+  const SlidingWindow::View view = run_->Window().Published();
+  return {view.LastStepEndedAt, view.LastAudioHeardAt};
+}
+
 std::optional<LiveDraftSnapshot> DictationSession::LiveDraft() const {
   return run_ ? run_->Window().Published().LatestDraft : std::nullopt;
 }

@@ -326,13 +326,17 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
   VoicePrompt::Wiring prompting;
   prompting.Session = &dictation->Session();
   prompting.Model = services->Model();
-  prompting.ShowHud = [windows] {
-    if (!windows->Hud) return;
+  // The windows hold the HUD, whose mode choice holds this prompt: the prompt reaches the windows
+  // weakly, or the three would keep one another alive past the program.
+  prompting.ShowHud = [weak = std::weak_ptr<ProgramWindows>(windows)] {
+    const auto windows = weak.lock();
+    if (!windows || !windows->Hud) return;
     windows->Hud->Make();
     windows->Hud->ShowPlaced();
   };
-  prompting.HudView = [windows]() -> DictationHudView* {
-    return windows->Hud && windows->Hud->Window() ? &windows->Hud->Window()->View() : nullptr;
+  prompting.HudView = [weak = std::weak_ptr<ProgramWindows>(windows)]() -> DictationHudView* {
+    const auto windows = weak.lock();
+    return windows && windows->Hud && windows->Hud->Window() ? &windows->Hud->Window()->View() : nullptr;
   };
   services->Prompt = std::make_shared<VoicePrompt>(strings, std::move(prompting));
   choices.SwitchMode = [prompt = services->Prompt](const QString& mode) { prompt->SwitchMode(mode); };
@@ -389,5 +393,10 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
                                        if (!controller) return std::nullopt;
                                        return controller->RequestReportDraft().share();
                                      }});
+  // The subtitles window's look-up button opens the hover services' word look-up.
+  std::static_pointer_cast<SubtitleControl>(features.Subtitles)->OpenWordLookup =
+      [hover = std::weak_ptr<HoverServices>(std::dynamic_pointer_cast<HoverServices>(features.Services))] {
+        if (const auto alive = hover.lock()) alive->OpenWordLookup();
+      };
   return features;
 }

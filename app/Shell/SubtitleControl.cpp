@@ -6,6 +6,7 @@
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
 #include <QtQuick/QQuickWindow>
+#include <QtWidgets/QMenu>
 
 #include <algorithm>
 #include <cmath>
@@ -131,6 +132,7 @@ void SubtitleControl::Toggle() {
 }
 
 void SubtitleControl::Start() {
+  if (!Source && !MeetingRuns()) Source = RememberedListenSource();
   {
     std::lock_guard guard(listeningLock_);
     listening_ = Source;
@@ -141,6 +143,7 @@ void SubtitleControl::Start() {
   ConnectWindow();
   const bool autoCleanup = !look.contains("autoCleanup") || !look["autoCleanup"].is_boolean() || look["autoCleanup"].get<bool>();
   window_->ShowRecordAll(!autoCleanup);
+  window_->ApplyMeetingMode(MeetingRuns());
   const QString sourceName = Source ? Source->Name() : strings_.get_Item(QStringLiteral("permissions.microphone.label"));
   window_->ShowSource(sourceName);
   ApplyLook();
@@ -148,22 +151,33 @@ void SubtitleControl::Start() {
 
   QPointer<SubtitleControl> self(this);
   DictationSession* session = wiring_.Session;
+  QPointer<SubtitlesWindow> window(window_.get());
   run_ = std::make_shared<SubtitlesRun>(
-      [window = QPointer<SubtitlesWindow>(window_.get())](const QString& model) {
+      [window](const QString& model) {
         if (window) window->Show(model);
       },
-      SubtitlesRun::Feed{[session] { return session->Confirmed(); }, [session] { return session->Live(); }}, Target(),
-      autoCleanup, wiring_.Translate,
+      SubtitlesRun::Feed{[session] { return session->Confirmed(); }, [session] { return session->Live(); },
+                         [session] { return session->LastParse(); }},
+      Target(), autoCleanup, wiring_.Translate,
       [](std::function<void()> work) { QMetaObject::invokeMethod(qApp, std::move(work), Qt::QueuedConnection); },
       [self](const QString& text) { return self ? self->Language(text) : QString(); });
   run_->StartTime = QDateTime::currentDateTimeUtc();
   run_->TranslationShown = [self] { return self && self->TranslationShown(); };
-  run_->SourceName = sourceName;
-  run_->KeepsHistory = true;
-  lastBadge_.clear();
-  session->TranscriptOnlyFinished = [weak = std::weak_ptr<SubtitlesRun>(run_)](const QString& text) {
-    if (const auto run = weak.lock()) run->AcceptFinal(text);
+  run_->AtNextFrame = [window](std::function<void()> work) {
+    if (!window) return;
+    QQuickWindow* quick = &window->Window();
+    QObject::connect(quick, &QQuickWindow::frameSwapped, quick, std::move(work),
+                     static_cast<Qt::ConnectionType>(Qt::AutoConnection | Qt::SingleShotConnection));
+    quick->update();
   };
+  run_->SourceName = sourceName;
+  run_->KeepsHistory = !MeetingRuns();
+  lastBadge_.clear();
+  if (run_->KeepsHistory) {
+    session->TranscriptOnlyFinished = [weak = std::weak_ptr<SubtitlesRun>(run_)](const QString& text) {
+      if (const auto run = weak.lock()) run->AcceptFinal(text);
+    };
+  }
   if (session->CurrentState() == DictationSession::State::Idle) session->Toggle(false);
   sourceMissing_ = 0;
   sourceWatch_.start();
@@ -171,8 +185,13 @@ void SubtitleControl::Start() {
 
 void SubtitleControl::ConnectWindow() {
   SubtitlesWindow* window = window_.get();
-  connect(window, &SubtitlesWindow::Closed, this, [this] { StopSubtitles(); });
-  connect(window, &SubtitlesWindow::StopAsked, this, [this] { StopSubtitles(); });
+  connect(window, &SubtitlesWindow::Closed, this, [this] { StopOrEndMeeting(); });
+  connect(window, &SubtitlesWindow::StopAsked, this, [this] { StopOrEndMeeting(); });
+  connect(window, &SubtitlesWindow::LookupAsked, this, [this] {
+    if (OpenWordLookup) OpenWordLookup();
+  });
+  connect(window, &SubtitlesWindow::SettingsAsked, this, [this](QQuickItem* anchor) { ShowSubtitleSettings(anchor); });
+  connect(window, &SubtitlesWindow::SourceAsked, this, [this](QQuickItem* anchor) { ShowSourceMenu(anchor); });
   connect(window, &SubtitlesWindow::MinimizeAsked, this, [this] { Minimize(); });
   connect(window, &SubtitlesWindow::RecordAllChanged, this, [this](bool on) {
     KeepLook("autoCleanup", !on);
@@ -189,6 +208,42 @@ void SubtitleControl::ConnectWindow() {
   for (auto changed : {&QWindow::xChanged, &QWindow::yChanged, &QWindow::widthChanged, &QWindow::heightChanged}) {
     connect(quick, changed, this, [this] { FrameChanged(); });
   }
+}
+
+void SubtitleControl::StopOrEndMeeting() {
+  if (MeetingRuns()) {
+    const std::function<void()> end = endMeeting_;
+    end();
+    return;
+  }
+  StopSubtitles();
+}
+
+void SubtitleControl::MeetingStarted(const QString& badge, std::function<void()> endMeeting) {
+  UseSubtitlesForMeeting();
+  endMeeting_ = std::move(endMeeting);
+  if (run_) {
+    wiring_.Session->Review = &DictationSession::NoReview;
+  } else {
+    Start();
+  }
+  if (!window_) return;
+  window_->ShowMeetingBadge(badge);
+  window_->ApplyMeetingMode(true);
+}
+
+void SubtitleControl::MeetingEnded() {
+  endMeeting_ = nullptr;
+  if (run_) StopSubtitles();
+}
+
+void SubtitleControl::UseSubtitlesForMeeting() {
+  if (!run_ || !run_->KeepsHistory) return;
+  const Stop stop = Stop::Capture(*run_);
+  run_->Pump();
+  SaveSnapshot(*run_, stop);
+  run_->KeepsHistory = false;
+  wiring_.Session->TranscriptOnlyFinished = nullptr;
 }
 
 void SubtitleControl::Pump() {
@@ -367,6 +422,7 @@ void SubtitleControl::StopSubtitles() {
   stopping_ = true;
   if (compact_) compactPosition_ = compact_->Window().position();
   Let(compact_);
+  if (flyout_) flyout_->Close();
   std::shared_ptr<SubtitlesRun> run = std::move(run_);
   run_.reset();
   DictationSession* session = wiring_.Session;
@@ -382,6 +438,7 @@ void SubtitleControl::StopSubtitles() {
     std::lock_guard guard(listeningLock_);
     listening_.reset();
   }
+  if (!MeetingRuns()) Source.reset();
   stopping_ = false;
   if (!run->KeepsHistory) {
     run->Stop();

@@ -18,10 +18,14 @@
 #include "Shell/ShellFeatures.h"
 #include "Shell/UsageCounting.h"
 #include "Subtitles/SubtitlesRun.h"
+#include "Subtitles/Windows/SubtitleFlyout.h"
+#include "Subtitles/Windows/SubtitleLanguageControls.h"
 #include "Subtitles/Windows/SubtitlesWindow.h"
 #include "Subtitles/Windows/TranscriptionCompactWindow.h"
 
 class DictationTranslator;
+class QMenu;
+class QQuickItem;
 class ProgramDictation;
 class SampleCapture;
 class TranslationLanguagesModel;
@@ -73,6 +77,23 @@ class SubtitleControl final : public QObject, public ShellSubtitles {
 
   void StopSubtitles();
   void Minimize();
+
+  // The window's gear: the language popover in a flyout below the anchor.
+  void ShowSubtitleSettings(QQuickItem* anchor);
+  // The window's source button: the audio sources playing or listening now, at the anchor.
+  QMenu* ShowSourceMenu(QQuickItem* anchor);
+  // Makes the source the subtitles' own, remembers it, and moves a running session onto it.
+  void ListenTo(const AudioSource& source);
+  // The remembered source when it is present now; none otherwise.
+  std::optional<AudioSource> RememberedListenSource();
+
+  // A meeting starting takes the subtitles over: what was heard before it goes to the history on
+  // its own, the window switches to meeting mode with the badge, and stopping or closing the window
+  // ends the meeting through `endMeeting` until the meeting has ended.
+  void MeetingStarted(const QString& badge, std::function<void()> endMeeting);
+  void MeetingEnded();
+  bool MeetingRuns() const { return static_cast<bool>(endMeeting_); }
+  void UseSubtitlesForMeeting();
   // While subtitles run, the capture of their chosen source; none for the dictation microphone.
   std::shared_ptr<SampleCapture> OpenSource() const;
 
@@ -81,10 +102,15 @@ class SubtitleControl final : public QObject, public ShellSubtitles {
   // The translation languages whose readiness the status line shows and whose download the window
   // offers; none: no status.
   std::shared_ptr<TranslationLanguagesModel> Languages;
+  // The window's look-up button: opens the word look-up window; none: the button does nothing.
+  std::function<void()> OpenWordLookup;
 
   SubtitlesWindow* Window() const { return window_.get(); }
   TranscriptionCompactWindow* Compact() const { return compact_.get(); }
   SubtitlesRun* Run() const { return run_.get(); }
+  SubtitleLanguageControls* LanguageControls() const { return controls_.get(); }
+  SubtitleFlyout* SettingsFlyout() const { return flyout_.get(); }
+  QMenu* SourceMenu() const { return sourceMenu_.get(); }
   std::size_t PendingStops() const { return pending_.size(); }
 
  Q_SIGNALS:
@@ -94,6 +120,10 @@ class SubtitleControl final : public QObject, public ShellSubtitles {
  private:
   void Start();
   void ConnectWindow();
+  void StopOrEndMeeting();
+  void LanguageChanged(const QString& key, const CoreBridge::Json& value);
+  void ForgetSource();
+  QCoro::Task<> SwitchSubtitleSource();
   CoreBridge::Json Look() const;
   void KeepLook(const char* key, const CoreBridge::Json& value);
   void ApplyLook();
@@ -127,4 +157,8 @@ class SubtitleControl final : public QObject, public ShellSubtitles {
   QTimer sourceWatch_;
   QTimer frameSave_;
   std::optional<Frame> pendingFrame_;
+  std::unique_ptr<SubtitleLanguageControls> controls_;
+  std::unique_ptr<SubtitleFlyout> flyout_;
+  std::unique_ptr<QMenu> sourceMenu_;
+  std::function<void()> endMeeting_;
 };

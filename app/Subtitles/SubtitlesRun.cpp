@@ -4,8 +4,11 @@
 #include <QtCore/QPointer>
 #include <QtCore/QThreadPool>
 
+#include <cmath>
+
 #include "Foundation/AppLog.h"
 #include "Foundation/CoreRefusedException.h"
+#include "Speech/TranscriptTimeline.h"
 
 namespace {
 
@@ -16,6 +19,9 @@ const QString kConfirmed = QStringLiteral("подтверждённое");
 const QString kFinal = QStringLiteral("финал");
 
 Json Action(const char* kind) { return Json{{"kind", kind}}; }
+
+// Timing marks count whole milliseconds.
+QString Ms(double milliseconds) { return QString::number(std::llround(milliseconds)); }
 
 }  // namespace
 
@@ -73,10 +79,34 @@ void SubtitlesRun::ShowPhrase(const QString& text, const QString& label) {
   checkpoint_.Prepare(text, !live, &transcript_);
   if (text == lastShown_) return;
   lastShown_ = text;
+  const double taken = TranscriptTimeline::Now();
   const QString language = language_ ? language_(text) : QString();
+  const double languaged = TranscriptTimeline::Now();
   const std::optional<std::int64_t> version =
       Apply(Json{{"kind", "updateOriginal"}, {"text", text.toStdString()}, {"language", language.toStdString()}});
+  MarkTiming(label, text.size(), taken, languaged, TranscriptTimeline::Now());
   Translate(text, language, version);
+}
+
+void SubtitlesRun::MarkTiming(const QString& label, qsizetype length, double taken, double languaged, double applied) {
+  if (!TranscriptTimeline::HasSink() || !feed_.LastParse) return;
+  const auto [parseEnded, heard] = feed_.LastParse();
+  if (parseEnded <= 0) return;
+  const QString phrase = label + QStringLiteral(", ") + QString::number(length) + QStringLiteral(" знаков");
+  TranscriptTimeline::Mark(taken, QStringLiteral("лента взяла"),
+                           phrase + QStringLiteral(", через ") + Ms(taken - parseEnded) +
+                               QStringLiteral(" мс после конца разбора"));
+  TranscriptTimeline::Mark(QStringLiteral("лента обновила"), QStringLiteral("язык ") + Ms(languaged - taken) +
+                                                                 QStringLiteral(" мс, модель ядра + окно ") +
+                                                                 Ms(applied - languaged) + QStringLiteral(" мс"));
+  if (!AtNextFrame) return;
+  AtNextFrame([phrase, applied, parseEnded, heard] {
+    const double drawn = TranscriptTimeline::Now();
+    TranscriptTimeline::Mark(QStringLiteral("кадр нарисован"),
+                             phrase + QStringLiteral(": ") + Ms(drawn - applied) + QStringLiteral(" мс после обновления, ") +
+                                 Ms(drawn - parseEnded) + QStringLiteral(" мс после конца разбора, от звука до экрана ") +
+                                 Ms(drawn - heard) + QStringLiteral(" мс"));
+  });
 }
 
 void SubtitlesRun::FinishPhrase() {

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "Subtitles/SubtitlePhraseCheckpoint.h"
 #include "Subtitles/SubtitleTranscript.h"
@@ -28,6 +29,9 @@ class SubtitlesRun : public QObject {
   struct Feed {
     std::function<QString()> Confirmed;
     std::function<QString()> Live;
+    // When the last parse ended and when the sound it covered was heard (timeline milliseconds);
+    // none or zeros: no timing marks.
+    std::function<std::pair<double, double>()> LastParse;
   };
   // (text, target, error) → translation; the error stays empty on success. May block: it runs on
   // a pool thread.
@@ -80,6 +84,9 @@ class SubtitlesRun : public QObject {
   const SubtitleTranscript& Transcript() const { return transcript_; }
   std::size_t WaitingTranslations() const { return waiting_.size(); }
 
+  // Runs the work once the window has drawn its next frame; none: no frame mark.
+  std::function<void(std::function<void()> work)> AtNextFrame;
+
   // Whether the current language mode shows translations; true until the shell sets its own.
   std::function<bool()> TranslationShown = [] { return true; };
 
@@ -107,6 +114,7 @@ class SubtitlesRun : public QObject {
   };
 
   void TranslationDone(const Ticket& ticket, const Outcome& outcome);
+  void MarkTiming(const QString& label, qsizetype length, double taken, double languaged, double applied);
   void CompleteIdle();
 
   ShowModel show_;

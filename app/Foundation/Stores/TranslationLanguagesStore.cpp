@@ -45,18 +45,18 @@ bool TranslationLanguagesStore::IsFreshInstallPending() const {
 }
 
 CoreBridge::LanguagesSelection TranslationLanguagesStore::Prepare(const QString& interfaceLanguage) {
-  if (prepared_) return pending_ ? Applied(QStringLiteral("align"), {}) : Current();
+  if (prepared_) return pending_ ? Applied(QStringLiteral("align"), Current(), {}) : Current();
   const Marker marker = ReadMarker(markerPath_);
   pending_ = marker.Version <= 0;
   prepared_ = true;
   const bool styleExists = QFileInfo::exists(style_.Path());
-  if (!pending_ || (styleExists && marker.SelectionIsDurable == true)) return Applied(QStringLiteral("align"), {});
+  if (!pending_ || (styleExists && marker.SelectionIsDurable == true)) return Applied(QStringLiteral("align"), Current(), {});
   const QString recorded = marker.FreshInterfaceLanguage.value_or(QString());
   const bool noFiles = !AnySettingsFile();
-  if (!noFiles && (recorded.isEmpty() || styleExists)) return Applied(QStringLiteral("migrate"), {});
+  if (!noFiles && (recorded.isEmpty() || styleExists)) return Applied(QStringLiteral("migrate"), Current(), {});
   const QString language = recorded.isEmpty() ? interfaceLanguage : recorded;
   if (noFiles) WriteMarker(markerPath_, Marker{0, language, std::nullopt});
-  return Applied(QStringLiteral("fresh"), {}, language, !InterfaceLanguageRules::UsesLegacyFirstRunDefaults(language));
+  return Applied(QStringLiteral("fresh"), Current(), {}, language, !InterfaceLanguageRules::UsesLegacyFirstRunDefaults(language));
 }
 
 bool TranslationLanguagesStore::MarkDurable() const {
@@ -76,17 +76,31 @@ CoreBridge::LanguagesSelection TranslationLanguagesStore::Current() {
   return {style, TextOf(Parsed(subtitles_.Load()), "translationTarget"), TextOf(way, "from"), TextOf(way, "to")};
 }
 
-CoreBridge::LanguagesSelection TranslationLanguagesStore::Add(const QString& language) { return Applied(QStringLiteral("add"), language); }
-
-CoreBridge::LanguagesSelection TranslationLanguagesStore::Remove(const QString& language) {
-  return Applied(QStringLiteral("remove"), language);
+CoreBridge::LanguagesSelection TranslationLanguagesStore::Add(const QString& language) {
+  return Applied(QStringLiteral("add"), Current(), language);
 }
 
-CoreBridge::LanguagesSelection TranslationLanguagesStore::Applied(const QString& action, const QString& language,
+CoreBridge::LanguagesSelection TranslationLanguagesStore::Remove(const QString& language) {
+  return Applied(QStringLiteral("remove"), Current(), language);
+}
+
+CoreBridge::LanguagesSelection TranslationLanguagesStore::Align(const std::optional<QString>& subtitleTarget,
+                                                                const std::optional<QString>& hoverFrom,
+                                                                const std::optional<QString>& hoverTo) {
+  CoreBridge::LanguagesSelection selection = Current();
+  if (subtitleTarget) selection.SubtitleTarget = *subtitleTarget;
+  if (hoverFrom) selection.HoverFrom = *hoverFrom;
+  if (hoverTo) selection.HoverTo = *hoverTo;
+  return Applied(QStringLiteral("align"), selection, QString());
+}
+
+CoreBridge::LanguagesSelection TranslationLanguagesStore::Applied(const QString& action,
+                                                                  const CoreBridge::LanguagesSelection& current,
+                                                                  const QString& language,
                                                                   const QString& interfaceLanguage,
                                                                   bool interfaceDefaults) {
   const CoreBridge::LanguagesSelection selection =
-      CoreBridge::TranslationLanguagesApply(action, Current(), language, interfaceLanguage, interfaceDefaults);
+      CoreBridge::TranslationLanguagesApply(action, current, language, interfaceLanguage, interfaceDefaults);
   Persist(selection);
   if (LanguagesChanged) LanguagesChanged(selection);
   return selection;

@@ -32,6 +32,10 @@ class TranslationLanguagesStore {
   // The core's "add" or "remove" of the language on the current selection, persisted and told.
   CoreBridge::LanguagesSelection Add(const QString& language);
   CoreBridge::LanguagesSelection Remove(const QString& language);
+  // The core's "align" of the current selection with the parts given, persisted and told.
+  CoreBridge::LanguagesSelection Align(const std::optional<QString>& subtitleTarget,
+                                       const std::optional<QString>& hoverFrom = std::nullopt,
+                                       const std::optional<QString>& hoverTo = std::nullopt);
   // Writes the style, then the subtitle target, then the hover direction, stopping at the first
   // part that does not read back as written.
   void Persist(const CoreBridge::LanguagesSelection& selection);
@@ -53,8 +57,9 @@ class TranslationLanguagesStore {
   static void WriteMarker(const QString& path, const Marker& marker);
 
  private:
-  CoreBridge::LanguagesSelection Applied(const QString& action, const QString& language,
-                                         const QString& interfaceLanguage = {}, bool interfaceDefaults = false);
+  CoreBridge::LanguagesSelection Applied(const QString& action, const CoreBridge::LanguagesSelection& selection,
+                                         const QString& language, const QString& interfaceLanguage = {},
+                                         bool interfaceDefaults = false);
   bool AnySettingsFile() const;
   // Records that a selection's style was written while pending; answers what the marker says.
   bool MarkDurable() const;

@@ -37,6 +37,9 @@ Item {
     property string minimizeName
     property string minimizeTooltip
     property string stopName
+    property string stopGlyph: "■"
+    property bool meetingVisible: false
+    property string meetingBadge
     property string stopTooltip
 
     signal sourceClicked()
@@ -145,11 +148,33 @@ Item {
                     onClicked: root.minimizeClicked()
                 }
                 Action {
-                    objectName: "Stop"; text: "■"
+                    objectName: "Stop"; text: root.stopGlyph
                     back: root.brush("DangerBackBrush"); fore: root.brush("DangerBrush")
                     accessibleName: root.stopName; tooltip: root.stopTooltip
                     onClicked: root.stopClicked()
                 }
+            }
+        }
+
+        Row {
+            objectName: "MeetingRow"
+            visible: root.meetingVisible
+            spacing: 8
+            Rectangle {
+                objectName: "MeetingDot"
+                anchors.verticalCenter: parent.verticalCenter
+                width: 8
+                height: 8
+                radius: 4
+                color: "#FFF26D6D"
+            }
+            Text {
+                objectName: "MeetingBadge"
+                anchors.verticalCenter: parent.verticalCenter
+                text: root.meetingBadge
+                font.pixelSize: 14
+                font.weight: 600
+                color: root.brush("ItemBrush")
             }
         }
 

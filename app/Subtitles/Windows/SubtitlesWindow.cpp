@@ -65,7 +65,7 @@ SubtitlesWindow::SubtitlesWindow(const Strings& strings, QObject* parent)
   connect(root_, SIGNAL(stopClicked()), this, SIGNAL(StopAsked()));
   connect(root_, SIGNAL(downloadClicked()), this, SIGNAL(DownloadTranslationAsked()));
   window_->installEventFilter(this);
-  ShowStopTexts();
+  ApplyMeetingMode(false);
   ShowSource(std::nullopt);
   ShowCopyGlyph(false);
   Show(CoreBridge::SubtitlesNew(QStringLiteral("auto"), true, QStringLiteral("en"), 6));
@@ -173,12 +173,17 @@ void SubtitlesWindow::ShowLook(double originalSize, double translationSize, doub
   root_->setProperty("backdrop", QColor(0, 0, 0, static_cast<int>(std::trunc(opacity * 255))));
 }
 
-void SubtitlesWindow::ShowStopTexts() {
-  root_->setProperty("recordTooltip", Text("overlay.recordAllTooltip"));
-  root_->setProperty("recordName", Text("overlay.recordAllAccessibility"));
-  root_->setProperty("stopName", Text("overlay.stopAccessibility"));
-  root_->setProperty("stopTooltip", Text("overlay.stopTooltip"));
+void SubtitlesWindow::ApplyMeetingMode(bool meeting) {
+  root_->setProperty("meetingVisible", meeting);
+  root_->setProperty("recordTooltip", Text(meeting ? "overlay.meeting.fullTranscriptTooltip" : "overlay.recordAllTooltip"));
+  root_->setProperty("recordName",
+                     Text(meeting ? "overlay.meeting.fullTranscriptAccessibility" : "overlay.recordAllAccessibility"));
+  root_->setProperty("stopGlyph", meeting ? QStringLiteral("✕") : QStringLiteral("■"));
+  root_->setProperty("stopName", Text(meeting ? "overlay.meeting.endAccessibility" : "overlay.stopAccessibility"));
+  root_->setProperty("stopTooltip", Text(meeting ? "overlay.meeting.endTooltip" : "overlay.stopTooltip"));
 }
+
+void SubtitlesWindow::ShowMeetingBadge(const QString& text) { root_->setProperty("meetingBadge", text); }
 
 void SubtitlesWindow::OnCopy() {
   QStringList texts;

@@ -44,6 +44,10 @@ class SubtitlesWindow : public QObject {
   void ShowLook(double originalSize, double translationSize, double backgroundOpacity, const QString& languageMode,
                 const QString& translationTarget, const CoreBridge::Json& originalFont,
                 const CoreBridge::Json& translationFont);
+  // In a meeting the row with the recording dot and the badge shows, and stop ends the meeting.
+  void ApplyMeetingMode(bool meeting);
+  // Whom the meeting is with, in the meeting row.
+  void ShowMeetingBadge(const QString& text);
   int LineCount() const;
   int TranslatedCount() const;
   void Close();
@@ -79,7 +83,6 @@ class SubtitlesWindow : public QObject {
   QVariantList Rows(const CoreBridge::Json& lines) const;
   QString Text(const char* key) const;
   void ShowCopyGlyph(bool copied);
-  void ShowStopTexts();
 
   Strings strings_;
   std::unique_ptr<QQuickWindow> window_;

@@ -5,13 +5,12 @@
 #include <QtCore/QThread>
 #include <QtCore/QThreadPool>
 
-#include <stdexcept>
-
 #include "Dictation/DictationSession.h"
 #include "Foundation/Stores/UsageConsentStore.h"
 #include "Foundation/Stores/UsageWindowStore.h"
 #include "Foundation/UsageMetrics.h"
 #include "Shell/SubtitleControl.h"
+#include "Subtitles/subtitle_fixtures.h"
 #include "Web/UsageCounters.h"
 #include "Windows/UiaTextReader.h"
 #include "Windows/WindowsTextInserter.h"
@@ -57,11 +56,7 @@ class SubtitleUsageTest : public DeskTest {
   void SetUp() override {
     DeskTest::SetUp();
     UsageConsentStore().Save(true);
-    DictationSession::Collaborators with;
-    with.OpenCapture = []() -> std::shared_ptr<SampleCapture> { throw std::runtime_error("no microphone"); };
-    with.Inserter = &inserter;
-    with.ModelFolder = [this] { return profile.path() + u"/no-model"_s; };
-    session = std::make_unique<DictationSession>(std::move(with));
+    session = SilentSession(inserter, profile.path());
     SubtitleControl::Wiring wiring;
     wiring.Session = session.get();
     wiring.Translate = [](const QString&, const QString&, QString&) {

@@ -14,6 +14,7 @@
 #include "Hud/signal_record.h"
 #include "Subtitles/Windows/SubtitlesWindow.h"
 #include "Subtitles/Windows/TranscriptionCompactWindow.h"
+#include "Subtitles/subtitle_fixtures.h"
 #include "await_task.h"
 #include "qml_warnings.h"
 
@@ -154,15 +155,7 @@ TEST(TranscriptionCompactWindowTest, ElapsedAndStatus) {
   EXPECT_EQ(warnings.Text(), QString());
 }
 
-void Shot(QQuickWindow& window, const QString& name) {
-  window.show();
-  QCoreApplication::processEvents();
-  const QImage image = window.grabWindow();
-  ASSERT_FALSE(image.isNull());
-  const QString folder = QCoreApplication::applicationDirPath() + u"/subtitle-snapshots"_s;
-  QDir().mkpath(folder);
-  EXPECT_TRUE(image.save(folder + u"/"_s + name + u".png"_s));
-}
+void Shot(QQuickWindow& window, const QString& name) { SubtitleSnapshot(window, name); }
 
 TEST(SubtitleWindowsDrawing, DrawsEachStateInEachLanguage) {
   QmlWarnings warnings;
@@ -180,6 +173,9 @@ TEST(SubtitleWindowsDrawing, DrawsEachStateInEachLanguage) {
     window.ShowTranslationStatus({true, table.get_Item(u"subtitle.translation.notReady"_s),
                                   table.get_Item(u"subtitle.translation.downloadDictionary"_s) + u" · 5 MB"_s});
     Shot(window.Window(), u"subtitles-status-"_s + language);
+    window.ApplyMeetingMode(true);
+    window.ShowMeetingBadge(u"Zoom"_s);
+    Shot(window.Window(), u"subtitles-meeting-"_s + language);
 
     TranscriptionCompactWindow compact(table);
     compact.ShowElapsed(75);

@@ -6,9 +6,11 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 
 #include "Foundation/AppLog.h"
 #include "Foundation/Stores/ReportConsentStore.h"
+#include "Speech/TranscriptTimeline.h"
 #include "Subtitles/SubtitlesRun.h"
 #include "await_task.h"
 
@@ -219,6 +221,35 @@ TEST_F(SubtitlesRunTest, AFinalTextEndsThePhraseAndCompletesTheFinalSignal) {
   confirmed_.clear();
   run->Pump();
   EXPECT_EQ(Lines(*run).size(), 2u) << "the consumed text was emptied: a new phrase";
+}
+
+TEST_F(SubtitlesRunTest, AShownPhraseMarksItsTimingFromTheParseToTheDrawnFrame) {
+  QStringList marks;
+  TranscriptTimeline::SetSink([&marks](const QString& line) { marks.append(line); });
+  std::optional<TranscriptTimeline::Writer> writer(std::in_place);
+  double parseEnded = 0;
+  std::function<void()> atFrame;
+  auto run = std::make_unique<SubtitlesRun>(
+      [](const QString&) {}, SubtitlesRun::Feed{[] { return QString(); }, [this] { return live_; },
+                                                 [&parseEnded] { return std::pair(parseEnded, parseEnded - 40); }},
+      QString(), false, nullptr, [](std::function<void()> work) { work(); }, [](const QString&) { return u"en"_s; });
+  run->AtNextFrame = [&atFrame](std::function<void()> work) { atFrame = std::move(work); };
+
+  live_ = u"Good morning"_s;
+  run->Pump();
+  EXPECT_FALSE(atFrame) << "no parse has ended yet: no marks";
+  parseEnded = TranscriptTimeline::Now();
+  live_ = u"Good morning, everyone"_s;
+  run->Pump();
+  ASSERT_TRUE(atFrame);
+  atFrame();
+  writer.reset();  // hands the sink every queued line
+  TranscriptTimeline::SetSink(nullptr);
+  ASSERT_EQ(marks.size(), 3) << marks.join(u'\n').toStdString();
+  EXPECT_TRUE(marks[0].contains(u"лента взяла: живое, 22 знаков, через "_s)) << marks[0].toStdString();
+  EXPECT_TRUE(marks[1].contains(u"лента обновила: язык "_s)) << marks[1].toStdString();
+  EXPECT_TRUE(marks[2].contains(u"кадр нарисован: живое, 22 знаков: "_s)) << marks[2].toStdString();
+  EXPECT_TRUE(marks[2].contains(u" мс после конца разбора, от звука до экрана "_s)) << marks[2].toStdString();
 }
 
 }  // namespace

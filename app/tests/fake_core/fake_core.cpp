@@ -343,6 +343,9 @@ PELKO_FAKE_ENTRY(pelko_layout_fix_settings_default)
 PELKO_FAKE_ENTRY(pelko_layout_fix_settings_decode)
 PELKO_FAKE_ENTRY(pelko_layout_fix_settings_clamp)
 PELKO_FAKE_ENTRY(pelko_layout_fix_settings_encode)
+PELKO_FAKE_ENTRY(pelko_proven_windows_languages)
+PELKO_FAKE_ENTRY(pelko_source_language_mutually_excluded_by)
+PELKO_FAKE_ENTRY(pelko_source_language_can_uncheck)
 #undef PELKO_FAKE_ENTRY
 
 void pelko_fake_set_answer(const char* entry, const char* answer) {

@@ -1,0 +1,147 @@
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QPointer>
+#include <QtWidgets/QMenu>
+#include <QtQuick/QQuickItem>
+
+#include <QCoro/QCoroSignal>
+
+#include "Foundation/AppLog.h"
+#include "Foundation/CoreBridge/SpeechAndDictation.h"
+#include "Foundation/RememberedSource.h"
+#include "Shell/SubtitleControl.h"
+#include "Windows/WasapiSourceListing.h"
+
+namespace {
+
+using Json = CoreBridge::Json;
+
+// The playing applications; none when they cannot be listed.
+std::vector<AudioSource> PlayingApplications() {
+  try {
+    return WasapiSourceListing::Applications();
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
+Json MenuRow(const Json& rows, const char* list, std::size_t index) {
+  const auto found = rows.is_object() ? rows.find(list) : rows.end();
+  if (found == rows.end() || !found->is_array() || index >= found->size()) return Json::object();
+  return (*found)[index].is_object() ? (*found)[index] : Json::object();
+}
+
+bool RowFlag(const Json& row, const char* key, bool fallback) {
+  const auto found = row.find(key);
+  return found != row.end() && found->is_boolean() ? found->get<bool>() : fallback;
+}
+
+}  // namespace
+
+// The sources as the core lays them out: the playing applications, then the input devices, then
+// listening to none. A choice becomes the subtitles' source.
+QMenu* SubtitleControl::ShowSourceMenu(QQuickItem* anchor) {
+  const std::vector<AudioSource> applications = PlayingApplications();
+  std::vector<AudioSource> microphones;
+  std::optional<AudioSource> current = Source;
+  Json rows = Json::object();
+  try {
+    microphones = WasapiSourceListing::InputDevices();
+    if (!current) current = WasapiSourceListing::DefaultMicrophone();
+    const AudioSource* selected = current ? &*current : nullptr;
+    const AudioSource* application = Source && Source->AsApplication() ? &*Source : nullptr;
+    rows = CoreBridge::SourcePickerRows(false, selected, application, std::nullopt, applications, microphones);
+  } catch (const std::exception& failure) {
+    AppLog::Note(QStringLiteral("источники не перечислились: ") + AppLog::Loggable(failure));
+  }
+  sourceMenu_ = std::make_unique<QMenu>();
+  const auto header = [this](const char* key) {
+    sourceMenu_->addAction(strings_.get_Item(QString::fromLatin1(key)))->setEnabled(false);
+  };
+  const auto item = [this](const QString& name, const Json& row) {
+    QAction* action = sourceMenu_->addAction(name + (RowFlag(row, "checked", false) ? QStringLiteral("  ✓") : QString()));
+    action->setEnabled(RowFlag(row, "enabled", true));
+    return action;
+  };
+  header("menu.applications");
+  if (applications.empty()) header("menu.noAudioApplications");
+  for (std::size_t index = 0; index < applications.size(); ++index) {
+    const AudioSource source = applications[index];
+    connect(item(source.Name(), MenuRow(rows, "applications", index)), &QAction::triggered, this,
+            [this, source] { ListenTo(source); });
+  }
+  sourceMenu_->addSeparator();
+  header("menu.microphones");
+  for (std::size_t index = 0; index < microphones.size(); ++index) {
+    const AudioSource source = microphones[index];
+    connect(item(source.Name(), MenuRow(rows, "microphones", index)), &QAction::triggered, this,
+            [this, source] { ListenTo(source); });
+  }
+  const Json none = rows.is_object() && rows.contains("noMicrophone") ? rows["noMicrophone"] : Json::object();
+  connect(item(strings_.get_Item(QStringLiteral("menu.noMicrophone")), none.is_object() ? none : Json::object()),
+          &QAction::triggered, this, [this] { ForgetSource(); });
+  const QPoint at = anchor != nullptr ? anchor->mapToGlobal(QPointF(0, anchor->height())).toPoint() : QPoint();
+  sourceMenu_->popup(at);
+  return sourceMenu_.get();
+}
+
+void SubtitleControl::ForgetSource() {
+  KeepLook("lastSelectedSource", nullptr);
+  StopSubtitles();
+  Source.reset();
+}
+
+void SubtitleControl::ListenTo(const AudioSource& source) {
+  Source = source;
+  KeepLook("lastSelectedSource", RememberedSource::Encode(source));
+  if (window_) window_->ShowSource(source.Name());
+  AppLog::Note(QStringLiteral("источник: ") + source.Name());
+  if (run_) SwitchSubtitleSource();
+}
+
+std::optional<AudioSource> SubtitleControl::RememberedListenSource() {
+  const Json look = Look();
+  const auto memory = look.find("lastSelectedSource");
+  if (memory == look.end() || memory->is_null()) return std::nullopt;
+  try {
+    std::vector<AudioSource> present = WasapiSourceListing::InputDevices();
+    for (AudioSource& application : PlayingApplications()) present.push_back(std::move(application));
+    const std::optional<AudioSource> matched = RememberedSource::Match(*memory, present);
+    if (matched) {
+      AppLog::Note(QStringLiteral("источник из файла: ") + matched->Name());
+      return matched;
+    }
+    AppLog::Note(QStringLiteral("источник из файла не найден среди живых — микрофон по умолчанию"));
+    if (RememberedSource::ForgetWhenAbsent(*memory)) KeepLook("lastSelectedSource", nullptr);
+  } catch (const std::exception& failure) {
+    AppLog::Note(QStringLiteral("источники не перечислились: ") + AppLog::Loggable(failure));
+  }
+  return std::nullopt;
+}
+
+// The session stops on the old source, hands its last words to the run, and starts again on the
+// new one; the run and its transcript go on.
+QCoro::Task<> SubtitleControl::SwitchSubtitleSource() {
+  const std::shared_ptr<SubtitlesRun> run = run_;
+  if (!run || !run->KeepsHistory) co_return;
+  QPointer<SubtitleControl> self(this);
+  DictationSession* session = wiring_.Session;
+  run->Pump();
+  run->ResetFinal();
+  if (session->CurrentState() != DictationSession::State::Idle) {
+    session->RequestStop();
+    try {
+      co_await run->WaitForFinalAsync(std::chrono::milliseconds(TailWaitMs));
+    } catch (const std::exception& failure) {
+      AppLog::Note(QStringLiteral("смена источника субтитров: ") + AppLog::Loggable(failure));
+    }
+  }
+  if (!self || self->run_ != run || self->stopping_ || session->CurrentState() != DictationSession::State::Idle) {
+    co_return;
+  }
+  run->ResetFinal();
+  {
+    std::lock_guard guard(self->listeningLock_);
+    self->listening_ = self->Source;
+  }
+  session->Toggle(false);
+}
