@@ -66,4 +66,7 @@ class SelfTest {
   static int RunNamed(const QString& name, AppShell& shell, SelfTestWorld* world);
   static int RunDictation(AppShell& shell, SelfTestWorld* world);
   static int RunHotkey(AppShell& shell);
+  static int RunMeeting(AppShell& shell, SelfTestWorld* world);
+  // "PELKO_SELFTEST_SECONDS" when it is an integer, else 25.
+  static int RecordingSeconds();
 };

@@ -21,6 +21,7 @@
 #include "Shell/DictationTranslation.h"
 #include "Shell/DisplayChoice.h"
 #include "Shell/LocalJudge.h"
+#include "Shell/MeetingControl.h"
 #include "Shell/ModelUpdateWatch.h"
 #include "Shell/PelkoApp.h"
 #include "Shell/ProgramDictation.h"
@@ -144,6 +145,10 @@ QString Program::Usage() {
       "                                      the report (into FILE, UTF-8) and exit with 0 when\n"
       "                                      every check passed, 1 when one failed, 2 for an\n"
       "                                      unknown test\n"
+      "  pelkovox --self-test meeting [--out FILE]\n"
+      "                                      record a meeting from both channels for\n"
+      "                                      PELKO_SELFTEST_SECONDS seconds (25 when unset) and check\n"
+      "                                      that both reached the stored meeting in time order\n"
       "  pelkovox --help                     show this text\n");
 }
 
@@ -237,6 +242,13 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
   auto services = std::make_shared<ProgramServices>(std::make_shared<DictationTranslator>(), judge);
   features.Services = services;
   SubtitleControl::WireInto(features, *dictation, strings, services->Translator());
+  MeetingControl::Wiring meeting;
+  meeting.Model = services->Model();
+  meeting.Notify = [&shell](const QString& title, const QString& text) {
+    if (shell) shell->Notify(title, text);
+  };
+  meeting.OpenHistory = [windows](const QString&, const QString&) { windows->OpenHistory(); };
+  MeetingControl::WireInto(features, *dictation, strings, std::move(meeting));
   StartupProblemsFeature::WireInto(
       features, !arguments.isEmpty(),
       [&shell] {

@@ -1,10 +1,12 @@
 // The meeting channels over the speech bridge: the owner's phrases cut by the voice detector
-// beside the program and recognised by the toy recogniser, and speaker labelling refusing a
-// voice-print model whose vectors the core does not compare.
+// beside the program and recognised by the toy recogniser, and speaker labelling: refusing a
+// voice-print model whose vectors the core does not compare, and grouping the lines of a
+// recording with the toy voice-print model of the core's length.
 #include <gtest/gtest.h>
 
 #include <QtCore/QTemporaryDir>
 
+#include <cmath>
 #include <mutex>
 
 #include "Foundation/ProgramFolder.h"
@@ -79,6 +81,33 @@ TEST(MeetingRecordedSpeakersOnTheEngines, AVoicePrintModelOfAnotherLengthIsRefus
   EXPECT_EQ(outcome, MeetingRecordedSpeakers::Outcome::Unavailable);
   EXPECT_EQ(speakers, 0);
   EXPECT_EQ(notes, QStringList{u"разметка по записи: модель даёт 8 чисел — не та"_s});
+}
+
+TEST(MeetingRecordedSpeakersOnTheEngines, LinesOfOneVoiceShareASpeakerAndATonesLineGetsAnother) {
+  QTemporaryDir folder;
+  const MeetingStore store(folder.filePath(u"recordings"_s));
+  const QString id = store.Begin(u"t"_s, u"a"_s);
+  std::vector<float> audio = ReadWav(QStringLiteral(PELKO_DICTATION_AUDIO));
+  ASSERT_GE(audio.size(), 8u * 16000);
+  audio.resize(8 * 16000);
+  for (int i = 0; i < 4 * 16000; ++i) audio.push_back(0.3F * static_cast<float>(std::sin(2 * M_PI * 3000 * i / 16000.0)));
+  const QString wav = folder.filePath(u"meeting.wav"_s);
+  WaveFile::Write(wav, audio, 16000);
+  store.AttachAudio(id, wav, u"managed"_s);
+  store.AddLine(id, u"participants"_s, u"раз"_s, 4, {}, {}, {}, 0.0);
+  store.AddLine(id, u"participants"_s, u"два"_s, 8, {}, {}, {}, 4.0);
+  store.AddLine(id, u"participants"_s, u"тон"_s, 12, {}, {}, {}, 8.0);
+  store.AddLine(id, u"me"_s, u"моё"_s, 12, {}, {}, {}, 8.0);
+  QStringList notes;
+  const auto [outcome, speakers] = MeetingRecordedSpeakers::Label(
+      id, &store, SherpaFixture("speaker-512.onnx"), [&](const QString& note) { notes.append(note); });
+  ASSERT_EQ(outcome, MeetingRecordedSpeakers::Outcome::Labelled) << notes.join(u'\n').toStdString();
+  EXPECT_EQ(speakers, 2);
+  const nlohmann::json lines = store.Load(id).value()["lines"];
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0]["speaker"], lines[1]["speaker"]) << lines.dump();
+  EXPECT_NE(lines[0]["speaker"], lines[2]["speaker"]) << lines.dump();
+  EXPECT_TRUE(lines[3]["speaker"].is_null()) << "the owner's own line is never labelled";
 }
 
 }  // namespace
