@@ -4,9 +4,9 @@ The transducer is deterministic: every fourth feature frame becomes one encoder 
 encoder frame t emits token 1 + t mod 4 ("▁he", "llo", "▁wor", "ld"), a quiet one emits blank.
 So a tone of known length yields a known text, token list and start times (t * 0.04 s).
 The speaker model answers the fixed embedding 1, 2, ..., 8 for any input. The voice-print model
-has the core's 512 numbers: the spectral shape of the input (its mean log-mel frame less that
-frame's own mean) through a fixed random projection, so one voice gives near prints and voices of
-another pitch or timbre give farther ones.
+has the core's 512 numbers: the input's strongest bands (the exponential of its mean log-mel frame,
+less that frame's own mean) through a fixed random projection, so sound whose energy sits in the
+same bands gives near prints and sound whose energy sits elsewhere gives far ones.
 
 Usage: make_speech_fixtures.py OUTPUT_FOLDER
 """
@@ -140,7 +140,8 @@ def voice_print(path):
         helper.make_node("ReduceMean", ["feats"], ["mean"], axes=[1], keepdims=0),
         helper.make_node("ReduceMean", ["mean"], ["level"], axes=[1], keepdims=1),
         helper.make_node("Sub", ["mean", "level"], ["shape"]),
-        helper.make_node("MatMul", ["shape", "projection"], ["embs"]),
+        helper.make_node("Exp", ["shape"], ["bands"]),
+        helper.make_node("MatMul", ["bands", "projection"], ["embs"]),
     ]
     graph = helper.make_graph(
         nodes, "voice_print",

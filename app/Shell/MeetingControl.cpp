@@ -187,7 +187,7 @@ void MeetingControl::StartOwnVoice() {
   run_->ListenToOwner(ownVoice_);
 }
 
-void MeetingControl::EndMeeting() {
+void MeetingControl::EndMeeting(const QString& completion) {
   if (!run_) return;
   DictationSession& session = *wiring_.Session;
   const DictationSession::State state = session.CurrentState();
@@ -210,8 +210,8 @@ void MeetingControl::EndMeeting() {
   const std::int32_t seconds = run->Seconds();
   // The record ends once the queued line writes are in; the run is let go at the next end, by
   // when they are long done.
-  run->AfterPendingWrites([store = *wiring_.Store, id] {
-    if (!id.isEmpty()) store.End(id, QStringLiteral("completed"));
+  run->AfterPendingWrites([store = *wiring_.Store, id, completion] {
+    if (!id.isEmpty()) store.End(id, completion);
   });
   ended_ = std::move(run);
 

@@ -108,7 +108,9 @@ class MeetingControl final : public QObject, public ShellMeetings {
   void WriteMeetingTail(const QString& text) override;
 
   void ToggleMeeting();
-  void EndMeeting();
+  // Ends the running meeting, its record closed as `completion` ("completed", or "interrupted" when
+  // the participants could not be heard any more).
+  void EndMeeting(const QString& completion = QStringLiteral("completed"));
   void SuggestMeeting(const QString& identity, const QString& application, const QString& service);
   void Decline(const QString& identity);
   void ForgetEndedCallDeclines();

@@ -176,7 +176,7 @@ void MeetingControl::RecoverMeetingCaptureIfStuck() {
   if (wiring_.Notify) {
     wiring_.Notify(Text("meeting.captureLost.notification.title"), Text("meeting.captureLost.notification.body"));
   }
-  EndMeeting();
+  EndMeeting(QStringLiteral("interrupted"));
 }
 
 void MeetingControl::BeginMeetingTranslation() {

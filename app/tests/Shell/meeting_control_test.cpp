@@ -101,7 +101,8 @@ TEST_F(MeetingControlTest, ADeadParticipantsCaptureIsRevivedThreeTimesThenTheMee
   EXPECT_FALSE(control->Running());
   ASSERT_EQ(notes.size(), 1);
   EXPECT_TRUE(notes[0].startsWith(strings.get_Item(u"meeting.captureLost.notification.title"_s)));
-  ASSERT_TRUE(EventsUntil([&] { return Record(id).value("completion", "") == "completed"; }));
+  // What was recorded stays, under a meeting marked as cut short.
+  ASSERT_TRUE(EventsUntil([&] { return Record(id).value("completion", "") == "interrupted"; })) << Record(id).dump();
 }
 
 TEST_F(MeetingControlTest, SilenceCountsDownAndContinueStartsANewSilenceAndTheEndOfTheCountEndsTheMeeting) {

@@ -72,7 +72,7 @@ class MeetingDeskTest : public FieldTest {
     microphone = driver.AddMicrophone(u"Microphone");
     driver.SetDefault(microphone);
     driver.Speak(microphone, std::vector<float>(speech.rbegin(), speech.rend()));
-    Field(u""_s);
+    Field(u"");
 
     features = Program::Features({}, shell);
     shell = std::make_unique<AppShell>(features);

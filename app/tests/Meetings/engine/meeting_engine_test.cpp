@@ -83,31 +83,36 @@ TEST(MeetingRecordedSpeakersOnTheEngines, AVoicePrintModelOfAnotherLengthIsRefus
   EXPECT_EQ(notes, QStringList{u"разметка по записи: модель даёт 8 чисел — не та"_s});
 }
 
-TEST(MeetingRecordedSpeakersOnTheEngines, LinesOfOneVoiceShareASpeakerAndATonesLineGetsAnother) {
+// Each voice speaks long enough to count as a speaker (the core drops voices under 10 s).
+TEST(MeetingRecordedSpeakersOnTheEngines, LinesOfOneVoiceShareASpeakerAndATonesLinesGetAnother) {
   QTemporaryDir folder;
   const MeetingStore store(folder.filePath(u"recordings"_s));
   const QString id = store.Begin(u"t"_s, u"a"_s);
   std::vector<float> audio = ReadWav(QStringLiteral(PELKO_DICTATION_AUDIO));
-  ASSERT_GE(audio.size(), 8u * 16000);
-  audio.resize(8 * 16000);
-  for (int i = 0; i < 4 * 16000; ++i) audio.push_back(0.3F * static_cast<float>(std::sin(2 * M_PI * 3000 * i / 16000.0)));
+  ASSERT_GE(audio.size(), 12u * 16000);
+  audio.resize(12 * 16000);
+  for (int i = 0; i < 12 * 16000; ++i) audio.push_back(0.3F * static_cast<float>(std::sin(2 * M_PI * 3000 * i / 16000.0)));
   const QString wav = folder.filePath(u"meeting.wav"_s);
   WaveFile::Write(wav, audio, 16000);
   store.AttachAudio(id, wav, u"managed"_s);
-  store.AddLine(id, u"participants"_s, u"раз"_s, 4, {}, {}, {}, 0.0);
-  store.AddLine(id, u"participants"_s, u"два"_s, 8, {}, {}, {}, 4.0);
-  store.AddLine(id, u"participants"_s, u"тон"_s, 12, {}, {}, {}, 8.0);
-  store.AddLine(id, u"me"_s, u"моё"_s, 12, {}, {}, {}, 8.0);
+  for (int line = 0; line < 6; ++line) {
+    store.AddLine(id, u"participants"_s, u"реплика %1"_s.arg(line), 4.0 * (line + 1), {}, {}, {}, 4.0 * line);
+  }
+  store.AddLine(id, u"me"_s, u"моё"_s, 24, {}, {}, {}, 20.0);
   QStringList notes;
   const auto [outcome, speakers] = MeetingRecordedSpeakers::Label(
       id, &store, SherpaFixture("speaker-512.onnx"), [&](const QString& note) { notes.append(note); });
   ASSERT_EQ(outcome, MeetingRecordedSpeakers::Outcome::Labelled) << notes.join(u'\n').toStdString();
   EXPECT_EQ(speakers, 2);
-  const nlohmann::json lines = store.Load(id).value()["lines"];
-  ASSERT_EQ(lines.size(), 4u);
-  EXPECT_EQ(lines[0]["speaker"], lines[1]["speaker"]) << lines.dump();
-  EXPECT_NE(lines[0]["speaker"], lines[2]["speaker"]) << lines.dump();
-  EXPECT_TRUE(lines[3]["speaker"].is_null()) << "the owner's own line is never labelled";
+  const nlohmann::json record = store.Load(id).value();
+  QMap<QString, nlohmann::json> speakerOf;
+  for (const nlohmann::json& line : record["lines"]) {
+    speakerOf.insert(QString::fromStdString(line["originalText"].get<std::string>()), line["speaker"]);
+  }
+  for (int line : {1, 2}) EXPECT_EQ(speakerOf[u"реплика %1"_s.arg(line)], speakerOf[u"реплика 0"_s]);
+  for (int line : {4, 5}) EXPECT_EQ(speakerOf[u"реплика %1"_s.arg(line)], speakerOf[u"реплика 3"_s]);
+  EXPECT_NE(speakerOf[u"реплика 0"_s], speakerOf[u"реплика 3"_s]);
+  EXPECT_TRUE(speakerOf[u"моё"_s].is_null()) << "the owner's own line is never labelled";
 }
 
 }  // namespace
