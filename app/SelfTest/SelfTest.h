@@ -50,6 +50,8 @@ class SelfTest {
   // Keeps the UI alive for `duration` (100-nanosecond units): window messages, Qt's pending jobs,
   // 20 ms sleeps.
   static void Pump(std::int64_t duration);
+  // How long the meeting test records: "PELKO_SELFTEST_SECONDS" when it is an integer, else 25.
+  static int RecordingSeconds();
 
   // The "keyCode" of the object under `key` in a settings text; 0 when anything is missing.
   static int Code(const QString& settingsJson, const QString& key);
@@ -67,6 +69,4 @@ class SelfTest {
   static int RunDictation(AppShell& shell, SelfTestWorld* world);
   static int RunHotkey(AppShell& shell);
   static int RunMeeting(AppShell& shell, SelfTestWorld* world);
-  // "PELKO_SELFTEST_SECONDS" when it is an integer, else 25.
-  static int RecordingSeconds();
 };
