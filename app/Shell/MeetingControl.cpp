@@ -1,11 +1,9 @@
 #include "Shell/MeetingControl.h"
 
 #include <QtConcurrent/QtConcurrentRun>
-#include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
 #include <QtCore/QLocale>
 #include <QtCore/QPointer>
-#include <QtCore/QUuid>
 #include <QCoro/QCoroFuture>
 
 #include "Dictation/DictationSession.h"
@@ -109,11 +107,13 @@ int MeetingControl::MarkUnfinished() {
 
 void MeetingControl::Pump() {
   if (!run_) return;
-  {
-    const std::lock_guard guard(recognizer_->Lock);
-    recognizer_->Current = wiring_.Session->Recognizer();
-  }
+  LendRecognizer();
   run_->Pump();
+}
+
+void MeetingControl::LendRecognizer() {
+  const std::lock_guard guard(recognizer_->Lock);
+  recognizer_->Current = wiring_.Session->Recognizer();
 }
 
 void MeetingControl::TickConfirmation() { summary_->TickConfirmation(); }
@@ -151,6 +151,7 @@ void MeetingControl::StartMeeting() {
 }
 
 void MeetingControl::StartOwnVoice() {
+  LendRecognizer();
   const QString detector = wiring_.VoiceDetectorFile;
   MeetingOwnVoice::MakeCutter cutter = [detector]() -> std::unique_ptr<MeetingOwnVoice::Cutter> {
     return std::make_unique<MeetingOwnVoice::SileroCutter>(

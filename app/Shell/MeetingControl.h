@@ -167,7 +167,8 @@ class MeetingControl final : public QObject, public ShellMeetings {
 
   void StartMeeting();
   void StartOwnVoice();
-  void ListenToParticipants();
+  // The session's recogniser as it is now, for the owner's channel.
+  void LendRecognizer();
   QCoro::Task<> Observe();
   static Snapshot TakeSnapshot(const QStringList& known);
   void OfferFirstCandidate(const Snapshot& snapshot);

@@ -247,7 +247,9 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
   meeting.Notify = [&shell](const QString& title, const QString& text) {
     if (shell) shell->Notify(title, text);
   };
-  meeting.OpenHistory = [windows](const QString&, const QString&) { windows->OpenHistory(); };
+  meeting.OpenHistory = [shown = std::weak_ptr<ProgramWindows>(windows)](const QString&, const QString&) {
+    if (const auto open = shown.lock()) open->OpenHistory();
+  };
   MeetingControl::WireInto(features, *dictation, strings, std::move(meeting));
   StartupProblemsFeature::WireInto(
       features, !arguments.isEmpty(),
@@ -283,13 +285,17 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
   VoicePrompt::Wiring prompting;
   prompting.Session = &dictation->Session();
   prompting.Model = services->Model();
-  prompting.ShowHud = [windows] {
-    if (!windows->Hud) return;
+  // The HUD holds the prompt through its mode switch, so the prompt holds the windows weakly.
+  const std::weak_ptr<ProgramWindows> shown = windows;
+  prompting.ShowHud = [shown] {
+    const auto windows = shown.lock();
+    if (!windows || !windows->Hud) return;
     windows->Hud->Make();
     windows->Hud->ShowPlaced();
   };
-  prompting.HudView = [windows]() -> DictationHudView* {
-    return windows->Hud && windows->Hud->Window() ? &windows->Hud->Window()->View() : nullptr;
+  prompting.HudView = [shown]() -> DictationHudView* {
+    const auto windows = shown.lock();
+    return windows && windows->Hud && windows->Hud->Window() ? &windows->Hud->Window()->View() : nullptr;
   };
   services->Prompt = std::make_shared<VoicePrompt>(strings, std::move(prompting));
   choices.SwitchMode = [prompt = services->Prompt](const QString& mode) { prompt->SwitchMode(mode); };

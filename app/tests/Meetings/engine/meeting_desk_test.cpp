@@ -5,6 +5,7 @@
 // checked is the road, the stores and the windows.
 #include <gtest/gtest.h>
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QThreadPool>
@@ -46,12 +47,7 @@ class MeetingDeskTest : public FieldTest {
  protected:
   void SetUp() override {
     FieldTest::SetUp();
-    const QDir models(AppFolders::get_RecognitionModels());
-    models.mkpath(u"."_s);
-    for (const char* name : {"encoder.int8.onnx", "decoder.int8.onnx", "joiner.int8.onnx", "tokens.txt"}) {
-      QFile::remove(models.filePath(QString::fromLatin1(name)));
-      QFile::copy(model.File(name), models.filePath(QString::fromLatin1(name)));
-    }
+    model.Install();
     QDir(AppFolders::get_IntelligenceModels()).removeRecursively();
     ModelFixtures::LanguageModel(AppFolders::get_IntelligenceModels(), SummaryRouteModel());
     QDir(AppFolders::InRoot(u"recordings"_s)).removeRecursively();
@@ -87,6 +83,8 @@ class MeetingDeskTest : public FieldTest {
     shell.reset();
     meetings.reset();
     features = {};
+    // The windows the flow let go of are deleted on the next turn of the loop, which a test has not.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     FieldTest::TearDown();
   }
 
