@@ -3,7 +3,10 @@
 The transducer is deterministic: every fourth feature frame becomes one encoder frame; a loud
 encoder frame t emits token 1 + t mod 4 ("▁he", "llo", "▁wor", "ld"), a quiet one emits blank.
 So a tone of known length yields a known text, token list and start times (t * 0.04 s).
-The speaker model answers the fixed embedding 1, 2, ..., 8 for any input.
+The speaker model answers the fixed embedding 1, 2, ..., 8 for any input. The voice-print model
+has the core's 512 numbers: the input's strongest bands (the exponential of its mean log-mel frame,
+less that frame's own mean) through a fixed random projection, so sound whose energy sits in the
+same bands gives near prints and sound whose energy sits elsewhere gives far ones.
 
 Usage: make_speech_fixtures.py OUTPUT_FOLDER
 """
@@ -23,6 +26,7 @@ SUBSAMPLING = 4
 # silence sits near -15.9.
 LOUD = 0.0
 SPEAKER_DIM = 8
+VOICE_PRINT_DIM = 512
 
 
 def const(name, array):
@@ -130,6 +134,24 @@ def speaker(path):
                        "sample_rate": 16000, "normalize_samples": 0, "language": "any"})
 
 
+def voice_print(path):
+    projection = np.random.default_rng(512).standard_normal((FEATURES, VOICE_PRINT_DIM)).astype(np.float32)
+    nodes = [
+        helper.make_node("ReduceMean", ["feats"], ["mean"], axes=[1], keepdims=0),
+        helper.make_node("ReduceMean", ["mean"], ["level"], axes=[1], keepdims=1),
+        helper.make_node("Sub", ["mean", "level"], ["shape"]),
+        helper.make_node("Exp", ["shape"], ["bands"]),
+        helper.make_node("MatMul", ["bands", "projection"], ["embs"]),
+    ]
+    graph = helper.make_graph(
+        nodes, "voice_print",
+        [helper.make_tensor_value_info("feats", TensorProto.FLOAT, ["N", "T", FEATURES])],
+        [helper.make_tensor_value_info("embs", TensorProto.FLOAT, ["N", VOICE_PRINT_DIM])],
+        [const("projection", projection)])
+    save(graph, path, {"framework": "wespeaker", "output_dim": VOICE_PRINT_DIM,
+                       "sample_rate": 16000, "normalize_samples": 0, "language": "any"})
+
+
 def main():
     folder = sys.argv[1]
     os.makedirs(folder, exist_ok=True)
@@ -137,6 +159,7 @@ def main():
     decoder(os.path.join(folder, "decoder.onnx"))
     joiner(os.path.join(folder, "joiner.onnx"))
     speaker(os.path.join(folder, "speaker.onnx"))
+    voice_print(os.path.join(folder, "speaker-512.onnx"))
     with open(os.path.join(folder, "tokens.txt"), "w", encoding="utf-8") as tokens:
         tokens.writelines(f"{token} {index}\n" for index, token in enumerate(TOKENS))
     with open(os.path.join(folder, "hot_terms.txt"), "w", encoding="utf-8") as terms:

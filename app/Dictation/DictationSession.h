@@ -129,6 +129,15 @@ class DictationSession : public QObject {
   std::pair<double, double> LastParse() const;
   // The window's fresh-start sample position, taken (−1 left behind); −1 without a run.
   std::int64_t TakeFreshStart();
+  // The current run's samples received from its capture, the absolute sample position its
+  // confirmed words reach, and the timeline milliseconds at which its last parse ended and of the
+  // newest sound that parse covered; each 0 without a run.
+  std::int64_t ReceivedSamples() const;
+  std::int64_t HeardEnd() const;
+  double ParseEnd() const;
+  double ParseSound() const;
+  // The recogniser the runs share; none before one opened. The recogniser serialises its calls.
+  std::shared_ptr<SherpaRecognizer> Recognizer() const { return recognizer_; }
 
   // Inserts a text for the shell: the last dictation again, a voice prompt's answer.
   void Insert(const QString& text) { InsertThen(text, nullptr); }

@@ -380,6 +380,14 @@ QString DictationSession::SecretaryText() const {
 
 std::int64_t DictationSession::TakeFreshStart() { return run_ ? run_->Window().TakeFirstConfirmedSample() : -1; }
 
+std::int64_t DictationSession::ReceivedSamples() const { return run_ ? run_->Received() : 0; }
+
+std::int64_t DictationSession::HeardEnd() const { return run_ ? run_->Window().Published().ConfirmedEndSample : 0; }
+
+double DictationSession::ParseEnd() const { return run_ ? run_->Window().Published().LastStepEndedAt : 0; }
+
+double DictationSession::ParseSound() const { return run_ ? run_->Window().Published().LastAudioHeardAt : 0; }
+
 QString DictationSession::StatusLine(DictationRun& run, int seconds) {
   const SlidingWindow::View view = run.Window().Published();
   // The log never holds dictated text: what is heard is told by its length.

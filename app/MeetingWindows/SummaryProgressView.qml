@@ -100,7 +100,27 @@ Item {
                         color: Look.brushes.HintBrush
                     }
                 }
-                Thin { objectName: "StageBar" }
+                // Two bars, one shown at a time: a drawn bar that changes between running and
+                // measured leaves scene-graph nodes behind in the software renderer.
+                Item {
+                    id: stageBar
+                    objectName: "StageBar"
+                    property bool indeterminate
+                    property real value
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: 4
+
+                    Controls.ProgressBar {
+                        anchors.fill: parent
+                        visible: stageBar.indeterminate
+                        indeterminate: true
+                    }
+                    Thin {
+                        anchors.fill: parent
+                        visible: !stageBar.indeterminate
+                        value: stageBar.value
+                    }
+                }
             }
             RowLayout {
                 objectName: "Buttons"

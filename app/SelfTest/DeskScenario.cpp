@@ -4,6 +4,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "Foundation/ProgramFolder.h"
@@ -49,6 +50,8 @@ DeskScenario::Description DeskScenario::Read(const QString& path) {
       scenario.Text = value;
     } else if (key == QLatin1String("speech")) {
       scenario.Speech = QFileInfo(path).dir().absoluteFilePath(value);
+    } else if (key == QLatin1String("call")) {
+      scenario.Call = QFileInfo(path).dir().absoluteFilePath(value);
     } else if (key == QLatin1String("models")) {
       scenario.Models = QFileInfo(path).dir().absoluteFilePath(value);
     } else {
@@ -60,23 +63,28 @@ DeskScenario::Description DeskScenario::Read(const QString& path) {
   return scenario;
 }
 
-std::optional<QString> DeskScenario::DefaultPath() {
+std::optional<QString> DeskScenario::DefaultPath(const QString& test) {
   const QString path = qEnvironmentVariableIsSet("PELKO_DESK_SCENARIO")
                            ? qEnvironmentVariable("PELKO_DESK_SCENARIO")
-                           : ProgramFolder() + QStringLiteral("/SelfTest/dictation.scenario");
+                           : ProgramFolder() + QStringLiteral("/SelfTest/") + test + QStringLiteral(".scenario");
   if (!QFileInfo::exists(path)) return std::nullopt;
   return path;
 }
 
-DeskScenario::DeskScenario(const Description& description) {
-  WaveFile::Audio speech;
+std::vector<float> DeskScenario::Recording(const QString& path) {
+  WaveFile::Audio recording;
   try {
-    speech = WaveFile::Read(description.Speech);
+    recording = WaveFile::Read(path);
   } catch (const std::exception& failure) {
-    Refuse(description.Speech, QString::fromUtf8(failure.what()));
+    Refuse(path, QString::fromUtf8(failure.what()));
   }
-  if (speech.SampleRate != MicrophoneRate) Refuse(description.Speech, QStringLiteral("запись не 16 кГц"));
-  speech_ = std::move(speech.Samples);
+  if (recording.SampleRate != MicrophoneRate) Refuse(path, QStringLiteral("запись не 16 кГц"));
+  return std::move(recording.Samples);
+}
+
+DeskScenario::DeskScenario(const Description& description) {
+  speech_ = Recording(description.Speech);
+  if (!description.Call.isEmpty()) call_ = Recording(description.Call);
 
   desk::Driver driver;
   const desk::App app = Launch(driver, description.App);
@@ -85,12 +93,21 @@ DeskScenario::DeskScenario(const Description& description) {
   field_ = driver.AddField(app.window, field);
   microphone_ = driver.AddMicrophone(u"Микрофон сценария");
   driver.SetDefault(microphone_);
+  if (!description.Call.isEmpty()) {
+    speakers_ = driver.AddSpeakers(u"Динамики сценария");
+    driver.SetDefault(speakers_);
+    caller_ = driver.LaunchApp({.image = u"C:\\Zoom\\Zoom.exe", .title = u"Zoom Meeting"}).pid;
+    driver.PlayFromApp(caller_, speakers_);
+    driver.Focus(app.window);
+  }
   if (!description.Models.isEmpty()) RecognitionModelInstaller::ShipModelsFrom(description.Models);
 }
 
 int DeskScenario::Speak() {
-  desk::Driver().Speak(microphone_, speech_);
-  return static_cast<int>(speech_.size() * 1000 / MicrophoneRate);
+  desk::Driver driver;
+  driver.Speak(microphone_, speech_);
+  if (!call_.empty()) driver.PlayFromApp(caller_, speakers_, call_);
+  return static_cast<int>(std::max(speech_.size(), call_.size()) * 1000 / MicrophoneRate);
 }
 
 QString DeskScenario::Landed() const { return QString::fromStdU16String(desk::Driver().FieldText(field_)); }

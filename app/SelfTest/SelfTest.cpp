@@ -157,10 +157,7 @@ int SelfTest::Run(const QString& name, AppShell& shell, SelfTestWorld* world) {
 int SelfTest::RunNamed(const QString& name, AppShell& shell, SelfTestWorld* world) {
   if (name == QLatin1String("dictation")) return RunDictation(shell, world);
   if (name == QLatin1String("hotkey")) return RunHotkey(shell);
-  if (name == QLatin1String("meeting")) {
-    Write(QStringLiteral("самопроверки «") + name + QStringLiteral("» в этой программе ещё нет"));
-    return 1;
-  }
+  if (name == QLatin1String("meeting")) return RunMeeting(shell, world);
   Write(QStringLiteral("неизвестная самопроверка «") + name + QStringLiteral("»; известны: dictation, hotkey, meeting"));
   return 2;
 }

@@ -50,6 +50,8 @@ class SelfTest {
   // Keeps the UI alive for `duration` (100-nanosecond units): window messages, Qt's pending jobs,
   // 20 ms sleeps.
   static void Pump(std::int64_t duration);
+  // How long the meeting test records: "PELKO_SELFTEST_SECONDS" when it is an integer, else 25.
+  static int RecordingSeconds();
 
   // The "keyCode" of the object under `key` in a settings text; 0 when anything is missing.
   static int Code(const QString& settingsJson, const QString& key);
@@ -66,4 +68,5 @@ class SelfTest {
   static int RunNamed(const QString& name, AppShell& shell, SelfTestWorld* world);
   static int RunDictation(AppShell& shell, SelfTestWorld* world);
   static int RunHotkey(AppShell& shell);
+  static int RunMeeting(AppShell& shell, SelfTestWorld* world);
 };

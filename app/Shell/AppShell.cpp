@@ -122,6 +122,8 @@ void AppShell::ShowOwnMenu(int x, int y) {
   ownMenu_->ShowAt(menu_, QPoint(x, y), [this](const QString& role) { OnMenuAction(role); });
 }
 
+bool AppShell::Notify(const QString& title, const QString& text) { return !disposed_ && tray_->Notify(title, text); }
+
 void AppShell::Start() {
   if (started_ || disposed_) return;
   started_ = true;

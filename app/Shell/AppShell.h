@@ -111,8 +111,12 @@ class AppShell : public QObject {
   bool OverlayRunning() const { return overlayRunning_; }
   std::unique_ptr<QWindow> SurfaceWindow(const QString& surface);
   const WindowsTray& Tray() const { return *tray_; }
+  // A notification from the tray icon; false when none could be shown.
+  bool Notify(const QString& title, const QString& text);
 
   const ShellDictation& Dictation() const { return *features_.Dictation; }
+  // The record id of the running meeting; empty when none runs.
+  QString MeetingRecordId() const { return features_.Meetings->MeetingRecordId(); }
   // The default combination of an action role; a role without one throws std::out_of_range.
   static KeyCombo DefaultCombo(const QString& role);
   void OpenMyReports(std::optional<std::int64_t> report);

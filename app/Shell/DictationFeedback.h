@@ -179,6 +179,7 @@ class DictationFeedback : public QObject {
 
   void SetMicrophone(std::optional<MicrophoneInfo> microphone) { microphone_ = std::move(microphone); }
   void SetHistorySource(const QString& source) { historySource_ = source; }
+  const QString& HistorySource() const { return historySource_; }
   const QTimer& Timer() const { return timer_; }
   const QString& LastHistoryId() const { return lastHistoryId_; }
   std::int64_t LastOtherTextLength() const { return lastOtherTextLength_; }

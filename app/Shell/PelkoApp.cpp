@@ -38,7 +38,10 @@ void PelkoApp::Start() {
   started_ = true;
   // The self-test's world comes first, so the shell finds its microphone and its focused window.
   std::unique_ptr<DeskScenario> world;
-  if (SelfTest::TestName() == QStringLiteral("dictation")) world = DeskWorld();
+  if (const std::optional<QString>& test = SelfTest::TestName();
+      test == QStringLiteral("dictation") || test == QStringLiteral("meeting")) {
+    world = DeskWorld(*test);
+  }
   const QStringList arguments = QApplication::arguments().mid(1);
   shell_ = std::make_unique<AppShell>(Program::Features(arguments, shell_));
   shell_->Start();
@@ -92,9 +95,9 @@ void PelkoApp::Shutdown() {
   exit(exitCode_);
 }
 
-std::unique_ptr<DeskScenario> PelkoApp::DeskWorld() {
+std::unique_ptr<DeskScenario> PelkoApp::DeskWorld(const QString& test) {
   try {
-    const std::optional<QString> path = DeskScenario::DefaultPath();
+    const std::optional<QString> path = DeskScenario::DefaultPath(test);
     if (!path) return nullptr;
     return std::make_unique<DeskScenario>(DeskScenario::Read(*path));
   } catch (const std::exception& failure) {

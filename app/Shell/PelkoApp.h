@@ -30,7 +30,7 @@ class PelkoApp : public QApplication {
 
  private:
   // The desk's world of the dictation self-test, when its scenario file is there.
-  static std::unique_ptr<DeskScenario> DeskWorld();
+  static std::unique_ptr<DeskScenario> DeskWorld(const QString& test);
 
   SingleInstance* claim_;
   std::unique_ptr<AppShell> shell_;

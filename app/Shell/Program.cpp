@@ -23,6 +23,7 @@
 #include "Shell/DictationTranslation.h"
 #include "Shell/DisplayChoice.h"
 #include "Shell/LocalJudge.h"
+#include "Shell/MeetingControl.h"
 #include "Shell/ModelUpdateWatch.h"
 #include "Shell/PelkoApp.h"
 #include "Shell/ProgramDictation.h"
@@ -152,7 +153,11 @@ QString Program::Usage() {
       "                                      the report (into FILE, UTF-8) and exit with 0 when\n"
       "                                      every check passed, 1 when one failed, 2 for an\n"
       "                                      unknown test\n"
-      "  pelkovox --prepare-model [--dir FOLDER] [--out FILE]\n"
+      "  pelkovox --self-test meeting [--out FILE]\n"
+      "                                      record a meeting from both channels for\n"
+      "                                      PELKO_SELFTEST_SECONDS seconds (25 when unset) and check\n"
+      "                                      that both reached the stored meeting in time order\n"
+      "      "  pelkovox --prepare-model [--dir FOLDER] [--out FILE]\n"
       "                                      download and install the speech recognition model\n"
       "  pelkovox --verify-payload [--root FOLDER] [--manifest FILE] [--out FILE]\n"
       "                                      check the installed files against payload.sha256\n"
@@ -264,6 +269,15 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
   auto services = std::make_shared<ProgramServices>(std::make_shared<DictationTranslator>(), judge);
   features.Services = services;
   SubtitleControl::WireInto(features, *dictation, strings, services->Translator());
+  MeetingControl::Wiring meeting;
+  meeting.Model = services->Model();
+  meeting.Notify = [&shell](const QString& title, const QString& text) {
+    if (shell) shell->Notify(title, text);
+  };
+  meeting.OpenHistory = [shown = std::weak_ptr<ProgramWindows>(windows)](const QString&, const QString&) {
+    if (const auto open = shown.lock()) open->OpenHistory();
+  };
+  MeetingControl::WireInto(features, *dictation, strings, std::move(meeting));
   StartupProblemsFeature::WireInto(
       features, !arguments.isEmpty(),
       [&shell] {

@@ -59,6 +59,10 @@ class ShellMeetings {
   virtual void TickConfirmation() {}
   // Starts a meeting recording, or ends the running one.
   virtual void Toggle() {}
+  // The record id of the running meeting; empty when none runs.
+  virtual QString MeetingRecordId() const { return {}; }
+  // The participants' words heard after the end, from the text the history records.
+  virtual void WriteMeetingTail(const QString& text) { (void)text; }
   // The summary confirmation window, whose start button runs `start`; none without meetings.
   virtual std::unique_ptr<QWindow> SummaryConfirmationWindow(const Strings& strings, std::function<void()> start) {
     (void)strings;

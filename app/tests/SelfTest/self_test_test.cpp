@@ -155,7 +155,6 @@ TEST_F(SelfTestTest, ExitCodesAndMessagesByName) {
     QString line;
   };
   const Case cases[] = {
-      {QStringLiteral("meeting"), 1, QStringLiteral("самопроверки «meeting» в этой программе ещё нет")},
       {QStringLiteral("Dictation"), 2,
        QStringLiteral("неизвестная самопроверка «Dictation»; известны: dictation, hotkey, meeting")},
   };
@@ -164,6 +163,26 @@ TEST_F(SelfTestTest, ExitCodesAndMessagesByName) {
     EXPECT_EQ(Lines(), QStringList({c.line, QString()})) << c.name.toStdString();
   }
   EXPECT_TRUE(dictation->journal.isEmpty());
+}
+
+TEST_F(SelfTestTest, AMeetingThatDoesNotStartFailsItsOneCheck) {
+  EXPECT_EQ(Run(QStringLiteral("meeting")), 1);
+  const QStringList lines = Lines();
+  EXPECT_TRUE(lines.contains(QStringLiteral("запись              НЕ НАЧАЛАСЬ"))) << lines.join(u'\n').toStdString();
+  EXPECT_TRUE(lines.contains(QStringLiteral("  НЕ показано  встреча началась")));
+}
+
+TEST(SelfTestRecordingSeconds, AnIntegerInTheVariableIsTakenAndAnythingElseGivesTwentyFive) {
+  const std::pair<const char*, int> cases[] = {{nullptr, 25}, {"abc", 25}, {"5", 5}, {" 7 ", 7}, {"-3", -3}};
+  for (const auto& [value, seconds] : cases) {
+    if (value == nullptr) {
+      qunsetenv("PELKO_SELFTEST_SECONDS");
+    } else {
+      qputenv("PELKO_SELFTEST_SECONDS", value);
+    }
+    EXPECT_EQ(SelfTest::RecordingSeconds(), seconds) << (value ? value : "unset");
+  }
+  qunsetenv("PELKO_SELFTEST_SECONDS");
 }
 
 TEST_F(SelfTestTest, HotkeyWithoutASettingsWindowFailsItsOneCheck) {

@@ -1,10 +1,12 @@
 // The meeting channels over the speech bridge: the owner's phrases cut by the voice detector
-// beside the program and recognised by the toy recogniser, and speaker labelling refusing a
-// voice-print model whose vectors the core does not compare.
+// beside the program and recognised by the toy recogniser, and speaker labelling: refusing a
+// voice-print model whose vectors the core does not compare, and grouping the lines of a
+// recording with the toy voice-print model of the core's length.
 #include <gtest/gtest.h>
 
 #include <QtCore/QTemporaryDir>
 
+#include <cmath>
 #include <mutex>
 
 #include "Foundation/ProgramFolder.h"
@@ -79,6 +81,38 @@ TEST(MeetingRecordedSpeakersOnTheEngines, AVoicePrintModelOfAnotherLengthIsRefus
   EXPECT_EQ(outcome, MeetingRecordedSpeakers::Outcome::Unavailable);
   EXPECT_EQ(speakers, 0);
   EXPECT_EQ(notes, QStringList{u"разметка по записи: модель даёт 8 чисел — не та"_s});
+}
+
+// Each voice speaks long enough to count as a speaker (the core drops voices under 10 s).
+TEST(MeetingRecordedSpeakersOnTheEngines, LinesOfOneVoiceShareASpeakerAndATonesLinesGetAnother) {
+  QTemporaryDir folder;
+  const MeetingStore store(folder.filePath(u"recordings"_s));
+  const QString id = store.Begin(u"t"_s, u"a"_s);
+  std::vector<float> audio = ReadWav(QStringLiteral(PELKO_DICTATION_AUDIO));
+  ASSERT_GE(audio.size(), 12u * 16000);
+  audio.resize(12 * 16000);
+  for (int i = 0; i < 12 * 16000; ++i) audio.push_back(0.3F * static_cast<float>(std::sin(2 * M_PI * 3000 * i / 16000.0)));
+  const QString wav = folder.filePath(u"meeting.wav"_s);
+  WaveFile::Write(wav, audio, 16000);
+  store.AttachAudio(id, wav, u"managed"_s);
+  for (int line = 0; line < 6; ++line) {
+    store.AddLine(id, u"participants"_s, u"реплика %1"_s.arg(line), 4.0 * (line + 1), {}, {}, {}, 4.0 * line);
+  }
+  store.AddLine(id, u"me"_s, u"моё"_s, 24, {}, {}, {}, 20.0);
+  QStringList notes;
+  const auto [outcome, speakers] = MeetingRecordedSpeakers::Label(
+      id, &store, SherpaFixture("speaker-512.onnx"), [&](const QString& note) { notes.append(note); });
+  ASSERT_EQ(outcome, MeetingRecordedSpeakers::Outcome::Labelled) << notes.join(u'\n').toStdString();
+  EXPECT_EQ(speakers, 2);
+  const nlohmann::json record = store.Load(id).value();
+  QMap<QString, nlohmann::json> speakerOf;
+  for (const nlohmann::json& line : record["lines"]) {
+    speakerOf.insert(QString::fromStdString(line["originalText"].get<std::string>()), line["speaker"]);
+  }
+  for (int line : {1, 2}) EXPECT_EQ(speakerOf[u"реплика %1"_s.arg(line)], speakerOf[u"реплика 0"_s]);
+  for (int line : {4, 5}) EXPECT_EQ(speakerOf[u"реплика %1"_s.arg(line)], speakerOf[u"реплика 3"_s]);
+  EXPECT_NE(speakerOf[u"реплика 0"_s], speakerOf[u"реплика 3"_s]);
+  EXPECT_TRUE(speakerOf[u"моё"_s].is_null()) << "the owner's own line is never labelled";
 }
 
 }  // namespace

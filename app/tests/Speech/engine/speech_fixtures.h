@@ -11,6 +11,7 @@
 #include <cstring>
 #include <vector>
 
+#include "Foundation/AppFolders.h"
 #include "Windows/AudioSource.h"
 
 // The bridge's toy models and spoken audio, as the program's speech tests use them.
@@ -28,6 +29,15 @@ class ToyModelFolder {
   }
   QString Path() const { return folder_.path(); }
   QString File(const char* name) const { return folder_.filePath(QString::fromUtf8(name)); }
+  // Lays the toy model out as the installed recognition model of the data folder.
+  void Install() const {
+    const QDir models(AppFolders::get_RecognitionModels());
+    models.mkpath(QStringLiteral("."));
+    for (const char* name : {"encoder.int8.onnx", "decoder.int8.onnx", "joiner.int8.onnx", "tokens.txt"}) {
+      QFile::remove(models.filePath(QString::fromLatin1(name)));
+      QFile::copy(File(name), models.filePath(QString::fromLatin1(name)));
+    }
+  }
 
  private:
   QTemporaryDir folder_;

@@ -1,0 +1,223 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QtCore/QDateTime>
+#include <QtCore/QHash>
+#include <QtCore/QObject>
+#include <QtCore/QSet>
+#include <QtCore/QString>
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#include "Foundation/AudioSource.h"
+#include "Foundation/Stores/MeetingSettingsStore.h"
+#include "Foundation/Stores/MeetingStore.h"
+#include "Foundation/Strings.h"
+#include "Meetings/MeetingTranslation.h"
+#include "Shell/ShellFeatures.h"
+
+class DictationSession;
+class EndCountdownWindow;
+class LanguageModel;
+class MeetingOwnVoice;
+class MeetingParticipantsOfSession;
+class MeetingRun;
+class MeetingSuggestionWindow;
+class MeetingSummaryFlow;
+class ProgramDictation;
+class SampleCapture;
+class SherpaRecognizer;
+
+// The shell's side of a meeting recording: starting and ending it, offering to record a call the
+// observation noticed, remembering refusals, asking the core every second whether the meeting has
+// ended (with a countdown the user can interrupt), writing the participants' last words, naming
+// the stored meeting and compressing its sound. It chooses what the participants' channel
+// captures, revives that capture when it dies and keeps the lines translated. The summary that may
+// follow is `MeetingSummaryFlow`'s. UI thread only.
+class MeetingControl final : public QObject, public ShellMeetings {
+  Q_OBJECT
+
+ public:
+  static constexpr int StuckTicks = 40;
+  static constexpr int RevivalAttempts = 3;
+  static constexpr double DefaultDeclineSeconds = 30;
+  static constexpr double SoundFreshSeconds = 4;
+  static constexpr int PresentationEveryMs = 200;
+
+  struct Wiring {
+    DictationSession* Session = nullptr;
+    std::optional<MeetingStore> Store;
+    MeetingSettingsStore Settings;
+    // Writes a history entry of the participants' channel under the meeting's source key.
+    std::function<void(const QString& text)> RememberChannel;
+    // The tray's notification.
+    std::function<void(const QString& title, const QString& text)> Notify;
+    // Translates a meeting line into the subtitles' target; none: lines stay untranslated.
+    MeetingTranslation::Translate Translate;
+    // The subtitles' translation target while their translation is shown; empty otherwise.
+    std::function<QString()> ShownTarget;
+    // Whether the first-run wizard is open; offers wait until it is not.
+    std::function<bool()> WizardOpen;
+    // The voice detector that cuts the owner's phrases; a missing file leaves the owner unheard.
+    QString VoiceDetectorFile;
+    // The summary's language model; none: no summary is offered.
+    std::shared_ptr<LanguageModel> Model;
+    // The history entry written last, which a summary is attached to; empty when none.
+    std::function<QString()> LastHistoryId;
+    // Opens the history at a meeting's part ("audio", "summary").
+    std::function<void(const QString& id, const QString& part)> OpenHistory;
+  };
+
+  // A detected call, the observation's fields plus the core's answer.
+  struct Observed {
+    QString Executable;
+    std::uint32_t ProcessId = 0;
+    QString App;
+    QString WindowTitle;
+    QString Url;
+    QString Host;
+  };
+
+  MeetingControl(const Strings& strings, Wiring wiring);
+  ~MeetingControl() override;
+
+  // Makes the program's control over its dictation and hands the dictation microphone the
+  // participants' source while a meeting runs.
+  static std::shared_ptr<MeetingControl> WireInto(ShellFeatures& features, ProgramDictation& dictation,
+                                                  const Strings& strings, Wiring wiring);
+
+  // ShellMeetings.
+  void ForgetDeclines() override { ForgetStoredCallDeclines(); }
+  int MarkUnfinished() override;
+  bool Running() const override { return run_ != nullptr; }
+  void ObserveMeetings() override;
+  void RecoverCapture() override { RecoverMeetingCaptureIfStuck(); }
+  void Pump() override;
+  void PumpPresentation() override;
+  void AskAboutEnd() override;
+  void TickConfirmation() override;
+  void Toggle() override { ToggleMeeting(); }
+  QString MeetingRecordId() const override;
+  void WriteMeetingTail(const QString& text) override;
+
+  void ToggleMeeting();
+  // Ends the running meeting, its record closed as `completion` ("completed", or "interrupted" when
+  // the participants could not be heard any more).
+  void EndMeeting(const QString& completion = QStringLiteral("completed"));
+  void SuggestMeeting(const QString& identity, const QString& application, const QString& service);
+  void Decline(const QString& identity);
+  void ForgetEndedCallDeclines();
+  void ForgetStoredCallDeclines();
+  void ShowCountdown(std::int32_t seconds);
+  void RememberMeetingChannel(const QString& text);
+  void ApplyGeneratedMeetingTitle(const QString& id, const QString& startTitle);
+  QCoro::Task<> CompleteMeetingAudio(QString id, QString wavPath);
+  QString MetWith();
+  // The participants' source for a new meeting; also makes it the meeting application.
+  AudioSource MeetingSourceToCapture();
+  // Window present, application audio active.
+  std::pair<bool, bool> MeetingPresence();
+  void RecoverMeetingCaptureIfStuck();
+  void ResetStuckCounters();
+  // Whether a window's page address is read: its process is sounding or a known meeting application.
+  static bool ReadsMeetingAddress(bool sounding, const QString& executable, const QStringList& known);
+  // The capture of the participants' source; none without a meeting.
+  std::shared_ptr<SampleCapture> OpenParticipantsSource() const;
+
+  MeetingRun* Run() const { return run_.get(); }
+  MeetingSummaryFlow& Summary() { return *summary_; }
+  MeetingSuggestionWindow* Suggestion() const { return suggestion_.get(); }
+  EndCountdownWindow* Countdown() const { return countdown_.get(); }
+  const std::optional<AudioSource>& CaptureSource() const { return captureSource_; }
+  const std::optional<double>& SilenceStart() const { return silenceStart_; }
+  const QHash<QString, QDateTime>& SessionDeclines() const { return sessionDeclines_; }
+  bool Observing() const { return observing_; }
+  // The clock of the end question and of the refusals, in Unix seconds; tests move it.
+  std::function<std::int64_t()> UnixNow = [] { return QDateTime::currentSecsSinceEpoch(); };
+
+ Q_SIGNALS:
+  // A meeting began recording under this title, and the running one ended. The subtitles take the
+  // meeting over and give it back on these.
+  void MeetingStarted(const QString& title);
+  void MeetingEnded();
+  // What a view of the running meeting shows changed: the record, the owner's name and the draft
+  // of the participants' words not yet confirmed.
+  void PresentationChanged(const nlohmann::json& record, const QString& ownerName, const QString& draft);
+
+ private:
+  struct PendingTail {
+    QString Id;
+    QString Prefix;
+    QString Title;
+    double EndOffset = 0;
+    std::optional<double> StreamOrigin;
+  };
+  struct Snapshot {
+    std::vector<Observed> Applications;
+    QSet<std::uint32_t> Sounding;
+    QSet<QString> SoundingExecutables;  // lower case
+  };
+
+  void StartMeeting();
+  void StartOwnVoice();
+  // The session's recogniser as it is now, for the owner's channel.
+  void LendRecognizer();
+  QCoro::Task<> Observe();
+  static Snapshot TakeSnapshot(const QStringList& known);
+  void OfferFirstCandidate(const Snapshot& snapshot);
+  void BeginMeetingTranslation();
+  void UpdateTranslation(const std::shared_ptr<MeetingTranslation>& translation, const QString& id);
+  void FinishMeetingTranslation();
+  void TranslateMeetingTail(const QString& id);
+  QString Text(const char* key) const;
+  MeetingStore& Store() { return *wiring_.Store; }
+
+  Strings strings_;
+  Wiring wiring_;
+  std::unique_ptr<MeetingParticipantsOfSession> participants_;
+  std::unique_ptr<MeetingRun> run_;
+  // The last ended run, kept until its queued writes are surely done.
+  std::unique_ptr<MeetingRun> ended_;
+  std::shared_ptr<MeetingOwnVoice> ownVoice_;
+  std::unique_ptr<MeetingSummaryFlow> summary_;
+  std::unique_ptr<MeetingSuggestionWindow> suggestion_;
+  std::unique_ptr<EndCountdownWindow> countdown_;
+  QString lastSuggestedIdentity_;
+  QString lastSuggestedApplication_;
+  QString detectedName_;
+  QHash<QString, QDateTime> sessionDeclines_;
+  QHash<QString, double> declineLifetimes_;
+  std::optional<double> silenceStart_;
+  std::optional<PendingTail> pendingTail_;
+
+  // The participants' source, read by the capture opener off the UI thread.
+  mutable std::mutex captureLock_;
+  std::optional<AudioSource> captureSource_;
+  std::optional<AudioSource> meetingApplication_;
+  std::optional<AudioSource> acceptedApplication_;
+  std::optional<AudioSource> suggestedApplication_;
+  bool captureSwitched_ = false;
+  bool observing_ = false;
+  Snapshot observed_;
+  std::optional<double> lastSound_;
+  int idleTicks_ = 0;
+  int attempts_ = 0;
+  std::shared_ptr<MeetingTranslation> translation_;
+  std::shared_ptr<MeetingTranslation> tailTranslation_;
+  std::int64_t presentedAt_ = 0;
+  QString presentationSignature_;
+  // The session's recogniser, which the owner's channel borrows: refreshed on the UI thread, read
+  // by the channel's worker.
+  struct BorrowedRecognizer {
+    std::mutex Lock;
+    std::shared_ptr<SherpaRecognizer> Current;
+  };
+  std::shared_ptr<BorrowedRecognizer> recognizer_ = std::make_shared<BorrowedRecognizer>();
+};

@@ -1,0 +1,159 @@
+// A meeting on the desk as the program wires it: a call application plays a speech recording
+// while the microphone hears another; the call is noticed and offered, both channels are recorded
+// (the sound kept as M4A), transcribed by the toy recogniser, ended by the silence countdown once
+// the call has gone, and summarised by the tiny language model, whose text is noise: what is
+// checked is the road, the stores and the windows.
+#include <gtest/gtest.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QThreadPool>
+#include <QtCore/QTimer>
+#include <QtQuick/QQuickWindow>
+
+#include "Foundation/AppFolders.h"
+#include "Foundation/AppLog.h"
+#include "Foundation/Stores/MeetingSettingsStore.h"
+#include "Foundation/Stores/MeetingStore.h"
+#include "Foundation/Stores/ReportConsentStore.h"
+#include "Foundation/Stores/TranscriptStore.h"
+#include "MeetingWindows/EndCountdownWindow.h"
+#include "MeetingWindows/MeetingSuggestionWindow.h"
+#include "MeetingWindows/SummaryConfirmationWindow.h"
+#include "Shell/AppShell.h"
+#include "Shell/MeetingControl.h"
+#include "Shell/MeetingSummaryFlow.h"
+#include "Shell/Program.h"
+#include "Speech/engine/speech_fixtures.h"
+#include "Windows/field_fixture.h"
+#include "await_task.h"
+#include "tests/Translation/engine/model_fixtures.h"
+
+namespace {
+
+using namespace Qt::StringLiterals;
+using Json = nlohmann::json;
+
+// The model the summary route asks for, read from the core itself.
+QString SummaryRouteModel() {
+  const std::string request = R"({"sourceLanguage":"ru","outputLanguage":"ru","installed":[]})";
+  return QString::fromStdString(
+      CoreBridge::Answer(CoreBridge::pelko_summary_route(request), u"pelko_summary_route"_s, request)["modelId"]
+          .get<std::string>());
+}
+
+class MeetingDeskTest : public FieldTest {
+ protected:
+  void SetUp() override {
+    FieldTest::SetUp();
+    model.Install();
+    QDir(AppFolders::get_IntelligenceModels()).removeRecursively();
+    ModelFixtures::LanguageModel(AppFolders::get_IntelligenceModels(), SummaryRouteModel());
+    QDir(AppFolders::InRoot(u"recordings"_s)).removeRecursively();
+    QFile::remove(AppFolders::InRoot(u"transcripts.json"_s));
+    QFile::remove(AppFolders::InRoot(u"meetings.json"_s));
+    audio = AppFolders::InRoot(u"meeting-audio"_s);
+    QDir().mkpath(audio);
+    MeetingSettingsStore().SetChosenFolder(audio);
+    MeetingSettingsStore().SetSavesAudio(true);
+    ReportConsentStore().Save(true);  // the log is written only with the consent
+    AppLog::StartFresh();
+
+    const std::vector<float> speech = ReadWav(QStringLiteral(PELKO_DICTATION_AUDIO));
+    speakers = driver.AddSpeakers(u"Speakers");
+    driver.SetDefault(speakers);
+    zoom = driver.LaunchApp({.image = u"C:\\Zoom\\Zoom.exe", .title = u"Zoom Meeting"});
+    driver.PlayFromApp(zoom.pid, speakers, speech);
+    microphone = driver.AddMicrophone(u"Microphone");
+    driver.SetDefault(microphone);
+    driver.Speak(microphone, std::vector<float>(speech.rbegin(), speech.rend()));
+    Field(u"");
+
+    features = Program::Features({}, shell);
+    shell = std::make_unique<AppShell>(features);
+    meetings = std::static_pointer_cast<MeetingControl>(features.Meetings);
+    pump.setInterval(AppShell::PumpIntervalMs);
+    QObject::connect(&pump, &QTimer::timeout, [this] { shell->PumpTick(); });
+    pump.start();
+  }
+  void TearDown() override {
+    pump.stop();
+    QThreadPool::globalInstance()->waitForDone();
+    shell.reset();
+    meetings.reset();
+    features = {};
+    // The windows the flow let go of are deleted on the next turn of the loop, which a test has not.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    FieldTest::TearDown();
+  }
+
+  QString Log() const { return AppLog::Snapshot().join(u'\n'); }
+  Json Record() const { return MeetingStore().Load(id).value_or(Json::object()); }
+  int LinesOf(const char* channel) const {
+    const Json record = Record();
+    int count = 0;
+    for (const Json& line : record.value("lines", Json::array())) count += line.value("channel", "") == channel ? 1 : 0;
+    return count;
+  }
+
+  ToyModelFolder model;
+  QString audio;
+  std::u16string speakers;
+  std::u16string microphone;
+  desk::App zoom;
+  std::unique_ptr<AppShell> shell;
+  ShellFeatures features;
+  std::shared_ptr<MeetingControl> meetings;
+  QString id;
+  QTimer pump;
+};
+
+TEST_F(MeetingDeskTest, ANoticedCallIsRecordedOnBothChannelsEndedBySilenceAndSummarised) {
+  meetings->ObserveMeetings();
+  ASSERT_TRUE(EventsUntil([&] { return meetings->Suggestion() != nullptr; })) << Log().toStdString();
+  ASSERT_TRUE(QMetaObject::invokeMethod(meetings->Suggestion(), "OnStart"));
+  ASSERT_TRUE(meetings->Running());
+  id = meetings->MeetingRecordId();
+  ASSERT_NE(meetings->CaptureSource()->AsApplication(), nullptr) << "the call's own sound is captured";
+
+  ASSERT_TRUE(EventsUntil([&] { return LinesOf("participants") > 0 && LinesOf("me") > 0; }))
+      << Record().dump() << Log().toStdString();
+
+  // The call goes; the countdown starts and, its time run out, ends the meeting.
+  driver.CloseApp(zoom);
+  const std::int64_t hangUp = QDateTime::currentSecsSinceEpoch();
+  meetings->UnixNow = [hangUp] { return hangUp; };
+  meetings->ObserveMeetings();
+  ASSERT_TRUE(EventsUntil([&] { return meetings->Countdown() != nullptr && meetings->Countdown()->Window().isVisible(); }));
+  meetings->UnixNow = [hangUp] { return hangUp + 31; };
+  ASSERT_TRUE(EventsUntil([&] { return !meetings->Running(); })) << Log().toStdString();
+
+  ASSERT_TRUE(EventsUntil([&] { return Record().value("completion", "") == "completed"; })) << Record().dump();
+  ASSERT_TRUE(EventsUntil([&] { return MeetingStore().AudioPath(id).endsWith(u".m4a"_s); })) << Record().dump();
+  EXPECT_FALSE(QFile::exists(QDir(audio).filePath(id + u".wav"_s))) << "the WAV goes once the M4A is attached";
+
+  // The core shows no summary question after a meeting; asked as the end asks it, the question
+  // counts down ten seconds and starts by itself.
+  MeetingSummaryFlow& summary = meetings->Summary();
+  EXPECT_EQ(summary.Confirmation(), nullptr);
+  summary.AskAboutSummary(meetings->Summary().TranscriptLines(id, {}, 0).front().Text, 30, id);
+  ASSERT_NE(summary.Confirmation(), nullptr) << Log().toStdString();
+  bool ended = false;
+  QObject::connect(&summary, &MeetingSummaryFlow::Summarized, [&] { ended = true; });
+  for (int second = 0; second < MeetingSummaryFlow::CountdownSeconds; ++second) summary.TickConfirmation();
+  EXPECT_EQ(summary.Confirmation(), nullptr);
+  ASSERT_NE(summary.Progress(), nullptr);
+  ASSERT_TRUE(EventsUntil([&] { return ended; }));
+  const QString state = QString::fromStdString(Record().value("summaryState", ""));
+  EXPECT_TRUE(state == u"completed"_s || state == u"failed"_s) << Record().dump();
+
+  const Json record = Record();
+  for (const Json& line : record["lines"]) {
+    const QString text = QString::fromStdString(line.value("originalText", ""));
+    EXPECT_FALSE(text.isEmpty() || Log().contains(text)) << "no speech in the log";
+  }
+  EXPECT_FALSE(TranscriptStore().Load().isEmpty()) << "the participants' channel is in the history";
+}
+
+}  // namespace
