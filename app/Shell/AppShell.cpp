@@ -131,9 +131,7 @@ void AppShell::Start() {
   combos_->RegisterAllCombos();
   tray_->Install([this](const QString& role) { OnMenuAction(role); });
   tray_->MenuPresenter = [this](int x, int y) { ShowOwnMenu(x, y); };
-  connect(tray_.get(), &WindowsTray::NotificationClicked, this, [this] {
-    if (!disposed_) features_.Windows->OpenHistory({}, {});
-  });
+  connect(tray_.get(), &WindowsTray::NotificationClicked, this, [this] { OpenHistory({}, {}); });
   features_.Services->StartUsage();
   features_.Services->StartSmartKeyboard();
   RefreshMenu();
@@ -280,3 +278,7 @@ std::optional<QString> AppShell::IconPath() {
 }
 
 std::int64_t AppShell::Tick() { return static_cast<std::int64_t>(NativeMethods::GetTickCount64()); }
+
+void AppShell::OpenHistory(const QString& meetingId, const QString& tab) {
+  if (!disposed_) features_.Windows->OpenHistory(meetingId, tab);
+}

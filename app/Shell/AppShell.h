@@ -120,6 +120,8 @@ class AppShell : public QObject {
   // The default combination of an action role; a role without one throws std::out_of_range.
   static KeyCombo DefaultCombo(const QString& role);
   void OpenMyReports(std::optional<std::int64_t> report);
+  // The history window, at a meeting's tab when one is named; nothing after dispose.
+  void OpenHistory(const QString& meetingId, const QString& tab);
 
   // The texts in the interface language the system's languages choose.
   static Strings InterfaceStrings();

@@ -157,7 +157,7 @@ QString Program::Usage() {
       "                                      record a meeting from both channels for\n"
       "                                      PELKO_SELFTEST_SECONDS seconds (25 when unset) and check\n"
       "                                      that both reached the stored meeting in time order\n"
-      "      "  pelkovox --prepare-model [--dir FOLDER] [--out FILE]\n"
+      "  pelkovox --prepare-model [--dir FOLDER] [--out FILE]\n"
       "                                      download and install the speech recognition model\n"
       "  pelkovox --verify-payload [--root FOLDER] [--manifest FILE] [--out FILE]\n"
       "                                      check the installed files against payload.sha256\n"
@@ -274,8 +274,8 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
   meeting.Notify = [&shell](const QString& title, const QString& text) {
     if (shell) shell->Notify(title, text);
   };
-  meeting.OpenHistory = [shown = std::weak_ptr<ProgramWindows>(windows)](const QString&, const QString&) {
-    if (const auto open = shown.lock()) open->OpenHistory();
+  meeting.OpenHistory = [&shell](const QString& id, const QString& part) {
+    if (shell) shell->OpenHistory(id, part);
   };
   MeetingControl::WireInto(features, *dictation, strings, std::move(meeting));
   StartupProblemsFeature::WireInto(
