@@ -22,7 +22,13 @@ using State = DictationSession::State;
 constexpr std::int64_t TicksPerMs = 10'000;
 constexpr qint64 WarmUpLimitMs = 60'000;
 constexpr qint64 FinishLimitMs = 60'000;
+// A press that holds the interface thread this long counts as a freeze. The sanitizers' checks
+// make every step about three times slower, so their build allows three times as long.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr qint64 FrozenFromMs = 1500;
+#else
 constexpr qint64 FrozenFromMs = 500;
+#endif
 
 std::optional<QString> testName;
 std::optional<QString> outPath;

@@ -74,7 +74,7 @@ void FirstRun::ShowIfNeeded(std::shared_ptr<OnboardingTelemetry> telemetry) {
   }
   environment.Telemetry = std::move(telemetry);
   environment.Shell = hooks_.Wizard;
-  environment.EnsureModel = [] { RecognitionModelInstaller::Shared().EnsureTierAsync(); };
+  environment.EnsureModel = hooks_.EnsureModel;
   try {
     window_ = new OnboardingWindow(AppShell::InterfaceStrings(), OnboardingStore(), environment);
   } catch (const CoreRefusedException& refusal) {

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "Onboarding/OnboardingWindow.h"
+#include "Speech/RecognitionModelInstaller.h"
 #include "Shell/ShellFeatures.h"
 #include "Shell/ShellWindowsRelay.h"
 
@@ -24,6 +25,8 @@ class FirstRun : public QObject {
     std::optional<OnboardingWindow::Hooks> Wizard;
     // Where the wizard's telemetry goes; none records nothing. The features' counters by default.
     std::shared_ptr<UsageCounters> Usage;
+    // Starts installing the recognition model the try-out needs; the shared installer by default.
+    std::function<void()> EnsureModel = [] { RecognitionModelInstaller::Shared().EnsureTierAsync(); };
   };
 
   // The program's dictation and key combinations as the wizard's hooks.

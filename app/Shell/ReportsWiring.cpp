@@ -178,12 +178,14 @@ QCoro::Task<void> ReportsWiring::OpenKeyboardReportAsync() {
   QPointer<ReportsWiring> self(this);
   const bool consent = Consent();
   QString draft;
-  const std::optional<std::shared_future<QString>> asked =
-      consent && hooks_.KeyboardDraft ? hooks_.KeyboardDraft() : std::nullopt;
+  // No temporaries of a conditional expression live in this coroutine's frame: GCC 12 destroys them
+  // twice.
+  std::optional<std::shared_future<QString>> asked;
+  if (consent && hooks_.KeyboardDraft) asked = hooks_.KeyboardDraft();
   if (asked) {
     // The smart keyboard answers on its own thread; the UI thread does not wait for it.
-    const std::shared_future<QString> answer = *asked;
-    draft = co_await QtConcurrent::run([answer] { return answer.get(); });
+    const std::function<QString()> wait = [answer = *asked] { return answer.get(); };
+    draft = co_await QtConcurrent::run(wait);
     if (!self || disposed_) co_return;
   }
   if (keyboardWindow_) {

@@ -2,6 +2,9 @@
 
 #include <QCoro/QCoroSignal>
 #include <QtCore/QPointer>
+#include <QtCore/QFuture>
+#include <QtCore/QPromise>
+#include <QCoro/QCoroFuture>
 #include <QtCore/QTimer>
 
 #include <sodium.h>
@@ -77,8 +80,16 @@ QCoro::Task<void> GoogleAccountFlow::TimedWait(std::chrono::milliseconds duratio
       if (target) target->start(0);
     }, Qt::QueuedConnection);
   });
+  // The timer's signal carries the toolkit's private tag, which an awaited signal would hold as a
+  // dangling reference; a promise finished by it is awaited instead.
+  QPromise<void> elapsed;
+  QFuture<void> done = elapsed.future();
+  elapsed.start();
+  QObject::connect(&timer, &QTimer::timeout, &timer, [&elapsed] {
+    if (!elapsed.future().isFinished()) elapsed.finish();
+  });
   timer.start(static_cast<int>(std::min<std::int64_t>(duration.count(), INT_MAX)));
-  co_await qCoro(&timer, &QTimer::timeout);
+  co_await done;
   token.ThrowIfCancellationRequested();
 }
 

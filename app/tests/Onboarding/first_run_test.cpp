@@ -19,7 +19,9 @@ TEST(FirstRunTest, OpensUntilFinishedAndRebuildsInTheChosenLanguage) {
   OnboardingStore().Reset();
   int relanguaged = 0;
   int restarts = 0;
-  FirstRun firstRun({[&relanguaged] { ++relanguaged; }, [&restarts] { ++restarts; }});
+  int installs = 0;
+  FirstRun firstRun({[&relanguaged] { ++relanguaged; }, [&restarts] { ++restarts; }, std::nullopt, nullptr,
+                     [&installs] { ++installs; }});
   firstRun.ShowIfNeeded();
   ASSERT_NE(firstRun.Open(), nullptr);
   EXPECT_EQ(firstRun.Open()->Current(), u"account"_s);

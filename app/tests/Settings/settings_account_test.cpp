@@ -177,6 +177,8 @@ TEST_F(SettingsAccountTest, AClickBeforeTheLoadAnswersDecides) {
   window->act(Newsletter(*window).value(u"action"_s).toString(), true);
   loadGate = nullptr;
   Q_EMIT gate.Opened();
+  // The load resumes from the event loop and ends without touching the box.
+  QCoreApplication::processEvents();
   EXPECT_TRUE(Newsletter(*window).value(u"on"_s).toBool());
   EXPECT_EQ(NewsletterPreferenceStore(data.filePath(u"newsletter-opt-in.txt"_s)).get_OptIn(), std::optional<bool>(true));
 }
