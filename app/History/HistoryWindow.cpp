@@ -23,6 +23,7 @@
 #include "History/HistoryJson.h"
 #include "History/SummaryMarkdownShown.h"
 #include "Look/QmlSurfaces.h"
+#include "Windows/WindowFront.h"
 
 using namespace HistoryJson;
 
@@ -144,9 +145,7 @@ void HistoryWindow::Grow() { Resize(+1); }
 
 void HistoryWindow::Show() {
   window_->show();
-  window_->setWindowStates(window_->windowStates() & ~Qt::WindowMinimized);
-  window_->raise();
-  window_->requestActivate();
+  WindowFront::Restore(*window_);
 }
 
 void HistoryWindow::Close() {

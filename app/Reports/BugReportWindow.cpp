@@ -8,6 +8,7 @@
 
 #include "Reports/ReportsPresentation.h"
 #include "Reports/ReportsWindowFrame.h"
+#include "Windows/WindowFront.h"
 
 using SessionOutcome = ReportsSession::Outcome;
 
@@ -46,7 +47,7 @@ void BugReportWindow::Show() {
   root_->forceActiveFocus();
 }
 
-void BugReportWindow::BringForward() { ReportsWindowFrame::BringForward(*window_); }
+void BugReportWindow::BringForward() { WindowFront::Restore(*window_); }
 
 void BugReportWindow::Close() {
   if (closed_) return;

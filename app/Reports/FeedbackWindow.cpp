@@ -10,6 +10,7 @@
 #include "Foundation/CoreRefusedException.h"
 #include "Reports/FeedbackReport.h"
 #include "Reports/ReportsWindowFrame.h"
+#include "Windows/WindowFront.h"
 
 FeedbackWindow::Kind FeedbackWindow::Kind::FeatureRequest() {
   return {QStringLiteral("feature"), QStringLiteral("featureRequest.window.title"),
@@ -68,7 +69,7 @@ void FeedbackWindow::SetStatus(const QString& text) { root_->setProperty("status
 
 void FeedbackWindow::Show() { ReportsWindowFrame::ShowCentred(*window_); }
 
-void FeedbackWindow::BringForward() { ReportsWindowFrame::BringForward(*window_); }
+void FeedbackWindow::BringForward() { WindowFront::Restore(*window_); }
 
 bool FeedbackWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == window_.get() && event->type() == QEvent::Close) {

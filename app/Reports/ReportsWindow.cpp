@@ -10,6 +10,7 @@
 #include "Reports/ReportsPresentation.h"
 #include "Reports/ReportsWindowFrame.h"
 #include "Reports/ReportsText.h"
+#include "Windows/WindowFront.h"
 
 namespace {
 
@@ -99,7 +100,7 @@ void ReportsWindow::Show() {
   root_->forceActiveFocus();
 }
 
-void ReportsWindow::BringForward() { ReportsWindowFrame::BringForward(*window_); }
+void ReportsWindow::BringForward() { WindowFront::Restore(*window_); }
 
 void ReportsWindow::Close() {
   if (closed_) return;

@@ -6,6 +6,7 @@
 #include <QtQuick/QQuickWindow>
 
 #include "Reports/ReportsQml.h"
+#include "Windows/WindowFront.h"
 
 namespace ReportsWindowFrame {
 
@@ -30,13 +31,7 @@ void ShowCentred(QQuickWindow& window) {
     window.setPosition(screen->availableGeometry().center() - QPoint(window.width() / 2, window.height() / 2));
   }
   window.show();
-  BringForward(window);
-}
-
-void BringForward(QQuickWindow& window) {
-  window.setWindowStates(window.windowStates() & ~Qt::WindowMinimized);
-  window.raise();
-  window.requestActivate();
+  WindowFront::Restore(window);
 }
 
 }  // namespace ReportsWindowFrame

@@ -14,6 +14,5 @@ namespace ReportsWindowFrame {
 QQuickItem* Host(QQuickWindow& window, const QString& surface, QSize size, QSize minimum);
 // Shown at the centre of the screen, restored and in front.
 void ShowCentred(QQuickWindow& window);
-void BringForward(QQuickWindow& window);
 
 }  // namespace ReportsWindowFrame

@@ -8,6 +8,7 @@
 #include "Shell/AppShell.h"
 #include "Shell/WhatsNewControl.h"
 #include "Windows/SmartKeyboardAvailabilityStore.h"
+#include "Windows/WindowFront.h"
 
 DemoControl::DemoControl(Wiring wiring) : with_(std::move(wiring)) {
   connect(&SmartKeyboardAvailabilityStore::Events(), &SmartKeyboardAvailabilityEvents::Changed, this,
@@ -18,10 +19,7 @@ DemoControl::~DemoControl() { Close(); }
 
 void DemoControl::OpenDemo(const std::optional<QString>& startPage) {
   if (window_) {
-    QQuickWindow& shown = window_->Window();
-    shown.showNormal();
-    shown.raise();
-    shown.requestActivate();
+    WindowFront::Restore(window_->Window());
     return;
   }
   DemoWindow::Catalogue catalogue;

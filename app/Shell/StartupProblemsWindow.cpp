@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "Look/QmlSurfaces.h"
+#include "Windows/WindowFront.h"
 
 namespace {
 
@@ -122,11 +123,7 @@ void StartupProblemsWindow::Show() {
   QMetaObject::invokeMethod(root_, "focusCheckAgain");
 }
 
-void StartupProblemsWindow::BringForward() {
-  window_->setWindowStates(window_->windowStates() & ~Qt::WindowMinimized);
-  window_->raise();
-  window_->requestActivate();
-}
+void StartupProblemsWindow::BringForward() { WindowFront::Restore(*window_); }
 
 void StartupProblemsWindow::Close() {
   if (closed_) return;
