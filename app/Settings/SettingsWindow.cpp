@@ -450,6 +450,8 @@ void SettingsWindow::RefreshRecorders() {
 
 void SettingsWindow::ShowWindow() { window_->show(); }
 
+QWindow* SettingsWindow::NativeWindow() { return window_.get(); }
+
 void SettingsWindow::BringToForeground() {
   window_->raise();
   window_->requestActivate();

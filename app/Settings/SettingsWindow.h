@@ -93,6 +93,7 @@ class SettingsWindow final : public ShellSettingsWindow {
   void BringToForeground() override;
   void Close() override;
   QString CurrentSection() const override { return current_; }
+  QWindow* NativeWindow() override;
   void ApplySmartKeyboardAvailability() override;
   void AccountDetailsChanged(std::optional<bool> hasPassword, bool googleLinked) override;
   void ResetAccountDetails() override;

@@ -207,7 +207,7 @@ std::optional<CoreBridge::HuntMenuState> ReportsWiring::MenuState() {
 }
 
 void ReportsWiring::ConsentChanged(bool consent) {
-  if (!consent && session_) session_->CancelWork();
+  if (!consent) CancelBoardWork();
   QMetaObject::invokeMethod(this, [this, consent] {
     if (disposed_) return;
     const bool given = consent && Consent();
@@ -251,6 +251,15 @@ ReportsServices::ReportsServices(std::shared_ptr<ShellServices> inner, std::shar
 void ReportsServices::StartReports() {
   ShellServicesRelay::StartReports();
   reports_->Start();
+}
+
+void ReportsWiring::CancelBoardWork() {
+  if (session_) session_->CancelWork();
+}
+
+void ReportsServices::CancelBoardWork() {
+  ShellServicesRelay::CancelBoardWork();
+  reports_->CancelBoardWork();
 }
 
 void ReportsServices::DisposeReports() {

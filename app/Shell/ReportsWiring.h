@@ -60,6 +60,8 @@ class ReportsWiring : public QObject {
   std::optional<CoreBridge::HuntMenuState> MenuState();
   // Any thread: a withdrawal stops the board's work at once, the rest runs on the UI thread.
   void ConsentChanged(bool consent);
+  // Stops the board's running work, when it has any.
+  void CancelBoardWork();
   void Dispose();
 
   // The reports session's sending function, and the report forms' one.
@@ -111,6 +113,7 @@ class ReportsServices : public ShellServicesRelay {
  public:
   ReportsServices(std::shared_ptr<ShellServices> inner, std::shared_ptr<ReportsWiring> reports);
   void StartReports() override;
+  void CancelBoardWork() override;
   std::optional<CoreBridge::HuntMenuState> HuntState() const override { return reports_->MenuState(); }
   void DisposeReports() override;
 

@@ -45,6 +45,8 @@ void AppShell::WireSettings(ShellSettingsWindow& window) {
   connect(source, &ShellSettingsWindow::InterfaceLanguageChanged, this, whileAlive([this] { RelanguageEverything(); }));
   connect(source, &ShellSettingsWindow::SignInAsked, this, whileAlive([this] { features_.Windows->OpenSignIn(); }));
   connect(source, &ShellSettingsWindow::AccountChanged, this, refresh);
+  // Before the account wiring's own answer: the board stops before the session goes.
+  connect(source, &ShellSettingsWindow::SignedOut, this, whileAlive([this] { features_.Services->CancelBoardWork(); }));
   connect(source, &ShellSettingsWindow::TargetsChanged, this, refresh);
   connect(source, &ShellSettingsWindow::AutoKeyboardEnabledChanged, this, refresh);
   connect(source, &ShellSettingsWindow::StyleChanged, this, whileAlive([this] {
@@ -61,6 +63,7 @@ void AppShell::WireSettings(ShellSettingsWindow& window) {
   connect(source, &ShellSettingsWindow::Closed, this, [this, source] {
     if (settings_.get() == source) settings_.reset();
   });
+  features_.Windows->WireAccountSettings(window);
 }
 
 void AppShell::WireSettingsCombos(ShellSettingsWindow& window) {

@@ -3,8 +3,6 @@
 #include <QtCore/QUuid>
 #include <QtQuick/QQuickWindow>
 
-#include <typeinfo>
-
 #include "Foundation/AppLog.h"
 #include "Foundation/CoreBridge/Interface.h"
 #include "Foundation/CoreRefusedException.h"
@@ -14,6 +12,8 @@
 #include "Onboarding/OnboardingWindow.h"
 #include "Onboarding/UsageConsentStep.h"
 #include "Shell/FirstRun.h"
+#include "Shell/ShellSettingsWindow.h"
+#include "Speech/FailureTypeName.h"
 #include "Web/AccountClient.h"
 #include "Web/InstallProofs.h"
 #include "Web/LoginWindow.h"
@@ -44,7 +44,11 @@ ShellAccount::Wiring WithAccountDefaults(ShellAccount::Wiring wiring) {
 }
 
 QString EntryFailureText(const std::exception& failure) {
-  return QString::fromUtf8(typeid(failure).name()) + u": "_s + QString::fromUtf8(failure.what());
+  return FailureTypeName(failure) + u": "_s + QString::fromUtf8(failure.what());
+}
+
+AccountClient AccountClientOver(std::shared_ptr<PelkoHttp> http) {
+  return AccountClient(std::move(http), std::make_shared<AccountClient::DefaultEndpoints>());
 }
 
 // The login window's Google entry: told "success" when it completes.
@@ -52,6 +56,12 @@ QCoro::Task<void> LoginGoogle(QPointer<ShellAccount> account, QPointer<LoginWind
   if (!account) co_return;
   co_await account->GoogleAccountAsync(u"signIn"_s, std::move(token), false);
   if (window) window->Told(u"success"_s);
+}
+
+// The settings window's Google button: connects Google to the account signed in.
+QCoro::Task<void> LinkGoogle(QPointer<ShellAccount> account, CancellationToken token) {
+  if (!account) co_return;
+  co_await account->GoogleAccountAsync(u"link"_s, std::move(token), false);
 }
 
 // The wizard's Google entry. A wizard rebuilt meanwhile is brought forward; the one open now stops
@@ -79,6 +89,7 @@ ShellAccount::ShellAccount(Wiring wiring) : wiring_(WithAccountDefaults(std::mov
 ShellAccount::~ShellAccount() {
   Dispose();
   delete login_.data();
+  delete editor_.data();
 }
 
 std::shared_ptr<ShellAccount> ShellAccount::WireInto(ShellFeatures& features, std::shared_ptr<FirstRun> firstRun,
@@ -169,7 +180,7 @@ QCoro::Task<void> ShellAccount::SignIn(QString email, QString password, bool fro
   QString outcome = u"unavailable"_s;
   try {
     http = wiring_.Http();
-    AccountClient client(http, std::make_shared<AccountClient::DefaultEndpoints>());
+    AccountClient client = AccountClientOver(http);
     const InstallProof proof = Proof(u"signup"_s);
     const AccountClient::Entry entry = co_await client.EnterAsync(email, password, proof, {}, Locale());
     if (!self) throw OperationCanceledException();
@@ -202,6 +213,10 @@ void ShellAccount::ReportEntry(const QString& outcome) {
   if (login_) login_->Told(outcome);
   OnboardingWindow* wizard = Wizard();
   if (wizard != nullptr) wizard->TellAboutEntry(outcome, {}, kEntryUnavailable);
+  if (outcome != u"success"_s) return;
+  RefreshAccountDetailsAsync();
+  // The account page shows who is signed in now.
+  if (settings_ && settings_->CurrentSection() == u"account"_s) settings_->Show(u"account"_s);
 }
 
 QCoro::Task<void> ShellAccount::GoogleAccountAsync(QString purpose, CancellationToken cancellation, bool fromWizard) {
@@ -236,6 +251,7 @@ QCoro::Task<void> ShellAccount::GoogleAccountAsync(QString purpose, Cancellation
       AccountStore().Remember(result.User.Email, result.User.Name);
     }
     completed = true;
+    if (settings_) settings_->AccountDetailsChanged(result.Password, true);
     wiring_.AccountChanged();
     if (OnboardingWindow* wizard = fromWizard ? Wizard() : nullptr) {
       wizard->TellAboutEntry(u"success"_s, {}, kEntryUnavailable);
@@ -267,7 +283,139 @@ void ShellAccount::WireGoogle(OnboardingWindow& wizard) {
   };
 }
 
+void ShellAccount::WireAccountSettings(ShellSettingsWindow& window) {
+  settings_ = &window;
+  window.RunGoogleAccount = [self = QPointer(this)](CancellationToken token) {
+    return LinkGoogle(self, std::move(token));
+  };
+  connect(&window, &ShellSettingsWindow::ProfileEditAsked, this,
+          [this, target = &window](const QString& field) { OpenProfileEditor(*target, field); });
+  connect(&window, &ShellSettingsWindow::SignedOut, this, [this] { SignOutSessionAsync(); });
+  connect(&window, &ShellSettingsWindow::Closed, this, [this] { CloseProfileEditor(); });
+  RefreshAccountDetailsAsync();
+}
+
+QCoro::Task<void> ShellAccount::RefreshAccountDetailsAsync() {
+  const QString email = AccountStore().Read(u"email"_s);
+  if (email.isEmpty()) co_return;
+  const int generation = generation_;
+  const QPointer<ShellAccount> self(this);
+  const std::shared_ptr<PelkoHttp> http = wiring_.Http();
+  try {
+    AccountClient client = AccountClientOver(http);
+    const std::optional<AccountClient::Identity> user = co_await client.SessionAsync({});
+    const std::optional<AccountClient::Providers> methods = co_await client.GoogleProvidersAsync({});
+    if (self && !disposed_ && generation == generation_ && AccountStore().Read(u"email"_s) == email) {
+      if (user) AccountStore().Remember(user->Email, user->Name);
+      std::optional<bool> password;
+      if (methods) password = methods->Password;
+      if (settings_) settings_->AccountDetailsChanged(password, methods && methods->Google);
+    }
+  } catch (const std::exception& failure) {
+    AppLog::Note(u"аккаунт: профиль — "_s + FailureTypeName(failure));
+  }
+  http->Dispose();
+}
+
+AccountProfileEditor* ShellAccount::ProfileEditor() const { return editor_.data(); }
+
+void ShellAccount::CloseProfileEditor() {
+  if (editor_) editor_->Close();
+}
+
+void ShellAccount::OpenProfileEditor(ShellSettingsWindow& settings, const QString& field) {
+  AccountStore store;
+  const QString email = store.Read(u"email"_s);
+  if (email.isEmpty()) return;
+  if (editor_) {
+    VisibleQuestion::BringForward(editor_->Window());
+    return;
+  }
+  auto* editor = new AccountProfileEditor(wiring_.Texts(), field, store.Read(u"name"_s));
+  editor_ = editor;
+  // The editor is this object's own: it never saves after the account wiring is gone.
+  editor->SaveChanges = [this, field, email, generation = generation_](AccountProfileEditor::Input input,
+                                                                      CancellationToken token) {
+    return SaveProfile(field, email, generation, std::move(input), std::move(token));
+  };
+  connect(editor, &AccountProfileEditor::SitePageAsked, this, [this](const QString& page) { wiring_.OpenSitePage(page); });
+  connect(editor, &AccountProfileEditor::Saved, this, [this] {
+    if (settings_) settings_->Show(u"account"_s);
+  });
+  connect(&editor->Window(), &QWindow::visibleChanged, editor, [this, editor](bool visible) {
+    if (visible) return;
+    if (editor_ == editor) editor_.clear();
+    editor->deleteLater();
+  });
+  editor->Window().setTransientParent(settings.NativeWindow());
+  editor->Window().show();
+  VisibleQuestion::BringForward(editor->Window());
+}
+
+QCoro::Task<QString> ShellAccount::SaveProfile(QString field, QString email, int generation,
+                                               AccountProfileEditor::Input input, CancellationToken cancellation) {
+  const QPointer<ShellAccount> self(this);
+  // The answer belongs to the account the editor was opened for, and to nothing newer.
+  const auto stillCurrent = [self, email, generation] {
+    return self && !self->disposed_ && self->generation_ == generation && AccountStore().Read(u"email"_s) == email;
+  };
+  const std::shared_ptr<PelkoHttp> http = wiring_.Http();
+  std::exception_ptr failure;
+  QString error;
+  try {
+    AccountClient client = AccountClientOver(http);
+    AccountClient::EditResult result;
+    if (field == u"name"_s) result = co_await client.UpdateNameAsync(input.Name, cancellation);
+    else result = co_await client.ChangePasswordAsync(input.Current, input.Password, input.Confirmation, cancellation);
+    if (cancellation.IsCancellationRequested() || !stillCurrent()) {
+      error = u"sessionExpired"_s;
+    } else if (!result.Succeeded()) {
+      error = result.Error;
+    } else if (result.User) {
+      AccountStore().Remember(result.User->Email, result.User->Name);
+    } else {
+      const std::optional<AccountClient::Identity> session = co_await client.SessionAsync(cancellation);
+      if (stillCurrent()) {
+        QString name = input.Name.trimmed();
+        QString address = email;
+        if (session && !session->Name.isEmpty()) name = session->Name;
+        if (session && !session->Email.isEmpty()) address = session->Email;
+        AccountStore().Remember(address, name);
+      }
+    }
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  http->Dispose();
+  if (failure) std::rethrow_exception(failure);
+  co_return error;
+}
+
+QCoro::Task<void> ShellAccount::SignOutSessionAsync() {
+  try {
+    ++generation_;
+    if (running_) running_->Cancel();
+    CloseProfileEditor();
+    if (settings_) settings_->ResetAccountDetails();
+    SessionCookieStore::get_Shared().Clear();
+    wiring_.AccountChanged();
+  } catch (const std::exception& failure) {
+    AppLog::Note(u"выход: сессия — "_s + FailureTypeName(failure));
+  }
+  co_return;
+}
+
 AccountWindows::AccountWindows(std::shared_ptr<ShellWindows> inner, std::shared_ptr<ShellAccount> account)
     : ShellWindowsRelay(std::move(inner)), account_(std::move(account)) {}
 
 void AccountWindows::OpenSignIn() { account_->OpenLogin(); }
+
+void AccountWindows::WireAccountSettings(ShellSettingsWindow& window) {
+  ShellWindowsRelay::WireAccountSettings(window);
+  account_->WireAccountSettings(window);
+}
+
+void AccountWindows::CloseForExit() {
+  account_->CloseProfileEditor();
+  ShellWindowsRelay::CloseForExit();
+}

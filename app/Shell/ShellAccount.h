@@ -11,12 +11,14 @@
 #include "Foundation/Network/PelkoHttp.h"
 #include "Foundation/Strings.h"
 #include "Shell/ShellWindowsRelay.h"
+#include "Web/AccountProfileEditor.h"
 #include "Web/GoogleAccountFlow.h"
 #include "Web/InstallProof.h"
 
 class FirstRun;
 class LoginWindow;
 class OnboardingWindow;
+class ShellSettingsWindow;
 
 // The shell's side of the account: the login window, the e-mail and Google entries kept from
 // overlapping, the install proof of every e-mail entry, and the account remembered locally.
@@ -61,6 +63,18 @@ class ShellAccount : public QObject {
   QCoro::Task<void> GoogleAccountAsync(QString purpose, CancellationToken cancellation, bool fromWizard);
   void WireGoogle(LoginWindow& window);
   void WireGoogle(OnboardingWindow& wizard);
+  // The settings window's account page: its Google link, profile edits and sign-out; the
+  // account's details are refreshed for it.
+  void WireAccountSettings(ShellSettingsWindow& window);
+  // Asks the server who is signed in and how, and tells an open settings window.
+  QCoro::Task<void> RefreshAccountDetailsAsync();
+  // The editor of the name ("name") or the password (any other field), owned by the settings window.
+  void OpenProfileEditor(ShellSettingsWindow& settings, const QString& field);
+  AccountProfileEditor* ProfileEditor() const;
+  void CloseProfileEditor();
+  // The settings window has forgotten the account already (and the shell stopped the board's
+  // work); the session goes too.
+  QCoro::Task<void> SignOutSessionAsync();
   static bool SignedIn();
   // Cancels a running Google entry; later answers are dropped.
   void Dispose();
@@ -69,6 +83,9 @@ class ShellAccount : public QObject {
   // Throws OperationCanceledException when the operation is no longer the current one.
   void CheckAccountOperation(int generation, const CancellationToken& cancellation) const;
   void ReportEntry(const QString& outcome);
+  // One save of the profile editor, answered with the server's error word (empty when saved).
+  QCoro::Task<QString> SaveProfile(QString field, QString email, int generation, AccountProfileEditor::Input input,
+                                   CancellationToken cancellation);
   QString Locale() const;
   OnboardingWindow* Wizard() const;
 
@@ -78,6 +95,8 @@ class ShellAccount : public QObject {
   bool entryRunning_ = false;
   bool disposed_ = false;
   QPointer<LoginWindow> login_;
+  QPointer<ShellSettingsWindow> settings_;
+  QPointer<AccountProfileEditor> editor_;
 };
 
 // The shell's windows with signing in opened by the account wiring.
@@ -85,6 +104,8 @@ class AccountWindows : public ShellWindowsRelay {
  public:
   AccountWindows(std::shared_ptr<ShellWindows> inner, std::shared_ptr<ShellAccount> account);
   void OpenSignIn() override;
+  void WireAccountSettings(ShellSettingsWindow& window) override;
+  void CloseForExit() override;
 
  private:
   std::shared_ptr<ShellAccount> account_;

@@ -128,6 +128,8 @@ class ShellWindows {
   }
   virtual void OpenStartupProblems() {}
   virtual void OpenKeyboardReport() {}
+  // The settings window was made: its account page's requests go to the account wiring.
+  virtual void WireAccountSettings(ShellSettingsWindow& window) { (void)window; }
   // Creates the HUD window and lays it out once off screen.
   virtual void MakeHud() {}
   // Closes the HUD window and forgets it; the next dictation makes a new one.
@@ -160,6 +162,8 @@ class ShellServices {
   virtual void StartUpdateWatches() {}
   // The reports board's first refresh and its timer.
   virtual void StartReports() {}
+  // Signing out: the reports board's running work stops.
+  virtual void CancelBoardWork() {}
   virtual bool SmartKeyboardOffered() const { return false; }
   virtual std::optional<CoreBridge::HuntMenuState> HuntState() const { return std::nullopt; }
   // Refused key combinations and a denied microphone, for the menu's warnings.

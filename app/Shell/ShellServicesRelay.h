@@ -14,6 +14,7 @@ class ShellServicesRelay : public ShellServices {
   void WarmTranslator() override { inner_->WarmTranslator(); }
   void StartUpdateWatches() override { inner_->StartUpdateWatches(); }
   void StartReports() override { inner_->StartReports(); }
+  void CancelBoardWork() override { inner_->CancelBoardWork(); }
   bool SmartKeyboardOffered() const override { return inner_->SmartKeyboardOffered(); }
   std::optional<CoreBridge::HuntMenuState> HuntState() const override { return inner_->HuntState(); }
   bool HotkeyWarning() const override { return inner_->HotkeyWarning(); }

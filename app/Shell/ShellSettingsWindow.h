@@ -3,6 +3,7 @@
 #include <QCoro/QCoroTask>
 #include <QtCore/QObject>
 #include <QtCore/QString>
+#include <QtGui/QWindow>
 
 #include <functional>
 #include <memory>
@@ -31,6 +32,8 @@ class ShellSettingsWindow : public QObject {
   // Closing raises `Closed`.
   virtual void Close() = 0;
   virtual QString CurrentSection() const = 0;
+  // The native window that owns the window's dialogs; none for a window without one.
+  virtual QWindow* NativeWindow() { return nullptr; }
   // Re-renders the smart keyboard parts for the current availability.
   virtual void ApplySmartKeyboardAvailability() = 0;
   // What the shell learnt of the account: whether it has a password (none: not known) and whether

@@ -25,6 +25,7 @@ class ShellWindowsRelay : public ShellWindows {
   void ShowFirstRun() override { inner_->ShowFirstRun(); }
   void CheckStartupProblems() override { inner_->CheckStartupProblems(); }
   void CloseForExit() override { inner_->CloseForExit(); }
+  void WireAccountSettings(ShellSettingsWindow& window) override { inner_->WireAccountSettings(window); }
   bool FirstRunOpen() const override { return inner_->FirstRunOpen(); }
   bool TakesPasteLast(bool fromMenu) override { return inner_->TakesPasteLast(fromMenu); }
 

@@ -46,6 +46,13 @@ struct Windows : ShellWindows {
   void OpenSignIn() override { log.append(QStringLiteral("windows.OpenSignIn")); }
   void CloseHud() override { log.append(QStringLiteral("windows.CloseHud")); }
   void Relanguage() override { log.append(QStringLiteral("windows.Relanguage")); }
+  void WireAccountSettings(ShellSettingsWindow&) override { log.append(QStringLiteral("windows.WireAccountSettings")); }
+};
+
+struct Services : ShellServices {
+  QStringList& log;
+  explicit Services(QStringList& journal) : log(journal) {}
+  void CancelBoardWork() override { log.append(QStringLiteral("services.CancelBoardWork")); }
 };
 
 class SettingsHostTest : public DeskTest {
@@ -59,6 +66,7 @@ class SettingsHostTest : public DeskTest {
     ShellFeatures features;
     features.Dictation = std::make_shared<Dictation>(log);
     features.Windows = std::make_shared<Windows>(log);
+    features.Services = std::make_shared<Services>(log);
     features.MakeSettingsWindow = [this](const Strings&, const QString& section) {
       auto window = std::make_unique<FakeSettingsWindow>(log, section);
       last = window.get();
@@ -106,7 +114,8 @@ TEST_F(SettingsHostTest, OpensOnTheStoredSectionOnceAndLaterOnlyBringsItForward)
   SelectedSectionStore().Save(chosen.Stored);
 
   shell->OpenSettings();
-  EXPECT_EQ(log, QStringList({QStringLiteral("made ") + chosen.Section, QStringLiteral("window")}));
+  EXPECT_EQ(log, QStringList({QStringLiteral("made ") + chosen.Section, QStringLiteral("windows.WireAccountSettings"),
+                              QStringLiteral("window")}));
   FakeSettingsWindow* first = last;
   log.clear();
   shell->OpenSettings();
@@ -127,7 +136,7 @@ TEST_F(SettingsHostTest, ANewLanguageReopensTheWindowOnItsSectionElseOnGeneral) 
   OpenOn(QStringLiteral("dictation"));
   shell->RelanguageEverything();
   EXPECT_EQ(log.first(), QStringLiteral("close"));
-  EXPECT_EQ(log.mid(2), QStringList({QStringLiteral("window"), QStringLiteral("show dictation"),
+  EXPECT_EQ(log.mid(3), QStringList({QStringLiteral("window"), QStringLiteral("show dictation"),
                                      QStringLiteral("windows.Relanguage")}));
   EXPECT_EQ(shell->SettingsWindow()->CurrentSection(), QStringLiteral("dictation"));
 
@@ -169,6 +178,7 @@ TEST_F(SettingsHostTest, EventsReachTheFeatures) {
       {"threads", [](ShellSettingsWindow& w) { Q_EMIT w.RecognitionThreadsChanged(); },
        {QStringLiteral("dictation.ForgetRecognizer")}},
       {"account", [](ShellSettingsWindow& w) { Q_EMIT w.AccountChanged(); }, {}},
+      {"sign-out", [](ShellSettingsWindow& w) { Q_EMIT w.SignedOut(); }, {QStringLiteral("services.CancelBoardWork")}},
   };
   OpenOn(QStringLiteral("general"));
   for (const Case& c : cases) {

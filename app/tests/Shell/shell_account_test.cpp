@@ -20,6 +20,7 @@
 #include "Onboarding/OnboardingWindow.h"
 #include "Shell/FirstRun.h"
 #include "Shell/ShellAccount.h"
+#include "Shell/ShellSettingsWindow.h"
 #include "Translation/local_sender.h"
 #include "Onboarding/UsageConsentStep.h"
 #include "Web/LoginWindow.h"
@@ -33,10 +34,38 @@ namespace {
 using namespace Qt::StringLiterals;
 using Answer = LocalHttpsServer::Answer;
 
+// The server's answers to the details asked for once an account is in.
+const Answer kSession{.Body = R"({"user":{"email":"ann@example.com","name":"Ann"}})"};
+const Answer kEntrySession{.Body = R"({"user":{"email":"a@b.c","name":""}})"};
+const Answer kMethods{.Body = R"({"google":false,"password":true})"};
+
 LocalHttpsServer& Server() {
   static LocalHttpsServer server;
   return server;
 }
+
+// A settings window that records what the account wiring tells its account page.
+class AccountPage : public ShellSettingsWindow {
+ public:
+  using Details = std::pair<std::optional<bool>, bool>;
+  void Show(const QString& section) override { shown << section; }
+  void ShowWindow() override {}
+  void BringToForeground() override {}
+  void Close() override { Q_EMIT Closed(); }
+  QString CurrentSection() const override { return u"account"_s; }
+  void ApplySmartKeyboardAvailability() override {}
+  void AccountDetailsChanged(std::optional<bool> hasPassword, bool googleLinked) override {
+    details = Details{hasPassword, googleLinked};
+  }
+  void ResetAccountDetails() override {
+    details.reset();
+    ++resets;
+  }
+
+  QStringList shown;
+  std::optional<Details> details;
+  int resets = 0;
+};
 
 class ShellAccountTest : public ::testing::Test {
  protected:
@@ -104,8 +133,9 @@ TEST_F(ShellAccountTest, AnEmailEntryIsSignedRememberedAndAsksTheConsentOnce) {
     account.OpenLogin();
     LoginWindow* login = account.Login();
     ASSERT_NE(login, nullptr);
-    // Unknown e-mail: the sign-in is refused, and the sign-up carries the proof.
-    Server().Serve({{.Status = 401}, {.Status = 200, .Body = "{}"}});
+    // Unknown e-mail: the sign-in is refused, and the sign-up carries the proof. Once in, the
+    // account's details are asked for.
+    Server().Serve({{.Status = 401}, {.Status = 200, .Body = "{}"}, kEntrySession, kMethods});
     const auto before = Server().Requests().size();
     Await(account.SignIn(u"a@b.c"_s, u"secret-1"_s, false));
     const auto requests = Server().Requests().mid(before);
@@ -129,14 +159,18 @@ TEST_F(ShellAccountTest, AnEmailEntryIsSignedRememberedAndAsksTheConsentOnce) {
     Click(accept);
     EXPECT_EQ(UsageConsentStore().Load(), std::optional(true));
     ASSERT_TRUE(EventsUntil([&account] { return account.Login() == nullptr; }));
+    ASSERT_TRUE(EventsUntil([before] { return Server().Requests().size() == before + 4; }));
+    EXPECT_TRUE(Server().Requests().last().Path.endsWith("/providers"));
   }
 
   // Answered before: a sign-in closes the window at once.
   ShellAccount account(Wiring());
   account.OpenLogin();
-  Server().Serve({{.Status = 200, .Body = "{}"}});
+  Server().Serve({{.Status = 200, .Body = "{}"}, kEntrySession, kMethods});
+  const auto before = Server().Requests().size();
   Await(account.SignIn(u"a@b.c"_s, u"secret-1"_s, false));
   ASSERT_TRUE(EventsUntil([&account] { return account.Login() == nullptr; }));
+  ASSERT_TRUE(EventsUntil([before] { return Server().Requests().size() == before + 3; }));
 }
 
 // The login window after a first sign-in, wider, with the usage question in place of the form.
@@ -243,7 +277,8 @@ TEST_F(ShellAccountTest, TheWizardsEmailEntryShowsItWorksAndMovesOnOnceSignedIn)
   ASSERT_NE(wizard, nullptr);
   wizard->Element(u"Email"_s)->setProperty("text", u"a@b.c"_s);
   wizard->Element(u"Password"_s)->setProperty("text", u"secret-1"_s);
-  Server().Serve({{.Status = 200, .Body = "{}"}});
+  Server().Serve({{.Status = 200, .Body = "{}"}, kEntrySession, kMethods});
+  const auto before = Server().Requests().size();
   Click(wizard->Element(u"SignIn"_s));
   EXPECT_TRUE(wizard->Busy());
   EXPECT_TRUE(wizard->Element(u"Waiting"_s)->isVisible());
@@ -251,10 +286,85 @@ TEST_F(ShellAccountTest, TheWizardsEmailEntryShowsItWorksAndMovesOnOnceSignedIn)
   ASSERT_TRUE(EventsUntil([wizard] { return wizard->EntryDone(); }));
   EXPECT_FALSE(wizard->Busy());
   EXPECT_EQ(AccountStore().Read(u"email"_s), u"a@b.c"_s);
+  ASSERT_TRUE(EventsUntil([before] { return Server().Requests().size() == before + 3; })) << "the details asked for";
   wizard->Advance();
   EXPECT_NE(wizard->Current(), u"account"_s);
   wizard->Window().close();
   QCoreApplication::processEvents();
+}
+
+TEST_F(ShellAccountTest, TheSettingsPageLearnsHowTheAccountSignsInAndLinksGoogle) {
+  AccountStore().Remember(u"ann@example.com"_s, {});
+  ShellAccount account(Wiring());
+  AccountPage page;
+  Server().Serve({kSession, kMethods});
+  account.WireAccountSettings(page);
+  ASSERT_TRUE(EventsUntil([&page] { return page.details.has_value(); }));
+  EXPECT_EQ(*page.details, AccountPage::Details(true, false));
+  EXPECT_EQ(AccountStore().Read(u"name"_s), u"Ann"_s) << "the session's name is remembered";
+
+  releaseGoogle = true;
+  Await(page.RunGoogleAccount({}));
+  EXPECT_EQ(googlePurposes, QStringList{u"link"_s});
+  EXPECT_EQ(*page.details, AccountPage::Details(true, true));
+
+  // The server not saying how the account signs in leaves the password unknown.
+  Server().Serve({kSession, {.Body = R"({"google":true})"}});
+  Await(account.RefreshAccountDetailsAsync());
+  EXPECT_EQ(*page.details, AccountPage::Details(std::nullopt, false));
+}
+
+TEST_F(ShellAccountTest, TheProfileEditorSavesTheNameAndRefusesAnotherAccountsSave) {
+  ShellAccount account(Wiring());
+  AccountPage page;
+  account.WireAccountSettings(page);
+  Q_EMIT page.ProfileEditAsked(u"name"_s);
+  EXPECT_EQ(account.ProfileEditor(), nullptr) << "nobody signed in";
+
+  AccountStore().Remember(u"ann@example.com"_s, u"Ann"_s);
+  Q_EMIT page.ProfileEditAsked(u"name"_s);
+  AccountProfileEditor* editor = account.ProfileEditor();
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->Typed().Name, u"Ann"_s);
+  // The service answers no user, and the session does not say who is signed in either.
+  Server().Serve({{.Body = R"({"status":true})"}, {.Status = 401}});
+  editor->Element(u"Name"_s)->setProperty("text", u"  Anna "_s);
+  Await(editor->SaveAsync());
+  EXPECT_EQ(AccountStore().Read(u"name"_s), u"Anna"_s) << "the typed name without its blanks";
+  EXPECT_EQ(page.shown, QStringList{u"account"_s});
+  ASSERT_TRUE(EventsUntil([&account] { return account.ProfileEditor() == nullptr; }));
+
+  Q_EMIT page.ProfileEditAsked(u"name"_s);
+  editor = account.ProfileEditor();
+  ASSERT_NE(editor, nullptr);
+  AccountStore().Remember(u"bo@example.com"_s, u"Bo"_s);  // signed in again elsewhere meanwhile
+  Server().Serve({{.Body = R"({"status":true})"}});
+  EXPECT_EQ(Await(editor->SaveChanges({u"Anna"_s, {}, {}, {}}, {})), u"sessionExpired"_s);
+  EXPECT_EQ(AccountStore().Read(u"name"_s), u"Bo"_s);
+  page.Close();
+  ASSERT_TRUE(EventsUntil([&account] { return account.ProfileEditor() == nullptr; })) << "closed with the settings";
+}
+
+TEST_F(ShellAccountTest, SigningOutDropsAWaitingEntryAndClosesTheEditor) {
+  ShellAccount account(Wiring());
+  AccountPage page;
+  account.WireAccountSettings(page);
+  AccountStore().Remember(u"ann@example.com"_s, u"Ann"_s);
+  Q_EMIT page.ProfileEditAsked(u"password"_s);
+  ASSERT_NE(account.ProfileEditor(), nullptr);
+
+  Server().Serve({{.Status = 200, .Body = "{}"}});
+  QCoro::Task<void> entry = account.SignIn(u"bo@example.com"_s, u"secret-1"_s, false);
+  AccountStore().Forget();  // the settings page forgets the account before it says so
+  Q_EMIT page.SignedOut();
+  EXPECT_EQ(page.resets, 1);
+  EXPECT_EQ(changes, 1);
+  Await(std::move(entry));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(AccountStore().Read(u"email"_s), QString()) << "the answer came after the sign-out";
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(page.shown, QStringList()) << "no outcome reported";
+  ASSERT_TRUE(EventsUntil([&account] { return account.ProfileEditor() == nullptr; }));
 }
 
 }  // namespace
