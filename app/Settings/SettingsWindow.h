@@ -151,7 +151,6 @@ class SettingsWindow final : public ShellSettingsWindow {
 
  Q_SIGNALS:
   void DownloadsOpened();
-  void AboutOpened();
 
  private:
   // One row of a terms table: the written form, the heard variants as one text, and whether the

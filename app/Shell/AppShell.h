@@ -142,6 +142,8 @@ class AppShell : public QObject {
   void MakeDictationWiring();
   void WireSettings(ShellSettingsWindow& window);
   void WireSettingsCombos(ShellSettingsWindow& window);
+  // Opening the about section offers a newer build found before.
+  void WireSelfUpdate(ShellSettingsWindow& window);
   void RecordingCombo(bool recording);
   static std::int64_t Tick();
 

@@ -19,6 +19,10 @@ void ProgramServices::StartUpdateWatches() {
   if (SelfUpdates) SelfUpdates->Start();
 }
 
+void ProgramServices::OfferSelfUpdateIfReady() {
+  if (SelfUpdates) SelfUpdates->OfferIfReady();
+}
+
 void ProgramServices::StopForExit() {
   if (Updates) Updates->Dispose();
   if (SelfUpdates) SelfUpdates->Dispose();

@@ -20,6 +20,7 @@ class ProgramServices final : public ShellServices {
   void WarmTranslator() override;
   // Starts the recognition model update watch, when one was given.
   void StartUpdateWatches() override;
+  void OfferSelfUpdateIfReady() override;
   void StopForExit() override;
   void StartPromptDictation() override;
   // Waits for a request a model is answering; the shell bounds how long its exit waits for it.

@@ -60,7 +60,7 @@ QCoro::Task<> SelfUpdateWatch::CheckIfDue(bool force) {
 }
 
 QCoro::Task<> SelfUpdateWatch::OfferIfReady() {
-  if (offered_ || disposed_ || with_.ModelUpdateBusy()) co_return;
+  if (offered_ || disposed_ || with_.Packaged() || with_.ModelUpdateBusy()) co_return;
   const std::optional<UpdateOffer> offer = with_.Offer();
   if (!offer) co_return;
   const std::shared_ptr<SelfUpdateWatch> keep = shared_from_this();

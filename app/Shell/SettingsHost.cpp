@@ -63,7 +63,14 @@ void AppShell::WireSettings(ShellSettingsWindow& window) {
   connect(source, &ShellSettingsWindow::Closed, this, [this, source] {
     if (settings_.get() == source) settings_.reset();
   });
+  WireSelfUpdate(window);
   features_.Windows->WireAccountSettings(window);
+}
+
+void AppShell::WireSelfUpdate(ShellSettingsWindow& window) {
+  connect(&window, &ShellSettingsWindow::AboutOpened, this, [this] {
+    if (!disposed_) features_.Services->OfferSelfUpdateIfReady();
+  });
 }
 
 void AppShell::WireSettingsCombos(ShellSettingsWindow& window) {

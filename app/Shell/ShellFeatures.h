@@ -160,6 +160,8 @@ class ShellServices {
   virtual void StartSmartKeyboard() {}
   virtual void WarmTranslator() {}
   virtual void StartUpdateWatches() {}
+  // Offers a newer build of the program, when one was found and not offered in this run yet.
+  virtual void OfferSelfUpdateIfReady() {}
   // The reports board's first refresh and its timer.
   virtual void StartReports() {}
   // Signing out: the reports board's running work stops.

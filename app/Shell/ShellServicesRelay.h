@@ -13,6 +13,7 @@ class ShellServicesRelay : public ShellServices {
   void StartSmartKeyboard() override { inner_->StartSmartKeyboard(); }
   void WarmTranslator() override { inner_->WarmTranslator(); }
   void StartUpdateWatches() override { inner_->StartUpdateWatches(); }
+  void OfferSelfUpdateIfReady() override { inner_->OfferSelfUpdateIfReady(); }
   void StartReports() override { inner_->StartReports(); }
   void CancelBoardWork() override { inner_->CancelBoardWork(); }
   bool SmartKeyboardOffered() const override { return inner_->SmartKeyboardOffered(); }

@@ -76,6 +76,8 @@ class ShellSettingsWindow : public QObject {
   void RecognitionThreadsChanged();
   void MeetingHotkeyChanged();
   void AutoKeyboardOpened();
+  // The about section was shown.
+  void AboutOpened();
   void ReopenOnboardingAsked();
   void Closed();
 };

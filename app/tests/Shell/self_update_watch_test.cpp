@@ -69,6 +69,9 @@ TEST_F(SelfUpdateWatchTest, APackagedInstallationHasNoWatch) {
   QCoreApplication::processEvents();
   EXPECT_EQ(checks, 0);
   EXPECT_FALSE(launched);
+  offer = UpdateOffer{};
+  Await(watch->OfferIfReady());
+  EXPECT_FALSE(watch->Offered()) << "no offer either, not even from the about section";
 }
 
 TEST_F(SelfUpdateWatchTest, ChecksOnlyWhenOnAndDueUnlessForced) {

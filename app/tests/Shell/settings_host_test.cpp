@@ -53,6 +53,7 @@ struct Services : ShellServices {
   QStringList& log;
   explicit Services(QStringList& journal) : log(journal) {}
   void CancelBoardWork() override { log.append(QStringLiteral("services.CancelBoardWork")); }
+  void OfferSelfUpdateIfReady() override { log.append(QStringLiteral("services.OfferSelfUpdateIfReady")); }
 };
 
 class SettingsHostTest : public DeskTest {
@@ -179,6 +180,7 @@ TEST_F(SettingsHostTest, EventsReachTheFeatures) {
        {QStringLiteral("dictation.ForgetRecognizer")}},
       {"account", [](ShellSettingsWindow& w) { Q_EMIT w.AccountChanged(); }, {}},
       {"sign-out", [](ShellSettingsWindow& w) { Q_EMIT w.SignedOut(); }, {QStringLiteral("services.CancelBoardWork")}},
+      {"about", [](ShellSettingsWindow& w) { Q_EMIT w.AboutOpened(); }, {QStringLiteral("services.OfferSelfUpdateIfReady")}},
   };
   OpenOn(QStringLiteral("general"));
   for (const Case& c : cases) {
