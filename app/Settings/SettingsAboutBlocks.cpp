@@ -29,6 +29,7 @@ void SettingsWindow::AboutBlocks() {
   else Add(Card(UpdateRow()));
   Add(Heading(Text("settings.maintenance.title")));
   Add(Card({ActionButton("settings.maintenance.reset", [this] { ResetAllSettings(); })}));
+  AddCreditsBlocks();
   if (reportConsent_.Load()) Add(LogExpander());
 }
 

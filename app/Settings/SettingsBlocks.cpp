@@ -35,14 +35,30 @@ QVariantMap Row(const QString& label, const QVariantMap& control) {
   return Block("row", {{QStringLiteral("label"), label}, {QStringLiteral("control"), control}});
 }
 
+QVariantMap HelpRow(const QString& label, const QString& help, const QString& helpName, const QVariantMap& control) {
+  QVariantMap row = Row(label, control);
+  row.insert(QStringLiteral("help"), help);
+  row.insert(QStringLiteral("helpName"), helpName);
+  return row;
+}
+
+QVariantMap HelpHeading(const QString& text, const QString& help, const QString& helpName) {
+  QVariantMap heading = Heading(text);
+  heading.insert(QStringLiteral("help"), help);
+  heading.insert(QStringLiteral("helpName"), helpName);
+  return heading;
+}
+
 QVariantMap Hint(const QString& text) { return Block("hint", {{QStringLiteral("text"), text}}); }
 
-QVariantMap Marked(const QString& text) {
+QVariantMap Title(const QString& text) { return Block("title", {{QStringLiteral("text"), text}}); }
+
+QVariantMap Marked(const QString& text, int size) {
   QVariantList runs;
   for (const MarkedText::Run& run : MarkedText::Runs(text)) {
     runs.append(QVariantMap{{QStringLiteral("text"), run.Text}, {QStringLiteral("look"), LookName(run.Look)}});
   }
-  return Block("marked", {{QStringLiteral("runs"), runs}});
+  return Block("marked", {{QStringLiteral("runs"), runs}, {QStringLiteral("size"), size}});
 }
 
 QVariantMap LabeledRows(const std::vector<std::pair<QString, QString>>& pairs) {
@@ -84,6 +100,24 @@ QVariantMap Number(const QString& key, double minimum, double maximum, double st
                          {QStringLiteral("action"), action}});
 }
 
+QVariantMap Scaled(const QString& key, double minimum, double maximum, double step, double scale, const QString& suffix,
+                   double value, const QString& action) {
+  QVariantMap number = Number(key, minimum, maximum, step, suffix, 0, value, action);
+  number.insert(QStringLiteral("scale"), scale);
+  number.insert(QStringLiteral("joined"), true);
+  return number;
+}
+
+QVariantMap Swatches(const std::vector<Swatch>& swatches) {
+  QVariantList items;
+  for (const Swatch& swatch : swatches) {
+    items.append(QVariantMap{{QStringLiteral("color"), swatch.Color},
+                             {QStringLiteral("action"), swatch.Action},
+                             {QStringLiteral("marked"), swatch.Marked}});
+  }
+  return Block("swatches", {{QStringLiteral("items"), items}});
+}
+
 QVariantMap Choice(const QStringList& items, int selected, int minimumWidth, const QString& action) {
   return Block("choice", {{QStringLiteral("items"), items},
                          {QStringLiteral("selected"), selected},
@@ -98,8 +132,11 @@ QVariantMap Switch(bool on, const QString& accessibleName, const QString& action
                          {QStringLiteral("enabled"), enabled}});
 }
 
-QVariantMap Button(const QString& text, const QString& action) {
-  return Block("button", {{QStringLiteral("text"), text}, {QStringLiteral("action"), action}});
+QVariantMap Button(const QString& text, const QString& action, bool enabled, const QString& accessibleName) {
+  return Block("button", {{QStringLiteral("text"), text},
+                         {QStringLiteral("action"), action},
+                         {QStringLiteral("enabled"), enabled},
+                         {QStringLiteral("name"), accessibleName.isEmpty() ? text : accessibleName}});
 }
 
 QVariantMap Buttons(const std::vector<Action>& buttons) {
@@ -120,8 +157,11 @@ QVariantMap Split(const QVariantList& left, const QVariantList& right) {
   return Block("split", {{QStringLiteral("left"), left}, {QStringLiteral("right"), right}});
 }
 
-QVariantMap Check(const QString& text, bool on, const QString& action) {
-  return Block("check", {{QStringLiteral("text"), text}, {QStringLiteral("on"), on}, {QStringLiteral("action"), action}});
+QVariantMap Check(const QString& text, bool on, const QString& action, bool enabled) {
+  return Block("check", {{QStringLiteral("text"), text},
+                        {QStringLiteral("on"), on},
+                        {QStringLiteral("action"), action},
+                        {QStringLiteral("enabled"), enabled}});
 }
 
 QVariantMap Hosted(const QString& name) { return Block("hosted", {{QStringLiteral("name"), name}}); }

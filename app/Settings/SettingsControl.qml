@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls.Basic as Controls
 import Pelkovox.Look
 
 // The control of a row: a key-combination recorder, a read-only value, a number slider, a
@@ -16,6 +17,9 @@ Loader {
         case "number": return number;
         case "choice": return choice;
         case "switch": return toggle;
+        case "swatches": return swatches;
+        case "removeButton": return removeButton;
+        case "colourChoice": return colourChoice;
         case "button": return button;
         case "check": return check;
         case "group": return group;
@@ -31,6 +35,7 @@ Loader {
             width: Math.max(holder.block.minimumWidth, implicitWidth)
             model: holder.block.items
             currentIndex: holder.block.selected
+            enabled: holder.view.flagged(holder.block.enabledBy, true)
             onActivated: index => holder.view.controller.act(holder.block.action, index)
         }
     }
@@ -40,7 +45,7 @@ Loader {
         ToggleSwitch {
             objectName: "Switch"
             checked: holder.block.on
-            enabled: holder.block.enabled
+            enabled: holder.view.flagged(holder.block.enabledBy, holder.block.enabled)
             Accessible.name: holder.block.name
             onToggled: holder.view.controller.act(holder.block.action, checked)
         }
@@ -51,6 +56,103 @@ Loader {
         Button {
             objectName: "Button"
             text: holder.block.text
+            enabled: holder.block.enabled !== false
+            Accessible.name: holder.block.name === undefined ? text : holder.block.name
+            onClicked: holder.view.controller.act(holder.block.action, true)
+        }
+    }
+
+    Component {
+        id: swatches
+        Row {
+            objectName: "Swatches"
+            spacing: 6
+            Repeater {
+                model: holder.block.items
+                Rectangle {
+                    required property var modelData
+                    objectName: "Swatch_" + modelData.color
+                    width: 24
+                    height: 24
+                    radius: 4
+                    color: modelData.color
+                    border.width: modelData.marked ? 2 : 1
+                    border.color: holder.view.brush(modelData.marked ? "ItemBrush" : "SeparatorBrush")
+                    Accessible.role: Accessible.Button
+                    Accessible.name: modelData.color
+                    TapHandler { onTapped: holder.view.controller.act(modelData.action, modelData.color) }
+                    HoverHandler { cursorShape: Qt.PointingHandCursor }
+                }
+            }
+        }
+    }
+
+    Component {
+        id: colourChoice
+        Row {
+            id: colours
+            objectName: "ColourChoice"
+            property string current: holder.block.current
+            spacing: 6
+            enabled: holder.view.flagged(holder.block.enabledBy, true)
+            function choose(colour) {
+                current = colour.toUpperCase();
+                field.text = current;
+                holder.view.controller.act(holder.block.action, current);
+            }
+            function commit() {
+                const typed = field.text.trim();
+                if (/^#[0-9a-fA-F]{6}$/.test(typed) && typed.toUpperCase() !== current.toUpperCase()) choose(typed);
+                else field.text = current;
+            }
+            Repeater {
+                model: holder.block.palette
+                Rectangle {
+                    required property string modelData
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 22
+                    height: 22
+                    radius: 12
+                    color: "transparent"
+                    border.width: 1.5
+                    border.color: modelData.toUpperCase() === colours.current.toUpperCase() ? holder.view.brush("ItemBrush") : "transparent"
+                    Rectangle {
+                        objectName: "Swatch_" + parent.modelData
+                        anchors.centerIn: parent
+                        width: 18
+                        height: 18
+                        radius: 9
+                        color: parent.modelData
+                        Accessible.role: Accessible.Button
+                        Accessible.name: parent.modelData
+                        TapHandler { onTapped: colours.choose(parent.parent.modelData) }
+                        HoverHandler { cursorShape: Qt.PointingHandCursor }
+                    }
+                }
+            }
+            Controls.TextField {
+                id: field
+                objectName: "ColourText"
+                anchors.verticalCenter: parent.verticalCenter
+                width: 92
+                maximumLength: 7
+                font.pixelSize: 13
+                text: colours.current
+                Accessible.name: holder.block.name
+                onEditingFinished: colours.commit()
+            }
+        }
+    }
+
+    Component {
+        id: removeButton
+        Button {
+            objectName: "RemoveButton"
+            text: "🗑"
+            font.pixelSize: 12
+            Accessible.name: holder.block.name
+            Controls.ToolTip.visible: hovered
+            Controls.ToolTip.text: holder.block.name
             onClicked: holder.view.controller.act(holder.block.action, true)
         }
     }
@@ -61,6 +163,7 @@ Loader {
             objectName: "Check"
             text: holder.block.text
             checked: holder.block.on
+            enabled: holder.block.enabled !== false
             onToggled: holder.view.controller.act(holder.block.action, checked)
         }
     }
@@ -112,6 +215,7 @@ Loader {
         Row {
             objectName: "Number_" + holder.block.key
             spacing: 10
+            enabled: holder.view.flagged(holder.block.enabledBy, true)
             Slider {
                 id: slider
                 width: 220
@@ -127,7 +231,9 @@ Loader {
                 anchors.verticalCenter: parent.verticalCenter
                 width: Math.max(70, implicitWidth)
                 horizontalAlignment: Text.AlignRight
-                text: slider.value.toLocaleString(Qt.locale(), "f", holder.block.decimals) + " " + holder.block.unit
+                text: holder.block.joined === true
+                      ? Math.round(slider.value * holder.block.scale).toLocaleString(Qt.locale(), "f", 0) + holder.block.unit
+                      : slider.value.toLocaleString(Qt.locale(), "f", holder.block.decimals) + " " + holder.block.unit
                 font.pixelSize: 14
                 color: holder.view.brush("ShortcutBrush")
             }

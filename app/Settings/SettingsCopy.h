@@ -26,6 +26,11 @@ class SettingsCopy {
   // Sets one key and stores the clamped record. A refused clamp leaves copy and file alone; a
   // failed save has replaced the copy already. Both throw.
   void Remember(const std::string& key, nlohmann::json value);
+  // Takes a text already stored as the copy.
+  void Keep(const QString& text) {
+    text_ = text;
+    loaded_ = true;
+  }
   // The next look reads the store again.
   void Forget() { loaded_ = false; }
 

@@ -25,6 +25,10 @@ void SettingsWindow::AddDictationBlocks() {
     ProcessingTermsBlocks();
     return;
   }
+  if (tab == QStringLiteral("appearance")) {
+    AddDictationAppearanceBlocks();
+    return;
+  }
   AddTabHeading(tab, tabs);
 }
 

@@ -1,8 +1,10 @@
 // The general section: the interface language, start at login, the microphone permission and the
 // two consents.
+#include "Foundation/AppLog.h"
 #include "Foundation/CoreBridge/Interface.h"
 #include "Settings/SettingsBlocks.h"
 #include "Settings/SettingsWindow.h"
+#include "Web/UsageCounters.h"
 #include "Windows/LaunchAtLogin.h"
 #include "Windows/WindowsPermissions.h"
 
@@ -18,7 +20,7 @@ void SettingsWindow::AddGeneralBlocks() {
   const std::optional<bool> usage = usageConsent_.Load();
   QVariantList counters{
       Row(Text("counters.toggle"), Switch(usage.value_or(false), Text("counters.toggle"),
-                                          Act([this](const QVariant& on) { usageConsent_.Save(on.toBool()); }))),
+                                          Act([this](const QVariant& on) { SaveUsageConsent(on.toBool()); }))),
       Hint(Text("counters.explain")), Hint(Text("counters.never")), Hint(Text("counters.linkNotice"))};
   if (!usage) counters.append(Hint(Text("windows.onboarding.usage.localQueue")));
   Add(Card(counters));
@@ -80,4 +82,11 @@ QVariantMap SettingsWindow::ReportConsentSwitch() {
   const QString name = Text("reportConsent.toggle");
   return SettingsBlocks::Switch(reportConsent_.Load(), name,
                                 Act([this](const QVariant& on) { reportConsent_.Save(on.toBool()); }));
+}
+
+void SettingsWindow::SaveUsageConsent(bool on) {
+  // Through the counters, which release the events queued until consent or discard what they kept.
+  UsageCounters([](const QString& line) { AppLog::Note(line); },
+                UsageWindowStore(places_.DataFolder + QStringLiteral("/usage-window.json")), usageConsent_)
+      .SaveConsent(on, false);
 }

@@ -36,6 +36,10 @@ Item {
             case "selfUpdate": return selfUpdate;
             case "log": return log;
             case "termJudge": return termJudge;
+            case "title": return title;
+            case "recognitionRow": return recognitionRow;
+            case "modelUpdate": return modelUpdate;
+            case "previewModes": return previewModes;
             case "": return null;
             default: return control;
             }
@@ -44,15 +48,28 @@ Item {
 
     Component {
         id: heading
-        Text {
-            objectName: "Heading"
-            leftPadding: 2
-            topPadding: 6
-            text: leaf.block.text
-            font.pixelSize: 15
-            font.weight: 600
-            color: leaf.view.brush("HeadingBrush")
-            wrapMode: Text.Wrap
+        Row {
+            spacing: 5
+            Text {
+                objectName: "Heading"
+                anchors.verticalCenter: parent.verticalCenter
+                width: Math.min(implicitWidth, leaf.width - 30)
+                leftPadding: 2
+                topPadding: 6
+                text: leaf.block.text
+                font.pixelSize: 15
+                font.weight: 600
+                color: leaf.view.brush("HeadingBrush")
+                wrapMode: Text.Wrap
+            }
+            HelpButton {
+                visible: leaf.block.help !== undefined
+                anchors.verticalCenter: parent.verticalCenter
+                anchors.verticalCenterOffset: 3
+                text: leaf.block.help === undefined ? "" : leaf.block.help
+                name: leaf.block.helpName === undefined ? "" : leaf.block.helpName
+                view: leaf.view
+            }
         }
     }
 
@@ -60,7 +77,7 @@ Item {
         id: hint
         Text {
             objectName: "Hint"
-            visible: leaf.block.text !== ""
+            visible: leaf.block.text !== "" && leaf.view.flagged(leaf.block.shownBy, true)
             text: leaf.block.text
             font.pixelSize: 12
             color: leaf.view.brush("HintBrush")
@@ -70,7 +87,7 @@ Item {
 
     Component {
         id: marked
-        MarkedLine { runs: leaf.block.runs; view: leaf.view }
+        MarkedLine { runs: leaf.block.runs; view: leaf.view; font.pixelSize: leaf.block.size > 0 ? leaf.block.size : 12 }
     }
 
     Component {
@@ -160,13 +177,21 @@ Item {
             objectName: "Row"
             spacing: 8
             Text {
-                Layout.fillWidth: true
+                Layout.fillWidth: leaf.block.help === undefined
                 Layout.alignment: Qt.AlignVCenter
                 text: leaf.block.label
                 font.pixelSize: 14
                 color: leaf.view.brush("ItemBrush")
                 wrapMode: Text.Wrap
             }
+            HelpButton {
+                visible: leaf.block.help !== undefined
+                Layout.alignment: Qt.AlignVCenter
+                text: leaf.block.help === undefined ? "" : leaf.block.help
+                name: leaf.block.helpName === undefined ? "" : leaf.block.helpName
+                view: leaf.view
+            }
+            Item { visible: leaf.block.help !== undefined; Layout.fillWidth: true }
             SettingsControl { block: leaf.block.control; view: leaf.view; Layout.alignment: Qt.AlignVCenter | Qt.AlignRight }
         }
     }
@@ -252,6 +277,7 @@ Item {
         id: split
         RowLayout {
             objectName: "Split"
+            visible: leaf.view.flagged(leaf.block.shownBy, true)
             spacing: 8
             Row {
                 Layout.fillWidth: true
@@ -297,6 +323,142 @@ Item {
                 width: leaf.width
                 visible: text !== ""
                 text: leaf.view.selfUpdate.status
+                font.pixelSize: 12
+                color: leaf.view.brush("HintBrush")
+                wrapMode: Text.Wrap
+            }
+        }
+    }
+
+    Component {
+        id: previewModes
+        Row {
+            objectName: "PreviewModes"
+            spacing: 4
+            ToggleButton {
+                id: holdButton
+                objectName: "PreviewHold"
+                text: leaf.block.hold
+                font.pixelSize: 12
+                leftPadding: 14
+                rightPadding: 14
+                topPadding: 4
+                bottomPadding: 4
+                checked: !leaf.block.secretaryOn
+                onClicked: { checked = true; secretaryButton.checked = false; leaf.view.controller.act(leaf.block.modeAction, false) }
+            }
+            ToggleButton {
+                id: secretaryButton
+                objectName: "PreviewSecretary"
+                text: leaf.block.secretary
+                font.pixelSize: 12
+                leftPadding: 14
+                rightPadding: 14
+                topPadding: 4
+                bottomPadding: 4
+                checked: leaf.block.secretaryOn
+                onClicked: { checked = true; holdButton.checked = false; leaf.view.controller.act(leaf.block.modeAction, true) }
+            }
+            Item { width: 10; height: 1 }
+            CheckBox {
+                objectName: "PreviewTranslated"
+                anchors.verticalCenter: parent.verticalCenter
+                text: leaf.block.translated
+                checked: leaf.block.translatedOn
+                onToggled: leaf.view.controller.act(leaf.block.translatedAction, checked)
+            }
+        }
+    }
+
+    Component {
+        id: title
+        Text {
+            objectName: "Title"
+            text: leaf.block.text
+            font.pixelSize: 13
+            font.weight: 600
+            color: leaf.view.brush("ItemBrush")
+            wrapMode: Text.Wrap
+        }
+    }
+
+    Component {
+        id: recognitionRow
+        Row {
+            objectName: "RecognitionRow"
+            spacing: 8
+            layoutDirection: Qt.RightToLeft
+            Button {
+                objectName: "RecognitionButton"
+                anchors.verticalCenter: parent.verticalCenter
+                visible: leaf.view.recognitionRow.buttonShown
+                text: leaf.view.recognitionRow.caption
+                onClicked: leaf.view.controller.act(leaf.block.action, true)
+            }
+            Text {
+                objectName: "RecognitionStatus"
+                anchors.verticalCenter: parent.verticalCenter
+                width: Math.max(120, Math.min(320, implicitWidth))
+                horizontalAlignment: Text.AlignRight
+                text: leaf.view.recognitionRow.status
+                font.pixelSize: 13
+                color: leaf.view.brush("ShortcutBrush")
+                wrapMode: Text.Wrap
+            }
+        }
+    }
+
+    Component {
+        id: modelUpdate
+        Column {
+            objectName: "ModelUpdate"
+            visible: leaf.view.modelUpdate.visible && leaf.view.modelUpdate.offer
+            spacing: 6
+            RowLayout {
+                width: leaf.width
+                spacing: 8
+                Text {
+                    Layout.fillWidth: true
+                    text: leaf.block.label
+                    font.pixelSize: 14
+                    color: leaf.view.brush("ItemBrush")
+                    wrapMode: Text.Wrap
+                }
+                Button {
+                    objectName: "ModelUpdateButton"
+                    text: leaf.block.caption
+                    enabled: leaf.view.modelUpdate.enabled === true
+                    onClicked: leaf.view.controller.act(leaf.block.action, true)
+                }
+            }
+            Text {
+                width: leaf.width
+                text: leaf.view.modelUpdate.detail === undefined ? "" : leaf.view.modelUpdate.detail
+                font.pixelSize: 12
+                color: leaf.view.brush("HintBrush")
+                wrapMode: Text.Wrap
+            }
+            // Two bars: one drawn bar switched between kinds would leave scene-graph nodes behind.
+            Controls.ProgressBar {
+                objectName: "ModelUpdateProgress"
+                visible: leaf.view.modelUpdate.running === true && leaf.view.modelUpdate.extracting !== true
+                width: leaf.width
+                height: 4
+                from: 0
+                to: 1
+                value: leaf.view.modelUpdate.fraction === undefined ? 0 : leaf.view.modelUpdate.fraction
+            }
+            Controls.ProgressBar {
+                objectName: "ModelUpdateExtracting"
+                visible: leaf.view.modelUpdate.running === true && leaf.view.modelUpdate.extracting === true
+                width: leaf.width
+                height: 4
+                indeterminate: true
+            }
+            Text {
+                width: leaf.width
+                visible: text !== ""
+                text: leaf.view.modelUpdate.failure === undefined ? "" : leaf.view.modelUpdate.failure
                 font.pixelSize: 12
                 color: leaf.view.brush("HintBrush")
                 wrapMode: Text.Wrap

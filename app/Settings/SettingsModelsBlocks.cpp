@@ -19,19 +19,21 @@ void SettingsWindow::AddModelsBlocks() {
   if (!known) tab = QStringLiteral("recognition");
   Add(Segmented(QStringLiteral("dictionaries"), tab, tabs));
   if (tab == QStringLiteral("translation")) {
-    AddTranslationDetailsBlocks();
+    if (ResourcesForTab(tab).contains(QStringLiteral("translation/catalog"))) AddTranslationDetailsBlocks();
     return;
   }
   using namespace SettingsBlocks;
   if (tab == QStringLiteral("recognition")) {
     Add(Heading(Text("settings.dictation.recognitionSection")));
-    Add(Card({Row(Text("settings.recognition.threads.title"), ThreadsPicker()),
-              Explanation(Text("settings.howItWorks"), {Text("settings.recognition.threads.hint")})}));
+    AddRecognitionResources();
+    Add(ModelUpdateRow());
+    const QString threads = Text("settings.recognition.threads.title");
+    Add(Card({HelpRow(threads, Text("settings.recognition.threads.hint"), HelpName(threads), ThreadsPicker())}));
     return;
   }
   Add(Heading(Text("localAI.model.section")));
   Add(LocalModelRetentionCard());
-  Add(TermJudgeCard());
+  if (ResourcesForTab(QStringLiteral("localAI")).contains(QStringLiteral("term-judge"))) Add(TermJudgeCard());
   Add(Explanation(Text("settings.howItWorks"), {Text("downloads.footer.localAI")}));
 }
 

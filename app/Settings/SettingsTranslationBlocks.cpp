@@ -1,5 +1,4 @@
-// The translation section's my-languages and hover cards and the recording section's general tab:
-// the pages that hold the hover, subtitle and meeting combinations.
+// The translation section's my-languages and hover cards.
 #include <QtQuick/QQuickWindow>
 
 #include <algorithm>
@@ -83,38 +82,4 @@ QVariantMap SettingsWindow::HoverCard() {
                    Number(QStringLiteral("settleMilliseconds"), limits.MinimumSettle, limits.MaximumSettle, 50,
                           Text("settings.subtitles.msUnit"), 0, value, moved)));
   return Card(items);
-}
-
-void SettingsWindow::AddRecordingBlocks() {
-  using namespace SettingsBlocks;
-  QString tab = SubTab(QStringLiteral("recording"));
-  const std::vector<std::pair<QString, QString>> tabs = {
-      {QStringLiteral("general"), Text("settings.recording.tab.general")},
-      {QStringLiteral("applications"), Text("settings.recording.tab.applications")},
-      {QStringLiteral("languages"), Text("settings.recording.tab.languages")},
-      {QStringLiteral("appearance"), Text("settings.recording.tab.appearance")},
-      {QStringLiteral("advanced"), Text("settings.recording.tab.advanced")}};
-  const bool known = std::any_of(tabs.begin(), tabs.end(), [&tab](const auto& entry) { return entry.first == tab; });
-  if (!known) tab = QStringLiteral("general");
-  Add(Segmented(QStringLiteral("recording"), tab, tabs));
-  if (tab == QStringLiteral("advanced")) {
-    Add(AudioCard());
-    return;
-  }
-  if (tab != QStringLiteral("general")) {
-    AddTabHeading(tab, tabs);
-    return;
-  }
-  Add(Heading(Text("settings.general.hotkeySection")));
-  Add(Card({Row(Text("settings.general.startStop"), StartStopRecorder()),
-            Row(Text("settings.meeting.recordMeeting"), MeetingHotkeyRecorder())}));
-  Add(Heading(Text("settings.subtitles.feedSection")));
-  const bool cleanup = FlagOf(subtitleCopy_.Look(), "autoCleanup");
-  const QString label = Text("settings.subtitles.onlyCurrentPhrase");
-  Add(Card({Row(label, Switch(cleanup, label, Act([this](const QVariant& on) {
-                                subtitleCopy_.Remember("autoCleanup", on.toBool());
-                                Show(QStringLiteral("recording"));
-                              }))),
-            Explanation(Text("settings.howItWorks"),
-                        {Text(cleanup ? "settings.subtitles.autoCleanupOn" : "settings.subtitles.autoCleanupOff")})}));
 }

@@ -9,6 +9,7 @@
 #include "Foundation/AppFolders.h"
 #include "Foundation/CoreBridge/PhrasesStyledTextAndSubtitles.h"
 #include "Foundation/CoreBridge/SettingsRecords.h"
+#include "Hud/HudPreviewHost.h"
 #include "Look/QmlSurfaces.h"
 #include "Translation/Windows/MyLanguagesSection.h"
 #include "Translation/Windows/QuestionWindows.h"
@@ -17,6 +18,7 @@
 #include "Settings/SettingsCombos.h"
 #include "Settings/SettingsValues.h"
 #include "Speech/FailureTypeName.h"
+#include "Subtitles/Windows/SubtitleLanguageControls.h"
 #include "Windows/SmartKeyboardAvailabilityStore.h"
 #include "Windows/Win32/NativeMethods.h"
 
@@ -75,7 +77,7 @@ SettingsWindow::SettingsWindow(const Strings& strings, const QString& section, P
                       [this](const QString& text) { dictation_.Save(text); }}),
       hoverCopy_({[this] { return hover_.Load(); }, CoreBridge::HoverSettingsClamp,
                   [this](const QString& text) { hover_.Save(text); }}),
-      subtitleCopy_({[this] { return subtitles_.Load(); }, CoreBridge::SubtitleAppearanceClamp,
+      subtitleCopy_({[this] { return LoadSubtitleLook(); }, CoreBridge::SubtitleAppearanceClamp,
                      [this](const QString& text) { subtitles_.Save(text); }}),
       termPresets_(places_.DataFolder + QStringLiteral("/term-presets"), places_.BuiltInTermPresets),
       account_(places_.DataFolder + QStringLiteral("/account.json")),
@@ -125,9 +127,26 @@ SettingsWindow::~SettingsWindow() {
   // The recorders tell the shell that listening ended while the window is still whole.
   for (const auto& recorder : recorders_) recorder->Stop();
   recorders_.clear();
+  if (previewHost_) previewHost_->Detach();
 }
 
 QString SettingsWindow::Text(const char* key) const { return strings_.get_Item(QString::fromLatin1(key)); }
+
+QString SettingsWindow::LoadSubtitleLook() {
+  try {
+    return subtitles_.Load();
+  } catch (const std::exception& failure) {
+    // The section goes on with the core's defaults.
+    Report(failure);
+    return CoreBridge::SubtitleAppearanceDefault();
+  }
+}
+
+QString SettingsWindow::HelpName(const QString& topic) const { return Text("settings.help.moreAbout").arg(topic); }
+
+QString SettingsWindow::MyLanguagesHelp() const {
+  return Text("translation.languages.downloadsHint") + QStringLiteral("\n\n") + Text("translation.languages.detailsHint");
+}
 
 bool SettingsWindow::SmartKeyboardOffered() const {
   return places_.Availability != nullptr && places_.Availability->Current().IsVisible();
@@ -190,6 +209,9 @@ void SettingsWindow::Show(const QString& section) {
   hostedButtons_.clear();
   disconnect(std::exchange(updaterWatch_, {}));
   disconnect(std::exchange(termJudgeWatch_, {}));
+  disconnect(std::exchange(recognitionWatch_, {}));
+  recognitionRowShown_ = false;
+  modelUpdateShown_ = false;
   actions_.clear();
   revealTargets_.clear();
   blocks_.clear();
@@ -420,6 +442,11 @@ void SettingsWindow::PlaceHostedCards() {
     const QString placeName = QStringLiteral("Host_") + name;
     QQuickItem* place = ItemIn(view_, [&placeName](const QQuickItem& item) { return item.objectName() == placeName; });
     if (place != nullptr) section->Build()->setParentItem(place);
+  }
+  if (previewHost_ && previewHost_->Card() != nullptr) {
+    const QString placeName = QStringLiteral("Host_hudPreview");
+    QQuickItem* place = ItemIn(view_, [&placeName](const QQuickItem& item) { return item.objectName() == placeName; });
+    if (place != nullptr) previewHost_->Card()->setParentItem(place);
   }
   for (const auto& [name, button] : hostedButtons_) {
     const QString placeName = QStringLiteral("Host_") + name;

@@ -6,6 +6,8 @@
 #include <QtCore/QTimer>
 #include <QtCore/QVariantList>
 
+#include <array>
+
 #include <functional>
 #include <map>
 #include <memory>
@@ -13,6 +15,8 @@
 #include <vector>
 
 #include "Foundation/CoreBridge/AccountAndNetwork.h"
+#include "Foundation/CoreBridge/PhrasesStyledTextAndSubtitles.h"
+#include "Foundation/CoreBridge/SettingsRecords.h"
 #include "Foundation/CoreBridge/SettingsSections.h"
 #include "Foundation/Stores/AccountStore.h"
 #include "Foundation/Stores/AutoKeyboardStore.h"
@@ -31,15 +35,20 @@
 #include "Settings/ComboRecorder.h"
 #include "Settings/SettingsCopy.h"
 #include "Shell/ShellSettingsWindow.h"
+#include "Speech/RecognitionModelInstaller.h"
 #include "Web/AccountClient.h"
 #include "Web/AppUpdater.h"
 
 class GoogleAccountButton;
+class HudPreviewHost;
+struct HudAppearance;
+class RecognitionModelInstaller;
 class TermJudgeModelInstaller;
 class MyLanguagesSection;
 class QQuickItem;
 class QQuickWindow;
 class SmartKeyboardAvailabilityStore;
+class SubtitleLanguageControls;
 class TranslationLanguagesModel;
 
 // The program's one settings window: a sidebar of the core's sections and a page rebuilt from the
@@ -80,6 +89,10 @@ class SettingsWindow final : public ShellSettingsWindow {
     FolderQuestion AskFolder;
     // The term judge's model; none is the program's one.
     TermJudgeModelInstaller* TermJudge = nullptr;
+    // The recognition model's installer; none is the process's one.
+    RecognitionModelInstaller* Recognition = nullptr;
+    // Where "ThirdPartyLicenses.txt" lies; the program's own folder.
+    QString ProgramFolder;
   };
   // The program's: the data folder and the program-wide availability.
   static Places ProgramPlaces();
@@ -151,6 +164,8 @@ class SettingsWindow final : public ShellSettingsWindow {
 
  Q_SIGNALS:
   void DownloadsOpened();
+  void ModelUpdateAsked(const QString& revision);
+  void RecognitionRemoved();
 
  private:
   // One row of a terms table: the written form, the heard variants as one text, and whether the
@@ -174,11 +189,31 @@ class SettingsWindow final : public ShellSettingsWindow {
   QVariantMap LaunchAtLoginCard();
   QVariantMap PermissionsCard();
   QVariantMap ReportConsentSwitch();
+  void SaveUsageConsent(bool on);
   void AddDictationBlocks();
   void AddTranslationBlocks();
   QVariantMap HoverCard();
   void AddModelsBlocks();
   void AddTranslationDetailsBlocks();
+  RecognitionModelInstaller& Recognition() const;
+  // The models tab a downloadable resource belongs to.
+  static QString ResourceTab(const QString& id);
+  QStringList ResourcesForTab(const QString& tab);
+  void AddRecognitionResources();
+  QVariantMap RecognitionRow(const QString& folder, bool installed);
+  void WatchRecognition();
+  void PaintRecognitionRow(const RecognitionModelInstaller::Snapshot& snapshot);
+  // A remove button that asks first, then runs the removal.
+  QVariantMap RemoveDownloadButton(const QString& title, std::function<void()> removal);
+  void RemoveRecognitionModel();
+  QVariantMap ModelUpdateRow();
+  void RefreshModelUpdate();
+  static nlohmann::json DownloadedManifests();
+  static nlohmann::json InstalledIntelligenceManifests();
+  // The credits of the models in use; none when they cannot be made.
+  QStringList Credits();
+  QVariantList CreditBlocks(const QStringList& credits);
+  void AddCreditsBlocks();
   QVariantMap TranslationPairsCard();
   QString PairStatusText(const QString& kind) const;
   // A new card of the user's translation languages, or nothing when the languages cannot be read.
@@ -186,7 +221,41 @@ class SettingsWindow final : public ShellSettingsWindow {
   // Puts the page's hosted cards into their places once the page is drawn.
   void PlaceHostedCards();
   void AddRecordingBlocks();
+  void AddRecordingGeneralBlocks();
+  void AddRecordingLanguagesBlocks();
+  // Switches of the meeting suggestion for each known application and meeting site.
+  QVariantMap PromptCard();
+  // The window's one set of subtitle language controls, made on first use.
+  SubtitleLanguageControls& SubtitleControls();
+  QVariantMap LanguageModeRow();
+  QVariantMap SubtitleLookCard();
+  QVariantMap FontSizeRow(const QString& fontKey, const QString& label, const CoreBridge::SubtitleSizeLimitsRecord& limits);
+  QVariantMap FontFamilyRow(const QString& fontKey);
+  QVariantMap FontColorRow(const QString& fontKey);
+  QVariantMap OpacityRow();
+  QVariantMap DeclinedCard();
+  // Red, green and blue of a colour object, 0 to 255; a missing channel or colour is 255.
+  static std::array<int, 3> ColorOf(const nlohmann::json* color);
+  // How a remembered refusal reads: the site's host, the title, or the application and title.
+  QString DeclineLabel(const QString& identity) const;
+  // The subtitle settings file; a failed read is reported and reads as the core's defaults.
+  QString LoadSubtitleLook();
+  // The accessible name of a help button about the topic.
+  QString HelpName(const QString& topic) const;
+  // What the help of the user's translation languages says.
+  QString MyLanguagesHelp() const;
   void AddDictationPlainBlocks();
+  void AddDictationAppearanceBlocks();
+  // The appearance tab's one write path: the key into the stored settings, clamped, then every
+  // control and the preview follow the stored appearance.
+  void AppearanceWrite(const QString& key, const nlohmann::json& value);
+  QVariantMap AppearanceToggle(bool state, const QString& name, const QString& key);
+  QVariantMap PercentSlider(const QString& key, double value, double minimum, double maximum, double step);
+  QVariantMap ColourChoice(const QString& label, const QString& current, const QString& key, const QStringList& palette);
+  QVariantList DraftAppearanceRows(const HudAppearance& appearance, const CoreBridge::HudAppearanceChoicesRecord& choices);
+  QString DefaultSecretaryPauseLabel() const;
+  QVariantMap HudPreviewCard();
+  void ShowHudPreview();
   QVariantMap DictationModesCard();
   void ProcessingTermsBlocks();
   QVariantMap TermPresetsCard();
@@ -297,6 +366,9 @@ class SettingsWindow final : public ShellSettingsWindow {
   SettingsCopy hoverCopy_;
   SettingsCopy subtitleCopy_;
   QString autoKeyboardCopy_;
+  std::unique_ptr<SubtitleLanguageControls> subtitleControls_;
+  // The HUD preview of the appearance tab; it moves between builds of the tab.
+  std::unique_ptr<HudPreviewHost> previewHost_;
   TermPresetStore termPresets_;
   // The preset whose terms table is open, and that table's rows while they are edited.
   QString expandedPreset_;
@@ -333,6 +405,12 @@ class SettingsWindow final : public ShellSettingsWindow {
   QMetaObject::Connection updaterWatch_;
   // The term judge's card listens to its installer while its section is shown.
   QMetaObject::Connection termJudgeWatch_;
+  // The recognition row and the model-update row listen to the recognition installer while their
+  // section is shown; the update button stays disabled once pressed.
+  QMetaObject::Connection recognitionWatch_;
+  bool recognitionRowShown_ = false;
+  bool modelUpdateShown_ = false;
+  bool updateAsked_ = false;
   // The log view: whether it is open, the log as it was when read, the lines shown and where the
   // next page starts.
   bool logOpen_ = false;

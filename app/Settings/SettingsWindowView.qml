@@ -25,6 +25,11 @@ Rectangle {
     property var selfUpdate: ({ caption: "", enabled: false, status: "" })
     // The term judge's card: {status, downloading, fraction, buttonShown, caption}.
     property var termJudge: ({ status: "", downloading: false, fraction: 0, buttonShown: false, caption: "" })
+    // Flags the controls of a page follow while it is shown (enabled or shown by name).
+    property var flags: ({})
+    function flagged(name, otherwise) { return name === undefined || name === "" ? otherwise : flags[name] === true; }
+    property var recognitionRow: ({ status: "", buttonShown: false, caption: "" })
+    property var modelUpdate: ({ visible: false, offer: false })
     // The log view: {open, lines}, the newest line first.
     property var log: ({ open: false, lines: [] })
     // The term presets' choice buttons, one of which is on.

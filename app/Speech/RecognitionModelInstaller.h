@@ -76,6 +76,8 @@ class RecognitionModelInstaller : public QObject {
   std::function<bool()> MayUseRegistry = [] { return true; };
 
   Snapshot Current() const;
+  // The folder the published archive is unpacked into.
+  const QString& ModelsFolder() const { return folder_; }
   Model SelectedModel();
   std::optional<BundledRecognitionModel> AvailableBundle() const;
   std::optional<std::int64_t> BundledBytesFor(const QString& folder) const;
