@@ -36,6 +36,7 @@ Item {
             case "selfUpdate": return selfUpdate;
             case "log": return log;
             case "termJudge": return termJudge;
+            case "languageModels": return languageModels;
             case "": return null;
             default: return control;
             }
@@ -342,6 +343,11 @@ Item {
                 value: leaf.view.termJudge.fraction
             }
         }
+    }
+
+    Component {
+        id: languageModels
+        LanguageModelsList { view: leaf.view }
     }
 
     Component {

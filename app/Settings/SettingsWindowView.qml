@@ -25,6 +25,8 @@ Rectangle {
     property var selfUpdate: ({ caption: "", enabled: false, status: "" })
     // The term judge's card: {status, downloading, fraction, buttonShown, caption}.
     property var termJudge: ({ status: "", downloading: false, fraction: 0, buttonShown: false, caption: "" })
+    // The local language models card: {rows: [{id, name, detail, status, caption}], status}.
+    property var languageModels: ({ rows: [], status: "" })
     // The log view: {open, lines}, the newest line first.
     property var log: ({ open: false, lines: [] })
     // The term presets' choice buttons, one of which is on.

@@ -64,6 +64,7 @@ class ChosenTranslationLanguages : public QObject,
   QStringList UnusedModelIds() const;
   // Rebuilds the snapshot and raises `Changed`; a refusal of the core keeps the previous one.
   void Refresh() override;
+  QCoro::Task<bool> PrepareModelAsync(QString modelId, std::function<bool()> admission) override;
   // The downloadable catalogue followed by the installed models it lacks.
   static QList<CoreBridge::CatalogModel> MergedCatalog(const QList<CoreBridge::CatalogModel>& installed);
 

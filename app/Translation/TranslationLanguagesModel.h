@@ -6,6 +6,7 @@
 #include <QtCore/QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "Foundation/CoreBridge/TranslationLanguagesAndReadiness.h"
@@ -43,4 +44,7 @@ class TranslationLanguagesModel {
   virtual QCoro::Task<void> DeleteAsync(UnusedFilesOffer offer) = 0;
   // Judges the languages again, as after a new catalogue.
   virtual void Refresh() = 0;
+  // Downloads one model through the shared downloads when the admission, asked before it starts,
+  // allows; yes when the model is installed at the end.
+  virtual QCoro::Task<bool> PrepareModelAsync(QString modelId, std::function<bool()> admission) = 0;
 };

@@ -29,6 +29,10 @@ class FakeLanguagesModel : public TranslationLanguagesModel {
     co_return;
   }
   void Refresh() override { calls.append(QStringLiteral("refresh")); }
+  QCoro::Task<bool> PrepareModelAsync(QString modelId, std::function<bool()>) override {
+    calls.append(QStringLiteral("prepare ") + modelId);
+    co_return true;
+  }
 
   CoreBridge::TranslationLanguagesSummaryRecord snapshot;
   // What `Remove` answers.

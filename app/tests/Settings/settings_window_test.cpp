@@ -484,6 +484,30 @@ TEST_F(SettingsWindowTest, TranslationPairsJoinTheChosenLanguagesAndADownloadCan
   EXPECT_TRUE(Texts(*window).contains(strings.get_Item(u"translation.details.noPairs"_s)));
 }
 
+// A pair that needs files downloads the models that serve it, then the languages are judged again;
+// a pair no model serves does nothing at all.
+TEST_F(SettingsWindowTest, APairThatNeedsFilesDownloadsTheModelsServingIt) {
+  languages->snapshot.DirectionKinds = {{{u"uk"_s, u"en"_s}, u"needs"_s}, {{u"en"_s, u"uk"_s}, u"failed"_s}};
+  languages->snapshot.ModelUsers = {{u"zle-en"_s, {{u"uk"_s, u"en"_s}}}, {u"en-zle"_s, {{u"de"_s, u"uk"_s}}}};
+  auto window = Open(u"dictionaries"_s);
+  window->ChooseTab(u"dictionaries"_s, u"translation"_s);
+  const QString caption = window->Texts().get_Item(u"translation.languages.downloadPair"_s);
+  QStringList downloads;
+  for (const QVariant& block : Flattened(window->Blocks())) {
+    if (block.toMap().value(u"text"_s) == caption) downloads << block.toMap().value(u"action"_s).toString();
+  }
+  ASSERT_EQ(downloads.size(), 2) << "both the pair that needs files and the failed one offer it";
+  window->act(downloads[0], true);
+  EXPECT_EQ(languages->calls, (QStringList{u"prepare zle-en"_s, u"refresh"_s}));
+  languages->calls.clear();
+  window->ChooseTab(u"dictionaries"_s, u"translation"_s);
+  for (const QVariant& block : Flattened(window->Blocks())) {
+    if (block.toMap().value(u"text"_s) == caption) downloads[1] = block.toMap().value(u"action"_s).toString();
+  }
+  window->act(downloads[1], true);
+  EXPECT_EQ(languages->calls, QStringList()) << "no model serves en → uk";
+}
+
 TEST_F(SettingsWindowTest, EverySectionDrawsInEachLanguage) {
   const QString folder = QCoreApplication::applicationDirPath() + u"/settings-snapshots"_s;
   QDir().mkpath(folder);
