@@ -47,6 +47,8 @@ void SettingsWindow::AddTranslationDetailsBlocks() {
             Explanation(Text("settings.howItWorks"), {Text("translation.mode.local.hint")})}));
   Add(Heading(Text("translation.details.pairs")));
   Add(TranslationPairsCard());
+  Add(Heading(Text("translation.files.title")));
+  Add(TranslationFilesCard());
 }
 
 QString SettingsWindow::PairStatusText(const QString& kind) const {

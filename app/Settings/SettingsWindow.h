@@ -194,6 +194,11 @@ class SettingsWindow final : public ShellSettingsWindow {
   void AddModelsBlocks();
   void AddTranslationDetailsBlocks();
   QVariantMap TranslationPairsCard();
+  QVariantMap TranslationFilesCard();
+  // Asks, then deletes one model, or the shown models that are still unused, and draws again.
+  void DeleteTranslationModel(std::shared_ptr<TranslationLanguagesModel> languages, const QString& id);
+  void CleanUpTranslationModels(std::shared_ptr<TranslationLanguagesModel> languages, const QStringList& shown,
+                                const QString& size);
   QString PairStatusText(const QString& kind) const;
   // Downloads the models that serve the pair, all at once, then judges the languages again.
   static QCoro::Task<void> DownloadPairAsync(QPointer<SettingsWindow> self, std::shared_ptr<TranslationLanguagesModel> languages,

@@ -24,6 +24,7 @@
 #include "Settings/MarkedText.h"
 #include "Settings/SettingsValues.h"
 #include "Settings/SettingsWindow.h"
+#include "Windows/DisplayFacts.h"
 #include "qml_warnings.h"
 #include "test_files.h"
 
@@ -45,6 +46,10 @@ class SettingsWindowTest : public ::testing::Test {
     places.RefreshCatalog = [this]() -> QCoro::Task<void> {
       ++catalogReads;
       co_return;
+    };
+    places.Confirm = [this](QString title, QString message, QString) -> QCoro::Task<bool> {
+      asked << title + u": "_s + message;
+      co_return confirms;
     };
     auto window = std::make_unique<SettingsWindow>(Strings::For(language), section, std::move(places));
     QObject::connect(window.get(), &ShellSettingsWindow::SectionChanged,
@@ -76,6 +81,8 @@ class SettingsWindowTest : public ::testing::Test {
     return model;
   }();
   int catalogReads = 0;
+  QStringList asked;
+  bool confirms = false;
 };
 
 TEST_F(SettingsWindowTest, SidebarHidesTheSmartKeyboardAndShowFallsBackToTheFirstSection) {
@@ -506,6 +513,33 @@ TEST_F(SettingsWindowTest, APairThatNeedsFilesDownloadsTheModelsServingIt) {
   }
   window->act(downloads[1], true);
   EXPECT_EQ(languages->calls, QStringList()) << "no model serves en → uk";
+}
+
+// The clean-up offers the models no pair uses and, once confirmed, deletes those still unused.
+TEST_F(SettingsWindowTest, TheModelFilesCardCleansUpUnusedModelsAfterAsking) {
+  auto window = Open(u"dictionaries"_s);
+  window->ChooseTab(u"dictionaries"_s, u"translation"_s);
+  const Strings& strings = window->Texts();
+  const auto cleanUp = [&window, &strings] {
+    for (const QVariant& block : Flattened(window->Blocks())) {
+      if (block.toMap().value(u"text"_s).toString().startsWith(strings.get_Item(u"translation.files.cleanup"_s).section(u'%', 0, 0))) {
+        return block.toMap().value(u"action"_s).toString();
+      }
+    }
+    return QString();
+  };
+  EXPECT_EQ(cleanUp(), QString()) << "nothing unused, nothing offered";
+  languages->unused = {u"opus/de-en"_s};
+  window->Show(u"dictionaries"_s);
+  const QString size = ByteSize::Spell(0);
+  EXPECT_TRUE(Texts(*window).contains(strings.get_Item(u"translation.files.cleanup"_s).arg(size)));
+  window->act(cleanUp(), true);
+  EXPECT_EQ(asked, QStringList{strings.get_Item(u"translation.languages.cleanupTitle"_s) + u": "_s +
+                               strings.get_Item(u"translation.files.cleanupMessage"_s).arg(size)});
+  EXPECT_EQ(languages->calls, QStringList()) << "declined";
+  confirms = true;
+  window->act(cleanUp(), true);
+  EXPECT_EQ(languages->calls, QStringList{u"delete opus/de-en"_s});
 }
 
 TEST_F(SettingsWindowTest, EverySectionDrawsInEachLanguage) {
