@@ -197,7 +197,7 @@ Loader {
 
     Component {
         id: recorder
-        ComboRecorderButton { role: holder.block.role; view: holder.view }
+        ComboRecorderButton { role: holder.block.role; view: holder.view; enabled: holder.block.enabled !== false }
     }
 
     Component {

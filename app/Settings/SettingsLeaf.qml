@@ -40,6 +40,7 @@ Item {
             case "recognitionRow": return recognitionRow;
             case "modelUpdate": return modelUpdate;
             case "previewModes": return previewModes;
+            case "languageModels": return languageModels;
             case "": return null;
             default: return control;
             }
@@ -504,6 +505,11 @@ Item {
                 value: leaf.view.termJudge.fraction
             }
         }
+    }
+
+    Component {
+        id: languageModels
+        LanguageModelsList { view: leaf.view }
     }
 
     Component {

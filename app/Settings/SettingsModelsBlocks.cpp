@@ -1,10 +1,13 @@
 // The models section's tab strip, the recognition thread count, the local model's keep time and
 // the translation tab: the translator mode and the pairs between the user's languages with their
 // readiness.
+#include <QtCore/QPointer>
+
 #include <algorithm>
 
 #include "Foundation/CoreBridge/TranslationLanguagesAndReadiness.h"
 #include "Settings/SettingsBlocks.h"
+#include "Speech/ConnectionCost.h"
 #include "Settings/SettingsValues.h"
 #include "Settings/SettingsWindow.h"
 #include "Translation/TranslationLanguagesModel.h"
@@ -32,6 +35,7 @@ void SettingsWindow::AddModelsBlocks() {
     return;
   }
   Add(Heading(Text("localAI.model.section")));
+  Add(LanguageModelsCard());
   Add(LocalModelRetentionCard());
   if (ResourcesForTab(QStringLiteral("localAI")).contains(QStringLiteral("term-judge"))) Add(TermJudgeCard());
   Add(Explanation(Text("settings.howItWorks"), {Text("downloads.footer.localAI")}));
@@ -45,6 +49,8 @@ void SettingsWindow::AddTranslationDetailsBlocks() {
             Explanation(Text("settings.howItWorks"), {Text("translation.mode.local.hint")})}));
   Add(Heading(Text("translation.details.pairs")));
   Add(TranslationPairsCard());
+  Add(Heading(Text("translation.files.title")));
+  Add(TranslationFilesCard());
 }
 
 QString SettingsWindow::PairStatusText(const QString& kind) const {
@@ -80,6 +86,11 @@ QVariantMap SettingsWindow::TranslationPairsCard() {
                           SettingsValues::LanguageName(strings_, pair.To);
     const QString kind = snapshot.DirectionKinds.value(pair, QStringLiteral("unknown"));
     items.append(Row(label, Shown(PairStatusText(kind))));
+    if (kind == QStringLiteral("needs") || kind == QStringLiteral("failed")) {
+      items.append(Button(Text("translation.languages.downloadPair"), Act([this, languages, pair](const QVariant&) {
+                            DownloadPairAsync(QPointer<SettingsWindow>(this), languages, pair);
+                          })));
+    }
     // A running download of the pair's target language can be stopped from here.
     if (kind == QStringLiteral("downloading")) {
       items.append(Button(Text("translation.languages.cancel"), Act([this, languages, to = pair.To](const QVariant&) {
@@ -90,4 +101,27 @@ QVariantMap SettingsWindow::TranslationPairsCard() {
   }
   if (pairs.isEmpty()) items.append(Hint(Text("translation.details.noPairs")));
   return Card(items);
+}
+
+QCoro::Task<void> SettingsWindow::DownloadPairAsync(QPointer<SettingsWindow> self,
+                                                   std::shared_ptr<TranslationLanguagesModel> languages,
+                                                   CoreBridge::LanguageDirection pair) {
+  QStringList models;
+  const CoreBridge::TranslationLanguagesSummaryRecord snapshot = languages->Snapshot();
+  for (auto users = snapshot.ModelUsers.cbegin(); users != snapshot.ModelUsers.cend(); ++users) {
+    if (users.value().contains(pair)) models.append(users.key());
+  }
+  if (models.isEmpty()) co_return;
+  try {
+    // Every model of the pair downloads at once, each only on a connection that costs nothing.
+    const std::function<bool()> admission = [] { return ConnectionCost::AllowsAutomaticDownloads(); };
+    std::vector<QCoro::Task<bool>> downloads;
+    for (const QString& model : models) downloads.push_back(languages->PrepareModelAsync(model, admission));
+    for (QCoro::Task<bool>& download : downloads) co_await download;
+  } catch (const std::exception& failure) {
+    if (self) self->Report(failure);
+    co_return;
+  }
+  languages->Refresh();
+  if (self && self->current_ == QStringLiteral("dictionaries")) self->Show(self->current_);
 }

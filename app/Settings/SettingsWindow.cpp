@@ -252,6 +252,7 @@ void SettingsWindow::AddSectionBlocks(const QString& section) {
   else if (section == QStringLiteral("dictionaries")) AddModelsBlocks();
   else if (section == QStringLiteral("account")) AccountBlocks();
   else if (section == QStringLiteral("about")) AboutBlocks();
+  else if (section == QStringLiteral("autoKeyboard")) AutoKeyboardBlocks();
   else Add(NotYet(section));
 }
 

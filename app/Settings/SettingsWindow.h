@@ -18,6 +18,7 @@
 #include "Foundation/CoreBridge/PhrasesStyledTextAndSubtitles.h"
 #include "Foundation/CoreBridge/SettingsRecords.h"
 #include "Foundation/CoreBridge/SettingsSections.h"
+#include "Foundation/CoreBridge/TranslationLanguagesAndReadiness.h"
 #include "Foundation/Stores/AccountStore.h"
 #include "Foundation/Stores/AutoKeyboardStore.h"
 #include "Foundation/Stores/DictationSettingsStore.h"
@@ -36,6 +37,7 @@
 #include "Settings/SettingsCopy.h"
 #include "Shell/ShellSettingsWindow.h"
 #include "Speech/RecognitionModelInstaller.h"
+#include "Translation/IntelligenceCatalog.h"
 #include "Web/AccountClient.h"
 #include "Web/AppUpdater.h"
 
@@ -43,6 +45,8 @@ class GoogleAccountButton;
 class HudPreviewHost;
 struct HudAppearance;
 class RecognitionModelInstaller;
+class IntelligenceModelStore;
+class PelkoHttp;
 class TermJudgeModelInstaller;
 class MyLanguagesSection;
 class QQuickItem;
@@ -93,6 +97,10 @@ class SettingsWindow final : public ShellSettingsWindow {
     RecognitionModelInstaller* Recognition = nullptr;
     // Where "ThirdPartyLicenses.txt" lies; the program's own folder.
     QString ProgramFolder;
+    // A new sender for the local language models' catalogue and manifests; none is the program's.
+    std::function<std::shared_ptr<PelkoHttp>()> Http;
+    // Where the local language models live; empty is the program's folder.
+    QString IntelligenceModels;
   };
   // The program's: the data folder and the program-wide availability.
   static Places ProgramPlaces();
@@ -161,6 +169,12 @@ class SettingsWindow final : public ShellSettingsWindow {
   Q_INVOKABLE void ownerPressed();
   // Shows the about section with its log open and in view.
   void OpenLog();
+  // What a local language model row's button does.
+  Q_INVOKABLE void languageModelPressed(const QString& id);
+  // Five stars, the first `count` of them filled.
+  static QString Stars(int count);
+  // A local language model's manifest as the catalogue's host serves it.
+  static QCoro::Task<QString> ManifestJson(PelkoHttp& http, QString modelId, CancellationToken cancel = {});
 
  Q_SIGNALS:
   void DownloadsOpened();
@@ -215,7 +229,15 @@ class SettingsWindow final : public ShellSettingsWindow {
   QVariantList CreditBlocks(const QStringList& credits);
   void AddCreditsBlocks();
   QVariantMap TranslationPairsCard();
+  QVariantMap TranslationFilesCard();
+  // Asks, then deletes one model, or the shown models that are still unused, and draws again.
+  void DeleteTranslationModel(std::shared_ptr<TranslationLanguagesModel> languages, const QString& id);
+  void CleanUpTranslationModels(std::shared_ptr<TranslationLanguagesModel> languages, const QStringList& shown,
+                                const QString& size);
   QString PairStatusText(const QString& kind) const;
+  // Downloads the models that serve the pair, all at once, then judges the languages again.
+  static QCoro::Task<void> DownloadPairAsync(QPointer<SettingsWindow> self, std::shared_ptr<TranslationLanguagesModel> languages,
+                                             CoreBridge::LanguageDirection pair);
   // A new card of the user's translation languages, or nothing when the languages cannot be read.
   std::optional<QVariantMap> MyLanguagesCard();
   // Puts the page's hosted cards into their places once the page is drawn.
@@ -314,6 +336,34 @@ class SettingsWindow final : public ShellSettingsWindow {
   QVariantMap ThreadsPicker();
   QVariantMap LocalModelRetentionCard();
   QVariantMap AudioCard();
+  void AutoKeyboardBlocks();
+  std::vector<std::pair<QString, QString>> AutoKeyboardTabs(bool russianOrUkrainianLayout) const;
+  // The remembered tab, "general" when none or when its layouts are not installed.
+  static QString AutoKeyboardTab(const QString& tab, bool russianOrUkrainianLayout);
+  // Writes one key of the smart keyboard settings through their store and reads them back.
+  void RememberAutoKeyboard(const char* key, nlohmann::json value);
+  QVariantMap AutoKeyboardRecorder(const QString& role, bool enabled);
+  // The local language models card: its rows as drawn (a download keeps painting the row it
+  // started from, even once the section is built again) and its status line.
+  struct LanguageModelRowState {
+    IntelligenceCatalog::Model Entry;
+    QString Status;
+    QString Caption;
+  };
+  struct LanguageModelRows {
+    std::vector<std::shared_ptr<LanguageModelRowState>> Rows;
+    QString Status;
+  };
+  QVariantMap LanguageModelsCard();
+  static QCoro::Task<void> FillLanguageModels(QPointer<SettingsWindow> self, std::shared_ptr<LanguageModelRows> list);
+  std::shared_ptr<LanguageModelRowState> LanguageModelRow(const IntelligenceCatalog::Model& entry) const;
+  void LanguageModelAction(const std::shared_ptr<LanguageModelRowState>& row);
+  static QCoro::Task<void> DownloadLanguageModel(QPointer<SettingsWindow> self, std::shared_ptr<LanguageModelRowState> row,
+                                                 std::shared_ptr<CancellationSource> cancel);
+  void PaintLanguageModel(LanguageModelRowState& row, const char* statusKey, const char* captionKey);
+  void PublishLanguageModels();
+  IntelligenceModelStore LanguageModelStore() const;
+  std::shared_ptr<PelkoHttp> NewHttp() const;
   // Asks where meeting audio goes; turning on keeps audio only once a folder is given.
   void AskAudioFolder(bool turningOn);
   // The data folder as the file manager must open it.
@@ -401,6 +451,9 @@ class SettingsWindow final : public ShellSettingsWindow {
   std::vector<std::pair<QString, std::unique_ptr<MyLanguagesSection>>> hostedCards_;
   std::vector<std::pair<QString, std::unique_ptr<GoogleAccountButton>>> hostedButtons_;
   bool closed_ = false;
+  // The local language models card last built, and the running model downloads by model id.
+  std::shared_ptr<LanguageModelRows> languageModels_;
+  std::map<QString, std::shared_ptr<CancellationSource>> modelDownloads_;
   // The self-update row listens to the updater while its section is shown.
   QMetaObject::Connection updaterWatch_;
   // The term judge's card listens to its installer while its section is shown.

@@ -30,6 +30,8 @@ Rectangle {
     function flagged(name, otherwise) { return name === undefined || name === "" ? otherwise : flags[name] === true; }
     property var recognitionRow: ({ status: "", buttonShown: false, caption: "" })
     property var modelUpdate: ({ visible: false, offer: false })
+    // The local language models card: {rows: [{id, name, detail, status, caption}], status}.
+    property var languageModels: ({ rows: [], status: "" })
     // The log view: {open, lines}, the newest line first.
     property var log: ({ open: false, lines: [] })
     // The term presets' choice buttons, one of which is on.

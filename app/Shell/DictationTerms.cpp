@@ -1,6 +1,8 @@
 #include "Shell/DictationTerms.h"
 
 #include "Foundation/AppLog.h"
+#include "Foundation/Stores/TermPresetStore.h"
+#include "Shell/DictationSettingsAnswers.h"
 #include "Translation/LanguageModel.h"
 #include "Translation/TermImprover.h"
 
@@ -18,4 +20,15 @@ QString DictationTerms::Improve(const QString& text) const {
     judge.Prewarm();
   }
   return with_.SubstituteBlindly(text);
+}
+
+CoreBridge::Json DictationTerms::ActiveTermsOf(const DictationSettingsAnswers& answers) {
+  return TermPresetStore().ActiveTermList(answers.termPreset().value_or(QString()), answers.TermLanguage(),
+                                          answers.includesGeneral());
+}
+
+QString DictationTerms::SubstitutedTermsOf(const QString& text, const DictationSettingsAnswers& answers) {
+  if (text.isEmpty()) return text;
+  return TermPresetStore().SubstituteBlindly(text, answers.termPreset().value_or(QString()), answers.TermLanguage(),
+                                             answers.includesGeneral());
 }

@@ -7,6 +7,7 @@
 
 #include "Foundation/CoreBridge.h"
 
+class DictationSettingsAnswers;
 class LanguageModel;
 
 // The dictation's term step for recognised text: puts the active terms in, asking the judge model
@@ -29,6 +30,11 @@ class DictationTerms {
   explicit DictationTerms(Wiring wiring) : with_(std::move(wiring)) {}
 
   QString Improve(const QString& text) const;
+
+  // The user's active terms for the preset, term language and general-terms choice in force, and
+  // the text with them applied without questions.
+  static CoreBridge::Json ActiveTermsOf(const DictationSettingsAnswers& answers);
+  static QString SubstitutedTermsOf(const QString& text, const DictationSettingsAnswers& answers);
 
  private:
   Wiring with_;

@@ -93,10 +93,15 @@ void WirePolish(ProgramDictation& dictation, const ShellFeatures& features, cons
   restyling.Ui = session;
   auto restyle = std::make_shared<DictationRestyle>(strings, std::move(restyling));
 
-  // Term presets are not in this program yet: the active list is empty and the text passes as it is.
+  // The active terms of the chosen preset, term language and general-terms choice, read at each
+  // dictation.
   DictationTerms::Wiring terming;
   terming.Judge = [judge = services.Judge()] { return judge->Available(); };
   terming.Repairs = [answers = &dictation.Answers()] { return answers->ImprovesDictation(); };
+  terming.ActiveTerms = [answers = &dictation.Answers()] { return DictationTerms::ActiveTermsOf(*answers); };
+  terming.SubstituteBlindly = [answers = &dictation.Answers()](const QString& text) {
+    return DictationTerms::SubstitutedTermsOf(text, *answers);
+  };
   session->TermsImprover = [terms = std::make_shared<const DictationTerms>(std::move(terming))](const QString& text) {
     return terms->Improve(text);
   };

@@ -3,6 +3,7 @@
 #include "Shell/AppShell.h"
 #include "Shell/DictationFeedback.h"
 #include "Shell/DictationFeedbackHud.h"
+#include "Shell/DictationTerms.h"
 #include "Shell/ProgramDictation.h"
 #include "Shell/ProgramSecretary.h"
 #include "Shell/ShellHotkeys.h"
@@ -18,6 +19,9 @@ std::shared_ptr<DictationFeedbackHud> ProgramSecretary::WireInto(ShellFeatures& 
   Wiring with;
   with.Session = std::make_shared<DictationSessionSecretary>(dictation.Session());
   with.Answers = &dictation.Answers();
+  with.SubstituteTerms = [answers = &dictation.Answers()](const QString& text) {
+    return DictationTerms::SubstitutedTermsOf(text, *answers);
+  };
   with.Choices = choices;
   with.PressPlainDictation = [&shell] {
     if (shell) {

@@ -41,8 +41,9 @@ void Wire(DictationHudWindow& hud, const Wiring& with) {
       with.OnAction(QStringLiteral("plainDictation"));
     }
   });
+  // The term presets live in the dictation section.
   QObject::connect(view, &DictationHudView::TermPresetsAsked, view,
-                   [with] { with.OpenSettingsSection(QStringLiteral("postProcessing")); });
+                   [with] { with.OpenSettingsSection(QStringLiteral("dictation")); });
   QObject::connect(view, &DictationHudView::StyleChosen, view, [with](const QString& style) {
     with.Choices.RememberStyle(style);
     AppLog::Note(QStringLiteral("выбран стиль: ") + style);

@@ -210,6 +210,11 @@ void ChosenTranslationLanguages::Choose(const QString& code) {
   Refresh();
 }
 
+QCoro::Task<bool> ChosenTranslationLanguages::PrepareModelAsync(QString modelId, std::function<bool()> admission) {
+  const std::shared_ptr<TranslationDownloadCoordinator> coordinator = with_.Coordinator;
+  co_return co_await coordinator->PrepareAsync(std::move(modelId), std::move(admission));
+}
+
 void ChosenTranslationLanguages::Cancel(const QString& code) {
   {
     const std::lock_guard guard(lock_);

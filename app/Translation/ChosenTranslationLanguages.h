@@ -58,12 +58,11 @@ class ChosenTranslationLanguages : public QObject,
   // is removed whatever becomes of the offer.
   std::optional<UnusedFilesOffer> Remove(const QString& code) override;
   QCoro::Task<void> DeleteAsync(UnusedFilesOffer offer) override;
-  // Deletes one installed model; the built-in one and unknown ids are left alone.
-  QCoro::Task<void> DeleteModelAsync(QString id);
-  // The installed models, in their order, that no chosen direction uses; never the built-in one.
-  QStringList UnusedModelIds() const;
+  QCoro::Task<void> DeleteModelAsync(QString id) override;
+  QStringList UnusedModelIds() const override;
   // Rebuilds the snapshot and raises `Changed`; a refusal of the core keeps the previous one.
   void Refresh() override;
+  QCoro::Task<bool> PrepareModelAsync(QString modelId, std::function<bool()> admission) override;
   // The downloadable catalogue followed by the installed models it lacks.
   static QList<CoreBridge::CatalogModel> MergedCatalog(const QList<CoreBridge::CatalogModel>& installed);
 

@@ -74,13 +74,17 @@ QCoro::Task<QList<IntelligenceCatalog::Model>> IntelligenceCatalog::ModelsAsync(
 }
 
 QCoro::Task<IntelligenceCatalog::Manifest> IntelligenceCatalog::ManifestAsync(QString modelId, CancellationToken cancel) {
+  const QString text = co_await ManifestTextAsync(std::move(modelId), cancel);
+  co_return ParseManifest(text);
+}
+
+QCoro::Task<QString> IntelligenceCatalog::ManifestTextAsync(QString modelId, CancellationToken cancel) {
   if (!IsContainedSegment(modelId)) throw std::invalid_argument("modelId");
   Endpoint endpoint = CoreBridge::NetworkEndpoint(QStringLiteral("intelligenceCatalog"));
   // The manifest lies in a folder named by the model beside the catalogue.
   endpoint.Path = endpoint.Path.left(endpoint.Path.lastIndexOf(QLatin1Char('/')) + 1) + QStringLiteral("{model}/manifest.json");
   const QUrl address = endpoint.At(QStringLiteral("model"), modelId, QStringLiteral("https"));
-  const QString text = co_await TextAsync(address, cancel);
-  co_return ParseManifest(text);
+  co_return co_await TextAsync(address, cancel);
 }
 
 QList<IntelligenceCatalog::Model> IntelligenceCatalog::ParseCatalog(const QString& text) {

@@ -48,6 +48,8 @@ class IntelligenceCatalog {
   // The model id must be one plain path segment ("modelId" otherwise); it goes into the address
   // percent-encoded.
   QCoro::Task<Manifest> ManifestAsync(QString modelId, CancellationToken cancel = {});
+  // The manifest as the server wrote it, from the same address.
+  QCoro::Task<QString> ManifestTextAsync(QString modelId, CancellationToken cancel = {});
 
   // Entries that are no objects or whose id is not one plain path segment are skipped.
   static QList<Model> ParseCatalog(const QString& text);

@@ -6,6 +6,7 @@
 #include <QtCore/QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "Foundation/CoreBridge/TranslationLanguagesAndReadiness.h"
@@ -41,6 +42,13 @@ class TranslationLanguagesModel {
   virtual std::optional<UnusedFilesOffer> Remove(const QString& code) = 0;
   // Deletes the offered models that are still unused.
   virtual QCoro::Task<void> DeleteAsync(UnusedFilesOffer offer) = 0;
+  // Deletes one installed model; the built-in one and unknown ids are left alone.
+  virtual QCoro::Task<void> DeleteModelAsync(QString id) = 0;
+  // The installed models, in their order, that no chosen direction uses; never the built-in one.
+  virtual QStringList UnusedModelIds() const = 0;
   // Judges the languages again, as after a new catalogue.
   virtual void Refresh() = 0;
+  // Downloads one model through the shared downloads when the admission, asked before it starts,
+  // allows; yes when the model is installed at the end.
+  virtual QCoro::Task<bool> PrepareModelAsync(QString modelId, std::function<bool()> admission) = 0;
 };

@@ -28,10 +28,21 @@ class FakeLanguagesModel : public TranslationLanguagesModel {
     calls.append(QStringLiteral("delete ") + offer.ModelIds.join(QLatin1Char(',')));
     co_return;
   }
+  QCoro::Task<void> DeleteModelAsync(QString id) override {
+    calls.append(QStringLiteral("delete model ") + id);
+    co_return;
+  }
+  QStringList UnusedModelIds() const override { return unused; }
   void Refresh() override { calls.append(QStringLiteral("refresh")); }
+  QCoro::Task<bool> PrepareModelAsync(QString modelId, std::function<bool()>) override {
+    calls.append(QStringLiteral("prepare ") + modelId);
+    co_return true;
+  }
 
   CoreBridge::TranslationLanguagesSummaryRecord snapshot;
   // What `Remove` answers.
   std::optional<UnusedFilesOffer> offer;
+  // What `UnusedModelIds` answers.
+  QStringList unused;
   QStringList calls;
 };

@@ -12,6 +12,7 @@
 
 #include <QCoro/QCoroSignal>
 
+#include "Foundation/Network/PelkoHttp.h"
 #include "Foundation/Stores/MeetingSettingsStore.h"
 #include "Translation/TermJudgeModelInstaller.h"
 #include "Hud/fake_languages_model.h"
@@ -32,6 +33,11 @@ class DownloadGate : public QObject {
   void Opened();
 };
 
+class NothingGoesOut : public PelkoHttp::IAdmission {
+ public:
+  CoreBridge::NetworkAdmissionRecord MayGo(const QString&) override { return {QStringLiteral("offline"), false}; }
+};
+
 class SettingsCardsTest : public ::testing::Test {
  protected:
   void TearDown() override { EXPECT_EQ(warnings.Text(), QString()); }
@@ -41,6 +47,8 @@ class SettingsCardsTest : public ::testing::Test {
     places.DataFolder = data.path();
     places.Languages = std::make_shared<FakeLanguagesModel>();
     places.TermJudge = &judge;
+    // The local language models' catalogue is never asked for here.
+    places.Http = [] { return std::make_shared<PelkoHttp>(std::make_shared<NothingGoesOut>()); };
     places.AskFolder = [this](QString title) -> QCoro::Task<std::optional<QString>> {
       asked << title;
       co_return std::optional<QString>(picked);

@@ -24,6 +24,7 @@
 #include "Settings/MarkedText.h"
 #include "Settings/SettingsValues.h"
 #include "Settings/SettingsWindow.h"
+#include "Windows/DisplayFacts.h"
 #include "qml_warnings.h"
 #include "test_files.h"
 
@@ -45,6 +46,10 @@ class SettingsWindowTest : public ::testing::Test {
     places.RefreshCatalog = [this]() -> QCoro::Task<void> {
       ++catalogReads;
       co_return;
+    };
+    places.Confirm = [this](QString title, QString message, QString) -> QCoro::Task<bool> {
+      asked << title + u": "_s + message;
+      co_return confirms;
     };
     auto window = std::make_unique<SettingsWindow>(Strings::For(language), section, std::move(places));
     QObject::connect(window.get(), &ShellSettingsWindow::SectionChanged,
@@ -76,6 +81,8 @@ class SettingsWindowTest : public ::testing::Test {
     return model;
   }();
   int catalogReads = 0;
+  QStringList asked;
+  bool confirms = false;
 };
 
 TEST_F(SettingsWindowTest, SidebarHidesTheSmartKeyboardAndShowFallsBackToTheFirstSection) {
@@ -482,6 +489,57 @@ TEST_F(SettingsWindowTest, TranslationPairsJoinTheChosenLanguagesAndADownloadCan
   window->Show(u"dictionaries"_s);
   EXPECT_EQ(PairRows(*window), "");
   EXPECT_TRUE(Texts(*window).contains(strings.get_Item(u"translation.details.noPairs"_s)));
+}
+
+// A pair that needs files downloads the models that serve it, then the languages are judged again;
+// a pair no model serves does nothing at all.
+TEST_F(SettingsWindowTest, APairThatNeedsFilesDownloadsTheModelsServingIt) {
+  languages->snapshot.DirectionKinds = {{{u"uk"_s, u"en"_s}, u"needs"_s}, {{u"en"_s, u"uk"_s}, u"failed"_s}};
+  languages->snapshot.ModelUsers = {{u"zle-en"_s, {{u"uk"_s, u"en"_s}}}, {u"en-zle"_s, {{u"de"_s, u"uk"_s}}}};
+  auto window = Open(u"dictionaries"_s);
+  window->ChooseTab(u"dictionaries"_s, u"translation"_s);
+  const QString caption = window->Texts().get_Item(u"translation.languages.downloadPair"_s);
+  QStringList downloads;
+  for (const QVariant& block : Flattened(window->Blocks())) {
+    if (block.toMap().value(u"text"_s) == caption) downloads << block.toMap().value(u"action"_s).toString();
+  }
+  ASSERT_EQ(downloads.size(), 2) << "both the pair that needs files and the failed one offer it";
+  window->act(downloads[0], true);
+  EXPECT_EQ(languages->calls, (QStringList{u"prepare zle-en"_s, u"refresh"_s}));
+  languages->calls.clear();
+  window->ChooseTab(u"dictionaries"_s, u"translation"_s);
+  for (const QVariant& block : Flattened(window->Blocks())) {
+    if (block.toMap().value(u"text"_s) == caption) downloads[1] = block.toMap().value(u"action"_s).toString();
+  }
+  window->act(downloads[1], true);
+  EXPECT_EQ(languages->calls, QStringList()) << "no model serves en → uk";
+}
+
+// The clean-up offers the models no pair uses and, once confirmed, deletes those still unused.
+TEST_F(SettingsWindowTest, TheModelFilesCardCleansUpUnusedModelsAfterAsking) {
+  auto window = Open(u"dictionaries"_s);
+  window->ChooseTab(u"dictionaries"_s, u"translation"_s);
+  const Strings& strings = window->Texts();
+  const auto cleanUp = [&window, &strings] {
+    for (const QVariant& block : Flattened(window->Blocks())) {
+      if (block.toMap().value(u"text"_s).toString().startsWith(strings.get_Item(u"translation.files.cleanup"_s).section(u'%', 0, 0))) {
+        return block.toMap().value(u"action"_s).toString();
+      }
+    }
+    return QString();
+  };
+  EXPECT_EQ(cleanUp(), QString()) << "nothing unused, nothing offered";
+  languages->unused = {u"opus/de-en"_s};
+  window->Show(u"dictionaries"_s);
+  const QString size = ByteSize::Spell(0);
+  EXPECT_TRUE(Texts(*window).contains(strings.get_Item(u"translation.files.cleanup"_s).arg(size)));
+  window->act(cleanUp(), true);
+  EXPECT_EQ(asked, QStringList{strings.get_Item(u"translation.languages.cleanupTitle"_s) + u": "_s +
+                               strings.get_Item(u"translation.files.cleanupMessage"_s).arg(size)});
+  EXPECT_EQ(languages->calls, QStringList()) << "declined";
+  confirms = true;
+  window->act(cleanUp(), true);
+  EXPECT_EQ(languages->calls, QStringList{u"delete opus/de-en"_s});
 }
 
 TEST_F(SettingsWindowTest, EverySectionDrawsInEachLanguage) {

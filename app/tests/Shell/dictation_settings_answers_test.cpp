@@ -6,6 +6,8 @@
 #include "Foundation/LiveLatency.h"
 #include "Foundation/Stores/SubtitleAppearanceStore.h"
 #include "Shell/DictationSettingsAnswers.h"
+#include "Shell/DictationTerms.h"
+#include "test_files.h"
 
 namespace {
 
@@ -106,6 +108,20 @@ TEST(DictationSettingsAnswers, TheLookComesFromItsStore) {
   EXPECT_FALSE(answers.TermLanguage().isEmpty());
   QFile::remove(path);
   QFile::remove(path + QStringLiteral(".broken"));
+}
+
+// Dictation takes the terms of the preset, term language and general-terms choice in force.
+TEST(DictationTerms, TheChosenPresetsTermsApplyInTheTermLanguage) {
+  const QString file = AppFolders::InRoot(QStringLiteral("term-presets/dictation-terms-dev.json"));
+  WriteBytes(file, R"({"id":"dictation-terms-dev","name":"Dev","languages":[],"terms":[{"text":"Kotlin","heard":["котлин"]}]})");
+  const DictationSettingsAnswers chosen =
+      With(R"({"termPresetID":"dictation-terms-dev","includesGeneralTerms":false,"sourceLanguages":["ru"]})");
+  EXPECT_NE(DictationTerms::ActiveTermsOf(chosen).dump().find("Kotlin"), std::string::npos);
+  EXPECT_EQ(DictationTerms::SubstitutedTermsOf(QStringLiteral("пишу на котлин"), chosen), QStringLiteral("пишу на Kotlin"));
+  EXPECT_EQ(DictationTerms::SubstitutedTermsOf(QString(), chosen), QString());
+  const DictationSettingsAnswers none = With(R"({"includesGeneralTerms":false,"sourceLanguages":["ru"]})");
+  EXPECT_EQ(DictationTerms::ActiveTermsOf(none), nlohmann::json::array());
+  QFile::remove(file);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "Shell/DictationPress.h"
 #include "Shell/DictationSettingsAnswers.h"
 #include "Shell/ProgramSecretary.h"
+#include "Foundation/CoreBridge/SettingsSections.h"
 #include "Shell/ShellHud.h"
 #include "Shell/fake_press_session.h"
 #include "Windows/desk_fixture.h"
@@ -235,6 +236,17 @@ TEST_F(ProgramSecretaryTest, TheHudStopButtonStopsTheRunElseAsksForAPlainDictati
   EXPECT_EQ(secretary->StopReason(), u"cross"_s);
   EXPECT_FALSE(journal.contains(u"action plainDictation"_s));
   EXPECT_FALSE(secretary->Exists());
+}
+
+// The chip opens a section the settings window has: the one holding the term presets.
+TEST_F(ProgramSecretaryTest, TheHudTermPresetsChipOpensTheDictationSection) {
+  QStringList opened;
+  ShellHud::Wiring wiring;
+  wiring.OpenSettingsSection = [&opened](const QString& section) { opened << section; };
+  hud = ShellHud::MakeHud(Strings::For(u"en"_s), wiring);
+  Q_EMIT hud->View().TermPresetsAsked();
+  EXPECT_EQ(opened, QStringList{u"dictation"_s});
+  EXPECT_EQ(CoreBridge::SettingsSectionForStored(u"post-processing"_s).Section, opened.value(0));
 }
 
 TEST_F(ProgramSecretaryTest, APauseChosenOnTheHudIsStoredAndRetunesTheDictationEvenWhenItCannotBeStored) {

@@ -1,0 +1,97 @@
+// The smart keyboard section: its tab strip, what the running keyboard reports, the master switch
+// and the recorders of its combinations, stored in the smart keyboard's own settings.
+#include "Settings/SettingsBlocks.h"
+#include "Settings/SettingsCombos.h"
+#include "Settings/SettingsWindow.h"
+#include "Windows/SmartKeyboardAvailabilityStore.h"
+
+using nlohmann::json;
+
+namespace {
+
+json AutoKeyboardObjectOf(const QString& text) {
+  json parsed = json::parse(text.toStdString(), nullptr, false);
+  return parsed.is_object() ? parsed : json::object();
+}
+
+}  // namespace
+
+std::vector<std::pair<QString, QString>> SettingsWindow::AutoKeyboardTabs(bool russianOrUkrainianLayout) const {
+  std::vector<std::pair<QString, QString>> tabs = {{QStringLiteral("general"), Text("autoKeyboard.tab.general")}};
+  if (russianOrUkrainianLayout) tabs.emplace_back(QStringLiteral("layout"), Text("autoKeyboard.tab.layout"));
+  tabs.emplace_back(QStringLiteral("spellFixer"), Text("autoKeyboard.tab.spellFixer"));
+  return tabs;
+}
+
+QString SettingsWindow::AutoKeyboardTab(const QString& tab, bool russianOrUkrainianLayout) {
+  if (tab.isEmpty() || (tab == QStringLiteral("layout") && !russianOrUkrainianLayout)) return QStringLiteral("general");
+  return tab;
+}
+
+void SettingsWindow::AutoKeyboardBlocks() {
+  using namespace SettingsBlocks;
+  const bool layout = places_.Availability != nullptr && places_.Availability->Current().HasRussianOrUkrainianLayout();
+  const QString tab = AutoKeyboardTab(SubTab(QStringLiteral("autoKeyboard")), layout);
+  const std::vector<std::pair<QString, QString>> tabs = AutoKeyboardTabs(layout);
+  Add(Segmented(QStringLiteral("autoKeyboard"), tab, tabs));
+  const std::optional<QString> otherSwitcher = OtherLayoutSwitcher ? OtherLayoutSwitcher() : std::nullopt;
+  if (otherSwitcher) Add(Hint(Text("autoKeyboard.otherSwitcher").arg(*otherSwitcher)));
+  const std::optional<bool> watching = KeyboardWatching ? KeyboardWatching() : std::nullopt;
+  if (watching == false) Add(Hint(Text("autoKeyboard.rawInputInactive")));
+  const json settings = AutoKeyboardObjectOf(autoKeyboardCopy_);
+  const bool on = settings.value("enabled", json(false)) == json(true);
+  const bool general = tab == QStringLiteral("general");
+  if (!general && !on) Add(Hint(Text("autoKeyboard.offNotice")));
+  if (general) {
+    const QString label = Text("autoKeyboard.enabled");
+    Add(Card({Row(label, Switch(on, label, Act([this](const QVariant& state) {
+                              RememberAutoKeyboard("enabled", state.toBool());
+                              Q_EMIT AutoKeyboardEnabledChanged();
+                              Show(current_);
+                            }))),
+              Row(Text("autoKeyboard.toggleCombo"), AutoKeyboardRecorder(QStringLiteral("autoKeyboardToggle"), true)),
+              Row(Text("autoKeyboard.undoCombo"), AutoKeyboardRecorder(QStringLiteral("autoKeyboardUndo"), true))}));
+  } else if (tab == QStringLiteral("layout")) {
+    Add(Card({Row(Text("autoKeyboard.convertSelection"), AutoKeyboardRecorder(QStringLiteral("autoKeyboardConvert"), on))}));
+  } else {
+    AddTabHeading(tab, tabs);
+  }
+}
+
+void SettingsWindow::RememberAutoKeyboard(const char* key, json value) {
+  json settings = AutoKeyboardObjectOf(autoKeyboardCopy_);
+  settings[key] = std::move(value);
+  autoKeyboard_.Save(QString::fromStdString(settings.dump()));
+  autoKeyboardCopy_ = autoKeyboard_.Load();
+}
+
+QVariantMap SettingsWindow::AutoKeyboardRecorder(const QString& role, bool enabled) {
+  const bool undo = role == QStringLiteral("autoKeyboardUndo");
+  const char* key = role == QStringLiteral("autoKeyboardToggle") ? "toggleCombo" : "convertSelectionCombo";
+  ComboRecorder::Setup setup;
+  setup.Role = role;
+  setup.Load = [this, undo, key]() -> std::optional<json> {
+    const json settings = AutoKeyboardObjectOf(autoKeyboardCopy_);
+    const json* combo = nullptr;
+    if (undo) {
+      const auto found = settings.find("undo");
+      if (found != settings.end() && found->is_object() && found->value("kind", json()) == json("combo")) {
+        const auto inner = found->find("combo");
+        if (inner != found->end()) combo = &*inner;
+      }
+    } else {
+      const auto found = settings.find(key);
+      if (found != settings.end()) combo = &*found;
+    }
+    if (combo == nullptr || !combo->is_object()) return std::nullopt;
+    return *combo;
+  };
+  setup.Save = [this, undo, key](std::uint32_t keyCode, std::uint32_t modifiers) {
+    const json combo = SettingsCombos::Json(keyCode, modifiers);
+    if (undo) RememberAutoKeyboard("undo", json{{"kind", "combo"}, {"combo", combo}});
+    else RememberAutoKeyboard(key, combo);
+  };
+  QVariantMap recorder = AddRecorder(std::move(setup));
+  recorder.insert(QStringLiteral("enabled"), enabled);
+  return recorder;
+}
