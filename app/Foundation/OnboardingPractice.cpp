@@ -1,24 +1,30 @@
 #include "Foundation/OnboardingPractice.h"
 
 #include <mutex>
+#include <optional>
 
 namespace OnboardingPractice {
 
 namespace {
 
 std::mutex practiceLock;
-bool active = false;
+std::optional<QString> practiceMark;
 
 }  // namespace
 
 bool IsActive() {
   std::lock_guard lock(practiceLock);
-  return active;
+  return practiceMark.has_value();
 }
 
-void SetActive(bool value) {
+void Begin(const QString& mark) {
   std::lock_guard lock(practiceLock);
-  active = value;
+  practiceMark = mark;
+}
+
+void End() {
+  std::lock_guard lock(practiceLock);
+  practiceMark.reset();
 }
 
 }  // namespace OnboardingPractice

@@ -1,10 +1,14 @@
 #pragma once
 
-// Whether the first-run practice dictation is running now: while it runs, the program's own
-// practice field counts as another application's field.
+#include <QtCore/QString>
+
+// Whether a first-run practice is under way now (the try-out's dictation or a tour page): while
+// it is, the program's own practice fields count as another application's fields.
 namespace OnboardingPractice {
 
 bool IsActive();
-void SetActive(bool active);
+// The mark names the practice under way.
+void Begin(const QString& mark);
+void End();
 
 }  // namespace OnboardingPractice

@@ -2,11 +2,19 @@
 
 #include <QtQuick/QQuickItem>
 
+#include <algorithm>
+
 #include "Look/QmlSurfaces.h"
 #include "Onboarding/LogoGeometry.h"
+#include "Onboarding/OnboardingAboutStep.h"
+#include "Onboarding/OnboardingTourStep.h"
 #include "Onboarding/OnboardingTryoutView.h"
 #include "Onboarding/OnboardingWindow.h"
 #include "Onboarding/UsageConsentStep.h"
+#include "Foundation/CoreBridge/Onboarding.h"
+#include "Foundation/CoreRefusedException.h"
+#include "Translation/ChosenTranslationLanguages.h"
+#include "Translation/Windows/MyLanguagesSection.h"
 #include "Web/GoogleAccountButton.h"
 
 namespace OnboardingPages {
@@ -156,6 +164,69 @@ QQuickItem* PermissionsPage(OnboardingWindow& window, PermissionState microphone
   return page;
 }
 
+// The questions about the user; done sends the answers, and either button moves on.
+QQuickItem* AboutPage(OnboardingWindow& window) {
+  auto* step = new OnboardingAboutStep(window.Texts(), window.Surroundings().SendAboutAnswers, [target = QPointer(&window)] {
+    if (target) QMetaObject::invokeMethod(target.data(), &OnboardingWindow::Advance, Qt::QueuedConnection);
+  });
+  return step->Page();
+}
+
+// A first pick of translation languages from the interface language, added only while none is
+// chosen; a refusal keeps the languages added before it.
+void PreselectLanguages(OnboardingWindow& window, ChosenTranslationLanguages& languages) {
+  try {
+    if (!languages.Snapshot().Languages.isEmpty()) return;
+    for (const QString& code : CoreBridge::OnboardingPreselectedLanguages(window.Texts().get_Language())) {
+      languages.Choose(code);
+    }
+  } catch (const CoreRefusedException& refusal) {
+    Q_EMIT window.Trouble(refusal.LogMessage());
+  }
+}
+
+// The translation languages: the languages card in its first-run form between two lines.
+QQuickItem* LanguagesPage(OnboardingWindow& window) {
+  const Strings& strings = window.Texts();
+  QQuickItem* page = QmlSurfaces::Create(u"Onboarding"_s, u"LanguagesPage"_s,
+                                         {{u"objectName"_s, u"Languages"_s},
+                                          {u"title"_s, strings.get_Item(u"onboarding.languages.headline"_s)},
+                                          {u"downloadsAfterNext"_s, strings.get_Item(u"onboarding.languages.downloadsAfterNext"_s)},
+                                          {u"limit"_s, strings.get_Item(u"onboarding.languages.limit"_s)}});
+  const std::shared_ptr<ChosenTranslationLanguages> languages = window.TranslationLanguages();
+  if (!languages) return page;
+  PreselectLanguages(window, *languages);
+  MyLanguagesSection::Options options;
+  options.AskConfirm = [](QString, QString, QString) -> QCoro::Task<bool> { co_return false; };
+  options.RefreshCatalogOnBuild = true;
+  options.AllowRemove = false;
+  options.ForOnboarding = true;
+  options.RefreshCatalog = window.Surroundings().RefreshCatalog;
+  auto* section = new MyLanguagesSection(
+      strings, languages, [target = QPointer(&window)](const QString& message) {
+        if (target) Q_EMIT target->Trouble(message);
+      },
+      std::move(options), page);
+  QQuickItem* holder = page->findChild<QQuickItem*>(u"SectionHolder"_s);
+  QQuickItem* card = section->Build();
+  card->setParent(holder);
+  card->setParentItem(holder);
+  card->setWidth(holder->width());
+  QObject::connect(holder, &QQuickItem::widthChanged, card, [card, holder] { card->setWidth(holder->width()); });
+  return page;
+}
+
+// The tour over the window's pager.
+QQuickItem* TourPage(OnboardingWindow& window) {
+  TourPager& pager = window.TourPagerOfPage();
+  OnboardingTourStep::Wiring wiring;
+  if (window.HasHooks()) {
+    wiring.ShortcutFor = window.ShellHooks()->ShortcutFor;
+    wiring.OpenHistory = window.ShellHooks()->OpenHistory;
+  }
+  return (new OnboardingTourStep(window.Texts(), pager, std::move(wiring)))->Page();
+}
+
 }  // namespace
 
 std::vector<QQuickItem*> Blocks(OnboardingWindow& window, const QString& step, PermissionState microphone) {
@@ -164,6 +235,9 @@ std::vector<QQuickItem*> Blocks(OnboardingWindow& window, const QString& step, P
   if (step == u"tryout"_s) return {TryoutPage(window)};
   if (step == u"usage"_s) return {UsagePage(window)};
   if (step == u"done"_s) return {DonePage(window)};
+  if (step == u"about"_s) return {AboutPage(window)};
+  if (step == u"languages"_s) return {LanguagesPage(window)};
+  if (step == u"tour"_s) return {TourPage(window)};
   return {};
 }
 

@@ -10,12 +10,16 @@
 #include "Foundation/CoreBridge/Interface.h"
 #include "Foundation/CoreBridge/Onboarding.h"
 #include "Foundation/InterfaceLanguageRules.h"
+#include "Foundation/OnboardingPractice.h"
+#include "Foundation/SystemFailureException.h"
 #include "Foundation/Stores/AccountStore.h"
 #include "Look/QmlSurfaces.h"
 #include "Onboarding/LaunchAtLoginControl.h"
 #include "Onboarding/LogoGeometry.h"
 #include "Onboarding/OnboardingPages.h"
 #include "Onboarding/OnboardingScreens.h"
+#include "Translation/ChosenTranslationLanguages.h"
+#include "Windows/SmartKeyboardAvailabilityStore.h"
 #include "Windows/VisibleQuestion.h"
 
 // Generated with the module's registration; the reference keeps the module in the program.
@@ -38,6 +42,12 @@ OnboardingWindow::Environment WithEnvironmentDefaults(OnboardingWindow::Environm
   }
   if (!environment.OpenSettingsPage) environment.OpenSettingsPage = &WindowsPermissions::OpenSettingsPage;
   if (!environment.EnsureModel) environment.EnsureModel = [] {};
+  if (!environment.SendAboutAnswers) environment.SendAboutAnswers = &OnboardingAboutStep::SendAboutAnswersAsync;
+  if (!environment.SmartKeyboardAvailable) {
+    environment.SmartKeyboardAvailable = [] {
+      return SmartKeyboardAvailabilityStore::Shared().Current().HasRussianOrUkrainianLayout();
+    };
+  }
   if (!environment.LaunchAtLogin) {
     environment.LaunchAtLogin = [](QQuickItem& toggle, QQuickItem& note, const Strings& strings) {
       LaunchAtLoginControl::Bind(toggle, note, strings);
@@ -106,6 +116,7 @@ void OnboardingWindow::Closing() {
   microphonePoll_.stop();
   dictationWatch_.stop();
   autoAdvance_.Cancel();
+  OnboardingPractice::End();
   if (environment_.Telemetry && !replacing_) environment_.Telemetry->Leave(u"abandoned"_s);
   Q_EMIT Ended();
 }
@@ -154,6 +165,9 @@ void OnboardingWindow::Show(const QString& rawStep) {
 
 void OnboardingWindow::StepChanged(const QStringList& steps, bool permissionsShown) {
   dictationWatch_.stop();
+  OnboardingPractice::End();
+  // Each showing of the tour starts with a pager of its own.
+  tourPager_.reset();
   if (current_ == u"permissions"_s) microphonePoll_.start();
   else microphonePoll_.stop();
   const auto [index, total] = OnboardingScreens::Position(steps, current_, permissionsShown);
@@ -219,6 +233,7 @@ void OnboardingWindow::Advance() {
     return;
   }
   RecordOnboardingPass();
+  if (current_ == u"languages"_s) PrepareSelectedLanguages();
   if (!next_.isEmpty()) {
     Show(next_);
     return;
@@ -269,5 +284,44 @@ void OnboardingWindow::PollMicrophone() {
   if (state == PermissionState::Granted) {
     window_->requestActivate();
     microphonePoll_.stop();
+  }
+}
+
+TourPager& OnboardingWindow::TourPagerOfPage() {
+  if (!tourPager_) tourPager_ = BuildTourPager();
+  return *tourPager_;
+}
+
+std::unique_ptr<TourPager> OnboardingWindow::BuildTourPager() {
+  // Posted: moving on replaces the tour's page, whose click is still running.
+  const auto finished = [target = QPointer(this)](bool) {
+    if (target) QMetaObject::invokeMethod(target.data(), &OnboardingWindow::Advance, Qt::QueuedConnection);
+  };
+  return std::make_unique<TourPager>(TourPageNames::ShownOnWindows(CoreBridge::OnboardingTourPages()), std::nullopt,
+                                     finished, environment_.SmartKeyboardAvailable());
+}
+
+std::shared_ptr<ChosenTranslationLanguages> OnboardingWindow::TranslationLanguages() {
+  if (environment_.Languages) return environment_.Languages;
+  try {
+    environment_.Languages = std::make_shared<ChosenTranslationLanguages>(ChosenTranslationLanguages::Wiring{});
+  } catch (const CoreRefusedException& refusal) {
+    Q_EMIT Trouble(refusal.LogMessage());
+  }
+  return environment_.Languages;
+}
+
+void OnboardingWindow::PrepareSelectedLanguages() { PrepareSelectedLanguagesAsync(); }
+
+QCoro::Task<void> OnboardingWindow::PrepareSelectedLanguagesAsync() {
+  const std::shared_ptr<ChosenTranslationLanguages> languages = TranslationLanguages();
+  if (!languages) co_return;
+  const QPointer<OnboardingWindow> target(this);
+  try {
+    co_await languages->PrepareSelectedAsync();
+  } catch (const CoreRefusedException& refusal) {
+    if (target) Q_EMIT target->Trouble(refusal.LogMessage());
+  } catch (const SystemFailureException& failure) {
+    if (target) Q_EMIT target->Trouble(failure.Message());
   }
 }

@@ -13,13 +13,16 @@
 
 #include "Foundation/Cancellation.h"
 #include "Foundation/Strings.h"
+#include "Onboarding/OnboardingAboutStep.h"
 #include "Onboarding/OnboardingAutoAdvance.h"
 #include "Onboarding/OnboardingStore.h"
 #include "Onboarding/OnboardingTelemetry.h"
 #include "Onboarding/OnboardingTryoutView.h"
+#include "Onboarding/TourPager.h"
 #include "Speech/RecognitionModelInstaller.h"
 #include "Windows/WindowsPermissions.h"
 
+class ChosenTranslationLanguages;
 class GoogleAccountButton;
 class QQuickItem;
 class QQuickWindow;
@@ -39,6 +42,8 @@ class OnboardingWindow : public QObject {
     std::function<bool()> ModelReady;
     // Loads the recognition model; true when it did.
     std::function<QCoro::Task<bool>()> UnpackModel;
+    // Opens the history window; none: the tour's history button does nothing.
+    std::function<void()> OpenHistory;
   };
 
   // What the window reads from the rest of the program.
@@ -63,6 +68,15 @@ class OnboardingWindow : public QObject {
     std::shared_ptr<OnboardingTelemetry> Telemetry;
     // Runs the automatic advance after its delay; a timer of the window by default.
     OnboardingAutoAdvance::Scheduler Later;
+    // The translation languages the languages step shows and prepares; the program's by default,
+    // made when the step first needs them.
+    std::shared_ptr<ChosenTranslationLanguages> Languages;
+    // Reads the downloadable catalogue for the languages step; the languages card's own by default.
+    std::function<QCoro::Task<void>()> RefreshCatalog;
+    // Sends the about step's answers; the account service within 3 s by default.
+    OnboardingAboutStep::Sender SendAboutAnswers;
+    // Whether the smart keyboard can be offered: a Russian or Ukrainian layout is installed.
+    std::function<bool()> SmartKeyboardAvailable;
   };
 
   // What was typed into the account form, carried over a rebuild of the window.
@@ -149,6 +163,16 @@ class OnboardingWindow : public QObject {
   void BindLaunchAtLogin(QQuickItem& toggle, QQuickItem& note) { environment_.LaunchAtLogin(toggle, note, strings_); }
   bool HasHooks() const { return environment_.Shell.has_value(); }
   const std::optional<Hooks>& ShellHooks() const { return environment_.Shell; }
+  const Environment& Surroundings() const { return environment_; }
+  // The translation languages, made on first use; none after the core refused them (reported).
+  std::shared_ptr<ChosenTranslationLanguages> TranslationLanguages();
+  // Prepares the chosen translation languages without being waited for; failures are reported.
+  void PrepareSelectedLanguages();
+  // The tour's pages over the core's list; advancing past the last moves the wizard on.
+  std::unique_ptr<TourPager> BuildTourPager();
+  // The tour page's pager: the one kept since the step was shown, else a new one kept from now.
+  TourPager& TourPagerOfPage();
+  TourPager* CurrentTourPager() const { return tourPager_.get(); }
 
  Q_SIGNALS:
   // A failure the window does not show itself, in its loggable form.
@@ -215,5 +239,7 @@ class OnboardingWindow : public QObject {
   UnpackState unpack_ = UnpackState::NotStarted;
   bool focusedOnce_ = false;
   QTimer dictationWatch_;
+  std::unique_ptr<TourPager> tourPager_;
   QCoro::Task<void> RunUnpackAsync();
+  QCoro::Task<void> PrepareSelectedLanguagesAsync();
 };

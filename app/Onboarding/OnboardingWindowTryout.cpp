@@ -10,6 +10,7 @@
 #include "Foundation/CoreBridge/ModelUpdateAndDownloads.h"
 #include "Foundation/CoreBridge/Onboarding.h"
 #include "Foundation/CoreRefusedException.h"
+#include "Foundation/OnboardingPractice.h"
 #include "Onboarding/OnboardingWindow.h"
 
 namespace {
@@ -124,6 +125,8 @@ void OnboardingWindow::RepaintTryout() {
 
 void OnboardingWindow::TryoutShown() {
   if (HasHooks()) dictationWatch_.start();
+  // The dictation's text goes into the page's own field while the try-out is shown.
+  OnboardingPractice::Begin(u"tryout"_s);
   focusedOnce_ = false;
   RepaintTryout();
   environment_.EnsureModel();

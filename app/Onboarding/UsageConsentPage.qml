@@ -16,18 +16,56 @@ Column {
     property alias newsletterToggle: newsletterToggle.text
     property alias newsletterCaption: newsletterCaptionText.text
     readonly property alias newsletter: newsletterToggle.checked
+    // The login window's form: the full counters description and the reports' explanation in
+    // place of the wizard's summary, caption and details.
+    property bool loginForm: false
+    // Rich texts: one per bullet or sentence.
+    property var counters: []
+    property var explain: []
+    property var reportBullets: []
+    property alias linksThisRun: linksText.text
+    property alias detailsHeader: details.header
     signal reportConsentToggled(bool consent)
     signal newsletterToggled()
 
-    spacing: 8
+    spacing: loginForm ? 12 : 8
 
     StepTitle {
         id: stepTitle
         width: page.width
     }
     Card {
+        objectName: "Counters"
         width: page.width
         compact: true
+        visible: page.loginForm
+        Column {
+            width: parent.width
+            spacing: 5
+            Repeater {
+                model: page.counters
+                delegate: Bullet {
+                    required property var modelData
+                    width: parent.width
+                    Line {
+                        width: parent.width
+                        textFormat: Text.StyledText
+                        text: modelData
+                    }
+                }
+            }
+        }
+    }
+    Footnote {
+        id: linksText
+        objectName: "LinksThisRun"
+        width: page.width
+        visible: page.loginForm
+    }
+    Card {
+        width: page.width
+        compact: true
+        visible: !page.loginForm
         Line {
             id: summaryText
             objectName: "Summary"
@@ -56,6 +94,17 @@ Column {
                 id: reportsCaptionText
                 objectName: "ReportsCaption"
                 width: parent.width
+                visible: !page.loginForm
+            }
+            Repeater {
+                model: page.loginForm ? page.explain : []
+                delegate: Footnote {
+                    required property var modelData
+                    width: parent.width
+                    textFormat: Text.StyledText
+                    color: Kit.brush("CaptionBrush")
+                    text: modelData
+                }
             }
         }
     }
@@ -84,5 +133,32 @@ Column {
         id: changeLaterText
         objectName: "ChangeLater"
         width: page.width
+    }
+    ConsentExpander {
+        id: details
+        objectName: "Details"
+        width: page.width
+        visible: !page.loginForm
+        Column {
+            width: details.width - 32
+            spacing: 5
+            Footnote {
+                width: parent.width
+                text: page.linksThisRun
+            }
+            Repeater {
+                model: page.reportBullets
+                delegate: Bullet {
+                    required property var modelData
+                    width: parent.width
+                    Footnote {
+                        width: parent.width
+                        textFormat: Text.StyledText
+                        color: Kit.brush("CaptionBrush")
+                        text: modelData
+                    }
+                }
+            }
+        }
     }
 }

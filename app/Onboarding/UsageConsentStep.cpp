@@ -5,6 +5,7 @@
 #include "Foundation/AppLog.h"
 #include "Foundation/Stores/ReportConsentStore.h"
 #include "Look/QmlSurfaces.h"
+#include "Onboarding/ConsentText.h"
 #include "Web/AccountClient.h"
 #include "Web/UsageCounters.h"
 
@@ -25,6 +26,31 @@ QCoro::Task<void> SendNewsletter(bool subscribe) {
   http->Dispose();
 }
 
+// The counters' description as bullets, one per sentence, the first with its lead in bold.
+QStringList FullCountersDescription(const Strings& strings) {
+  QStringList bullets;
+  for (const QString& sentence : ConsentText::Sentences(strings.get_Item(u"onboarding.usage.body"_s))) {
+    bullets.append(ConsentText::RichText(bullets.isEmpty() ? ConsentText::LeadBold(sentence)
+                                                           : QList<TextPiece>{{PieceKind::Text, sentence}}));
+  }
+  return bullets;
+}
+
+// The reports' explanation sentence by sentence, each combination it names drawn as keys.
+QStringList ReportExplanation(const Strings& strings) {
+  QStringList sentences;
+  for (const QString& sentence : ConsentText::Sentences(strings.get_Item(u"reportConsent.explain"_s))) {
+    sentences.append(ConsentText::RichText(KeyCapText::Scan(sentence)));
+  }
+  return sentences;
+}
+
+QStringList ReportDetails(const Strings& strings) {
+  QStringList bullets;
+  for (const QList<TextPiece>& bullet : ConsentText::ReportBullets(strings)) bullets.append(ConsentText::RichText(bullet));
+  return bullets;
+}
+
 }  // namespace
 
 UsageConsentStep::UsageConsentStep(const Strings& strings, bool showNewsletter, bool wizardForm, QObject* parent)
@@ -40,12 +66,19 @@ UsageConsentStep::UsageConsentStep(const Strings& strings, bool showNewsletter, 
                                {u"reportConsent"_s, ReportConsentStore().Load()},
                                {u"newsletterShown"_s, showNewsletter},
                                {u"newsletterToggle"_s, strings.get_Item(u"newsletter.toggle"_s)},
+                               {u"loginForm"_s, !wizardForm},
+                               {u"counters"_s, wizardForm ? QStringList() : FullCountersDescription(strings)},
+                               {u"explain"_s, wizardForm ? QStringList() : ReportExplanation(strings)},
+                               {u"reportBullets"_s, wizardForm ? ReportDetails(strings) : QStringList()},
+                               {u"linksThisRun"_s, strings.get_Item(u"onboarding.usage.linksThisRun"_s)},
+                               {u"detailsHeader"_s, strings.get_Item(u"windows.onboarding.usage.details"_s)},
                                {u"newsletterCaption"_s,
                                 strings.get_Item(wizardForm ? u"windows.onboarding.usage.newsletter.caption"_s
                                                             : u"newsletter.caption.onboarding"_s)}});
   buttons_ = QmlSurfaces::Create(u"Onboarding"_s, u"UsageAnswers"_s,
                                  {{u"declineText"_s, strings.get_Item(u"onboarding.usage.decline"_s)},
-                                  {u"acceptText"_s, strings.get_Item(u"onboarding.usage.accept"_s)}});
+                                  {u"acceptText"_s, strings.get_Item(u"onboarding.usage.accept"_s)},
+                                  {u"acceptFirst"_s, !wizardForm}});
   connect(page_, SIGNAL(reportConsentToggled(bool)), this, SLOT(ReportConsentToggled(bool)));
   connect(page_, SIGNAL(newsletterToggled()), this, SLOT(NewsletterTouched()));
   connect(buttons_, SIGNAL(answered(bool)), this, SLOT(Answer(bool)));

@@ -307,6 +307,9 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
       [dictation] { return dictation->State(); },
       [&shell](const QString& role) { return shell ? shell->Shortcut(role) : QString(); },
       [dictation] { return dictation->Session().UnpackAsync(); });
+  firstRunHooks.Wizard->OpenHistory = [&shell] {
+    if (shell) shell->OpenHistory(QString(), QString());
+  };
   const std::shared_ptr<FirstRun> firstRun = FirstRun::WireInto(features, std::move(firstRunHooks));
   ShellAccount::Wiring accounting;
   accounting.Texts = &AppShell::InterfaceStrings;

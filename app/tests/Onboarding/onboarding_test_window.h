@@ -19,6 +19,9 @@ inline OnboardingWindow::Environment TestEnvironment() {
   environment.VadPresent = [] { return true; };
   environment.OpenSettingsPage = [](const QString&) {};
   environment.LaunchAtLogin = [](QQuickItem&, QQuickItem&, const Strings&) {};
+  environment.RefreshCatalog = []() -> QCoro::Task<void> { co_return; };
+  environment.SendAboutAnswers = [](CoreBridge::Json) -> QCoro::Task<void> { co_return; };
+  environment.SmartKeyboardAvailable = [] { return false; };
   return environment;
 }
 

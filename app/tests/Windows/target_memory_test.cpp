@@ -20,9 +20,9 @@ TEST_F(TargetMemoryTest, TheProgramsOwnWindowIsNoTargetOutsideThePractice) {
   MessageWindow settings(QStringLiteral("Pelkovox.Settings"));
   ASSERT_TRUE(NativeMethods::SetForegroundWindow(settings.Handle()));
   EXPECT_FALSE(InstantTargetMemory::Capture(&reader).has_value());
-  OnboardingPractice::SetActive(true);
+  OnboardingPractice::Begin(QStringLiteral("tryout"));
   EXPECT_TRUE(InstantTargetMemory::Capture(&reader).has_value());
-  OnboardingPractice::SetActive(false);
+  OnboardingPractice::End();
 }
 
 TEST_F(TargetMemoryTest, RestoreBringsTheFieldBackAfterAnotherApplicationTookTheFront) {
