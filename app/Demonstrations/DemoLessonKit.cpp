@@ -2,6 +2,8 @@
 
 #include <QtQuick/QQuickItem>
 
+#include "Demonstrations/KeyCapText.h"
+
 DemoLessonKit::DemoLessonKit(std::function<QString(const QString&)> shortcutFor, Strings strings)
     : shortcutFor_(std::move(shortcutFor)), texts_(std::move(strings)) {}
 
@@ -13,14 +15,21 @@ QString DemoLessonKit::Shortcut(const QString& action) const {
 void DemoLessonKit::ShortcutRow(QQuickItem* row, const QString& label, const QString& action) {
   if (row == nullptr) return;
   row->setProperty("label", Text(label));
-  row->setProperty("value", Shortcut(action));
+  ShowShortcut(*row, action);
   rows_.emplace_back(row, action);
 }
 
 void DemoLessonKit::RefreshShortcuts() {
   for (const auto& [row, action] : rows_) {
-    if (row) row->setProperty("value", Shortcut(action));
+    if (row) ShowShortcut(*row, action);
   }
+}
+
+// An assigned combination is drawn as key caps; the "no combination" text stays a text.
+void DemoLessonKit::ShowShortcut(QQuickItem& row, const QString& action) const {
+  const QString combination = shortcutFor_ ? shortcutFor_(action) : QString();
+  row.setProperty("value", Shortcut(action));
+  row.setProperty("keys", combination.isEmpty() ? QStringList() : KeyCapText::Keys(combination));
 }
 
 QVariantMap DemoLessonKit::ViewProperties() { return {{QStringLiteral("texts"), QVariant::fromValue<QObject*>(&texts_)}}; }

@@ -46,6 +46,8 @@ class DemoLessonKit {
   QVariantMap ViewProperties();
 
  private:
+  void ShowShortcut(QQuickItem& row, const QString& action) const;
+
   std::function<QString(const QString&)> shortcutFor_;
   DemoTexts texts_;
   std::vector<std::pair<QPointer<QQuickItem>, QString>> rows_;

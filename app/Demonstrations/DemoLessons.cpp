@@ -2,6 +2,7 @@
 
 #include "Demonstrations/DemoDictationLesson.h"
 #include "Demonstrations/DemoFeedbackLesson.h"
+#include "Demonstrations/DemoHudLesson.h"
 #include "Demonstrations/DemoKeyboardLesson.h"
 #include "Demonstrations/DemoPasteLastLesson.h"
 #include "Demonstrations/DemoTermsLesson.h"
@@ -14,6 +15,9 @@ using namespace Qt::StringLiterals;
 std::unique_ptr<IDemoLesson> Make(DemoLessonKit& kit, const QString& visual, const std::optional<QString>& builtInTerms) {
   if (visual == u"hold"_s || visual == u"secretary"_s) {
     return std::make_unique<DemoDictationLesson>(kit, visual == u"secretary"_s);
+  }
+  if (visual == u"hud"_s || visual == u"indicators"_s || visual == u"liveDictation"_s) {
+    return std::make_unique<DemoHudLesson>(kit, visual);
   }
   if (visual == u"terms"_s) return std::make_unique<DemoTermsLesson>(kit, builtInTerms);
   if (visual == u"pasteLast"_s) return std::make_unique<DemoPasteLastLesson>(kit);

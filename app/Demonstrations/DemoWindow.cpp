@@ -30,14 +30,12 @@ void FitWidth(QQuickItem& item, QQuickItem& host) {
 DemoWindow::DemoWindow(Strings strings, Hooks hooks, Catalogue catalogue, const std::optional<QString>& pageId)
     : strings_(std::move(strings)),
       hooks_(std::move(hooks)),
-      catalogue_(std::move(catalogue)),
       texts_(strings_),
       window_(std::make_unique<QQuickWindow>()) {
   static_cast<void>(demonstrationsRegistration);
-  smartKeyboard_ = !hooks_.ShowsSmartKeyboard || hooks_.ShowsSmartKeyboard();
-  if (!catalogue_.Sections.empty()) expanded_.insert(catalogue_.Sections.front().Id);
-  KeepSelectionVisible();
-  if (pageId) Select(*pageId);
+  session_ = std::make_unique<DemoSession>(std::move(catalogue.Pages), std::move(catalogue.Sections), SmartKeyboardShown(),
+                                           DemoSession::LookupIn(strings_));
+  if (pageId) session_->Select(*pageId);
 
   surface_ = QmlSurfaces::Create(u"Demonstrations"_s, u"DemoWindow"_s, {{u"texts"_s, QVariant::fromValue<QObject*>(&texts_)}});
   surface_->setParent(window_.get());
@@ -53,12 +51,15 @@ DemoWindow::DemoWindow(Strings strings, Hooks hooks, Catalogue catalogue, const 
   connect(surface_, SIGNAL(pageClicked(QString)), this, SLOT(OnPageClicked(QString)));
   connect(surface_, SIGNAL(moveClicked(int)), this, SLOT(OnMoveClicked(int)));
   connect(surface_, SIGNAL(closeClicked()), this, SLOT(OnCloseClicked()));
+  connect(surface_, SIGNAL(searchEdited(QString)), this, SLOT(OnSearchEdited(QString)));
   connect(window_.get(), SIGNAL(closing(QQuickCloseEvent*)), this, SLOT(Closing()));
   window_->installEventFilter(this);
+  rendering_ = connect(session_.get(), &DemoSession::Changed, this, &DemoWindow::Render);
   Render();
 }
 
 DemoWindow::~DemoWindow() {
+  disconnect(rendering_);
   DropLesson();
   window_->removeEventFilter(this);
 }
@@ -73,90 +74,38 @@ QQuickItem* DemoWindow::Element(const QString& name) const {
   return surface_->findChild<QQuickItem*>(name);
 }
 
-std::vector<CoreBridge::DemoPage> DemoWindow::VisiblePages() const {
-  std::vector<CoreBridge::DemoPage> visible;
-  for (const auto& page : catalogue_.Pages) {
-    if (smartKeyboard_ || !page.RequiresSmartKeyboard) visible.push_back(page);
-  }
-  return visible;
-}
+bool DemoWindow::SmartKeyboardShown() const { return !hooks_.ShowsSmartKeyboard || hooks_.ShowsSmartKeyboard(); }
 
-QStringList DemoWindow::VisibleIds() const {
-  QStringList ids;
-  for (const auto& page : VisiblePages()) ids << page.Id;
-  return ids;
-}
+std::vector<CoreBridge::DemoPage> DemoWindow::VisiblePages() const { return session_->VisiblePages(); }
 
-const CoreBridge::DemoPage* DemoWindow::Current() const {
-  if (!selected_ || !VisibleIds().contains(*selected_)) return nullptr;
-  for (const auto& page : catalogue_.Pages) {
-    if (page.Id == *selected_) return &page;
-  }
-  return nullptr;
-}
+void DemoWindow::Select(const QString& pageId) { session_->Select(pageId); }
 
-void DemoWindow::KeepSelectionVisible() {
-  const QStringList ids = VisibleIds();
-  if (selected_ && ids.contains(*selected_)) return;
-  selected_ = ids.isEmpty() ? std::nullopt : std::optional(ids.front());
-}
-
-void DemoWindow::Select(const QString& pageId) {
-  for (const auto& page : VisiblePages()) {
-    if (page.Id != pageId) continue;
-    selected_ = pageId;
-    expanded_.insert(page.Section);
-    if (surface_ != nullptr) Render();
-    return;
-  }
-}
-
-void DemoWindow::ToggleSection(const QString& sectionId) {
-  if (!expanded_.erase(sectionId)) expanded_.insert(sectionId);
-  Render();
-}
+// Ignored while a search is typed: then every section with results is open.
+void DemoWindow::ToggleSection(const QString& sectionId) { session_->SetExpanded(!session_->IsExpanded(sectionId), sectionId); }
 
 void DemoWindow::OnSectionClicked(const QString& id) { ToggleSection(id); }
 
-bool DemoWindow::CanMove(int offset) const {
-  if (!selected_) return false;
-  return CoreBridge::DemoNeighbor(VisibleIds(), *selected_, offset).has_value();
-}
+// The search box's own text change sets the query.
+void DemoWindow::ClearSearch() { Element(u"demo.search"_s)->setProperty("text", QString()); }
 
-void DemoWindow::Move(int offset) {
-  if (!selected_) return;
-  if (const auto neighbour = CoreBridge::DemoNeighbor(VisibleIds(), *selected_, offset)) Select(*neighbour);
-}
+bool DemoWindow::CanMove(int offset) const { return session_->CanMove(offset); }
+
+void DemoWindow::Move(int offset) { session_->Move(offset); }
 
 void DemoWindow::RefreshAvailability() {
   if (closed_) return;
-  smartKeyboard_ = !hooks_.ShowsSmartKeyboard || hooks_.ShowsSmartKeyboard();
-  KeepSelectionVisible();
+  session_->SetSmartKeyboardOffered(SmartKeyboardShown());
+  session_->Rebuild();
   Render();
-}
-
-QString DemoWindow::SectionTitle(const QString& sectionId) const {
-  for (const auto& section : catalogue_.Sections) {
-    if (section.Id == sectionId) return strings_.get_Item(section.TitleKey);
-  }
-  return QString();
-}
-
-QString DemoWindow::PathOf(const CoreBridge::DemoPage& page) const {
-  QStringList parts;
-  for (const QString& key : page.PathKeys) {
-    const QString text = strings_.get_Item(key);
-    if (!text.isEmpty() && text != key) parts << text;
-  }
-  return parts.join(u" → "_s);
 }
 
 void DemoWindow::Render() {
   if (closed_) return;
+  surface_->setProperty("query", session_->Query());
   surface_->setProperty("canPrevious", CanMove(-1));
   surface_->setProperty("canNext", CanMove(1));
   RenderSidebar();
-  const CoreBridge::DemoPage* page = Current();
+  const CoreBridge::DemoPage* page = session_->Current();
   if (page != nullptr && shown_ == page->Id) return;  // the page and its lesson stay as they are
   if (page == nullptr && page_ != nullptr && !shown_) return;
   ShowPage(page);
@@ -164,19 +113,16 @@ void DemoWindow::Render() {
 
 void DemoWindow::RenderSidebar() {
   QVariantList sections;
-  const auto visible = VisiblePages();
-  for (const auto& section : catalogue_.Sections) {
+  for (const auto& section : session_->VisibleSections()) {
     QVariantList pages;
-    for (const auto& page : visible) {
-      if (page.Section != section.Id) continue;
+    for (const auto& page : session_->PagesOf(section.Id)) {
       pages.append(QVariantMap{{u"id"_s, page.Id},
                                {u"title"_s, strings_.get_Item(page.TitleKey)},
-                               {u"selected"_s, selected_ == page.Id}});
+                               {u"selected"_s, session_->SelectedId() == page.Id}});
     }
-    if (pages.isEmpty()) continue;
     sections.append(QVariantMap{{u"id"_s, section.Id},
-                                {u"title"_s, SectionTitle(section.Id)},
-                                {u"open"_s, expanded_.contains(section.Id)},
+                                {u"title"_s, session_->SectionTitle(section.Id)},
+                                {u"open"_s, session_->IsExpanded(section.Id)},
                                 {u"pages"_s, pages}});
   }
   if (surface_->property("sections").toList() != sections) surface_->setProperty("sections", sections);
@@ -195,10 +141,8 @@ void DemoWindow::ShowPage(const CoreBridge::DemoPage* page) {
   shown_ = page != nullptr ? std::optional(page->Id) : std::nullopt;
   QQuickItem* host = Element(u"PageHost"_s);
   if (page == nullptr) {
-    page_ = QmlSurfaces::Create(u"Demonstrations"_s, u"PageContent"_s,
-                                {{u"texts"_s, QVariant::fromValue<QObject*>(&texts_)},
-                                 {u"title"_s, strings_.get_Item(u"demo.noResults"_s)},
-                                 {u"body"_s, strings_.get_Item(u"demo.noResults.body"_s)}});
+    page_ = QmlSurfaces::Create(u"Demonstrations"_s, u"NoResults"_s, {{u"texts"_s, QVariant::fromValue<QObject*>(&texts_)}});
+    connect(page_, SIGNAL(clearClicked()), this, SLOT(ClearSearch()));
     FitWidth(*page_, *host);
     return;
   }
@@ -206,12 +150,12 @@ void DemoWindow::ShowPage(const CoreBridge::DemoPage* page) {
   lesson_ = DemoLessons::Make(*kit_, page->Visual, hooks_.BuiltInTerms);
   page_ = QmlSurfaces::Create(u"Demonstrations"_s, u"PageContent"_s,
                               {{u"texts"_s, QVariant::fromValue<QObject*>(&texts_)},
-                               {u"section"_s, SectionTitle(page->Section)},
+                               {u"section"_s, session_->SectionTitle(page->Section)},
                                {u"title"_s, strings_.get_Item(page->TitleKey)},
                                {u"hasLesson"_s, lesson_ != nullptr},
                                {u"body"_s, strings_.get_Item(page->BodyKey)},
                                {u"hasFeature"_s, page->Feature.has_value()},
-                               {u"path"_s, PathOf(*page)},
+                               {u"path"_s, session_->Path(*page)},
                                {u"settingsId"_s, page->Settings}});
   connect(page_, SIGNAL(settingsClicked(QString)), this, SLOT(OnSettingsClicked(QString)));
   FitWidth(*page_, *host);
@@ -243,6 +187,7 @@ bool DemoWindow::eventFilter(QObject* watched, QEvent* event) {
 void DemoWindow::Closing() {
   if (closed_) return;
   closed_ = true;
+  disconnect(rendering_);
   DropLesson();
   Q_EMIT Ended();
 }

@@ -6,21 +6,21 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <set>
 #include <vector>
 
 #include "Demonstrations/DemoLessonKit.h"
 #include "Demonstrations/IDemoLesson.h"
 #include "Foundation/CoreBridge/DemoCatalog.h"
 #include "Foundation/Strings.h"
+#include "WhatsNew/DemoSession.h"
 
 class QQuickItem;
 class QQuickWindow;
 
-// The program's guide to its own features: a sidebar of demonstration pages by section, the
-// selected page with its lesson, and previous and next in the core's order. The pages come in as
-// given (the catalogue the shell reads); the window hides those that need the smart keyboard while
-// it is not available. UI thread only.
+// The program's guide to its own features: a searchable sidebar of demonstration pages by section,
+// the selected page with its lesson, and previous and next in the core's order. The pages come in
+// as given (the catalogue the shell reads); the navigation model offers those this program can
+// play and hides those that need the smart keyboard while it is not available. UI thread only.
 class DemoWindow : public QObject {
   Q_OBJECT
  public:
@@ -43,17 +43,23 @@ class DemoWindow : public QObject {
   QQuickItem* Element(const QString& name) const;
   bool Closed() const { return closed_; }
 
-  const std::optional<QString>& SelectedId() const { return selected_; }
+  const std::optional<QString>& SelectedId() const { return session_->SelectedId(); }
   // The page whose lesson is in the host, and that lesson.
   const std::optional<QString>& ShownId() const { return shown_; }
   IDemoLesson* Lesson() const { return lesson_.get(); }
   std::vector<CoreBridge::DemoPage> VisiblePages() const;
   void Select(const QString& pageId);
   void ToggleSection(const QString& sectionId);
+  // What the search box holds; every change filters the pages at once.
+  const QString& Query() const { return session_->Query(); }
   bool CanMove(int offset) const;
   void Move(int offset);
   // The smart keyboard's availability changed; nothing after the window closed.
   void RefreshAvailability();
+
+ public Q_SLOTS:
+  // Empties the search box, which clears the query.
+  void ClearSearch();
 
  Q_SIGNALS:
   void Ended();
@@ -64,6 +70,7 @@ class DemoWindow : public QObject {
   void OnMoveClicked(int offset) { Move(offset); }
   void OnCloseClicked();
   void OnSettingsClicked(const QString& id);
+  void OnSearchEdited(const QString& text) { session_->SetQuery(text); }
   void Closing();
 
  private:
@@ -72,19 +79,13 @@ class DemoWindow : public QObject {
   void RenderSidebar();
   void ShowPage(const CoreBridge::DemoPage* page);
   void DropLesson();
-  void KeepSelectionVisible();
-  QStringList VisibleIds() const;
-  const CoreBridge::DemoPage* Current() const;
-  QString SectionTitle(const QString& sectionId) const;
-  QString PathOf(const CoreBridge::DemoPage& page) const;
+  bool SmartKeyboardShown() const;
 
   Strings strings_;
   Hooks hooks_;
-  Catalogue catalogue_;
   DemoTexts texts_;
-  bool smartKeyboard_ = true;
-  std::set<QString> expanded_;
-  std::optional<QString> selected_;
+  std::unique_ptr<DemoSession> session_;
+  QMetaObject::Connection rendering_;
   std::optional<QString> shown_;
   std::unique_ptr<QQuickWindow> window_;
   QQuickItem* surface_ = nullptr;

@@ -13,10 +13,12 @@ Rectangle {
     property var sections: []
     property bool canPrevious: false
     property bool canNext: false
+    property string query: ""
     signal sectionClicked(string id)
     signal pageClicked(string id)
     signal moveClicked(int offset)
     signal closeClicked()
+    signal searchEdited(string text)
 
     function t(key) { return texts ? texts.get(key) : key }
 
@@ -82,6 +84,61 @@ Rectangle {
                     font.pixelSize: 20
                     font.weight: 700
                     color: LessonKit.brush("HeadingBrush")
+                }
+                Rectangle {
+                    objectName: "SearchField"
+                    Layout.fillWidth: true
+                    Layout.bottomMargin: 14
+                    implicitHeight: searchRow.implicitHeight
+                    radius: 8
+                    color: "#11FFFFFF"
+                    RowLayout {
+                        id: searchRow
+                        anchors.left: parent.left
+                        anchors.right: parent.right
+                        spacing: 0
+                        Text {
+                            Layout.leftMargin: 8
+                            Layout.alignment: Qt.AlignVCenter
+                            text: "🔍"
+                            font.pixelSize: 12
+                            color: LessonKit.brush("HintBrush")
+                        }
+                        Controls.TextField {
+                            id: search
+                            objectName: "demo.search"
+                            Layout.fillWidth: true
+                            Layout.alignment: Qt.AlignVCenter
+                            placeholderText: surface.t("demo.search")
+                            placeholderTextColor: LessonKit.brush("HintBrush")
+                            color: LessonKit.brush("SidebarTextBrush")
+                            font.pixelSize: 13
+                            background: null
+                            onTextChanged: surface.searchEdited(text)
+                        }
+                        Controls.Button {
+                            id: clear
+                            objectName: "ClearSearch"
+                            Layout.alignment: Qt.AlignVCenter
+                            visible: surface.query !== ""
+                            text: "✕"
+                            font.pixelSize: 11
+                            leftPadding: 6
+                            rightPadding: 6
+                            topPadding: 2
+                            bottomPadding: 2
+                            background: null
+                            contentItem: Text {
+                                text: clear.text
+                                font: clear.font
+                                color: LessonKit.brush("HintBrush")
+                            }
+                            Accessible.name: surface.t("demo.clearSearch")
+                            Controls.ToolTip.text: surface.t("demo.clearSearch")
+                            Controls.ToolTip.visible: hovered
+                            onClicked: search.text = ""
+                        }
+                    }
                 }
                 Controls.ScrollView {
                     Layout.fillWidth: true

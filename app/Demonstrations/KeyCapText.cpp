@@ -82,4 +82,14 @@ QList<TextPiece> Scan(const QString& text) {
   return pieces;
 }
 
+QVariantList ForView(const QList<TextPiece>& pieces) {
+  QVariantList view;
+  for (const TextPiece& piece : pieces) {
+    view.append(QVariantMap{{u"kind"_s, static_cast<int>(piece.Kind)},
+                            {u"text"_s, piece.Text},
+                            {u"keys"_s, piece.Kind == PieceKind::Key ? Keys(piece.Text) : QStringList()}});
+  }
+  return view;
+}
+
 }  // namespace KeyCapText

@@ -3,6 +3,7 @@
 #include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include <QtCore/QVariantList>
 
 // How a run of rich interface text is drawn.
 enum class PieceKind { Text = 0, Bold = 1, Key = 2 };
@@ -25,5 +26,8 @@ QStringList Keys(const QString& shortcut);
 QList<TextPiece> Compose(const QString& sentenceTemplate, const QString& shortcut, bool asKeys);
 // A free text with every shortcut it names as a key piece.
 QList<TextPiece> Scan(const QString& text);
+// The pieces as the key-cap text markup (KeyCapRichText) reads them: {kind, text, keys} each, the
+// keys split out of every shortcut piece.
+QVariantList ForView(const QList<TextPiece>& pieces);
 
 }  // namespace KeyCapText

@@ -1,4 +1,5 @@
 import QtQuick
 
-// A value row that shows an action's key combination; the lesson kit fills and refreshes it.
+// A value row that shows an action's key combination as key caps; the lesson kit fills and
+// refreshes it.
 ValueRow {}

@@ -63,6 +63,8 @@ QtObject {
     readonly property var radii: ({ "PanelRadius": 12, "RowRadius": 6 })
     readonly property var paddings: ({ "PanelPadding": { "left": 14, "top": 12, "right": 14, "bottom": 12 } })
     readonly property var fontSizes: ({ "BrandSize": 26, "TaglineSize": 13, "ItemSize": 14, "CaptionSize": 12 })
+    // The key caps' family: the first installed of the list.
+    readonly property string keyCapFamily: "Cascadia Mono, Consolas, monospace"
     // The brand mark's outlines as SVG path data.
     readonly property var geometries: ({
         "MarkGeometry": "M 11.77,24.96 C 22.16,26.82 27.94,35.76 29.00,45.00 C 19.86,42.14 12.27,34.63 11.77,24.96 Z M 55.44,3.78 C 54.12,20.66 42.12,36.20 29.00,45.00 C 31.86,29.23 41.64,12.17 55.44,3.78 Z",

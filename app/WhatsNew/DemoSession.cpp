@@ -19,12 +19,15 @@ DemoSession::DemoSession(std::vector<CoreBridge::DemoPage> pages, std::vector<Co
 
 std::unique_ptr<DemoSession> DemoSession::FromCore(bool smartKeyboardOffered, const Strings& strings) {
   CoreBridge::DemoCatalogRecord catalog = CoreBridge::DemoCatalog();
-  TextLookup lookup = [strings](const QString& key) -> std::optional<QString> {
+  return std::make_unique<DemoSession>(std::move(catalog.Pages), std::move(catalog.Sections), smartKeyboardOffered,
+                                       LookupIn(strings));
+}
+
+DemoSession::TextLookup DemoSession::LookupIn(const Strings& strings) {
+  return [strings](const QString& key) -> std::optional<QString> {
     if (!strings.Has(key)) return std::nullopt;
     return strings.get_Item(key);
   };
-  return std::make_unique<DemoSession>(std::move(catalog.Pages), std::move(catalog.Sections), smartKeyboardOffered,
-                                       std::move(lookup));
 }
 
 QString DemoSession::TextOf(const QString& key) const { return lookup_(key).value_or(QStringLiteral("")); }

@@ -31,10 +31,18 @@ class DemoSession : public QObject {
               QObject* parent = nullptr);
   // Over the core's catalogue, looking texts up in `strings`.
   static std::unique_ptr<DemoSession> FromCore(bool smartKeyboardOffered, const Strings& strings);
+  // A key's text in `strings`, or none when neither its language nor the fallback has it.
+  static TextLookup LookupIn(const Strings& strings);
 
   const QString& Query() const { return query_; }
   void SetQuery(const QString& query);
   const CoreBridge::DemoPage* Current() const;
+  // The offered pages that match the query, in catalogue order.
+  const std::vector<CoreBridge::DemoPage>& VisiblePages() const { return visible_; }
+  // Takes effect at the next Rebuild.
+  void SetSmartKeyboardOffered(bool offered) { smartKeyboardOffered_ = offered; }
+  // Filters the pages again and keeps the selection on a visible page; does not notify.
+  void Rebuild();
   // The sections with at least one visible page, in catalogue order.
   std::vector<CoreBridge::DemoSection> VisibleSections() const;
   std::vector<CoreBridge::DemoPage> PagesOf(const QString& sectionId) const;
@@ -54,7 +62,6 @@ class DemoSession : public QObject {
   void Changed();
 
  private:
-  void Rebuild();
   QString TextOf(const QString& key) const;
   QStringList VisibleIds() const;
 

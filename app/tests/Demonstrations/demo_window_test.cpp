@@ -15,6 +15,7 @@
 
 #include "Demonstrations/DemoDictationLesson.h"
 #include "Demonstrations/DemoFeedbackLesson.h"
+#include "Demonstrations/DemoHudLesson.h"
 #include "Demonstrations/DemoKeyboardLesson.h"
 #include "Demonstrations/DemoPasteLastLesson.h"
 #include "Demonstrations/DemoTermsLesson.h"
@@ -28,18 +29,16 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-// The pages the window can play here, as the catalogue session would hand them over.
+QStringList IdsOf(const std::vector<CoreBridge::DemoPage>& pages) {
+  QStringList ids;
+  for (const auto& page : pages) ids << page.Id;
+  return ids;
+}
+
+// The whole catalogue, as the shell hands it over; the window offers the pages it can play.
 DemoWindow::Catalogue Playable() {
-  const CoreBridge::DemoCatalogRecord record = CoreBridge::DemoCatalog();
-  static const QStringList lessons = {u"hold"_s,          u"secretary"_s,       u"terms"_s,         u"pasteLast"_s,
-                                      u"translatedDictation"_s, u"lastWord"_s,  u"exclusions"_s,    u"keyboardUndo"_s,
-                                      u"abbreviations"_s, u"keyboardTypos"_s,   u"keyboardLayout"_s, u"transformations"_s,
-                                      u"feedbackIdea"_s,  u"feedbackKeyboard"_s, u"feedbackDictation"_s};
-  DemoWindow::Catalogue catalogue{record.Sections, {}};
-  for (const auto& page : record.Pages) {
-    if (lessons.contains(page.Visual)) catalogue.Pages.push_back(page);
-  }
-  return catalogue;
+  CoreBridge::DemoCatalogRecord record = CoreBridge::DemoCatalog();
+  return {std::move(record.Sections), std::move(record.Pages)};
 }
 
 // Every file of the data folder with its size and time, to show that practice wrote nothing there.
@@ -114,6 +113,63 @@ TEST_F(DemoWindowTest, TheSidebarSelectsAndPagesInTheCoresOrder) {
   EXPECT_EQ(again->ShownId(), pages[2].Id);
   QMetaObject::invokeMethod(again->Element(u"PageContent"_s), "settingsClicked", Q_ARG(QString, pages[2].Settings));
   EXPECT_EQ(openedSettings, QStringList{pages[2].Settings});
+}
+
+TEST_F(DemoWindowTest, OnlyPagesWithALessonAreOffered) {
+  const auto window = Make();
+  const QStringList ids = IdsOf(window->VisiblePages());
+  for (const QString& id : {u"hud"_s, u"indicators"_s, u"liveDictation"_s, u"hold"_s}) EXPECT_TRUE(ids.contains(id)) << id.toStdString();
+  for (const QString& id : {u"meeting"_s, u"history"_s}) EXPECT_FALSE(ids.contains(id)) << id.toStdString();
+  window->Select(u"indicators"_s);
+  EXPECT_NE(dynamic_cast<DemoHudLesson*>(window->Lesson()), nullptr);
+}
+
+TEST_F(DemoWindowTest, TheSearchFiltersThePagesAtOnceAndKeepsAStillVisibleLesson) {
+  const auto window = Make(u"hold"_s);
+  QQuickItem* search = window->Element(u"demo.search"_s);
+  QQuickItem* clear = window->Element(u"ClearSearch"_s);
+  EXPECT_FALSE(clear->isVisible());
+  const QString firstSection = window->VisiblePages().front().Section;
+  window->ToggleSection(firstSection);  // closed before searching, closed again after
+
+  // Case and accents are the core's business: the typed title finds its page.
+  IDemoLesson* hold = window->Lesson();
+  const QString title = Strings::For(u"en"_s).get_Item(u"demo.page.hold.title"_s).toUpper();
+  search->setProperty("text", title);
+  EXPECT_EQ(window->Query(), title);
+  EXPECT_TRUE(IdsOf(window->VisiblePages()).contains(u"hold"_s));
+  EXPECT_EQ(window->Lesson(), hold);
+  EXPECT_TRUE(clear->isVisible());
+  const QVariantList found = window->Element(u"Surface"_s)->property("sections").toList();
+  for (const QVariant& section : found) EXPECT_TRUE(section.toMap()[u"open"_s].toBool());
+  window->ToggleSection(firstSection);
+  EXPECT_TRUE(window->Element(u"Surface"_s)->property("sections").toList().front().toMap()[u"open"_s].toBool());
+
+  // A query that leaves the page out selects the first result and stops the old lesson.
+  search->setProperty("text", u"chips"_s);
+  ASSERT_FALSE(window->VisiblePages().empty());
+  EXPECT_FALSE(IdsOf(window->VisiblePages()).contains(u"hold"_s));
+  EXPECT_EQ(window->SelectedId(), window->VisiblePages().front().Id);
+  EXPECT_EQ(window->ShownId(), window->SelectedId());
+
+  search->setProperty("text", u"zzqx nothing matches"_s);
+  EXPECT_TRUE(window->VisiblePages().empty());
+  EXPECT_TRUE(window->Element(u"Surface"_s)->property("sections").toList().isEmpty());
+  EXPECT_EQ(window->Lesson(), nullptr);
+  EXPECT_NE(window->Element(u"PageHost"_s)->findChild<QQuickItem*>(u"NoResults"_s), nullptr);
+  EXPECT_FALSE(window->Element(u"PreviousButton"_s)->isEnabled());
+  EXPECT_FALSE(window->Element(u"NextButton"_s)->isEnabled());
+  EXPECT_TRUE(clear->isVisible());
+
+  QMetaObject::invokeMethod(window->Element(u"PageHost"_s)->findChild<QQuickItem*>(u"NoResults"_s), "clearClicked");
+  EXPECT_EQ(search->property("text").toString(), QString());
+  EXPECT_EQ(window->Query(), QString());
+  EXPECT_FALSE(clear->isVisible());
+  EXPECT_EQ(window->SelectedId(), window->VisiblePages().front().Id);
+  EXPECT_NE(window->Lesson(), nullptr);
+  const QVariantList back = window->Element(u"Surface"_s)->property("sections").toList();
+  ASSERT_FALSE(back.isEmpty());
+  EXPECT_FALSE(back.front().toMap()[u"open"_s].toBool());
 }
 
 TEST_F(DemoWindowTest, WithoutTheSmartKeyboardItsPagesGoAndTheSelectionMovesOn) {
@@ -316,6 +372,10 @@ TEST_F(DemoWindowTest, ShortcutRowsFollowTheAssignedCombinations) {
   QEvent activate(QEvent::WindowActivate);
   QCoreApplication::sendEvent(&window->Window(), &activate);
   EXPECT_EQ(row->property("value").toString(), u"Ctrl+Shift+D"_s);
+  QStringList caps;
+  for (QQuickItem* plate : row->findChildren<QQuickItem*>(u"KeyPlate"_s)) caps << plate->property("key").toString();
+  EXPECT_EQ(caps, (QStringList{u"Ctrl"_s, u"Shift"_s, u"D"_s}));
+  EXPECT_FALSE(row->findChild<QQuickItem*>(u"Value"_s)->isVisible());
 }
 
 TEST_F(DemoWindowTest, EveryPageDrawsInEachLanguage) {
@@ -327,6 +387,8 @@ TEST_F(DemoWindowTest, EveryPageDrawsInEachLanguage) {
     ASSERT_FALSE(image.isNull()) << name.toStdString();
     EXPECT_TRUE(image.save(folder + u"/"_s + name + u".png"_s)) << name.toStdString();
   };
+  shortcuts[u"pushToTalk"_s] = u"Ctrl+Shift+D"_s;
+  shortcuts[u"secretary"_s] = u"Ctrl+Shift+F12"_s;
   for (const QString& language : {u"en"_s, u"ru"_s, u"uk"_s}) {
     const auto window = Make(std::nullopt, language);
     window->Window().show();
@@ -350,6 +412,17 @@ TEST_F(DemoWindowTest, EveryPageDrawsInEachLanguage) {
       page->setProperty("contentY", std::max(0.0, page->property("contentHeight").toDouble() - page->property("height").toDouble()));
     }
     save(*window, u"feedbackIdea-review-"_s + language);
+    window->Select(u"liveDictation"_s);
+    auto& hud = LessonOf<DemoHudLesson>(*window);
+    QMetaObject::invokeMethod(hud.View(), "chosen", Q_ARG(QString, u"draft"_s), Q_ARG(QString, u"chips"_s));
+    Q_EMIT hud.Preview().DraftShown(DraftLine{u"one two three four"_s, u" five six"_s});
+    save(*window, u"liveDictation-chips-"_s + language);
+    QQuickItem* search = window->Element(u"demo.search"_s);
+    search->setProperty("text", Strings::For(language).get_Item(u"settings.dictation.appearance.draft.chips"_s));
+    save(*window, u"search-found-"_s + language);
+    search->setProperty("text", u"zzqx"_s);
+    save(*window, u"search-nothing-"_s + language);
+    window->ClearSearch();
     window->Window().close();
 
     DemoWindow empty(Strings::For(language), {}, {});
