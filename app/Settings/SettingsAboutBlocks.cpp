@@ -1,6 +1,7 @@
 // The about section: the program's version, its self-update row, the reset of every setting and,
 // with report consent, the program log.
 #include <QtCore/QPointer>
+#include <QtQuick/QQuickItem>
 
 #include "Foundation/AppLog.h"
 #include "Foundation/CoreBridge/BugReportAndLog.h"
