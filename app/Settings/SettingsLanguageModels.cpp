@@ -1,6 +1,7 @@
 // The local language models card of the models section: the catalogue's models with their
 // ratings and sizes, each downloaded, cancelled, made active or deleted from its row.
 #include <QtCore/QPointer>
+#include <QtQuick/QQuickItem>
 
 #include <algorithm>
 

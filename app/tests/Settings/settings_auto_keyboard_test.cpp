@@ -103,6 +103,7 @@ TEST_F(SettingsAutoKeyboardTest, TheLayoutTabIsOfferedOnlyWithACyrillicLayout) {
 // The master switch writes the smart keyboard's file and tells the shell; the recorders store
 // their combinations there, the undo one as a combination kind.
 TEST_F(SettingsAutoKeyboardTest, TheSwitchAndTheRecordersWriteTheSmartKeyboardSettings) {
+  WriteBytes(data.filePath(u"autokeyboard.json"_s), R"({"enabled":false})");
   Open(u"general"_s);
   const QVariantMap onOff = Blocks(u"switch"_s).value(0).toMap();
   EXPECT_FALSE(onOff.value(u"on"_s).toBool());
@@ -129,6 +130,7 @@ TEST_F(SettingsAutoKeyboardTest, TheSwitchAndTheRecordersWriteTheSmartKeyboardSe
 // Off, the other tabs say so and their controls are disabled; the running keyboard's reports
 // show above every tab.
 TEST_F(SettingsAutoKeyboardTest, WhileOffTheOtherTabsAreDisabledAndTheKeyboardsReportsShow) {
+  WriteBytes(data.filePath(u"autokeyboard.json"_s), R"({"enabled":false})");
   Open(u"layout"_s);
   EXPECT_TRUE(Hints().contains(Text("autoKeyboard.offNotice")));
   EXPECT_FALSE(Blocks(u"recorder"_s).value(0).toMap().value(u"enabled"_s).toBool());

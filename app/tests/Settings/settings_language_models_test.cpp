@@ -68,8 +68,9 @@ class SettingsLanguageModelsTest : public ::testing::Test {
   }
   std::pair<QString, QString> State(const char* status, const char* caption) const { return {Text(status), Text(caption)}; }
   bool Busy() const {
+    const QVariantList rows = Rows();
     return Card().value(u"status"_s) == Text("downloads.status.checking") ||
-           std::any_of(Rows().cbegin(), Rows().cend(), [this](const QVariant& row) {
+           std::any_of(rows.cbegin(), rows.cend(), [this](const QVariant& row) {
              return row.toMap().value(u"caption"_s) == Text("downloads.action.cancel");
            });
   }
@@ -98,6 +99,8 @@ class SettingsLanguageModelsTest : public ::testing::Test {
   TermJudgeModelInstaller judge{data.filePath(u"term-judge"_s),
                                 json{{"id", "term-judge-v1"},
                                      {"files", {{{"name", "judge.gguf"}, {"sha256", std::string(64, 'a')}, {"bytes", 10}}}},
+                                     {"originalURL", "https://models.example/Maker/Judge-1B/"},
+                                     {"sourceRevision", std::string(40, 'c')},
                                      {"license", "Apache-2.0"},
                                      {"sourceURL", "https://models.example/judge/"}},
                                 [](QString, PinnedModelManifest, ModelDownload::Progress, CancellationToken) -> QCoro::Task<> { co_return; }};

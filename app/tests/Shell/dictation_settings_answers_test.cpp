@@ -114,12 +114,14 @@ TEST(DictationSettingsAnswers, TheLookComesFromItsStore) {
 TEST(DictationTerms, TheChosenPresetsTermsApplyInTheTermLanguage) {
   const QString file = AppFolders::InRoot(QStringLiteral("term-presets/dictation-terms-dev.json"));
   WriteBytes(file, R"({"id":"dictation-terms-dev","name":"Dev","languages":[],"terms":[{"text":"Kotlin","heard":["котлин"]}]})");
-  const DictationSettingsAnswers chosen =
+  DictationSettingsAnswers chosen =
       With(R"({"termPresetID":"dictation-terms-dev","includesGeneralTerms":false,"sourceLanguages":["ru"]})");
+  chosen.Look = chosen.Settings;
   EXPECT_NE(DictationTerms::ActiveTermsOf(chosen).dump().find("Kotlin"), std::string::npos);
   EXPECT_EQ(DictationTerms::SubstitutedTermsOf(QStringLiteral("пишу на котлин"), chosen), QStringLiteral("пишу на Kotlin"));
   EXPECT_EQ(DictationTerms::SubstitutedTermsOf(QString(), chosen), QString());
-  const DictationSettingsAnswers none = With(R"({"includesGeneralTerms":false,"sourceLanguages":["ru"]})");
+  DictationSettingsAnswers none = With(R"({"includesGeneralTerms":false,"sourceLanguages":["ru"]})");
+  none.Look = none.Settings;
   EXPECT_EQ(DictationTerms::ActiveTermsOf(none), nlohmann::json::array());
   QFile::remove(file);
 }
