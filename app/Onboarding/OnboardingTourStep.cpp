@@ -66,7 +66,8 @@ void OnboardingTourStep::Repaint() {
   page_->setProperty("counter", strings_.get_Item(u"onboarding.tour.pageOf"_s)
                                     .arg(locale.toString(pager_.Index() + 1))
                                     .arg(locale.toString(pager_.Pages().size())));
-  page_->setProperty("headline", strings_.get_Item(u"onboarding.tour."_s + TourPageNames::RawName(*current) + u".title"_s));
+  const QString titleKey = u"onboarding.tour."_s + TourPageNames::RawName(*current) + u".title"_s;
+  page_->setProperty("headline", strings_.get_Item(titleKey));
   page_->setProperty("blocks", Blocks(*current));
   if (QQuickItem* field = TourItemNamed(page_, u"SmartPracticeField"_s)) OnboardingPracticeField::Register(field);
 }
