@@ -121,7 +121,12 @@ QCoro::Task<void> OnboardingAboutStep::AnswerAsync() {
   }
   if (answers) {
     const Sender send = send_;
-    co_await send(std::move(*answers));
+    // Whatever became of the sending, the wizard goes on rather than keep both buttons off.
+    try {
+      co_await send(std::move(*answers));
+    } catch (const std::exception& failure) {
+      AppLog::Note(u"about: failed, "_s + QString::fromUtf8(failure.what()));
+    }
   }
   advance();
 }

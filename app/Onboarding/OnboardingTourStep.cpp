@@ -13,6 +13,15 @@ QVariantMap TourField(const QString& kind, int height) {
   return {{u"kind"_s, kind}, {u"height"_s, height}};
 }
 
+// The page's blocks are items of a repeater: children in the item tree only.
+QQuickItem* TourItemNamed(QQuickItem* item, const QString& name) {
+  if (item->objectName() == name) return item;
+  for (QQuickItem* child : item->childItems()) {
+    if (QQuickItem* found = TourItemNamed(child, name)) return found;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 OnboardingTourStep::OnboardingTourStep(const Strings& strings, TourPager& pager, Wiring wiring)
@@ -57,9 +66,10 @@ void OnboardingTourStep::Repaint() {
   page_->setProperty("counter", strings_.get_Item(u"onboarding.tour.pageOf"_s)
                                     .arg(locale.toString(pager_.Index() + 1))
                                     .arg(locale.toString(pager_.Pages().size())));
-  page_->setProperty("headline", strings_.get_Item(u"onboarding.tour."_s + TourPageNames::RawName(*current) + u".title"_s));
+  const QString titleKey = u"onboarding.tour."_s + TourPageNames::RawName(*current) + u".title"_s;
+  page_->setProperty("headline", strings_.get_Item(titleKey));
   page_->setProperty("blocks", Blocks(*current));
-  if (auto* field = page_->findChild<QQuickItem*>(u"SmartPracticeField"_s)) OnboardingPracticeField::Register(field);
+  if (QQuickItem* field = TourItemNamed(page_, u"SmartPracticeField"_s)) OnboardingPracticeField::Register(field);
 }
 
 QString OnboardingTourStep::Shortcut(const QString& action) const {

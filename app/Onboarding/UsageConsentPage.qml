@@ -24,7 +24,7 @@ Column {
     property var explain: []
     property var reportBullets: []
     property alias linksThisRun: linksText.text
-    property alias detailsHeader: details.header
+    property string detailsHeader
     signal reportConsentToggled(bool consent)
     signal newsletterToggled()
 
@@ -40,13 +40,14 @@ Column {
         compact: true
         visible: page.loginForm
         Column {
+            id: countersColumn
             width: parent.width
             spacing: 5
             Repeater {
                 model: page.counters
                 delegate: Bullet {
                     required property var modelData
-                    width: parent.width
+                    width: countersColumn.width
                     Line {
                         width: parent.width
                         textFormat: Text.StyledText
@@ -100,7 +101,7 @@ Column {
                 model: page.loginForm ? page.explain : []
                 delegate: Footnote {
                     required property var modelData
-                    width: parent.width
+                    width: reportToggle.width
                     textFormat: Text.StyledText
                     color: Kit.brush("CaptionBrush")
                     text: modelData
@@ -134,23 +135,37 @@ Column {
         objectName: "ChangeLater"
         width: page.width
     }
-    ConsentExpander {
+    Card {
         id: details
         objectName: "Details"
+        property bool expanded: false
         width: page.width
+        compact: true
         visible: !page.loginForm
         Column {
-            width: details.width - 32
+            id: detailsColumn
+            width: parent.width
             spacing: 5
+            Text {
+                id: detailsHeaderText
+                objectName: "DetailsHeader"
+                width: detailsColumn.width
+                wrapMode: Text.Wrap
+                text: (details.expanded ? "▾  " : "▸  ") + page.detailsHeader
+                font.pixelSize: 13
+                color: Kit.brush("ItemBrush")
+                TapHandler { onTapped: details.expanded = !details.expanded }
+            }
             Footnote {
-                width: parent.width
+                width: detailsColumn.width
+                visible: details.expanded
                 text: page.linksThisRun
             }
             Repeater {
-                model: page.reportBullets
+                model: details.expanded ? page.reportBullets : []
                 delegate: Bullet {
                     required property var modelData
-                    width: parent.width
+                    width: detailsColumn.width
                     Footnote {
                         width: parent.width
                         textFormat: Text.StyledText

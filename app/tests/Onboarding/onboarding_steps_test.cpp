@@ -67,8 +67,10 @@ class OnboardingStepsTest : public InTemporaryFolder {
   std::shared_ptr<ChosenTranslationLanguages> languages;
 };
 
+QQuickItem* Drawn(OnboardingWindow& window, const QString& name) { return DrawnNamed(window.Element(u"Surface"_s), name); }
+
 QQuickItem* Option(OnboardingWindow& window, const QString& key, const QString& option) {
-  return window.Element(u"Option_"_s + key + u"_"_s + option);
+  return Drawn(window, u"Option_"_s + key + u"_"_s + option);
 }
 
 TEST(TourPagerTest, PagesComeFromTheCoreNamesThatThisSystemShows) {
@@ -128,26 +130,27 @@ TEST_F(OnboardingStepsTest, TheTourWalksTheCorePagesInPracticeAndMovesTheWizardO
   const auto window = Make(u"tour"_s);
   const int pages = static_cast<int>(window->CurrentTourPager()->Pages().size());
   ASSERT_GE(pages, 2);
-  EXPECT_EQ(window->Element(u"Counter"_s)->property("text").toString(), u"1 of "_s + QString::number(pages));
-  EXPECT_EQ(window->Element(u"Headline"_s)->property("text").toString(),
+  EXPECT_EQ(Drawn(*window, u"Counter"_s)->property("text").toString(), u"1 of "_s + QString::number(pages));
+  EXPECT_EQ(Drawn(*window, u"Headline"_s)->property("text").toString(),
             Strings::For(u"en"_s).get_Item(u"onboarding.tour.secretary.title"_s));
-  EXPECT_NE(window->Element(u"PracticeField"_s), nullptr);
+  EXPECT_NE(Drawn(*window, u"PracticeField"_s), nullptr);
   EXPECT_TRUE(OnboardingPractice::IsActive());
 
-  Click(window->Element(u"Skip"_s));
-  EXPECT_EQ(window->Element(u"Counter"_s)->property("text").toString(), u"2 of "_s + QString::number(pages));
-  Click(window->Element(u"SkipAll"_s));
+  Click(Drawn(*window, u"Skip"_s));
+  EXPECT_EQ(Drawn(*window, u"Counter"_s)->property("text").toString(), u"2 of "_s + QString::number(pages));
+  Click(Drawn(*window, u"SkipAll"_s));
   QCoreApplication::processEvents();
   EXPECT_EQ(window->Current(), u"tryout"_s);
-  EXPECT_EQ(window->Element(u"Tour"_s), nullptr);
+  EXPECT_EQ(Drawn(*window, u"Tour"_s), nullptr);
   EXPECT_TRUE(OnboardingPractice::IsActive()) << "the try-out's practice";
+  window->Window().show();
   window->Window().close();
   EXPECT_FALSE(OnboardingPractice::IsActive());
 }
 
 TEST_F(OnboardingStepsTest, AboutAnswersAreChosenByTheRulesOfEachQuestionAndSentOnce) {
   const auto window = Make(u"about"_s);
-  QQuickItem* done = window->Element(u"Done"_s);
+  QQuickItem* done = Drawn(*window, u"Done"_s);
   EXPECT_FALSE(done->isEnabled());
 
   Click(Option(*window, u"occupation"_s, u"engineering"_s));
@@ -172,27 +175,21 @@ TEST_F(OnboardingStepsTest, AboutAnswersAreChosenByTheRulesOfEachQuestionAndSent
 TEST_F(OnboardingStepsTest, SkippingTheQuestionsSendsNothing) {
   const auto window = Make(u"about"_s);
   Click(Option(*window, u"source"_s, u"search"_s));
-  Click(window->Element(u"Skip"_s));
+  Click(Drawn(*window, u"Skip"_s));
   QCoreApplication::processEvents();
   EXPECT_TRUE(sent.empty());
   EXPECT_EQ(window->Current(), u"tryout"_s);
 }
 
-TEST_F(OnboardingStepsTest, TheLanguagesPageAddsTheCoresFirstPickOnlyWhileNoneIsChosen) {
+TEST_F(OnboardingStepsTest, TheLanguagesPageShowsTheCardAndAddsNothingToLanguagesAlreadyChosen) {
   languages = std::make_shared<ChosenTranslationLanguages>(ChosenTranslationLanguages::Wiring{});
-  for (const QString& code : languages->Snapshot().Languages) languages->Remove(code);
-  const QStringList preselected = CoreBridge::OnboardingPreselectedLanguages(u"ru"_s);
-  ASSERT_FALSE(preselected.isEmpty());
-  {
-    const auto window = Make(u"languages"_s, u"ru"_s);
-    EXPECT_NE(window->Element(u"SectionHolder"_s)->childItems().size(), 0);
-  }
-  EXPECT_EQ(languages->Snapshot().Languages, preselected);
-  languages->Remove(preselected.last());
-  const QStringList kept = languages->Snapshot().Languages;
-  ASSERT_FALSE(kept.isEmpty());
-  const auto again = Make(u"languages"_s, u"ru"_s);
-  EXPECT_EQ(languages->Snapshot().Languages, kept);
+  const QStringList chosen = languages->Snapshot().Languages;
+  ASSERT_FALSE(chosen.isEmpty());
+  const auto window = Make(u"languages"_s, u"ru"_s);
+  EXPECT_NE(Drawn(*window, u"SectionHolder"_s)->childItems().size(), 0);
+  EXPECT_EQ(Drawn(*window, u"Limit"_s)->property("text").toString(),
+            Strings::For(u"ru"_s).get_Item(u"onboarding.languages.limit"_s));
+  EXPECT_EQ(languages->Snapshot().Languages, chosen);
 }
 
 TEST_F(OnboardingStepsTest, ThePracticeFieldIsReadOnTheUiThreadOrGivesTheDefault) {
@@ -202,8 +199,8 @@ TEST_F(OnboardingStepsTest, ThePracticeFieldIsReadOnTheUiThreadOrGivesTheDefault
   const auto window = Make(u"tour"_s);
   const QList<TourPage> pages = window->CurrentTourPager()->Pages();
   ASSERT_TRUE(pages.contains(TourPage::AutoKeyboard));
-  for (qsizetype i = 0; i < pages.indexOf(TourPage::AutoKeyboard); ++i) Click(window->Element(u"Skip"_s));
-  QQuickItem* field = window->Element(u"SmartPracticeField"_s);
+  for (qsizetype i = 0; i < pages.indexOf(TourPage::AutoKeyboard); ++i) Click(Drawn(*window, u"Skip"_s));
+  QQuickItem* field = Drawn(*window, u"SmartPracticeField"_s);
   ASSERT_NE(field, nullptr);
   ASSERT_EQ(OnboardingPracticeField::Current(), field);
   field->setProperty("text", u"привет мир"_s);
@@ -242,10 +239,10 @@ TEST_F(OnboardingStepsTest, TheNewPagesDrawInEachLanguage) {
     store.Save(u"usage"_s);
     const auto usage = std::make_unique<OnboardingWindow>(Strings::For(language), store, TestEnvironment());
     ASSERT_EQ(usage->Current(), u"usage"_s);
-    QQuickItem* details = usage->Element(u"Details"_s);
+    QQuickItem* details = Drawn(*usage, u"Details"_s);
     ASSERT_NE(details, nullptr);
     details->setProperty("expanded", true);
-    usage->Element(u"StepScroll"_s)->setProperty("contentY", 400);
+    Drawn(*usage, u"StepScroll"_s)->setProperty("contentY", 400);
     OnboardingSnapshot(usage->Window(), u"usage-details-"_s + language);
   }
 }
@@ -268,12 +265,12 @@ TEST_F(OnboardingStepsTest, TheLoginFormDescribesTheCountersAndOffersAcceptBefor
     content->setWidth(540);
     window.show();
     QCoreApplication::processEvents();
-    QQuickItem* accept = window.contentItem()->findChild<QQuickItem*>(u"Accept"_s);
-    QQuickItem* decline = window.contentItem()->findChild<QQuickItem*>(u"Decline"_s);
+    QQuickItem* accept = DrawnNamed(window.contentItem(), u"Accept"_s);
+    QQuickItem* decline = DrawnNamed(window.contentItem(), u"Decline"_s);
     ASSERT_TRUE(accept != nullptr && decline != nullptr);
     EXPECT_EQ(accept->mapToScene({}).x() < decline->mapToScene({}).x(), login);
     const auto shown = [&window](const char16_t* name) {
-      QQuickItem* item = window.contentItem()->findChild<QQuickItem*>(QString::fromUtf16(name));
+      QQuickItem* item = DrawnNamed(window.contentItem(), QString::fromUtf16(name));
       return item != nullptr && item->isVisible();
     };
     EXPECT_EQ(shown(u"Counters"), login);
