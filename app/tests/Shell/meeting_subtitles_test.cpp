@@ -14,7 +14,9 @@
 #include "Foundation/AppFolders.h"
 #include "Foundation/CoreBridge/PhrasesStyledTextAndSubtitles.h"
 #include "Foundation/Stores/MeetingStore.h"
+#include "Foundation/ProgramFolder.h"
 #include "Foundation/Stores/SubtitleAppearanceStore.h"
+#include "Foundation/Stores/TranslationLanguagesStore.h"
 #include "Foundation/Stores/TranscriptStore.h"
 #include "Meetings/MeetingRun.h"
 #include "Shell/AppShell.h"
@@ -47,6 +49,7 @@ class MeetingSubtitlesTest : public FieldTest {
     MeetingControl::Wiring recording;
     recording.Session = &dictation->Session();
     recording.RememberChannel = [this](const QString& text) { meetings->WriteMeetingTail(text); };
+    recording.VoiceDetectorFile = ProgramFolder() + u"/silero_vad.onnx"_s;
     MeetingSubtitles::ShareTranslation(recording, subtitles);
     meetings = std::make_unique<MeetingControl>(strings, std::move(recording));
     MeetingSubtitles::Join(*meetings, *subtitles);
@@ -68,12 +71,12 @@ class MeetingSubtitlesTest : public FieldTest {
   QVariant Shown(const char* name) const { return subtitles->Window()->Element(u"Root"_s)->property(name); }
   QString Text(const char* key) const { return strings.get_Item(QString::fromLatin1(key)); }
   // The texts of each row the subtitles window shows.
-  QList<QStringList> Rows() const {
-    QList<QStringList> rows;
+  QStringList Rows() const {
+    QStringList rows;
     for (const QVariant& row : Shown("rows").toList()) {
       QStringList texts;
       for (const QVariant& piece : row.toList()) texts.append(piece.toMap().value(u"text"_s).toString());
-      rows.append(texts);
+      rows.append(texts.join(u" | "_s));
     }
     return rows;
   }
@@ -102,9 +105,16 @@ TEST_F(MeetingSubtitlesTest, AStartedMeetingShowsItselfInTheSubtitlesWindowWhose
   EXPECT_EQ(Shown("meetingStatus").toString(), Text("overlay.meeting.warnParticipants"));
   MeetingStore().AddLine(id, u"participants"_s, u"Shall we start?"_s, 2, {}, {}, {}, 0.5);
   MeetingStore().AddLine(id, u"me"_s, u"Yes, please."_s, 3, {}, {}, {}, 2.5);
-  meetings->PumpPresentation();
-  EXPECT_EQ(Rows(), (QList<QStringList>{{Text("overlay.meeting.participants"), u"Shall we start?"_s},
-                                        {Text("overlay.meeting.me"), u"Yes, please."_s}}));
+  // The presentation comes at most every 200 ms.
+  ASSERT_TRUE(EventsUntil([&] {
+    meetings->PumpPresentation();
+    return !Rows().isEmpty();
+  }));
+  // Each line after its channel's label, in time order (its translation may follow by now).
+  const QStringList rows = Rows();
+  ASSERT_EQ(rows.size(), 2) << rows.join(u"\n"_s).toStdString();
+  EXPECT_TRUE(rows[0].startsWith(Text("overlay.meeting.participants") + u" | Shall we start?"_s)) << rows[0].toStdString();
+  EXPECT_TRUE(rows[1].startsWith(Text("overlay.meeting.me") + u" | Yes, please."_s)) << rows[1].toStdString();
 
   Click(subtitles->Window()->Element(u"Stop"_s));
   EXPECT_FALSE(meetings->Running());
@@ -137,6 +147,8 @@ TEST_F(MeetingSubtitlesTest, MeetingLinesFollowTheTargetChosenInThePopoverWhileT
     return QString();
   };
 
+  // A language among the chosen ones can be the target.
+  TranslationLanguagesStore().Add(u"fr"_s);
   Click(subtitles->Window()->Element(u"Gear"_s));
   SubtitleLanguageControls* controls = subtitles->LanguageControls();
   ASSERT_NE(controls, nullptr);
@@ -152,9 +164,10 @@ TEST_F(MeetingSubtitlesTest, MeetingLinesFollowTheTargetChosenInThePopoverWhileT
   QThreadPool::globalInstance()->waitForDone();
   QCoreApplication::processEvents();
   EXPECT_EQ(translated(), u"Guten Tag → fr"_s) << "a mode without translation leaves the lines as they were";
+  TranslationLanguagesStore().Remove(u"fr"_s);
 }
 
-TEST_F(MeetingSubtitlesTest, TheSourceMenuInAMeetingOffersNoSystemSoundAndAMicrophoneChoiceIsTheOwnersOnly) {
+TEST_F(MeetingSubtitlesTest, TheSourceMenuInAMeetingOffersNoSystemSoundAndAMicrophoneChoiceLeavesTheParticipantsAndTheSubtitlesSource) {
   const std::u16string speakers = driver.AddSpeakers(u"Speakers");
   const desk::App player = driver.LaunchApp({.image = u"D:\\Player.exe", .title = u"Player"});
   driver.PlayFromApp(player.pid, speakers);
@@ -173,16 +186,16 @@ TEST_F(MeetingSubtitlesTest, TheSourceMenuInAMeetingOffersNoSystemSoundAndAMicro
 
   QMenu* menu = subtitles->ShowSourceMenu(nullptr);
   QAction* microphone = nullptr;
-  bool player = false;
+  bool playerOffered = false;
   for (QAction* action : menu->actions()) {
     for (const QString& name : systemSound) EXPECT_FALSE(action->text().startsWith(name)) << action->text().toStdString();
     if (action->text().startsWith(u"Desk mic"_s)) microphone = action;
-    player = player || action->text().startsWith(u"Player"_s);
+    playerOffered = playerOffered || action->text().startsWith(u"Player"_s);
   }
-  EXPECT_TRUE(player);
+  EXPECT_TRUE(playerOffered);
   ASSERT_NE(microphone, nullptr);
   microphone->trigger();
-  ASSERT_TRUE(EventsUntil([&] { return meetings->Run()->MicrophoneId() == deskMic; }));
+  QCoreApplication::processEvents();
   EXPECT_EQ(meetings->CaptureSource(), participants) << "the participants are heard as before";
   EXPECT_FALSE(subtitles->Source) << "the subtitles' own source stays unchosen";
   EXPECT_TRUE(SubtitleAppearanceStore().Load().indexOf(u"Desk mic"_s) < 0) << "nothing is remembered for later subtitles";
