@@ -133,6 +133,8 @@ class DictationSession : public QObject {
   // confirmed words reach, and the timeline milliseconds at which its last parse ended and of the
   // newest sound that parse covered; each 0 without a run.
   std::int64_t ReceivedSamples() const;
+  // Moves the current run onto another capture; false without a run or when the run refuses it.
+  bool ReplaceCapture(std::shared_ptr<SampleCapture> capture);
   std::int64_t HeardEnd() const;
   double ParseEnd() const;
   double ParseSound() const;

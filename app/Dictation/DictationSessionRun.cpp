@@ -382,6 +382,10 @@ std::int64_t DictationSession::TakeFreshStart() { return run_ ? run_->Window().T
 
 std::int64_t DictationSession::ReceivedSamples() const { return run_ ? run_->Received() : 0; }
 
+bool DictationSession::ReplaceCapture(std::shared_ptr<SampleCapture> capture) {
+  return run_ && run_->ReplaceCapture(std::move(capture));
+}
+
 std::int64_t DictationSession::HeardEnd() const { return run_ ? run_->Window().Published().ConfirmedEndSample : 0; }
 
 double DictationSession::ParseEnd() const { return run_ ? run_->Window().Published().LastStepEndedAt : 0; }

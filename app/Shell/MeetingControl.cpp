@@ -142,11 +142,13 @@ void MeetingControl::StartMeeting() {
   }
   BeginMeetingTranslation();
   StartOwnVoice();
+  session.Review = &DictationSession::NoReview;
+  // The subtitles take the meeting over first: they hand what they heard before it to the history
+  // and let go of the session's final text, which from now on is the participants' channel.
+  Q_EMIT MeetingStarted(title);
   session.TranscriptOnlyFinished = [self = QPointer<MeetingControl>(this)](const QString& text) {
     if (self) self->RememberMeetingChannel(text);
   };
-  session.Review = &DictationSession::NoReview;
-  Q_EMIT MeetingStarted(title);
   if (session.CurrentState() == DictationSession::State::Idle) session.Toggle(false);
 }
 

@@ -116,6 +116,8 @@ class MeetingControl final : public QObject, public ShellMeetings {
   void ForgetEndedCallDeclines();
   void ForgetStoredCallDeclines();
   void ShowCountdown(std::int32_t seconds);
+  // The subtitles' translation target changed: the running meeting's lines follow it.
+  void RefreshMeetingTranslation();
   void RememberMeetingChannel(const QString& text);
   void ApplyGeneratedMeetingTitle(const QString& id, const QString& startTitle);
   QCoro::Task<> CompleteMeetingAudio(QString id, QString wavPath);
@@ -128,6 +130,8 @@ class MeetingControl final : public QObject, public ShellMeetings {
   void ResetStuckCounters();
   // Whether a window's page address is read: its process is sounding or a known meeting application.
   static bool ReadsMeetingAddress(bool sounding, const QString& executable, const QStringList& known);
+  // Moves the participants' capture onto another application while the same meeting runs.
+  QCoro::Task<> SwitchMeetingApplication(AudioSource application);
   // The capture of the participants' source; none without a meeting.
   std::shared_ptr<SampleCapture> OpenParticipantsSource() const;
 
@@ -136,6 +140,7 @@ class MeetingControl final : public QObject, public ShellMeetings {
   MeetingSuggestionWindow* Suggestion() const { return suggestion_.get(); }
   EndCountdownWindow* Countdown() const { return countdown_.get(); }
   const std::optional<AudioSource>& CaptureSource() const { return captureSource_; }
+  const std::optional<AudioSource>& MeetingApplication() const { return meetingApplication_; }
   const std::optional<double>& SilenceStart() const { return silenceStart_; }
   const QHash<QString, QDateTime>& SessionDeclines() const { return sessionDeclines_; }
   bool Observing() const { return observing_; }
@@ -150,6 +155,8 @@ class MeetingControl final : public QObject, public ShellMeetings {
   // What a view of the running meeting shows changed: the record, the owner's name and the draft
   // of the participants' words not yet confirmed.
   void PresentationChanged(const nlohmann::json& record, const QString& ownerName, const QString& draft);
+  // The participants are heard from this source now.
+  void ParticipantsSourceChanged(const QString& name);
 
  private:
   struct PendingTail {

@@ -3,11 +3,13 @@
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFileInfo>
 #include <QtCore/QPointer>
+#include <QtQuick/QQuickWindow>
 #include <QCoro/QCoroFuture>
 
 #include "Dictation/DictationSession.h"
 #include "Foundation/AppLog.h"
 #include "Foundation/CoreBridge/MeetingDetectionAndCallFlow.h"
+#include "MeetingWindows/EndCountdownWindow.h"
 #include "Meetings/MeetingRun.h"
 #include "Shell/MeetingControl.h"
 #include "Speech/TranscriptTimeline.h"
@@ -192,6 +194,36 @@ void MeetingControl::UpdateTranslation(const std::shared_ptr<MeetingTranslation>
   const QString target = wiring_.ShownTarget();
   if (target.isEmpty()) return;
   if (const std::optional<nlohmann::json> record = Store().Load(id)) translation->Update(*record, target);
+}
+
+QCoro::Task<> MeetingControl::SwitchMeetingApplication(AudioSource application) {
+  const AudioSource chosen = application;
+  if (!run_) co_return;
+  const QString meeting = run_->MeetingId();
+  QPointer<MeetingControl> self(this);
+  try {
+    const std::function<std::shared_ptr<SampleCapture>()> open = [chosen] {
+      return std::shared_ptr<SampleCapture>(WasapiSourceListing::Open(chosen));
+    };
+    const std::shared_ptr<SampleCapture> capture = co_await QtConcurrent::run(open);
+    const bool same = self && self->run_ && self->run_->MeetingId() == meeting;
+    // A capture the session did not take closes with its last reference here.
+    if (!same || !self->wiring_.Session->ReplaceCapture(capture)) co_return;
+    {
+      const std::lock_guard guard(self->captureLock_);
+      self->captureSource_ = chosen;
+    }
+    self->meetingApplication_ = chosen;
+    self->captureSwitched_ = true;
+    if (self->countdown_) self->countdown_->Window().hide();
+    Q_EMIT self->ParticipantsSourceChanged(chosen.Name());
+  } catch (const std::exception& failure) {
+    AppLog::Note(QStringLiteral("источник встречи не сменился: ") + AppLog::Loggable(failure));
+  }
+}
+
+void MeetingControl::RefreshMeetingTranslation() {
+  if (run_) UpdateTranslation(translation_, run_->MeetingId());
 }
 
 void MeetingControl::FinishMeetingTranslation() {

@@ -24,6 +24,7 @@
 #include "Shell/DisplayChoice.h"
 #include "Shell/LocalJudge.h"
 #include "Shell/MeetingControl.h"
+#include "Shell/MeetingSubtitles.h"
 #include "Shell/ModelUpdateWatch.h"
 #include "Shell/PelkoApp.h"
 #include "Shell/ProgramDictation.h"
@@ -282,7 +283,12 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
   meeting.OpenHistory = [&shell](const QString& id, const QString& part) {
     if (shell) shell->OpenHistory(id, part);
   };
-  MeetingControl::WireInto(features, *dictation, strings, std::move(meeting));
+  const auto subtitles = std::static_pointer_cast<SubtitleControl>(features.Subtitles);
+  MeetingSubtitles::ShareTranslation(meeting, subtitles);
+  MeetingSubtitles::Join(*MeetingControl::WireInto(features, *dictation, strings, std::move(meeting)), *subtitles);
+  subtitles->RefreshSettingsSection = [&shell] {
+    if (shell && shell->SettingsWindow() != nullptr) shell->OpenSettingsSection(QStringLiteral("subtitles"));
+  };
   StartupProblemsFeature::WireInto(
       features, !arguments.isEmpty(),
       [&shell] {
@@ -341,7 +347,7 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
       if (const auto open = translator.lock()) open->ReleaseModel(id);
     };
     choices.LanguagesModel = std::make_shared<ChosenTranslationLanguages>(std::move(languages));
-    std::static_pointer_cast<SubtitleControl>(features.Subtitles)->Languages = choices.LanguagesModel;
+    subtitles->Languages = choices.LanguagesModel;
   } catch (const CoreRefusedException& refusal) {
     AppLog::Note(QStringLiteral("языки перевода: ") + refusal.LogMessage());
   }
@@ -416,7 +422,7 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
                                        return controller->RequestReportDraft().share();
                                      }});
   // The subtitles window's look-up button opens the hover services' word look-up.
-  std::static_pointer_cast<SubtitleControl>(features.Subtitles)->OpenWordLookup =
+  subtitles->OpenWordLookup =
       [hover = std::weak_ptr<HoverServices>(std::dynamic_pointer_cast<HoverServices>(features.Services))] {
         if (const auto alive = hover.lock()) alive->OpenWordLookup();
       };

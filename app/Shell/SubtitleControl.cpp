@@ -397,6 +397,8 @@ void SubtitleControl::PlaceCompact() {
 }
 
 void SubtitleControl::WatchSource() {
+  // A meeting watches its own capture.
+  if (MeetingRuns()) return;
   if (!run_ || !listening_) return;
   if (Present(*listening_)) {
     sourceMissing_ = 0;

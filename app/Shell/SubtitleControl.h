@@ -94,6 +94,12 @@ class SubtitleControl final : public QObject, public ShellSubtitles {
   void MeetingEnded();
   bool MeetingRuns() const { return static_cast<bool>(endMeeting_); }
   void UseSubtitlesForMeeting();
+  // The translation target while the look's language mode shows translations; empty otherwise.
+  QString ShownTarget() const { return TranslationShown() ? Target() : QString(); }
+  // The translation function the subtitles hand their run; a meeting translates its lines with it.
+  const std::function<QString(const QString&, const QString&, QString&)>& TranslateFunction() const {
+    return wiring_.Translate;
+  }
   // While subtitles run, the capture of their chosen source; none for the dictation microphone.
   std::shared_ptr<SampleCapture> OpenSource() const;
 
@@ -104,6 +110,20 @@ class SubtitleControl final : public QObject, public ShellSubtitles {
   std::shared_ptr<TranslationLanguagesModel> Languages;
   // The window's look-up button: opens the word look-up window; none: the button does nothing.
   std::function<void()> OpenWordLookup;
+  // What the source menu offers and switches while a meeting runs; set by the meeting's join.
+  struct MeetingSources {
+    // The participants' capture source; none: the menu marks the default microphone.
+    std::function<std::optional<AudioSource>()> Capture;
+    // The application whose sound the meeting captures; none: the system output.
+    std::function<std::optional<AudioSource>()> Application;
+    // The owner's microphone; none: the owner is not heard.
+    std::function<std::optional<QString>()> MicrophoneId;
+    std::function<void(const std::optional<QString>& id)> SwitchMicrophone;
+    std::function<void(const AudioSource& application)> SwitchApplication;
+  };
+  MeetingSources Meeting;
+  // Shows the settings window's subtitles section again when that window is open; none: nothing.
+  std::function<void()> RefreshSettingsSection;
 
   SubtitlesWindow* Window() const { return window_.get(); }
   TranscriptionCompactWindow* Compact() const { return compact_.get(); }
@@ -116,6 +136,8 @@ class SubtitleControl final : public QObject, public ShellSubtitles {
  Q_SIGNALS:
   // A stopped run's transcript went to the history (or had nothing to keep).
   void Saved(const QString& historyId);
+  // The popover chose another translation target.
+  void TranslationTargetChanged();
 
  private:
   void Start();

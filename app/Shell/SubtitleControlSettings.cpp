@@ -30,5 +30,7 @@ void SubtitleControl::LanguageChanged(const QString& key, const CoreBridge::Json
   } else if (key == QLatin1String("translationTarget")) {
     if (run_) run_->SetTarget(text);
     ApplyLook();
+    Q_EMIT TranslationTargetChanged();
   }
+  if (RefreshSettingsSection) RefreshSettingsSection();
 }

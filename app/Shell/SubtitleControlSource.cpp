@@ -35,21 +35,41 @@ bool RowFlag(const Json& row, const char* key, bool fallback) {
   return found != row.end() && found->is_boolean() ? found->get<bool>() : fallback;
 }
 
+bool SameApplication(const AudioSource& one, const AudioSource& other) {
+  return one.AsApplication() != nullptr && other.AsApplication() != nullptr &&
+         one.AsApplication()->ExecutablePath == other.AsApplication()->ExecutablePath;
+}
+
 }  // namespace
 
 // The sources as the core lays them out: the playing applications, then the input devices, then
-// listening to none. A choice becomes the subtitles' source.
+// listening to none. Outside a meeting a choice becomes the subtitles' source; during one an
+// application becomes the participants' source and a microphone the owner's.
 QMenu* SubtitleControl::ShowSourceMenu(QQuickItem* anchor) {
-  const std::vector<AudioSource> applications = PlayingApplications();
+  const bool meeting = MeetingRuns() && Meeting.Capture && Meeting.Application && Meeting.MicrophoneId;
+  std::vector<AudioSource> applications = PlayingApplications();
+  std::optional<AudioSource> current = meeting ? Meeting.Capture() : Source;
+  if (meeting) {
+    const std::optional<AudioSource> captured = Meeting.Application();
+    if (captured && std::none_of(applications.begin(), applications.end(),
+                                 [&](const AudioSource& each) { return SameApplication(each, *captured); })) {
+      applications.push_back(*captured);
+    }
+  }
   std::vector<AudioSource> microphones;
-  std::optional<AudioSource> current = Source;
   Json rows = Json::object();
   try {
     microphones = WasapiSourceListing::InputDevices();
+    if (meeting) {
+      std::erase_if(microphones, [](const AudioSource& each) {
+        return each.AsInputDevice() != nullptr && each.AsInputDevice()->Id == WasapiSourceListing::kSystemOutputId;
+      });
+    }
     if (!current) current = WasapiSourceListing::DefaultMicrophone();
     const AudioSource* selected = current ? &*current : nullptr;
-    const AudioSource* application = Source && Source->AsApplication() ? &*Source : nullptr;
-    rows = CoreBridge::SourcePickerRows(false, selected, application, std::nullopt, applications, microphones);
+    const AudioSource* application = current && current->AsApplication() ? &*current : nullptr;
+    rows = CoreBridge::SourcePickerRows(meeting, selected, application,
+                                        meeting ? Meeting.MicrophoneId() : std::nullopt, applications, microphones);
   } catch (const std::exception& failure) {
     AppLog::Note(QStringLiteral("источники не перечислились: ") + AppLog::Loggable(failure));
   }
@@ -62,23 +82,41 @@ QMenu* SubtitleControl::ShowSourceMenu(QQuickItem* anchor) {
     action->setEnabled(RowFlag(row, "enabled", true));
     return action;
   };
+  // A choice made in a meeting's menu counts only while that meeting still runs.
+  const auto choose = [this, meeting](const AudioSource& source) {
+    if (!meeting) {
+      ListenTo(source);
+    } else if (MeetingRuns()) {
+      if (source.AsApplication() != nullptr) {
+        Meeting.SwitchApplication(source);
+      } else if (source.AsInputDevice() != nullptr) {
+        Meeting.SwitchMicrophone(source.AsInputDevice()->Id);
+      }
+    }
+  };
   header("menu.applications");
   if (applications.empty()) header("menu.noAudioApplications");
   for (std::size_t index = 0; index < applications.size(); ++index) {
     const AudioSource source = applications[index];
     connect(item(source.Name(), MenuRow(rows, "applications", index)), &QAction::triggered, this,
-            [this, source] { ListenTo(source); });
+            [choose, source] { choose(source); });
   }
   sourceMenu_->addSeparator();
   header("menu.microphones");
   for (std::size_t index = 0; index < microphones.size(); ++index) {
     const AudioSource source = microphones[index];
     connect(item(source.Name(), MenuRow(rows, "microphones", index)), &QAction::triggered, this,
-            [this, source] { ListenTo(source); });
+            [choose, source] { choose(source); });
   }
   const Json none = rows.is_object() && rows.contains("noMicrophone") ? rows["noMicrophone"] : Json::object();
   connect(item(strings_.get_Item(QStringLiteral("menu.noMicrophone")), none.is_object() ? none : Json::object()),
-          &QAction::triggered, this, [this] { ForgetSource(); });
+          &QAction::triggered, this, [this, meeting] {
+            if (!meeting) {
+              ForgetSource();
+            } else if (MeetingRuns()) {
+              Meeting.SwitchMicrophone(std::nullopt);
+            }
+          });
   const QPoint at = anchor != nullptr ? anchor->mapToGlobal(QPointF(0, anchor->height())).toPoint() : QPoint();
   sourceMenu_->popup(at);
   return sourceMenu_.get();

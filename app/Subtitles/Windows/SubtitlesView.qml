@@ -40,6 +40,10 @@ Item {
     property string stopGlyph: "■"
     property bool meetingVisible: false
     property string meetingBadge
+    property bool meetingRecording: true
+    property string meetingStatus
+    property string meetingChannels
+    property string meetingOverload
     property string stopTooltip
 
     signal sourceClicked()
@@ -156,25 +160,51 @@ Item {
             }
         }
 
-        Row {
+        Column {
             objectName: "MeetingRow"
             visible: root.meetingVisible
-            spacing: 8
-            Rectangle {
-                objectName: "MeetingDot"
-                anchors.verticalCenter: parent.verticalCenter
-                width: 8
-                height: 8
-                radius: 4
-                color: "#FFF26D6D"
+            spacing: 4
+            Row {
+                spacing: 8
+                Rectangle {
+                    objectName: "MeetingDot"
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 8
+                    height: 8
+                    radius: 4
+                    color: root.meetingRecording ? "#FFF26D6D" : "#FF7C8492"
+                }
+                Text {
+                    objectName: "MeetingBadge"
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: root.meetingBadge
+                    font.pixelSize: 14
+                    font.weight: 600
+                    color: root.brush("ItemBrush")
+                }
+                Text {
+                    objectName: "MeetingStatusText"
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: root.meetingStatus
+                    font.pixelSize: 12
+                    color: root.brush("ShortcutBrush")
+                }
             }
-            Text {
-                objectName: "MeetingBadge"
-                anchors.verticalCenter: parent.verticalCenter
-                text: root.meetingBadge
-                font.pixelSize: 14
-                font.weight: 600
-                color: root.brush("ItemBrush")
+            Row {
+                spacing: 8
+                Text {
+                    objectName: "MeetingParticipants"
+                    text: root.meetingChannels
+                    font.pixelSize: 12
+                    color: root.brush("VersionBrush")
+                }
+                Text {
+                    objectName: "MeetingOverload"
+                    visible: root.meetingOverload !== ""
+                    text: root.meetingOverload
+                    font.pixelSize: 12
+                    color: root.brush("DangerBrush")
+                }
             }
         }
 
@@ -188,22 +218,30 @@ Item {
                 clip: true
                 model: root.rows
                 Controls.ScrollBar.vertical: Controls.ScrollBar { policy: Controls.ScrollBar.AsNeeded }
+                // A row's pieces: originals and translations in their looks, a meeting line's speaker
+                // label first, or the participants' live words as the last row.
                 delegate: Column {
                     required property var modelData
                     width: lines.width
                     spacing: 2
-                    bottomPadding: 6
+                    bottomPadding: modelData.length > 0 && modelData[0].kind === "liveLabel" ? 0 : 6
                     Repeater {
                         model: modelData
                         Text {
                             required property var modelData
+                            readonly property bool plain: modelData.kind === "live" || modelData.kind === "liveLabel"
+                            readonly property bool original: modelData.kind === "original" || modelData.kind === "label"
                             width: lines.width
                             text: modelData.text
                             wrapMode: Text.Wrap
-                            color: modelData.original ? root.originalColor : root.translationColor
-                            font.pixelSize: modelData.original ? root.originalSize : root.translationSize
-                            font.family: (modelData.original ? root.originalFamily : root.translationFamily)
-                                         || Qt.application.font.family
+                            color: plain ? root.brush("TitleBrush")
+                                         : original ? root.originalColor : root.translationColor
+                            font.pixelSize: modelData.kind === "label" || modelData.kind === "liveLabel" ? 12
+                                            : modelData.kind === "translation" ? root.translationSize : root.originalSize
+                            font.weight: modelData.kind === "label" ? 600 : Font.Normal
+                            font.family: plain ? Qt.application.font.family
+                                               : (original ? root.originalFamily : root.translationFamily)
+                                                 || Qt.application.font.family
                         }
                     }
                 }

@@ -10,7 +10,9 @@
 #include <cmath>
 
 #include "Foundation/CoreBridge/Interface.h"
+#include "Foundation/CoreBridge/MeetingRecordAndHistory.h"
 #include "Foundation/CoreBridge/PhrasesStyledTextAndSubtitles.h"
+#include "MeetingWindows/MeetingSpeakerLabel.h"
 #include "Subtitles/Windows/SubtitleWindowsQml.h"
 
 namespace {
@@ -89,8 +91,7 @@ void SubtitlesWindow::Show(const QString& model) {
   if (kind == QLatin1String("hidden")) return;
   if (kind == QLatin1String("lines")) {
     const auto lines = state.find("lines");
-    root_->setProperty("rows", Rows(lines != state.end() && lines->is_array() ? *lines : Json::array()));
-    QMetaObject::invokeMethod(root_, "scrollToEnd", Qt::QueuedConnection);
+    ShowRows(Rows(lines != state.end() && lines->is_array() ? *lines : Json::array()));
     return;
   }
   QString notice = kind;
@@ -103,18 +104,80 @@ void SubtitlesWindow::Show(const QString& model) {
   root_->setProperty("noticeVisible", true);
 }
 
+void SubtitlesWindow::ShowRows(const QVariantList& rows) {
+  root_->setProperty("rows", rows);
+  QMetaObject::invokeMethod(root_, "scrollToEnd", Qt::QueuedConnection);
+}
+
+// A piece's "kind" picks its look: "original", "translation", a speaker "label", or the live row's
+// "liveLabel" and "live" text.
+QVariantList SubtitlesWindow::Pieces(const Json& line) const {
+  QVariantList pieces;
+  for (const CoreBridge::SubtitlePiece& piece : CoreBridge::SubtitleLinePieces(line, mode_, target_)) {
+    const bool original = piece.Role == QLatin1String("original");
+    pieces.append(QVariantMap{{QStringLiteral("text"), piece.Text},
+                              {QStringLiteral("kind"), original ? QStringLiteral("original") : QStringLiteral("translation")}});
+  }
+  return pieces;
+}
+
 QVariantList SubtitlesWindow::Rows(const Json& lines) const {
   QVariantList rows;
   for (const Json& line : lines) {
     if (!line.is_object()) continue;
-    QVariantList pieces;
-    for (const CoreBridge::SubtitlePiece& piece : CoreBridge::SubtitleLinePieces(line, mode_, target_)) {
-      pieces.append(QVariantMap{{QStringLiteral("text"), piece.Text},
-                                {QStringLiteral("original"), piece.Role == QLatin1String("original")}});
-    }
+    const QVariantList pieces = Pieces(line);
     if (!pieces.isEmpty()) rows.append(QVariant(pieces));
   }
   return rows;
+}
+
+void SubtitlesWindow::ShowMeeting(const Json& meeting, const QString& ownerName, const QString& liveText) {
+  const auto found = meeting.is_object() ? meeting.find("lines") : meeting.end();
+  const Json ordered =
+      CoreBridge::MeetingTimelineOrder(found != meeting.end() && found->is_array() ? *found : Json::array());
+  const auto names = meeting.is_object() ? meeting.find("speakerNames") : meeting.end();
+  const Json* speakerNames = names != meeting.end() && names->is_object() ? &*names : nullptr;
+  const bool anyLabelled = std::any_of(ordered.begin(), ordered.end(), [](const Json& line) {
+    return line.is_object() && line.contains("speaker") && !line["speaker"].is_null();
+  });
+  const auto value = [](const Json& line, const char* key) {
+    const auto at = line.find(key);
+    return at != line.end() ? *at : Json();
+  };
+  QVariantList rows;
+  for (const Json& line : ordered) {
+    if (!line.is_object()) continue;
+    const Json shown{{"text", value(line, "originalText")},
+                     {"language", value(line, "originalLanguage")},
+                     {"translated", value(line, "translatedText")},
+                     {"translatedLanguage", value(line, "translatedLanguage")}};
+    QVariantList pieces = Pieces(shown);
+    if (pieces.isEmpty()) continue;
+    const QString label = MeetingSpeakerLabel::For(line, speakerNames, anyLabelled, ownerName, strings_);
+    pieces.prepend(QVariantMap{{QStringLiteral("text"), label}, {QStringLiteral("kind"), QStringLiteral("label")}});
+    rows.append(QVariant(pieces));
+  }
+  if (!liveText.isEmpty()) {
+    rows.append(QVariant(QVariantList{
+        QVariantMap{{QStringLiteral("text"), Text("overlay.meeting.participants")}, {QStringLiteral("kind"), QStringLiteral("liveLabel")}},
+        QVariantMap{{QStringLiteral("text"), liveText}, {QStringLiteral("kind"), QStringLiteral("live")}}}));
+  }
+  root_->setProperty("noticeVisible", false);
+  ShowRows(rows);
+}
+
+void SubtitlesWindow::ShowMeetingStatus(bool recording, std::int32_t seconds, bool listening, bool overloaded) {
+  root_->setProperty("meetingRecording", recording);
+  QString status = Text("overlay.meeting.finishing");
+  if (recording) {
+    status = seconds >= 2 ? Text("overlay.meeting.recording") + QLatin1Char(' ') + CoreBridge::ElapsedText(seconds, QStringLiteral("compact"))
+                          : Text("overlay.meeting.warnParticipants");
+  }
+  root_->setProperty("meetingStatus", status);
+  root_->setProperty("meetingChannels", (listening ? QStringLiteral("●") : QStringLiteral("⊘")) + QLatin1Char(' ') +
+                                            Text("overlay.meeting.me") + QStringLiteral("   ● ") +
+                                            Text("overlay.meeting.participants"));
+  root_->setProperty("meetingOverload", overloaded ? Text("overlay.meeting.micOverloaded") : QString());
 }
 
 int SubtitlesWindow::LineCount() const { return static_cast<int>(root_->property("rows").toList().size()); }

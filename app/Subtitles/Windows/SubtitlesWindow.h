@@ -10,6 +10,7 @@
 
 #include "Foundation/CoreBridge.h"
 #include "Foundation/Strings.h"
+#include "Meetings/MeetingChannels.h"
 #include "Subtitles/SubtitleTranslationStatus.h"
 
 class QQuickItem;
@@ -18,7 +19,7 @@ class QQuickWindow;
 // The live subtitles window: a borderless, always-on-top, see-through panel showing the heard
 // sound phrase by phrase with a translation under each. It decides nothing: it is fed the core's
 // subtitle model and its look, and reports what the user does through its events. UI thread only.
-class SubtitlesWindow : public QObject {
+class SubtitlesWindow : public QObject, public MeetingStatusView {
   Q_OBJECT
 
  public:
@@ -48,6 +49,10 @@ class SubtitlesWindow : public QObject {
   void ApplyMeetingMode(bool meeting);
   // Whom the meeting is with, in the meeting row.
   void ShowMeetingBadge(const QString& text);
+  // The stored meeting's lines in time order, each after its channel's label, and the
+  // participants' words heard but not yet written as a last row.
+  void ShowMeeting(const CoreBridge::Json& meeting, const QString& ownerName, const QString& liveText);
+  void ShowMeetingStatus(bool recording, std::int32_t seconds, bool listening, bool overloaded) override;
   int LineCount() const;
   int TranslatedCount() const;
   void Close();
@@ -81,6 +86,8 @@ class SubtitlesWindow : public QObject {
   };
   static Look LookOf(const CoreBridge::Json& font, const QColor& fallback);
   QVariantList Rows(const CoreBridge::Json& lines) const;
+  QVariantList Pieces(const CoreBridge::Json& line) const;
+  void ShowRows(const QVariantList& rows);
   QString Text(const char* key) const;
   void ShowCopyGlyph(bool copied);
 

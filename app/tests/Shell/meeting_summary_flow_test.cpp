@@ -3,12 +3,21 @@
 // round-trip through "meetings.json".
 #include <gtest/gtest.h>
 
+#include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QGuiApplication>
+#include <QtQuick/QQuickItem>
+#include <QtQuick/QQuickWindow>
 
 #include "Foundation/Stores/MeetingStore.h"
 #include "Shell/AppShell.h"
 #include "Shell/MeetingSummaryFlow.h"
+#include "MeetingWindows/SummaryConfirmationWindow.h"
+#include "Translation/IntelligenceModelStore.h"
 #include "Translation/LanguageModel.h"
+#include "await_task.h"
+#include "qml_warnings.h"
 #include "Windows/desk_fixture.h"
 
 namespace {
@@ -25,6 +34,7 @@ class MeetingSummaryFlowTest : public DeskTest {
     wiring.Settings = settings;
     wiring.Model = std::make_shared<LanguageModel>();
     wiring.IntelligenceModels = models.path();
+    wiring.OpenHistory = [this](const QString& id, const QString& part) { opened.append(id + u"#"_s + part); };
     flow = std::make_unique<MeetingSummaryFlow>(AppShell::InterfaceStrings(), std::move(wiring));
   }
   // A record holding these lines and speaker names.
@@ -42,7 +52,30 @@ class MeetingSummaryFlowTest : public DeskTest {
   MeetingStore store{folder.filePath(u"recordings"_s)};
   MeetingSettingsStore settings{folder.filePath(u"meetings.json"_s)};
   std::unique_ptr<MeetingSummaryFlow> flow;
+  QStringList opened;
 };
+
+// The summary route's model as installed: its weights' bytes do not matter until a summary runs.
+void InstallRouteModel(const QString& root) {
+  const QString id = u"qwen3.5-4b-q6_k"_s;
+  QDir().mkpath(root + u"/"_s + id);
+  QFile weights(root + u"/"_s + id + u"/model.gguf"_s);
+  ASSERT_TRUE(weights.open(QIODevice::WriteOnly));
+  weights.write("GGUF");
+  weights.close();
+  IntelligenceModelStore(root).KeepManifest(
+      id, uR"({"files":[{"name":"model.gguf","bytes":4,"url":"https://models.example/model.gguf","sha256":"%1"}]})"_s.arg(
+              QString(64, u'0')));
+  ASSERT_TRUE(IntelligenceModelStore(root).IsInstalled(id));
+}
+
+// The open modal window over `owner`; none when there is none.
+QQuickWindow* DialogOver(QWindow& owner) {
+  for (QWindow* window : QGuiApplication::topLevelWindows()) {
+    if (window->transientParent() == &owner && window->isVisible()) return qobject_cast<QQuickWindow*>(window);
+  }
+  return nullptr;
+}
 
 TEST(MeetingSummaryFacts, OnlyANonEmptyJsonArrayCountsAsFacts) {
   const std::vector<std::pair<QString, bool>> cases{
@@ -94,6 +127,41 @@ TEST_F(MeetingSummaryFlowTest, TheLastChoicesAreRememberedAndFallBackWhenNoneWer
   EXPECT_EQ(flow->LastSummaryPreset(u"standard"_s), u"brief"_s);
   EXPECT_EQ(flow->LastSummaryChoice("lastSummaryDetail", u"normal"_s), u"detailed"_s);
   EXPECT_EQ(flow->LastSummaryLanguage(), u"en"_s);
+}
+
+TEST_F(MeetingSummaryFlowTest, SpeakersNamedFromTheConfirmationAreSavedOnTheRecordAndTheMeetingsAudioIsOpened) {
+  QmlWarnings warnings;
+  InstallRouteModel(models.path());
+  const QString id = Recorded(Json::array({
+                                  {{"channel", "participants"}, {"originalText", "one"}, {"endOffset", 2}, {"speaker", 1}},
+                                  {{"channel", "participants"}, {"originalText", "two"}, {"endOffset", 4}, {"speaker", 2}},
+                                  {{"channel", "participants"}, {"originalText", "three"}, {"endOffset", 6}, {"speaker", 2}},
+                              }),
+                              {{"2", "Boris"}});
+  flow->AskAboutSummary(u"one two three"_s, 60, id);
+  SummaryConfirmationWindow* confirmation = flow->Confirmation();
+  ASSERT_NE(confirmation, nullptr) << flow->LastRefusal().toStdString();
+  confirmation->Window().show();
+
+  flow->NameSpeakersFromConfirmation(id);
+  QQuickWindow* dialog = DialogOver(confirmation->Window());
+  ASSERT_NE(dialog, nullptr);
+  std::map<int, QQuickItem*> names;
+  for (QQuickItem* row : dialog->findChildren<QQuickItem*>(u"Row"_s)) {
+    names[row->property("number").toInt()] = row->findChild<QQuickItem*>(u"Name"_s);
+  }
+  ASSERT_EQ(names.size(), 2u);
+  ASSERT_TRUE(names[1] && names[2]);
+  EXPECT_EQ(names[2]->property("text").toString(), u"Boris"_s) << "the saved name is offered";
+  names[1]->setProperty("text", u"  Olena "_s);
+  Click(dialog->findChild<QQuickItem*>(u"Confirm"_s));
+
+  ASSERT_TRUE(EventsUntil([&] {
+    return store.Load(id).value_or(Json::object()).value("speakerNames", Json::object()).value("1", "") == "Olena";
+  })) << store.Load(id)->dump();
+  EXPECT_EQ(store.Load(id)->at("speakerNames").value("2", ""), "Boris");
+  EXPECT_EQ(opened, QStringList{id + u"#audio"_s});
+  EXPECT_EQ(warnings.Text(), QString());
 }
 
 }  // namespace

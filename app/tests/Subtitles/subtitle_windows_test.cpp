@@ -127,6 +127,79 @@ TEST_F(SubtitlesWindowTest, TheStatusLineAndItsAction) {
   EXPECT_EQ(Property("statusText").toString(), QString());
 }
 
+// A stored meeting line as the meeting store writes it.
+Json MeetingLine(const char* channel, const char* text, double start, const char* translated = nullptr) {
+  Json line{{"channel", channel}, {"originalText", text}, {"originalLanguage", "en"}, {"startOffset", start},
+            {"endOffset", start + 1}, {"translatedText", nullptr}, {"translatedLanguage", nullptr}};
+  if (translated != nullptr) {
+    line["translatedText"] = translated;
+    line["translatedLanguage"] = "ru";
+  }
+  return line;
+}
+
+QList<QStringList> ShownRows(const QVariant& rows) {
+  QList<QStringList> shown;
+  for (const QVariant& row : rows.toList()) {
+    QStringList texts;
+    for (const QVariant& piece : row.toList()) texts.append(piece.toMap().value(u"text"_s).toString());
+    shown.append(texts);
+  }
+  return shown;
+}
+
+TEST_F(SubtitlesWindowTest, AMeetingShowsItsLinesInTimeOrderAfterTheirLabelsAndTheLiveWordsLast) {
+  const QString me = strings.get_Item(u"overlay.meeting.me"_s);
+  const QString participants = strings.get_Item(u"overlay.meeting.participants"_s);
+  const struct {
+    Json Meeting;
+    QString Live;
+    QList<QStringList> Rows;
+  } cases[] = {
+      {Json{{"lines", Json::array()}}, {}, {}},
+      {Json::object(), u"still talking"_s, {{participants, u"still talking"_s}}},
+      {Json{{"lines", {MeetingLine("me", "Second", 4), MeetingLine("participants", "First", 1, "Первое")}}},
+       u"and then"_s,
+       {{participants, u"First"_s, u"Первое"_s}, {me, u"Second"_s}, {participants, u"and then"_s}}},
+  };
+  for (const auto& each : cases) {
+    window.Show(Model(Json{{"kind", "notice"}, {"text", "waiting"}}));
+    window.ShowMeeting(each.Meeting, u"Ann"_s, each.Live);
+    EXPECT_EQ(ShownRows(Property("rows")), each.Rows) << each.Meeting.dump();
+    EXPECT_FALSE(Property("noticeVisible").toBool());
+  }
+}
+
+TEST_F(SubtitlesWindowTest, TheMeetingStatusWarnsAtFirstThenCountsAndGreysWhenFinishing) {
+  const auto text = [this](const char* key) { return strings.get_Item(QString::fromLatin1(key)); };
+  const struct {
+    bool Recording;
+    std::int32_t Seconds;
+    bool Listening;
+    bool Overloaded;
+    QString Status;
+    QString Channels;
+    QString Overload;
+  } cases[] = {
+      {true, 1, true, false, text("overlay.meeting.warnParticipants"),
+       u"● "_s + text("overlay.meeting.me") + u"   ● "_s + text("overlay.meeting.participants"), {}},
+      {true, 2, false, true,
+       text("overlay.meeting.recording") + u" "_s + CoreBridge::ElapsedText(2, u"compact"_s),
+       u"⊘ "_s + text("overlay.meeting.me") + u"   ● "_s + text("overlay.meeting.participants"),
+       text("overlay.meeting.micOverloaded")},
+      {false, 90, true, false, text("overlay.meeting.finishing"),
+       u"● "_s + text("overlay.meeting.me") + u"   ● "_s + text("overlay.meeting.participants"), {}},
+  };
+  for (const auto& each : cases) {
+    window.ShowMeetingStatus(each.Recording, each.Seconds, each.Listening, each.Overloaded);
+    EXPECT_EQ(Property("meetingStatus").toString(), each.Status) << each.Seconds;
+    EXPECT_EQ(Property("meetingChannels").toString(), each.Channels) << each.Seconds;
+    EXPECT_EQ(Property("meetingOverload").toString(), each.Overload) << each.Seconds;
+    EXPECT_EQ(window.Element(u"MeetingDot"_s)->property("color").value<QColor>(),
+              each.Recording ? QColor(0xF2, 0x6D, 0x6D) : QColor(0x7C, 0x84, 0x92));
+  }
+}
+
 TEST_F(SubtitlesWindowTest, StopAndCloseAreReported) {
   const auto stop = Record<int>(&window, &SubtitlesWindow::StopAsked);
   const auto closed = Record<int>(&window, &SubtitlesWindow::Closed);
@@ -176,6 +249,16 @@ TEST(SubtitleWindowsDrawing, DrawsEachStateInEachLanguage) {
     window.ApplyMeetingMode(true);
     window.ShowMeetingBadge(u"Zoom"_s);
     Shot(window.Window(), u"subtitles-meeting-"_s + language);
+    window.ShowMeeting(Json{{"lines",
+                             {MeetingLine("participants", "Shall we look at the figures?", 1, "Посмотрим на цифры?"),
+                              MeetingLine("me", "Yes, the March ones first.", 4)}}},
+                       QString(), u"and then the forecast"_s);
+    window.ShowMeetingStatus(true, 754, true, false);
+    Shot(window.Window(), u"subtitles-meeting-recording-"_s + language);
+    window.ShowMeetingStatus(true, 1, false, true);
+    Shot(window.Window(), u"subtitles-meeting-warning-"_s + language);
+    window.ShowMeetingStatus(false, 754, true, false);
+    Shot(window.Window(), u"subtitles-meeting-finishing-"_s + language);
 
     TranscriptionCompactWindow compact(table);
     compact.ShowElapsed(75);
