@@ -21,11 +21,22 @@ Item {
         if (!flyout.opened) flyout.open();
     }
 
-    Text {
+    // The "ⓘ" drawn as a ring and a letter: not every font has the glyph.
+    Rectangle {
         anchors.centerIn: parent
-        text: "ⓘ"
-        font.pixelSize: 12
-        color: help.view.brush("HintBrush")
+        width: 14
+        height: 14
+        radius: 7
+        color: "transparent"
+        border.width: 1
+        border.color: help.view.brush("HintBrush")
+        Text {
+            anchors.centerIn: parent
+            text: "i"
+            font.pixelSize: 10
+            font.weight: 600
+            color: help.view.brush("HintBrush")
+        }
     }
     TapHandler { onTapped: help.open() }
     HoverHandler {

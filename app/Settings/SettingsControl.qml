@@ -20,6 +20,7 @@ Loader {
         case "swatches": return swatches;
         case "removeButton": return removeButton;
         case "colourChoice": return colourChoice;
+        case "recognitionRow": return recognitionRow;
         case "button": return button;
         case "check": return check;
         case "group": return group;
@@ -88,6 +89,32 @@ Loader {
     }
 
     Component {
+        id: recognitionRow
+        Row {
+            objectName: "RecognitionRow"
+            spacing: 8
+            layoutDirection: Qt.RightToLeft
+            Button {
+                objectName: "RecognitionButton"
+                anchors.verticalCenter: parent.verticalCenter
+                visible: holder.view.recognitionRow.buttonShown
+                text: holder.view.recognitionRow.caption
+                onClicked: holder.view.controller.act(holder.block.action, true)
+            }
+            Text {
+                objectName: "RecognitionStatus"
+                anchors.verticalCenter: parent.verticalCenter
+                width: Math.max(120, Math.min(320, implicitWidth))
+                horizontalAlignment: Text.AlignRight
+                text: holder.view.recognitionRow.status
+                font.pixelSize: 13
+                color: holder.view.brush("ShortcutBrush")
+                wrapMode: Text.Wrap
+            }
+        }
+    }
+
+    Component {
         id: colourChoice
         Row {
             id: colours
@@ -148,8 +175,13 @@ Loader {
         id: removeButton
         Button {
             objectName: "RemoveButton"
-            text: "🗑"
-            font.pixelSize: 12
+            // The bin is drawn from the module's icon: not every font has the glyph.
+            implicitWidth: 32
+            contentItem: Image {
+                source: "icons/delete.svg"
+                sourceSize: Qt.size(16, 16)
+                fillMode: Image.Pad
+            }
             Accessible.name: holder.block.name
             Controls.ToolTip.visible: hovered
             Controls.ToolTip.text: holder.block.name

@@ -37,7 +37,6 @@ Item {
             case "log": return log;
             case "termJudge": return termJudge;
             case "title": return title;
-            case "recognitionRow": return recognitionRow;
             case "modelUpdate": return modelUpdate;
             case "previewModes": return previewModes;
             case "languageModels": return languageModels;
@@ -380,32 +379,6 @@ Item {
             font.weight: 600
             color: leaf.view.brush("ItemBrush")
             wrapMode: Text.Wrap
-        }
-    }
-
-    Component {
-        id: recognitionRow
-        Row {
-            objectName: "RecognitionRow"
-            spacing: 8
-            layoutDirection: Qt.RightToLeft
-            Button {
-                objectName: "RecognitionButton"
-                anchors.verticalCenter: parent.verticalCenter
-                visible: leaf.view.recognitionRow.buttonShown
-                text: leaf.view.recognitionRow.caption
-                onClicked: leaf.view.controller.act(leaf.block.action, true)
-            }
-            Text {
-                objectName: "RecognitionStatus"
-                anchors.verticalCenter: parent.verticalCenter
-                width: Math.max(120, Math.min(320, implicitWidth))
-                horizontalAlignment: Text.AlignRight
-                text: leaf.view.recognitionRow.status
-                font.pixelSize: 13
-                color: leaf.view.brush("ShortcutBrush")
-                wrapMode: Text.Wrap
-            }
         }
     }
 

@@ -62,6 +62,17 @@ class SettingsAppearanceTest : public ::testing::Test {
     store.Save(QString::fromStdString(settings.dump()));
   }
 
+  // The preview's place on the page, found in the drawn items.
+  static QQuickItem* PreviewPlace(SettingsWindow& window) {
+    QQuickItem* found = nullptr;
+    std::function<void(QQuickItem*)> visit = [&](QQuickItem* item) {
+      if (item->objectName() == u"Host_hudPreview"_s) found = item;
+      for (QQuickItem* child : item->childItems()) visit(child);
+    };
+    visit(&window.View());
+    return found;
+  }
+
   static QVariantMap Flags(SettingsWindow& window) { return window.View().property("flags").toMap(); }
 
   QmlWarnings warnings;
@@ -151,7 +162,8 @@ TEST_F(SettingsAppearanceTest, LiveTextIsTurnedOnFromTheDraftRows) {
 TEST_F(SettingsAppearanceTest, ThePreviewSitsInItsCardAndThePauseHintNamesTheDefault) {
   auto window = Open();
   QCoreApplication::processEvents();
-  EXPECT_NE(window->View().findChild<QQuickItem*>(u"Host_hudPreview"_s), nullptr);
+  ASSERT_NE(PreviewPlace(*window), nullptr);
+  EXPECT_FALSE(PreviewPlace(*window)->childItems().isEmpty()) << "the preview card sits in its place";
   const std::optional<double> pause = [] {
     const json defaults = json::parse(CoreBridge::DictationSettingsDefault().toStdString());
     return std::optional<double>(defaults["vadSilenceForSecretarySeconds"].get<double>());
@@ -165,7 +177,8 @@ TEST_F(SettingsAppearanceTest, ThePreviewSitsInItsCardAndThePauseHintNamesTheDef
   // The preview survives leaving the tab and coming back.
   window->Show(u"general"_s);
   window->Show(u"dictation"_s);
-  EXPECT_NE(window->View().findChild<QQuickItem*>(u"Host_hudPreview"_s), nullptr);
+  ASSERT_NE(PreviewPlace(*window), nullptr);
+  EXPECT_FALSE(PreviewPlace(*window)->childItems().isEmpty()) << "the preview card sits in its place";
 }
 
 TEST_F(SettingsAppearanceTest, TheTabDrawsInEachLanguage) {

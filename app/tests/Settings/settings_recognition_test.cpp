@@ -15,6 +15,7 @@
 #include "Hud/fake_languages_model.h"
 #include "Settings/SettingsWindow.h"
 #include "Settings/settings_blocks.h"
+#include "model_install_fixtures.h"
 #include "qml_warnings.h"
 #include "test_files.h"
 
@@ -58,7 +59,7 @@ class SettingsRecognitionTest : public ::testing::Test {
   }
 
   void InstallDownloadedModel() const {
-    for (const QString& name : SherpaModelFiles::FileNames) WriteBytes(Models() + u'/' + name, QByteArray(1000, 'm'));
+    for (const QString& name : SherpaModelFiles::FileNames) WriteBytes(Models() + u'/' + name, ModelFileBytes(name));
   }
 
   QString Models() const { return data.filePath(u"recognition"_s); }
@@ -165,9 +166,11 @@ TEST_F(SettingsRecognitionTest, TheResourcesNeverListTheSpeakerModel) {
 
   // The button opens its flyout once, however often it is asked.
   QQuickItem* button = nullptr;
-  for (QQuickItem* item : window->View().findChildren<QQuickItem*>(u"HelpButton"_s)) {
-    if (item->isVisible()) button = item;
-  }
+  std::function<void(QQuickItem*)> visit = [&](QQuickItem* item) {
+    if (item->objectName() == u"HelpButton"_s && item->isVisible()) button = item;
+    for (QQuickItem* child : item->childItems()) visit(child);
+  };
+  visit(&window->View());
   ASSERT_NE(button, nullptr);
   EXPECT_EQ(button->property("name").toString(), helps[0].toMap().value(u"helpName"_s).toString());
   QObject* flyout = button->findChild<QObject*>(u"HelpFlyout"_s);
