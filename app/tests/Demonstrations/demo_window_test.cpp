@@ -29,6 +29,14 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
+// Every drawn item by that name, where repeaters put theirs too.
+QList<QQuickItem*> DemoItemsNamed(QQuickItem* item, const QString& name) {
+  QList<QQuickItem*> found;
+  if (item->objectName() == name) found.append(item);
+  for (QQuickItem* child : item->childItems()) found.append(DemoItemsNamed(child, name));
+  return found;
+}
+
 QStringList IdsOf(const std::vector<CoreBridge::DemoPage>& pages) {
   QStringList ids;
   for (const auto& page : pages) ids << page.Id;
@@ -373,7 +381,7 @@ TEST_F(DemoWindowTest, ShortcutRowsFollowTheAssignedCombinations) {
   QCoreApplication::sendEvent(&window->Window(), &activate);
   EXPECT_EQ(row->property("value").toString(), u"Ctrl+Shift+D"_s);
   QStringList caps;
-  for (QQuickItem* plate : row->findChildren<QQuickItem*>(u"KeyPlate"_s)) caps << plate->property("key").toString();
+  for (QQuickItem* plate : DemoItemsNamed(row, u"KeyPlate"_s)) caps << plate->property("key").toString();
   EXPECT_EQ(caps, (QStringList{u"Ctrl"_s, u"Shift"_s, u"D"_s}));
   EXPECT_FALSE(row->findChild<QQuickItem*>(u"Value"_s)->isVisible());
 }

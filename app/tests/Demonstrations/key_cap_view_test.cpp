@@ -14,9 +14,17 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-QStringList PlateKeys(const QQuickItem& item) {
+// Every drawn item by that name, where repeaters put theirs too.
+QList<QQuickItem*> KeyCapPlatesNamed(QQuickItem* item, const QString& name) {
+  QList<QQuickItem*> found;
+  if (item->objectName() == name) found.append(item);
+  for (QQuickItem* child : item->childItems()) found.append(KeyCapPlatesNamed(child, name));
+  return found;
+}
+
+QStringList PlateKeys(QQuickItem& item) {
   QStringList keys;
-  for (const QQuickItem* plate : item.findChildren<QQuickItem*>(u"KeyPlate"_s)) keys << plate->property("key").toString();
+  for (const QQuickItem* plate : KeyCapPlatesNamed(&item, u"KeyPlate"_s)) keys << plate->property("key").toString();
   return keys;
 }
 
@@ -25,7 +33,7 @@ TEST(KeyCapView, OnePlatePerKeyInTheLooksBrushes) {
   const std::unique_ptr<QQuickItem> caps(QmlSurfaces::Create(u"Look"_s, u"KeyCap"_s, {{u"keys"_s, KeyCapText::Keys(u"Ctrl + Shift + Space"_s)}}));
   ASSERT_NE(caps, nullptr);
   EXPECT_EQ(PlateKeys(*caps), (QStringList{u"Ctrl"_s, u"Shift"_s, u"Space"_s}));
-  const QQuickItem* plate = caps->findChild<QQuickItem*>(u"KeyPlate"_s);
+  const QQuickItem* plate = DrawnNamed(caps.get(), u"KeyPlate"_s);
   EXPECT_EQ(plate->property("color").value<QColor>(), QColor(u"#FF3B5B7A"_s));  // the edge in the separator colour
   EXPECT_GE(plate->width(), 22);
 
@@ -35,7 +43,7 @@ TEST(KeyCapView, OnePlatePerKeyInTheLooksBrushes) {
                     QUrl());
   const std::unique_ptr<QObject> own(component.create());
   ASSERT_NE(own, nullptr) << component.errorString().toStdString();
-  const QQuickItem* ownPlate = own->findChild<QQuickItem*>(u"KeyPlate"_s);
+  const QQuickItem* ownPlate = DrawnNamed(qobject_cast<QQuickItem*>(own.get()), u"KeyPlate"_s);
   ASSERT_NE(ownPlate, nullptr);
   EXPECT_EQ(ownPlate->property("edgeColor").value<QColor>(), QColor(u"#FF445566"_s));
   EXPECT_EQ(ownPlate->property("textColor").value<QColor>(), QColor(u"#FF112233"_s));
@@ -58,7 +66,7 @@ TEST(KeyCapView, RichTextDrawsEachShortcutAsCapsAmongItsWords) {
   const QVariantList composed = KeyCapText::ForView(KeyCapText::Compose(u"Hold {0} — Dictation: speak and release"_s, u"Ctrl+D"_s, true));
   text->setProperty("pieces", composed);
   text->setWidth(90);
-  QCoreApplication::processEvents();
+  QMetaObject::invokeMethod(text.get(), "forceLayout");
   EXPECT_GT(text->implicitHeight(), text->property("lineHeight").toDouble());
   EXPECT_EQ(PlateKeys(*text), (QStringList{u"Ctrl"_s, u"D"_s}));
   EXPECT_EQ(warnings.Text(), QString());
