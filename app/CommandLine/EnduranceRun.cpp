@@ -8,6 +8,7 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QLocale>
 #include <QtCore/QThread>
+#include <QtGui/QWindow>
 
 #include <nlohmann/json.hpp>
 
@@ -16,10 +17,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <typeinfo>
 
-#include "CommandLine/SurfaceParade.h"
-#include "Foundation/Strings.h"
+#include "Speech/FailureTypeName.h"
 #include "Windows/MessagePump.h"
 
 namespace {
@@ -76,8 +75,6 @@ EnduranceRun::Switches enduranceSwitches;
 QElapsedTimer enduranceClock;
 std::FILE* enduranceOutput = stdout;
 
-QString Decimals(double value, int decimals) { return QLocale::system().toString(value, 'f', decimals); }
-
 // Kilobytes of the process's private pages.
 long long PrivateKilobytes() {
   QFile rollup(QStringLiteral("/proc/self/smaps_rollup"));
@@ -101,7 +98,7 @@ QString BuildTime() {
     if (program.isEmpty() || !QFileInfo::exists(program)) return QStringLiteral("неизвестно (сборка без файла)");
     return QFileInfo(program).lastModified().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
   } catch (const std::exception& failure) {
-    return QStringLiteral("не узнать: ") + QString::fromLatin1(typeid(failure).name());
+    return QStringLiteral("не узнать: ") + FailureTypeName(failure);
   }
 }
 
@@ -146,6 +143,7 @@ QString EnduranceRun::Configure(const QStringList& arguments) {
     return QStringLiteral("pelkovox: the report file %1 cannot be written: %2; nothing was run.")
         .arg(*enduranceSwitches.Out, QString::fromLocal8Bit(std::strerror(errno)));
   }
+  if (enduranceOutput != stdout) std::fclose(enduranceOutput);
   enduranceOutput = file;
   return {};
 }
@@ -187,6 +185,14 @@ void EnduranceRun::Line(const QString& label, bool value) {
 void EnduranceRun::Line(const QString& label, long long value) { Line(label, QString::number(value)); }
 
 void EnduranceRun::Note(const QString& text) { Write(QStringLiteral("  ") + text); }
+
+QString EnduranceRun::Size(const QWindow& window) {
+  return QString::number(window.width()) + QStringLiteral("×") + QString::number(window.height());
+}
+
+QString EnduranceRun::Failure(const std::exception& failure) {
+  return FailureTypeName(failure) + QStringLiteral(": ") + QString::fromUtf8(failure.what());
+}
 
 QString EnduranceRun::Memory() {
   const long long heap = static_cast<long long>(mallinfo2().uordblks) / 1024;

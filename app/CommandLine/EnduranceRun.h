@@ -4,9 +4,11 @@
 #include <QtCore/QStringList>
 
 #include <chrono>
+#include <exception>
 #include <optional>
 
 class AppShell;
+class QWindow;
 
 // The developer harness inside the running tray program: holds the overlay on screen, cycles it,
 // stays alive for hours, parades every surface or runs one live check, and writes a plain-text
@@ -71,6 +73,11 @@ class EnduranceRun {
   static void Note(const QString& text);
   // The line of a label and its value as `Line` writes it.
   static QString Labelled(const QString& label, const QString& value);
+
+  // A window's client size, width "×" height.
+  static QString Size(const QWindow& window);
+  // The failure's type name, ": " and its message.
+  static QString Failure(const std::exception& failure);
 
   // "управляемая H КБ, приватная P КБ, дескрипторов N" of this process.
   static QString Memory();

@@ -2,6 +2,7 @@
 
 #include <QtCore/QObject>
 #include <QtGui/QWindow>
+#include <QtQuick/QQuickWindow>
 
 #include <memory>
 
