@@ -156,7 +156,7 @@ TEST_F(EnduranceShellTest, CyclesAndASettleTimeReportIntoTheOutFile) {
         EnduranceRun::Labelled(QStringLiteral("значок ставился заново раз"), QStringLiteral("0"))}) {
     EXPECT_TRUE(text.contains(line + u'\n')) << line.toStdString() << "\n" << text.toStdString();
   }
-  EXPECT_TRUE(text.contains(QStringLiteral("  память до / после                 управляемая ")));
+  EXPECT_TRUE(text.contains(EnduranceRun::Labelled(QStringLiteral("память до / после"), QStringLiteral("управляемая "))));
   EXPECT_TRUE(text.contains(QStringLiteral(" КБ, дескрипторов "))) << text.toStdString();
   EXPECT_FALSE(text.startsWith(QStringLiteral("\uFEFF")));
   EXPECT_NE(EnduranceRun::Configure({QStringLiteral("--soak"), QStringLiteral("1"), QStringLiteral("--out"),

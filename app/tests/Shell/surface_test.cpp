@@ -34,8 +34,8 @@ TEST(SurfaceWindowsTest, MissingAndUnknownKeepTheirSourcesOrder) {
   catalog.Surfaces.Surfaces = {QStringLiteral("subtitles"), QStringLiteral("dictationHUD"), QStringLiteral("hoverPanel"),
                                QStringLiteral("promptPopup")};
   SurfaceWindows::Factories factories = SurfaceWindows::ProgramFactories();
-  factories[QStringLiteral("zoomPanel")] = [](const Strings&) { return std::make_unique<QObject>(); };
-  factories[QStringLiteral("assistant")] = [](const Strings&) { return std::make_unique<QObject>(); };
+  factories[QStringLiteral("zoomPanel")] = [](const Strings&) { return OverlayWindow{}; };
+  factories[QStringLiteral("assistant")] = [](const Strings&) { return OverlayWindow{}; };
   for (const char* made : {"hoverPanel", "wordLookup", "pinnedTranslation", "subtitles", "transcriptionCompact", "endCountdown",
                            "meetingSummaryConfirmation"}) {
     factories.erase(QString::fromLatin1(made));
