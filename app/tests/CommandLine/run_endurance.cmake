@@ -51,6 +51,8 @@ if(measured EQUAL -1)
   message(FATAL_ERROR "the parade never measured; the program ended with ${code}: ${errors}")
 endif()
 string(SUBSTRING "${text}" ${measured} -1 rows)
+# A row's own ";" would split it as a list.
+string(REPLACE ";" "," rows "${rows}")
 string(REPLACE "\n" ";" rows "${rows}")
 set(count 0)
 foreach(row IN LISTS rows)
