@@ -12,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+#include "Foundation/Stores/HoverSettingsStore.h"
 #include "Foundation/Stores/SelectedSectionStore.h"
 #include "Foundation/Strings.h"
 #include "Shell/ShellFeatures.h"
@@ -23,6 +24,7 @@
 class DictationPress;
 class MessageWindow;
 class OverlayPresenter;
+class SummaryConfirmationWindow;
 class ShellHotkeys;
 class WindowsHotkeys;
 
@@ -109,8 +111,15 @@ class AppShell : public QObject {
   static QString PresentationFor(const QString& surface);
   void ToggleOverlay();
   bool OverlayRunning() const { return overlayRunning_; }
-  std::unique_ptr<QWindow> SurfaceWindow(const QString& surface);
+  OverlayWindow SurfaceWindow(const QString& surface);
+  // The presenter of the toggled overlay, and the summary confirmation window it shows; none before
+  // the first show.
+  OverlayPresenter& Overlays() const { return *overlays_; }
+  SummaryConfirmationWindow* OverlayConfirmation() const;
   const WindowsTray& Tray() const { return *tray_; }
+  // The hover settings the shell reads, and storing a new settle time in them.
+  HoverSettingsStore& HoverSettings() { return hoverSettings_; }
+  void SaveSettle(int milliseconds);
   // A notification from the tray icon; false when none could be shown.
   bool Notify(const QString& title, const QString& text);
 
@@ -168,6 +177,7 @@ class AppShell : public QObject {
   // Closing the settings window forgets it from inside its own event, so it is deleted later.
   std::unique_ptr<ShellSettingsWindow, LaterDeleter> settings_;
   SelectedSectionStore sections_;
+  HoverSettingsStore hoverSettings_;
   bool overlayRunning_ = false;
   QHash<QString, std::function<void()>> actions_;
   std::vector<TrayItem> menu_;

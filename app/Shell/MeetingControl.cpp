@@ -15,6 +15,7 @@
 #include "Foundation/Stores/ImproveRecognitionStore.h"
 #include "MeetingWindows/EndCountdownWindow.h"
 #include "MeetingWindows/MeetingSuggestionWindow.h"
+#include "MeetingWindows/SummaryConfirmationWindow.h"
 #include "Meetings/MeetingOwnVoice.h"
 #include "Meetings/MeetingRun.h"
 #include "Shell/DictationFeedback.h"
@@ -242,6 +243,12 @@ void MeetingControl::RememberMeetingChannel(const QString& text) {
   } else {
     WriteMeetingTail(text);
   }
+}
+
+OverlayWindow MeetingControl::SummaryConfirmationWindow(const Strings& strings, std::function<void()> start) {
+  auto window = std::make_unique<::SummaryConfirmationWindow>(strings);
+  if (start) connect(window.get(), &::SummaryConfirmationWindow::Started, window.get(), std::move(start));
+  return OverlayWindow::Of(std::move(window));
 }
 
 void MeetingControl::WriteMeetingTail(const QString& text) {

@@ -106,6 +106,7 @@ class MeetingControl final : public QObject, public ShellMeetings {
   void Toggle() override { ToggleMeeting(); }
   QString MeetingRecordId() const override;
   void WriteMeetingTail(const QString& text) override;
+  OverlayWindow SummaryConfirmationWindow(const Strings& strings, std::function<void()> start) override;
 
   void ToggleMeeting();
   // Ends the running meeting, its record closed as `completion` ("completed", or "interrupted" when

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "CommandLine/EnduranceRun.h"
 #include "Foundation/AppLog.h"
 #include "SelfTest/DeskScenario.h"
 #include "SelfTest/SelfTest.h"
@@ -21,6 +22,7 @@ PelkoApp::PelkoApp(int& argc, char** argv, SingleInstance* claim) : QApplication
   setQuitOnLastWindowClosed(false);
   // Ordinary tray starts survive a failure on the UI thread.
   CrashGuard::Install(claim_ != nullptr);
+  EnduranceRun::Mark(QStringLiteral("отрисовка поднята (OnFrameworkInitializationCompleted)"));
   QTimer::singleShot(0, this, &PelkoApp::Start);
 }
 
@@ -43,8 +45,11 @@ void PelkoApp::Start() {
     world = DeskWorld(*test);
   }
   const QStringList arguments = QApplication::arguments().mid(1);
+  EnduranceRun::Mark(QStringLiteral("создаём AppShell"));
   shell_ = std::make_unique<AppShell>(Program::Features(arguments, shell_));
+  EnduranceRun::Mark(QStringLiteral("AppShell создан, зовём Start"));
   shell_->Start();
+  EnduranceRun::Mark(QStringLiteral("AppShell.Start отработал"));
 
   if (std::optional<std::int64_t> report = ReportsLink::FromArguments(arguments)) shell_->OpenMyReports(report);
 
@@ -80,6 +85,17 @@ void PelkoApp::Start() {
     return;
   }
 
+  if (EnduranceRun::On()) {
+    if (const std::optional<std::chrono::milliseconds> delay = EnduranceRun::LiveShowAfter()) {
+      QTimer::singleShot(*delay, this, [this] { Endure(&EnduranceRun::ShowLive); });
+    } else if (EnduranceRun::Settings().Surfaces) {
+      Endure(&EnduranceRun::Run);
+    } else {
+      if (Endure(&EnduranceRun::Run)) Shutdown();
+      return;
+    }
+  }
+
   connect(this, &QCoreApplication::aboutToQuit, this, [this] {
     if (shell_) shell_->Dispose();
   });
@@ -93,6 +109,19 @@ void PelkoApp::Shutdown() {
     shell_.release()->deleteLater();
   }
   exit(exitCode_);
+}
+
+bool PelkoApp::Endure(void (*work)(AppShell& shell)) {
+  if (!shell_) return false;
+  try {
+    work(*shell_);
+    return true;
+  } catch (const std::exception& failure) {
+    std::fprintf(stderr, "pelkovox: the endurance run failed: %s\n", failure.what());
+    exitCode_ = 1;
+    Shutdown();
+    return false;
+  }
 }
 
 std::unique_ptr<DeskScenario> PelkoApp::DeskWorld(const QString& test) {

@@ -4,8 +4,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 
+#include <QtQuick/QQuickWindow>
+
+#include "CommandLine/EnduranceRun.h"
 #include "CommandLine/SetupCommands.h"
 #include "Demonstrations/DemoPasteLast.h"
 #include "Foundation/AppLog.h"
@@ -124,12 +128,20 @@ Program::Launch Program::Read(const QStringList& arguments) {
   }
   if (arguments.isEmpty()) return {};
   bool named = false;
-  for (qsizetype i = 0; i < arguments.size(); i += 2) {
-    if (!TakesValue(arguments[i])) return {Mode::Unknown, std::nullopt, arguments[i]};
-    named = named || (arguments[i] == QLatin1String("--self-test") && i + 1 < arguments.size());
+  for (qsizetype i = 0; i < arguments.size(); ++i) {
+    const QString& argument = arguments[i];
+    if (TakesValue(argument) || EnduranceRun::TakesValue(argument)) {
+      named = named || (argument == QLatin1String("--self-test") && i + 1 < arguments.size());
+      ++i;
+    } else if (!EnduranceRun::Knows(argument)) {
+      return {Mode::Unknown, std::nullopt, argument};
+    }
   }
-  // "--self-test" without a name, or "--out" alone, asks for no test: a plain start.
-  return named ? Launch{Mode::Test, std::nullopt, QString()} : Launch{Mode::Tray, std::nullopt, QString()};
+  if (named) return {Mode::Test, std::nullopt, QString()};
+  // "--self-test" without a name, "--out" alone, or endurance switches that turn nothing on ask
+  // for no test: a plain start.
+  return EnduranceRun::Read(arguments).On() ? Launch{Mode::Endurance, std::nullopt, QString()}
+                                            : Launch{Mode::Tray, std::nullopt, QString()};
 }
 
 QString Program::Why(const QStringList& arguments, Mode mode) {
@@ -140,8 +152,8 @@ QString Program::Why(const QStringList& arguments, Mode mode) {
                      .arg(arguments.value(0));
   }
   if (mode == Mode::Tray && !arguments.isEmpty() && !ReportsLink::FromArguments(arguments)) {
-    return QStringLiteral("pelkovox: the switches name no test (--self-test NAME), so this is no self-test; "
-                          "starting as usual.");
+    return QStringLiteral("pelkovox: the switches name no test (--self-test NAME) and turn no endurance run on, "
+                          "so this is no self-test; starting as usual.");
   }
   return {};
 }
@@ -177,6 +189,20 @@ QString Program::Usage() {
       "  pelkovox --uninstall [--models keep|remove] [--out FILE]\n"
       "                                      remove the user data; the model folders only with\n"
       "                                      --models remove\n"
+      "  pelkovox --hold S | --soak N | --hours H [--every M] | --settle MS [--shot FILE] [--out FILE]\n"
+      "                                      endurance runs inside the tray program: keep the\n"
+      "                                      overlay on screen S seconds, show and hide it N times,\n"
+      "                                      stay alive H hours with a line every M minutes, store\n"
+      "                                      a hover settle time; then report memory and handles\n"
+      "                                      and end\n"
+      "  pelkovox --surfaces [--shot BASE] [--lang CODE] [--out FILE]\n"
+      "                                      show every overlay surface the core names and report\n"
+      "                                      its frames and a snapshot (BASE.<surface>.bmp) 4 s\n"
+      "                                      later; the program then keeps running\n"
+      "  pelkovox --live S [--keys] [--second [--gc]] [--shot BASE] [--out FILE]\n"
+      "                                      after S seconds, check the ordinary overlay (or the\n"
+      "                                      default shortcuts); the program then keeps running\n"
+      "                                      (--shot makes the program draw in software)\n"
       "  pelkovox --help                     show this text\n"
       "Options take their value as the next argument or joined with \"=\" (--out=FILE).\n");
 }
@@ -200,6 +226,7 @@ int Program::Main(int argc, char** argv) {
       return 2;
     case Mode::Tray:
     case Mode::Test:
+    case Mode::Endurance:
       break;
   }
   // A plain start whose arguments asked for nothing starts as if it had none.
@@ -211,7 +238,8 @@ int Program::Main(int argc, char** argv) {
     Say(QStringLiteral("pelkovox: ") + runtime.Problem + QLatin1Char('.'));
     AppLog::Note(QStringLiteral("папка выполнения: ") + runtime.Problem);
   }
-  if (const std::optional<QString> cannotDraw = DisplayChoice::Settle(launch.LaunchMode != Mode::Test)) {
+  if (const std::optional<QString> cannotDraw =
+          DisplayChoice::Settle(launch.LaunchMode != Mode::Test && launch.LaunchMode != Mode::Endurance)) {
     Say(*cannotDraw);
     return 1;
   }
@@ -221,6 +249,13 @@ int Program::Main(int argc, char** argv) {
   if (launch.LaunchMode == Mode::Test) {
     SelfTest::Configure(arguments);
     if (const QString failure = SelfTest::OpenOut(); !failure.isEmpty()) {
+      Say(failure);
+      return 1;
+    }
+    return StartDesktop(argc, argv, nullptr);
+  }
+  if (launch.LaunchMode == Mode::Endurance) {
+    if (const QString failure = EnduranceRun::Configure(arguments); !failure.isEmpty()) {
       Say(failure);
       return 1;
     }
@@ -253,6 +288,10 @@ int Program::Main(int argc, char** argv) {
 }
 
 int Program::StartDesktop(int& argc, char** argv, SingleInstance* claim) {
+  // Snapshots must see what the window draws, which only the software renderer guarantees.
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--shot") == 0) QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+  }
   PelkoApp application(argc, argv, claim);
   return application.exec();
 }

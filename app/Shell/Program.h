@@ -20,7 +20,8 @@ class Program {
   // What the command line asks for.
   // `Test`: a self-test by name; the program starts without claiming the single instance.
   // `Tray`: a plain start, also when the switches name no test.
-  enum class Mode { Tray, Test, Help, NothingToDo, Unknown };
+  // `Endurance`: the endurance harness's switches turn it on; no single-instance claim either.
+  enum class Mode { Tray, Test, Endurance, Help, NothingToDo, Unknown };
   struct Launch {
     Mode LaunchMode = Mode::Tray;
     std::optional<std::int64_t> Report;

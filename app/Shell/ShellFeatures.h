@@ -11,6 +11,7 @@
 #include "Dictation/DictationSession.h"
 #include "Foundation/CoreBridge/BugHunt.h"
 #include "Shell/ShellSettingsWindow.h"
+#include "Windows/OverlayWindow.h"
 
 class PressSession;
 class Strings;
@@ -64,10 +65,10 @@ class ShellMeetings {
   // The participants' words heard after the end, from the text the history records.
   virtual void WriteMeetingTail(const QString& text) { (void)text; }
   // The summary confirmation window, whose start button runs `start`; none without meetings.
-  virtual std::unique_ptr<QWindow> SummaryConfirmationWindow(const Strings& strings, std::function<void()> start) {
+  virtual OverlayWindow SummaryConfirmationWindow(const Strings& strings, std::function<void()> start) {
     (void)strings;
     (void)start;
-    return nullptr;
+    return {};
   }
 };
 

@@ -2,8 +2,11 @@
 
 #include <QtGui/QWindow>
 
+#include <nlohmann/json.hpp>
+
 #include "Foundation/AppLog.h"
 #include "Foundation/SystemFailureException.h"
+#include "MeetingWindows/SummaryConfirmationWindow.h"
 #include "Shell/SurfaceCatalog.h"
 #include "Windows/OverlayPresenter.h"
 
@@ -23,12 +26,22 @@ void AppShell::ToggleOverlay() {
   tray_->SetRunning(overlayRunning_);
 }
 
-std::unique_ptr<QWindow> AppShell::SurfaceWindow(const QString& surface) {
-  std::unique_ptr<QWindow> window = features_.Meetings->SummaryConfirmationWindow(
+OverlayWindow AppShell::SurfaceWindow(const QString& surface) {
+  OverlayWindow window = features_.Meetings->SummaryConfirmationWindow(
       strings_, [] { AppLog::Note(QStringLiteral("подтверждение пересказа: режима встреч ещё нет")); });
   if (!window) {
     throw SystemFailureException::NotAvailable(QStringLiteral("окна поверхности «") + surface +
                                                QStringLiteral("» в программе ещё нет"));
   }
   return window;
+}
+
+SummaryConfirmationWindow* AppShell::OverlayConfirmation() const {
+  return qobject_cast<SummaryConfirmationWindow*>(overlays_->OwnerOf(QStringLiteral("meetingSummaryConfirmation")));
+}
+
+void AppShell::SaveSettle(int milliseconds) {
+  nlohmann::json settings = nlohmann::json::parse(hoverSettings_.Load().toStdString());
+  settings["settleMilliseconds"] = milliseconds;
+  hoverSettings_.Save(QString::fromStdString(settings.dump()));
 }

@@ -29,24 +29,24 @@ SurfaceWindows::SurfaceWindows(const Strings* strings, Factories factories)
 SurfaceWindows::Factories SurfaceWindows::ProgramFactories() {
   return {
       {QStringLiteral("dictationHUD"),
-       [](const Strings& strings) { return std::make_unique<DictationHudWindow>(strings); }},
-      {QStringLiteral("promptPopup"), [](const Strings& strings) { return std::make_unique<PromptPopupWindow>(strings); }},
-      {QStringLiteral("hoverPanel"), [](const Strings& strings) { return std::make_unique<HoverPanelWindow>(strings); }},
+       [](const Strings& strings) { return OverlayWindow::Of(std::make_unique<DictationHudWindow>(strings)); }},
+      {QStringLiteral("promptPopup"), [](const Strings& strings) { return OverlayWindow::Of(std::make_unique<PromptPopupWindow>(strings)); }},
+      {QStringLiteral("hoverPanel"), [](const Strings& strings) { return OverlayWindow::Of(std::make_unique<HoverPanelWindow>(strings)); }},
       {QStringLiteral("pinnedTranslation"),
-       [](const Strings& strings) { return std::make_unique<PinnedTranslationWindow>(strings); }},
-      {QStringLiteral("wordLookup"), [](const Strings& strings) { return std::make_unique<WordLookupWindow>(strings); }},
-      {QStringLiteral("endCountdown"), [](const Strings& strings) { return std::make_unique<EndCountdownWindow>(strings); }},
+       [](const Strings& strings) { return OverlayWindow::Of(std::make_unique<PinnedTranslationWindow>(strings)); }},
+      {QStringLiteral("wordLookup"), [](const Strings& strings) { return OverlayWindow::Of(std::make_unique<WordLookupWindow>(strings)); }},
+      {QStringLiteral("endCountdown"), [](const Strings& strings) { return OverlayWindow::Of(std::make_unique<EndCountdownWindow>(strings)); }},
       {QStringLiteral("meetingSummaryConfirmation"),
-       [](const Strings& strings) { return std::make_unique<SummaryConfirmationWindow>(strings); }},
-      {QStringLiteral("subtitles"), [](const Strings& strings) { return std::make_unique<SubtitlesWindow>(strings); }},
+       [](const Strings& strings) { return OverlayWindow::Of(std::make_unique<SummaryConfirmationWindow>(strings)); }},
+      {QStringLiteral("subtitles"), [](const Strings& strings) { return OverlayWindow::Of(std::make_unique<SubtitlesWindow>(strings)); }},
       {QStringLiteral("transcriptionCompact"),
-       [](const Strings& strings) { return std::make_unique<TranscriptionCompactWindow>(strings); }},
+       [](const Strings& strings) { return OverlayWindow::Of(std::make_unique<TranscriptionCompactWindow>(strings)); }},
   };
 }
 
-std::unique_ptr<QObject> SurfaceWindows::Make(const QString& surface) const {
+OverlayWindow SurfaceWindows::Make(const QString& surface) const {
   const auto found = factories_.find(surface);
-  return found == factories_.end() ? nullptr : found->second(strings_);
+  return found == factories_.end() ? OverlayWindow{} : found->second(strings_);
 }
 
 QStringList SurfaceWindows::Missing(const SurfaceCatalog& catalog) const {

@@ -9,13 +9,14 @@
 
 #include "Foundation/Strings.h"
 #include "Shell/SurfaceCatalog.h"
+#include "Windows/OverlayWindow.h"
 
 // The windows of the overlay surfaces, by surface name: each factory makes its surface's window
 // with the localisation table. The program's table holds the windows this program has; the
 // catalogue's other surfaces are what `Missing` reports.
 class SurfaceWindows {
  public:
-  using Factory = std::function<std::unique_ptr<QObject>(const Strings& strings)>;
+  using Factory = std::function<OverlayWindow(const Strings& strings)>;
   // Keyed by ordinal text.
   using Factories = std::map<QString, Factory>;
 
@@ -29,7 +30,7 @@ class SurfaceWindows {
 
   const Factories& All() const { return factories_; }
   // The surface's window, made now; none for a surface without a factory.
-  std::unique_ptr<QObject> Make(const QString& surface) const;
+  OverlayWindow Make(const QString& surface) const;
   // The catalogue's known surfaces without a factory, in the catalogue's order.
   QStringList Missing(const SurfaceCatalog& catalog) const;
   // The factories' surfaces the catalogue does not know, in the table's order.

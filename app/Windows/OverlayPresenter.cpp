@@ -24,7 +24,8 @@ void AddFloatingStyles(HWND handle) {
 }  // namespace
 
 OverlayPresenter::OverlayPresenter(WindowFactory factory)
-    : factory_(factory ? std::move(factory) : WindowFactory(&OverlayPresenter::DefaultWindow)) {}
+    : factory_(factory ? std::move(factory)
+                       : WindowFactory([](const QString& surface) { return OverlayWindow::Own(DefaultWindow(surface)); })) {}
 
 OverlayPresenter::~OverlayPresenter() { Dispose(); }
 
@@ -86,20 +87,20 @@ void OverlayPresenter::ShowFloating(QWindow& window) {
 }
 
 void OverlayPresenter::Hide(const OverlaySurface& surface) {
-  QWindow* window = Existing(surface.Name());
+  QWindow* window = WindowOf(surface.Name());
   if (window == nullptr || window->handle() == nullptr) return;
   NativeMethods::ShowWindow(NativeMethods::WindowHandleOf(*window), SW_HIDE);
 }
 
 bool OverlayPresenter::IsShown(const OverlaySurface& surface) {
-  QWindow* window = Existing(surface.Name());
+  QWindow* window = WindowOf(surface.Name());
   if (window == nullptr) return false;
   const HWND handle = NativeMethods::WindowHandleOf(*window);
   return handle != nullptr && NativeMethods::IsWindowVisible(handle);
 }
 
 std::optional<OverlayPresenter::Bounds> OverlayPresenter::ActualBounds(const OverlaySurface& surface) {
-  QWindow* window = Existing(surface.Name());
+  QWindow* window = WindowOf(surface.Name());
   if (window == nullptr) return std::nullopt;
   const HWND handle = NativeMethods::WindowHandleOf(*window);
   RECT rect{};
@@ -109,22 +110,27 @@ std::optional<OverlayPresenter::Bounds> OverlayPresenter::ActualBounds(const Ove
 }
 
 void OverlayPresenter::Dispose() {
-  for (auto& [surface, window] : windows_) window->close();
+  for (auto& [surface, window] : windows_) window.Window->close();
   windows_.clear();
   prepared_.clear();
 }
 
 QWindow& OverlayPresenter::WindowFor(const QString& surface) {
-  if (QWindow* existing = Existing(surface)) return *existing;
+  if (QWindow* existing = WindowOf(surface)) return *existing;
   // Kept only once made: a factory that fails or makes nothing leaves no empty slot behind.
-  std::unique_ptr<QWindow> window = factory_(surface);
+  OverlayWindow window = factory_(surface);
   if (!window) throw SystemFailureException::Refused(QStringLiteral("окно показано, но дескриптора у него нет"));
-  QWindow& made = *window;
+  QWindow& made = *window.Window;
   windows_[surface] = std::move(window);
   return made;
 }
 
-QWindow* OverlayPresenter::Existing(const QString& surface) const {
+QWindow* OverlayPresenter::WindowOf(const QString& surface) const {
   const auto found = windows_.find(surface);
-  return found == windows_.end() ? nullptr : found->second.get();
+  return found == windows_.end() ? nullptr : found->second.Window;
+}
+
+QObject* OverlayPresenter::OwnerOf(const QString& surface) const {
+  const auto found = windows_.find(surface);
+  return found == windows_.end() ? nullptr : found->second.Owner.get();
 }

@@ -9,8 +9,7 @@
 #include <set>
 
 #include "Windows/OverlaySurface.h"
-
-class QWindow;
+#include "Windows/OverlayWindow.h"
 
 // Carries out the core's decision on how a surface is presented: "floating" over other
 // applications (topmost, never activated, no taskbar button) or "ownWindow" as an ordinary window;
@@ -18,7 +17,7 @@ class QWindow;
 // first show and kept until Dispose. All calls run on the UI thread.
 class OverlayPresenter {
  public:
-  using WindowFactory = std::function<std::unique_ptr<QWindow>(const QString& surface)>;
+  using WindowFactory = std::function<OverlayWindow(const QString& surface)>;
 
   struct Bounds {
     double Scale = 1;
@@ -46,14 +45,16 @@ class OverlayPresenter {
 
   // "Pelkovox <surface>", 300 × 96, frameless, no taskbar button, never activated, at (520, 160).
   static std::unique_ptr<QWindow> DefaultWindow(const QString& surface);
+  // The surface's window and its owner, made by the factory; none before its first show.
+  QWindow* WindowOf(const QString& surface) const;
+  QObject* OwnerOf(const QString& surface) const;
 
  private:
   QWindow& WindowFor(const QString& surface);
   void ShowFloating(QWindow& window);
-  QWindow* Existing(const QString& surface) const;
 
   WindowFactory factory_;
-  std::map<QString, std::unique_ptr<QWindow>> windows_;
+  std::map<QString, OverlayWindow> windows_;
   std::set<QWindow*> prepared_;
   int windowsPrepared_ = 0;
   int noActivateRestored_ = 0;

@@ -34,8 +34,8 @@ TEST(SurfaceWindowsTest, MissingAndUnknownKeepTheirSourcesOrder) {
   catalog.Surfaces.Surfaces = {QStringLiteral("subtitles"), QStringLiteral("dictationHUD"), QStringLiteral("hoverPanel"),
                                QStringLiteral("promptPopup")};
   SurfaceWindows::Factories factories = SurfaceWindows::ProgramFactories();
-  factories[QStringLiteral("zoomPanel")] = [](const Strings&) { return std::make_unique<QObject>(); };
-  factories[QStringLiteral("assistant")] = [](const Strings&) { return std::make_unique<QObject>(); };
+  factories[QStringLiteral("zoomPanel")] = [](const Strings&) { return OverlayWindow{}; };
+  factories[QStringLiteral("assistant")] = [](const Strings&) { return OverlayWindow{}; };
   for (const char* made : {"hoverPanel", "wordLookup", "pinnedTranslation", "subtitles", "transcriptionCompact", "endCountdown",
                            "meetingSummaryConfirmation"}) {
     factories.erase(QString::fromLatin1(made));
@@ -43,7 +43,7 @@ TEST(SurfaceWindowsTest, MissingAndUnknownKeepTheirSourcesOrder) {
   const SurfaceWindows windows(&strings, factories);
   EXPECT_EQ(windows.Missing(catalog), QStringList({QStringLiteral("subtitles"), QStringLiteral("hoverPanel")}));
   EXPECT_EQ(windows.Unknown(catalog), QStringList({QStringLiteral("assistant"), QStringLiteral("zoomPanel")}));
-  EXPECT_EQ(windows.Make(QStringLiteral("hoverPanel")), nullptr);
+  EXPECT_FALSE(windows.Make(QStringLiteral("hoverPanel")));
 
   // The program's own table: every window it has is one the core knows.
   const SurfaceWindows program(&strings);
@@ -59,8 +59,9 @@ TEST(SurfaceWindowsTest, MissingAndUnknownKeepTheirSourcesOrder) {
 // The meetings whose summary confirmation window the overlay toggle shows.
 struct Meetings : ShellMeetings {
   bool hasWindow = true;
-  std::unique_ptr<QWindow> SummaryConfirmationWindow(const Strings&, std::function<void()>) override {
-    return hasWindow ? OverlayPresenter::DefaultWindow(QStringLiteral("meetingSummaryConfirmation")) : nullptr;
+  OverlayWindow SummaryConfirmationWindow(const Strings&, std::function<void()>) override {
+    return hasWindow ? OverlayWindow::Own(OverlayPresenter::DefaultWindow(QStringLiteral("meetingSummaryConfirmation")))
+                     : OverlayWindow{};
   }
 };
 

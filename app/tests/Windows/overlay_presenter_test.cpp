@@ -20,7 +20,7 @@ class Overlays : public DeskTest {
     ++made;
     auto window = OverlayPresenter::DefaultWindow(surface);
     last = window.get();
-    return window;
+    return OverlayWindow::Own(std::move(window));
   }};
 
   HWND Handle() { return NativeMethods::WindowHandleOf(*last); }

@@ -1,0 +1,216 @@
+#include <QtCore/QCoreApplication>
+#include <QtCore/QPointer>
+#include <QtCore/QTimer>
+#include <QtQuick/QQuickWindow>
+
+#include <malloc.h>
+
+#include <memory>
+
+#include "CommandLine/EnduranceRun.h"
+#include "CommandLine/SurfaceParade.h"
+#include "CommandLine/SurfaceSnapshot.h"
+#include "Foundation/Strings.h"
+#include "Foundation/WindowsHotkeyDefaults.h"
+#include "MeetingWindows/SummaryConfirmationWindow.h"
+#include "MeetingWindows/SummaryProgressWindow.h"
+#include "Shell/AppShell.h"
+#include "Shell/ShellHotkeys.h"
+#include "Windows/OverlayPresenter.h"
+#include "Windows/Win32/NativeMethods.h"
+
+namespace {
+
+const QString kLiveSurface = QStringLiteral("meetingSummaryConfirmation");
+
+// What a live check leaves on screen stays until the program quits.
+OverlayPresenter* KeptUntilQuit(std::unique_ptr<OverlayPresenter> presenter) {
+  OverlayPresenter* kept = presenter.release();
+  QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, QCoreApplication::instance(),
+                   [kept] { delete kept; });
+  return kept;
+}
+
+QString LiveBounds(OverlayPresenter& presenter, const OverlaySurface& surface) {
+  const std::optional<OverlayPresenter::Bounds> bounds = presenter.ActualBounds(surface);
+  if (!bounds) return {};
+  return QStringLiteral("%1,%2 размером %3×%4").arg(bounds->X).arg(bounds->Y).arg(bounds->Width).arg(bounds->Height);
+}
+
+// The ordinary cycle's overlay: the shell's toggle, then what the shell, the presenter, the toolkit
+// and the screen say about it four seconds later.
+void ShowOrdinaryOverlay(AppShell& shell) {
+  const EnduranceRun::Switches& settings = EnduranceRun::Settings();
+  EnduranceRun::Head(QStringLiteral("Плашка из обычного цикла"));
+  try {
+    shell.ToggleOverlay();
+  } catch (const std::exception& failure) {
+    EnduranceRun::Line(QStringLiteral("показать не вышло"), EnduranceRun::Failure(failure));
+    return;
+  }
+  std::function<int()> frames = [] { return 0; };
+  if (SummaryConfirmationWindow* window = shell.OverlayConfirmation()) {
+    frames = SurfaceParade::Frames(window->Window());
+    EnduranceRun::Line(QStringLiteral("Avalonia считает видимым"), window->Window().isVisible());
+    EnduranceRun::Line(QStringLiteral("размер по мнению Avalonia"), EnduranceRun::Size(window->Window()));
+  }
+  QPointer<AppShell> alive(&shell);
+  QTimer::singleShot(4000, &shell, [alive, frames, settings] {
+    if (!alive) return;
+    AppShell& shell = *alive;
+    const OverlaySurface surface = OverlaySurface::Named(kLiveSurface);
+    OverlayPresenter& presenter = shell.Overlays();
+    EnduranceRun::Line(QStringLiteral("оболочка считает показанной"), shell.OverlayRunning());
+    EnduranceRun::Line(QStringLiteral("presenter считает показанной"), presenter.IsShown(surface));
+    EnduranceRun::Line(QStringLiteral("показов средствами Avalonia"), static_cast<long long>(presenter.WindowsPrepared()));
+    EnduranceRun::Line(QStringLiteral("сторож чинил стиль раз"), static_cast<long long>(presenter.NoActivateRestored()));
+    EnduranceRun::Line(QStringLiteral("окно стоит"), LiveBounds(presenter, surface));
+    QWindow* window = presenter.WindowOf(kLiveSurface);
+    const HWND handle = window != nullptr ? NativeMethods::WindowHandleOf(*window) : nullptr;
+    if (handle != nullptr) {
+      EnduranceRun::Line(QStringLiteral("кто на экране в этой точке"), SurfaceSnapshot::WhoIsOnTop(handle));
+      if (settings.Shot) {
+        EnduranceRun::Line(QStringLiteral("кадров отрисовано"), static_cast<long long>(frames()));
+        EnduranceRun::Line(QStringLiteral("что нарисовало окно"),
+                           SurfaceSnapshot::Take(handle, *settings.Shot + QStringLiteral(".window.bmp")));
+        EnduranceRun::Line(QStringLiteral("что видно на экране"), SurfaceSnapshot::TakeFromScreen(handle, *settings.Shot));
+      }
+    }
+    if (settings.Flag(QStringLiteral("--second"))) {
+      EnduranceRun::Head(QStringLiteral("Вторая плашка, свой представитель, тот же процесс"));
+      OverlayPresenter* second = KeptUntilQuit(std::make_unique<OverlayPresenter>([](const QString& made) {
+        EnduranceRun::Mark(QStringLiteral("СОЗДАЁТСЯ второе окно"));
+        return OverlayWindow::Of(std::make_unique<SummaryConfirmationWindow>(made));
+      }));
+      try {
+        second->Show(surface, OverlayPresentation::Named(QStringLiteral("floating")));
+      } catch (const std::exception& failure) {
+        EnduranceRun::Line(QStringLiteral("показать не вышло"), EnduranceRun::Failure(failure));
+        return;
+      }
+      if (settings.Flag(QStringLiteral("--gc"))) {
+        malloc_trim(0);
+        EnduranceRun::Line(QStringLiteral("сборка мусора"), QStringLiteral("позвана сразу после показа"));
+      }
+      QWindow* secondWindow = second->WindowOf(kLiveSurface);
+      const std::function<int()> secondFrames = SurfaceParade::Frames(*secondWindow);
+      QTimer::singleShot(4000, secondWindow, [second, secondWindow, secondFrames, settings] {
+        EnduranceRun::Line(QStringLiteral("показов средствами Avalonia"), static_cast<long long>(second->WindowsPrepared()));
+        EnduranceRun::Line(QStringLiteral("кадров отрисовано"), static_cast<long long>(secondFrames()));
+        if (const HWND secondHandle = NativeMethods::WindowHandleOf(*secondWindow)) {
+          EnduranceRun::Line(QStringLiteral("что нарисовало окно"),
+                             SurfaceSnapshot::Take(secondHandle, settings.Shot.value_or(QStringLiteral("second")) +
+                                                                     QStringLiteral(".second.bmp")));
+        }
+        EnduranceRun::Note(QStringLiteral("плашка остаётся на экране; закройте приложение, когда посмотрите"));
+      });
+      return;
+    }
+    EnduranceRun::Note(QStringLiteral("плашка остаётся на экране; закройте приложение, когда посмотрите"));
+  });
+}
+
+// Which default combinations stand, by the shell's registrations.
+void ShowKeys(AppShell& shell) {
+  EnduranceRun::Head(QStringLiteral("Сочетания клавиш: какие встали"));
+  const std::vector<WindowsHotkeyDefaults::Entry> defaults = WindowsHotkeyDefaults::All(false);
+  long long standing = 0;
+  for (const WindowsHotkeyDefaults::Entry& entry : defaults) {
+    QString value;
+    if (shell.Combos().Refused().count(entry.Action) != 0) {
+      value = QStringLiteral("НЕ ВСТАЛО — занято другой программой");
+    } else if (const QString shortcut = shell.Shortcut(entry.Action); shortcut.isEmpty()) {
+      value = QStringLiteral("сочетания в настройках нет");
+    } else {
+      value = shortcut + QStringLiteral(" — встало");
+      ++standing;
+    }
+    EnduranceRun::Line(entry.Action, value);
+  }
+  EnduranceRun::Line(QStringLiteral("действий у ядра"), static_cast<long long>(defaults.size()));
+  EnduranceRun::Line(QStringLiteral("сочетаний стоит"), standing);
+}
+
+// The summary progress window driven through every state the core can report, with what it says.
+void ShowSummaryProgress() {
+  EnduranceRun::Head(QStringLiteral("Ход пересказа"));
+  auto* window = new SummaryProgressWindow(Strings::For(EnduranceRun::Settings().Lang));
+  QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, QCoreApplication::instance(),
+                   [window] { delete window; });
+  window->Window().show();
+  QTimer::singleShot(3000, window, [window] {
+    const auto said = [window](const char* label) { EnduranceRun::Line(QString::fromUtf8(label), window->Said()); };
+    const auto offered = [window] {
+      EnduranceRun::Line(QStringLiteral("кнопки"), window->Offered().join(QStringLiteral(", ")));
+    };
+    EnduranceRun::Line(QStringLiteral("Avalonia считает видимым"), window->Window().isVisible());
+    window->Working(QStringLiteral("queued"), 0, 0, 0);
+    said("в очереди");
+    window->Working(QStringLiteral("extracting"), 3, 12, 0);
+    said("разбираем");
+    window->Working(QStringLiteral("extracting"), 99, 12, 0);
+    said("счёт зажат ядром");
+    window->Working(QStringLiteral("такого шага ядро не называло"), 1, 4, 0);
+    said("шаг неизвестен");
+    window->Completed(0);
+    said("готово");
+    offered();
+    window->Completed(2);
+    said("готово наполовину");
+    window->Failed(QStringLiteral("modelFailure"));
+    said("сбой");
+    offered();
+    window->Failed(QStringLiteral("refusedContent"));
+    said("отказ по содержанию");
+    offered();
+    const HWND handle = NativeMethods::WindowHandleOf(window->Window());
+    EnduranceRun::Line(QStringLiteral("снимок"),
+                       handle == nullptr ? QStringLiteral("дескриптора нет")
+                                         : SurfaceSnapshot::Take(handle, EnduranceRun::Settings().Shot.value_or(
+                                                                             QStringLiteral("summary-progress")) +
+                                                                             QStringLiteral(".bmp")));
+  });
+}
+
+}  // namespace
+
+void EnduranceRun::ShowLive(AppShell& shell) {
+  const Switches& settings = Settings();
+  // The checks in the order that picks one when several are asked for.
+  const std::pair<QString, bool> checks[] = {
+      {QStringLiteral("--matrix"), settings.Flag(QStringLiteral("--matrix"))},
+      {QStringLiteral("--bare"), settings.Flag(QStringLiteral("--bare"))},
+      {QStringLiteral("--menu"), settings.Flag(QStringLiteral("--menu"))},
+      {QStringLiteral("--hud"), settings.Flag(QStringLiteral("--hud"))},
+      {QStringLiteral("--hover"), settings.Flag(QStringLiteral("--hover"))},
+      {QStringLiteral("--history"), settings.Flag(QStringLiteral("--history"))},
+      {QStringLiteral("--prompt"), settings.Flag(QStringLiteral("--prompt"))},
+      {QStringLiteral("--subtitles"), settings.Flag(QStringLiteral("--subtitles"))},
+      {QStringLiteral("--secretary"), settings.Flag(QStringLiteral("--secretary"))},
+      {QStringLiteral("--meeting"), settings.Flag(QStringLiteral("--meeting"))},
+      {QStringLiteral("--login"), settings.Flag(QStringLiteral("--login"))},
+      {QStringLiteral("--summary-progress"), settings.Flag(QStringLiteral("--summary-progress"))},
+      {QStringLiteral("--refine"), settings.Refine.has_value()},
+      {QStringLiteral("--style"), settings.Style.has_value()},
+      {QStringLiteral("--ask-model"), settings.Flag(QStringLiteral("--ask-model"))},
+      {QStringLiteral("--summarize"), settings.Flag(QStringLiteral("--summarize"))},
+      {QStringLiteral("--keys"), settings.Flag(QStringLiteral("--keys"))},
+      {QStringLiteral("--settings-tour"), settings.Flag(QStringLiteral("--settings-tour"))},
+      {QStringLiteral("--settings"), settings.Flag(QStringLiteral("--settings"))},
+  };
+  for (const auto& [check, on] : checks) {
+    if (!on) continue;
+    if (check == QStringLiteral("--keys")) {
+      ShowKeys(shell);
+    } else if (check == QStringLiteral("--summary-progress")) {
+      ShowSummaryProgress();
+    } else if (check == QStringLiteral("--prompt")) {
+      Head(QStringLiteral("Голосовой промпт"));
+      Line(QStringLiteral("голосовой промпт"), QStringLiteral("спрятан флагом — шаг пропущен"));
+    } else {
+      Note(QStringLiteral("проверки ") + check + QStringLiteral(" в программе ещё нет"));
+    }
+    return;
+  }
+  ShowOrdinaryOverlay(shell);
+}

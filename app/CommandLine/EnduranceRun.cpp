@@ -1,0 +1,246 @@
+#include "CommandLine/EnduranceRun.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDateTime>
+#include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QLocale>
+#include <QtCore/QThread>
+#include <QtGui/QWindow>
+
+#include <nlohmann/json.hpp>
+
+#include <malloc.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "Speech/FailureTypeName.h"
+#include "Windows/MessagePump.h"
+
+namespace {
+
+const QStringList& EnduranceValueSwitches() {
+  static const QStringList switches = {
+      QStringLiteral("--soak"),  QStringLiteral("--hours"),  QStringLiteral("--every"),   QStringLiteral("--hold"),
+      QStringLiteral("--settle"), QStringLiteral("--shot"),  QStringLiteral("--out"),     QStringLiteral("--lang"),
+      QStringLiteral("--live"),  QStringLiteral("--steps"),  QStringLiteral("--refine"),  QStringLiteral("--style"),
+      QStringLiteral("--frames"), QStringLiteral("--gap"),   QStringLiteral("--first"),   QStringLiteral("--text"),
+      QStringLiteral("--from"),  QStringLiteral("--to"),     QStringLiteral("--section"), QStringLiteral("--tab"),
+      QStringLiteral("--action")};
+  return switches;
+}
+
+const QStringList& EnduranceFlags() {
+  static const QStringList flags = {
+      QStringLiteral("--surfaces"), QStringLiteral("--fps"),         QStringLiteral("--bare"),
+      QStringLiteral("--second"),   QStringLiteral("--gc"),          QStringLiteral("--matrix"),
+      QStringLiteral("--menu"),     QStringLiteral("--hud"),         QStringLiteral("--settings"),
+      QStringLiteral("--settings-tour"), QStringLiteral("--hover"),  QStringLiteral("--history"),
+      QStringLiteral("--prompt"),   QStringLiteral("--subtitles"),   QStringLiteral("--secretary"),
+      QStringLiteral("--meeting"),  QStringLiteral("--login"),       QStringLiteral("--summary-progress"),
+      QStringLiteral("--ask-model"), QStringLiteral("--summarize"),  QStringLiteral("--keys"),
+      QStringLiteral("--clean"),    QStringLiteral("--pin"),         QStringLiteral("--ptt"),
+      QStringLiteral("--translated")};
+  return flags;
+}
+
+// The argument right after the switch's first occurrence; none when it is the last one.
+std::optional<QString> EnduranceValue(const QStringList& arguments, const QString& name) {
+  const qsizetype at = arguments.indexOf(name);
+  if (at < 0 || at + 1 >= arguments.size()) return std::nullopt;
+  return arguments[at + 1];
+}
+
+std::optional<int> EnduranceInteger(const QStringList& arguments, const QString& name) {
+  const std::optional<QString> text = EnduranceValue(arguments, name);
+  if (!text) return std::nullopt;
+  bool ok = false;
+  const int value = QLocale::system().toInt(text->trimmed(), &ok);
+  return ok ? std::optional<int>(value) : std::nullopt;
+}
+
+std::optional<double> EnduranceNumber(const QStringList& arguments, const QString& name) {
+  const std::optional<QString> text = EnduranceValue(arguments, name);
+  if (!text) return std::nullopt;
+  bool ok = false;
+  const double value = QLocale::system().toDouble(text->trimmed(), &ok);
+  return ok ? std::optional<double>(value) : std::nullopt;
+}
+
+EnduranceRun::Switches enduranceSwitches;
+QElapsedTimer enduranceClock;
+std::FILE* enduranceOutput = stdout;
+
+// Kilobytes of the process's private pages.
+long long PrivateKilobytes() {
+  QFile rollup(QStringLiteral("/proc/self/smaps_rollup"));
+  if (!rollup.open(QIODevice::ReadOnly)) return 0;
+  long long total = 0;
+  for (const QByteArray& line : rollup.readAll().split('\n')) {
+    if (!line.startsWith("Private_")) continue;
+    const QList<QByteArray> parts = line.simplified().split(' ');
+    if (parts.size() >= 2) total += parts[1].toLongLong();
+  }
+  return total;
+}
+
+long long OpenHandles() {
+  return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size();
+}
+
+QString BuildTime() {
+  try {
+    const QString program = QCoreApplication::applicationFilePath();
+    if (program.isEmpty() || !QFileInfo::exists(program)) return QStringLiteral("неизвестно (сборка без файла)");
+    return QFileInfo(program).lastModified().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+  } catch (const std::exception& failure) {
+    return QStringLiteral("не узнать: ") + FailureTypeName(failure);
+  }
+}
+
+}  // namespace
+
+bool EnduranceRun::Switches::On() const {
+  return Soak > 0 || Hours > 0 || Hold > 0 || Settle.has_value() || Live.has_value() || Surfaces;
+}
+
+bool EnduranceRun::Knows(const QString& argument) {
+  return TakesValue(argument) || EnduranceFlags().contains(argument);
+}
+
+bool EnduranceRun::TakesValue(const QString& argument) { return EnduranceValueSwitches().contains(argument); }
+
+EnduranceRun::Switches EnduranceRun::Read(const QStringList& arguments) {
+  Switches read;
+  read.Soak = EnduranceInteger(arguments, QStringLiteral("--soak")).value_or(0);
+  read.Hours = EnduranceNumber(arguments, QStringLiteral("--hours")).value_or(0);
+  read.Every = EnduranceNumber(arguments, QStringLiteral("--every")).value_or(15);
+  read.Hold = EnduranceNumber(arguments, QStringLiteral("--hold")).value_or(0);
+  read.Settle = EnduranceInteger(arguments, QStringLiteral("--settle"));
+  read.Shot = EnduranceValue(arguments, QStringLiteral("--shot"));
+  read.Out = EnduranceValue(arguments, QStringLiteral("--out"));
+  read.Lang = EnduranceValue(arguments, QStringLiteral("--lang")).value_or(QStringLiteral("ru"));
+  read.Surfaces = arguments.contains(QStringLiteral("--surfaces"));
+  read.Live = EnduranceNumber(arguments, QStringLiteral("--live"));
+  read.Refine = EnduranceValue(arguments, QStringLiteral("--refine"));
+  read.Style = EnduranceValue(arguments, QStringLiteral("--style"));
+  for (const QString& flag : EnduranceFlags()) {
+    if (arguments.contains(flag)) read.Flags.append(flag);
+  }
+  return read;
+}
+
+QString EnduranceRun::Configure(const QStringList& arguments) {
+  enduranceSwitches = Read(arguments);
+  enduranceClock.start();
+  if (!enduranceSwitches.On() || !enduranceSwitches.Out) return {};
+  std::FILE* file = std::fopen(QFile::encodeName(*enduranceSwitches.Out).constData(), "wb");
+  if (file == nullptr) {
+    return QStringLiteral("pelkovox: the report file %1 cannot be written: %2; nothing was run.")
+        .arg(*enduranceSwitches.Out, QString::fromLocal8Bit(std::strerror(errno)));
+  }
+  if (enduranceOutput != stdout) std::fclose(enduranceOutput);
+  enduranceOutput = file;
+  return {};
+}
+
+const EnduranceRun::Switches& EnduranceRun::Settings() { return enduranceSwitches; }
+
+std::optional<std::chrono::milliseconds> EnduranceRun::LiveShowAfter() {
+  if (!enduranceSwitches.Live) return std::nullopt;
+  return std::chrono::milliseconds(static_cast<long long>(*enduranceSwitches.Live * 1000));
+}
+
+void EnduranceRun::Write(const QString& line) {
+  const QByteArray bytes = line.toUtf8() + '\n';
+  std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), enduranceOutput);
+  std::fflush(enduranceOutput);
+}
+
+void EnduranceRun::Mark(const QString& text) {
+  if (!On()) return;
+  Line(QStringLiteral("⏱ ") + text, QString::number(enduranceClock.elapsed()) + QStringLiteral(" мс от старта"));
+}
+
+void EnduranceRun::Head(const QString& title) {
+  Write(QString());
+  Write(QStringLiteral("=== ") + title + QStringLiteral(" ==="));
+  Line(QStringLiteral("собрано в"), BuildTime());
+}
+
+QString EnduranceRun::Labelled(const QString& label, const QString& value) {
+  return QStringLiteral("  ") + label.leftJustified(LabelWidth, u' ') + u' ' + value;
+}
+
+void EnduranceRun::Line(const QString& label, const QString& value) { Write(Labelled(label, value)); }
+
+void EnduranceRun::Line(const QString& label, bool value) {
+  Line(label, value ? QStringLiteral("True") : QStringLiteral("False"));
+}
+
+void EnduranceRun::Line(const QString& label, long long value) { Line(label, QString::number(value)); }
+
+void EnduranceRun::Note(const QString& text) { Write(QStringLiteral("  ") + text); }
+
+QString EnduranceRun::Size(const QWindow& window) {
+  return QString::number(window.width()) + QStringLiteral("×") + QString::number(window.height());
+}
+
+QString EnduranceRun::Failure(const std::exception& failure) {
+  return FailureTypeName(failure) + QStringLiteral(": ") + QString::fromUtf8(failure.what());
+}
+
+QString EnduranceRun::Memory() {
+  const long long heap = static_cast<long long>(mallinfo2().uordblks) / 1024;
+  return QStringLiteral("управляемая %1 КБ, приватная %2 КБ, дескрипторов %3")
+      .arg(heap)
+      .arg(PrivateKilobytes())
+      .arg(OpenHandles());
+}
+
+void EnduranceRun::Settle(int rounds) {
+  for (int round = 0; round < rounds; ++round) {
+    MessagePump::PumpOnce();
+    QCoreApplication::processEvents();
+    QThread::msleep(25);
+  }
+}
+
+std::optional<int> EnduranceRun::Settle(const QString& hoverSettingsJson) {
+  const nlohmann::json parsed = nlohmann::json::parse(hoverSettingsJson.toStdString(), nullptr, false);
+  if (!parsed.is_object()) return std::nullopt;
+  const auto found = parsed.find("settleMilliseconds");
+  if (found == parsed.end() || !found->is_number_integer()) return std::nullopt;
+  return found->get<int>();
+}
+
+QString EnduranceRun::CyclesVerdict(int repairs) {
+  if (repairs <= 0) return QStringLiteral("стиль не терялся ни разу");
+  if (repairs == 1) {
+    return QStringLiteral("стиль потерян один раз, на первом показе — там окно создаёт Avalonia; так и задумано");
+  }
+  return QStringLiteral("стиль терялся не только на первом показе: обход через ShowWindow перестал работать");
+}
+
+int EnduranceRun::CountFacts(const QString& factsJson) {
+  const nlohmann::json parsed = nlohmann::json::parse(factsJson.toStdString(), nullptr, false);
+  return parsed.is_array() ? static_cast<int>(parsed.size()) : 0;
+}
+
+QStringList EnduranceRun::FactLines(const QString& factsJson) {
+  const nlohmann::json parsed = nlohmann::json::parse(factsJson.toStdString(), nullptr, false);
+  QStringList lines;
+  if (!parsed.is_array()) return lines;
+  const auto text = [](const nlohmann::json& fact, const char* key, const char* missing) {
+    if (!fact.is_object()) return QString::fromUtf8(missing);
+    const auto found = fact.find(key);
+    return found != fact.end() && found->is_string() ? QString::fromStdString(found->get<std::string>())
+                                                     : QString::fromUtf8(missing);
+  };
+  for (const nlohmann::json& fact : parsed) lines.append(text(fact, "kind", "?") + QStringLiteral(": ") + text(fact, "text", ""));
+  return lines;
+}

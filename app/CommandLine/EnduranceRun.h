@@ -1,0 +1,101 @@
+#pragma once
+
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include <chrono>
+#include <exception>
+#include <optional>
+
+class AppShell;
+class QWindow;
+
+// The developer harness inside the running tray program: holds the overlay on screen, cycles it,
+// stays alive for hours, parades every surface or runs one live check, and writes a plain-text
+// report of what it saw (memory and handles, style repairs, icon re-additions, sizes, frames and
+// snapshots). The switches are read once at program entry; everything else runs on the UI thread.
+class EnduranceRun {
+ public:
+  static constexpr int LabelWidth = 34;
+
+  // The switches as read from the command line; absent values take their defaults.
+  struct Switches {
+    int Soak = 0;
+    double Hours = 0;
+    double Every = 15;
+    double Hold = 0;
+    std::optional<int> Settle;
+    std::optional<QString> Shot;
+    std::optional<QString> Out;
+    QString Lang = QStringLiteral("ru");
+    bool Surfaces = false;
+    std::optional<double> Live;
+    std::optional<QString> Refine;
+    std::optional<QString> Style;
+    // The live checks' flags, on when present anywhere.
+    QStringList Flags;
+    bool operator==(const Switches&) const = default;
+
+    // Whether anything of the harness runs.
+    bool On() const;
+    bool Flag(const QString& name) const { return Flags.contains(name); }
+  };
+
+  EnduranceRun() = delete;
+
+  // The switches of `arguments` (without the program's path), by the harness's value rules.
+  static Switches Read(const QStringList& arguments);
+  // Whether the harness knows the argument, and whether it takes the argument after it.
+  static bool Knows(const QString& argument);
+  static bool TakesValue(const QString& argument);
+
+  // Reads the switches and starts the stopwatch of the timing marks; with the mode on, routes the
+  // report into "--out" or the standard output. Answers the sentence that says why the "--out"
+  // file cannot be written, empty when the report has its place.
+  static QString Configure(const QStringList& arguments);
+  static const Switches& Settings();
+  static bool On() { return Settings().On(); }
+  static std::optional<std::chrono::milliseconds> LiveShowAfter();
+
+  // The measured runs or the parade, on the started shell; the measured runs return when done.
+  static void Run(AppShell& shell);
+  // The live check; returns at once and goes on on UI timers.
+  static void ShowLive(AppShell& shell);
+
+  // A start-up timing mark, in endurance mode only.
+  static void Mark(const QString& text);
+  // Report writers: an empty line, the title and the build time; a padded label and its value;
+  // a note.
+  static void Head(const QString& title);
+  static void Line(const QString& label, const QString& value);
+  static void Line(const QString& label, bool value);
+  static void Line(const QString& label, long long value);
+  static void Note(const QString& text);
+  // The line of a label and its value as `Line` writes it.
+  static QString Labelled(const QString& label, const QString& value);
+
+  // A window's client size, width "×" height.
+  static QString Size(const QWindow& window);
+  // The failure's type name, ": " and its message.
+  static QString Failure(const std::exception& failure);
+
+  // "управляемая H КБ, приватная P КБ, дескрипторов N" of this process.
+  static QString Memory();
+  // `rounds` times: window messages, the UI's pending jobs, 25 ms of sleep.
+  static void Settle(int rounds);
+  // The "settleMilliseconds" of a hover-settings text; none when it is no object or lacks the key.
+  static std::optional<int> Settle(const QString& hoverSettingsJson);
+
+  static void Hold(AppShell& shell);
+  static void Cycles(AppShell& shell);
+  static void Hours(AppShell& shell);
+  // The verdict that ends the cycles, by how many times the watchdog repaired the style.
+  static QString CyclesVerdict(int repairs);
+
+  // The facts of a summary: how many, and one "kind: text" line each.
+  static int CountFacts(const QString& factsJson);
+  static QStringList FactLines(const QString& factsJson);
+
+ private:
+  static void Write(const QString& line);
+};
