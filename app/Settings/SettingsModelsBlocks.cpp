@@ -35,9 +35,10 @@ void SettingsWindow::AddModelsBlocks() {
     return;
   }
   Add(Heading(Text("localAI.model.section")));
-  Add(LanguageModelsCard());
+  const QStringList localResources = ResourcesForTab(QStringLiteral("localAI"));
+  if (localResources.contains(QStringLiteral("intelligence/catalog"))) Add(LanguageModelsCard());
   Add(LocalModelRetentionCard());
-  if (ResourcesForTab(QStringLiteral("localAI")).contains(QStringLiteral("term-judge"))) Add(TermJudgeCard());
+  if (localResources.contains(QStringLiteral("term-judge"))) Add(TermJudgeCard());
   Add(Explanation(Text("settings.howItWorks"), {Text("downloads.footer.localAI")}));
 }
 

@@ -176,11 +176,6 @@ class SettingsWindow final : public ShellSettingsWindow {
   // A local language model's manifest as the catalogue's host serves it.
   static QCoro::Task<QString> ManifestJson(PelkoHttp& http, QString modelId, CancellationToken cancel = {});
 
- Q_SIGNALS:
-  void DownloadsOpened();
-  void ModelUpdateAsked(const QString& revision);
-  void RecognitionRemoved();
-
  private:
   // One row of a terms table: the written form, the heard variants as one text, and whether the
   // variants are replaced everywhere.

@@ -153,6 +153,8 @@ class AppShell : public QObject {
   void WireSettingsCombos(ShellSettingsWindow& window);
   // Opening the about section offers a newer build found before.
   void WireSelfUpdate(ShellSettingsWindow& window);
+  // The downloads' recognition model update and removal.
+  void WireModelUpdates(ShellSettingsWindow& window);
   void RecordingCombo(bool recording);
   static std::int64_t Tick();
 

@@ -23,6 +23,14 @@ void ProgramServices::OfferSelfUpdateIfReady() {
   if (SelfUpdates) SelfUpdates->OfferIfReady();
 }
 
+void ProgramServices::CheckModelUpdate() {
+  if (Updates) Updates->CheckModelUpdate();
+}
+
+void ProgramServices::InstallModelUpdate(const QString& revision) {
+  if (Updates) Updates->InstallModelUpdate(revision);
+}
+
 void ProgramServices::StopForExit() {
   if (Updates) Updates->Dispose();
   if (SelfUpdates) SelfUpdates->Dispose();

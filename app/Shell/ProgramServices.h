@@ -21,6 +21,8 @@ class ProgramServices final : public ShellServices {
   // Starts the recognition model update watch, when one was given.
   void StartUpdateWatches() override;
   void OfferSelfUpdateIfReady() override;
+  void CheckModelUpdate() override;
+  void InstallModelUpdate(const QString& revision) override;
   void StopForExit() override;
   void StartPromptDictation() override;
   // Waits for a request a model is answering; the shell bounds how long its exit waits for it.

@@ -64,7 +64,21 @@ void AppShell::WireSettings(ShellSettingsWindow& window) {
     if (settings_.get() == source) settings_.reset();
   });
   WireSelfUpdate(window);
+  WireModelUpdates(window);
   features_.Windows->WireAccountSettings(window);
+}
+
+void AppShell::WireModelUpdates(ShellSettingsWindow& window) {
+  ShellSettingsWindow* source = &window;
+  connect(source, &ShellSettingsWindow::DownloadsOpened, this, [this] {
+    if (!disposed_) features_.Services->CheckModelUpdate();
+  });
+  connect(source, &ShellSettingsWindow::ModelUpdateAsked, this, [this](const QString& revision) {
+    if (!disposed_) features_.Services->InstallModelUpdate(revision);
+  });
+  connect(source, &ShellSettingsWindow::RecognitionRemoved, this, [this] {
+    if (!disposed_) features_.Dictation->ForgetRecognizer();
+  });
 }
 
 void AppShell::WireSelfUpdate(ShellSettingsWindow& window) {

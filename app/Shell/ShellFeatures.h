@@ -163,6 +163,10 @@ class ShellServices {
   virtual void StartUpdateWatches() {}
   // Offers a newer build of the program, when one was found and not offered in this run yet.
   virtual void OfferSelfUpdateIfReady() {}
+  // The recognition model's update: its offer checked again (and perhaps asked about), and the
+  // installation of an accepted revision.
+  virtual void CheckModelUpdate() {}
+  virtual void InstallModelUpdate(const QString& revision) { (void)revision; }
   // The reports board's first refresh and its timer.
   virtual void StartReports() {}
   // Signing out: the reports board's running work stops.

@@ -14,6 +14,8 @@ class ShellServicesRelay : public ShellServices {
   void WarmTranslator() override { inner_->WarmTranslator(); }
   void StartUpdateWatches() override { inner_->StartUpdateWatches(); }
   void OfferSelfUpdateIfReady() override { inner_->OfferSelfUpdateIfReady(); }
+  void CheckModelUpdate() override { inner_->CheckModelUpdate(); }
+  void InstallModelUpdate(const QString& revision) override { inner_->InstallModelUpdate(revision); }
   void StartReports() override { inner_->StartReports(); }
   void CancelBoardWork() override { inner_->CancelBoardWork(); }
   bool SmartKeyboardOffered() const override { return inner_->SmartKeyboardOffered(); }

@@ -78,6 +78,12 @@ class ShellSettingsWindow : public QObject {
   void AutoKeyboardOpened();
   // The about section was shown.
   void AboutOpened();
+  // The downloads were shown: the recognition model's update offer is checked again.
+  void DownloadsOpened();
+  // The user accepted the offered recognition model update of that revision.
+  void ModelUpdateAsked(const QString& revision);
+  // A downloaded recognition model was removed: the open recogniser goes with it.
+  void RecognitionRemoved();
   void ReopenOnboardingAsked();
   void Closed();
 };

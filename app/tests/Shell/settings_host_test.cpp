@@ -54,6 +54,8 @@ struct Services : ShellServices {
   explicit Services(QStringList& journal) : log(journal) {}
   void CancelBoardWork() override { log.append(QStringLiteral("services.CancelBoardWork")); }
   void OfferSelfUpdateIfReady() override { log.append(QStringLiteral("services.OfferSelfUpdateIfReady")); }
+  void CheckModelUpdate() override { log.append(QStringLiteral("services.CheckModelUpdate")); }
+  void InstallModelUpdate(const QString& revision) override { log.append(QStringLiteral("services.InstallModelUpdate ") + revision); }
 };
 
 class SettingsHostTest : public DeskTest {
@@ -181,6 +183,10 @@ TEST_F(SettingsHostTest, EventsReachTheFeatures) {
       {"account", [](ShellSettingsWindow& w) { Q_EMIT w.AccountChanged(); }, {}},
       {"sign-out", [](ShellSettingsWindow& w) { Q_EMIT w.SignedOut(); }, {QStringLiteral("services.CancelBoardWork")}},
       {"about", [](ShellSettingsWindow& w) { Q_EMIT w.AboutOpened(); }, {QStringLiteral("services.OfferSelfUpdateIfReady")}},
+      {"downloads", [](ShellSettingsWindow& w) { Q_EMIT w.DownloadsOpened(); }, {QStringLiteral("services.CheckModelUpdate")}},
+      {"model update", [](ShellSettingsWindow& w) { Q_EMIT w.ModelUpdateAsked(QStringLiteral("r2")); },
+       {QStringLiteral("services.InstallModelUpdate r2")}},
+      {"model removed", [](ShellSettingsWindow& w) { Q_EMIT w.RecognitionRemoved(); }, {QStringLiteral("dictation.ForgetRecognizer")}},
   };
   OpenOn(QStringLiteral("general"));
   for (const Case& c : cases) {
