@@ -1,21 +1,17 @@
 #include "WhatsNew/HudDemonstration.h"
 
 #include <QtCore/QLocale>
-#include <QtGui/QColor>
 #include <QtQuick/QQuickItem>
 
 #include <cmath>
 
 #include "Foundation/CoreBridge/SettingsRecords.h"
-#include "Hud/DraftChips.h"
-#include "Hud/HudIndicatorGeometry.h"
 #include "Look/QmlSurfaces.h"
 #include "WhatsNew/HudPresets.h"
 
 namespace {
 
 constexpr double StartingWidth = 400;
-constexpr std::size_t ChipsShown = 7;
 
 QVariantMap SegmentChoice(const QString& value, const QString& label) {
   return {{QStringLiteral("value"), value}, {QStringLiteral("label"), label}};
@@ -70,6 +66,10 @@ HudDemonstration::HudDemonstration(QString visual, Strings strings)
   host_.Card()->setParentItem(slot);
   host_.Card()->setSize(QSizeF(slot->width(), slot->height()));
   connect(slot, &QQuickItem::widthChanged, host_.Card(), [this, slot] { host_.Card()->setWidth(slot->width()); });
+  auto* chipsSlot = view_->findChild<QQuickItem*>(QStringLiteral("ChipsRow"));
+  chips_.Item()->setParentItem(chipsSlot);
+  chips_.Item()->setWidth(chipsSlot->width());
+  connect(chipsSlot, &QQuickItem::widthChanged, chips_.Item(), [this, chipsSlot] { chips_.Item()->setWidth(chipsSlot->width()); });
   connect(&host_, &HudPreviewHost::DraftShown, this, &HudDemonstration::ShowChips);
   Apply();
   if (visual_ == QLatin1String("hudWidth")) host_.HoldPanelWidth(StartingWidth);
@@ -84,27 +84,12 @@ void HudDemonstration::Apply() {
   host_.HostedView().ApplyAppearance(appearance_);
   host_.HostedView().ShowPause({host_.ShowsSecretary, 0});
   if (!view_) return;
-  const std::uint32_t rgb = HudIndicatorGeometry::ColorFromHex(appearance_.ChipBackgroundColor);
-  QColor chip = QColor::fromRgb(rgb);
-  chip.setAlpha(HudIndicatorGeometry::WithAlpha(appearance_.ChipBackgroundOpacity));
-  view_->setProperty("chipColor", chip);
-  view_->setProperty("darkChipText",
-                     DraftChips::UsesDarkText(static_cast<std::uint8_t>(chip.red()), static_cast<std::uint8_t>(chip.green()),
-                                              static_cast<std::uint8_t>(chip.blue())));
+  chips_.ApplyBackground(appearance_.ChipBackgroundColor, appearance_.ChipBackgroundOpacity);
   view_->setProperty("chipsShown", appearance_.DraftPresentation == QLatin1String("chips"));
 }
 
 void HudDemonstration::ShowChips(const std::optional<DraftLine>& line) {
-  if (!view_) return;
-  QVariantList chips;
-  if (appearance_.DraftPresentation == QLatin1String("chips") && line) {
-    const std::vector<DraftChipWord> words = DraftChips::Tokens(line->Confirmed, line->Tail);
-    const std::size_t first = words.size() > ChipsShown ? words.size() - ChipsShown : 0;
-    for (std::size_t i = first; i < words.size(); ++i) {
-      chips.append(QVariantMap{{QStringLiteral("text"), words[i].Text}, {QStringLiteral("confirmed"), words[i].IsConfirmed}});
-    }
-  }
-  view_->setProperty("chips", chips);
+  chips_.Show(appearance_.DraftPresentation == QLatin1String("chips") ? line : std::nullopt);
 }
 
 void HudDemonstration::OnChosen(const QString& value) {

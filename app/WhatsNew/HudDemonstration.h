@@ -6,6 +6,7 @@
 
 #include <optional>
 
+#include "Demonstrations/DemoDraftChipsRow.h"
 #include "Foundation/Strings.h"
 #include "Hud/HudAppearance.h"
 #include "Hud/HudDraftLine.h"
@@ -42,5 +43,6 @@ class HudDemonstration : public QObject {
   Strings strings_;
   HudAppearance appearance_;
   HudPreviewHost host_;
+  DemoDraftChipsRow chips_;
   QPointer<QQuickItem> view_;
 };

@@ -18,11 +18,7 @@ Column {
     property bool toggleChecked: false
     property real sliderValue: 400
     property string counterText: "400"
-    // [{text, confirmed}], the chips' colour and whether their text is dark.
-    property var chips: []
     property bool chipsShown: false
-    property color chipColor: "#BF000000"
-    property bool darkChipText: false
     readonly property Item previewSlot: preview
 
     signal chosen(string value)
@@ -90,39 +86,12 @@ Column {
         width: parent.width
         spacing: 4
 
-        Rectangle {
+        // The live draft's chips row goes here.
+        Item {
             objectName: "ChipsRow"
             visible: demo.chipsShown
             width: parent.width
             height: 32
-            color: "transparent"
-            clip: true
-
-            Row {
-                anchors.centerIn: parent
-                spacing: 6
-
-                Repeater {
-                    model: demo.chips
-
-                    Rectangle {
-                        required property var modelData
-                        height: 24
-                        width: word.implicitWidth + 16
-                        radius: 6
-                        color: demo.chipColor
-
-                        Text {
-                            id: word
-                            anchors.centerIn: parent
-                            text: modelData.text
-                            font.pixelSize: 13
-                            color: demo.darkChipText ? "#D9000000" : "#FFFFFFFF"
-                            opacity: modelData.confirmed ? 1 : 0.55
-                        }
-                    }
-                }
-            }
         }
         Item {
             id: preview
