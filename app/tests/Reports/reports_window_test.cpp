@@ -1,7 +1,9 @@
 #include <gmock/gmock.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QBuffer>
 #include <QtCore/QDir>
+#include <QtGui/QImage>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 
@@ -29,6 +31,10 @@ class ReportsWindowTest : public ReportsFixture {
     ReportsWindow::Hooks hooks;
     hooks.SignIn = [this] { ++signIns; };
     hooks.OpenLink = [this](const QUrl& url) { opened.append(url); };
+    hooks.FetchImage = [this](QString address, CancellationToken) -> QCoro::Task<QByteArray> {
+      fetched.append(address);
+      co_return images.value(address);
+    };
     auto window = std::make_unique<ReportsWindow>(strings, session, hooks, report);
     window->Show();
     return window;
@@ -45,6 +51,8 @@ class ReportsWindowTest : public ReportsFixture {
   QString prefix = QStringLiteral("en-");
   int signIns = 0;
   QList<QUrl> opened;
+  QStringList fetched;
+  QMap<QString, QByteArray> images;
 };
 
 TEST_F(ReportsWindowTest, EachStateOfTheBoardInEachLanguage) {
@@ -169,6 +177,67 @@ TEST_F(ReportsWindowTest, AnUnchangedViewIsNotRebuiltButANewLanguageIs) {
   EXPECT_EQ(window->Signature(), signature);
   EXPECT_EQ(window->Root()->property("reports").toList().size(), 2);
   EXPECT_EQ(window->Window().title(), Strings::For(QStringLiteral("ru")).get_Item(QStringLiteral("reports.window.title")));
+}
+
+QByteArray BoardImage(int width, int height) {
+  QImage image(width, height, QImage::Format_RGB32);
+  image.fill(Qt::darkBlue);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return bytes;
+}
+
+const char* kReport9 = R"({"number":9,"title":"Two shots","kind":"bug","status":"new",
+  "screenshots":[{"url":"https://shots.example/a.png"},{"url":"https://shots.example/b.png"}],"messages":[]})";
+
+TEST_F(ReportsWindowTest, ScreenshotsLoadIntoTheGalleryAndAFailedOneRefetchesTheReportOnce) {
+  images.insert(QStringLiteral("https://shots.example/a.png"), BoardImage(300, 200));
+  images.insert(QStringLiteral("https://shots.example/b.png"), "not an image");
+  Server().Serve({Json(kMe), Json(kReports), Json(kReport9), {.Status = 204}, Json(kMe), Json(kReport9), {.Status = 204},
+                  Json(kMe)});
+  auto session = Session();
+  auto window = Open(*session, 9);
+  const auto states = [&] {
+    QStringList shown;
+    for (const QVariant& shot : window->Root()->property("gallery").toList()) shown << shot.toMap().value(QStringLiteral("state")).toString();
+    return shown;
+  };
+  Settle([&] { return states() == QStringList{QStringLiteral("ready"), QStringLiteral("failed")} && fetched.size() >= 4; });
+  QCoreApplication::processEvents();
+  EXPECT_EQ(fetched.size(), 4) << "the report was fetched anew once, not again for the second failure";
+  Snapshot(*window, QStringLiteral("report-screenshots"));
+
+  Click(window->Element(QStringLiteral("reports.screenshot.0")));
+  ASSERT_NE(window->Viewer(), nullptr);
+  EXPECT_EQ(window->Viewer()->width(), 340);
+  EXPECT_EQ(window->Viewer()->height(), 240);
+  Click(window->Element(QStringLiteral("reports.screenshot.0")));
+  window->Back();
+  EXPECT_EQ(window->Viewer(), nullptr) << "a new view closes the viewer";
+}
+
+TEST_F(ReportsWindowTest, ANicknameIsEditedAndARefusedOneKeepsTheEditor) {
+  Server().Serve({Json(kMe), Json(kReports)});
+  auto session = Session();
+  auto window = Open(*session);
+  Settle([&] { return session->State() == ReportsSession::BoardState::Ready; });
+  QQuickItem* root = window->Root();
+  QMetaObject::invokeMethod(root, "nicknameChangeClicked");
+  EXPECT_TRUE(root->property("nicknameEditing").toBool());
+  EXPECT_EQ(root->property("nicknameText").toString(), QStringLiteral("Ann"));
+  Await(window->SaveNicknameAsync(QStringLiteral("  ")));
+  EXPECT_TRUE(root->property("nicknameEditing").toBool());
+  EXPECT_FALSE(root->property("nicknameStatus").toString().isEmpty()) << "the check's message under the row";
+  Snapshot(*window, QStringLiteral("nickname-refused"));
+
+  Server().Serve({{.Status = 204}, Json(R"({"nickname":"Bea","points":12})")});
+  Await(window->SaveNicknameAsync(QStringLiteral("Bea")));
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(root->property("nicknameEditing").toBool());
+  EXPECT_EQ(root->property("nicknameStatus").toString(), QString());
+  EXPECT_EQ(session->Me()->Nickname, QStringLiteral("Bea"));
 }
 
 }  // namespace
