@@ -193,51 +193,62 @@ const char* kReport9 = R"({"number":9,"title":"Two shots","kind":"bug","status":
   "screenshots":[{"url":"https://shots.example/a.png"},{"url":"https://shots.example/b.png"}],"messages":[]})";
 
 TEST_F(ReportsWindowTest, ScreenshotsLoadIntoTheGalleryAndAFailedOneRefetchesTheReportOnce) {
-  images.insert(QStringLiteral("https://shots.example/a.png"), BoardImage(300, 200));
-  images.insert(QStringLiteral("https://shots.example/b.png"), "not an image");
-  Server().Serve({Json(kMe), Json(kReports), Json(kReport9), {.Status = 204}, Json(kMe), Json(kReport9), {.Status = 204},
-                  Json(kMe)});
-  auto session = Session();
-  auto window = Open(*session, 9);
-  const auto states = [&] {
-    QStringList shown;
-    for (const QVariant& shot : window->Root()->property("gallery").toList()) shown << shot.toMap().value(QStringLiteral("state")).toString();
-    return shown;
-  };
-  Settle([&] { return states() == QStringList{QStringLiteral("ready"), QStringLiteral("failed")} && fetched.size() >= 4; });
-  QCoreApplication::processEvents();
-  EXPECT_EQ(fetched.size(), 4) << "the report was fetched anew once, not again for the second failure";
-  Snapshot(*window, QStringLiteral("report-screenshots"));
+  InEachLanguage([&](const Strings& texts, const QString& language) {
+    strings = texts;
+    prefix = language;
+    fetched.clear();
+    images.insert(QStringLiteral("https://shots.example/a.png"), BoardImage(300, 200));
+    images.insert(QStringLiteral("https://shots.example/b.png"), "not an image");
+    Server().Serve({Json(kMe), Json(kReports), Json(kReport9), {.Status = 204}, Json(kMe), Json(kReport9), {.Status = 204},
+                    Json(kMe)});
+    auto session = Session();
+    auto window = Open(*session, 9);
+    const auto states = [&] {
+      QStringList shown;
+      for (const QVariant& shot : window->Root()->property("gallery").toList()) shown << shot.toMap().value(QStringLiteral("state")).toString();
+      return shown;
+    };
+    Settle([&] { return states() == QStringList{QStringLiteral("ready"), QStringLiteral("failed")} && fetched.size() >= 4; });
+    QCoreApplication::processEvents();
+    EXPECT_EQ(fetched.size(), 4) << "the report was fetched anew once, not again for the second failure";
+    Snapshot(*window, QStringLiteral("report-screenshots"));
 
-  Click(window->Element(QStringLiteral("reports.screenshot.0")));
-  ASSERT_NE(window->Viewer(), nullptr);
-  EXPECT_EQ(window->Viewer()->width(), 340);
-  EXPECT_EQ(window->Viewer()->height(), 240);
-  Click(window->Element(QStringLiteral("reports.screenshot.0")));
-  window->Back();
-  EXPECT_EQ(window->Viewer(), nullptr) << "a new view closes the viewer";
+    Click(window->Element(QStringLiteral("reports.screenshot.0")));
+    ASSERT_NE(window->Viewer(), nullptr);
+    EXPECT_EQ(window->Viewer()->width(), 340);
+    EXPECT_EQ(window->Viewer()->height(), 240);
+    Click(window->Element(QStringLiteral("reports.screenshot.0")));
+    window->Back();
+    EXPECT_EQ(window->Viewer(), nullptr) << "a new view closes the viewer";
+    window->Close();
+  });
 }
 
 TEST_F(ReportsWindowTest, ANicknameIsEditedAndARefusedOneKeepsTheEditor) {
-  Server().Serve({Json(kMe), Json(kReports)});
-  auto session = Session();
-  auto window = Open(*session);
-  Settle([&] { return session->State() == ReportsSession::BoardState::Ready; });
-  QQuickItem* root = window->Root();
-  QMetaObject::invokeMethod(root, "nicknameChangeClicked");
-  EXPECT_TRUE(root->property("nicknameEditing").toBool());
-  EXPECT_EQ(root->property("nicknameText").toString(), QStringLiteral("Ann"));
-  Await(window->SaveNicknameAsync(QStringLiteral("  ")));
-  EXPECT_TRUE(root->property("nicknameEditing").toBool());
-  EXPECT_FALSE(root->property("nicknameStatus").toString().isEmpty()) << "the check's message under the row";
-  Snapshot(*window, QStringLiteral("nickname-refused"));
+  InEachLanguage([&](const Strings& texts, const QString& language) {
+    strings = texts;
+    prefix = language;
+    Server().Serve({Json(kMe), Json(kReports)});
+    auto session = Session();
+    auto window = Open(*session);
+    Settle([&] { return session->State() == ReportsSession::BoardState::Ready; });
+    QQuickItem* root = window->Root();
+    QMetaObject::invokeMethod(root, "nicknameChangeClicked");
+    EXPECT_TRUE(root->property("nicknameEditing").toBool());
+    EXPECT_EQ(root->property("nicknameText").toString(), QStringLiteral("Ann"));
+    Await(window->SaveNicknameAsync(QStringLiteral("Ann<script>")));
+    EXPECT_TRUE(root->property("nicknameEditing").toBool());
+    EXPECT_FALSE(root->property("nicknameStatus").toString().isEmpty()) << "the check's message under the row";
+    Snapshot(*window, QStringLiteral("nickname-refused"));
 
-  Server().Serve({{.Status = 204}, Json(R"({"nickname":"Bea","points":12})")});
-  Await(window->SaveNicknameAsync(QStringLiteral("Bea")));
-  QCoreApplication::processEvents();
-  EXPECT_FALSE(root->property("nicknameEditing").toBool());
-  EXPECT_EQ(root->property("nicknameStatus").toString(), QString());
-  EXPECT_EQ(session->Me()->Nickname, QStringLiteral("Bea"));
+    Server().Serve({{.Status = 204}, Json(R"({"nickname":"Bea","points":12})")});
+    Await(window->SaveNicknameAsync(QStringLiteral("Bea")));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(root->property("nicknameEditing").toBool());
+    EXPECT_EQ(root->property("nicknameStatus").toString(), QString());
+    EXPECT_EQ(session->Me()->Nickname, QStringLiteral("Bea"));
+    window->Close();
+  });
 }
 
 }  // namespace

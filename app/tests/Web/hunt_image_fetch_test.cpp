@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QtCore/QDateTime>
+#include <QtCore/QTemporaryDir>
+#include <QtNetwork/QNetworkCookie>
+
 #include "Foundation/CoreBridge.h"
 #include "Foundation/CoreBridge/BugReportAndLog.h"
 #include "Translation/local_sender.h"
@@ -30,7 +34,15 @@ TEST(HuntImageFetch, OnlyTheServicesOwnHttpsAddressesAreFetched) {
 
 TEST(HuntImageFetch, AnAnswerOverTheSizeCapOrNotASuccessGivesNothing) {
   LocalHttpsServer server;
-  const auto http = SenderTo(server);
+  // Screenshots of the user's own reports go with the account's session.
+  QTemporaryDir folder;
+  SessionCookieStore cookies(folder.path(), QUrl(QStringLiteral("https://") + HuntHost()));
+  QNetworkCookie session(SessionCookieStore::SessionCookieName.toUtf8(), "live");
+  session.setDomain(HuntHost());
+  session.setPath(QStringLiteral("/"));
+  session.setExpirationDate(QDateTime::currentDateTimeUtc().addDays(1));
+  cookies.get_Cookies()->insertCookie(session);
+  const auto http = SenderTo(server, &cookies);
   const qint64 limit = CoreBridge::BugReportConstants().value("screenshotMaxBytes", std::int64_t{0});
   ASSERT_GT(limit, 0);
   const QUrl address(QStringLiteral("https://") + HuntHost() + QStringLiteral("/shots/1.png"));
