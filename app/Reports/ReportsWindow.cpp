@@ -505,14 +505,15 @@ QCoro::Task<void> ReportsWindow::FetchThumbnailAsync(int index, QString address,
   if (opened && imageReopened_ != opened->Number()) {
     imageReopened_ = opened->Number();
     const std::int64_t number = opened->Number();
+    // Through the window's own open, so that the open still running for this view ends unseen.
     QTimer::singleShot(0, this, [this, number, token] {
-      if (!closed_ && !token.IsCancellationRequested()) session_.OpenAsync(number);
+      if (!closed_ && !token.IsCancellationRequested()) OpenReportAsync(number);
     });
   }
 }
 
 void ReportsWindow::OnScreenshotRetry() {
-  if (const auto& opened = session_.Opened()) session_.OpenAsync(opened->Number());
+  if (const auto& opened = session_.Opened()) OpenReportAsync(opened->Number());
 }
 
 void ReportsWindow::OnScreenshotClicked(int index) {
