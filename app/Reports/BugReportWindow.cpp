@@ -1,6 +1,6 @@
 #include "Reports/BugReportWindow.h"
 
-#include <QtCore/QLocale>
+#include <QtGui/QKeyEvent>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 
@@ -26,7 +26,6 @@ BugReportWindow::BugReportWindow(Strings strings, std::unique_ptr<ReportsSession
   connect(root_, SIGNAL(problemEdited(QString)), this, SLOT(OnProblem(QString)));
   connect(root_, SIGNAL(expectedEdited(QString)), this, SLOT(OnExpected(QString)));
   connect(root_, SIGNAL(meTooClicked(double)), this, SLOT(OnMeToo(double)));
-  connect(root_, SIGNAL(removeScreenshotClicked(int)), this, SLOT(OnRemoveScreenshot(int)));
   connect(root_, SIGNAL(sendClicked()), this, SLOT(OnSend()));
   connect(root_, SIGNAL(signInClicked()), this, SLOT(OnSignIn()));
   connect(root_, SIGNAL(consentClicked()), this, SLOT(OnConsent()));
@@ -35,7 +34,23 @@ BugReportWindow::BugReportWindow(Strings strings, std::unique_ptr<ReportsSession
   connect(window_.get(), &QWindow::visibleChanged, this, [this](bool visible) {
     if (!visible) Close();
   });
+  ScreenshotPicker::Source source;
+  source.Attached = [this] { return session_->Draft.Screenshots; };
+  source.Attach = [this](const QByteArray& bytes) { return form_->AttachScreenshot(bytes); };
+  source.RemoveAt = [this](int index) { form_->RemoveScreenshot(index); };
+  picker_ = std::make_unique<ScreenshotPicker>(strings_, std::move(source),
+                                               root_->findChild<QQuickItem*>(QStringLiteral("ScreenshotPicker")),
+                                               actions_.ChooseFiles);
+  window_->installEventFilter(this);
   Relanguage(strings_);
+}
+
+bool BugReportWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == window_.get() && event->type() == QEvent::KeyPress && !closed_ &&
+      picker_->HandleKey(*static_cast<QKeyEvent*>(event))) {
+    return true;
+  }
+  return QObject::eventFilter(watched, event);
 }
 
 BugReportWindow::~BugReportWindow() { Close(); }
@@ -53,6 +68,7 @@ void BugReportWindow::Close() {
   if (closed_) return;
   closed_ = true;
   disconnect(form_.get(), nullptr, this, nullptr);
+  picker_->Leave();
   form_->Dispose();
   window_->close();
   Q_EMIT Closed();
@@ -73,8 +89,6 @@ void BugReportWindow::Relanguage(Strings strings) {
                                  {QStringLiteral("meToo"), Text("bugReport.form.meToo")},
                                  {QStringLiteral("send"), Text("bugReport.send")},
                                  {QStringLiteral("openReports"), Text("bugReport.form.openReports")},
-                                 {QStringLiteral("screenshots"), Text("reports.report.screenshots")},
-                                 {QStringLiteral("remove"), Text("bugReport.form.remove")},
                                  {QStringLiteral("consentBanner"), Text("bugReport.consent.banner")},
                                  {QStringLiteral("consentAction"), Text("bugReport.consent.action")},
                                  {QStringLiteral("versions"),
@@ -82,6 +96,7 @@ void BugReportWindow::Relanguage(Strings strings) {
                                       Text("bugReport.form.versions"),
                                       CoreBridge::Json{{"0", appVersion.toStdString()}, {"1", osVersion.toStdString()}})}});
   root_->setProperty("categories", categories);
+  picker_->Relanguage(strings_);
   Render();
 }
 
@@ -128,10 +143,6 @@ void BugReportWindow::Render() {
                                {QStringLiteral("status"), strings_.get_Item(report.StatusKey)},
                                {QStringLiteral("meTooAllowed"), report.MeTooAllowed}});
   }
-  QVariantList screenshots;
-  for (const Screenshot& shot : session.Draft.Screenshots) {
-    screenshots.append(QLocale().formattedDataSize(shot.Data.size()) + QStringLiteral(" · ") + shot.MimeType);
-  }
   QString status;
   bool sendable = false;
   if (view == QLatin1String("form")) {
@@ -158,7 +169,7 @@ void BugReportWindow::Render() {
   root_->setProperty("problemText", session.Draft.Problem);
   root_->setProperty("expectedText", session.Draft.Expected);
   root_->setProperty("similar", similar);
-  root_->setProperty("screenshots", screenshots);
+  if (picker_->Shown() != session.Draft.Screenshots.size()) picker_->Refresh();
   root_->setProperty("busy", form.Busy());
   root_->setProperty("sendable", sendable && !form.Busy());
   root_->setProperty("status", status);
@@ -178,8 +189,6 @@ void BugReportWindow::OnProblem(const QString& text) { form_->SetProblem(text); 
 void BugReportWindow::OnExpected(const QString& text) { form_->SetExpected(text); }
 
 void BugReportWindow::OnMeToo(double number) { form_->MeTooAsync(static_cast<std::int64_t>(number)); }
-
-void BugReportWindow::OnRemoveScreenshot(int index) { form_->RemoveScreenshot(index); }
 
 void BugReportWindow::OnSend() { form_->SendAsync(); }
 

@@ -10,6 +10,7 @@
 
 #include "Foundation/Strings.h"
 #include "Reports/BugReportFormModel.h"
+#include "Reports/ScreenshotPicker.h"
 
 class QQuickItem;
 class QQuickWindow;
@@ -24,6 +25,7 @@ class BugReportWindow : public QObject {
     std::function<void()> SignIn;
     std::function<void(const QString& section, const QString& key)> GoToSetting;
     std::function<void(std::optional<std::int64_t> report)> OpenReports;
+    ScreenshotPicker::FileChooser ChooseFiles;
   };
 
   BugReportWindow(Strings strings, std::unique_ptr<ReportsSession> session, bool consent, bool signedIn,
@@ -38,6 +40,11 @@ class BugReportWindow : public QObject {
   BugReportFormModel& Form() const { return *form_; }
   QQuickWindow& Window() const { return *window_; }
   QQuickItem* Root() const { return root_; }
+  ScreenshotPicker& Picker() const { return *picker_; }
+
+ protected:
+  // Ctrl+V with an image on the clipboard attaches it, wherever the focus is.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  public Q_SLOTS:
   void Close();
@@ -51,7 +58,6 @@ class BugReportWindow : public QObject {
   void OnProblem(const QString& text);
   void OnExpected(const QString& text);
   void OnMeToo(double number);
-  void OnRemoveScreenshot(int index);
   void OnSend();
   void OnSignIn();
   void OnConsent();
@@ -67,5 +73,6 @@ class BugReportWindow : public QObject {
   Actions actions_;
   std::unique_ptr<QQuickWindow> window_;
   QQuickItem* root_ = nullptr;
+  std::unique_ptr<ScreenshotPicker> picker_;
   bool closed_ = false;
 };

@@ -25,7 +25,6 @@ Rectangle {
     property string problemText: ""
     property string expectedText: ""
     property var similar: []
-    property var screenshots: []
     property bool busy: false
     property bool sendable: false
     property string status: ""
@@ -35,7 +34,6 @@ Rectangle {
     signal problemEdited(string text)
     signal expectedEdited(string text)
     signal meTooClicked(real number)
-    signal removeScreenshotClicked(int index)
     signal sendClicked()
     signal signInClicked()
     signal consentClicked()
@@ -231,25 +229,8 @@ Rectangle {
                                 }
                             }
                         }
-                        ColumnLayout {
-                            objectName: "Screenshots"
-                            Layout.fillWidth: true
-                            visible: surface.screenshots.length > 0
-                            spacing: 6
-                            Line { text: surface.texts.screenshots || "" }
-                            Repeater {
-                                model: surface.screenshots
-                                delegate: RowLayout {
-                                    required property var modelData
-                                    required property int index
-                                    Layout.fillWidth: true
-                                    Hint { text: modelData }
-                                    Button {
-                                        text: surface.texts.remove || ""
-                                        onClicked: surface.removeScreenshotClicked(index)
-                                    }
-                                }
-                            }
+                        ScreenshotPicker {
+                            objectName: "ScreenshotPicker"
                         }
                     }
 

@@ -4,8 +4,13 @@
 #include <QtCore/QLocale>
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
+#include <QtCore/QBuffer>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QScreen>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
+
+#include <algorithm>
 
 #include "Reports/ReportsPresentation.h"
 #include "Reports/ReportsWindowFrame.h"
@@ -51,6 +56,19 @@ ReportsWindow::ReportsWindow(Strings strings, ReportsSession& session, Hooks hoo
   connect(root_, SIGNAL(consentClicked()), this, SLOT(OnConsent()));
   connect(root_, SIGNAL(signInClicked()), this, SLOT(OnSignIn()));
   connect(root_, SIGNAL(newReportClicked()), this, SLOT(OnNewReport()));
+  connect(root_, SIGNAL(nicknameChangeClicked()), this, SLOT(OnNicknameChange()));
+  connect(root_, SIGNAL(nicknameSaveClicked(QString)), this, SLOT(OnNicknameSave(QString)));
+  connect(root_, SIGNAL(nicknameCancelClicked()), this, SLOT(OnNicknameCancel()));
+  connect(root_, SIGNAL(screenshotClicked(int)), this, SLOT(OnScreenshotClicked(int)));
+  connect(root_, SIGNAL(screenshotRetryClicked()), this, SLOT(OnScreenshotRetry()));
+  ScreenshotPicker::Source replies;
+  replies.Attached = [this] { return session_.ReplyScreenshots; };
+  replies.Attach = [this](const QByteArray& bytes) { return session_.AttachToReply(bytes); };
+  replies.RemoveAt = [this](int index) { session_.ReplyScreenshots.removeAt(index); };
+  replyPicker_ = std::make_unique<ScreenshotPicker>(strings_, std::move(replies), Element(QStringLiteral("ReplyPicker")),
+                                                    hooks_.ChooseFiles);
+  replyPicker_->OpenScreenshot = [this](const QImage& image) { OpenViewer(image); };
+  window_->installEventFilter(this);
   connect(window_.get(), &QWindow::visibleChanged, this, [this](bool visible) {
     if (!visible) Close();
   });
@@ -59,6 +77,15 @@ ReportsWindow::ReportsWindow(Strings strings, ReportsSession& session, Hooks hoo
 }
 
 ReportsWindow::~ReportsWindow() { Close(); }
+
+bool ReportsWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == window_.get() && event->type() == QEvent::KeyPress && !closed_ &&
+      root_->property("replyShown").toBool() && session_.Opened() &&
+      replyPicker_->HandleKey(*static_cast<QKeyEvent*>(event))) {
+    return true;
+  }
+  return QObject::eventFilter(watched, event);
+}
 
 QString ReportsWindow::Text(const char* key) const { return strings_.get_Item(QString::fromLatin1(key)); }
 
@@ -84,9 +111,14 @@ void ReportsWindow::ApplyTexts() {
                                           {QStringLiteral("newReport"), Text("reports.new")},
                                           {QStringLiteral("empty"), Text("reports.empty")},
                                           {QStringLiteral("nicknameLabel"), Text("reports.nickname.label")},
+                                          {QStringLiteral("nicknameChange"), Text("reports.nickname.change")},
+                                          {QStringLiteral("nicknameSave"), Text("reports.nickname.save")},
+                                          {QStringLiteral("nicknameCancel"), Text("reports.nickname.cancel")},
                                           {QStringLiteral("showOnBoard"), Text("reports.showOnBoard")},
                                           {QStringLiteral("original"), Text("reports.report.original")},
                                           {QStringLiteral("screenshots"), Text("reports.report.screenshots")},
+                                          {QStringLiteral("screenshotOpen"), Text("reports.screenshot.open")},
+                                          {QStringLiteral("screenshotFailed"), Text("reports.screenshot.loadFailed")},
                                           {QStringLiteral("thread"), Text("reports.report.thread")},
                                           {QStringLiteral("noMessages"), Text("reports.report.noMessages")},
                                           {QStringLiteral("replyPlaceholder"), Text("reports.reply.placeholder")},
@@ -106,6 +138,9 @@ void ReportsWindow::Close() {
   if (closed_) return;
   closed_ = true;
   disconnect(changed_);
+  replyPicker_->Leave();
+  imageTokens_->Cancel();
+  CloseViewer();
   session_.CloseReport();
   window_->close();
   Q_EMIT Closed();
@@ -114,12 +149,14 @@ void ReportsWindow::Close() {
 void ReportsWindow::Relanguage(Strings strings) {
   strings_ = std::move(strings);
   ApplyTexts();
+  replyPicker_->Relanguage(strings_);
   signature_.clear();
   Render();
 }
 
 void ReportsWindow::OpenLater(std::int64_t number) {
   pendingOpen_ = number;
+  imageReopened_.reset();
   Render();
 }
 
@@ -192,6 +229,8 @@ void ReportsWindow::Render() {
   if (signature == signature_ && session_.Opened() == lastOpened_) return;
   signature_ = signature;
   lastOpened_ = session_.Opened();
+  CloseViewer();
+  FetchGallery();
 
   root_->setProperty("consentBanner", view.Banners.contains(ReportsPresentation::BannerKind::Consent));
   root_->setProperty("emailBanner", view.Banners.contains(ReportsPresentation::BannerKind::Email)
@@ -231,6 +270,8 @@ void ReportsWindow::Render() {
   root_->setProperty("replyText", session_.ReplyText);
   root_->setProperty("replySending", replySending_);
   root_->setProperty("pane", pane);
+  // A rebuilt view shows the reply's screenshots as the session holds them.
+  replyPicker_->Refresh();
 }
 
 QVariant ReportsWindow::ReportView() const {
@@ -291,6 +332,7 @@ QCoro::Task<void> ReportsWindow::OpenReportAsync(std::int64_t number) {
 
 void ReportsWindow::Back() {
   ++openCounter_;
+  imageReopened_.reset();
   pendingOpen_.reset();
   opening_.reset();
   openFailed_.reset();
@@ -339,6 +381,7 @@ QCoro::Task<void> ReportsWindow::SendReplyAsync() {
   if (outcome.Ok) {
     replyExpanded_ = false;
     root_->setProperty("replyText", session_.ReplyText);
+    replyPicker_->Refresh();
   }
   signature_.clear();
   Render();
@@ -384,4 +427,129 @@ void ReportsWindow::OnSignIn() {
 
 void ReportsWindow::OnNewReport() {
   if (hooks_.NewReport) hooks_.NewReport();
+}
+
+void ReportsWindow::OnNicknameChange() {
+  const auto& me = session_.Me();
+  root_->setProperty("nicknameText", me ? me->Nickname : QString());
+  root_->setProperty("nicknameEditing", true);
+}
+
+void ReportsWindow::OnNicknameCancel() {
+  root_->setProperty("nicknameStatus", QString());
+  root_->setProperty("nicknameEditing", false);
+}
+
+void ReportsWindow::OnNicknameSave(const QString& nickname) { SaveNicknameAsync(nickname); }
+
+QCoro::Task<void> ReportsWindow::SaveNicknameAsync(QString nickname) {
+  if (root_->property("nicknameSaving").toBool()) co_return;
+  QPointer<ReportsWindow> self(this);
+  root_->setProperty("nicknameSaving", true);
+  const ReportsSession::Outcome outcome = co_await session_.SetNicknameAsync(std::move(nickname));
+  if (!self || closed_) co_return;
+  root_->setProperty("nicknameSaving", false);
+  root_->setProperty("nicknameStatus", ReportsPresentation::OutcomeText(outcome, strings_));
+  if (outcome.Ok) root_->setProperty("nicknameEditing", false);
+}
+
+void ReportsWindow::FetchGallery() {
+  // Downloads of the view before never touch this one.
+  imageTokens_->Cancel();
+  imageTokens_ = std::make_unique<CancellationSource>();
+  gallery_.clear();
+  const auto& opened = session_.Opened();
+  const QStringList addresses = opened && session_.HasConsent() ? opened->Screenshots : QStringList();
+  for (int index = 0; index < addresses.size(); ++index) {
+    gallery_.append({QStringLiteral("loading"), QImage()});
+    FetchThumbnailAsync(index, addresses[index], imageTokens_->Token());
+  }
+  ShowGallery();
+}
+
+void ReportsWindow::ShowGallery() {
+  QVariantList shown;
+  for (const GalleryShot& shot : gallery_) {
+    QString source;
+    if (shot.State == QLatin1String("ready")) {
+      QByteArray png;
+      QBuffer buffer(&png);
+      buffer.open(QIODevice::WriteOnly);
+      shot.Image.scaledToHeight(96, Qt::SmoothTransformation).save(&buffer, "PNG");
+      source = QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64());
+    }
+    shown.append(QVariantMap{{QStringLiteral("state"), shot.State}, {QStringLiteral("source"), source}});
+  }
+  root_->setProperty("gallery", shown);
+}
+
+QCoro::Task<void> ReportsWindow::FetchThumbnailAsync(int index, QString address, CancellationToken token) {
+  QPointer<ReportsWindow> self(this);
+  QByteArray bytes;
+  if (hooks_.FetchImage) {
+    const auto fetch = hooks_.FetchImage;
+    bytes = co_await fetch(std::move(address), token);
+  }
+  if (!self || closed_ || token.IsCancellationRequested() || index >= gallery_.size()) co_return;
+  QImage image;
+  if (!bytes.isEmpty()) image = QImage::fromData(bytes);
+  if (!image.isNull()) {
+    gallery_[index] = {QStringLiteral("ready"), std::move(image)};
+    ShowGallery();
+    co_return;
+  }
+  gallery_[index] = {QStringLiteral("failed"), QImage()};
+  ShowGallery();
+  // Once per visit the report is fetched anew: its screenshot addresses may have expired.
+  const auto& opened = session_.Opened();
+  if (opened && imageReopened_ != opened->Number()) {
+    imageReopened_ = opened->Number();
+    const std::int64_t number = opened->Number();
+    // Through the window's own open, so that the open still running for this view ends unseen.
+    QTimer::singleShot(0, this, [this, number, token] {
+      if (!closed_ && !token.IsCancellationRequested()) OpenReportAsync(number);
+    });
+  }
+}
+
+void ReportsWindow::OnScreenshotRetry() {
+  if (const auto& opened = session_.Opened()) OpenReportAsync(opened->Number());
+}
+
+void ReportsWindow::OnScreenshotClicked(int index) {
+  if (index >= 0 && index < gallery_.size() && !gallery_[index].Image.isNull()) OpenViewer(gallery_[index].Image);
+}
+
+void ReportsWindow::OpenViewer(const QImage& image) {
+  if (closed_ || image.isNull()) return;
+  CloseViewer();
+  viewer_ = std::make_unique<QQuickWindow>();
+  QQuickItem* surface = ReportsWindowFrame::Host(*viewer_, QStringLiteral("ScreenshotViewer"), {320, 240}, {320, 240});
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  surface->setProperty("source", QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64()));
+  connect(surface, SIGNAL(escapePressed()), viewer_.get(), SLOT(close()));
+  connect(viewer_.get(), &QWindow::visibleChanged, this, [this](bool visible) {
+    if (!visible && viewer_) QTimer::singleShot(0, this, [this] { if (viewer_ && !viewer_->isVisible()) viewer_.reset(); });
+  });
+  const QScreen* screen = window_->screen();
+  const int screenWidth = screen ? screen->geometry().width() : 1600;
+  const int screenHeight = screen ? screen->geometry().height() : 900;
+  const int width = std::max(320, std::min(image.width() + 40, screenWidth * 9 / 10));
+  const int height = std::max(240, std::min(image.height() + 40, screenHeight * 9 / 10));
+  viewer_->setTransientParent(window_.get());
+  viewer_->setTitle(Text("reports.report.screenshots"));
+  viewer_->resize(width, height);
+  const QRect owner = window_->geometry();
+  viewer_->setPosition(owner.center().x() - width / 2, owner.center().y() - height / 2);
+  viewer_->show();
+  surface->forceActiveFocus();
+}
+
+void ReportsWindow::CloseViewer() {
+  if (!viewer_) return;
+  auto closing = std::move(viewer_);
+  closing->close();
 }

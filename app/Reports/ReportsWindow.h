@@ -4,6 +4,7 @@
 #include <QtCore/QObject>
 #include <QtCore/QString>
 #include <QtCore/QUrl>
+#include <QtGui/QImage>
 
 #include <cstdint>
 #include <functional>
@@ -12,6 +13,7 @@
 
 #include "Foundation/Strings.h"
 #include "Reports/ReportsSession.h"
+#include "Reports/ScreenshotPicker.h"
 
 class QQuickItem;
 class QQuickWindow;
@@ -28,6 +30,9 @@ class ReportsWindow : public QObject {
     std::function<void()> NewReport;
     // An https address the user clicked in a report's text.
     std::function<void(const QUrl&)> OpenLink;
+    ScreenshotPicker::FileChooser ChooseFiles;
+    // One screenshot of a report by its address; empty bytes when it could not be had.
+    std::function<QCoro::Task<QByteArray>(QString address, CancellationToken)> FetchImage;
   };
 
   ReportsWindow(Strings strings, ReportsSession& session, Hooks hooks, std::optional<std::int64_t> pendingOpen);
@@ -48,6 +53,16 @@ class ReportsWindow : public QObject {
   QQuickItem* Root() const { return root_; }
   QQuickItem* Element(const QString& name) const;
   const QString& Signature() const { return signature_; }
+  ScreenshotPicker& ReplyPicker() const { return *replyPicker_; }
+  QCoro::Task<void> SaveNicknameAsync(QString nickname);
+  // The one full-size screenshot window; none while none is open.
+  QQuickWindow* Viewer() const { return viewer_.get(); }
+  void OpenViewer(const QImage& image);
+  void CloseViewer();
+
+ protected:
+  // Ctrl+V with an image on the clipboard goes to the reply's screenshots.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  Q_SIGNALS:
   void Closed();
@@ -66,6 +81,11 @@ class ReportsWindow : public QObject {
   void OnConsent();
   void OnSignIn();
   void OnNewReport();
+  void OnNicknameChange();
+  void OnNicknameSave(const QString& nickname);
+  void OnNicknameCancel();
+  void OnScreenshotClicked(int index);
+  void OnScreenshotRetry();
 
  private:
   void ApplyTexts();
@@ -74,6 +94,9 @@ class ReportsWindow : public QObject {
   QVariant ReportView() const;
   QCoro::Task<void> SendReplyAsync();
   QCoro::Task<void> ShowOnBoardAsync(bool show);
+  void FetchGallery();
+  QCoro::Task<void> FetchThumbnailAsync(int index, QString address, CancellationToken token);
+  void ShowGallery();
 
   Strings strings_;
   ReportsSession& session_;
@@ -91,4 +114,14 @@ class ReportsWindow : public QObject {
   QString signature_;
   std::shared_ptr<const CoreBridge::HuntReportDetail> lastOpened_;
   QMetaObject::Connection changed_;
+  std::unique_ptr<ScreenshotPicker> replyPicker_;
+  std::unique_ptr<CancellationSource> imageTokens_ = std::make_unique<CancellationSource>();
+  // The report already fetched anew once because one of its screenshots failed.
+  std::optional<std::int64_t> imageReopened_;
+  struct GalleryShot {
+    QString State;
+    QImage Image;
+  };
+  QList<GalleryShot> gallery_;
+  std::unique_ptr<QQuickWindow> viewer_;
 };

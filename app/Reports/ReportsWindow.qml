@@ -26,6 +26,12 @@ Rectangle {
     property string replyText: ""
     property string replyStatus: ""
     property bool replySending: false
+    // The open report's screenshots: {state: "loading", "ready" or "failed", source}.
+    property var gallery: []
+    property bool nicknameEditing: false
+    property bool nicknameSaving: false
+    property string nicknameText: ""
+    property string nicknameStatus: ""
 
     signal signInClicked()
     signal consentClicked()
@@ -39,6 +45,11 @@ Rectangle {
     signal linkClicked(string link)
     signal showOnBoardClicked(bool show)
     signal escapePressed()
+    signal nicknameChangeClicked()
+    signal screenshotClicked(int index)
+    signal screenshotRetryClicked()
+    signal nicknameSaveClicked(string nickname)
+    signal nicknameCancelClicked()
 
     color: Look.brushes.ContentBrush
     focus: true
@@ -222,14 +233,73 @@ Rectangle {
                     Card {
                         objectName: "HeaderCard"
                         visible: surface.hunter !== null
-                        RowLayout {
-                            spacing: 8
-                            Line { Layout.fillWidth: false; text: surface.texts.nicknameLabel || "" }
-                            Line {
-                                objectName: "reports.nickname"
-                                Layout.fillWidth: false
-                                font.weight: 600
-                                text: surface.hunter ? surface.hunter.name : ""
+                        ColumnLayout {
+                            Layout.fillWidth: true
+                            spacing: 4
+                            RowLayout {
+                                visible: !surface.nicknameEditing
+                                spacing: 8
+                                Line { Layout.fillWidth: false; text: surface.texts.nicknameLabel || "" }
+                                Line {
+                                    objectName: "reports.nickname"
+                                    Layout.fillWidth: false
+                                    font.weight: 600
+                                    text: surface.hunter ? surface.hunter.name : ""
+                                }
+                                Button {
+                                    objectName: "reports.nickname.change"
+                                    font.pixelSize: 12
+                                    leftPadding: 10
+                                    rightPadding: 10
+                                    topPadding: 3
+                                    bottomPadding: 3
+                                    text: surface.texts.nicknameChange || ""
+                                    onClicked: surface.nicknameChangeClicked()
+                                }
+                            }
+                            RowLayout {
+                                visible: surface.nicknameEditing
+                                spacing: 8
+                                Controls.TextField {
+                                    id: nicknameBox
+                                    objectName: "reports.nickname.box"
+                                    Layout.preferredWidth: 220
+                                    font.pixelSize: 13
+                                    enabled: !surface.nicknameSaving
+                                    placeholderText: surface.texts.nicknameLabel || ""
+                                    color: Look.brushes.ItemBrush
+                                    placeholderTextColor: Look.brushes.HintBrush
+                                    text: surface.nicknameText
+                                    onTextChanged: if (text !== surface.nicknameText) surface.nicknameText = text
+                                    onAccepted: surface.nicknameSaveClicked(text)
+                                }
+                                Button {
+                                    objectName: "reports.nickname.save"
+                                    font.pixelSize: 12
+                                    leftPadding: 10
+                                    rightPadding: 10
+                                    topPadding: 3
+                                    bottomPadding: 3
+                                    enabled: !surface.nicknameSaving
+                                    text: surface.texts.nicknameSave || ""
+                                    onClicked: surface.nicknameSaveClicked(nicknameBox.text)
+                                }
+                                Button {
+                                    objectName: "reports.nickname.cancel"
+                                    font.pixelSize: 12
+                                    leftPadding: 10
+                                    rightPadding: 10
+                                    topPadding: 3
+                                    bottomPadding: 3
+                                    text: surface.texts.nicknameCancel || ""
+                                    onClicked: surface.nicknameCancelClicked()
+                                }
+                            }
+                            Hint {
+                                objectName: "NicknameStatus"
+                                visible: text.length > 0
+                                textFormat: Text.PlainText
+                                text: surface.nicknameStatus
                             }
                         }
                         CheckBox {
@@ -350,9 +420,77 @@ Rectangle {
                         }
                     }
                     Card {
+                        objectName: "Gallery"
                         title: surface.texts.screenshots || ""
-                        visible: surface.report ? surface.report.screenshots > 0 : false
-                        Hint { text: surface.report ? surface.report.screenshotsText : "" }
+                        visible: surface.gallery.length > 0
+                        Flow {
+                            Layout.fillWidth: true
+                            Repeater {
+                                model: surface.gallery
+                                delegate: Item {
+                                    required property var modelData
+                                    required property int index
+                                    width: thumbnail.width + 8
+                                    height: thumbnail.height + 8
+                                    Rectangle {
+                                        id: thumbnail
+                                        width: modelData.state === "ready" ? Math.max(shotButton.implicitWidth, 40)
+                                             : modelData.state === "failed" ? Math.min(failedColumn.implicitWidth + 12, 220) : 140
+                                        height: modelData.state === "failed" ? Math.max(failedColumn.implicitHeight + 12, 96) : 96
+                                        radius: 6
+                                        color: "#26000000"
+                                        Controls.ProgressBar {
+                                            anchors.centerIn: parent
+                                            width: 60
+                                            visible: modelData.state === "loading"
+                                            indeterminate: true
+                                        }
+                                        Controls.Button {
+                                            id: shotButton
+                                            objectName: "reports.screenshot." + index
+                                            visible: modelData.state === "ready"
+                                            padding: 0
+                                            flat: true
+                                            background: Rectangle { radius: 6; color: "transparent" }
+                                            Accessible.name: surface.texts.screenshotOpen || ""
+                                            Controls.ToolTip.text: surface.texts.screenshotOpen || ""
+                                            Controls.ToolTip.visible: hovered && Controls.ToolTip.text.length > 0
+                                            contentItem: Image {
+                                                height: 96
+                                                fillMode: Image.PreserveAspectFit
+                                                source: modelData.source
+                                            }
+                                            onClicked: surface.screenshotClicked(index)
+                                            HoverHandler { cursorShape: Qt.PointingHandCursor }
+                                        }
+                                        ColumnLayout {
+                                            id: failedColumn
+                                            anchors.centerIn: parent
+                                            width: Math.min(implicitWidth, 208)
+                                            visible: modelData.state === "failed"
+                                            spacing: 6
+                                            Hint {
+                                                horizontalAlignment: Text.AlignHCenter
+                                                text: surface.texts.screenshotFailed || ""
+                                            }
+                                            Button {
+                                                objectName: "reports.screenshot.retry." + index
+                                                Layout.alignment: Qt.AlignHCenter
+                                                font.pixelSize: 12
+                                                leftPadding: 8
+                                                rightPadding: 8
+                                                topPadding: 2
+                                                bottomPadding: 2
+                                                text: surface.texts.retry || ""
+                                                Controls.ToolTip.text: surface.texts.screenshotFailed || ""
+                                                Controls.ToolTip.visible: hovered && Controls.ToolTip.text.length > 0
+                                                onClicked: surface.screenshotRetryClicked()
+                                            }
+                                        }
+                                    }
+                                }
+                            }
+                        }
                     }
                     Hint { text: surface.texts.thread || "" }
                     Line {
@@ -425,6 +563,10 @@ Rectangle {
                             }
                             text: surface.replyText
                             onTextChanged: if (text !== surface.replyText) surface.replyEdited(text)
+                        }
+                        ScreenshotPicker {
+                            objectName: "ReplyPicker"
+                            enabled: !surface.replySending
                         }
                         RowLayout {
                             spacing: 12

@@ -459,6 +459,10 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
                                        SmartKeyboardController* controller = keyboard ? keyboard->Controller() : nullptr;
                                        if (!controller) return std::nullopt;
                                        return controller->RequestReportDraft().share();
+                                     },
+                                     {},
+                                     [dictation](const QString& text, int milliseconds) {
+                                       if (DictationFeedback* feedback = dictation->Feedback()) feedback->Flash(text, milliseconds);
                                      }});
   // The subtitles window's look-up button opens the hover services' word look-up.
   subtitles->OpenWordLookup =

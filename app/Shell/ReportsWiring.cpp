@@ -5,6 +5,7 @@
 #include <QtCore/QSysInfo>
 #include <QtCore/QThread>
 #include <QtConcurrent/QtConcurrentRun>
+#include <QtWidgets/QFileDialog>
 
 #include <QCoro/QCoroFuture>
 
@@ -13,6 +14,7 @@
 #include "Foundation/Stores/AccountStore.h"
 #include "Foundation/Stores/ReportConsentStore.h"
 #include "Web/HuntClient.h"
+#include "Web/HuntImageFetch.h"
 #include "Web/HuntStateStore.h"
 #include "Windows/MachineFacts.h"
 
@@ -31,6 +33,17 @@ void ReportsWiring::WireInto(ShellFeatures& features, Hooks hooks) {
   if (!hooks.SignIn) {
     hooks.SignIn = [windows = std::weak_ptr<ShellWindows>(features.Windows)] {
       if (const auto open = windows.lock()) open->OpenSignIn();
+    };
+  }
+  if (!hooks.CaptureBusy) {
+    hooks.CaptureBusy = [dictation = std::weak_ptr<ShellDictation>(features.Dictation),
+                         meetings = std::weak_ptr<ShellMeetings>(features.Meetings),
+                         subtitles = std::weak_ptr<ShellSubtitles>(features.Subtitles)] {
+      const auto speaking = dictation.lock();
+      const auto meeting = meetings.lock();
+      const auto shown = subtitles.lock();
+      return (speaking && speaking->State() != DictationSession::State::Idle) || (meeting && meeting->Running()) ||
+             (shown && shown->Exists());
     };
   }
   auto reports = std::make_shared<ReportsWiring>(std::move(hooks));
@@ -90,6 +103,23 @@ QCoro::Task<BugReportSender::Result> ReportsWiring::SendReport(QString json,
   co_return co_await Sender().SendAsync(std::move(json), std::move(audio), cancellation);
 }
 
+ScreenshotPicker::FileChooser ReportsWiring::ScreenshotFiles() {
+  return [](QString title, QStringList filters) -> QCoro::Task<QStringList> {
+    co_return QFileDialog::getOpenFileNames(nullptr, title, QString(), filters.join(QStringLiteral(";;")));
+  };
+}
+
+QCoro::Task<QByteArray> ReportsWiring::FetchHuntImage(QString address, CancellationToken cancellation) {
+  if (disposed_ || !HuntImageFetch::Allowed(QUrl(address))) co_return QByteArray();
+  if (!imageSender_) imageSender_ = std::make_shared<PelkoHttp>(std::make_shared<PelkoHttp::AsksTheCore>(nullptr, &Consent));
+  // Cancelled with the caller's view and with the board's work.
+  const std::shared_ptr<PelkoHttp> sender = imageSender_;
+  CancellationSource linked(cancellation);
+  const CancellationToken::Registration withBoard = Session().WorkToken().Register([&linked] { linked.Cancel(); });
+  const std::optional<QByteArray> bytes = co_await HuntImageFetch::FetchAsync(*sender, QUrl(address), linked.Token());
+  co_return bytes.value_or(QByteArray());
+}
+
 void ReportsWiring::Start() {
   if (disposed_) return;
   Session().RefreshAsync(QStringLiteral("launch"));
@@ -110,6 +140,10 @@ void ReportsWiring::OpenMyReports(std::optional<std::int64_t> report) {
   };
   hooks.NewReport = [this] { OpenBugReportWindow(); };
   hooks.OpenLink = hooks_.OpenLink;
+  hooks.ChooseFiles = ScreenshotFiles();
+  hooks.FetchImage = [this](QString address, CancellationToken cancellation) {
+    return FetchHuntImage(std::move(address), std::move(cancellation));
+  };
   // The window is deleted later: it may be closing from one of its own handlers.
   window_ = {new ReportsWindow(hooks_.CurrentStrings(), Session(), std::move(hooks), report),
              [](ReportsWindow* window) { window->deleteLater(); }};
@@ -132,6 +166,7 @@ void ReportsWiring::OpenBugReportWindow() {
     if (open) open(section);
   };
   actions.OpenReports = [this](std::optional<std::int64_t> report) { OpenMyReports(report); };
+  actions.ChooseFiles = ScreenshotFiles();
   bugWindow_ = {new BugReportWindow(hooks_.CurrentStrings(), CreateReportsSession(), Consent(), SignedIn(),
                                     std::move(actions)),
                 [](BugReportWindow* window) { window->deleteLater(); }};
@@ -160,6 +195,71 @@ FeedbackWindow* ReportsWiring::MakeFeedbackWindow(FeedbackWindow::Kind kind, boo
   });
   slot->Show();
   return slot.get();
+}
+
+bool ReportsWiring::ShowsHuntGroup(const std::optional<CoreBridge::HuntMenuState>& state) {
+  return !state || state->Promo != QStringLiteral("closed");
+}
+
+bool ReportsWiring::RouteHuntMenuToReports() {
+  if (!Consent()) return true;
+  if (SignedIn()) return false;
+  return ShowsHuntGroup(MenuState());
+}
+
+void ReportsWiring::OpenReportAction(bool featureRequest) {
+  if (disposed_) return;
+  if (Consent() && RouteHuntMenuToReports()) {
+    OpenMyReports(std::nullopt);
+    return;
+  }
+  if (featureRequest) {
+    OpenFeatureRequest(true);
+  } else {
+    OpenDictationReport(true);
+  }
+}
+
+void ReportsWiring::OpenDictationReport(bool fromMenu) {
+  if (disposed_) return;
+  const bool consent = Consent();
+  if (consent && hooks_.CaptureBusy && hooks_.CaptureBusy()) {
+    if (hooks_.Flash) hooks_.Flash(hooks_.CurrentStrings().get_Item(QStringLiteral("bugReport.busy")), 4000);
+    return;
+  }
+  if (!consent && !fromMenu) return;
+  if (dictationWindow_) {
+    dictationWindow_->BringForward();
+    return;
+  }
+  dictationWindow_ = {new DictationReportWindow(
+                          hooks_.CurrentStrings(), [this] { return keeper_.Snapshot(); },
+                          [this](QString json, std::optional<BugReportSender::Attachment> audio,
+                                 CancellationToken cancellation) {
+                            return SendReport(std::move(json), std::move(audio), std::move(cancellation));
+                          },
+                          consent,
+                          [open = hooks_.OpenSettings](const QString& section, const QString&) {
+                            if (open) open(section);
+                          }),
+                      [](DictationReportWindow* window) { window->deleteLater(); }};
+  connect(&dictationWindow_->Form(), &DictationReportForm::Sent, this, [this](const QUuid& id) { keeper_.Remove(id); });
+  connect(dictationWindow_.get(), &DictationReportWindow::Closed, this,
+          [this, closing = QPointer<DictationReportWindow>(dictationWindow_.get())] {
+            if (dictationWindow_.get() == closing) dictationWindow_.reset();
+          });
+  dictationWindow_->Show();
+}
+
+void ReportsWiring::HuntAccountChanged() {
+  if (disposed_) return;
+  const bool consent = Consent();
+  if (bugWindow_) bugWindow_->Form().UpdateAccess(consent, SignedIn(), true);
+  if (session_) {
+    session_->AccountChanged();
+  } else {
+    HuntStateStore().ClearPersonal();
+  }
 }
 
 void ReportsWiring::OpenFeatureRequest(bool fromMenu) {
@@ -211,6 +311,8 @@ void ReportsWiring::ConsentChanged(bool consent) {
   QMetaObject::invokeMethod(this, [this, consent] {
     if (disposed_) return;
     const bool given = consent && Consent();
+    if (!given) keeper_.Clear();
+    if (dictationWindow_) dictationWindow_->Form().SetConsent(given);
     if (bugWindow_) bugWindow_->Form().UpdateAccess(given, SignedIn(), false);
     for (FeedbackWindow* form : {featureWindow_.get(), keyboardWindow_.get()}) {
       if (form) form->SetConsent(given);
@@ -228,11 +330,15 @@ void ReportsWiring::Dispose() {
   bugWindow_.reset();
   if (featureWindow_) featureWindow_->Close();
   featureWindow_.reset();
+  if (dictationWindow_) dictationWindow_->Close();
+  dictationWindow_.reset();
+  keeper_.Clear();
   if (keyboardWindow_) keyboardWindow_->SetConsent(false);
   if (keyboardWindow_) keyboardWindow_->Close();
   keyboardWindow_.reset();
   if (window_) window_->Close();
   window_.reset();
+  if (imageSender_) imageSender_->Dispose();
   if (session_) session_->Dispose();
   if (huntSender_) huntSender_->Dispose();
 }

@@ -13,6 +13,7 @@
 
 #include "Foundation/Strings.h"
 #include "Reports/BugReportWindow.h"
+#include "Reports/DictationReportWindow.h"
 #include "Reports/FeedbackWindow.h"
 #include "Reports/ReportsSession.h"
 #include "Reports/ReportsWindow.h"
@@ -37,6 +38,10 @@ class ReportsWiring : public QObject {
     // The smart keyboard's draft of a keyboard report, answered on its own thread; none without
     // a smart keyboard.
     std::function<std::optional<std::shared_future<QString>>()> KeyboardDraft;
+    // A dictation that is not idle, a meeting being recorded or subtitles running.
+    std::function<bool()> CaptureBusy;
+    // A message on the HUD for the given time.
+    std::function<void(const QString& text, int milliseconds)> Flash;
   };
 
   explicit ReportsWiring(Hooks hooks);
@@ -47,6 +52,8 @@ class ReportsWiring : public QObject {
   // An account e-mail is remembered and the session cookies hold one for the API address.
   static bool SignedIn();
   static bool Consent();
+  // The screenshot pickers' open-file dialog.
+  static ScreenshotPicker::FileChooser ScreenshotFiles();
 
   void Start();
   void OpenMyReports(std::optional<std::int64_t> report);
@@ -54,6 +61,15 @@ class ReportsWiring : public QObject {
   void OpenBugReportWindow();
   // The feature request window, asked for from the tray menu or not.
   void OpenFeatureRequest(bool fromMenu);
+  // The dictation report window over the kept dictations; refused on the HUD while capture runs.
+  void OpenDictationReport(bool fromMenu);
+  // A report action of the tray: to the board instead of the form when the hunt wants it.
+  void OpenReportAction(bool featureRequest);
+  bool RouteHuntMenuToReports();
+  static bool ShowsHuntGroup(const std::optional<CoreBridge::HuntMenuState>& state);
+  // After sign-in, sign-out and a Google entry.
+  void HuntAccountChanged();
+  LastDictationKeeper& Keeper() { return keeper_; }
   // The keyboard report window with the smart keyboard's draft; an open one is offered the draft.
   QCoro::Task<void> OpenKeyboardReportAsync();
   void Relanguage();
@@ -70,11 +86,15 @@ class ReportsWiring : public QObject {
   QCoro::Task<BugReportSender::Result> SendReport(QString json, std::optional<BugReportSender::Attachment> audio,
                                                   CancellationToken cancellation);
 
+  // A board screenshot, through a sender of its own; empty bytes when it could not be had.
+  QCoro::Task<QByteArray> FetchHuntImage(QString address, CancellationToken cancellation);
+
   ReportsSession& Session();
   ReportsWindow* Window() const { return window_.get(); }
   BugReportWindow* BugWindow() const { return bugWindow_.get(); }
   FeedbackWindow* FeatureWindow() const { return featureWindow_.get(); }
   FeedbackWindow* KeyboardWindow() const { return keyboardWindow_.get(); }
+  DictationReportWindow* DictationWindow() const { return dictationWindow_.get(); }
 
  private:
   BugReportSender& Sender();
@@ -85,12 +105,15 @@ class ReportsWiring : public QObject {
 
   Hooks hooks_;
   std::shared_ptr<PelkoHttp> huntSender_;
+  std::shared_ptr<PelkoHttp> imageSender_;
   std::unique_ptr<BugReportSender> sender_;
   std::unique_ptr<ReportsSession> session_;
   std::unique_ptr<ReportsWindow, void (*)(ReportsWindow*)> window_{nullptr, nullptr};
   std::unique_ptr<BugReportWindow, void (*)(BugReportWindow*)> bugWindow_{nullptr, nullptr};
   std::unique_ptr<FeedbackWindow, void (*)(FeedbackWindow*)> featureWindow_{nullptr, nullptr};
   std::unique_ptr<FeedbackWindow, void (*)(FeedbackWindow*)> keyboardWindow_{nullptr, nullptr};
+  std::unique_ptr<DictationReportWindow, void (*)(DictationReportWindow*)> dictationWindow_{nullptr, nullptr};
+  LastDictationKeeper keeper_;
   QTimer timer_;
   QMetaObject::Connection consentChanged_;
   bool disposed_ = false;
@@ -101,7 +124,8 @@ class ReportsWindows : public ShellWindowsRelay {
   ReportsWindows(std::shared_ptr<ShellWindows> inner, std::shared_ptr<ReportsWiring> reports);
   void OpenMyReports(std::optional<std::int64_t> report) override { reports_->OpenMyReports(report); }
   void NewBugReport() override { reports_->OpenBugReportWindow(); }
-  void SuggestFeature() override { reports_->OpenFeatureRequest(true); }
+  void SuggestFeature() override { reports_->OpenReportAction(true); }
+  void ReportLastDictation() override { reports_->OpenReportAction(false); }
   void OpenKeyboardReport() override { reports_->OpenKeyboardReportAsync(); }
   void Relanguage() override;
 

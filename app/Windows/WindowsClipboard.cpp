@@ -6,6 +6,9 @@
 #include <thread>
 #include <vector>
 
+#include <QtCore/QBuffer>
+#include <QtGui/QImage>
+
 #include "Windows/Win32/NativeMethods.h"
 
 namespace {
@@ -129,6 +132,67 @@ bool PutGraphics(UINT format, const QByteArray& bytes) {
   return false;
 }
 
+// A device-independent bitmap (header, colour table, pixels) as PNG bytes, through the file form
+// the image readers know: the 14-byte file header in front.
+std::optional<QByteArray> ClipboardDibAsPng(const std::vector<BYTE>& dib) {
+  const auto field = [&dib](std::size_t at, std::size_t size) {
+    std::uint32_t value = 0;
+    if (at + size <= dib.size()) std::memcpy(&value, dib.data() + at, size);
+    return value;
+  };
+  const std::uint32_t headerSize = field(0, 4);
+  if (headerSize < 40 || headerSize > dib.size()) return std::nullopt;
+  const std::uint32_t bitCount = field(14, 2);
+  const std::uint32_t compression = field(16, 4);
+  std::uint32_t colours = field(32, 4);
+  if (colours == 0 && bitCount <= 8) colours = 1u << bitCount;
+  std::uint32_t masks = headerSize == 40 && compression == 3 ? 12 : 0;  // BI_BITFIELDS after a short header
+  const std::uint32_t offset = 14 + headerSize + masks + colours * 4;
+  QByteArray file(14, '\0');
+  const auto fileSize = static_cast<std::uint32_t>(14 + dib.size());
+  file[0] = 'B';
+  file[1] = 'M';
+  std::memcpy(file.data() + 2, &fileSize, 4);
+  std::memcpy(file.data() + 10, &offset, 4);
+  file.append(reinterpret_cast<const char*>(dib.data()), static_cast<qsizetype>(dib.size()));
+  const QImage image = QImage::fromData(file, "BMP");
+  if (image.isNull()) return std::nullopt;
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  if (!image.save(&buffer, "PNG")) return std::nullopt;
+  return png;
+}
+
+// The file list of a drop structure: the offset of the names, a point, two flags (the second: wide
+// names), then names ended by a null each and the list by one more.
+QStringList ClipboardDroppedPaths(const std::vector<BYTE>& drop) {
+  QStringList paths;
+  if (drop.size() < 20) return paths;
+  std::uint32_t offset = 0;
+  std::uint32_t wide = 0;
+  std::memcpy(&offset, drop.data(), 4);
+  std::memcpy(&wide, drop.data() + 16, 4);
+  if (wide == 0) {
+    for (std::size_t at = offset; at < drop.size() && drop[at] != 0;) {
+      const auto* name = reinterpret_cast<const char*>(drop.data() + at);
+      const std::size_t length = strnlen(name, drop.size() - at);
+      paths.append(QString::fromLocal8Bit(name, static_cast<qsizetype>(length)));
+      at += length + 1;
+    }
+    return paths;
+  }
+  std::u16string names((drop.size() - std::min<std::size_t>(offset, drop.size())) / 2, u'\0');
+  if (!names.empty()) std::memcpy(names.data(), drop.data() + offset, names.size() * 2);
+  for (std::size_t at = 0; at < names.size() && names[at] != 0;) {
+    std::size_t end = names.find(u'\0', at);
+    if (end == std::u16string::npos) end = names.size();
+    paths.append(QString::fromUtf16(names.data() + at, static_cast<qsizetype>(end - at)));
+    at = end + 1;
+  }
+  return paths;
+}
+
 }  // namespace
 
 bool WindowsClipboard::Concealed() {
@@ -215,6 +279,29 @@ bool WindowsClipboard::RenderText(const QString& text) {
   return PutText(text);
 }
 
+std::optional<QByteArray> WindowsClipboard::TryGetImagePng() {
+  static const UINT png = Registered(u"PNG");
+  if (png != 0) {
+    if (auto bytes = Read(png); bytes && !bytes->empty()) {
+      return QByteArray(reinterpret_cast<const char*>(bytes->data()), static_cast<qsizetype>(bytes->size()));
+    }
+  }
+  for (const UINT dib : {CF_DIBV5, CF_DIB}) {
+    if (auto bytes = Read(dib)) {
+      if (auto encoded = ClipboardDibAsPng(*bytes)) return encoded;
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<QStringList> WindowsClipboard::TryGetFiles() {
+  const auto bytes = Read(CF_HDROP);
+  if (!bytes) return std::nullopt;
+  QStringList paths = ClipboardDroppedPaths(*bytes);
+  if (paths.isEmpty()) return std::nullopt;
+  return paths;
+}
+
 namespace ClipboardProbe {
 
 bool HasImage() {
@@ -223,5 +310,9 @@ bool HasImage() {
   static const UINT png = Registered(u"PNG");
   return png != 0 && NativeMethods::IsClipboardFormatAvailable(png);
 }
+
+bool HasUnicodeText() { return NativeMethods::IsClipboardFormatAvailable(CF_UNICODETEXT) != 0; }
+
+DWORD Sequence() { return NativeMethods::GetClipboardSequenceNumber(); }
 
 }  // namespace ClipboardProbe

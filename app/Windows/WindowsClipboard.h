@@ -2,6 +2,7 @@
 
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 #include <optional>
 #include <utility>
@@ -41,10 +42,18 @@ class WindowsClipboard {
   // Puts the text asked for by WM_RENDERFORMAT, without opening the clipboard (the reader holds it
   // open meanwhile). A null text throws std::invalid_argument naming "text".
   static bool RenderText(const QString& text);
+  // The copied image as PNG bytes: the "PNG" format as it is, else the device-independent bitmap
+  // encoded as PNG. Nothing when there is no readable image.
+  std::optional<QByteArray> TryGetImagePng();
+  // The paths of the copied files and folders; nothing when no files were copied.
+  std::optional<QStringList> TryGetFiles();
 };
 
 namespace ClipboardProbe {
 
 bool HasImage();
+bool HasUnicodeText();
+// Changes with every write to the clipboard.
+DWORD Sequence();
 
 }  // namespace ClipboardProbe

@@ -218,6 +218,7 @@ inline constexpr UINT CF_DIB = 8;
 inline constexpr UINT CF_PALETTE = 9;
 inline constexpr UINT CF_UNICODETEXT = 13;
 inline constexpr UINT CF_ENHMETAFILE = 14;
+inline constexpr UINT CF_HDROP = 15;
 inline constexpr UINT CF_DIBV5 = 17;
 inline constexpr UINT GMEM_MOVEABLE = 2;
 inline constexpr DWORD ERROR_CLIPBOARD_NOT_OPEN = 1418;

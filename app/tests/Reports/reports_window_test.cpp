@@ -1,7 +1,10 @@
 #include <gmock/gmock.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QBuffer>
+#include <QCoro/QCoroTimer>
 #include <QtCore/QDir>
+#include <QtGui/QImage>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 
@@ -29,6 +32,12 @@ class ReportsWindowTest : public ReportsFixture {
     ReportsWindow::Hooks hooks;
     hooks.SignIn = [this] { ++signIns; };
     hooks.OpenLink = [this](const QUrl& url) { opened.append(url); };
+    hooks.FetchImage = [this](QString address, CancellationToken) -> QCoro::Task<QByteArray> {
+      fetched.append(address);
+      // Answers once the board's requests so far have gone, so that the service's answers keep their order.
+      while (Requests().size() < answeredAfter) co_await QCoro::sleepFor(std::chrono::milliseconds(10));
+      co_return images.value(address);
+    };
     auto window = std::make_unique<ReportsWindow>(strings, session, hooks, report);
     window->Show();
     return window;
@@ -45,6 +54,9 @@ class ReportsWindowTest : public ReportsFixture {
   QString prefix = QStringLiteral("en-");
   int signIns = 0;
   QList<QUrl> opened;
+  QStringList fetched;
+  QMap<QString, QByteArray> images;
+  qsizetype answeredAfter = 0;
 };
 
 TEST_F(ReportsWindowTest, EachStateOfTheBoardInEachLanguage) {
@@ -169,6 +181,80 @@ TEST_F(ReportsWindowTest, AnUnchangedViewIsNotRebuiltButANewLanguageIs) {
   EXPECT_EQ(window->Signature(), signature);
   EXPECT_EQ(window->Root()->property("reports").toList().size(), 2);
   EXPECT_EQ(window->Window().title(), Strings::For(QStringLiteral("ru")).get_Item(QStringLiteral("reports.window.title")));
+}
+
+QByteArray BoardImage(int width, int height) {
+  QImage image(width, height, QImage::Format_RGB32);
+  image.fill(Qt::darkBlue);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return bytes;
+}
+
+const char* kReport9 = R"({"number":9,"title":"Two shots","kind":"bug","status":"new",
+  "screenshots":[{"url":"https://shots.example/a.png"},{"url":"https://shots.example/b.png"}],"messages":[]})";
+
+TEST_F(ReportsWindowTest, ScreenshotsLoadIntoTheGalleryAndOpenInTheViewer) {
+  InEachLanguage([&](const Strings& texts, const QString& language) {
+    strings = texts;
+    prefix = language;
+    fetched.clear();
+    answeredAfter = Requests().size() + 5;
+    images.insert(QStringLiteral("https://shots.example/a.png"), BoardImage(300, 200));
+    images.insert(QStringLiteral("https://shots.example/b.png"), "not an image");
+    Server().Serve({Json(kMe), Json(kReports), Json(kReport9), {.Status = 204}, Json(kMe), Json(kReport9), {.Status = 204},
+                    Json(kMe)});
+    auto session = Session();
+    auto window = Open(*session, 9);
+    const auto states = [&] {
+      QStringList shown;
+      for (const QVariant& shot : window->Root()->property("gallery").toList()) shown << shot.toMap().value(QStringLiteral("state")).toString();
+      return shown;
+    };
+    Settle([&] {
+      return Pane(*window) == QStringLiteral("report") &&
+             states() == QStringList{QStringLiteral("ready"), QStringLiteral("failed")} && fetched.size() >= 4;
+    });
+    Snapshot(*window, QStringLiteral("report-screenshots"));
+
+    Click(window->Element(QStringLiteral("reports.screenshot.0")));
+    ASSERT_NE(window->Viewer(), nullptr);
+    EXPECT_EQ(window->Viewer()->width(), 340);
+    EXPECT_EQ(window->Viewer()->height(), 240);
+    Click(window->Element(QStringLiteral("reports.screenshot.0")));
+    window->Back();
+    EXPECT_EQ(window->Viewer(), nullptr) << "a new view closes the viewer";
+    window->Close();
+  });
+}
+
+TEST_F(ReportsWindowTest, ANicknameIsEditedAndARefusedOneKeepsTheEditor) {
+  InEachLanguage([&](const Strings& texts, const QString& language) {
+    strings = texts;
+    prefix = language;
+    Server().Serve({Json(kMe), Json(kReports)});
+    auto session = Session();
+    auto window = Open(*session);
+    Settle([&] { return session->State() == ReportsSession::BoardState::Ready; });
+    QQuickItem* root = window->Root();
+    QMetaObject::invokeMethod(root, "nicknameChangeClicked");
+    EXPECT_TRUE(root->property("nicknameEditing").toBool());
+    EXPECT_EQ(root->property("nicknameText").toString(), QStringLiteral("Ann"));
+    Await(window->SaveNicknameAsync(QStringLiteral("Ann<script>")));
+    EXPECT_TRUE(root->property("nicknameEditing").toBool());
+    EXPECT_FALSE(root->property("nicknameStatus").toString().isEmpty()) << "the check's message under the row";
+    Snapshot(*window, QStringLiteral("nickname-refused"));
+
+    Server().Serve({{.Status = 204}, Json(R"({"nickname":"Bea","points":12})")});
+    Await(window->SaveNicknameAsync(QStringLiteral("Bea")));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(root->property("nicknameEditing").toBool());
+    EXPECT_EQ(root->property("nicknameStatus").toString(), QString());
+    EXPECT_EQ(session->Me()->Nickname, QStringLiteral("Bea"));
+    window->Close();
+  });
 }
 
 }  // namespace

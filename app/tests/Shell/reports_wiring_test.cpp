@@ -81,3 +81,49 @@ TEST(ReportsWiring, AKeyboardReportTakesTheSmartKeyboardsDraftOnlyWithConsent) {
 }
 
 }  // namespace
+
+namespace {
+
+// A dictation report waits until capture stops, opens without consent only from the tray menu,
+// and a tray report action goes to the board while the hunt wants a signed-out user there.
+TEST(ReportsWiring, TheDictationReportIsRefusedWhileCaptureRunsAndRoutedByTheHunt) {
+  const bool before = ReportConsentStore().Load();
+  ReportConsentStore().Save(true);
+  bool capturing = true;
+  QStringList flashed;
+  ReportsWiring::Hooks hooks{[] { return Strings::For(QStringLiteral("en")); }, {}, {}, {}, {}};
+  hooks.CaptureBusy = [&capturing] { return capturing; };
+  hooks.Flash = [&flashed](const QString& text, int ms) { flashed << text + QStringLiteral(" ") + QString::number(ms); };
+  ReportsWiring reports(std::move(hooks));
+  reports.OpenDictationReport(true);
+  EXPECT_EQ(reports.DictationWindow(), nullptr);
+  EXPECT_EQ(flashed, QStringList{Strings::For(QStringLiteral("en")).get_Item(QStringLiteral("bugReport.busy")) +
+                                 QStringLiteral(" 4000")});
+  capturing = false;
+  reports.OpenDictationReport(false);
+  DictationReportWindow* window = reports.DictationWindow();
+  ASSERT_NE(window, nullptr);
+  reports.OpenDictationReport(false);
+  EXPECT_EQ(reports.DictationWindow(), window);
+  window->Close();
+  EXPECT_EQ(reports.DictationWindow(), nullptr);
+
+  ASSERT_FALSE(ReportsWiring::SignedIn());
+  reports.OpenReportAction(true);
+  EXPECT_NE(reports.Window(), nullptr) << "signed out with the hunt open: the board";
+  EXPECT_EQ(reports.FeatureWindow(), nullptr);
+  EXPECT_FALSE(ReportsWiring::ShowsHuntGroup(CoreBridge::HuntMenuState{.Promo = QStringLiteral("closed")}));
+
+  ReportConsentStore().Save(false);
+  QCoreApplication::processEvents();
+  reports.OpenDictationReport(false);
+  EXPECT_EQ(reports.DictationWindow(), nullptr) << "without consent only the tray menu opens it";
+  reports.OpenDictationReport(true);
+  ASSERT_NE(reports.DictationWindow(), nullptr);
+  EXPECT_FALSE(reports.DictationWindow()->Root()->property("consent").toBool());
+  reports.Dispose();
+  ReportConsentStore().Save(before);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+}  // namespace

@@ -169,6 +169,10 @@ class Driver {
   // The clipboard, as other programs use it. Their writes are made by pid 0.
   void SetClipboard(const ClipboardFormats& formats);
   void SetClipboardText(const std::u16string& text);
+  // An image in the "PNG" format, as screen-snipping tools leave it.
+  void SetClipboardImage(const std::vector<BYTE>& png);
+  // Files copied in a file manager (wide names).
+  void SetClipboardFiles(const std::vector<std::u16string>& paths);
   std::optional<std::u16string> ClipboardText();
   ClipboardFormats Clipboard();
   DWORD ClipboardSequence();

@@ -1,4 +1,5 @@
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
 
@@ -21,6 +22,21 @@ void Driver::SetClipboardText(const std::u16string& text) {
   std::vector<BYTE> bytes((text.size() + 1) * sizeof(char16_t));
   std::memcpy(bytes.data(), text.c_str(), bytes.size());
   SetClipboard({{CF_UNICODETEXT, bytes}});
+}
+
+void Driver::SetClipboardImage(const std::vector<BYTE>& png) { SetClipboard({{ClipboardFormat(u"PNG"), png}}); }
+
+void Driver::SetClipboardFiles(const std::vector<std::u16string>& paths) {
+  std::u16string names;
+  for (const auto& path : paths) names += path + u'\0';
+  names += u'\0';
+  std::vector<BYTE> drop(20 + names.size() * sizeof(char16_t), 0);
+  const std::uint32_t offset = 20;
+  const std::uint32_t wide = 1;
+  std::memcpy(drop.data(), &offset, 4);
+  std::memcpy(drop.data() + 16, &wide, 4);
+  std::memcpy(drop.data() + 20, names.data(), names.size() * sizeof(char16_t));
+  SetClipboard({{CF_HDROP, drop}});
 }
 
 std::optional<std::u16string> Driver::ClipboardText() {

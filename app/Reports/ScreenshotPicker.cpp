@@ -1,0 +1,280 @@
+#include "Reports/ScreenshotPicker.h"
+
+#include <QCoro/QCoroTimer>
+#include <QtCore/QBuffer>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QUrl>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QWindow>
+#include <QtQuick/QQuickItem>
+#include <QtQuick/QQuickWindow>
+
+#include <chrono>
+
+#include "Foundation/CoreBridge/BugHunt.h"
+#include "Reports/ReportsPresentation.h"
+#include "Windows/ShellOpen.h"
+#include "Windows/WindowFront.h"
+#include "Windows/WindowsClipboard.h"
+
+namespace {
+
+constexpr qint64 pickerSnipLimitMs = 90'000;
+constexpr std::chrono::milliseconds pickerSnipPoll{400};
+
+QByteArray PickerPng(const QImage& image) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return bytes;
+}
+
+}  // namespace
+
+int ScreenshotPicker::DefaultMaximum() { return CoreBridge::HuntConstant("screenshotMaxCount"); }
+
+ScreenshotPicker::ScreenshotPicker(Strings strings, Source source, QQuickItem* item, FileChooser chooseFiles,
+                                   std::optional<int> maximum)
+    : strings_(std::move(strings)),
+      source_(std::move(source)),
+      item_(item),
+      chooseFiles_(std::move(chooseFiles)),
+      maximum_(maximum ? *maximum : DefaultMaximum()) {
+  if (item_) {
+    connect(item_, SIGNAL(pasteClicked()), this, SLOT(OnPaste()));
+    connect(item_, SIGNAL(chooseFileClicked()), this, SLOT(OnChooseFile()));
+    connect(item_, SIGNAL(snipClicked()), this, SLOT(OnSnip()));
+    connect(item_, SIGNAL(removeClicked(int)), this, SLOT(OnRemove(int)));
+    connect(item_, SIGNAL(openClicked(int)), this, SLOT(OnOpen(int)));
+    connect(item_, SIGNAL(filesDropped(QVariant)), this, SLOT(OnFilesDropped(QVariant)));
+    connect(item_, SIGNAL(imageDropped(QVariant)), this, SLOT(OnImageDropped(QVariant)));
+    connect(item_, &QQuickItem::enabledChanged, this, &ScreenshotPicker::Publish);
+  }
+  ApplyTexts();
+  Refresh();
+}
+
+ScreenshotPicker::~ScreenshotPicker() { Leave(); }
+
+void ScreenshotPicker::Relanguage(Strings strings) {
+  strings_ = std::move(strings);
+  ApplyTexts();
+}
+
+void ScreenshotPicker::ApplyTexts() {
+  if (!item_) return;
+  item_->setProperty("texts", QVariantMap{{QStringLiteral("attach"), Text("reports.screenshot.attach")},
+                                          {QStringLiteral("privacy"), Text("reports.screenshot.privacy")},
+                                          {QStringLiteral("paste"), Text("reports.screenshot.paste")},
+                                          {QStringLiteral("chooseFile"), Text("reports.screenshot.chooseFile")},
+                                          {QStringLiteral("snip"), Text("reports.screenshot.snip")},
+                                          {QStringLiteral("snipHint"), Text("reports.screenshot.snipHint")},
+                                          {QStringLiteral("drop"), Text("reports.screenshot.drop")},
+                                          {QStringLiteral("open"), Text("reports.screenshot.open")},
+                                          {QStringLiteral("remove"), Text("reports.screenshot.remove")}});
+}
+
+QString ScreenshotPicker::Text(const char* key) const { return strings_.get_Item(QString::fromLatin1(key)); }
+
+bool ScreenshotPicker::IsFull() const { return source_.Attached().size() >= maximum_; }
+
+bool ScreenshotPicker::CanAttach() const {
+  return item_ && item_->isEnabled() && !cancellation_.Token().IsCancellationRequested() && !IsFull();
+}
+
+void ScreenshotPicker::Leave() {
+  cancellation_.Cancel();
+  thumbnails_.clear();
+  if (item_) disconnect(item_, nullptr, this, nullptr);
+  item_.clear();
+}
+
+void ScreenshotPicker::SetStatus(const QString& status) {
+  status_ = status;
+  if (item_) item_->setProperty("status", status_);
+}
+
+void ScreenshotPicker::Publish() {
+  if (!item_) return;
+  item_->setProperty("full", IsFull());
+  item_->setProperty("canAttach", CanAttach() && !busy_);
+}
+
+void ScreenshotPicker::Refresh() {
+  thumbnails_.clear();
+  QStringList addresses;
+  for (const Screenshot& shot : source_.Attached()) {
+    // An undecodable screenshot keeps its place (the indexes stay the source's) but shows nothing.
+    const QImage image = QImage::fromData(shot.Data);
+    thumbnails_.append(image);
+    addresses.append(image.isNull() ? QString()
+                                    : QStringLiteral("data:image/png;base64,") +
+                                          QString::fromLatin1(PickerPng(image.scaledToHeight(84, Qt::SmoothTransformation)).toBase64()));
+  }
+  if (item_) item_->setProperty("thumbnails", addresses);
+  Publish();
+}
+
+void ScreenshotPicker::Take(const QByteArray& bytes) {
+  if (!CanAttach()) return;
+  const ScreenshotImage::Prepared prepared = source_.Attach(bytes);
+  if (prepared.Ok()) {
+    SetStatus(QString());
+  } else {
+    SetStatus(ReportsPresentation::Formatted(
+        strings_.get_Item(prepared.MessageKey.value_or(QStringLiteral("bugReport.error.badScreenshotType"))),
+        prepared.MessageArgs));
+  }
+  Refresh();
+  if (prepared.Ok()) Q_EMIT Changed();
+}
+
+void ScreenshotPicker::Remove(int index) {
+  if (index < 0 || index >= source_.Attached().size()) return;
+  source_.RemoveAt(index);
+  SetStatus(QString());
+  Refresh();
+  Q_EMIT Changed();
+}
+
+bool ScreenshotPicker::HandleKey(const QKeyEvent& event) {
+  if (event.key() != Qt::Key_V || !(event.modifiers() & Qt::ControlModifier)) return false;
+  if (!CanAttach() || busy_ || !ClipboardProbe::HasImage() || ClipboardProbe::HasUnicodeText()) return false;
+  PasteAsync();
+  return true;
+}
+
+QCoro::Task<void> ScreenshotPicker::PasteAsync() {
+  if (!CanAttach() || busy_) co_return;
+  busy_ = true;
+  Publish();
+  co_await ReadClipboardAsync(false);
+  busy_ = false;
+  Publish();
+}
+
+QCoro::Task<void> ScreenshotPicker::ReadClipboardAsync(bool imageOnly) {
+  WindowsClipboard clipboard;
+  if (std::optional<QByteArray> image = clipboard.TryGetImagePng()) {
+    Take(*image);
+    co_return;
+  }
+  const QString empty = Text("reports.screenshot.clipboardEmpty");
+  if (imageOnly) {
+    SetStatus(empty);
+    co_return;
+  }
+  const std::optional<QStringList> paths = clipboard.TryGetFiles();
+  QStringList files;
+  for (const QString& path : paths.value_or(QStringList())) {
+    if (QFileInfo(path).isFile()) files.append(path);
+  }
+  if (files.isEmpty()) {
+    SetStatus(empty);
+    co_return;
+  }
+  co_await TakeFilesAsync(files);
+}
+
+QCoro::Task<void> ScreenshotPicker::ChooseFileAsync() {
+  if (!CanAttach() || busy_ || !item_ || !item_->window() || !chooseFiles_) co_return;
+  const QPointer<ScreenshotPicker> alive = this;
+  busy_ = true;
+  Publish();
+  QStringList filters{QStringLiteral("PNG (*.png)"), QStringLiteral("JPEG (*.jpg *.jpeg)")};
+  const QStringList files = co_await chooseFiles_(Text("reports.screenshot.chooseFile"), std::move(filters));
+  if (!alive) co_return;
+  co_await TakeFilesAsync(files);
+  busy_ = false;
+  Publish();
+}
+
+QCoro::Task<void> ScreenshotPicker::TakeFilesAsync(QStringList files) {
+  const CancellationToken token = cancellation_.Token();
+  for (const QString& path : files) {
+    if (!CanAttach() || token.IsCancellationRequested()) co_return;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) continue;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) continue;
+    file.close();
+    Take(bytes);
+  }
+}
+
+QCoro::Task<void> ScreenshotPicker::SnipAsync() {
+  if (!CanAttach() || busy_ || !item_ || !item_->window()) co_return;
+  const QPointer<QQuickWindow> window = item_->window();
+  const Qt::WindowStates before = window->windowStates();
+  const DWORD sequence = ClipboardProbe::Sequence();
+  const CancellationToken token = cancellation_.Token();
+  busy_ = true;
+  Publish();
+  window->showMinimized();
+  if (!ShellOpen(QStringLiteral("ms-screenclip:"))) {
+    SetStatus(Text("reports.screenshot.snipFailed"));
+  } else {
+    SetStatus(Text("reports.screenshot.snipHint"));
+    QElapsedTimer stopwatch;
+    stopwatch.start();
+    bool taken = false;
+    while (stopwatch.elapsed() < pickerSnipLimitMs && CanAttach()) {
+      co_await QCoro::sleepFor(pickerSnipPoll);
+      if (token.IsCancellationRequested()) break;
+      if (ClipboardProbe::Sequence() != sequence && ClipboardProbe::HasImage()) {
+        co_await ReadClipboardAsync(true);
+        taken = true;
+        break;
+      }
+    }
+    if (!taken && !token.IsCancellationRequested()) SetStatus(Text("reports.screenshot.clipboardEmpty"));
+  }
+  if (token.IsCancellationRequested()) co_return;
+  busy_ = false;
+  Publish();
+  if (window && window->isVisible() && !(before & Qt::WindowMinimized) && (window->windowStates() & Qt::WindowMinimized)) {
+    window->setWindowStates(before);
+    WindowFront::Restore(*window);
+  }
+}
+
+void ScreenshotPicker::OnPaste() { PasteAsync(); }
+
+void ScreenshotPicker::OnChooseFile() { ChooseFileAsync(); }
+
+void ScreenshotPicker::OnSnip() { SnipAsync(); }
+
+void ScreenshotPicker::OnRemove(int index) { Remove(index); }
+
+void ScreenshotPicker::OnOpen(int index) {
+  if (OpenScreenshot && index >= 0 && index < thumbnails_.size() && !thumbnails_[index].isNull()) {
+    OpenScreenshot(thumbnails_[index]);
+  }
+}
+
+void ScreenshotPicker::OnFilesDropped(const QVariant& urls) {
+  if (!CanAttach() || busy_) return;
+  QStringList files;
+  for (const QVariant& url : urls.toList()) {
+    const QString path = url.toUrl().toLocalFile();
+    if (!path.isEmpty() && QFileInfo(path).isFile()) files.append(path);
+  }
+  if (files.isEmpty()) return;
+  busy_ = true;
+  Publish();
+  [](ScreenshotPicker* picker, QStringList dropped) -> QCoro::Task<void> {
+    const QPointer<ScreenshotPicker> alive = picker;
+    co_await picker->TakeFilesAsync(std::move(dropped));
+    if (!alive) co_return;
+    picker->busy_ = false;
+    picker->Publish();
+  }(this, std::move(files));
+}
+
+void ScreenshotPicker::OnImageDropped(const QVariant& bytes) {
+  const QImage image = QImage::fromData(bytes.toByteArray());
+  if (!image.isNull() && CanAttach() && !busy_) Take(PickerPng(image));
+}

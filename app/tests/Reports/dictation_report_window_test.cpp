@@ -1,0 +1,184 @@
+#include <gmock/gmock.h>
+
+#include <QtCore/QFile>
+#include <QtQuick/QQuickItem>
+#include <QtQuick/QQuickWindow>
+
+#include <cmath>
+
+#include "Reports/DictationReportWindow.h"
+#include "Reports/reports_fixture.h"
+#include "Reports/reports_snapshot.h"
+#include "Web/BugReportSender.h"
+#include "Web/multipart_parts.h"
+#include "Web/web_surfaces.h"
+#include "await_task.h"
+#include "qml_warnings.h"
+
+namespace {
+
+std::vector<float> DictationTone(double seconds) {
+  std::vector<float> samples(static_cast<std::size_t>(16000 * seconds));
+  for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = 0.2f * std::sin(static_cast<float>(i) * 0.05f);
+  return samples;
+}
+
+// Three kept dictations, newest first: translated with audio, plain with audio, and one too long
+// to keep audio for.
+std::vector<LastDictation> KeptDictations() {
+  const QDateTime at = QDateTime::fromSecsSinceEpoch(1800000000);
+  return {
+      {QUuid::createUuid(), at, QStringLiteral("privet mir"), QStringLiteral("hello world"), QStringLiteral("en"),
+       DictationTone(0.5)},
+      {QUuid::createUuid(), at.addSecs(-60), QStringLiteral("second text"), std::nullopt, std::nullopt, DictationTone(0.3)},
+      {QUuid::createUuid(), at.addSecs(-120), QStringLiteral("a long talk"), std::nullopt, std::nullopt, std::nullopt},
+  };
+}
+
+class DictationReportWindowTest : public ReportsFixture {
+ protected:
+  std::unique_ptr<DictationReportWindow> Open(bool withConsent = true) {
+    auto sender = std::make_shared<BugReportSender>(
+        SenderTo(Server()), [this] { return consent; },
+        [](const QString& nonce, const QStringList&) { return std::optional(InstallProof::NotSigned(nonce)); });
+    auto window = std::make_unique<DictationReportWindow>(
+        strings, [this] { return kept; },
+        [sender, this](QString json, std::optional<BugReportSender::Attachment> audio, CancellationToken token) {
+          ++sends;
+          return sender->SendAsync(std::move(json), std::move(audio), std::move(token));
+        },
+        withConsent, [](const QString&, const QString&) {});
+    QObject::connect(&window->Form(), &DictationReportForm::Sent, [this](const QUuid& id) { sentIds.append(id); });
+    window->Show();
+    Settle(*window);
+    return window;
+  }
+  static void Settle(DictationReportWindow& window) {
+    ASSERT_TRUE(EventsUntil([&] { return !window.Form().Busy(); }));
+  }
+  static QVariant Prop(const DictationReportWindow& window, const char* name) { return window.Root()->property(name); }
+  QString Text(const char* key) const { return strings.get_Item(QString::fromLatin1(key)); }
+
+  Strings strings = Strings::For(QStringLiteral("en"));
+  std::vector<LastDictation> kept = KeptDictations();
+  int sends = 0;
+  QList<QUuid> sentIds;
+};
+
+TEST_F(DictationReportWindowTest, ConsentLoadsTheNewestAndPagingShowsEachDictation) {
+  auto window = Open(false);
+  EXPECT_FALSE(Prop(*window, "consent").toBool());
+  EXPECT_EQ(Prop(*window, "status").toString(), Text("bugReport.empty"));
+  EXPECT_FALSE(Prop(*window, "dictationShown").toBool());
+
+  window->Form().SetConsent(true);
+  Settle(*window);
+  struct Step {
+    int index;
+    QString recognized;
+    bool translation;
+    bool previous, next, play;
+    QString status;
+  };
+  const Step steps[] = {
+      {0, QStringLiteral("privet mir"), true, false, true, true, QString()},
+      {1, QStringLiteral("second text"), false, true, true, true, QString()},
+      {2, QStringLiteral("a long talk"), false, true, false, false, Text("bugReport.audioTooLong")},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.index);
+    if (step.index > 0) {
+      Click(DrawnNamed(window->Root(), QStringLiteral("bugReport.next")));
+      Settle(*window);
+    }
+    EXPECT_EQ(window->Form().Index(), step.index);
+    EXPECT_EQ(Prop(*window, "recognizedText").toString(), step.recognized);
+    EXPECT_EQ(Prop(*window, "recognizedExpectedText").toString(), step.recognized);
+    EXPECT_EQ(Prop(*window, "translationShown").toBool(), step.translation);
+    EXPECT_EQ(Prop(*window, "previousEnabled").toBool(), step.previous);
+    EXPECT_EQ(Prop(*window, "nextEnabled").toBool(), step.next);
+    EXPECT_EQ(Prop(*window, "playEnabled").toBool(), step.play);
+    EXPECT_EQ(Prop(*window, "status").toString(), step.status);
+    EXPECT_TRUE(Prop(*window, "sendEnabled").toBool()) << "also without audio";
+  }
+  EXPECT_EQ(Prop(*window, "translatedText").toString(), QString());
+}
+
+TEST_F(DictationReportWindowTest, ADictationIsSentOnceWithItsAudioAndTheCorrections) {
+  auto window = Open();
+  window->Root()->setProperty("recognizedExpectedText", QStringLiteral("привет мир"));
+  window->Root()->setProperty("problemText", QStringLiteral("Russian came out in Latin letters"));
+  Server().Serve({Json("{}", 201)});
+  Await(window->Form().SendAsync());
+  EXPECT_EQ(Prop(*window, "status").toString(), Text("bugReport.sent"));
+  ASSERT_EQ(sentIds.size(), 1);
+  EXPECT_EQ(sentIds[0], kept[0].Id);
+  EXPECT_FALSE(Prop(*window, "sendEnabled").toBool());
+
+  const auto requests = Requests();
+  const auto request = std::find_if(requests.begin(), requests.end(), [](const auto& sent) {
+    return sent.Headers.value("content-type").startsWith("multipart/form-data");
+  });
+  ASSERT_NE(request, requests.end());
+  const QList<FormPart> parts = FormParts(request->Headers.value("content-type"), request->Body);
+  ASSERT_GE(parts.size(), 2);
+  const auto report = CoreBridge::Json::parse(parts[0].Data.toStdString());
+  EXPECT_EQ(report.value("mode", ""), "dictationTranslate") << parts[0].Data.toStdString();
+  EXPECT_TRUE(parts[0].Data.contains("privet mir"));
+  EXPECT_TRUE(parts[0].Data.contains("Russian came out in Latin letters"));
+  const auto audio = std::find_if(parts.begin(), parts.end(), [](const FormPart& part) { return part.Type == "audio/wav"; });
+  ASSERT_NE(audio, parts.end());
+  EXPECT_TRUE(audio->Data.startsWith("RIFF"));
+
+  Click(DrawnNamed(window->Root(), QStringLiteral("bugReport.next")));
+  Settle(*window);
+  Click(DrawnNamed(window->Root(), QStringLiteral("bugReport.previous")));
+  Settle(*window);
+  EXPECT_EQ(Prop(*window, "status").toString(), Text("bugReport.sent"));
+  EXPECT_FALSE(Prop(*window, "sendEnabled").toBool());
+  Await(window->Form().SendAsync());
+  EXPECT_EQ(sends, 1);
+}
+
+TEST_F(DictationReportWindowTest, ARefusedEmailOrAFailingServerKeepsTheFormEditable) {
+  auto window = Open();
+  window->Root()->setProperty("emailText", QStringLiteral("not an address"));
+  Await(window->Form().SendAsync());
+  EXPECT_EQ(Prop(*window, "status").toString(), Text("bugReport.error.badEmail"));
+  EXPECT_EQ(sends, 0);
+  window->Root()->setProperty("emailText", QString());
+  Server().Serve({Json("{}", 500)});
+  Await(window->Form().SendAsync());
+  EXPECT_EQ(Prop(*window, "status").toString(), Text("bugReport.error.unavailable"));
+  EXPECT_TRUE(Prop(*window, "groupEnabled").toBool());
+  EXPECT_TRUE(Prop(*window, "sendEnabled").toBool());
+  EXPECT_TRUE(sentIds.isEmpty());
+}
+
+TEST_F(DictationReportWindowTest, ClosingWhileSendingCancelsAndDeletesTheAudio) {
+  auto window = Open();
+  const QString audio = window->Form().AudioPath();
+  ASSERT_TRUE(QFile::exists(audio));
+  Server().Serve({{.Silent = true}});
+  auto sending = window->Form().SendAsync();
+  ASSERT_TRUE(EventsUntil([&] { return sends == 1; }));
+  window->Close();
+  Await(std::move(sending));
+  EXPECT_FALSE(QFile::exists(audio));
+  EXPECT_TRUE(sentIds.isEmpty());
+  EXPECT_EQ(Prop(*window, "status").toString(), Text("bugReport.empty"));
+}
+
+TEST_F(DictationReportWindowTest, EachViewInEachLanguage) {
+  InEachLanguage([&](const Strings& texts, const QString& language) {
+    strings = texts;
+    auto window = Open(false);
+    ReportsSnapshot(window->Window(), QStringLiteral("dictation-") + language + QStringLiteral("no-consent"));
+    window->Form().SetConsent(true);
+    Settle(*window);
+    ReportsSnapshot(window->Window(), QStringLiteral("dictation-") + language + QStringLiteral("translated"));
+    window->Close();
+  });
+}
+
+}  // namespace
