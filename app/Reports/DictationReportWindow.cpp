@@ -255,7 +255,8 @@ QCoro::Task<void> DictationReportForm::SendAsync() {
         sent_.insert(dictation.Id);
         Q_EMIT Sent(dictation.Id);
       } else {
-        SetStatus(strings_.get_Item(QStringLiteral("bugReport.error.") + result.Outcome));
+        const QString failure = QStringLiteral("bugReport.error.") + result.Outcome;
+        SetStatus(strings_.get_Item(failure));
       }
     } catch (const std::exception&) {
       if (!self || token.IsCancellationRequested()) co_return;

@@ -50,6 +50,8 @@ class AppShell : public QObject {
   // Safe to call more than once; later calls only release the reports wiring again.
   void Dispose();
   bool IsDisposed() const { return disposed_; }
+  // Someone signed in or out: the reports follow the account, then the menu is drawn again.
+  void HuntAccountChanged();
   // Starts a new copy of the program, which waits for this one to let go of the single-instance
   // claim, and disposes this shell.
   void RestartApplication();

@@ -362,7 +362,7 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
     if (shell) shell->OpenSitePage(page);
   };
   accounting.AccountChanged = [&shell] {
-    if (shell && !shell->IsDisposed()) shell->RefreshMenu();
+    if (shell) shell->HuntAccountChanged();
   };
   ShellAccount::WireInto(features, firstRun, std::move(accounting));
   WhatsNewControl::Wiring whatsNew;

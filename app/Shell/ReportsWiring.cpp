@@ -368,6 +368,11 @@ void ReportsServices::CancelBoardWork() {
   reports_->CancelBoardWork();
 }
 
+void ReportsServices::HuntAccountChanged() {
+  ShellServicesRelay::HuntAccountChanged();
+  reports_->HuntAccountChanged();
+}
+
 void ReportsServices::DisposeReports() {
   reports_->Dispose();
   ShellServicesRelay::DisposeReports();

@@ -138,6 +138,7 @@ class ReportsServices : public ShellServicesRelay {
   ReportsServices(std::shared_ptr<ShellServices> inner, std::shared_ptr<ReportsWiring> reports);
   void StartReports() override;
   void CancelBoardWork() override;
+  void HuntAccountChanged() override;
   std::optional<CoreBridge::HuntMenuState> HuntState() const override { return reports_->MenuState(); }
   void DisposeReports() override;
 

@@ -132,6 +132,16 @@ void AppShell::RelanguageEverything() {
   features_.Windows->Relanguage();
 }
 
+void AppShell::HuntAccountChanged() {
+  if (disposed_) return;
+  features_.Services->HuntAccountChanged();
+  QMetaObject::invokeMethod(
+      this, [this] {
+        if (!disposed_) RefreshMenu();
+      },
+      Qt::QueuedConnection);
+}
+
 void AppShell::OpenSitePage(const QString& page) {
   try {
     WindowsPermissions::OpenSettingsPage(CoreBridge::SitePage(page).toString());

@@ -171,6 +171,8 @@ class ShellServices {
   virtual void StartReports() {}
   // Signing out: the reports board's running work stops.
   virtual void CancelBoardWork() {}
+  // Someone signed in or out: the bug report form and the board follow the account.
+  virtual void HuntAccountChanged() {}
   virtual bool SmartKeyboardOffered() const { return false; }
   virtual std::optional<CoreBridge::HuntMenuState> HuntState() const { return std::nullopt; }
   // Refused key combinations and a denied microphone, for the menu's warnings.

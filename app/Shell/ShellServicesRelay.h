@@ -18,6 +18,7 @@ class ShellServicesRelay : public ShellServices {
   void InstallModelUpdate(const QString& revision) override { inner_->InstallModelUpdate(revision); }
   void StartReports() override { inner_->StartReports(); }
   void CancelBoardWork() override { inner_->CancelBoardWork(); }
+  void HuntAccountChanged() override { inner_->HuntAccountChanged(); }
   bool SmartKeyboardOffered() const override { return inner_->SmartKeyboardOffered(); }
   std::optional<CoreBridge::HuntMenuState> HuntState() const override { return inner_->HuntState(); }
   bool HotkeyWarning() const override { return inner_->HotkeyWarning(); }

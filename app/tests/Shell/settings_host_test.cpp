@@ -54,6 +54,7 @@ struct Services : ShellServices {
   explicit Services(QStringList& journal) : log(journal) {}
   void CancelBoardWork() override { log.append(QStringLiteral("services.CancelBoardWork")); }
   void OfferSelfUpdateIfReady() override { log.append(QStringLiteral("services.OfferSelfUpdateIfReady")); }
+  void HuntAccountChanged() override { log.append(QStringLiteral("services.HuntAccountChanged")); }
   void CheckModelUpdate() override { log.append(QStringLiteral("services.CheckModelUpdate")); }
   void InstallModelUpdate(const QString& revision) override { log.append(QStringLiteral("services.InstallModelUpdate ") + revision); }
 };
@@ -198,6 +199,16 @@ TEST_F(SettingsHostTest, EventsReachTheFeatures) {
   log.clear();
   for (const Case& c : cases) c.raise(*last);
   EXPECT_TRUE(log.isEmpty()) << "a disposed shell acts on nothing";
+}
+
+TEST_F(SettingsHostTest, AnAccountChangeReachesTheReportsUntilTheShellIsDisposed) {
+  shell->HuntAccountChanged();
+  EXPECT_EQ(log, QStringList{QStringLiteral("services.HuntAccountChanged")});
+  shell->Dispose();
+  log.clear();
+  shell->HuntAccountChanged();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(log.isEmpty());
 }
 
 TEST_F(SettingsHostTest, ChangedMeetingAndHoverKeysAreRegisteredAgain) {
