@@ -258,6 +258,7 @@ TEST_F(OnboardingStepsTest, TheLoginFormDescribesTheCountersAndOffersAcceptBefor
     } else {
       wizard = std::make_unique<UsageConsentStep>(Strings::For(u"en"_s), false, true);
       content = wizard->Page();
+      wizard->Buttons()->setParent(content);
       wizard->Buttons()->setParentItem(content);
     }
     content->setParent(&window);

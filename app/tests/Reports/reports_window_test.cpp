@@ -201,7 +201,8 @@ TEST_F(ReportsWindowTest, ScreenshotsLoadIntoTheGalleryAndOpenInTheViewer) {
     strings = texts;
     prefix = language;
     fetched.clear();
-    answeredAfter = Requests().size() + 5;
+    const auto start = Requests().size();
+    answeredAfter = start + 5;
     images.insert(QStringLiteral("https://shots.example/a.png"), BoardImage(300, 200));
     images.insert(QStringLiteral("https://shots.example/b.png"), "not an image");
     Server().Serve({Json(kMe), Json(kReports), Json(kReport9), {.Status = 204}, Json(kMe), Json(kReport9), {.Status = 204},
@@ -227,6 +228,9 @@ TEST_F(ReportsWindowTest, ScreenshotsLoadIntoTheGalleryAndOpenInTheViewer) {
     window->Back();
     EXPECT_EQ(window->Viewer(), nullptr) << "a new view closes the viewer";
     window->Close();
+    // The answers are given in order: every request of this board has come before the next
+    // language serves its own.
+    Settle([&] { return Requests().size() >= start + 8; });
   });
 }
 
