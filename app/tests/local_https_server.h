@@ -24,9 +24,11 @@
 #include <algorithm>
 #include <atomic>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <future>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
@@ -103,6 +105,12 @@ class LocalHttpsServer {
     std::lock_guard guard(lock_);
     answers_ = std::move(answers);
   }
+  // Answers chosen by the request itself, before the queue's; none lets the queue answer. For
+  // clients that send several requests at once, whose order of arrival is not fixed.
+  void Route(std::function<std::optional<Answer>(const Request&)> route) {
+    std::lock_guard guard(lock_);
+    route_ = std::move(route);
+  }
   QList<Request> Requests() const {
     std::lock_guard guard(lock_);
     return requests_;
@@ -153,8 +161,12 @@ class LocalHttpsServer {
     {
       std::lock_guard guard(lock_);
       requests_.append(request);
-      if (!answers_.empty()) answer = answers_.front();
-      if (answers_.size() > 1) answers_.pop_front();
+      if (const std::optional<Answer> routed = route_ ? route_(request) : std::nullopt) {
+        answer = *routed;
+      } else {
+        if (!answers_.empty()) answer = answers_.front();
+        if (answers_.size() > 1) answers_.pop_front();
+      }
     }
     if (answer.Silent) return;
     if (!answer.Raw.isEmpty()) {
@@ -203,6 +215,7 @@ class LocalHttpsServer {
   quint16 port_ = 0;
   mutable std::mutex lock_;
   std::deque<Answer> answers_;
+  std::function<std::optional<Answer>(const Request&)> route_;
   QList<Request> requests_;
 };
 

@@ -201,12 +201,15 @@ TEST_F(ReportsWindowTest, ScreenshotsLoadIntoTheGalleryAndOpenInTheViewer) {
     strings = texts;
     prefix = language;
     fetched.clear();
-    const auto start = Requests().size();
-    answeredAfter = start + 5;
     images.insert(QStringLiteral("https://shots.example/a.png"), BoardImage(300, 200));
     images.insert(QStringLiteral("https://shots.example/b.png"), "not an image");
-    Server().Serve({Json(kMe), Json(kReports), Json(kReport9), {.Status = 204}, Json(kMe), Json(kReport9), {.Status = 204},
-                    Json(kMe)});
+    // The board asks for several things at once, so each request is answered by what it asks.
+    Server().Route([](const LocalHttpsServer::Request& request) -> std::optional<Answer> {
+      if (request.Path.endsWith("/read")) return Answer{.Status = 204};
+      if (request.Path.contains("/reports/9")) return Json(kReport9);
+      if (request.Path.contains("/reports")) return Json(kReports);
+      return Json(kMe);
+    });
     auto session = Session();
     auto window = Open(*session, 9);
     const auto states = [&] {
@@ -228,10 +231,8 @@ TEST_F(ReportsWindowTest, ScreenshotsLoadIntoTheGalleryAndOpenInTheViewer) {
     window->Back();
     EXPECT_EQ(window->Viewer(), nullptr) << "a new view closes the viewer";
     window->Close();
-    // The answers are given in order: every request of this board has come before the next
-    // language serves its own.
-    Settle([&] { return Requests().size() >= start + 8; });
   });
+  Server().Route({});
 }
 
 TEST_F(ReportsWindowTest, ANicknameIsEditedAndARefusedOneKeepsTheEditor) {
