@@ -7,6 +7,7 @@
 // so the translations go through the engine with the bridge's options except an output of at
 // most 20 tokens, about the length of the source.
 #include <benchmark/benchmark.h>
+#include <immintrin.h>
 
 #include <malloc.h>
 #include <unistd.h>
@@ -20,6 +21,8 @@
 
 #include "bridges/ct2_base_model.h"
 #include "pelko_ct2.h"
+#include "aligned_vector.h"
+#include "thread_pool.h"
 #include "translator.h"
 
 namespace {
@@ -116,5 +119,36 @@ BENCHMARK(BM_Ct2BaseModelBeam4Float32)->Unit(benchmark::kMillisecond)->UseRealTi
 
 void BM_Ct2BaseModelGreedyFloat32(benchmark::State& state) { translate_sentences(state, Weights::Float32, 1, 1); }
 BENCHMARK(BM_Ct2BaseModelGreedyFloat32)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What the memory gives the engine's threads: 256 MiB, far more than the caches hold, read once
+// per iteration in one contiguous range per thread on the translator's pool, as the products
+// read their weights. The bound on how far the threads can speed up a product that only streams.
+__attribute__((target("avx2"))) int64_t ct2_stream_sum(const int8_t* bytes, size_t size) {
+  __m256i total = _mm256_setzero_si256();
+  for (size_t i = 0; i < size; i += 128)
+    for (size_t k = 0; k < 128; k += 32)
+      total = _mm256_add_epi64(total, _mm256_sad_epu8(_mm256_load_si256(reinterpret_cast<const __m256i*>(bytes + i + k)),
+                                                      _mm256_setzero_si256()));
+  alignas(32) int64_t lanes[4];
+  _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), total);
+  return lanes[0] + lanes[1] + lanes[2] + lanes[3];
+}
+
+void BM_Ct2MemoryStream(benchmark::State& state) {
+  const auto threads = static_cast<size_t>(state.range(0));
+  constexpr size_t kBytes = size_t{256} << 20;
+  pelko::ct2::AlignedVector<int8_t> buffer(kBytes, 1);
+  pelko::ct2::ThreadPool pool(threads);
+  std::vector<int64_t> sums(threads * 8);  // a cache line per thread
+  for (auto _ : state) {
+    pool.run(threads, [&](size_t part) {
+      const size_t share = kBytes / threads;
+      sums[part * 8] = ct2_stream_sum(buffer.data() + part * share, share);
+    });
+    benchmark::DoNotOptimize(sums.data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kBytes));
+}
+BENCHMARK(BM_Ct2MemoryStream)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

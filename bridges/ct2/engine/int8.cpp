@@ -121,10 +121,11 @@ template <void (*Block4)(const int8_t*, size_t, const Int8Rows&, size_t, int32_t
           void (*Block1)(const int8_t*, size_t, const Int8Rows&, size_t, int32_t*, size_t)>
 void products_blocked(const int8_t* x, size_t rows, const Int8Rows& w, size_t first, size_t last, int32_t* acc,
                       size_t stride) {
+  const size_t ahead = std::max(last, w.rows);
   size_t c = first;
   for (; c + kBlock <= last; c += kBlock) {
     // The rows of the block after next start coming from memory while this block is computed.
-    const size_t from = std::min(c + 2 * kBlock, last), to = std::min(c + 3 * kBlock, last);
+    const size_t from = std::min(c + 2 * kBlock, ahead), to = std::min(c + 3 * kBlock, ahead);
     for (const int8_t* line = w.q + from * w.cols; line < w.q + to * w.cols; line += 64)
       _mm_prefetch(reinterpret_cast<const char*>(line), _MM_HINT_T0);
     Block4(x, rows, w, c, acc, stride);

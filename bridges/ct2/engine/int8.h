@@ -21,6 +21,9 @@ struct Int8Rows {
   const int8_t* q;
   const int32_t* sums;  // Σ q per weight row
   size_t cols;
+  // All the weight rows, so that reading ahead may run past a call's last row into the rows the
+  // next call takes; with none given it stops at the last row.
+  size_t rows = 0;
 };
 
 // acc[r·stride + c] = Σ_k x[r][k]·w[c][k] for every activation row r < rows (values within ±127,

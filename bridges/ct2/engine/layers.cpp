@@ -85,18 +85,23 @@ Linear Linear::load(MatrixReader& reader, const std::string& scope) {
 
 namespace {
 
-// Products of fewer than this many multiplications stay on the calling thread, where handing
-// them out would cost more than it saves.
-constexpr size_t kSharedProduct = 1 << 16;
-// Parts per thread: small parts let the threads that run take over the share of one the system
-// keeps waiting.
-constexpr size_t kPartsPerThread = 4;
+// The multiplications of one part, a few microseconds; a product of less than twice this stays
+// on the calling thread, where handing it out would cost more than it saves. The pool gives
+// each thread one contiguous range of parts and lets the threads done first take over the
+// rest: parts this size keep a thread the system holds back from delaying the others for long,
+// while each part's start (its first weights not yet on the way from memory) stays a small
+// share of its work.
+constexpr size_t kPartWork = 1 << 18;
+// Parts begin on multiples of 16 outputs, a cache line of int32 sums or floats, so that two
+// threads seldom write to one line.
+constexpr size_t kColumnAlignment = 16;
 
 }  // namespace
 
 size_t Linear::parts(size_t rows, const ThreadPool& pool) const {
-  if (pool.threads() == 1 || rows * out * in < kSharedProduct) return 1;
-  return std::min(pool.threads() * kPartsPerThread, (out + 7) / 8);
+  if (pool.threads() == 1) return 1;
+  const size_t by_work = rows * out * in / kPartWork;
+  return std::max<size_t>(1, std::min(by_work, (out + kColumnAlignment - 1) / kColumnAlignment));
 }
 
 void Linear::apply(const float* x, size_t rows, float* y, ThreadPool& pool,
@@ -109,10 +114,10 @@ void Linear::apply(const float* x, size_t rows, float* y, ThreadPool& pool,
 
 namespace {
 
-// The columns of part `index` of `count`, in whole blocks of eight.
+// The columns of part `index` of `count`, in whole multiples of the alignment.
 std::pair<size_t, size_t> columns(size_t out, size_t index, size_t count) {
   const size_t share = (out + count - 1) / count;
-  const size_t aligned = (share + 7) / 8 * 8;
+  const size_t aligned = (share + kColumnAlignment - 1) / kColumnAlignment * kColumnAlignment;
   return {std::min(out, index * aligned), std::min(out, (index + 1) * aligned)};
 }
 
@@ -126,7 +131,7 @@ void Linear::apply_int8(const float* x, size_t rows, float* y, ThreadPool& pool,
   for (size_t r = 0; r < rows; ++r) inverse[r] = 1.0f / quantise_row(x + r * in, in, qx.data() + r * in, truncate);
   // Every sum is written before it is read: no need to clear the buffer first.
   const auto acc = std::make_unique_for_overwrite<int32_t[]>(rows * out);
-  const Int8Rows w{weight->q.data(), weight->sums.data(), in};
+  const Int8Rows w{weight->q.data(), weight->sums.data(), in, out};
   const OutputRule rule{bias.empty() ? nullptr : bias.data(), activation};
   const size_t count = parts(rows, pool);
   pool.run(count, [&](size_t index) {

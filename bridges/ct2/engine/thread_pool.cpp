@@ -3,6 +3,8 @@
 #include <immintrin.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 
 namespace pelko::ct2 {
 namespace {
@@ -20,15 +22,48 @@ bool spin_until(Ready ready) {
   return false;
 }
 
+// The parts of one range not yet taken, [front, back), in one word so that its owner taking from
+// the front and another thread taking from the back never both get the last part.
+struct alignas(64) PoolRange {
+  std::atomic<uint64_t> bounds;
+
+  static uint64_t pack(uint64_t front, uint64_t back) { return front << 32 | back; }
+  static size_t front(uint64_t bounds) { return static_cast<size_t>(bounds >> 32); }
+  static size_t back(uint64_t bounds) { return static_cast<size_t>(bounds & 0xffffffffu); }
+
+  // The part taken, or none when the range is used up.
+  std::optional<size_t> take_front() {
+    uint64_t seen = bounds.load(std::memory_order_relaxed);
+    while (front(seen) < back(seen))
+      if (bounds.compare_exchange_weak(seen, pack(front(seen) + 1, back(seen)))) return front(seen);
+    return std::nullopt;
+  }
+  std::optional<size_t> take_back() {
+    uint64_t seen = bounds.load(std::memory_order_relaxed);
+    while (front(seen) < back(seen))
+      if (bounds.compare_exchange_weak(seen, pack(front(seen), back(seen) - 1))) return back(seen) - 1;
+    return std::nullopt;
+  }
+};
+
 }  // namespace
 
 struct ThreadPool::Batch {
-  Batch(const std::function<void(size_t)>& part, size_t count) : part(part), count(count), remaining(count) {}
+  Batch(const std::function<void(size_t)>& part, size_t count, size_t threads)
+      : part(part), count(count), range_count(std::min(threads, count)), ranges(range_count), remaining(count) {
+    for (size_t i = 0; i < range_count; ++i)
+      ranges[i].bounds.store(PoolRange::pack(i * count / range_count, (i + 1) * count / range_count));
+  }
 
   const std::function<void(size_t)>& part;  // valid until the last part is done
   const size_t count;
-  std::atomic<size_t> next = 0;
-  std::atomic<size_t> remaining;
+  const size_t range_count;
+  std::vector<PoolRange> ranges;
+  // Claiming and finishing on lines of their own: the threads that take ranges write the one
+  // while the caller, spinning, reads the other.
+  alignas(64) std::atomic<size_t> next_range = 0;
+  alignas(64) std::atomic<size_t> remaining;
+  std::atomic<bool> closed = false;
   std::mutex mutex;
   std::condition_variable done;
 };
@@ -46,16 +81,29 @@ ThreadPool::~ThreadPool() {
   for (auto& worker : workers_) worker.join();
 }
 
-// Whoever claims the last part closes the batch, so that no thread looks at it again. A part
-// that throws ends the program: its batch could never complete.
-void ThreadPool::claim_parts(const std::shared_ptr<Batch>& batch) noexcept {
-  for (size_t index; (index = batch->next.fetch_add(1)) < batch->count;) {
-    if (index + 1 == batch->count) close(batch);
-    batch->part(index);
-    if (batch->remaining.fetch_sub(1) == 1) {
-      std::lock_guard lock(batch->mutex);
-      batch->done.notify_all();
+// A thread claims a range of its own while one is left and runs it from the front; then it takes
+// from the back of every range, its own first. The first thread to find every part taken closes
+// the batch, so that no thread looks at it again. The parts done are counted once per thread,
+// not per part. A part that throws ends the program: its batch could never complete.
+void ThreadPool::take_parts(const std::shared_ptr<Batch>& batch) noexcept {
+  const size_t claimed = batch->next_range.fetch_add(1);
+  size_t done = 0;
+  if (claimed < batch->range_count)
+    while (const auto index = batch->ranges[claimed].take_front()) {
+      batch->part(*index);
+      ++done;
     }
+  const size_t start = claimed < batch->range_count ? claimed : 0;
+  for (size_t step = 0; step < batch->range_count; ++step)
+    while (const auto index = batch->ranges[(start + step) % batch->range_count].take_back()) {
+      batch->part(*index);
+      ++done;
+    }
+  // Parts are only ever taken: every range seen empty means every part is taken.
+  if (!batch->closed.exchange(true)) close(batch);
+  if (done != 0 && batch->remaining.fetch_sub(done) == done) {
+    std::lock_guard lock(batch->mutex);
+    batch->done.notify_all();
   }
 }
 
@@ -74,7 +122,7 @@ void ThreadPool::work() {
   for (;;) {
     spin_until([this] { return open_count_.load() > 0; });
     if (const auto batch = first_open()) {
-      claim_parts(batch);
+      take_parts(batch);
       continue;
     }
     std::unique_lock lock(mutex_);
@@ -88,14 +136,14 @@ void ThreadPool::run(size_t count, const std::function<void(size_t)>& part) {
     for (size_t i = 0; i < count; ++i) part(i);
     return;
   }
-  auto batch = std::make_shared<Batch>(part, count);
+  auto batch = std::make_shared<Batch>(part, count, threads());
   {
     std::lock_guard lock(mutex_);
     open_.push_back(batch);
     open_count_.store(open_.size());
   }
   wake_.notify_all();
-  claim_parts(batch);
+  take_parts(batch);
   if (spin_until([&] { return batch->remaining.load() == 0; })) return;
   std::unique_lock lock(batch->mutex);
   batch->done.wait(lock, [&] { return batch->remaining.load() == 0; });

@@ -13,10 +13,12 @@
 namespace pelko::ct2 {
 
 // Threads started once and kept for the model's life, so that even small products can be
-// shared out. A call's parts are claimed one at a time by whichever of its threads is free, the
-// caller included, so a thread the system has not yet run holds no part back. Several callers
-// may run work at once; each call returns when its own parts are done. The destructor joins the
-// threads.
+// shared out. A call's parts are cut into one contiguous range per thread; each thread claims a
+// range and runs its parts from the front, and a thread done with its own takes parts from the
+// back of ranges others still work on. So each thread reads one run of memory and the parts are
+// handed out with few exchanges between threads, while a thread the system has not yet run, or
+// has stopped, holds back at most the part it is running. Several callers may run work at once;
+// each call returns when its own parts are done. The destructor joins the threads.
 class ThreadPool {
  public:
   // `threads` counts the calling thread: 1 starts none and runs everything on the caller.
@@ -35,12 +37,13 @@ class ThreadPool {
   void work();
   std::shared_ptr<Batch> first_open();
   void close(const std::shared_ptr<Batch>& batch);
-  void claim_parts(const std::shared_ptr<Batch>& batch) noexcept;
+  void take_parts(const std::shared_ptr<Batch>& batch) noexcept;
 
   std::mutex mutex_;
   std::condition_variable wake_;
   std::deque<std::shared_ptr<Batch>> open_;  // batches with parts nobody has claimed yet
-  std::atomic<size_t> open_count_ = 0;      // open_.size(), read without the lock while spinning
+  // open_.size(), read without the lock while spinning: on a line of its own, away from the lock.
+  alignas(64) std::atomic<size_t> open_count_ = 0;
   bool stopping_ = false;
   std::vector<std::thread> workers_;
 };

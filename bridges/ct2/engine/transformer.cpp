@@ -19,9 +19,10 @@ bool unsupported(const ModelFile& model) {
   return model.find("encoder/embeddings_1/weight") != nullptr;
 }
 
-// Attention of fewer rows times keys times width than this stays on the calling thread: a decoding
-// step's few beam rows over a short sentence take less than handing them out would cost.
-constexpr size_t kSharedAttention = 1 << 17;
+// Attention of fewer rows times keys times width than this stays on the calling thread. A
+// decoding step's beam rows over the source take tens of microseconds on one thread, far more
+// than handing them out costs, and would otherwise leave the other threads waiting.
+constexpr size_t kSharedAttention = 1 << 13;
 
 bool flag(const ModelFile& model, const std::string& name, bool fallback) {
   const Variable* variable = model.find(name);

@@ -1,8 +1,10 @@
 // The pool the products are shared out on: every part runs once, whatever the pool's size,
-// also while several callers use it at once, and the pool ends cleanly right after.
+// also while several callers use it at once or one of its threads is held up, and the pool ends
+// cleanly right after.
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -42,6 +44,29 @@ TEST(ThreadPool, SeveralCallersAtOnce) {
       });
   }
   for (const size_t total : totals) EXPECT_EQ(total, kCalls * (kParts * (kParts + 1) / 2));
+}
+
+// A thread held up in one part keeps no other part waiting: the others, its own range's rest
+// included, are taken over by the threads still running.
+TEST(ThreadPool, HeldUpThreadsPartsAreTakenOver) {
+  for (const size_t threads : {2, 4}) {
+    ThreadPool pool(threads);
+    constexpr size_t kParts = 16;
+    std::atomic<size_t> others_done = 0;
+    bool saw_all_others = false;
+    pool.run(kParts, [&](size_t i) {
+      if (i != 0) {
+        ++others_done;
+        return;
+      }
+      // A deadline only so that a fault fails the test rather than hanging it.
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+      while (others_done.load() < kParts - 1 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
+      saw_all_others = others_done.load() == kParts - 1;
+    });
+    EXPECT_TRUE(saw_all_others) << threads << " threads";
+  }
 }
 
 }  // namespace
