@@ -65,16 +65,20 @@ QString SettingsWindow::PairStatusText(const QString& kind) const {
   return Text("translation.languages.unknown");
 }
 
+std::shared_ptr<TranslationLanguagesModel> SettingsWindow::LanguagesOrTrouble() {
+  try {
+    return Languages();
+  } catch (const std::exception& failure) {
+    ShowTrouble(QString::fromUtf8(failure.what()));
+    return nullptr;
+  }
+}
+
 QVariantMap SettingsWindow::TranslationPairsCard() {
   using namespace SettingsBlocks;
   QVariantList items;
-  std::shared_ptr<TranslationLanguagesModel> languages;
-  try {
-    languages = Languages();
-  } catch (const std::exception& failure) {
-    ShowTrouble(QString::fromUtf8(failure.what()));
-    return Card(items);
-  }
+  const std::shared_ptr<TranslationLanguagesModel> languages = LanguagesOrTrouble();
+  if (!languages) return Card(items);
   const CoreBridge::TranslationLanguagesSummaryRecord snapshot = languages->Snapshot();
   // The core lists every direction that touches a chosen language (the languages model plans routes
   // for all of them); a pair joins two chosen languages, so the rest are left out here.

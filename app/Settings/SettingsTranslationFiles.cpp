@@ -13,13 +13,8 @@
 QVariantMap SettingsWindow::TranslationFilesCard() {
   using namespace SettingsBlocks;
   QVariantList items;
-  std::shared_ptr<TranslationLanguagesModel> languages;
-  try {
-    languages = Languages();
-  } catch (const std::exception& failure) {
-    ShowTrouble(QString::fromUtf8(failure.what()));
-    return Card(items);
-  }
+  const std::shared_ptr<TranslationLanguagesModel> languages = LanguagesOrTrouble();
+  if (!languages) return Card(items);
   const CoreBridge::TranslationLanguagesSummaryRecord snapshot = languages->Snapshot();
   const QList<CoreBridge::CatalogModel> installed = DictationTranslator::InstalledModels();
   for (const CoreBridge::CatalogModel& model : installed) {

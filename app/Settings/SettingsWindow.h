@@ -223,6 +223,8 @@ class SettingsWindow final : public ShellSettingsWindow {
   QStringList Credits();
   QVariantList CreditBlocks(const QStringList& credits);
   void AddCreditsBlocks();
+  // The shared translation languages model; none, with `Trouble` raised, when it cannot be made.
+  std::shared_ptr<TranslationLanguagesModel> LanguagesOrTrouble();
   QVariantMap TranslationPairsCard();
   QVariantMap TranslationFilesCard();
   // Asks, then deletes one model, or the shown models that are still unused, and draws again.
