@@ -41,7 +41,13 @@ std::optional<PurposePolicy> purpose_policy(std::string_view purpose) {
   return row->policy;
 }
 
-std::string site_origin() { return "https://" + std::string(network_endpoints::site_host); }
+std::string site_origin() {
+  // Appending, rather than "https://" + std::string(host): GCC 12 at -O3 misreads the moved
+  // temporary's small buffer and stops the build with a false stringop-overread.
+  std::string origin = "https://";
+  origin += network_endpoints::site_host;
+  return origin;
+}
 
 std::string_view admission(std::string_view purpose, const Consents& consents) {
   const Row* row = find_row(purpose);
