@@ -3,6 +3,8 @@
 #include "float32.h"
 #include "int8.h"
 
+#include <immintrin.h>
+
 #include <algorithm>
 #include <memory>
 #include <cmath>
@@ -174,6 +176,46 @@ void LayerNorm::apply(float* x, size_t rows) const {
   }
 }
 
+namespace {
+
+__attribute__((target("avx2,fma"))) float dot_avx2(const float* a, const float* b, size_t count) {
+  __m256 sums = _mm256_setzero_ps();
+  size_t i = 0;
+  for (; i + 8 <= count; i += 8) sums = _mm256_fmadd_ps(_mm256_loadu_ps(a + i), _mm256_loadu_ps(b + i), sums);
+  __m128 half = _mm_add_ps(_mm256_castps256_ps128(sums), _mm256_extractf128_ps(sums, 1));
+  half = _mm_add_ps(half, _mm_movehl_ps(half, half));
+  float total = _mm_cvtss_f32(_mm_add_ss(half, _mm_movehdup_ps(half)));
+  for (; i < count; ++i) total += a[i] * b[i];
+  return total;
+}
+
+__attribute__((target("avx2,fma"))) void add_scaled_avx2(float* out, float weight, const float* v, size_t count) {
+  const __m256 w = _mm256_set1_ps(weight);
+  size_t i = 0;
+  for (; i + 8 <= count; i += 8)
+    _mm256_storeu_ps(out + i, _mm256_fmadd_ps(w, _mm256_loadu_ps(v + i), _mm256_loadu_ps(out + i)));
+  for (; i < count; ++i) out[i] += weight * v[i];
+}
+
+bool avx2() {
+  static const bool supported = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+  return supported;
+}
+
+float dot(const float* a, const float* b, size_t count) {
+  if (avx2()) return dot_avx2(a, b, count);
+  float total = 0;
+  for (size_t i = 0; i < count; ++i) total += a[i] * b[i];
+  return total;
+}
+
+void add_scaled(float* out, float weight, const float* v, size_t count) {
+  if (avx2()) return add_scaled_avx2(out, weight, v, count);
+  for (size_t i = 0; i < count; ++i) out[i] += weight * v[i];
+}
+
+}  // namespace
+
 void attend(const AttentionShape& shape, const float* query, const float* keys, const float* values,
             size_t stride, size_t length, float* out, std::vector<float>& scratch) {
   scratch.resize(length);
@@ -181,21 +223,15 @@ void attend(const AttentionShape& shape, const float* query, const float* keys, 
     const size_t offset = h * shape.head_dim;
     float peak = -INFINITY;
     for (size_t j = 0; j < length; ++j) {
-      const float* key = keys + j * stride + offset;
-      float dot = 0;
-      for (size_t i = 0; i < shape.head_dim; ++i) dot += query[offset + i] * key[i];
-      scratch[j] = dot * shape.scale;
+      scratch[j] = dot(query + offset, keys + j * stride + offset, shape.head_dim) * shape.scale;
       peak = std::max(peak, scratch[j]);
     }
     float total = 0;
     for (size_t j = 0; j < length; ++j) total += scratch[j] = std::exp(scratch[j] - peak);
     float* head_out = out + offset;
     std::fill(head_out, head_out + shape.head_dim, 0.0f);
-    for (size_t j = 0; j < length; ++j) {
-      const float weight = scratch[j] / total;
-      const float* value = values + j * stride + offset;
-      for (size_t i = 0; i < shape.head_dim; ++i) head_out[i] += weight * value[i];
-    }
+    for (size_t j = 0; j < length; ++j)
+      add_scaled(head_out, scratch[j] / total, values + j * stride + offset, shape.head_dim);
   }
 }
 
