@@ -160,18 +160,63 @@ LayerNorm LayerNorm::load(const ModelFile& model, const std::string& scope, floa
   return norm;
 }
 
+namespace {
+
+bool avx2() {
+  static const bool supported = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+  return supported;
+}
+
+__attribute__((target("avx2"))) double lane_sum(__m256d v) {
+  alignas(32) double lanes[4];
+  _mm256_store_pd(lanes, v);
+  return (lanes[0] + lanes[1]) + (lanes[2] + lanes[3]);
+}
+
+// The layer norm's loops over the first `count` values of a row (a multiple of four), four
+// values at a time in double precision.
+__attribute__((target("avx2"))) double sum_avx2(const float* row, size_t count) {
+  __m256d sums = _mm256_setzero_pd();
+  for (size_t i = 0; i < count; i += 4) sums = _mm256_add_pd(sums, _mm256_cvtps_pd(_mm_loadu_ps(row + i)));
+  return lane_sum(sums);
+}
+
+__attribute__((target("avx2"))) double squared_distances_avx2(const float* row, size_t count, double mean) {
+  const __m256d means = _mm256_set1_pd(mean);
+  __m256d sums = _mm256_setzero_pd();
+  for (size_t i = 0; i < count; i += 4) {
+    const __m256d distance = _mm256_sub_pd(_mm256_cvtps_pd(_mm_loadu_ps(row + i)), means);
+    sums = _mm256_add_pd(sums, _mm256_mul_pd(distance, distance));
+  }
+  return lane_sum(sums);
+}
+
+__attribute__((target("avx2"))) void normalise_avx2(float* row, size_t count, double mean, double inverse,
+                                                    const float* gamma, const float* beta) {
+  const __m256d means = _mm256_set1_pd(mean), inverses = _mm256_set1_pd(inverse);
+  for (size_t i = 0; i < count; i += 4) {
+    const __m128 scaled =
+        _mm256_cvtpd_ps(_mm256_mul_pd(_mm256_sub_pd(_mm256_cvtps_pd(_mm_loadu_ps(row + i)), means), inverses));
+    _mm_storeu_ps(row + i, _mm_add_ps(_mm_mul_ps(scaled, _mm_loadu_ps(gamma + i)), _mm_loadu_ps(beta + i)));
+  }
+}
+
+}  // namespace
+
 void LayerNorm::apply(float* x, size_t rows) const {
   const size_t d = gamma.size();
+  const size_t whole = avx2() ? d / 4 * 4 : 0;  // the values the vectorised loops take
   for (size_t r = 0; r < rows; ++r) {
     float* row = x + r * d;
-    double mean = 0;
-    for (size_t i = 0; i < d; ++i) mean += row[i];
+    double mean = whole == 0 ? 0 : sum_avx2(row, whole);
+    for (size_t i = whole; i < d; ++i) mean += row[i];
     mean /= static_cast<double>(d);
-    double variance = 0;
-    for (size_t i = 0; i < d; ++i) variance += (row[i] - mean) * (row[i] - mean);
+    double variance = whole == 0 ? 0 : squared_distances_avx2(row, whole, mean);
+    for (size_t i = whole; i < d; ++i) variance += (row[i] - mean) * (row[i] - mean);
     variance /= static_cast<double>(d);
     const double inverse = 1.0 / std::sqrt(variance + epsilon);
-    for (size_t i = 0; i < d; ++i)
+    if (whole != 0) normalise_avx2(row, whole, mean, inverse, gamma.data(), beta.data());
+    for (size_t i = whole; i < d; ++i)
       row[i] = static_cast<float>((row[i] - mean) * inverse) * gamma[i] + beta[i];
   }
 }
@@ -195,11 +240,6 @@ __attribute__((target("avx2,fma"))) void add_scaled_avx2(float* out, float weigh
   for (; i + 8 <= count; i += 8)
     _mm256_storeu_ps(out + i, _mm256_fmadd_ps(w, _mm256_loadu_ps(v + i), _mm256_loadu_ps(out + i)));
   for (; i < count; ++i) out[i] += weight * v[i];
-}
-
-bool avx2() {
-  static const bool supported = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
-  return supported;
 }
 
 float dot(const float* a, const float* b, size_t count) {
