@@ -66,16 +66,22 @@ std::vector<Hypothesis> beam_search(const Transformer& model, const EncoderMemor
   std::vector<Candidate> candidates;
   for (size_t step = 0; step < options.max_length && !alive.empty(); ++step) {
     model.decode_step(memory, inputs, step, caches, logits);
-    // Each row becomes its beam's cumulative scores, the rows on the model's threads.
+    // Each row becomes its beam's cumulative scores and gives its best 2·beam, the rows on the
+    // model's threads: the best 2·beam of all are among them.
+    std::vector<std::vector<size_t>> row_best(alive.size());
     model.pool().run(alive.size(), [&](size_t b) {
       float* row = logits.data() + b * size;
       log_probabilities(row, size, end_token, step < options.min_length);
       for (size_t v = 0; v < size; ++v) row[v] += alive[b].score;
+      row_best[b] = top_k(row, size, 2 * beam);
     });
     // The best 2·beam continuations; ties keep the earlier beam and the lower token.
     candidates.clear();
-    for (const size_t i : top_k(logits.data(), alive.size() * size, 2 * beam))
-      candidates.push_back({logits[i], i / size, static_cast<int>(i % size)});
+    for (size_t b = 0; b < alive.size(); ++b)
+      for (const size_t v : row_best[b]) candidates.push_back({logits[b * size + v], b, static_cast<int>(v)});
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const Candidate& a, const Candidate& b) { return a.score > b.score; });
+    candidates.resize(std::min(candidates.size(), 2 * beam));
     const size_t kept = candidates.size();
     const bool last = step + 1 == options.max_length;
     size_t next_secondary = std::min(beam, kept);

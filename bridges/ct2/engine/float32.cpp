@@ -3,101 +3,108 @@
 #include <immintrin.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace pelko::ct2 {
 namespace {
 
-constexpr size_t kBlockRows = PackedFloats::kBlockRows, kChunk = PackedFloats::kChunk;
-
-// Where value k of row n of a block lies in the block.
-size_t offset_in_block(size_t n, size_t k) { return k / kChunk * kBlockRows * kChunk + n * kChunk + k % kChunk; }
+constexpr size_t kPanelRows = PackedFloats::kPanelRows;
+// Activation rows taken in one pass over a panel: two sums per row, twelve in all, with the
+// panel's two vectors and a broadcast input value fill the sixteen vector registers.
+constexpr size_t kPassRows = 6;
+// How far ahead of the first pass the weights are asked for, in columns of a panel (a cache
+// line each): the memory keeps working while the sums are computed, which the processor's own
+// prefetching leaves it idle for.
+constexpr size_t kAhead = 24;
 
 void products_plain(const float* x, size_t rows, const PackedFloats& w, size_t first, size_t last, float* y,
                     size_t stride) {
   for (size_t c = first; c < last; ++c) {
-    const float* block = w.block(c / kBlockRows);
+    const float* panel = w.panel(c / kPanelRows) + c % kPanelRows;
     for (size_t r = 0; r < rows; ++r) {
       float total = 0;
-      for (size_t k = 0; k < w.cols(); ++k) total += x[r * w.cols() + k] * block[offset_in_block(c % kBlockRows, k)];
+      for (size_t k = 0; k < w.cols(); ++k) total += x[r * w.cols() + k] * panel[k * kPanelRows];
       y[r * stride + c] = total;
     }
   }
 }
 
-__attribute__((target("avx2,fma"))) float sum_lanes(__m256 v) {
-  __m128 half = _mm_add_ps(_mm256_castps256_ps128(v), _mm256_extractf128_ps(v, 1));
-  half = _mm_add_ps(half, _mm_movehl_ps(half, half));
-  half = _mm_add_ss(half, _mm_movehdup_ps(half));
-  return _mm_cvtss_f32(half);
-}
-
-// The block's four weight rows times R activation rows: 4·R sums independent of each other, so
-// that the multiply-adds need not wait for one another. The activation rows' last eight columns
-// are loaded masked where they end early; the weights there are zeros.
+// The panel's sixteen weight rows times R activation rows from r0: every input value broadcast
+// and multiplied into two vectors of sixteen sums, so that no sum needs adding across lanes.
+// Outputs outside [first, last) are left as they are.
 template <size_t R>
-__attribute__((target("avx2,fma"))) void tile_avx2(const float* x, const PackedFloats& w, size_t r0, size_t b,
+__attribute__((target("avx2,fma"))) void pass_avx2(const float* x, const PackedFloats& w, size_t r0, size_t p,
                                                     size_t first, size_t last, float* y, size_t stride) {
   const size_t cols = w.cols();
-  const float* block = w.block(b);
-  const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-  const __m256i tail = _mm256_cmpgt_epi32(_mm256_set1_epi32(static_cast<int>(cols % kChunk)), lanes);
-  __m256 sums[R][kBlockRows];
-  #pragma GCC unroll 4
-  for (size_t r = 0; r < R; ++r)
-    #pragma GCC unroll 4
-    for (size_t n = 0; n < kBlockRows; ++n) sums[r][n] = _mm256_setzero_ps();
-  for (size_t k = 0; k < cols; k += kChunk, block += kBlockRows * kChunk) {
-    __m256 xv[R];
-    #pragma GCC unroll 4
+  const float* panel = w.panel(p);
+  const float* input = x + r0 * cols;
+  // Reading ahead stops at the last panel's end.
+  const size_t columns_left = (w.panels() - p) * cols;
+  __m256 sums[R][2];
+  #pragma GCC unroll 6
+  for (size_t r = 0; r < R; ++r) sums[r][0] = sums[r][1] = _mm256_setzero_ps();
+  for (size_t k = 0; k < cols; ++k, panel += kPanelRows) {
+    if (r0 == 0 && k + kAhead < columns_left)
+      _mm_prefetch(reinterpret_cast<const char*>(panel + kAhead * kPanelRows), _MM_HINT_T0);
+    const __m256 low = _mm256_load_ps(panel), high = _mm256_load_ps(panel + 8);
+    #pragma GCC unroll 6
     for (size_t r = 0; r < R; ++r) {
-      const float* input = x + (r0 + r) * cols + k;
-      xv[r] = k + kChunk <= cols ? _mm256_loadu_ps(input) : _mm256_maskload_ps(input, tail);
-    }
-    #pragma GCC unroll 4
-    for (size_t n = 0; n < kBlockRows; ++n) {
-      const __m256 wv = _mm256_loadu_ps(block + n * kChunk);
-      #pragma GCC unroll 4
-      for (size_t r = 0; r < R; ++r) sums[r][n] = _mm256_fmadd_ps(xv[r], wv, sums[r][n]);
+      const __m256 value = _mm256_broadcast_ss(input + r * cols + k);
+      sums[r][0] = _mm256_fmadd_ps(value, low, sums[r][0]);
+      sums[r][1] = _mm256_fmadd_ps(value, high, sums[r][1]);
     }
   }
-  #pragma GCC unroll 4
-  for (size_t r = 0; r < R; ++r)
-    #pragma GCC unroll 4
-    for (size_t n = 0; n < kBlockRows; ++n) {
-      const size_t c = b * kBlockRows + n;
-      if (c >= first && c < last) y[(r0 + r) * stride + c] = sum_lanes(sums[r][n]);
+  const size_t c0 = p * kPanelRows;
+  if (c0 >= first && c0 + kPanelRows <= last) {
+    #pragma GCC unroll 6
+    for (size_t r = 0; r < R; ++r) {
+      _mm256_storeu_ps(y + (r0 + r) * stride + c0, sums[r][0]);
+      _mm256_storeu_ps(y + (r0 + r) * stride + c0 + 8, sums[r][1]);
     }
+    return;
+  }
+  alignas(32) float row[kPanelRows];
+  #pragma GCC unroll 6
+  for (size_t r = 0; r < R; ++r) {
+    _mm256_store_ps(row, sums[r][0]);
+    _mm256_store_ps(row + 8, sums[r][1]);
+    for (size_t c = std::max(c0, first); c < std::min(c0 + kPanelRows, last); ++c)
+      y[(r0 + r) * stride + c] = row[c - c0];
+  }
+}
+
+template <size_t... R>
+void pass_rows(size_t count, const float* x, const PackedFloats& w, size_t r0, size_t p, size_t first, size_t last,
+               float* y, size_t stride, std::index_sequence<R...>) {
+  ((count == R + 1 ? pass_avx2<R + 1>(x, w, r0, p, first, last, y, stride) : void()), ...);
 }
 
 }  // namespace
 
 PackedFloats::PackedFloats(size_t rows, size_t cols, const std::function<void(size_t, float*)>& fill)
-    : rows_(rows), cols_(cols), padded_cols_((cols + kChunk - 1) / kChunk * kChunk) {
-  const size_t blocks = (rows + kBlockRows - 1) / kBlockRows;
-  values_.assign(blocks * kBlockRows * padded_cols_, 0.0f);
+    : rows_(rows), cols_(cols) {
+  values_.assign(panels() * kPanelRows * cols, 0.0f);
   std::vector<float> row(cols);
   for (size_t c = 0; c < rows; ++c) {
     fill(c, row.data());
-    float* block = values_.data() + c / kBlockRows * kBlockRows * padded_cols_;
-    for (size_t k = 0; k < cols; ++k) block[offset_in_block(c % kBlockRows, k)] = row[k];
+    float* panel = values_.data() + c / kPanelRows * kPanelRows * cols + c % kPanelRows;
+    for (size_t k = 0; k < cols; ++k) panel[k * kPanelRows] = row[k];
   }
 }
 
 void PackedFloats::row(size_t r, float* out) const {
-  const float* from = block(r / kBlockRows) + r % kBlockRows * kChunk;
-  for (size_t k = 0; k < cols_; k += kChunk, from += kBlockRows * kChunk)
-    std::copy(from, from + std::min(kChunk, cols_ - k), out + k);
+  const float* from = panel(r / kPanelRows) + r % kPanelRows;
+  for (size_t k = 0; k < cols_; ++k) out[k] = from[k * kPanelRows];
 }
 
 void float32_products(const float* x, size_t rows, const PackedFloats& w, size_t first, size_t last, float* y,
                       size_t stride) {
   static const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
   if (!avx2) return products_plain(x, rows, w, first, last, y, stride);
-  for (size_t b = first / kBlockRows; b * kBlockRows < last; ++b) {
-    size_t r = 0;
-    for (; r + 2 <= rows; r += 2) tile_avx2<2>(x, w, r, b, first, last, y, stride);
-    for (; r < rows; ++r) tile_avx2<1>(x, w, r, b, first, last, y, stride);
-  }
+  for (size_t p = first / kPanelRows; p * kPanelRows < last; ++p)
+    for (size_t r = 0; r < rows; r += kPassRows)
+      pass_rows(std::min(kPassRows, rows - r), x, w, r, p, first, last, y, stride,
+                std::make_index_sequence<kPassRows>{});
 }
 
 }  // namespace pelko::ct2

@@ -133,6 +133,18 @@ void products_blocked(const int8_t* x, size_t rows, const Int8Rows& w, size_t fi
   for (; c < last; ++c) Block1(x, rows, w, c, acc, stride);
 }
 
+// The largest |x| of the first count / 8 · 8 values (0 for none); a NaN counts as 0, as in the
+// scalar rule.
+__attribute__((target("avx2"))) float peak_avx2(const float* x, size_t count) {
+  const __m256 magnitude = _mm256_castsi256_ps(_mm256_set1_epi32(0x7fffffff));
+  __m256 peaks = _mm256_setzero_ps();
+  for (size_t i = 0; i + 8 <= count; i += 8)
+    peaks = _mm256_max_ps(_mm256_and_ps(_mm256_loadu_ps(x + i), magnitude), peaks);
+  alignas(32) float lanes[8];
+  _mm256_store_ps(lanes, peaks);
+  return *std::max_element(lanes, lanes + 8);
+}
+
 // Eight values scaled, rounded as the scalar code does (to nearest even, or toward zero) and
 // clamped to ±127.
 __attribute__((target("avx2"))) __m256i quantise8_avx2(const float* x, __m256 factor, bool truncate) {
@@ -164,8 +176,8 @@ __attribute__((target("avx2"))) size_t quantise_avx2(const float* x, size_t coun
 
 float quantise_row(const float* x, size_t count, int8_t* q, bool truncate) {
   static const bool avx2 = __builtin_cpu_supports("avx2");
-  float peak = 0;
-  for (size_t i = 0; i < count; ++i) peak = std::max(peak, std::fabs(x[i]));
+  float peak = avx2 ? peak_avx2(x, count) : 0;
+  for (size_t i = avx2 ? count / 8 * 8 : 0; i < count; ++i) peak = std::max(peak, std::fabs(x[i]));
   const float scale = peak == 0 ? 1.0f : 127.0f / peak;
   const size_t done = avx2 ? quantise_avx2(x, count, scale, q, truncate) : 0;
   for (size_t i = done; i < count; ++i) {

@@ -3,6 +3,8 @@
 #include "float32.h"
 #include "int8.h"
 
+#include <immintrin.h>
+
 #include <algorithm>
 #include <memory>
 #include <cmath>
@@ -158,21 +160,101 @@ LayerNorm LayerNorm::load(const ModelFile& model, const std::string& scope, floa
   return norm;
 }
 
+namespace {
+
+bool avx2() {
+  static const bool supported = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+  return supported;
+}
+
+__attribute__((target("avx2"))) double lane_sum(__m256d v) {
+  alignas(32) double lanes[4];
+  _mm256_store_pd(lanes, v);
+  return (lanes[0] + lanes[1]) + (lanes[2] + lanes[3]);
+}
+
+// The layer norm's loops over the first `count` values of a row (a multiple of four), four
+// values at a time in double precision.
+__attribute__((target("avx2"))) double sum_avx2(const float* row, size_t count) {
+  __m256d sums = _mm256_setzero_pd();
+  for (size_t i = 0; i < count; i += 4) sums = _mm256_add_pd(sums, _mm256_cvtps_pd(_mm_loadu_ps(row + i)));
+  return lane_sum(sums);
+}
+
+__attribute__((target("avx2"))) double squared_distances_avx2(const float* row, size_t count, double mean) {
+  const __m256d means = _mm256_set1_pd(mean);
+  __m256d sums = _mm256_setzero_pd();
+  for (size_t i = 0; i < count; i += 4) {
+    const __m256d distance = _mm256_sub_pd(_mm256_cvtps_pd(_mm_loadu_ps(row + i)), means);
+    sums = _mm256_add_pd(sums, _mm256_mul_pd(distance, distance));
+  }
+  return lane_sum(sums);
+}
+
+__attribute__((target("avx2"))) void normalise_avx2(float* row, size_t count, double mean, double inverse,
+                                                    const float* gamma, const float* beta) {
+  const __m256d means = _mm256_set1_pd(mean), inverses = _mm256_set1_pd(inverse);
+  for (size_t i = 0; i < count; i += 4) {
+    const __m128 scaled =
+        _mm256_cvtpd_ps(_mm256_mul_pd(_mm256_sub_pd(_mm256_cvtps_pd(_mm_loadu_ps(row + i)), means), inverses));
+    _mm_storeu_ps(row + i, _mm_add_ps(_mm_mul_ps(scaled, _mm_loadu_ps(gamma + i)), _mm_loadu_ps(beta + i)));
+  }
+}
+
+}  // namespace
+
 void LayerNorm::apply(float* x, size_t rows) const {
   const size_t d = gamma.size();
+  const size_t whole = avx2() ? d / 4 * 4 : 0;  // the values the vectorised loops take
   for (size_t r = 0; r < rows; ++r) {
     float* row = x + r * d;
-    double mean = 0;
-    for (size_t i = 0; i < d; ++i) mean += row[i];
+    double mean = whole == 0 ? 0 : sum_avx2(row, whole);
+    for (size_t i = whole; i < d; ++i) mean += row[i];
     mean /= static_cast<double>(d);
-    double variance = 0;
-    for (size_t i = 0; i < d; ++i) variance += (row[i] - mean) * (row[i] - mean);
+    double variance = whole == 0 ? 0 : squared_distances_avx2(row, whole, mean);
+    for (size_t i = whole; i < d; ++i) variance += (row[i] - mean) * (row[i] - mean);
     variance /= static_cast<double>(d);
     const double inverse = 1.0 / std::sqrt(variance + epsilon);
-    for (size_t i = 0; i < d; ++i)
+    if (whole != 0) normalise_avx2(row, whole, mean, inverse, gamma.data(), beta.data());
+    for (size_t i = whole; i < d; ++i)
       row[i] = static_cast<float>((row[i] - mean) * inverse) * gamma[i] + beta[i];
   }
 }
+
+namespace {
+
+__attribute__((target("avx2,fma"))) float dot_avx2(const float* a, const float* b, size_t count) {
+  __m256 sums = _mm256_setzero_ps();
+  size_t i = 0;
+  for (; i + 8 <= count; i += 8) sums = _mm256_fmadd_ps(_mm256_loadu_ps(a + i), _mm256_loadu_ps(b + i), sums);
+  __m128 half = _mm_add_ps(_mm256_castps256_ps128(sums), _mm256_extractf128_ps(sums, 1));
+  half = _mm_add_ps(half, _mm_movehl_ps(half, half));
+  float total = _mm_cvtss_f32(_mm_add_ss(half, _mm_movehdup_ps(half)));
+  for (; i < count; ++i) total += a[i] * b[i];
+  return total;
+}
+
+__attribute__((target("avx2,fma"))) void add_scaled_avx2(float* out, float weight, const float* v, size_t count) {
+  const __m256 w = _mm256_set1_ps(weight);
+  size_t i = 0;
+  for (; i + 8 <= count; i += 8)
+    _mm256_storeu_ps(out + i, _mm256_fmadd_ps(w, _mm256_loadu_ps(v + i), _mm256_loadu_ps(out + i)));
+  for (; i < count; ++i) out[i] += weight * v[i];
+}
+
+float dot(const float* a, const float* b, size_t count) {
+  if (avx2()) return dot_avx2(a, b, count);
+  float total = 0;
+  for (size_t i = 0; i < count; ++i) total += a[i] * b[i];
+  return total;
+}
+
+void add_scaled(float* out, float weight, const float* v, size_t count) {
+  if (avx2()) return add_scaled_avx2(out, weight, v, count);
+  for (size_t i = 0; i < count; ++i) out[i] += weight * v[i];
+}
+
+}  // namespace
 
 void attend(const AttentionShape& shape, const float* query, const float* keys, const float* values,
             size_t stride, size_t length, float* out, std::vector<float>& scratch) {
@@ -181,21 +263,15 @@ void attend(const AttentionShape& shape, const float* query, const float* keys, 
     const size_t offset = h * shape.head_dim;
     float peak = -INFINITY;
     for (size_t j = 0; j < length; ++j) {
-      const float* key = keys + j * stride + offset;
-      float dot = 0;
-      for (size_t i = 0; i < shape.head_dim; ++i) dot += query[offset + i] * key[i];
-      scratch[j] = dot * shape.scale;
+      scratch[j] = dot(query + offset, keys + j * stride + offset, shape.head_dim) * shape.scale;
       peak = std::max(peak, scratch[j]);
     }
     float total = 0;
     for (size_t j = 0; j < length; ++j) total += scratch[j] = std::exp(scratch[j] - peak);
     float* head_out = out + offset;
     std::fill(head_out, head_out + shape.head_dim, 0.0f);
-    for (size_t j = 0; j < length; ++j) {
-      const float weight = scratch[j] / total;
-      const float* value = values + j * stride + offset;
-      for (size_t i = 0; i < shape.head_dim; ++i) head_out[i] += weight * value[i];
-    }
+    for (size_t j = 0; j < length; ++j)
+      add_scaled(head_out, scratch[j] / total, values + j * stride + offset, shape.head_dim);
   }
 }
 

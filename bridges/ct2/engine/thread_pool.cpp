@@ -59,9 +59,7 @@ struct ThreadPool::Batch {
   const size_t count;
   const size_t range_count;
   std::vector<PoolRange> ranges;
-  // Claiming and finishing on lines of their own: the threads that take ranges write the one
-  // while the caller, spinning, reads the other.
-  alignas(64) std::atomic<size_t> next_range = 0;
+  // On a line of its own: the caller, spinning, reads it while the ranges are taken.
   alignas(64) std::atomic<size_t> remaining;
   std::atomic<bool> closed = false;
   std::mutex mutex;
@@ -69,7 +67,7 @@ struct ThreadPool::Batch {
 };
 
 ThreadPool::ThreadPool(size_t threads) {
-  for (size_t i = 1; i < threads; ++i) workers_.emplace_back([this] { work(); });
+  for (size_t i = 1; i < threads; ++i) workers_.emplace_back([this, i] { work(i); });
 }
 
 ThreadPool::~ThreadPool() {
@@ -81,19 +79,19 @@ ThreadPool::~ThreadPool() {
   for (auto& worker : workers_) worker.join();
 }
 
-// A thread claims a range of its own while one is left and runs it from the front; then it takes
-// from the back of every range, its own first. The first thread to find every part taken closes
-// the batch, so that no thread looks at it again. The parts done are counted once per thread,
-// not per part. A part that throws ends the program: its batch could never complete.
-void ThreadPool::take_parts(const std::shared_ptr<Batch>& batch) noexcept {
-  const size_t claimed = batch->next_range.fetch_add(1);
+// Each thread owns the range of its own number, the calling thread range 0, and runs it from the
+// front: so a product's weight rows go to the same thread call after call and stay in that
+// thread's caches. Then it takes from the back of every range, its own first. The first thread
+// to find every part taken closes the batch, so that no thread looks at it again. The parts done
+// are counted once per thread, not per part. A part that throws ends the program: its batch could never complete.
+void ThreadPool::take_parts(const std::shared_ptr<Batch>& batch, size_t thread) noexcept {
   size_t done = 0;
-  if (claimed < batch->range_count)
-    while (const auto index = batch->ranges[claimed].take_front()) {
+  if (thread < batch->range_count)
+    while (const auto index = batch->ranges[thread].take_front()) {
       batch->part(*index);
       ++done;
     }
-  const size_t start = claimed < batch->range_count ? claimed : 0;
+  const size_t start = thread < batch->range_count ? thread : 0;
   for (size_t step = 0; step < batch->range_count; ++step)
     while (const auto index = batch->ranges[(start + step) % batch->range_count].take_back()) {
       batch->part(*index);
@@ -118,11 +116,11 @@ void ThreadPool::close(const std::shared_ptr<Batch>& batch) {
   open_count_.store(open_.size());
 }
 
-void ThreadPool::work() {
+void ThreadPool::work(size_t thread) {
   for (;;) {
     spin_until([this] { return open_count_.load() > 0; });
     if (const auto batch = first_open()) {
-      take_parts(batch);
+      take_parts(batch, thread);
       continue;
     }
     std::unique_lock lock(mutex_);
@@ -143,7 +141,7 @@ void ThreadPool::run(size_t count, const std::function<void(size_t)>& part) {
     open_count_.store(open_.size());
   }
   wake_.notify_all();
-  take_parts(batch);
+  take_parts(batch, 0);
   if (spin_until([&] { return batch->remaining.load() == 0; })) return;
   std::unique_lock lock(batch->mutex);
   batch->done.wait(lock, [&] { return batch->remaining.load() == 0; });

@@ -13,9 +13,10 @@
 namespace pelko::ct2 {
 
 // Threads started once and kept for the model's life, so that even small products can be
-// shared out. A call's parts are cut into one contiguous range per thread; each thread claims a
-// range and runs its parts from the front, and a thread done with its own takes parts from the
-// back of ranges others still work on. So each thread reads one run of memory and the parts are
+// shared out. A call's parts are cut into one contiguous range per thread; each thread runs the
+// range of its own number from the front, and a thread done with its own takes parts from the
+// back of ranges others still work on. So each thread reads one run of memory, the same run in
+// every call of the same size (its weights stay in its caches from call to call), and the parts are
 // handed out with few exchanges between threads, while a thread the system has not yet run, or
 // has stopped, holds back at most the part it is running. Several callers may run work at once;
 // each call returns when its own parts are done. The destructor joins the threads.
@@ -34,10 +35,10 @@ class ThreadPool {
  private:
   struct Batch;
 
-  void work();
+  void work(size_t thread);
   std::shared_ptr<Batch> first_open();
   void close(const std::shared_ptr<Batch>& batch);
-  void take_parts(const std::shared_ptr<Batch>& batch) noexcept;
+  void take_parts(const std::shared_ptr<Batch>& batch, size_t thread) noexcept;
 
   std::mutex mutex_;
   std::condition_variable wake_;

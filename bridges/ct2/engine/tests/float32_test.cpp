@@ -1,7 +1,7 @@
-// The float32 products over weights packed at load, against plain sums: widths around the
-// eight-column chunks (tails included), weight rows around the four-row blocks, a column range
-// that starts and ends inside a block, and activation row counts around the two the kernel
-// takes at a time. Small whole numbers keep every sum exact whatever the order of addition.
+// The float32 products over weights packed at load, against plain sums: widths from one value
+// up, weight rows around the sixteen-row panels, a column range that starts and ends inside a
+// panel, and activation row counts around the six one pass takes. Small whole numbers keep
+// every sum exact whatever the order of addition.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,8 +18,8 @@ TEST(Float32, PackedProductsMatchPlainSums) {
   std::mt19937 random(13);
   std::uniform_int_distribution<int> value(-8, 8);
   for (const size_t cols : {1, 7, 8, 9, 17, 64}) {
-    for (const size_t out : {1, 3, 4, 5, 11}) {
-      for (const size_t rows : {1, 2, 3}) {
+    for (const size_t out : {1, 5, 16, 17, 35}) {
+      for (const size_t rows : {1, 4, 6, 7, 13}) {
         std::vector<float> x(rows * cols), w(out * cols);
         for (auto& v : x) v = static_cast<float>(value(random));
         for (auto& v : w) v = static_cast<float>(value(random));
