@@ -202,6 +202,18 @@ void EnduranceRun::ShowLive(AppShell& shell) {
     if (!on) continue;
     if (check == QStringLiteral("--keys")) {
       ShowKeys(shell);
+    } else if (check == QStringLiteral("--secretary")) {
+      RunSecretary(shell);
+    } else if (check == QStringLiteral("--meeting")) {
+      RunMeeting(shell);
+    } else if (check == QStringLiteral("--refine")) {
+      Refine(shell, *settings.Refine);
+    } else if (check == QStringLiteral("--style")) {
+      RunStyled(shell, *settings.Style);
+    } else if (check == QStringLiteral("--ask-model")) {
+      AskModel(shell);
+    } else if (check == QStringLiteral("--summarize")) {
+      Summarize(shell);
     } else if (check == QStringLiteral("--summary-progress")) {
       ShowSummaryProgress();
     } else if (check == QStringLiteral("--prompt")) {

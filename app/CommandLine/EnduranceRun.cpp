@@ -128,6 +128,9 @@ EnduranceRun::Switches EnduranceRun::Read(const QStringList& arguments) {
   read.Live = EnduranceNumber(arguments, QStringLiteral("--live"));
   read.Refine = EnduranceValue(arguments, QStringLiteral("--refine"));
   read.Style = EnduranceValue(arguments, QStringLiteral("--style"));
+  read.Text = EnduranceValue(arguments, QStringLiteral("--text"));
+  read.From = EnduranceValue(arguments, QStringLiteral("--from"));
+  read.To = EnduranceValue(arguments, QStringLiteral("--to"));
   for (const QString& flag : EnduranceFlags()) {
     if (arguments.contains(flag)) read.Flags.append(flag);
   }

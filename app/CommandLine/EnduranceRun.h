@@ -32,6 +32,10 @@ class EnduranceRun {
     std::optional<double> Live;
     std::optional<QString> Refine;
     std::optional<QString> Style;
+    // The feature runs' text and the summary's languages.
+    std::optional<QString> Text;
+    std::optional<QString> From;
+    std::optional<QString> To;
     // The live checks' flags, on when present anywhere.
     QStringList Flags;
     bool operator==(const Switches&) const = default;
@@ -61,6 +65,14 @@ class EnduranceRun {
   static void Run(AppShell& shell);
   // The live check; returns at once and goes on on UI timers.
   static void ShowLive(AppShell& shell);
+  // The live runs of whole features: each starts its feature through the shell, waits for it on UI
+  // timers and prints what came out. The refinement alone runs to its end before it returns.
+  static void RunSecretary(AppShell& shell);
+  static void RunMeeting(AppShell& shell);
+  static void Refine(AppShell& shell, const QString& text);
+  static void RunStyled(AppShell& shell, const QString& style);
+  static void AskModel(AppShell& shell);
+  static void Summarize(AppShell& shell);
 
   // A start-up timing mark, in endurance mode only.
   static void Mark(const QString& text);

@@ -126,6 +126,11 @@ class AppShell : public QObject {
   bool Notify(const QString& title, const QString& text);
 
   const ShellDictation& Dictation() const { return *features_.Dictation; }
+  const ShellMeetings& Meetings() const { return *features_.Meetings; }
+  const ShellSecretary& Secretary() const { return *features_.Secretary; }
+  const ShellSubtitles& Subtitles() const { return *features_.Subtitles; }
+  // Shared, so that a pool task running one of them keeps them alive.
+  std::shared_ptr<ShellModelTasks> ModelTasks() const { return features_.ModelTasks; }
   // The record id of the running meeting; empty when none runs.
   QString MeetingRecordId() const { return features_.Meetings->MeetingRecordId(); }
   // The default combination of an action role; a role without one throws std::out_of_range.

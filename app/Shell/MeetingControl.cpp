@@ -191,6 +191,22 @@ void MeetingControl::StartOwnVoice() {
   run_->ListenToOwner(ownVoice_);
 }
 
+QString MeetingControl::Heard() const {
+  const QString heard = run_->Whole(wiring_.Session->Confirmed());
+  return run_->OwnText().isEmpty() ? heard : (heard + QLatin1Char(' ') + run_->OwnText()).trimmed();
+}
+
+int MeetingControl::HeardCharacters() const { return run_ ? static_cast<int>(Heard().size()) : lastHeard_; }
+
+std::optional<int> MeetingControl::CountdownLeft() const {
+  if (!countdown_ || !countdown_->Window().isVisible()) return std::nullopt;
+  return countdown_->Seconds;
+}
+
+QString MeetingControl::SummaryFacts() const { return summary_->LastSummary(); }
+
+QString MeetingControl::SummaryFailure() const { return summary_->LastRefusal(); }
+
 void MeetingControl::EndMeeting(const QString& completion) {
   if (!run_) return;
   DictationSession& session = *wiring_.Session;
@@ -199,8 +215,8 @@ void MeetingControl::EndMeeting(const QString& completion) {
   run_->StopOwnVoice();
   ownVoice_.reset();
   FinishMeetingTranslation();
-  QString heard = run_->Whole(session.Confirmed());
-  if (!run_->OwnText().isEmpty()) heard = (heard + QLatin1Char(' ') + run_->OwnText()).trimmed();
+  const QString heard = Heard();
+  lastHeard_ = static_cast<int>(heard.size());
 
   std::unique_ptr<MeetingRun> run = std::move(run_);
   const QString id = run->MeetingId();

@@ -107,6 +107,10 @@ class MeetingControl final : public QObject, public ShellMeetings {
   QString MeetingRecordId() const override;
   void WriteMeetingTail(const QString& text) override;
   OverlayWindow SummaryConfirmationWindow(const Strings& strings, std::function<void()> start) override;
+  int HeardCharacters() const override;
+  std::optional<int> CountdownLeft() const override;
+  QString SummaryFacts() const override;
+  QString SummaryFailure() const override;
 
   void ToggleMeeting();
   // Ends the running meeting, its record closed as `completion` ("completed", or "interrupted" when
@@ -186,6 +190,8 @@ class MeetingControl final : public QObject, public ShellMeetings {
   void TranslateMeetingTail(const QString& id);
   QString Text(const char* key) const;
   MeetingStore& Store() { return *wiring_.Store; }
+  // What the running meeting heard: the participants' whole text and the owner's words.
+  QString Heard() const;
 
   Strings strings_;
   Wiring wiring_;
@@ -204,6 +210,8 @@ class MeetingControl final : public QObject, public ShellMeetings {
   QHash<QString, double> declineLifetimes_;
   std::optional<double> silenceStart_;
   std::optional<PendingTail> pendingTail_;
+  // The characters the last ended meeting heard.
+  int lastHeard_ = 0;
 
   // The participants' source, read by the capture opener off the UI thread.
   mutable std::mutex captureLock_;

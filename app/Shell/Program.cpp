@@ -32,6 +32,7 @@
 #include "Shell/ModelUpdateWatch.h"
 #include "Shell/PelkoApp.h"
 #include "Shell/ProgramDictation.h"
+#include "Shell/ProgramModelTasks.h"
 #include "Shell/ProgramSecretary.h"
 #include "Shell/SubtitleControl.h"
 #include "Shell/HoverServices.h"
@@ -68,8 +69,9 @@ bool TakesValue(const QString& argument) {
 
 void Say(const QString& sentence) { QTextStream(stderr) << sentence << QLatin1Char('\n'); }
 
-// The dictation's term step, translation and restyle over the program's services, telling the HUD.
-void WirePolish(ProgramDictation& dictation, const ShellFeatures& features, const ProgramServices& services,
+// The dictation's term step, translation and restyle over the program's services, telling the HUD;
+// the same translation and restyle serve the shell's own local-model tasks.
+void WirePolish(ProgramDictation& dictation, ShellFeatures& features, const ProgramServices& services,
                 const Strings& strings, const ShellHudChoices& choices, std::shared_ptr<DictationFeedbackHud> hud) {
   DictationSession* session = &dictation.Session();
   const std::function<CancellationToken()> tail = [session] { return session->TailCancellation(); };
@@ -113,6 +115,8 @@ void WirePolish(ProgramDictation& dictation, const ShellFeatures& features, cons
 
   dictation.SetPolishSteps({[translation](const QString& text) { return translation->TranslateChosen(text); },
                             [restyle](const QString& text) { return restyle->Restyle(text); }});
+  features.ModelTasks = std::make_shared<ProgramModelTasks>(
+      ProgramModelTasks::Wiring{translation, restyle, services.Model(), choices});
 }
 
 }  // namespace

@@ -35,6 +35,8 @@ class ProgramDictation final : public ShellDictation {
   void ReleaseMicrophone() override { microphone_->Dispose(); }
   void ForgetRecognizer() override;
   double CurrentRms() const override { return session_->CurrentRms(); }
+  QString Confirmed() const override { return session_->Confirmed(); }
+  QString LastInserted() const override { return session_->LastInserted(); }
   void Dispose() override;
 
   DictationSession& Session() { return *session_; }

@@ -68,7 +68,10 @@ void ProgramSecretary::Cancel() {
   if (current_) current_->Run->Cancel();
 }
 
+int ProgramSecretary::PiecesSent() const { return current_ ? current_->Run->PieceCount() : lastPieces_; }
+
 void ProgramSecretary::SetCurrent(std::shared_ptr<Running> running) {
+  if (current_) lastPieces_ = current_->Run->PieceCount();
   current_ = std::move(running);
   exists_ = current_ != nullptr;
 }

@@ -132,6 +132,7 @@ class ProgramSecretary final : public QObject, public ShellSecretary {
   bool HasTarget() const override;
   std::optional<QString> Outcome() const override { return outcome_; }
   void ShowControls() override;
+  int PiecesSent() const override;
 
   void StartSecretaryPipeline();
   QString SecretaryPiece(const QString& text);
@@ -163,6 +164,8 @@ class ProgramSecretary final : public QObject, public ShellSecretary {
   std::atomic<bool> exists_{false};
   QString stopReason_ = QStringLiteral("secondPress");
   std::optional<QString> outcome_;
+  // The pieces of the last run let go.
+  int lastPieces_ = 0;
   QHash<SecretaryRun*, std::pair<std::shared_ptr<Running>, std::shared_ptr<UsageSession>>> usage_;
   SecretaryPieceTranslation translation_;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtCore/QFuture>
 #include <QtCore/QString>
 #include <QtGui/QWindow>
 
@@ -7,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "Dictation/DictationSession.h"
 #include "Foundation/CoreBridge/BugHunt.h"
@@ -39,6 +41,10 @@ class ShellDictation {
   virtual void ReleaseMicrophone() {}
   // The microphone's loudness in the running dictation; 0 without one.
   virtual double CurrentRms() const { return 0; }
+  // The running dictation's confirmed text; empty without one.
+  virtual QString Confirmed() const { return {}; }
+  // The text the last dictation delivered; empty before the first.
+  virtual QString LastInserted() const { return {}; }
   // Forgets the recogniser now, or at the session's next change to Idle while it is busy.
   virtual void ForgetRecognizer() {}
   virtual void Dispose() {}
@@ -64,6 +70,14 @@ class ShellMeetings {
   virtual QString MeetingRecordId() const { return {}; }
   // The participants' words heard after the end, from the text the history records.
   virtual void WriteMeetingTail(const QString& text) { (void)text; }
+  // The characters heard by the running meeting, or by the last one when none runs.
+  virtual int HeardCharacters() const { return 0; }
+  // The seconds left on the end countdown while it is shown; none while it is not.
+  virtual std::optional<int> CountdownLeft() const { return std::nullopt; }
+  // The last meeting summary's facts (a JSON array text) and why it has none; both empty before
+  // one has ended.
+  virtual QString SummaryFacts() const { return {}; }
+  virtual QString SummaryFailure() const { return {}; }
   // The summary confirmation window, whose start button runs `start`; none without meetings.
   virtual OverlayWindow SummaryConfirmationWindow(const Strings& strings, std::function<void()> start) {
     (void)strings;
@@ -77,6 +91,8 @@ class ShellSubtitles {
  public:
   virtual ~ShellSubtitles() = default;
   virtual bool Exists() const { return false; }
+  // The subtitles window; none while there is none.
+  virtual QWindow* SurfaceWindow() const { return nullptr; }
   // Standalone subtitles keep their own history; a meeting's subtitles do not.
   virtual bool KeepsOwnHistory() const { return false; }
   virtual void Pump() {}
@@ -109,6 +125,8 @@ class ShellSecretary {
   virtual std::optional<QString> Outcome() const { return std::nullopt; }
   // The HUD's secretary pause and choices, on a change of the HUD's look.
   virtual void ShowControls() {}
+  // The pieces sent by the running secretary run, or by the last one when none runs.
+  virtual int PiecesSent() const { return 0; }
 };
 
 // The windows the shell opens on demand.
@@ -200,6 +218,53 @@ class ShellServices {
   virtual void DisposeReports() {}
 };
 
+// The local language model's tasks run on their own: the dictation's chosen translation, its
+// refinement, a restyle in a named style and a summary of a given text, with what the last of them
+// left behind. Nothing translates, refines, restyles or summarises here.
+class ShellModelTasks {
+ public:
+  // A refined translation (empty when refused) and the refusal's reason (empty when none).
+  struct Refined {
+    QString Text;
+    QString Reason;
+  };
+
+  virtual ~ShellModelTasks() = default;
+  // The translation into the chosen target and the failure text (empty when it translated).
+  virtual std::pair<QString, QString> TranslateChosen(const QString& text) { return {text, QString()}; }
+  // The dictionary translation refined by the local model for the current target; `note` hears
+  // the refiner's log lines. Blocks until the model has answered.
+  virtual Refined Refine(const QString& source, const QString& translation,
+                         const std::function<void(const QString&)>& note) {
+    (void)source;
+    (void)translation;
+    (void)note;
+    return {QString(), QStringLiteral("rewriter.modelDownloading")};
+  }
+  // Makes the style the current one and stores it.
+  virtual void RememberStyle(const QString& style) { (void)style; }
+  // The text rewritten in the style; the text itself when it could not be. Any thread.
+  virtual QString RestyleAs(const QString& text, const QString& style) {
+    (void)style;
+    return text;
+  }
+  // Why the last restyle kept its text; empty when it succeeded.
+  virtual QString StyleFailure() const { return {}; }
+  // The tokens and seconds of the local model's last generation.
+  virtual std::pair<std::int32_t, double> LastCost() const { return {0, 0}; }
+  // The meeting summary of one participants' line holding the whole text, spoken in `from` and
+  // written in `to`, on a pool task: the facts as a JSON array text, empty when there is none.
+  virtual QFuture<QString> SummarizeForTools(const QString& text, const QString& from, const QString& to) {
+    (void)text;
+    (void)from;
+    (void)to;
+    return QtFuture::makeReadyFuture(QString());
+  }
+  // The last tool summary's facts and why it has none.
+  virtual QString SummaryFacts() const { return {}; }
+  virtual QString SummaryFailure() const { return {}; }
+};
+
 // One of each family; the ones not given stay "not in this program yet".
 struct ShellFeatures {
   std::shared_ptr<ShellDictation> Dictation = std::make_shared<ShellDictation>();
@@ -208,6 +273,7 @@ struct ShellFeatures {
   std::shared_ptr<ShellSecretary> Secretary = std::make_shared<ShellSecretary>();
   std::shared_ptr<ShellWindows> Windows = std::make_shared<ShellWindows>();
   std::shared_ptr<ShellServices> Services = std::make_shared<ShellServices>();
+  std::shared_ptr<ShellModelTasks> ModelTasks = std::make_shared<ShellModelTasks>();
   // The process's one set of usage counters; none counts nothing.
   std::shared_ptr<UsageCounters> Usage;
   // None: the settings window is not in this program yet, and opening it does nothing.

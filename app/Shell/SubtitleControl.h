@@ -69,6 +69,7 @@ class SubtitleControl final : public QObject, public ShellSubtitles {
                        std::shared_ptr<DictationTranslator> translator);
 
   bool Exists() const override { return run_ != nullptr; }
+  QWindow* SurfaceWindow() const override { return window_ ? &window_->Window() : nullptr; }
   bool KeepsOwnHistory() const override { return run_ && run_->KeepsHistory; }
   void Pump() override;
   void ShowStatus() override;

@@ -1,16 +1,21 @@
 # Runs the real program's endurance harness as CI would on a machine without a display, with a
 # data folder of its own, and reads the report back.
 # Arguments: -DPROGRAM=<the pelkovox executable> -DWORK=<a folder this test may empty>
-# -DLEAKS=<the leak checker's suppressions of Qt's own memory> -DMODE=soak|surfaces.
+# -DLEAKS=<the leak checker's suppressions of Qt's own memory> -DMODE=soak|surfaces|summarize.
 # "soak": 20 show/hide cycles must end with exit code 0 and a verdict that the style held.
 # "surfaces": the parade keeps the program running, so it is ended after its measurement; every
 # surface measured must have drawn a picture into its bitmap.
+# "summarize": the live summary run keeps the program running too; with no local model installed
+# it must say that there is no summary and why.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/data)
 set(report ${WORK}/report.txt)
 if(MODE STREQUAL "soak")
   set(switches --soak 20)
   set(limit 150)
+elseif(MODE STREQUAL "summarize")
+  set(switches --live 0 --summarize --from en)
+  set(limit 10)
 else()
   set(switches --surfaces --shot ${WORK}/shot)
   set(limit 40)
@@ -29,20 +34,32 @@ endif()
 file(READ ${report} text)
 message("${text}")
 
+# Every expected text is in the report and the forbidden one is not.
+function(check_report forbidden why)
+  foreach(expected IN LISTS ARGN)
+    string(FIND "${text}" "${expected}" found)
+    if(found EQUAL -1)
+      message(FATAL_ERROR "the report lacks \"${expected}\"; the program ended with ${code}: ${errors}")
+    endif()
+  endforeach()
+  string(FIND "${text}" "${forbidden}" found)
+  if(NOT found EQUAL -1)
+    message(FATAL_ERROR "${why}")
+  endif()
+endfunction()
+
 if(MODE STREQUAL "soak")
   if(NOT code EQUAL 0)
     message(FATAL_ERROR "the program ended with ${code}, not 0: ${errors}")
   endif()
-  foreach(expected "=== Плашка: 20 показов и скрытий ===" "  память до / после" "  значок ставился заново раз")
-    string(FIND "${text}" "${expected}" found)
-    if(found EQUAL -1)
-      message(FATAL_ERROR "the report lacks \"${expected}\"")
-    endif()
-  endforeach()
-  string(FIND "${text}" "стиль терялся не только на первом показе" lost)
-  if(NOT lost EQUAL -1)
-    message(FATAL_ERROR "the overlay lost its style on more than the first show")
-  endif()
+  check_report("стиль терялся не только на первом показе" "the overlay lost its style on more than the first show"
+               "=== Плашка: 20 показов и скрытий ===" "  память до / после" "  значок ставился заново раз")
+  return()
+endif()
+
+if(MODE STREQUAL "summarize")
+  check_report("  • " "facts without a model"
+               "=== Пересказ встречи ===" "  пара языков                        en→ru" "  пересказа нет                      ")
   return()
 endif()
 
