@@ -107,6 +107,7 @@ class MeetingControl final : public QObject, public ShellMeetings {
   QString MeetingRecordId() const override;
   void WriteMeetingTail(const QString& text) override;
   OverlayWindow SummaryConfirmationWindow(const Strings& strings, std::function<void()> start) override;
+  MeetingSummaryFlow* Summaries() override { return summary_.get(); }
 
   void ToggleMeeting();
   // Ends the running meeting, its record closed as `completion` ("completed", or "interrupted" when
@@ -137,7 +138,6 @@ class MeetingControl final : public QObject, public ShellMeetings {
   std::shared_ptr<SampleCapture> OpenParticipantsSource() const;
 
   MeetingRun* Run() const { return run_.get(); }
-  MeetingSummaryFlow& Summary() { return *summary_; }
   MeetingSuggestionWindow* Suggestion() const { return suggestion_.get(); }
   EndCountdownWindow* Countdown() const { return countdown_.get(); }
   const std::optional<AudioSource>& CaptureSource() const { return captureSource_; }

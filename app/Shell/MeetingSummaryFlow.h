@@ -64,6 +64,9 @@ class MeetingSummaryFlow : public QObject {
   // True when the text is a JSON array with at least one element; an empty text counts as "null".
   static bool Facts(const QString& text);
 
+  // The local language model the summaries run on (none without one) and the folder of its models.
+  const std::shared_ptr<LanguageModel>& Model() const { return wiring_.Model; }
+  const QString& IntelligenceModels() const { return wiring_.IntelligenceModels; }
   SummaryConfirmationWindow* Confirmation() const { return confirmation_.get(); }
   SummaryProgressWindow* Progress() const { return progress_.get(); }
   std::int32_t ConfirmationSeconds() const { return confirmationSeconds_; }

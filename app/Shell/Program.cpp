@@ -29,6 +29,7 @@
 #include "Shell/LocalJudge.h"
 #include "Shell/MeetingControl.h"
 #include "Shell/MeetingSubtitles.h"
+#include "Shell/MeetingSummaryFlow.h"
 #include "Shell/ModelUpdateWatch.h"
 #include "Shell/PelkoApp.h"
 #include "Shell/ProgramDictation.h"
@@ -324,7 +325,9 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
   };
   const auto subtitles = std::static_pointer_cast<SubtitleControl>(features.Subtitles);
   MeetingSubtitles::ShareTranslation(meeting, subtitles);
-  MeetingSubtitles::Join(*MeetingControl::WireInto(features, *dictation, strings, std::move(meeting)), *subtitles);
+  const std::shared_ptr<MeetingControl> meetingControl =
+      MeetingControl::WireInto(features, *dictation, strings, std::move(meeting));
+  MeetingSubtitles::Join(*meetingControl, *subtitles);
   subtitles->RefreshSettingsSection = [&shell] {
     if (shell && shell->SettingsWindow() != nullptr) shell->OpenSettingsSection(QStringLiteral("subtitles"));
   };
@@ -340,7 +343,13 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
       [&shell](const StartupSettingsPlace& place) {
         if (shell) shell->OpenSettingsSection(place.Section);
       });
-  HistoryFeature::WireInto(features);
+  const std::weak_ptr<MeetingControl> summarizing = meetingControl;
+  const std::shared_ptr<HistoryFeature> history =
+      HistoryFeature::WireInto(features, [summarizing](const QString& id, const QString& language) {
+        if (const auto control = summarizing.lock()) control->Summaries()->SummarizeRecord(id, language);
+      });
+  QObject::connect(meetingControl->Summaries(), &MeetingSummaryFlow::Summarized, history.get(),
+                   &HistoryFeature::MeetingSummarized);
   FirstRun::Hooks firstRunHooks;
   firstRunHooks.RelanguageEverything = [&shell] {
     if (shell) shell->RelanguageEverything();
