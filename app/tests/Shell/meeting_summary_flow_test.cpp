@@ -14,6 +14,7 @@
 #include "Shell/AppShell.h"
 #include "Shell/MeetingSummaryFlow.h"
 #include "MeetingWindows/SummaryConfirmationWindow.h"
+#include "MeetingWindows/SummaryProgressWindow.h"
 #include "Translation/IntelligenceModelStore.h"
 #include "Translation/LanguageModel.h"
 #include "await_task.h"
@@ -127,6 +128,29 @@ TEST_F(MeetingSummaryFlowTest, TheLastChoicesAreRememberedAndFallBackWhenNoneWer
   EXPECT_EQ(flow->LastSummaryPreset(u"standard"_s), u"brief"_s);
   EXPECT_EQ(flow->LastSummaryChoice("lastSummaryDetail", u"normal"_s), u"detailed"_s);
   EXPECT_EQ(flow->LastSummaryLanguage(), u"en"_s);
+}
+
+TEST_F(MeetingSummaryFlowTest, AStoredMeetingThatCannotBeSummarisedIsMarkedFailedAndItsRetryIsOffered) {
+  QmlWarnings warnings;
+  flow->SummarizeRecord(Recorded(Json::array({{{"channel", "me"}, {"originalText", ""}, {"endOffset", 3}}})), u"ru"_s);
+  EXPECT_EQ(flow->Progress(), nullptr) << "a meeting without words is not summarised";
+
+  const QString id = Recorded(Json::array({{{"channel", "me"}, {"originalText", "I send the report"}, {"endOffset", 3}}}));
+  std::optional<bool> succeeded;
+  QObject::connect(flow.get(), &MeetingSummaryFlow::Summarized,
+                   [&](const QString& meeting, bool done) { succeeded = meeting == id && done; });
+  flow->SummarizeRecord(id, u"ru"_s);
+  ASSERT_NE(flow->Progress(), nullptr);
+  ASSERT_TRUE(EventsUntil([&] { return succeeded.has_value(); }));
+  EXPECT_FALSE(*succeeded);
+  EXPECT_FALSE(flow->LastRefusal().isEmpty());
+  EXPECT_EQ(store.Load(id)->value("summaryState", ""), "failed");
+  const Strings strings = AppShell::InterfaceStrings();
+  EXPECT_EQ(flow->Progress()->Said(), strings.get_Item(u"meeting.summary.progress.failed"_s));
+  EXPECT_EQ(flow->Progress()->Offered(), QStringList{strings.get_Item(u"meeting.summary.progress.retry"_s)});
+  EXPECT_EQ(flow->LastSummaryPreset(u"none"_s), u"standard"_s) << "the choices of the run are remembered";
+  EXPECT_EQ(flow->LastSummaryLanguage(), u"ru"_s);
+  EXPECT_EQ(warnings.Text(), QString());
 }
 
 TEST_F(MeetingSummaryFlowTest, SpeakersNamedFromTheConfirmationAreSavedOnTheRecordAndTheMeetingsAudioIsOpened) {
