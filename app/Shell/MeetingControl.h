@@ -4,6 +4,7 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QHash>
 #include <QtCore/QObject>
+#include <QtCore/QRect>
 #include <QtCore/QSet>
 #include <QtCore/QString>
 
@@ -73,6 +74,8 @@ class MeetingControl final : public QObject, public ShellMeetings {
     std::function<QString()> LastHistoryId;
     // Opens the history at a meeting's part ("audio", "summary").
     std::function<void(const QString& id, const QString& part)> OpenHistory;
+    // Places the open history window beside a screen rectangle.
+    std::function<void(const QRect& beside)> PlaceHistoryBeside;
   };
 
   // A detected call, the observation's fields plus the core's answer.

@@ -4,6 +4,7 @@
 #include <QtCore/QList>
 #include <QtCore/QMap>
 #include <QtCore/QObject>
+#include <QtCore/QRect>
 #include <QtCore/QString>
 
 #include <cstdint>
@@ -41,6 +42,8 @@ class MeetingSummaryFlow : public QObject {
     std::function<QString()> LastHistoryId;
     std::function<void(const QString& title, const QString& text)> Notify;
     std::function<void(const QString& id, const QString& part)> OpenHistory;
+    // Places the open history window beside a screen rectangle.
+    std::function<void(const QRect& beside)> PlaceHistoryBeside;
   };
 
   MeetingSummaryFlow(const Strings& strings, Wiring wiring);

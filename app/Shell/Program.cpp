@@ -323,6 +323,12 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
   meeting.OpenHistory = [&shell](const QString& id, const QString& part) {
     if (shell) shell->OpenHistory(id, part);
   };
+  // The history feature is wired below, after the meetings whose summaries it asks for.
+  const auto historyFeature = std::make_shared<std::weak_ptr<HistoryFeature>>();
+  meeting.PlaceHistoryBeside = [historyFeature](const QRect& beside) {
+    const std::shared_ptr<HistoryFeature> feature = historyFeature->lock();
+    if (feature && feature->Window() != nullptr) feature->Window()->PlaceBeside(beside);
+  };
   const auto subtitles = std::static_pointer_cast<SubtitleControl>(features.Subtitles);
   MeetingSubtitles::ShareTranslation(meeting, subtitles);
   const std::shared_ptr<MeetingControl> meetingControl =
@@ -350,6 +356,7 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
       });
   QObject::connect(meetingControl->Summaries(), &MeetingSummaryFlow::Summarized, history.get(),
                    &HistoryFeature::MeetingSummarized);
+  *historyFeature = history;
   FirstRun::Hooks firstRunHooks;
   firstRunHooks.RelanguageEverything = [&shell] {
     if (shell) shell->RelanguageEverything();

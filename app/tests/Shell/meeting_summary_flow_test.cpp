@@ -36,6 +36,7 @@ class MeetingSummaryFlowTest : public DeskTest {
     wiring.Model = std::make_shared<LanguageModel>();
     wiring.IntelligenceModels = models.path();
     wiring.OpenHistory = [this](const QString& id, const QString& part) { opened.append(id + u"#"_s + part); };
+    wiring.PlaceHistoryBeside = [this](const QRect& beside) { placedBeside = beside; };
     flow = std::make_unique<MeetingSummaryFlow>(AppShell::InterfaceStrings(), std::move(wiring));
   }
   // A record holding these lines and speaker names.
@@ -54,6 +55,7 @@ class MeetingSummaryFlowTest : public DeskTest {
   MeetingSettingsStore settings{folder.filePath(u"meetings.json"_s)};
   std::unique_ptr<MeetingSummaryFlow> flow;
   QStringList opened;
+  QRect placedBeside;
 };
 
 // The summary route's model as installed: its weights' bytes do not matter until a summary runs.
@@ -185,6 +187,7 @@ TEST_F(MeetingSummaryFlowTest, SpeakersNamedFromTheConfirmationAreSavedOnTheReco
   })) << store.Load(id)->dump();
   EXPECT_EQ(store.Load(id)->at("speakerNames").value("2", ""), "Boris");
   EXPECT_EQ(opened, QStringList{id + u"#audio"_s});
+  EXPECT_FALSE(placedBeside.isEmpty()) << "the history is placed beside the naming dialog";
   EXPECT_EQ(warnings.Text(), QString());
 }
 
