@@ -1,13 +1,19 @@
 // The "meeting" self-test: a meeting recorded from both channels for some seconds, then the stored
 // record read back: the owner's and the participants' lines must both be there, in time order.
+// Asked for, a summary of it follows, made by the local language model.
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QLocale>
 
 #include <algorithm>
 
+#include "Foundation/AppLog.h"
+#include "Foundation/CoreBridge/MeetingSummaryPasses.h"
 #include "Foundation/Stores/MeetingStore.h"
+#include "Meetings/MeetingSummary.h"
 #include "SelfTest/SelfTest.h"
 #include "Shell/AppShell.h"
+#include "Shell/MeetingSummaryFlow.h"
+#include "Translation/LanguageModel.h"
 
 namespace {
 
@@ -76,8 +82,63 @@ int SelfTest::RunMeeting(AppShell& shell, SelfTestWorld* world) {
   Write(QString());
   Fact(QStringLiteral("реплик хозяина"), QString::number(own));
   Fact(QStringLiteral("реплик собеседников"), QString::number(participants));
-  return Show({{QStringLiteral("встреча началась"), true},
-               {QStringLiteral("голос хозяина попал в запись"), own > 0},
-               {QStringLiteral("собеседники попали в запись"), participants > 0},
-               {QStringLiteral("лента выстроена по времени"), std::is_sorted(starts.begin(), starts.end())}});
+  std::vector<Check> checks = {{QStringLiteral("встреча началась"), true},
+                                {QStringLiteral("голос хозяина попал в запись"), own > 0},
+                                {QStringLiteral("собеседники попали в запись"), participants > 0},
+                                {QStringLiteral("лента выстроена по времени"), std::is_sorted(starts.begin(), starts.end())}};
+  if (!qEnvironmentVariable("PELKO_SELFTEST_SUMMARY").isEmpty()) {
+    const std::vector<Check> summarized = Summarize(shell, id);
+    checks.insert(checks.end(), summarized.begin(), summarized.end());
+  }
+  return Show(checks);
+}
+
+std::vector<SelfTest::Check> SelfTest::Summarize(AppShell& shell, const QString& meetingId) {
+  const QString built = QStringLiteral("пересказ собрался");
+  Write(QString());
+  Write(QStringLiteral("Пересказ:"));
+  MeetingSummaryFlow* flow = shell.MeetingSummaries();
+  if (flow == nullptr || !flow->Model()) {
+    Fact(QStringLiteral("  отказ"), QStringLiteral("локальной модели нет"));
+    return {{built, false}};
+  }
+  const QList<MeetingTranscriptLine> lines = flow->TranscriptLines(meetingId, QString(), 0);
+  const QMap<std::int32_t, QString> names = flow->SpeakerNamesFor(meetingId);
+  const std::shared_ptr<LanguageModel>& model = flow->Model();
+  const IntelligenceModelStore models(flow->IntelligenceModels());
+  MeetingSummary summary(model, [](const QString& line) { AppLog::Note(line); }, models);
+  QString facts;
+  QElapsedTimer since;
+  since.start();
+  try {
+    const CoreBridge::SummaryRoute route =
+        CoreBridge::SummaryRouteFor(QStringLiteral("ru"), QStringLiteral("ru"), models.Installed());
+    const QString chosen = model->Chosen().value_or(QString());
+    // The run summarises on the model the route wants, whatever the user chose.
+    if (route.Refusal.isEmpty() && route.Model != chosen) {
+      Fact(QStringLiteral("  модель"),
+           route.Model + QStringLiteral(" (выбрана ") + chosen + QStringLiteral(", подменяем на прогон)"));
+      model->SetRunModel(route.Model);
+    }
+    facts = summary.Summarize(lines, QStringLiteral("ru"), QStringLiteral("ru"), QStringLiteral("normal"), {},
+                              QString(), names, QStringLiteral("first"));
+  } catch (const std::exception& failure) {
+    summary.Refusal = AppLog::Loggable(failure);
+  }
+  Fact(QStringLiteral("  шёл"), QLocale::system().toString(since.elapsed() / 1000) + QStringLiteral(" с"));
+  if (facts.isEmpty()) {
+    Fact(QStringLiteral("  отказ"), summary.Refusal);
+    return {{built, false}};
+  }
+  nlohmann::json parsed = nlohmann::json::parse(facts.toStdString(), nullptr, false);
+  if (!parsed.is_array()) parsed = nlohmann::json::array();
+  int owned = 0;
+  for (const nlohmann::json& fact : parsed) {
+    if (!fact.is_object()) continue;
+    const QString owner = TextAt(fact, "owner", QStringLiteral("—"));
+    Write(QStringLiteral("  ") + TextAt(fact, "kind", QStringLiteral("?")).leftJustified(10) + QLatin1Char(' ') +
+          owner.leftJustified(10) + QLatin1Char(' ') + TextAt(fact, "text", QString()));
+    owned += owner == QLatin1String("__me__") ? 1 : 0;
+  }
+  return {{built, !parsed.empty()}, {QStringLiteral("задача хозяина приписана хозяину"), owned > 0}};
 }

@@ -52,6 +52,9 @@ class SelfTest {
   static void Pump(std::int64_t duration);
   // How long the meeting test records: "PELKO_SELFTEST_SECONDS" when it is an integer, else 25.
   static int RecordingSeconds();
+  // The meeting test's summary part, run when "PELKO_SELFTEST_SUMMARY" is set: the recorded
+  // meeting summarised with the local language model on the route's model, its facts written out.
+  static std::vector<Check> Summarize(AppShell& shell, const QString& meetingId);
 
   // The "keyCode" of the object under `key` in a settings text; 0 when anything is missing.
   static int Code(const QString& settingsJson, const QString& key);

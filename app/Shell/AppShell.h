@@ -133,6 +133,8 @@ class AppShell : public QObject {
   std::shared_ptr<ShellModelTasks> ModelTasks() const { return features_.ModelTasks; }
   // The record id of the running meeting; empty when none runs.
   QString MeetingRecordId() const { return features_.Meetings->MeetingRecordId(); }
+  // The meetings' summaries; none without meetings.
+  MeetingSummaryFlow* MeetingSummaries() const { return features_.Meetings->Summaries(); }
   // The default combination of an action role; a role without one throws std::out_of_range.
   static KeyCombo DefaultCombo(const QString& role);
   void OpenMyReports(std::optional<std::int64_t> report);

@@ -23,12 +23,14 @@ class HistoryFeature : public QObject {
   ~HistoryFeature() override;
 
   // Wraps the features' windows so that opening the history opens this window.
-  static void WireInto(ShellFeatures& features, SummaryRequest summaryAsked = {});
+  static std::shared_ptr<HistoryFeature> WireInto(ShellFeatures& features, SummaryRequest summaryAsked = {});
 
   // Opens (or refreshes and brings forward) the window, at a meeting and its tab when given.
   void Open(const QString& meetingId = {}, const QString& tab = {});
   void Close();
   HistoryWindow* Window() const { return window_.data(); }
+  // A meeting's summary was stored or failed: the window shows it again when it shows that meeting.
+  void MeetingSummarized(const QString& meetingId);
 
   // Where the program's window saves exports and opens https addresses.
   static HistoryWindow::SavePathChooser SaveDialog();

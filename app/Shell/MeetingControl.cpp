@@ -47,6 +47,7 @@ MeetingControl::MeetingControl(const Strings& strings, Wiring wiring) : strings_
   summary.LastHistoryId = wiring_.LastHistoryId;
   summary.Notify = wiring_.Notify;
   summary.OpenHistory = wiring_.OpenHistory;
+  summary.PlaceHistoryBeside = wiring_.PlaceHistoryBeside;
   summary_ = std::make_unique<MeetingSummaryFlow>(strings_, std::move(summary));
 }
 

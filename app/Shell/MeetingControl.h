@@ -4,6 +4,7 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QHash>
 #include <QtCore/QObject>
+#include <QtCore/QRect>
 #include <QtCore/QSet>
 #include <QtCore/QString>
 
@@ -73,6 +74,8 @@ class MeetingControl final : public QObject, public ShellMeetings {
     std::function<QString()> LastHistoryId;
     // Opens the history at a meeting's part ("audio", "summary").
     std::function<void(const QString& id, const QString& part)> OpenHistory;
+    // Places the open history window beside a screen rectangle.
+    std::function<void(const QRect& beside)> PlaceHistoryBeside;
   };
 
   // A detected call, the observation's fields plus the core's answer.
@@ -111,6 +114,7 @@ class MeetingControl final : public QObject, public ShellMeetings {
   std::optional<int> CountdownLeft() const override;
   QString SummaryFacts() const override;
   QString SummaryFailure() const override;
+  MeetingSummaryFlow* Summaries() override { return summary_.get(); }
 
   void ToggleMeeting();
   // Ends the running meeting, its record closed as `completion` ("completed", or "interrupted" when
@@ -141,7 +145,6 @@ class MeetingControl final : public QObject, public ShellMeetings {
   std::shared_ptr<SampleCapture> OpenParticipantsSource() const;
 
   MeetingRun* Run() const { return run_.get(); }
-  MeetingSummaryFlow& Summary() { return *summary_; }
   MeetingSuggestionWindow* Suggestion() const { return suggestion_.get(); }
   EndCountdownWindow* Countdown() const { return countdown_.get(); }
   const std::optional<AudioSource>& CaptureSource() const { return captureSource_; }

@@ -198,10 +198,11 @@ QCoro::Task<> MeetingSummaryFlow::NameSpeakersFromConfirmation(QString id) {
     roster.append({count.key(), count.value()});
     names.insert(count.key(), SummaryText(stored, std::to_string(count.key()).c_str()));
   }
-  SpeakersWindow::OnOpened opened = [self, meeting](const QRect&) {
-    PostToUi([self, meeting] {
+  SpeakersWindow::OnOpened opened = [self, meeting](const QRect& dialog) {
+    PostToUi([self, meeting, dialog] {
       if (!self) return;
       if (self->wiring_.OpenHistory) self->wiring_.OpenHistory(meeting, QStringLiteral("audio"));
+      if (self->wiring_.PlaceHistoryBeside) self->wiring_.PlaceHistoryBeside(dialog);
       if (self->confirmation_) VisibleQuestion::BringForward(self->confirmation_->Window());
     });
   };

@@ -4,6 +4,7 @@
 #include <QtCore/QList>
 #include <QtCore/QMap>
 #include <QtCore/QObject>
+#include <QtCore/QRect>
 #include <QtCore/QString>
 
 #include <cstdint>
@@ -41,6 +42,8 @@ class MeetingSummaryFlow : public QObject {
     std::function<QString()> LastHistoryId;
     std::function<void(const QString& title, const QString& text)> Notify;
     std::function<void(const QString& id, const QString& part)> OpenHistory;
+    // Places the open history window beside a screen rectangle.
+    std::function<void(const QRect& beside)> PlaceHistoryBeside;
   };
 
   MeetingSummaryFlow(const Strings& strings, Wiring wiring);
@@ -64,6 +67,9 @@ class MeetingSummaryFlow : public QObject {
   // True when the text is a JSON array with at least one element; an empty text counts as "null".
   static bool Facts(const QString& text);
 
+  // The local language model the summaries run on (none without one) and the folder of its models.
+  const std::shared_ptr<LanguageModel>& Model() const { return wiring_.Model; }
+  const QString& IntelligenceModels() const { return wiring_.IntelligenceModels; }
   SummaryConfirmationWindow* Confirmation() const { return confirmation_.get(); }
   SummaryProgressWindow* Progress() const { return progress_.get(); }
   std::int32_t ConfirmationSeconds() const { return confirmationSeconds_; }

@@ -29,6 +29,7 @@
 #include "Shell/LocalJudge.h"
 #include "Shell/MeetingControl.h"
 #include "Shell/MeetingSubtitles.h"
+#include "Shell/MeetingSummaryFlow.h"
 #include "Shell/ModelUpdateWatch.h"
 #include "Shell/PelkoApp.h"
 #include "Shell/ProgramDictation.h"
@@ -326,9 +327,17 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
   meeting.OpenHistory = [&shell](const QString& id, const QString& part) {
     if (shell) shell->OpenHistory(id, part);
   };
+  // The history feature is wired below, after the meetings whose summaries it asks for.
+  const auto historyFeature = std::make_shared<std::weak_ptr<HistoryFeature>>();
+  meeting.PlaceHistoryBeside = [historyFeature](const QRect& beside) {
+    const std::shared_ptr<HistoryFeature> feature = historyFeature->lock();
+    if (feature && feature->Window() != nullptr) feature->Window()->PlaceBeside(beside);
+  };
   const auto subtitles = std::static_pointer_cast<SubtitleControl>(features.Subtitles);
   MeetingSubtitles::ShareTranslation(meeting, subtitles);
-  MeetingSubtitles::Join(*MeetingControl::WireInto(features, *dictation, strings, std::move(meeting)), *subtitles);
+  const std::shared_ptr<MeetingControl> meetingControl =
+      MeetingControl::WireInto(features, *dictation, strings, std::move(meeting));
+  MeetingSubtitles::Join(*meetingControl, *subtitles);
   subtitles->RefreshSettingsSection = [&shell] {
     if (shell && shell->SettingsWindow() != nullptr) shell->OpenSettingsSection(QStringLiteral("subtitles"));
   };
@@ -344,7 +353,14 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
       [&shell](const StartupSettingsPlace& place) {
         if (shell) shell->OpenSettingsSection(place.Section);
       });
-  HistoryFeature::WireInto(features);
+  const std::weak_ptr<MeetingControl> summarizing = meetingControl;
+  const std::shared_ptr<HistoryFeature> history =
+      HistoryFeature::WireInto(features, [summarizing](const QString& id, const QString& language) {
+        if (const auto control = summarizing.lock()) control->Summaries()->SummarizeRecord(id, language);
+      });
+  QObject::connect(meetingControl->Summaries(), &MeetingSummaryFlow::Summarized, history.get(),
+                   &HistoryFeature::MeetingSummarized);
+  *historyFeature = history;
   FirstRun::Hooks firstRunHooks;
   firstRunHooks.RelanguageEverything = [&shell] {
     if (shell) shell->RelanguageEverything();

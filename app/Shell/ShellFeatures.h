@@ -15,6 +15,7 @@
 #include "Shell/ShellSettingsWindow.h"
 #include "Windows/OverlayWindow.h"
 
+class MeetingSummaryFlow;
 class PressSession;
 class Strings;
 class UsageCounters;
@@ -84,6 +85,9 @@ class ShellMeetings {
     (void)start;
     return {};
   }
+  // The meetings' summaries: the lines and names a summary reads and the model it runs on; none
+  // without meetings.
+  virtual MeetingSummaryFlow* Summaries() { return nullptr; }
 };
 
 // Live subtitles and their compact panel.

@@ -83,5 +83,10 @@ void MeetingAudioMix::Work() {
     }
   } catch (...) {
     failure_ = std::current_exception();
+    // A track that cannot be written (a full disk) takes nothing more: what was written stays,
+    // and the sound heard from now on is not held in memory for the rest of the meeting.
+    std::lock_guard lock(mu_);
+    disposed_ = true;
+    queue_.clear();
   }
 }

@@ -22,7 +22,7 @@ class MeetingAudioMix {
   MeetingAudioMix(const MeetingAudioMix&) = delete;
   MeetingAudioMix& operator=(const MeetingAudioMix&) = delete;
 
-  // Any thread; ignored after disposal.
+  // Any thread; ignored after disposal or a failed write.
   void Heard(const std::vector<float>& samples, double atSeconds);
   // Writes everything heard and everything up to the clock, then ends the worker; a failure of
   // the write callback comes out here.

@@ -3,8 +3,11 @@
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
 
+#include "Foundation/Stores/MeetingStore.h"
 #include "SelfTest/SelfTest.h"
 #include "Shell/AppShell.h"
+#include "Shell/MeetingSummaryFlow.h"
+#include "Translation/LanguageModel.h"
 #include "Shell/fake_press_session.h"
 #include "Speech/TranscriptTimeline.h"
 #include "Windows/desk_fixture.h"
@@ -45,12 +48,24 @@ struct SpokenWorld : SelfTestWorld {
   QString Landed() const override { return QStringLiteral("привет, это проверка"); }
 };
 
+// A meeting recorded beforehand, which the shell's toggle starts and stops at once, and the
+// summaries of the shell's meetings.
+struct RecordedMeetings : ShellMeetings {
+  QString id;
+  bool running = false;
+  std::unique_ptr<MeetingSummaryFlow> summaries;
+  void Toggle() override { running = !running; }
+  QString MeetingRecordId() const override { return running ? id : QString(); }
+  MeetingSummaryFlow* Summaries() override { return summaries.get(); }
+};
+
 class SelfTestTest : public DeskTest {
  protected:
   void SetUp() override {
     DeskTest::SetUp();
     ShellFeatures features;
     features.Dictation = dictation;
+    features.Meetings = meetings;
     shell = std::make_unique<AppShell>(features);
     report = profile.filePath(QStringLiteral("report.txt"));
   }
@@ -77,6 +92,7 @@ class SelfTestTest : public DeskTest {
   }
 
   std::shared_ptr<MovingDictation> dictation = std::make_shared<MovingDictation>();
+  std::shared_ptr<RecordedMeetings> meetings = std::make_shared<RecordedMeetings>();
   std::unique_ptr<AppShell> shell;
   QString report;
 };
@@ -170,6 +186,37 @@ TEST_F(SelfTestTest, AMeetingThatDoesNotStartFailsItsOneCheck) {
   const QStringList lines = Lines();
   EXPECT_TRUE(lines.contains(QStringLiteral("запись              НЕ НАЧАЛАСЬ"))) << lines.join(u'\n').toStdString();
   EXPECT_TRUE(lines.contains(QStringLiteral("  НЕ показано  встреча началась")));
+}
+
+TEST_F(SelfTestTest, TheSummaryPartSaysWhyNoSummaryWasMadeAndFailsOnlyItsOwnCheck) {
+  QTemporaryDir models;
+  MeetingSummaryFlow::Wiring wiring;
+  wiring.Model = std::make_shared<LanguageModel>(IntelligenceModelStore(models.path()));
+  wiring.IntelligenceModels = models.path();
+  meetings->summaries = std::make_unique<MeetingSummaryFlow>(AppShell::InterfaceStrings(), std::move(wiring));
+  const MeetingStore store;
+  meetings->id = store.Begin(QStringLiteral("Call"), QStringLiteral("Zoom"));
+  store.AddLine(meetings->id, QStringLiteral("me"), QStringLiteral("Я пришлю отчёт в пятницу."), 2, {}, {}, {}, 0.5);
+  store.AddLine(meetings->id, QStringLiteral("participants"), QStringLiteral("Договорились."), 3, {}, {}, {}, 2.5);
+  qputenv("PELKO_SELFTEST_SECONDS", "0");
+  const std::pair<const char*, bool> cases[] = {{"", false}, {"1", true}};
+  for (const auto& [asked, summarized] : cases) {
+    qputenv("PELKO_SELFTEST_SUMMARY", asked);
+    EXPECT_EQ(Run(QStringLiteral("meeting")), summarized ? 1 : 0) << asked;
+    const QStringList lines = Lines();
+    const QStringList verdict = lines.mid(lines.indexOf(QStringLiteral("ИТОГ:")));
+    EXPECT_EQ(verdict.size(), summarized ? 7 : 6) << lines.join(u'\n').toStdString();
+    EXPECT_EQ(verdict.value(3), QStringLiteral("  показано  собеседники попали в запись"));
+    if (!summarized) continue;
+    const QStringList summary = lines.mid(lines.indexOf(QStringLiteral("Пересказ:")));
+    ASSERT_GE(summary.size(), 3) << lines.join(u'\n').toStdString();
+    EXPECT_TRUE(summary[1].startsWith(QStringLiteral("  шёл               "))) << summary[1].toStdString();
+    EXPECT_EQ(summary[2], QStringLiteral("  отказ             локальной модели нет"));
+    EXPECT_EQ(verdict.value(5), QStringLiteral("  НЕ показано  пересказ собрался"));
+  }
+  qunsetenv("PELKO_SELFTEST_SUMMARY");
+  qunsetenv("PELKO_SELFTEST_SECONDS");
+  store.Forget(meetings->id);
 }
 
 TEST(SelfTestRecordingSeconds, AnIntegerInTheVariableIsTakenAndAnythingElseGivesTwentyFive) {

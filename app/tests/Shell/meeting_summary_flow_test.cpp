@@ -14,6 +14,7 @@
 #include "Shell/AppShell.h"
 #include "Shell/MeetingSummaryFlow.h"
 #include "MeetingWindows/SummaryConfirmationWindow.h"
+#include "MeetingWindows/SummaryProgressWindow.h"
 #include "Translation/IntelligenceModelStore.h"
 #include "Translation/LanguageModel.h"
 #include "await_task.h"
@@ -35,6 +36,7 @@ class MeetingSummaryFlowTest : public DeskTest {
     wiring.Model = std::make_shared<LanguageModel>();
     wiring.IntelligenceModels = models.path();
     wiring.OpenHistory = [this](const QString& id, const QString& part) { opened.append(id + u"#"_s + part); };
+    wiring.PlaceHistoryBeside = [this](const QRect& beside) { placedBeside = beside; };
     flow = std::make_unique<MeetingSummaryFlow>(AppShell::InterfaceStrings(), std::move(wiring));
   }
   // A record holding these lines and speaker names.
@@ -53,6 +55,7 @@ class MeetingSummaryFlowTest : public DeskTest {
   MeetingSettingsStore settings{folder.filePath(u"meetings.json"_s)};
   std::unique_ptr<MeetingSummaryFlow> flow;
   QStringList opened;
+  QRect placedBeside;
 };
 
 // The summary route's model as installed: its weights' bytes do not matter until a summary runs.
@@ -129,6 +132,29 @@ TEST_F(MeetingSummaryFlowTest, TheLastChoicesAreRememberedAndFallBackWhenNoneWer
   EXPECT_EQ(flow->LastSummaryLanguage(), u"en"_s);
 }
 
+TEST_F(MeetingSummaryFlowTest, AStoredMeetingThatCannotBeSummarisedIsMarkedFailedAndItsRetryIsOffered) {
+  QmlWarnings warnings;
+  flow->SummarizeRecord(Recorded(Json::array({{{"channel", "me"}, {"originalText", ""}, {"endOffset", 3}}})), u"ru"_s);
+  EXPECT_EQ(flow->Progress(), nullptr) << "a meeting without words is not summarised";
+
+  const QString id = Recorded(Json::array({{{"channel", "me"}, {"originalText", "I send the report"}, {"endOffset", 3}}}));
+  std::optional<bool> succeeded;
+  QObject::connect(flow.get(), &MeetingSummaryFlow::Summarized,
+                   [&](const QString& meeting, bool done) { succeeded = meeting == id && done; });
+  flow->SummarizeRecord(id, u"ru"_s);
+  ASSERT_NE(flow->Progress(), nullptr);
+  ASSERT_TRUE(EventsUntil([&] { return succeeded.has_value(); }));
+  EXPECT_FALSE(*succeeded);
+  EXPECT_FALSE(flow->LastRefusal().isEmpty());
+  EXPECT_EQ(store.Load(id)->value("summaryState", ""), "failed");
+  const Strings strings = AppShell::InterfaceStrings();
+  EXPECT_EQ(flow->Progress()->Said(), strings.get_Item(u"meeting.summary.progress.failed"_s));
+  EXPECT_EQ(flow->Progress()->Offered(), QStringList{strings.get_Item(u"meeting.summary.progress.retry"_s)});
+  EXPECT_EQ(flow->LastSummaryPreset(u"none"_s), u"standard"_s) << "the choices of the run are remembered";
+  EXPECT_EQ(flow->LastSummaryLanguage(), u"ru"_s);
+  EXPECT_EQ(warnings.Text(), QString());
+}
+
 TEST_F(MeetingSummaryFlowTest, SpeakersNamedFromTheConfirmationAreSavedOnTheRecordAndTheMeetingsAudioIsOpened) {
   QmlWarnings warnings;
   InstallRouteModel(models.path());
@@ -161,6 +187,7 @@ TEST_F(MeetingSummaryFlowTest, SpeakersNamedFromTheConfirmationAreSavedOnTheReco
   })) << store.Load(id)->dump();
   EXPECT_EQ(store.Load(id)->at("speakerNames").value("2", ""), "Boris");
   EXPECT_EQ(opened, QStringList{id + u"#audio"_s});
+  EXPECT_FALSE(placedBeside.isEmpty()) << "the history is placed beside the naming dialog";
   EXPECT_EQ(warnings.Text(), QString());
 }
 

@@ -135,9 +135,9 @@ TEST_F(MeetingDeskTest, ANoticedCallIsRecordedOnBothChannelsEndedBySilenceAndSum
 
   // The core shows no summary question after a meeting; asked as the end asks it, the question
   // counts down ten seconds and starts by itself.
-  MeetingSummaryFlow& summary = meetings->Summary();
+  MeetingSummaryFlow& summary = *meetings->Summaries();
   EXPECT_EQ(summary.Confirmation(), nullptr);
-  summary.AskAboutSummary(meetings->Summary().TranscriptLines(id, {}, 0).front().Text, 30, id);
+  summary.AskAboutSummary(summary.TranscriptLines(id, {}, 0).front().Text, 30, id);
   ASSERT_NE(summary.Confirmation(), nullptr) << Log().toStdString();
   bool ended = false;
   QObject::connect(&summary, &MeetingSummaryFlow::Summarized, [&] { ended = true; });
