@@ -62,8 +62,11 @@ class MeetingControl final : public QObject, public ShellMeetings {
     std::function<void(const QString& title, const QString& text)> Notify;
     // Translates a meeting line into the subtitles' target; none: lines stay untranslated.
     MeetingTranslation::Translate Translate;
-    // The subtitles' translation target while their translation is shown; empty otherwise.
-    std::function<QString()> ShownTarget;
+    // The subtitles' translation target while their translation is shown (an empty target clears
+    // the lines' translations); none while it is not shown, which leaves the lines as they are.
+    std::function<std::optional<QString>()> ShownTarget;
+    // The subtitles' look as JSON text: a view of the meeting is drawn again when it changes.
+    std::function<QString()> SubtitleLook;
     // Whether the first-run wizard is open; offers wait until it is not.
     std::function<bool()> WizardOpen;
     // The voice detector that cuts the owner's phrases; a missing file leaves the owner unheard.
@@ -145,6 +148,8 @@ class MeetingControl final : public QObject, public ShellMeetings {
   std::shared_ptr<SampleCapture> OpenParticipantsSource() const;
 
   MeetingRun* Run() const { return run_.get(); }
+  // Whether the running meeting's last line translation failed.
+  bool TranslationFailed() const { return translation_ && translation_->Failure.has_value(); }
   MeetingSuggestionWindow* Suggestion() const { return suggestion_.get(); }
   EndCountdownWindow* Countdown() const { return countdown_.get(); }
   const std::optional<AudioSource>& CaptureSource() const { return captureSource_; }

@@ -191,9 +191,9 @@ void MeetingControl::BeginMeetingTranslation() {
 
 void MeetingControl::UpdateTranslation(const std::shared_ptr<MeetingTranslation>& translation, const QString& id) {
   if (!translation || !wiring_.ShownTarget) return;
-  const QString target = wiring_.ShownTarget();
-  if (target.isEmpty()) return;
-  if (const std::optional<nlohmann::json> record = Store().Load(id)) translation->Update(*record, target);
+  const std::optional<QString> target = wiring_.ShownTarget();
+  if (!target) return;
+  if (const std::optional<nlohmann::json> record = Store().Load(id)) translation->Update(*record, *target);
 }
 
 QCoro::Task<> MeetingControl::SwitchMeetingApplication(AudioSource application) {
@@ -253,7 +253,8 @@ void MeetingControl::PumpPresentation() {
   }
   const QString owner = wiring_.Settings.OwnerName();
   const QString recordText = QString::fromStdString(record->dump());
-  const QString signature = recordText + QChar(0x1F) + draft + QChar(0x1F) + owner;
+  const QString look = wiring_.SubtitleLook ? wiring_.SubtitleLook() : QString();
+  const QString signature = recordText + QChar(0x1F) + draft + QChar(0x1F) + owner + QChar(0x1F) + look;
   if (signature == presentationSignature_) {
     if (translated - started > 20) {
       TranscriptTimeline::Mark(QStringLiteral("встреча: холостой тик дорог"),

@@ -7,9 +7,14 @@ namespace MeetingSubtitles {
 
 void ShareTranslation(MeetingControl::Wiring& wiring, const std::shared_ptr<SubtitleControl>& subtitles) {
   wiring.Translate = subtitles->TranslateFunction();
-  wiring.ShownTarget = [weak = std::weak_ptr<SubtitleControl>(subtitles)] {
+  const std::weak_ptr<SubtitleControl> weak(subtitles);
+  wiring.ShownTarget = [weak]() -> std::optional<QString> {
     const auto alive = weak.lock();
-    return alive ? alive->ShownTarget() : QString();
+    return alive ? alive->ShownTarget() : std::nullopt;
+  };
+  wiring.SubtitleLook = [weak] {
+    const auto alive = weak.lock();
+    return alive ? alive->LookText() : QString();
   };
 }
 
@@ -35,6 +40,7 @@ void Join(MeetingControl& meetings, SubtitleControl& subtitles) {
   QObject::connect(&meetings, &MeetingControl::ParticipantsSourceChanged, &subtitles, [&subtitles](const QString& name) {
     if (SubtitlesWindow* window = subtitles.Window()) window->ShowSource(name);
   });
+  subtitles.MeetingTranslationFailed = [&meetings] { return meetings.TranslationFailed(); };
   SubtitleControl::MeetingSources& sources = subtitles.Meeting;
   sources.Capture = [&meetings] { return meetings.CaptureSource(); };
   sources.Application = [&meetings] { return meetings.MeetingApplication(); };

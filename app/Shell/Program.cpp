@@ -318,7 +318,8 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
                    [judge](DictationSession::State state) { judge->PrewarmFor(state); });
   auto services = std::make_shared<ProgramServices>(std::make_shared<DictationTranslator>(), judge);
   features.Services = services;
-  SubtitleControl::WireInto(features, *dictation, strings, services->Translator());
+  ShellHudChoices choices = ShellHudChoices::Stored();
+  SubtitleControl::WireInto(features, *dictation, strings, services->Translator(), choices);
   MeetingControl::Wiring meeting;
   meeting.Model = services->Model();
   meeting.Notify = [&shell](const QString& title, const QString& text) {
@@ -397,7 +398,6 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
     if (shell) shell->OpenSettingsSection(section);
   };
   WhatsNewWindows::WireInto(features, std::move(whatsNew), std::move(demonstrations));
-  ShellHudChoices choices = ShellHudChoices::Stored();
   try {
     ChosenTranslationLanguages::Wiring languages;
     // An open model is closed before its files are deleted.

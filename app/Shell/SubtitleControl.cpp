@@ -20,6 +20,7 @@
 #include "Foundation/Stores/SubtitleAppearanceStore.h"
 #include "Foundation/Stores/TranscriptStore.h"
 #include "Shell/ProgramDictation.h"
+#include "Shell/ShellHudChoices.h"
 #include "Speech/FailureTypeName.h"
 #include "Speech/TranscriptTimeline.h"
 #include "Translation/DictationTranslator.h"
@@ -59,15 +60,25 @@ double FontSize(const Json& look, const char* font, double fallback) {
 
 PixelRect PixelsOf(const QRect& rect) { return {rect.x(), rect.y(), rect.width(), rect.height()}; }
 
-bool Present(const AudioSource& source) {
-  if (const AudioSource::Application* application = source.AsApplication()) {
-    const std::vector<AudioSource> running = WasapiSourceListing::Applications();
-    return std::any_of(running.begin(), running.end(), [&](const AudioSource& each) {
-      return each.AsApplication() != nullptr && each.AsApplication()->ExecutablePath == application->ExecutablePath;
-    });
+// Whether the subtitles can still hear their source: none means the default microphone. A source
+// that cannot be looked for counts as present.
+bool Present(const std::optional<AudioSource>& source) {
+  try {
+    if (!source) return WasapiSourceListing::DefaultMicrophone().has_value();
+    if (const AudioSource::Application* application = source->AsApplication()) {
+      const std::vector<AudioSource> running = WasapiSourceListing::Applications();
+      return std::any_of(running.begin(), running.end(), [&](const AudioSource& each) {
+        return each.AsApplication() != nullptr && each.AsApplication()->ExecutablePath == application->ExecutablePath;
+      });
+    }
+    if (source->AsInputDevice() != nullptr && source->AsInputDevice()->Id == WasapiSourceListing::kSystemOutputId) {
+      return true;
+    }
+    const std::vector<AudioSource> devices = WasapiSourceListing::InputDevices();
+    return std::find(devices.begin(), devices.end(), *source) != devices.end();
+  } catch (const std::exception&) {
+    return true;
   }
-  const std::vector<AudioSource> devices = WasapiSourceListing::InputDevices();
-  return std::find(devices.begin(), devices.end(), source) != devices.end();
 }
 
 }  // namespace
@@ -89,15 +100,15 @@ SubtitleControl::SubtitleControl(const Strings& strings, Wiring wiring)
 SubtitleControl::~SubtitleControl() = default;
 
 void SubtitleControl::WireInto(ShellFeatures& features, ProgramDictation& dictation, const Strings& strings,
-                               std::shared_ptr<DictationTranslator> translator) {
+                               std::shared_ptr<DictationTranslator> translator, const ShellHudChoices& choices) {
   Wiring wiring;
   wiring.Session = &dictation.Session();
-  wiring.Translate = [translator](const QString& text, const QString& target, QString& reason) {
+  wiring.Translate = [translator, spoken = choices.SpokenLanguages](const QString& text, const QString& target,
+                                                                     QString& reason) {
     QElapsedTimer clock;
     clock.start();
     DictationTranslator::Outcome outcome;
-    const QStringList spoken;  // none named: any installed route into the target serves
-    const QString translation = translator->Translate(text, target, spoken, outcome);
+    const QString translation = translator->Translate(text, target, spoken(), outcome);
     reason = outcome.Reason.isEmpty() ? outcome.Message : outcome.Reason;
     QString mark = QStringLiteral("→%1, %2 знаков, %3 мс").arg(target).arg(text.size()).arg(clock.elapsed());
     if (!reason.isEmpty()) mark += QStringLiteral(", не вышел: ") + reason;
@@ -105,7 +116,9 @@ void SubtitleControl::WireInto(ShellFeatures& features, ProgramDictation& dictat
     return reason.isEmpty() ? translation : QString();
   };
   wiring.CountSession = UsageCounting::Subtitles(features.Usage);
-  wiring.FallbackTarget = [] {
+  wiring.FallbackTarget = [stored = choices.StoredTarget] {
+    const QString dictationTarget = stored();
+    if (!dictationTarget.isEmpty()) return dictationTarget;
     const QStringList targets = DictationTranslator::AvailableTargets();
     return targets.isEmpty() ? QString() : targets.front();
   };
@@ -268,7 +281,8 @@ SubtitleTranslationStatus SubtitleControl::StatusNow() const {
     const CoreBridge::TranslationLanguagesSummaryRecord snapshot = Languages->Snapshot();
     if (snapshot.Rows.contains(target)) summary = snapshot.Rows.value(target);
   }
-  return SubtitleTranslationStatus::Line(strings_, summary, run_->LastFailure().Failed);
+  const bool failed = MeetingRuns() && MeetingTranslationFailed ? MeetingTranslationFailed() : run_->LastFailure().Failed;
+  return SubtitleTranslationStatus::Line(strings_, summary, failed);
 }
 
 CoreBridge::Json SubtitleControl::Look() const {
@@ -307,6 +321,11 @@ QString SubtitleControl::Target() const {
   const QString target = TextIn(Look(), "translationTarget");
   if (!target.isEmpty()) return target;
   return wiring_.FallbackTarget ? wiring_.FallbackTarget() : QString();
+}
+
+std::optional<QString> SubtitleControl::ShownTarget() const {
+  if (!TranslationShown()) return std::nullopt;
+  return Target();
 }
 
 bool SubtitleControl::TranslationShown() const {
@@ -399,16 +418,20 @@ void SubtitleControl::PlaceCompact() {
 void SubtitleControl::WatchSource() {
   // A meeting watches its own capture.
   if (MeetingRuns()) return;
-  if (!run_ || !listening_) return;
-  if (Present(*listening_)) {
+  if (!run_) {
+    sourceWatch_.stop();
+    return;
+  }
+  if (Present(listening_)) {
     sourceMissing_ = 0;
     return;
   }
   if (++sourceMissing_ == 1) {
-    run_->Problem(listening_->IsMicrophone() ? QStringLiteral("subtitle.microphoneDisconnected")
-                                             : QStringLiteral("subtitle.applicationEnded"));
+    run_->Problem(listening_ && listening_->AsApplication() != nullptr ? QStringLiteral("subtitle.applicationEnded")
+                                                                       : QStringLiteral("subtitle.microphoneDisconnected"));
     return;
   }
+  AppLog::Note(QStringLiteral("источник пропал — субтитры остановлены"));
   StopSubtitles();
 }
 

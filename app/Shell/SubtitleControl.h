@@ -27,6 +27,7 @@ class DictationTranslator;
 class QMenu;
 class QQuickItem;
 class ProgramDictation;
+struct ShellHudChoices;
 class SampleCapture;
 class TranslationLanguagesModel;
 
@@ -47,7 +48,8 @@ class SubtitleControl final : public QObject, public ShellSubtitles {
     DictationSession* Session = nullptr;
     // Translates one phrase; may block (it runs on a pool thread). The reason is empty on success.
     std::function<QString(const QString& text, const QString& target, QString& reason)> Translate;
-    // The first target the translator can reach, when neither subtitles nor dictation name one.
+    // The dictation's target, else the first target the translator can reach: the target when the
+    // subtitles name none.
     std::function<QString()> FallbackTarget;
     // Counts a finished session in the usage counters.
     UsageCounting::SubtitlesCount CountSession;
@@ -64,9 +66,11 @@ class SubtitleControl final : public QObject, public ShellSubtitles {
   SubtitleControl(const Strings& strings, Wiring wiring);
   ~SubtitleControl() override;
 
-  // Makes the program's control and hands the dictation microphone its listening source.
+  // Makes the program's control and hands the dictation microphone its listening source. Phrases
+  // are translated from the languages the user speaks; the dictation's stored target stands in for
+  // a target the look does not name.
   static void WireInto(ShellFeatures& features, ProgramDictation& dictation, const Strings& strings,
-                       std::shared_ptr<DictationTranslator> translator);
+                       std::shared_ptr<DictationTranslator> translator, const ShellHudChoices& choices);
 
   bool Exists() const override { return run_ != nullptr; }
   QWindow* SurfaceWindow() const override { return window_ ? &window_->Window() : nullptr; }
@@ -95,8 +99,11 @@ class SubtitleControl final : public QObject, public ShellSubtitles {
   void MeetingEnded();
   bool MeetingRuns() const { return static_cast<bool>(endMeeting_); }
   void UseSubtitlesForMeeting();
-  // The translation target while the look's language mode shows translations; empty otherwise.
-  QString ShownTarget() const { return TranslationShown() ? Target() : QString(); }
+  // The translation target while the look's language mode shows translations (empty when none can
+  // be had); none while it shows no translation.
+  std::optional<QString> ShownTarget() const;
+  // The look's JSON text, as stored.
+  QString LookText() const { return QString::fromStdString(Look().dump()); }
   // The translation function the subtitles hand their run; a meeting translates its lines with it.
   const std::function<QString(const QString&, const QString&, QString&)>& TranslateFunction() const {
     return wiring_.Translate;
@@ -123,6 +130,9 @@ class SubtitleControl final : public QObject, public ShellSubtitles {
     std::function<void(const AudioSource& application)> SwitchApplication;
   };
   MeetingSources Meeting;
+  // While a meeting runs, whether its last line translation failed; the status line shows it in
+  // place of the subtitles' own failure. None: only the subtitles' own.
+  std::function<bool()> MeetingTranslationFailed;
   // Shows the settings window's subtitles section again when that window is open; none: nothing.
   std::function<void()> RefreshSettingsSection;
 

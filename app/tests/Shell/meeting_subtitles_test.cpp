@@ -1,7 +1,8 @@
 // A meeting and the subtitles joined as the program joins them, over the program's dictation
 // without a recognition model: the meeting opens the subtitles window in meeting mode and shows its
-// lines and status there, the window's stop ends the meeting, and the lines are translated into the
-// target the subtitles' popover chooses.
+// lines and status there, the window's stop ends the meeting, the lines are translated into the
+// target the subtitles' popover chooses, the view follows the subtitles' look, and the status line
+// tells when a line failed to translate.
 #include <gtest/gtest.h>
 
 #include <QtCore/QFile>
@@ -12,6 +13,7 @@
 
 #include "Dictation/DictationSession.h"
 #include "Foundation/AppFolders.h"
+#include "Hud/fake_languages_model.h"
 #include "Foundation/CoreBridge/PhrasesStyledTextAndSubtitles.h"
 #include "Foundation/Stores/MeetingStore.h"
 #include "Foundation/ProgramFolder.h"
@@ -43,7 +45,13 @@ class MeetingSubtitlesTest : public FieldTest {
     dictation = std::make_unique<ProgramDictation>();
     SubtitleControl::Wiring showing;
     showing.Session = &dictation->Session();
-    showing.Translate = [](const QString& text, const QString& target, QString&) { return text + u" → "_s + target; };
+    showing.Translate = [](const QString& text, const QString& target, QString& reason) {
+      if (text == u"Untranslatable"_s) {
+        reason = u"no route"_s;
+        return QString();
+      }
+      return text + u" → "_s + target;
+    };
     showing.FallbackTarget = [] { return QString(); };
     subtitles = std::make_shared<SubtitleControl>(strings, std::move(showing));
     MeetingControl::Wiring recording;
@@ -51,6 +59,11 @@ class MeetingSubtitlesTest : public FieldTest {
     recording.RememberChannel = [this](const QString& text) { meetings->WriteMeetingTail(text); };
     recording.VoiceDetectorFile = ProgramFolder() + u"/silero_vad.onnx"_s;
     MeetingSubtitles::ShareTranslation(recording, subtitles);
+    // The look always names a target; the subtitles name none only when no target can be had.
+    recording.ShownTarget = [this, shown = recording.ShownTarget]() -> std::optional<QString> {
+      const std::optional<QString> target = shown();
+      return target && noTarget ? QString() : target;
+    };
     meetings = std::make_unique<MeetingControl>(strings, std::move(recording));
     MeetingSubtitles::Join(*meetings, *subtitles);
   }
@@ -91,6 +104,7 @@ class MeetingSubtitlesTest : public FieldTest {
   std::unique_ptr<ProgramDictation> dictation;
   std::shared_ptr<SubtitleControl> subtitles;
   std::unique_ptr<MeetingControl> meetings;
+  bool noTarget = false;
 };
 
 TEST_F(MeetingSubtitlesTest, AStartedMeetingShowsItselfInTheSubtitlesWindowWhoseStopEndsIt) {
@@ -160,7 +174,7 @@ TEST_F(MeetingSubtitlesTest, MeetingLinesFollowTheTargetChosenInThePopoverWhileT
   ASSERT_FALSE(without.isEmpty());
   controls->ChooseMode(static_cast<int>(controls->Modes().indexOf(without.front())));
   controls->SetTranslationTarget(u"de"_s);
-  EXPECT_TRUE(subtitles->ShownTarget().isEmpty());
+  EXPECT_EQ(subtitles->ShownTarget(), std::nullopt);
   QThreadPool::globalInstance()->waitForDone();
   QCoreApplication::processEvents();
   EXPECT_EQ(translated(), u"Guten Tag → fr"_s) << "a mode without translation leaves the lines as they were";
@@ -199,6 +213,76 @@ TEST_F(MeetingSubtitlesTest, TheSourceMenuInAMeetingOffersNoSystemSoundAndAMicro
   EXPECT_EQ(meetings->CaptureSource(), participants) << "the participants are heard as before";
   EXPECT_FALSE(subtitles->Source) << "the subtitles' own source stays unchosen";
   EXPECT_TRUE(SubtitleAppearanceStore().Load().indexOf(u"Desk mic"_s) < 0) << "nothing is remembered for later subtitles";
+}
+
+TEST_F(MeetingSubtitlesTest, TheMeetingViewFollowsTheLookAndAnEmptyTargetClearsTheLinesTranslations) {
+  const QString id = Start();
+  const QString line = MeetingStore().AddLine(id, u"participants"_s, u"Guten Tag"_s, 2, {}, {}, {}, 0.5);
+  TranslationLanguagesStore().Add(u"fr"_s);
+  Click(subtitles->Window()->Element(u"Gear"_s));
+  SubtitleLanguageControls* controls = subtitles->LanguageControls();
+  ASSERT_NE(controls, nullptr);
+  controls->SetTranslationTarget(u"fr"_s);
+  const auto choose = [controls](const QString& mode) { controls->ChooseMode(static_cast<int>(controls->Modes().indexOf(mode))); };
+  choose(u"both"_s);
+  const QString label = Text("overlay.meeting.participants");
+  const auto shows = [&](const QString& row) {
+    return EventsUntil([&] {
+      meetings->PumpPresentation();
+      return Rows() == QStringList{row};
+    });
+  };
+  ASSERT_TRUE(shows(label + u" | Guten Tag | Guten Tag → fr"_s)) << Rows().join(u"\n"_s).toStdString();
+
+  // The record stays as it is; only the look says to show the originals alone.
+  const QStringList without = CoreBridge::SubtitleModesWithoutTranslation();
+  ASSERT_FALSE(without.isEmpty());
+  choose(without.front());
+  EXPECT_TRUE(shows(label + u" | Guten Tag"_s)) << Rows().join(u"\n"_s).toStdString();
+
+  // Translation shown again, but into no target: the line's translation is cleared.
+  choose(u"both"_s);
+  noTarget = true;
+  meetings->RefreshMeetingTranslation();
+  const auto lines = Record(id).value("lines", Json::array());
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].value("id", ""), line.toStdString());
+  EXPECT_TRUE(lines[0].value("translatedText", Json()).is_null()) << lines.dump();
+  TranslationLanguagesStore().Remove(u"fr"_s);
+}
+
+TEST_F(MeetingSubtitlesTest, TheStatusLineTellsWhenAMeetingLineFailedToTranslate) {
+  auto languages = std::make_shared<FakeLanguagesModel>();
+  CoreBridge::TranslationLanguageSummary ready;
+  ready.Readiness.Kind = u"ready"_s;
+  languages->snapshot.Languages = {u"fr"_s};
+  languages->snapshot.Rows = {{u"fr"_s, ready}};
+  subtitles->Languages = languages;
+  Json look = Json::parse(SubtitleAppearanceStore().Load().toStdString());
+  look["translationTarget"] = "fr";
+  look["languageMode"] = "both";
+  SubtitleAppearanceStore().Save(QString::fromStdString(look.dump()));
+  const QString id = Start();
+  const auto status = [&] {
+    subtitles->ShowStatus();
+    return Shown("statusVisible").toBool() ? Shown("statusText").toString() : QString();
+  };
+  EXPECT_EQ(status(), QString()) << "a ready target without a failure shows no status";
+
+  MeetingStore().AddLine(id, u"participants"_s, u"Untranslatable"_s, 2, {}, {}, {}, 0.5);
+  ASSERT_TRUE(EventsUntil([&] {
+    meetings->PumpPresentation();
+    return meetings->TranslationFailed();
+  }));
+  EXPECT_FALSE(subtitles->Run()->LastFailure().Failed) << "the subtitles themselves translated nothing";
+  EXPECT_EQ(status(), Text("subtitle.translation.notReady"));
+
+  MeetingStore().AddLine(id, u"participants"_s, u"Guten Tag"_s, 4, {}, {}, {}, 2.5);
+  ASSERT_TRUE(EventsUntil([&] {
+    meetings->PumpPresentation();
+    return !meetings->TranslationFailed();
+  }));
+  EXPECT_EQ(status(), QString()) << "a line translated since clears the failure";
 }
 
 }  // namespace

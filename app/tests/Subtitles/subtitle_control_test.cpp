@@ -192,4 +192,23 @@ TEST_F(SubtitleControlTest, TheGearOpensTheLanguagePopoverWhoseChoicesReachTheRu
   Settled();
 }
 
+TEST_F(SubtitleControlTest, TheDefaultMicrophoneGoingAwayShowsTheProblemThenStopsKeepingWhatWasHeard) {
+  const std::u16string microphone = driver.AddMicrophone(u"Desk mic");
+  ASSERT_TRUE(WasapiSourceListing::DefaultMicrophone());
+  control->Toggle();
+  ASSERT_FALSE(control->Source) << "no source chosen: the default microphone";
+  control->Run()->AcceptFinal(u"Heard before it went."_s);
+  driver.RemoveEndpoint(microphone);
+  const QString problem = strings.get_Item(u"subtitle.microphoneDisconnected"_s);
+  ASSERT_TRUE(EventsUntil([&] {
+    return !control->Exists() || (WindowProperty("noticeVisible").toBool() && WindowProperty("noticeText").toString() == problem);
+  }));
+  EXPECT_TRUE(control->Exists()) << "the first miss only tells the problem";
+  ASSERT_TRUE(EventsUntil([&] { return !control->Exists(); })) << "the second miss stops the subtitles";
+  Settled();
+  const QStringList entries = TranscriptStore().Load();
+  ASSERT_EQ(entries.size(), 1);
+  EXPECT_NE(entries.front().indexOf(u"Heard before it went."_s), -1);
+}
+
 }  // namespace
