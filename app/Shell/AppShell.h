@@ -126,6 +126,8 @@ class AppShell : public QObject {
   bool Notify(const QString& title, const QString& text);
 
   const ShellDictation& Dictation() const { return *features_.Dictation; }
+  // The features' session and windows, for the endurance harness.
+  const ShellLooks& Looks() const { return features_.Looks; }
   // The record id of the running meeting; empty when none runs.
   QString MeetingRecordId() const { return features_.Meetings->MeetingRecordId(); }
   // The default combination of an action role; a role without one throws std::out_of_range.

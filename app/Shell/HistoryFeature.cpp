@@ -12,9 +12,10 @@ HistoryFeature::HistoryFeature(SummaryRequest summaryAsked) : summaryAsked_(std:
 
 HistoryFeature::~HistoryFeature() { delete window_.data(); }
 
-void HistoryFeature::WireInto(ShellFeatures& features, SummaryRequest summaryAsked) {
-  features.Windows =
-      std::make_shared<HistoryWindows>(features.Windows, std::make_shared<HistoryFeature>(std::move(summaryAsked)));
+std::shared_ptr<HistoryFeature> HistoryFeature::WireInto(ShellFeatures& features, SummaryRequest summaryAsked) {
+  auto feature = std::make_shared<HistoryFeature>(std::move(summaryAsked));
+  features.Windows = std::make_shared<HistoryWindows>(features.Windows, feature);
+  return feature;
 }
 
 void HistoryFeature::Open(const QString& meetingId, const QString& tab) {

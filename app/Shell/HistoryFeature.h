@@ -23,7 +23,7 @@ class HistoryFeature : public QObject {
   ~HistoryFeature() override;
 
   // Wraps the features' windows so that opening the history opens this window.
-  static void WireInto(ShellFeatures& features, SummaryRequest summaryAsked = {});
+  static std::shared_ptr<HistoryFeature> WireInto(ShellFeatures& features, SummaryRequest summaryAsked = {});
 
   // Opens (or refreshes and brings forward) the window, at a meeting and its tab when given.
   void Open(const QString& meetingId = {}, const QString& tab = {});
