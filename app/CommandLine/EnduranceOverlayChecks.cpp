@@ -62,7 +62,10 @@ void MeasureMenu(AppShell& shell) {
   EnduranceRun::Line(QStringLiteral("размер окна"), EnduranceRun::Size(window));
   EnduranceRun::Line(QStringLiteral("границы окна"), QString::number(window.frameGeometry().width()) + QStringLiteral("×") +
                                                          QString::number(window.frameGeometry().height()));
-  QQuickItem* panel = window.contentItem()->findChild<QQuickItem*>(QStringLiteral("Root"));
+  QQuickItem* panel = nullptr;
+  for (QQuickItem* item : window.contentItem()->childItems()) {
+    if (item->objectName() == QStringLiteral("Root")) panel = item;
+  }
   if (panel != nullptr) {
     EnduranceRun::Line(QStringLiteral("панель внутри"), ItemSize(*panel, false));
     EnduranceRun::Line(QStringLiteral("панель хочет"), ItemSize(*panel, true));
