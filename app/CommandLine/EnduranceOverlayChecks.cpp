@@ -1,9 +1,11 @@
 #include <QtCore/QLocale>
-#include <algorithm>
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
+
+#include <algorithm>
+#include <cstdint>
 
 #include "CommandLine/EnduranceRun.h"
 #include "CommandLine/EnduranceSurfaceChecks.h"

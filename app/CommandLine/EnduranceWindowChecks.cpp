@@ -19,7 +19,7 @@ long long RootCount(const HistoryWindow& window, const char* property) {
   return window.Root()->property(property).toList().size();
 }
 
-// The meeting pane's tabs one after another, 0.9 s each, from `next` on.
+// The meeting pane's tabs in order, each measured 0.9 s after switching to it.
 void VisitMeetingTabs(QPointer<HistoryWindow> window, QStringList tabs) {
   if (tabs.isEmpty() || window == nullptr) return;
   const QString tab = tabs.takeFirst();
