@@ -2,6 +2,7 @@
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFuture>
 #include <QtCore/QLocale>
+#include <QtCore/QPointer>
 #include <QtCore/QTimer>
 #include <QtGui/QWindow>
 
@@ -90,6 +91,12 @@ void EnduranceRun::RunSecretary(AppShell& shell) {
 void EnduranceRun::RunMeeting(AppShell& shell) {
   Head(QStringLiteral("Запись встречи"));
   shell.OnAction(QStringLiteral("recordMeeting"));
+  if (Settings().Flag(QStringLiteral("--clean"))) {
+    Series(QStringLiteral("meeting"), 10, {{QString(), [alive = QPointer<AppShell>(&shell)]() -> QWindow* {
+                                              return alive ? alive->Subtitles().SurfaceWindow() : nullptr;
+                                            }}});
+    return;
+  }
   FeatureAfter(shell, 22000, [](AppShell& shell) {
     const ShellMeetings& meetings = shell.Meetings();
     const QWindow* subtitles = shell.Subtitles().SurfaceWindow();
@@ -171,7 +178,7 @@ void EnduranceRun::RunStyled(AppShell& shell, const QString& style) {
 
 void EnduranceRun::AskModel(AppShell& shell) {
   Head(QStringLiteral("Локальная модель из самого приложения"));
-  const QString request = Settings().Text.value_or(kModelSample);
+  const QString request = Value(QStringLiteral("--text")).value_or(kModelSample);
   Line(QStringLiteral("просьба"), request);
   const QString style = QStringLiteral("professional");
   const std::shared_ptr<ShellModelTasks> tasks = shell.ModelTasks();
@@ -190,10 +197,9 @@ void EnduranceRun::AskModel(AppShell& shell) {
 
 void EnduranceRun::Summarize(AppShell& shell) {
   Head(QStringLiteral("Пересказ встречи"));
-  const Switches& settings = Settings();
-  const QString text = settings.Text.value_or(kMeetingSample);
-  const QString from = settings.From.value_or(QStringLiteral("ru"));
-  const QString to = settings.To.value_or(QStringLiteral("ru"));
+  const QString text = Value(QStringLiteral("--text")).value_or(kMeetingSample);
+  const QString from = Value(QStringLiteral("--from")).value_or(QStringLiteral("ru"));
+  const QString to = Value(QStringLiteral("--to")).value_or(QStringLiteral("ru"));
   Line(QStringLiteral("стенограмма"), QString::number(text.size()) + QStringLiteral(" знаков"));
   Line(QStringLiteral("пара языков"), from + QStringLiteral("→") + to);
   const std::shared_ptr<ShellModelTasks> tasks = shell.ModelTasks();

@@ -1,13 +1,18 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
+#include <QtQml/QQmlComponent>
+#include <QtQml/QQmlEngine>
+#include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 
 #include <malloc.h>
 
 #include <memory>
+#include <stdexcept>
 
 #include "CommandLine/EnduranceRun.h"
+#include "CommandLine/EnduranceSurfaceChecks.h"
 #include "CommandLine/SurfaceParade.h"
 #include "CommandLine/SurfaceSnapshot.h"
 #include "Foundation/Strings.h"
@@ -16,6 +21,7 @@
 #include "MeetingWindows/SummaryProgressWindow.h"
 #include "Shell/AppShell.h"
 #include "Shell/ShellHotkeys.h"
+#include "Speech/FailureTypeName.h"
 #include "Windows/OverlayPresenter.h"
 #include "Windows/Win32/NativeMethods.h"
 
@@ -23,18 +29,35 @@ namespace {
 
 const QString kLiveSurface = QStringLiteral("meetingSummaryConfirmation");
 
-// What a live check leaves on screen stays until the program quits.
-OverlayPresenter* KeptUntilQuit(std::unique_ptr<OverlayPresenter> presenter) {
-  OverlayPresenter* kept = presenter.release();
-  QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, QCoreApplication::instance(),
-                   [kept] { delete kept; });
-  return kept;
+// A frames-per-second overlay in the window's top left corner, from its swapped frames, once a
+// second; it lives as long as the window's content.
+void AddFrameRate(QQuickWindow& window) {
+  QQuickItem* content = window.contentItem();
+  QQmlEngine* engine = content->childItems().isEmpty() ? nullptr : qmlEngine(content->childItems().first());
+  if (engine == nullptr) throw std::runtime_error("у окна нет движка разметки");
+  QQmlComponent component(engine);
+  component.setData("import QtQuick\nText { x: 4; y: 4; z: 1000; color: \"#FFFF00\"; font.pixelSize: 12 }", QUrl());
+  auto* label = qobject_cast<QQuickItem*>(component.create());
+  if (label == nullptr) throw std::runtime_error(component.errorString().toStdString());
+  label->setParent(content);
+  label->setParentItem(content);
+  auto frames = std::make_shared<int>(0);
+  QObject::connect(&window, &QQuickWindow::frameSwapped, label, [frames] { ++*frames; });
+  auto* second = new QTimer(label);
+  QObject::connect(second, &QTimer::timeout, label, [label, frames] {
+    label->setProperty("text", QString::number(*frames) + QStringLiteral(" к/с"));
+    *frames = 0;
+  });
+  second->start(1000);
 }
 
-QString LiveBounds(OverlayPresenter& presenter, const OverlaySurface& surface) {
-  const std::optional<OverlayPresenter::Bounds> bounds = presenter.ActualBounds(surface);
-  if (!bounds) return {};
-  return QStringLiteral("%1,%2 размером %3×%4").arg(bounds->X).arg(bounds->Y).arg(bounds->Width).arg(bounds->Height);
+void ShowFrameRate(QQuickWindow& window) {
+  try {
+    AddFrameRate(window);
+    EnduranceRun::Line(QStringLiteral("счётчик кадров"), QStringLiteral("включён"));
+  } catch (const std::exception& failure) {
+    EnduranceRun::Line(QStringLiteral("счётчик кадров"), QStringLiteral("не включился: ") + EnduranceRun::Failure(failure));
+  }
 }
 
 // The ordinary cycle's overlay: the shell's toggle, then what the shell, the presenter, the toolkit
@@ -50,7 +73,12 @@ void ShowOrdinaryOverlay(AppShell& shell) {
   }
   std::function<int()> frames = [] { return 0; };
   if (SummaryConfirmationWindow* window = shell.OverlayConfirmation()) {
-    frames = SurfaceParade::Frames(window->Window());
+    if (settings.Flag(QStringLiteral("--fps"))) ShowFrameRate(window->Window());
+    try {
+      frames = SurfaceParade::Frames(window->Window());
+    } catch (const std::exception& failure) {
+      EnduranceRun::Line(QStringLiteral("счётчик кадров"), QStringLiteral("не завёлся: ") + FailureTypeName(failure));
+    }
     EnduranceRun::Line(QStringLiteral("Avalonia считает видимым"), window->Window().isVisible());
     EnduranceRun::Line(QStringLiteral("размер по мнению Avalonia"), EnduranceRun::Size(window->Window()));
   }
@@ -64,7 +92,7 @@ void ShowOrdinaryOverlay(AppShell& shell) {
     EnduranceRun::Line(QStringLiteral("presenter считает показанной"), presenter.IsShown(surface));
     EnduranceRun::Line(QStringLiteral("показов средствами Avalonia"), static_cast<long long>(presenter.WindowsPrepared()));
     EnduranceRun::Line(QStringLiteral("сторож чинил стиль раз"), static_cast<long long>(presenter.NoActivateRestored()));
-    EnduranceRun::Line(QStringLiteral("окно стоит"), LiveBounds(presenter, surface));
+    EnduranceRun::Line(QStringLiteral("окно стоит"), EnduranceRun::Placed(presenter, surface));
     QWindow* window = presenter.WindowOf(kLiveSurface);
     const HWND handle = window != nullptr ? NativeMethods::WindowHandleOf(*window) : nullptr;
     if (handle != nullptr) {
@@ -78,7 +106,7 @@ void ShowOrdinaryOverlay(AppShell& shell) {
     }
     if (settings.Flag(QStringLiteral("--second"))) {
       EnduranceRun::Head(QStringLiteral("Вторая плашка, свой представитель, тот же процесс"));
-      OverlayPresenter* second = KeptUntilQuit(std::make_unique<OverlayPresenter>([](const QString& made) {
+      OverlayPresenter* second = EnduranceRun::KeptUntilQuit(std::make_unique<OverlayPresenter>([](const QString& made) {
         EnduranceRun::Mark(QStringLiteral("СОЗДАЁТСЯ второе окно"));
         return OverlayWindow::Of(std::make_unique<SummaryConfirmationWindow>(made));
       }));
@@ -99,7 +127,7 @@ void ShowOrdinaryOverlay(AppShell& shell) {
         EnduranceRun::Line(QStringLiteral("кадров отрисовано"), static_cast<long long>(secondFrames()));
         if (const HWND secondHandle = NativeMethods::WindowHandleOf(*secondWindow)) {
           EnduranceRun::Line(QStringLiteral("что нарисовало окно"),
-                             SurfaceSnapshot::Take(secondHandle, settings.Shot.value_or(QStringLiteral("second")) +
+                             SurfaceSnapshot::Take(secondHandle, EnduranceRun::Base(QStringLiteral("second")) +
                                                                      QStringLiteral(".second.bmp")));
         }
         EnduranceRun::Note(QStringLiteral("плашка остаётся на экране; закройте приложение, когда посмотрите"));
@@ -134,9 +162,7 @@ void ShowKeys(AppShell& shell) {
 // The summary progress window driven through every state the core can report, with what it says.
 void ShowSummaryProgress() {
   EnduranceRun::Head(QStringLiteral("Ход пересказа"));
-  auto* window = new SummaryProgressWindow(Strings::For(EnduranceRun::Settings().Lang));
-  QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, QCoreApplication::instance(),
-                   [window] { delete window; });
+  auto* window = EnduranceRun::KeptUntilQuit(std::make_unique<SummaryProgressWindow>(Strings::For(EnduranceRun::Settings().Lang)));
   window->Window().show();
   QTimer::singleShot(3000, window, [window] {
     const auto said = [window](const char* label) { EnduranceRun::Line(QString::fromUtf8(label), window->Said()); };
@@ -163,16 +189,26 @@ void ShowSummaryProgress() {
     window->Failed(QStringLiteral("refusedContent"));
     said("отказ по содержанию");
     offered();
-    const HWND handle = NativeMethods::WindowHandleOf(window->Window());
     EnduranceRun::Line(QStringLiteral("снимок"),
-                       handle == nullptr ? QStringLiteral("дескриптора нет")
-                                         : SurfaceSnapshot::Take(handle, EnduranceRun::Settings().Shot.value_or(
-                                                                             QStringLiteral("summary-progress")) +
-                                                                             QStringLiteral(".bmp")));
+                       EnduranceRun::Snapshot(&window->Window(),
+                                              EnduranceRun::Base(QStringLiteral("summary-progress")) + QStringLiteral(".bmp")));
   });
 }
 
 }  // namespace
+
+QString EnduranceRun::Placed(OverlayPresenter& presenter, const OverlaySurface& surface) {
+  const std::optional<OverlayPresenter::Bounds> bounds = presenter.ActualBounds(surface);
+  if (!bounds) return {};
+  return QStringLiteral("%1,%2 размером %3×%4").arg(bounds->X).arg(bounds->Y).arg(bounds->Width).arg(bounds->Height);
+}
+
+QString EnduranceRun::Base(const QString& word) { return Settings().Shot.value_or(word); }
+
+QString EnduranceRun::Snapshot(QWindow* window, const QString& path) {
+  const HWND handle = window != nullptr ? NativeMethods::WindowHandleOf(*window) : nullptr;
+  return handle != nullptr ? SurfaceSnapshot::Take(handle, path) : QStringLiteral("дескриптора нет");
+}
 
 void EnduranceRun::ShowLive(AppShell& shell) {
   const Switches& settings = Settings();
@@ -198,9 +234,23 @@ void EnduranceRun::ShowLive(AppShell& shell) {
       {QStringLiteral("--settings-tour"), settings.Flag(QStringLiteral("--settings-tour"))},
       {QStringLiteral("--settings"), settings.Flag(QStringLiteral("--settings"))},
   };
+  const QHash<QString, std::function<void()>> surfaceChecks = {
+      {QStringLiteral("--matrix"), [&shell] { EnduranceSurfaceChecks::Matrix(shell); }},
+      {QStringLiteral("--bare"), [] { EnduranceSurfaceChecks::Bare(); }},
+      {QStringLiteral("--menu"), [&shell] { EnduranceSurfaceChecks::Menu(shell); }},
+      {QStringLiteral("--hud"), [&shell] { EnduranceSurfaceChecks::Hud(shell); }},
+      {QStringLiteral("--hover"), [&shell] { EnduranceSurfaceChecks::Hover(shell); }},
+      {QStringLiteral("--history"), [&shell] { EnduranceSurfaceChecks::History(shell); }},
+      {QStringLiteral("--subtitles"), [&shell] { EnduranceSurfaceChecks::Subtitles(shell); }},
+      {QStringLiteral("--login"), [&shell] { EnduranceSurfaceChecks::Login(shell); }},
+      {QStringLiteral("--settings-tour"), [&shell] { EnduranceSurfaceChecks::SettingsTour(shell); }},
+      {QStringLiteral("--settings"), [&shell] { EnduranceSurfaceChecks::Settings(shell); }},
+  };
   for (const auto& [check, on] : checks) {
     if (!on) continue;
-    if (check == QStringLiteral("--keys")) {
+    if (const auto found = surfaceChecks.find(check); found != surfaceChecks.end()) {
+      found.value()();
+    } else if (check == QStringLiteral("--keys")) {
       ShowKeys(shell);
     } else if (check == QStringLiteral("--secretary")) {
       RunSecretary(shell);

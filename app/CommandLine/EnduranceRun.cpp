@@ -72,6 +72,8 @@ std::optional<double> EnduranceNumber(const QStringList& arguments, const QStrin
 }
 
 EnduranceRun::Switches enduranceSwitches;
+QStringList enduranceArguments;
+int enduranceExitCode = 0;
 QElapsedTimer enduranceClock;
 std::FILE* enduranceOutput = stdout;
 
@@ -128,9 +130,10 @@ EnduranceRun::Switches EnduranceRun::Read(const QStringList& arguments) {
   read.Live = EnduranceNumber(arguments, QStringLiteral("--live"));
   read.Refine = EnduranceValue(arguments, QStringLiteral("--refine"));
   read.Style = EnduranceValue(arguments, QStringLiteral("--style"));
-  read.Text = EnduranceValue(arguments, QStringLiteral("--text"));
-  read.From = EnduranceValue(arguments, QStringLiteral("--from"));
-  read.To = EnduranceValue(arguments, QStringLiteral("--to"));
+  read.Steps = EnduranceInteger(arguments, QStringLiteral("--steps")).value_or(0);
+  read.Frames = EnduranceInteger(arguments, QStringLiteral("--frames")).value_or(12);
+  read.Gap = EnduranceNumber(arguments, QStringLiteral("--gap")).value_or(1.5);
+  read.First = EnduranceNumber(arguments, QStringLiteral("--first"));
   for (const QString& flag : EnduranceFlags()) {
     if (arguments.contains(flag)) read.Flags.append(flag);
   }
@@ -139,6 +142,8 @@ EnduranceRun::Switches EnduranceRun::Read(const QStringList& arguments) {
 
 QString EnduranceRun::Configure(const QStringList& arguments) {
   enduranceSwitches = Read(arguments);
+  enduranceArguments = arguments;
+  enduranceExitCode = 0;
   enduranceClock.start();
   if (!enduranceSwitches.On() || !enduranceSwitches.Out) return {};
   std::FILE* file = std::fopen(QFile::encodeName(*enduranceSwitches.Out).constData(), "wb");
@@ -152,6 +157,12 @@ QString EnduranceRun::Configure(const QStringList& arguments) {
 }
 
 const EnduranceRun::Switches& EnduranceRun::Settings() { return enduranceSwitches; }
+
+std::optional<QString> EnduranceRun::Value(const QString& name) { return EnduranceValue(enduranceArguments, name); }
+
+int EnduranceRun::ExitCode() { return enduranceExitCode; }
+
+void EnduranceRun::RecordExitCode(int code) { enduranceExitCode = code; }
 
 std::optional<std::chrono::milliseconds> EnduranceRun::LiveShowAfter() {
   if (!enduranceSwitches.Live) return std::nullopt;

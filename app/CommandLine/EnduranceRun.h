@@ -1,14 +1,23 @@
 #pragma once
 
 #include <QtCore/QString>
+#include <QtCore/QCoreApplication>
+#include <QtCore/QPointer>
 #include <QtCore/QStringList>
+#include <QtGui/QWindow>
 
 #include <chrono>
 #include <exception>
+#include <functional>
+#include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 class AppShell;
-class QWindow;
+class HistoryWindow;
+class OverlayPresenter;
+class OverlaySurface;
 
 // The developer harness inside the running tray program: holds the overlay on screen, cycles it,
 // stays alive for hours, parades every surface or runs one live check, and writes a plain-text
@@ -32,10 +41,10 @@ class EnduranceRun {
     std::optional<double> Live;
     std::optional<QString> Refine;
     std::optional<QString> Style;
-    // The feature runs' text and the summary's languages.
-    std::optional<QString> Text;
-    std::optional<QString> From;
-    std::optional<QString> To;
+    int Steps = 0;
+    int Frames = 12;
+    double Gap = 1.5;
+    std::optional<double> First;
     // The live checks' flags, on when present anywhere.
     QStringList Flags;
     bool operator==(const Switches&) const = default;
@@ -73,6 +82,41 @@ class EnduranceRun {
   static void RunStyled(AppShell& shell, const QString& style);
   static void AskModel(AppShell& shell);
   static void Summarize(AppShell& shell);
+  // The value of a switch the live checks read when they run, by the value rules; none when absent.
+  static std::optional<QString> Value(const QString& name);
+  // The exit code a live check's verdict asks for when the program later ends; 0 until one does.
+  static int ExitCode();
+  static void RecordExitCode(int code);
+
+  // A frame series: after "--first" seconds (else `firstSeconds`), and then every "--gap" seconds
+  // until "--frames" frames were taken, one snapshot line per window getter ("окна нет" for none).
+  using WindowGetter = std::function<QWindow*()>;
+  static void Series(const QString& name, double firstSeconds, std::vector<std::pair<QString, WindowGetter>> pairs);
+  // A window of the presenter matrix: its label, its frame counter and its window.
+  struct Watched {
+    QString Label;
+    std::function<int()> Frames;
+    QPointer<QWindow> Window;
+  };
+  static void Watch(std::vector<Watched>& list, const QString& label, QWindow* window);
+  // Opens the first meeting of the history window by filtering it to meetings, unless one is open;
+  // whether one is open then.
+  static bool OpenFirstMeeting(HistoryWindow& window);
+
+  // The snapshot base: "--shot" when given, else the check's own word.
+  static QString Base(const QString& word);
+  // `SurfaceSnapshot::Take` of the window into the path, or "дескриптора нет" without a handle.
+  static QString Snapshot(QWindow* window, const QString& path);
+  // The presenter's actual bounds of the surface as "x,y размером w×h"; empty without bounds.
+  static QString Placed(OverlayPresenter& presenter, const OverlaySurface& surface);
+  // What a live check leaves on screen stays until the program quits.
+  template <class Kept>
+  static Kept* KeptUntilQuit(std::unique_ptr<Kept> object) {
+    Kept* kept = object.release();
+    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, QCoreApplication::instance(),
+                     [kept] { delete kept; });
+    return kept;
+  }
 
   // A start-up timing mark, in endurance mode only.
   static void Mark(const QString& text);
@@ -83,6 +127,8 @@ class EnduranceRun {
   static void Line(const QString& label, bool value);
   static void Line(const QString& label, long long value);
   static void Note(const QString& text);
+  // One line as it is.
+  static void Write(const QString& line);
   // The line of a label and its value as `Line` writes it.
   static QString Labelled(const QString& label, const QString& value);
 
@@ -107,7 +153,4 @@ class EnduranceRun {
   // The facts of a summary: how many, and one "kind: text" line each.
   static int CountFacts(const QString& factsJson);
   static QStringList FactLines(const QString& factsJson);
-
- private:
-  static void Write(const QString& line);
 };

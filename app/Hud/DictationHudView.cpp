@@ -215,6 +215,8 @@ void DictationHudView::ShowMode(const QString& modeId) {
   Rebuild();
 }
 
+QString DictationHudView::CurrentMode() const { return Modes().value(modeIndex_); }
+
 void DictationHudView::OnMode() {
   const int choices = SecretaryModes ? 2 : static_cast<int>(Modes().size());
   const QString next = Modes().value((modeIndex_ + 1) % choices);

@@ -56,6 +56,8 @@ class DictationHudView : public QObject {
   // Positive levels closer than 100 ms to the last forwarded one are dropped.
   void ShowLevel(double level);
   void ShowMode(const QString& modeId);
+  // The mode the button shows now.
+  QString CurrentMode() const;
   void OnMode();
   void ShowPause(const Pause& pause);
   void ShowInsertedCount(std::int64_t count);

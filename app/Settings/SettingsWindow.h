@@ -114,6 +114,8 @@ class SettingsWindow final : public ShellSettingsWindow {
   void BringToForeground() override;
   void Close() override;
   QString CurrentSection() const override { return current_; }
+  void ShowTab(const QString& section, const QString& tab) override { ChooseTab(section, tab); }
+  int BlockCount() const override { return static_cast<int>(blocks_.size()); }
   QWindow* NativeWindow() override;
   void ApplySmartKeyboardAvailability() override;
   void AccountDetailsChanged(std::optional<bool> hasPassword, bool googleLinked) override;

@@ -131,6 +131,8 @@ class AppShell : public QObject {
   const ShellSubtitles& Subtitles() const { return *features_.Subtitles; }
   // Shared, so that a pool task running one of them keeps them alive.
   std::shared_ptr<ShellModelTasks> ModelTasks() const { return features_.ModelTasks; }
+  // The features' session and windows, for the endurance harness.
+  const ShellLooks& Looks() const { return features_.Looks; }
   // The record id of the running meeting; empty when none runs.
   QString MeetingRecordId() const { return features_.Meetings->MeetingRecordId(); }
   // The meetings' summaries; none without meetings.

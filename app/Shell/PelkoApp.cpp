@@ -108,7 +108,8 @@ void PelkoApp::Shutdown() {
     // The close request may come from inside the shell: it goes once that call has returned.
     shell_.release()->deleteLater();
   }
-  exit(exitCode_);
+  // A live check's verdict is the code of a run that failed nothing else.
+  exit(exitCode_ != 0 ? exitCode_ : EnduranceRun::ExitCode());
 }
 
 bool PelkoApp::Endure(void (*work)(AppShell& shell)) {

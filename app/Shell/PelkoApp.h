@@ -23,7 +23,7 @@ class PelkoApp : public QApplication {
 
   // Runs once on the UI thread, posted by the constructor.
   void Start();
-  // Disposes the shell and ends the loop with code 0, or with the self-test's code after one;
+  // Disposes the shell and ends the loop with code 0, or with the self-test's or a live check's code;
   // nothing is left for later callbacks.
   void Shutdown();
   AppShell* Shell() const { return shell_.get(); }

@@ -120,6 +120,50 @@ void WirePolish(ProgramDictation& dictation, ShellFeatures& features, const Prog
       ProgramModelTasks::Wiring{translation, restyle, services.Model(), choices});
 }
 
+// What the endurance harness looks at; every getter reaches its feature weakly, since the features
+// hold the looks.
+void WireLooks(ShellLooks& looks, const std::shared_ptr<ProgramDictation>& dictation,
+               const std::shared_ptr<ProgramWindows>& windows, const std::weak_ptr<HoverServices>& hover,
+               const std::shared_ptr<SubtitleControl>& subtitles, const std::shared_ptr<HistoryFeature>& history,
+               const std::shared_ptr<ShellAccount>& account) {
+  looks.Session = [weak = std::weak_ptr(dictation)]() -> DictationSession* {
+    const auto alive = weak.lock();
+    return alive ? &alive->Session() : nullptr;
+  };
+  looks.Hud = [weak = std::weak_ptr(windows)]() -> DictationHudWindow* {
+    const auto alive = weak.lock();
+    return alive && alive->Hud ? alive->Hud->Window() : nullptr;
+  };
+  looks.HoverPanel = [hover]() -> HoverPanelWindow* {
+    const auto alive = hover.lock();
+    return alive ? alive->Panel() : nullptr;
+  };
+  looks.Pinned = [hover]() -> PinnedTranslationWindow* {
+    const auto alive = hover.lock();
+    return alive ? alive->Pinned() : nullptr;
+  };
+  looks.WordLookup = [hover]() -> WordLookupWindow* {
+    const auto alive = hover.lock();
+    return alive ? alive->Lookup() : nullptr;
+  };
+  looks.Subtitles = [weak = std::weak_ptr(subtitles)]() -> SubtitlesWindow* {
+    const auto alive = weak.lock();
+    return alive ? alive->Window() : nullptr;
+  };
+  looks.Compact = [weak = std::weak_ptr(subtitles)]() -> TranscriptionCompactWindow* {
+    const auto alive = weak.lock();
+    return alive ? alive->Compact() : nullptr;
+  };
+  looks.History = [weak = std::weak_ptr(history)]() -> HistoryWindow* {
+    const auto alive = weak.lock();
+    return alive ? alive->Window() : nullptr;
+  };
+  looks.SignIn = [weak = std::weak_ptr(account)]() -> LoginWindow* {
+    const auto alive = weak.lock();
+    return alive ? alive->Login() : nullptr;
+  };
+}
+
 }  // namespace
 
 Program::Launch Program::Read(const QStringList& arguments) {
@@ -204,10 +248,16 @@ QString Program::Usage() {
       "                                      show every overlay surface the core names and report\n"
       "                                      its frames and a snapshot (BASE.<surface>.bmp) 4 s\n"
       "                                      later; the program then keeps running\n"
-      "  pelkovox --live S [--keys] [--second [--gc]] [--shot BASE] [--out FILE]\n"
-      "                                      after S seconds, check the ordinary overlay (or the\n"
-      "                                      default shortcuts); the program then keeps running\n"
-      "                                      (--shot makes the program draw in software)\n"
+      "  pelkovox --live S [CHECK] [--clean [--first S] [--gap S] [--frames N]] [--shot BASE]\n"
+      "           [--out FILE]               after S seconds, check one window or surface: --matrix,\n"
+      "                                      --bare [--steps N], --menu, --hud [--ptt [--translated]\n"
+      "                                      | --action ROLE], --hover [--pin], --history, --prompt,\n"
+      "                                      --subtitles, --login, --summary-progress, --keys,\n"
+      "                                      --settings [--section ID [--tab ID]], --settings-tour;\n"
+      "                                      without one the ordinary overlay [--fps] [--second\n"
+      "                                      [--gc]]; --clean takes a series of snapshots instead;\n"
+      "                                      the program then keeps running (--shot makes the\n"
+      "                                      program draw in software)\n"
       "  pelkovox --help                     show this text\n"
       "Options take their value as the next argument or joined with \"=\" (--out=FILE).\n");
 }
@@ -385,7 +435,7 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
   accounting.AccountChanged = [&shell] {
     if (shell) shell->HuntAccountChanged();
   };
-  ShellAccount::WireInto(features, firstRun, std::move(accounting));
+  const std::shared_ptr<ShellAccount> account = ShellAccount::WireInto(features, firstRun, std::move(accounting));
   WhatsNewControl::Wiring whatsNew;
   whatsNew.PlainLaunch = arguments.isEmpty();
   whatsNew.Combos = [&shell]() -> ShellHotkeys* { return shell ? &shell->Combos() : nullptr; };
@@ -484,10 +534,11 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
                                      [dictation](const QString& text, int milliseconds) {
                                        if (DictationFeedback* feedback = dictation->Feedback()) feedback->Flash(text, milliseconds);
                                      }});
+  const std::weak_ptr<HoverServices> hover = std::dynamic_pointer_cast<HoverServices>(features.Services);
   // The subtitles window's look-up button opens the hover services' word look-up.
-  subtitles->OpenWordLookup =
-      [hover = std::weak_ptr<HoverServices>(std::dynamic_pointer_cast<HoverServices>(features.Services))] {
-        if (const auto alive = hover.lock()) alive->OpenWordLookup();
-      };
+  subtitles->OpenWordLookup = [hover] {
+    if (const auto alive = hover.lock()) alive->OpenWordLookup();
+  };
+  WireLooks(features.Looks, dictation, windows, hover, subtitles, history, account);
   return features;
 }

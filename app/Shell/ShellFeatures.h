@@ -16,9 +16,17 @@
 #include "Windows/OverlayWindow.h"
 
 class MeetingSummaryFlow;
+class DictationHudWindow;
+class HistoryWindow;
+class HoverPanelWindow;
+class LoginWindow;
+class PinnedTranslationWindow;
 class PressSession;
 class Strings;
+class SubtitlesWindow;
+class TranscriptionCompactWindow;
 class UsageCounters;
+class WordLookupWindow;
 
 // What the shell drives of the features it wires into the running program. Each family is one
 // small interface whose own answers mean "not in this program yet": nothing runs, nothing opens.
@@ -267,6 +275,18 @@ class ShellModelTasks {
   // The last tool summary's facts and why it has none.
   virtual QString SummaryFacts() const { return {}; }
   virtual QString SummaryFailure() const { return {}; }
+// The features' session and windows as the endurance harness looks at them; a getter not given, or
+// answering none, means the object is not in this program or not made yet.
+struct ShellLooks {
+  std::function<DictationSession*()> Session;
+  std::function<DictationHudWindow*()> Hud;
+  std::function<HoverPanelWindow*()> HoverPanel;
+  std::function<PinnedTranslationWindow*()> Pinned;
+  std::function<WordLookupWindow*()> WordLookup;
+  std::function<SubtitlesWindow*()> Subtitles;
+  std::function<TranscriptionCompactWindow*()> Compact;
+  std::function<HistoryWindow*()> History;
+  std::function<LoginWindow*()> SignIn;
 };
 
 // One of each family; the ones not given stay "not in this program yet".
@@ -282,4 +302,5 @@ struct ShellFeatures {
   std::shared_ptr<UsageCounters> Usage;
   // None: the settings window is not in this program yet, and opening it does nothing.
   SettingsWindowFactory MakeSettingsWindow;
+  ShellLooks Looks;
 };

@@ -32,6 +32,14 @@ class ShellSettingsWindow : public QObject {
   // Closing raises `Closed`.
   virtual void Close() = 0;
   virtual QString CurrentSection() const = 0;
+  // Remembers the tab as the one the section opens at, then shows the section; a window without
+  // tabs only shows it.
+  virtual void ShowTab(const QString& section, const QString& tab) {
+    (void)tab;
+    Show(section);
+  }
+  // How many blocks the section shown has; 0 for a window that does not say.
+  virtual int BlockCount() const { return 0; }
   // The native window that owns the window's dialogs; none for a window without one.
   virtual QWindow* NativeWindow() { return nullptr; }
   // Re-renders the smart keyboard parts for the current availability.

@@ -55,12 +55,16 @@ void LoginWindow::ShowTrouble(const QString& text, bool error) {
   surface_->setProperty("trouble", text);
 }
 
+void LoginWindow::ShowWorking() {
+  surface_->setProperty("working", true);
+  ShowTrouble(strings_.get_Item(QStringLiteral("login.working")), false);
+}
+
 void LoginWindow::Enter() {
   const QString email = TypedEmail().trimmed();
   const QString password = Element(QStringLiteral("Password"))->property("text").toString();
   if (email.isEmpty() || password.isEmpty()) return;
-  surface_->setProperty("working", true);
-  ShowTrouble(strings_.get_Item(QStringLiteral("login.working")), false);
+  ShowWorking();
   Q_EMIT Entering(email, password);
 }
 

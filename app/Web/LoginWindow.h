@@ -39,6 +39,8 @@ class LoginWindow : public QObject {
   QString TypedEmail() const;
   // The trouble line's text while it shows.
   QString TroubleText() const;
+  // The entry under way: the button waits and the trouble line says so.
+  void ShowWorking();
 
  public Q_SLOTS:
   void Enter();

@@ -10,12 +10,12 @@
 
 namespace {
 
-nlohmann::json Parsed(const QString& text) {
+nlohmann::json LanguagesStoreJson(const QString& text) {
   nlohmann::json parsed = nlohmann::json::parse(text.toStdString(), nullptr, false);
   return parsed.is_object() ? parsed : nlohmann::json::object();
 }
 
-QString TextOf(const nlohmann::json& object, const char* key) {
+QString LanguagesStoreText(const nlohmann::json& object, const char* key) {
   const auto found = object.find(key);
   return found != object.end() && found->is_string() ? QString::fromStdString(found->get<std::string>()) : QString();
 }
@@ -69,11 +69,11 @@ bool TranslationLanguagesStore::MarkDurable() const {
 }
 
 CoreBridge::LanguagesSelection TranslationLanguagesStore::Current() {
-  const nlohmann::json hover = Parsed(hover_.Load());
+  const nlohmann::json hover = LanguagesStoreJson(hover_.Load());
   const auto direction = hover.find("direction");
   const nlohmann::json way = direction != hover.end() && direction->is_object() ? *direction : nlohmann::json::object();
   const QString style = style_.Load();
-  return {style, TextOf(Parsed(subtitles_.Load()), "translationTarget"), TextOf(way, "from"), TextOf(way, "to")};
+  return {style, LanguagesStoreText(LanguagesStoreJson(subtitles_.Load()), "translationTarget"), LanguagesStoreText(way, "from"), LanguagesStoreText(way, "to")};
 }
 
 CoreBridge::LanguagesSelection TranslationLanguagesStore::Add(const QString& language) {
@@ -110,17 +110,17 @@ void TranslationLanguagesStore::Persist(const CoreBridge::LanguagesSelection& se
   style_.Save(selection.Style);
   if (style_.Load() != selection.Style) return;
   const bool durable = !pending_ || MarkDurable();
-  nlohmann::json subtitles = Parsed(subtitles_.Load());
+  nlohmann::json subtitles = LanguagesStoreJson(subtitles_.Load());
   subtitles["translationTarget"] = selection.SubtitleTarget.toStdString();
   subtitles_.Save(QString::fromStdString(subtitles.dump()));
-  if (TextOf(Parsed(subtitles_.Load()), "translationTarget") != selection.SubtitleTarget) return;
-  nlohmann::json hover = Parsed(hover_.Load());
+  if (LanguagesStoreText(LanguagesStoreJson(subtitles_.Load()), "translationTarget") != selection.SubtitleTarget) return;
+  nlohmann::json hover = LanguagesStoreJson(hover_.Load());
   hover["direction"] = {{"from", selection.HoverFrom.toStdString()}, {"to", selection.HoverTo.toStdString()}};
   hover_.Save(QString::fromStdString(hover.dump()));
-  const nlohmann::json written = Parsed(hover_.Load());
+  const nlohmann::json written = LanguagesStoreJson(hover_.Load());
   const auto direction = written.find("direction");
-  if (direction == written.end() || !direction->is_object() || TextOf(*direction, "from") != selection.HoverFrom ||
-      TextOf(*direction, "to") != selection.HoverTo) {
+  if (direction == written.end() || !direction->is_object() || LanguagesStoreText(*direction, "from") != selection.HoverFrom ||
+      LanguagesStoreText(*direction, "to") != selection.HoverTo) {
     return;
   }
   if (!pending_ || !durable) return;

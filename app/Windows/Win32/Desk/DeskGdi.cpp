@@ -32,7 +32,8 @@ struct Context {
   HBITMAP selected = nullptr;
 };
 
-// Handles are never reused, so the contexts of every desk can share one table.
+// Handles are never reused within one desk; every desk shares these tables, and a desk made after a
+// reset replaces what an earlier one left under the same handle.
 std::mutex gdiMu;
 std::map<HDC, Context> contexts;
 std::map<HBITMAP, QImage> bitmaps;
@@ -160,7 +161,9 @@ HBITMAP DeskGdi32::CreateCompatibleBitmap(HDC context, int width, int height) {
   }
   QImage pixels(width, height, QImage::Format_RGB32);
   pixels.fill(Qt::black);
-  bitmaps.emplace(made, std::move(pixels));
+  // A desk made after a reset hands out the same handle values again: a bitmap left behind by an
+  // earlier desk under this handle gives way to the new one.
+  bitmaps.insert_or_assign(made, std::move(pixels));
   return made;
 }
 
