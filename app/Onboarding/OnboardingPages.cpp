@@ -17,6 +17,7 @@
 #include "Translation/ChosenTranslationLanguages.h"
 #include "Translation/Windows/MyLanguagesSection.h"
 #include "Web/GoogleAccountButton.h"
+#include "Windows/MeetingAudioPlayer.h"
 
 namespace OnboardingPages {
 
@@ -229,6 +230,16 @@ QQuickItem* TourPage(OnboardingWindow& window) {
     wiring.ShortcutFor = window.ShellHooks()->ShortcutFor;
     wiring.OpenHistory = window.ShellHooks()->OpenHistory;
   }
+  const QPointer<OnboardingWindow> target(&window);
+  wiring.OpenMeetingSample = [target]() -> std::shared_ptr<MeetingAudioPlayer> {
+    return target ? target->OpenMeetingSample(target->Surroundings().MeetingSample) : nullptr;
+  };
+  wiring.StartSampleTimer = [target](QObject* context, std::function<void()> tick) {
+    if (target) target->StartSampleTimer(context, std::move(tick));
+  };
+  wiring.StopMeetingSample = [target] {
+    if (target) target->StopTourMeetingPlayback();
+  };
   return (new OnboardingTourStep(window.Texts(), pager, std::move(wiring)))->Page();
 }
 
