@@ -33,12 +33,12 @@ class TourSampleTest : public DeskTest {
   }
 
   // The wizard with the tour in its body, moved on to its meeting page.
-  void ShowMeetingPage(const QString& sample) {
+  void ShowMeetingPage(const QString& sample, const QString& language = u"en"_s) {
     OnboardingStore store(profile.filePath(u"onboarding.txt"_s));
     store.Save(u"usage"_s);
     OnboardingWindow::Environment environment = TestEnvironment();
     environment.MeetingSample = sample;
-    window = std::make_unique<OnboardingWindow>(Strings::For(u"en"_s), store, environment);
+    window = std::make_unique<OnboardingWindow>(Strings::For(language), store, environment);
     QQuickItem* body = window->Element(u"Body"_s);
     for (QQuickItem* child : body->childItems()) delete child;
     for (QQuickItem* block : OnboardingPages::Blocks(*window, u"tour"_s, PermissionState::Granted)) {
@@ -47,7 +47,8 @@ class TourSampleTest : public DeskTest {
       block->setWidth(body->width());
     }
     ASSERT_TRUE(window->CurrentTourPager()->Pages().contains(TourPage::Meeting));
-    while (Drawn(u"Headline"_s)->property("text").toString() != Tr("onboarding.tour.meeting.title")) {
+    const QString title = Strings::For(language).get_Item(u"onboarding.tour.meeting.title"_s);
+    while (Drawn(u"Headline"_s)->property("text").toString() != title) {
       Click(Drawn(u"Skip"_s));
     }
   }
@@ -98,6 +99,15 @@ TEST_F(TourSampleTest, TheSampleRowFollowsItsPlayerAndGoesWithThePage) {
   Click(Drawn(u"SkipAll"_s));
   QCoreApplication::processEvents();
   EXPECT_EQ(Drawn(u"SamplePlay"_s), nullptr) << "the tour moved the wizard on";
+}
+
+TEST_F(TourSampleTest, TheMeetingPageWithItsSampleDrawsInEachLanguage) {
+  const QString sample = profile.filePath(u"meeting-sample.wav"_s);
+  WriteBytes(sample, ToneWav(2.0));
+  for (const QString& language : {u"en"_s, u"ru"_s, u"uk"_s}) {
+    ShowMeetingPage(sample, language);
+    OnboardingSnapshot(window->Window(), u"tour-meeting-sample-"_s + language);
+  }
 }
 
 }  // namespace
