@@ -53,13 +53,4 @@ QList<QList<TextPiece>> ReportBullets(const Strings& strings) {
   return bullets;
 }
 
-QString RichText(const QList<TextPiece>& pieces) {
-  QString rich;
-  for (const TextPiece& piece : pieces) {
-    const QString text = piece.Text.toHtmlEscaped();
-    rich += piece.Kind == PieceKind::Text ? text : u"<b>"_s + text + u"</b>"_s;
-  }
-  return rich;
-}
-
 }  // namespace ConsentText

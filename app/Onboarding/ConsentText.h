@@ -20,7 +20,5 @@ QStringList Sentences(const QString& text);
 QList<TextPiece> LeadBold(const QString& text, const std::optional<QString>& combination = std::nullopt);
 // The five bullets of what a report holds, the first two with their fixed combinations.
 QList<QList<TextPiece>> ReportBullets(const Strings& strings);
-// Pieces as rich text for a text block: bold runs bold, combinations in bold too.
-QString RichText(const QList<TextPiece>& pieces);
 
 }  // namespace ConsentText

@@ -11,7 +11,7 @@ Column {
     property alias drawingHeight: mark.drawingHeight
     property alias leaves: mark.leaves
     property alias launchText: launch.text
-    // {template, combo, assigned} per line.
+    // The key-cap pieces of each line.
     property var keyLines: []
 
     spacing: 12
@@ -47,12 +47,12 @@ Column {
             spacing: 6
             Repeater {
                 model: page.keyLines
-                KeyLine {
+                KeyCapRichText {
                     required property var modelData
                     width: doneLinesColumn.width
-                    template: modelData.template
-                    combo: modelData.combo
-                    assigned: modelData.assigned
+                    pieces: modelData
+                    fontSize: 13
+                    foreground: Kit.brush("ItemBrush")
                 }
             }
         }

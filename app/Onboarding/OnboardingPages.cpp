@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "Demonstrations/KeyCapText.h"
 #include "Look/QmlSurfaces.h"
 #include "Onboarding/LogoGeometry.h"
 #include "Onboarding/OnboardingAboutStep.h"
@@ -16,6 +17,7 @@
 #include "Translation/ChosenTranslationLanguages.h"
 #include "Translation/Windows/MyLanguagesSection.h"
 #include "Web/GoogleAccountButton.h"
+#include "Windows/MeetingAudioPlayer.h"
 
 namespace OnboardingPages {
 
@@ -60,13 +62,17 @@ QQuickItem* AccountPage(OnboardingWindow& window) {
   return page;
 }
 
-// The sentences of key lines, for the page's repeater.
+// A sentence naming a combination, as the pieces of its key-cap text: the combination as caps when
+// it is bound, else its stand-in text in bold.
+QVariantList KeySentence(const QString& sentenceTemplate, const QString& combo, bool assigned) {
+  return KeyCapText::ForView(KeyCapText::Compose(sentenceTemplate, combo, assigned));
+}
+
+// The key lines, each a key-cap text, for the page's repeater.
 QVariantList KeyLines(const Strings& strings, const std::vector<OnboardingDictationLines::Part>& parts) {
   QVariantList lines;
   for (const OnboardingDictationLines::Part& part : parts) {
-    lines.append(QVariantMap{{u"template"_s, strings.get_Item(part.FormatKey)},
-                             {u"combo"_s, part.Combo},
-                             {u"assigned"_s, part.Assigned}});
+    lines.append(QVariant(KeySentence(strings.get_Item(part.FormatKey), part.Combo, part.Assigned)));
   }
   return lines;
 }
@@ -90,7 +96,7 @@ QQuickItem* TryoutPage(OnboardingWindow& window) {
     std::function<QString(const QString&)> shortcutFor = window.ShellHooks()->ShortcutFor;
     if (!shortcutFor) shortcutFor = [](const QString&) { return QString(); };
     for (const auto& [key, combo] : OnboardingRecordingHints::For(shortcutFor)) {
-      hints.append(QVariantMap{{u"text"_s, strings.get_Item(key)}, {u"combo"_s, combo}});
+      hints.append(QVariant(KeySentence(strings.get_Item(key), combo, !combo.isEmpty())));
     }
   }
   QQuickItem* page = QmlSurfaces::Create(
@@ -224,6 +230,16 @@ QQuickItem* TourPage(OnboardingWindow& window) {
     wiring.ShortcutFor = window.ShellHooks()->ShortcutFor;
     wiring.OpenHistory = window.ShellHooks()->OpenHistory;
   }
+  const QPointer<OnboardingWindow> target(&window);
+  wiring.OpenMeetingSample = [target]() -> std::shared_ptr<MeetingAudioPlayer> {
+    return target ? target->OpenMeetingSample(target->Surroundings().MeetingSample) : nullptr;
+  };
+  wiring.StartSampleTimer = [target](QObject* context, std::function<void()> tick) {
+    if (target) target->StartSampleTimer(context, std::move(tick));
+  };
+  wiring.StopMeetingSample = [target] {
+    if (target) target->StopTourMeetingPlayback();
+  };
   return (new OnboardingTourStep(window.Texts(), pager, std::move(wiring)))->Page();
 }
 

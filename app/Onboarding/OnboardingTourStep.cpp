@@ -2,8 +2,11 @@
 
 #include <QtQuick/QQuickItem>
 
+#include <algorithm>
+
 #include "Look/QmlSurfaces.h"
 #include "Onboarding/OnboardingPracticeField.h"
+#include "Windows/MeetingAudioPlayer.h"
 
 namespace {
 
@@ -36,6 +39,7 @@ OnboardingTourStep::OnboardingTourStep(const Strings& strings, TourPager& pager,
   connect(page_, SIGNAL(skipClicked()), this, SLOT(Skip()));
   connect(page_, SIGNAL(nextClicked()), this, SLOT(Next()));
   connect(page_, SIGNAL(blockButtonClicked()), this, SLOT(OpenHistory()));
+  connect(page_, SIGNAL(sampleClicked()), this, SLOT(ToggleSample()));
   pager_.Start();
   Repaint();
 }
@@ -61,6 +65,10 @@ void OnboardingTourStep::OpenHistory() {
 
 void OnboardingTourStep::Repaint() {
   const std::optional<TourPage> current = pager_.Current();
+  if (painted_ == TourPage::Meeting && current != TourPage::Meeting && wiring_.StopMeetingSample) {
+    wiring_.StopMeetingSample();
+  }
+  painted_ = current;
   if (!current) return;
   const QLocale locale(strings_.get_Language());
   page_->setProperty("counter", strings_.get_Item(u"onboarding.tour.pageOf"_s)
@@ -68,8 +76,39 @@ void OnboardingTourStep::Repaint() {
                                     .arg(locale.toString(pager_.Pages().size())));
   const QString titleKey = u"onboarding.tour."_s + TourPageNames::RawName(*current) + u".title"_s;
   page_->setProperty("headline", strings_.get_Item(titleKey));
-  page_->setProperty("blocks", Blocks(*current));
+  page_->setProperty("blocks", *current == TourPage::Meeting ? MeetingBlocks() : Blocks(*current));
   if (QQuickItem* field = TourItemNamed(page_, u"SmartPracticeField"_s)) OnboardingPracticeField::Register(field);
+}
+
+QVariantList OnboardingTourStep::MeetingBlocks() {
+  const std::shared_ptr<MeetingAudioPlayer> sample =
+      wiring_.OpenMeetingSample ? wiring_.OpenMeetingSample() : nullptr;
+  sample_ = sample;
+  QVariantList blocks = Blocks(TourPage::Meeting);
+  if (!sample) return blocks;
+  if (wiring_.StartSampleTimer) wiring_.StartSampleTimer(this, [this] { PaintSample(); });
+  PaintSample();
+  blocks.prepend(Line(u"onboarding.tour.meeting.credit"_s));
+  blocks.prepend(QVariantMap{{u"kind"_s, u"player"_s}});
+  return blocks;
+}
+
+void OnboardingTourStep::ToggleSample() {
+  const std::shared_ptr<MeetingAudioPlayer> sample = sample_.lock();
+  if (!sample) return;
+  if (sample->IsPlaying()) sample->Pause();
+  else sample->Play();
+  PaintSample();
+}
+
+void OnboardingTourStep::PaintSample() {
+  const std::shared_ptr<MeetingAudioPlayer> sample = sample_.lock();
+  if (!sample) return;
+  const bool playing = sample->IsPlaying();
+  page_->setProperty("sampleText", strings_.get_Item(playing ? u"onboarding.tour.meeting.pause"_s
+                                                             : u"onboarding.tour.meeting.play"_s));
+  const double length = sample->Length();
+  page_->setProperty("sampleProgress", length > 0 ? std::clamp(sample->Position() / length, 0.0, 1.0) : 0.0);
 }
 
 QString OnboardingTourStep::Shortcut(const QString& action) const {

@@ -19,6 +19,7 @@
 #include "Onboarding/OnboardingPages.h"
 #include "Onboarding/OnboardingScreens.h"
 #include "Translation/ChosenTranslationLanguages.h"
+#include "Windows/MeetingAudioPlayer.h"
 #include "Windows/SmartKeyboardAvailabilityStore.h"
 #include "Windows/VisibleQuestion.h"
 
@@ -43,6 +44,9 @@ OnboardingWindow::Environment WithEnvironmentDefaults(OnboardingWindow::Environm
   if (!environment.OpenSettingsPage) environment.OpenSettingsPage = &WindowsPermissions::OpenSettingsPage;
   if (!environment.EnsureModel) environment.EnsureModel = [] {};
   if (!environment.SendAboutAnswers) environment.SendAboutAnswers = &OnboardingAboutStep::SendAboutAnswersAsync;
+  if (environment.MeetingSample.isEmpty()) {
+    environment.MeetingSample = QCoreApplication::applicationDirPath() + u"/Onboarding/meeting-sample.m4a"_s;
+  }
   if (!environment.SmartKeyboardAvailable) {
     environment.SmartKeyboardAvailable = [] {
       return SmartKeyboardAvailabilityStore::Shared().Current().HasRussianOrUkrainianLayout();
@@ -117,6 +121,7 @@ void OnboardingWindow::Closing() {
   dictationWatch_.stop();
   autoAdvance_.Cancel();
   OnboardingPractice::End();
+  StopTourMeetingPlayback();
   if (environment_.Telemetry && !replacing_) environment_.Telemetry->Leave(u"abandoned"_s);
   Q_EMIT Ended();
 }
@@ -166,8 +171,9 @@ void OnboardingWindow::Show(const QString& rawStep) {
 void OnboardingWindow::StepChanged(const QStringList& steps, bool permissionsShown) {
   dictationWatch_.stop();
   OnboardingPractice::End();
-  // Each showing of the tour starts with a pager of its own.
+  // Each showing of the tour starts with a pager of its own, and the sample ends with its page.
   tourPager_.reset();
+  StopTourMeetingPlayback();
   if (current_ == u"permissions"_s) microphonePoll_.start();
   else microphonePoll_.stop();
   const auto [index, total] = OnboardingScreens::Position(steps, current_, permissionsShown);
@@ -299,6 +305,37 @@ std::unique_ptr<TourPager> OnboardingWindow::BuildTourPager() {
   };
   return std::make_unique<TourPager>(TourPageNames::ShownOnWindows(CoreBridge::OnboardingTourPages()), std::nullopt,
                                      finished, environment_.SmartKeyboardAvailable());
+}
+
+std::shared_ptr<MeetingAudioPlayer> OnboardingWindow::OpenMeetingSample(const QString& path) {
+  StopTourMeetingPlayback();
+  if (!QFileInfo::exists(path)) return nullptr;
+  meetingSample_ = std::make_shared<MeetingAudioPlayer>();
+  LoadMeetingSampleAsync(meetingSample_, path);
+  return meetingSample_;
+}
+
+QCoro::Task<void> OnboardingWindow::LoadMeetingSampleAsync(std::shared_ptr<MeetingAudioPlayer> player, QString path) {
+  const QPointer<OnboardingWindow> target(this);
+  try {
+    QCoro::Task<void> opening = player->OpenAsync(path);
+    co_await opening;
+  } catch (const SystemFailureException& failure) {
+    if (target) Q_EMIT target->Trouble(failure.Message());
+  }
+}
+
+void OnboardingWindow::StartSampleTimer(QObject* context, std::function<void()> tick) {
+  sampleTimer_ = std::make_unique<QTimer>();
+  sampleTimer_->setInterval(250);
+  connect(sampleTimer_.get(), &QTimer::timeout, context, std::move(tick));
+  sampleTimer_->start();
+}
+
+void OnboardingWindow::StopTourMeetingPlayback() {
+  sampleTimer_.reset();
+  if (meetingSample_) meetingSample_->Close();
+  meetingSample_.reset();
 }
 
 std::shared_ptr<ChosenTranslationLanguages> OnboardingWindow::TranslationLanguages() {

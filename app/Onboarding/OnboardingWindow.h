@@ -24,6 +24,7 @@
 
 class ChosenTranslationLanguages;
 class GoogleAccountButton;
+class MeetingAudioPlayer;
 class QQuickItem;
 class QQuickWindow;
 
@@ -77,6 +78,8 @@ class OnboardingWindow : public QObject {
     OnboardingAboutStep::Sender SendAboutAnswers;
     // Whether the smart keyboard can be offered: a Russian or Ukrainian layout is installed.
     std::function<bool()> SmartKeyboardAvailable;
+    // The tour's meeting sample; "Onboarding/meeting-sample.m4a" beside the program by default.
+    QString MeetingSample;
   };
 
   // What was typed into the account form, carried over a rebuild of the window.
@@ -173,6 +176,13 @@ class OnboardingWindow : public QObject {
   // The tour page's pager: the one kept since the step was shown, else a new one kept from now.
   TourPager& TourPagerOfPage();
   TourPager* CurrentTourPager() const { return tourPager_.get(); }
+  // The tour's meeting sample, opened in a new player that replaces any earlier one; none when the
+  // file is missing. The file loads without the window waiting; a failed load is reported.
+  std::shared_ptr<MeetingAudioPlayer> OpenMeetingSample(const QString& path);
+  // Replaces the sample timer by a new 250 ms one whose ticks run `tick` while `context` lives.
+  void StartSampleTimer(QObject* context, std::function<void()> tick);
+  // Stops the sample timer and closes the sample's player.
+  void StopTourMeetingPlayback();
 
  Q_SIGNALS:
   // A failure the window does not show itself, in its loggable form.
@@ -240,6 +250,9 @@ class OnboardingWindow : public QObject {
   bool focusedOnce_ = false;
   QTimer dictationWatch_;
   std::unique_ptr<TourPager> tourPager_;
+  std::shared_ptr<MeetingAudioPlayer> meetingSample_;
+  std::unique_ptr<QTimer> sampleTimer_;
+  QCoro::Task<void> LoadMeetingSampleAsync(std::shared_ptr<MeetingAudioPlayer> player, QString path);
   QCoro::Task<void> RunUnpackAsync();
   QCoro::Task<void> PrepareSelectedLanguagesAsync();
 };

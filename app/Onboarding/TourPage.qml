@@ -9,8 +9,11 @@ Column {
     id: page
     property alias counter: counterText.text
     property alias headline: headlineText.text
-    // [{kind: "line" | "field" | "smartField" | "sample" | "button", text, height}]
+    // [{kind: "line" | "field" | "smartField" | "sample" | "button" | "player", text, height}]
     property var blocks: []
+    // The meeting sample's row: its button's text and how far it has played, 0 to 1.
+    property string sampleText
+    property real sampleProgress: 0
     property alias skipAllText: skipAll.text
     property alias skipText: skip.text
     property alias nextText: next.text
@@ -18,6 +21,7 @@ Column {
     signal skipClicked()
     signal nextClicked()
     signal blockButtonClicked()
+    signal sampleClicked()
 
     spacing: 14
 
@@ -49,7 +53,8 @@ Column {
                 width: body.width
                 sourceComponent: modelData.kind === "line" ? lineBlock
                                  : modelData.kind === "sample" ? sampleBlock
-                                 : modelData.kind === "button" ? buttonBlock : fieldBlock
+                                 : modelData.kind === "button" ? buttonBlock
+                                 : modelData.kind === "player" ? playerBlock : fieldBlock
                 onLoaded: item.block = modelData
             }
         }
@@ -110,6 +115,38 @@ Column {
                 objectName: "TourButton"
                 text: parent.block.text || ""
                 onClicked: page.blockButtonClicked()
+            }
+        }
+    }
+    Component {
+        id: playerBlock
+        RowLayout {
+            property var block: ({})
+            spacing: 0
+            Button {
+                objectName: "SamplePlay"
+                text: page.sampleText
+                onClicked: page.sampleClicked()
+            }
+            Item { Layout.preferredWidth: 10 }
+            Controls.ProgressBar {
+                id: played
+                objectName: "SampleProgress"
+                Layout.fillWidth: true
+                Layout.preferredHeight: 4
+                Layout.alignment: Qt.AlignVCenter
+                from: 0
+                to: 1
+                value: page.sampleProgress
+                background: Rectangle { radius: 2; color: Kit.brush("SeparatorBrush") }
+                contentItem: Item {
+                    Rectangle {
+                        width: played.visualPosition * parent.width
+                        height: parent.height
+                        radius: 2
+                        color: Kit.brush("SelectedBrush")
+                    }
+                }
             }
         }
     }

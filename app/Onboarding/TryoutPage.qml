@@ -14,9 +14,9 @@ Column {
     property alias placeholder: practice.placeholderText
     property alias changeHint: changeHintText.text
     property alias recordingHint: recordingHintText.text
-    // {template, combo, assigned} per line.
+    // The key-cap pieces of each line.
     property var keyLines: []
-    // {text, combo} per hint; a hint without a combination is a plain line.
+    // The key-cap pieces of each hint; a hint without a combination is plain text.
     property var hints: []
     readonly property alias downloadBar: download
     readonly property alias prepareBar: prepare
@@ -72,12 +72,12 @@ Column {
             spacing: 4
             Repeater {
                 model: page.keyLines
-                KeyLine {
+                KeyCapRichText {
                     required property var modelData
                     width: keyLinesColumn.width
-                    template: modelData.template
-                    combo: modelData.combo
-                    assigned: modelData.assigned
+                    pieces: modelData
+                    fontSize: 13
+                    foreground: Kit.brush("ItemBrush")
                 }
             }
         }
@@ -112,12 +112,12 @@ Column {
             visible: page.hints.length > 0
             Repeater {
                 model: page.hints
-                KeyLine {
+                KeyCapRichText {
                     required property var modelData
                     width: hintsColumn.width
-                    template: modelData.text
-                    combo: modelData.combo
-                    assigned: modelData.combo !== ""
+                    pieces: modelData
+                    fontSize: 13
+                    foreground: Kit.brush("ItemBrush")
                 }
             }
             Footnote { id: recordingHintText; width: parent.width }

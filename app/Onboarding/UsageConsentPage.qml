@@ -19,7 +19,7 @@ Column {
     // The login window's form: the full counters description and the reports' explanation in
     // place of the wizard's summary, caption and details.
     property bool loginForm: false
-    // Rich texts: one per bullet or sentence.
+    // Key-cap pieces: one list per bullet or sentence.
     property var counters: []
     property var explain: []
     property var reportBullets: []
@@ -48,10 +48,11 @@ Column {
                 delegate: Bullet {
                     required property var modelData
                     width: countersColumn.width
-                    Line {
+                    KeyCapRichText {
                         width: parent.width
-                        textFormat: Text.StyledText
-                        text: modelData
+                        pieces: modelData
+                        fontSize: 13
+                        foreground: Kit.brush("ItemBrush")
                     }
                 }
             }
@@ -99,12 +100,12 @@ Column {
             }
             Repeater {
                 model: page.loginForm ? page.explain : []
-                delegate: Footnote {
+                delegate: KeyCapRichText {
                     required property var modelData
                     width: reportToggle.width
-                    textFormat: Text.StyledText
-                    color: Kit.brush("CaptionBrush")
-                    text: modelData
+                    pieces: modelData
+                    fontSize: 12
+                    foreground: Kit.brush("CaptionBrush")
                 }
             }
         }
@@ -166,11 +167,11 @@ Column {
                 delegate: Bullet {
                     required property var modelData
                     width: detailsColumn.width
-                    Footnote {
+                    KeyCapRichText {
                         width: parent.width
-                        textFormat: Text.StyledText
-                        color: Kit.brush("CaptionBrush")
-                        text: modelData
+                        pieces: modelData
+                        fontSize: 12
+                        foreground: Kit.brush("CaptionBrush")
                     }
                 }
             }

@@ -27,27 +27,29 @@ QCoro::Task<void> SendNewsletter(bool subscribe) {
 }
 
 // The counters' description as bullets, one per sentence, the first with its lead in bold.
-QStringList FullCountersDescription(const Strings& strings) {
-  QStringList bullets;
+QVariantList FullCountersDescription(const Strings& strings) {
+  QVariantList bullets;
   for (const QString& sentence : ConsentText::Sentences(strings.get_Item(u"onboarding.usage.body"_s))) {
-    bullets.append(ConsentText::RichText(bullets.isEmpty() ? ConsentText::LeadBold(sentence)
-                                                           : QList<TextPiece>{{PieceKind::Text, sentence}}));
+    bullets.append(QVariant(KeyCapText::ForView(bullets.isEmpty() ? ConsentText::LeadBold(sentence)
+                                                                  : QList<TextPiece>{{PieceKind::Text, sentence}})));
   }
   return bullets;
 }
 
 // The reports' explanation sentence by sentence, each combination it names drawn as keys.
-QStringList ReportExplanation(const Strings& strings) {
-  QStringList sentences;
+QVariantList ReportExplanation(const Strings& strings) {
+  QVariantList sentences;
   for (const QString& sentence : ConsentText::Sentences(strings.get_Item(u"reportConsent.explain"_s))) {
-    sentences.append(ConsentText::RichText(KeyCapText::Scan(sentence)));
+    sentences.append(QVariant(KeyCapText::ForView(KeyCapText::Scan(sentence))));
   }
   return sentences;
 }
 
-QStringList ReportDetails(const Strings& strings) {
-  QStringList bullets;
-  for (const QList<TextPiece>& bullet : ConsentText::ReportBullets(strings)) bullets.append(ConsentText::RichText(bullet));
+QVariantList ReportDetails(const Strings& strings) {
+  QVariantList bullets;
+  for (const QList<TextPiece>& bullet : ConsentText::ReportBullets(strings)) {
+    bullets.append(QVariant(KeyCapText::ForView(bullet)));
+  }
   return bullets;
 }
 
@@ -67,9 +69,9 @@ UsageConsentStep::UsageConsentStep(const Strings& strings, bool showNewsletter, 
                                {u"newsletterShown"_s, showNewsletter},
                                {u"newsletterToggle"_s, strings.get_Item(u"newsletter.toggle"_s)},
                                {u"loginForm"_s, !wizardForm},
-                               {u"counters"_s, wizardForm ? QStringList() : FullCountersDescription(strings)},
-                               {u"explain"_s, wizardForm ? QStringList() : ReportExplanation(strings)},
-                               {u"reportBullets"_s, wizardForm ? ReportDetails(strings) : QStringList()},
+                               {u"counters"_s, wizardForm ? QVariantList() : FullCountersDescription(strings)},
+                               {u"explain"_s, wizardForm ? QVariantList() : ReportExplanation(strings)},
+                               {u"reportBullets"_s, wizardForm ? ReportDetails(strings) : QVariantList()},
                                {u"linksThisRun"_s, strings.get_Item(u"onboarding.usage.linksThisRun"_s)},
                                {u"detailsHeader"_s, strings.get_Item(u"windows.onboarding.usage.details"_s)},
                                {u"newsletterCaption"_s,

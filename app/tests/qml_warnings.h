@@ -39,3 +39,18 @@ inline QQuickItem* DrawnNamed(QQuickItem* item, const QString& name) {
   }
   return nullptr;
 }
+
+// Every drawn item by that name, in the item tree's order.
+inline QList<QQuickItem*> AllDrawnNamed(QQuickItem* item, const QString& name) {
+  QList<QQuickItem*> found;
+  if (item->objectName() == name) found.append(item);
+  for (QQuickItem* child : item->childItems()) found.append(AllDrawnNamed(child, name));
+  return found;
+}
+
+// The keys of the key caps drawn under an item, in order.
+inline QStringList PlateKeys(QQuickItem& item) {
+  QStringList keys;
+  for (const QQuickItem* plate : AllDrawnNamed(&item, QStringLiteral("KeyPlate"))) keys << plate->property("key").toString();
+  return keys;
+}

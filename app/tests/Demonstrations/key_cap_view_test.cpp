@@ -14,20 +14,6 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-// Every drawn item by that name, where repeaters put theirs too.
-QList<QQuickItem*> KeyCapPlatesNamed(QQuickItem* item, const QString& name) {
-  QList<QQuickItem*> found;
-  if (item->objectName() == name) found.append(item);
-  for (QQuickItem* child : item->childItems()) found.append(KeyCapPlatesNamed(child, name));
-  return found;
-}
-
-QStringList PlateKeys(QQuickItem& item) {
-  QStringList keys;
-  for (const QQuickItem* plate : KeyCapPlatesNamed(&item, u"KeyPlate"_s)) keys << plate->property("key").toString();
-  return keys;
-}
-
 TEST(KeyCapView, OnePlatePerKeyInTheLooksBrushes) {
   QmlWarnings warnings;
   const std::unique_ptr<QQuickItem> caps(QmlSurfaces::Create(u"Look"_s, u"KeyCap"_s, {{u"keys"_s, KeyCapText::Keys(u"Ctrl + Shift + Space"_s)}}));

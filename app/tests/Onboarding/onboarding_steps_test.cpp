@@ -278,6 +278,14 @@ TEST_F(OnboardingStepsTest, TheLoginFormDescribesTheCountersAndOffersAcceptBefor
     EXPECT_EQ(shown(u"LinksThisRun"), login);
     EXPECT_EQ(shown(u"Details"), !login);
     EXPECT_EQ(shown(u"ReportsCaption"), !login);
+    if (!login) {
+      QQuickItem* details = DrawnNamed(window.contentItem(), u"Details"_s);
+      EXPECT_EQ(PlateKeys(*details), QStringList()) << "collapsed";
+      details->setProperty("expanded", true);
+      QCoreApplication::processEvents();
+      EXPECT_EQ(PlateKeys(*details), (QStringList{u"Ctrl"_s, u"Alt"_s, u"Shift"_s, u"B"_s, u"Ctrl"_s, u"Alt"_s,
+                                                  u"Shift"_s, u"K"_s}));
+    }
     window.close();
   }
 }

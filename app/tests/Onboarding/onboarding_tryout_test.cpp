@@ -101,7 +101,9 @@ class OnboardingTryoutTest : public InTemporaryFolder {
     if (withHooks) {
       OnboardingWindow::Hooks hooks;
       hooks.DictationState = [this] { return dictation; };
-      hooks.ShortcutFor = [](const QString& role) { return role == u"pushToTalk"_s ? u"Ctrl+Space"_s : QString(); };
+      hooks.ShortcutFor = [](const QString& role) {
+        return role == u"pushToTalk"_s ? u"Ctrl+Space"_s : role == u"meeting"_s ? u"Ctrl+Alt+M"_s : QString();
+      };
       hooks.ModelReady = [this] { return loaded; };
       hooks.UnpackModel = [this]() -> QCoro::Task<bool> {
         ++unpacks;
@@ -199,6 +201,18 @@ TEST_F(OnboardingTryoutTest, WithoutHooksTheModelCountsAsPreparedAndAFailedDownl
   EXPECT_EQ(window->Unpack(), UnpackState::Done);
   EXPECT_TRUE(window->Element(u"NextButton"_s)->isEnabled());
   EXPECT_EQ(window->Element(u"KeyLines"_s)->childItems().size(), 2) << "the plain line and the repeater";
+}
+
+TEST_F(OnboardingTryoutTest, BoundCombinationsAreDrawnAsKeyCapsOnTheTryoutAndTheFinalPage) {
+  snapshot = {u"ready"_s, 1, 1, false, {}};
+  unpackAnswer = "ok";
+  const auto window = Make(true);
+  EXPECT_EQ(PlateKeys(*window->Element(u"KeyLines"_s)), (QStringList{u"Ctrl"_s, u"Space"_s}))
+      << "the unbound toggled and translated dictations name their stand-in in words";
+  EXPECT_EQ(PlateKeys(*window->Element(u"RecordingHints"_s)), (QStringList{u"Ctrl"_s, u"Alt"_s, u"M"_s}))
+      << "no subtitles key: its hint names the menu";
+  window->Show(u"done"_s);
+  EXPECT_EQ(PlateKeys(*window->Element(u"DoneKeyLines"_s)), (QStringList{u"Ctrl"_s, u"Space"_s}));
 }
 
 TEST_F(OnboardingTryoutTest, TheLaunchToggleShowsWhatReallyHolds) {

@@ -1,0 +1,145 @@
+// A first start on the desk, as the shell opens its wizard: with nothing saved it opens on the
+// account; an entry moves it on to the try-out, which prepares the toy recogniser through the
+// program's own dictation; a held dictation is pasted into the wizard's window, whose practice
+// field has the focus; the consent answer is stored; the final page finishes the wizard, and the
+// next start opens nothing.
+#include <gtest/gtest.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QThreadPool>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QKeySequence>
+#include <QtQuick/QQuickItem>
+#include <QtQuick/QQuickWindow>
+
+#include "Foundation/Stores/ReportConsentStore.h"
+#include "Foundation/Stores/UsageConsentStore.h"
+#include "Onboarding/OnboardingWindow.h"
+#include "Shell/FirstRun.h"
+#include "Shell/ProgramDictation.h"
+#include "Shell/WindowRecognitionPreparation.h"
+#include "Speech/engine/speech_fixtures.h"
+#include "Windows/Win32/NativeMethods.h"
+#include "Windows/desk_fixture.h"
+#include "await_task.h"
+#include "qml_warnings.h"
+
+namespace {
+
+using namespace Qt::StringLiterals;
+using State = DictationSession::State;
+
+// The key presses a window receives, as "Ctrl+V" and the like.
+class KeyPresses : public QObject {
+ public:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress) {
+      const auto* key = static_cast<QKeyEvent*>(event);
+      pressed << QKeySequence(key->keyCombination()).toString();
+    }
+    return false;
+  }
+  QStringList pressed;
+};
+
+class FirstRunDeskTest : public DeskTest {
+ protected:
+  void SetUp() override {
+    DeskTest::SetUp();
+    microphone = driver.AddMicrophone(u"USB Mic");
+    driver.SetDefault(microphone);
+    model.Install();
+    OnboardingStore().Reset();
+    UsageConsentStore().Save(std::nullopt);
+  }
+  void TearDown() override {
+    dictation->Dispose();
+    QThreadPool::globalInstance()->waitForDone();
+    OnboardingStore().Reset();
+    UsageConsentStore().Save(std::nullopt);
+    EXPECT_EQ(warnings.Text(), QString());
+    DeskTest::TearDown();
+  }
+
+  // The wizard as the program wires it, over the program's dictation.
+  FirstRun::Hooks Hooks() {
+    FirstRun::Hooks hooks;
+    hooks.RelanguageEverything = [] {};
+    hooks.Restart = [] {};
+    hooks.Wizard = FirstRun::WizardHooks(
+        [this] { return dictation->State(); },
+        [](const QString& role) { return role == u"pushToTalk"_s ? u"Ctrl+Space"_s : QString(); },
+        [this] { return dictation->Session().UnpackAsync(); });
+    return hooks;
+  }
+
+  // Holds the dictation over the first three seconds of the speech.
+  void HoldDictation() {
+    DictationSession& session = dictation->Session();
+    auto speech = ReadWav(QStringLiteral(PELKO_DICTATION_AUDIO));
+    speech.resize(std::min(speech.size(), static_cast<std::size_t>(3 * 16000)));
+    driver.Speak(microphone, speech);
+    constexpr std::int64_t kPress = 1'000'000;
+    session.Press(false, u"hotkey"_s, kPress);
+    ASSERT_TRUE(EventsUntil([&] { return session.CurrentState() == State::Recording; }));
+    QElapsedTimer heard;
+    heard.start();
+    EventsUntil([&] { return heard.elapsed() >= 3000; });
+    session.Release(kPress + 3000);
+    ASSERT_TRUE(EventsUntil([&] { return session.CurrentState() == State::Idle && session.InsertedCount() == 1; }));
+  }
+
+  QmlWarnings warnings;
+  ToyModelFolder model;
+  std::u16string microphone;
+  std::shared_ptr<ProgramDictation> dictation = std::make_shared<ProgramDictation>(WindowRecognitionPreparation::Factory());
+};
+
+TEST_F(FirstRunDeskTest, AFirstStartLeadsThroughEveryScreenAndTheTryoutDictatesIntoTheWizard) {
+  FirstRun firstRun(Hooks());
+  firstRun.ShowIfNeeded();
+  OnboardingWindow* wizard = firstRun.Open();
+  ASSERT_NE(wizard, nullptr);
+  EXPECT_EQ(wizard->Current(), u"account"_s);
+  EXPECT_TRUE(wizard->Window().isVisible());
+
+  // The shell tells the entry's outcome; Next moves on past the hidden languages step.
+  wizard->TellAboutEntry(u"success"_s, {}, {});
+  Click(wizard->Element(u"NextButton"_s));
+  ASSERT_EQ(wizard->Current(), u"tryout"_s) << "the microphone is allowed: no permissions screen";
+  QQuickItem* field = wizard->Element(u"PracticeField"_s);
+  ASSERT_TRUE(EventsUntil([&] { return field->isEnabled() && field->hasActiveFocus(); }))
+      << "the toy model prepared through the dictation's own preparation";
+  EXPECT_TRUE(wizard->Element(u"NextButton"_s)->isEnabled());
+
+  // The user clicks into the wizard: its window comes to the front of the desk.
+  ASSERT_TRUE(NativeMethods::SetForegroundWindow(NativeMethods::WindowHandleOf(wizard->Window())));
+  KeyPresses keys;
+  wizard->Window().installEventFilter(&keys);
+  HoldDictation();
+  ASSERT_FALSE(dictation->Session().LastInserted().trimmed().isEmpty());
+  // The practice field counts as another program's field while the try-out is shown, so the text
+  // is pasted into the wizard's window. The desk does not carry its clipboard into the toolkit's,
+  // so here the paste cannot fill the field itself.
+  ASSERT_TRUE(EventsUntil([&] { return keys.pressed.contains(u"Ctrl+V"_s); })) << keys.pressed.join(u' ').toStdString();
+  EXPECT_TRUE(field->hasActiveFocus());
+  wizard->Window().removeEventFilter(&keys);
+
+  Click(wizard->Element(u"NextButton"_s));
+  ASSERT_EQ(wizard->Current(), u"usage"_s);
+  Click(DrawnNamed(wizard->Element(u"ConsentActions"_s), u"Accept"_s));
+  ASSERT_TRUE(EventsUntil([&] { return wizard->Current() == u"done"_s; }));
+  EXPECT_EQ(UsageConsentStore().Load(), true);
+
+  Click(wizard->Element(u"NextButton"_s));
+  ASSERT_TRUE(EventsUntil([&] { return firstRun.Open() == nullptr; }));
+  EXPECT_EQ(OnboardingStore().Load(), OnboardingStore::kFinished);
+
+  // A second start.
+  FirstRun again(Hooks());
+  again.ShowIfNeeded();
+  EXPECT_EQ(again.Open(), nullptr);
+}
+
+}  // namespace
