@@ -151,4 +151,26 @@ void BM_Ct2MemoryStream(benchmark::State& state) {
 }
 BENCHMARK(BM_Ct2MemoryStream)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// One hand-off to the pool and back, as a decoding step makes about fifty: a product of 16
+// parts so small (16 outputs of 8 inputs each) that the time is the pool's own, on the threads
+// given, the calling one among them; on one thread, the parts alone.
+void BM_Ct2PoolHandOff(benchmark::State& state) {
+  const auto threads = static_cast<size_t>(state.range(0));
+  constexpr size_t kParts = 16, kOutputs = 16, kInputs = 8;
+  const std::vector<float> weights(kParts * kOutputs * kInputs, 0.5f), x(kInputs, 1.0f);
+  std::vector<float> y(kParts * kOutputs);
+  pelko::ct2::ThreadPool pool(threads);
+  for (auto _ : state) {
+    pool.run(kParts, [&](size_t part) {
+      for (size_t o = part * kOutputs; o < (part + 1) * kOutputs; ++o) {
+        float sum = 0.0f;
+        for (size_t i = 0; i < kInputs; ++i) sum += weights[o * kInputs + i] * x[i];
+        y[o] = sum;
+      }
+    });
+    benchmark::DoNotOptimize(y.data());
+  }
+}
+BENCHMARK(BM_Ct2PoolHandOff)->Arg(4)->Arg(2)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
 }  // namespace

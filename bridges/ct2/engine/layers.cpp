@@ -106,14 +106,6 @@ size_t Linear::parts(size_t rows, const ThreadPool& pool) const {
   return std::max<size_t>(1, std::min(by_work, (out + kColumnAlignment - 1) / kColumnAlignment));
 }
 
-void Linear::apply(const float* x, size_t rows, float* y, ThreadPool& pool,
-                   std::optional<Activation> activation) const {
-  if (weight->int8)
-    apply_int8(x, rows, y, pool, activation);
-  else
-    apply_float(x, rows, y, pool, activation);
-}
-
 namespace {
 
 // The columns of part `index` of `count`, in whole multiples of the alignment.
@@ -125,33 +117,40 @@ std::pair<size_t, size_t> columns(size_t out, size_t index, size_t count) {
 
 }  // namespace
 
-void Linear::apply_int8(const float* x, size_t rows, float* y, ThreadPool& pool,
-                        std::optional<Activation> activation) const {
-  static const Int8Kernel kernel = int8_kernels().back();
-  AlignedVector<int8_t> qx(rows * in);
-  std::vector<float> inverse(rows);
-  for (size_t r = 0; r < rows; ++r) inverse[r] = 1.0f / quantise_row(x + r * in, in, qx.data() + r * in, truncate);
-  // Every sum is written before it is read: no need to clear the buffer first.
-  const auto acc = std::make_unique_for_overwrite<int32_t[]>(rows * out);
-  const Int8Rows w{weight->q.data(), weight->sums.data(), in, out};
-  const OutputRule rule{bias.empty() ? nullptr : bias.data(), activation};
+void Linear::apply(const float* x, size_t rows, float* y, ThreadPool& pool,
+                   std::optional<Activation> activation) const {
+  const Input input = prepare(x, rows);
   const size_t count = parts(rows, pool);
   pool.run(count, [&](size_t index) {
     const auto [first, last] = columns(out, index, count);
-    int8_products(kernel, qx.data(), rows, w, first, last, acc.get(), out);
-    dequantise(acc.get(), rows, out, first, last, inverse.data(), weight->scales.data(), rule, y);
+    apply_columns(input, first, last, y, activation);
   });
 }
 
-void Linear::apply_float(const float* x, size_t rows, float* y, ThreadPool& pool,
-                         std::optional<Activation> activation) const {
+Linear::Input Linear::prepare(const float* x, size_t rows) const {
+  Input input{x, rows, {}, {}, nullptr};
+  if (!weight->int8) return input;
+  input.quantised = AlignedVector<int8_t>(rows * in);
+  input.inverse.resize(rows);
+  for (size_t r = 0; r < rows; ++r)
+    input.inverse[r] = 1.0f / quantise_row(x + r * in, in, input.quantised.data() + r * in, truncate);
+  // Every sum is written before it is read: no need to clear the buffer first.
+  input.sums = std::make_unique_for_overwrite<int32_t[]>(rows * out);
+  return input;
+}
+
+void Linear::apply_columns(const Input& input, size_t first, size_t last, float* y,
+                           std::optional<Activation> activation) const {
   const OutputRule rule{bias.empty() ? nullptr : bias.data(), activation};
-  const size_t count = parts(rows, pool);
-  pool.run(count, [&](size_t index) {
-    const auto [first, last] = columns(out, index, count);
-    float32_products(x, rows, weight->floats, first, last, y, out);
-    finish_outputs(y, rows, out, first, last, rule);
-  });
+  if (weight->int8) {
+    static const Int8Kernel kernel = int8_kernels().back();
+    const Int8Rows w{weight->q.data(), weight->sums.data(), in, out};
+    int8_products(kernel, input.quantised.data(), input.rows, w, first, last, input.sums.get(), out);
+    dequantise(input.sums.get(), input.rows, out, first, last, input.inverse.data(), weight->scales.data(), rule, y);
+  } else {
+    float32_products(input.x, input.rows, weight->floats, first, last, y, out);
+    finish_outputs(y, input.rows, out, first, last, rule);
+  }
 }
 
 LayerNorm LayerNorm::load(const ModelFile& model, const std::string& scope, float epsilon) {
@@ -258,21 +257,24 @@ void add_scaled(float* out, float weight, const float* v, size_t count) {
 
 void attend(const AttentionShape& shape, const float* query, const float* keys, const float* values,
             size_t stride, size_t length, float* out, std::vector<float>& scratch) {
+  for (size_t h = 0; h < shape.heads; ++h) attend_head(shape, h, query, keys, values, stride, length, out, scratch);
+}
+
+void attend_head(const AttentionShape& shape, size_t head, const float* query, const float* keys, const float* values,
+                 size_t stride, size_t length, float* out, std::vector<float>& scratch) {
   scratch.resize(length);
-  for (size_t h = 0; h < shape.heads; ++h) {
-    const size_t offset = h * shape.head_dim;
-    float peak = -INFINITY;
-    for (size_t j = 0; j < length; ++j) {
-      scratch[j] = dot(query + offset, keys + j * stride + offset, shape.head_dim) * shape.scale;
-      peak = std::max(peak, scratch[j]);
-    }
-    float total = 0;
-    for (size_t j = 0; j < length; ++j) total += scratch[j] = std::exp(scratch[j] - peak);
-    float* head_out = out + offset;
-    std::fill(head_out, head_out + shape.head_dim, 0.0f);
-    for (size_t j = 0; j < length; ++j)
-      add_scaled(head_out, scratch[j] / total, values + j * stride + offset, shape.head_dim);
+  const size_t offset = head * shape.head_dim;
+  float peak = -INFINITY;
+  for (size_t j = 0; j < length; ++j) {
+    scratch[j] = dot(query + offset, keys + j * stride + offset, shape.head_dim) * shape.scale;
+    peak = std::max(peak, scratch[j]);
   }
+  float total = 0;
+  for (size_t j = 0; j < length; ++j) total += scratch[j] = std::exp(scratch[j] - peak);
+  float* head_out = out + offset;
+  std::fill(head_out, head_out + shape.head_dim, 0.0f);
+  for (size_t j = 0; j < length; ++j)
+    add_scaled(head_out, scratch[j] / total, values + j * stride + offset, shape.head_dim);
 }
 
 }  // namespace pelko::ct2

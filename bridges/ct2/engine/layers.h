@@ -75,9 +75,21 @@ struct Linear {
   void apply(const float* x, size_t rows, float* y, ThreadPool& pool,
              std::optional<Activation> activation = std::nullopt) const;
 
+  // Rows of x made ready for products over any of the output columns: quantised for int8
+  // weights. Lets a caller compute columns inside parts of its own, beside other work on them.
+  struct Input {
+    const float* x;
+    size_t rows;
+    AlignedVector<int8_t> quantised;
+    std::vector<float> inverse;
+    std::unique_ptr<int32_t[]> sums;  // int32 sums of int8 products, rows × out
+  };
+  Input prepare(const float* x, size_t rows) const;
+  // y's columns [first, last), each row's the same whatever columns the call covers.
+  void apply_columns(const Input& input, size_t first, size_t last, float* y,
+                     std::optional<Activation> activation = std::nullopt) const;
+
  private:
-  void apply_int8(const float* x, size_t rows, float* y, ThreadPool& pool, std::optional<Activation> activation) const;
-  void apply_float(const float* x, size_t rows, float* y, ThreadPool& pool, std::optional<Activation> activation) const;
   size_t parts(size_t rows, const ThreadPool& pool) const;
 };
 
@@ -98,5 +110,8 @@ struct AttentionShape {
 };
 void attend(const AttentionShape& shape, const float* query, const float* keys, const float* values,
             size_t stride, size_t length, float* out, std::vector<float>& scratch);
+// The same for head `head` alone: its columns of out.
+void attend_head(const AttentionShape& shape, size_t head, const float* query, const float* keys, const float* values,
+                 size_t stride, size_t length, float* out, std::vector<float>& scratch);
 
 }  // namespace pelko::ct2

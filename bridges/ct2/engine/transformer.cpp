@@ -19,9 +19,8 @@ bool unsupported(const ModelFile& model) {
   return model.find("encoder/embeddings_1/weight") != nullptr;
 }
 
-// Attention of fewer rows times keys times width than this stays on the calling thread. A
-// decoding step's beam rows over the source take tens of microseconds on one thread, far more
-// than handing them out costs, and would otherwise leave the other threads waiting.
+// The encoder's attention of fewer rows times keys times width than this stays on the calling
+// thread, where handing it out would cost more than it saves.
 constexpr size_t kSharedAttention = 1 << 13;
 
 bool flag(const ModelFile& model, const std::string& name, bool fallback) {
@@ -144,6 +143,19 @@ void Transformer::attend_rows(size_t rows, size_t length, const std::function<vo
   pool_->run(rows, row);
 }
 
+void Transformer::project_and_attend(
+    const Linear& product, const float* input, size_t rows, float* y,
+    const std::function<void(size_t row, size_t head, std::vector<float>& scratch)>& attend) const {
+  const Linear::Input prepared = product.prepare(input, rows);
+  const size_t width = shape_.head_dim;
+  pool_->run(shape_.heads, [&](size_t head) {
+    for (size_t group = 0; group < product.out / d_; ++group)
+      product.apply_columns(prepared, group * d_ + head * width, group * d_ + (head + 1) * width, y);
+    std::vector<float> scratch;
+    for (size_t r = 0; r < rows; ++r) attend(r, head, scratch);
+  });
+}
+
 void Transformer::embed(const Embeddings& embeddings, const std::vector<int>& ids, size_t first_position,
                         bool zero_first, std::vector<float>& x) const {
   x.assign(ids.size() * d_, 0.0f);
@@ -238,28 +250,30 @@ void Transformer::decode_step(const EncoderMemory& memory, const std::vector<int
     const auto& layer = decoder_[l];
     input = x;
     if (pre_norm_) layer.self_norm.apply(input.data(), rows);
-    layer.qkv.apply(input.data(), rows, qkv.data(), *pool_);
-    const size_t length = caches.empty() ? 0 : caches[0].keys[l].size() / d_ + 1;
-    attend_rows(rows, length, [&](size_t r) {
-      std::vector<float> scratch;
+    // Each row's caches grow by this step's key and value, which each head then fills in.
+    for (auto& cache : caches) {
+      cache.keys[l].resize(cache.keys[l].size() + d_);
+      cache.values[l].resize(cache.values[l].size() + d_);
+    }
+    project_and_attend(layer.qkv, input.data(), rows, qkv.data(), [&](size_t r, size_t head, std::vector<float>& scratch) {
       auto& keys = caches[r].keys[l];
       auto& values = caches[r].values[l];
+      const size_t length = keys.size() / d_, offset = head * shape_.head_dim;
       const float* row = qkv.data() + r * 3 * d_;
-      keys.insert(keys.end(), row + d_, row + 2 * d_);
-      values.insert(values.end(), row + 2 * d_, row + 3 * d_);
-      attend(shape_, row, keys.data(), values.data(), d_, keys.size() / d_, context.data() + r * d_, scratch);
+      std::copy_n(row + d_ + offset, shape_.head_dim, keys.data() + (length - 1) * d_ + offset);
+      std::copy_n(row + 2 * d_ + offset, shape_.head_dim, values.data() + (length - 1) * d_ + offset);
+      attend_head(shape_, head, row, keys.data(), values.data(), d_, length, context.data() + r * d_, scratch);
     });
     layer.self_out.apply(context.data(), rows, out.data(), *pool_);
     residual(layer.self_norm, x, out);
 
     input = x;
     if (pre_norm_) layer.cross_norm.apply(input.data(), rows);
-    layer.cross_query.apply(input.data(), rows, query.data(), *pool_);
-    attend_rows(rows, memory.length, [&](size_t r) {
-      std::vector<float> scratch;
-      attend(shape_, query.data() + r * d_, memory.keys[l].data(), memory.values[l].data(), d_, memory.length,
-             context.data() + r * d_, scratch);
-    });
+    project_and_attend(layer.cross_query, input.data(), rows, query.data(),
+                       [&](size_t r, size_t head, std::vector<float>& scratch) {
+                         attend_head(shape_, head, query.data() + r * d_, memory.keys[l].data(),
+                                     memory.values[l].data(), d_, memory.length, context.data() + r * d_, scratch);
+                       });
     layer.cross_out.apply(context.data(), rows, out.data(), *pool_);
     residual(layer.cross_norm, x, out);
     feed_forward(layer.ffn_norm, layer.ffn_in, layer.ffn_out, x, rows);

@@ -60,6 +60,12 @@ class Transformer {
   // row(0) … row(rows − 1), each attending over `length` keys: on the model's threads when there
   // is enough of it.
   void attend_rows(size_t rows, size_t length, const std::function<void(size_t)>& row) const;
+  // A product whose outputs are groups of d columns, each group in heads, and attention on its
+  // result, in one hand-off to the threads: a part computes one head's columns of every group
+  // for all rows, then attend(row, head, scratch) for every row.
+  void project_and_attend(const Linear& product, const float* input, size_t rows, float* y,
+                          const std::function<void(size_t row, size_t head, std::vector<float>& scratch)>& attend)
+      const;
   void embed(const Embeddings& embeddings, const std::vector<int>& ids, size_t first_position, bool zero_first,
              std::vector<float>& x) const;
   void feed_forward(const LayerNorm& norm, const Linear& in, const Linear& out, std::vector<float>& x,

@@ -1,6 +1,6 @@
 // The pool the products are shared out on: every part runs once, whatever the pool's size,
-// also while several callers use it at once or one of its threads is held up, and the pool ends
-// cleanly right after.
+// also while several callers use it at once, a part calls it, or one of its threads is held
+// up, and the pool ends cleanly right after.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -44,6 +44,15 @@ TEST(ThreadPool, SeveralCallersAtOnce) {
       });
   }
   for (const size_t total : totals) EXPECT_EQ(total, kCalls * (kParts * (kParts + 1) / 2));
+}
+
+// A call made from inside a part, on the calling thread or another, runs all its parts too.
+TEST(ThreadPool, CallsFromInsidePartsRunEveryPart) {
+  ThreadPool pool(4);
+  constexpr size_t kOuter = 8, kInner = 5;
+  std::vector<std::atomic<int>> runs(kOuter * kInner);
+  pool.run(kOuter, [&](size_t outer) { pool.run(kInner, [&](size_t inner) { ++runs[outer * kInner + inner]; }); });
+  for (size_t i = 0; i < runs.size(); ++i) EXPECT_EQ(runs[i].load(), 1) << "part " << i;
 }
 
 // A thread held up in one part keeps no other part waiting: the others, its own range's rest
