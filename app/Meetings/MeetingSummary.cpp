@@ -1,7 +1,6 @@
 #include "Meetings/MeetingSummary.h"
 
 #include <QtCore/QHash>
-#include <QtCore/QRegularExpression>
 
 #include <cmath>
 #include <limits>
@@ -72,11 +71,11 @@ qsizetype ReplaceTexts(Json& facts, const QList<qsizetype>& positions, const QSt
 MeetingSummary::MeetingSummary(std::shared_ptr<LanguageModel> model, Log log, IntelligenceModelStore store)
     : model_(std::move(model)), log_(std::move(log)), store_(std::move(store)) {}
 
-QString MeetingSummary::Head(const QString& text) {
-  static const QRegularExpression breaks(QStringLiteral("\r\n|[\r\n\u2028\u2029\u0085\v\f]"));
-  QString head = QString(text).replace(breaks, QStringLiteral(" ")).trimmed();
-  if (head.size() > 120) head = head.left(120) + QStringLiteral("…");
-  return head;
+// A model's answer retells the meeting, so a log line tells only its size and shape.
+QString MeetingSummary::Described(const QString& answer) {
+  const QString size = QStringLiteral("%1 знаков").arg(answer.size());
+  const QString shape = Shape(answer);
+  return shape.isEmpty() ? size : size + QStringLiteral(", ") + shape;
 }
 
 QString MeetingSummary::Shape(const QString& answer) {
@@ -267,7 +266,7 @@ bool MeetingSummary::Extract(const CoreBridge::SummaryWindow& window, const QStr
   try {
     parsed = Json::parse(CoreBridge::SummaryParse(*answer, refs, true).toStdString());
   } catch (const std::exception&) {
-    log_(QStringLiteral("пересказ: кусок не разобрался, ответ модели не той формы: ") + Head(*answer));
+    log_(QStringLiteral("пересказ: кусок не разобрался, ответ модели не той формы: ") + Described(*answer));
     ++Skipped;
     if (Shape(*answer) == QStringLiteral("refusedContent")) FailureReason = QStringLiteral("refusedContent");
     return true;
@@ -415,14 +414,15 @@ void MeetingSummary::Compose(const QString& currentFactsText, const QString& pre
     }
     const std::optional<SummaryProse::Composed> parsed = SummaryProse::Parse(*answer, facts, *shape);
     if (!parsed) {
-      log_(QStringLiteral("проза: попытка %1, ответ не той формы: ").arg(attempt) + Head(*answer));
+      log_(QStringLiteral("проза: попытка %1, ответ не той формы: ").arg(attempt) + Described(*answer));
       continue;
     }
     kept = parsed;
     try {
       const QStringList problems = SummaryProse::Validate(*parsed, facts, language);
       verified = problems.isEmpty();
-      if (!verified) log_(QStringLiteral("проза: попытка %1 — ").arg(attempt) + problems.mid(0, 3).join(QStringLiteral("; ")));
+      // The problems quote the meeting's words, so the log counts them instead.
+      if (!verified) log_(QStringLiteral("проза: попытка %1 — замечаний: %2").arg(attempt).arg(problems.size()));
     } catch (const std::exception& error) {
       verified = false;
       log_(QStringLiteral("проза: проверка не удалась — ") + QString::fromUtf8(error.what()));

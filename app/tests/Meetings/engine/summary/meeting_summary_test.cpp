@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QFile>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
 
 #include <tuple>
@@ -104,7 +105,10 @@ TEST_F(MeetingSummaryTest, EveryWindowIsAskedAndANoisyAnswerIsSkippedNotFatal) {
   EXPECT_EQ(run->Skipped, windows);
   EXPECT_EQ(run->Refusal, u"модель не дала ни одного факта"_s);
   EXPECT_EQ(log.size(), windows);
-  for (const QString& line : log) EXPECT_TRUE(line.startsWith(u"пересказ: кусок "_s)) << line.toStdString();
+  // The model's answer retells the meeting: its words never reach the log, only its size and shape.
+  static const QRegularExpression described(u"^пересказ: кусок (без ответа — .*|не разобрался, ответ модели не той "
+                                            u"формы: \\d+ знаков(, \\w+)?)$"_s);
+  for (const QString& line : log) EXPECT_TRUE(described.match(line).hasMatch()) << line.toStdString();
 }
 
 TEST_F(MeetingSummaryTest, AModelThatCannotOpenSkipsEveryWindowWithItsReason) {
