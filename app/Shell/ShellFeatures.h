@@ -275,6 +275,8 @@ class ShellModelTasks {
   // The last tool summary's facts and why it has none.
   virtual QString SummaryFacts() const { return {}; }
   virtual QString SummaryFailure() const { return {}; }
+};
+
 // The features' session and windows as the endurance harness looks at them; a getter not given, or
 // answering none, means the object is not in this program or not made yet.
 struct ShellLooks {
