@@ -285,14 +285,14 @@ Item {
                 spacing: 8
                 Repeater {
                     model: leaf.block.left
-                    SettingsControl { required property var modelData; block: modelData; view: leaf.view }
+                    SettingsControl { required property var modelData; block: modelData; view: leaf.view; anchors.verticalCenter: parent.verticalCenter }
                 }
             }
             Row {
                 spacing: 8
                 Repeater {
                     model: leaf.block.right
-                    SettingsControl { required property var modelData; block: modelData; view: leaf.view }
+                    SettingsControl { required property var modelData; block: modelData; view: leaf.view; anchors.verticalCenter: parent.verticalCenter }
                 }
             }
         }
