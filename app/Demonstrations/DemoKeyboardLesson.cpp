@@ -76,7 +76,7 @@ void DemoKeyboardLesson::OnAction(const QString& name) {
       model_.PrepareAbbreviation(drafts_.Abbreviation, drafts_.Language);
       note_ = kit_.Text(u"demo.keyboard.practice.saved"_s);
     } else {
-      note_ = RefusalText(verdict);
+      note_ = AbbreviationEdits::RefusalText(kit_.Texts(), verdict);
     }
   } else if (name == u"abbreviationSample"_s) {
     model_.PrepareAbbreviation(QLocale().toUpper(drafts_.Abbreviation.trimmed()), drafts_.Language);
@@ -119,28 +119,6 @@ void DemoKeyboardLesson::OnDraftEdited(const QString& draft, const QString& text
   else if (draft == u"result"_s) drafts_.Result = text;
   else if (draft == u"abbreviation"_s) drafts_.Abbreviation = text;
   else if (draft == u"neverWord"_s) drafts_.NeverWord = text;
-}
-
-QString DemoKeyboardLesson::LanguageName(const QString& code) const {
-  if (code == u"ru"_s) return kit_.Text(u"autoKeyboard.abbreviations.language.ru"_s);
-  if (code == u"uk"_s) return kit_.Text(u"autoKeyboard.abbreviations.language.uk"_s);
-  return kit_.Text(u"autoKeyboard.abbreviations.language.en"_s);
-}
-
-QString DemoKeyboardLesson::RefusalText(const AbbreviationEdits::Verdict& verdict) const {
-  const auto refusal = AbbreviationEdits::RefusalMessage(verdict);
-  if (!refusal) return QString();
-  if (!refusal->Language.isEmpty() && !refusal->Word.isEmpty()) {
-    const QString key = refusal->Key == u"autoKeyboard.abbreviations.refused.clash"_s
-                            ? u"autoKeyboard.abbreviations.refused.clash"_s
-                            : u"autoKeyboard.abbreviations.refused.word"_s;
-    return kit_.Text(key).arg(LanguageName(refusal->Language), refusal->Word);
-  }
-  if (refusal->Key == u"autoKeyboard.abbreviations.refused.form"_s ||
-      refusal->Key == u"autoKeyboard.abbreviations.refused.duplicate"_s) {
-    return kit_.Text(refusal->Key);
-  }
-  return kit_.Text(u"autoKeyboard.abbreviations.refused.unknown"_s);
 }
 
 QVariantMap DemoKeyboardLesson::ViewState() const {

@@ -39,8 +39,6 @@ class DemoKeyboardLesson : public QObject, public IDemoLesson {
 
   void Repaint();
   QVariantMap ViewState() const;
-  QString RefusalText(const AbbreviationEdits::Verdict& verdict) const;
-  QString LanguageName(const QString& code) const;
 
   DemoLessonKit& kit_;
   DemoKeyboardModel model_;

@@ -145,17 +145,7 @@ KeyboardTransformations::Saved DemoKeyboardModel::SaveTransformation(const QStri
 void DemoKeyboardModel::RemoveTransformation(const QString& source) { KeyboardTransformations::Remove(settings_, source); }
 
 QStringList DemoKeyboardModel::AddedAbbreviations(const QString& language) const {
-  QStringList added;
-  const auto abbreviations = settings_.find("abbreviations");
-  if (abbreviations == settings_.end() || !abbreviations->is_object()) return added;
-  const auto edits = abbreviations->find("added");
-  if (edits == abbreviations->end() || !edits->is_object()) return added;
-  const auto list = edits->find(language.toStdString());
-  if (list == edits->end() || !list->is_array()) return added;
-  for (const Json& item : *list) {
-    if (item.is_string() && !item.get<std::string>().empty()) added << QString::fromStdString(item.get<std::string>());
-  }
-  return added;
+  return AbbreviationEdits::Added(settings_, language);
 }
 
 AbbreviationEdits::Verdict DemoKeyboardModel::AddAbbreviation(const QString& abbreviation, const QString& language) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Foundation/CoreBridge/LayoutFix.h"
+#include "Foundation/Strings.h"
 
 using CoreBridge::Json;
 
@@ -53,6 +54,34 @@ std::optional<AbbreviationEdits::Refusal> AbbreviationEdits::RefusalMessage(cons
     return Refusal{prefix + verdict.Reason, verdict.Language, verdict.Reading};
   }
   return Refusal{prefix + QStringLiteral("unknown"), {}, {}};
+}
+
+QString AbbreviationEdits::RefusalText(const Strings& strings, const Verdict& verdict) {
+  const std::optional<Refusal> refusal = RefusalMessage(verdict);
+  if (!refusal) return QString();
+  const QString text = strings.get_Item(refusal->Key);
+  return refusal->Language.isEmpty() ? text : text.arg(LanguageName(strings, refusal->Language), refusal->Word);
+}
+
+QString AbbreviationEdits::LanguageName(const Strings& strings, const QString& code) {
+  if (code == QLatin1String("ru")) return strings.get_Item(QStringLiteral("autoKeyboard.abbreviations.language.ru"));
+  if (code == QLatin1String("uk")) return strings.get_Item(QStringLiteral("autoKeyboard.abbreviations.language.uk"));
+  return strings.get_Item(QStringLiteral("autoKeyboard.abbreviations.language.en"));
+}
+
+QStringList AbbreviationEdits::Added(const Json& settings, const QString& language) {
+  QStringList added;
+  if (!settings.is_object()) return added;
+  const auto abbreviations = settings.find("abbreviations");
+  if (abbreviations == settings.end() || !abbreviations->is_object()) return added;
+  const auto edits = abbreviations->find("added");
+  if (edits == abbreviations->end() || !edits->is_object()) return added;
+  const auto list = edits->find(language.toStdString());
+  if (list == edits->end() || !list->is_array()) return added;
+  for (const Json& item : *list) {
+    if (item.is_string() && !item.get<std::string>().empty()) added << QString::fromStdString(item.get<std::string>());
+  }
+  return added;
 }
 
 std::map<QString, QStringList> AbbreviationEdits::BuiltIn() {

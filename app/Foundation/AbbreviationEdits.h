@@ -8,6 +8,8 @@
 
 #include "Foundation/CoreBridge.h"
 
+class Strings;
+
 // The user's own abbreviations for the smart keyboard, per layout language.
 class AbbreviationEdits {
  public:
@@ -46,4 +48,10 @@ class AbbreviationEdits {
   static void Remove(CoreBridge::Json& settings, const QString& language, const QString& form, const QStringList& builtIn);
   // None for an accepted verdict.
   static std::optional<Refusal> RefusalMessage(const Verdict& verdict);
+  // The refusal as the user reads it; empty for an accepted verdict.
+  static QString RefusalText(const Strings& strings, const Verdict& verdict);
+  // The name of a layout language in the abbreviation editors; English for any other code.
+  static QString LanguageName(const Strings& strings, const QString& code);
+  // The forms the user added for the language, in their order; empty ones are left out.
+  static QStringList Added(const CoreBridge::Json& settings, const QString& language);
 };

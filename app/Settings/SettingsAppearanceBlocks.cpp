@@ -87,9 +87,13 @@ QVariantMap SettingsWindow::ColourChoice(const QString& label, const QString& cu
                      {QStringLiteral("name"), label},
                      {QStringLiteral("current"), current},
                      {QStringLiteral("palette"), palette},
-                     {QStringLiteral("action"), Act([this, key](const QVariant& chosen) {
+                     {QStringLiteral("action"), Act([this, key, shown = std::make_shared<QString>(current)](const QVariant& chosen) {
+                        // The box reports on Enter and again when it loses the focus: a colour
+                        // already shown, in any case, is written once.
                         const QString colour = chosen.toString().trimmed().toUpper();
-                        if (HudAppearanceEdit::IsColor(colour)) AppearanceWrite(key, colour.toStdString());
+                        if (!HudAppearanceEdit::IsColor(colour) || colour.compare(*shown, Qt::CaseInsensitive) == 0) return;
+                        *shown = colour;
+                        AppearanceWrite(key, colour.toStdString());
                       })}};
 }
 

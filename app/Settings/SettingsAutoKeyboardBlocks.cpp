@@ -1,20 +1,13 @@
 // The smart keyboard section: its tab strip, what the running keyboard reports, the master switch
-// and the recorders of its combinations, stored in the smart keyboard's own settings.
+// and the recorders of its combinations, stored in the smart keyboard's own settings; the spelling
+// tab is built beside it.
 #include "Settings/SettingsBlocks.h"
 #include "Settings/SettingsCombos.h"
+#include "Settings/SettingsValues.h"
 #include "Settings/SettingsWindow.h"
 #include "Windows/SmartKeyboardAvailabilityStore.h"
 
 using nlohmann::json;
-
-namespace {
-
-json AutoKeyboardObjectOf(const QString& text) {
-  json parsed = json::parse(text.toStdString(), nullptr, false);
-  return parsed.is_object() ? parsed : json::object();
-}
-
-}  // namespace
 
 std::vector<std::pair<QString, QString>> SettingsWindow::AutoKeyboardTabs(bool russianOrUkrainianLayout) const {
   std::vector<std::pair<QString, QString>> tabs = {{QStringLiteral("general"), Text("autoKeyboard.tab.general")}};
@@ -38,7 +31,7 @@ void SettingsWindow::AutoKeyboardBlocks() {
   if (otherSwitcher) Add(Hint(Text("autoKeyboard.otherSwitcher").arg(*otherSwitcher)));
   const std::optional<bool> watching = KeyboardWatching ? KeyboardWatching() : std::nullopt;
   if (watching == false) Add(Hint(Text("autoKeyboard.rawInputInactive")));
-  const json settings = AutoKeyboardObjectOf(autoKeyboardCopy_);
+  const json settings = SettingsValues::ObjectOf(autoKeyboardCopy_);
   const bool on = settings.value("enabled", json(false)) == json(true);
   const bool general = tab == QStringLiteral("general");
   if (!general && !on) Add(Hint(Text("autoKeyboard.offNotice")));
@@ -54,12 +47,12 @@ void SettingsWindow::AutoKeyboardBlocks() {
   } else if (tab == QStringLiteral("layout")) {
     Add(Card({Row(Text("autoKeyboard.convertSelection"), AutoKeyboardRecorder(QStringLiteral("autoKeyboardConvert"), on))}));
   } else {
-    AddTabHeading(tab, tabs);
+    AddSpellFixerBlocks(on);
   }
 }
 
 void SettingsWindow::RememberAutoKeyboard(const char* key, json value) {
-  json settings = AutoKeyboardObjectOf(autoKeyboardCopy_);
+  json settings = SettingsValues::ObjectOf(autoKeyboardCopy_);
   settings[key] = std::move(value);
   autoKeyboard_.Save(QString::fromStdString(settings.dump()));
   autoKeyboardCopy_ = autoKeyboard_.Load();
@@ -71,7 +64,7 @@ QVariantMap SettingsWindow::AutoKeyboardRecorder(const QString& role, bool enabl
   ComboRecorder::Setup setup;
   setup.Role = role;
   setup.Load = [this, undo, key]() -> std::optional<json> {
-    const json settings = AutoKeyboardObjectOf(autoKeyboardCopy_);
+    const json settings = SettingsValues::ObjectOf(autoKeyboardCopy_);
     const json* combo = nullptr;
     if (undo) {
       const auto found = settings.find("undo");

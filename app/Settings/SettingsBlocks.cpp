@@ -35,6 +35,12 @@ QVariantMap Row(const QString& label, const QVariantMap& control) {
   return Block("row", {{QStringLiteral("label"), label}, {QStringLiteral("control"), control}});
 }
 
+QVariantMap MonoRow(const QString& label, const QVariantMap& control) {
+  QVariantMap row = Row(label, control);
+  row.insert(QStringLiteral("mono"), true);
+  return row;
+}
+
 QVariantMap HelpRow(const QString& label, const QString& help, const QString& helpName, const QVariantMap& control) {
   QVariantMap row = Row(label, control);
   row.insert(QStringLiteral("help"), help);
@@ -160,6 +166,14 @@ QVariantMap Split(const QVariantList& left, const QVariantList& right) {
 QVariantMap Check(const QString& text, bool on, const QString& action, bool enabled) {
   return Block("check", {{QStringLiteral("text"), text},
                         {QStringLiteral("on"), on},
+                        {QStringLiteral("action"), action},
+                        {QStringLiteral("enabled"), enabled}});
+}
+
+QVariantMap Field(const QString& text, const QString& placeholder, int width, const QString& action, bool enabled) {
+  return Block("field", {{QStringLiteral("text"), text},
+                        {QStringLiteral("placeholder"), placeholder},
+                        {QStringLiteral("width"), width},
                         {QStringLiteral("action"), action},
                         {QStringLiteral("enabled"), enabled}});
 }

@@ -10,7 +10,7 @@
 
 // The shared builders of the settings pages. A block is a plain map whose "kind" tells the page's
 // QML what to draw ("heading", "card", "row", "hint", "marked", "explanation", "segmented",
-// "recorder", "shown", "number", "labeledRows", "choice", "switch", "swatches", "title", "button", "buttons", "hosted", "presetRow", "group", "stack", "split", "check"); the rest are its
+// "recorder", "shown", "number", "labeledRows", "choice", "switch", "swatches", "title", "button", "buttons", "hosted", "presetRow", "group", "stack", "split", "check", "field"); the rest are its
 // parts. A control that acts names the window's handler by its action id.
 namespace SettingsBlocks {
 
@@ -18,6 +18,8 @@ QVariantMap Heading(const QString& text);
 // A card; a named card can be revealed (it glows for a while).
 QVariantMap Card(const QVariantList& items, const QString& target = QString());
 QVariantMap Row(const QString& label, const QVariantMap& control);
+// A row whose label is set in the monospaced face: ids and typed forms.
+QVariantMap MonoRow(const QString& label, const QVariantMap& control);
 // A row whose label carries a help button ("ⓘ") opening the help beside it; `helpName` is the
 // button's accessible name.
 QVariantMap HelpRow(const QString& label, const QString& help, const QString& helpName, const QVariantMap& control);
@@ -76,6 +78,8 @@ QVariantMap Stack(const QVariantList& blocks);
 QVariantMap Split(const QVariantList& left, const QVariantList& right);
 // A check box with its caption; its action gets the new state.
 QVariantMap Check(const QString& text, bool on, const QString& action, bool enabled = true);
+// A one-line text box; its action gets the text after every edit of the user's.
+QVariantMap Field(const QString& text, const QString& placeholder, int width, const QString& action, bool enabled = true);
 // A place for a card drawn by another module; the window puts the card into it by its name.
 QVariantMap Hosted(const QString& name);
 

@@ -3,7 +3,7 @@ import QtQuick.Controls.Basic as Controls
 import Pelkovox.Look
 
 // The control of a row: a key-combination recorder, a read-only value, a number slider, a
-// drop-down list, an on/off switch, a button, a check box, controls side by side or a control
+// drop-down list, an on/off switch, a button, a check box, a text box, controls side by side or a control
 // drawn by another module. A control that acts tells the window its action id.
 Loader {
     id: holder
@@ -23,6 +23,7 @@ Loader {
         case "recognitionRow": return recognitionRow;
         case "button": return button;
         case "check": return check;
+        case "field": return field;
         case "group": return group;
         case "hosted": return hosted;
         default: return shown;
@@ -197,6 +198,19 @@ Loader {
             checked: holder.block.on
             enabled: holder.block.enabled !== false
             onToggled: holder.view.controller.act(holder.block.action, checked)
+        }
+    }
+
+    Component {
+        id: field
+        Controls.TextField {
+            objectName: "Field"
+            width: holder.block.width
+            text: holder.block.text
+            placeholderText: holder.block.placeholder
+            enabled: holder.block.enabled !== false
+            Accessible.name: holder.block.placeholder
+            onTextEdited: holder.view.controller.act(holder.block.action, text)
         }
     }
 

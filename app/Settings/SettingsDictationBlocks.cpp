@@ -1,16 +1,22 @@
-// The dictation section: its tab strip and the plain tab's combinations, secretary pause, term
-// use and paste delay.
+// The dictation section: its tab strip; the plain tab's microphone, combinations, secretary pause,
+// recognition, term use, sounds and paste delay; the translated tab's languages.
 #include <QtCore/QLocale>
 
+#include "Dictation/SecretaryPause.h"
 #include "Foundation/CoreBridge/SettingsRecords.h"
 #include "Settings/SettingsBlocks.h"
 #include "Settings/SettingsWindow.h"
 
 using nlohmann::json;
 
+QString SettingsWindow::DictationTab() const {
+  const QString tab = SubTab(QStringLiteral("dictation"));
+  const bool other = tab == QStringLiteral("withTranslation") || tab == QStringLiteral("terms") || tab == QStringLiteral("appearance");
+  return other ? tab : QStringLiteral("plain");
+}
+
 void SettingsWindow::AddDictationBlocks() {
-  QString tab = SubTab(QStringLiteral("dictation"));
-  if (tab.isEmpty() || tab == QStringLiteral("style")) tab = QStringLiteral("plain");
+  const QString tab = DictationTab();
   const std::vector<std::pair<QString, QString>> tabs = {
       {QStringLiteral("plain"), Text("settings.dictation.tab.plain")},
       {QStringLiteral("withTranslation"), Text("settings.dictation.tab.withTranslation")},
@@ -29,26 +35,49 @@ void SettingsWindow::AddDictationBlocks() {
     AddDictationAppearanceBlocks();
     return;
   }
-  AddTabHeading(tab, tabs);
+  const QString languagesTitle = Text("translation.languages.title");
+  Add(SettingsBlocks::HelpHeading(languagesTitle, MyLanguagesHelp(), HelpName(languagesTitle)));
+  if (const std::optional<QVariantMap> card = MyLanguagesCard()) Add(*card);
 }
 
 void SettingsWindow::AddDictationPlainBlocks() {
-  Add(SettingsBlocks::Heading(Text("settings.dictation.modesSection")));
+  using namespace SettingsBlocks;
+  const CoreBridge::DictationSettingsChoicesRecord choices = CoreBridge::DictationSettingsChoices();
+  const QString seconds = Text("settings.dictation.secondsUnit");
+  Add(MicrophoneCard());
+  Add(Heading(Text("settings.dictation.modesSection")));
   Add(DictationModesCard());
 
-  Add(SettingsBlocks::Heading(Text("settings.dictation.secretarySection")));
+  Add(Heading(Text("settings.dictation.secretarySection")));
   const std::optional<json> silence = DictationValue(QStringLiteral("vadSilenceThresholdSeconds"));
-  const double seconds = silence && silence->is_number() ? silence->get<double>() : 0.0;
-  Add(SettingsBlocks::Card({SettingsBlocks::Row(
-      Text("settings.dictation.silenceHold"),
-      SettingsBlocks::Shown(QLocale().toString(seconds, 'f', 2) + u' ' + Text("settings.dictation.secondsUnit")))}));
+  const double hold = silence && silence->is_number() ? silence->get<double>() : 0.0;
+  QVariantList secretary{
+      Row(Text("settings.dictation.silenceHold"), Shown(QLocale().toString(hold, 'f', 2) + u' ' + seconds))};
+  if (SecretaryPause::IsShown(DictationSettings())) {
+    secretary << NumberRow(Text("settings.dictation.silenceSecretary"), QStringLiteral("vadSilenceForSecretarySeconds"),
+                           choices.MinimumVadSilenceSeconds, choices.MaximumVadSilenceSeconds, choices.VadSilenceStepSeconds,
+                           seconds, 2)
+              << Explanation(Text("settings.howItWorks"), {Text("settings.secretary.silenceExplanation")});
+  }
+  Add(Card(secretary));
 
-  Add(SettingsBlocks::Heading(Text("settings.processing.terms")));
+  Add(Heading(Text("settings.dictation.recognitionSection")));
+  const QString engine = Text("settings.dictation.engine");
+  const QString attenuate = Text("settings.dictation.attenuateInput");
+  Add(Card({HelpRow(engine, Text("settings.dictation.engine.onnx.hint"), HelpName(engine), Shown(Text("settings.dictation.engine.onnx"))),
+            Hint(Text("settings.dictation.recognitionShared")),
+            HelpRow(attenuate, Text("settings.dictation.attenuateInput.hint"), HelpName(attenuate),
+                    ImproveRecognitionSwitch(attenuate))}));
+
+  Add(Heading(Text("settings.processing.terms")));
   Add(TermUseCard());
 
-  Add(SettingsBlocks::Heading(Text("settings.dictation.pasteDelay")));
-  const CoreBridge::DictationSettingsChoicesRecord choices = CoreBridge::DictationSettingsChoices();
-  Add(SettingsBlocks::Card(
+  Add(Heading(Text("settings.dictation.soundSection")));
+  Add(Card({Row(Text("settings.sound.start"), SoundPicker(QStringLiteral("soundForPlainDictation"))),
+            Row(Text("settings.sound.stop"), SoundPicker(QStringLiteral("stopSoundForPlainDictation")))}));
+
+  Add(Heading(Text("settings.dictation.pasteDelay")));
+  Add(Card(
       {NumberRow(Text("settings.dictation.pasteDelay"), QStringLiteral("pasteDelayMilliseconds"),
                  choices.MinimumPasteDelayMilliseconds, choices.MaximumPasteDelayMilliseconds, 10, QStringLiteral("ms"), 0),
        NumberRow(Text("settings.dictation.playbackAttenuation"), QStringLiteral("playbackAttenuationPercent"), 0, 100, 5,

@@ -180,7 +180,8 @@ Item {
                 Layout.fillWidth: leaf.block.help === undefined
                 Layout.alignment: Qt.AlignVCenter
                 text: leaf.block.label
-                font.pixelSize: 14
+                font.pixelSize: leaf.block.mono === true ? 13 : 14
+                font.family: leaf.block.mono === true ? "Consolas" : Qt.application.font.family
                 color: leaf.view.brush("ItemBrush")
                 wrapMode: Text.Wrap
             }
@@ -284,14 +285,14 @@ Item {
                 spacing: 8
                 Repeater {
                     model: leaf.block.left
-                    SettingsControl { required property var modelData; block: modelData; view: leaf.view }
+                    SettingsControl { required property var modelData; block: modelData; view: leaf.view; anchors.verticalCenter: parent.verticalCenter }
                 }
             }
             Row {
                 spacing: 8
                 Repeater {
                     model: leaf.block.right
-                    SettingsControl { required property var modelData; block: modelData; view: leaf.view }
+                    SettingsControl { required property var modelData; block: modelData; view: leaf.view; anchors.verticalCenter: parent.verticalCenter }
                 }
             }
         }

@@ -1,6 +1,7 @@
 // The recording section: meeting and subtitle combinations and the subtitle feed, for which
 // applications a recording is suggested, the subtitle languages, the look of the subtitle lines
-// and the remembered refusals of suggested recordings.
+// and the remembered refusals of suggested recordings; and the attenuation switch the dictation
+// section places.
 #include <QtCore/QCollator>
 #include <QtCore/QUrl>
 #include <QtGui/QFontDatabase>
@@ -281,6 +282,12 @@ QVariantMap SettingsWindow::OpacityRow() {
   return SettingsBlocks::Row(Text("settings.subtitles.opacity"),
                              SettingsBlocks::Scaled(QStringLiteral("backgroundOpacity"), 0, 1, 0.05, 100, QStringLiteral("%"),
                                                     value, moved));
+}
+
+QVariantMap SettingsWindow::ImproveRecognitionSwitch(const QString& name) {
+  // A failed save reaches `Trouble`; the switch keeps the position the user gave it.
+  return SettingsBlocks::Switch(improveRecognition_.Load(), name,
+                                Act([this](const QVariant& on) { improveRecognition_.Save(on.toBool()); }));
 }
 
 QVariantMap SettingsWindow::DeclinedCard() {

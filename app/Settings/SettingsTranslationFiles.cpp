@@ -27,9 +27,10 @@ QVariantMap SettingsWindow::TranslationFilesCard() {
       controls << Shown(Text("translation.files.bundled"));
     } else {
       controls << Shown(ByteSize::Spell(SettingsValues::FolderBytes(AppFolders::TranslationModelFolder(model.Id))))
-               << Button(QStringLiteral("🗑"), Act([this, languages, id = model.Id](const QVariant&) { DeleteTranslationModel(languages, id); }));
+               << Button(QStringLiteral("🗑"), Act([this, languages, id = model.Id](const QVariant&) { DeleteTranslationModel(languages, id); }),
+                         true, Text("translation.files.deleteTitle"));
     }
-    items << Row(model.Id, Group(controls)) << Hint(pairs.isEmpty() ? Text("translation.files.unused") : pairs.join(QStringLiteral(", ")));
+    items << MonoRow(model.Id, Group(controls)) << Hint(pairs.isEmpty() ? Text("translation.files.unused") : pairs.join(QStringLiteral(", ")));
   }
   if (installed.isEmpty()) items << Hint(Text("translation.files.empty"));
   const QStringList unused = languages->UnusedModelIds();

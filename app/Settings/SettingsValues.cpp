@@ -38,4 +38,9 @@ QString ResourceLabel(const Strings& strings, const QString& resourceId, const Q
 
 std::int32_t WholeSetting(double value) { return Rounded(value); }
 
+nlohmann::json ObjectOf(const QString& text) {
+  nlohmann::json parsed = nlohmann::json::parse(text.toStdString(), nullptr, false);
+  return parsed.is_object() ? parsed : nlohmann::json::object();
+}
+
 }  // namespace SettingsValues

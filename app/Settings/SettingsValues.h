@@ -2,6 +2,8 @@
 
 #include <QtCore/QString>
 
+#include <nlohmann/json.hpp>
+
 #include <cstdint>
 
 class Strings;
@@ -17,6 +19,8 @@ QString LanguageName(const Strings& strings, const QString& code);
 // The text of the key made of the downloadable resource's "labelKey" and the suffix (".title",
 // ".detail").
 QString ResourceLabel(const Strings& strings, const QString& resourceId, const QString& suffix);
+// The JSON object a settings text holds; anything else reads as an empty object.
+nlohmann::json ObjectOf(const QString& text);
 // A whole-number setting: rounded half to even and held in the signed 32-bit range, NaN as 0.
 std::int32_t WholeSetting(double value);
 

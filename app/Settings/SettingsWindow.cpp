@@ -19,6 +19,7 @@
 #include "Settings/SettingsValues.h"
 #include "Speech/FailureTypeName.h"
 #include "Subtitles/Windows/SubtitleLanguageControls.h"
+#include "Windows/MicrophoneDevices.h"
 #include "Windows/SmartKeyboardAvailabilityStore.h"
 #include "Windows/Win32/NativeMethods.h"
 
@@ -35,12 +36,6 @@ QString SectionGlyph(const QString& section) {
   };
   const auto found = glyphs.find(section);
   return found != glyphs.end() ? found->second : QStringLiteral("•");
-}
-
-// A JSON object of a settings text; anything else is empty.
-json ObjectOfText(const QString& text) {
-  json parsed = json::parse(text.toStdString(), nullptr, false);
-  return parsed.is_object() ? parsed : json::object();
 }
 
 const json* MemberOf(const json& object, const char* name) {
@@ -79,6 +74,7 @@ SettingsWindow::SettingsWindow(const Strings& strings, const QString& section, P
                   [this](const QString& text) { hover_.Save(text); }}),
       subtitleCopy_({[this] { return LoadSubtitleLook(); }, CoreBridge::SubtitleAppearanceClamp,
                      [this](const QString& text) { subtitles_.Save(text); }}),
+      improveRecognition_(places_.DataFolder + QStringLiteral("/improve-recognition.json")),
       termPresets_(places_.DataFolder + QStringLiteral("/term-presets"), places_.BuiltInTermPresets),
       account_(places_.DataFolder + QStringLiteral("/account.json")),
       newsletterPreference_(places_.DataFolder + QStringLiteral("/newsletter-opt-in.txt")),
@@ -124,6 +120,7 @@ SettingsWindow::SettingsWindow(const Strings& strings, const QString& section, P
 }
 
 SettingsWindow::~SettingsWindow() {
+  microphoneWatch_.reset();
   // The recorders tell the shell that listening ended while the window is still whole.
   for (const auto& recorder : recorders_) recorder->Stop();
   recorders_.clear();
@@ -210,6 +207,7 @@ void SettingsWindow::Show(const QString& section) {
   disconnect(std::exchange(updaterWatch_, {}));
   disconnect(std::exchange(termJudgeWatch_, {}));
   disconnect(std::exchange(recognitionWatch_, {}));
+  microphoneWatch_.reset();
   recognitionRowShown_ = false;
   modelUpdateShown_ = false;
   actions_.clear();
@@ -305,12 +303,6 @@ QVariantMap SettingsWindow::Segmented(const QString& section, const QString& cur
   return SettingsBlocks::Segmented(current, buttons);
 }
 
-void SettingsWindow::AddTabHeading(const QString& tab, const std::vector<std::pair<QString, QString>>& tabs) {
-  for (const auto& [key, caption] : tabs) {
-    if (key == tab) Add(SettingsBlocks::Heading(caption));
-  }
-}
-
 void SettingsWindow::ShowTrouble(const std::optional<QString>& message) {
   Q_EMIT Trouble(QStringLiteral("std::logic_error"),
                  message.value_or(QStringLiteral("Operation is not valid due to the current state of the object.")));
@@ -354,6 +346,19 @@ void SettingsWindow::RememberCombo(const QString& key, std::uint32_t keyCode, st
 }
 
 void SettingsWindow::RememberHover(const QString& key, json value) { hoverCopy_.Remember(key.toStdString(), std::move(value)); }
+
+void SettingsWindow::DictationFieldChangedOutside(const QString& key, double value) {
+  // The shell saved the value already: only the copy follows, so that the next write keeps it.
+  json settings = json::parse(dictationCopy_.Text().toStdString(), nullptr, false);
+  if (!settings.is_object()) return;
+  settings[key.toStdString()] = value;
+  dictationCopy_.Keep(QString::fromStdString(settings.dump()));
+  // The plain tab's pause slider moves to the new value.
+  if (key == QStringLiteral("vadSilenceForSecretarySeconds") && current_ == QStringLiteral("dictation") &&
+      DictationTab() == QStringLiteral("plain")) {
+    Show(current_);
+  }
+}
 
 std::optional<json> SettingsWindow::DictationValue(const QString& key) const {
   const json settings = dictationCopy_.Look();
@@ -403,7 +408,7 @@ std::vector<ShortcutConflicts::Owned> SettingsWindow::TakenCombos(const std::opt
     add(role, combination->get());
   }
   if (SmartKeyboardOffered()) taken.push_back({QStringLiteral("keyboardReport"), SettingsCombos::KeyboardReportCombo()});
-  const json keyboard = ObjectOfText(autoKeyboardCopy_);
+  const json keyboard = SettingsValues::ObjectOf(autoKeyboardCopy_);
   add("autoKeyboardToggle", MemberOf(keyboard, "toggleCombo"));
   add("autoKeyboardConvert", MemberOf(keyboard, "convertSelectionCombo"));
   const json* undo = MemberOf(keyboard, "undo");

@@ -21,8 +21,10 @@
 #include "Foundation/CoreBridge/TranslationLanguagesAndReadiness.h"
 #include "Foundation/Stores/AccountStore.h"
 #include "Foundation/Stores/AutoKeyboardStore.h"
+#include "Foundation/Stores/DictationMicrophoneStore.h"
 #include "Foundation/Stores/DictationSettingsStore.h"
 #include "Foundation/Stores/HoverSettingsStore.h"
+#include "Foundation/Stores/ImproveRecognitionStore.h"
 #include "Foundation/Stores/InterfaceLanguageStore.h"
 #include "Foundation/Stores/MeetingSettingsStore.h"
 #include "Foundation/Stores/NewsletterPreferenceStore.h"
@@ -46,6 +48,7 @@ class HudPreviewHost;
 struct HudAppearance;
 class RecognitionModelInstaller;
 class IntelligenceModelStore;
+class MicrophoneDeviceWatch;
 class PelkoHttp;
 class TermJudgeModelInstaller;
 class MyLanguagesSection;
@@ -120,6 +123,7 @@ class SettingsWindow final : public ShellSettingsWindow {
   void ApplySmartKeyboardAvailability() override;
   void AccountDetailsChanged(std::optional<bool> hasPassword, bool googleLinked) override;
   void ResetAccountDetails() override;
+  void DictationFieldChangedOutside(const QString& key, double value) override;
 
   // Shows the section and makes the block it registered under the name glow; false when it
   // registered none.
@@ -244,6 +248,8 @@ class SettingsWindow final : public ShellSettingsWindow {
   void AddRecordingBlocks();
   void AddRecordingGeneralBlocks();
   void AddRecordingLanguagesBlocks();
+  // The attenuation switch of the dictation's input, under the accessible name.
+  QVariantMap ImproveRecognitionSwitch(const QString& name);
   // Switches of the meeting suggestion for each known application and meeting site.
   QVariantMap PromptCard();
   // The window's one set of subtitle language controls, made on first use.
@@ -265,7 +271,16 @@ class SettingsWindow final : public ShellSettingsWindow {
   QString HelpName(const QString& topic) const;
   // What the help of the user's translation languages says.
   QString MyLanguagesHelp() const;
+  // The dictation tab chosen: "plain" unless another known one was.
+  QString DictationTab() const;
   void AddDictationPlainBlocks();
+  DictationMicrophoneStore MicrophoneStore() const;
+  // The dictation microphone: the system's, each input device, and a stored one that is unplugged.
+  QVariantMap MicrophoneCard();
+  // Draws the plain tab again after every change of the audio devices, until the page goes.
+  void WatchMicrophones();
+  // The sounds found on this computer for the dictation settings key, with a preview button.
+  QVariantMap SoundPicker(const QString& key);
   void AddDictationAppearanceBlocks();
   // The appearance tab's one write path: the key into the stored settings, clamped, then every
   // control and the preview follow the stored appearance.
@@ -339,6 +354,14 @@ class SettingsWindow final : public ShellSettingsWindow {
   std::vector<std::pair<QString, QString>> AutoKeyboardTabs(bool russianOrUkrainianLayout) const;
   // The remembered tab, "general" when none or when its layouts are not installed.
   static QString AutoKeyboardTab(const QString& tab, bool russianOrUkrainianLayout);
+  // The spelling tab: typo correction, transformations and abbreviations, disabled while the
+  // smart keyboard is off.
+  void AddSpellFixerBlocks(bool enabled);
+  QVariantMap TransformationsCard(bool enabled);
+  QVariantMap AbbreviationsCard(bool enabled);
+  void SaveTransformation();
+  void AddAbbreviation();
+  void RemoveAbbreviation(const QString& form);
   // Writes one key of the smart keyboard settings through their store and reads them back.
   void RememberAutoKeyboard(const char* key, nlohmann::json value);
   QVariantMap AutoKeyboardRecorder(const QString& role, bool enabled);
@@ -381,8 +404,6 @@ class SettingsWindow final : public ShellSettingsWindow {
   QString Act(std::function<void(const QVariant&)> handler);
   QVariantMap Segmented(const QString& section, const QString& current,
                         const std::vector<std::pair<QString, QString>>& tabs);
-  // A tab whose blocks are not built yet: its caption as a heading.
-  void AddTabHeading(const QString& tab, const std::vector<std::pair<QString, QString>>& tabs);
   std::optional<nlohmann::json> DictationValue(const QString& key) const;
   void RefreshRecorders();
   void Glow(const QString& target);
@@ -415,6 +436,17 @@ class SettingsWindow final : public ShellSettingsWindow {
   SettingsCopy hoverCopy_;
   SettingsCopy subtitleCopy_;
   QString autoKeyboardCopy_;
+  // The spelling tab's text boxes as the user left them, the abbreviation language shown and the
+  // refusal under each editor.
+  struct SpellFixerDrafts {
+    QString Source;
+    QString Result;
+    QString Abbreviation;
+    QString Language = QStringLiteral("en");
+    QString TransformationNote;
+    QString AbbreviationNote;
+  } spellFixer_;
+  ImproveRecognitionStore improveRecognition_;
   std::unique_ptr<SubtitleLanguageControls> subtitleControls_;
   // The HUD preview of the appearance tab; it moves between builds of the tab.
   std::unique_ptr<HudPreviewHost> previewHost_;
@@ -469,4 +501,7 @@ class SettingsWindow final : public ShellSettingsWindow {
   QStringList logSnapshot_;
   QStringList logLines_;
   qsizetype logOffset_ = 0;
+  // The microphone list's watch of the audio devices while the list is shown; last, so that it is
+  // the first to go.
+  std::unique_ptr<MicrophoneDeviceWatch> microphoneWatch_;
 };

@@ -102,6 +102,10 @@ class AppShell : public QObject {
   void OpenSettings();
   void OpenSettingsSection(const QString& section);
   ShellSettingsWindow* SettingsWindow() const { return settings_.get(); }
+  // A number of the dictation settings the shell saved itself reaches an open settings window.
+  void DictationFieldChangedOutside(const QString& key, double value) {
+    if (settings_) settings_->DictationFieldChangedOutside(key, value);
+  }
   // Reloads the interface texts and reopens or switches everything open to them.
   void RelanguageEverything();
   // Opens the site page in the default browser; a failure is logged.

@@ -142,13 +142,15 @@ class DictationFeedback : public QObject {
   DictationFeedback(Strings strings, std::shared_ptr<FeedbackHud> hud, Hooks hooks, QObject* parent = nullptr);
 
   // The running program's feedback over its session, its stores, the shell's features and its
-  // dictation role, attached to the session. History records go to "transcripts.json" and counts to
+  // dictation role, attached to the session; an open settings window hears of the numbers it saves.
+  // History records go to "transcripts.json" and counts to
   // the features' usage counters, with the run's usage options; report keeping is written once its
   // store is in the program.
   static std::unique_ptr<DictationFeedback> ForProgram(DictationSession& session, const ShellFeatures& features,
                                                        Strings strings, std::shared_ptr<FeedbackHud> hud,
                                                        std::function<QString()> dictationRole,
-                                                       std::function<std::optional<UsageOptions>()> usageOptions);
+                                                       std::function<std::optional<UsageOptions>()> usageOptions,
+                                                       std::function<void(const QString& key, double value)> settingsFieldChanged);
 
   // Wires the session's events and hooks to this feedback.
   void Attach(DictationSession& session);

@@ -31,7 +31,8 @@ std::unique_ptr<DictationFeedback> DictationFeedback::ForProgram(DictationSessio
                                                                  const ShellFeatures& features, Strings strings,
                                                                  std::shared_ptr<FeedbackHud> hud,
                                                                  std::function<QString()> dictationRole,
-                                                                 std::function<std::optional<UsageOptions>()> usageOptions) {
+                                                                 std::function<std::optional<UsageOptions>()> usageOptions,
+                                                                 std::function<void(const QString&, double)> settingsFieldChanged) {
   Hooks hooks{
       [&session] { return session.CurrentState(); },
       [&session] { return session.CurrentPressMode(); },
@@ -48,7 +49,7 @@ std::unique_ptr<DictationFeedback> DictationFeedback::ForProgram(DictationSessio
       [](const QString& sound) { DictationSounds::Play(sound); },
       [] { return DictationSettingsStore().Load(); },
       [](const QString& settings) { DictationSettingsStore().Save(settings); },
-      [](const QString&, double) {},
+      std::move(settingsFieldChanged),
       [] { return ReportConsentStore().Load(); },
       [](const QString&, const std::optional<QString>&, const std::optional<QString>&) {},
       [](const DictationHistoryEntry& entry) {

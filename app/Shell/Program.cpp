@@ -488,7 +488,10 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
   const std::function<QString()> role = [&shell] { return shell ? shell->DictationRole() : QString(); };
   dictation->SetFeedback(DictationFeedback::ForProgram(
       dictation->Session(), features, strings, windows->Hud, role,
-      UsageCounting::OptionsOfRun(role, choices.StoredTarget, choices.SpokenLanguages)));
+      UsageCounting::OptionsOfRun(role, choices.StoredTarget, choices.SpokenLanguages),
+      [&shell](const QString& key, double value) {
+        if (shell) shell->DictationFieldChangedOutside(key, value);
+      }));
   SmartKeyboardServices::WireInto(
       features, {[&shell]() -> ShellHotkeys* { return shell ? &shell->Combos() : nullptr; },
                  [dictation, secretary = features.Secretary] {

@@ -43,6 +43,9 @@ std::shared_ptr<DictationFeedbackHud> ProgramSecretary::WireInto(ShellFeatures& 
     return hud && hud->Window() ? &hud->Window()->View() : nullptr;
   };
   with.PasteLastLabel = &ShellHotkeys::PasteLastLabel;
+  with.SettingsFieldChanged = [&shell](const QString& key, double value) {
+    if (shell) shell->DictationFieldChangedOutside(key, value);
+  };
   with.Translate = std::move(translate);
   if (features.Usage) with.Usage = features.Usage;
   auto secretary = std::make_shared<ProgramSecretary>(strings, std::move(with));

@@ -3,6 +3,8 @@
 #include "Foundation/AppLog.h"
 #include "Foundation/CoreBridge/SettingsSections.h"
 #include "Shell/ShellHotkeys.h"
+#include "Shell/SmartKeyboardServices.h"
+#include "Windows/SmartKeyboardAvailabilityStore.h"
 #include "Windows/WindowsHotkeys.h"
 #include "Windows/WindowsPermissions.h"
 
@@ -60,6 +62,19 @@ void AppShell::WireSettings(ShellSettingsWindow& window) {
           }));
   connect(source, &ShellSettingsWindow::RecognitionThreadsChanged, this,
           whileAlive([this] { features_.Dictation->ForgetRecognizer(); }));
+  // The smart keyboard's section follows the keyboard's availability, read anew in the background
+  // whenever the section is shown, and names another layout switcher that runs.
+  window.OtherLayoutSwitcher = &SmartKeyboardServices::DetectOtherSwitcherName;
+  connect(source, &ShellSettingsWindow::AutoKeyboardOpened, this, [this] {
+    if (!disposed_) SmartKeyboardServices::RefreshSmartKeyboardAvailability();
+  });
+  connect(&SmartKeyboardAvailabilityStore::Events(), &SmartKeyboardAvailabilityEvents::Changed, source,
+          [this, source](SmartKeyboardAvailabilityStore* store) {
+            // A closed window waits for its deletion: it follows nothing any more.
+            if (store == &SmartKeyboardAvailabilityStore::Shared() && settings_.get() == source) {
+              source->ApplySmartKeyboardAvailability();
+            }
+          }, Qt::QueuedConnection);
   connect(source, &ShellSettingsWindow::Closed, this, [this, source] {
     if (settings_.get() == source) settings_.reset();
   });

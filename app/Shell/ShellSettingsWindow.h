@@ -48,6 +48,9 @@ class ShellSettingsWindow : public QObject {
   // Google is linked. A window without an account page ignores both.
   virtual void AccountDetailsChanged(std::optional<bool> /*hasPassword*/, bool /*googleLinked*/) {}
   virtual void ResetAccountDetails() {}
+  // The shell saved a number of the dictation settings itself (the secretary pause from the HUD,
+  // the HUD's width): the window's own copy follows it.
+  virtual void DictationFieldChangedOutside(const QString& /*key*/, double /*value*/) {}
 
   // Connects a Google account; the account page's Google button awaits it. Unset: nothing happens.
   std::function<QCoro::Task<void>(CancellationToken)> RunGoogleAccount;

@@ -56,10 +56,7 @@ class SettingsAppearanceTest : public ::testing::Test {
   json Stored() const { return json::parse(DictationSettingsStore(data.filePath(u"dictation-settings.json"_s)).Load().toStdString()); }
 
   void Store(const char* key, json value) const {
-    DictationSettingsStore store(data.filePath(u"dictation-settings.json"_s));
-    json settings = json::parse(store.Load().toStdString());
-    settings[key] = std::move(value);
-    store.Save(QString::fromStdString(settings.dump()));
+    StoreDictationSetting(data.filePath(u"dictation-settings.json"_s), key, std::move(value));
   }
 
   // The preview's place on the page, found in the drawn items.
@@ -143,6 +140,22 @@ TEST_F(SettingsAppearanceTest, GeometryEditsDropTheRememberedWidthAndColourEdits
 
   Press(*window, Control(*window, "settings.dictation.appearance.radarColor"), u"red"_s);
   EXPECT_EQ(Stored()["hudRadarColor"], "#32D74B") << "a name is no colour";
+}
+
+TEST_F(SettingsAppearanceTest, AColourAlreadyShownIsWrittenOnlyOnce) {
+  Store("hudRadarColor", "#FF453A");
+  auto window = Open();
+  const QVariantMap colour = Control(*window, "settings.dictation.appearance.radarColor");
+  // Changed behind the tab's back, so that a write of the tab shows.
+  Store("hudRadarColor", "#0A84FF");
+  Press(*window, colour, u"#ff453a"_s);
+  EXPECT_EQ(Stored()["hudRadarColor"], "#0A84FF") << "the colour shown, typed in another case, writes nothing";
+  // The box reports on Enter and again when it loses the focus.
+  Press(*window, colour, u"#32d74b"_s);
+  EXPECT_EQ(Stored()["hudRadarColor"], "#32D74B");
+  Store("hudRadarColor", "#0A84FF");
+  Press(*window, colour, u"#32D74B"_s);
+  EXPECT_EQ(Stored()["hudRadarColor"], "#0A84FF");
 }
 
 TEST_F(SettingsAppearanceTest, LiveTextIsTurnedOnFromTheDraftRows) {

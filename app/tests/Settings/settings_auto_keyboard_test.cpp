@@ -1,5 +1,6 @@
 // The smart keyboard section: its tabs by the installed layouts, what the running keyboard
-// reports, the master switch and the recorders stored in the smart keyboard's own settings; drawn
+// reports, the master switch and the recorders stored in the smart keyboard's own settings, the
+// spelling tab's typo switches, transformations and abbreviations; drawn
 // offscreen in each interface language ("settings-snapshots").
 #include <gtest/gtest.h>
 
@@ -57,11 +58,28 @@ class SettingsAutoKeyboardTest : public DeskTest {
     }
     return found;
   }
-  QStringList Hints() const {
+  // One member of every block of the kind.
+  QStringList Members(const QString& kind, const QString& member) const {
     QStringList texts;
-    for (const QVariant& hint : Blocks(u"hint"_s)) texts << hint.toMap().value(u"text"_s).toString();
+    for (const QVariant& block : Blocks(kind)) texts << block.toMap().value(member).toString();
     return texts;
   }
+  QStringList Hints() const { return Members(u"hint"_s, u"text"_s); }
+  // The control of the row labelled with the key's text.
+  QVariantMap Row(const char* labelKey) const {
+    for (const QVariant& row : Blocks(u"row"_s)) {
+      if (row.toMap().value(u"label"_s) == Text(labelKey)) return row.toMap().value(u"control"_s).toMap();
+    }
+    return {};
+  }
+  // The first button named with the key's text.
+  QVariantMap Button(const char* nameKey) const {
+    for (const QVariant& button : Blocks(u"button"_s)) {
+      if (button.toMap().value(u"name"_s) == Text(nameKey)) return button.toMap();
+    }
+    return {};
+  }
+  void Press(const QVariantMap& control, const QVariant& value) { window->act(control.value(u"action"_s).toString(), value); }
   // The tab strip's keys, the checked one in brackets.
   QStringList Tabs() const {
     QStringList keys;
@@ -151,12 +169,67 @@ TEST_F(SettingsAutoKeyboardTest, WhileOffTheOtherTabsAreDisabledAndTheKeyboardsR
   EXPECT_FALSE(Hints().contains(Text("autoKeyboard.rawInputInactive")));
 }
 
+TEST_F(SettingsAutoKeyboardTest, TheSpellingTabWritesTyposTransformationsAndAbbreviations) {
+  WriteBytes(data.filePath(u"autokeyboard.json"_s), R"({"enabled":true})");
+  Open(u"spellFixer"_s);
+  Press(Row("autoKeyboard.fixTypos"), false);
+  EXPECT_EQ(Stored()["fixTypos"], false);
+
+  // A transformation typed into the two boxes.
+  const QVariantList boxes = Blocks(u"field"_s);
+  ASSERT_EQ(boxes.size(), 3);
+  Press(boxes[0].toMap(), u" brb "_s);
+  Press(boxes[1].toMap(), u"be right back"_s);
+  Press(Button("autoKeyboard.abbreviations.save"), true);
+  EXPECT_EQ(Stored()["transformations"], json::parse(R"([{"from":"brb","to":"be right back"}])"));
+  EXPECT_TRUE(Blocks(u"field"_s).value(0).toMap().value(u"text"_s).toString().isEmpty()) << "a saved pair empties the boxes";
+  // The same source again replaces its pair; a source of blanks is refused with its caption.
+  Press(Blocks(u"field"_s)[0].toMap(), u"brb"_s);
+  Press(Blocks(u"field"_s)[1].toMap(), u"bye"_s);
+  Press(Button("autoKeyboard.abbreviations.save"), true);
+  EXPECT_EQ(Stored()["transformations"], json::parse(R"([{"from":"brb","to":"bye"}])"));
+  Press(Blocks(u"field"_s)[0].toMap(), u"  "_s);
+  Press(Blocks(u"field"_s)[1].toMap(), u"nothing"_s);
+  Press(Button("autoKeyboard.abbreviations.save"), true);
+  EXPECT_TRUE(Hints().contains(Text("autoKeyboard.transformations.invalid")));
+  EXPECT_EQ(Stored()["transformations"].size(), 1u);
+  Press(Button("autoKeyboard.transformations.remove"), true);
+  EXPECT_EQ(Stored()["transformations"], json::array());
+
+  // An abbreviation of the chosen language; adding it twice is refused, its line removes it.
+  Press(Blocks(u"field"_s)[2].toMap(), u"ZZQ"_s);
+  Press(Button("autoKeyboard.abbreviations.add"), true);
+  EXPECT_EQ(Stored()["abbreviations"]["added"]["en"], json::array({"ZZQ"}));
+  Press(Blocks(u"field"_s)[2].toMap(), u"ZZQ"_s);
+  Press(Button("autoKeyboard.abbreviations.add"), true);
+  EXPECT_TRUE(Hints().contains(Text("autoKeyboard.abbreviations.refused.duplicate")));
+  // Another language shows its own list and drops the note.
+  const QVariantList languages = Blocks(u"segmented"_s).value(1).toMap().value(u"tabs"_s).toList();
+  ASSERT_EQ(languages.size(), 3);
+  Press(languages[1].toMap(), u"ru"_s);
+  EXPECT_FALSE(Hints().contains(Text("autoKeyboard.abbreviations.refused.duplicate")));
+  EXPECT_TRUE(Members(u"row"_s, u"label"_s).filter(u"ZZQ"_s).isEmpty());
+  Press(Blocks(u"segmented"_s).value(1).toMap().value(u"tabs"_s).toList()[0].toMap(), u"en"_s);
+  ASSERT_TRUE(Members(u"row"_s, u"label"_s).contains(u"ZZQ"_s));
+  Press(Button("autoKeyboard.exceptions.remove"), true);
+  EXPECT_EQ(Stored()["abbreviations"]["added"]["en"], json::array());
+}
+
+TEST_F(SettingsAutoKeyboardTest, WhileOffTheSpellingTabIsDisabled) {
+  WriteBytes(data.filePath(u"autokeyboard.json"_s), R"({"enabled":false})");
+  Open(u"spellFixer"_s);
+  EXPECT_TRUE(Hints().contains(Text("autoKeyboard.offNotice")));
+  EXPECT_FALSE(Row("autoKeyboard.fixTypos").value(u"enabled"_s).toBool());
+  for (const QVariant& box : Blocks(u"field"_s)) EXPECT_FALSE(box.toMap().value(u"enabled"_s).toBool());
+  EXPECT_FALSE(Button("autoKeyboard.abbreviations.add").value(u"enabled"_s).toBool());
+}
+
 TEST_F(SettingsAutoKeyboardTest, TheSectionDrawsInEachLanguage) {
   const QString folder = QCoreApplication::applicationDirPath() + u"/settings-snapshots"_s;
   QDir().mkpath(folder);
   otherSwitcher = u"Switcher"_s;
   for (const QString& language : {u"en"_s, u"ru"_s, u"uk"_s}) {
-    for (const QString& tab : {u"general"_s, u"layout"_s}) {
+    for (const QString& tab : {u"general"_s, u"layout"_s, u"spellFixer"_s}) {
       Open(tab, language);
       EXPECT_TRUE(window->Window().grabWindow().save(folder + u"/autoKeyboard-"_s + tab + u'-' + language + u".png"_s));
     }

@@ -3,6 +3,10 @@
 #include <QtCore/QVariantList>
 #include <QtCore/QVariantMap>
 
+#include <nlohmann/json.hpp>
+
+#include "Foundation/Stores/DictationSettingsStore.h"
+
 // Every block of a settings page and what it holds: the items of cards, groups and stacks, both
 // sides of a split line and a row's control, in page order.
 inline QVariantList AllSettingsBlocks(const QVariantList& blocks) {
@@ -16,4 +20,13 @@ inline QVariantList AllSettingsBlocks(const QVariantList& blocks) {
     if (map.contains(QStringLiteral("control"))) all.append(AllSettingsBlocks({map.value(QStringLiteral("control"))}));
   }
   return all;
+}
+
+// Writes one key of the dictation settings file through its store, as another part of the program
+// would.
+inline void StoreDictationSetting(const QString& file, const char* key, nlohmann::json value) {
+  DictationSettingsStore store(file);
+  nlohmann::json settings = nlohmann::json::parse(store.Load().toStdString());
+  settings[key] = std::move(value);
+  store.Save(QString::fromStdString(settings.dump()));
 }

@@ -1,3 +1,4 @@
+#include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
 
 #include "Foundation/AppFolders.h"
@@ -8,6 +9,7 @@
 #include "Shell/ShellHotkeys.h"
 #include "Speech/TranscriptTimeline.h"
 #include "Windows/MessagePump.h"
+#include "Windows/SmartKeyboardAvailabilityStore.h"
 #include "Windows/desk_fixture.h"
 
 namespace {
@@ -30,7 +32,7 @@ struct FakeSettingsWindow : ShellSettingsWindow {
     Q_EMIT Closed();
   }
   QString CurrentSection() const override { return current; }
-  void ApplySmartKeyboardAvailability() override {}
+  void ApplySmartKeyboardAvailability() override { log.append(QStringLiteral("availability")); }
 };
 
 struct Dictation : ShellDictation {
@@ -134,6 +136,19 @@ TEST_F(SettingsHostTest, OpensOnTheStoredSectionOnceAndLaterOnlyBringsItForward)
   shell->OpenSettingsSection(QStringLiteral("hotkeys"));
   EXPECT_EQ(log.last(), QStringLiteral("show hotkeys"));
   EXPECT_NE(shell->SettingsWindow(), nullptr);
+}
+
+TEST_F(SettingsHostTest, TheWindowFollowsTheSmartKeyboardsAvailabilityWhileItIsOpen) {
+  OpenOn(QStringLiteral("autoKeyboard"));
+  EXPECT_TRUE(last->OtherLayoutSwitcher) << "the window can name another layout switcher";
+  Q_EMIT SmartKeyboardAvailabilityStore::Events().Changed(&SmartKeyboardAvailabilityStore::Shared());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(log, QStringList{QStringLiteral("availability")});
+  last->Close();
+  log.clear();
+  Q_EMIT SmartKeyboardAvailabilityStore::Events().Changed(&SmartKeyboardAvailabilityStore::Shared());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(log, QStringList()) << "a closed window hears nothing";
 }
 
 TEST_F(SettingsHostTest, ANewLanguageReopensTheWindowOnItsSectionElseOnGeneral) {

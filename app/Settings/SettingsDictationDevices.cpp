@@ -1,0 +1,113 @@
+// The dictation section's microphone card and sound pickers: which microphone dictation listens
+// to, whether the text goes back to the field where it started, and the start and stop sounds.
+#include <algorithm>
+
+#include "Foundation/Stores/DictationMicrophoneStore.h"
+#include "Settings/SettingsBlocks.h"
+#include "Settings/SettingsWindow.h"
+#include "Windows/DictationSounds.h"
+#include "Windows/MicrophoneDevices.h"
+#include "Windows/WasapiSourceListing.h"
+
+using nlohmann::json;
+
+DictationMicrophoneStore SettingsWindow::MicrophoneStore() const {
+  return DictationMicrophoneStore(places_.DataFolder + QStringLiteral("/dictation-microphone.json"));
+}
+
+QVariantMap SettingsWindow::MicrophoneCard() {
+  using namespace SettingsBlocks;
+  const DictationMicrophoneStore::Choice stored = MicrophoneStore().Load();
+  // The first entry follows the system's microphone: no id, no name.
+  std::vector<DictationMicrophoneStore::Choice> entries{{}};
+  QStringList labels;
+  std::optional<AudioSource> system;
+  try {
+    system = WasapiSourceListing::DefaultMicrophone();
+  } catch (const std::exception&) {
+    // A listing that fails names no microphone.
+  }
+  labels << Text("settings.dictation.microphone.system").arg(system ? system->Name() : Text("hud.quietMicrophoneUnknown"));
+  try {
+    for (const AudioSource& source : WasapiSourceListing::InputDevices()) {
+      const AudioSource::InputDevice* device = source.AsInputDevice();
+      if (device == nullptr || device->Id == WasapiSourceListing::kSystemOutputId) continue;
+      entries.push_back({device->Id, device->DeviceName, stored.RememberTarget});
+      labels << device->DeviceName;
+    }
+  } catch (const std::exception&) {
+    // The list keeps the entries gathered so far.
+  }
+  const auto listed = [&entries](const std::optional<QString>& id) {
+    return std::find_if(entries.begin(), entries.end(), [&id](const auto& entry) { return entry.Id == id; });
+  };
+  if (stored.Id && listed(stored.Id) == entries.end()) {
+    entries.push_back({stored.Id, stored.Name, stored.RememberTarget});
+    labels << Text("settings.dictation.microphone.disconnected");
+  }
+  const auto found = listed(stored.Id);
+  const int selected = found != entries.end() ? static_cast<int>(found - entries.begin()) : 0;
+  const QString chose = Act([this, entries](const QVariant& index) {
+    const int at = index.toInt();
+    if (at < 0 || at >= static_cast<int>(entries.size())) return;
+    DictationMicrophoneStore::Choice choice = entries[static_cast<std::size_t>(at)];
+    choice.RememberTarget = MicrophoneStore().Load().RememberTarget;
+    MicrophoneStore().Save(choice);
+  });
+  WatchMicrophones();
+  const QString remember = Text("settings.dictation.rememberTarget");
+  const QString ticked = Act([this](const QVariant& on) {
+    DictationMicrophoneStore::Choice choice = MicrophoneStore().Load();
+    choice.RememberTarget = on.toBool();
+    MicrophoneStore().Save(choice);
+  });
+  return Card({Row(Text("settings.dictation.microphone"), Choice(labels, selected, 240, chose)),
+               Explanation(Text("settings.howItWorks"), {Text("settings.dictation.microphone.hint")}),
+               HelpRow(remember, Text("settings.dictation.rememberTarget.hint"), HelpName(remember),
+                       Check(QString(), stored.RememberTarget, ticked))});
+}
+
+void SettingsWindow::WatchMicrophones() {
+  try {
+    // Called on the system's thread; the watch goes before the window does.
+    microphoneWatch_ = std::make_unique<MicrophoneDeviceWatch>([this] {
+      QMetaObject::invokeMethod(
+          this,
+          [this] {
+            if (microphoneWatch_ && current_ == QStringLiteral("dictation") && DictationTab() == QStringLiteral("plain")) {
+              Guarded([this] { Show(current_); });
+            }
+          },
+          Qt::QueuedConnection);
+    });
+  } catch (const std::exception&) {
+    // Without the watch the list is drawn anew only with the section.
+  }
+}
+
+QVariantMap SettingsWindow::SoundPicker(const QString& key) {
+  using namespace SettingsBlocks;
+  QStringList sounds;
+  QStringList captions;
+  for (const QString& sound : CoreBridge::DictationSettingsChoices().Sounds) {
+    const bool none = sound == QStringLiteral("none");
+    if (!none && !DictationSounds::PathFor(sound)) continue;
+    sounds << sound;
+    captions << (none ? Text("sound.none") : DictationSounds::DisplayName(sound));
+  }
+  const std::optional<json> value = DictationValue(key);
+  const QString stored = value && value->is_string() ? QString::fromStdString(value->get<std::string>()) : QStringLiteral("none");
+  const int selected = std::max(0, static_cast<int>(sounds.indexOf(stored)));
+  const QString chose = Act([this, key, sounds](const QVariant& index) {
+    const int at = index.toInt();
+    if (at < 0 || at >= sounds.size()) return;
+    RememberText(key, sounds[at]);
+    if (sounds[at] != QStringLiteral("none")) DictationSounds::Play(sounds[at]);
+    // The preview button follows the choice.
+    Show(current_);
+  });
+  const QString shown = sounds.value(selected);
+  return Group({Choice(captions, selected, 200, chose),
+                Button(QStringLiteral("🔊"), Act([shown](const QVariant&) { DictationSounds::Play(shown); }),
+                       shown != QStringLiteral("none"), Text("settings.sound.preview"))});
+}

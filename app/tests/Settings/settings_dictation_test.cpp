@@ -1,0 +1,161 @@
+// The dictation section's plain and translated tabs: the microphone list over the desk's devices,
+// the secretary pause row, the attenuation switch, the sounds, the languages card and a pause the
+// shell changed while the window is open.
+#include <gtest/gtest.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QTemporaryDir>
+
+#include "Foundation/Stores/DictationMicrophoneStore.h"
+#include "Foundation/Stores/DictationSettingsStore.h"
+#include "Hud/fake_languages_model.h"
+#include "Settings/SettingsWindow.h"
+#include "Settings/settings_blocks.h"
+#include "Windows/desk_fixture.h"
+#include "qml_warnings.h"
+#include "test_files.h"
+
+namespace {
+
+using namespace Qt::StringLiterals;
+using nlohmann::json;
+
+class SettingsDictationTest : public DeskTest {
+ protected:
+  void TearDown() override {
+    window.reset();
+    EXPECT_EQ(warnings.Text(), QString());
+    DeskTest::TearDown();
+  }
+
+  void Open(const QString& tab = u"plain"_s) {
+    window.reset();
+    SettingsWindow::Places places;
+    places.DataFolder = data.path();
+    places.Languages = std::make_shared<FakeLanguagesModel>();
+    // The languages card reads the catalogue when it is built: nothing goes out from here.
+    places.RefreshCatalog = []() -> QCoro::Task<void> { co_return; };
+    window = std::make_unique<SettingsWindow>(Strings::For(u"en"_s), u"dictation"_s, std::move(places));
+    window->ChooseTab(u"dictation"_s, tab);
+  }
+
+  QString Text(const char* key) const { return window->Texts().get_Item(QString::fromLatin1(key)); }
+  // The control of the row labelled with the key's text.
+  QVariantMap Control(const char* labelKey) const {
+    for (const QVariant& block : AllSettingsBlocks(window->Blocks())) {
+      const QVariantMap row = block.toMap();
+      if (row.value(u"kind"_s) == u"row"_s && row.value(u"label"_s) == Text(labelKey)) return row.value(u"control"_s).toMap();
+    }
+    return {};
+  }
+  void Press(const QVariantMap& control, const QVariant& value) { window->act(control.value(u"action"_s).toString(), value); }
+  json Settings() const { return json::parse(DictationSettingsStore(data.filePath(u"dictation-settings.json"_s)).Load().toStdString()); }
+  void Store(const char* key, json value) const {
+    StoreDictationSetting(data.filePath(u"dictation-settings.json"_s), key, std::move(value));
+  }
+  DictationMicrophoneStore Microphones() const { return DictationMicrophoneStore(data.filePath(u"dictation-microphone.json"_s)); }
+
+  QmlWarnings warnings;
+  QTemporaryDir data;
+  std::unique_ptr<SettingsWindow> window;
+};
+
+TEST_F(SettingsDictationTest, TheMicrophoneListOffersTheSystemsTheDevicesAndAnUnpluggedChoice) {
+  const QString usb = QString::fromStdU16String(driver.AddMicrophone(u"USB Mic"));
+  driver.SetDefault(usb.toStdU16String());
+  Open();
+  QVariantMap list = Control("settings.dictation.microphone");
+  EXPECT_EQ(list.value(u"items"_s).toStringList(),
+            (QStringList{Text("settings.dictation.microphone.system").arg(u"USB Mic"_s), u"USB Mic"_s}));
+  EXPECT_EQ(list.value(u"selected"_s), 0);
+  EXPECT_FALSE(QFile::exists(data.filePath(u"dictation-microphone.json"_s))) << "showing the list writes nothing";
+
+  Press(list, 1);
+  EXPECT_EQ(Microphones().Load(), (DictationMicrophoneStore::Choice{usb, u"USB Mic"_s, true}));
+
+  // Unplugged, the stored microphone stays chosen under its own entry.
+  driver.RemoveEndpoint(usb.toStdU16String());
+  Open();
+  list = Control("settings.dictation.microphone");
+  EXPECT_EQ(list.value(u"items"_s).toStringList(),
+            (QStringList{Text("settings.dictation.microphone.system").arg(Text("hud.quietMicrophoneUnknown")),
+                         Text("settings.dictation.microphone.disconnected")}));
+  EXPECT_EQ(list.value(u"selected"_s), 1);
+
+  Press(Control("settings.dictation.rememberTarget"), false);
+  Press(list, 0);
+  EXPECT_EQ(Microphones().Load(), (DictationMicrophoneStore::Choice{std::nullopt, std::nullopt, false}))
+      << "the system's entry follows the system; the remember flag stays as ticked";
+}
+
+TEST_F(SettingsDictationTest, APluggedMicrophoneJoinsTheShownList) {
+  Open();
+  ASSERT_EQ(Control("settings.dictation.microphone").value(u"items"_s).toStringList().size(), 1);
+  driver.AddMicrophone(u"Headset");
+  QElapsedTimer waited;
+  waited.start();
+  while (Control("settings.dictation.microphone").value(u"items"_s).toStringList().size() < 2 && waited.elapsed() < 5000) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  }
+  EXPECT_TRUE(Control("settings.dictation.microphone").value(u"items"_s).toStringList().contains(u"Headset"_s));
+}
+
+TEST_F(SettingsDictationTest, TheSecretaryPauseRowShowsOnlyWithItsControl) {
+  Store("showsSecretaryPauseControl", false);
+  Open();
+  EXPECT_TRUE(Control("settings.dictation.silenceSecretary").isEmpty());
+  Store("showsSecretaryPauseControl", true);
+  Open();
+  const QVariantMap pause = Control("settings.dictation.silenceSecretary");
+  ASSERT_EQ(pause.value(u"kind"_s), u"number"_s);
+  EXPECT_EQ(pause.value(u"decimals"_s), 2);
+  Press(pause, 0.75);
+  EXPECT_DOUBLE_EQ(Settings()["vadSilenceForSecretarySeconds"].get<double>(), 0.75);
+}
+
+TEST_F(SettingsDictationTest, APauseTheShellSavedSurvivesTheWindowsNextWrite) {
+  Store("showsSecretaryPauseControl", true);
+  Open();
+  // The HUD's pause control saves through the shell, which tells the open window.
+  Store("vadSilenceForSecretarySeconds", 1.5);
+  window->DictationFieldChangedOutside(u"vadSilenceForSecretarySeconds"_s, 1.5);
+  EXPECT_DOUBLE_EQ(Control("settings.dictation.silenceSecretary").value(u"value"_s).toDouble(), 1.5) << "the slider moved";
+  Press(Control("settings.dictation.pasteDelay"), 120);
+  EXPECT_DOUBLE_EQ(Settings()["vadSilenceForSecretarySeconds"].get<double>(), 1.5);
+  EXPECT_EQ(Settings()["pasteDelayMilliseconds"], 120);
+}
+
+TEST_F(SettingsDictationTest, TheAttenuationSwitchAndTheSoundsWriteTheirStores) {
+  Open();
+  const QVariantMap attenuation = Control("settings.dictation.attenuateInput");
+  ASSERT_EQ(attenuation.value(u"kind"_s), u"switch"_s);
+  EXPECT_FALSE(attenuation.value(u"on"_s).toBool());
+  Press(attenuation, true);
+  EXPECT_EQ(json::parse(ReadBytes(data.filePath(u"improve-recognition.json"_s)).toStdString()), (json{{"attenuates", true}}));
+  Open();
+  EXPECT_TRUE(Control("settings.dictation.attenuateInput").value(u"on"_s).toBool());
+
+  // The start sound: the list and its preview button, off while no sound is chosen.
+  const QVariantList start = Control("settings.sound.start").value(u"items"_s).toList();
+  ASSERT_EQ(start.size(), 2);
+  const QVariantMap sounds = start[0].toMap();
+  EXPECT_EQ(sounds.value(u"items"_s).toStringList().value(0), Text("sound.none"));
+  EXPECT_FALSE(start[1].toMap().value(u"enabled"_s).toBool());
+  if (sounds.value(u"items"_s).toStringList().size() > 1) {
+    Press(sounds, 1);
+    EXPECT_NE(Settings()["soundForPlainDictation"], "none");
+    EXPECT_TRUE(Control("settings.sound.start").value(u"items"_s).toList()[1].toMap().value(u"enabled"_s).toBool());
+  }
+}
+
+TEST_F(SettingsDictationTest, TheTranslatedTabHostsTheLanguagesCardAndAnUnknownTabIsThePlainOne) {
+  Open(u"withTranslation"_s);
+  bool hosted = false;
+  for (const QVariant& block : AllSettingsBlocks(window->Blocks())) hosted = hosted || block.toMap().value(u"kind"_s) == u"hosted"_s;
+  EXPECT_TRUE(hosted);
+  Open(u"style"_s);
+  EXPECT_FALSE(Control("settings.dictation.microphone").isEmpty());
+}
+
+}  // namespace
