@@ -324,7 +324,8 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
   };
   const auto subtitles = std::static_pointer_cast<SubtitleControl>(features.Subtitles);
   MeetingSubtitles::ShareTranslation(meeting, subtitles);
-  MeetingSubtitles::Join(*MeetingControl::WireInto(features, *dictation, strings, std::move(meeting)), *subtitles);
+  const std::shared_ptr<MeetingControl> meetingControl = MeetingControl::WireInto(features, *dictation, strings, std::move(meeting));
+  MeetingSubtitles::Join(*meetingControl, *subtitles);
   subtitles->RefreshSettingsSection = [&shell] {
     if (shell && shell->SettingsWindow() != nullptr) shell->OpenSettingsSection(QStringLiteral("subtitles"));
   };
@@ -340,7 +341,11 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
       [&shell](const StartupSettingsPlace& place) {
         if (shell) shell->OpenSettingsSection(place.Section);
       });
-  HistoryFeature::WireInto(features);
+  // The history's summary buttons summarise a stored meeting.
+  HistoryFeature::WireInto(features, [summaries = std::weak_ptr<MeetingControl>(meetingControl)](
+                                         const QString& id, const QString& language) {
+    if (const auto alive = summaries.lock()) alive->Summary().SummarizeRecord(id, language);
+  });
   FirstRun::Hooks firstRunHooks;
   firstRunHooks.RelanguageEverything = [&shell] {
     if (shell) shell->RelanguageEverything();
@@ -416,9 +421,10 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
                                             });
   WirePolish(*dictation, features, *services, strings, choices, windows->Hud);
   const std::function<QString()> role = [&shell] { return shell ? shell->DictationRole() : QString(); };
+  const auto kept = std::make_shared<LastDictationKeeper>();
   dictation->SetFeedback(DictationFeedback::ForProgram(
       dictation->Session(), features, strings, windows->Hud, role,
-      UsageCounting::OptionsOfRun(role, choices.StoredTarget, choices.SpokenLanguages)));
+      UsageCounting::OptionsOfRun(role, choices.StoredTarget, choices.SpokenLanguages), kept));
   SmartKeyboardServices::WireInto(
       features, {[&shell]() -> ShellHotkeys* { return shell ? &shell->Combos() : nullptr; },
                  [dictation, secretary = features.Secretary] {
@@ -463,7 +469,8 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
                                      {},
                                      [dictation](const QString& text, int milliseconds) {
                                        if (DictationFeedback* feedback = dictation->Feedback()) feedback->Flash(text, milliseconds);
-                                     }});
+                                     },
+                                     kept});
   // The subtitles window's look-up button opens the hover services' word look-up.
   subtitles->OpenWordLookup =
       [hover = std::weak_ptr<HoverServices>(std::dynamic_pointer_cast<HoverServices>(features.Services))] {

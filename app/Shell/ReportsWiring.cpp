@@ -9,22 +9,38 @@
 
 #include <QCoro/QCoroFuture>
 
+#include "Foundation/AppLog.h"
 #include "Foundation/CoreBridge.h"
 #include "Foundation/Network/SessionCookieStore.h"
 #include "Foundation/Stores/AccountStore.h"
 #include "Foundation/Stores/ReportConsentStore.h"
+#include "Shell/ReportComponents.h"
+#include "Speech/DictationReportAudio.h"
+#include "Speech/ModelDownload.h"
+#include "Translation/ServiceHealth.h"
 #include "Web/HuntClient.h"
 #include "Web/HuntImageFetch.h"
 #include "Web/HuntStateStore.h"
 #include "Windows/MachineFacts.h"
 
-ReportsWiring::ReportsWiring(Hooks hooks) : hooks_(std::move(hooks)) {
+ReportsWiring::ReportsWiring(Hooks hooks)
+    : hooks_(std::move(hooks)), keeper_(hooks_.Keeper ? hooks_.Keeper : std::make_shared<LastDictationKeeper>()) {
   timer_.setInterval(HuntTimerMs);
   connect(&timer_, &QTimer::timeout, this, [this] {
     if (!disposed_) Session().RefreshAsync(QStringLiteral("tick"));
   });
   consentChanged_ = connect(&ReportConsentStore::Events(), &ReportConsentEvents::Changed, this,
                             [this](bool consent) { ConsentChanged(consent); }, Qt::DirectConnection);
+  // Both are raised on the thread that did the work; the log takes lines from any thread.
+  recovered_ = connect(&ServiceHealth::Instance(), &ServiceHealth::Recovered, this, &ReportsWiring::LogRecovery,
+                       Qt::DirectConnection);
+  checksums_ = connect(&ModelDownload::Diagnostics(), &ChecksumDiagnostics::ChecksumDiagnostic, this,
+                       [](const QString& text) { AppLog::Note(text); }, Qt::DirectConnection);
+}
+
+void ReportsWiring::LogRecovery(const QString& service, double seconds) {
+  AppLog::Note(QStringLiteral("служба ") + service + QStringLiteral(" ожила через ") +
+               QString::number(seconds, 'f', 1) + QStringLiteral(" с"));
 }
 
 ReportsWiring::~ReportsWiring() { Dispose(); }
@@ -52,6 +68,20 @@ void ReportsWiring::WireInto(ShellFeatures& features, Hooks hooks) {
 }
 
 bool ReportsWiring::Consent() { return ReportConsentStore().Load(); }
+
+void ReportsWiring::KeepDictations(DictationSession& session, std::shared_ptr<LastDictationKeeper> keeper,
+                                   std::function<bool()> plainDictation) {
+  QObject::connect(&session, &DictationSession::Changed, &session,
+                   [&session, keeper = std::move(keeper), plain = std::move(plainDictation)](DictationSession::State state) {
+                     if (state != DictationSession::State::WarmingUp) return;
+                     keeper->Begin();
+                     // The run takes its tap when it starts recording, on the worker that feeds it.
+                     session.FedTap = nullptr;
+                     if (plain() && Consent()) {
+                       session.FedTap = [keeper](const std::vector<float>& samples) { keeper->Hear(samples); };
+                     }
+                   });
+}
 
 bool ReportsWiring::SignedIn() {
   try {
@@ -122,6 +152,7 @@ QCoro::Task<QByteArray> ReportsWiring::FetchHuntImage(QString address, Cancellat
 
 void ReportsWiring::Start() {
   if (disposed_) return;
+  DictationReportAudio::CleanPreviousLaunch();
   Session().RefreshAsync(QStringLiteral("launch"));
   timer_.start();
 }
@@ -233,7 +264,7 @@ void ReportsWiring::OpenDictationReport(bool fromMenu) {
     return;
   }
   dictationWindow_ = {new DictationReportWindow(
-                          hooks_.CurrentStrings(), [this] { return keeper_.Snapshot(); },
+                          hooks_.CurrentStrings(), [keeper = keeper_] { return keeper->Snapshot(); },
                           [this](QString json, std::optional<BugReportSender::Attachment> audio,
                                  CancellationToken cancellation) {
                             return SendReport(std::move(json), std::move(audio), std::move(cancellation));
@@ -243,7 +274,8 @@ void ReportsWiring::OpenDictationReport(bool fromMenu) {
                             if (open) open(section);
                           }),
                       [](DictationReportWindow* window) { window->deleteLater(); }};
-  connect(&dictationWindow_->Form(), &DictationReportForm::Sent, this, [this](const QUuid& id) { keeper_.Remove(id); });
+  dictationWindow_->Form().Components = [] { return ReportComponents::Json(ReportComponents::OfThisInstall()); };
+  connect(&dictationWindow_->Form(), &DictationReportForm::Sent, this, [this](const QUuid& id) { keeper_->Remove(id); });
   connect(dictationWindow_.get(), &DictationReportWindow::Closed, this,
           [this, closing = QPointer<DictationReportWindow>(dictationWindow_.get())] {
             if (dictationWindow_.get() == closing) dictationWindow_.reset();
@@ -311,7 +343,7 @@ void ReportsWiring::ConsentChanged(bool consent) {
   QMetaObject::invokeMethod(this, [this, consent] {
     if (disposed_) return;
     const bool given = consent && Consent();
-    if (!given) keeper_.Clear();
+    if (!given) keeper_->Clear();
     if (dictationWindow_) dictationWindow_->Form().SetConsent(given);
     if (bugWindow_) bugWindow_->Form().UpdateAccess(given, SignedIn(), false);
     for (FeedbackWindow* form : {featureWindow_.get(), keyboardWindow_.get()}) {
@@ -325,6 +357,8 @@ void ReportsWiring::Dispose() {
   if (disposed_) return;
   disposed_ = true;
   disconnect(consentChanged_);
+  disconnect(recovered_);
+  disconnect(checksums_);
   timer_.stop();
   if (bugWindow_) bugWindow_->Close();
   bugWindow_.reset();
@@ -332,7 +366,7 @@ void ReportsWiring::Dispose() {
   featureWindow_.reset();
   if (dictationWindow_) dictationWindow_->Close();
   dictationWindow_.reset();
-  keeper_.Clear();
+  keeper_->Clear();
   if (keyboardWindow_) keyboardWindow_->SetConsent(false);
   if (keyboardWindow_) keyboardWindow_->Close();
   keyboardWindow_.reset();
