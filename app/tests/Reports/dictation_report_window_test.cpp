@@ -186,6 +186,17 @@ TEST_F(DictationReportWindowTest, AFinishedDictationIsListedAndReportedWithTheAu
   ASSERT_NE(audio, parts.end());
   EXPECT_EQ(audio->Data.size(), 44 + 4000 * 2) << "a quarter second of 16-bit samples";
   window->Close();
+
+  // The reports share the keeper: a withdrawn consent drops what it kept, mid-run too.
+  ReportsWiring withKeeper({.CurrentStrings = [] { return Strings::For(QStringLiteral("en")); }, .Keeper = keeper});
+  Q_EMIT session.Changed(DictationSession::State::WarmingUp);
+  ASSERT_TRUE(session.FedTap);
+  ReportConsentStore().Save(false);
+  ASSERT_TRUE(EventsUntil([&] { return keeper->Snapshot().empty(); }));
+  session.FedTap(DictationTone(0.25));
+  keeper->Finish(QStringLiteral("after the withdrawal"), std::nullopt, std::nullopt);
+  ASSERT_EQ(keeper->Snapshot().size(), 1u);
+  EXPECT_FALSE(keeper->Snapshot()[0].Samples.has_value());
   ReportConsentStore().Save(before);
 }
 
