@@ -457,8 +457,12 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
     return std::make_unique<SettingsWindow>(texts, section, std::move(places));
   };
   ReportsWiring::WireInto(features, {&AppShell::InterfaceStrings, {},
-                                     [&shell](const QString& section) {
-                                       if (shell) shell->OpenSettingsSection(section);
+                                     [&shell](const QString& section, const QString& block) {
+                                       if (!shell) return;
+                                       shell->OpenSettingsSection(section);
+                                       if (auto* settings = dynamic_cast<SettingsWindow*>(shell->SettingsWindow())) {
+                                         settings->Reveal(section, block);
+                                       }
                                      },
                                      [](const QUrl& address) { GoogleAccountFlow::OpenBrowser(address); },
                                      [keyboard]() -> std::optional<std::shared_future<QString>> {

@@ -25,6 +25,7 @@
 
 ReportsWiring::ReportsWiring(Hooks hooks)
     : hooks_(std::move(hooks)), keeper_(hooks_.Keeper ? hooks_.Keeper : std::make_shared<LastDictationKeeper>()) {
+  if (!hooks_.RevealSetting) hooks_.RevealSetting = [](const QString&, const QString&) {};
   timer_.setInterval(HuntTimerMs);
   connect(&timer_, &QTimer::timeout, this, [this] {
     if (!disposed_) Session().RefreshAsync(QStringLiteral("tick"));
@@ -166,9 +167,7 @@ void ReportsWiring::OpenMyReports(std::optional<std::int64_t> report) {
   }
   ReportsWindow::Hooks hooks;
   hooks.SignIn = hooks_.SignIn;
-  hooks.GoToConsentSetting = [open = hooks_.OpenSettings](const QString& section, const QString&) {
-    if (open) open(section);
-  };
+  hooks.GoToConsentSetting = hooks_.RevealSetting;
   hooks.NewReport = [this] { OpenBugReportWindow(); };
   hooks.OpenLink = hooks_.OpenLink;
   hooks.ChooseFiles = ScreenshotFiles();
@@ -193,9 +192,7 @@ void ReportsWiring::OpenBugReportWindow() {
   }
   BugReportWindow::Actions actions;
   actions.SignIn = hooks_.SignIn;
-  actions.GoToSetting = [open = hooks_.OpenSettings](const QString& section, const QString&) {
-    if (open) open(section);
-  };
+  actions.GoToSetting = hooks_.RevealSetting;
   actions.OpenReports = [this](std::optional<std::int64_t> report) { OpenMyReports(report); };
   actions.ChooseFiles = ScreenshotFiles();
   bugWindow_ = {new BugReportWindow(hooks_.CurrentStrings(), CreateReportsSession(), Consent(), SignedIn(),
@@ -215,9 +212,7 @@ FeedbackWindow* ReportsWiring::MakeFeedbackWindow(FeedbackWindow::Kind kind, boo
                                return SendReport(std::move(json), std::move(audio), std::move(cancellation));
                              },
                              consent,
-                             [open = hooks_.OpenSettings](const QString& section, const QString&) {
-                               if (open) open(section);
-                             },
+                             hooks_.RevealSetting,
                              std::move(text),
                              [] { return std::pair(MachineFacts::AppVersion(), QSysInfo::prettyProductName()); }),
           [](FeedbackWindow* window) { window->deleteLater(); }};
@@ -270,9 +265,7 @@ void ReportsWiring::OpenDictationReport(bool fromMenu) {
                             return SendReport(std::move(json), std::move(audio), std::move(cancellation));
                           },
                           consent,
-                          [open = hooks_.OpenSettings](const QString& section, const QString&) {
-                            if (open) open(section);
-                          }),
+                          hooks_.RevealSetting),
                       [](DictationReportWindow* window) { window->deleteLater(); }};
   dictationWindow_->Form().Components = [] { return ReportComponents::Json(ReportComponents::OfThisInstall()); };
   connect(&dictationWindow_->Form(), &DictationReportForm::Sent, this, [this](const QUuid& id) { keeper_->Remove(id); });

@@ -34,7 +34,8 @@ class ReportsWiring : public QObject {
   struct Hooks {
     std::function<Strings()> CurrentStrings;
     std::function<void()> SignIn;
-    std::function<void(const QString& section)> OpenSettings;
+    // The settings window at a section, with the named block of it shown and glowing.
+    std::function<void(const QString& section, const QString& block)> RevealSetting;
     std::function<void(const QUrl&)> OpenLink;
     // The smart keyboard's draft of a keyboard report, answered on its own thread; none without
     // a smart keyboard.

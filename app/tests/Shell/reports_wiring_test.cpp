@@ -21,7 +21,9 @@ TEST(ReportsWiring, KeepsOneOfEachWindowUntilDisposed) {
   QStringList calls;
   ReportsWiring reports({[] { return Strings::For(QStringLiteral("en")); },
                          [&calls] { calls << QStringLiteral("sign in"); },
-                         [&calls](const QString& section) { calls << QStringLiteral("settings ") + section; },
+                         [&calls](const QString& section, const QString& block) {
+                           calls << QStringLiteral("settings ") + section + QLatin1Char(' ') + block;
+                         },
                          {}});
   reports.OpenMyReports(std::nullopt);
   ReportsWindow* board = reports.Window();
@@ -35,7 +37,7 @@ TEST(ReportsWiring, KeepsOneOfEachWindowUntilDisposed) {
   reports.OpenBugReportWindow();
   EXPECT_EQ(reports.BugWindow(), form);
   QMetaObject::invokeMethod(form->Root(), "consentClicked");
-  EXPECT_EQ(calls, QStringList{QStringLiteral("settings general")});
+  EXPECT_EQ(calls, QStringList{QStringLiteral("settings general reportConsent.toggle")});
 
   form->Close();
   EXPECT_EQ(reports.BugWindow(), nullptr);
