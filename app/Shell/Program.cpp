@@ -474,7 +474,10 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
                                      [dictation](const QString& text, int milliseconds) {
                                        if (DictationFeedback* feedback = dictation->Feedback()) feedback->Flash(text, milliseconds);
                                      },
-                                     kept});
+                                     kept,
+                                     [&shell] {
+                                       if (shell && !shell->IsDisposed()) shell->RefreshMenu();
+                                     }});
   // The subtitles window's look-up button opens the hover services' word look-up.
   subtitles->OpenWordLookup =
       [hover = std::weak_ptr<HoverServices>(std::dynamic_pointer_cast<HoverServices>(features.Services))] {

@@ -111,7 +111,15 @@ std::unique_ptr<ReportsSession> ReportsWiring::CreateReportsSession() {
 }
 
 ReportsSession& ReportsWiring::Session() {
-  if (!session_) session_ = CreateReportsSession();
+  if (!session_) {
+    session_ = CreateReportsSession();
+    // The menu's hunt figures follow the board.
+    connect(session_.get(), &ReportsSession::Changed, this, [this] {
+      QMetaObject::invokeMethod(this, [this] {
+        if (!disposed_ && hooks_.RefreshMenu) hooks_.RefreshMenu();
+      }, Qt::QueuedConnection);
+    });
+  }
   return *session_;
 }
 

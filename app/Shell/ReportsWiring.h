@@ -47,6 +47,8 @@ class ReportsWiring : public QObject {
     // The dictations kept for a report, shared with the dictation's feedback; none: a keeper of
     // the reports' own.
     std::shared_ptr<LastDictationKeeper> Keeper;
+    // Draws the tray menu again; posted after each change of the board's session.
+    std::function<void()> RefreshMenu;
   };
 
   explicit ReportsWiring(Hooks hooks);

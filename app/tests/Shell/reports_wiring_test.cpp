@@ -198,3 +198,24 @@ TEST(ReportsWiring, RecoveredServicesAndChecksumDiagnosticsAreLoggedUntilDispose
 }
 
 }  // namespace
+
+namespace {
+
+// Each change of the board's session draws the tray menu again, later on the UI thread; nothing is
+// drawn once the reports are disposed.
+TEST(ReportsWiring, TheBoardsChangesRedrawTheMenuUntilDisposed) {
+  int drawn = 0;
+  ReportsWiring::Hooks hooks{[] { return Strings::For(QStringLiteral("en")); }};
+  hooks.RefreshMenu = [&drawn] { ++drawn; };
+  ReportsWiring reports(std::move(hooks));
+  Q_EMIT reports.Session().Changed();
+  EXPECT_EQ(drawn, 0) << "posted, not drawn inside the session's event";
+  QCoreApplication::processEvents();
+  EXPECT_EQ(drawn, 1);
+  Q_EMIT reports.Session().Changed();
+  reports.Dispose();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(drawn, 1);
+}
+
+}  // namespace
