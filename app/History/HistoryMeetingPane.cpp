@@ -23,6 +23,7 @@
 #include "History/SummaryMarkdownShown.h"
 #include "MeetingWindows/MeetingSpeakerLabel.h"
 #include "Speech/MeetingAudioEncoding.h"
+#include "Translation/AiDisclosureMark.h"
 #include "Translation/Windows/QuestionWindows.h"
 
 using namespace HistoryJson;
@@ -432,7 +433,14 @@ QCoro::Task<void> HistoryWindow::OnDownloadContent() {
   if (tab_ == QStringLiteral("summary")) {
     const QString plain = SummaryPlainText();
     if (plain.isEmpty()) co_return;
-    co_await SaveTextAsync(name + QStringLiteral("-summary.md"), plain, Text("meeting.save.summary.title"), std::nullopt);
+    QString marked;
+    try {
+      marked = AiDisclosureMark::ForExport(plain, OptionalText(*record, "summaryLanguage").value_or(QString()));
+    } catch (const CoreRefusedException&) {
+      Raise(std::current_exception());
+      co_return;
+    }
+    co_await SaveTextAsync(name + QStringLiteral("-summary.md"), marked, Text("meeting.save.summary.title"), std::nullopt);
     co_return;
   }
   const QString audio = meetings_.AudioPath(shownMeeting_);

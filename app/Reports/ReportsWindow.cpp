@@ -59,7 +59,7 @@ ReportsWindow::ReportsWindow(Strings strings, ReportsSession& session, Hooks hoo
   connect(root_, SIGNAL(nicknameChangeClicked()), this, SLOT(OnNicknameChange()));
   connect(root_, SIGNAL(nicknameSaveClicked(QString)), this, SLOT(OnNicknameSave(QString)));
   connect(root_, SIGNAL(nicknameCancelClicked()), this, SLOT(OnNicknameCancel()));
-  connect(root_, SIGNAL(screenshotClicked(int)), this, SLOT(OnScreenshotClicked(int)));
+  connect(root_, SIGNAL(screenshotClicked(int, int)), this, SLOT(OnScreenshotClicked(int, int)));
   connect(root_, SIGNAL(screenshotRetryClicked()), this, SLOT(OnScreenshotRetry()));
   ScreenshotPicker::Source replies;
   replies.Attached = [this] { return session_.ReplyScreenshots; };
@@ -457,48 +457,61 @@ void ReportsWindow::FetchGallery() {
   // Downloads of the view before never touch this one.
   imageTokens_->Cancel();
   imageTokens_ = std::make_unique<CancellationSource>();
-  gallery_.clear();
+  galleries_.clear();
   const auto& opened = session_.Opened();
-  const QStringList addresses = opened && session_.HasConsent() ? opened->Screenshots : QStringList();
-  for (int index = 0; index < addresses.size(); ++index) {
-    gallery_.append({QStringLiteral("loading"), QImage()});
-    FetchThumbnailAsync(index, addresses[index], imageTokens_->Token());
+  if (opened && session_.HasConsent()) {
+    QList<QStringList> addresses{opened->Screenshots};
+    for (const auto& message : opened->Messages) addresses.append(message.Screenshots);
+    for (int gallery = 0; gallery < addresses.size(); ++gallery) {
+      galleries_.append(QList<GalleryShot>(addresses[gallery].size(), {QStringLiteral("loading"), QImage()}));
+      for (int index = 0; index < addresses[gallery].size(); ++index) {
+        FetchThumbnailAsync(gallery, index, addresses[gallery][index], imageTokens_->Token());
+      }
+    }
   }
   ShowGallery();
 }
 
 void ReportsWindow::ShowGallery() {
-  QVariantList shown;
-  for (const GalleryShot& shot : gallery_) {
-    QString source;
-    if (shot.State == QLatin1String("ready")) {
-      QByteArray png;
-      QBuffer buffer(&png);
-      buffer.open(QIODevice::WriteOnly);
-      shot.Image.scaledToHeight(96, Qt::SmoothTransformation).save(&buffer, "PNG");
-      source = QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64());
+  QVariantList galleries;
+  for (const QList<GalleryShot>& gallery : galleries_) {
+    QVariantList shown;
+    for (const GalleryShot& shot : gallery) {
+      QString source;
+      if (shot.State == QLatin1String("ready")) {
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        shot.Image.scaledToHeight(96, Qt::SmoothTransformation).save(&buffer, "PNG");
+        source = QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64());
+      }
+      shown.append(QVariantMap{{QStringLiteral("state"), shot.State}, {QStringLiteral("source"), source}});
     }
-    shown.append(QVariantMap{{QStringLiteral("state"), shot.State}, {QStringLiteral("source"), source}});
+    galleries.append(QVariant(shown));
   }
-  root_->setProperty("gallery", shown);
+  root_->setProperty("galleries", galleries);
 }
 
-QCoro::Task<void> ReportsWindow::FetchThumbnailAsync(int index, QString address, CancellationToken token) {
+QCoro::Task<void> ReportsWindow::FetchThumbnailAsync(int gallery, int index, QString address,
+                                                     CancellationToken token) {
   QPointer<ReportsWindow> self(this);
   QByteArray bytes;
   if (hooks_.FetchImage) {
     const auto fetch = hooks_.FetchImage;
     bytes = co_await fetch(std::move(address), token);
   }
-  if (!self || closed_ || token.IsCancellationRequested() || index >= gallery_.size()) co_return;
+  if (!self || closed_ || token.IsCancellationRequested() || gallery >= galleries_.size() ||
+      index >= galleries_[gallery].size()) {
+    co_return;
+  }
   QImage image;
   if (!bytes.isEmpty()) image = QImage::fromData(bytes);
   if (!image.isNull()) {
-    gallery_[index] = {QStringLiteral("ready"), std::move(image)};
+    galleries_[gallery][index] = {QStringLiteral("ready"), std::move(image)};
     ShowGallery();
     co_return;
   }
-  gallery_[index] = {QStringLiteral("failed"), QImage()};
+  galleries_[gallery][index] = {QStringLiteral("failed"), QImage()};
   ShowGallery();
   // Once per visit the report is fetched anew: its screenshot addresses may have expired.
   const auto& opened = session_.Opened();
@@ -516,8 +529,9 @@ void ReportsWindow::OnScreenshotRetry() {
   if (const auto& opened = session_.Opened()) OpenReportAsync(opened->Number());
 }
 
-void ReportsWindow::OnScreenshotClicked(int index) {
-  if (index >= 0 && index < gallery_.size() && !gallery_[index].Image.isNull()) OpenViewer(gallery_[index].Image);
+void ReportsWindow::OnScreenshotClicked(int gallery, int index) {
+  if (gallery < 0 || gallery >= galleries_.size() || index < 0 || index >= galleries_[gallery].size()) return;
+  OpenViewer(galleries_[gallery][index].Image);
 }
 
 void ReportsWindow::OpenViewer(const QImage& image) {

@@ -84,7 +84,7 @@ class ReportsWindow : public QObject {
   void OnNicknameChange();
   void OnNicknameSave(const QString& nickname);
   void OnNicknameCancel();
-  void OnScreenshotClicked(int index);
+  void OnScreenshotClicked(int gallery, int index);
   void OnScreenshotRetry();
 
  private:
@@ -95,7 +95,7 @@ class ReportsWindow : public QObject {
   QCoro::Task<void> SendReplyAsync();
   QCoro::Task<void> ShowOnBoardAsync(bool show);
   void FetchGallery();
-  QCoro::Task<void> FetchThumbnailAsync(int index, QString address, CancellationToken token);
+  QCoro::Task<void> FetchThumbnailAsync(int gallery, int index, QString address, CancellationToken token);
   void ShowGallery();
 
   Strings strings_;
@@ -122,6 +122,7 @@ class ReportsWindow : public QObject {
     QString State;
     QImage Image;
   };
-  QList<GalleryShot> gallery_;
+  // The report's own screenshots, then each message's.
+  QList<QList<GalleryShot>> galleries_;
   std::unique_ptr<QQuickWindow> viewer_;
 };

@@ -26,8 +26,9 @@ Rectangle {
     property string replyText: ""
     property string replyStatus: ""
     property bool replySending: false
-    // The open report's screenshots: {state: "loading", "ready" or "failed", source}.
-    property var gallery: []
+    // The open report's screenshots, then each message's: lists of {state: "loading", "ready" or
+    // "failed", source}.
+    property var galleries: []
     property bool nicknameEditing: false
     property bool nicknameSaving: false
     property string nicknameText: ""
@@ -46,7 +47,7 @@ Rectangle {
     signal showOnBoardClicked(bool show)
     signal escapePressed()
     signal nicknameChangeClicked()
-    signal screenshotClicked(int index)
+    signal screenshotClicked(int gallery, int index)
     signal screenshotRetryClicked()
     signal nicknameSaveClicked(string nickname)
     signal nicknameCancelClicked()
@@ -74,6 +75,81 @@ Rectangle {
         linkColor: Look.brushes.TitleBrush
         onLinkActivated: (link) => surface.linkClicked(link)
     }
+    // A wrap of thumbnails: gallery 0 is the report's own, gallery 1 + n that of message n.
+    component Gallery: Flow {
+        id: shotFlow
+        required property int gallery
+        Layout.fillWidth: true
+        visible: shots.length > 0
+        readonly property var shots: surface.galleries.length > gallery ? surface.galleries[gallery] : []
+        readonly property string prefix: gallery === 0 ? "reports.screenshot." : "reports.message." + (gallery - 1) + ".screenshot."
+        Repeater {
+            model: shotFlow.shots
+            delegate: Item {
+                required property var modelData
+                required property int index
+                width: thumbnail.width + 8
+                height: thumbnail.height + 8
+                Rectangle {
+                    id: thumbnail
+                    width: modelData.state === "ready" ? Math.max(shotButton.implicitWidth, 40)
+                         : modelData.state === "failed" ? Math.min(failedColumn.implicitWidth + 12, 220) : 140
+                    height: modelData.state === "failed" ? Math.max(failedColumn.implicitHeight + 12, 96) : 96
+                    radius: 6
+                    color: "#26000000"
+                    Controls.ProgressBar {
+                        anchors.centerIn: parent
+                        width: 60
+                        visible: modelData.state === "loading"
+                        indeterminate: true
+                    }
+                    Controls.Button {
+                        id: shotButton
+                        objectName: shotFlow.prefix + index
+                        visible: modelData.state === "ready"
+                        padding: 0
+                        flat: true
+                        background: Rectangle { radius: 6; color: "transparent" }
+                        Accessible.name: surface.texts.screenshotOpen || ""
+                        Controls.ToolTip.text: surface.texts.screenshotOpen || ""
+                        Controls.ToolTip.visible: hovered && Controls.ToolTip.text.length > 0
+                        contentItem: Image {
+                            height: 96
+                            fillMode: Image.PreserveAspectFit
+                            source: modelData.source
+                        }
+                        onClicked: surface.screenshotClicked(shotFlow.gallery, index)
+                        HoverHandler { cursorShape: Qt.PointingHandCursor }
+                    }
+                    ColumnLayout {
+                        id: failedColumn
+                        anchors.centerIn: parent
+                        width: Math.min(implicitWidth, 208)
+                        visible: modelData.state === "failed"
+                        spacing: 6
+                        Hint {
+                            horizontalAlignment: Text.AlignHCenter
+                            text: surface.texts.screenshotFailed || ""
+                        }
+                        Button {
+                            objectName: shotFlow.prefix + "retry." + index
+                            Layout.alignment: Qt.AlignHCenter
+                            font.pixelSize: 12
+                            leftPadding: 8
+                            rightPadding: 8
+                            topPadding: 2
+                            bottomPadding: 2
+                            text: surface.texts.retry || ""
+                            Controls.ToolTip.text: surface.texts.screenshotFailed || ""
+                            Controls.ToolTip.visible: hovered && Controls.ToolTip.text.length > 0
+                            onClicked: surface.screenshotRetryClicked()
+                        }
+                    }
+                }
+            }
+        }
+    }
+
     component Card: Rectangle {
         id: card
         default property alias content: cardStack.data
@@ -422,75 +498,8 @@ Rectangle {
                     Card {
                         objectName: "Gallery"
                         title: surface.texts.screenshots || ""
-                        visible: surface.gallery.length > 0
-                        Flow {
-                            Layout.fillWidth: true
-                            Repeater {
-                                model: surface.gallery
-                                delegate: Item {
-                                    required property var modelData
-                                    required property int index
-                                    width: thumbnail.width + 8
-                                    height: thumbnail.height + 8
-                                    Rectangle {
-                                        id: thumbnail
-                                        width: modelData.state === "ready" ? Math.max(shotButton.implicitWidth, 40)
-                                             : modelData.state === "failed" ? Math.min(failedColumn.implicitWidth + 12, 220) : 140
-                                        height: modelData.state === "failed" ? Math.max(failedColumn.implicitHeight + 12, 96) : 96
-                                        radius: 6
-                                        color: "#26000000"
-                                        Controls.ProgressBar {
-                                            anchors.centerIn: parent
-                                            width: 60
-                                            visible: modelData.state === "loading"
-                                            indeterminate: true
-                                        }
-                                        Controls.Button {
-                                            id: shotButton
-                                            objectName: "reports.screenshot." + index
-                                            visible: modelData.state === "ready"
-                                            padding: 0
-                                            flat: true
-                                            background: Rectangle { radius: 6; color: "transparent" }
-                                            Accessible.name: surface.texts.screenshotOpen || ""
-                                            Controls.ToolTip.text: surface.texts.screenshotOpen || ""
-                                            Controls.ToolTip.visible: hovered && Controls.ToolTip.text.length > 0
-                                            contentItem: Image {
-                                                height: 96
-                                                fillMode: Image.PreserveAspectFit
-                                                source: modelData.source
-                                            }
-                                            onClicked: surface.screenshotClicked(index)
-                                            HoverHandler { cursorShape: Qt.PointingHandCursor }
-                                        }
-                                        ColumnLayout {
-                                            id: failedColumn
-                                            anchors.centerIn: parent
-                                            width: Math.min(implicitWidth, 208)
-                                            visible: modelData.state === "failed"
-                                            spacing: 6
-                                            Hint {
-                                                horizontalAlignment: Text.AlignHCenter
-                                                text: surface.texts.screenshotFailed || ""
-                                            }
-                                            Button {
-                                                objectName: "reports.screenshot.retry." + index
-                                                Layout.alignment: Qt.AlignHCenter
-                                                font.pixelSize: 12
-                                                leftPadding: 8
-                                                rightPadding: 8
-                                                topPadding: 2
-                                                bottomPadding: 2
-                                                text: surface.texts.retry || ""
-                                                Controls.ToolTip.text: surface.texts.screenshotFailed || ""
-                                                Controls.ToolTip.visible: hovered && Controls.ToolTip.text.length > 0
-                                                onClicked: surface.screenshotRetryClicked()
-                                            }
-                                        }
-                                    }
-                                }
-                            }
-                        }
+                        visible: surface.galleries.length > 0 && surface.galleries[0].length > 0
+                        Gallery { gallery: 0 }
                     }
                     Hint { text: surface.texts.thread || "" }
                     Line {
@@ -501,6 +510,7 @@ Rectangle {
                         model: surface.report ? surface.report.messages : []
                         delegate: Rectangle {
                             required property var modelData
+                            required property int index
                             objectName: "Message"
                             Layout.fillWidth: true
                             Layout.leftMargin: modelData.own ? 24 : 0
@@ -532,6 +542,7 @@ Rectangle {
                                     Hint { Layout.fillWidth: false; text: modelData.time; visible: text.length > 0 }
                                 }
                                 Linked { visible: text.length > 0; text: modelData.html }
+                                Gallery { gallery: index + 1 }
                             }
                         }
                     }

@@ -20,6 +20,7 @@
 #include "Hud/HudDraftLine.h"
 #include "Windows/MicrophoneDevices.h"
 
+class LastDictationKeeper;
 struct ShellFeatures;
 
 // The capsule HUD as the dictation feedback drives it.
@@ -143,14 +144,14 @@ class DictationFeedback : public QObject {
 
   // The running program's feedback over its session, its stores, the shell's features and its
   // dictation role, attached to the session; an open settings window hears of the numbers it saves.
-  // History records go to "transcripts.json" and counts to
-  // the features' usage counters, with the run's usage options; report keeping is written once its
-  // store is in the program.
+  // History records go to "transcripts.json" and counts to the features' usage counters, with the
+  // run's usage options; plain dictations are kept in `keeper` for a later dictation report.
   static std::unique_ptr<DictationFeedback> ForProgram(DictationSession& session, const ShellFeatures& features,
                                                        Strings strings, std::shared_ptr<FeedbackHud> hud,
                                                        std::function<QString()> dictationRole,
                                                        std::function<std::optional<UsageOptions>()> usageOptions,
-                                                       std::function<void(const QString& key, double value)> settingsFieldChanged);
+                                                       std::function<void(const QString& key, double value)> settingsFieldChanged,
+                                                       std::shared_ptr<LastDictationKeeper> keeper);
 
   // Wires the session's events and hooks to this feedback.
   void Attach(DictationSession& session);

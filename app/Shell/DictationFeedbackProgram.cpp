@@ -4,6 +4,7 @@
 #include "Foundation/Stores/TranscriptStore.h"
 #include "Shell/DictationFeedback.h"
 #include "Shell/ShellFeatures.h"
+#include "Shell/ReportsWiring.h"
 #include "Shell/ShellHotkeys.h"
 #include "Shell/UsageCounting.h"
 #include "Windows/DictationSounds.h"
@@ -32,7 +33,8 @@ std::unique_ptr<DictationFeedback> DictationFeedback::ForProgram(DictationSessio
                                                                  std::shared_ptr<FeedbackHud> hud,
                                                                  std::function<QString()> dictationRole,
                                                                  std::function<std::optional<UsageOptions>()> usageOptions,
-                                                                 std::function<void(const QString&, double)> settingsFieldChanged) {
+                                                                 std::function<void(const QString&, double)> settingsFieldChanged,
+                                                                 std::shared_ptr<LastDictationKeeper> keeper) {
   Hooks hooks{
       [&session] { return session.CurrentState(); },
       [&session] { return session.CurrentPressMode(); },
@@ -51,7 +53,8 @@ std::unique_ptr<DictationFeedback> DictationFeedback::ForProgram(DictationSessio
       [](const QString& settings) { DictationSettingsStore().Save(settings); },
       std::move(settingsFieldChanged),
       [] { return ReportConsentStore().Load(); },
-      [](const QString&, const std::optional<QString>&, const std::optional<QString>&) {},
+      [keeper](const QString& recognized, const std::optional<QString>& translated,
+               const std::optional<QString>& target) { keeper->Finish(recognized, translated, target); },
       [](const DictationHistoryEntry& entry) {
         return TranscriptStore().Add(entry.Id, entry.Source, entry.Text, entry.Outcome, entry.Translation, entry.Language);
       },
@@ -70,5 +73,7 @@ std::unique_ptr<DictationFeedback> DictationFeedback::ForProgram(DictationSessio
   };
   auto feedback = std::make_unique<DictationFeedback>(strings, std::move(hud), std::move(hooks));
   feedback->Attach(session);
+  ReportsWiring::KeepDictations(session, std::move(keeper),
+                                [shown = feedback.get()] { return shown->HistorySource() == DictationSource; });
   return feedback;
 }

@@ -486,12 +486,14 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
                                             });
   WirePolish(*dictation, features, *services, strings, choices, windows->Hud);
   const std::function<QString()> role = [&shell] { return shell ? shell->DictationRole() : QString(); };
+  const auto kept = std::make_shared<LastDictationKeeper>();
   dictation->SetFeedback(DictationFeedback::ForProgram(
       dictation->Session(), features, strings, windows->Hud, role,
       UsageCounting::OptionsOfRun(role, choices.StoredTarget, choices.SpokenLanguages),
       [&shell](const QString& key, double value) {
         if (shell) shell->DictationFieldChangedOutside(key, value);
-      }));
+      },
+      kept));
   SmartKeyboardServices::WireInto(
       features, {[&shell]() -> ShellHotkeys* { return shell ? &shell->Combos() : nullptr; },
                  [dictation, secretary = features.Secretary] {
@@ -524,8 +526,12 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
     return std::make_unique<SettingsWindow>(texts, section, std::move(places));
   };
   ReportsWiring::WireInto(features, {&AppShell::InterfaceStrings, {},
-                                     [&shell](const QString& section) {
-                                       if (shell) shell->OpenSettingsSection(section);
+                                     [&shell](const QString& section, const QString& block) {
+                                       if (!shell) return;
+                                       shell->OpenSettingsSection(section);
+                                       if (auto* settings = dynamic_cast<SettingsWindow*>(shell->SettingsWindow())) {
+                                         settings->Reveal(section, block);
+                                       }
                                      },
                                      [](const QUrl& address) { GoogleAccountFlow::OpenBrowser(address); },
                                      [keyboard]() -> std::optional<std::shared_future<QString>> {
@@ -536,6 +542,10 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
                                      {},
                                      [dictation](const QString& text, int milliseconds) {
                                        if (DictationFeedback* feedback = dictation->Feedback()) feedback->Flash(text, milliseconds);
+                                     },
+                                     kept,
+                                     [&shell] {
+                                       if (shell && !shell->IsDisposed()) shell->RefreshMenu();
                                      }});
   const std::weak_ptr<HoverServices> hover = std::dynamic_pointer_cast<HoverServices>(features.Services);
   // The subtitles window's look-up button opens the hover services' word look-up.

@@ -9,22 +9,39 @@
 
 #include <QCoro/QCoroFuture>
 
+#include "Foundation/AppLog.h"
 #include "Foundation/CoreBridge.h"
 #include "Foundation/Network/SessionCookieStore.h"
 #include "Foundation/Stores/AccountStore.h"
 #include "Foundation/Stores/ReportConsentStore.h"
+#include "Shell/ReportComponents.h"
+#include "Speech/DictationReportAudio.h"
+#include "Speech/ModelDownload.h"
+#include "Translation/ServiceHealth.h"
 #include "Web/HuntClient.h"
 #include "Web/HuntImageFetch.h"
 #include "Web/HuntStateStore.h"
 #include "Windows/MachineFacts.h"
 
-ReportsWiring::ReportsWiring(Hooks hooks) : hooks_(std::move(hooks)) {
+ReportsWiring::ReportsWiring(Hooks hooks)
+    : hooks_(std::move(hooks)), keeper_(hooks_.Keeper ? hooks_.Keeper : std::make_shared<LastDictationKeeper>()) {
+  if (!hooks_.RevealSetting) hooks_.RevealSetting = [](const QString&, const QString&) {};
   timer_.setInterval(HuntTimerMs);
   connect(&timer_, &QTimer::timeout, this, [this] {
     if (!disposed_) Session().RefreshAsync(QStringLiteral("tick"));
   });
   consentChanged_ = connect(&ReportConsentStore::Events(), &ReportConsentEvents::Changed, this,
                             [this](bool consent) { ConsentChanged(consent); }, Qt::DirectConnection);
+  // Both are raised on the thread that did the work; the log takes lines from any thread.
+  recovered_ = connect(&ServiceHealth::Instance(), &ServiceHealth::Recovered, this, &ReportsWiring::LogRecovery,
+                       Qt::DirectConnection);
+  checksums_ = connect(&ModelDownload::Diagnostics(), &ChecksumDiagnostics::ChecksumDiagnostic, this,
+                       [](const QString& text) { AppLog::Note(text); }, Qt::DirectConnection);
+}
+
+void ReportsWiring::LogRecovery(const QString& service, double seconds) {
+  AppLog::Note(QStringLiteral("служба ") + service + QStringLiteral(" ожила через ") +
+               QString::number(seconds, 'f', 1) + QStringLiteral(" с"));
 }
 
 ReportsWiring::~ReportsWiring() { Dispose(); }
@@ -53,6 +70,20 @@ void ReportsWiring::WireInto(ShellFeatures& features, Hooks hooks) {
 
 bool ReportsWiring::Consent() { return ReportConsentStore().Load(); }
 
+void ReportsWiring::KeepDictations(DictationSession& session, std::shared_ptr<LastDictationKeeper> keeper,
+                                   std::function<bool()> plainDictation) {
+  QObject::connect(&session, &DictationSession::Changed, &session,
+                   [&session, keeper = std::move(keeper), plain = std::move(plainDictation)](DictationSession::State state) {
+                     if (state != DictationSession::State::WarmingUp) return;
+                     keeper->Begin();
+                     // The run takes its tap when it starts recording, on the worker that feeds it.
+                     session.FedTap = nullptr;
+                     if (plain() && Consent()) {
+                       session.FedTap = [keeper](const std::vector<float>& samples) { keeper->Hear(samples); };
+                     }
+                   });
+}
+
 bool ReportsWiring::SignedIn() {
   try {
     if (AccountStore().Read(QStringLiteral("email")).isEmpty()) return false;
@@ -80,7 +111,15 @@ std::unique_ptr<ReportsSession> ReportsWiring::CreateReportsSession() {
 }
 
 ReportsSession& ReportsWiring::Session() {
-  if (!session_) session_ = CreateReportsSession();
+  if (!session_) {
+    session_ = CreateReportsSession();
+    // The menu's hunt figures follow the board.
+    connect(session_.get(), &ReportsSession::Changed, this, [this] {
+      QMetaObject::invokeMethod(this, [this] {
+        if (!disposed_ && hooks_.RefreshMenu) hooks_.RefreshMenu();
+      }, Qt::QueuedConnection);
+    });
+  }
   return *session_;
 }
 
@@ -122,6 +161,7 @@ QCoro::Task<QByteArray> ReportsWiring::FetchHuntImage(QString address, Cancellat
 
 void ReportsWiring::Start() {
   if (disposed_) return;
+  DictationReportAudio::CleanPreviousLaunch();
   Session().RefreshAsync(QStringLiteral("launch"));
   timer_.start();
 }
@@ -135,9 +175,7 @@ void ReportsWiring::OpenMyReports(std::optional<std::int64_t> report) {
   }
   ReportsWindow::Hooks hooks;
   hooks.SignIn = hooks_.SignIn;
-  hooks.GoToConsentSetting = [open = hooks_.OpenSettings](const QString& section, const QString&) {
-    if (open) open(section);
-  };
+  hooks.GoToConsentSetting = hooks_.RevealSetting;
   hooks.NewReport = [this] { OpenBugReportWindow(); };
   hooks.OpenLink = hooks_.OpenLink;
   hooks.ChooseFiles = ScreenshotFiles();
@@ -162,9 +200,7 @@ void ReportsWiring::OpenBugReportWindow() {
   }
   BugReportWindow::Actions actions;
   actions.SignIn = hooks_.SignIn;
-  actions.GoToSetting = [open = hooks_.OpenSettings](const QString& section, const QString&) {
-    if (open) open(section);
-  };
+  actions.GoToSetting = hooks_.RevealSetting;
   actions.OpenReports = [this](std::optional<std::int64_t> report) { OpenMyReports(report); };
   actions.ChooseFiles = ScreenshotFiles();
   bugWindow_ = {new BugReportWindow(hooks_.CurrentStrings(), CreateReportsSession(), Consent(), SignedIn(),
@@ -184,9 +220,7 @@ FeedbackWindow* ReportsWiring::MakeFeedbackWindow(FeedbackWindow::Kind kind, boo
                                return SendReport(std::move(json), std::move(audio), std::move(cancellation));
                              },
                              consent,
-                             [open = hooks_.OpenSettings](const QString& section, const QString&) {
-                               if (open) open(section);
-                             },
+                             hooks_.RevealSetting,
                              std::move(text),
                              [] { return std::pair(MachineFacts::AppVersion(), QSysInfo::prettyProductName()); }),
           [](FeedbackWindow* window) { window->deleteLater(); }};
@@ -233,17 +267,16 @@ void ReportsWiring::OpenDictationReport(bool fromMenu) {
     return;
   }
   dictationWindow_ = {new DictationReportWindow(
-                          hooks_.CurrentStrings(), [this] { return keeper_.Snapshot(); },
+                          hooks_.CurrentStrings(), [keeper = keeper_] { return keeper->Snapshot(); },
                           [this](QString json, std::optional<BugReportSender::Attachment> audio,
                                  CancellationToken cancellation) {
                             return SendReport(std::move(json), std::move(audio), std::move(cancellation));
                           },
                           consent,
-                          [open = hooks_.OpenSettings](const QString& section, const QString&) {
-                            if (open) open(section);
-                          }),
+                          hooks_.RevealSetting),
                       [](DictationReportWindow* window) { window->deleteLater(); }};
-  connect(&dictationWindow_->Form(), &DictationReportForm::Sent, this, [this](const QUuid& id) { keeper_.Remove(id); });
+  dictationWindow_->Form().Components = [] { return ReportComponents::Json(ReportComponents::OfThisInstall()); };
+  connect(&dictationWindow_->Form(), &DictationReportForm::Sent, this, [this](const QUuid& id) { keeper_->Remove(id); });
   connect(dictationWindow_.get(), &DictationReportWindow::Closed, this,
           [this, closing = QPointer<DictationReportWindow>(dictationWindow_.get())] {
             if (dictationWindow_.get() == closing) dictationWindow_.reset();
@@ -311,7 +344,7 @@ void ReportsWiring::ConsentChanged(bool consent) {
   QMetaObject::invokeMethod(this, [this, consent] {
     if (disposed_) return;
     const bool given = consent && Consent();
-    if (!given) keeper_.Clear();
+    if (!given) keeper_->Clear();
     if (dictationWindow_) dictationWindow_->Form().SetConsent(given);
     if (bugWindow_) bugWindow_->Form().UpdateAccess(given, SignedIn(), false);
     for (FeedbackWindow* form : {featureWindow_.get(), keyboardWindow_.get()}) {
@@ -325,6 +358,8 @@ void ReportsWiring::Dispose() {
   if (disposed_) return;
   disposed_ = true;
   disconnect(consentChanged_);
+  disconnect(recovered_);
+  disconnect(checksums_);
   timer_.stop();
   if (bugWindow_) bugWindow_->Close();
   bugWindow_.reset();
@@ -332,7 +367,7 @@ void ReportsWiring::Dispose() {
   featureWindow_.reset();
   if (dictationWindow_) dictationWindow_->Close();
   dictationWindow_.reset();
-  keeper_.Clear();
+  keeper_->Clear();
   if (keyboardWindow_) keyboardWindow_->SetConsent(false);
   if (keyboardWindow_) keyboardWindow_->Close();
   keyboardWindow_.reset();

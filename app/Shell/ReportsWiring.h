@@ -23,8 +23,9 @@
 #include "Web/BugReportSender.h"
 
 // The shell's side of the reports: the report traffic's HTTP sender, the bug report sender, the
-// board's one reports session with its launch refresh and 300 s timer, the reports window, and
-// the answers to consent and account changes. UI thread, except the consent event.
+// board's one reports session with its launch refresh and 300 s timer, the reports window, the
+// answers to consent and account changes, and the log lines of recovered services and model
+// checksums. UI thread, except the consent event.
 class ReportsWiring : public QObject {
   Q_OBJECT
  public:
@@ -33,7 +34,8 @@ class ReportsWiring : public QObject {
   struct Hooks {
     std::function<Strings()> CurrentStrings;
     std::function<void()> SignIn;
-    std::function<void(const QString& section)> OpenSettings;
+    // The settings window at a section, with the named block of it shown and glowing.
+    std::function<void(const QString& section, const QString& block)> RevealSetting;
     std::function<void(const QUrl&)> OpenLink;
     // The smart keyboard's draft of a keyboard report, answered on its own thread; none without
     // a smart keyboard.
@@ -42,6 +44,11 @@ class ReportsWiring : public QObject {
     std::function<bool()> CaptureBusy;
     // A message on the HUD for the given time.
     std::function<void(const QString& text, int milliseconds)> Flash;
+    // The dictations kept for a report, shared with the dictation's feedback; none: a keeper of
+    // the reports' own.
+    std::shared_ptr<LastDictationKeeper> Keeper;
+    // Draws the tray menu again; posted after each change of the board's session.
+    std::function<void()> RefreshMenu;
   };
 
   explicit ReportsWiring(Hooks hooks);
@@ -54,6 +61,10 @@ class ReportsWiring : public QObject {
   static bool Consent();
   // The screenshot pickers' open-file dialog.
   static ScreenshotPicker::FileChooser ScreenshotFiles();
+  // Each dictation begins a kept one at warm-up; while it is a plain dictation (`plainDictation`)
+  // and reports are allowed, the audio fed to its recogniser is kept with it.
+  static void KeepDictations(DictationSession& session, std::shared_ptr<LastDictationKeeper> keeper,
+                             std::function<bool()> plainDictation);
 
   void Start();
   void OpenMyReports(std::optional<std::int64_t> report);
@@ -69,7 +80,7 @@ class ReportsWiring : public QObject {
   static bool ShowsHuntGroup(const std::optional<CoreBridge::HuntMenuState>& state);
   // After sign-in, sign-out and a Google entry.
   void HuntAccountChanged();
-  LastDictationKeeper& Keeper() { return keeper_; }
+  LastDictationKeeper& Keeper() { return *keeper_; }
   // The keyboard report window with the smart keyboard's draft; an open one is offered the draft.
   QCoro::Task<void> OpenKeyboardReportAsync();
   void Relanguage();
@@ -78,6 +89,8 @@ class ReportsWiring : public QObject {
   void ConsentChanged(bool consent);
   // Stops the board's running work, when it has any.
   void CancelBoardWork();
+  // The log's line for a service that works again after trouble.
+  static void LogRecovery(const QString& service, double seconds);
   void Dispose();
 
   // The reports session's sending function, and the report forms' one.
@@ -113,9 +126,11 @@ class ReportsWiring : public QObject {
   std::unique_ptr<FeedbackWindow, void (*)(FeedbackWindow*)> featureWindow_{nullptr, nullptr};
   std::unique_ptr<FeedbackWindow, void (*)(FeedbackWindow*)> keyboardWindow_{nullptr, nullptr};
   std::unique_ptr<DictationReportWindow, void (*)(DictationReportWindow*)> dictationWindow_{nullptr, nullptr};
-  LastDictationKeeper keeper_;
+  std::shared_ptr<LastDictationKeeper> keeper_;
   QTimer timer_;
   QMetaObject::Connection consentChanged_;
+  QMetaObject::Connection recovered_;
+  QMetaObject::Connection checksums_;
   bool disposed_ = false;
 };
 

@@ -33,6 +33,8 @@ class TermJudgeModelInstaller {
 
   // "qwen" unless the manifest names another.
   const QString& Adapter() const { return adapter_; }
+  // The model's id in its manifest; empty when the manifest names none.
+  const QString& Id() const { return pinned_.Id; }
   // The weights of the installed model; none before it is installed.
   std::optional<QString> WeightsPath() const;
   SpeakerModelInstaller& Installation() { return *installation_; }

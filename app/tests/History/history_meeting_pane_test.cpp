@@ -3,6 +3,7 @@
 // shown as text with only its own links, and the editor's drafts; drawn in each language.
 #include "History/history_fixture.h"
 
+#include "Foundation/CoreBridge/Credits.h"
 #include "History/HistoryJson.h"
 #include "History/SummaryMarkdownShown.h"
 #include "await_task.h"
@@ -257,6 +258,34 @@ TEST_F(MeetingPane, TheSummaryIsTextWithOnlyItsOwnLinksAndOpensNothingByItself) 
   EXPECT_EQ(opened, std::vector<QString>{u"https://wiki.example.org/budget"_s});
   window->OpenLink(u"pelkovox-meeting://"_s + summarised + u"/line/L?t=3.0"_s);
   EXPECT_EQ(window->Tab(), u"audio"_s) << "a meeting moment opens its recording";
+}
+
+// An exported summary carries the disclosure line in its language only once it is long enough.
+TEST_F(MeetingPane, AnExportedSummaryIsMarkedAsGeneratedOnceItIsLong) {
+  HistoryWindow::SummaryOffered = true;
+  AddSummarised();
+  QString longer = u"## Decisions\n"_s;
+  for (int point = 0; point < 40; ++point) longer += u"- the budget stays as planned\n"_s;
+  const QString large = AddMeeting(u"Long review"_s, 200, true);
+  Meetings().AttachSummary(large, u"[]"_s, u"standard"_s, u"en"_s, longer, QString());
+  const QString disclosure = CoreBridge::AiDisclosureText(u"en"_s);
+  const QString target = profile.path() + u"/summary.md"_s;
+  Open();
+  window->SetSavePathChooser([&](QString, QString, std::vector<HistoryWindow::FileKind>) -> QCoro::Task<QString> {
+    co_return QString(target);
+  });
+  struct Case {
+    QString id;
+    bool marked;
+  };
+  for (const Case& each : {Case{summarised, false}, Case{large, true}}) {
+    SCOPED_TRACE(each.marked);
+    window->OpenMeeting(each.id, u"summary"_s);
+    Await(window->OnDownloadContent());
+    const QString written = QString::fromUtf8(ReadBytes(target));
+    EXPECT_FALSE(written.isEmpty());
+    EXPECT_EQ(written.endsWith(u"\n\n"_s + disclosure), each.marked) << written.right(200).toStdString();
+  }
 }
 
 TEST_F(MeetingPane, EditingStoresOneDraftAfterABurstAndCancelPutsTheEditBack) {

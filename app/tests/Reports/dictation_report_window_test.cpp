@@ -6,12 +6,16 @@
 
 #include <cmath>
 
+#include "Foundation/Stores/ReportConsentStore.h"
 #include "Reports/DictationReportWindow.h"
 #include "Reports/reports_fixture.h"
 #include "Reports/reports_snapshot.h"
 #include "Web/BugReportSender.h"
 #include "Web/multipart_parts.h"
+#include "Shell/ReportsWiring.h"
 #include "Web/web_surfaces.h"
+#include "Windows/UiaTextReader.h"
+#include "Windows/WindowsTextInserter.h"
 #include "await_task.h"
 #include "qml_warnings.h"
 
@@ -138,6 +142,62 @@ TEST_F(DictationReportWindowTest, ADictationIsSentOnceWithItsAudioAndTheCorrecti
   EXPECT_FALSE(Prop(*window, "sendEnabled").toBool());
   Await(window->Form().SendAsync());
   EXPECT_EQ(sends, 1);
+}
+
+// The shell's keeping over a session: what the recogniser was fed while a plain dictation ran
+// with consent is reported with that dictation; a dictation of another kind, or one begun without
+// consent, keeps its texts only.
+TEST_F(DictationReportWindowTest, AFinishedDictationIsListedAndReportedWithTheAudioItsRecogniserHeard) {
+  const bool before = ReportConsentStore().Load();
+  UiaTextReader reader;
+  WindowsTextInserter inserter(&reader);
+  DictationSession session({[] { return std::shared_ptr<SampleCapture>(); }, &inserter});
+  auto keeper = std::make_shared<LastDictationKeeper>();
+  bool plain = true;
+  ReportsWiring::KeepDictations(session, keeper, [&plain] { return plain; });
+  const auto dictate = [&](const QString& text, bool consented, bool plainRun) {
+    ReportConsentStore().Save(consented);
+    plain = plainRun;
+    Q_EMIT session.Changed(DictationSession::State::WarmingUp);
+    if (session.FedTap) session.FedTap(DictationTone(0.25));
+    keeper->Finish(text, std::nullopt, std::nullopt);
+  };
+  dictate(QStringLiteral("a meeting line"), true, false);
+  dictate(QStringLiteral("said without consent"), false, true);
+  dictate(QStringLiteral("privet mir"), true, true);
+  kept = keeper->Snapshot();
+  ASSERT_EQ(kept.size(), 3u);
+  EXPECT_FALSE(kept[1].Samples.has_value());
+  EXPECT_FALSE(kept[2].Samples.has_value());
+
+  auto window = Open();
+  EXPECT_EQ(Prop(*window, "recognizedText").toString(), QStringLiteral("privet mir"));
+  EXPECT_TRUE(Prop(*window, "playEnabled").toBool());
+  Server().Serve({Json("{}", 201)});
+  Await(window->Form().SendAsync());
+  ASSERT_EQ(sentIds, QList<QUuid>{kept[0].Id});
+  const auto requests = Requests();
+  const auto request = std::find_if(requests.begin(), requests.end(), [](const auto& sent) {
+    return sent.Headers.value("content-type").startsWith("multipart/form-data");
+  });
+  ASSERT_NE(request, requests.end());
+  const QList<FormPart> parts = FormParts(request->Headers.value("content-type"), request->Body);
+  const auto audio = std::find_if(parts.begin(), parts.end(), [](const FormPart& part) { return part.Type == "audio/wav"; });
+  ASSERT_NE(audio, parts.end());
+  EXPECT_EQ(audio->Data.size(), 44 + 4000 * 2) << "a quarter second of 16-bit samples";
+  window->Close();
+
+  // The reports share the keeper: a withdrawn consent drops what it kept, mid-run too.
+  ReportsWiring withKeeper({.CurrentStrings = [] { return Strings::For(QStringLiteral("en")); }, .Keeper = keeper});
+  Q_EMIT session.Changed(DictationSession::State::WarmingUp);
+  ASSERT_TRUE(session.FedTap);
+  ReportConsentStore().Save(false);
+  ASSERT_TRUE(EventsUntil([&] { return keeper->Snapshot().empty(); }));
+  session.FedTap(DictationTone(0.25));
+  keeper->Finish(QStringLiteral("after the withdrawal"), std::nullopt, std::nullopt);
+  ASSERT_EQ(keeper->Snapshot().size(), 1u);
+  EXPECT_FALSE(keeper->Snapshot()[0].Samples.has_value());
+  ReportConsentStore().Save(before);
 }
 
 TEST_F(DictationReportWindowTest, ARefusedEmailOrAFailingServerKeepsTheFormEditable) {

@@ -194,15 +194,19 @@ QByteArray BoardImage(int width, int height) {
 }
 
 const char* kReport9 = R"({"number":9,"title":"Two shots","kind":"bug","status":"new",
-  "screenshots":[{"url":"https://shots.example/a.png"},{"url":"https://shots.example/b.png"}],"messages":[]})";
+  "screenshots":[{"url":"https://shots.example/a.png"},{"url":"https://shots.example/b.png"}],
+  "messages":[{"author":"owner","body":"Like this?","screenshots":[{"url":"https://shots.example/c.png"}]}]})";
 
-TEST_F(ReportsWindowTest, ScreenshotsLoadIntoTheGalleryAndOpenInTheViewer) {
+// The report's screenshots and each message's load into their own galleries; one that fails has the
+// report fetched anew once.
+TEST_F(ReportsWindowTest, ScreenshotsLoadIntoTheGalleriesAndOpenInTheViewer) {
   InEachLanguage([&](const Strings& texts, const QString& language) {
     strings = texts;
     prefix = language;
     fetched.clear();
     images.insert(QStringLiteral("https://shots.example/a.png"), BoardImage(300, 200));
     images.insert(QStringLiteral("https://shots.example/b.png"), "not an image");
+    images.insert(QStringLiteral("https://shots.example/c.png"), BoardImage(500, 300));
     // The board asks for several things at once, so each request is answered by what it asks.
     Server().Route([](const LocalHttpsServer::Request& request) -> std::optional<Answer> {
       if (request.Path.endsWith("/read")) return Answer{.Status = 204};
@@ -214,12 +218,16 @@ TEST_F(ReportsWindowTest, ScreenshotsLoadIntoTheGalleryAndOpenInTheViewer) {
     auto window = Open(*session, 9);
     const auto states = [&] {
       QStringList shown;
-      for (const QVariant& shot : window->Root()->property("gallery").toList()) shown << shot.toMap().value(QStringLiteral("state")).toString();
+      for (const QVariant& gallery : window->Root()->property("galleries").toList()) {
+        QStringList shots;
+        for (const QVariant& shot : gallery.toList()) shots << shot.toMap().value(QStringLiteral("state")).toString();
+        shown << shots.join(QLatin1Char(','));
+      }
       return shown;
     };
     Settle([&] {
       return Pane(*window) == QStringLiteral("report") &&
-             states() == QStringList{QStringLiteral("ready"), QStringLiteral("failed")} && fetched.size() >= 4;
+             states() == QStringList{QStringLiteral("ready,failed"), QStringLiteral("ready")} && fetched.size() >= 6;
     });
     Snapshot(*window, QStringLiteral("report-screenshots"));
 
@@ -227,7 +235,9 @@ TEST_F(ReportsWindowTest, ScreenshotsLoadIntoTheGalleryAndOpenInTheViewer) {
     ASSERT_NE(window->Viewer(), nullptr);
     EXPECT_EQ(window->Viewer()->width(), 340);
     EXPECT_EQ(window->Viewer()->height(), 240);
-    Click(window->Element(QStringLiteral("reports.screenshot.0")));
+    Click(window->Element(QStringLiteral("reports.message.0.screenshot.0")));
+    ASSERT_NE(window->Viewer(), nullptr);
+    EXPECT_EQ(window->Viewer()->width(), 540) << "the message's own screenshot";
     window->Back();
     EXPECT_EQ(window->Viewer(), nullptr) << "a new view closes the viewer";
     window->Close();

@@ -3,8 +3,12 @@
 #include <QtCore/QCoreApplication>
 #include <QtQuick/QQuickItem>
 
+#include "Shell/ReportComponents.h"
 #include "Shell/ReportsWiring.h"
+#include "Foundation/AppLog.h"
 #include "Foundation/Stores/ReportConsentStore.h"
+#include "Speech/ModelDownload.h"
+#include "Translation/ServiceHealth.h"
 #include "await_task.h"
 
 #include <future>
@@ -17,7 +21,9 @@ TEST(ReportsWiring, KeepsOneOfEachWindowUntilDisposed) {
   QStringList calls;
   ReportsWiring reports({[] { return Strings::For(QStringLiteral("en")); },
                          [&calls] { calls << QStringLiteral("sign in"); },
-                         [&calls](const QString& section) { calls << QStringLiteral("settings ") + section; },
+                         [&calls](const QString& section, const QString& block) {
+                           calls << QStringLiteral("settings ") + section + QLatin1Char(' ') + block;
+                         },
                          {}});
   reports.OpenMyReports(std::nullopt);
   ReportsWindow* board = reports.Window();
@@ -31,7 +37,7 @@ TEST(ReportsWiring, KeepsOneOfEachWindowUntilDisposed) {
   reports.OpenBugReportWindow();
   EXPECT_EQ(reports.BugWindow(), form);
   QMetaObject::invokeMethod(form->Root(), "consentClicked");
-  EXPECT_EQ(calls, QStringList{QStringLiteral("settings general")});
+  EXPECT_EQ(calls, QStringList{QStringLiteral("settings general reportConsent.toggle")});
 
   form->Close();
   EXPECT_EQ(reports.BugWindow(), nullptr);
@@ -124,6 +130,92 @@ TEST(ReportsWiring, TheDictationReportIsRefusedWhileCaptureRunsAndRoutedByTheHun
   reports.Dispose();
   ReportConsentStore().Save(before);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+}  // namespace
+
+namespace {
+
+// What the components list says of each model: installed, tuned or bundled, chosen or absent.
+TEST(ReportComponents, NamesEachModelAsItIsInstalled) {
+  using Installed = ReportComponents::Installed;
+  struct Case {
+    const char* name;
+    Installed installed;
+    const char* expected;
+  };
+  const char* engines = R"j({"name":"recognition engine","version":"sherpa-onnx"},{"name":"vad","version":"silero-vad"},)j";
+  const Case cases[] = {
+      {"nothing", {}, R"j({"name":"recognition","version":"not installed"},%1)j"
+                      R"j({"name":"style model","version":"none"},{"name":"term judge","version":"not installed"})j"},
+      {"bundled recogniser, chosen style model, judge by style model",
+       {.Recognition = true, .StyleModel = QStringLiteral("qwen-1.5b")},
+       R"j({"name":"recognition","version":"parakeet-tdt-0.6b-v3 (bundled ONNX)"},%1)j"
+       R"j({"name":"style model","version":"qwen-1.5b"},{"name":"term judge","version":"style model"})j"},
+      {"tuned recogniser, judge without id, translations",
+       {.Recognition = true,
+        .TunedRecognition = std::pair(QStringLiteral("parakeet-ru"), QStringLiteral("7")),
+        .TermJudge = true,
+        .Translations = {QStringLiteral("en-ru/opus"), QStringLiteral("ru-en/opus")},
+        .BuiltInTranslation = true},
+       R"j({"name":"recognition","version":"parakeet-ru rev 7"},%1)j"
+       R"j({"name":"style model","version":"none"},{"name":"term judge","version":"installed"},)j"
+       R"j({"name":"translation","version":"en-ru/opus"},{"name":"translation","version":"ru-en/opus"},)j"
+       R"j({"name":"translation","version":"tc-big/zle-en@1 (bundled)"})j"},
+      {"named judge", {.TermJudge = true, .TermJudgeId = QStringLiteral("judge-0.5b")},
+       R"j({"name":"recognition","version":"not installed"},%1)j"
+       R"j({"name":"style model","version":"none"},{"name":"term judge","version":"judge-0.5b"})j"},
+  };
+  for (const Case& each : cases) {
+    SCOPED_TRACE(each.name);
+    EXPECT_EQ(ReportComponents::Json(each.installed),
+              QStringLiteral("[") + QString::fromUtf8(each.expected).arg(QString::fromUtf8(engines)) + QStringLiteral("]"));
+  }
+  EXPECT_TRUE(CoreBridge::Json::parse(ReportComponents::Json(ReportComponents::OfThisInstall()).toStdString()).is_array());
+}
+
+}  // namespace
+
+namespace {
+
+// While the reports are wired, a service that works again and a model checksum's diagnostic each
+// leave a line in the log; once they are disposed, neither does.
+TEST(ReportsWiring, RecoveredServicesAndChecksumDiagnosticsAreLoggedUntilDisposed) {
+  const bool before = ReportConsentStore().Load();
+  ReportConsentStore().Save(true);  // the log is written only with the consent
+  AppLog::StartFresh();
+  auto reports = std::make_unique<ReportsWiring>(ReportsWiring::Hooks{[] { return Strings::For(QStringLiteral("en")); }});
+  Q_EMIT ServiceHealth::Instance().Recovered(QStringLiteral("translation"), 2.34);
+  Q_EMIT ModelDownload::Diagnostics().ChecksumDiagnostic(QStringLiteral("encoder.onnx: digest differs"));
+  reports->Dispose();
+  Q_EMIT ServiceHealth::Instance().Recovered(QStringLiteral("localLanguageModel"), 1);
+  const QStringList log = AppLog::Snapshot();
+  EXPECT_TRUE(log.join(QLatin1Char('\n')).contains(QStringLiteral("служба translation ожила через 2.3 с")))
+      << log.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(log.join(QLatin1Char('\n')).contains(QStringLiteral("encoder.onnx: digest differs")));
+  EXPECT_FALSE(log.join(QLatin1Char('\n')).contains(QStringLiteral("localLanguageModel")));
+  ReportConsentStore().Save(before);
+}
+
+}  // namespace
+
+namespace {
+
+// Each change of the board's session draws the tray menu again, later on the UI thread; nothing is
+// drawn once the reports are disposed.
+TEST(ReportsWiring, TheBoardsChangesRedrawTheMenuUntilDisposed) {
+  int drawn = 0;
+  ReportsWiring::Hooks hooks{[] { return Strings::For(QStringLiteral("en")); }};
+  hooks.RefreshMenu = [&drawn] { ++drawn; };
+  ReportsWiring reports(std::move(hooks));
+  Q_EMIT reports.Session().Changed();
+  EXPECT_EQ(drawn, 0) << "posted, not drawn inside the session's event";
+  QCoreApplication::processEvents();
+  EXPECT_EQ(drawn, 1);
+  Q_EMIT reports.Session().Changed();
+  reports.Dispose();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(drawn, 1);
 }
 
 }  // namespace
