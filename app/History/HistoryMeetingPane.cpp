@@ -467,7 +467,9 @@ QCoro::Task<void> HistoryWindow::SaveTextAsync(QString suggested, QString markdo
   QCoro::Task<QString> choosing = choosePath_(title, suggested, kinds);
   const QString path = co_await choosing;
   if (!alive || path.isEmpty()) co_return;
-  const QString content = plain && path.endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive) ? *plain : markdown;
+  // No conditional expression here: GCC 12 mishandles its temporary inside a coroutine frame.
+  QString content = markdown;
+  if (plain && path.endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive)) content = *plain;
   try {
     StoreFile::Write(path, content);
   } catch (const std::exception&) {
