@@ -65,6 +65,10 @@ void AppShell::WireSettings(ShellSettingsWindow& window) {
   // The smart keyboard's section follows the keyboard's availability, read anew in the background
   // whenever the section is shown, and names another layout switcher that runs.
   window.OtherLayoutSwitcher = &SmartKeyboardServices::DetectOtherSwitcherName;
+  window.KeyboardWatching = [services = std::weak_ptr(features_.Services)]() -> std::optional<bool> {
+    const auto alive = services.lock();
+    return alive ? alive->SmartKeyboardWatching() : std::nullopt;
+  };
   connect(source, &ShellSettingsWindow::AutoKeyboardOpened, this, [this] {
     if (!disposed_) SmartKeyboardServices::RefreshSmartKeyboardAvailability();
   });

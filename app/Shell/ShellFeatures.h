@@ -204,6 +204,8 @@ class ShellServices {
   // Someone signed in or out: the bug report form and the board follow the account.
   virtual void HuntAccountChanged() {}
   virtual bool SmartKeyboardOffered() const { return false; }
+  // Whether the running smart keyboard's raw-input watch is active; none while it does not run.
+  virtual std::optional<bool> SmartKeyboardWatching() const { return std::nullopt; }
   virtual std::optional<CoreBridge::HuntMenuState> HuntState() const { return std::nullopt; }
   // Refused key combinations and a denied microphone, for the menu's warnings.
   virtual bool HotkeyWarning() const { return false; }

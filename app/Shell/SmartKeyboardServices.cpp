@@ -213,6 +213,11 @@ QFuture<void> SmartKeyboardServices::RefreshSmartKeyboardAvailability() {
 
 bool SmartKeyboardServices::SmartKeyboardOffered() const { return CurrentAvailability().IsVisible(); }
 
+// A running controller's event source could not have started without its raw-input registration.
+std::optional<bool> SmartKeyboardServices::SmartKeyboardWatching() const {
+  return Controller() != nullptr ? std::optional<bool>(true) : std::nullopt;
+}
+
 void SmartKeyboardServices::ToggleSmartKeyboard() {
   try {
     AutoKeyboardStore store;

@@ -48,6 +48,7 @@ class SmartKeyboardServices : public ShellServicesRelay {
 
   void StartSmartKeyboard() override;
   bool SmartKeyboardOffered() const override;
+  std::optional<bool> SmartKeyboardWatching() const override;
   void ToggleSmartKeyboard() override;
   void UndoSmartKeyboard() override;
   void ConvertSmartKeyboardSelection() override;

@@ -141,6 +141,8 @@ TEST_F(SettingsHostTest, OpensOnTheStoredSectionOnceAndLaterOnlyBringsItForward)
 TEST_F(SettingsHostTest, TheWindowFollowsTheSmartKeyboardsAvailabilityWhileItIsOpen) {
   OpenOn(QStringLiteral("autoKeyboard"));
   EXPECT_TRUE(last->OtherLayoutSwitcher) << "the window can name another layout switcher";
+  ASSERT_TRUE(last->KeyboardWatching);
+  EXPECT_EQ(last->KeyboardWatching(), std::nullopt) << "no smart keyboard runs, so nothing is said of its watch";
   Q_EMIT SmartKeyboardAvailabilityStore::Events().Changed(&SmartKeyboardAvailabilityStore::Shared());
   QCoreApplication::processEvents();
   EXPECT_EQ(log, QStringList{QStringLiteral("availability")});
