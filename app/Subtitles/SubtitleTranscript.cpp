@@ -1,6 +1,7 @@
 #include "Subtitles/SubtitleTranscript.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 
 #include "Foundation/CoreBridge/Interface.h"
@@ -11,6 +12,13 @@ namespace {
 using Json = CoreBridge::Json;
 
 Json Parse(const QString& text) { return Json::parse(text.toStdString(), nullptr, false); }
+
+// The model's settings and state; its paragraphs are kept apart.
+Json WithoutParagraphs(Json model) {
+  if (!model.is_object()) return Json::object();
+  model.erase("paragraphs");
+  return model;
+}
 
 QString Text(const Json& value) { return QString::fromStdString(value.dump()); }
 
@@ -37,29 +45,35 @@ QString SubtitleTranscript::Snapshot::ToString() const {
 
 SubtitleTranscript::SubtitleTranscript(bool autoCleanup, const QString& translationTarget, const QString& languageMode)
     : tailLength_(static_cast<std::size_t>(std::max(0, CoreBridge::SubtitleTailLength()))),
-      model_(CoreBridge::SubtitlesNew(languageMode, autoCleanup, translationTarget,
-                                      std::numeric_limits<std::int32_t>::max())) {}
+      text_(CoreBridge::SubtitlesNew(languageMode, autoCleanup, translationTarget,
+                                     std::numeric_limits<std::int32_t>::max())) {
+  model_ = WithoutParagraphs(Parse(text_));
+}
 
 std::optional<std::int64_t> SubtitleTranscript::Apply(const Json& action) {
-  Json model = Parse(model_);
-  if (!model.is_object()) model = Json::object();
+  Json model = model_;
   const std::size_t omitted = paragraphs_.size() > tailLength_ ? paragraphs_.size() - tailLength_ : 0;
-  model["paragraphs"] = Json(ParagraphList(paragraphs_.begin() + static_cast<std::ptrdiff_t>(omitted), paragraphs_.end()));
+  model["paragraphs"] = Json::array();
+  model["paragraphs"].get_ref<Json::array_t&>().assign(paragraphs_.begin() + static_cast<std::ptrdiff_t>(omitted),
+                                                       paragraphs_.end());
   model["omittedParagraphs"] = omitted;
 
-  const CoreBridge::SubtitleStep step = CoreBridge::SubtitlesApply(Text(model), action);
-  const Json next = Parse(step.Model);
+  CoreBridge::ParsedSubtitleStep step = CoreBridge::SubtitlesApplyParsed(std::move(model), action);
+  QString text = Text(step.Model);
+  Json& next = step.Model;
   const std::size_t kept = Count(next, "omittedParagraphs");
   const std::size_t dropped = omitted > kept ? omitted - kept : 0;
 
-  ParagraphList paragraphs(paragraphs_.begin() + static_cast<std::ptrdiff_t>(dropped),
-                        paragraphs_.begin() + static_cast<std::ptrdiff_t>(omitted));
-  const auto answered = next.find("paragraphs");
+  // The older paragraphs stay where they are; only the tail the core answered for is replaced.
+  paragraphs_.erase(paragraphs_.begin() + static_cast<std::ptrdiff_t>(omitted), paragraphs_.end());
+  paragraphs_.erase(paragraphs_.begin(), paragraphs_.begin() + static_cast<std::ptrdiff_t>(dropped));
+  const auto answered = next.is_object() ? next.find("paragraphs") : next.end();
   if (answered != next.end() && answered->is_array()) {
-    paragraphs.insert(paragraphs.end(), answered->begin(), answered->end());
+    paragraphs_.insert(paragraphs_.end(), std::make_move_iterator(answered->begin()),
+                       std::make_move_iterator(answered->end()));
   }
-  paragraphs_ = std::move(paragraphs);
-  model_ = step.Model;
+  model_ = WithoutParagraphs(std::move(next));
+  text_ = std::move(text);
   return step.Version;
 }
 
@@ -73,24 +87,23 @@ CoreBridge::Json SubtitleTranscript::Lines() const {
 }
 
 std::int64_t SubtitleTranscript::Version() const {
-  const Json model = Parse(model_);
-  const auto version = model.is_object() ? model.find("version") : model.end();
-  if (version == model.end() || !version->is_number_integer()) return 0;
+  const auto version = model_.find("version");
+  if (version == model_.end() || !version->is_number_integer()) return 0;
   return version->get<std::int64_t>();
 }
 
 SubtitleTranscript::Snapshot SubtitleTranscript::Checkpoint() const {
-  return {std::make_shared<const ParagraphList>(paragraphs_), model_};
+  return {std::make_shared<const ParagraphList>(paragraphs_), text_};
 }
 
 void SubtitleTranscript::Restore(const Snapshot& snapshot) {
-  const Json current = Parse(model_);
   Json restored = Parse(snapshot.Model);
   if (!restored.is_object()) restored = Json::object();
   for (const char* key : {"languageMode", "autoCleanup", "translationTarget", "version"}) {
-    const auto value = current.is_object() ? current.find(key) : current.end();
-    restored[key] = value != current.end() ? *value : Json();
+    const auto value = model_.find(key);
+    restored[key] = value != model_.end() ? *value : Json();
   }
-  model_ = Text(restored);
+  text_ = Text(restored);
+  model_ = WithoutParagraphs(std::move(restored));
   paragraphs_ = snapshot.Paragraphs ? *snapshot.Paragraphs : ParagraphList();
 }

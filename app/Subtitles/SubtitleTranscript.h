@@ -38,12 +38,15 @@ class SubtitleTranscript {
   // Goes back to the snapshot, but keeps the current settings and version: a rollback never undoes
   // a settings change and versions never go back.
   void Restore(const Snapshot& snapshot);
-  const QString& Model() const { return model_; }
+  const QString& Model() const { return text_; }
   std::size_t ParagraphCount() const { return paragraphs_.size(); }
   std::size_t TailLength() const { return tailLength_; }
 
  private:
   ParagraphList paragraphs_;
   std::size_t tailLength_;
-  QString model_;
+  // The last model parsed, without its paragraphs (they are in paragraphs_), and as the core wrote
+  // it.
+  Json model_;
+  QString text_;
 };

@@ -165,11 +165,16 @@ char* pelko_meeting_displayed_summary(const std::string& request) {
 }
 
 SubtitleStep SubtitlesApply(const QString& model, Json action) {
-  const QString entry = QStringLiteral("pelko_subtitle_model_apply");
   Json parsed = Json::parse(model.toStdString(), nullptr, false);
   if (parsed.is_discarded()) throw std::invalid_argument("model");
-  const std::string request = Json{{"model", std::move(parsed)}, {"action", std::move(action)}}.dump();
-  const Json answer = Answer(pelko_subtitle_model_apply(request), entry, request);
+  ParsedSubtitleStep step = SubtitlesApplyParsed(std::move(parsed), std::move(action));
+  return {QString::fromStdString(step.Model.dump()), step.Version};
+}
+
+ParsedSubtitleStep SubtitlesApplyParsed(Json model, Json action) {
+  const QString entry = QStringLiteral("pelko_subtitle_model_apply");
+  const std::string request = Json{{"model", std::move(model)}, {"action", std::move(action)}}.dump();
+  Json answer = Answer(pelko_subtitle_model_apply(request), entry, request);
   const auto next = answer.find("model");
   if (next == answer.end() || next->is_null()) {
     throw CoreRefusedException::MissingField(entry, QStringLiteral("model"), QString::fromStdString(request));
@@ -177,8 +182,8 @@ SubtitleStep SubtitlesApply(const QString& model, Json action) {
   if (!answer.contains("version")) {
     throw CoreRefusedException::MissingField(entry, QStringLiteral("version"), QString::fromStdString(request));
   }
-  return {QString::fromStdString(next->dump()),
-          detail::Field<std::int64_t>(answer, "version", entry, request)};
+  const std::optional<std::int64_t> version = detail::Field<std::int64_t>(answer, "version", entry, request);
+  return {std::move(*next), version};
 }
 
 DisplayedSummaryRecord MeetingDisplayedSummary(const QString& edited, const QString& renderedMarkdown,

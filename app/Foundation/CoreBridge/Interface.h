@@ -37,6 +37,12 @@ struct SubtitleStep {
   bool operator==(const SubtitleStep&) const = default;
 };
 
+// The same step with the model parsed, for callers that keep it parsed between steps.
+struct ParsedSubtitleStep {
+  Json Model;
+  std::optional<std::int64_t> Version;
+};
+
 // The summary of a meeting as shown: the user's edit when there is one, else the rendered
 // summary; `NormalizedEdited` is the edit worth storing, none when there is none.
 struct DisplayedSummaryRecord {
@@ -82,6 +88,8 @@ QString SubtitlesNew(const QString& languageMode, bool autoCleanup, const QStrin
 // The model after one action. A model text that is not JSON is an argument error naming "model",
 // raised before the core is called.
 SubtitleStep SubtitlesApply(const QString& model, Json action);
+// The same with the model parsed both ways: the core is sent the same request.
+ParsedSubtitleStep SubtitlesApplyParsed(Json model, Json action);
 // Null texts are sent as none.
 DisplayedSummaryRecord MeetingDisplayedSummary(const QString& edited, const QString& renderedMarkdown,
                                                const QString& renderedPlainText);

@@ -13,7 +13,7 @@ Item {
     property string sourceText
     property string sourceName
     property string sourceTooltip
-    property var rows: []
+    property var rowsModel
     property string noticeText
     property bool noticeVisible: false
     property bool statusVisible: false
@@ -216,17 +216,17 @@ Item {
                 objectName: "Lines"
                 anchors.fill: parent
                 clip: true
-                model: root.rows
+                model: root.rowsModel
                 Controls.ScrollBar.vertical: Controls.ScrollBar { policy: Controls.ScrollBar.AsNeeded }
                 // A row's pieces: originals and translations in their looks, a meeting line's speaker
                 // label first, or the participants' live words as the last row.
                 delegate: Column {
-                    required property var modelData
+                    required property var pieces
                     width: lines.width
                     spacing: 2
-                    bottomPadding: modelData.length > 0 && modelData[0].kind === "liveLabel" ? 0 : 6
+                    bottomPadding: pieces.length > 0 && pieces[0].kind === "liveLabel" ? 0 : 6
                     Repeater {
-                        model: modelData
+                        model: pieces
                         Text {
                             required property var modelData
                             readonly property bool plain: modelData.kind === "live" || modelData.kind === "liveLabel"

@@ -40,7 +40,8 @@ SubtitlesWindow::SubtitlesWindow(const Strings& strings, QObject* parent)
   window_->resize(Width, Height);
   root_ = SubtitleWindowsQml::Create(
       QStringLiteral("SubtitlesView"),
-      {{QStringLiteral("lookupName"), Text("overlay.wordLookupAccessibility")},
+      {{QStringLiteral("rowsModel"), QVariant::fromValue(static_cast<QObject*>(&rows_))},
+       {QStringLiteral("lookupName"), Text("overlay.wordLookupAccessibility")},
        {QStringLiteral("lookupTooltip"), Text("overlay.wordLookupTooltip")},
        {QStringLiteral("copyName"), Text("overlay.copyTooltip")},
        {QStringLiteral("copyTooltip"), Text("overlay.copyTooltip")},
@@ -86,14 +87,15 @@ void SubtitlesWindow::Show(const QString& model) {
   const auto found = parsed.is_object() ? parsed.find("state") : parsed.end();
   const Json state = found != parsed.end() ? *found : Json();
   const QString kind = TextOf(state, "kind");
-  root_->setProperty("rows", QVariantList());
   root_->setProperty("noticeVisible", false);
-  if (kind == QLatin1String("hidden")) return;
   if (kind == QLatin1String("lines")) {
     const auto lines = state.find("lines");
     ShowRows(Rows(lines != state.end() && lines->is_array() ? *lines : Json::array()));
     return;
   }
+  rows_.Show(QVariantList());
+  root_->setProperty("rows", QVariantList());
+  if (kind == QLatin1String("hidden")) return;
   QString notice = kind;
   if (kind == QLatin1String("notice")) {
     notice = TextOf(state, "text");
@@ -105,6 +107,8 @@ void SubtitlesWindow::Show(const QString& model) {
 }
 
 void SubtitlesWindow::ShowRows(const QVariantList& rows) {
+  rows_.Show(rows);
+  // The list view draws the model; the whole list stays readable on the root as "rows".
   root_->setProperty("rows", rows);
   QMetaObject::invokeMethod(root_, "scrollToEnd", Qt::QueuedConnection);
 }
@@ -121,13 +125,26 @@ QVariantList SubtitlesWindow::Pieces(const Json& line) const {
   return pieces;
 }
 
-QVariantList SubtitlesWindow::Rows(const Json& lines) const {
+QVariantList SubtitlesWindow::Rows(const Json& lines) {
+  // When lines left the top, the new first line is further down the last model.
+  std::size_t scrolled = 0;
+  while (!lines.empty() && scrolled < linePieces_.size() && linePieces_[scrolled].first != lines.front()) ++scrolled;
+  if (scrolled == linePieces_.size()) scrolled = 0;
+
+  std::vector<std::pair<Json, QVariantList>> linePieces;
   QVariantList rows;
   for (const Json& line : lines) {
-    if (!line.is_object()) continue;
-    const QVariantList pieces = Pieces(line);
+    const std::size_t cached = scrolled + linePieces.size();
+    QVariantList pieces;
+    if (cached < linePieces_.size() && linePieces_[cached].first == line) {
+      pieces = linePieces_[cached].second;
+    } else if (line.is_object()) {
+      pieces = Pieces(line);
+    }
     if (!pieces.isEmpty()) rows.append(QVariant(pieces));
+    linePieces.emplace_back(line, std::move(pieces));
   }
+  linePieces_ = std::move(linePieces);
   return rows;
 }
 
@@ -180,10 +197,10 @@ void SubtitlesWindow::ShowMeetingStatus(bool recording, std::int32_t seconds, bo
   root_->setProperty("meetingOverload", overloaded ? Text("overlay.meeting.micOverloaded") : QString());
 }
 
-int SubtitlesWindow::LineCount() const { return static_cast<int>(root_->property("rows").toList().size()); }
+int SubtitlesWindow::LineCount() const { return static_cast<int>(rows_.Rows().size()); }
 
 int SubtitlesWindow::TranslatedCount() const {
-  const QVariantList rows = root_->property("rows").toList();
+  const QVariantList& rows = rows_.Rows();
   return static_cast<int>(std::count_if(rows.begin(), rows.end(), [](const QVariant& row) { return row.toList().size() > 1; }));
 }
 
@@ -226,6 +243,7 @@ void SubtitlesWindow::ShowLook(double originalSize, double translationSize, doub
   root_->setProperty("translationSize", translationSize);
   mode_ = languageMode.isEmpty() ? QStringLiteral("both") : languageMode;
   target_ = translationTarget.isEmpty() ? QStringLiteral("en") : translationTarget;
+  linePieces_.clear();
   const Look original = LookOf(originalFont, QColor(0xF2, 0xF4, 0xF8));
   const Look translation = LookOf(translationFont, QColor(0x9A, 0xA4, 0xB2));
   root_->setProperty("originalFamily", original.Family);
@@ -250,7 +268,7 @@ void SubtitlesWindow::ShowMeetingBadge(const QString& text) { root_->setProperty
 
 void SubtitlesWindow::OnCopy() {
   QStringList texts;
-  for (const QVariant& row : root_->property("rows").toList()) {
+  for (const QVariant& row : rows_.Rows()) {
     for (const QVariant& piece : row.toList()) {
       const QString text = piece.toMap().value(QStringLiteral("text")).toString();
       if (!text.isEmpty()) texts.append(text);

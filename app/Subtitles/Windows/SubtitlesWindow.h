@@ -7,11 +7,14 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "Foundation/CoreBridge.h"
 #include "Foundation/Strings.h"
 #include "Meetings/MeetingChannels.h"
 #include "Subtitles/SubtitleTranslationStatus.h"
+#include "Subtitles/Windows/SubtitleRows.h"
 
 class QQuickItem;
 class QQuickWindow;
@@ -85,13 +88,17 @@ class SubtitlesWindow : public QObject, public MeetingStatusView {
     QColor Colour;
   };
   static Look LookOf(const CoreBridge::Json& font, const QColor& fallback);
-  QVariantList Rows(const CoreBridge::Json& lines) const;
+  QVariantList Rows(const CoreBridge::Json& lines);
   QVariantList Pieces(const CoreBridge::Json& line) const;
   void ShowRows(const QVariantList& rows);
   QString Text(const char* key) const;
   void ShowCopyGlyph(bool copied);
 
   Strings strings_;
+  SubtitleRows rows_;
+  // Each line of the last model shown with its pieces, so that unchanged lines are not cut into
+  // pieces again; emptied when the look changes.
+  std::vector<std::pair<CoreBridge::Json, QVariantList>> linePieces_;
   std::unique_ptr<QQuickWindow> window_;
   QQuickItem* root_ = nullptr;
   QString mode_ = QStringLiteral("both");
