@@ -143,6 +143,7 @@ void MeasureSubtitles(AppShell& shell) {
   EnduranceRun::Line(QStringLiteral("Avalonia считает видимой"), subtitles->Window().isVisible());
   EnduranceRun::Line(QStringLiteral("строк на панели"), static_cast<long long>(subtitles->LineCount()));
   EnduranceRun::Line(QStringLiteral("сейчас с переводом"), static_cast<long long>(subtitles->TranslatedCount()));
+  EnduranceRun::Line(QStringLiteral("переводов дошло всего"), static_cast<long long>(subtitles->TranslationsReceived()));
   DictationSession* session = LookedAt(looks.Session);
   const QString heard = session != nullptr ? session->Live() : QString();
   EnduranceRun::Line(QStringLiteral("слышно"), heard.isEmpty() ? QStringLiteral("тишина") : heard);

@@ -140,6 +140,9 @@ QVariantList SubtitlesWindow::Rows(const Json& lines) {
       pieces = linePieces_[cached].second;
     } else if (line.is_object()) {
       pieces = Pieces(line);
+      const QString translated = TextOf(line, "translated");
+      const bool before = cached < linePieces_.size() && TextOf(linePieces_[cached].first, "translated") == translated;
+      if (!translated.isEmpty() && !before) ++translationsReceived_;
     }
     if (!pieces.isEmpty()) rows.append(QVariant(pieces));
     linePieces.emplace_back(line, std::move(pieces));
@@ -198,6 +201,8 @@ void SubtitlesWindow::ShowMeetingStatus(bool recording, std::int32_t seconds, bo
 }
 
 int SubtitlesWindow::LineCount() const { return static_cast<int>(rows_.Rows().size()); }
+
+int SubtitlesWindow::TranslationsReceived() const { return translationsReceived_; }
 
 int SubtitlesWindow::TranslatedCount() const {
   const QVariantList& rows = rows_.Rows();

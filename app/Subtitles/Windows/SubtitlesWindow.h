@@ -58,6 +58,8 @@ class SubtitlesWindow : public QObject, public MeetingStatusView {
   void ShowMeetingStatus(bool recording, std::int32_t seconds, bool listening, bool overloaded) override;
   int LineCount() const;
   int TranslatedCount() const;
+  // How many line translations reached the window since it opened.
+  int TranslationsReceived() const;
   void Close();
 
  Q_SIGNALS:
@@ -99,6 +101,7 @@ class SubtitlesWindow : public QObject, public MeetingStatusView {
   // Each line of the last model shown with its pieces, so that unchanged lines are not cut into
   // pieces again; emptied when the look changes.
   std::vector<std::pair<CoreBridge::Json, QVariantList>> linePieces_;
+  int translationsReceived_ = 0;
   std::unique_ptr<QQuickWindow> window_;
   QQuickItem* root_ = nullptr;
   QString mode_ = QStringLiteral("both");

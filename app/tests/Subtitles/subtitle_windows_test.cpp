@@ -48,6 +48,17 @@ class SubtitlesWindowTest : public testing::Test {
   std::shared_ptr<std::vector<QString>> copied = Record<QString>(&window, &SubtitlesWindow::CopyAsked);
 };
 
+TEST_F(SubtitlesWindowTest, EachTranslationThatArrivesIsCountedOnce) {
+  window.Show(Lines({Line("Good morning", "Доброе утро"), Line("See you")}));
+  EXPECT_EQ(window.TranslationsReceived(), 1);
+  window.Show(Lines({Line("Good morning", "Доброе утро"), Line("See you")}));
+  EXPECT_EQ(window.TranslationsReceived(), 1) << "the same model again brings nothing new";
+  window.Show(Lines({Line("Good morning", "Доброе утро"), Line("See you", "До встречи")}));
+  EXPECT_EQ(window.TranslationsReceived(), 2) << "the second line's translation arrived";
+  window.Show(Lines({Line("Good morning", "Доброе утро"), Line("See you soon", "До встречи")}));
+  EXPECT_EQ(window.TranslationsReceived(), 2) << "a line that grew under the same translation is no new one";
+}
+
 TEST_F(SubtitlesWindowTest, AModelShowsItsRowsOrItsNotice) {
   EXPECT_EQ(window.LineCount(), 0) << "a new window shows the empty model";
   window.Show(Lines({Line("Good morning", "Доброе утро"), Line("See you"), Json(42)}));
