@@ -1,6 +1,7 @@
 #include "Meetings/MeetingSummary.h"
 
 #include <QtCore/QHash>
+#include <QtCore/QRegularExpression>
 
 #include <cmath>
 #include <limits>
@@ -70,6 +71,13 @@ qsizetype ReplaceTexts(Json& facts, const QList<qsizetype>& positions, const QSt
 
 MeetingSummary::MeetingSummary(std::shared_ptr<LanguageModel> model, Log log, IntelligenceModelStore store)
     : model_(std::move(model)), log_(std::move(log)), store_(std::move(store)) {}
+
+QString MeetingSummary::Head(const QString& text) {
+  static const QRegularExpression breaks(QStringLiteral("\r\n|[\r\n\u2028\u2029\u0085\v\f]"));
+  QString head = QString(text).replace(breaks, QStringLiteral(" ")).trimmed();
+  if (head.size() > 120) head = head.left(120) + QStringLiteral("…");
+  return head;
+}
 
 // A model's answer retells the meeting, so a log line tells only its size and shape.
 QString MeetingSummary::Described(const QString& answer) {

@@ -48,6 +48,8 @@ class MeetingSummary {
 
   // The core's reason a raw answer is unusable ("" when usable); any error is "modelFailure".
   static QString Shape(const QString& answer);
+  // One line for the log: line breaks as spaces, trimmed, at most 120 characters and "…".
+  static QString Head(const QString& text);
   // An answer for the log: its length and the core's reason it is unusable, never its words.
   static QString Described(const QString& answer);
   std::int32_t MinorImportanceOrDefault();
