@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -13,6 +15,11 @@ namespace desk {
 // The clipboard's content: each format's bytes, in the order they were put there. An enhanced
 // metafile is held as its bytes, a palette as its entries.
 using ClipboardFormats = std::vector<std::pair<UINT, std::vector<BYTE>>>;
+
+// A text as the clipboard holds it (UTF-16 with its terminator), and the text a content holds
+// (empty while promised).
+std::vector<BYTE> TextBytes(const std::u16string& text);
+std::optional<std::u16string> TextOf(const ClipboardFormats& formats);
 
 // One finished write to the clipboard: what it held when its writer closed it.
 struct ClipboardWrite {

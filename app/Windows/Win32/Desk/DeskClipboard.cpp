@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <map>
 #include <mutex>
 
 #include "Windows/Win32/Desk/AppReactions.h"
+#include "Windows/Win32/Desk/ClipboardBridge.h"
 #include "Windows/Win32/Desk/DeskBackend.h"
 #include "Windows/Win32/Desk/DeskGdi.h"
 #include "Windows/Win32/Desk/Desktop.h"
@@ -74,7 +76,41 @@ void ChangedLocked(Desktop& desk) {
   clip.owned.clear();
 }
 
+// The text the toolkit shows for the content: none while the text is still to be rendered.
+std::optional<std::u16string> ShownTextLocked(const ClipboardState& clip) {
+  if (clip.promised.contains(CF_UNICODETEXT)) return std::nullopt;
+  return TextOf(clip.formats);
+}
+
 }  // namespace
+
+std::vector<BYTE> TextBytes(const std::u16string& text) {
+  std::vector<BYTE> bytes((text.size() + 1) * sizeof(char16_t));
+  std::memcpy(bytes.data(), text.c_str(), bytes.size());
+  return bytes;
+}
+
+std::optional<std::u16string> TextOf(const ClipboardFormats& formats) {
+  for (const auto& [format, bytes] : formats) {
+    if (format != CF_UNICODETEXT) continue;
+    std::u16string text(bytes.size() / sizeof(char16_t), u'\0');
+    if (!text.empty()) std::memcpy(text.data(), bytes.data(), text.size() * sizeof(char16_t));  // a promised text has no bytes
+    return text.substr(0, text.find(u'\0'));
+  }
+  return std::nullopt;
+}
+
+void WriteFromToolkit(const std::u16string& text) {
+  Desktop& desk = Desktop::Current();
+  std::lock_guard lock(desk.mu);
+  ClipboardState& clip = desk.clipboard;
+  // While another program has the clipboard open, the toolkit's write fails, as any program's does.
+  if (clip.openTid != 0 || clip.heldUntilMs > RealNowMs()) return;
+  clip.formats = {{CF_UNICODETEXT, TextBytes(text)}};
+  clip.NewOwner(nullptr);
+  ChangedLocked(desk);
+  clip.history.push_back({clip.formats, desk.selfPid});
+}
 
 BOOL DeskUser32::OpenClipboard(HWND window) {
   Desktop& desk = Desktop::Current();
@@ -91,11 +127,15 @@ BOOL DeskUser32::OpenClipboard(HWND window) {
 
 BOOL DeskUser32::CloseClipboard() {
   Desktop& desk = Desktop::Current();
-  std::lock_guard lock(desk.mu);
+  std::unique_lock lock(desk.mu);
   ClipboardState& clip = desk.clipboard;
   if (!OpenByCaller(desk)) return Fail<BOOL>(ERROR_CLIPBOARD_NOT_OPEN, 0);
-  if (clip.changedSinceOpen) clip.history.push_back({clip.formats, desk.CurrentThreadLocked().pid});
   clip.openTid = 0;
+  if (!clip.changedSinceOpen) return 1;
+  clip.history.push_back({clip.formats, desk.CurrentThreadLocked().pid});
+  std::optional<std::u16string> text = ShownTextLocked(clip);
+  lock.unlock();
+  ShowInToolkit(std::move(text));
   return 1;
 }
 
@@ -112,9 +152,16 @@ BOOL DeskUser32::EmptyClipboard() {
 
 HANDLE DeskUser32::SetClipboardData(UINT format, HANDLE memory) {
   Desktop& desk = Desktop::Current();
-  std::lock_guard lock(desk.mu);
+  std::unique_lock lock(desk.mu);
   ClipboardState& clip = desk.clipboard;
-  if (clip.promised.contains(format) && memory != nullptr && RenderedByOwner(desk)) return RenderLocked(desk, format, memory);
+  if (clip.promised.contains(format) && memory != nullptr && RenderedByOwner(desk)) {
+    const HANDLE rendered = RenderLocked(desk, format, memory);
+    if (rendered == nullptr || format != CF_UNICODETEXT) return rendered;
+    std::optional<std::u16string> text = ShownTextLocked(clip);
+    lock.unlock();
+    ShowInToolkit(std::move(text));
+    return rendered;
+  }
   if (!OpenByCaller(desk)) return Fail<HANDLE>(ERROR_CLIPBOARD_NOT_OPEN, nullptr);
   if (memory == nullptr) {
     // Data to come: only an owner can render it later.

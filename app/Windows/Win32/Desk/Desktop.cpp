@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "Windows/Win32/Desk/AppReactions.h"
+#include "Windows/Win32/Desk/ClipboardBridge.h"
 #include "Windows/Win32/Desk/InputThread.h"
 #include "Windows/Win32/Win32Constants.h"
 
@@ -65,6 +66,8 @@ void Desktop::Reset() {
     retired.push_back(std::move(current));
   }
   current = std::make_unique<Desktop>();
+  // A fresh desk's clipboard is empty, and so is the toolkit's: nothing from before can be pasted.
+  ShowInToolkit(std::nullopt);
 }
 
 void Desktop::SetUiPoke(std::function<void()> poke) {

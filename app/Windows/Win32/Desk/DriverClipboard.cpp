@@ -3,6 +3,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "Windows/Win32/Desk/ClipboardBridge.h"
 #include "Windows/Win32/Desk/DeskBackend.h"
 #include "Windows/Win32/Desk/Driver.h"
 #include "Windows/Win32/Win32Constants.h"
@@ -10,19 +11,18 @@
 namespace desk {
 
 void Driver::SetClipboard(const ClipboardFormats& formats) {
-  std::lock_guard lock(Desk().mu);
-  ClipboardState& clip = Desk().clipboard;
-  clip.formats = formats;
-  clip.NewOwner(nullptr);
-  ++clip.sequence;
-  clip.history.push_back({formats, 0});
+  {
+    std::lock_guard lock(Desk().mu);
+    ClipboardState& clip = Desk().clipboard;
+    clip.formats = formats;
+    clip.NewOwner(nullptr);
+    ++clip.sequence;
+    clip.history.push_back({formats, 0});
+  }
+  ShowInToolkit(TextOf(formats));
 }
 
-void Driver::SetClipboardText(const std::u16string& text) {
-  std::vector<BYTE> bytes((text.size() + 1) * sizeof(char16_t));
-  std::memcpy(bytes.data(), text.c_str(), bytes.size());
-  SetClipboard({{CF_UNICODETEXT, bytes}});
-}
+void Driver::SetClipboardText(const std::u16string& text) { SetClipboard({{CF_UNICODETEXT, TextBytes(text)}}); }
 
 void Driver::SetClipboardImage(const std::vector<BYTE>& png) { SetClipboard({{ClipboardFormat(u"PNG"), png}}); }
 
@@ -39,15 +39,7 @@ void Driver::SetClipboardFiles(const std::vector<std::u16string>& paths) {
   SetClipboard({{CF_HDROP, drop}});
 }
 
-std::optional<std::u16string> Driver::ClipboardText() {
-  for (const auto& [format, bytes] : Clipboard()) {
-    if (format != CF_UNICODETEXT) continue;
-    std::u16string text(bytes.size() / sizeof(char16_t), u'\0');
-    if (!text.empty()) std::memcpy(text.data(), bytes.data(), text.size() * sizeof(char16_t));  // a promised text has no bytes
-    return text.substr(0, text.find(u'\0'));
-  }
-  return std::nullopt;
-}
+std::optional<std::u16string> Driver::ClipboardText() { return TextOf(Clipboard()); }
 
 ClipboardFormats Driver::Clipboard() {
   std::lock_guard lock(Desk().mu);

@@ -120,8 +120,9 @@ TEST_F(FirstRunDeskTest, AFirstStartLeadsThroughEveryScreenAndTheTryoutDictatesI
   HoldDictation();
   ASSERT_FALSE(dictation->Session().LastInserted().trimmed().isEmpty());
   // The practice field counts as another program's field while the try-out is shown, so the text
-  // is pasted into the wizard's window. The desk does not carry its clipboard into the toolkit's,
-  // so here the paste cannot fill the field itself.
+  // is pasted into the wizard's window. The inserter only promises its text on the clipboard, to be
+  // rendered when a paste asks for it; the toolkit's clipboard, which the field pastes from, gets
+  // the desk's text but never asks for a promised one, so here the paste cannot fill the field.
   ASSERT_TRUE(EventsUntil([&] { return keys.pressed.contains(u"Ctrl+V"_s); })) << keys.pressed.join(u' ').toStdString();
   EXPECT_TRUE(field->hasActiveFocus());
   wizard->Window().removeEventFilter(&keys);
