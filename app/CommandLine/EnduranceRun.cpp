@@ -94,6 +94,12 @@ long long OpenHandles() {
   return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size();
 }
 
+// How to delete what the live checks kept, in the order they were kept.
+std::vector<std::function<void()>>& KeptReleases() {
+  static std::vector<std::function<void()>> releases;
+  return releases;
+}
+
 QString BuildTime() {
   try {
     const QString program = QCoreApplication::applicationFilePath();
@@ -167,6 +173,17 @@ void EnduranceRun::RecordExitCode(int code) { enduranceExitCode = code; }
 std::optional<std::chrono::milliseconds> EnduranceRun::LiveShowAfter() {
   if (!enduranceSwitches.Live) return std::nullopt;
   return std::chrono::milliseconds(static_cast<long long>(*enduranceSwitches.Live * 1000));
+}
+
+void EnduranceRun::Keep(std::function<void()> release) {
+  static const QMetaObject::Connection quitting = QObject::connect(
+      QCoreApplication::instance(), &QCoreApplication::aboutToQuit, QCoreApplication::instance(), &EnduranceRun::ReleaseKept);
+  KeptReleases().push_back(std::move(release));
+}
+
+void EnduranceRun::ReleaseKept() {
+  std::vector<std::function<void()>> releases = std::exchange(KeptReleases(), {});
+  for (auto release = releases.rbegin(); release != releases.rend(); ++release) (*release)();
 }
 
 void EnduranceRun::Write(const QString& line) {

@@ -113,10 +113,12 @@ class EnduranceRun {
   template <class Kept>
   static Kept* KeptUntilQuit(std::unique_ptr<Kept> object) {
     Kept* kept = object.release();
-    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, QCoreApplication::instance(),
-                     [kept] { delete kept; });
+    Keep([kept] { delete kept; });
     return kept;
   }
+  // Deletes what the live checks kept, the last kept first, as quitting does (and a test, which
+  // never quits, at its end).
+  static void ReleaseKept();
 
   // A start-up timing mark, in endurance mode only.
   static void Mark(const QString& text);
@@ -153,4 +155,8 @@ class EnduranceRun {
   // The facts of a summary: how many, and one "kind: text" line each.
   static int CountFacts(const QString& factsJson);
   static QStringList FactLines(const QString& factsJson);
+
+ private:
+  // Remembers how to delete a kept object until `ReleaseKept`, which quitting runs.
+  static void Keep(std::function<void()> release);
 };

@@ -57,6 +57,7 @@ class BlockCountingSettings : public ShellSettingsWindow {
 class EnduranceLiveTest : public DeskTest {
  protected:
   void TearDown() override {
+    EnduranceRun::ReleaseKept();
     TranscriptTimeline::SetSink(nullptr);
     DeskTest::TearDown();
   }
