@@ -78,21 +78,26 @@ void TakePasteLocked(Desktop& desk, UiaNode& field, const std::u16string& text) 
   }
 }
 
-// The paste reads the clipboard's text. A promised text is asked of its owner, as the system
-// sends WM_RENDERFORMAT to it, and the paste waits for it; without an owner to render it, the
-// paste gets nothing. Answers the poke of the owner's thread.
-void ReadForPasteLocked(Desktop& desk, UiaNode& field, std::vector<std::function<void()>>& pokes) {
+// A promised text is asked of its owner, as the system sends WM_RENDERFORMAT to it, unless a paste
+// already asked; false when no owner can render it. Answers the poke of the owner's thread.
+bool AskForRenderLocked(Desktop& desk, std::vector<std::function<void()>>& pokes) {
   ClipboardState& clip = desk.clipboard;
-  if (!clip.promised.contains(CF_UNICODETEXT)) return TakePasteLocked(desk, field, ClipboardTextLocked(desk));
   const Window* owner = desk.FindWindow(clip.owner);
   Thread* thread = owner != nullptr && owner->proc != nullptr ? desk.FindThread(owner->tid) : nullptr;
-  if (thread == nullptr) return;
-  const bool asked = !clip.awaitingRender.empty();
-  clip.awaitingRender.push_back(field.id);
-  if (asked) return;
+  if (thread == nullptr) return false;
+  if (!clip.awaitingRender.empty() || !clip.awaitingRenderKeys.empty()) return true;
   const HWND window = owner->handle;
   const WNDPROC proc = owner->proc;
   pokes.push_back(desk.SendLocked(*thread, [window, proc] { proc(window, WM_RENDERFORMAT, CF_UNICODETEXT, 0); }));
+  return true;
+}
+
+// The paste reads the clipboard's text; a promised one it waits for, and without an owner to
+// render it the paste gets nothing.
+void ReadForPasteLocked(Desktop& desk, UiaNode& field, std::vector<std::function<void()>>& pokes) {
+  ClipboardState& clip = desk.clipboard;
+  if (!clip.promised.contains(CF_UNICODETEXT)) return TakePasteLocked(desk, field, ClipboardTextLocked(desk));
+  if (AskForRenderLocked(desk, pokes)) clip.awaitingRender.push_back(field.id);
 }
 
 void PasteLocked(Desktop& desk, UiaNode& field, std::vector<std::function<void()>>& pokes) {
@@ -105,6 +110,12 @@ void PasteLocked(Desktop& desk, UiaNode& field, std::vector<std::function<void()
 }
 
 }  // namespace
+
+bool ToolkitPasteWaitsLocked(Desktop& desk, UINT vk, bool down, std::vector<std::function<void()>>& pokes) {
+  const bool control = (desk.keyState[VK_CONTROL] & 0x80) != 0;
+  if (!down || !control || vk != 'V' || !desk.clipboard.promised.contains(CF_UNICODETEXT)) return false;
+  return AskForRenderLocked(desk, pokes);
+}
 
 void ReactToKeyLocked(Desktop& desk, Window& window, UINT vk, WORD unit, bool down,
                       std::vector<std::function<void()>>& pokes) {

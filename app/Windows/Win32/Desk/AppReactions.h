@@ -22,6 +22,10 @@ struct UiaNode;
 // owner promised asks the owner for it: `pokes` gets the owner thread's.
 void ReactToKeyLocked(Desktop& desk, Window& window, UINT vk, WORD unit, bool down,
                       std::vector<std::function<void()>>& pokes);
+// Whether a key for a program window is a paste of a text the clipboard's owner only promised: the
+// owner is then asked for it (`pokes` gets its thread's poke), and the key is to wait in
+// `awaitingRenderKeys` until the toolkit's clipboard has the text (desk lock held).
+bool ToolkitPasteWaitsLocked(Desktop& desk, UINT vk, bool down, std::vector<std::function<void()>>& pokes);
 
 // Shows the field's late pastes that are due by now (desk lock held).
 void ShowDuePastesLocked(Desktop& desk, UiaNode& field);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -35,10 +36,12 @@ struct ClipboardState {
   HWND openWindow = nullptr;  // the window named when it was opened
   // EmptyClipboard makes the window that opened it the owner. It renders the formats it put there
   // without data (`promised`, their bytes empty) when a program reads them: the system sends it
-  // WM_RENDERFORMAT, and the fields whose paste read the text wait in `awaitingRender`.
+  // WM_RENDERFORMAT, and the fields whose paste read the text wait in `awaitingRender`; a paste
+  // key for a program window waits in `awaitingRenderKeys`, delivered once the toolkit has the text.
   HWND owner = nullptr;
   std::set<UINT> promised;
   std::vector<std::uint32_t> awaitingRender;
+  std::vector<std::function<void()>> awaitingRenderKeys;
   bool changedSinceOpen = false;
   std::int64_t heldUntilMs = 0;  // another program keeps it open until then (real time)
   std::vector<ClipboardWrite> history;
@@ -52,6 +55,7 @@ struct ClipboardState {
     owner = newOwner;
     promised.clear();
     awaitingRender.clear();
+    awaitingRenderKeys.clear();
   }
 };
 

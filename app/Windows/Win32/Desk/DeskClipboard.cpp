@@ -158,8 +158,11 @@ HANDLE DeskUser32::SetClipboardData(UINT format, HANDLE memory) {
     const HANDLE rendered = RenderLocked(desk, format, memory);
     if (rendered == nullptr || format != CF_UNICODETEXT) return rendered;
     std::optional<std::u16string> text = ShownTextLocked(clip);
+    const std::vector<std::function<void()>> waitingKeys = std::exchange(clip.awaitingRenderKeys, {});
     lock.unlock();
+    // The toolkit has the text before the paste keys that waited for it arrive.
     ShowInToolkit(std::move(text));
+    for (const std::function<void()>& key : waitingKeys) key();
     return rendered;
   }
   if (!OpenByCaller(desk)) return Fail<HANDLE>(ERROR_CLIPBOARD_NOT_OPEN, nullptr);

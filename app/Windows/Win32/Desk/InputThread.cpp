@@ -229,7 +229,12 @@ void InputThread::ProcessKey(const KeyInput& key) {
       front->keys.push_back(DeliveredKey{vk, !key.up, key.injected});
       ReactToKeyLocked(desk_, *front, vk, key.scan, !key.up, pokes);
     } else if (!consumed && front != nullptr) {
-      pokes.push_back(MirrorKeys::Delivery(front->handle, vk, !key.up, HotkeyModifiers(desk_.keyState)));
+      std::function<void()> delivery = MirrorKeys::Delivery(front->handle, vk, !key.up, HotkeyModifiers(desk_.keyState));
+      if (ToolkitPasteWaitsLocked(desk_, vk, !key.up, pokes)) {
+        desk_.clipboard.awaitingRenderKeys.push_back(std::move(delivery));
+      } else {
+        pokes.push_back(std::move(delivery));
+      }
     }
   }
   RunPokes(pokes);

@@ -1,15 +1,13 @@
 // A first start on the desk, as the shell opens its wizard: with nothing saved it opens on the
 // account; an entry moves it on to the try-out, which prepares the toy recogniser through the
 // program's own dictation; a held dictation is pasted into the wizard's window, whose practice
-// field has the focus; the consent answer is stored; the final page finishes the wizard, and the
+// field has the focus and takes the text; the consent answer is stored; the final page finishes the wizard, and the
 // next start opens nothing.
 #include <gtest/gtest.h>
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QThreadPool>
-#include <QtGui/QKeyEvent>
-#include <QtGui/QKeySequence>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 
@@ -29,19 +27,6 @@ namespace {
 
 using namespace Qt::StringLiterals;
 using State = DictationSession::State;
-
-// The key presses a window receives, as "Ctrl+V" and the like.
-class KeyPresses : public QObject {
- public:
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::KeyPress) {
-      const auto* key = static_cast<QKeyEvent*>(event);
-      pressed << QKeySequence(key->keyCombination()).toString();
-    }
-    return false;
-  }
-  QStringList pressed;
-};
 
 class FirstRunDeskTest : public DeskTest {
  protected:
@@ -115,17 +100,14 @@ TEST_F(FirstRunDeskTest, AFirstStartLeadsThroughEveryScreenAndTheTryoutDictatesI
 
   // The user clicks into the wizard: its window comes to the front of the desk.
   ASSERT_TRUE(NativeMethods::SetForegroundWindow(NativeMethods::WindowHandleOf(wizard->Window())));
-  KeyPresses keys;
-  wizard->Window().installEventFilter(&keys);
   HoldDictation();
-  ASSERT_FALSE(dictation->Session().LastInserted().trimmed().isEmpty());
+  const QString inserted = dictation->Session().LastInserted().trimmed();
+  ASSERT_FALSE(inserted.isEmpty());
   // The practice field counts as another program's field while the try-out is shown, so the text
-  // is pasted into the wizard's window. The inserter only promises its text on the clipboard, to be
-  // rendered when a paste asks for it; the toolkit's clipboard, which the field pastes from, gets
-  // the desk's text but never asks for a promised one, so here the paste cannot fill the field.
-  ASSERT_TRUE(EventsUntil([&] { return keys.pressed.contains(u"Ctrl+V"_s); })) << keys.pressed.join(u' ').toStdString();
+  // is pasted into the wizard's window: its paste waits for the text the inserter only promised.
+  ASSERT_TRUE(EventsUntil([&] { return field->property("text").toString().contains(inserted); }))
+      << field->property("text").toString().toStdString();
   EXPECT_TRUE(field->hasActiveFocus());
-  wizard->Window().removeEventFilter(&keys);
 
   Click(wizard->Element(u"NextButton"_s));
   ASSERT_EQ(wizard->Current(), u"usage"_s);
