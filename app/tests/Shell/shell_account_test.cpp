@@ -106,7 +106,10 @@ class ShellAccountTest : public ::testing::Test {
   };
   WizardWired WireWizard() {
     WizardWired wired;
-    wired.firstRun = FirstRun::WireInto(wired.features, {[] {}, [] {}});
+    FirstRun::Hooks hooks{[] {}, [] {}};
+    // The account steps are what is tested: the try-out after them starts no model download.
+    hooks.EnsureModel = [] {};
+    wired.firstRun = FirstRun::WireInto(wired.features, std::move(hooks));
     wired.account = ShellAccount::WireInto(wired.features, wired.firstRun, Wiring());
     wired.firstRun->ShowIfNeeded();
     return wired;
