@@ -22,11 +22,7 @@
 
 namespace {
 
-// What a look answers now; none when the feature is not in this program.
-template <class Object>
-Object* LookedAt(const std::function<Object*()>& look) {
-  return look ? look() : nullptr;
-}
+using EnduranceSurfaceChecks::LookedAt;
 
 template <class Surface>
 QWindow* WindowOfLook(const std::function<Surface*()>& look) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class AppShell;
 
 // The live checks of the program's windows and overlay surfaces. Each prints its head at once,
@@ -19,5 +21,11 @@ void Subtitles(AppShell& shell);
 void Login(AppShell& shell);
 void Settings(AppShell& shell);
 void SettingsTour(AppShell& shell);
+
+// What one of the shell's looks answers now; none when the feature is not in this program.
+template <class Object>
+Object* LookedAt(const std::function<Object*()>& look) {
+  return look ? look() : nullptr;
+}
 
 }  // namespace EnduranceSurfaceChecks

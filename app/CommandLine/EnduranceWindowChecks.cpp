@@ -41,7 +41,7 @@ void VisitMeetingTabs(QPointer<HistoryWindow> window, QStringList tabs) {
 }
 
 void MeasureHistory(AppShell& shell) {
-  HistoryWindow* window = shell.Looks().History ? shell.Looks().History() : nullptr;
+  HistoryWindow* window = EnduranceSurfaceChecks::LookedAt(shell.Looks().History);
   if (window == nullptr) {
     EnduranceRun::Line(QStringLiteral("показать не вышло"), QStringLiteral("окна истории нет"));
     return;
@@ -69,7 +69,7 @@ void MeasureHistory(AppShell& shell) {
 }
 
 void MeasureLogin(AppShell& shell) {
-  LoginWindow* window = shell.Looks().SignIn ? shell.Looks().SignIn() : nullptr;
+  LoginWindow* window = EnduranceSurfaceChecks::LookedAt(shell.Looks().SignIn);
   if (window == nullptr) {
     EnduranceRun::Line(QStringLiteral("окно входа"), QStringLiteral("не появилось"));
     return;

@@ -120,48 +120,32 @@ void WirePolish(ProgramDictation& dictation, ShellFeatures& features, const Prog
       ProgramModelTasks::Wiring{translation, restyle, services.Model(), choices});
 }
 
-// What the endurance harness looks at; every getter reaches its feature weakly, since the features
-// hold the looks.
+// A look that reaches its feature weakly, since the features hold the looks: what `get` answers
+// of the feature while it lives, none after.
+template <class Feature, class Get>
+auto Weakly(std::weak_ptr<Feature> feature, Get get) {
+  return [feature = std::move(feature), get]() -> decltype(get(std::declval<Feature&>())) {
+    const auto alive = feature.lock();
+    return alive ? get(*alive) : nullptr;
+  };
+}
+
+// What the endurance harness looks at.
 void WireLooks(ShellLooks& looks, const std::shared_ptr<ProgramDictation>& dictation,
                const std::shared_ptr<ProgramWindows>& windows, const std::weak_ptr<HoverServices>& hover,
                const std::shared_ptr<SubtitleControl>& subtitles, const std::shared_ptr<HistoryFeature>& history,
                const std::shared_ptr<ShellAccount>& account) {
-  looks.Session = [weak = std::weak_ptr(dictation)]() -> DictationSession* {
-    const auto alive = weak.lock();
-    return alive ? &alive->Session() : nullptr;
-  };
-  looks.Hud = [weak = std::weak_ptr(windows)]() -> DictationHudWindow* {
-    const auto alive = weak.lock();
-    return alive && alive->Hud ? alive->Hud->Window() : nullptr;
-  };
-  looks.HoverPanel = [hover]() -> HoverPanelWindow* {
-    const auto alive = hover.lock();
-    return alive ? alive->Panel() : nullptr;
-  };
-  looks.Pinned = [hover]() -> PinnedTranslationWindow* {
-    const auto alive = hover.lock();
-    return alive ? alive->Pinned() : nullptr;
-  };
-  looks.WordLookup = [hover]() -> WordLookupWindow* {
-    const auto alive = hover.lock();
-    return alive ? alive->Lookup() : nullptr;
-  };
-  looks.Subtitles = [weak = std::weak_ptr(subtitles)]() -> SubtitlesWindow* {
-    const auto alive = weak.lock();
-    return alive ? alive->Window() : nullptr;
-  };
-  looks.Compact = [weak = std::weak_ptr(subtitles)]() -> TranscriptionCompactWindow* {
-    const auto alive = weak.lock();
-    return alive ? alive->Compact() : nullptr;
-  };
-  looks.History = [weak = std::weak_ptr(history)]() -> HistoryWindow* {
-    const auto alive = weak.lock();
-    return alive ? alive->Window() : nullptr;
-  };
-  looks.SignIn = [weak = std::weak_ptr(account)]() -> LoginWindow* {
-    const auto alive = weak.lock();
-    return alive ? alive->Login() : nullptr;
-  };
+  looks.Session = Weakly(std::weak_ptr(dictation), [](ProgramDictation& alive) { return &alive.Session(); });
+  looks.Hud = Weakly(std::weak_ptr(windows), [](ProgramWindows& alive) -> DictationHudWindow* {
+    return alive.Hud ? alive.Hud->Window() : nullptr;
+  });
+  looks.HoverPanel = Weakly(hover, [](HoverServices& alive) { return alive.Panel(); });
+  looks.Pinned = Weakly(hover, [](HoverServices& alive) { return alive.Pinned(); });
+  looks.WordLookup = Weakly(hover, [](HoverServices& alive) { return alive.Lookup(); });
+  looks.Subtitles = Weakly(std::weak_ptr(subtitles), [](SubtitleControl& alive) { return alive.Window(); });
+  looks.Compact = Weakly(std::weak_ptr(subtitles), [](SubtitleControl& alive) { return alive.Compact(); });
+  looks.History = Weakly(std::weak_ptr(history), [](HistoryFeature& alive) { return alive.Window(); });
+  looks.SignIn = Weakly(std::weak_ptr(account), [](ShellAccount& alive) { return alive.Login(); });
 }
 
 }  // namespace
