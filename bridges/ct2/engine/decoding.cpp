@@ -54,6 +54,37 @@ struct Beam {
   float score;
 };
 
+// The caches of the chosen continuations. A beam continued once takes its cache along; one
+// continued twice or more is copied for all but its last continuation, the copies on the model's
+// threads (at a long output they are most of the work between two steps), each with room for as
+// many steps again, so that the steps that follow grow it without copying it once more.
+std::vector<DecoderCache> continued_caches(const Transformer& model, const std::vector<Candidate>& chosen,
+                                           std::vector<DecoderCache>& caches) {
+  std::vector<DecoderCache> next(chosen.size());
+  std::vector<size_t> uses(caches.size());
+  for (const Candidate& candidate : chosen) ++uses[candidate.origin];
+  std::vector<bool> moved(chosen.size());
+  std::vector<std::pair<std::vector<float>*, const std::vector<float>*>> copies;
+  for (size_t i = 0; i < chosen.size(); ++i) {
+    const size_t origin = chosen[i].origin;
+    moved[i] = --uses[origin] == 0;
+    if (moved[i]) continue;
+    const DecoderCache& from = caches[origin];
+    next[i] = model.empty_cache();
+    for (size_t l = 0; l < from.keys.size(); ++l)
+      copies.insert(copies.end(), {{&next[i].keys[l], &from.keys[l]}, {&next[i].values[l], &from.values[l]}});
+  }
+  model.pool().run(copies.size(), [&](size_t c) {
+    auto [to, from] = copies[c];
+    to->reserve(2 * from->size());
+    to->assign(from->begin(), from->end());
+  });
+  // The moves after every copy: a cache copied for an earlier continuation is moved to its last.
+  for (size_t i = 0; i < chosen.size(); ++i)
+    if (moved[i]) next[i] = std::move(caches[chosen[i].origin]);
+  return next;
+}
+
 std::vector<Hypothesis> beam_search(const Transformer& model, const EncoderMemory& memory, int start_token,
                                     int end_token, const DecodingOptions& options) {
   const size_t size = model.vocabulary_size();
@@ -105,24 +136,16 @@ std::vector<Hypothesis> beam_search(const Transformer& model, const EncoderMemor
                                                   : top_finished && finished.size() >= options.num_hypotheses;
     if (done || last) break;
     std::vector<Beam> next_alive;
-    std::vector<DecoderCache> next_caches;
     inputs.clear();
-    // A beam continued once takes its cache along; only a beam continued twice or more is copied.
-    std::vector<size_t> uses(alive.size());
-    for (const Candidate& candidate : chosen) ++uses[candidate.origin];
     for (const Candidate& candidate : chosen) {
       Beam extended = alive[candidate.origin];
       extended.tokens.push_back(candidate.token);
       extended.score = candidate.score;
       next_alive.push_back(std::move(extended));
-      if (--uses[candidate.origin] == 0)
-        next_caches.push_back(std::move(caches[candidate.origin]));
-      else
-        next_caches.push_back(caches[candidate.origin]);
       inputs.push_back(candidate.token);
     }
     alive = std::move(next_alive);
-    caches = std::move(next_caches);
+    caches = continued_caches(model, chosen, caches);
   }
   std::stable_sort(finished.begin(), finished.end(),
                    [](const Hypothesis& a, const Hypothesis& b) { return a.score > b.score; });

@@ -9,9 +9,11 @@
 namespace pelko::ct2 {
 namespace {
 
-// A decoding step hands out products microseconds apart: waiting threads first spin for about
-// that long before they sleep, as a wake-up through the system costs more.
-constexpr auto kSpinTime = std::chrono::microseconds(50);
+// A decoding step hands out products microseconds apart, and the search's bookkeeping between two
+// steps takes up to about a hundred: waiting threads first spin for a few times that before they
+// sleep, as a wake-up through the system costs more (tens of microseconds on a busy machine, and a
+// system call for the thread that hands out the next call).
+constexpr auto kSpinTime = std::chrono::microseconds(300);
 
 template <typename Ready>
 bool spin_until(Ready ready) {
