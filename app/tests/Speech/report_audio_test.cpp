@@ -15,9 +15,19 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
+// A runtime folder of the test's own, whatever the environment it runs in: the tests empty it,
+// and they may run side by side.
+struct RuntimeFolder {
+  QTemporaryDir own;
+  QByteArray shared = qgetenv("XDG_RUNTIME_DIR");
+  RuntimeFolder() { qputenv("XDG_RUNTIME_DIR", own.path().toLocal8Bit()); }
+  ~RuntimeFolder() { qputenv("XDG_RUNTIME_DIR", shared); }
+};
+
 TEST(DictationReportAudio, WritesIntoAPrivateFolderAndCleansUp) {
+  const RuntimeFolder runtime;
   const QString folder = DictationReportAudio::Folder();
-  EXPECT_EQ(folder, QString::fromLocal8Bit(qgetenv("XDG_RUNTIME_DIR")) + u"/Pelkovox-reports"_s);
+  EXPECT_EQ(folder, runtime.own.path() + u"/Pelkovox-reports"_s);
   std::optional<DictationReportAudio::Attachment> attachment;
   QString path;
   {
@@ -46,13 +56,7 @@ TEST(DictationReportAudio, WritesIntoAPrivateFolderAndCleansUp) {
 }
 
 TEST(DictationReportAudio, ALongDictationGoesCompressed) {
-  // A runtime folder of its own: the other test empties the shared one while this one runs.
-  const QTemporaryDir runtime;
-  const struct RuntimeFolder {
-    QByteArray shared = qgetenv("XDG_RUNTIME_DIR");
-    explicit RuntimeFolder(const QString& own) { qputenv("XDG_RUNTIME_DIR", own.toLocal8Bit()); }
-    ~RuntimeFolder() { qputenv("XDG_RUNTIME_DIR", shared); }
-  } folder(runtime.path());
+  const RuntimeFolder runtime;
   // Just past the core's limit for a plain WAV: 165 s of a tone.
   std::vector<float> tone(16000 * 165);
   for (std::size_t i = 0; i < tone.size(); ++i) tone[i] = 0.3f * std::sin(static_cast<float>(i) * 0.1f);
