@@ -130,6 +130,16 @@ void FirstRun::Relanguage() {
   else if (entered) window_->TellAboutEntry(u"success"_s, messageKey, u"login.error.unavailable"_s);
 }
 
+void FirstRun::Reopen() {
+  OnboardingStore().Reset();
+  if (window_) {
+    OnboardingWindow* old = window_.data();
+    window_.clear();
+    old->Window().close();
+  }
+  ShowIfNeeded();
+}
+
 FirstRunWindows::FirstRunWindows(std::shared_ptr<ShellWindows> inner, std::shared_ptr<FirstRun> firstRun)
     : ShellWindowsRelay(std::move(inner)), firstRun_(std::move(firstRun)) {}
 

@@ -52,6 +52,9 @@ class FirstRun : public QObject {
   // Closes an open wizard and opens it again in the current interface language, keeping its
   // place on the screen and whether the account entry succeeded.
   void Relanguage();
+  // The user asked for the wizard again: its progress is forgotten, an open one closed, and it
+  // opens anew from its first step.
+  void Reopen();
   OnboardingWindow* Open() const { return window_.data(); }
 
  private:
@@ -67,6 +70,7 @@ class FirstRunWindows : public ShellWindowsRelay {
   FirstRunWindows(std::shared_ptr<ShellWindows> inner, std::shared_ptr<FirstRun> firstRun);
   void Relanguage() override;
   void ShowFirstRun() override;
+  void ReopenFirstRun() override { firstRun_->Reopen(); }
   bool FirstRunOpen() const override { return firstRun_->Open() != nullptr; }
 
  private:

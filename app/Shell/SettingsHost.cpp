@@ -45,6 +45,8 @@ void AppShell::WireSettings(ShellSettingsWindow& window) {
   });
   WireSettingsCombos(window);
   connect(source, &ShellSettingsWindow::InterfaceLanguageChanged, this, whileAlive([this] { RelanguageEverything(); }));
+  connect(source, &ShellSettingsWindow::ReopenOnboardingAsked, this,
+          whileAlive([this] { features_.Windows->ReopenFirstRun(); }));
   connect(source, &ShellSettingsWindow::SignInAsked, this, whileAlive([this] { features_.Windows->OpenSignIn(); }));
   connect(source, &ShellSettingsWindow::AccountChanged, this, refresh);
   // Before the account wiring's own answer: the board stops before the session goes.

@@ -172,6 +172,8 @@ class ShellWindows {
   virtual void Relanguage() {}
   // The first-run wizard when due, then what's new when due.
   virtual void ShowFirstRun() {}
+  // The first-run wizard from its first step, whatever its progress; an open one is closed first.
+  virtual void ReopenFirstRun() {}
   // The start-up problems window, when there are problems to show.
   virtual void CheckStartupProblems() {}
   // Closes the account profile editor, the demonstrations, what's new and the start-up problems.

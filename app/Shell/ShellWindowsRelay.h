@@ -23,6 +23,7 @@ class ShellWindowsRelay : public ShellWindows {
   void ShowLevel(double level) override { inner_->ShowLevel(level); }
   void Relanguage() override { inner_->Relanguage(); }
   void ShowFirstRun() override { inner_->ShowFirstRun(); }
+  void ReopenFirstRun() override { inner_->ReopenFirstRun(); }
   void CheckStartupProblems() override { inner_->CheckStartupProblems(); }
   void CloseForExit() override { inner_->CloseForExit(); }
   void WireAccountSettings(ShellSettingsWindow& window) override { inner_->WireAccountSettings(window); }
