@@ -6,6 +6,7 @@
 #include "Foundation/AppLog.h"
 #include "Foundation/CoreRefusedException.h"
 #include "Shell/AppShell.h"
+#include "Shell/SmartKeyboardServices.h"
 #include "Shell/WhatsNewControl.h"
 #include "Windows/SmartKeyboardAvailabilityStore.h"
 #include "Windows/WindowFront.h"
@@ -22,6 +23,8 @@ void DemoControl::OpenDemo(const std::optional<QString>& startPage) {
     WindowFront::Restore(window_->Window());
     return;
   }
+  if (with_.RefreshSmartKeyboardAvailability) with_.RefreshSmartKeyboardAvailability();
+  else SmartKeyboardServices::RefreshSmartKeyboardAvailability();
   DemoWindow::Catalogue catalogue;
   try {
     CoreBridge::DemoCatalogRecord record = CoreBridge::DemoCatalog();

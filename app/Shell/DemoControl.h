@@ -22,6 +22,9 @@ class DemoControl : public QObject {
     std::function<ShellHotkeys*()> Combos;
     std::function<bool()> SmartKeyboardShown;
     std::function<void(const QString& section)> OpenSettings;
+    // Reads the smart keyboard's availability anew before a new window decides what to offer;
+    // none reads the program's shared store anew in the background.
+    std::function<void()> RefreshSmartKeyboardAvailability;
   };
 
   explicit DemoControl(Wiring wiring);

@@ -87,7 +87,7 @@ WhatsNewWindows::WhatsNewWindows(std::shared_ptr<ShellWindows> inner, std::share
                                  Demonstrations demonstrations)
     : ShellWindowsRelay(std::move(inner)), control_(std::move(control)), demonstrations_(std::move(demonstrations)) {
   demos_ = std::make_unique<DemoControl>(DemoControl::Wiring{control_->Combos(), control_->SmartKeyboardShown(),
-                                                             demonstrations_.OpenSettings});
+                                                             demonstrations_.OpenSettings, {}});
 }
 
 void WhatsNewWindows::WireInto(ShellFeatures& features, WhatsNewControl::Wiring wiring, Demonstrations demonstrations) {

@@ -10,16 +10,23 @@
 namespace {
 
 // The tray's "demo" opens one window: a second open brings it forward, a language change reopens
-// it at its page, and closing for the exit forgets it.
+// it at its page, and closing for the exit forgets it. Each new window is made after the smart
+// keyboard's availability was read anew.
 TEST(DemoControlTest, OpensOneWindowAndReopensItAtItsPageInTheNewLanguage) {
   const QmlWarnings warnings;
-  DemoControl demos({[] { return nullptr; }, [] { return true; }, [](const QString&) {}});
+  DemoControl* control = nullptr;
+  std::vector<bool> refreshedWithWindow;
+  DemoControl demos({[] { return nullptr; }, [] { return true; }, [](const QString&) {},
+                     [&] { refreshedWithWindow.push_back(control->Open() != nullptr); }});
+  control = &demos;
   demos.OpenDemo();
   DemoWindow* first = demos.Open();
   ASSERT_NE(first, nullptr);
   EXPECT_TRUE(first->Window().isVisible());
+  EXPECT_EQ(refreshedWithWindow, std::vector<bool>{false});
   demos.OpenDemo();
   EXPECT_EQ(demos.Open(), first);
+  EXPECT_EQ(refreshedWithWindow.size(), 1u) << "an open window is only brought forward";
 
   const std::vector<CoreBridge::DemoPage> pages = first->VisiblePages();
   ASSERT_GE(pages.size(), 2u);
