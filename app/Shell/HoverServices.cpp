@@ -192,6 +192,11 @@ void HoverServices::WireHoverAi(HoverPanelWindow& panel) {
   });
 }
 
+void HoverServices::CancelPendingHover() {
+  Inner().CancelPendingHover();
+  Retire();
+}
+
 void HoverServices::Retire() {
   if (!feature_) return;
   ++feature_->Generation;

@@ -54,6 +54,7 @@ class HoverServices : public ShellServicesRelay {
   static void WireInto(ShellFeatures& features, const Strings& strings, Wiring wiring);
 
   void ToggleHover() override;
+  void CancelPendingHover() override;
   void TranslateUnderCursor() override;
   void HoverHeld() override;
   void HoverReleased() override;

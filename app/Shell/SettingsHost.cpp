@@ -58,6 +58,7 @@ void AppShell::WireSettings(ShellSettingsWindow& window) {
             RefreshMenu();
           }));
   connect(source, &ShellSettingsWindow::HoverChanged, this, whileAlive([this] {
+            features_.Services->CancelPendingHover();
             combos_->RegisterHoverToggle();
             combos_->RegisterHoverHold();
             RefreshMenu();

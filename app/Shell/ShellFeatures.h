@@ -213,6 +213,9 @@ class ShellServices {
   virtual bool HotkeyWarning() const { return false; }
   virtual bool PermissionsWarning() const { return false; }
   virtual void ToggleHover() {}
+  // The hover settings changed: a hover translation still under way is dropped, and the next one
+  // starts over with the new settings.
+  virtual void CancelPendingHover() {}
   virtual void TranslateUnderCursor() {}
   // The voice prompt's dictation, reviewed in the prompt popup before the local model answers it.
   virtual void StartPromptDictation() {}

@@ -25,6 +25,7 @@ class ShellServicesRelay : public ShellServices {
   bool HotkeyWarning() const override { return inner_->HotkeyWarning(); }
   bool PermissionsWarning() const override { return inner_->PermissionsWarning(); }
   void ToggleHover() override { inner_->ToggleHover(); }
+  void CancelPendingHover() override { inner_->CancelPendingHover(); }
   void TranslateUnderCursor() override { inner_->TranslateUnderCursor(); }
   void StartPromptDictation() override { inner_->StartPromptDictation(); }
   void HoverHeld() override { inner_->HoverHeld(); }

@@ -59,6 +59,7 @@ struct Services : ShellServices {
   void HuntAccountChanged() override { log.append(QStringLiteral("services.HuntAccountChanged")); }
   void CheckModelUpdate() override { log.append(QStringLiteral("services.CheckModelUpdate")); }
   void InstallModelUpdate(const QString& revision) override { log.append(QStringLiteral("services.InstallModelUpdate ") + revision); }
+  void CancelPendingHover() override { log.append(QStringLiteral("services.CancelPendingHover")); }
 };
 
 class SettingsHostTest : public DeskTest {
@@ -205,6 +206,7 @@ TEST_F(SettingsHostTest, EventsReachTheFeatures) {
       {"model update", [](ShellSettingsWindow& w) { Q_EMIT w.ModelUpdateAsked(QStringLiteral("r2")); },
        {QStringLiteral("services.InstallModelUpdate r2")}},
       {"model removed", [](ShellSettingsWindow& w) { Q_EMIT w.RecognitionRemoved(); }, {QStringLiteral("dictation.ForgetRecognizer")}},
+      {"hover", [](ShellSettingsWindow& w) { Q_EMIT w.HoverChanged(); }, {QStringLiteral("services.CancelPendingHover")}},
   };
   OpenOn(QStringLiteral("general"));
   for (const Case& c : cases) {

@@ -4,6 +4,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDeadlineTimer>
+#include <QtCore/QPointer>
 #include <QtCore/QTemporaryDir>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
@@ -148,6 +149,23 @@ TEST_F(HoverServicesTest, AnImprovementThatGivesNothingKeepsTheBaseTranslationWi
   EXPECT_FALSE(pinned->Element(u"Progress"_s)->isVisible());
   pinned->Close();
   QCoreApplication::processEvents();
+}
+
+// A change of the hover settings drops the translation under way: its late result shows nothing.
+TEST_F(HoverServicesTest, AHoverSettingsChangeDropsTheTranslationUnderWay) {
+  driver.SetCursor({130, 110});
+  services.TranslateUnderCursor();
+  const QPointer<HoverTranslation> running = services.Feature();
+  ASSERT_FALSE(running.isNull());
+  ASSERT_TRUE(running->Busy.load());
+  services.CancelPendingHover();
+  EXPECT_EQ(services.Feature(), nullptr);
+  QDeadlineTimer deadline(60000);
+  while (!running.isNull() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  ASSERT_TRUE(running.isNull()) << "the dropped run ended";
+  if (HoverPanelWindow* panel = services.Panel()) {
+    EXPECT_TRUE(panel->Element(u"Translation"_s)->property("text").toString().isEmpty());
+  }
 }
 
 TEST_F(HoverServicesTest, TheSwitchedOffFeatureOnlyLogs) {
