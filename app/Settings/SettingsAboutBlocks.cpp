@@ -139,8 +139,8 @@ std::optional<bool> SettingsWindow::ResetSettingsFiles() {
   Q_EMIT MeetingHotkeyChanged();
   Q_EMIT HoverChanged();
   Q_EMIT RecognitionThreadsChanged();
-  Q_EMIT InterfaceLanguageChanged();
-  Q_EMIT AutoKeyboardEnabledChanged();
+  Q_EMIT InterfaceLanguageChanged(QString());
+  Q_EMIT AutoKeyboardEnabledChanged(AutoKeyboardOn());
   Show(current_);
   return loginOff;
 }

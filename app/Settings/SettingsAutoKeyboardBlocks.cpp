@@ -31,15 +31,14 @@ void SettingsWindow::AutoKeyboardBlocks() {
   if (otherSwitcher) Add(Hint(Text("autoKeyboard.otherSwitcher").arg(*otherSwitcher)));
   const std::optional<bool> watching = KeyboardWatching ? KeyboardWatching() : std::nullopt;
   if (watching == false) Add(Hint(Text("autoKeyboard.rawInputInactive")));
-  const json settings = SettingsValues::ObjectOf(autoKeyboardCopy_);
-  const bool on = settings.value("enabled", json(false)) == json(true);
+  const bool on = AutoKeyboardOn();
   const bool general = tab == QStringLiteral("general");
   if (!general && !on) Add(Hint(Text("autoKeyboard.offNotice")));
   if (general) {
     const QString label = Text("autoKeyboard.enabled");
     Add(Card({Row(label, Switch(on, label, Act([this](const QVariant& state) {
                               RememberAutoKeyboard("enabled", state.toBool());
-                              Q_EMIT AutoKeyboardEnabledChanged();
+                              Q_EMIT AutoKeyboardEnabledChanged(state.toBool());
                               Show(current_);
                             }))),
               Row(Text("autoKeyboard.toggleCombo"), AutoKeyboardRecorder(QStringLiteral("autoKeyboardToggle"), true)),
@@ -49,6 +48,10 @@ void SettingsWindow::AutoKeyboardBlocks() {
   } else {
     AddSpellFixerBlocks(on);
   }
+}
+
+bool SettingsWindow::AutoKeyboardOn() const {
+  return SettingsValues::ObjectOf(autoKeyboardCopy_).value("enabled", json(false)) == json(true);
 }
 
 void SettingsWindow::RememberAutoKeyboard(const char* key, json value) {

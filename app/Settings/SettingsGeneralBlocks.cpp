@@ -43,7 +43,7 @@ QVariantMap SettingsWindow::LanguageChoice() {
                                   const QString chosen = at > 0 && at <= codes.size() ? codes[at - 1] : QString();
                                   if (chosen == stored) return;
                                   interfaceLanguage_.Save(chosen);
-                                  Q_EMIT InterfaceLanguageChanged();
+                                  Q_EMIT InterfaceLanguageChanged(chosen);
                                 }));
 }
 

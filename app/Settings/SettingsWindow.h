@@ -364,6 +364,8 @@ class SettingsWindow final : public ShellSettingsWindow {
   void RemoveAbbreviation(const QString& form);
   // Writes one key of the smart keyboard settings through their store and reads them back.
   void RememberAutoKeyboard(const char* key, nlohmann::json value);
+  // The copy's master switch; off when absent or not a truth value.
+  bool AutoKeyboardOn() const;
   QVariantMap AutoKeyboardRecorder(const QString& role, bool enabled);
   // The local language models card: its rows as drawn (a download keeps painting the row it
   // started from, even once the section is built again) and its status line.

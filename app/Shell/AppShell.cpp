@@ -37,8 +37,10 @@ constexpr double LateTickMs = 150;
 
 }  // namespace
 
-Strings AppShell::InterfaceStrings() {
-  return Strings::For(CoreBridge::InterfaceLanguage(QLocale::system().uiLanguages(), InterfaceLanguageStore().Load()));
+Strings AppShell::InterfaceStrings() { return StringsFor(InterfaceLanguageStore().Load()); }
+
+Strings AppShell::StringsFor(const QString& chosen) {
+  return Strings::For(CoreBridge::InterfaceLanguage(QLocale::system().uiLanguages(), chosen));
 }
 
 AppShell::AppShell(ShellFeatures features, QObject* parent)

@@ -106,8 +106,10 @@ class AppShell : public QObject {
   void DictationFieldChangedOutside(const QString& key, double value) {
     if (settings_) settings_->DictationFieldChangedOutside(key, value);
   }
-  // Reloads the interface texts and reopens or switches everything open to them.
+  // Reloads the interface texts and reopens or switches everything open to them: in the stored
+  // interface language, or in the one just chosen (empty follows the system's languages).
   void RelanguageEverything();
+  void RelanguageEverything(const QString& chosen);
   // Opens the site page in the default browser; a failure is logged.
   void OpenSitePage(const QString& page);
 
@@ -147,8 +149,10 @@ class AppShell : public QObject {
   // The history window, at a meeting's tab when one is named; nothing after dispose.
   void OpenHistory(const QString& meetingId, const QString& tab);
 
-  // The texts in the interface language the system's languages choose.
+  // The texts in the stored interface language, or the one the system's languages choose.
   static Strings InterfaceStrings();
+  // The texts in the chosen interface language; empty lets the system's languages choose.
+  static Strings StringsFor(const QString& chosen);
   // The program's version up to the first "+", empty when unknown.
   static QString AppVersion();
   // "Pelkovox.ico" beside the program when the file exists.

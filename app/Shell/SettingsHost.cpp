@@ -2,6 +2,7 @@
 
 #include "Foundation/AppLog.h"
 #include "Foundation/CoreBridge/SettingsSections.h"
+#include "Foundation/Stores/InterfaceLanguageStore.h"
 #include "Shell/ShellHotkeys.h"
 #include "Shell/SmartKeyboardServices.h"
 #include "Windows/SmartKeyboardAvailabilityStore.h"
@@ -44,7 +45,9 @@ void AppShell::WireSettings(ShellSettingsWindow& window) {
     AppLog::Note(QStringLiteral("настройки: ") + typeName + QStringLiteral(": ") + message);
   });
   WireSettingsCombos(window);
-  connect(source, &ShellSettingsWindow::InterfaceLanguageChanged, this, whileAlive([this] { RelanguageEverything(); }));
+  connect(source, &ShellSettingsWindow::InterfaceLanguageChanged, this, [this](const QString& language) {
+    if (!disposed_) RelanguageEverything(language);
+  });
   connect(source, &ShellSettingsWindow::ReopenOnboardingAsked, this,
           whileAlive([this] { features_.Windows->ReopenFirstRun(); }));
   connect(source, &ShellSettingsWindow::SignInAsked, this, whileAlive([this] { features_.Windows->OpenSignIn(); }));
@@ -138,9 +141,11 @@ void AppShell::RecordingCombo(bool recording) {
   else combos_->RegisterAllCombos();
 }
 
-void AppShell::RelanguageEverything() {
+void AppShell::RelanguageEverything() { RelanguageEverything(InterfaceLanguageStore().Load()); }
+
+void AppShell::RelanguageEverything(const QString& chosen) {
   if (disposed_) return;
-  strings_ = InterfaceStrings();
+  strings_ = StringsFor(chosen);
   std::optional<QString> reopenOn;
   if (settings_) {
     // The settings window cannot change its language: it is closed and opened again.

@@ -75,11 +75,12 @@ class ShellSettingsWindow : public QObject {
   // A key combination is being recorded: while it is, no registered shortcut may take the keys.
   void RecordingStateChanged(bool recording);
   void PressActionsChanged();
-  void InterfaceLanguageChanged();
+  // The chosen interface language's code; empty follows the system's language.
+  void InterfaceLanguageChanged(const QString& language);
   void SignInAsked();
   void AccountChanged();
   void TargetsChanged();
-  void AutoKeyboardEnabledChanged();
+  void AutoKeyboardEnabledChanged(bool enabled);
   void SignedOut();
   void StyleChanged();
   void HoverChanged();

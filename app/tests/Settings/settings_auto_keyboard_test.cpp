@@ -46,7 +46,7 @@ class SettingsAutoKeyboardTest : public DeskTest {
     window = std::make_unique<SettingsWindow>(Strings::For(language), u"general"_s, std::move(places));
     window->OtherLayoutSwitcher = [this] { return otherSwitcher; };
     window->KeyboardWatching = [this] { return watching; };
-    QObject::connect(window.get(), &ShellSettingsWindow::AutoKeyboardEnabledChanged, [this] { ++enabledChanges; });
+    QObject::connect(window.get(), &ShellSettingsWindow::AutoKeyboardEnabledChanged, [this](bool on) { enabledChanges.push_back(on); });
     window->ChooseTab(u"autoKeyboard"_s, tab);
   }
 
@@ -103,7 +103,7 @@ class SettingsAutoKeyboardTest : public DeskTest {
   std::unique_ptr<SettingsWindow> window;
   std::optional<QString> otherSwitcher;
   std::optional<bool> watching;
-  int enabledChanges = 0;
+  std::vector<bool> enabledChanges;
 };
 
 TEST_F(SettingsAutoKeyboardTest, TheLayoutTabIsOfferedOnlyWithACyrillicLayout) {
@@ -127,7 +127,7 @@ TEST_F(SettingsAutoKeyboardTest, TheSwitchAndTheRecordersWriteTheSmartKeyboardSe
   EXPECT_FALSE(onOff.value(u"on"_s).toBool());
   window->act(onOff.value(u"action"_s).toString(), true);
   EXPECT_EQ(Stored().value("enabled", json()), json(true));
-  EXPECT_EQ(enabledChanges, 1);
+  EXPECT_EQ(enabledChanges, std::vector<bool>{true});
   EXPECT_TRUE(Blocks(u"switch"_s).value(0).toMap().value(u"on"_s).toBool()) << "the page is drawn again";
 
   Record(u"autoKeyboardToggle"_s, Qt::Key_K, Qt::ControlModifier | Qt::AltModifier);

@@ -60,7 +60,8 @@ class SettingsWindowTest : public ::testing::Test {
     QObject::connect(window.get(), &ShellSettingsWindow::ComboChanged,
                      [this](const QString& role) { events << u"combo "_s + role; });
     QObject::connect(window.get(), &ShellSettingsWindow::PressActionsChanged, [this] { events << u"press"_s; });
-    QObject::connect(window.get(), &ShellSettingsWindow::InterfaceLanguageChanged, [this] { events << u"language"_s; });
+    QObject::connect(window.get(), &ShellSettingsWindow::InterfaceLanguageChanged,
+                     [this](const QString& code) { events << u"language "_s + code; });
     QObject::connect(window.get(), &ShellSettingsWindow::StartStopChanged, [this] { events << u"start/stop"_s; });
     QObject::connect(window.get(), &ShellSettingsWindow::MeetingHotkeyChanged, [this] { events << u"meeting"_s; });
     QObject::connect(window.get(), &ShellSettingsWindow::HoverChanged, [this] { events << u"hover"_s; });
@@ -219,10 +220,13 @@ TEST_F(SettingsWindowTest, GeneralSectionLanguageListSavesOnlyAChange) {
   EXPECT_EQ(choice.value(u"selected"_s).toInt(), codes.indexOf(u"ru"_s) + 1);
   const QString action = choice.value(u"action"_s).toString();
   window->act(action, codes.indexOf(u"ru"_s) + 1);
-  EXPECT_FALSE(events.contains(u"language"_s)) << "the stored language again changes nothing";
+  EXPECT_FALSE(events.contains(u"language ru"_s)) << "the stored language again changes nothing";
+  window->act(action, codes.indexOf(u"uk"_s) + 1);
+  EXPECT_EQ(store.Load(), u"uk"_s);
+  EXPECT_TRUE(events.contains(u"language uk"_s));
   window->act(action, 0);
   EXPECT_FALSE(QFile::exists(data.filePath(u"interface-language.txt"_s)));
-  EXPECT_TRUE(events.contains(u"language"_s));
+  EXPECT_TRUE(events.contains(u"language "_s)) << "following the system's language";
 }
 
 TEST_F(SettingsWindowTest, GeneralSectionConsents) {

@@ -74,7 +74,8 @@ class SettingsHostTest : public DeskTest {
     features.Dictation = std::make_shared<Dictation>(log);
     features.Windows = std::make_shared<Windows>(log);
     features.Services = std::make_shared<Services>(log);
-    features.MakeSettingsWindow = [this](const Strings&, const QString& section) {
+    features.MakeSettingsWindow = [this](const Strings& strings, const QString& section) {
+      language = strings.get_Language();
       auto window = std::make_unique<FakeSettingsWindow>(log, section);
       last = window.get();
       return window;
@@ -100,6 +101,7 @@ class SettingsHostTest : public DeskTest {
   }
 
   QStringList log;
+  QString language;  // of the last window made
   FakeSettingsWindow* last = nullptr;
   std::unique_ptr<AppShell> shell;
 };
@@ -162,11 +164,15 @@ TEST_F(SettingsHostTest, ANewLanguageReopensTheWindowOnItsSectionElseOnGeneral) 
                                      QStringLiteral("windows.Relanguage")}));
   EXPECT_EQ(shell->SettingsWindow()->CurrentSection(), QStringLiteral("dictation"));
 
-  last->current.clear();
-  log.clear();
-  Q_EMIT last->InterfaceLanguageChanged();  // the window's own event takes the same road
-  EXPECT_EQ(log.first(), QStringLiteral("close"));
-  EXPECT_EQ(shell->SettingsWindow()->CurrentSection(), QStringLiteral("general"));
+  // The window's own event takes the same road, in the language it names.
+  for (const QString& code : {QStringLiteral("uk"), QStringLiteral("ru")}) {
+    last->current.clear();
+    log.clear();
+    Q_EMIT last->InterfaceLanguageChanged(code);
+    EXPECT_EQ(log.first(), QStringLiteral("close"));
+    EXPECT_EQ(shell->SettingsWindow()->CurrentSection(), QStringLiteral("general"));
+    EXPECT_EQ(language, code);
+  }
 }
 
 TEST_F(SettingsHostTest, NoShortcutFiresWhileACombinationIsRecorded) {
