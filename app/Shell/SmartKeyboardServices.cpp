@@ -213,9 +213,9 @@ QFuture<void> SmartKeyboardServices::RefreshSmartKeyboardAvailability() {
 
 bool SmartKeyboardServices::SmartKeyboardOffered() const { return CurrentAvailability().IsVisible(); }
 
-// A running controller's event source could not have started without its raw-input registration.
 std::optional<bool> SmartKeyboardServices::SmartKeyboardWatching() const {
-  return Controller() != nullptr ? std::optional<bool>(true) : std::nullopt;
+  const SmartKeyboardController* controller = Controller();
+  return controller != nullptr ? std::optional<bool>(controller->Watching()) : std::nullopt;
 }
 
 void SmartKeyboardServices::ToggleSmartKeyboard() {

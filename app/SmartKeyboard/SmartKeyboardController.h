@@ -67,6 +67,8 @@ class SmartKeyboardController {
   // Text was inserted behind the smart keyboard's back: the word being typed is no longer the
   // text before the caret, and the last repair no longer ends there.
   void NoteExternalInsert();
+  // Whether the keys of the desktop reach it: false when Windows refused its raw-input watch.
+  bool Watching() const { return events_.Watching(); }
   void Dispose();
 
  private:

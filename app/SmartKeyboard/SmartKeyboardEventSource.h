@@ -13,7 +13,8 @@
 
 // The smart keyboard's view of the desktop: every key, mouse-button press and foreground change,
 // handed in order to the controller's own thread. Starting it starts the key watcher, the
-// foreground watcher and the controller thread; a watcher that cannot start throws here.
+// foreground watcher and the controller thread; a watcher that cannot start throws here, while a
+// key watcher that Windows refuses the keys runs blind.
 class SmartKeyboardEventSource {
  public:
   struct Handlers {
@@ -44,6 +45,8 @@ class SmartKeyboardEventSource {
   std::uint64_t UserKeyDowns() const { return userKeyDowns_.load(); }
   // 0 Shift, 1 Control, 2 Alt, 3 Windows; -1 for any other key.
   static int ModifierOf(std::uint16_t virtualKey);
+  // Whether the key watcher sees the desktop's keys.
+  bool Watching() const { return keys_ && keys_->Watching(); }
   void Dispose();
 
  private:

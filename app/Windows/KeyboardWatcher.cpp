@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "Foundation/AppLog.h"
 #include "Foundation/SystemFailureException.h"
 #include "Windows/KeyboardHookThread.h"
 #include "Windows/LoopThread.h"
@@ -37,9 +38,13 @@ KeyboardWatcher::KeyboardWatcher() {
         });
         const RAWINPUTDEVICE devices[2] = {{1, 6, RIDEV_INPUTSINK, window_->Handle()},
                                            {1, 2, RIDEV_INPUTSINK, window_->Handle()}};
-        if (!RegisterRawInputDevices(devices, 2, sizeof(RAWINPUTDEVICE))) {
-          throw SystemFailureException::RefusedByWindows(QStringLiteral("не зарегистрировался приёмник Raw Input"),
-                                                         static_cast<std::int32_t>(GetLastError()));
+        // A refusal leaves the watcher blind but running: the smart keyboard's settings tell the
+        // user, and the rest of the smart keyboard goes on.
+        watching_ = RegisterRawInputDevices(devices, 2, sizeof(RAWINPUTDEVICE)) != 0;
+        if (!watching_) {
+          AppLog::NoteFailure(QStringLiteral("Smart Keyboard: клавиш не видно"),
+                              SystemFailureException::RefusedByWindows(QStringLiteral("не зарегистрировался приёмник Raw Input"),
+                                                                       static_cast<std::int32_t>(GetLastError())));
         }
       },
       [this] {

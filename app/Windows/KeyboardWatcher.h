@@ -14,7 +14,8 @@
 
 // Sees every key press and release and every mouse-button press of the desktop through raw
 // input, on a thread of its own; never delays or swallows a key. Its signals are raised on that
-// thread.
+// thread. When Windows refuses the raw-input registration the watcher still runs, sees nothing,
+// and says so through `Watching`.
 class KeyboardWatcher : public QObject {
   Q_OBJECT
 
@@ -32,6 +33,8 @@ class KeyboardWatcher : public QObject {
   ~KeyboardWatcher() override;
   void Post(std::function<void()> action);
   void Dispose();
+  // Whether Windows accepted the raw-input registration.
+  bool Watching() const { return watching_.load(); }
 
  Q_SIGNALS:
   void KeyChanged(const KeyboardWatcher::KeyEvent& event);
@@ -44,6 +47,7 @@ class KeyboardWatcher : public QObject {
   std::thread thread_;
   std::unique_ptr<MessageWindow> window_;
   std::atomic<HWND> windowHandle_{nullptr};
+  std::atomic<bool> watching_{false};
   WorkQueue work_;
   bool disposed_ = false;
 };

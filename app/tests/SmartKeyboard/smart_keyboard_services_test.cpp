@@ -50,6 +50,7 @@ TEST_F(SmartKeyboardServicesTest, StartedByTheShellItRepairsAndUndoesAndCountsBo
   UsageConsentStore().Save(true);
   services.StartSmartKeyboard();
   ASSERT_NE(services.Controller(), nullptr);
+  EXPECT_EQ(services.SmartKeyboardWatching(), true);
   EXPECT_TRUE(services.SmartKeyboardOffered());  // the desk has Russian and Ukrainian layouts
   const auto app = driver.Notepad();
   const auto field = driver.AddField(app.window, {});
@@ -64,6 +65,21 @@ TEST_F(SmartKeyboardServicesTest, StartedByTheShellItRepairsAndUndoesAndCountsBo
   QThreadPool::globalInstance()->waitForDone();
   EXPECT_EQ(UsageWindowStore().Load().value("keyboardByKind", nlohmann::json()),
             (nlohmann::json{{"layout", 1}, {"undone", 1}}));
+}
+
+// Windows refuses the keyboard: the smart keyboard runs blind, and says it does not watch.
+TEST_F(SmartKeyboardServicesTest, ARefusedRawInputWatchRunsBlindAndSaysSo) {
+  EXPECT_EQ(services.SmartKeyboardWatching(), std::nullopt) << "not started";
+  driver.RefuseRawInput(true);
+  services.StartSmartKeyboard();
+  ASSERT_NE(services.Controller(), nullptr);
+  EXPECT_EQ(services.SmartKeyboardWatching(), false);
+  const auto app = driver.Notepad();
+  const auto field = driver.AddField(app.window, {});
+  driver.SetAppLayout(app.window, 0x04090409);
+  for (const UINT key : {UINT{'G'}, UINT{'H'}, UINT{'B'}, UINT{'D'}, UINT{'T'}, UINT{'N'}, VK_SPACE}) driver.Tap(key);
+  Settle();
+  EXPECT_EQ(driver.FieldText(field), u"ghbdtn ") << "no key reached it";
 }
 
 // The core knows the other switchers of another system only: here none is ever named.

@@ -645,6 +645,10 @@ BOOL DeskUser32::RegisterRawInputDevices(const RAWINPUTDEVICE* devices, UINT cou
       SetError(ERROR_INVALID_PARAMETER);
       return 0;
     }
+    if (desk.refusesRawInput && (device.dwFlags & RIDEV_REMOVE) == 0) {
+      SetError(ERROR_ACCESS_DENIED);
+      return 0;
+    }
   }
   for (UINT i = 0; i < count; ++i) {
     const RAWINPUTDEVICE& device = devices[i];

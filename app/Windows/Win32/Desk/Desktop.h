@@ -169,8 +169,10 @@ class Desktop {
   std::vector<std::int64_t> installedLayouts{kEnUs, kRuRu, kUkUa};
   std::map<std::pair<u32, std::int64_t>, char16_t> pendingDead;
 
-  // Raw input: the registrations and the reports not yet read.
+  // Raw input: the registrations and the reports not yet read; while refused, registering fails
+  // as it does under a policy that denies the program the keyboard.
   std::vector<RawInputTarget> rawInput;
+  bool refusesRawInput = false;
   std::map<HRAWINPUT, RAWINPUT> rawReports;
   std::vector<WinEventHook> winEventHooks;
 

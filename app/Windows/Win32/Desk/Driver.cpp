@@ -125,6 +125,11 @@ void Driver::RefuseLayoutSwitch(HWND window, bool refuse) {
   if (Window* found = Desk().FindWindow(window)) found->refusesLayoutSwitch = refuse;
 }
 
+void Driver::RefuseRawInput(bool refuse) {
+  std::lock_guard lock(Desk().mu);
+  Desk().refusesRawInput = refuse;
+}
+
 void Driver::Key(UINT vk, bool up) {
   const WORD scan = ScanOf(vk);
   {

@@ -45,6 +45,8 @@ class Driver {
   // How many threads share another thread's input now.
   int InputAttachments();
   void RefuseLayoutSwitch(HWND window, bool refuse);
+  // Registrations for raw input fail with ERROR_ACCESS_DENIED; removing one still works.
+  void RefuseRawInput(bool refuse);
   // More presets: a rich document, a browser, a console and a terminal (their fields are added
   // as with Notepad).
   App WordPad();
