@@ -3,6 +3,12 @@
 #include <QtCore/QFile>
 #include <QtCore/QXmlStreamReader>
 
+#include <unicode/locid.h>
+#include <unicode/plurrule.h>
+
+#include <memory>
+#include <string>
+
 #include "Foundation/ProgramFolder.h"
 
 namespace {
@@ -42,6 +48,18 @@ Strings Strings::For(const QString& language, const std::optional<QString>& fold
   if (english) return Strings(fallback, fallback, language);
   Merge(current, Read(base + QStringLiteral("Windows.") + language + QStringLiteral(".resx")));
   return Strings(std::move(current), std::move(fallback), language);
+}
+
+QString Strings::Counted(qint64 count, const QString& key) const {
+  UErrorCode status = U_ZERO_ERROR;
+  const std::unique_ptr<icu::PluralRules> rules(
+      icu::PluralRules::forLocale(icu::Locale(language_.toUtf8().constData()), status));
+  if (U_FAILURE(status) || !rules) return get_Item(key);
+  std::string category;
+  rules->select(static_cast<double>(count)).toUTF8String(category);
+  if (category == "other" || category == "many") return get_Item(key);
+  const auto form = current_.constFind(key + QLatin1Char('.') + QString::fromStdString(category));
+  return form != current_.cend() ? *form : get_Item(key);
 }
 
 QString Strings::get_Item(const QString& key) const {

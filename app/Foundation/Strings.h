@@ -29,6 +29,10 @@ class Strings {
 
   // The key's text in the language, else in English, else the key itself.
   QString get_Item(const QString& key) const;
+  // The key's text as it goes with a count, by the language's plural rule: the form under the key
+  // followed by "." and the count's plural category ("one", "two", "few") when the language has
+  // that form itself; the key's own text for "many" and "other", and when it has not.
+  QString Counted(qint64 count, const QString& key) const;
   // Whether the language or English has a text for the key.
   bool Has(const QString& key) const { return current_.contains(key) || fallback_.contains(key); }
   const QString& get_Language() const { return language_; }

@@ -291,12 +291,15 @@ void HistoryWindow::PressChip(const QString& kind) {
   Fill();
 }
 
+QString HistoryWindow::PhraseCount(qint64 count) const {
+  return QString::number(count) + QLatin1Char(' ') + strings_.Counted(count, QStringLiteral("history.phraseCountLabel"));
+}
+
 QVariantMap HistoryWindow::Row(const QString& entry) const {
   const Json parsed = Parsed(entry);
   if (IsMeeting(entry)) {
     const QString title = TextOf(parsed, "title");
-    QString detail = QString::number(static_cast<qint64>(Number(parsed, "lineCount"))) + QLatin1Char(' ') +
-                     Text("history.phraseCountLabel");
+    QString detail = PhraseCount(static_cast<qint64>(Number(parsed, "lineCount")));
     const QString completion = TextOf(parsed, "completion");
     if (completion != QStringLiteral("completed")) {
       const QString completionKey = QStringLiteral("history.meeting.completion.") + completion;
@@ -308,7 +311,7 @@ QVariantMap HistoryWindow::Row(const QString& entry) const {
   }
   const CoreBridge::TranscriptSummary summary = CoreBridge::TranscriptSummaryOf(entry);
   return {{QStringLiteral("title"), summary.DictationPreview.isEmpty() ? summary.Preview : summary.DictationPreview},
-          {QStringLiteral("detail"), QString::number(summary.PhraseCount) + QLatin1Char(' ') + Text("history.phraseCountLabel")},
+          {QStringLiteral("detail"), PhraseCount(summary.PhraseCount)},
           {QStringLiteral("tag"), QString()}};
 }
 

@@ -169,6 +169,8 @@ class HistoryWindow : public QObject {
   void BuildFilters();
   void ShowRows(const QStringList& entries);
   QVariantMap Row(const QString& entry) const;
+  // "3 phrases": the count and its word in the count's plural form.
+  QString PhraseCount(qint64 count) const;
   void MarkSelectedRow();
   void SelectFirst(const QStringList& entries);
   void ShowLines(const nlohmann::json& lines, bool currentForm);

@@ -75,7 +75,7 @@ QQuickItem* SpeakersWindow::Row(const Strings& strings, int number, int lines, c
        {QStringLiteral("name"), name},
        {QStringLiteral("placeholder"), text("meeting.speakers.roster.namePlaceholder")},
        {QStringLiteral("prompt"), text("meeting.speakers.naming.prompt").arg(number)},
-       {QStringLiteral("linesText"), text("meeting.speakers.roster.lines").arg(lines)},
+       {QStringLiteral("linesText"), strings.Counted(lines, QStringLiteral("meeting.speakers.roster.lines")).arg(lines)},
        {QStringLiteral("removeText"), text("meeting.speakers.roster.remove")}});
 }
 

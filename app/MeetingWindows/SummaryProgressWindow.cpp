@@ -94,7 +94,7 @@ void SummaryProgressWindow::Working(const QString& phase, std::int32_t chunksPro
 
 void SummaryProgressWindow::Completed(std::int32_t skipped) {
   Ended(skipped <= 0 ? Text(QStringLiteral("meeting.summary.progress.completed"))
-                     : Text(QStringLiteral("meeting.summary.progress.completedPartially")).arg(skipped));
+                     : strings_.Counted(skipped, QStringLiteral("meeting.summary.progress.completedPartially")).arg(skipped));
   Show(Text(QStringLiteral("meeting.summary.progress.openHistory")), Action::History);
 }
 

@@ -64,6 +64,13 @@ TEST_F(StringsFiles, AMissingOrBrokenFileFailsTheBuild) {
   EXPECT_THROW(Strings::For(QString(), Folder()), std::invalid_argument);
 }
 
+TEST_F(StringsFiles, ACountNeverTakesTheEnglishFormOfAnotherLanguage) {
+  Put("Strings.resx", R"(<data name="apple"><value>apples</value></data><data name="apple.one"><value>apple</value></data>)");
+  Put("Strings.ru.resx", R"(<data name="apple"><value>яблок</value></data>)");
+  EXPECT_EQ(Strings::For(QStringLiteral("en"), Folder()).Counted(1, QStringLiteral("apple")), QStringLiteral("apple"));
+  EXPECT_EQ(Strings::For(QStringLiteral("ru"), Folder()).Counted(1, QStringLiteral("apple")), QStringLiteral("яблок"));
+}
+
 TEST(Strings, Unescaped) {
   const struct {
     const char* text;
@@ -116,6 +123,29 @@ TEST(ProgramStrings, EveryKeyUsedInCodeIsInEveryLanguage) {
       EXPECT_FALSE(table.value(key).trimmed().isEmpty()) << key.toStdString() << " has no text in language" << suffix.toStdString();
     }
   }
+}
+
+// A count takes the word in its language's plural form; the plain key is the form of "many" and
+// "other".
+TEST(ProgramStrings, ACountTakesItsWordInTheLanguagesPluralForm) {
+  struct Case {
+    const char* language;
+    std::vector<std::pair<qint64, const char*>> counts;
+  };
+  const Case cases[] = {
+      {"en", {{1, "phrase"}, {2, "phrases"}, {5, "phrases"}, {11, "phrases"}, {21, "phrases"}, {0, "phrases"}}},
+      {"ru", {{1, "фраза"}, {2, "фразы"}, {5, "фраз"}, {11, "фраз"}, {21, "фраза"}, {0, "фраз"}, {3000000001, "фраза"}}},
+      {"uk", {{1, "фраза"}, {2, "фрази"}, {5, "фраз"}, {11, "фраз"}, {21, "фраза"}, {0, "фраз"}, {-2, "фрази"}}},
+  };
+  for (const Case& c : cases) {
+    const Strings strings = Strings::For(QString::fromLatin1(c.language));
+    for (const auto& [count, word] : c.counts) {
+      EXPECT_EQ(strings.Counted(count, QStringLiteral("history.phraseCountLabel")), QString::fromUtf8(word))
+          << c.language << " " << count;
+    }
+  }
+  const Strings russian = Strings::For(QStringLiteral("ru"));
+  EXPECT_EQ(russian.Counted(1, QStringLiteral("no.such.key")), QStringLiteral("no.such.key"));
 }
 
 // The inserter gives the user's clipboard back: the messages of a text that was not inserted must

@@ -36,6 +36,7 @@ TEST_F(HistoryList, MergesTheStoresNewestFirstWithDictationsBeforeMeetingsOfTheS
   EXPECT_EQ(RowTitles(), (QStringList{u"the newest dictation"_s, u"Добрый вечер"_s, u"the older dictation"_s, u"Budget review"_s}));
   const QVariantMap meetingRow = Rows().back().toMap();
   EXPECT_EQ(meetingRow.value(u"detail"_s).toString(), u"2 "_s + Tr("history.phraseCountLabel"));
+  EXPECT_EQ(Rows().front().toMap().value(u"detail"_s).toString(), u"1 "_s + Tr("history.phraseCountLabel.one"));
   EXPECT_EQ(meetingRow.value(u"tag"_s).toString(), meeting);
   // The first entry is shown with its lines; the copy and delete buttons are there.
   EXPECT_TRUE(Property("linesVisible").toBool());
