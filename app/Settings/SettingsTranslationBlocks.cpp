@@ -59,13 +59,15 @@ QVariantMap SettingsWindow::HoverCard() {
   const json hover = HoverLook();
   const bool enabled = FlagOf(hover, "isEnabled");
   const QString toggleLabel = Text("settings.hover.toggleLabel");
-  QVariantList items{Row(toggleLabel, Switch(enabled, toggleLabel, Act([this](const QVariant& on) {
-                                                RememberHover(QStringLiteral("isEnabled"), on.toBool());
-                                                Show(QStringLiteral("translation"));
-                                                Q_EMIT HoverChanged();
-                                              })))};
+  QVariantList items{HelpRow(toggleLabel, Text("settings.hover.explanation"), HelpName(toggleLabel),
+                             Switch(enabled, toggleLabel, Act([this](const QVariant& on) {
+                               RememberHover(QStringLiteral("isEnabled"), on.toBool());
+                               Show(QStringLiteral("translation"));
+                               Q_EMIT HoverChanged();
+                             })))};
   if (!enabled) return Card(items);
-  items.append(Row(Text("settings.hover.holdHotkey"), HoverHoldRecorder()));
+  const QString hold = Text("settings.hover.holdHotkey");
+  items.append(HelpRow(hold, Text("settings.hover.holdClipboardHint"), HelpName(hold), HoverHoldRecorder()));
   items.append(Row(Text("settings.hover.toggleHotkey"), HoverKeyRecorder()));
   const QString improve = Text("hover.aiImprove");
   items.append(Row(improve, Switch(FlagOf(hover, "improveTranslationWithAI"), improve, Act([this](const QVariant& on) {

@@ -431,6 +431,31 @@ QQuickItem* Drawn(QQuickItem* item, const QString& name) {
   return nullptr;
 }
 
+// The hover card's switch and its hold keys each carry their help; off, only the switch is drawn.
+TEST_F(SettingsWindowTest, TheHoverCardsRowsCarryTheirHelp) {
+  const auto helps = [](const SettingsWindow& window) {
+    QStringList found;
+    for (const QVariant& block : Flattened(window.Blocks())) {
+      const QVariantMap map = block.toMap();
+      if (map.contains(u"help"_s)) found << map.value(u"label"_s).toString() + u": "_s + map.value(u"help"_s).toString();
+    }
+    return found;
+  };
+  auto window = Open(u"translation"_s);
+  const auto say = [&window](const char* key) { return window->Texts().get_Item(QString::fromLatin1(key)); };
+  const QString toggle = say("settings.hover.toggleLabel") + u": "_s + say("settings.hover.explanation");
+  const QString hold = say("settings.hover.holdHotkey") + u": "_s + say("settings.hover.holdClipboardHint");
+  window->RememberHover(u"isEnabled"_s, false);
+  window->Show(u"translation"_s);
+  EXPECT_EQ(helps(*window).filter(u"settings."_s).size(), 0) << "every help has its text";
+  EXPECT_TRUE(helps(*window).contains(toggle));
+  EXPECT_FALSE(helps(*window).contains(hold));
+  window->RememberHover(u"isEnabled"_s, true);
+  window->Show(u"translation"_s);
+  EXPECT_TRUE(helps(*window).contains(toggle));
+  EXPECT_TRUE(helps(*window).contains(hold));
+}
+
 TEST_F(SettingsWindowTest, TranslationSectionHostsANewLanguagesCardEachTimeItIsShown) {
   auto window = Open(u"translation"_s);
   QQuickItem* place = Drawn(&window->View(), u"Host_myLanguages0"_s);
