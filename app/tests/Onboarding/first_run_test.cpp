@@ -89,6 +89,7 @@ TEST_F(FirstRunFromSettingsTest, TheSettingsButtonRunsTheWizardAgainFromItsFirst
   OnboardingStore().Reset();
   firstRun->ShowIfNeeded();
   ASSERT_NE(firstRun->Open(), nullptr);
+  firstRun->Open()->TellAboutEntry(u"success"_s, {}, {});
   firstRun->Open()->Advance();
   const QString first = u"account"_s;
   ASSERT_NE(firstRun->Open()->Current(), first);

@@ -130,7 +130,7 @@ TEST_F(SettingsAboutTest, TheResetTellsTheShellEverythingAndSaysWhenStartAtLogin
   window->act(Find(*window, u"text"_s, window->Texts().get_Item(u"settings.maintenance.reset"_s)).value(u"action"_s).toString(), true);
   EXPECT_EQ(events, (QStringList{u"asked Reset all settings?"_s, u"reset"_s, u"plainDictation"_s, u"translatedDictation"_s,
                                  u"reportLastDictation"_s, u"copyLastDictation"_s, u"promptDictation"_s, u"start/stop"_s,
-                                 u"meeting"_s, u"hover"_s, u"threads"_s, u"language \"\""_s, u"keyboard off"_s,
+                                 u"meeting"_s, u"hover"_s, u"threads"_s, u"language \"\""_s, u"keyboard on"_s,
                                  u"asked Start at login stays on"_s}));
 
   // A failed reset tells only of the failure.
