@@ -47,26 +47,37 @@ ColumnLayout {
         Button {
             id: main
             objectName: "Main"
+            // The wide sign-in's style class; the normal shape has none.
+            property string styleClass: control.wide ? "accountGoogle" : ""
             text: control.label
             enabled: control.mainEnabled
             Accessible.name: control.accessibleName
             Layout.fillWidth: control.wide
             Layout.preferredHeight: control.wide ? control.wideHeight : implicitHeight
             onClicked: control.mainClicked()
-            contentItem: Item {
-                implicitWidth: row.implicitWidth
-                implicitHeight: row.implicitHeight
-                Row {
-                    id: row
-                    spacing: 7
-                    anchors.centerIn: control.wide ? parent : undefined
-                    Mark { anchors.verticalCenter: parent.verticalCenter }
-                    TextBlock {
-                        anchors.verticalCenter: parent.verticalCenter
-                        text: main.text
-                        color: main.enabled ? Look.brushes.ItemBrush : Look.brushes.DisabledBrush
-                    }
+            background: Rectangle {
+                radius: control.wide ? 6 : Look.radii.RowRadius
+                color: main.hovered && main.enabled ? Look.brushes.SeparatorBrush
+                     : control.wide ? Look.brushes.ContentBrush : Look.brushes.HoverBrush
+                border.width: control.wide ? 1 : 0
+                border.color: Look.brushes.SeparatorBrush
+            }
+            // Wide: three columns 16, the rest and 16, the mark in the first and the label centred
+            // in the middle one; normal: the mark and the label side by side.
+            contentItem: GridLayout {
+                columns: 3
+                columnSpacing: control.wide ? 0 : 7
+                Mark { Layout.preferredWidth: 16; Layout.alignment: Qt.AlignVCenter }
+                TextBlock {
+                    objectName: "MainLabel"
+                    Layout.fillWidth: control.wide
+                    Layout.alignment: Qt.AlignVCenter
+                    horizontalAlignment: control.wide ? Text.AlignHCenter : Text.AlignLeft
+                    elide: Text.ElideRight
+                    text: main.text
+                    color: main.enabled ? Look.brushes.ItemBrush : Look.brushes.DisabledBrush
                 }
+                Item { visible: control.wide; Layout.preferredWidth: 16 }
             }
         }
         Button {

@@ -82,6 +82,34 @@ TEST_F(GoogleAccountButtonTest, EachStateInEachLanguage) {
   });
 }
 
+// The wide shape, as the first-run wizard shows it: the main button alone across the whole width at
+// the given height, in the "accountGoogle" style, even while an attempt runs.
+TEST_F(GoogleAccountButtonTest, TheWideShapeIsTheMainButtonAloneAcrossTheWidth) {
+  InEachLanguage([this](const Strings& strings, const QString& prefix) {
+    GoogleAccountButton button(strings, false, false, {true, 38});
+    Host(button);
+    QQuickItem* main = button.Element(u"Main"_s);
+    EXPECT_EQ(main->property("styleClass").toString(), u"accountGoogle"_s);
+    EXPECT_EQ(main->width(), 360.0);
+    EXPECT_EQ(main->height(), 38.0);
+    QQuickItem* label = button.Element(u"MainLabel"_s);
+    const QPointF middle = label->mapToItem(main, QPointF(label->width() / 2, label->height() / 2));
+    EXPECT_NEAR(middle.x(), main->width() / 2, 1.0) << "the label is centred between the two 16-wide columns";
+    Snapshot(prefix + u"wide"_s);
+
+    ScriptedAttempt attempt;
+    button.Attempt = attempt.Work([] {});
+    auto running = button.BeginAsync();
+    ASSERT_TRUE(EventsUntil([&] { return attempt.running; }));
+    EXPECT_FALSE(Shown(button, "Cancel"));
+    EXPECT_FALSE(Shown(button, "Status"));
+    button.Cancel();
+    Await(std::move(running));
+  });
+  GoogleAccountButton normal(Strings::For(u"en"_s), false, false, {});
+  EXPECT_EQ(normal.Element(u"Main"_s)->property("styleClass").toString(), QString());
+}
+
 TEST_F(GoogleAccountButtonTest, OneAttemptAtATimeAndCancellingOrReportingShowsNothing) {
   const Strings strings = Strings::For(u"en"_s);
   GoogleAccountButton button(strings, false, false, {});
