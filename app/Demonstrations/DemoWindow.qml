@@ -97,12 +97,13 @@ Rectangle {
                         anchors.left: parent.left
                         anchors.right: parent.right
                         spacing: 0
-                        Text {
+                        Image {
+                            objectName: "SearchMark"
                             Layout.leftMargin: 8
                             Layout.alignment: Qt.AlignVCenter
-                            text: "🔍"
-                            font.pixelSize: 12
-                            color: LessonKit.brush("HintBrush")
+                            source: "icons/search.svg"
+                            sourceSize.width: 13
+                            sourceSize.height: 13
                         }
                         Controls.TextField {
                             id: search

@@ -19,11 +19,11 @@ Item {
         width: Math.min(empty.width - 60, 420)
         spacing: 14
 
-        Text {
+        Image {
             anchors.horizontalCenter: parent.horizontalCenter
-            text: "🔍"
-            font.pixelSize: 30
-            color: LessonKit.brush("HintBrush")
+            source: "icons/search.svg"
+            sourceSize.width: 32
+            sourceSize.height: 32
         }
         Text {
             anchors.horizontalCenter: parent.horizontalCenter

@@ -198,7 +198,7 @@ void OnboardingWindow::RefreshLanguageMenu() {
                                {u"current"_s, code == strings_.get_Language()}});
   }
   slot->setProperty("choices", choices);
-  slot->setProperty("text", u"🌐  "_s + InterfaceLanguageRules::NativeName(strings_.get_Language()));
+  slot->setProperty("text", InterfaceLanguageRules::NativeName(strings_.get_Language()));
   slot->setProperty("toolTip", strings_.get_Item(u"settings.general.languagePicker"_s));
 }
 

@@ -92,7 +92,10 @@ Rectangle {
     }
 
     Controls.ScrollView {
-        anchors.fill: parent
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.bottom: footer.visible ? footer.top : parent.bottom
         anchors.margins: 24
         contentWidth: availableWidth
 
@@ -235,20 +238,34 @@ Rectangle {
                     }
 
                     Hint { text: surface.texts.versions || "" }
-                    Hint {
-                        objectName: "Status"
-                        visible: text.length > 0
-                        text: surface.status
-                    }
-                    Button {
-                        objectName: "bugReport.send"
-                        Layout.alignment: Qt.AlignRight
-                        enabled: surface.sendable
-                        text: surface.texts.send || ""
-                        onClicked: surface.sendClicked()
-                    }
                 }
             }
+        }
+    }
+
+    // The form's status and send button stay in sight below the scrolling questions, however long
+    // they grow.
+    RowLayout {
+        id: footer
+        visible: surface.view === "form"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.leftMargin: 24
+        anchors.rightMargin: 24
+        anchors.bottomMargin: 20
+        spacing: 12
+        Hint {
+            objectName: "Status"
+            Layout.alignment: Qt.AlignVCenter
+            text: surface.status
+        }
+        Button {
+            objectName: "bugReport.send"
+            enabled: surface.sendable && !surface.dimmed
+            opacity: surface.dimmed ? 0.6 : 1
+            text: surface.texts.send || ""
+            onClicked: surface.sendClicked()
         }
     }
 }

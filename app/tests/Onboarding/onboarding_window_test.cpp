@@ -195,7 +195,7 @@ TEST_F(OnboardingWindowTest, ClosingMidWayKeepsTheProgressAndIgnoresNext) {
 TEST_F(OnboardingWindowTest, TheLanguageMenuAsksOnlyForAnotherLanguage) {
   const auto window = Make(u"ru"_s);
   QQuickItem* slot = window->Element(u"LanguageSlot"_s);
-  EXPECT_EQ(slot->property("text").toString(), u"🌐  Русский"_s);
+  EXPECT_EQ(slot->property("text").toString(), u"Русский"_s);
   QStringList changed;
   QObject::connect(window.get(), &OnboardingWindow::InterfaceLanguageChanged,
                    [&changed](const QString& code) { changed << code; });
