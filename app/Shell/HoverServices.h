@@ -46,6 +46,8 @@ class HoverServices : public ShellServicesRelay {
     // Counts one translation shown for usage; none counts nothing.
     std::function<void(int characters, const QString& source, const QString& target, qint64 milliseconds)>
         CountTranslation;
+    // A pinned translation was typed into another program's field.
+    std::function<void()> ExternalInsertHappened = [] {};
   };
 
   HoverServices(std::shared_ptr<ShellServices> inner, const Strings& strings, Wiring wiring);

@@ -220,6 +220,9 @@ class ShellServices {
   virtual void ToggleSmartKeyboard() {}
   virtual void UndoSmartKeyboard() {}
   virtual void ConvertSmartKeyboardSelection() {}
+  // The program inserted text into another program's field: what the smart keyboard last typed
+  // there no longer ends at the caret.
+  virtual void ExternalInsertHappened() {}
   // Shutdown: the running Google sign-in, the usage and self-update timers, the model installers.
   virtual void StopForExit() {}
   // Releases the judge and the local language model, on a thread of the shell's that the exit
