@@ -543,6 +543,12 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
                                      kept,
                                      [&shell] {
                                        if (shell && !shell->IsDisposed()) shell->RefreshMenu();
+                                     },
+                                     [keyboard] { return keyboard && keyboard->SmartKeyboardOffered(); },
+                                     [keyboard] {
+                                       if (SmartKeyboardController* controller = keyboard ? keyboard->Controller() : nullptr) {
+                                         controller->RequestForgetLastFix();
+                                       }
                                      }});
   const std::weak_ptr<HoverServices> hover = std::dynamic_pointer_cast<HoverServices>(features.Services);
   // The subtitles window's look-up button opens the hover services' word look-up.

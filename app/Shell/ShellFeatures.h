@@ -158,7 +158,8 @@ class ShellWindows {
     (void)tab;
   }
   virtual void OpenStartupProblems() {}
-  virtual void OpenKeyboardReport() {}
+  // The keyboard report, asked for from the tray menu or by its key combination.
+  virtual void OpenKeyboardReport(bool fromMenu) { (void)fromMenu; }
   // The settings window was made: its account page's requests go to the account wiring.
   virtual void WireAccountSettings(ShellSettingsWindow& window) { (void)window; }
   // Creates the HUD window and lays it out once off screen.
