@@ -69,7 +69,9 @@ class HoverServices : public ShellServicesRelay {
   static CoreBridge::LanguageDirection HoverDirection();
   void SetHoverEnabled(bool on);
   static void KeepHoverSetting(const QString& key, const CoreBridge::Json& value);
-  static void KeepHoverDirection(const QString& from, const QString& to);
+  // A direction chosen in a panel: the chosen translation languages are aligned with it, and the
+  // languages model hears of them.
+  void KeepHoverDirection(const QString& from, const QString& to);
 
   // Makes the word look-up window on first use, wired to the hover direction, and brings it
   // forward.
