@@ -106,6 +106,10 @@ class AppShell : public QObject {
   void DictationFieldChangedOutside(const QString& key, double value) {
     if (settings_) settings_->DictationFieldChangedOutside(key, value);
   }
+  // Text the program inserted into another program's field: the smart keyboard hears of it.
+  void ExternalInsertHappened() {
+    if (!disposed_) features_.Services->ExternalInsertHappened();
+  }
   // Reloads the interface texts and reopens or switches everything open to them: in the stored
   // interface language, or in the one just chosen (empty follows the system's languages).
   void RelanguageEverything();

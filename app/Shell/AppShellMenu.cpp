@@ -29,7 +29,7 @@ void AppShell::BuildActions() {
       {QStringLiteral("hotkeyWarning"), [&f] { f.Windows->OpenStartupProblems(); }},
       {QStringLiteral("plainDictation"), [this] { DictationAction(QStringLiteral("plainDictation")); }},
       {QStringLiteral("promptDictation"), [&f] { f.Services->StartPromptDictation(); }},
-      {QStringLiteral("reportKeyboard"), [&f] { f.Windows->OpenKeyboardReport(); }},
+      {QStringLiteral("reportKeyboard"), [this, &f] { f.Windows->OpenKeyboardReport(fromMenu_); }},
       {QStringLiteral("suggestFeature"), [&f] { f.Windows->SuggestFeature(); }},
       {QStringLiteral("subtitlesToggle"), [&f] { f.Subtitles->Toggle(); }},
       {QStringLiteral("autoKeyboardUndo"), [&f] { f.Services->UndoSmartKeyboard(); }},

@@ -6,6 +6,7 @@
 
 #include "Foundation/AppLog.h"
 #include "Foundation/Stores/HoverSettingsStore.h"
+#include "Foundation/Stores/TranslationLanguagesStore.h"
 #include "Translation/DictationTranslator.h"
 #include "Translation/HoverRefiner.h"
 #include "Translation/HoverTranslation.h"
@@ -106,10 +107,12 @@ void HoverServices::KeepHoverSetting(const QString& key, const Json& value) {
 
 void HoverServices::KeepHoverDirection(const QString& from, const QString& to) {
   try {
-    Store(QStringLiteral("direction"), Json{{"from", from.toStdString()}, {"to", to.toStdString()}});
+    TranslationLanguagesStore().Align(std::nullopt, from, to);
   } catch (const std::exception& failure) {
     AppLog::Note(QStringLiteral("панель: направление не записалось — ") + AppLog::Loggable(failure));
+    return;
   }
+  if (with_.LanguagesModel) with_.LanguagesModel->Refresh();
 }
 
 void HoverServices::ToggleHover() { SetHoverEnabled(!HoverEnabled()); }

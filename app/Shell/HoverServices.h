@@ -46,6 +46,8 @@ class HoverServices : public ShellServicesRelay {
     // Counts one translation shown for usage; none counts nothing.
     std::function<void(int characters, const QString& source, const QString& target, qint64 milliseconds)>
         CountTranslation;
+    // A pinned translation was typed into another program's field.
+    std::function<void()> ExternalInsertHappened = [] {};
   };
 
   HoverServices(std::shared_ptr<ShellServices> inner, const Strings& strings, Wiring wiring);
@@ -68,7 +70,9 @@ class HoverServices : public ShellServicesRelay {
   static CoreBridge::LanguageDirection HoverDirection();
   void SetHoverEnabled(bool on);
   static void KeepHoverSetting(const QString& key, const CoreBridge::Json& value);
-  static void KeepHoverDirection(const QString& from, const QString& to);
+  // A direction chosen in a panel: the chosen translation languages are aligned with it, and the
+  // languages model hears of them.
+  void KeepHoverDirection(const QString& from, const QString& to);
 
   // Makes the word look-up window on first use, wired to the hover direction, and brings it
   // forward.

@@ -23,7 +23,7 @@ void HoverServices::OpenWordLookup() {
     const CoreBridge::LanguageDirection stored = HoverDirection();
     window.Pickers().ShowDirection(stored.From, stored.To);
     QObject::connect(&window, &WordLookupWindow::DirectionChanged, &context_,
-                     [](const QString& from, const QString& to) { KeepHoverDirection(from, to); });
+                     [this](const QString& from, const QString& to) { KeepHoverDirection(from, to); });
     QObject::connect(&window, &WordLookupWindow::Trouble, &context_,
                      [](const QString& message) { AppLog::Note(QStringLiteral("шпаргалки: ") + message); });
     QObject::connect(&window, &WordLookupWindow::Asked, &context_,

@@ -201,6 +201,7 @@ QCoro::Task<> HoverServices::ReplacePinned() {
     AppLog::Note(QStringLiteral("замена перевода: ") + FailureTypeName(failure));
   }
   if (!window) co_return;
+  if (replaced) with_.ExternalInsertHappened();
   if (replaced) {
     window->Close();
     co_return;

@@ -510,8 +510,13 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
     services->SelfUpdates = std::make_shared<SelfUpdateWatch>(std::move(selfUpdating));
   }
   UsageServices::WireInto(features, features.Usage);
+  // Every insertion the program makes ends the smart keyboard's undo there.
+  const std::function<void()> inserted = [&shell] {
+    if (shell) shell->ExternalInsertHappened();
+  };
+  QObject::connect(&dictation->Session(), &DictationSession::ExternalInsertCompleted, &dictation->Session(), inserted);
   HoverServices::WireInto(features, strings, {services->Translator(), choices.LanguagesModel, nullptr, services->Model(),
-                                             UsageCounting::Hover(features.Usage)});
+                                             UsageCounting::Hover(features.Usage), inserted});
   features.MakeSettingsWindow = [languages = choices.LanguagesModel](const Strings& texts, const QString& section) {
     SettingsWindow::Places places = SettingsWindow::ProgramPlaces();
     places.Languages = languages;
@@ -538,6 +543,12 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
                                      kept,
                                      [&shell] {
                                        if (shell && !shell->IsDisposed()) shell->RefreshMenu();
+                                     },
+                                     [keyboard] { return keyboard && keyboard->SmartKeyboardOffered(); },
+                                     [keyboard] {
+                                       if (SmartKeyboardController* controller = keyboard ? keyboard->Controller() : nullptr) {
+                                         controller->RequestForgetLastFix();
+                                       }
                                      }});
   const std::weak_ptr<HoverServices> hover = std::dynamic_pointer_cast<HoverServices>(features.Services);
   // The subtitles window's look-up button opens the hover services' word look-up.

@@ -46,6 +46,9 @@ std::shared_ptr<DictationFeedbackHud> ProgramSecretary::WireInto(ShellFeatures& 
   with.SettingsFieldChanged = [&shell](const QString& key, double value) {
     if (shell) shell->DictationFieldChangedOutside(key, value);
   };
+  with.ExternalInsertHappened = [&shell] {
+    if (shell) shell->ExternalInsertHappened();
+  };
   with.Translate = std::move(translate);
   if (features.Usage) with.Usage = features.Usage;
   auto secretary = std::make_shared<ProgramSecretary>(strings, std::move(with));

@@ -306,27 +306,40 @@ void ReportsWiring::OpenFeatureRequest(bool fromMenu) {
   MakeFeedbackWindow(FeedbackWindow::Kind::FeatureRequest(), consent, QString(), featureWindow_);
 }
 
-QCoro::Task<void> ReportsWiring::OpenKeyboardReportAsync() {
-  if (disposed_) co_return;
-  QPointer<ReportsWiring> self(this);
-  const bool consent = Consent();
-  QString draft;
+QCoro::Task<void> ReportsWiring::OpenKeyboardReportAsync(bool fromMenu) {
+  if (disposed_ || !KeyboardOffered()) co_return;
+  if (!Consent()) {
+    if (fromMenu) ShowKeyboardReport(false, QString());
+    co_return;
+  }
   // No temporaries of a conditional expression live in this coroutine's frame: GCC 12 destroys them
   // twice.
   std::optional<std::shared_future<QString>> asked;
-  if (consent && hooks_.KeyboardDraft) asked = hooks_.KeyboardDraft();
-  if (asked) {
-    // The smart keyboard answers on its own thread; the UI thread does not wait for it.
-    const std::function<QString()> wait = [answer = *asked] { return answer.get(); };
-    draft = co_await QtConcurrent::run(wait);
-    if (!self || disposed_) co_return;
-  }
+  if (hooks_.KeyboardDraft) asked = hooks_.KeyboardDraft();
+  if (!asked) co_return;
+  QPointer<ReportsWiring> self(this);
+  const std::uint64_t generation = keyboardGeneration_;
+  // The smart keyboard answers on its own thread; the UI thread does not wait for it.
+  const std::function<QString()> wait = [answer = *asked] { return answer.get(); };
+  const QString draft = co_await QtConcurrent::run(wait);
+  if (!self || disposed_ || draft.isEmpty()) co_return;
+  // The consent, the smart keyboard or the remembered repair may have gone meanwhile.
+  if (!Consent() || !KeyboardOffered() || generation != keyboardGeneration_) co_return;
+  ShowKeyboardReport(true, draft);
+}
+
+void ReportsWiring::ShowKeyboardReport(bool consent, const QString& draft) {
   if (keyboardWindow_) {
     if (consent) keyboardWindow_->Offer(draft);
     keyboardWindow_->BringForward();
-    co_return;
+    return;
   }
   MakeFeedbackWindow(FeedbackWindow::Kind::KeyboardReport(), consent, draft, keyboardWindow_);
+}
+
+void ReportsWiring::ForgetKeyboardReport() {
+  ++keyboardGeneration_;
+  if (hooks_.ForgetKeyboardFix) hooks_.ForgetKeyboardFix();
 }
 
 void ReportsWiring::Relanguage() {
@@ -344,7 +357,10 @@ void ReportsWiring::ConsentChanged(bool consent) {
   QMetaObject::invokeMethod(this, [this, consent] {
     if (disposed_) return;
     const bool given = consent && Consent();
-    if (!given) keeper_->Clear();
+    if (!given) {
+      keeper_->Clear();
+      ForgetKeyboardReport();
+    }
     if (dictationWindow_) dictationWindow_->Form().SetConsent(given);
     if (bugWindow_) bugWindow_->Form().UpdateAccess(given, SignedIn(), false);
     for (FeedbackWindow* form : {featureWindow_.get(), keyboardWindow_.get()}) {
@@ -380,6 +396,15 @@ void ReportsWiring::Dispose() {
 
 ReportsWindows::ReportsWindows(std::shared_ptr<ShellWindows> inner, std::shared_ptr<ReportsWiring> reports)
     : ShellWindowsRelay(std::move(inner)), reports_(std::move(reports)) {}
+
+// From the tray menu, the report goes to the board while the hunt wants the user there.
+void ReportsWindows::OpenKeyboardReport(bool fromMenu) {
+  if (fromMenu && ReportsWiring::Consent() && reports_->RouteHuntMenuToReports()) {
+    reports_->OpenMyReports(std::nullopt);
+    return;
+  }
+  reports_->OpenKeyboardReportAsync(fromMenu);
+}
 
 void ReportsWindows::Relanguage() {
   Inner().Relanguage();

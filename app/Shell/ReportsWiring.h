@@ -49,6 +49,10 @@ class ReportsWiring : public QObject {
     std::shared_ptr<LastDictationKeeper> Keeper;
     // Draws the tray menu again; posted after each change of the board's session.
     std::function<void()> RefreshMenu;
+    // Whether the smart keyboard is offered on this system; none: it is not.
+    std::function<bool()> KeyboardOffered;
+    // The smart keyboard forgets the repair it remembers for a report.
+    std::function<void()> ForgetKeyboardFix;
   };
 
   explicit ReportsWiring(Hooks hooks);
@@ -81,8 +85,11 @@ class ReportsWiring : public QObject {
   // After sign-in, sign-out and a Google entry.
   void HuntAccountChanged();
   LastDictationKeeper& Keeper() { return *keeper_; }
-  // The keyboard report window with the smart keyboard's draft; an open one is offered the draft.
-  QCoro::Task<void> OpenKeyboardReportAsync();
+  // The keyboard report window with the smart keyboard's draft of its last repair; an open one is
+  // offered the draft. Without consent it opens empty, and only when asked from the tray menu.
+  QCoro::Task<void> OpenKeyboardReportAsync(bool fromMenu);
+  // The remembered repair is forgotten, and a draft still being built is not shown.
+  void ForgetKeyboardReport();
   void Relanguage();
   std::optional<CoreBridge::HuntMenuState> MenuState();
   // Any thread: a withdrawal stops the board's work at once, the rest runs on the UI thread.
@@ -114,6 +121,8 @@ class ReportsWiring : public QObject {
   FeedbackWindow* MakeFeedbackWindow(FeedbackWindow::Kind kind, bool consent, QString text,
                                      std::unique_ptr<FeedbackWindow, void (*)(FeedbackWindow*)>& slot);
   PelkoHttp& HuntSender();
+  bool KeyboardOffered() const { return hooks_.KeyboardOffered && hooks_.KeyboardOffered(); }
+  void ShowKeyboardReport(bool consent, const QString& draft);
   std::unique_ptr<ReportsSession> CreateReportsSession();
 
   Hooks hooks_;
@@ -131,6 +140,7 @@ class ReportsWiring : public QObject {
   QMetaObject::Connection consentChanged_;
   QMetaObject::Connection recovered_;
   QMetaObject::Connection checksums_;
+  std::uint64_t keyboardGeneration_ = 0;  // raised each time the remembered repair is forgotten
   bool disposed_ = false;
 };
 
@@ -141,7 +151,7 @@ class ReportsWindows : public ShellWindowsRelay {
   void NewBugReport() override { reports_->OpenBugReportWindow(); }
   void SuggestFeature() override { reports_->OpenReportAction(true); }
   void ReportLastDictation() override { reports_->OpenReportAction(false); }
-  void OpenKeyboardReport() override { reports_->OpenKeyboardReportAsync(); }
+  void OpenKeyboardReport(bool fromMenu) override;
   void Relanguage() override;
 
  private:

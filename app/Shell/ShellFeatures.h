@@ -158,7 +158,8 @@ class ShellWindows {
     (void)tab;
   }
   virtual void OpenStartupProblems() {}
-  virtual void OpenKeyboardReport() {}
+  // The keyboard report, asked for from the tray menu or by its key combination.
+  virtual void OpenKeyboardReport(bool fromMenu) { (void)fromMenu; }
   // The settings window was made: its account page's requests go to the account wiring.
   virtual void WireAccountSettings(ShellSettingsWindow& window) { (void)window; }
   // Creates the HUD window and lays it out once off screen.
@@ -225,6 +226,9 @@ class ShellServices {
   virtual void ToggleSmartKeyboard() {}
   virtual void UndoSmartKeyboard() {}
   virtual void ConvertSmartKeyboardSelection() {}
+  // The program inserted text into another program's field: what the smart keyboard last typed
+  // there no longer ends at the caret.
+  virtual void ExternalInsertHappened() {}
   // Shutdown: the running Google sign-in, the usage and self-update timers, the model installers.
   virtual void StopForExit() {}
   // Releases the judge and the local language model, on a thread of the shell's that the exit

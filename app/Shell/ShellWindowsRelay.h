@@ -17,7 +17,7 @@ class ShellWindowsRelay : public ShellWindows {
   void ReportLastDictation() override { inner_->ReportLastDictation(); }
   void OpenHistory(const QString& meetingId, const QString& tab) override { inner_->OpenHistory(meetingId, tab); }
   void OpenStartupProblems() override { inner_->OpenStartupProblems(); }
-  void OpenKeyboardReport() override { inner_->OpenKeyboardReport(); }
+  void OpenKeyboardReport(bool fromMenu) override { inner_->OpenKeyboardReport(fromMenu); }
   void MakeHud() override { inner_->MakeHud(); }
   void CloseHud() override { inner_->CloseHud(); }
   void ShowLevel(double level) override { inner_->ShowLevel(level); }

@@ -239,6 +239,10 @@ void SmartKeyboardServices::ConvertSmartKeyboardSelection() {
   if (parts_) parts_->controller.ConvertSelection();
 }
 
+void SmartKeyboardServices::ExternalInsertHappened() {
+  if (parts_) parts_->controller.NoteExternalInsert();
+}
+
 SmartKeyboardController* SmartKeyboardServices::Controller() const { return parts_ ? &parts_->controller : nullptr; }
 
 void SmartKeyboardServices::RegisterSmartKeyboardHotkeys() {

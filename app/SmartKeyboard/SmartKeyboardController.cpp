@@ -295,6 +295,11 @@ bool SmartKeyboardController::Repairs(const SmartKeyboardFocusSource::Field& fie
   return !field.Terminal || TerminalFallbackOn();
 }
 
+void SmartKeyboardController::NoteLayoutUsed(const QString& layoutId) {
+  const QString language = LanguageOf(layoutId);
+  if (language == QLatin1String("ru") || language == QLatin1String("uk")) preferredCyrillic_ = layoutId;
+}
+
 QString SmartKeyboardController::TypedOn(const QString& layoutId, const QStringList& keys) const {
   QString typed;
   for (const auto& layout : layouts_) {
@@ -384,6 +389,7 @@ void SmartKeyboardController::EndWord(const WordEnd& end, std::uint64_t userKeyD
   if (!Repairs(field)) return ForgetContext();
   const auto active = KeyboardLayouts::ForegroundLayoutId();
   if (!active || TypedOn(*active, keys).isEmpty()) return ForgetContext();  // a layout the smart keyboard does not know
+  NoteLayoutUsed(*active);
 
   // The user's transformations come first; then the word itself; then, with the word kept, the
   // typo repair the next words may overturn, and the sentence the word completes. A terminal's
@@ -414,6 +420,7 @@ SmartKeyboardController::Outcome SmartKeyboardController::RepairWord(const Smart
                {"neverWords", TextsJson(settings_.Strings("neverWords"))},
                {"keyPositions", SmartKeyboardCore::KeyPositionsJson()},
                {"terminal", field.Terminal}};
+  if (preferredCyrillic_) request["preferredCyrillic"] = preferredCyrillic_->toStdString();
   if (const Json abbreviations = settings_.Value("abbreviations"); abbreviations.is_object()) {
     request["abbreviations"] = abbreviations;
   }
@@ -553,6 +560,7 @@ bool SmartKeyboardController::SentenceTurns(const SmartKeyboardFocusSource::Fiel
   request.Active = active;
   request.Layouts = layoutsJson_;
   request.Pairs = settings_.Strings("pairs");
+  request.PreferredCyrillic = preferredCyrillic_;
   request.SkipLayouts = settings_.Strings("skipLayouts");
   request.NeverWords = settings_.Strings("neverWords");
   request.FixTypos = settings_.FixTypos();
@@ -644,11 +652,15 @@ void SmartKeyboardController::Convert() {
   const auto selected = selection_.Selection();
   const auto active = KeyboardLayouts::ForegroundLayoutId();
   if (!selected || selected->isEmpty() || !active) return;
+  NoteLayoutUsed(*active);
+  Json request{{"text", selected->toStdString()},
+               {"layouts", layoutsJson_},
+               {"pairs", TextsJson(settings_.Strings("pairs"))},
+               {"current", active->toStdString()}};
+  if (preferredCyrillic_) request["preferredCyrillic"] = preferredCyrillic_->toStdString();
   std::optional<SmartKeyboardCore::Conversion> conversion;
   try {
-    conversion = core_.ConvertByLetters(
-        {{"text", selected->toStdString()}, {"layouts", layoutsJson_}, {"pairs", TextsJson(settings_.Strings("pairs"))},
-         {"current", active->toStdString()}});
+    conversion = core_.ConvertByLetters(request);
   } catch (const std::exception& failure) {
     NoteFailure(QStringLiteral("выделение не перевелось"), failure);
     return;

@@ -122,6 +122,9 @@ class SmartKeyboardController {
   std::optional<SmartKeyboardTypoReplacement> TypoRepair(const QStringList& keys, const QString& active,
                                                          const QString& typed, const WordEnd& end, bool& weighed);
   QString LanguageOf(const QString& layoutId) const;
+  // Remembers a Cyrillic layout the user typed on: the engine prefers it for text that reads alike
+  // in Russian and Ukrainian.
+  void NoteLayoutUsed(const QString& layoutId);
   QString TypedOn(const QString& layoutId, const QStringList& keys) const;
   void Undo();
   void Convert();
@@ -169,4 +172,5 @@ class SmartKeyboardController {
   std::optional<Fix> lastFix_;
   CoreBridge::Json history_ = CoreBridge::Json::array();  // the last words typed, nearest first
   std::optional<Recheck> recheck_;
+  std::optional<QString> preferredCyrillic_;  // the Cyrillic layout the user last typed on
 };

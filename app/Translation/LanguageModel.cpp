@@ -147,7 +147,7 @@ std::optional<QString> LanguageModel::Answer(const QString& system, const QStrin
   try {
     sampling = Sampling(attempt, answerKind);
   } catch (const CoreRefusedException& refusal) {
-    refusal_ = QString::fromUtf8(refusal.what());
+    refusal_ = AppLog::Loggable(refusal);
     return std::nullopt;
   }
   refusal_.clear();
@@ -163,11 +163,11 @@ std::optional<QString> LanguageModel::Answer(const QString& system, const QStrin
     health_.Record(kLanguageModelService, QStringLiteral("ok"), *model);
     return text;
   } catch (const SystemFailureException& failure) {
-    refusal_ = failure.Reason();
+    refusal_ = AppLog::Loggable(failure);
   } catch (const CoreRefusedException& refusal) {
-    refusal_ = QString::fromUtf8(refusal.what());
+    refusal_ = AppLog::Loggable(refusal);
   } catch (const std::logic_error& failure) {
-    refusal_ = QString::fromUtf8(failure.what());
+    refusal_ = AppLog::Loggable(failure);
   }
   health_.Record(kLanguageModelService, QStringLiteral("refused"), *model);
   return std::nullopt;
@@ -185,9 +185,9 @@ std::optional<QList<double>> LanguageModel::ScoreWords(const QString& left, cons
     Stamp();
     return scores;
   } catch (const SystemFailureException& failure) {
-    refusal_ = failure.Reason();
+    refusal_ = AppLog::Loggable(failure);
   } catch (const CoreRefusedException& refusal) {
-    refusal_ = QString::fromUtf8(refusal.what());
+    refusal_ = AppLog::Loggable(refusal);
   }
   Stamp();
   return std::nullopt;

@@ -57,7 +57,9 @@ bool TermImprover::Agrees(const CoreBridge::TermFix& question, const QString& te
     const std::optional<QString> answer = judge_.Answer(asking.Instruction, asking.Question, limits.MaximumAnswerTokens, 0,
                                                         QStringLiteral("list"), QStringLiteral("first"));
     if (!answer) {
-      log_(QStringLiteral("термины: модель промолчала про «") + question.Heard + QStringLiteral("» — ") + judge_.Refusal());
+      // The heard words are the user's own: the log keeps their length only.
+      log_(QStringLiteral("термины: модель промолчала про спорное место в %1 знаков — ").arg(question.Heard.size()) +
+           judge_.Refusal());
       return false;
     }
     return CoreBridge::TermJudgeAgrees(*answer);

@@ -87,7 +87,7 @@ struct Windows : ShellWindows {
   void ReportLastDictation() override { j.Add("windows.ReportLastDictation"); }
   void OpenHistory(const QString&, const QString&) override { j.Add("windows.OpenHistory"); }
   void OpenStartupProblems() override { j.Add("windows.OpenStartupProblems"); }
-  void OpenKeyboardReport() override { j.Add("windows.OpenKeyboardReport"); }
+  void OpenKeyboardReport(bool) override { j.Add("windows.OpenKeyboardReport"); }
   void MakeHud() override { j.Add("windows.MakeHud"); }
   void ShowFirstRun() override { j.Add("windows.ShowFirstRun"); }
   void CloseForExit() override { j.Add("windows.CloseForExit"); }

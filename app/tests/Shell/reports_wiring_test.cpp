@@ -12,6 +12,7 @@
 #include "await_task.h"
 
 #include <future>
+#include <vector>
 
 namespace {
 
@@ -58,30 +59,95 @@ std::shared_future<QString> Ready(const QString& text) {
   return promise.get_future().share();
 }
 
+ReportsWiring::Hooks KeyboardHooks(std::function<std::optional<std::shared_future<QString>>()> draft,
+                                   std::function<bool()> offered, std::function<void()> forget = {}) {
+  ReportsWiring::Hooks hooks{[] { return Strings::For(QStringLiteral("en")); }, {}, {}, {}, std::move(draft)};
+  hooks.KeyboardOffered = std::move(offered);
+  hooks.ForgetKeyboardFix = std::move(forget);
+  return hooks;
+}
+
 // The tests' data folder is their own, so the consent file can be set here.
 TEST(ReportsWiring, AKeyboardReportTakesTheSmartKeyboardsDraftOnlyWithConsent) {
   const bool before = ReportConsentStore().Load();
   ReportConsentStore().Save(true);
   int asked = 0;
-  ReportsWiring reports({[] { return Strings::For(QStringLiteral("en")); }, {}, {}, {}, [&asked] {
-                           ++asked;
-                           return std::optional(Ready(asked == 1 ? QStringLiteral("teh => the") : QStringLiteral("second")));
-                         }});
-  Await(reports.OpenKeyboardReportAsync());
+  ReportsWiring reports(KeyboardHooks(
+      [&asked] {
+        ++asked;
+        return std::optional(Ready(asked == 1 ? QStringLiteral("teh => the") : QStringLiteral("second")));
+      },
+      [] { return true; }));
+  Await(reports.OpenKeyboardReportAsync(false));
   ASSERT_NE(reports.KeyboardWindow(), nullptr);
   EXPECT_EQ(asked, 1);
   EXPECT_EQ(reports.KeyboardWindow()->Text(), QStringLiteral("teh => the"));
   FeedbackWindow* window = reports.KeyboardWindow();
-  Await(reports.OpenKeyboardReportAsync());
+  Await(reports.OpenKeyboardReportAsync(false));
   EXPECT_EQ(reports.KeyboardWindow(), window) << "one keyboard report window at a time";
   EXPECT_EQ(window->Text(), QStringLiteral("second")) << "an untouched draft is replaced";
 
   ReportConsentStore().Save(false);
   ASSERT_TRUE(EventsUntil([&] { return window->Text().isEmpty(); })) << "a withdrawn consent empties the form";
-  Await(reports.OpenKeyboardReportAsync());
+  Await(reports.OpenKeyboardReportAsync(true));
   EXPECT_EQ(asked, 2) << "no draft is asked for without consent";
   reports.Dispose();
   EXPECT_EQ(reports.KeyboardWindow(), nullptr);
+  ReportConsentStore().Save(before);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The keyboard report opens only while the smart keyboard is offered; without consent only from
+// the tray menu, and empty; with consent only for a repair to report.
+TEST(ReportsWiring, AKeyboardReportOpensOnlyWhereItsGuardsAllow) {
+  const bool before = ReportConsentStore().Load();
+  struct Case {
+    const char* name;
+    bool offered;
+    bool consent;
+    bool fromMenu;
+    QString draft;
+    bool opens;
+  };
+  const std::vector<Case> cases = {
+      {"the smart keyboard not offered", false, true, true, QStringLiteral("teh => the"), false},
+      {"a repair to report", true, true, false, QStringLiteral("teh => the"), true},
+      {"no repair to report", true, true, true, QString(), false},
+      {"no consent, from the menu", true, false, true, QString(), true},
+      {"no consent, by the key combination", true, false, false, QString(), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ReportConsentStore().Save(c.consent);
+    ReportsWiring reports(KeyboardHooks([&c] { return std::optional(Ready(c.draft)); }, [&c] { return c.offered; }));
+    Await(reports.OpenKeyboardReportAsync(c.fromMenu));
+    ASSERT_EQ(reports.KeyboardWindow() != nullptr, c.opens);
+    if (c.opens) {
+      EXPECT_EQ(reports.KeyboardWindow()->Text(), c.draft);
+    }
+    reports.Dispose();
+  }
+  ReportConsentStore().Save(before);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Consent withdrawn while the smart keyboard builds the draft: the remembered repair is forgotten,
+// and the window does not open, even with the consent given again before the draft comes.
+TEST(ReportsWiring, WithdrawingTheConsentWhileADraftIsBuiltKeepsTheWindowClosed) {
+  const bool before = ReportConsentStore().Load();
+  ReportConsentStore().Save(true);
+  std::promise<QString> building;
+  int forgotten = 0;
+  ReportsWiring reports(KeyboardHooks([&building] { return std::optional(building.get_future().share()); },
+                                      [] { return true; }, [&forgotten] { ++forgotten; }));
+  QCoro::Task<void> opening = reports.OpenKeyboardReportAsync(false);
+  ReportConsentStore().Save(false);
+  ReportConsentStore().Save(true);
+  EXPECT_TRUE(EventsUntil([&] { return forgotten == 1; }));
+  building.set_value(QStringLiteral("teh => the"));
+  Await(std::move(opening));
+  EXPECT_EQ(reports.KeyboardWindow(), nullptr);
+  reports.Dispose();
   ReportConsentStore().Save(before);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -9,76 +9,9 @@
 #include <tuple>
 
 #include "Foundation/AppLog.h"
-#include "SmartKeyboard/smart_keyboard_rig.h"
-#include "Windows/desk_fixture.h"
+#include "SmartKeyboard/smart_keyboard_test.h"
 
 namespace {
-
-constexpr std::int64_t kEnglish = 0x04090409;
-constexpr std::int64_t kRussian = 0x04190419;
-constexpr std::int64_t kUkrainian = 0x04220422;
-
-class SmartKeyboardTest : public DeskTest {
- protected:
-  void SetUp() override {
-    DeskTest::SetUp();
-    rig = std::make_unique<SmartKeyboardRig>(profile.path());
-  }
-  void TearDown() override {
-    rig.reset();
-    DeskTest::TearDown();
-  }
-
-  desk::u32 Open(desk::App app, std::int64_t layout, desk::FieldSpec spec = {}) {
-    window = app.window;
-    const auto field = driver.AddField(app.window, spec);
-    driver.SetAppLayout(app.window, layout);
-    rig->Settle(driver);  // the switch to the new window reaches the smart keyboard before any key
-    return field;
-  }
-  // Taps the keys of the characters as the US layout has them (capitals for the letter keys), one
-  // by one.
-  void TypeKeys(const char* keys) {
-    for (const char* key = keys; *key != 0; ++key) driver.Tap(KeyOf(*key));
-  }
-  static UINT KeyOf(char key) {
-    switch (key) {
-      case ' ': return VK_SPACE;
-      case ',': return 0xBC;  // the comma key
-      case '.': return 0xBE;
-      case ';': return 0xBA;
-      case '\'': return 0xDE;
-      case '[': return 0xDB;
-      case ']': return 0xDD;
-    }
-    return static_cast<UINT>(key);
-  }
-  void TypeAndSettle(const char* keys) {
-    TypeKeys(keys);
-    rig->Settle(driver);
-  }
-  // Collects the kinds of repair the controller counts.
-  void CountKinds() {
-    rig->controller->SetUsage([this](const QString& kind) {
-      std::lock_guard guard(kindsLock);
-      kinds << kind;
-    });
-  }
-  QStringList Kinds() {
-    std::lock_guard guard(kindsLock);
-    return kinds;
-  }
-  void DoubleTapShift() {
-    driver.Tap(VK_SHIFT);
-    driver.Tap(VK_SHIFT);
-    rig->Settle(driver);
-  }
-
-  std::unique_ptr<SmartKeyboardRig> rig;
-  HWND window = nullptr;
-  std::mutex kindsLock;
-  QStringList kinds;
-};
 
 TEST_F(SmartKeyboardTest, AWordTypedOnTheEnglishLayoutBecomesRussianAndTheLayoutSwitches) {
   driver.UseManualClock();  // the two Shift taps of the undo are always close enough
@@ -217,6 +150,28 @@ TEST_F(SmartKeyboardTest, UkrainianIsRepairedAsRussianIs) {
   EXPECT_EQ(driver.AppLayout(window), kUkrainian);
 }
 
+// "мама" reads alike on the Russian and the Ukrainian keys: a word or a selection typed on the
+// English layout goes to the Cyrillic layout the user last typed on, Russian before any.
+TEST_F(SmartKeyboardTest, TextAlikeInBothCyrillicLayoutsGoesToTheOneLastTypedOn) {
+  const std::pair<std::optional<std::int64_t>, std::int64_t> cases[] = {
+      {std::nullopt, kRussian}, {kUkrainian, kUkrainian}, {kRussian, kRussian}};
+  for (const auto& [typedOn, expected] : cases) {
+    SCOPED_TRACE(expected == kUkrainian ? "Ukrainian" : "Russian");
+    const auto field = Open(driver.Notepad(), typedOn.value_or(kEnglish));
+    if (typedOn) TypeAndSettle("VFVF ");
+    driver.SetAppLayout(window, kEnglish);
+    rig->Settle(driver);
+    TypeAndSettle("VFVF ");
+    EXPECT_EQ(driver.FieldText(field), typedOn ? u"мама мама " : u"мама ");
+    EXPECT_EQ(driver.AppLayout(window), expected);
+
+    driver.SetAppLayout(window, kEnglish);
+    ConvertAll(field, u"vfvf");
+    EXPECT_EQ(driver.FieldText(field), u"мама");
+    EXPECT_EQ(driver.AppLayout(window), expected);
+  }
+}
+
 TEST_F(SmartKeyboardTest, EnglishTypedOnTheRussianLayoutIsRepaired) {
   const auto field = Open(driver.Notepad(), kRussian);
   TypeAndSettle("HELLO ");
@@ -226,10 +181,7 @@ TEST_F(SmartKeyboardTest, EnglishTypedOnTheRussianLayoutIsRepaired) {
 
 TEST_F(SmartKeyboardTest, TheSelectedTextIsConverted) {
   const auto field = Open(driver.Notepad(), kEnglish);
-  driver.SetFieldText(field, u"ghbdtn");
-  driver.Select(field, 0, 6);
-  rig->controller->ConvertSelection();
-  rig->Settle(driver);
+  ConvertAll(field, u"ghbdtn");
   EXPECT_EQ(driver.FieldText(field), u"привет");
   EXPECT_EQ(driver.AppLayout(window), kRussian);
 }

@@ -14,6 +14,7 @@
 
 #include "Foundation/AppFolders.h"
 #include "Foundation/AppLog.h"
+#include "Foundation/Stores/AutoKeyboardStore.h"
 #include "Foundation/Stores/RecognitionThreadsStore.h"
 #include "Foundation/Stores/ReportConsentStore.h"
 #include "Foundation/Stores/TranscriptStore.h"
@@ -99,6 +100,52 @@ TEST_F(ProgramDictationTest, ATappedDictationIsRememberedAndItsRecogniserTakesTh
   ASSERT_TRUE(EventsUntil([&] { return Log().contains(u"модель открывается, потоков 2"_s); })) << Log().toStdString();
   shell->OnAction(u"secretary"_s);
   ASSERT_TRUE(EventsUntil([&] { return dictation->State() == State::Idle; }));
+  shell.reset();
+}
+
+// A dictation typed in behind a repair of the smart keyboard ends that repair's undo: in a field
+// whose text cannot be read back, a double Shift would otherwise delete the dictated text's end.
+TEST_F(ProgramDictationTest, ADictationAfterARepairEndsItsUndo) {
+  QFile::remove(AppFolders::InRoot(u"autokeyboard.json"_s));
+  std::unique_ptr<AppShell> shell;
+  const ShellFeatures features = Program::Features({}, shell);
+  auto dictation = std::static_pointer_cast<ProgramDictation>(features.Dictation);
+  shell = std::make_unique<AppShell>(features);
+  features.Services->StartSmartKeyboard();
+  desk::FieldSpec terminal;  // an editor's built-in terminal: its text cannot be read back
+  terminal.className = u"xterm-helper-textarea";
+  terminal.textPattern = false;
+  const auto editor = driver.LaunchApp({u"C:\\Apps\\Code.exe", u"bash - Code", u"Chrome_WidgetWin_1"});
+  const auto blind = driver.AddField(editor.window, terminal);
+  driver.SetAppLayout(editor.window, 0x04090409);
+  const auto typed = [&](std::initializer_list<UINT> keys, const std::u16string& shown) {
+    for (const UINT key : keys) driver.Tap(key);
+    return EventsUntil([&] { return driver.FieldText(blind).ends_with(shown); });
+  };
+  ASSERT_TRUE(typed({'G', 'H', 'B', 'D', 'T', 'N', VK_SPACE}, u"привет "));
+
+  DictationSession& session = dictation->Session();
+  auto speech = ReadWav(QStringLiteral(PELKO_DICTATION_AUDIO));
+  speech.resize(std::min(speech.size(), static_cast<std::size_t>(2 * 16000)));
+  driver.Speak(microphone, speech);
+  session.Press(true, u"hotkey"_s, 1'000'000);
+  ASSERT_TRUE(EventsUntil([&] { return session.CurrentState() == State::Recording; }));
+  QElapsedTimer heard;
+  heard.start();
+  EventsUntil([&] { return heard.elapsed() >= 2000; });
+  session.Release(1'002'000);
+  ASSERT_TRUE(EventsUntil([&] { return session.CurrentState() == State::Idle && session.InsertedCount() == 1; }))
+      << Log().toStdString();
+  const std::u16string dictated = driver.FieldText(blind);
+  ASSERT_GT(dictated.size(), std::u16string(u"привет ").size()) << "the dictation went into the field";
+
+  driver.Tap(VK_SHIFT);
+  driver.Tap(VK_SHIFT);
+  // A word repaired after the taps shows that the smart keyboard has handled them.
+  ASSERT_TRUE(typed({'H', 'E', 'L', 'L', 'O', VK_SPACE}, u"hello "))
+      << QString::fromStdU16String(driver.FieldText(blind)).toStdString();
+  EXPECT_EQ(driver.FieldText(blind), dictated + u"hello ");
+  features.Services->DisposeTranslatorAndKeyboard();
   shell.reset();
 }
 

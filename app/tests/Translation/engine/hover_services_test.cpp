@@ -11,6 +11,7 @@
 
 #include "Foundation/CoreBridge/SettingsRecords.h"
 #include "Foundation/Stores/HoverSettingsStore.h"
+#include "Foundation/Stores/TranslationStyleStore.h"
 #include "Shell/HoverServices.h"
 #include "Translation/DictationTranslator.h"
 #include "Translation/HoverTranslation.h"
@@ -21,6 +22,7 @@
 #include "Translation/Windows/PinnedTranslationWindow.h"
 #include "Windows/UiaTextReader.h"
 #include "Windows/desk_fixture.h"
+#include "tests/Hud/fake_languages_model.h"
 #include "qml_warnings.h"
 #include "tests/Translation/engine/model_fixtures.h"
 
@@ -166,6 +168,23 @@ TEST_F(HoverServicesTest, AHoverSettingsChangeDropsTheTranslationUnderWay) {
   if (HoverPanelWindow* panel = services.Panel()) {
     EXPECT_TRUE(panel->Element(u"Translation"_s)->property("text").toString().isEmpty());
   }
+}
+
+// A direction chosen in a panel is fitted to the chosen translation languages, as every other
+// change of them is, and the languages model is told.
+TEST_F(HoverServicesTest, AChosenDirectionIsAlignedWithTheChosenLanguages) {
+  const QString style = TranslationStyleStore().Load();
+  TranslationStyleStore().Save(uR"({"preset":"none","targets":["uk","en"],"target":"en"})"_s);
+  const auto languages = std::make_shared<FakeLanguagesModel>();
+  HoverServices aligned{std::make_shared<ShellServices>(), Strings::For(u"en"_s), {translator, languages}};
+  aligned.KeepHoverDirection(u"en"_s, u"uk"_s);
+  EXPECT_EQ(HoverServices::HoverDirection(), (CoreBridge::LanguageDirection{u"en"_s, u"uk"_s}));
+  aligned.KeepHoverDirection(u"en"_s, u"de"_s);  // not a chosen language
+  const CoreBridge::LanguageDirection kept = HoverServices::HoverDirection();
+  EXPECT_EQ(kept.From, u"en"_s);
+  EXPECT_TRUE(kept.To == u"uk"_s || kept.To == u"en"_s) << kept.To.toStdString();
+  EXPECT_EQ(languages->calls, (QStringList{u"refresh"_s, u"refresh"_s}));
+  TranslationStyleStore().Save(style);
 }
 
 TEST_F(HoverServicesTest, TheSwitchedOffFeatureOnlyLogs) {

@@ -7,7 +7,9 @@
 #include <stdexcept>
 #include <thread>
 
+#include "Foundation/AppLog.h"
 #include "Foundation/CoreBridge/TermsAndTranscripts.h"
+#include "Foundation/Stores/ReportConsentStore.h"
 #include "Shell/DictationRestyle.h"
 #include "Shell/DictationTerms.h"
 #include "Shell/LocalJudge.h"
@@ -28,12 +30,12 @@ class LocalModelTasksTest : public ::testing::Test {
   QString Root() const { return temporary.filePath(u"модели"_s); }
   void InstallTiny() { ModelFixtures::LanguageModel(Root(), u"tiny"_s); }
 
-  std::shared_ptr<LanguageModel> Service() {
+  std::shared_ptr<LanguageModel> Service(LanguageModel::PathOverride adapter = {}) {
     LanguageModel::Seams seams;
     seams.Keep = LocalModelKeepStore(temporary.filePath(u"local-model-keep.json"_s));
     seams.Health = &health;
     return std::make_shared<LanguageModel>(IntelligenceModelStore(Root()), LanguageModel::PathOverride(),
-                                           LanguageModel::PathOverride(), seams);
+                                           std::move(adapter), seams);
   }
 
   std::shared_ptr<DictationRestyle> Restyle(std::shared_ptr<LanguageModel> model, QStringList spoken = {},
@@ -149,8 +151,8 @@ TEST_F(LocalModelTasksTest, DoubtfulFixesNeedTheJudge) {
   EXPECT_THROW(TermImprover(*silent, note).Improved(text, CoreBridge::Json()), std::invalid_argument);
   EXPECT_EQ(TermImprover(*silent, note).Improved(text, terms), text);
   ASSERT_EQ(notes.size(), 2) << notes.join(u'\n').toStdString();
-  EXPECT_TRUE(notes[0].startsWith(u"термины: модель промолчала про «kuber netis» — локальная модель не выбрана"_s));
-  EXPECT_TRUE(notes[1].startsWith(u"термины: модель промолчала про «cat» — локальная модель не выбрана"_s));
+  EXPECT_EQ(notes[0], u"термины: модель промолчала про спорное место в 11 знаков — локальная модель не выбрана"_s);
+  EXPECT_EQ(notes[1], u"термины: модель промолчала про спорное место в 3 знаков — локальная модель не выбрана"_s);
 
   // Past the judging time no question is asked.
   notes.clear();
@@ -167,6 +169,32 @@ TEST_F(LocalModelTasksTest, DoubtfulFixesNeedTheJudge) {
   TermImprover(*judge, note).Improved(text, terms);
   EXPECT_TRUE(judge->IsWarm());
   for (const QString& line : notes) EXPECT_TRUE(line.startsWith(u"термины: подставлено"_s)) << line.toStdString();
+}
+
+// The core refuses a prompt form it does not know and quotes the whole request, the user's words
+// included: the model's refusal, and the tasks that log it, leave them out.
+TEST_F(LocalModelTasksTest, RefusalsHoldingTheUsersWordsLeaveThemOutOfTheLog) {
+  ReportConsentStore().Save(true);  // the log is written only with the consent
+  AppLog::StartFresh();
+  InstallTiny();
+  const auto model = Service([] { return std::optional(u"no-such-prompt-form"_s); });
+  const QString words = u"встреча с мариной в четверг"_s;
+  const auto terms = CoreBridge::Json::parse(R"([{"text":"Марина","heard":["мариной"]}])");
+  ASSERT_TRUE(TermImprover::HasQuestions(words, terms));
+
+  EXPECT_EQ(model->Answer(u"Отвечай кратко."_s, words, 8, 0, u"prose"_s, u"first"_s), std::nullopt);
+  EXPECT_TRUE(model->Refusal().contains(u"pelko_model_adapter_prompt"_s)) << model->Refusal().toStdString();
+  EXPECT_EQ(TermImprover(*model, note).Improved(words, terms), words);
+  EXPECT_EQ(Restyle(model, {u"ru"_s})->RestyleAs(words, u"friendly"_s), words);
+
+  const QString logged = notes.join(u'\n') + u'\n' + AppLog::Snapshot().join(u'\n') + u'\n' + model->Refusal();
+  EXPECT_TRUE(logged.contains(u"термины: модель промолчала"_s)) << logged.toStdString();
+  EXPECT_TRUE(logged.contains(u"стиль friendly: не вышло"_s)) << logged.toStdString();
+  for (const QString& word : words.split(u' ')) {
+    if (word.size() > 3) {
+      EXPECT_FALSE(logged.contains(word)) << word.toStdString() << " in " << logged.toStdString();
+    }
+  }
 }
 
 // The shell's term step never waits for a judge that is not loaded: the dictionary stands in for

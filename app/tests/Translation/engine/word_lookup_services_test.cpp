@@ -9,6 +9,7 @@
 
 #include "Foundation/CoreBridge/PhrasesStyledTextAndSubtitles.h"
 #include "Hud/fake_languages_model.h"
+#include "Foundation/Stores/TranslationStyleStore.h"
 #include "Shell/HoverServices.h"
 #include "Translation/DictationTranslator.h"
 #include "Translation/ServiceHealth.h"
@@ -28,6 +29,8 @@ class WordLookupServicesTest : public DeskTest {
     DeskTest::SetUp();
     ModelFixtures::TranslationModel(folders.Program + u"/models/tc-big/zle-en@1"_s);
     model->snapshot.Languages = {u"en"_s, u"uk"_s, u"ru"_s};
+    // The same languages chosen in the store, which fits every direction kept to them.
+    TranslationStyleStore().Save(uR"({"preset":"none","targets":["en","uk","ru"],"target":"en"})"_s);
   }
   void TearDown() override {
     EXPECT_EQ(warnings.Text(), QString());

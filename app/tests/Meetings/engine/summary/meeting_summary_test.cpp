@@ -31,12 +31,12 @@ class MeetingSummaryTest : public ::testing::Test {
  protected:
   QString Root() const { return temporary.filePath(u"модели"_s); }
 
-  std::unique_ptr<MeetingSummary> Run() {
+  std::unique_ptr<MeetingSummary> Run(LanguageModel::PathOverride adapter = {}) {
     LanguageModel::Seams seams;
     seams.Keep = LocalModelKeepStore(temporary.filePath(u"local-model-keep.json"_s));
     seams.Health = &health;
     model = std::make_shared<LanguageModel>(IntelligenceModelStore(Root()), LanguageModel::PathOverride(),
-                                            LanguageModel::PathOverride(), seams);
+                                            std::move(adapter), seams);
     return std::make_unique<MeetingSummary>(model, [this](const QString& line) { log.append(line); },
                                             IntelligenceModelStore(Root()));
   }
@@ -109,6 +109,19 @@ TEST_F(MeetingSummaryTest, EveryWindowIsAskedAndANoisyAnswerIsSkippedNotFatal) {
   static const QRegularExpression described(u"^пересказ: кусок (без ответа — .*|не разобрался, ответ модели не той "
                                             u"формы: \\d+ знаков(, \\w+)?)$"_s);
   for (const QString& line : log) EXPECT_TRUE(described.match(line).hasMatch()) << line.toStdString();
+}
+
+// The core refuses a prompt form it does not know and quotes the request, the meeting's speech
+// included: the skipped windows' lines leave it out.
+TEST_F(MeetingSummaryTest, ARefusedPromptKeepsTheMeetingsWordsOutOfTheLog) {
+  ModelFixtures::LanguageModel(Root(), RouteModel());
+  auto run = Run([] { return std::optional(u"no-such-prompt-form"_s); });
+  EXPECT_EQ(Summarize(*run, Meeting(3)), u""_s);
+  ASSERT_FALSE(log.isEmpty());
+  for (const QString& line : log) {
+    EXPECT_TRUE(line.startsWith(u"пересказ: кусок без ответа — "_s)) << line.toStdString();
+    EXPECT_FALSE(line.contains(u"перенести"_s)) << line.toStdString();
+  }
 }
 
 TEST_F(MeetingSummaryTest, AModelThatCannotOpenSkipsEveryWindowWithItsReason) {
