@@ -43,6 +43,7 @@
 #include "Foundation/Stores/UsageWindowStore.h"
 #include "Speech/ParakeetRegistry.h"
 #include "Speech/RecognitionModelUpdateStore.h"
+#include "Web/HuntStateStore.h"
 #include "test_files.h"
 
 namespace {
@@ -104,6 +105,11 @@ const Store stores[] = {
     {"history-filter.json", true, [](const QString& p) { return HistoryFilterStore(p).Load({u"dictation"_s}); }},
     {"history-font.json", true, [](const QString& p) { return Shown(HistoryFontStore(p).Load()); }},
     {"hover-settings.json", true, [](const QString& p) { return HoverSettingsStore(p).Load(); }},
+    {"hunt-state.json", true,
+     [](const QString& p) {
+       const std::optional<std::int64_t> fetched = HuntStateStore(p).LastFetchSeconds();
+       return fetched ? QString::number(*fetched) : u"none"_s;
+     }},
     {"improve-recognition.json", true, [](const QString& p) { return Shown(ImproveRecognitionStore(p).Load()); }},
     {"interface-language.txt", false, [](const QString& p) { return InterfaceLanguageStore(p).Load(); }},
     {"local-model-keep.json", true, [](const QString& p) { return QString::number(LocalModelKeepStore(p).Load()); }},
