@@ -8,6 +8,7 @@
 #include "Foundation/Network/HttpRequestFailure.h"
 #include "Foundation/SystemFailureException.h"
 #include "Web/AnswerBody.h"
+#include "Foundation/JsonReader.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ HttpRequest JsonRequest(const QByteArray& method, const QUrl& address, const std
 }
 
 std::optional<json> Parsed(const QByteArray& body) {
-  json parsed = json::parse(body.toStdString(), nullptr, false);
+  json parsed = JsonReader::Parse(body.toStdString());
   if (parsed.is_discarded()) return std::nullopt;
   return parsed;
 }

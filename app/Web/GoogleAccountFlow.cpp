@@ -21,6 +21,7 @@
 #include "Foundation/Network/HttpRequestFailure.h"
 #include "Web/AnswerBody.h"
 #include "Windows/ShellOpen.h"
+#include "Foundation/JsonReader.h"
 
 namespace {
 
@@ -141,7 +142,8 @@ QCoro::Task<json> GoogleAccountFlow::RequestAsync(QString endpointName, nlohmann
   const QByteArray text = co_await AnswerBody(response, limited.Token());
   response.Dispose();
   // A body that is not JSON at all fails with the parser's error.
-  json answer = json::parse(text.toStdString());
+  json answer = JsonReader::Parse(text.toStdString());
+  if (answer.is_discarded()) throw json::parse_error::create(101, 0, "не JSON", nullptr);
   if (!answer.is_object()) throw GoogleAccountFailure(kUnavailable);
   co_return answer;
 }

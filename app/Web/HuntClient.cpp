@@ -10,6 +10,7 @@
 #include "Foundation/Network/HttpRequestFailure.h"
 #include "Foundation/SystemFailureException.h"
 #include "Web/AnswerBody.h"
+#include "Foundation/JsonReader.h"
 
 using CoreBridge::Json;
 
@@ -90,7 +91,7 @@ QCoro::Task<HuntClient::Answer> HuntClient::RequestAsync(QString endpointName, s
     response.Dispose();
     std::optional<Json> parsed;
     if (!text.isEmpty()) {
-      Json read = Json::parse(text.toStdString(), nullptr, false);
+      Json read = JsonReader::Parse(text.toStdString());
       if (read.is_object()) parsed = std::move(read);
     }
     HuntOutcome outcome = HuntOutcome::Failed;

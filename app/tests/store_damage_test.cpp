@@ -155,6 +155,11 @@ const Damage damages[] = {
     {"a folder", false, [](const QString& p) { ASSERT_TRUE(QDir().mkpath(p + u"/inside"_s)); }},
     {"text that is not JSON", true, [](const QString& p) { WriteBytes(p, "{\"junk\": 1,, ]]"); }},
     {"bytes that are not UTF-8", false, [](const QString& p) { WriteBytes(p, "{\"id\":\"\xC3\x28\xFF\"}"); }},
+    // An object root, so that only the depth makes it no store's; what reads it back would recurse.
+    {"objects nested 128 deep", true,
+     [](const QString& p) { WriteBytes(p, QByteArray("{\"a\":").repeated(127) + "{}" + QByteArray("}").repeated(127)); }},
+    {"arrays nested 100000 deep", true,
+     [](const QString& p) { WriteBytes(p, QByteArray("[").repeated(100000) + QByteArray("]").repeated(100000)); }},
 };
 
 bool SomethingAt(const QString& path) {

@@ -22,6 +22,7 @@
 #include <system_error>
 
 #include "Foundation/AppLog.h"
+#include "Foundation/JsonReader.h"
 #include "Foundation/Stores/FileStamp.h"
 
 namespace {
@@ -157,6 +158,13 @@ void Forget(const QString& path) {
   throw StoreException(QFileInfo(path).fileName().toStdString() + ": " + reason.toStdString(), setAsideAs);
 }
 
+// The JSON value of the text read from `path`; a text that does not parse makes the file damaged.
+nlohmann::json JsonOf(const QString& path, const QString& text) {
+  nlohmann::json value = JsonReader::Parse(text.toStdString());
+  if (value.is_discarded()) Refuse(path, QStringLiteral("не JSON"), StoreFile::Noting::Logged);
+  return value;
+}
+
 QString TooLarge() { return QStringLiteral("больше %1 МиБ").arg(StoreFile::MaximumBytes / (1024 * 1024)); }
 
 // Reads at most one byte beyond the limit, so that a file grown since it was checked still ends.
@@ -287,15 +295,11 @@ QString StoreFile::ReadText(const QString& path, Noting noting) {
 
 QString StoreFile::ReadJsonText(const QString& path) {
   QString text = ReadText(path);
-  if (!nlohmann::json::accept(text.toStdString())) Refuse(path, QStringLiteral("не JSON"), Noting::Logged);
+  JsonOf(path, text);
   return text;
 }
 
-nlohmann::json StoreFile::ReadJson(const QString& path) {
-  nlohmann::json value = nlohmann::json::parse(ReadText(path).toStdString(), nullptr, false);
-  if (value.is_discarded()) Refuse(path, QStringLiteral("не JSON"), Noting::Logged);
-  return value;
-}
+nlohmann::json StoreFile::ReadJson(const QString& path) { return JsonOf(path, ReadText(path)); }
 
 nlohmann::json StoreFile::ReadObject(const QString& path) {
   nlohmann::json value = ReadJson(path);

@@ -17,8 +17,9 @@ enum class StoreFailure {
   WrongKind,  // a JSON value of another kind than the read asks for
   UnfitNumber,  // a JSON number that does not fit the requested type (a fraction read as an integer)
   // A file that cannot be a store's: not a regular file (a folder, a pipe, a link), larger than
-  // StoreFile::MaximumBytes, not UTF-8 text or, read as JSON, not JSON. It has been set aside (or
-  // the move failed) and noted in the log once, so a store answers as for a missing file.
+  // StoreFile::MaximumBytes, not UTF-8 text or, read as JSON, not JSON (nested too deep included).
+  // It has been set aside (or the move failed) and noted in the log once, so a store answers as
+  // for a missing file.
   Damaged,
 };
 

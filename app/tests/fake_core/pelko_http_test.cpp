@@ -360,6 +360,7 @@ TEST_F(SessionCookieStoreTest, LoadingSkipsExpiredAndUnreadableEntries) {
        {QStringLiteral("ok")}},
       {R"({"name":"x"})", {}},
       {"not json", {}},
+      {std::string(100000, '[') + std::string(100000, ']'), {}},
   };
   for (const auto& c : cases) {
     Store(QByteArray::fromStdString(c.json));
