@@ -20,12 +20,14 @@ Item {
         spacing: 14
 
         Text {
+            textFormat: Text.PlainText
             anchors.horizontalCenter: parent.horizontalCenter
             text: "🔍"
             font.pixelSize: 30
             color: LessonKit.brush("HintBrush")
         }
         Text {
+            textFormat: Text.PlainText
             anchors.horizontalCenter: parent.horizontalCenter
             text: empty.t("demo.noResults")
             font.pixelSize: 18
