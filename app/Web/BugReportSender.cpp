@@ -142,7 +142,7 @@ QCoro::Task<BugReportSender::Result> BugReportSender::PostAsync(MultipartBody bo
     const int status = response.StatusCode();
     const std::optional<std::chrono::seconds> retryAfter = ScreenshotParts::RetryAfter(*response.Reply());
     if (status >= 300 && status <= 399) co_return Result::Of(QStringLiteral("offline"));
-    const ReportAnswerWords words = ReadReportAnswer(co_await AnswerBody(response, cancellation));
+    const ReportAnswerWords words = ReadReportAnswer(co_await AnswerBody(response, cancellation, kServiceAnswerBytes));
     response.Dispose();
     const Json outcome = CoreBridge::BugReportOutcome(
         {{"status", status}, {"error", words.Error.toStdString()}, {"fields", CoreBridge::Nodes(words.Fields)}});

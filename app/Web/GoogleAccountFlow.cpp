@@ -139,7 +139,7 @@ QCoro::Task<json> GoogleAccountFlow::RequestAsync(QString endpointName, nlohmann
     response.Dispose();
     throw HttpRequestFailure(QStringLiteral("вход через Google: ответ ") + QString::number(status), status);
   }
-  const QByteArray text = co_await AnswerBody(response, limited.Token());
+  const QByteArray text = co_await AnswerBody(response, limited.Token(), kServiceAnswerBytes);
   response.Dispose();
   // A body that is not JSON at all fails with the parser's error.
   json answer = JsonReader::Parse(text.toStdString());

@@ -87,7 +87,7 @@ QCoro::Task<HuntClient::Answer> HuntClient::RequestAsync(QString endpointName, s
     const std::int32_t status = response.StatusCode();
     const std::optional<std::chrono::seconds> retryAfter = ScreenshotParts::RetryAfter(*response.Reply());
     if (status >= 300 && status <= 399) co_return Answer{HuntOutcome::Failed, status, {}, {}, retryAfter};
-    const QByteArray text = co_await AnswerBody(response, token);
+    const QByteArray text = co_await AnswerBody(response, token, kHuntAnswerBytes);
     response.Dispose();
     std::optional<Json> parsed;
     if (!text.isEmpty()) {

@@ -34,7 +34,7 @@ QCoro::Task<std::optional<QString>> UpdateCheckService::Download(QUrl address, C
   std::optional<HttpRequest> request = HttpRequest{"GET", address, {}, {}};
   HttpResponse response = co_await http->SendAsync(QStringLiteral("version"), std::move(request), cancellation);
   const int status = response.StatusCode();
-  const QByteArray body = co_await AnswerBody(response, cancellation);
+  const QByteArray body = co_await AnswerBody(response, cancellation, kServiceAnswerBytes);
   response.Dispose();
   http->Dispose();
   if (status < 200 || status > 299) co_return std::nullopt;
