@@ -214,7 +214,7 @@ TEST_F(StoreDamage, EveryStoreSetsADamagedFileAsideNotesItOnceAndAnswersItsDefau
 TEST_F(StoreDamage, ADamagedFileThatCannotBeMovedIsNotedOnceAndNotReadAgain) {
   const QString path = Path("dictation-settings.json");
   WriteBytes(path, "not json at all");
-  QDir().mkpath(path + u".broken/occupied"_s);  // a folder in the way of the set-aside
+  BlockSetAside(path, StoreFile::EarlierBrokenCopies);  // folders in the way of the set-aside
   Age(path);
 
   for (int read = 0; read < 3; ++read) {

@@ -142,6 +142,21 @@ void Forget(const QString& path) {
   remembered.erase(path);
 }
 
+// Moves the earlier set-aside copies one number up, ".broken" to ".broken.1" and so on; the
+// oldest kept is replaced. A copy that cannot move stops the shift, so that none is replaced.
+void ShiftEarlierCopies(const QString& broken) {
+  const auto numbered = [&broken](int number) {
+    return number == 0 ? broken : broken + QLatin1Char('.') + QString::number(number);
+  };
+  for (int number = StoreFile::EarlierBrokenCopies; number > 0; --number) {
+    std::error_code error;
+    const std::filesystem::path from = Native(numbered(number - 1));
+    if (!std::filesystem::exists(std::filesystem::symlink_status(from, error))) continue;
+    std::filesystem::rename(from, Native(numbered(number)), error);
+    if (error) return;
+  }
+}
+
 [[noreturn]] void FailWith(const QString& path, int error) {
   const StoreFailure kind = error == EACCES || error == EPERM ? StoreFailure::Access : StoreFailure::Io;
   throw StoreException(kind, path.toStdString() + ": " + std::strerror(error));
@@ -340,6 +355,10 @@ QString StoreFile::SetAside(const QString& path) {
   Forget(path);
   const QString broken = path + QStringLiteral(".broken");
   std::error_code error;
+  ShiftEarlierCopies(broken);
+  if (std::filesystem::exists(std::filesystem::symlink_status(Native(broken), error))) {
+    return QStringLiteral("(отставить не удалось: «%1» занят)").arg(QFileInfo(broken).fileName());
+  }
   std::filesystem::rename(Native(path), Native(broken), error);
   if (error) return QStringLiteral("(отставить не удалось: ") + QString::fromStdString(error.message()) + QLatin1Char(')');
   return broken;
@@ -349,7 +368,7 @@ QString StoreFile::SetAsideBroken(const QString& path, const QString& reason, No
   const QString setAsideAs = SetAside(path);
   if (noting == Noting::Logged) {
     const QString name = QFileInfo(path).fileName();
-    AppLog::Note(setAsideAs == path + QStringLiteral(".broken")
+    AppLog::Note(!setAsideAs.startsWith(QLatin1Char('('))
                      ? QStringLiteral("файл «%1» отставлен в «%1.broken»: %2").arg(name, reason)
                      : QStringLiteral("файл «%1» не читается (%2) %3").arg(name, reason, setAsideAs));
   }

@@ -96,8 +96,13 @@ class StoreFile {
     }
   }
 
-  // Moves an unreadable file to its path followed by ".broken", replacing an older one. Answers the
-  // new path, or "(отставить не удалось: <message>)" when the move failed and the file stays.
+  // How many earlier set-aside copies of one store are kept beside the newest.
+  static constexpr int EarlierBrokenCopies = 3;
+
+  // Moves an unreadable file to its path followed by ".broken"; an older copy there moves to
+  // ".broken.1", that one to ".broken.2" and so on, the oldest beyond EarlierBrokenCopies going.
+  // Answers the new path, or "(отставить не удалось: <message>)" when the move failed and the file
+  // stays (a copy that cannot move up is never replaced).
   static QString SetAside(const QString& path);
   // The same with one line in the log naming the file (never its content) and the reason.
   static QString SetAsideBroken(const QString& path, const QString& reason, Noting noting = Noting::Logged);
