@@ -37,7 +37,12 @@ class RefusingManager : public QNetworkAccessManager {
   using QNetworkAccessManager::QNetworkAccessManager;
 
  protected:
-  QNetworkReply* createRequest(Operation operation, const QNetworkRequest& request, QIODevice*) override {
+  // Only the program's own images go through: those it made ("data:") and those it ships ("qrc:").
+  QNetworkReply* createRequest(Operation operation, const QNetworkRequest& request, QIODevice* outgoing) override {
+    const QString scheme = request.url().scheme();
+    if (operation == GetOperation && (scheme == QLatin1String("data") || scheme == QLatin1String("qrc"))) {
+      return QNetworkAccessManager::createRequest(operation, request, outgoing);
+    }
     return new RefusedReply(operation, request, this);
   }
 };
