@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <string>
 #include <string_view>
 
 // The one reader of JSON that comes from a file or a server. Arrays and objects nested 128 levels
@@ -27,6 +28,16 @@ Json Parse(std::string_view text) {
   } catch (const TooDeep&) {
     return Json(Json::value_t::discarded);
   }
+}
+
+// Why `Parse` refused a text: the parser's message, or that it nests too deep.
+inline std::string ProblemOf(std::string_view text) {
+  try {
+    [[maybe_unused]] const nlohmann::json parsed = nlohmann::json::parse(text);
+  } catch (const nlohmann::json::parse_error& failure) {
+    return failure.what();
+  }
+  return "вложенность в 128 уровней или глубже";
 }
 
 }  // namespace JsonReader

@@ -51,7 +51,10 @@ QList<TranslationCatalog::Route> RoutesOf(const Json& entry, const QString& id) 
 
 QList<TranslationCatalog::Model> TranslationCatalog::Parse(const QString& text) {
   const Json document = JsonReader::Parse(text.toStdString());
-  if (document.is_discarded()) throw SystemFailureException::Refused(QStringLiteral("каталог словарей не разобрался"));
+  if (document.is_discarded()) {
+    throw SystemFailureException::Refused(QStringLiteral("каталог словарей не разобрался: ") +
+                                          QString::fromStdString(JsonReader::ProblemOf(text.toStdString())));
+  }
   if (!document.is_object() || !document.contains("models") || !document["models"].is_array()) {
     throw SystemFailureException::Refused(QStringLiteral("в каталоге словарей нет списка моделей"));
   }

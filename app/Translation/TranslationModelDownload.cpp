@@ -179,7 +179,10 @@ QCoro::Task<QString> TranslationModelDownload::ManifestTextAsync(QString modelId
 QList<TranslationModelDownload::Piece> TranslationModelDownload::Parse(const QString& text) {
   // Read in document order: the files are fetched in the order the manifest lists them.
   const nlohmann::ordered_json document = JsonReader::Parse<nlohmann::ordered_json>(text.toStdString());
-  if (document.is_discarded()) throw SystemFailureException::Refused(QStringLiteral("опись словаря не разобралась"));
+  if (document.is_discarded()) {
+    throw SystemFailureException::Refused(QStringLiteral("опись словаря не разобралась: ") +
+                                          QString::fromStdString(JsonReader::ProblemOf(text.toStdString())));
+  }
   const auto files = document.is_object() ? document.find("files") : document.end();
   if (!document.is_object() || files == document.end() || !files->is_object() || files->empty()) {
     throw SystemFailureException::Refused(QStringLiteral("в описи словаря нет файлов"));
