@@ -44,7 +44,7 @@ std::optional<QString> ValueOptionOf(const QString& argument) {
 void Say(const QString& sentence) { QTextStream(stderr) << QStringLiteral("pelkovox: ") << sentence << Qt::endl; }
 
 // Why the arguments cannot be run as they stand (an argument no command takes, a switch given
-// twice); empty when they can. A value option at the end has no value: the command then takes
+// twice, a command or an option given as a value); empty when they can. A value option at the end has no value: the command then takes
 // its default, and the standard error says so.
 QString ArgumentProblem(const QStringList& arguments) {
   QStringList seen;
@@ -59,7 +59,11 @@ QString ArgumentProblem(const QStringList& arguments) {
     seen.append(name);
     if (option && argument == *option) {
       if (i + 1 < arguments.size()) {
-        ++i;
+        // A command or an option where a value belongs is a value forgotten, never a path to use.
+        const QString& value = arguments[++i];
+        if (IsCommand(value) || ValueOptionOf(value) || value == kFlag) {
+          return QStringLiteral("«%1» стоит на месте значения «%2»; дайте «%2» значение").arg(value, *option);
+        }
       } else {
         Say(QStringLiteral("у «%1» нет значения: берётся значение по умолчанию").arg(*option));
       }

@@ -44,6 +44,7 @@ Rectangle {
         contentItem: Row {
             spacing: 6
             Text {
+                textFormat: Text.PlainText
                 visible: row.arrow
                 text: row.open ? "▾" : "▸"
                 font.pixelSize: 11
@@ -51,6 +52,7 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
             }
             Text {
+                textFormat: Text.PlainText
                 id: rowText
                 width: row.availableWidth - (row.arrow ? 17 : 0)
                 font.pixelSize: 13
@@ -78,6 +80,7 @@ Rectangle {
                 spacing: 0
 
                 Text {
+                    textFormat: Text.PlainText
                     Layout.topMargin: 5
                     Layout.bottomMargin: 14
                     text: "Demo"

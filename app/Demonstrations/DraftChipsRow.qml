@@ -29,6 +29,7 @@ Rectangle {
                 color: row.chipColor
 
                 Text {
+                    textFormat: Text.PlainText
                     id: word
                     anchors.centerIn: parent
                     text: modelData.text

@@ -29,6 +29,7 @@ Column {
         signal removed()
         width: parent ? parent.width : 0
         Text {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             Layout.alignment: Qt.AlignVCenter
             text: removable.text
@@ -162,6 +163,7 @@ Column {
                 }
             }
             Text {
+                textFormat: Text.PlainText
                 visible: lesson.page === "abbreviations" && text !== ""
                 width: parent.width
                 text: lesson.view.addedAbbreviations ?? ""

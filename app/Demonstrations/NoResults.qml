@@ -26,6 +26,7 @@ Item {
             sourceSize.height: 32
         }
         Text {
+            textFormat: Text.PlainText
             anchors.horizontalCenter: parent.horizontalCenter
             text: empty.t("demo.noResults")
             font.pixelSize: 18

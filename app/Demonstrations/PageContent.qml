@@ -26,6 +26,7 @@ Column {
         text: page.section
     }
     Text {
+        textFormat: Text.PlainText
         objectName: "PageTitle"
         width: page.width - 40
         text: page.title
@@ -60,6 +61,7 @@ Column {
         }
     }
     Text {
+        textFormat: Text.PlainText
         width: page.width - 40
         text: page.body
         font.pixelSize: 14

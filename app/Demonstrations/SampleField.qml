@@ -18,6 +18,7 @@ Column {
         color: "#26000000"
         implicitHeight: sampleText.implicitHeight + 24
         Text {
+            textFormat: Text.PlainText
             id: sampleText
             objectName: "SampleText"
             x: 12

@@ -10,6 +10,7 @@ Column {
     spacing: 12
 
     Text {
+        textFormat: Text.PlainText
         width: step.width
         text: step.number + ". " + step.title
         font.pixelSize: 15

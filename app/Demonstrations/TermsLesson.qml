@@ -160,6 +160,7 @@ Column {
                     color: "#26000000"
                     implicitHeight: Math.max(55, resultText.implicitHeight + 12)
                     Text {
+                        textFormat: Text.PlainText
                         id: resultText
                         objectName: "ResultText"
                         x: 8

@@ -24,6 +24,7 @@ RowLayout {
         implicitWidth: row.shown.implicitWidth + 24
         implicitHeight: row.shown.implicitHeight + 14
         Text {
+            textFormat: Text.PlainText
             id: valueText
             objectName: "Value"
             visible: row.keys.length === 0

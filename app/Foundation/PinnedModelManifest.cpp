@@ -1,4 +1,5 @@
 #include "Foundation/PinnedModelManifest.h"
+#include "Foundation/JsonReader.h"
 
 #include <QtCore/QRegularExpression>
 #include <QtCore/QSet>
@@ -62,7 +63,7 @@ std::optional<PinnedModelManifest::File> FileOf(const Json& element) {
 }  // namespace
 
 std::optional<PinnedModelManifest> PinnedModelManifest::Parse(const QString& json) {
-  const Json root = Json::parse(json.toStdString(), nullptr, false);
+  const Json root = JsonReader::Parse(json.toStdString());
   if (!root.is_object()) return std::nullopt;
   PinnedModelManifest manifest;
   if (const auto files = root.find("files"); files != root.end() && files->is_array()) {

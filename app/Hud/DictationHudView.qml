@@ -108,6 +108,7 @@ Rectangle {
                             }
                         }
                         Text {
+                            textFormat: Text.PlainText
                             objectName: "DraftConfirmed"
                             height: 24
                             verticalAlignment: Text.AlignVCenter
@@ -115,6 +116,7 @@ Rectangle {
                             color: "#FFFFFFFF"
                         }
                         Text {
+                            textFormat: Text.PlainText
                             objectName: "DraftTail"
                             height: 24
                             verticalAlignment: Text.AlignVCenter
@@ -208,11 +210,13 @@ Rectangle {
                     implicitWidth: 0
                     implicitHeight: 18
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "Status"
                         font.pixelSize: 12
                         color: "#FFFFFFFF"
                     }
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "StatusRepeat"
                         visible: false
                         font.pixelSize: 12
@@ -257,6 +261,7 @@ Rectangle {
                 }
 
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "Count"
                     visible: false
                     Layout.minimumWidth: 14
@@ -304,6 +309,7 @@ Rectangle {
                 }
 
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "PauseLabel"
                     visible: false
                     Layout.preferredWidth: 42
@@ -324,6 +330,7 @@ Rectangle {
                 }
 
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "PauseValue"
                     visible: false
                     Layout.preferredWidth: 40
@@ -370,6 +377,7 @@ Rectangle {
                                     opacity: 0.75
                                 }
                                 Text {
+                                    textFormat: Text.PlainText
                                     anchors.centerIn: parent
                                     visible: chip.modelData.icon === ""
                                     text: chip.modelData.letter
@@ -415,6 +423,7 @@ Rectangle {
                                     id: languageChipHover
                                 }
                                 Text {
+                                    textFormat: Text.PlainText
                                     anchors.centerIn: parent
                                     visible: languageChip.modelData.kind !== "downloading"
                                     text: languageChip.modelData.text

@@ -59,6 +59,7 @@ Item {
                             clip: true
                             color: root.chipBackground
                             Text {
+                                textFormat: Text.PlainText
                                 anchors.verticalCenter: parent.verticalCenter
                                 x: 8
                                 text: chip.modelData.text

@@ -28,6 +28,7 @@ Rectangle {
         spacing: 8
 
         Text {
+            textFormat: Text.PlainText
             objectName: "Headline"
             font.pixelSize: 14
             font.weight: 600
@@ -47,6 +48,7 @@ Rectangle {
             Layout.fillWidth: true
             spacing: 8
             Text {
+                textFormat: Text.PlainText
                 objectName: "Hint"
                 Layout.fillWidth: true
                 Layout.alignment: Qt.AlignVCenter

@@ -30,6 +30,7 @@ Controls.CheckBox {
         border.color: box.partColor("BackgroundStroke", color)
 
         Text {
+            textFormat: Text.PlainText
             anchors.centerIn: parent
             visible: box.checkState !== Qt.Unchecked
             text: box.checkState === Qt.PartiallyChecked ? "–" : "✓"

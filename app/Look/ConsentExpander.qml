@@ -50,6 +50,7 @@ Rectangle {
             }
             contentItem: RowLayout {
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "PART_ContentPresenter"
                     Layout.fillWidth: true
                     Layout.alignment: Qt.AlignVCenter

@@ -45,6 +45,7 @@ Flow {
             implicitWidth: modelData.kind === 2 ? caps.implicitWidth : word.implicitWidth
             implicitHeight: rich.lineHeight
             Text {
+                textFormat: Text.PlainText
                 id: word
                 visible: modelData.kind !== 2
                 anchors.verticalCenter: parent.verticalCenter

@@ -23,6 +23,7 @@ Rectangle {
         color: plate.faceColor
     }
     Text {
+        textFormat: Text.PlainText
         id: name
         anchors.centerIn: parent
         anchors.verticalCenterOffset: -0.5

@@ -10,6 +10,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "Look/RefusedNetworkAccess.h"
+
 // Generated with the module's registration. The module is a static library: a reference to the
 // function keeps that object file, whose static initialiser registers the module.
 void qml_register_types_Pelkovox_Look();
@@ -28,6 +30,8 @@ QQmlEngine& Engine() {
     // by then, and its script heap is freed with it.
     auto* made = new QQmlEngine();
     made->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    static RefusedNetworkAccess refused;
+    made->setNetworkAccessManagerFactory(&refused);
     qAddPostRoutine([] { delete engine; });
     return made;
   }();

@@ -2,6 +2,7 @@ import QtQuick
 
 // Text in the program's look; `kind` picks the "title", "caption" or "shortcut" variant.
 Text {
+    textFormat: Text.PlainText
     property string kind: ""
 
     color: kind === "title" ? Look.brushes.TitleBrush

@@ -33,6 +33,7 @@ Item {
             spacing: 10
 
             Text {
+                textFormat: Text.PlainText
                 objectName: "Headline"
                 Layout.fillWidth: true
                 text: root.headline
@@ -42,6 +43,7 @@ Item {
                 color: Look.brushes.ItemBrush
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "Message"
                 Layout.fillWidth: true
                 text: root.message

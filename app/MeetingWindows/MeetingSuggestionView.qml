@@ -34,6 +34,7 @@ Rectangle {
         spacing: 14
 
         Text {
+            textFormat: Text.PlainText
             objectName: "Headline"
             Layout.fillWidth: true
             text: root.headline
@@ -43,6 +44,7 @@ Rectangle {
             color: Look.brushes.HeadingBrush
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "Message"
             Layout.fillWidth: true
             text: root.message

@@ -31,6 +31,7 @@ Item {
             spacing: 10
 
             Text {
+                textFormat: Text.PlainText
                 objectName: "Headline"
                 Layout.fillWidth: true
                 text: root.headline
@@ -40,6 +41,7 @@ Item {
                 color: Look.brushes.ItemBrush
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "Detail"
                 Layout.fillWidth: true
                 text: root.detail
@@ -71,6 +73,7 @@ Item {
                 }
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "Counted"
                 Layout.fillWidth: true
                 font.pixelSize: 11

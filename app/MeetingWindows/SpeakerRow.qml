@@ -23,6 +23,7 @@ RowLayout {
     spacing: 0
 
     Text {
+        textFormat: Text.PlainText
         objectName: "Label"
         Layout.minimumWidth: 110
         Layout.alignment: Qt.AlignVCenter
@@ -47,6 +48,7 @@ RowLayout {
         }
     }
     Text {
+        textFormat: Text.PlainText
         objectName: "Lines"
         Layout.alignment: Qt.AlignVCenter
         text: row.linesText

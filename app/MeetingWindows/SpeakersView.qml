@@ -42,6 +42,7 @@ Item {
             spacing: 10
 
             Text {
+                textFormat: Text.PlainText
                 objectName: "Headline"
                 Layout.fillWidth: true
                 text: root.headline
@@ -51,6 +52,7 @@ Item {
                 color: Look.brushes.ItemBrush
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "Notice"
                 Layout.fillWidth: true
                 text: root.notice
@@ -64,6 +66,7 @@ Item {
                 spacing: 6
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "Empty"
                 Layout.fillWidth: true
                 visible: false

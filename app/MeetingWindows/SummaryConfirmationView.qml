@@ -40,6 +40,7 @@ Rectangle {
         font.pixelSize: 11
     }
     component Label: Text {
+        textFormat: Text.PlainText
         Layout.fillWidth: true
         font.pixelSize: 12
         wrapMode: Text.Wrap
@@ -54,6 +55,7 @@ Rectangle {
         spacing: 12
 
         Text {
+            textFormat: Text.PlainText
             objectName: "Headline"
             Layout.fillWidth: true
             text: root.headline
@@ -80,6 +82,7 @@ Rectangle {
             visible: false
             spacing: 6
             Text {
+                textFormat: Text.PlainText
                 objectName: "SpeakersTeaser"
                 Layout.fillWidth: true
                 text: root.teaser

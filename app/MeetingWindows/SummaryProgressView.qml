@@ -46,6 +46,7 @@ Item {
             spacing: 10
 
             Text {
+                textFormat: Text.PlainText
                 objectName: "Headline"
                 Layout.fillWidth: true
                 text: root.headline
@@ -55,6 +56,7 @@ Item {
                 color: Look.brushes.ItemBrush
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "Message"
                 Layout.fillWidth: true
                 text: root.message
@@ -69,6 +71,7 @@ Item {
                 Repeater {
                     model: root.stages
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "Stage"
                         required property var modelData
                         Layout.fillWidth: true
@@ -89,12 +92,14 @@ Item {
                 RowLayout {
                     Layout.fillWidth: true
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "Percent"
                         font.pixelSize: 11
                         color: Look.brushes.HintBrush
                     }
                     Item { Layout.fillWidth: true }
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "Elapsed"
                         font.pixelSize: 11
                         color: Look.brushes.HintBrush

@@ -41,6 +41,7 @@ Column {
             spacing: 4
 
             Text {
+                textFormat: Text.PlainText
                 width: block.width
                 wrapMode: Text.Wrap
                 text: block.modelData.title

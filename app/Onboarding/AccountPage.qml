@@ -80,6 +80,7 @@ Column {
         }
     }
     Text {
+        textFormat: Text.PlainText
         id: headlineText
         objectName: "Headline"
         width: page.inner

@@ -21,6 +21,7 @@ Row {
             + "' fill='none' stroke='" + Kit.svgColor(row.iconColor) + "' stroke-width='1.6' stroke-linecap='round' stroke-linejoin='round'/></svg>")
     }
     Text {
+        textFormat: Text.PlainText
         id: label
         objectName: "StatusText"
         width: row.width - 28

@@ -8,6 +8,7 @@ Column {
     spacing: 4
 
     Text {
+        textFormat: Text.PlainText
         id: titleText
         objectName: "Title"
         width: parent.width
@@ -17,6 +18,7 @@ Column {
         color: Kit.brush("TitleBrush")
     }
     Text {
+        textFormat: Text.PlainText
         id: subtitleText
         objectName: "Subtitle"
         visible: text !== ""

@@ -32,6 +32,7 @@ Column {
         color: Kit.brush("HintBrush")
     }
     Text {
+        textFormat: Text.PlainText
         id: headlineText
         objectName: "Headline"
         width: page.width

@@ -39,6 +39,7 @@ Column {
             }
         }
         Text {
+            textFormat: Text.PlainText
             id: titleText
             Layout.fillWidth: true
             Layout.alignment: Qt.AlignVCenter
@@ -48,6 +49,7 @@ Column {
             color: Kit.brush("TitleBrush")
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "Percent"
             Layout.alignment: Qt.AlignVCenter
             text: bar.rowState === 2 ? bar.percent : ""

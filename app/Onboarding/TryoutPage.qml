@@ -26,6 +26,7 @@ Column {
     spacing: 9
 
     component Note: Text {
+        textFormat: Text.PlainText
         visible: false
         wrapMode: Text.Wrap
         font.pixelSize: 12
@@ -124,6 +125,7 @@ Column {
         }
     }
     Text {
+        textFormat: Text.PlainText
         objectName: "StatusLine"
         width: page.width
         visible: text !== ""

@@ -148,6 +148,7 @@ Column {
             width: parent.width
             spacing: 5
             Text {
+                textFormat: Text.PlainText
                 id: detailsHeaderText
                 objectName: "DetailsHeader"
                 width: detailsColumn.width

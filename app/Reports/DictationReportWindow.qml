@@ -37,6 +37,7 @@ Rectangle {
     color: Look.brushes.ContentBrush
 
     component Label: Text {
+        textFormat: Text.PlainText
         Layout.fillWidth: true
         wrapMode: Text.Wrap
         font.pixelSize: 13
@@ -170,6 +171,7 @@ Rectangle {
                     onTextChanged: surface.problemText = text
                 }
                 Text {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     wrapMode: Text.Wrap
                     font.pixelSize: 12

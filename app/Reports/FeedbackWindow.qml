@@ -46,6 +46,7 @@ Rectangle {
                 width: parent.width - 24
                 spacing: 12
                 Text {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     wrapMode: Text.Wrap
                     font.pixelSize: 13
@@ -68,6 +69,7 @@ Rectangle {
             opacity: surface.consent ? 1 : 0.6
 
             Text {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 wrapMode: Text.Wrap
                 font.pixelSize: 13

@@ -57,12 +57,14 @@ Rectangle {
     Keys.onEscapePressed: surface.escapePressed()
 
     component Hint: Text {
+        textFormat: Text.PlainText
         Layout.fillWidth: true
         wrapMode: Text.Wrap
         font.pixelSize: 12
         color: Look.brushes.HintBrush
     }
     component Line: Text {
+        textFormat: Text.PlainText
         Layout.fillWidth: true
         wrapMode: Text.Wrap
         font.pixelSize: 13
@@ -231,6 +233,7 @@ Rectangle {
                 width: Math.min(parent.width, 560)
                 spacing: 16
                 Text {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     wrapMode: Text.Wrap
                     font.pixelSize: 22
@@ -239,6 +242,7 @@ Rectangle {
                     text: surface.texts.promoTitle || ""
                 }
                 Text {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     wrapMode: Text.Wrap
                     font.pixelSize: 14
@@ -425,6 +429,7 @@ Rectangle {
                                     rowSpacing: 2
                                     columnSpacing: 0
                                     Text {
+                                        textFormat: Text.PlainText
                                         Layout.rowSpan: 2
                                         Layout.preferredWidth: 14
                                         Layout.alignment: Qt.AlignVCenter
@@ -433,6 +438,7 @@ Rectangle {
                                         text: modelData.unread ? "●" : ""
                                     }
                                     Text {
+                                        textFormat: Text.PlainText
                                         Layout.rowSpan: 2
                                         Layout.rightMargin: 10
                                         font.pixelSize: 13

@@ -28,6 +28,7 @@ Item {
     implicitHeight: pickerColumn.implicitHeight
 
     component PickerHint: Text {
+        textFormat: Text.PlainText
         Layout.fillWidth: true
         wrapMode: Text.Wrap
         font.pixelSize: 12
@@ -39,6 +40,7 @@ Item {
         width: picker.width
         spacing: 8
         Text {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             wrapMode: Text.Wrap
             font.pixelSize: 13

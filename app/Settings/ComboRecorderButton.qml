@@ -37,6 +37,7 @@ Column {
     }
 
     Text {
+        textFormat: Text.PlainText
         objectName: "RecorderMessage"
         anchors.right: parent.right
         width: Math.min(320, implicitWidth)

@@ -31,6 +31,7 @@ Item {
         border.width: 1
         border.color: help.view.brush("HintBrush")
         Text {
+            textFormat: Text.PlainText
             anchors.centerIn: parent
             text: "i"
             font.pixelSize: 10

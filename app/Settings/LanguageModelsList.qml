@@ -24,6 +24,7 @@ Column {
                 Layout.bottomMargin: 6
                 spacing: 2
                 Text {
+                    textFormat: Text.PlainText
                     width: parent.width
                     text: modelData.name
                     font.pixelSize: 13
@@ -31,6 +32,7 @@ Column {
                     elide: Text.ElideRight
                 }
                 Text {
+                    textFormat: Text.PlainText
                     width: parent.width
                     text: modelData.detail
                     font.pixelSize: 11
@@ -39,6 +41,7 @@ Column {
                 }
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "LanguageModelStatus"
                 Layout.minimumWidth: 90
                 Layout.alignment: Qt.AlignVCenter
@@ -57,6 +60,7 @@ Column {
     }
 
     Text {
+        textFormat: Text.PlainText
         objectName: "LanguageModelsStatus"
         visible: list.view.languageModels.status !== ""
         text: list.view.languageModels.status

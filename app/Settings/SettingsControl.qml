@@ -103,6 +103,7 @@ Loader {
                 onClicked: holder.view.controller.act(holder.block.action, true)
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "RecognitionStatus"
                 anchors.verticalCenter: parent.verticalCenter
                 width: Math.max(120, Math.min(320, implicitWidth))
@@ -249,6 +250,7 @@ Loader {
     Component {
         id: shown
         Text {
+            textFormat: Text.PlainText
             objectName: "Shown"
             text: holder.block.text === undefined ? "" : holder.block.text
             font.pixelSize: 14
@@ -274,6 +276,7 @@ Loader {
                 onMoved: holder.view.controller.act(holder.block.action, value)
             }
             Text {
+                textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 width: Math.max(70, implicitWidth)
                 horizontalAlignment: Text.AlignRight

@@ -51,6 +51,7 @@ Item {
         Row {
             spacing: 5
             Text {
+                textFormat: Text.PlainText
                 objectName: "Heading"
                 anchors.verticalCenter: parent.verticalCenter
                 width: Math.min(implicitWidth, leaf.width - 30)
@@ -76,6 +77,7 @@ Item {
     Component {
         id: hint
         Text {
+            textFormat: Text.PlainText
             objectName: "Hint"
             visible: leaf.block.text !== "" && leaf.view.flagged(leaf.block.shownBy, true)
             text: leaf.block.text
@@ -98,6 +100,7 @@ Item {
             spacing: 0
 
             Text {
+                textFormat: Text.PlainText
                 objectName: "ExplanationToggle"
                 text: (parent.open ? "▾ " : "▸ ") + leaf.block.caption
                 font.pixelSize: 12
@@ -113,6 +116,7 @@ Item {
                 Repeater {
                     model: leaf.block.lines
                     Text {
+                        textFormat: Text.PlainText
                         required property string modelData
                         width: leaf.width
                         text: modelData
@@ -153,21 +157,21 @@ Item {
             rowSpacing: 0
 
             Item { Layout.fillWidth: true }
-            Text { text: leaf.block.plainTitle; font.pixelSize: 12; color: leaf.view.brush("HintBrush"); Layout.alignment: Qt.AlignHCenter; Layout.leftMargin: 12; Layout.bottomMargin: 4 }
-            Text { text: leaf.block.translatedTitle; font.pixelSize: 12; color: leaf.view.brush("HintBrush"); Layout.alignment: Qt.AlignHCenter; Layout.leftMargin: 12; Layout.bottomMargin: 4 }
+            Text { textFormat: Text.PlainText; text: leaf.block.plainTitle; font.pixelSize: 12; color: leaf.view.brush("HintBrush"); Layout.alignment: Qt.AlignHCenter; Layout.leftMargin: 12; Layout.bottomMargin: 4 }
+            Text { textFormat: Text.PlainText; text: leaf.block.translatedTitle; font.pixelSize: 12; color: leaf.view.brush("HintBrush"); Layout.alignment: Qt.AlignHCenter; Layout.leftMargin: 12; Layout.bottomMargin: 4 }
 
-            Text { text: leaf.block.holdTitle; font.pixelSize: 14; color: leaf.view.brush("ItemBrush"); Layout.alignment: Qt.AlignVCenter }
+            Text { textFormat: Text.PlainText; text: leaf.block.holdTitle; font.pixelSize: 14; color: leaf.view.brush("ItemBrush"); Layout.alignment: Qt.AlignVCenter }
             SettingsControl { block: leaf.block.cells[0]; view: leaf.view; Layout.leftMargin: 12; Layout.topMargin: 3; Layout.bottomMargin: 3 }
             SettingsControl { block: leaf.block.cells[1]; view: leaf.view; Layout.leftMargin: 12; Layout.topMargin: 3; Layout.bottomMargin: 3 }
 
-            Text { text: leaf.block.holdExplanation; font.pixelSize: 12; color: leaf.view.brush("HintBrush"); wrapMode: Text.Wrap; Layout.columnSpan: 3; Layout.fillWidth: true }
+            Text { textFormat: Text.PlainText; text: leaf.block.holdExplanation; font.pixelSize: 12; color: leaf.view.brush("HintBrush"); wrapMode: Text.Wrap; Layout.columnSpan: 3; Layout.fillWidth: true }
             Rectangle { Layout.columnSpan: 3; Layout.fillWidth: true; Layout.topMargin: 8; Layout.bottomMargin: 8; implicitHeight: 1; color: leaf.view.brush("HintBrush"); opacity: 0.25 }
 
-            Text { text: leaf.block.tapTitle; font.pixelSize: 14; color: leaf.view.brush("ItemBrush"); Layout.alignment: Qt.AlignVCenter }
+            Text { textFormat: Text.PlainText; text: leaf.block.tapTitle; font.pixelSize: 14; color: leaf.view.brush("ItemBrush"); Layout.alignment: Qt.AlignVCenter }
             SettingsControl { block: leaf.block.cells[2]; view: leaf.view; Layout.leftMargin: 12; Layout.topMargin: 3; Layout.bottomMargin: 3 }
             SettingsControl { block: leaf.block.cells[3]; view: leaf.view; Layout.leftMargin: 12; Layout.topMargin: 3; Layout.bottomMargin: 3 }
 
-            Text { text: leaf.block.modesExplanation; font.pixelSize: 12; color: leaf.view.brush("HintBrush"); wrapMode: Text.Wrap; Layout.columnSpan: 3; Layout.fillWidth: true }
+            Text { textFormat: Text.PlainText; text: leaf.block.modesExplanation; font.pixelSize: 12; color: leaf.view.brush("HintBrush"); wrapMode: Text.Wrap; Layout.columnSpan: 3; Layout.fillWidth: true }
         }
     }
 
@@ -177,6 +181,7 @@ Item {
             objectName: "Row"
             spacing: 8
             Text {
+                textFormat: Text.PlainText
                 Layout.fillWidth: leaf.block.help === undefined
                 Layout.alignment: Qt.AlignVCenter
                 text: leaf.block.label
@@ -306,6 +311,7 @@ Item {
                 width: leaf.width
                 spacing: 8
                 Text {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: leaf.block.label
                     font.pixelSize: 14
@@ -320,6 +326,7 @@ Item {
                 }
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "UpdateStatus"
                 width: leaf.width
                 visible: text !== ""
@@ -374,6 +381,7 @@ Item {
     Component {
         id: title
         Text {
+            textFormat: Text.PlainText
             objectName: "Title"
             text: leaf.block.text
             font.pixelSize: 13
@@ -393,6 +401,7 @@ Item {
                 width: leaf.width
                 spacing: 8
                 Text {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: leaf.block.label
                     font.pixelSize: 14
@@ -407,6 +416,7 @@ Item {
                 }
             }
             Text {
+                textFormat: Text.PlainText
                 width: leaf.width
                 text: leaf.view.modelUpdate.detail === undefined ? "" : leaf.view.modelUpdate.detail
                 font.pixelSize: 12
@@ -431,6 +441,7 @@ Item {
                 indeterminate: true
             }
             Text {
+                textFormat: Text.PlainText
                 width: leaf.width
                 visible: text !== ""
                 text: leaf.view.modelUpdate.failure === undefined ? "" : leaf.view.modelUpdate.failure
@@ -449,6 +460,7 @@ Item {
                 width: leaf.width
                 spacing: 8
                 Text {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: leaf.block.label
                     font.pixelSize: 14
@@ -463,6 +475,7 @@ Item {
                 }
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "TermJudgeStatus"
                 text: leaf.view.termJudge.status
                 font.pixelSize: 12
@@ -505,6 +518,7 @@ Item {
                 width: parent.width - 32
                 spacing: 8
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "LogToggle"
                     text: (leaf.view.log.open ? "▾ " : "▸ ") + leaf.block.caption
                     font.pixelSize: 14

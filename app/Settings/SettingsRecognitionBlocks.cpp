@@ -24,6 +24,7 @@
 #include "Speech/SherpaModelFiles.h"
 #include "Translation/IntelligenceModelStore.h"
 #include "Windows/DisplayFacts.h"
+#include "Foundation/JsonReader.h"
 
 using nlohmann::json;
 
@@ -223,7 +224,7 @@ json SettingsWindow::DownloadedManifests() {
     QFile file(folder.filePath(name) + QStringLiteral("/manifest.json"));
     // A manifest that cannot be read or parsed is left out.
     if (!file.exists() || !file.open(QIODevice::ReadOnly)) continue;
-    const json parsed = json::parse(file.readAll().toStdString(), nullptr, false);
+    const json parsed = JsonReader::Parse(file.readAll().toStdString());
     if (parsed.is_object()) manifests.push_back(parsed);
   }
   return manifests;

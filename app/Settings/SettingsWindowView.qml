@@ -60,6 +60,7 @@ Rectangle {
             color: root.brush("TitleBarBrush")
 
             Text {
+                textFormat: Text.PlainText
                 id: titleText
                 objectName: "TitleText"
                 anchors.centerIn: parent
@@ -124,6 +125,7 @@ Rectangle {
                                             sourceSize: Qt.size(16, 16)
                                         }
                                         Text {
+                                            textFormat: Text.PlainText
                                             visible: modelData.icon === ""
                                             anchors.verticalCenter: parent.verticalCenter
                                             text: modelData.glyph
@@ -132,6 +134,7 @@ Rectangle {
                                         }
                                     }
                                     Text {
+                                        textFormat: Text.PlainText
                                         text: modelData.caption
                                         font.pixelSize: 14
                                         color: root.brush(modelData.selected ? "SelectedTextBrush" : "SidebarTextBrush")
@@ -206,6 +209,7 @@ Rectangle {
                     stemOpacity: 0.63
                 }
                 Text {
+                    textFormat: Text.PlainText
                     id: brandText
                     objectName: "Brand"
                     Layout.fillWidth: true
@@ -215,6 +219,7 @@ Rectangle {
                     color: root.brush("HintBrush")
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "Owner"
                     text: root.owner
                     font.pixelSize: Look.fontSizes.CaptionSize

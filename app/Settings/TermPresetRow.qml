@@ -32,6 +32,7 @@ Column {
             spacing: 10
 
             Text {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: preset.block.name
                 font.pixelSize: 14
@@ -55,6 +56,7 @@ Column {
                 onToggled: preset.view.controller.act(preset.block.generalToggle, checked)
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "Count"
                 text: preset.block.count
                 font.pixelSize: 14

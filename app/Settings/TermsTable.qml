@@ -22,9 +22,10 @@ Column {
         columns: 4
         columnSpacing: 0
 
-        Text { Layout.fillWidth: true; Layout.preferredWidth: 1; text: terms.table.columnText; font.pixelSize: 12; color: terms.view.brush("HintBrush") }
-        Text { Layout.fillWidth: true; Layout.preferredWidth: 1; text: terms.table.columnHeard; font.pixelSize: 12; color: terms.view.brush("HintBrush") }
+        Text { textFormat: Text.PlainText; Layout.fillWidth: true; Layout.preferredWidth: 1; text: terms.table.columnText; font.pixelSize: 12; color: terms.view.brush("HintBrush") }
+        Text { textFormat: Text.PlainText; Layout.fillWidth: true; Layout.preferredWidth: 1; text: terms.table.columnHeard; font.pixelSize: 12; color: terms.view.brush("HintBrush") }
         Text {
+            textFormat: Text.PlainText
             Layout.rightMargin: 8
             text: terms.table.columnUnconditional
             font.pixelSize: 12
@@ -47,6 +48,7 @@ Column {
     }
 
     Text {
+        textFormat: Text.PlainText
         objectName: "BuiltInHint"
         visible: terms.table.builtInHint !== ""
         width: terms.width
@@ -100,6 +102,7 @@ Column {
                 onActiveFocusChanged: if (!activeFocus) term.changed()
             }
             Text {
+                textFormat: Text.PlainText
                 visible: !terms.table.editable
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
@@ -110,6 +113,7 @@ Column {
                 wrapMode: Text.Wrap
             }
             Text {
+                textFormat: Text.PlainText
                 visible: !terms.table.editable
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
@@ -146,6 +150,7 @@ Column {
     }
 
     Text {
+        textFormat: Text.PlainText
         objectName: "TermsEmpty"
         visible: terms.table.emptyHint !== ""
         text: terms.table.emptyHint

@@ -47,8 +47,9 @@ void HistoryFeature::Open(const QString& meetingId, const QString& tab) {
   connect(window, &HistoryWindow::Trouble, this, [](const QString& kind, const QString& message) {
     AppLog::Note(QStringLiteral("история: ") + kind + QStringLiteral(": ") + message);
   });
+  // The title is the user's own text: the log keeps only its length.
   connect(window, &HistoryWindow::Renamed, this, [](const QString& id, const QString& title) {
-    AppLog::Note(QStringLiteral("история: встреча ") + id + QStringLiteral(" названа «") + title + QStringLiteral("»"));
+    AppLog::Note(QStringLiteral("история: встреча %1 переименована, в названии %2 знаков").arg(id).arg(title.size()));
   });
   connect(window, &HistoryWindow::SummaryAsked, this, [this](const QString& id, const QString& language) {
     if (summaryAsked_) {

@@ -393,6 +393,7 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
         }
         return refused;
       },
+      [&shell] { return shell && shell->Combos().PressActionsSetAside(); },
       [&shell](const StartupSettingsPlace& place) {
         if (shell) shell->OpenSettingsSection(place.Section);
       });

@@ -254,13 +254,16 @@ void ReportsWiring::OpenReportAction(bool featureRequest) {
   }
 }
 
+bool ReportsWiring::RefusedWhileBusy(bool consent) {
+  if (!consent || !hooks_.CaptureBusy || !hooks_.CaptureBusy()) return false;
+  if (hooks_.Flash) hooks_.Flash(hooks_.CurrentStrings().get_Item(QStringLiteral("bugReport.busy")), 4000);
+  return true;
+}
+
 void ReportsWiring::OpenDictationReport(bool fromMenu) {
   if (disposed_) return;
   const bool consent = Consent();
-  if (consent && hooks_.CaptureBusy && hooks_.CaptureBusy()) {
-    if (hooks_.Flash) hooks_.Flash(hooks_.CurrentStrings().get_Item(QStringLiteral("bugReport.busy")), 4000);
-    return;
-  }
+  if (RefusedWhileBusy(consent)) return;
   if (!consent && !fromMenu) return;
   if (dictationWindow_) {
     dictationWindow_->BringForward();
@@ -298,6 +301,7 @@ void ReportsWiring::HuntAccountChanged() {
 void ReportsWiring::OpenFeatureRequest(bool fromMenu) {
   if (disposed_) return;
   const bool consent = Consent();
+  if (RefusedWhileBusy(consent)) return;
   if (!consent && !fromMenu) return;
   if (featureWindow_) {
     featureWindow_->BringForward();

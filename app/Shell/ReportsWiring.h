@@ -74,7 +74,8 @@ class ReportsWiring : public QObject {
   void OpenMyReports(std::optional<std::int64_t> report);
   // The bug report window, with a reports session of its own.
   void OpenBugReportWindow();
-  // The feature request window, asked for from the tray menu or not.
+  // The feature request window, asked for from the tray menu or not; refused on the HUD while
+  // capture runs.
   void OpenFeatureRequest(bool fromMenu);
   // The dictation report window over the kept dictations; refused on the HUD while capture runs.
   void OpenDictationReport(bool fromMenu);
@@ -117,6 +118,9 @@ class ReportsWiring : public QObject {
   DictationReportWindow* DictationWindow() const { return dictationWindow_.get(); }
 
  private:
+  // With reports allowed while a dictation, a meeting recording or subtitles run: the HUD says so
+  // for 4 s and no report window opens.
+  bool RefusedWhileBusy(bool consent);
   BugReportSender& Sender();
   FeedbackWindow* MakeFeedbackWindow(FeedbackWindow::Kind kind, bool consent, QString text,
                                      std::unique_ptr<FeedbackWindow, void (*)(FeedbackWindow*)>& slot);

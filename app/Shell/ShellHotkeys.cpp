@@ -159,6 +159,7 @@ void ShellHotkeys::RegisterPressActions() {
   PressActionComboStore store;
   store.MigrateFrom(objectAt("comboForPlainDictation"), objectAt("comboForTranslatedDictation"));
   const PressActionComboStore::Combos combos = store.Load();
+  pressActionsSetAside_ = pressActionsSetAside_ || store.SetAsideBrokenFile().has_value();
   RegisterPressActionPair(QStringLiteral("plainDictation"), QStringLiteral("pushToTalk"), HoldOf(combos, false),
                           QStringLiteral("secretary"), ToggleOf(combos, false));
   RegisterPressActionPair(QStringLiteral("translatedDictation"), QStringLiteral("pushToTalkTranslated"),

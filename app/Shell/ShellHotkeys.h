@@ -56,6 +56,9 @@ class ShellHotkeys {
   const std::map<QString, RegistrationPtr>& Registered() const { return registered_; }
   // The combinations refused at their last registration, by role; read by the start-up problems.
   const std::map<QString, SystemFailureException>& Refused() const { return refused_; }
+  // Whether a damaged file of the press combinations was set aside since the start, so that the
+  // defaults apply; read by the start-up problems.
+  bool PressActionsSetAside() const { return pressActionsSetAside_; }
 
   // "comboFor" and the role with its first letter upper-cased.
   static QString FieldFor(const QString& role);
@@ -91,4 +94,5 @@ class ShellHotkeys {
   Wiring with_;
   std::map<QString, RegistrationPtr> registered_;
   std::map<QString, SystemFailureException> refused_;
+  bool pressActionsSetAside_ = false;
 };

@@ -24,7 +24,8 @@ StartupProblemsSession::StartupProblemsSession(Provider provider, std::shared_pt
     : provider_(std::move(provider)), store_(std::move(store)) {}
 
 StartupProblemsSnapshot StartupProblemsSession::Collect(bool microphoneDenied,
-                                                        const std::vector<StartupHotkeyIssue>& issues) {
+                                                        const std::vector<StartupHotkeyIssue>& issues,
+                                                        bool pressActionsReset) {
   StartupProblemsSnapshot snapshot;
   if (microphoneDenied) {
     snapshot.Problems.push_back({QStringLiteral("startupProblems.microphone.title"),
@@ -42,6 +43,14 @@ StartupProblemsSnapshot StartupProblemsSession::Collect(bool microphoneDenied,
     snapshot.Problems.push_back({QStringLiteral("startupProblems.hotkeys.title"),
                                  QStringLiteral("startupProblems.hotkeys.description"),
                                  QStringLiteral("startupProblems.hotkeys.settings"), ids, issues, std::nullopt});
+  }
+  if (pressActionsReset) {
+    snapshot.Problems.push_back({QStringLiteral("startupProblems.pressActions.title"),
+                                 QStringLiteral("startupProblems.pressActions.description"),
+                                 QStringLiteral("startupProblems.pressActions.settings"),
+                                 {PressActionsReset},
+                                 {},
+                                 std::nullopt});
   }
   return snapshot;
 }

@@ -54,8 +54,12 @@ class StartupProblemsSession {
   // Without a store nothing can be silenced.
   StartupProblemsSession(Provider provider, std::shared_ptr<const StartupProblemsStore> store);
 
-  // The microphone card when it is denied, then one card for all refused combinations.
-  static StartupProblemsSnapshot Collect(bool microphoneDenied, const std::vector<StartupHotkeyIssue>& issues);
+  // The microphone card when it is denied, then one card for all refused combinations, then one
+  // when a damaged file of the dictation's press combinations was set aside and the defaults apply.
+  static StartupProblemsSnapshot Collect(bool microphoneDenied, const std::vector<StartupHotkeyIssue>& issues,
+                                         bool pressActionsReset = false);
+  // The id of the card of reset press combinations.
+  static inline const QString PressActionsReset = QStringLiteral("pressActions");
 
   // Reads the problems afresh; true when there is at least one.
   bool CheckAgain();

@@ -84,7 +84,7 @@ QCoro::Task<void> StartupProblemsFeature::OpenSettings(StartupProblem problem) {
 void StartupProblemsFeature::WireInto(
     ShellFeatures& features, bool startedWithArguments,
     std::function<std::vector<std::pair<QString, SystemFailureException>>()> refused,
-    std::function<void(const StartupSettingsPlace&)> openSettings) {
+    std::function<bool()> pressActionsReset, std::function<void(const StartupSettingsPlace&)> openSettings) {
   auto permissions = std::make_shared<WindowsPermissions>();
   std::shared_ptr<ShellServices> services = features.Services;
   std::shared_ptr<ShellWindows> windows = features.Windows;
@@ -105,6 +105,7 @@ void StartupProblemsFeature::WireInto(
       std::move(refused),
       [titleKeys](const QString& role) { return titleKeys.value(role, role); },
       [labels](const QString& role) { return RefusedShortcutLabel(labels, role); },
+      std::move(pressActionsReset),
   };
   Hooks hooks{
       [sources] { return ReadStartupProblems(sources); },

@@ -38,10 +38,12 @@ class StartupProblemsFeature : public QObject {
   ~StartupProblemsFeature() override;
 
   // Wraps the features' windows and services with the program's start-up problems, read from the
-  // system's microphone permission and the combinations `refused` gives; a card's fix opens the
-  // settings through `openSettings`.
+  // system's microphone permission, the combinations `refused` gives and whether the press
+  // combinations were reset (`pressActionsReset`); a card's fix opens the settings through
+  // `openSettings`.
   static void WireInto(ShellFeatures& features, bool startedWithArguments,
                        std::function<std::vector<std::pair<QString, SystemFailureException>>()> refused,
+                       std::function<bool()> pressActionsReset,
                        std::function<void(const StartupSettingsPlace&)> openSettings);
 
   // The start-up timer's turn: opens the window when this run's one chance finds unsilenced problems.

@@ -44,7 +44,8 @@ StartupProblemsSnapshot ReadStartupProblems(const StartupProblemsSources& source
     const QString titleKey = sources.TitleKey(role == ReportKeyboard ? QStringLiteral("keyboardReport") : role);
     issues.push_back(StartupHotkeyIssue::Refused(role, titleKey, sources.Label(role), failure));
   }
-  return StartupProblemsSession::Collect(sources.MicrophoneDenied(), issues);
+  return StartupProblemsSession::Collect(sources.MicrophoneDenied(), issues,
+                                         sources.PressActionsReset && sources.PressActionsReset());
 }
 
 QString RefusedShortcutLabel(const RefusedLabelSources& sources, const QString& role) {
@@ -73,6 +74,9 @@ StartupSettingsPlace SettingsPlaceFor(const StartupProblem& problem) {
     }
     if (role == QLatin1String("hover") || role == QLatin1String("hoverToggle")) return {QStringLiteral("translation"), {}};
     if (role == QLatin1String("autoKeyboardConvert")) return {QStringLiteral("autoKeyboard"), QStringLiteral("layout")};
+    return {QStringLiteral("dictation"), QStringLiteral("plain")};
+  }
+  if (problem.Ids.contains(StartupProblemsSession::PressActionsReset)) {
     return {QStringLiteral("dictation"), QStringLiteral("plain")};
   }
   return {QStringLiteral("general"), {}};

@@ -18,6 +18,8 @@ struct StartupProblemsSources {
   // The settings window's title key of a role's combination.
   std::function<QString(const QString& role)> TitleKey;
   std::function<QString(const QString& role)> Label;
+  // Whether a damaged file of the press combinations was set aside at this start; none is no.
+  std::function<bool()> PressActionsReset;
 };
 
 // A fresh reading of the start-up problems.
@@ -45,5 +47,6 @@ struct StartupSettingsPlace {
   bool operator==(const StartupSettingsPlace&) const = default;
 };
 
-// The place for the first refused role other than "reportKeyboard"; "general" without one.
+// The place for the first refused role other than "reportKeyboard", the dictation's for reset
+// press combinations; "general" without either.
 StartupSettingsPlace SettingsPlaceFor(const StartupProblem& problem);

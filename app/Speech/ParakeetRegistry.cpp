@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Foundation/Stores/StoreFile.h"
+#include "Foundation/JsonReader.h"
 
 namespace {
 
@@ -123,7 +124,7 @@ QCoro::Task<std::optional<PinnedModelManifest>> ParakeetRegistry::FetchAsync(Can
   try {
     const auto registry = co_await fetch_(address_, cancel);
     if (!registry) co_return std::nullopt;
-    const Json document = Json::parse(registry->toStdString(), nullptr, false);
+    const Json document = JsonReader::Parse(registry->toStdString());
     if (!document.is_object()) co_return std::nullopt;
     const auto link = document.find("manifest");
     if (link == document.end() || !link->is_string()) co_return std::nullopt;

@@ -12,6 +12,7 @@
 #include "Foundation/SystemFailureException.h"
 #include "Speech/ModelDownload.h"
 #include "Translation/ResponseText.h"
+#include "Foundation/JsonReader.h"
 
 namespace {
 
@@ -88,7 +89,7 @@ QCoro::Task<QString> IntelligenceCatalog::ManifestTextAsync(QString modelId, Can
 }
 
 QList<IntelligenceCatalog::Model> IntelligenceCatalog::ParseCatalog(const QString& text) {
-  const Json document = Json::parse(text.toStdString(), nullptr, false);
+  const Json document = JsonReader::Parse(text.toStdString());
   const auto models = document.is_object() ? document.find("models") : document.end();
   if (!document.is_object() || models == document.end() || !models->is_array()) {
     throw SystemFailureException::Refused(QStringLiteral("каталог моделей не разобрался"));
@@ -105,7 +106,7 @@ QList<IntelligenceCatalog::Model> IntelligenceCatalog::ParseCatalog(const QStrin
 }
 
 IntelligenceCatalog::Manifest IntelligenceCatalog::ParseManifest(const QString& text) {
-  const Json document = Json::parse(text.toStdString(), nullptr, false);
+  const Json document = JsonReader::Parse(text.toStdString());
   if (!document.is_object()) throw SystemFailureException::Refused(QStringLiteral("манифест модели не разобрался"));
   const auto files = document.find("files");
   if (files == document.end() || !files->is_array() || files->empty()) {

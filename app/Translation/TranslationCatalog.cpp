@@ -11,6 +11,7 @@
 #include "Foundation/Stores/StoreFile.h"
 #include "Foundation/SystemFailureException.h"
 #include "Translation/ResponseText.h"
+#include "Foundation/JsonReader.h"
 
 namespace {
 
@@ -49,12 +50,10 @@ QList<TranslationCatalog::Route> RoutesOf(const Json& entry, const QString& id) 
 }  // namespace
 
 QList<TranslationCatalog::Model> TranslationCatalog::Parse(const QString& text) {
-  Json document;
-  try {
-    document = Json::parse(text.toStdString());
-  } catch (const Json::parse_error& failure) {
+  const Json document = JsonReader::Parse(text.toStdString());
+  if (document.is_discarded()) {
     throw SystemFailureException::Refused(QStringLiteral("каталог словарей не разобрался: ") +
-                                          QString::fromUtf8(failure.what()));
+                                          QString::fromStdString(JsonReader::ProblemOf(text.toStdString())));
   }
   if (!document.is_object() || !document.contains("models") || !document["models"].is_array()) {
     throw SystemFailureException::Refused(QStringLiteral("в каталоге словарей нет списка моделей"));

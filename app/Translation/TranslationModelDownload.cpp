@@ -27,6 +27,7 @@
 #include "Foundation/SystemFailureException.h"
 #include "Speech/ModelDownload.h"
 #include "Translation/ResponseText.h"
+#include "Foundation/JsonReader.h"
 
 namespace {
 
@@ -177,11 +178,10 @@ QCoro::Task<QString> TranslationModelDownload::ManifestTextAsync(QString modelId
 
 QList<TranslationModelDownload::Piece> TranslationModelDownload::Parse(const QString& text) {
   // Read in document order: the files are fetched in the order the manifest lists them.
-  nlohmann::ordered_json document;
-  try {
-    document = nlohmann::ordered_json::parse(text.toStdString());
-  } catch (const nlohmann::ordered_json::parse_error& failure) {
-    throw SystemFailureException::Refused(QStringLiteral("опись словаря не разобралась: ") + QString::fromUtf8(failure.what()));
+  const nlohmann::ordered_json document = JsonReader::Parse<nlohmann::ordered_json>(text.toStdString());
+  if (document.is_discarded()) {
+    throw SystemFailureException::Refused(QStringLiteral("опись словаря не разобралась: ") +
+                                          QString::fromStdString(JsonReader::ProblemOf(text.toStdString())));
   }
   const auto files = document.is_object() ? document.find("files") : document.end();
   if (!document.is_object() || files == document.end() || !files->is_object() || files->empty()) {
@@ -226,7 +226,7 @@ QList<TranslationCatalog::Route> TranslationModelDownload::InstalledRoutes(const
   if (!manifest.open(QIODevice::ReadOnly)) return {};
   try {
     // The manifest as the only model of a catalogue, read by the catalogue's own reader.
-    const nlohmann::json catalogue = {{"models", nlohmann::json::array({nlohmann::json::parse(manifest.readAll().toStdString())})}};
+    const nlohmann::json catalogue = {{"models", nlohmann::json::array({JsonReader::Parse(manifest.readAll().toStdString())})}};
     const auto models = TranslationCatalog::Parse(QString::fromStdString(catalogue.dump()));
     return models.isEmpty() ? QList<TranslationCatalog::Route>() : models.first().Routes;
   } catch (const std::exception&) {

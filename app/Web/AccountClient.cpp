@@ -8,6 +8,7 @@
 #include "Foundation/Network/HttpRequestFailure.h"
 #include "Foundation/SystemFailureException.h"
 #include "Web/AnswerBody.h"
+#include "Foundation/JsonReader.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ HttpRequest JsonRequest(const QByteArray& method, const QUrl& address, const std
 }
 
 std::optional<json> Parsed(const QByteArray& body) {
-  json parsed = json::parse(body.toStdString(), nullptr, false);
+  json parsed = JsonReader::Parse(body.toStdString());
   if (parsed.is_discarded()) return std::nullopt;
   return parsed;
 }
@@ -83,7 +84,7 @@ QCoro::Task<QString> AccountClient::PostAsync(QUrl address, nlohmann::ordered_js
   HttpResponse response =
       co_await http_->SendAsync(QStringLiteral("account"), std::move(request), token, nullptr, true, {}, false);
   const int status = response.StatusCode();
-  const QByteArray text = co_await AnswerBody(response, token);
+  const QByteArray text = co_await AnswerBody(response, token, kServiceAnswerBytes);
   response.Dispose();
   std::optional<QString> code;
   if (const std::optional<json> answer = text.isEmpty() ? std::nullopt : Parsed(text); answer && answer->is_object()) {
@@ -130,7 +131,7 @@ QCoro::Task<std::pair<std::optional<json>, int>> AccountClient::AccountRequestAs
     HttpResponse response =
         co_await http_->SendAsync(endpoint.Purpose, std::move(request), token, nullptr, true, {}, false);
     const int status = response.StatusCode();
-    const QByteArray text = co_await AnswerBody(response, token);
+    const QByteArray text = co_await AnswerBody(response, token, kServiceAnswerBytes);
     response.Dispose();
     co_return std::pair(Parsed(text), status);
   } catch (const HttpRequestFailure&) {

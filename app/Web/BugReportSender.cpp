@@ -13,6 +13,7 @@
 #include "Web/AnswerBody.h"
 #include "Web/InstallKeyMaterial.h"
 #include "Web/InstallProofs.h"
+#include "Foundation/JsonReader.h"
 
 using CoreBridge::Json;
 
@@ -42,7 +43,7 @@ struct ReportAnswerWords {
 
 ReportAnswerWords ReadReportAnswer(const QByteArray& text) {
   ReportAnswerWords words;
-  const auto body = nlohmann::ordered_json::parse(text.toStdString(), nullptr, false);
+  const auto body = JsonReader::Parse<nlohmann::ordered_json>(text.toStdString());
   if (!body.is_object()) return words;
   if (const auto details = body.find("details"); details != body.end() && details->is_object()) {
     for (const auto& [name, value] : details->items()) words.Fields.append(QString::fromStdString(name));
@@ -141,7 +142,7 @@ QCoro::Task<BugReportSender::Result> BugReportSender::PostAsync(MultipartBody bo
     const int status = response.StatusCode();
     const std::optional<std::chrono::seconds> retryAfter = ScreenshotParts::RetryAfter(*response.Reply());
     if (status >= 300 && status <= 399) co_return Result::Of(QStringLiteral("offline"));
-    const ReportAnswerWords words = ReadReportAnswer(co_await AnswerBody(response, cancellation));
+    const ReportAnswerWords words = ReadReportAnswer(co_await AnswerBody(response, cancellation, kServiceAnswerBytes));
     response.Dispose();
     const Json outcome = CoreBridge::BugReportOutcome(
         {{"status", status}, {"error", words.Error.toStdString()}, {"fields", CoreBridge::Nodes(words.Fields)}});

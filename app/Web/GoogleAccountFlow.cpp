@@ -21,6 +21,7 @@
 #include "Foundation/Network/HttpRequestFailure.h"
 #include "Web/AnswerBody.h"
 #include "Windows/ShellOpen.h"
+#include "Foundation/JsonReader.h"
 
 namespace {
 
@@ -138,10 +139,11 @@ QCoro::Task<json> GoogleAccountFlow::RequestAsync(QString endpointName, nlohmann
     response.Dispose();
     throw HttpRequestFailure(QStringLiteral("вход через Google: ответ ") + QString::number(status), status);
   }
-  const QByteArray text = co_await AnswerBody(response, limited.Token());
+  const QByteArray text = co_await AnswerBody(response, limited.Token(), kServiceAnswerBytes);
   response.Dispose();
   // A body that is not JSON at all fails with the parser's error.
-  json answer = json::parse(text.toStdString());
+  json answer = JsonReader::Parse(text.toStdString());
+  if (answer.is_discarded()) throw json::parse_error::create(101, 0, "не JSON", nullptr);
   if (!answer.is_object()) throw GoogleAccountFailure(kUnavailable);
   co_return answer;
 }

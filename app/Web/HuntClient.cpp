@@ -10,6 +10,7 @@
 #include "Foundation/Network/HttpRequestFailure.h"
 #include "Foundation/SystemFailureException.h"
 #include "Web/AnswerBody.h"
+#include "Foundation/JsonReader.h"
 
 using CoreBridge::Json;
 
@@ -86,11 +87,11 @@ QCoro::Task<HuntClient::Answer> HuntClient::RequestAsync(QString endpointName, s
     const std::int32_t status = response.StatusCode();
     const std::optional<std::chrono::seconds> retryAfter = ScreenshotParts::RetryAfter(*response.Reply());
     if (status >= 300 && status <= 399) co_return Answer{HuntOutcome::Failed, status, {}, {}, retryAfter};
-    const QByteArray text = co_await AnswerBody(response, token);
+    const QByteArray text = co_await AnswerBody(response, token, kHuntAnswerBytes);
     response.Dispose();
     std::optional<Json> parsed;
     if (!text.isEmpty()) {
-      Json read = Json::parse(text.toStdString(), nullptr, false);
+      Json read = JsonReader::Parse(text.toStdString());
       if (read.is_object()) parsed = std::move(read);
     }
     HuntOutcome outcome = HuntOutcome::Failed;

@@ -4,6 +4,7 @@
 #include "Foundation/Network/HttpRequestFailure.h"
 #include "Foundation/SystemFailureException.h"
 #include "Web/AnswerBody.h"
+#include "Foundation/JsonReader.h"
 
 UpdateCheckService::UpdateCheckService(Fetcher fetcher) : fetcher_(std::move(fetcher)) {
   if (!fetcher_) {
@@ -23,7 +24,7 @@ QCoro::Task<std::optional<nlohmann::json>> UpdateCheckService::FetchFeedAsync(Ca
   } catch (const SystemFailureException&) {
   }
   if (!text) co_return std::nullopt;
-  nlohmann::json feed = nlohmann::json::parse(text->toStdString(), nullptr, false);
+  nlohmann::json feed = JsonReader::Parse(text->toStdString());
   if (feed.is_discarded() || !feed.is_object()) co_return std::nullopt;
   co_return feed;
 }
@@ -33,7 +34,7 @@ QCoro::Task<std::optional<QString>> UpdateCheckService::Download(QUrl address, C
   std::optional<HttpRequest> request = HttpRequest{"GET", address, {}, {}};
   HttpResponse response = co_await http->SendAsync(QStringLiteral("version"), std::move(request), cancellation);
   const int status = response.StatusCode();
-  const QByteArray body = co_await AnswerBody(response, cancellation);
+  const QByteArray body = co_await AnswerBody(response, cancellation, kServiceAnswerBytes);
   response.Dispose();
   http->Dispose();
   if (status < 200 || status > 299) co_return std::nullopt;

@@ -89,7 +89,9 @@ void UsageCounters::Count(const QString& activity, const std::function<void(json
     update(window);
     const double now = clock_();
     lastActivity_ = now;
-    if (!window.contains("startedAt")) window["startedAt"] = windowStart_;
+    // A start that is no number (a damaged file) counts as none: the window starts now.
+    const auto started = window.find("startedAt");
+    if (started == window.end() || !started->is_number()) window["startedAt"] = windowStart_;
     if (now - window["startedAt"].get<double>() >= WindowSeconds) {
       Close(std::move(window));
     } else {

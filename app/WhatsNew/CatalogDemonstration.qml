@@ -109,6 +109,7 @@ Rectangle {
             spacing: 12
 
             Text {
+                textFormat: Text.PlainText
                 width: parent.width
                 text: catalog.menuPath
                 font.pixelSize: 12
@@ -116,6 +117,7 @@ Rectangle {
                 color: Look.brushes.HintBrush
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "CurrentTitle"
                 visible: catalog.hasCurrent
                 width: parent.width
@@ -126,6 +128,7 @@ Rectangle {
                 color: Look.brushes.HeadingBrush
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "CurrentBody"
                 width: parent.width
                 text: catalog.hasCurrent ? catalog.currentBody : catalog.noResults

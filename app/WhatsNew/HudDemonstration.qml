@@ -34,6 +34,7 @@ Column {
         spacing: 6
 
         Text {
+            textFormat: Text.PlainText
             visible: demo.label !== ""
             text: demo.label
             font.pixelSize: 12
@@ -71,6 +72,7 @@ Column {
                 onMoved: demo.widthMoved(value)
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "WidthCounter"
                 width: 44
                 anchors.verticalCenter: parent.verticalCenter

@@ -39,6 +39,7 @@ Column {
                     border.width: 1
 
                     Text {
+                        textFormat: Text.PlainText
                         id: cap
                         anchors.centerIn: parent
                         text: modelData
@@ -50,6 +51,7 @@ Column {
             }
         }
         Text {
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             text: shortcut.title
             font.pixelSize: 14
@@ -57,6 +59,7 @@ Column {
         }
     }
     Text {
+        textFormat: Text.PlainText
         visible: !shortcut.isSet
         width: parent.width
         text: shortcut.title
@@ -66,6 +69,7 @@ Column {
         color: Look.brushes.ItemBrush
     }
     Text {
+        textFormat: Text.PlainText
         objectName: "NotSet"
         visible: !shortcut.isSet
         width: parent.width
@@ -75,6 +79,7 @@ Column {
         color: Look.brushes.ItemBrush
     }
     Text {
+        textFormat: Text.PlainText
         objectName: "SettingsPath"
         visible: !shortcut.isSet
         width: parent.width

@@ -6,6 +6,7 @@
 
 #include "Foundation/ProgramFolder.h"
 #include "Foundation/SystemFailureException.h"
+#include "Foundation/JsonReader.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ bool AllDigits(const QString& text) {
 }  // namespace
 
 WhatsNewRelease WhatsNewRelease::Parse(const QString& text) {
-  const nlohmann::json root = nlohmann::json::parse(text.toStdString(), nullptr, false);
+  const nlohmann::json root = JsonReader::Parse(text.toStdString());
   if (root.is_discarded()) throw WhatsNewManifestError(QStringLiteral("манифест новостей — не JSON"));
   if (!root.is_object()) throw WhatsNewManifestError(QStringLiteral("манифест новостей — не объект"));
   WhatsNewRelease release;

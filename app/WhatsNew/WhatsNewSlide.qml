@@ -41,6 +41,7 @@ Controls.ScrollView {
             }
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "SlideTitle"
             width: parent.width
             text: slide.title
@@ -50,6 +51,7 @@ Controls.ScrollView {
             color: Look.brushes.HeadingBrush
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "SlideBody"
             width: parent.width
             text: slide.body

@@ -49,6 +49,7 @@ Rectangle {
                 width: parent.width - 56
 
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "Title"
                     Layout.fillWidth: true
                     text: root.heading
@@ -58,6 +59,7 @@ Rectangle {
                     elide: Text.ElideRight
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "Counter"
                     Layout.alignment: Qt.AlignVCenter
                     text: root.counter

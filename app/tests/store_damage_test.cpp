@@ -43,6 +43,7 @@
 #include "Foundation/Stores/UsageWindowStore.h"
 #include "Speech/ParakeetRegistry.h"
 #include "Speech/RecognitionModelUpdateStore.h"
+#include "Web/HuntStateStore.h"
 #include "test_files.h"
 
 namespace {
@@ -104,6 +105,11 @@ const Store stores[] = {
     {"history-filter.json", true, [](const QString& p) { return HistoryFilterStore(p).Load({u"dictation"_s}); }},
     {"history-font.json", true, [](const QString& p) { return Shown(HistoryFontStore(p).Load()); }},
     {"hover-settings.json", true, [](const QString& p) { return HoverSettingsStore(p).Load(); }},
+    {"hunt-state.json", true,
+     [](const QString& p) {
+       const std::optional<std::int64_t> fetched = HuntStateStore(p).LastFetchSeconds();
+       return fetched ? QString::number(*fetched) : u"none"_s;
+     }},
     {"improve-recognition.json", true, [](const QString& p) { return Shown(ImproveRecognitionStore(p).Load()); }},
     {"interface-language.txt", false, [](const QString& p) { return InterfaceLanguageStore(p).Load(); }},
     {"local-model-keep.json", true, [](const QString& p) { return QString::number(LocalModelKeepStore(p).Load()); }},
@@ -149,6 +155,11 @@ const Damage damages[] = {
     {"a folder", false, [](const QString& p) { ASSERT_TRUE(QDir().mkpath(p + u"/inside"_s)); }},
     {"text that is not JSON", true, [](const QString& p) { WriteBytes(p, "{\"junk\": 1,, ]]"); }},
     {"bytes that are not UTF-8", false, [](const QString& p) { WriteBytes(p, "{\"id\":\"\xC3\x28\xFF\"}"); }},
+    // An object root, so that only the depth makes it no store's; what reads it back would recurse.
+    {"objects nested 128 deep", true,
+     [](const QString& p) { WriteBytes(p, QByteArray("{\"a\":").repeated(127) + "{}" + QByteArray("}").repeated(127)); }},
+    {"arrays nested 100000 deep", true,
+     [](const QString& p) { WriteBytes(p, QByteArray("[").repeated(100000) + QByteArray("]").repeated(100000)); }},
 };
 
 bool SomethingAt(const QString& path) {
@@ -203,7 +214,7 @@ TEST_F(StoreDamage, EveryStoreSetsADamagedFileAsideNotesItOnceAndAnswersItsDefau
 TEST_F(StoreDamage, ADamagedFileThatCannotBeMovedIsNotedOnceAndNotReadAgain) {
   const QString path = Path("dictation-settings.json");
   WriteBytes(path, "not json at all");
-  QDir().mkpath(path + u".broken/occupied"_s);  // a folder in the way of the set-aside
+  BlockSetAside(path, StoreFile::EarlierBrokenCopies);  // folders in the way of the set-aside
   Age(path);
 
   for (int read = 0; read < 3; ++read) {

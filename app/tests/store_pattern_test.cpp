@@ -101,8 +101,7 @@ TEST_F(CoreSettings, RefusedFileIsSetAsideAndTheDefaultUsed) {
   EXPECT_EQ(store.Load(), QStringLiteral(R"(["decoded",["encoded",["clamped",{}]]])"));
 
   WriteBytes(path, "\"refuse\"");
-  QFile::remove(path + QStringLiteral(".broken"));
-  QDir().mkpath(path + QStringLiteral(".broken/occupied"));  // the move cannot happen
+  BlockSetAside(path, StoreFile::EarlierBrokenCopies);  // the move cannot happen
   EXPECT_EQ(store.Load(), QStringLiteral("{\"default\":true}"));
   EXPECT_TRUE(store.SetAsideBrokenFile()->startsWith(QStringLiteral("(отставить не удалось: ")));
   EXPECT_TRUE(store.SetAsideBrokenFile()->endsWith(QLatin1Char(')')));

@@ -64,11 +64,23 @@ TEST_F(Stores, SetAsideMovesTheBrokenFileAndReportsAFailedMove) {
   WriteBytes(path + QStringLiteral(".broken"), "older broken");
   EXPECT_EQ(StoreFile::SetAside(path), path + QStringLiteral(".broken"));
   EXPECT_EQ(ReadBytes(path + QStringLiteral(".broken")), QByteArray("old broken"));
+  EXPECT_EQ(ReadBytes(path + QStringLiteral(".broken.1")), QByteArray("older broken")) << "an earlier copy is kept";
   EXPECT_FALSE(StoreFile::Exists(path));
 
+  // Each further damage moves the copies up; beyond the bound the oldest goes.
+  const int kept = StoreFile::EarlierBrokenCopies;
+  for (int damage = 1; damage <= kept; ++damage) {
+    WriteBytes(path, QByteArray("damage ") + QByteArray::number(damage));
+    EXPECT_EQ(StoreFile::SetAside(path), path + QStringLiteral(".broken"));
+  }
+  EXPECT_EQ(ReadBytes(path + QStringLiteral(".broken")), QByteArray("damage ") + QByteArray::number(kept));
+  EXPECT_EQ(ReadBytes(path + QStringLiteral(".broken.1")), QByteArray("damage ") + QByteArray::number(kept - 1));
+  EXPECT_EQ(ReadBytes(path + QStringLiteral(".broken.") + QString::number(kept)), QByteArray("old broken"));
+  EXPECT_FALSE(StoreFile::Exists(path + QStringLiteral(".broken.") + QString::number(kept + 1)))
+      << "the oldest, \"older broken\", is gone";
+
   WriteBytes(path, "again");
-  QFile::remove(path + QStringLiteral(".broken"));
-  QDir().mkpath(path + QStringLiteral(".broken/occupied"));  // a folder in the way
+  BlockSetAside(path, StoreFile::EarlierBrokenCopies);
   EXPECT_TRUE(StoreFile::SetAside(path).startsWith(QStringLiteral("(отставить не удалось: ")));
   EXPECT_EQ(ReadBytes(path), QByteArray("again"));
 }

@@ -21,6 +21,16 @@ inline QByteArray ReadBytes(const QString& path) {
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
 }
 
+// Fills ".broken" and every numbered earlier copy of the store at `path` with a folder that holds
+// something, so that no copy can move and the store's file cannot be set aside.
+inline void BlockSetAside(const QString& path, int earlierCopies) {
+  for (int number = 0; number <= earlierCopies; ++number) {
+    const QString copy = path + QStringLiteral(".broken") + (number == 0 ? QString() : u'.' + QString::number(number));
+    QFile::remove(copy);
+    QDir().mkpath(copy + QStringLiteral("/occupied"));
+  }
+}
+
 // A test over a temporary folder of its own, removed afterwards.
 class InTemporaryFolder : public ::testing::Test {
  protected:

@@ -85,13 +85,14 @@ HttpResponse::HttpResponse(std::shared_ptr<HttpHandler> handler, QNetworkReply* 
     : handler_(std::move(handler)), reply_(reply) {}
 
 HttpResponse::HttpResponse(HttpResponse&& other) noexcept
-    : handler_(std::move(other.handler_)), reply_(std::exchange(other.reply_, nullptr)) {}
+    : handler_(std::move(other.handler_)), reply_(std::exchange(other.reply_, nullptr)), deadline_(other.deadline_) {}
 
 HttpResponse& HttpResponse::operator=(HttpResponse&& other) noexcept {
   if (this != &other) {
     Dispose();
     handler_ = std::move(other.handler_);
     reply_ = std::exchange(other.reply_, nullptr);
+    deadline_ = other.deadline_;
   }
   return *this;
 }

@@ -7,8 +7,10 @@
 #include <QtCore/QPointer>
 #include <QtCore/QUrl>
 
+#include <chrono>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 #include "Foundation/Cancellation.h"
 #include "Foundation/Network/CookieContainer.h"
@@ -42,12 +44,16 @@ class HttpResponse {
 
   int StatusCode() const;
   QNetworkReply* Reply() const { return reply_; }
+  // When the exchange's time-out ends, body included; none when it has none.
+  std::optional<std::chrono::steady_clock::time_point> Deadline() const { return deadline_; }
+  void SetDeadline(std::chrono::steady_clock::time_point deadline) { deadline_ = deadline; }
   // Lets the answer go; the body is no longer read.
   void Dispose();
 
  private:
   std::shared_ptr<HttpHandler> handler_;
   QNetworkReply* reply_ = nullptr;
+  std::optional<std::chrono::steady_clock::time_point> deadline_;
 };
 
 // One HTTP client: with or without a cookie container, following redirects or not. A redirect

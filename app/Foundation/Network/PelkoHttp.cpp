@@ -1,6 +1,7 @@
 #include "Foundation/Network/PelkoHttp.h"
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <stdexcept>
 
@@ -128,11 +129,12 @@ QCoro::Task<HttpResponse> PelkoHttp::SendAsync(QString purpose, std::optional<Ht
   const bool sessionCookies = policy.Cookies && withCredentials;
   if (!sessionCookies) request->RemoveHeader("Cookie");
 
-  // The limit covers the wait for the answer's headers; the caller's own cancellation still holds.
+  // The limit covers the whole exchange: here the wait for the answer's headers, then, through the
+  // answer's deadline, the reading of its body. The caller's own cancellation still holds.
   CancellationSource linked(cancellation);
-  if (policy.ResourceTimeoutSeconds > 0) {
-    linked.CancelAfter(static_cast<int>(std::min<qint64>(qint64{policy.ResourceTimeoutSeconds} * 1000, INT_MAX)));
-  }
+  const auto limit = std::chrono::milliseconds(std::min<qint64>(qint64{policy.ResourceTimeoutSeconds} * 1000, INT_MAX));
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  if (policy.ResourceTimeoutSeconds > 0) linked.CancelAfter(static_cast<int>(limit.count()));
 
   std::shared_ptr<CookieContainer> toSave;
   std::shared_ptr<HttpHandler> client;
@@ -172,6 +174,7 @@ QCoro::Task<HttpResponse> PelkoHttp::SendAsync(QString purpose, std::optional<Ht
   // The store outlives the sender, which may be gone by the time the answer comes.
   SessionCookieStore* const store = cookieStore_;
   HttpResponse response = co_await client->ResponseAsync(started, *request, linked.Token());
+  if (policy.ResourceTimeoutSeconds > 0) response.SetDeadline(deadline);
   if (toSave) {
     try {
       store->Save(toSave);

@@ -10,6 +10,7 @@
 
 #include "Foundation/AppFolders.h"
 #include "Foundation/Network/NetworkSettings.h"
+#include "Foundation/JsonReader.h"
 
 namespace {
 
@@ -91,7 +92,7 @@ std::shared_ptr<CookieContainer> SessionCookieStore::Load() {
   const auto secret = secrets_.Read(SecretKey);
   stored_ = secret.has_value();
   if (!secret) return cookies;
-  const auto document = nlohmann::json::parse(secret->toStdString(), nullptr, false);
+  const auto document = JsonReader::Parse(secret->toStdString());
   if (!document.is_array()) return cookies;
   const QDateTime now = QDateTime::currentDateTimeUtc();
   for (const auto& element : document) {

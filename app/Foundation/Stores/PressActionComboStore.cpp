@@ -42,7 +42,8 @@ void PressActionComboStore::Save(const QString& member, const std::optional<Obje
 }
 
 void PressActionComboStore::MigrateFrom(const std::optional<Object>& plain, const std::optional<Object>& translated) const {
-  if (StoreFile::Exists(path_) || (!plain && !translated)) return;
+  // A damaged file is set aside by the read, so that the seeding replaces it.
+  if (Read() || StoreFile::Exists(path_) || (!plain && !translated)) return;
   Write([&](Object& stored) {
     if (plain) stored["pushToTalk"] = *plain;
     if (translated) stored["pushToTalkTranslated"] = *translated;
@@ -83,8 +84,13 @@ PressActionComboStore::Object PressActionComboStore::Empty() { return Object{{"k
 
 std::optional<PressActionComboStore::Object> PressActionComboStore::Read() const {
   try {
-    if (StoreFile::Exists(path_)) return StoreFile::ReadObject(path_);
-  } catch (const StoreException&) {
+    if (!StoreFile::Exists(path_)) return std::nullopt;
+    Object stored = StoreFile::ReadJson(path_);
+    if (stored.is_object()) return stored;
+    // Another kind of root holds no combination at all: damaged like a file that does not parse.
+    setAside_ = StoreFile::SetAsideBroken(path_, QStringLiteral("не объект JSON"));
+  } catch (const StoreException& failure) {
+    if (failure.Kind() == StoreFailure::Damaged) setAside_ = failure.SetAsideAs();
   }
   return std::nullopt;
 }

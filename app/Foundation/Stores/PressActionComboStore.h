@@ -40,6 +40,10 @@ class PressActionComboStore {
   // exists or both are none.
   void MigrateFrom(const std::optional<Object>& plain, const std::optional<Object>& translated) const;
 
+  // Where this store's reads set a damaged file aside (the new path, or why the move failed);
+  // none while they found none.
+  const std::optional<QString>& SetAsideBrokenFile() const { return setAside_; }
+
   // A key with at least one modifier: only such a combination is shared.
   static bool MayShare(const Object* combination);
 
@@ -53,4 +57,5 @@ class PressActionComboStore {
   void Write(const std::function<void(Object&)>& change) const;
 
   QString path_;
+  mutable std::optional<QString> setAside_;
 };

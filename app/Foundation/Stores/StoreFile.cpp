@@ -22,6 +22,7 @@
 #include <system_error>
 
 #include "Foundation/AppLog.h"
+#include "Foundation/JsonReader.h"
 #include "Foundation/Stores/FileStamp.h"
 
 namespace {
@@ -141,6 +142,21 @@ void Forget(const QString& path) {
   remembered.erase(path);
 }
 
+// Moves the earlier set-aside copies one number up, ".broken" to ".broken.1" and so on; the
+// oldest kept is replaced. A copy that cannot move stops the shift, so that none is replaced.
+void ShiftEarlierCopies(const QString& broken) {
+  const auto numbered = [&broken](int number) {
+    return number == 0 ? broken : broken + QLatin1Char('.') + QString::number(number);
+  };
+  for (int number = StoreFile::EarlierBrokenCopies; number > 0; --number) {
+    std::error_code error;
+    const std::filesystem::path from = Native(numbered(number - 1));
+    if (!std::filesystem::exists(std::filesystem::symlink_status(from, error))) continue;
+    std::filesystem::rename(from, Native(numbered(number)), error);
+    if (error) return;
+  }
+}
+
 [[noreturn]] void FailWith(const QString& path, int error) {
   const StoreFailure kind = error == EACCES || error == EPERM ? StoreFailure::Access : StoreFailure::Io;
   throw StoreException(kind, path.toStdString() + ": " + std::strerror(error));
@@ -155,6 +171,13 @@ void Forget(const QString& path) {
     Remember(path, {StampOf(status), QString(), reason, setAsideAs});
   }
   throw StoreException(QFileInfo(path).fileName().toStdString() + ": " + reason.toStdString(), setAsideAs);
+}
+
+// The JSON value of the text read from `path`; a text that does not parse makes the file damaged.
+nlohmann::json JsonOf(const QString& path, const QString& text) {
+  nlohmann::json value = JsonReader::Parse(text.toStdString());
+  if (value.is_discarded()) Refuse(path, QStringLiteral("не JSON"), StoreFile::Noting::Logged);
+  return value;
 }
 
 QString TooLarge() { return QStringLiteral("больше %1 МиБ").arg(StoreFile::MaximumBytes / (1024 * 1024)); }
@@ -287,15 +310,11 @@ QString StoreFile::ReadText(const QString& path, Noting noting) {
 
 QString StoreFile::ReadJsonText(const QString& path) {
   QString text = ReadText(path);
-  if (!nlohmann::json::accept(text.toStdString())) Refuse(path, QStringLiteral("не JSON"), Noting::Logged);
+  JsonOf(path, text);
   return text;
 }
 
-nlohmann::json StoreFile::ReadJson(const QString& path) {
-  nlohmann::json value = nlohmann::json::parse(ReadText(path).toStdString(), nullptr, false);
-  if (value.is_discarded()) Refuse(path, QStringLiteral("не JSON"), Noting::Logged);
-  return value;
-}
+nlohmann::json StoreFile::ReadJson(const QString& path) { return JsonOf(path, ReadText(path)); }
 
 nlohmann::json StoreFile::ReadObject(const QString& path) {
   nlohmann::json value = ReadJson(path);
@@ -336,6 +355,10 @@ QString StoreFile::SetAside(const QString& path) {
   Forget(path);
   const QString broken = path + QStringLiteral(".broken");
   std::error_code error;
+  ShiftEarlierCopies(broken);
+  if (std::filesystem::exists(std::filesystem::symlink_status(Native(broken), error))) {
+    return QStringLiteral("(отставить не удалось: «%1» занят)").arg(QFileInfo(broken).fileName());
+  }
   std::filesystem::rename(Native(path), Native(broken), error);
   if (error) return QStringLiteral("(отставить не удалось: ") + QString::fromStdString(error.message()) + QLatin1Char(')');
   return broken;
@@ -345,7 +368,7 @@ QString StoreFile::SetAsideBroken(const QString& path, const QString& reason, No
   const QString setAsideAs = SetAside(path);
   if (noting == Noting::Logged) {
     const QString name = QFileInfo(path).fileName();
-    AppLog::Note(setAsideAs == path + QStringLiteral(".broken")
+    AppLog::Note(!setAsideAs.startsWith(QLatin1Char('('))
                      ? QStringLiteral("файл «%1» отставлен в «%1.broken»: %2").arg(name, reason)
                      : QStringLiteral("файл «%1» не читается (%2) %3").arg(name, reason, setAsideAs));
   }

@@ -17,8 +17,9 @@ enum class StoreFailure {
   WrongKind,  // a JSON value of another kind than the read asks for
   UnfitNumber,  // a JSON number that does not fit the requested type (a fraction read as an integer)
   // A file that cannot be a store's: not a regular file (a folder, a pipe, a link), larger than
-  // StoreFile::MaximumBytes, not UTF-8 text or, read as JSON, not JSON. It has been set aside (or
-  // the move failed) and noted in the log once, so a store answers as for a missing file.
+  // StoreFile::MaximumBytes, not UTF-8 text or, read as JSON, not JSON (nested too deep included).
+  // It has been set aside (or the move failed) and noted in the log once, so a store answers as
+  // for a missing file.
   Damaged,
 };
 
@@ -95,8 +96,13 @@ class StoreFile {
     }
   }
 
-  // Moves an unreadable file to its path followed by ".broken", replacing an older one. Answers the
-  // new path, or "(отставить не удалось: <message>)" when the move failed and the file stays.
+  // How many earlier set-aside copies of one store are kept beside the newest.
+  static constexpr int EarlierBrokenCopies = 3;
+
+  // Moves an unreadable file to its path followed by ".broken"; an older copy there moves to
+  // ".broken.1", that one to ".broken.2" and so on, the oldest beyond EarlierBrokenCopies going.
+  // Answers the new path, or "(отставить не удалось: <message>)" when the move failed and the file
+  // stays (a copy that cannot move up is never replaced).
   static QString SetAside(const QString& path);
   // The same with one line in the log naming the file (never its content) and the reason.
   static QString SetAsideBroken(const QString& path, const QString& reason, Noting noting = Noting::Logged);

@@ -13,6 +13,7 @@
 #include "Foundation/ProgramFolder.h"
 #include "Foundation/Stores/StoreFile.h"
 #include "Foundation/SystemFailureException.h"
+#include "Foundation/JsonReader.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ using nlohmann::json;
 std::optional<json> ShippedPreset(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-  json parsed = json::parse(file.readAll().toStdString(), nullptr, false);
+  json parsed = JsonReader::Parse(file.readAll().toStdString());
   if (parsed.is_discarded()) return std::nullopt;
   return parsed;
 }

@@ -7,11 +7,12 @@
 #include "Foundation/AppFolders.h"
 #include "Foundation/InterfaceLanguageRules.h"
 #include "Foundation/Stores/StoreFile.h"
+#include "Foundation/JsonReader.h"
 
 namespace {
 
 nlohmann::json LanguagesStoreJson(const QString& text) {
-  nlohmann::json parsed = nlohmann::json::parse(text.toStdString(), nullptr, false);
+  nlohmann::json parsed = JsonReader::Parse(text.toStdString());
   return parsed.is_object() ? parsed : nlohmann::json::object();
 }
 

@@ -44,6 +44,7 @@ Item {
         spacing: 14
 
         Text {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             text: root.heading
             font.pixelSize: 21
@@ -84,6 +85,7 @@ Item {
                             spacing: 7
 
                             Text {
+                                textFormat: Text.PlainText
                                 width: parent.width
                                 text: card.modelData.title
                                 font.pixelSize: 15
@@ -92,6 +94,7 @@ Item {
                                 wrapMode: Text.Wrap
                             }
                             Text {
+                                textFormat: Text.PlainText
                                 width: parent.width
                                 text: card.modelData.description
                                 font.pixelSize: 13
@@ -111,6 +114,7 @@ Item {
                                     Column {
                                         Layout.fillWidth: true
                                         Text {
+                                            textFormat: Text.PlainText
                                             width: parent.width
                                             text: hotkeyRow.modelData.title
                                             font.pixelSize: 13
@@ -119,6 +123,7 @@ Item {
                                             wrapMode: Text.Wrap
                                         }
                                         Text {
+                                            textFormat: Text.PlainText
                                             width: parent.width
                                             text: hotkeyRow.modelData.reason
                                             font.pixelSize: 12
@@ -139,6 +144,7 @@ Item {
                                                 color: "transparent"
                                                 border.color: root.brushes.CaptionBrush ?? "#808080"
                                                 Text {
+                                                    textFormat: Text.PlainText
                                                     id: capText
                                                     anchors.centerIn: parent
                                                     text: parent.modelData

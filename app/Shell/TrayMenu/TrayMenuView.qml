@@ -92,17 +92,20 @@ Item {
                     spacing: 0
 
                     Text {
+                        textFormat: Text.PlainText
                         text: "Pélko"
                         font.pixelSize: Look.fontSizes.BrandSize
                         color: root.brush("TitleBrush")
                     }
                     Text {
+                        textFormat: Text.PlainText
                         Layout.topMargin: 2
                         text: "Ostrelune"
                         font.pixelSize: Look.fontSizes.TaglineSize
                         color: root.brush("CaptionBrush")
                     }
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "Version"
                         Layout.topMargin: 6
                         Layout.fillWidth: true
@@ -156,6 +159,7 @@ Item {
                             spacing: 0
 
                             Text {
+                                textFormat: Text.PlainText
                                 Layout.preferredWidth: 14
                                 Layout.alignment: Qt.AlignVCenter
                                 text: line.modelData.checked ? "✓" : ""
@@ -163,6 +167,7 @@ Item {
                                 color: root.brush(line.enabled ? "ItemBrush" : "DisabledBrush")
                             }
                             Text {
+                                textFormat: Text.PlainText
                                 Layout.fillWidth: true
                                 Layout.alignment: Qt.AlignVCenter
                                 text: line.title
@@ -170,6 +175,7 @@ Item {
                                 color: root.brush(line.enabled ? "ItemBrush" : "DisabledBrush")
                             }
                             Text {
+                                textFormat: Text.PlainText
                                 Layout.leftMargin: 24
                                 Layout.alignment: Qt.AlignVCenter
                                 horizontalAlignment: Text.AlignRight

@@ -28,6 +28,7 @@ Controls.Button {
         implicitWidth: button.glyph === "" ? label.implicitWidth : 16
         implicitHeight: label.implicitHeight
         Text {
+            textFormat: Text.PlainText
             id: label
             anchors.fill: parent
             visible: button.glyph === ""

@@ -48,6 +48,7 @@ Item {
         color: root.brush("SeparatorBrush")
     }
     component Heading: Text {
+        textFormat: Text.PlainText
         font.pixelSize: 12
         font.weight: 600
         color: root.brush("CaptionBrush")
@@ -71,6 +72,7 @@ Item {
         RowLayout {
             Layout.fillWidth: true
             Text {
+                textFormat: Text.PlainText
                 objectName: "Title"
                 Layout.fillWidth: true
                 text: root.title
@@ -130,6 +132,7 @@ Item {
                     objectName: "SourceRow_" + modelData.code
                     Layout.fillWidth: true
                     Text {
+                        textFormat: Text.PlainText
                         Layout.fillWidth: true
                         text: modelData.label
                         font.pixelSize: 13
@@ -168,6 +171,7 @@ Item {
                     }
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "ReadyCheck"
                     visible: root.indicatorKind === "ready"
                     Layout.alignment: Qt.AlignVCenter
@@ -203,6 +207,7 @@ Item {
                 Layout.fillWidth: true
                 spacing: 4
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "TargetStatus"
                     Layout.fillWidth: true
                     text: root.statusText

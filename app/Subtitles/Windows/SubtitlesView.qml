@@ -113,6 +113,7 @@ Item {
                         sourceSize.height: 14
                     }
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "SourceText"
                         text: root.sourceText
                         font.pixelSize: 13
@@ -175,6 +176,7 @@ Item {
                     color: root.meetingRecording ? "#FFF26D6D" : "#FF7C8492"
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "MeetingBadge"
                     anchors.verticalCenter: parent.verticalCenter
                     text: root.meetingBadge
@@ -183,6 +185,7 @@ Item {
                     color: root.brush("ItemBrush")
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "MeetingStatusText"
                     anchors.verticalCenter: parent.verticalCenter
                     text: root.meetingStatus
@@ -193,12 +196,14 @@ Item {
             Row {
                 spacing: 8
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "MeetingParticipants"
                     text: root.meetingChannels
                     font.pixelSize: 12
                     color: root.brush("VersionBrush")
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "MeetingOverload"
                     visible: root.meetingOverload !== ""
                     text: root.meetingOverload
@@ -228,6 +233,7 @@ Item {
                     Repeater {
                         model: pieces
                         Text {
+                            textFormat: Text.PlainText
                             required property var modelData
                             readonly property bool plain: modelData.kind === "live" || modelData.kind === "liveLabel"
                             readonly property bool original: modelData.kind === "original" || modelData.kind === "label"
@@ -247,6 +253,7 @@ Item {
                 }
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "Notice"
                 anchors.fill: parent
                 visible: root.noticeVisible
@@ -262,6 +269,7 @@ Item {
             Layout.fillWidth: true
             visible: root.statusVisible
             Text {
+                textFormat: Text.PlainText
                 objectName: "TranslationStatusText"
                 Layout.fillWidth: true
                 text: root.statusText
@@ -292,6 +300,7 @@ Item {
         anchors.rightMargin: 2
         anchors.bottomMargin: 2
         Text {
+            textFormat: Text.PlainText
             anchors.centerIn: parent
             text: "⋰"
             font.pixelSize: 14

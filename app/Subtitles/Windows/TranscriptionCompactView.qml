@@ -53,6 +53,7 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "Elapsed"
                     text: root.elapsed
                     font.pixelSize: 12
@@ -76,6 +77,7 @@ Item {
                 }
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "TranslationStatus"
                 visible: root.statusVisible
                 text: root.statusText

@@ -54,6 +54,7 @@ Item {
                     Layout.minimumWidth: 110
                 }
                 Text {
+                    textFormat: Text.PlainText
                     text: "→"
                     font.pixelSize: 11
                     Layout.alignment: Qt.AlignVCenter
@@ -66,6 +67,7 @@ Item {
                 }
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "OriginalLabel"
                 Layout.fillWidth: true
                 font.pixelSize: 11
@@ -73,6 +75,7 @@ Item {
                 color: root.brush("CaptionBrush")
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "DetectedSource"
                 Layout.fillWidth: true
                 visible: false
@@ -87,6 +90,7 @@ Item {
                 onCheckStateChanged: root.aiToggled(checkState === Qt.Checked)
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "Translation"
                 Layout.fillWidth: true
                 font.pixelSize: 15
@@ -94,6 +98,7 @@ Item {
                 color: root.brush("ItemBrush")
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "Fallback"
                 Layout.fillWidth: true
                 visible: false

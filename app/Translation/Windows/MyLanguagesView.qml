@@ -47,12 +47,14 @@ Rectangle {
                     Layout.fillWidth: true
                     spacing: 2
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "Name"
                         text: modelData.name
                         font.pixelSize: 14
                         color: root.brush("ItemBrush")
                     }
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "Status"
                         Layout.fillWidth: true
                         visible: modelData.status !== ""
@@ -89,8 +91,9 @@ Rectangle {
         }
         RowLayout {
             spacing: 6
-            Text { objectName: "TotalLabel"; text: root.totalText; font.pixelSize: 12; color: root.brush("HintBrush") }
+            Text { textFormat: Text.PlainText; objectName: "TotalLabel"; text: root.totalText; font.pixelSize: 12; color: root.brush("HintBrush") }
             Text {
+                textFormat: Text.PlainText
                 objectName: "Total"
                 Layout.fillWidth: true
                 text: root.total

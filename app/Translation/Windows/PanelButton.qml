@@ -28,6 +28,7 @@ Controls.Button {
         implicitWidth: button.iconFile === "" ? label.implicitWidth : button.font.pixelSize + 2
         implicitHeight: label.implicitHeight
         Text {
+            textFormat: Text.PlainText
             id: label
             anchors.fill: parent
             visible: button.iconFile === ""

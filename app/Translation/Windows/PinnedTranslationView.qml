@@ -39,6 +39,7 @@ Rectangle {
         fore: root.brush("CaptionBrush")
     }
     component Title: Text {
+        textFormat: Text.PlainText
         Layout.fillWidth: true
         font.pixelSize: 12
         font.weight: 600
@@ -88,7 +89,7 @@ Rectangle {
             RowLayout {
                 spacing: 6
                 ComboBox { objectName: "FromPicker"; font.pixelSize: 12; Layout.minimumWidth: 120 }
-                Text { text: "→"; color: root.brush("VersionBrush"); Layout.alignment: Qt.AlignVCenter }
+                Text { textFormat: Text.PlainText; text: "→"; color: root.brush("VersionBrush"); Layout.alignment: Qt.AlignVCenter }
                 ComboBox { objectName: "ToPicker"; font.pixelSize: 12; Layout.minimumWidth: 120 }
                 Item { Layout.fillWidth: true }
                 Glyph {
@@ -151,6 +152,7 @@ Rectangle {
                 }
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "Word"
                 Layout.fillWidth: true
                 font.pixelSize: 14
@@ -167,6 +169,7 @@ Rectangle {
             onClicked: root.replaceClicked()
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "Status"
             Layout.fillWidth: true
             wrapMode: Text.Wrap

@@ -22,6 +22,7 @@ Rectangle {
         contentWidth: availableWidth
 
         Text {
+            textFormat: Text.PlainText
             objectName: "Text"
             width: parent.width
             text: root.text

@@ -35,6 +35,7 @@ Rectangle {
         spacing: 10
 
         Text {
+            textFormat: Text.PlainText
             objectName: "Title"
             Layout.fillWidth: true
             text: root.title
@@ -44,6 +45,7 @@ Rectangle {
             color: root.brush("ItemBrush")
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "Message"
             Layout.fillWidth: true
             visible: root.message !== ""

@@ -77,6 +77,7 @@ Item {
             RowLayout {
                 Layout.fillWidth: true
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "Headline"
                     Layout.fillWidth: true
                     Layout.alignment: Qt.AlignVCenter
@@ -168,6 +169,7 @@ Item {
                 }
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "Hint"
                 Layout.fillWidth: true
                 font.pixelSize: 11

@@ -32,6 +32,7 @@ ColumnLayout {
         border.width: 2
         border.color: Look.brushes.ItemBrush
         Text {
+            textFormat: Text.PlainText
             anchors.centerIn: parent
             text: "G"
             font.pixelSize: 10

@@ -24,6 +24,7 @@ Rectangle {
     color: Look.brushes.ContentBrush
 
     component LinkButton: Text {
+        textFormat: Text.PlainText
         signal clicked()
         font.pixelSize: 12
         color: Look.brushes.SelectedBrush

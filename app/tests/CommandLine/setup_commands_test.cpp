@@ -93,6 +93,15 @@ TEST_F(SetupCommandsTest, RunsOneCommandAndRefusesArgumentsItDoesNotKnow) {
   EXPECT_EQ(SetupCommands::TryRun({QStringLiteral("--uninstall"), QStringLiteral("--everything")}), 2);
   EXPECT_EQ(Run({QStringLiteral("--uninstall-plan"), QStringLiteral("--out=x.txt")}), 2) << "--out twice";
   EXPECT_TRUE(QFileInfo::exists(AppFolders::InRoot(QStringLiteral("replacements.json"))));
+  // A command or an option in a value's place is refused before anything runs.
+  const QStringList asValues[] = {Args({"--out", "--uninstall"}), Args({"--out", "--sweep-models", "--uninstall"}),
+                                  Args({"--uninstall", "--dir", "--out", "x.txt"}), Args({"--uninstall", "--out", "--dry-run"}),
+                                  Args({"--out=x.txt", "--models", "--uninstall-plan"})};
+  for (const QStringList& arguments : asValues) {
+    EXPECT_EQ(SetupCommands::TryRun(arguments), 2) << arguments.join(u' ').toStdString();
+    EXPECT_TRUE(QFileInfo::exists(AppFolders::InRoot(QStringLiteral("replacements.json"))));
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("--uninstall")));
+  }
   // A report that cannot be written is a failure before any work.
   EXPECT_EQ(SetupCommands::TryRun({QStringLiteral("--uninstall"), QStringLiteral("--out"), folder.path()}), 1);
   EXPECT_TRUE(QFileInfo::exists(AppFolders::InRoot(QStringLiteral("replacements.json"))));

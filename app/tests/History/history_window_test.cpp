@@ -6,7 +6,9 @@
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
 
+#include "Foundation/AppLog.h"
 #include "Foundation/Stores/HistoryFilterStore.h"
+#include "Foundation/Stores/ReportConsentStore.h"
 #include "Shell/AppShell.h"
 #include "Shell/HistoryFeature.h"
 
@@ -278,6 +280,23 @@ TEST_F(HistoryShell, TheShellOpensOneWindowAndBringsItBackAtAMeeting) {
   opened->Window().close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(feature.Window(), nullptr) << "forgotten once closed";
+}
+
+TEST_F(HistoryShell, ARenamedMeetingIsLoggedByItsIdWithoutItsTitle) {
+  const bool consent = ReportConsentStore().Load();
+  ReportConsentStore().Save(true);  // the log is written only with the consent
+  AppLog::StartFresh();
+  HistoryFeature feature;
+  feature.Open();
+  ASSERT_NE(feature.Window(), nullptr);
+  Q_EMIT feature.Window()->Renamed(u"m-42"_s, u"Тайный план"_s);
+  const QStringList lines = AppLog::Snapshot().filter(u"m-42"_s);
+  ASSERT_EQ(lines.size(), 1);
+  EXPECT_FALSE(lines[0].contains(u"Тайный"_s)) << lines[0].toStdString();
+  EXPECT_TRUE(lines[0].contains(u" 11 "_s)) << lines[0].toStdString();
+  feature.Window()->Window().close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ReportConsentStore().Save(consent);
 }
 
 }  // namespace

@@ -8,6 +8,9 @@
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 
+#include <QtQml/QQmlComponent>
+
+#include "Look/QmlSurfaces.h"
 #include "Reports/ReportsWindow.h"
 #include "Reports/reports_fixture.h"
 #include "Reports/reports_snapshot.h"
@@ -16,6 +19,8 @@
 #include "qml_warnings.h"
 
 namespace {
+
+using namespace Qt::StringLiterals;
 
 const char* kMe = R"({"nickname":"Ann","points":12,"unread":1})";
 const char* kReports = R"({"reports":[{"number":7,"title":"Freezes <b>on start</b>","kind":"bug","category":"broken",
@@ -145,6 +150,37 @@ TEST_F(ReportsWindowTest, ServiceTextIsShownAsTextAndOnlyHttpsLinksOpen) {
     QMetaObject::invokeMethod(window->Root(), "linkClicked", Q_ARG(QString, QString::fromLatin1(link)));
   }
   EXPECT_EQ(opened, (QList<QUrl>{QUrl(QStringLiteral("https://example.org/faq"))}));
+}
+
+// Every text item under `item` whose text is `text`.
+QList<QQuickItem*> TextsShowing(QQuickItem* item, const QString& text) {
+  QList<QQuickItem*> found;
+  if (item->property("textFormat").isValid() && item->property("text").toString() == text) found.append(item);
+  for (QQuickItem* child : item->childItems()) found += TextsShowing(child, text);
+  return found;
+}
+
+TEST_F(ReportsWindowTest, AHostileNicknameIsDrawnAsTextAndNoWindowFetchesWhatMarkupNames) {
+  const QString nickname = u"<img src=\""_s + Server().Url(u"/nickname.png"_s) + u"\">"_s;
+  const QByteArray me = R"({"nickname":")" + nickname.toUtf8().replace("\"", "\\\"") + R"(","points":12,"status":")" +
+                        nickname.toUtf8().replace("\"", "\\\"") + R"("})";
+  Server().Serve({Json(me.constData()), Json(kReports)});
+  auto session = Session();
+  auto window = Open(*session);
+  Settle([&] { return session->State() == ReportsSession::BoardState::Ready; });
+  const QList<QQuickItem*> shown = TextsShowing(window->Window().contentItem(), nickname);
+  ASSERT_FALSE(shown.isEmpty());
+  for (QQuickItem* text : shown) EXPECT_EQ(text->property("textFormat").toInt(), Qt::PlainText);
+
+  // Even an image the windows were asked for outright is never fetched.
+  QQmlComponent component(&QmlSurfaces::Engine());
+  component.setData("import QtQuick\nImage { source: \"" + Server().Url(u"/asked.png"_s).toUtf8() + "\" }", QUrl());
+  std::unique_ptr<QObject> image(component.create());
+  ASSERT_NE(image, nullptr) << component.errorString().toStdString();
+  Settle([&] { return image->property("status").toInt() == 3; });  // Image.Error
+  for (const auto& request : Requests()) {
+    EXPECT_FALSE(request.Path.endsWith(".png")) << request.Path.toStdString();
+  }
 }
 
 TEST_F(ReportsWindowTest, AReportAskedForWhileSignedOutOpensOnceTheBoardLoads) {

@@ -156,9 +156,9 @@ TEST(ReportsWiring, WithdrawingTheConsentWhileADraftIsBuiltKeepsTheWindowClosed)
 
 namespace {
 
-// A dictation report waits until capture stops, opens without consent only from the tray menu,
+// A dictation report and a feature request wait until capture stops, opens without consent only from the tray menu,
 // and a tray report action goes to the board while the hunt wants a signed-out user there.
-TEST(ReportsWiring, TheDictationReportIsRefusedWhileCaptureRunsAndRoutedByTheHunt) {
+TEST(ReportsWiring, TheReportFormsAreRefusedWhileCaptureRunsAndRoutedByTheHunt) {
   const bool before = ReportConsentStore().Load();
   ReportConsentStore().Save(true);
   bool capturing = true;
@@ -171,6 +171,9 @@ TEST(ReportsWiring, TheDictationReportIsRefusedWhileCaptureRunsAndRoutedByTheHun
   EXPECT_EQ(reports.DictationWindow(), nullptr);
   EXPECT_EQ(flashed, QStringList{Strings::For(QStringLiteral("en")).get_Item(QStringLiteral("bugReport.busy")) +
                                  QStringLiteral(" 4000")});
+  reports.OpenFeatureRequest(true);
+  EXPECT_EQ(reports.FeatureWindow(), nullptr);
+  EXPECT_EQ(flashed.size(), 2) << "a feature request waits the same way";
   capturing = false;
   reports.OpenDictationReport(false);
   DictationReportWindow* window = reports.DictationWindow();

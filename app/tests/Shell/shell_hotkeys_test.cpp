@@ -9,6 +9,7 @@
 #include "Windows/MessagePump.h"
 #include "Windows/Win32/NativeMethods.h"
 #include "Windows/desk_fixture.h"
+#include "test_files.h"
 
 namespace {
 
@@ -130,6 +131,22 @@ TEST_F(ShellHotkeysTest, StartRegistersTheDefaultsAndTheirKeysReachTheActions) {
   Settle();
   EXPECT_EQ(actions, QStringList({QStringLiteral("released"), QStringLiteral("subtitlesToggle"),
                                   QStringLiteral("pasteLast")}));
+}
+
+TEST_F(ShellHotkeysTest, ADamagedPressActionsFileIsSetAsideAndTheDictationKeysStillRegister) {
+  const QString path = AppFolders::InRoot(QStringLiteral("press-actions.json"));
+  combos->RegisterPressActions();
+  EXPECT_FALSE(combos->PressActionsSetAside());
+  for (const QByteArray& damaged : {QByteArray("[1]"), QByteArray("\"text\""),
+                                    QByteArray("[").repeated(100000) + QByteArray("]").repeated(100000)}) {
+    SCOPED_TRACE(damaged.left(8).toStdString());
+    WriteBytes(path, damaged);
+    combos->RegisterPressActions();
+    EXPECT_EQ(Roles(false), QStringList({QStringLiteral("pushToTalk"), QStringLiteral("pushToTalkTranslated")}));
+    EXPECT_TRUE(QFile::exists(path + QStringLiteral(".broken")));
+    EXPECT_TRUE(PressActionComboStore().Load().PushToTalk) << "seeded afresh from the dictation settings";
+    EXPECT_TRUE(combos->PressActionsSetAside()) << "for the start-up problems";
+  }
 }
 
 TEST_F(ShellHotkeysTest, PressActionPairs) {

@@ -24,11 +24,13 @@ struct Machine {
   bool microphoneDenied = false;
   std::vector<Refusal> refused;
   QHash<QString, QString> labels;
+  bool pressActionsReset = false;
 
   StartupProblemsSnapshot Read() const {
     return ReadStartupProblems({[this] { return microphoneDenied; }, [this] { return refused; },
                                 [](const QString& role) { return u"title."_s + role; },
-                                [this](const QString& role) { return labels.value(role); }});
+                                [this](const QString& role) { return labels.value(role); },
+                                [this] { return pressActionsReset; }});
   }
   StartupProblemsSession::Provider Provider() const {
     return [this] { return Read(); };
@@ -53,6 +55,13 @@ TEST(StartupProblemsTest, ADeniedMicrophoneAndRefusedCombinationsBecomeTwoCardsI
   EXPECT_FALSE(hotkeys.Permission);
   EXPECT_TRUE(snapshot.HasPermissionsWarning());
   EXPECT_TRUE(snapshot.HasHotkeyWarning());
+
+  machine.pressActionsReset = true;
+  const StartupProblemsSnapshot reset = machine.Read();
+  ASSERT_EQ(reset.Problems.size(), 3u);
+  EXPECT_EQ(reset.Problems[2].TitleKey, u"startupProblems.pressActions.title"_s);
+  EXPECT_EQ(reset.Problems[2].ActionKey, u"startupProblems.pressActions.settings"_s);
+  EXPECT_EQ(SettingsPlaceFor(reset.Problems[2]), (StartupSettingsPlace{u"dictation"_s, u"plain"_s}));
 
   const StartupProblemsSnapshot none = StartupProblemsSession::Collect(false, {});
   EXPECT_TRUE(none.Problems.empty());

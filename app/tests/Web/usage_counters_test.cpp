@@ -115,6 +115,18 @@ TEST_F(UsageCountersTest, AnActivityAfter300SecondsClosesTheWindowWithIt) {
   EXPECT_THAT(event["props"].dump(), testing::HasSubstr("noSpeech"));
 }
 
+TEST_F(UsageCountersTest, AWindowStartThatIsNoNumberCountsAsNone) {
+  Consent().Save(true);
+  for (const char* start : {"null", "\"x\"", "[1]", "{}", "true"}) {
+    SCOPED_TRACE(start);
+    WriteBytes(Path("usage-window.json"), QByteArray("{\"startedAt\":") + start + "}");
+    Counters().Dictated({.Seconds = 2, .Characters = 10, .PressAction = QStringLiteral("plainDictation")});
+    const json window = Window().Load();
+    EXPECT_EQ(window["startedAt"], now);
+    EXPECT_TRUE(window.contains("plainDictation")) << window.dump();
+  }
+}
+
 TEST_F(UsageCountersTest, AnswersDecideWhatLeavesTheQueueAndFailuresBackOff) {
   QueueAgreed(2);
   now += limits.MaxHoldSeconds;

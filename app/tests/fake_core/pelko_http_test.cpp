@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoro/QCoroSignal>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QTemporaryDir>
 #include <QtNetwork/QNetworkAccessManager>
 #include <QtNetwork/QNetworkReply>
@@ -13,6 +14,7 @@
 #include "Foundation/Network/PelkoHttp.h"
 #include "Foundation/Stores/ReportConsentStore.h"
 #include "Foundation/SystemFailureException.h"
+#include "Web/AnswerBody.h"
 #include "Windows/desk_fixture.h"
 #include "await_task.h"
 #include "fake_core/fake_core_control.h"
@@ -295,6 +297,34 @@ TEST_F(PelkoHttpTest, TimeOutAndCancellationEndTheWait) {
   EXPECT_EQ(response.StatusCode(), 200);
 }
 
+TEST_F(PelkoHttpTest, TheTimeOutCoversTheBodyAndABodyReadWholeHasItsCap) {
+  auto sender = Sender();
+  SetFakeAnswer("pelko_network_policy", Policy(false, false, 1));
+  server.Serve({Answer{.Status = 200, .Body = QByteArray(1000, 'x'), .StallAfter = 10}});
+  HttpResponse stalled = Await(sender->SendAsync(QStringLiteral("version"), Get(server.Url())));
+  QElapsedTimer waited;
+  waited.start();
+  EXPECT_THROW(Await(AnswerBody(stalled, {}, kServiceAnswerBytes)), OperationCanceledException)
+      << "a server that stalls after the headers";
+  EXPECT_LT(waited.elapsed(), 5000);
+
+  SetFakeAnswer("pelko_network_policy", Policy(false, false, 600));
+  const struct {
+    qint64 size;
+    bool read;
+  } bodies[] = {{1000, true}, {1001, false}, {kServiceAnswerBytes + 1, false}};
+  for (const auto& body : bodies) {
+    server.Serve({Answer{.Status = 200, .Body = QByteArray(body.size, 'y')}});
+    HttpResponse response = Await(sender->SendAsync(QStringLiteral("version"), Get(server.Url())));
+    const std::int64_t cap = body.size > kServiceAnswerBytes ? kServiceAnswerBytes : 1000;
+    if (body.read) {
+      EXPECT_EQ(Await(AnswerBody(response, {}, cap)).size(), body.size);
+    } else {
+      EXPECT_THROW(Await(AnswerBody(response, {}, cap)), HttpRequestFailure) << body.size;
+    }
+  }
+}
+
 TEST_F(PelkoHttpTest, BrokenAnswersFailWithoutAStatus) {
   auto sender = Sender();
   SetFakeAnswer("pelko_network_policy", Policy(false, false));
@@ -360,6 +390,7 @@ TEST_F(SessionCookieStoreTest, LoadingSkipsExpiredAndUnreadableEntries) {
        {QStringLiteral("ok")}},
       {R"({"name":"x"})", {}},
       {"not json", {}},
+      {std::string(100000, '[') + std::string(100000, ']'), {}},
   };
   for (const auto& c : cases) {
     Store(QByteArray::fromStdString(c.json));

@@ -14,6 +14,7 @@
 #include "Windows/Win32/Desk/Desktop.h"
 #include "Windows/Win32/Desk/Driver.h"
 #include "Windows/Win32/Win32Constants.h"
+#include "Foundation/JsonReader.h"
 
 // The registry of the desk user: the user's hive read-write, the machine's read-only to the
 // program (the driver sets its values). One JSON file per profile, rewritten whole and atomically
@@ -80,7 +81,8 @@ Hive& HiveOf(const std::filesystem::path& profile) {
   hive.file = profile / "registry.json";
   std::ifstream in(hive.file);
   if (!in) return hive;
-  nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  nlohmann::json json = JsonReader::Parse(text);
   if (!json.is_object()) return hive;
   for (const auto& [path, values] : json.items()) {
     auto& key = hive.keys[Utf16(path)];
