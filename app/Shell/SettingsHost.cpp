@@ -1,5 +1,7 @@
 #include "Shell/AppShell.h"
 
+#include <QtCore/QPointer>
+
 #include "Foundation/AppLog.h"
 #include "Foundation/CoreBridge/SettingsSections.h"
 #include "Foundation/Stores/InterfaceLanguageStore.h"
@@ -79,9 +81,10 @@ void AppShell::WireSettings(ShellSettingsWindow& window) {
     if (!disposed_) SmartKeyboardServices::RefreshSmartKeyboardAvailability();
   });
   connect(&SmartKeyboardAvailabilityStore::Events(), &SmartKeyboardAvailabilityEvents::Changed, source,
-          [this, source](SmartKeyboardAvailabilityStore* store) {
-            // A closed window waits for its deletion: it follows nothing any more.
-            if (store == &SmartKeyboardAvailabilityStore::Shared() && settings_.get() == source) {
+          [shell = QPointer<AppShell>(this), source](SmartKeyboardAvailabilityStore* store) {
+            // A closed window waits for its deletion: it follows nothing any more, and nothing once
+            // the shell that held it is gone.
+            if (shell && store == &SmartKeyboardAvailabilityStore::Shared() && shell->settings_.get() == source) {
               source->ApplySmartKeyboardAvailability();
             }
           }, Qt::QueuedConnection);

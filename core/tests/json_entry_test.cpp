@@ -1,6 +1,7 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -61,12 +62,38 @@ TEST(FuzzCorpus, EverySeedIsARequestTheNamedEntryAnswers) {
     std::ifstream stream(file.path(), std::ios::binary);
     const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(stream), {}};
     const auto input = fuzz::read_request_input(bytes.data(), bytes.size(), std::size(entries));
-    ASSERT_TRUE(input && input->request) << file.path();
+    ASSERT_TRUE(input) << file.path();
     EXPECT_EQ(entry_names[input->entry], file.path().filename().string());
-    EXPECT_TRUE(call(entries[input->entry], *input->request)) << file.path();
+    EXPECT_TRUE(call(entries[input->entry], input->request ? input->request->c_str() : nullptr)) << file.path();
     ++seeds;
   }
   EXPECT_GT(seeds, 0u);
+}
+
+// The public header groups the entries into families under a comment each; the fuzzer starts from
+// a real request of at least one entry in every family.
+TEST(FuzzCorpus, EveryEntryFamilyHasASeed) {
+  std::vector<std::vector<std::string>> families;
+  std::ifstream header(PELKO_CORE_HEADER);
+  const std::string entry_start = "PELKO_API char* ";
+  const std::string entry_end = "(const char* request);";
+  for (std::string line; std::getline(header, line);) {
+    if (line.starts_with("/*")) {
+      if (families.empty() || !families.back().empty()) families.emplace_back();
+    } else if (line.starts_with(entry_start) && line.ends_with(entry_end) && !families.empty()) {
+      families.back().push_back(line.substr(entry_start.size(), line.size() - entry_start.size() - entry_end.size()));
+    }
+  }
+  std::vector<std::string> listed;
+  for (const auto& family : families) listed.insert(listed.end(), family.begin(), family.end());
+  ASSERT_EQ(listed, std::vector<std::string>(std::begin(entry_names), std::end(entry_names)))
+      << "the families are read as the entry list is";
+  for (const auto& family : families) {
+    const bool seeded = std::any_of(family.begin(), family.end(), [](const std::string& entry) {
+      return std::filesystem::exists(std::filesystem::path(PELKO_FUZZ_CORPUS) / entry);
+    });
+    EXPECT_TRUE(seeded) << "no seed for the family of " << family.front();
+  }
 }
 
 }  // namespace

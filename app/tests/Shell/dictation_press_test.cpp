@@ -282,6 +282,14 @@ struct Preparation : RecognitionPreparation {
   }
 };
 
+// A cancelled press leaves the preparation window waiting, as the user may still prepare the model;
+// the test's end answers it, so that no preparation stays suspended past the test.
+void AnswerPreparation(QPromise<bool>& outcome) {
+  outcome.addResult(false);
+  outcome.finish();
+  QCoreApplication::processEvents();
+}
+
 TEST_F(ProgramPress, DictationsWaitingForTheModelShareOneWindowThatACancelCloses) {
   int made = 0, shows = 0, closes = 0;
   auto outcome = std::make_shared<QPromise<bool>>();
@@ -318,6 +326,7 @@ TEST_F(ProgramPress, AForgetRefusedWhileBusyHappensAtTheNextIdle) {
   for (int round = 0; round < 100 && dictation.State() != State::Idle; ++round) QCoreApplication::processEvents();
   ASSERT_EQ(dictation.State(), State::Idle);
   EXPECT_EQ(forgotten(), before + 1);
+  AnswerPreparation(*outcome);
 }
 
 // The program as built ships no recognition model: with an empty data folder its first dictation
@@ -343,6 +352,7 @@ TEST_F(ProgramPress, TheProgramAsBuiltOffersTheModelAndOnlyTheSelfTestHasTheToy)
     EXPECT_EQ(shows, c.shows) << c.name;
     dictation.Session().CancelPress();
     for (int round = 0; round < 100 && dictation.State() != State::Idle; ++round) QCoreApplication::processEvents();
+    AnswerPreparation(*outcome);
   }
   RecognitionModelInstaller::ShipModelsFrom(QString());
 }
