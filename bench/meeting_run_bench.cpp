@@ -25,6 +25,7 @@ class GrowingParticipants : public MeetingParticipants {
   SampleTap tap;
   QString Confirmed() const override { return confirmed; }
   std::int64_t TakeFreshStart() override { return received > 16000 ? received - 16000 : -1; }
+  std::int64_t RunsStarted() const override { return 1; }
   std::int64_t ReceivedSamples() const override { return received; }
   std::int64_t HeardEnd() const override { return received; }
   double ParseEnd() const override { return 0; }
