@@ -5,9 +5,14 @@
 #include <time.h>
 
 #include <cmath>
+#include <algorithm>
+#include <chrono>
 #include <future>
+#include <mutex>
+#include <thread>
 
 #include "Meetings/MeetingRun.h"
+#include "Meetings/MeetingTranslation.h"
 
 namespace {
 
@@ -25,6 +30,7 @@ class GrowingParticipants : public MeetingParticipants {
   SampleTap tap;
   QString Confirmed() const override { return confirmed; }
   std::int64_t TakeFreshStart() override { return received > 16000 ? received - 16000 : -1; }
+  std::int64_t RunsStarted() const override { return 1; }
   std::int64_t ReceivedSamples() const override { return received; }
   std::int64_t HeardEnd() const override { return received; }
   double ParseEnd() const override { return 0; }
@@ -90,3 +96,68 @@ static void BM_MeetingRunOwnCostPerMinute(benchmark::State& state) {
   state.counters["coreShare"] = cpu / (60.0 * static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_MeetingRunOwnCostPerMinute)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A change of the translation target in a two-hour meeting of 2,000 translated lines, as the shell
+// makes it on its UI thread: the loaded record handed to the translation, then each delivery of a
+// new translation. "longestUiMs" is the longest of those blocks; the writes they hand on run on the
+// translation's own thread and are waited for outside the measure. "loadMs" is the record's load
+// that the shell's tick does before, on the same thread.
+static void BM_MeetingTranslationTargetChange(benchmark::State& state) {
+  constexpr int kLines = 2000;
+  QTemporaryDir folder;
+  const MeetingStore store(folder.filePath(QStringLiteral("recordings")));
+  const QString id = store.Begin(QStringLiteral("t"), QStringLiteral("a"));
+  QMap<QString, std::pair<QString, QString>> translated;
+  for (int line = 0; line < kLines; ++line) {
+    const QString lineId = store.AddLine(id, QStringLiteral("participants"),
+                                         QStringLiteral("Коллеги, давайте обсудим пункт %1 повестки.").arg(line),
+                                         line * 3.6 + 3, {}, {}, {}, line * 3.6);
+    translated.insert(lineId, {QStringLiteral("Colleagues, let us discuss item %1.").arg(line), QStringLiteral("en")});
+  }
+  store.SetLineTranslations(id, translated);
+  double longest = 0;
+  double loadMs = 0;
+  for (auto _ : state) {
+    std::mutex lock;
+    std::vector<std::function<void()>> posted;
+    const auto translation = std::make_shared<MeetingTranslation>(
+        store, id, [](const QString& text, const QString& target, QString&) { return text + QStringLiteral(" → ") + target; },
+        [&](std::function<void()> action) {
+          const std::lock_guard guard(lock);
+          posted.push_back(std::move(action));
+        },
+        [](const QString&) {}, 1);
+    const auto timed = [&longest](const std::function<void()>& block) {
+      const auto started = std::chrono::steady_clock::now();
+      block();
+      longest = std::max(longest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
+    };
+    // Runs the deliveries until no worker is left: each worker and each delivery holds the object.
+    const auto deliver = [&](bool measured) {
+      while (true) {
+        std::vector<std::function<void()>> actions;
+        {
+          const std::lock_guard guard(lock);
+          actions.swap(posted);
+        }
+        for (const auto& action : actions) measured ? timed(action) : action();
+        actions.clear();
+        if (translation.use_count() == 1) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+    };
+    translation->Update(*store.Load(id), QStringLiteral("en"));
+    deliver(false);
+    translation->WaitForWrites();
+    std::optional<nlohmann::json> record;
+    const auto loading = std::chrono::steady_clock::now();
+    record = store.Load(id);
+    loadMs = std::max(loadMs, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - loading).count());
+    timed([&] { translation->Update(*record, QStringLiteral("de")); });
+    deliver(true);
+    translation->WaitForWrites();
+  }
+  state.counters["longestUiMs"] = longest;
+  state.counters["loadMs"] = loadMs;
+}
+BENCHMARK(BM_MeetingTranslationTargetChange)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -233,6 +233,7 @@ void DictationSession::StartRecording(std::shared_ptr<SampleCapture> capture) {
   run->Start();
   usage_->StartRecording();
   run_ = run;
+  ++runsStarted_;
   stopFlag_ = std::make_shared<StopFlag>();
   Move(State::Recording);
   worker_ = RunAttempt(&workers_, [run, flag = stopFlag_, disposed = std::shared_ptr<const std::atomic<bool>>(disposed_),

@@ -21,6 +21,7 @@
 #include "History/HistoryJson.h"
 #include "History/HistoryWindow.h"
 #include "History/SummaryMarkdownShown.h"
+#include "MeetingWindows/SpeakersWindow.h"
 #include "MeetingWindows/MeetingSpeakerLabel.h"
 #include "Speech/MeetingAudioEncoding.h"
 #include "Translation/AiDisclosureMark.h"
@@ -49,6 +50,7 @@ void HistoryWindow::WireMeetingPane() {
   Set("renameSaveTip", Text("meeting.detail.title.save"));
   Set("renameCancelTip", Text("permissions.cancel"));
   Set("copyContentText", Text("meeting.content.copy"));
+  Set("speakersText", Text("meeting.speakers.roster"));
   Set("downloadContentText", Text("meeting.content.download"));
   Set("deleteMeetingText", Text("meeting.detail.delete"));
   Set("tabSummaryText", Text("meeting.detail.tab.summary"));
@@ -507,6 +509,33 @@ QCoro::Task<bool> HistoryWindow::Ask(QString titleKey, QString messageKey, QStri
   }
   QCoro::Task<bool> asking = ConfirmWindow::AskAsync(window_.get(), strings_, title, message, confirm);
   co_return co_await asking;
+}
+
+QCoro::Task<void> HistoryWindow::OnSpeakers() {
+  const QString id = shownMeeting_;
+  const std::optional<Json> record = id.isEmpty() ? std::nullopt : meetings_.Load(id);
+  if (!record) co_return;
+  const QPointer<HistoryWindow> alive(this);
+  const QString notice = QStringLiteral("speakerNamingNotice");
+  if (!shownOnce_.WasShown(notice)) {
+    QCoro::Task<bool> asking = Ask(QStringLiteral("meeting.speakers.naming.notice.title"),
+                                   QStringLiteral("meeting.speakers.naming.notice.body"),
+                                   QStringLiteral("meeting.speakers.naming.notice.ok"));
+    co_await asking;
+    if (!alive) co_return;
+    shownOnce_.Remember(notice);
+  }
+  const std::pair<SpeakersWindow::Roster, SpeakersWindow::Names> known = SpeakersWindow::SpeakersOf(*record);
+  const std::optional<SpeakersWindow::Names> named =
+      co_await SpeakersWindow::AskAsync(window_.get(), strings_, known.first, &known.second);
+  if (!alive || !named) co_return;
+  try {
+    meetings_.SaveSpeakerNames(id, *named);
+  } catch (const std::exception&) {
+    Raise(std::current_exception());
+    co_return;
+  }
+  ShowMeeting(id);
 }
 
 void HistoryWindow::DeleteMeeting() { OnDeleteMeeting(); }

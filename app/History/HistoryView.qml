@@ -29,6 +29,7 @@ Rectangle {
     property string renameSaveTip
     property string renameCancelTip
     property string copyContentText
+    property string speakersText
     property string downloadContentText
     property string deleteMeetingText
 
@@ -104,6 +105,7 @@ Rectangle {
     signal renameSaveClicked()
     signal renameCancelClicked()
     signal copyContentClicked()
+    signal speakersClicked()
     signal downloadContentClicked()
     signal deleteMeetingClicked()
     signal tabClicked(string tab)
@@ -384,6 +386,13 @@ Rectangle {
                         text: root.downloadContentText
                         font.pixelSize: 12
                         onClicked: root.downloadContentClicked()
+                    }
+                    Button {
+                        objectName: "Speakers"
+                        text: root.speakersText
+                        font.pixelSize: 12
+                        visible: false
+                        onClicked: root.speakersClicked()
                     }
                     Button {
                         objectName: "DeleteMeeting"

@@ -117,6 +117,7 @@ void HistoryWindow::Wire() {
   link(SIGNAL(renameSaveClicked()), SLOT(SaveTitle()));
   link(SIGNAL(renameCancelClicked()), SLOT(StopTitleEdit()));
   link(SIGNAL(copyContentClicked()), SLOT(OnCopyContent()));
+  link(SIGNAL(speakersClicked()), SLOT(OnSpeakers()));
   link(SIGNAL(downloadContentClicked()), SLOT(Download()));
   link(SIGNAL(deleteMeetingClicked()), SLOT(DeleteMeeting()));
   link(SIGNAL(tabClicked(QString)), SLOT(SwitchTab(QString)));

@@ -21,6 +21,7 @@
 #include "Foundation/Stores/HistoryFilterStore.h"
 #include "Foundation/Stores/HistoryFontStore.h"
 #include "Foundation/Stores/MeetingSettingsStore.h"
+#include "Foundation/Stores/ShownOnceStore.h"
 #include "Foundation/Stores/MeetingStore.h"
 #include "Foundation/Stores/TranscriptStore.h"
 #include "Foundation/Strings.h"
@@ -120,6 +121,8 @@ class HistoryWindow : public QObject {
   void OnDelete();
   void OnCopyContent();
   void OnClearAll();
+  // Names the shown meeting's speakers; the first time a notice says where the names stay.
+  QCoro::Task<void> OnSpeakers();
   void TogglePlayback();
   void SeekTo(double seconds);
   void ChooseRate(int index);
@@ -224,6 +227,7 @@ class HistoryWindow : public QObject {
   HistoryFilterStore filterStore_;
   HistoryFontStore fontStore_;
   MeetingSettingsStore meetingSettings_;
+  ShownOnceStore shownOnce_;
   MeetingAudioPlayer player_;
   std::unique_ptr<QQuickWindow> window_;
   QQuickItem* root_ = nullptr;

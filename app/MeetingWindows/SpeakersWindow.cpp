@@ -23,6 +23,32 @@ QString NameOf(const QQuickItem* row) {
 
 }  // namespace
 
+std::pair<SpeakersWindow::Roster, SpeakersWindow::Names> SpeakersWindow::SpeakersOf(const nlohmann::json& record) {
+  QMap<int, int> counts;
+  const auto lines = record.is_object() ? record.find("lines") : record.end();
+  if (record.is_object() && lines != record.end() && lines->is_array()) {
+    for (const nlohmann::json& line : *lines) {
+      const auto speaker = line.is_object() ? line.find("speaker") : line.end();
+      if (line.is_object() && speaker != line.end() && speaker->is_number_integer() && speaker->get<int>() > 0) {
+        ++counts[speaker->get<int>()];
+      }
+    }
+  }
+  const auto stored = record.is_object() ? record.find("speakerNames") : record.end();
+  Roster roster;
+  Names names;
+  for (auto count = counts.begin(); count != counts.end(); ++count) {
+    roster.append({count.key(), count.value()});
+    QString name;
+    if (record.is_object() && stored != record.end() && stored->is_object()) {
+      const auto found = stored->find(std::to_string(count.key()));
+      if (found != stored->end() && found->is_string()) name = QString::fromStdString(found->get<std::string>());
+    }
+    names.insert(count.key(), name);
+  }
+  return {roster, names};
+}
+
 SpeakersWindow::SpeakersWindow(const Strings& strings, const Roster& roster, const Names& names, QObject* parent)
     : QObject(parent), strings_(strings), window_(std::make_unique<QQuickWindow>()) {
   window_->setFlags(Qt::Tool | Qt::FramelessWindowHint);

@@ -12,6 +12,8 @@
 #include <optional>
 #include <utility>
 
+#include <nlohmann/json.hpp>
+
 #include "Foundation/Strings.h"
 
 class QQuickItem;
@@ -30,6 +32,10 @@ class SpeakersWindow : public QObject {
   using Roster = QList<std::pair<int, int>>;
   using Names = QMap<int, QString>;
   using OnOpened = std::function<void(const QRect&)>;
+
+  // A stored meeting's speakers: each number above 0 that a line carries, ascending, with its count
+  // of lines, and the name stored for it ("" when none).
+  static std::pair<Roster, Names> SpeakersOf(const nlohmann::json& record);
 
   SpeakersWindow(const Strings& strings, const Roster& roster, const Names& names, QObject* parent = nullptr);
   ~SpeakersWindow() override;

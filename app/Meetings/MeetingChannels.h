@@ -20,6 +20,9 @@ class MeetingParticipants {
   virtual QString Confirmed() const = 0;
   // The sample position where newly confirmed speech began, or −1; taking it resets it.
   virtual std::int64_t TakeFreshStart() = 0;
+  // How many runs the session has started; a new count is a new run, whose sample positions and
+  // confirmed text begin again.
+  virtual std::int64_t RunsStarted() const = 0;
   // Samples the current run has received; 0 without a run.
   virtual std::int64_t ReceivedSamples() const = 0;
   // The sample position the confirmed words reach; 0 without a run.

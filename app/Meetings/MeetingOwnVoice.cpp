@@ -137,6 +137,8 @@ void MeetingOwnVoice::Run() {
   {
     const std::lock_guard gate(gate_);
     finished_ = true;
+    // No worker takes the microphone's buffers any more: a capture still open is a dead channel.
+    if (!stopping_.load() && hasCapture_.exchange(false) && capture_) StopQuietly(*capture_);
   }
   RunLeftActions();
 }
@@ -295,17 +297,19 @@ void MeetingOwnVoice::RecognizeWaiting(bool final) {
   }
 }
 
+void MeetingOwnVoice::StopQuietly(SampleCapture& capture) {
+  try {
+    capture.Stop();
+  } catch (const std::exception& failure) {
+    log_(QStringLiteral("встреча: микрофон не остановился — ") + QString::fromUtf8(failure.what()));
+  }
+}
+
 void MeetingOwnVoice::Stop(std::chrono::milliseconds wait) {
   if (stopping_.exchange(true)) return;
   {
     const std::lock_guard gate(gate_);
-    if (capture_) {
-      try {
-        capture_->Stop();
-      } catch (const std::exception& failure) {
-        log_(QStringLiteral("встреча: микрофон не остановился — ") + QString::fromUtf8(failure.what()));
-      }
-    }
+    if (capture_) StopQuietly(*capture_);
   }
   wake_.release();
   if (!workerDone_.valid()) RunLeftActions();  // never started: no worker will run them

@@ -100,6 +100,8 @@ class MeetingOwnVoice : public MeetingOwnChannel, public std::enable_shared_from
   void RunLeftActions();
   void Loop();
   void StartCapture(const std::shared_ptr<SampleCapture>& capture, const std::shared_ptr<Feed>& feed);
+  // Stops the microphone; a failure is logged.
+  void StopQuietly(SampleCapture& capture);
   void FeedBlock(const std::vector<float>& samples);
   void FlushCutter();
   void Collect();

@@ -118,6 +118,7 @@ std::int32_t MeetingRun::Seconds() const {
 }
 
 std::optional<double> MeetingRun::StreamOrigin() const {
+  if (laterRunOrigin_) return laterRunOrigin_;
   if (hasAudioOrigin_.load(std::memory_order_acquire)) return audioOrigin_.load(std::memory_order_relaxed);
   return sessionOrigin_;
 }
@@ -127,16 +128,27 @@ MeetingRun::Span MeetingRun::HeardSpan() {
   const std::int64_t received = participants_.ReceivedSamples();
   const double now = clock_.Seconds();
   if (received <= 0) return {now, std::nullopt};
-  EstimateSessionOrigin(received);
+  FollowSessionRun(received);
   const double origin = *StreamOrigin();
   const double end = std::clamp(origin + static_cast<double>(participants_.HeardEnd()) / SampleRate, origin, std::max(origin, now));
   if (fresh < 0) return {end, std::nullopt};
   return {end, std::clamp(origin + static_cast<double>(fresh) / SampleRate, origin, end)};
 }
 
-// The clock time of the session run's first sample, from what it has received by now; fixed once.
-void MeetingRun::EstimateSessionOrigin(std::int64_t received) {
-  if (!sessionOrigin_) sessionOrigin_ = clock_.Seconds() - static_cast<double>(received) / SampleRate;
+// The clock time of the session run's first sample, from what it has received by now; fixed once
+// per run. A later run's text and sample positions begin again, so its lines are cut and timed
+// from its own start.
+void MeetingRun::FollowSessionRun(std::int64_t received) {
+  const std::int64_t run = participants_.RunsStarted();
+  if (sessionRun_ == run) return;
+  const double origin = clock_.Seconds() - static_cast<double>(received) / SampleRate;
+  if (sessionRun_) {
+    laterRunOrigin_ = origin;
+    participantsText_.clear();
+  } else {
+    sessionOrigin_ = origin;
+  }
+  sessionRun_ = run;
 }
 
 std::optional<QString> MeetingRun::MicrophoneId() const {
@@ -177,7 +189,7 @@ void MeetingRun::WriteOwn() {
 
 void MeetingRun::Pump() {
   WriteOwn();
-  if (const std::int64_t received = participants_.ReceivedSamples(); received > 0) EstimateSessionOrigin(received);
+  if (const std::int64_t received = participants_.ReceivedSamples(); received > 0) FollowSessionRun(received);
   const QString confirmed = participants_.Confirmed();
   if (participantsText_.size() < confirmed.size()) {
     const QString text = confirmed.mid(participantsText_.size()).trimmed();

@@ -70,7 +70,7 @@ class MeetingRun {
   void Tap(const std::vector<float>& samples);
   void Mix(const std::vector<float>& samples, double atSeconds);
   void MarkConfirmed(const QString& text) const;
-  void EstimateSessionOrigin(std::int64_t received);
+  void FollowSessionRun(std::int64_t received);
 
   MeetingParticipants& participants_;
   MeetingStore store_;
@@ -90,6 +90,10 @@ class MeetingRun {
   std::atomic<double> audioOrigin_{0};
   std::atomic<bool> hasAudioOrigin_{false};
   std::optional<double> sessionOrigin_;
+  // The session run the origins describe, and the origin of a run started after the first one
+  // (the stuck-capture recovery's), whose sample positions begin again.
+  std::optional<std::int64_t> sessionRun_;
+  std::optional<double> laterRunOrigin_;
   // One thread: writes reach the file in the order they were queued.
   QThreadPool writes_;
 };

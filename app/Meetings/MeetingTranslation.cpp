@@ -25,13 +25,30 @@ MeetingTranslation::MeetingTranslation(MeetingStore store, QString meetingId, Tr
       translate_(std::move(translate)),
       post_(std::move(post)),
       log_(std::move(log)),
-      workerLimit_(workerLimit) {}
+      workerLimit_(workerLimit) {
+  writes_.setMaxThreadCount(1);
+}
+
+MeetingTranslation::~MeetingTranslation() { writes_.waitForDone(); }
+
+void MeetingTranslation::WaitForWrites() { writes_.waitForDone(); }
+
+void MeetingTranslation::Write(QMap<QString, std::pair<QString, QString>> translations) {
+  writes_.start([store = store_, id = meetingId_, log = log_, translations = std::move(translations)] {
+    try {
+      store.SetLineTranslations(id, translations);
+    } catch (const std::exception& failure) {
+      log(QStringLiteral("перевод встречи не записался: ") + AppLog::Loggable(failure));
+    }
+  });
+}
 
 void MeetingTranslation::Update(const Json& record, const QString& target) {
   if (target != target_) {
     target_ = target;
     ++targetGeneration_;
   }
+  QMap<QString, std::pair<QString, QString>> cleared;
   const auto lines = record.is_object() ? record.find("lines") : record.end();
   if (record.is_object() && lines != record.end() && lines->is_array()) {
     for (const Json& line : *lines) {
@@ -44,11 +61,12 @@ void MeetingTranslation::Update(const Json& record, const QString& target) {
       const Ticket ticket{id, text, target_, LineText(line, "originalLanguage"),
                           (last != latest_.end() ? last->second.LineGeneration : 0) + 1, targetGeneration_};
       latest_.insert_or_assign(id, ticket);
-      // Cleared at once, so that no stale translation stays in sight.
-      store_.SetLineTranslation(meetingId_, id, QString(), QString());
+      // Cleared before any new translation arrives, so that no stale one stays in sight.
+      cleared.insert(id, {QString(), QString()});
       if (!target_.isEmpty()) Enqueue(ticket);
     }
   }
+  if (!cleared.isEmpty()) Write(std::move(cleared));
   StartWorker();
 }
 
@@ -109,12 +127,8 @@ void MeetingTranslation::Deliver(const Ticket& ticket, const QString& result) {
   if (ticket.TargetGeneration != targetGeneration_) return;
   const auto latest = latest_.find(ticket.Id);
   if (latest == latest_.end() || latest->second.LineGeneration != ticket.LineGeneration) return;
-  try {
-    store_.SetLineTranslation(meetingId_, ticket.Id, result, ticket.Target);
-    Failure.reset();
-  } catch (const std::exception& failure) {
-    log_(QStringLiteral("перевод встречи не записался: ") + AppLog::Loggable(failure));
-  }
+  Write({{ticket.Id, {result, ticket.Target}}});
+  Failure.reset();
 }
 
 void MeetingTranslation::Fail(const Ticket& ticket, const QString& message) {

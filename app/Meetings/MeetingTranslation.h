@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QtCore/QMap>
 #include <QtCore/QString>
+#include <QtCore/QThreadPool>
 
 #include <atomic>
 #include <cstdint>
@@ -19,7 +21,9 @@
 // background and stores each translation on its line. Each look at the record queues only the
 // lines whose text or target changed, the newest first; a result that became stale on its way is
 // dropped. Update, the deliveries and `Failure` belong to the UI thread; the translations run on
-// at most `workerLimit` pool workers, which keep the object alive until they end.
+// at most `workerLimit` pool workers, which keep the object alive until they end. What Update and
+// the deliveries store goes to the record off the UI thread, one write after another in the
+// order given, and Update clears all its changed lines in one write.
 class MeetingTranslation : public std::enable_shared_from_this<MeetingTranslation> {
  public:
   struct Ticket {
@@ -49,7 +53,12 @@ class MeetingTranslation : public std::enable_shared_from_this<MeetingTranslatio
   MeetingTranslation(MeetingStore store, QString meetingId, Translate translate, Post post, Log log,
                      std::int32_t workerLimit = DefaultWorkerLimit());
 
+  // Waits for the writes; the destructor waits for them too.
+  ~MeetingTranslation();
+
   void Update(const nlohmann::json& record, const QString& target);
+  // Waits until every write handed over so far has reached the record.
+  void WaitForWrites();
   // The last failure; none at start and after every stored translation.
   std::optional<FailureRecord> Failure;
 
@@ -61,6 +70,7 @@ class MeetingTranslation : public std::enable_shared_from_this<MeetingTranslatio
   void Work();
   void Deliver(const Ticket& ticket, const QString& result);
   void Fail(const Ticket& ticket, const QString& message);
+  void Write(QMap<QString, std::pair<QString, QString>> translations);
 
   MeetingStore store_;
   QString meetingId_;
@@ -76,4 +86,6 @@ class MeetingTranslation : public std::enable_shared_from_this<MeetingTranslatio
   std::mutex lock_;
   std::deque<Ticket> pending_;
   std::atomic<std::int32_t> running_{0};
+  // One thread, holding no reference to this object.
+  QThreadPool writes_;
 };

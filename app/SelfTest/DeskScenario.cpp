@@ -96,7 +96,9 @@ DeskScenario::DeskScenario(const Description& description) {
   if (!description.Call.isEmpty()) {
     speakers_ = driver.AddSpeakers(u"Динамики сценария");
     driver.SetDefault(speakers_);
-    caller_ = driver.LaunchApp({.image = u"C:\\Zoom\\Zoom.exe", .title = u"Zoom Meeting"}).pid;
+    const desk::App caller = driver.LaunchApp({.image = u"C:\\Zoom\\Zoom.exe", .title = u"Zoom Meeting"});
+    caller_ = caller.pid;
+    callerThread_ = caller.tid;
     driver.PlayFromApp(caller_, speakers_);
     driver.Focus(app.window);
   }
@@ -108,6 +110,23 @@ int DeskScenario::Speak() {
   driver.Speak(microphone_, speech_);
   if (!call_.empty()) driver.PlayFromApp(caller_, speakers_, call_);
   return static_cast<int>(std::max(speech_.size(), call_.size()) * 1000 / MicrophoneRate);
+}
+
+void DeskScenario::HangUp() {
+  if (caller_ == 0) return;
+  desk::Driver driver;
+  driver.StopApp(caller_);
+  driver.CloseApp(desk::App{.pid = caller_, .tid = callerThread_});
+  caller_ = 0;
+}
+
+void DeskScenario::PlayOnSpeakers(int seconds) {
+  if (call_.empty()) return;
+  std::vector<float> sound;
+  while (sound.size() < static_cast<std::size_t>(seconds) * MicrophoneRate) sound.insert(sound.end(), call_.begin(), call_.end());
+  desk::Driver driver;
+  const std::uint32_t player = driver.LaunchApp({.image = u"C:\\Player\\Player.exe", .title = u"Player"}).pid;
+  driver.PlayFromApp(player, speakers_, std::move(sound));
 }
 
 QString DeskScenario::Landed() const { return QString::fromStdU16String(desk::Driver().FieldText(field_)); }

@@ -46,6 +46,8 @@ class DeskScenario : public SelfTestWorld {
   // The speech, and the call's sound when there is one; the longer of the two.
   int Speak() override;
   QString Landed() const override;
+  void HangUp() override;
+  void PlayOnSpeakers(int seconds) override;
 
  private:
   // A mono 16 kHz WAV; std::runtime_error naming the file otherwise.
@@ -55,6 +57,7 @@ class DeskScenario : public SelfTestWorld {
   std::vector<float> call_;
   std::u16string speakers_;
   std::uint32_t caller_ = 0;
+  std::uint32_t callerThread_ = 0;
   std::u16string microphone_;
   std::uint32_t field_ = 0;
 };

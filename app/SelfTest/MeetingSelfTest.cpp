@@ -33,6 +33,29 @@ QString TextAt(const nlohmann::json& line, const char* key, const QString& missi
 
 QString Seconds(double value) { return QLocale::system().toString(value, 'f', 1); }
 
+// The computer's output is recorded for longer than the 30 s the end countdown allows a silence.
+constexpr int OutputSeconds = 40;
+// Longer than the shell's 5 s between looks for calls while no meeting runs.
+constexpr std::int64_t CallGoneTicks = 6 * MeetingTicksPerSecond;
+
+// Ends the running meeting and waits for the participants' last parse; answers how long it took.
+double EndMeeting(AppShell& shell) {
+  shell.OnAction(QStringLiteral("recordMeeting"));
+  QElapsedTimer since;
+  since.start();
+  while (shell.Dictation().State() != DictationSession::State::Idle && since.elapsed() < MeetingLastParseLimitMs) {
+    SelfTest::Pump(MeetingTicksPerSecond / 5);
+  }
+  SelfTest::Pump(MeetingTicksPerSecond / 2);
+  return static_cast<double>(since.elapsed()) / 1000;
+}
+
+nlohmann::json LinesOf(const QString& id) {
+  const std::optional<nlohmann::json> record = MeetingStore().Load(id);
+  if (record && record->contains("lines") && (*record)["lines"].is_array()) return (*record)["lines"];
+  return nlohmann::json::array();
+}
+
 }  // namespace
 
 int SelfTest::RecordingSeconds() {
@@ -52,18 +75,9 @@ int SelfTest::RunMeeting(AppShell& shell, SelfTestWorld* world) {
   if (world != nullptr) world->Speak();
   Pump(static_cast<std::int64_t>(seconds) * MeetingTicksPerSecond);
 
-  shell.OnAction(QStringLiteral("recordMeeting"));
-  QElapsedTimer since;
-  since.start();
-  while (shell.Dictation().State() != DictationSession::State::Idle && since.elapsed() < MeetingLastParseLimitMs) {
-    Pump(MeetingTicksPerSecond / 5);
-  }
-  Pump(MeetingTicksPerSecond / 2);
-  Fact(QStringLiteral("последний разбор"), Seconds(static_cast<double>(since.elapsed()) / 1000) + QStringLiteral(" с"));
+  Fact(QStringLiteral("последний разбор"), Seconds(EndMeeting(shell)) + QStringLiteral(" с"));
 
-  const std::optional<nlohmann::json> record = MeetingStore().Load(id);
-  nlohmann::json lines = nlohmann::json::array();
-  if (record && record->contains("lines") && (*record)["lines"].is_array()) lines = (*record)["lines"];
+  const nlohmann::json lines = LinesOf(id);
   Write(QString());
   Write(QStringLiteral("Лента встречи:"));
   int own = 0;
@@ -90,7 +104,39 @@ int SelfTest::RunMeeting(AppShell& shell, SelfTestWorld* world) {
     const std::vector<Check> summarized = Summarize(shell, id);
     checks.insert(checks.end(), summarized.begin(), summarized.end());
   }
+  if (world != nullptr) {
+    const std::vector<Check> output = RecordOutput(shell, *world);
+    checks.insert(checks.end(), output.begin(), output.end());
+  }
   return Show(checks);
+}
+
+std::vector<SelfTest::Check> SelfTest::RecordOutput(AppShell& shell, SelfTestWorld& world) {
+  Write(QString());
+  Write(QStringLiteral("=== Звук всего компьютера дольше отсчёта конца ==="));
+  // No call sounds when the meeting starts, so it records the whole output, which has no window.
+  world.HangUp();
+  Pump(CallGoneTicks);
+  shell.OnAction(QStringLiteral("recordMeeting"));
+  const QString id = shell.MeetingRecordId();
+  Fact(QStringLiteral("запись"), id.isEmpty() ? QStringLiteral("НЕ НАЧАЛАСЬ") : id);
+  if (id.isEmpty()) return {{QStringLiteral("встреча звука компьютера началась"), false}};
+  world.PlayOnSpeakers(OutputSeconds + 5);
+  Fact(QStringLiteral("звучит"), QString::number(OutputSeconds) + QStringLiteral(" с"));
+  QElapsedTimer since;
+  since.start();
+  while (shell.MeetingRecordId() == id && since.elapsed() < OutputSeconds * 1000) Pump(MeetingTicksPerSecond / 5);
+  const bool lasted = shell.MeetingRecordId() == id;
+  Fact(QStringLiteral("встреча шла"), Seconds(static_cast<double>(since.elapsed()) / 1000) + QStringLiteral(" с") +
+                                           (lasted ? QString() : QStringLiteral(", кончилась сама")));
+  if (lasted) Fact(QStringLiteral("последний разбор"), Seconds(EndMeeting(shell)) + QStringLiteral(" с"));
+  int participants = 0;
+  for (const nlohmann::json& line : LinesOf(id)) {
+    participants += line.is_object() && TextAt(line, "channel", QString()) == QLatin1String("participants") ? 1 : 0;
+  }
+  Fact(QStringLiteral("реплик собеседников"), QString::number(participants));
+  return {{QStringLiteral("встреча звука компьютера не кончилась, пока звучало"), lasted},
+          {QStringLiteral("звук компьютера попал в запись"), participants > 0}};
 }
 
 std::vector<SelfTest::Check> SelfTest::Summarize(AppShell& shell, const QString& meetingId) {

@@ -18,6 +18,11 @@ class SelfTestWorld {
   // Starts the speech and answers how long it lasts, in milliseconds.
   virtual int Speak() = 0;
   virtual QString Landed() const = 0;
+  // The call hangs up: its application closes.
+  virtual void HangUp() = 0;
+  // An application that is no call plays the call's sound on the speakers, over and over, for at
+  // least the given seconds.
+  virtual void PlayOnSpeakers(int seconds) = 0;
 };
 
 // The check of the running program started by "--self-test NAME": it drives the started shell as
@@ -72,4 +77,7 @@ class SelfTest {
   static int RunDictation(AppShell& shell, SelfTestWorld* world);
   static int RunHotkey(AppShell& shell);
   static int RunMeeting(AppShell& shell, SelfTestWorld* world);
+  // The meeting test's second part: the computer's whole output recorded, sounding throughout,
+  // for longer than the end countdown.
+  static std::vector<Check> RecordOutput(AppShell& shell, SelfTestWorld& world);
 };

@@ -60,6 +60,8 @@ class MeetingControl final : public QObject, public ShellMeetings {
     std::function<void(const QString& text)> RememberChannel;
     // The tray's notification.
     std::function<void(const QString& title, const QString& text)> Notify;
+    // Runs one of the shell's actions by its name, as the tray menu does.
+    std::function<void(const QString& action)> Dispatch;
     // Translates a meeting line into the subtitles' target; none: lines stay untranslated.
     MeetingTranslation::Translate Translate;
     // The subtitles' translation target while their translation is shown (an empty target clears
@@ -143,7 +145,8 @@ class MeetingControl final : public QObject, public ShellMeetings {
   // Whether a window's page address is read: its process is sounding or a known meeting application.
   static bool ReadsMeetingAddress(bool sounding, const QString& executable, const QStringList& known);
   // Moves the participants' capture onto another application while the same meeting runs.
-  QCoro::Task<> SwitchMeetingApplication(AudioSource application);
+  // Whether the participants' capture moved to the application.
+  QCoro::Task<bool> SwitchMeetingApplication(AudioSource application);
   // The capture of the participants' source; none without a meeting.
   std::shared_ptr<SampleCapture> OpenParticipantsSource() const;
 
@@ -183,6 +186,7 @@ class MeetingControl final : public QObject, public ShellMeetings {
     std::vector<Observed> Applications;
     QSet<std::uint32_t> Sounding;
     QSet<QString> SoundingExecutables;  // lower case
+    QSet<std::uint32_t> Microphone;     // processes using a microphone
   };
 
   void StartMeeting();

@@ -22,7 +22,7 @@ void MeetingControl::SuggestMeeting(const QString& identity, const QString& appl
     acceptedApplication_ = suggestedApplication_;
     AppLog::Note(QStringLiteral("встреча по предложению: ") + application +
                  (service.isEmpty() ? QString() : QStringLiteral(" / ") + service));
-    ToggleMeeting();
+    if (wiring_.Dispatch) wiring_.Dispatch(QStringLiteral("recordMeeting"));
   });
   connect(window, &MeetingSuggestionWindow::Declined, this, [this, identity, application] {
     Decline(identity);

@@ -48,6 +48,9 @@ MeetingControl::Snapshot MeetingControl::TakeSnapshot(const QStringList& known) 
     snapshot.Sounding.insert(process);
     snapshot.SoundingExecutables.insert(executable.toLower());
   }
+  for (const auto& [executable, process] : WasapiSourceListing::ActiveProcesses(eCapture)) {
+    snapshot.Microphone.insert(process);
+  }
   const QSet<std::uint32_t> sounding = snapshot.Sounding;
   const ForegroundApp::Admission admission = [&](DWORD process, const QString& executable) {
     return ReadsMeetingAddress(sounding.contains(process), executable, known);
@@ -87,7 +90,8 @@ void MeetingControl::OfferFirstCandidate(const Snapshot& snapshot) {
   for (const Observed& application : snapshot.Applications) {
     const CoreBridge::MeetingCandidate answer =
         CoreBridge::MeetingCandidateFor(application.App, snapshot.Sounding.contains(application.ProcessId),
-                                        application.Host, application.Url, application.WindowTitle, std::nullopt);
+                                        application.Host, application.Url, application.WindowTitle,
+                                        snapshot.Microphone.contains(application.ProcessId));
     if (answer.Found) candidates.push_back({&application, answer.Service, answer.Identity});
   }
   const QDateTime now = QDateTime::fromSecsSinceEpoch(UnixNow(), Qt::UTC);
@@ -196,9 +200,9 @@ void MeetingControl::UpdateTranslation(const std::shared_ptr<MeetingTranslation>
   if (const std::optional<nlohmann::json> record = Store().Load(id)) translation->Update(*record, *target);
 }
 
-QCoro::Task<> MeetingControl::SwitchMeetingApplication(AudioSource application) {
+QCoro::Task<bool> MeetingControl::SwitchMeetingApplication(AudioSource application) {
   const AudioSource chosen = application;
-  if (!run_) co_return;
+  if (!run_) co_return false;
   const QString meeting = run_->MeetingId();
   QPointer<MeetingControl> self(this);
   try {
@@ -208,7 +212,7 @@ QCoro::Task<> MeetingControl::SwitchMeetingApplication(AudioSource application) 
     const std::shared_ptr<SampleCapture> capture = co_await QtConcurrent::run(open);
     const bool same = self && self->run_ && self->run_->MeetingId() == meeting;
     // A capture the session did not take closes with its last reference here.
-    if (!same || !self->wiring_.Session->ReplaceCapture(capture)) co_return;
+    if (!same || !self->wiring_.Session->ReplaceCapture(capture)) co_return false;
     {
       const std::lock_guard guard(self->captureLock_);
       self->captureSource_ = chosen;
@@ -217,9 +221,11 @@ QCoro::Task<> MeetingControl::SwitchMeetingApplication(AudioSource application) 
     self->captureSwitched_ = true;
     if (self->countdown_) self->countdown_->Window().hide();
     Q_EMIT self->ParticipantsSourceChanged(chosen.Name());
+    co_return true;
   } catch (const std::exception& failure) {
     AppLog::Note(QStringLiteral("источник встречи не сменился: ") + AppLog::Loggable(failure));
   }
+  co_return false;
 }
 
 void MeetingControl::RefreshMeetingTranslation() {

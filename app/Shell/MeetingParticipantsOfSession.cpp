@@ -16,6 +16,8 @@ QString MeetingParticipantsOfSession::Confirmed() const { return session_.Confir
 
 std::int64_t MeetingParticipantsOfSession::TakeFreshStart() { return session_.TakeFreshStart(); }
 
+std::int64_t MeetingParticipantsOfSession::RunsStarted() const { return session_.RunsStarted(); }
+
 std::int64_t MeetingParticipantsOfSession::ReceivedSamples() const { return session_.ReceivedSamples(); }
 
 std::int64_t MeetingParticipantsOfSession::HeardEnd() const { return session_.HeardEnd(); }

@@ -20,6 +20,7 @@ class MeetingParticipantsOfSession final : public MeetingParticipants {
 
   QString Confirmed() const override;
   std::int64_t TakeFreshStart() override;
+  std::int64_t RunsStarted() const override;
   std::int64_t ReceivedSamples() const override;
   std::int64_t HeardEnd() const override;
   double ParseEnd() const override;

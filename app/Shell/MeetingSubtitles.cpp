@@ -47,10 +47,13 @@ void Join(MeetingControl& meetings, SubtitleControl& subtitles) {
   sources.MicrophoneId = [&meetings] {
     return meetings.Run() != nullptr ? meetings.Run()->MicrophoneId() : std::nullopt;
   };
-  sources.SwitchMicrophone = [&meetings](const std::optional<QString>& id) {
-    if (meetings.Run() != nullptr) meetings.Run()->SwitchMicrophone(id);
+  sources.SwitchMicrophone = [&meetings](std::optional<QString> id) -> QCoro::Task<bool> {
+    if (meetings.Run() == nullptr) co_return false;
+    co_return co_await meetings.Run()->SwitchMicrophone(std::move(id));
   };
-  sources.SwitchApplication = [&meetings](const AudioSource& application) { meetings.SwitchMeetingApplication(application); };
+  sources.SwitchApplication = [&meetings](AudioSource application) {
+    return meetings.SwitchMeetingApplication(std::move(application));
+  };
 }
 
 }  // namespace MeetingSubtitles

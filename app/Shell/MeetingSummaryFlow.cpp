@@ -154,19 +154,9 @@ QCoro::Task<> MeetingSummaryFlow::NameSpeakersFromConfirmation(QString id) {
   confirmationSeconds_ = std::numeric_limits<std::int32_t>::max();
   confirmation_->StopCountdownForTools();
   const std::optional<Json> record = wiring_.Store.Load(meeting);
-  QMap<int, int> counts;
-  if (record) {
-    const auto lines = record->find("lines");
-    if (lines != record->end() && lines->is_array()) {
-      for (const Json& line : *lines) {
-        const auto speaker = line.is_object() ? line.find("speaker") : line.end();
-        if (line.is_object() && speaker != line.end() && speaker->is_number_integer() && speaker->get<int>() > 0) {
-          ++counts[speaker->get<int>()];
-        }
-      }
-    }
-  }
-  if (counts.isEmpty()) {
+  const std::pair<SpeakersWindow::Roster, SpeakersWindow::Names> known =
+      SpeakersWindow::SpeakersOf(record.value_or(Json::object()));
+  if (known.first.isEmpty()) {
     confirmation_->ShowSpeakers(QStringLiteral("detecting"), 0);
     const MeetingStore store = wiring_.Store;
     const QString model = wiring_.SpeakerModelFile;
@@ -189,15 +179,6 @@ QCoro::Task<> MeetingSummaryFlow::NameSpeakersFromConfirmation(QString id) {
     }
     co_return;
   }
-  SpeakersWindow::Roster roster;
-  SpeakersWindow::Names names;
-  const Json stored = record && record->contains("speakerNames") && (*record)["speakerNames"].is_object()
-                          ? (*record)["speakerNames"]
-                          : Json::object();
-  for (auto count = counts.begin(); count != counts.end(); ++count) {
-    roster.append({count.key(), count.value()});
-    names.insert(count.key(), SummaryText(stored, std::to_string(count.key()).c_str()));
-  }
   SpeakersWindow::OnOpened opened = [self, meeting](const QRect& dialog) {
     PostToUi([self, meeting, dialog] {
       if (!self) return;
@@ -207,7 +188,7 @@ QCoro::Task<> MeetingSummaryFlow::NameSpeakersFromConfirmation(QString id) {
     });
   };
   const std::optional<SpeakersWindow::Names> answer =
-      co_await SpeakersWindow::AskAsync(&confirmation_->Window(), strings_, roster, &names, opened);
+      co_await SpeakersWindow::AskAsync(&confirmation_->Window(), strings_, known.first, &known.second, opened);
   if (!self || !answer) co_return;
   try {
     self->wiring_.Store.SaveSpeakerNames(meeting, *answer);

@@ -367,6 +367,9 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
   meeting.Notify = [&shell](const QString& title, const QString& text) {
     if (shell) shell->Notify(title, text);
   };
+  meeting.Dispatch = [&shell](const QString& action) {
+    if (shell) shell->OnAction(action);
+  };
   meeting.OpenHistory = [&shell](const QString& id, const QString& part) {
     if (shell) shell->OpenHistory(id, part);
   };

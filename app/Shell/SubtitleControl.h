@@ -126,8 +126,9 @@ class SubtitleControl final : public QObject, public ShellSubtitles {
     std::function<std::optional<AudioSource>()> Application;
     // The owner's microphone; none: the owner is not heard.
     std::function<std::optional<QString>()> MicrophoneId;
-    std::function<void(const std::optional<QString>& id)> SwitchMicrophone;
-    std::function<void(const AudioSource& application)> SwitchApplication;
+    // Each answers whether the meeting took the new source.
+    std::function<QCoro::Task<bool>(std::optional<QString> id)> SwitchMicrophone;
+    std::function<QCoro::Task<bool>(AudioSource application)> SwitchApplication;
   };
   MeetingSources Meeting;
   // While a meeting runs, whether its last line translation failed; the status line shows it in
@@ -157,6 +158,9 @@ class SubtitleControl final : public QObject, public ShellSubtitles {
   void LanguageChanged(const QString& key, const CoreBridge::Json& value);
   void ForgetSource();
   QCoro::Task<> SwitchSubtitleSource();
+  // Waits for a switch of the meeting's source chosen from the menu; one the meeting did not take
+  // is noted in the log under the source's name.
+  static QCoro::Task<> AwaitMeetingSwitch(QCoro::Task<bool> switching, QString name);
   CoreBridge::Json Look() const;
   void KeepLook(const char* key, const CoreBridge::Json& value);
   void ApplyLook();

@@ -88,9 +88,9 @@ QMenu* SubtitleControl::ShowSourceMenu(QQuickItem* anchor) {
       ListenTo(source);
     } else if (MeetingRuns()) {
       if (source.AsApplication() != nullptr) {
-        Meeting.SwitchApplication(source);
+        AwaitMeetingSwitch(Meeting.SwitchApplication(source), source.Name());
       } else if (source.AsInputDevice() != nullptr) {
-        Meeting.SwitchMicrophone(source.AsInputDevice()->Id);
+        AwaitMeetingSwitch(Meeting.SwitchMicrophone(source.AsInputDevice()->Id), source.Name());
       }
     }
   };
@@ -114,12 +114,23 @@ QMenu* SubtitleControl::ShowSourceMenu(QQuickItem* anchor) {
             if (!meeting) {
               ForgetSource();
             } else if (MeetingRuns()) {
-              Meeting.SwitchMicrophone(std::nullopt);
+              AwaitMeetingSwitch(Meeting.SwitchMicrophone(std::nullopt), strings_.get_Item(QStringLiteral("menu.noMicrophone")));
             }
           });
   const QPoint at = anchor != nullptr ? anchor->mapToGlobal(QPointF(0, anchor->height())).toPoint() : QPoint();
   sourceMenu_->popup(at);
   return sourceMenu_.get();
+}
+
+QCoro::Task<> SubtitleControl::AwaitMeetingSwitch(QCoro::Task<bool> switching, QString name) {
+  bool switched = false;
+  try {
+    switched = co_await std::move(switching);
+  } catch (const std::exception& failure) {
+    AppLog::Note(QStringLiteral("источник встречи не сменился: ") + AppLog::Loggable(failure));
+    co_return;
+  }
+  if (!switched) AppLog::Note(QStringLiteral("источник встречи не сменился: ") + name);
 }
 
 void SubtitleControl::ForgetSource() {

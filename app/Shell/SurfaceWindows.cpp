@@ -39,6 +39,12 @@ SurfaceWindows::Factories SurfaceWindows::ProgramFactories() {
       {QStringLiteral("meetingSummaryConfirmation"),
        [](const Strings& strings) { return OverlayWindow::Of(std::make_unique<SummaryConfirmationWindow>(strings)); }},
       {QStringLiteral("subtitles"), [](const Strings& strings) { return OverlayWindow::Of(std::make_unique<SubtitlesWindow>(strings)); }},
+      {QStringLiteral("meetingOverlay"),
+       [](const Strings& strings) {
+         auto window = std::make_unique<SubtitlesWindow>(strings);
+         window->ApplyMeetingMode(true);
+         return OverlayWindow::Of(std::move(window));
+       }},
       {QStringLiteral("transcriptionCompact"),
        [](const Strings& strings) { return OverlayWindow::Of(std::make_unique<TranscriptionCompactWindow>(strings)); }},
   };

@@ -211,13 +211,13 @@ std::unique_ptr<WasapiCapture> WasapiSourceListing::Open(const AudioSource& sour
   throw SystemFailureException::NotAvailable(QStringLiteral("источник «%1» неизвестного вида").arg(source.Name()));
 }
 
-std::vector<std::pair<QString, DWORD>> WasapiSourceListing::ActiveProcesses() {
+std::vector<std::pair<QString, DWORD>> WasapiSourceListing::ActiveProcesses(EDataFlow flow) {
   const auto enumerator = Enumerator();
   const DWORD own = NativeMethods::GetCurrentProcessId();
   const bool practice = OnboardingPractice::IsActive();
   std::vector<std::pair<QString, DWORD>> families;
   IMMDeviceCollection* raw = nullptr;
-  if (enumerator->EnumAudioEndpoints(eRender, DEVICE_STATE_ACTIVE, &raw) < 0 || raw == nullptr) return families;
+  if (enumerator->EnumAudioEndpoints(flow, DEVICE_STATE_ACTIVE, &raw) < 0 || raw == nullptr) return families;
   const auto outputs = Adopted(raw);
   UINT count = 0;
   outputs->GetCount(&count);

@@ -33,8 +33,9 @@ class WasapiSourceListing {
   // Windows build that cannot capture one application.
   static std::vector<AudioSource> Applications();
   // (executable file name, family root id) of every family with an active session on an active
-  // output device; the program itself only while the first-run practice runs.
-  static std::vector<std::pair<QString, DWORD>> ActiveProcesses();
+  // device of the flow (output: playing sound; capture: using a microphone); the program itself
+  // only while the first-run practice runs.
+  static std::vector<std::pair<QString, DWORD>> ActiveProcesses(EDataFlow flow = eRender);
   // Whether this Windows can capture one application's sound; asked once per process.
   static bool ProcessLoopbackWorks();
   // The file name without a final ".exe" in any case.

@@ -26,6 +26,7 @@
 #include "Foundation/Stores/LocalModelKeepStore.h"
 #include "Foundation/Stores/MeetingSettingsStore.h"
 #include "Foundation/Stores/PinnedFontStore.h"
+#include "Foundation/Stores/ShownOnceStore.h"
 #include "Foundation/Stores/StoreFile.h"
 #include "Foundation/Stores/SubtitleAppearanceStore.h"
 #include "Foundation/Stores/TranslationStyleStore.h"
@@ -128,6 +129,22 @@ TEST_F(SettingsStores, HistoryFilterAnswersOnlyAKnownKind) {
   }
   store.ResetToDefault();
   EXPECT_FALSE(StoreFile::Exists(path));
+}
+
+TEST_F(SettingsStores, AHintShownOnceIsRememberedBesideTheOthersAndAnUnreadableFileIsLeftAlone) {
+  const QString path = Path("shown-once.json");
+  const ShownOnceStore store(path);
+  EXPECT_FALSE(store.WasShown(QStringLiteral("speakerNamingNotice")));
+  WriteBytes(path, R"({"other":true,"gone":null})");
+  store.Remember(QStringLiteral("speakerNamingNotice"));
+  EXPECT_EQ(ReadBytes(path), QByteArray(R"({"other":true,"speakerNamingNotice":true})"));
+  EXPECT_TRUE(store.WasShown(QStringLiteral("speakerNamingNotice")));
+  for (const char* unreadable : {R"({"other":"yes"})", R"({"speakerNamingNotice":1})", "[]"}) {
+    WriteBytes(path, unreadable);
+    EXPECT_FALSE(store.WasShown(QStringLiteral("speakerNamingNotice"))) << unreadable;
+    store.Remember(QStringLiteral("speakerNamingNotice"));
+    EXPECT_EQ(ReadBytes(path), QByteArray(unreadable)) << "nothing is written over it";
+  }
 }
 
 TEST_F(SettingsStores, PinnedFontsAreTheCoreSizesOfWhatIsStored) {

@@ -20,6 +20,7 @@
 #include "Foundation/Stores/DictationMicrophoneStore.h"
 #include "Foundation/Stores/DictationSettingsStore.h"
 #include "Foundation/Stores/HistoryFilterStore.h"
+#include "Foundation/Stores/ShownOnceStore.h"
 #include "Foundation/Stores/HistoryFontStore.h"
 #include "Foundation/Stores/HoverSettingsStore.h"
 #include "Foundation/Stores/ImproveRecognitionStore.h"
@@ -121,6 +122,7 @@ const Store stores[] = {
     {"recognition-threads.json", true, [](const QString& p) { return QString::number(RecognitionThreadsStore(p, 8).Load()); }},
     {"report-consent.txt", false, [](const QString& p) { return Shown(ReportConsentStore(p, false).Load()); }},
     {"settings-section.txt", false, [](const QString& p) { return SelectedSectionStore(p).Load(); }},
+    {"shown-once.json", true, [](const QString& p) { return Shown(ShownOnceStore(p).WasShown(u"speakerNamingNotice"_s)); }},
     {"startup-problems.json", true, [](const QString& p) { return Shown(StartupProblemsStore(p).Load()); }},
     {"subtitle-hotkey.json", true, [](const QString& p) { return Shown(StartStopComboStore(p).Load()); }},
     {"subtitles.json", true, [](const QString& p) { return SubtitleAppearanceStore(p).Load(); },

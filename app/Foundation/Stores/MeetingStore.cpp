@@ -155,16 +155,25 @@ void MeetingStore::SaveSpeakerNumbers(const QString& id, const QMap<QString, int
 
 void MeetingStore::SetLineTranslation(const QString& id, const QString& lineId, const QString& translatedText,
                                       const QString& translatedLanguage) const {
+  SetLineTranslations(id, {{lineId, {translatedText, translatedLanguage}}});
+}
+
+void MeetingStore::SetLineTranslations(const QString& id,
+                                       const QMap<QString, std::pair<QString, QString>>& translations) const {
+  if (translations.isEmpty()) return;
   Change(id, [&](Json& record) {
     if (!record.contains("lines") || !record["lines"].is_array()) return false;
+    bool changed = false;
     for (Json& line : record["lines"]) {
-      if (!line.is_object() || !line.contains("id") || MeetingTextOf(line, "id") != lineId) continue;
-      const bool translated = !translatedText.isEmpty();
-      line["translatedText"] = translated ? Json(MeetingUtf8(translatedText)) : Json(nullptr);
-      line["translatedLanguage"] = translated ? Json(MeetingUtf8(translatedLanguage)) : Json(nullptr);
-      return true;
+      if (!line.is_object() || !line.contains("id")) continue;
+      const auto found = translations.constFind(MeetingTextOf(line, "id"));
+      if (found == translations.constEnd()) continue;
+      const bool translated = !found->first.isEmpty();
+      line["translatedText"] = translated ? Json(MeetingUtf8(found->first)) : Json(nullptr);
+      line["translatedLanguage"] = translated ? Json(MeetingUtf8(found->second)) : Json(nullptr);
+      changed = true;
     }
-    return false;
+    return changed;
   });
 }
 

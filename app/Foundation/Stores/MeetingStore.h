@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 // Every recorded meeting as one JSON file named by its id in the meetings folder, of which this
 // store is the only writer. Each operation reads the record, changes a few keys and writes the
@@ -38,6 +39,9 @@ class MeetingStore {
   void SaveSpeakerNumbers(const QString& id, const QMap<QString, int>& labels) const;
   void SetLineTranslation(const QString& id, const QString& lineId, const QString& translatedText,
                           const QString& translatedLanguage) const;
+  // The same for many lines in one write: line id to (translated text, its language); an empty
+  // text clears the line's translation.
+  void SetLineTranslations(const QString& id, const QMap<QString, std::pair<QString, QString>>& translations) const;
   void SaveSpeakerNames(const QString& id, const QMap<int, QString>& names) const;
   void AttachAudio(const QString& id, const QString& path, const QString& ownership) const;
   void Rename(const QString& id, const QString& title) const;

@@ -3,7 +3,10 @@
 // shown as text with only its own links, and the editor's drafts; drawn in each language.
 #include "History/history_fixture.h"
 
+#include <QtGui/QGuiApplication>
+
 #include "Foundation/CoreBridge/Credits.h"
+#include "Foundation/Stores/ShownOnceStore.h"
 #include "History/HistoryJson.h"
 #include "History/SummaryMarkdownShown.h"
 #include "await_task.h"
@@ -347,6 +350,42 @@ TEST_F(MeetingPane, AnEditLeftForAnotherMeetingIsKeptInItsOwnMeeting) {
   EXPECT_FALSE(window->Editing());
   EXPECT_EQ(HistoryJson::TextOf(*Meetings().Load(summarised), "editedMarkdown"), u"## Changed here"_s);
   EXPECT_FALSE(Meetings().Load(other)->contains("editedMarkdown"));
+}
+
+TEST_F(MeetingPane, NamingTheSpeakersFirstTellsOnceWhereTheNamesStayDrawnInEachLanguage) {
+  // The open question or dialog over the window.
+  const auto over = [this]() -> QQuickWindow* {
+    for (QWindow* shown : QGuiApplication::topLevelWindows()) {
+      if (shown->isVisible() && shown->transientParent() == &window->Window()) return qobject_cast<QQuickWindow*>(shown);
+    }
+    return nullptr;
+  };
+  for (const QString& code : {u"en"_s, u"ru"_s, u"uk"_s}) {
+    language = code;
+    QFile::remove(AppFolders::InRoot(u"shown-once.json"_s));
+    AddMeeting(u"Budget review"_s, 100);
+    Open();
+    for (const bool first : {true, false}) {
+      QCoro::Task<void> naming = window->OnSpeakers();
+      QQuickWindow* shown = nullptr;
+      ASSERT_TRUE(WaitUntil([&] { return (shown = over()) != nullptr; }));
+      if (first) {
+        EXPECT_EQ(shown->title(), Tr("meeting.speakers.naming.notice.title"));
+        const QImage image = shown->grabWindow();
+        const QString folder = QCoreApplication::applicationDirPath() + u"/history-snapshots"_s;
+        QDir().mkpath(folder);
+        EXPECT_TRUE(image.save(folder + u"/speaker-naming-notice-"_s + language + u".png"_s));
+        shown->close();  // remembered whatever the answer
+        ASSERT_TRUE(WaitUntil([&] { return (shown = over()) != nullptr && shown->title() != Tr("meeting.speakers.naming.notice.title"); }));
+      } else {
+        EXPECT_NE(shown->title(), Tr("meeting.speakers.naming.notice.title")) << "shown once";
+      }
+      shown->close();  // the roster, cancelled
+      Await(std::move(naming));
+    }
+    EXPECT_TRUE(ShownOnceStore().WasShown(u"speakerNamingNotice"_s));
+    window.reset();
+  }
 }
 
 TEST_F(MeetingPane, DrawsEachStateInEachLanguage) {

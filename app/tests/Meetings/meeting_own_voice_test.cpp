@@ -6,6 +6,7 @@
 #include <QtCore/QStringList>
 
 #include <mutex>
+#include <stdexcept>
 
 #include "Foundation/SystemFailureException.h"
 #include "Meetings/MeetingOwnVoice.h"
@@ -70,6 +71,7 @@ class OwnVoiceTest : public ::testing::Test {
     return std::make_shared<MeetingOwnVoice>(
         std::move(open), [] { return std::make_unique<CountingCutter>(); },
         [this](const std::vector<float>&) -> std::optional<QString> {
+          if (recognizerBroken) throw std::runtime_error("распознаватель сломался");
           if (!recognizerOpen) return std::nullopt;
           const int heard = ++recognized;
           return heard == 2 ? u"  "_s : u"фраза %1"_s.arg(heard);
@@ -88,6 +90,7 @@ class OwnVoiceTest : public ::testing::Test {
 
   std::shared_ptr<ScriptedMicrophone> microphone = std::make_shared<ScriptedMicrophone>();
   std::atomic<bool> recognizerOpen{false};
+  std::atomic<bool> recognizerBroken{false};
   std::atomic<int> recognized{0};
   std::atomic<double> clock{10.0};
   std::mutex logLock;
@@ -144,6 +147,18 @@ TEST_F(OwnVoiceTest, WithoutAMicrophoneTheChannelEndsAndSaysWhy) {
   EXPECT_TRUE(Log()[0].endsWith(u"микрофона в системе не нашлось"_s));
   EXPECT_FALSE(channel->Listening());
   EXPECT_FALSE(Await(channel->SwitchTo(u"mic-2"_s))) << "the channel has ended";
+  channel->Dispose();
+}
+
+TEST_F(OwnVoiceTest, AWorkerThatFailsAfterItsMicrophoneOpenedStopsListeningAndClosesIt) {
+  auto channel = Channel([this] { return microphone; });
+  channel->Start();
+  ASSERT_TRUE(Eventually([&] { return channel->Listening(); }));
+  recognizerBroken = true;
+  microphone->Say(8192);
+  ASSERT_TRUE(Eventually([&] { return !channel->Listening(); })) << "a dead channel is not shown listening";
+  EXPECT_TRUE(microphone->stopped);
+  EXPECT_TRUE(Log().contains(u"встреча: свой голос не пишется — распознаватель сломался"_s)) << Log().join(u'\n').toStdString();
   channel->Dispose();
 }
 

@@ -5,6 +5,7 @@
 
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QThread>
 
 #include <future>
 
@@ -21,12 +22,14 @@ class ScriptedParticipants : public MeetingParticipants {
  public:
   QString confirmed;
   std::int64_t fresh = -1;
+  std::int64_t runs = 1;
   std::int64_t received = 0;
   std::int64_t heardEnd = 0;
   SampleTap tap;
 
   QString Confirmed() const override { return confirmed; }
   std::int64_t TakeFreshStart() override { return std::exchange(fresh, -1); }
+  std::int64_t RunsStarted() const override { return runs; }
   std::int64_t ReceivedSamples() const override { return received; }
   std::int64_t HeardEnd() const override { return heardEnd; }
   double ParseEnd() const override { return 0; }
@@ -120,6 +123,29 @@ TEST_F(MeetingRunTest, ConfirmedTextBecomesParticipantsLinesOnlyWhenItGrows) {
   EXPECT_EQ(run.Whole(u"Добрый"_s), run.ParticipantsText());
   EXPECT_EQ(run.Whole(run.ParticipantsText() + u" ещё"_s), run.ParticipantsText() + u" ещё"_s);
   EXPECT_EQ(status.recording, (std::vector<bool>{true, true, true, false, true}));
+}
+
+TEST_F(MeetingRunTest, ARunStartedAgainIsCutAndTimedFromItsOwnStart) {
+  MeetingRun run(participants, Store(), u"t"_s, u"a"_s, Path("audio"));
+  participants.tap(std::vector<float>(16000, 0.1f));
+  participants.received = participants.heardEnd = 16000;
+  participants.fresh = 0;
+  participants.confirmed = u"Сначала долго говорили о планах."_s;
+  run.Pump();
+  // The capture died and was revived: the new run counts its samples and its text from nothing.
+  QThread::msleep(300);
+  ++participants.runs;
+  participants.tap(std::vector<float>(1600, 0.1f));
+  participants.received = participants.heardEnd = 1600;
+  participants.fresh = 0;
+  participants.confirmed = u"Потом."_s;
+  run.Pump();
+  WaitForWrites(run);
+  const Json lines = Lines(run);
+  ASSERT_EQ(lines.size(), 2) << lines.dump();
+  EXPECT_EQ(lines[1]["originalText"], "Потом.");
+  EXPECT_GT(lines[1]["startOffset"].get<double>(), lines[0]["endOffset"].get<double>() + 0.1) << lines.dump();
+  EXPECT_EQ(run.ParticipantsText(), u"Потом."_s);
 }
 
 TEST_F(MeetingRunTest, TheOwnersPhrasesAreWrittenAsMeLinesUpToTheLastOne) {

@@ -21,7 +21,7 @@ class TranslationRig {
   TranslationRig() : store(folder.filePath(u"recordings"_s)), id(store.Begin(u"t"_s, u"a"_s)) {}
 
   std::shared_ptr<MeetingTranslation> Make() {
-    return std::make_shared<MeetingTranslation>(
+    auto translation = std::make_shared<MeetingTranslation>(
         store, id,
         [this](const QString& text, const QString& target, QString& failure) {
           std::unique_lock guard(lock);
@@ -38,6 +38,8 @@ class TranslationRig {
           changed.notify_all();
         },
         [](const QString&) {}, 1);
+    made = translation;
+    return translation;
   }
   // Runs what the workers posted once `count` posts came.
   void RunPosted(std::size_t count) {
@@ -74,7 +76,9 @@ class TranslationRig {
     return store.AddLine(id, u"participants"_s, QString::fromUtf8(text), lineCount, {}, {}, {}, std::nullopt);
   }
   Json Record() const { return store.Load(id).value_or(Json::object()); }
+  // What the record holds once the translation's writes are done.
   Json TranslationOf(const QString& lineId) const {
+    if (const std::shared_ptr<MeetingTranslation> translation = made.lock()) translation->WaitForWrites();
     const Json record = Record();
     for (const Json& line : record["lines"]) {
       if (line["id"] == lineId.toStdString()) return line["translatedText"];
@@ -91,6 +95,7 @@ class TranslationRig {
   QStringList calls;
   int lineCount = 0;
   std::vector<std::function<void()>> posted;
+  std::weak_ptr<MeetingTranslation> made;
 };
 
 TEST(MeetingTranslationTest, ChangedLinesAreTranslatedOnceAndFailuresAreKept) {

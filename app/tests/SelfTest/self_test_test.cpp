@@ -46,6 +46,8 @@ struct SpokenWorld : SelfTestWorld {
   int spoken = 0;
   int Speak() override { return ++spoken, 30; }
   QString Landed() const override { return QStringLiteral("привет, это проверка"); }
+  void HangUp() override {}
+  void PlayOnSpeakers(int) override {}
 };
 
 // A meeting recorded beforehand, which the shell's toggle starts and stops at once, and the

@@ -33,6 +33,10 @@ class MeetingControlTest : public FieldTest {
       control->WriteMeetingTail(text);
     };
     wiring.Notify = [this](const QString& title, const QString& text) { notes.append(title + u": "_s + text); };
+    wiring.Dispatch = [this](const QString& action) {
+      actions.append(action);
+      if (action == u"recordMeeting"_s) control->Toggle();
+    };
     control = std::make_unique<MeetingControl>(strings, std::move(wiring));
     control->UnixNow = [this] { return now; };
   }
@@ -59,6 +63,7 @@ class MeetingControlTest : public FieldTest {
   std::unique_ptr<MeetingControl> control;
   QStringList remembered;
   QStringList notes;
+  QStringList actions;
   std::int64_t now = 1'700'000'000;
 };
 
@@ -161,11 +166,22 @@ TEST_F(MeetingControlTest, ASoundingCallIsOfferedOnceAndItsApplicationIsWhatTheA
   ASSERT_TRUE(EventsUntil([&] { return !control->Observing(); }));
   ASSERT_NE(control->Suggestion(), nullptr) << "gone and back, the call is offered again";
   ASSERT_TRUE(QMetaObject::invokeMethod(control->Suggestion(), "OnStart"));
+  EXPECT_EQ(actions, QStringList{u"recordMeeting"_s}) << "an accepted offer is the tray's action";
   ASSERT_TRUE(control->Running());
   ASSERT_TRUE(control->CaptureSource());
   ASSERT_NE(control->CaptureSource()->AsApplication(), nullptr);
   EXPECT_EQ(control->CaptureSource()->AsApplication()->ExecutablePath, u"Zoom.exe"_s);
   EXPECT_EQ(control->MeetingPresence(), std::pair(true, true));
+}
+
+TEST_F(MeetingControlTest, ACallThatOnlyHoldsTheMicrophoneIsOffered) {
+  // The far side is quiet: the call application plays nothing, but its microphone session is open.
+  const std::u16string microphone = driver.AddMicrophone(u"Headset");
+  const desk::App zoom = driver.LaunchApp({.image = u"C:\\Zoom\\Zoom.exe", .title = u"Zoom Meeting"});
+  driver.CaptureFromApp(zoom.pid, microphone);
+  control->ObserveMeetings();
+  ASSERT_TRUE(EventsUntil([&] { return !control->Observing(); }));
+  EXPECT_NE(control->Suggestion(), nullptr);
 }
 
 TEST(MeetingAddressReading, OnlySoundingProcessesAndKnownMeetingApplicationsHaveTheirAddressRead) {

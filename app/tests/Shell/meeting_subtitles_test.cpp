@@ -244,10 +244,12 @@ TEST_F(MeetingSubtitlesTest, TheMeetingViewFollowsTheLookAndAnEmptyTargetClearsT
   choose(u"both"_s);
   noTarget = true;
   meetings->RefreshMeetingTranslation();
+  // The record is written off the UI thread.
+  ASSERT_TRUE(EventsUntil([&] { return Record(id).value("lines", Json::array()).at(0).value("translatedText", Json()).is_null(); }))
+      << Record(id).dump();
   const auto lines = Record(id).value("lines", Json::array());
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0].value("id", ""), line.toStdString());
-  EXPECT_TRUE(lines[0].value("translatedText", Json()).is_null()) << lines.dump();
   TranslationLanguagesStore().Remove(u"fr"_s);
 }
 

@@ -37,7 +37,7 @@ TEST(SurfaceWindowsTest, MissingAndUnknownKeepTheirSourcesOrder) {
   factories[QStringLiteral("zoomPanel")] = [](const Strings&) { return OverlayWindow{}; };
   factories[QStringLiteral("assistant")] = [](const Strings&) { return OverlayWindow{}; };
   for (const char* made : {"hoverPanel", "wordLookup", "pinnedTranslation", "subtitles", "transcriptionCompact", "endCountdown",
-                           "meetingSummaryConfirmation"}) {
+                           "meetingSummaryConfirmation", "meetingOverlay"}) {
     factories.erase(QString::fromLatin1(made));
   }
   const SurfaceWindows windows(&strings, factories);
@@ -49,9 +49,9 @@ TEST(SurfaceWindowsTest, MissingAndUnknownKeepTheirSourcesOrder) {
   const SurfaceWindows program(&strings);
   const SurfaceCatalog core = SurfaceCatalog::Ask(true, true, false);
   EXPECT_TRUE(program.Unknown(core).isEmpty());
-  EXPECT_EQ(program.Missing(core).size(), core.Surfaces.Surfaces.size() - program.All().size());
+  EXPECT_EQ(program.Missing(core), QStringList()) << "a window for every surface the core names";
   for (const char* made : {"dictationHUD", "promptPopup", "hoverPanel", "pinnedTranslation", "wordLookup", "subtitles",
-                           "transcriptionCompact"}) {
+                           "transcriptionCompact", "meetingOverlay"}) {
     EXPECT_FALSE(program.Missing(core).contains(QString::fromLatin1(made))) << made;
   }
 }

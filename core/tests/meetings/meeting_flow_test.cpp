@@ -74,7 +74,9 @@ TEST(MeetingFlow, EndPolicy) {
   const Case cases[] = {
       {true, true, 990, {{"state", "recording"}, {"secondsRemaining", 0}, {"silenceStartedAt", nullptr}}},
       {true, false, nullptr, {{"state", "countingDown"}, {"secondsRemaining", 30}, {"silenceStartedAt", 1000.0}}},
-      {false, true, 980.5, {{"state", "countingDown"}, {"secondsRemaining", 11}, {"silenceStartedAt", 980.5}}},
+      // The computer's whole output has no window: its sound alone keeps the meeting going.
+      {false, true, 980.5, {{"state", "recording"}, {"secondsRemaining", 0}, {"silenceStartedAt", nullptr}}},
+      {true, false, 980.5, {{"state", "countingDown"}, {"secondsRemaining", 11}, {"silenceStartedAt", 980.5}}},
       {false, false, 970.5, {{"state", "countingDown"}, {"secondsRemaining", 1}, {"silenceStartedAt", 970.5}}},
       {false, false, 970, {{"state", "shouldEnd"}, {"secondsRemaining", 0}, {"silenceStartedAt", nullptr}}},
       // A silence start ahead of the clock starts the silence now.

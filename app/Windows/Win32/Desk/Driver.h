@@ -105,6 +105,8 @@ class Driver {
   // The same, playing these samples (mono float 16 kHz) from now on; the session ends with them.
   void PlayFromApp(u32 pid, const std::u16string& endpoint, std::vector<float> samples);
   // Every session of the process turns inactive.
+  // The application holds the microphone: an active session on that capture endpoint.
+  void CaptureFromApp(u32 pid, const std::u16string& microphone);
   void StopApp(u32 pid);
   void SetSessionVolume(u32 pid, float volume);
   float SessionVolume(u32 pid);

@@ -108,6 +108,8 @@ void Driver::PlayFromApp(u32 pid, const std::u16string& endpoint, std::vector<fl
   audio.sessions.push_back(AudioSession{pid, endpoint, AudioSessionStateActive, 1.0f, false, std::move(samples), now * 16});
 }
 
+void Driver::CaptureFromApp(u32 pid, const std::u16string& microphone) { PlayFromApp(pid, microphone); }
+
 void Driver::StopApp(u32 pid) {
   ForSessions(pid, [](AudioSession& session) { session.state = AudioSessionStateInactive; });
 }

@@ -11,6 +11,7 @@
 #include <QtCore/QThreadPool>
 #include <QtCore/QTimer>
 #include <QtQuick/QQuickWindow>
+#include <QtWidgets/QMenu>
 
 #include "Foundation/AppFolders.h"
 #include "Foundation/AppLog.h"
@@ -21,10 +22,12 @@
 #include "MeetingWindows/EndCountdownWindow.h"
 #include "MeetingWindows/MeetingSuggestionWindow.h"
 #include "MeetingWindows/SummaryConfirmationWindow.h"
+#include "Meetings/MeetingRun.h"
 #include "Shell/AppShell.h"
 #include "Shell/MeetingControl.h"
 #include "Shell/MeetingSummaryFlow.h"
 #include "Shell/Program.h"
+#include "Shell/SubtitleControl.h"
 #include "Speech/engine/speech_fixtures.h"
 #include "Windows/field_fixture.h"
 #include "await_task.h"
@@ -154,6 +157,79 @@ TEST_F(MeetingDeskTest, ANoticedCallIsRecordedOnBothChannelsEndedBySilenceAndSum
     EXPECT_FALSE(text.isEmpty() || Log().contains(text)) << "no speech in the log";
   }
   EXPECT_FALSE(TranscriptStore().Load().isEmpty()) << "the participants' channel is in the history";
+}
+
+TEST_F(MeetingDeskTest, AMeetingOfTheWholeOutputGoesOnWhileItSoundsAndEndsAfterItsSilence) {
+  // No call application: a player fills the speakers, and the meeting started by its key records
+  // the computer's whole output, which no window stands for.
+  driver.CloseApp(zoom);
+  const desk::App player = driver.LaunchApp({.image = u"C:\\Player\\Player.exe", .title = u"Player"});
+  driver.PlayFromApp(player.pid, speakers, std::vector<float>(16000 * 20, 0.1F));
+  const auto clock = std::make_shared<std::int64_t>(QDateTime::currentSecsSinceEpoch());
+  meetings->UnixNow = [clock] { return *clock; };
+  shell->OnAction(u"recordMeeting"_s);
+  ASSERT_TRUE(meetings->Running());
+  id = meetings->MeetingRecordId();
+  ASSERT_NE(meetings->CaptureSource()->AsInputDevice(), nullptr);
+  ASSERT_TRUE(EventsUntil([&] { return meetings->MeetingPresence().second; })) << Log().toStdString();
+
+  // A minute of sound, asked about once a second.
+  for (int second = 0; second < 60; ++second, ++*clock) meetings->AskAboutEnd();
+  EXPECT_TRUE(meetings->Running());
+  EXPECT_FALSE(meetings->SilenceStart());
+
+  // The player stops; once its sound is stale the silence counts down and ends the meeting.
+  driver.StopApp(player.pid);
+  ASSERT_TRUE(EventsUntil([&] { return !meetings->MeetingPresence().second; }));
+  meetings->AskAboutEnd();
+  ASSERT_TRUE(meetings->SilenceStart());
+  *clock += 31;
+  ASSERT_TRUE(EventsUntil([&] { return !meetings->Running(); })) << Log().toStdString();
+  ASSERT_TRUE(EventsUntil([&] { return Record().value("completion", "") == "completed"; })) << Record().dump();
+}
+
+TEST_F(MeetingDeskTest, TheSourceMenuMovesTheOwnerToAnotherMicrophoneAndTheParticipantsToAnotherApplication) {
+  const std::vector<float> speech = ReadWav(QStringLiteral(PELKO_DICTATION_AUDIO));
+  const std::u16string headset = driver.AddMicrophone(u"Headset");
+  const desk::App player = driver.LaunchApp({.image = u"C:\\Player\\Player.exe", .title = u"Player"});
+  driver.PlayFromApp(player.pid, speakers);
+  meetings->ObserveMeetings();
+  ASSERT_TRUE(EventsUntil([&] { return meetings->Suggestion() != nullptr; })) << Log().toStdString();
+  ASSERT_TRUE(QMetaObject::invokeMethod(meetings->Suggestion(), "OnStart"));
+  ASSERT_TRUE(meetings->Running());
+  id = meetings->MeetingRecordId();
+  ASSERT_TRUE(EventsUntil([&] { return LinesOf("participants") > 0 && LinesOf("me") > 0; }))
+      << Record().dump() << Log().toStdString();
+
+  // Both first sources have said what they had; the menu moves each channel to a new one.
+  auto& subtitles = static_cast<SubtitleControl&>(*features.Subtitles);
+  const auto choose = [&](const QString& name) {
+    QMenu* menu = subtitles.ShowSourceMenu(nullptr);
+    for (QAction* action : menu->actions()) {
+      if (action->isEnabled() && action->text().startsWith(name)) return action->trigger(), true;
+    }
+    return false;
+  };
+  const double switched = meetings->Run()->ClockSeconds();
+  ASSERT_TRUE(choose(u"Headset"_s));
+  ASSERT_TRUE(EventsUntil([&] { return meetings->Run()->MicrophoneId() == QString::fromStdU16String(headset); }));
+  ASSERT_TRUE(choose(u"Player"_s));
+  ASSERT_TRUE(EventsUntil([&] {
+    return meetings->CaptureSource() && meetings->CaptureSource()->AsApplication() != nullptr &&
+           meetings->CaptureSource()->AsApplication()->ExecutablePath == u"Player.exe"_s;
+  })) << Log().toStdString();
+  driver.Speak(headset, speech);
+  driver.PlayFromApp(player.pid, speakers, speech);
+
+  const auto heardAfterSwitch = [&](const char* channel) {
+    for (const Json& line : Record().value("lines", Json::array())) {
+      if (line.value("channel", "") == channel && line.value("startOffset", 0.0) >= switched) return true;
+    }
+    return false;
+  };
+  ASSERT_TRUE(EventsUntil([&] { return heardAfterSwitch("me") && heardAfterSwitch("participants"); }))
+      << Record().dump() << Log().toStdString();
+  EXPECT_FALSE(Log().contains(u"источник встречи не сменился"_s)) << Log().toStdString();
 }
 
 }  // namespace

@@ -28,10 +28,11 @@ Value timeline_answer(const Keys& keys) {
 }
 
 Value end_policy_answer(const Keys& keys) {
-  const auto window_present = keys.required<json::Truth>("windowPresent");
+  // The window's presence is a required truth of the request, but only the sound decides.
+  static_cast<void>(keys.required<json::Truth>("windowPresent"));
   const auto app_audio_active = keys.required<json::Truth>("appAudioActive");
   const auto now = keys.required<json::Number>("now");
-  const auto end = meeting_end(window_present, app_audio_active, now, keys.optional<json::Number>("silenceStartedAt"));
+  const auto end = meeting_end(app_audio_active, now, keys.optional<json::Number>("silenceStartedAt"));
   return {{"state", end.state},
           {"secondsRemaining", end.seconds_remaining},
           {"silenceStartedAt", end.silence_started_at ? Value(*end.silence_started_at) : Value(nullptr)}};

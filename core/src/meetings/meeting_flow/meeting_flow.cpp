@@ -82,8 +82,8 @@ std::optional<std::string_view> meeting_service_for_host(std::string_view host) 
   return std::nullopt;
 }
 
-MeetingEnd meeting_end(bool window_present, bool app_audio_active, double now, std::optional<double> silence_started_at) {
-  if (window_present && app_audio_active) return {"recording", 0, std::nullopt};
+MeetingEnd meeting_end(bool app_audio_active, double now, std::optional<double> silence_started_at) {
+  if (app_audio_active) return {"recording", 0, std::nullopt};
   // A silence start ahead of the clock (the clock was set back) starts the silence now.
   const double start = silence_started_at && *silence_started_at <= now ? *silence_started_at : now;
   const double remaining = static_cast<double>(end_countdown_seconds) - (now - start);

@@ -22,9 +22,10 @@ struct MeetingEnd {
   std::optional<double> silence_started_at;  // to carry to the next question
 };
 
-// Whether a running meeting goes on: it goes on while its window is there and its sound is heard;
-// otherwise the silence is counted from its first question and ends the meeting after the countdown.
-MeetingEnd meeting_end(bool window_present, bool app_audio_active, double now, std::optional<double> silence_started_at);
+// Whether a running meeting goes on: it goes on while its sound is heard, whether or not a window
+// of it is seen (a meeting of the computer's whole output has none); a silence is counted from its
+// first question and ends the meeting after the countdown.
+MeetingEnd meeting_end(bool app_audio_active, double now, std::optional<double> silence_started_at);
 
 bool meeting_transition_allowed(std::string_view from, std::string_view to);
 
