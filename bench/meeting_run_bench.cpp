@@ -98,23 +98,30 @@ static void BM_MeetingRunOwnCostPerMinute(benchmark::State& state) {
 BENCHMARK(BM_MeetingRunOwnCostPerMinute)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // A change of the translation target in a two-hour meeting of 2,000 translated lines, as the shell
-// makes it on its UI thread: the loaded record handed to the translation, then each delivery of a
-// new translation. "longestUiMs" is the longest of those blocks; the writes they hand on run on the
-// translation's own thread and are waited for outside the measure. "loadMs" is the record's load
-// that the shell's tick does before, on the same thread.
+// makes it: the record, read off the UI thread, handed to the translation on the UI thread, then
+// each delivery of a new translation. "longestUiMs" is the longest of those UI-thread blocks; the
+// writes they hand on run on the translation's own thread and are waited for outside the measure.
+// "loadMs" is the record's read, which no longer runs on the UI thread.
 static void BM_MeetingTranslationTargetChange(benchmark::State& state) {
   constexpr int kLines = 2000;
   QTemporaryDir folder;
   const MeetingStore store(folder.filePath(QStringLiteral("recordings")));
   const QString id = store.Begin(QStringLiteral("t"), QStringLiteral("a"));
-  QMap<QString, std::pair<QString, QString>> translated;
+  // The meeting written in one go: adding 2,000 lines one by one rewrites the record each time.
+  nlohmann::json meeting = *store.Load(id);
+  nlohmann::json lines = nlohmann::json::array();
   for (int line = 0; line < kLines; ++line) {
-    const QString lineId = store.AddLine(id, QStringLiteral("participants"),
-                                         QStringLiteral("Коллеги, давайте обсудим пункт %1 повестки.").arg(line),
-                                         line * 3.6 + 3, {}, {}, {}, line * 3.6);
-    translated.insert(lineId, {QStringLiteral("Colleagues, let us discuss item %1.").arg(line), QStringLiteral("en")});
+    lines.push_back({{"id", "line-" + std::to_string(line)},
+                     {"channel", "participants"},
+                     {"startOffset", line * 3.6},
+                     {"endOffset", line * 3.6 + 3},
+                     {"originalText", QStringLiteral("Коллеги, давайте обсудим пункт %1 повестки.").arg(line).toStdString()},
+                     {"originalLanguage", nullptr},
+                     {"translatedText", "Colleagues, let us discuss item " + std::to_string(line) + "."},
+                     {"translatedLanguage", "en"}});
   }
-  store.SetLineTranslations(id, translated);
+  meeting["lines"] = std::move(lines);
+  store.Save(id, meeting);
   double longest = 0;
   double loadMs = 0;
   for (auto _ : state) {

@@ -197,7 +197,10 @@ class MeetingControl final : public QObject, public ShellMeetings {
   static Snapshot TakeSnapshot(const QStringList& known);
   void OfferFirstCandidate(const Snapshot& snapshot);
   void BeginMeetingTranslation();
-  void UpdateTranslation(const std::shared_ptr<MeetingTranslation>& translation, const QString& id);
+  // The translation looks at a record already in hand (the presentation's tick has just read it).
+  void UpdateTranslation(const std::shared_ptr<MeetingTranslation>& translation, const nlohmann::json& record);
+  // Reads the stored meeting off the UI thread first: a long meeting's record takes a while to read.
+  QCoro::Task<> UpdateTranslationFromStore(std::shared_ptr<MeetingTranslation> translation, QString id);
   void FinishMeetingTranslation();
   void TranslateMeetingTail(const QString& id);
   QString Text(const char* key) const;

@@ -193,11 +193,19 @@ void MeetingControl::BeginMeetingTranslation() {
       [](const QString& line) { AppLog::Note(line); });
 }
 
-void MeetingControl::UpdateTranslation(const std::shared_ptr<MeetingTranslation>& translation, const QString& id) {
+void MeetingControl::UpdateTranslation(const std::shared_ptr<MeetingTranslation>& translation,
+                                       const nlohmann::json& record) {
   if (!translation || !wiring_.ShownTarget) return;
-  const std::optional<QString> target = wiring_.ShownTarget();
-  if (!target) return;
-  if (const std::optional<nlohmann::json> record = Store().Load(id)) translation->Update(*record, *target);
+  if (const std::optional<QString> target = wiring_.ShownTarget()) translation->Update(record, *target);
+}
+
+QCoro::Task<> MeetingControl::UpdateTranslationFromStore(std::shared_ptr<MeetingTranslation> translation, QString id) {
+  if (!translation) co_return;
+  QPointer<MeetingControl> self(this);
+  const std::function<std::optional<nlohmann::json>()> load = [store = Store(), id] { return store.Load(id); };
+  const std::optional<nlohmann::json> record = co_await QtConcurrent::run(load);
+  // The target is read now, after the load: a change made meanwhile is the one followed.
+  if (self && record) self->UpdateTranslation(translation, *record);
 }
 
 QCoro::Task<bool> MeetingControl::SwitchMeetingApplication(AudioSource application) {
@@ -229,16 +237,16 @@ QCoro::Task<bool> MeetingControl::SwitchMeetingApplication(AudioSource applicati
 }
 
 void MeetingControl::RefreshMeetingTranslation() {
-  if (run_) UpdateTranslation(translation_, run_->MeetingId());
+  if (run_) UpdateTranslationFromStore(translation_, run_->MeetingId());
 }
 
 void MeetingControl::FinishMeetingTranslation() {
-  if (run_) UpdateTranslation(translation_, run_->MeetingId());
+  if (run_) UpdateTranslationFromStore(translation_, run_->MeetingId());
   tailTranslation_ = std::move(translation_);
 }
 
 void MeetingControl::TranslateMeetingTail(const QString& id) {
-  UpdateTranslation(tailTranslation_, id);
+  UpdateTranslationFromStore(tailTranslation_, id);
   tailTranslation_.reset();
 }
 
@@ -251,7 +259,7 @@ void MeetingControl::PumpPresentation() {
   const std::optional<nlohmann::json> record = Store().Load(run_->MeetingId());
   const double read = TranscriptTimeline::Now();
   if (!record) return;
-  UpdateTranslation(translation_, run_->MeetingId());
+  UpdateTranslation(translation_, *record);
   const double translated = TranscriptTimeline::Now();
   QString draft = wiring_.Session->Live();
   if (draft.startsWith(run_->ParticipantsText(), Qt::CaseSensitive)) {
