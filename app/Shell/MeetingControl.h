@@ -201,6 +201,9 @@ class MeetingControl final : public QObject, public ShellMeetings {
   void UpdateTranslation(const std::shared_ptr<MeetingTranslation>& translation, const nlohmann::json& record);
   // Reads the stored meeting off the UI thread first: a long meeting's record takes a while to read.
   QCoro::Task<> UpdateTranslationFromStore(std::shared_ptr<MeetingTranslation> translation, QString id);
+  // The presentation's tick after its record was read off the UI thread.
+  QCoro::Task<> PresentFromStore(QString id);
+  void Present(const nlohmann::json& record, const QString& recordText, double readMs);
   void FinishMeetingTranslation();
   void TranslateMeetingTail(const QString& id);
   QString Text(const char* key) const;
@@ -243,6 +246,8 @@ class MeetingControl final : public QObject, public ShellMeetings {
   std::shared_ptr<MeetingTranslation> translation_;
   std::shared_ptr<MeetingTranslation> tailTranslation_;
   std::int64_t presentedAt_ = 0;
+  // A read of the record for the presentation is under way: one at a time.
+  bool presentationReading_ = false;
   QString presentationSignature_;
   // The session's recogniser, which the owner's channel borrows: refreshed on the UI thread, read
   // by the channel's worker.

@@ -254,31 +254,61 @@ void MeetingControl::PumpPresentation() {
   const std::int64_t now = static_cast<std::int64_t>(NativeMethods::GetTickCount64());
   if (now - presentedAt_ < PresentationEveryMs) return;
   presentedAt_ = now;
-  if (!run_) return;
+  // A long meeting's record takes longer to read than a tick lasts: the next read waits for this one.
+  if (!run_ || presentationReading_) return;
+  PresentFromStore(run_->MeetingId());
+}
+
+QCoro::Task<> MeetingControl::PresentFromStore(QString id) {
+  struct Read {
+    std::optional<nlohmann::json> Record;
+    QString Text;
+    double Ms = 0;
+  };
+  presentationReading_ = true;
+  QPointer<MeetingControl> self(this);
+  // Never throws: a read that failed must not leave the presentation waiting for it for good.
+  const std::function<Read()> read = [store = Store(), id] {
+    const double started = TranscriptTimeline::Now();
+    Read got;
+    try {
+      got.Record = store.Load(id);
+      if (got.Record) got.Text = QString::fromStdString(got.Record->dump());
+    } catch (const std::exception& failure) {
+      AppLog::NoteFailure(QStringLiteral("встреча: запись не прочиталась для показа"), failure);
+      got.Record.reset();
+    }
+    got.Ms = TranscriptTimeline::Now() - started;
+    return got;
+  };
+  const Read got = co_await QtConcurrent::run(read);
+  if (!self) co_return;
+  self->presentationReading_ = false;
+  if (!self->run_ || self->run_->MeetingId() != id || !got.Record) co_return;
+  self->Present(*got.Record, got.Text, got.Ms);
+}
+
+void MeetingControl::Present(const nlohmann::json& record, const QString& recordText, double readMs) {
   const double started = TranscriptTimeline::Now();
-  const std::optional<nlohmann::json> record = Store().Load(run_->MeetingId());
-  const double read = TranscriptTimeline::Now();
-  if (!record) return;
-  UpdateTranslation(translation_, *record);
+  UpdateTranslation(translation_, record);
   const double translated = TranscriptTimeline::Now();
   QString draft = wiring_.Session->Live();
   if (draft.startsWith(run_->ParticipantsText(), Qt::CaseSensitive)) {
     draft = draft.mid(run_->ParticipantsText().size()).trimmed();
   }
   const QString owner = wiring_.Settings.OwnerName();
-  const QString recordText = QString::fromStdString(record->dump());
   const QString look = wiring_.SubtitleLook ? wiring_.SubtitleLook() : QString();
   const QString signature = recordText + QChar(0x1F) + draft + QChar(0x1F) + owner + QChar(0x1F) + look;
   if (signature == presentationSignature_) {
-    if (translated - started > 20) {
+    if (readMs + translated - started > 20) {
       TranscriptTimeline::Mark(QStringLiteral("встреча: холостой тик дорог"),
                                QStringLiteral("чтение записи %1 мс, перевод+сверка %2 мс, файл %3 КБ")
-                                   .arg(QString::number(std::llround(read - started)),
-                                        QString::number(std::llround(translated - read)),
+                                   .arg(QString::number(std::llround(readMs)),
+                                        QString::number(std::llround(translated - started)),
                                         QString::number(recordText.toUtf8().size() / 1024)));
     }
     return;
   }
   presentationSignature_ = signature;
-  Q_EMIT PresentationChanged(*record, owner, draft);
+  Q_EMIT PresentationChanged(record, owner, draft);
 }
