@@ -1,3 +1,3 @@
-#include "Shell/Program.h"
+#include "Entry/Program.h"
 
 int main(int argc, char** argv) { return Program::Main(argc, argv); }

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "CommandLine/SurfaceSnapshot.h"
-#include "Shell/SurfaceCatalog.h"
+#include "Shell/Surfaces/SurfaceCatalog.h"
 #include "Windows/OverlayPresenter.h"
 #include "Windows/Win32/NativeMethods.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Foundation/Strings.h"
-#include "Shell/SurfaceWindows.h"
+#include "Shell/Surfaces/SurfaceWindows.h"
 
 class OverlayPresenter;
 class QWindow;

@@ -12,7 +12,7 @@
 #include "Meetings/MeetingSummary.h"
 #include "SelfTest/SelfTest.h"
 #include "Shell/AppShell.h"
-#include "Shell/MeetingSummaryFlow.h"
+#include "Shell/Meetings/MeetingSummaryFlow.h"
 #include "Translation/LanguageModel.h"
 
 namespace {

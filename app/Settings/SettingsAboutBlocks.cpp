@@ -8,7 +8,7 @@
 #include "Foundation/SystemFailureException.h"
 #include "Settings/SettingsBlocks.h"
 #include "Settings/SettingsWindow.h"
-#include "Shell/SettingsMaintenance.h"
+#include "Shell/Settings/SettingsMaintenance.h"
 #include "Windows/LaunchAtLogin.h"
 #include "Windows/MachineFacts.h"
 #include "Windows/ShellOpen.h"

@@ -16,7 +16,7 @@
 #include "Hud/DictationHudView.h"
 #include "Hud/HudAppearance.h"
 #include "Hud/HudPreviewHost.h"
-#include "Shell/DictationFeedback.h"
+#include "Shell/Dictation/DictationFeedback.h"
 #include "Settings/SettingsBlocks.h"
 #include "Settings/SettingsWindow.h"
 

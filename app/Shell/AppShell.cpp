@@ -15,7 +15,7 @@
 #include "Foundation/CoreBridge/Interface.h"
 #include "Foundation/ProgramFolder.h"
 #include "Foundation/Stores/InterfaceLanguageStore.h"
-#include "Shell/DictationPress.h"
+#include "Shell/Dictation/DictationPress.h"
 #include "Shell/HangWatchdog.h"
 #include "Shell/ShellHotkeys.h"
 #include "Shell/SingleInstance.h"

@@ -16,7 +16,7 @@
 #include "Foundation/Stores/SelectedSectionStore.h"
 #include "Foundation/Strings.h"
 #include "Shell/ShellFeatures.h"
-#include "Shell/TrayMenuWindow.h"
+#include "Shell/TrayMenu/TrayMenuWindow.h"
 #include "Speech/TranscriptTimeline.h"
 #include "Windows/KeyCombo.h"
 #include "Windows/WindowsTray.h"

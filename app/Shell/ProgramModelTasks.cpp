@@ -6,8 +6,8 @@
 #include "Foundation/AppFolders.h"
 #include "Foundation/AppLog.h"
 #include "Meetings/MeetingSummary.h"
-#include "Shell/DictationRestyle.h"
-#include "Shell/DictationTranslation.h"
+#include "Shell/Dictation/DictationRestyle.h"
+#include "Shell/Dictation/DictationTranslation.h"
 #include "Translation/HoverRefiner.h"
 #include "Translation/LanguageModel.h"
 

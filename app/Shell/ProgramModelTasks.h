@@ -6,7 +6,7 @@
 #include <mutex>
 
 #include "Shell/ShellFeatures.h"
-#include "Shell/ShellHudChoices.h"
+#include "Shell/Dictation/ShellHudChoices.h"
 
 class DictationRestyle;
 class DictationTranslation;

@@ -1,9 +1,9 @@
 #include "Shell/ProgramServices.h"
 
 #include "Shell/LocalJudge.h"
-#include "Shell/ModelUpdateWatch.h"
-#include "Shell/SelfUpdateWatch.h"
-#include "Shell/VoicePrompt.h"
+#include "Shell/Updates/ModelUpdateWatch.h"
+#include "Shell/Updates/SelfUpdateWatch.h"
+#include "Shell/Dictation/VoicePrompt.h"
 #include "Translation/DictationTranslator.h"
 #include "Translation/LanguageModel.h"
 

@@ -1,6 +1,6 @@
 #include "Shell/ProgramWindows.h"
 
-#include "Shell/DictationFeedbackHud.h"
+#include "Shell/Dictation/DictationFeedbackHud.h"
 
 void ProgramWindows::MakeHud() {
   if (Hud) Hud->MakeOffScreen();

@@ -6,7 +6,7 @@
 #include "Foundation/CoreBridge/SettingsSections.h"
 #include "Foundation/Stores/InterfaceLanguageStore.h"
 #include "Shell/ShellHotkeys.h"
-#include "Shell/SmartKeyboardServices.h"
+#include "Shell/SmartKeyboard/SmartKeyboardServices.h"
 #include "Windows/SmartKeyboardAvailabilityStore.h"
 #include "Windows/WindowsHotkeys.h"
 #include "Windows/WindowsPermissions.h"

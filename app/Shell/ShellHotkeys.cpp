@@ -7,7 +7,7 @@
 #include "Foundation/Stores/PressActionComboStore.h"
 #include "Foundation/Stores/StartStopComboStore.h"
 #include "Hud/VoicePromptVisibility.h"
-#include "Shell/HoverServices.h"
+#include "Shell/Hover/HoverServices.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "Foundation/AppLog.h"
 #include "Foundation/SystemFailureException.h"
 #include "MeetingWindows/SummaryConfirmationWindow.h"
-#include "Shell/SurfaceCatalog.h"
+#include "Shell/Surfaces/SurfaceCatalog.h"
 #include "Windows/OverlayPresenter.h"
 
 QString AppShell::PresentationFor(const QString& surface) {

@@ -13,7 +13,7 @@
 #include "CommandLine/SurfaceParade.h"
 #include "Hud/DictationHudWindow.h"
 #include "Shell/AppShell.h"
-#include "Shell/SurfaceCatalog.h"
+#include "Shell/Surfaces/SurfaceCatalog.h"
 #include "Speech/TranscriptTimeline.h"
 #include "Windows/OverlayPresenter.h"
 #include "Windows/desk_fixture.h"

@@ -10,7 +10,7 @@
 #include "Foundation/Stores/HistoryFilterStore.h"
 #include "Foundation/Stores/ReportConsentStore.h"
 #include "Shell/AppShell.h"
-#include "Shell/HistoryFeature.h"
+#include "Shell/History/HistoryFeature.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "Settings/SettingsWindow.h"
 #include "Settings/settings_blocks.h"
 #include "Shell/AppShell.h"
-#include "Shell/FirstRun.h"
+#include "Shell/FirstRun/FirstRun.h"
 #include "Windows/desk_fixture.h"
 #include "qml_warnings.h"
 

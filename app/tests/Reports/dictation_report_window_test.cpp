@@ -12,7 +12,7 @@
 #include "Reports/reports_snapshot.h"
 #include "Web/BugReportSender.h"
 #include "Web/multipart_parts.h"
-#include "Shell/ReportsWiring.h"
+#include "Shell/Reports/ReportsWiring.h"
 #include "Web/web_surfaces.h"
 #include "Windows/UiaTextReader.h"
 #include "Windows/WindowsTextInserter.h"

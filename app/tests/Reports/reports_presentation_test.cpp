@@ -2,7 +2,7 @@
 
 #include "Reports/ReportsPresentation.h"
 #include "Reports/ReportsText.h"
-#include "Shell/ReportsLink.h"
+#include "Shell/Reports/ReportsLink.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include "Foundation/Stores/MeetingStore.h"
 #include "SelfTest/SelfTest.h"
 #include "Shell/AppShell.h"
-#include "Shell/MeetingSummaryFlow.h"
+#include "Shell/Meetings/MeetingSummaryFlow.h"
 #include "Translation/LanguageModel.h"
-#include "Shell/fake_press_session.h"
+#include "Shell/Dictation/fake_press_session.h"
 #include "Speech/TranscriptTimeline.h"
 #include "Windows/desk_fixture.h"
 

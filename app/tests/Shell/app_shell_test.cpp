@@ -7,7 +7,7 @@
 #include "Foundation/Stores/MeetingSettingsStore.h"
 #include "Shell/AppShell.h"
 #include "Shell/ShellHotkeys.h"
-#include "Shell/fake_press_session.h"
+#include "Shell/Dictation/fake_press_session.h"
 #include "Speech/TranscriptTimeline.h"
 #include "Windows/MessagePump.h"
 #include "Windows/desk_fixture.h"

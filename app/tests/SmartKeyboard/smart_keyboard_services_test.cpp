@@ -8,7 +8,7 @@
 #include "Foundation/Stores/AutoKeyboardStore.h"
 #include "Foundation/Stores/UsageConsentStore.h"
 #include "Foundation/Stores/UsageWindowStore.h"
-#include "Shell/SmartKeyboardServices.h"
+#include "Shell/SmartKeyboard/SmartKeyboardServices.h"
 #include "SmartKeyboard/SmartKeyboardController.h"
 #include "Web/UsageCounters.h"
 #include "Windows/desk_fixture.h"

@@ -15,7 +15,7 @@
 #include "Foundation/RememberedSource.h"
 #include "Foundation/Stores/SubtitleAppearanceStore.h"
 #include "Foundation/Stores/TranscriptStore.h"
-#include "Shell/SubtitleControl.h"
+#include "Shell/Subtitles/SubtitleControl.h"
 #include "Subtitles/subtitle_fixtures.h"
 #include "Windows/UiaTextReader.h"
 #include "Windows/WasapiSourceListing.h"

@@ -9,7 +9,7 @@
 #include "Foundation/Stores/UsageConsentStore.h"
 #include "Foundation/Stores/UsageWindowStore.h"
 #include "Foundation/UsageMetrics.h"
-#include "Shell/SubtitleControl.h"
+#include "Shell/Subtitles/SubtitleControl.h"
 #include "Subtitles/subtitle_fixtures.h"
 #include "Web/UsageCounters.h"
 #include "Windows/UiaTextReader.h"

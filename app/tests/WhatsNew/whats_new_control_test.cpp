@@ -7,7 +7,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtQuick/QQuickWindow>
 
-#include "Shell/WhatsNewControl.h"
+#include "Shell/Demonstrations/WhatsNewControl.h"
 #include "qml_warnings.h"
 #include "test_files.h"
 

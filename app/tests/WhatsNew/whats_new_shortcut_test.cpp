@@ -7,7 +7,7 @@
 #include "Foundation/AppFolders.h"
 #include "Foundation/Stores/AutoKeyboardStore.h"
 #include "Shell/ShellHotkeys.h"
-#include "Shell/WhatsNewControl.h"
+#include "Shell/Demonstrations/WhatsNewControl.h"
 #include "Windows/MessageWindow.h"
 #include "Windows/desk_fixture.h"
 

@@ -4,7 +4,7 @@
 #include "Foundation/AppLog.h"
 #include "Foundation/CoreBridge.h"
 #include "Foundation/Stores/ReportConsentStore.h"
-#include "Shell/SmartKeyboardServices.h"
+#include "Shell/SmartKeyboard/SmartKeyboardServices.h"
 #include "Windows/desk_fixture.h"
 #include "fake_core/fake_core_control.h"
 

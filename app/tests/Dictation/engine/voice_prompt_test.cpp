@@ -10,7 +10,7 @@
 #include "Dictation/DictationSession.h"
 #include "Foundation/AppLog.h"
 #include "Foundation/Stores/ReportConsentStore.h"
-#include "Shell/VoicePrompt.h"
+#include "Shell/Dictation/VoicePrompt.h"
 #include "Translation/LanguageModel.h"
 #include "Translation/ServiceHealth.h"
 #include "Windows/UiaTextReader.h"

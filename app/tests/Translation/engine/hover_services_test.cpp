@@ -12,7 +12,7 @@
 #include "Foundation/CoreBridge/SettingsRecords.h"
 #include "Foundation/Stores/HoverSettingsStore.h"
 #include "Foundation/Stores/TranslationStyleStore.h"
-#include "Shell/HoverServices.h"
+#include "Shell/Hover/HoverServices.h"
 #include "Translation/DictationTranslator.h"
 #include "Translation/HoverTranslation.h"
 #include "Translation/IntelligenceModelStore.h"

@@ -10,7 +10,7 @@
 #include "Foundation/CoreBridge/PhrasesStyledTextAndSubtitles.h"
 #include "Hud/fake_languages_model.h"
 #include "Foundation/Stores/TranslationStyleStore.h"
-#include "Shell/HoverServices.h"
+#include "Shell/Hover/HoverServices.h"
 #include "Translation/DictationTranslator.h"
 #include "Translation/ServiceHealth.h"
 #include "Translation/Windows/WordLookupWindow.h"

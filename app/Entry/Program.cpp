@@ -1,0 +1,564 @@
+#include "Entry/Program.h"
+
+#include <QtCore/QTextStream>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+
+#include <QtQuick/QQuickWindow>
+
+#include "CommandLine/EnduranceRun.h"
+#include "CommandLine/SetupCommands.h"
+#include "Demonstrations/DemoPasteLast.h"
+#include "Foundation/AppLog.h"
+#include "Foundation/CoreRefusedException.h"
+#include "Foundation/InstallationHistory.h"
+#include "Foundation/RuntimeFolder.h"
+#include "Hud/DictationHudWindow.h"
+#include "SelfTest/SelfTest.h"
+#include "Settings/SettingsWindow.h"
+#include "Shell/AppShell.h"
+#include "Shell/Dictation/DictationFeedback.h"
+#include "Shell/Dictation/DictationFeedbackHud.h"
+#include "Shell/Dictation/DictationRestyle.h"
+#include "Shell/Dictation/DictationTerms.h"
+#include "Shell/Dictation/DictationTranslation.h"
+#include "Entry/DisplayChoice.h"
+#include "Shell/LocalJudge.h"
+#include "Shell/Meetings/MeetingControl.h"
+#include "Shell/Meetings/MeetingSubtitles.h"
+#include "Shell/Meetings/MeetingSummaryFlow.h"
+#include "Shell/Updates/ModelUpdateWatch.h"
+#include "Entry/PelkoApp.h"
+#include "Shell/Dictation/ProgramDictation.h"
+#include "Shell/ProgramModelTasks.h"
+#include "Shell/Secretary/ProgramSecretary.h"
+#include "Shell/Subtitles/SubtitleControl.h"
+#include "Shell/Hover/HoverServices.h"
+#include "Shell/ProgramServices.h"
+#include "Shell/FirstRun/FirstRun.h"
+#include "Shell/Account/ShellAccount.h"
+#include "Shell/History/HistoryFeature.h"
+#include "Shell/ProgramWindows.h"
+#include "Shell/Reports/ReportsWiring.h"
+#include "SmartKeyboard/SmartKeyboardController.h"
+#include "Web/GoogleAccountFlow.h"
+#include "Shell/Reports/ReportsLink.h"
+#include "Shell/Updates/SelfUpdateWatch.h"
+#include "Shell/ShellHotkeys.h"
+#include "Shell/SingleInstance.h"
+#include "Shell/SmartKeyboard/SmartKeyboardServices.h"
+#include "Shell/StartupProblems/StartupProblemsFeature.h"
+#include "Shell/Usage/UsageCounting.h"
+#include "Shell/Usage/UsageServices.h"
+#include "Shell/Dictation/VoicePrompt.h"
+#include "Shell/Demonstrations/WhatsNewControl.h"
+#include "Shell/Dictation/WindowRecognitionPreparation.h"
+#include "Speech/RecognitionModelInstaller.h"
+#include "Translation/ChosenTranslationLanguages.h"
+#include "Translation/DictationTranslator.h"
+#include "Translation/LanguageModel.h"
+
+namespace {
+
+// The switches that take the argument after them; a last one stands alone.
+bool TakesValue(const QString& argument) {
+  return argument == QLatin1String("--self-test") || argument == QLatin1String("--out");
+}
+
+void Say(const QString& sentence) { QTextStream(stderr) << sentence << QLatin1Char('\n'); }
+
+// The dictation's term step, translation and restyle over the program's services, telling the HUD;
+// the same translation and restyle serve the shell's own local-model tasks.
+void WirePolish(ProgramDictation& dictation, ShellFeatures& features, const ProgramServices& services,
+                const Strings& strings, const ShellHudChoices& choices, std::shared_ptr<DictationFeedbackHud> hud) {
+  DictationSession* session = &dictation.Session();
+  const std::function<CancellationToken()> tail = [session] { return session->TailCancellation(); };
+  const std::function<DictationHudView*()> view = [weak = std::weak_ptr(hud)]() -> DictationHudView* {
+    const std::shared_ptr<DictationFeedbackHud> shown = weak.lock();
+    return shown && shown->Window() ? &shown->Window()->View() : nullptr;
+  };
+  DictationTranslation::Wiring translating;
+  translating.Translator = services.Translator();
+  translating.Choices = choices;
+  translating.TailCancellation = tail;
+  translating.HudView = view;
+  translating.Parallel = [meetings = features.Meetings, subtitles = features.Subtitles] {
+    return !meetings->Running() && !subtitles->Exists();
+  };
+  translating.Ui = session;
+  auto translation = std::make_shared<DictationTranslation>(strings, std::move(translating));
+
+  DictationRestyle::Wiring restyling;
+  restyling.Model = services.Model();
+  restyling.Translator = services.Translator();
+  restyling.Choices = choices;
+  restyling.TailCancellation = tail;
+  restyling.SessionTranslating = [session] { return session->Translating; };
+  restyling.HudView = view;
+  restyling.Ui = session;
+  auto restyle = std::make_shared<DictationRestyle>(strings, std::move(restyling));
+
+  // The active terms of the chosen preset, term language and general-terms choice, read at each
+  // dictation.
+  DictationTerms::Wiring terming;
+  terming.Judge = [judge = services.Judge()] { return judge->Available(); };
+  terming.Repairs = [answers = &dictation.Answers()] { return answers->ImprovesDictation(); };
+  terming.ActiveTerms = [answers = &dictation.Answers()] { return DictationTerms::ActiveTermsOf(*answers); };
+  terming.SubstituteBlindly = [answers = &dictation.Answers()](const QString& text) {
+    return DictationTerms::SubstitutedTermsOf(text, *answers);
+  };
+  session->TermsImprover = [terms = std::make_shared<const DictationTerms>(std::move(terming))](const QString& text) {
+    return terms->Improve(text);
+  };
+
+  dictation.SetPolishSteps({[translation](const QString& text) { return translation->TranslateChosen(text); },
+                            [restyle](const QString& text) { return restyle->Restyle(text); }});
+  features.ModelTasks = std::make_shared<ProgramModelTasks>(
+      ProgramModelTasks::Wiring{translation, restyle, services.Model(), choices});
+}
+
+// A look that reaches its feature weakly, since the features hold the looks: what `get` answers
+// of the feature while it lives, none after.
+template <class Feature, class Get>
+auto Weakly(std::weak_ptr<Feature> feature, Get get) {
+  return [feature = std::move(feature), get]() -> decltype(get(std::declval<Feature&>())) {
+    const auto alive = feature.lock();
+    return alive ? get(*alive) : nullptr;
+  };
+}
+
+// What the endurance harness looks at.
+void WireLooks(ShellLooks& looks, const std::shared_ptr<ProgramDictation>& dictation,
+               const std::shared_ptr<ProgramWindows>& windows, const std::weak_ptr<HoverServices>& hover,
+               const std::shared_ptr<SubtitleControl>& subtitles, const std::shared_ptr<HistoryFeature>& history,
+               const std::shared_ptr<ShellAccount>& account) {
+  looks.Session = Weakly(std::weak_ptr(dictation), [](ProgramDictation& alive) { return &alive.Session(); });
+  looks.Hud = Weakly(std::weak_ptr(windows), [](ProgramWindows& alive) -> DictationHudWindow* {
+    return alive.Hud ? alive.Hud->Window() : nullptr;
+  });
+  looks.HoverPanel = Weakly(hover, [](HoverServices& alive) { return alive.Panel(); });
+  looks.Pinned = Weakly(hover, [](HoverServices& alive) { return alive.Pinned(); });
+  looks.WordLookup = Weakly(hover, [](HoverServices& alive) { return alive.Lookup(); });
+  looks.Subtitles = Weakly(std::weak_ptr(subtitles), [](SubtitleControl& alive) { return alive.Window(); });
+  looks.Compact = Weakly(std::weak_ptr(subtitles), [](SubtitleControl& alive) { return alive.Compact(); });
+  looks.History = Weakly(std::weak_ptr(history), [](HistoryFeature& alive) { return alive.Window(); });
+  looks.SignIn = Weakly(std::weak_ptr(account), [](ShellAccount& alive) { return alive.Login(); });
+}
+
+}  // namespace
+
+Program::Launch Program::Read(const QStringList& arguments) {
+  if (arguments.size() == 1 && (arguments[0] == QLatin1String("--help") || arguments[0] == QLatin1String("-h"))) {
+    return {Mode::Help, std::nullopt, QString()};
+  }
+  // A link of the program's scheme that is no reports link starts nothing.
+  if (ReportsLink::Mentioned(arguments)) {
+    std::optional<std::int64_t> report = ReportsLink::FromArguments(arguments);
+    return report ? Launch{Mode::Tray, report, QString()} : Launch{Mode::NothingToDo, std::nullopt, QString()};
+  }
+  if (arguments.isEmpty()) return {};
+  bool named = false;
+  for (qsizetype i = 0; i < arguments.size(); ++i) {
+    const QString& argument = arguments[i];
+    if (TakesValue(argument) || EnduranceRun::TakesValue(argument)) {
+      named = named || (argument == QLatin1String("--self-test") && i + 1 < arguments.size());
+      ++i;
+    } else if (!EnduranceRun::Knows(argument)) {
+      return {Mode::Unknown, std::nullopt, argument};
+    }
+  }
+  if (named) return {Mode::Test, std::nullopt, QString()};
+  // "--self-test" without a name, "--out" alone, or endurance switches that turn nothing on ask
+  // for no test: a plain start.
+  return EnduranceRun::Read(arguments).On() ? Launch{Mode::Endurance, std::nullopt, QString()}
+                                            : Launch{Mode::Tray, std::nullopt, QString()};
+}
+
+QString Program::Why(const QStringList& arguments, Mode mode) {
+  if (mode == Mode::NothingToDo) {
+    return arguments.size() > 1
+               ? QStringLiteral("pelkovox: a pelkovox: link must be the only argument; nothing started.")
+               : QStringLiteral("pelkovox: \"%1\" is no reports link (pelkovox://reports/<number>); nothing started.")
+                     .arg(arguments.value(0));
+  }
+  if (mode == Mode::Tray && !arguments.isEmpty() && !ReportsLink::FromArguments(arguments)) {
+    return QStringLiteral("pelkovox: the switches name no test (--self-test NAME) and turn no endurance run on, "
+                          "so this is no self-test; starting as usual.");
+  }
+  return {};
+}
+
+QString Program::Usage() {
+  return QStringLiteral(
+      "Usage:\n"
+      "  pelkovox                            start in the notification area; a copy that already\n"
+      "                                      runs shows its settings window instead\n"
+      "  pelkovox pelkovox://reports/<number>\n"
+      "                                      open the reports board at that report (in the running\n"
+      "                                      copy when there is one)\n"
+      "  pelkovox --self-test dictation [--out FILE]\n"
+      "                                      check that a dictation press starts a dictation, write\n"
+      "                                      the report (into FILE, UTF-8) and exit with 0 when\n"
+      "                                      every check passed, 1 when one failed, 2 for an\n"
+      "                                      unknown test\n"
+      "  pelkovox --self-test meeting [--out FILE]\n"
+      "                                      record a meeting from both channels for\n"
+      "                                      PELKO_SELFTEST_SECONDS seconds (25 when unset) and check\n"
+      "                                      that both reached the stored meeting in time order;\n"
+      "                                      with PELKO_SELFTEST_SUMMARY set, summarise it too\n"
+      "  pelkovox --self-test hotkey [--out FILE]\n"
+      "                                      record two combinations into the plain dictation's\n"
+      "                                      shortcut through the settings window, then put the\n"
+      "                                      settings back\n"
+      "  pelkovox --prepare-model [--dir FOLDER] [--out FILE]\n"
+      "                                      download and install the speech recognition model\n"
+      "  pelkovox --verify-payload [--root FOLDER] [--manifest FILE] [--out FILE]\n"
+      "                                      check the installed files against payload.sha256\n"
+      "  pelkovox --install-proof [--project AUDIENCE] [--purpose PURPOSE] [--nonce TEXT]\n"
+      "           [--seed HEX] [--out FILE]  make and check an install proof with the install key\n"
+      "  pelkovox --sweep-models [--root FOLDER] [--dry-run] [--out FILE]\n"
+      "                                      delete the translation model versions a newer one\n"
+      "                                      replaced\n"
+      "  pelkovox --uninstall-plan [--out FILE]\n"
+      "                                      list every place of user data, its action and size\n"
+      "  pelkovox --uninstall [--models keep|remove] [--out FILE]\n"
+      "                                      remove the user data; the model folders only with\n"
+      "                                      --models remove\n"
+      "  pelkovox --hold S | --soak N | --hours H [--every M] | --settle MS [--shot FILE] [--out FILE]\n"
+      "                                      endurance runs inside the tray program: keep the\n"
+      "                                      overlay on screen S seconds, show and hide it N times,\n"
+      "                                      stay alive H hours with a line every M minutes, store\n"
+      "                                      a hover settle time; then report memory and handles\n"
+      "                                      and end\n"
+      "  pelkovox --surfaces [--shot BASE] [--lang CODE] [--out FILE]\n"
+      "                                      show every overlay surface the core names and report\n"
+      "                                      its frames and a snapshot (BASE.<surface>.bmp) 4 s\n"
+      "                                      later; the program then keeps running\n"
+      "  pelkovox --live S [CHECK] [--clean [--first S] [--gap S] [--frames N]] [--shot BASE]\n"
+      "           [--out FILE]               after S seconds, check one window or surface: --matrix,\n"
+      "                                      --bare [--steps N], --menu, --hud [--ptt [--translated]\n"
+      "                                      | --action ROLE], --hover [--pin], --history, --prompt,\n"
+      "                                      --subtitles, --login, --summary-progress, --keys,\n"
+      "                                      --settings [--section ID [--tab ID]], --settings-tour;\n"
+      "                                      or run one feature: --secretary, --meeting,\n"
+      "                                      --refine TEXT, --style NAME, --ask-model [--text TEXT],\n"
+      "                                      --summarize [--text TEXT] [--from CODE] [--to CODE];\n"
+      "                                      without one the ordinary overlay [--fps] [--second\n"
+      "                                      [--gc]]; --clean takes a series of snapshots instead;\n"
+      "                                      the program then keeps running (--shot makes the\n"
+      "                                      program draw in software)\n"
+      "  pelkovox --help                     show this text\n"
+      "Options take their value as the next argument or joined with \"=\" (--out=FILE).\n");
+}
+
+int Program::Main(int argc, char** argv) {
+  QStringList arguments;
+  for (int i = 1; i < argc; ++i) arguments.append(QString::fromLocal8Bit(argv[i]));
+  // The installer's commands run before anything of the desktop exists.
+  if (const std::optional<int> code = SetupCommands::TryRun(arguments)) return *code;
+  const Launch launch = Read(arguments);
+  if (const QString why = Why(arguments, launch.LaunchMode); !why.isEmpty()) Say(why);
+  switch (launch.LaunchMode) {
+    case Mode::Help:
+      QTextStream(stdout) << Usage();
+      return 0;
+    case Mode::NothingToDo:
+      return 0;
+    case Mode::Unknown:
+      QTextStream(stderr) << QStringLiteral("pelkovox: unknown argument \"") << launch.Unknown
+                          << QStringLiteral("\"; pelkovox --help lists what the program takes.\n");
+      return 2;
+    case Mode::Tray:
+    case Mode::Test:
+    case Mode::Endurance:
+      break;
+  }
+  // A plain start whose arguments asked for nothing starts as if it had none.
+  int plainArgc = 1;
+  int& desktopArgc = launch.LaunchMode == Mode::Tray && !launch.Report ? plainArgc : argc;
+
+  const RuntimeFolder::Choice runtime = RuntimeFolder::Settle();
+  if (!runtime.Problem.isEmpty()) {
+    Say(QStringLiteral("pelkovox: ") + runtime.Problem + QLatin1Char('.'));
+    AppLog::Note(QStringLiteral("папка выполнения: ") + runtime.Problem);
+  }
+  if (const std::optional<QString> cannotDraw =
+          DisplayChoice::Settle(launch.LaunchMode != Mode::Test && launch.LaunchMode != Mode::Endurance)) {
+    Say(*cannotDraw);
+    return 1;
+  }
+
+  // Asked before any store of this run can write to the data folder.
+  InstallationHistory::HasExistingData();
+  if (launch.LaunchMode == Mode::Test) {
+    SelfTest::Configure(arguments);
+    if (const QString failure = SelfTest::OpenOut(); !failure.isEmpty()) {
+      Say(failure);
+      return 1;
+    }
+    return StartDesktop(argc, argv, nullptr);
+  }
+  if (launch.LaunchMode == Mode::Endurance) {
+    if (const QString failure = EnduranceRun::Configure(arguments); !failure.isEmpty()) {
+      Say(failure);
+      return 1;
+    }
+    return StartDesktop(argc, argv, nullptr);
+  }
+
+  // A copy that a restart started waits for the old copy to let go of the claim; its own children
+  // are ordinary launches again.
+  const bool restarted = qEnvironmentVariableIsSet(SingleInstance::RestartVariable);
+  qunsetenv(SingleInstance::RestartVariable);
+  std::unique_ptr<SingleInstance> claim;
+  try {
+    claim = SingleInstance::Claim(SingleInstance::DefaultName, launch.Report,
+                                  restarted ? SingleInstance::RestartWait : std::chrono::milliseconds(0));
+  } catch (const std::runtime_error& failure) {
+    Say(QString::fromUtf8(failure.what()));
+    AppLog::Note(QStringLiteral("единственный экземпляр: ") + QString::fromUtf8(failure.what()));
+    return 1;
+  }
+  if (!claim) return 0;
+  int result = 0;
+  try {
+    result = StartDesktop(desktopArgc, argv, claim.get());
+  } catch (...) {
+    claim->Dispose();
+    throw;
+  }
+  claim->Dispose();
+  return result;
+}
+
+int Program::StartDesktop(int& argc, char** argv, SingleInstance* claim) {
+  // Snapshots must see what the window draws, which only the software renderer guarantees.
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--shot") == 0) QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+  }
+  PelkoApp application(argc, argv, claim);
+  return application.exec();
+}
+
+ShellFeatures Program::Features(const QStringList& arguments, const std::unique_ptr<AppShell>& shell) {
+  ShellFeatures features;
+  features.Usage = std::make_shared<UsageCounters>([](const QString& line) { AppLog::Note(line); });
+  auto dictation = std::make_shared<ProgramDictation>(WindowRecognitionPreparation::Factory());
+  features.Dictation = dictation;
+  auto windows = std::make_shared<ProgramWindows>();
+  features.Windows = windows;
+  const Strings strings = AppShell::InterfaceStrings();
+  // Before anything reads the translation languages or the subtitles' look.
+  FirstRun::SeedLanguageDefaults(strings.get_Language());
+  LocalJudge::Wiring judging = LocalJudge::Installed(std::make_shared<LanguageModel>(), strings.get_Language());
+  judging.Repairs = [answers = &dictation->Answers()] { return answers->ImprovesDictation(); };
+  auto judge = std::make_shared<LocalJudge>(std::move(judging));
+  QObject::connect(&dictation->Session(), &DictationSession::Changed, &dictation->Session(),
+                   [judge](DictationSession::State state) { judge->PrewarmFor(state); });
+  auto services = std::make_shared<ProgramServices>(std::make_shared<DictationTranslator>(), judge);
+  features.Services = services;
+  ShellHudChoices choices = ShellHudChoices::Stored();
+  SubtitleControl::WireInto(features, *dictation, strings, services->Translator(), choices);
+  MeetingControl::Wiring meeting;
+  meeting.Model = services->Model();
+  meeting.Notify = [&shell](const QString& title, const QString& text) {
+    if (shell) shell->Notify(title, text);
+  };
+  meeting.Dispatch = [&shell](const QString& action) {
+    if (shell) shell->OnAction(action);
+  };
+  meeting.OpenHistory = [&shell](const QString& id, const QString& part) {
+    if (shell) shell->OpenHistory(id, part);
+  };
+  // The history feature is wired below, after the meetings whose summaries it asks for.
+  const auto historyFeature = std::make_shared<std::weak_ptr<HistoryFeature>>();
+  meeting.PlaceHistoryBeside = [historyFeature](const QRect& beside) {
+    const std::shared_ptr<HistoryFeature> feature = historyFeature->lock();
+    if (feature && feature->Window() != nullptr) feature->Window()->PlaceBeside(beside);
+  };
+  const auto subtitles = std::static_pointer_cast<SubtitleControl>(features.Subtitles);
+  MeetingSubtitles::ShareTranslation(meeting, subtitles);
+  const std::shared_ptr<MeetingControl> meetingControl =
+      MeetingControl::WireInto(features, *dictation, strings, std::move(meeting));
+  MeetingSubtitles::Join(*meetingControl, *subtitles);
+  subtitles->RefreshSettingsSection = [&shell] {
+    if (shell && shell->SettingsWindow() != nullptr) shell->OpenSettingsSection(QStringLiteral("subtitles"));
+  };
+  StartupProblemsFeature::WireInto(
+      features, !arguments.isEmpty(),
+      [&shell] {
+        std::vector<std::pair<QString, SystemFailureException>> refused;
+        if (shell) {
+          for (const auto& [role, failure] : shell->Combos().Refused()) refused.emplace_back(role, failure);
+        }
+        return refused;
+      },
+      [&shell] { return shell && shell->Combos().PressActionsSetAside(); },
+      [&shell](const StartupSettingsPlace& place) {
+        if (shell) shell->OpenSettingsSection(place.Section);
+      });
+  const std::weak_ptr<MeetingControl> summarizing = meetingControl;
+  const std::shared_ptr<HistoryFeature> history =
+      HistoryFeature::WireInto(features, [summarizing](const QString& id, const QString& language) {
+        if (const auto control = summarizing.lock()) control->Summaries()->SummarizeRecord(id, language);
+      });
+  QObject::connect(meetingControl->Summaries(), &MeetingSummaryFlow::Summarized, history.get(),
+                   &HistoryFeature::MeetingSummarized);
+  *historyFeature = history;
+  FirstRun::Hooks firstRunHooks;
+  firstRunHooks.RelanguageEverything = [&shell] {
+    if (shell) shell->RelanguageEverything();
+  };
+  firstRunHooks.Restart = [&shell] {
+    if (shell) shell->RestartApplication();
+  };
+  firstRunHooks.Wizard = FirstRun::WizardHooks(
+      [dictation] { return dictation->State(); },
+      [&shell](const QString& role) { return shell ? shell->Shortcut(role) : QString(); },
+      [dictation] { return dictation->Session().UnpackAsync(); });
+  firstRunHooks.Wizard->OpenHistory = [&shell] {
+    if (shell) shell->OpenHistory(QString(), QString());
+  };
+  const std::shared_ptr<FirstRun> firstRun = FirstRun::WireInto(features, std::move(firstRunHooks));
+  ShellAccount::Wiring accounting;
+  accounting.Texts = &AppShell::InterfaceStrings;
+  accounting.OpenSitePage = [&shell](const QString& page) {
+    if (shell) shell->OpenSitePage(page);
+  };
+  accounting.AccountChanged = [&shell] {
+    if (shell) shell->HuntAccountChanged();
+  };
+  const std::shared_ptr<ShellAccount> account = ShellAccount::WireInto(features, firstRun, std::move(accounting));
+  WhatsNewControl::Wiring whatsNew;
+  whatsNew.PlainLaunch = arguments.isEmpty();
+  whatsNew.Combos = [&shell]() -> ShellHotkeys* { return shell ? &shell->Combos() : nullptr; };
+  // The paste-last lesson takes the action while its practice field has the focus.
+  WhatsNewWindows::Demonstrations demonstrations;
+  demonstrations.TakesPasteLast = [](bool fromMenu) {
+    return DemoPasteLastGate::HandleIfFocused(fromMenu ? DemoPasteLastSource::Menu : DemoPasteLastSource::Hotkey);
+  };
+  demonstrations.OpenSettings = [&shell](const QString& section) {
+    if (shell) shell->OpenSettingsSection(section);
+  };
+  WhatsNewWindows::WireInto(features, std::move(whatsNew), std::move(demonstrations));
+  try {
+    ChosenTranslationLanguages::Wiring languages;
+    // An open model is closed before its files are deleted.
+    const std::weak_ptr<DictationTranslator> translator = services->Translator();
+    languages.OnModelRemoved = [translator](const QString& id) {
+      if (const auto open = translator.lock()) open->ReleaseModel(id);
+    };
+    choices.LanguagesModel = std::make_shared<ChosenTranslationLanguages>(std::move(languages));
+    subtitles->Languages = choices.LanguagesModel;
+  } catch (const CoreRefusedException& refusal) {
+    AppLog::Note(QStringLiteral("языки перевода: ") + refusal.LogMessage());
+  }
+  VoicePrompt::Wiring prompting;
+  prompting.Session = &dictation->Session();
+  prompting.Model = services->Model();
+  // The windows hold the HUD, whose mode choice holds this prompt: the prompt reaches the windows
+  // weakly, or the three would keep one another alive past the program.
+  prompting.ShowHud = [weak = std::weak_ptr<ProgramWindows>(windows)] {
+    const auto windows = weak.lock();
+    if (!windows || !windows->Hud) return;
+    windows->Hud->Make();
+    windows->Hud->ShowPlaced();
+  };
+  prompting.HudView = [weak = std::weak_ptr<ProgramWindows>(windows)]() -> DictationHudView* {
+    const auto windows = weak.lock();
+    return windows && windows->Hud && windows->Hud->Window() ? &windows->Hud->Window()->View() : nullptr;
+  };
+  services->Prompt = std::make_shared<VoicePrompt>(strings, std::move(prompting));
+  choices.SwitchMode = [prompt = services->Prompt](const QString& mode) { prompt->SwitchMode(mode); };
+  windows->Hud = ProgramSecretary::WireInto(features, *dictation, shell, strings, choices,
+                                            [translator = services->Translator()](const QString& piece, const QString& target,
+                                                                                  const QStringList& languages) {
+                                              DictationTranslator::Outcome outcome;
+                                              const QString text = translator->Translate(piece, target, languages, outcome);
+                                              return std::pair(text, outcome.Message.isEmpty() ? outcome.Reason : outcome.Message);
+                                            });
+  WirePolish(*dictation, features, *services, strings, choices, windows->Hud);
+  const std::function<QString()> role = [&shell] { return shell ? shell->DictationRole() : QString(); };
+  const auto kept = std::make_shared<LastDictationKeeper>();
+  dictation->SetFeedback(DictationFeedback::ForProgram(
+      dictation->Session(), features, strings, windows->Hud, role,
+      UsageCounting::OptionsOfRun(role, choices.StoredTarget, choices.SpokenLanguages),
+      [&shell](const QString& key, double value) {
+        if (shell) shell->DictationFieldChangedOutside(key, value);
+      },
+      kept));
+  SmartKeyboardServices::WireInto(
+      features, {[&shell]() -> ShellHotkeys* { return shell ? &shell->Combos() : nullptr; },
+                 [dictation, secretary = features.Secretary] {
+                   return dictation->State() != DictationSession::State::Idle || secretary->Exists();
+                 },
+                 [judge] { return judge->JudgeModel(); }, features.Usage});
+  const auto keyboard = std::dynamic_pointer_cast<SmartKeyboardServices>(features.Services);
+  // A launch for a self-test or a report link is not asked about model updates.
+  if (arguments.isEmpty()) {
+    ModelUpdateWatch::Wiring updating = ModelUpdateWatch::Over(RecognitionModelInstaller::Shared(), strings);
+    updating.Busy = [&shell, dictation, meetings = features.Meetings, subtitles = features.Subtitles] {
+      return !shell || shell->IsDisposed() || meetings->Running() || subtitles->Exists() ||
+             dictation->State() != DictationSession::State::Idle;
+    };
+    updating.ForgetRecognizer = [dictation] { dictation->ForgetRecognizer(); };
+    services->Updates = std::make_shared<ModelUpdateWatch>(std::move(updating));
+    SelfUpdateWatch::Wiring selfUpdating = SelfUpdateWatch::Over(AppUpdater::Shared(), strings);
+    selfUpdating.ModelUpdateBusy = [] { return RecognitionModelInstaller::Shared().IsRunning(); };
+    selfUpdating.AsksToClose = [&shell] {
+      if (shell) Q_EMIT shell->SystemAsksToClose();
+    };
+    services->SelfUpdates = std::make_shared<SelfUpdateWatch>(std::move(selfUpdating));
+  }
+  UsageServices::WireInto(features, features.Usage);
+  // Every insertion the program makes ends the smart keyboard's undo there.
+  const std::function<void()> inserted = [&shell] {
+    if (shell) shell->ExternalInsertHappened();
+  };
+  QObject::connect(&dictation->Session(), &DictationSession::ExternalInsertCompleted, &dictation->Session(), inserted);
+  HoverServices::WireInto(features, strings, {services->Translator(), choices.LanguagesModel, nullptr, services->Model(),
+                                             UsageCounting::Hover(features.Usage), inserted});
+  features.MakeSettingsWindow = [languages = choices.LanguagesModel](const Strings& texts, const QString& section) {
+    SettingsWindow::Places places = SettingsWindow::ProgramPlaces();
+    places.Languages = languages;
+    return std::make_unique<SettingsWindow>(texts, section, std::move(places));
+  };
+  ReportsWiring::WireInto(features, {&AppShell::InterfaceStrings, {},
+                                     [&shell](const QString& section, const QString& block) {
+                                       if (!shell) return;
+                                       shell->OpenSettingsSection(section);
+                                       if (auto* settings = dynamic_cast<SettingsWindow*>(shell->SettingsWindow())) {
+                                         settings->Reveal(section, block);
+                                       }
+                                     },
+                                     [](const QUrl& address) { GoogleAccountFlow::OpenBrowser(address); },
+                                     [keyboard]() -> std::optional<std::shared_future<QString>> {
+                                       SmartKeyboardController* controller = keyboard ? keyboard->Controller() : nullptr;
+                                       if (!controller) return std::nullopt;
+                                       return controller->RequestReportDraft().share();
+                                     },
+                                     {},
+                                     [dictation](const QString& text, int milliseconds) {
+                                       if (DictationFeedback* feedback = dictation->Feedback()) feedback->Flash(text, milliseconds);
+                                     },
+                                     kept,
+                                     [&shell] {
+                                       if (shell && !shell->IsDisposed()) shell->RefreshMenu();
+                                     },
+                                     [keyboard] { return keyboard && keyboard->SmartKeyboardOffered(); },
+                                     [keyboard] {
+                                       if (SmartKeyboardController* controller = keyboard ? keyboard->Controller() : nullptr) {
+                                         controller->RequestForgetLastFix();
+                                       }
+                                     }});
+  const std::weak_ptr<HoverServices> hover = std::dynamic_pointer_cast<HoverServices>(features.Services);
+  // The subtitles window's look-up button opens the hover services' word look-up.
+  subtitles->OpenWordLookup = [hover] {
+    if (const auto alive = hover.lock()) alive->OpenWordLookup();
+  };
+  WireLooks(features.Looks, dictation, windows, hover, subtitles, history, account);
+  return features;
+}

@@ -1,0 +1,82 @@
+#include "Shell/Dictation/DictationTranslation.h"
+
+#include "Dictation/DictationSession.h"
+#include "Foundation/AppLog.h"
+#include "Foundation/CoreBridge/TranslationRouteFailureAndChecks.h"
+#include "Hud/DictationHudView.h"
+#include "Translation/DictationTranslator.h"
+#include "Translation/TranslationLanguagesModel.h"
+
+std::pair<QString, QString> DictationTranslation::TranslateChosen(const QString& text) {
+  const CancellationToken cancellation = with_.TailCancellation();
+  const std::optional<UsageOptions> options = DictationSession::PolishingOptions();
+  const QString target = options ? options->Target : with_.Choices.StoredTarget();
+  const QStringList languages = options ? options->SpeechLanguages : with_.Choices.SpokenLanguages();
+  DictationTranslator::Outcome outcome;
+  const QString translated = DictationSession::MeasureTranslation(
+      [&] { return with_.Translator->Translate(text, target, languages, outcome, with_.Parallel()); });
+  // A translation that did not run always gives a reason, the outcome word when there is no text:
+  // an empty reason would count what was said as translated.
+  const QString reason = outcome.Message.isEmpty() ? outcome.Reason : outcome.Message;
+  if (!with_.Ui) return {translated, reason};
+  std::weak_ptr<DictationTranslation> weak = weak_from_this();
+  QMetaObject::invokeMethod(
+      with_.Ui.data(),
+      [weak, cancellation, outcome = outcome.Reason, target, languages] {
+        const std::shared_ptr<DictationTranslation> self = weak.lock();
+        if (self && !cancellation.IsCancellationRequested()) self->ShowTranslationFailure(outcome, target, languages);
+      },
+      Qt::QueuedConnection);
+  return {translated, reason};
+}
+
+void DictationTranslation::ShowTranslationFailure(const QString& outcome, const QString& target, const QStringList& languages) {
+  try {
+    notice_ = BuildNotice(outcome, target, languages);
+  } catch (const std::exception& failure) {
+    AppLog::Note(QStringLiteral("перевод: ") + AppLog::Loggable(failure));
+    notice_ = {};
+  }
+  ShowHudLanguageNotice();
+}
+
+HudTranslationNotice::Notice DictationTranslation::BuildNotice(const QString& outcome, const QString& target,
+                                                               const QStringList& languages) const {
+  if (outcome.isEmpty() || with_.HudView() == nullptr) return {};
+  const QString source = languages.value(0);
+  std::optional<CoreBridge::TranslationLanguagesSummaryRecord> snapshot;
+  if (with_.Choices.LanguagesModel) snapshot = with_.Choices.LanguagesModel->Snapshot();
+  std::optional<QString> state;
+  if (!target.isEmpty() && snapshot && snapshot->Rows.contains(target)) state = snapshot->Rows.value(target).Readiness.Kind;
+  const QString reason = HudTranslationNotice::ResolveCoreReason(outcome, state);
+  std::optional<CoreBridge::LanguageDirection> direction;
+  if (!target.isEmpty()) direction = CoreBridge::LanguageDirection{source, target};
+  const bool sourceIsSelected = source.isEmpty() || (snapshot && snapshot->Languages.contains(source));
+  const CoreBridge::TranslationFailureRecord failure = CoreBridge::TranslationFailure(
+      reason, direction, sourceIsSelected, reason == QLatin1String("downloadRefused"), true);
+  return HudTranslationNotice::Build(strings_, failure);
+}
+
+void DictationTranslation::ShowHudLanguageNotice() {
+  DictationHudView* view = with_.HudView();
+  if (view == nullptr) return;
+  if (!notice_.Shown) {
+    view->ShowLanguageNotice(QString(), QString(), nullptr);
+    return;
+  }
+  std::weak_ptr<DictationTranslation> weak = weak_from_this();
+  view->ShowLanguageNotice(notice_.Text, notice_.ActionText.value_or(QString()), [weak] {
+    if (const std::shared_ptr<DictationTranslation> self = weak.lock()) self->RunNoticeAction();
+  });
+}
+
+void DictationTranslation::RunNoticeAction() const {
+  const std::shared_ptr<TranslationLanguagesModel> model = with_.Choices.LanguagesModel;
+  if (!model || !notice_.Direction) return;
+  const QString call = HudTranslationNotice::ActionCall(notice_.Action);
+  if (call == QLatin1String("DownloadAsync")) {
+    model->DownloadAsync(notice_.Direction->To);
+  } else if (call == QLatin1String("AddAsync") && !notice_.Direction->From.isEmpty()) {
+    model->AddAsync(notice_.Direction->From);
+  }
+}

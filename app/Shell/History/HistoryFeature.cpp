@@ -1,0 +1,94 @@
+#include "Shell/History/HistoryFeature.h"
+
+#include <QtQuick/QQuickWindow>
+#include <QtWidgets/QFileDialog>
+
+#include "Foundation/AppLog.h"
+#include "Foundation/CoreRefusedException.h"
+#include "Shell/AppShell.h"
+#include "Web/GoogleAccountFlow.h"
+
+HistoryFeature::HistoryFeature(SummaryRequest summaryAsked) : summaryAsked_(std::move(summaryAsked)) {}
+
+HistoryFeature::~HistoryFeature() { delete window_.data(); }
+
+std::shared_ptr<HistoryFeature> HistoryFeature::WireInto(ShellFeatures& features, SummaryRequest summaryAsked) {
+  auto feature = std::make_shared<HistoryFeature>(std::move(summaryAsked));
+  features.Windows = std::make_shared<HistoryWindows>(features.Windows, feature);
+  return feature;
+}
+
+void HistoryFeature::MeetingSummarized(const QString& meetingId) {
+  if (window_ && !meetingId.isEmpty() && window_->ShownMeeting() == meetingId) window_->ShowMeeting(meetingId);
+}
+
+void HistoryFeature::Open(const QString& meetingId, const QString& tab) {
+  if (window_) {
+    window_->Refresh();
+    window_->Show();
+    if (!meetingId.isEmpty()) window_->OpenMeeting(meetingId, tab);
+    return;
+  }
+  try {
+    window_ = new HistoryWindow(AppShell::InterfaceStrings(), TranscriptStore());
+  } catch (const CoreRefusedException& refusal) {
+    AppLog::Note(QStringLiteral("история: окно не открылось — ") + refusal.LogMessage());
+    return;
+  }
+  HistoryWindow* window = window_.data();
+  window->SetSavePathChooser(SaveDialog());
+  window->SetAddressOpener(&HistoryFeature::OpenInBrowser);
+  connect(window, &HistoryWindow::Copied, this, [](bool taken) {
+    AppLog::Note(taken ? QStringLiteral("история: скопировано") : QStringLiteral("история: буфер занят"));
+  });
+  connect(window, &HistoryWindow::Deleted, this,
+          [](const QString& id) { AppLog::Note(QStringLiteral("история: удалена запись ") + id); });
+  // The window's failures carry no text of the user's: the core's refusals leave their request out.
+  connect(window, &HistoryWindow::Trouble, this, [](const QString& kind, const QString& message) {
+    AppLog::Note(QStringLiteral("история: ") + kind + QStringLiteral(": ") + message);
+  });
+  // The title is the user's own text: the log keeps only its length.
+  connect(window, &HistoryWindow::Renamed, this, [](const QString& id, const QString& title) {
+    AppLog::Note(QStringLiteral("история: встреча %1 переименована, в названии %2 знаков").arg(id).arg(title.size()));
+  });
+  connect(window, &HistoryWindow::SummaryAsked, this, [this](const QString& id, const QString& language) {
+    if (summaryAsked_) {
+      summaryAsked_(id, language);
+    } else {
+      AppLog::Note(QStringLiteral("история: итоги встречи ") + id + QStringLiteral(" не подвести, в программе их не подводят"));
+    }
+  });
+  // Forgotten on close while it is still the remembered one; deleted once its close returns.
+  connect(window, &HistoryWindow::Closed, this, [this, window] {
+    if (window_ == window) window_.clear();
+    window->deleteLater();
+  });
+  window->Show();
+  if (!meetingId.isEmpty()) window->OpenMeeting(meetingId, tab);
+}
+
+void HistoryFeature::Close() {
+  if (window_) window_->Close();
+}
+
+HistoryWindow::SavePathChooser HistoryFeature::SaveDialog() {
+  return [](QString title, QString suggested, std::vector<HistoryWindow::FileKind> kinds) -> QCoro::Task<QString> {
+    QStringList filters;
+    for (const HistoryWindow::FileKind& kind : kinds) filters.append(kind.Label + QStringLiteral(" (") + kind.Pattern + QLatin1Char(')'));
+    co_return QFileDialog::getSaveFileName(nullptr, title, suggested, filters.join(QStringLiteral(";;")));
+  };
+}
+
+void HistoryFeature::OpenInBrowser(const QString& address) {
+  if (!GoogleAccountFlow::OpenBrowser(QUrl(address))) AppLog::Note(QStringLiteral("история: ссылка не открылась"));
+}
+
+HistoryWindows::HistoryWindows(std::shared_ptr<ShellWindows> inner, std::shared_ptr<HistoryFeature> feature)
+    : ShellWindowsRelay(std::move(inner)), feature_(std::move(feature)) {}
+
+void HistoryWindows::OpenHistory(const QString& meetingId, const QString& tab) { feature_->Open(meetingId, tab); }
+
+void HistoryWindows::CloseForExit() {
+  feature_->Close();
+  Inner().CloseForExit();
+}

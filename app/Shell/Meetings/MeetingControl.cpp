@@ -1,0 +1,340 @@
+#include "Shell/Meetings/MeetingControl.h"
+
+#include <QtConcurrent/QtConcurrentRun>
+#include <QtCore/QFile>
+#include <QtCore/QLocale>
+#include <QtCore/QPointer>
+#include <QCoro/QCoroFuture>
+
+#include "Dictation/DictationSession.h"
+#include "Foundation/AppLog.h"
+#include "Foundation/CoreBridge/MeetingDetectionAndCallFlow.h"
+#include "Foundation/CoreBridge/MeetingRecordAndHistory.h"
+#include "Foundation/ProgramFolder.h"
+#include "Foundation/SystemFailureException.h"
+#include "Foundation/Stores/ImproveRecognitionStore.h"
+#include "MeetingWindows/EndCountdownWindow.h"
+#include "MeetingWindows/MeetingSuggestionWindow.h"
+#include "MeetingWindows/SummaryConfirmationWindow.h"
+#include "Meetings/MeetingOwnVoice.h"
+#include "Meetings/MeetingRun.h"
+#include "Shell/Dictation/DictationFeedback.h"
+#include "Shell/Dictation/DictationMicrophone.h"
+#include "Shell/Meetings/MeetingParticipantsOfSession.h"
+#include "Shell/Meetings/MeetingSummaryFlow.h"
+#include "Shell/Dictation/ProgramDictation.h"
+#include "Speech/GrowingWave.h"
+#include "Speech/MeetingAudioEncoding.h"
+#include "Speech/SherpaRecognizer.h"
+#include "Speech/SpeechSegmenter.h"
+#include "Windows/WasapiSourceListing.h"
+
+namespace {
+
+constexpr std::int32_t MeetingSampleRate = 16000;
+const QString ParticipantsChannel = QStringLiteral("participants");
+
+}  // namespace
+
+MeetingControl::MeetingControl(const Strings& strings, Wiring wiring) : strings_(strings), wiring_(std::move(wiring)) {
+  if (wiring_.Session == nullptr) throw std::invalid_argument("session");
+  if (!wiring_.Store) wiring_.Store.emplace();
+  participants_ = std::make_unique<MeetingParticipantsOfSession>(*wiring_.Session);
+  MeetingSummaryFlow::Wiring summary;
+  summary.Store = *wiring_.Store;
+  summary.Settings = wiring_.Settings;
+  summary.Model = wiring_.Model;
+  summary.LastHistoryId = wiring_.LastHistoryId;
+  summary.Notify = wiring_.Notify;
+  summary.OpenHistory = wiring_.OpenHistory;
+  summary.PlaceHistoryBeside = wiring_.PlaceHistoryBeside;
+  summary_ = std::make_unique<MeetingSummaryFlow>(strings_, std::move(summary));
+}
+
+MeetingControl::~MeetingControl() {
+  if (ownVoice_) ownVoice_->Dispose();
+  run_.reset();
+}
+
+std::shared_ptr<MeetingControl> MeetingControl::WireInto(ShellFeatures& features, ProgramDictation& dictation,
+                                                         const Strings& strings, Wiring wiring) {
+  wiring.Session = &dictation.Session();
+  if (!wiring.RememberChannel) {
+    wiring.RememberChannel = [program = &dictation](const QString& text) {
+      DictationFeedback* feedback = program->Feedback();
+      if (feedback == nullptr) return;
+      const QString previous = feedback->HistorySource();
+      feedback->SetHistorySource(QStringLiteral("history.source.meeting"));
+      feedback->Remember(text);
+      feedback->SetHistorySource(previous);
+    };
+  }
+  if (!wiring.LastHistoryId) {
+    wiring.LastHistoryId = [program = &dictation] {
+      return program->Feedback() != nullptr ? program->Feedback()->LastHistoryId() : QString();
+    };
+  }
+  if (wiring.VoiceDetectorFile.isEmpty()) wiring.VoiceDetectorFile = ProgramFolder() + QStringLiteral("/silero_vad.onnx");
+  auto control = std::make_shared<MeetingControl>(strings, std::move(wiring));
+  // The meeting's participants' source goes before the subtitles' or the default microphone.
+  DictationMicrophone& microphone = dictation.Microphone();
+  microphone.ListeningSource = [weak = std::weak_ptr<MeetingControl>(control),
+                                otherwise = microphone.ListeningSource]() -> std::shared_ptr<SampleCapture> {
+    if (const auto alive = weak.lock()) {
+      if (std::shared_ptr<SampleCapture> capture = alive->OpenParticipantsSource()) return capture;
+    }
+    return otherwise ? otherwise() : nullptr;
+  };
+  features.Meetings = control;
+  return control;
+}
+
+std::shared_ptr<SampleCapture> MeetingControl::OpenParticipantsSource() const {
+  std::optional<AudioSource> source;
+  {
+    const std::lock_guard guard(captureLock_);
+    source = captureSource_;
+  }
+  if (!source) return nullptr;
+  return WasapiSourceListing::Open(*source);
+}
+
+QString MeetingControl::Text(const char* key) const { return strings_.get_Item(QString::fromLatin1(key)); }
+
+QString MeetingControl::MeetingRecordId() const { return run_ ? run_->MeetingId() : QString(); }
+
+int MeetingControl::MarkUnfinished() {
+  return Store().MarkUnfinished([](const QString& path) { GrowingWave::Repair(path); });
+}
+
+void MeetingControl::Pump() {
+  if (!run_) return;
+  LendRecognizer();
+  run_->Pump();
+}
+
+void MeetingControl::LendRecognizer() {
+  const std::lock_guard guard(recognizer_->Lock);
+  recognizer_->Current = wiring_.Session->Recognizer();
+}
+
+void MeetingControl::TickConfirmation() { summary_->TickConfirmation(); }
+
+void MeetingControl::ToggleMeeting() {
+  if (!run_) {
+    StartMeeting();
+    return;
+  }
+  run_->Finishing();
+  EndMeeting();
+}
+
+void MeetingControl::StartMeeting() {
+  DictationSession& session = *wiring_.Session;
+  if (session.CurrentState() != DictationSession::State::Idle) return;
+  ResetStuckCounters();
+  QString title = MetWith();
+  if (title.isEmpty()) title = Text("overlay.meeting.badge");
+  run_ = std::make_unique<MeetingRun>(*participants_, wiring_.Store, title, Text("overlay.meeting.badge"),
+                                      wiring_.Settings.AudioFolder());
+  const AudioSource source = MeetingSourceToCapture();
+  {
+    const std::lock_guard guard(captureLock_);
+    captureSource_ = source;
+  }
+  BeginMeetingTranslation();
+  StartOwnVoice();
+  session.Review = &DictationSession::NoReview;
+  // The subtitles take the meeting over first: they hand what they heard before it to the history
+  // and let go of the session's final text, which from now on is the participants' channel.
+  Q_EMIT MeetingStarted(title);
+  session.TranscriptOnlyFinished = [self = QPointer<MeetingControl>(this)](const QString& text) {
+    if (self) self->RememberMeetingChannel(text);
+  };
+  if (session.CurrentState() == DictationSession::State::Idle) session.Toggle(false);
+}
+
+void MeetingControl::StartOwnVoice() {
+  LendRecognizer();
+  const QString detector = wiring_.VoiceDetectorFile;
+  MeetingOwnVoice::MakeCutter cutter = [detector]() -> std::unique_ptr<MeetingOwnVoice::Cutter> {
+    return std::make_unique<MeetingOwnVoice::SileroCutter>(
+        SpeechSegmenter::Open(detector, 0.5F, 0.5F, 0.25F, 20.0F, MeetingSampleRate, 60.0F));
+  };
+  MeetingOwnVoice::Recognize recognize = [borrowed = recognizer_](const std::vector<float>& samples)
+      -> std::optional<QString> {
+    std::shared_ptr<SherpaRecognizer> recognizer;
+    {
+      const std::lock_guard guard(borrowed->Lock);
+      recognizer = borrowed->Current;
+    }
+    if (!recognizer) return std::nullopt;
+    return recognizer->Recognize(samples.data(), static_cast<std::int32_t>(samples.size()), MeetingSampleRate);
+  };
+  MeetingRun* run = run_.get();
+  MeetingOwnVoice::OpenCapture open = [] {
+    const std::optional<AudioSource> microphone = WasapiSourceListing::DefaultMicrophone();
+    if (!microphone || !microphone->IsMicrophone()) {
+      throw SystemFailureException::Refused(QStringLiteral("микрофона в системе не нашлось"));
+    }
+    return std::shared_ptr<SampleCapture>(WasapiSourceListing::Open(*microphone));
+  };
+  ownVoice_ = std::make_shared<MeetingOwnVoice>(
+      std::move(open), std::move(cutter), std::move(recognize), [run] { return run->ClockSeconds(); },
+      [](const QString& line) { AppLog::Note(line); }, MeetingSampleRate, [] { return ImproveRecognitionStore().Load(); });
+  // The owner's microphone: an input device by its id; the default one to begin with.
+  ownVoice_->OpenMicrophone = [](const QString& id) {
+    return std::shared_ptr<SampleCapture>(WasapiSourceListing::Open(AudioSource::InputDevice{id, id}));
+  };
+  const std::optional<AudioSource> microphone = WasapiSourceListing::DefaultMicrophone();
+  ownVoice_->SetMicrophoneId(microphone && microphone->AsInputDevice() ? std::optional(microphone->AsInputDevice()->Id)
+                                                                       : std::nullopt);
+  run_->ListenToOwner(ownVoice_);
+}
+
+QString MeetingControl::Heard() const {
+  const QString heard = run_->Whole(wiring_.Session->Confirmed());
+  return run_->OwnText().isEmpty() ? heard : (heard + QLatin1Char(' ') + run_->OwnText()).trimmed();
+}
+
+int MeetingControl::HeardCharacters() const { return run_ ? static_cast<int>(Heard().size()) : lastHeard_; }
+
+std::optional<int> MeetingControl::CountdownLeft() const {
+  if (!countdown_ || !countdown_->Window().isVisible()) return std::nullopt;
+  return countdown_->Seconds;
+}
+
+QString MeetingControl::SummaryFacts() const { return summary_->LastSummary(); }
+
+QString MeetingControl::SummaryFailure() const { return summary_->LastRefusal(); }
+
+void MeetingControl::EndMeeting(const QString& completion) {
+  if (!run_) return;
+  DictationSession& session = *wiring_.Session;
+  const DictationSession::State state = session.CurrentState();
+  if (state == DictationSession::State::WarmingUp || state == DictationSession::State::Recording) session.RequestStop();
+  run_->StopOwnVoice();
+  ownVoice_.reset();
+  FinishMeetingTranslation();
+  const QString heard = Heard();
+  lastHeard_ = static_cast<int>(heard.size());
+
+  std::unique_ptr<MeetingRun> run = std::move(run_);
+  const QString id = run->MeetingId();
+  if (!id.isEmpty()) {
+    pendingTail_ = PendingTail{id, run->ParticipantsText(), run->Title(), run->ClockSeconds(), run->StreamOrigin()};
+    if (state == DictationSession::State::Idle) WriteMeetingTail(run->ParticipantsText());
+  }
+  const QString wav = run->AudioPath();
+  run->CloseAudio();
+  CompleteMeetingAudio(id, wav);
+  const std::int32_t seconds = run->Seconds();
+  // The record ends once the queued line writes are in; the run is let go at the next end, by
+  // when they are long done.
+  run->AfterPendingWrites([store = *wiring_.Store, id, completion] {
+    if (!id.isEmpty()) store.End(id, completion);
+  });
+  ended_ = std::move(run);
+
+  {
+    const std::lock_guard guard(captureLock_);
+    captureSource_.reset();
+  }
+  if (countdown_) countdown_.release()->deleteLater();
+  silenceStart_.reset();
+  Q_EMIT MeetingEnded();
+  AppLog::Note(QStringLiteral("встреча: ") + QString::number(seconds) + QStringLiteral(" с, к остановке услышано ") +
+               QString::number(heard.size()) + QStringLiteral(" символов"));
+  bool shown = false;
+  try {
+    shown = CoreBridge::MeetingSummaryShown();
+  } catch (const std::exception& failure) {
+    AppLog::Note(QStringLiteral("встреча: показ пересказа не спросился — ") + AppLog::Loggable(failure));
+  }
+  if (shown) summary_->AskAboutSummary(heard, seconds, id);
+}
+
+void MeetingControl::RememberMeetingChannel(const QString& text) {
+  if (wiring_.RememberChannel) {
+    wiring_.RememberChannel(text);
+  } else {
+    WriteMeetingTail(text);
+  }
+}
+
+OverlayWindow MeetingControl::SummaryConfirmationWindow(const Strings& strings, std::function<void()> start) {
+  auto window = std::make_unique<::SummaryConfirmationWindow>(strings);
+  if (start) connect(window.get(), &::SummaryConfirmationWindow::Started, window.get(), std::move(start));
+  return OverlayWindow::Of(std::move(window));
+}
+
+void MeetingControl::WriteMeetingTail(const QString& text) {
+  if (!pendingTail_) return;
+  const PendingTail pending = std::move(*pendingTail_);
+  pendingTail_.reset();
+  const bool continues = text.startsWith(pending.Prefix, Qt::CaseSensitive) || text.size() > pending.Prefix.size();
+  const QString tail = continues ? text.mid(pending.Prefix.size()).trimmed() : QString();
+  if (!tail.isEmpty()) {
+    double end = pending.EndOffset;
+    std::optional<double> start;
+    if (pending.StreamOrigin) {
+      const double origin = *pending.StreamOrigin;
+      const std::int64_t confirmedEnd = wiring_.Session->ConfirmedEndAtStop();
+      if (confirmedEnd > 0) end = std::clamp(origin + static_cast<double>(confirmedEnd) / MeetingSampleRate, origin, std::max(origin, pending.EndOffset));
+      const std::int64_t fresh = wiring_.Session->FreshStartAtStop();
+      if (fresh >= 0) start = std::clamp(origin + static_cast<double>(fresh) / MeetingSampleRate, origin, std::max(origin, end));
+    }
+    try {
+      Store().AddLine(pending.Id, ParticipantsChannel, tail, end, {}, {}, {}, start);
+      AppLog::Note(QStringLiteral("встреча: хвост собеседников дописан, ") + QString::number(tail.size()) +
+                   QStringLiteral(" символов"));
+    } catch (const std::exception& failure) {
+      AppLog::Note(QStringLiteral("встреча: хвост собеседников не дописался — ") + AppLog::Loggable(failure));
+    }
+  }
+  TranslateMeetingTail(pending.Id);
+  ApplyGeneratedMeetingTitle(pending.Id, pending.Title);
+}
+
+void MeetingControl::ApplyGeneratedMeetingTitle(const QString& id, const QString& startTitle) {
+  try {
+    const std::optional<nlohmann::json> record = Store().Load(id);
+    if (!record) return;
+    const auto title = record->find("title");
+    if (title == record->end() || !title->is_string() || QString::fromStdString(title->get<std::string>()) != startTitle) {
+      return;
+    }
+    const auto lines = record->find("lines");
+    const nlohmann::json copied = lines != record->end() && lines->is_array() ? *lines : nlohmann::json::array();
+    const auto started = record->find("startedAt");
+    const qint64 seconds = started != record->end() && started->is_number() ? started->get<qint64>() : 0;
+    const QString date = QLocale().toString(QDateTime::fromSecsSinceEpoch(seconds).date(), QLocale::ShortFormat);
+    const QString generated = CoreBridge::MeetingTitle({}, copied, startTitle, QStringLiteral("Pelkovox"), date);
+    if (!generated.isEmpty()) Store().Rename(id, generated);
+  } catch (const std::exception& failure) {
+    AppLog::Note(QStringLiteral("название встречи: ") + AppLog::Loggable(failure));
+  }
+}
+
+QCoro::Task<> MeetingControl::CompleteMeetingAudio(QString id, QString wavPath) {
+  if (wavPath.isEmpty()) co_return;
+  const QString wav = wavPath;
+  const QString meeting = id;
+  const MeetingStore store = *wiring_.Store;
+  try {
+    const std::function<QString()> encode = [wav] {
+      return MeetingAudioEncoding::ToAac(wav, [](const QString& line) { AppLog::Note(line); });
+    };
+    const QString encoded = co_await QtConcurrent::run(encode);
+    if (encoded == wav) co_return;
+    if (store.Load(meeting)) {
+      store.AttachAudio(meeting, encoded, QStringLiteral("managed"));
+      if (store.AudioPath(meeting) == encoded) QFile::remove(wav);
+    } else {
+      QFile::remove(encoded);
+      QFile::remove(wav);
+    }
+  } catch (const std::exception& failure) {
+    AppLog::Note(QStringLiteral("звук встречи оставлен в WAV: ") + AppLog::Loggable(failure));
+  }
+}

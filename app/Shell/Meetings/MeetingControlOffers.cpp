@@ -1,0 +1,125 @@
+#include <QtQuick/QQuickWindow>
+
+#include "Dictation/DictationSession.h"
+#include "Foundation/AppLog.h"
+#include "Foundation/CoreBridge/MeetingDetectionAndCallFlow.h"
+#include "MeetingWindows/EndCountdownWindow.h"
+#include "MeetingWindows/MeetingSuggestionWindow.h"
+#include "Shell/Meetings/MeetingControl.h"
+#include "Windows/ForegroundApp.h"
+#include "Windows/VisibleQuestion.h"
+#include "Windows/WasapiSourceListing.h"
+
+void MeetingControl::SuggestMeeting(const QString& identity, const QString& application, const QString& service) {
+  if (suggestion_ || identity == lastSuggestedIdentity_) return;
+  lastSuggestedIdentity_ = identity;
+  lastSuggestedApplication_ = application;
+  const QString name = suggestedApplication_ ? suggestedApplication_->Name() : application;
+  suggestion_ = std::make_unique<MeetingSuggestionWindow>(strings_, name);
+  MeetingSuggestionWindow* window = suggestion_.get();
+  connect(window, &MeetingSuggestionWindow::Started, this, [this, application, service] {
+    detectedName_ = application;
+    acceptedApplication_ = suggestedApplication_;
+    AppLog::Note(QStringLiteral("встреча по предложению: ") + application +
+                 (service.isEmpty() ? QString() : QStringLiteral(" / ") + service));
+    if (wiring_.Dispatch) wiring_.Dispatch(QStringLiteral("recordMeeting"));
+  });
+  connect(window, &MeetingSuggestionWindow::Declined, this, [this, identity, application] {
+    Decline(identity);
+    AppLog::Note(QStringLiteral("встречу отклонили: ") + application);
+  });
+  connect(window, &MeetingSuggestionWindow::Closed, this, [this, window] {
+    if (suggestion_.get() == window) suggestion_.release()->deleteLater();
+  });
+  VisibleQuestion::Show(window->Window());
+}
+
+void MeetingControl::Decline(const QString& identity) {
+  double lifetime = DefaultDeclineSeconds;
+  try {
+    const CoreBridge::MeetingDeclinePolicyRecord policy = CoreBridge::MeetingDeclinePolicy(identity);
+    if (policy.Remembered) {
+      wiring_.Settings.Declined(identity);
+      return;
+    }
+    lifetime = policy.ForgetAfterSeconds;
+  } catch (const std::exception& failure) {
+    AppLog::Note(QStringLiteral("встреча: правило отказа не ответило — ") + AppLog::Loggable(failure));
+  }
+  sessionDeclines_.insert(identity, QDateTime::fromSecsSinceEpoch(UnixNow(), Qt::UTC));
+  declineLifetimes_.insert(identity, lifetime);
+}
+
+void MeetingControl::ForgetEndedCallDeclines() {
+  const std::int64_t now = UnixNow();
+  for (auto declined = sessionDeclines_.begin(); declined != sessionDeclines_.end();) {
+    const double lifetime = declineLifetimes_.value(declined.key(), DefaultDeclineSeconds);
+    if (static_cast<double>(now - declined.value().toSecsSinceEpoch()) >= lifetime) {
+      declineLifetimes_.remove(declined.key());
+      declined = sessionDeclines_.erase(declined);
+    } else {
+      ++declined;
+    }
+  }
+}
+
+void MeetingControl::ForgetStoredCallDeclines() {
+  try {
+    wiring_.Settings.KeepOnlyDeclines([](const QString& identity) {
+      try {
+        return CoreBridge::MeetingDeclinePolicy(identity).Remembered;
+      } catch (const CoreRefusedException&) {
+        return true;
+      } catch (const std::invalid_argument&) {
+        return true;
+      }
+    });
+  } catch (const std::exception& failure) {
+    AppLog::Note(QStringLiteral("встреча: старые отказы не вычистились — ") + AppLog::Loggable(failure));
+  }
+}
+
+void MeetingControl::AskAboutEnd() {
+  const std::int64_t now = UnixNow();
+  const auto [present, sounding] = MeetingPresence();
+  ObserveMeetings();
+  try {
+    const CoreBridge::MeetingEndPolicyRecord answer = CoreBridge::MeetingEndPolicy(present, sounding, now, silenceStart_);
+    silenceStart_ = answer.SilenceStartedAt;
+    if (answer.State == QLatin1String("recording")) {
+      if (countdown_) countdown_->Window().hide();
+    } else if (answer.State == QLatin1String("countingDown")) {
+      ShowCountdown(answer.SecondsRemaining);
+    } else if (answer.State == QLatin1String("shouldEnd")) {
+      if (countdown_) countdown_->Window().hide();
+      AppLog::Note(QStringLiteral("встреча кончилась сама: тишина дольше отсчёта"));
+      ToggleMeeting();
+    }
+  } catch (const std::exception& failure) {
+    AppLog::Note(QStringLiteral("правило конца встречи: ") + AppLog::Loggable(failure));
+  }
+}
+
+void MeetingControl::ShowCountdown(std::int32_t seconds) {
+  if (!countdown_) {
+    countdown_ = std::make_unique<EndCountdownWindow>(strings_);
+    connect(countdown_.get(), &EndCountdownWindow::ContinueAsked, this, [this] {
+      silenceStart_.reset();
+      if (countdown_) countdown_->Window().hide();
+    });
+  }
+  countdown_->Seconds = seconds;
+  countdown_->ShowCountdown();
+  if (!countdown_->Window().isVisible()) countdown_->Window().show();
+}
+
+QString MeetingControl::MetWith() {
+  try {
+    QList<CoreBridge::MeetingAudioSource> sources;
+    for (const AudioSource& application : WasapiSourceListing::Applications()) sources.append({application.Name(), true});
+    return CoreBridge::MeetingResolveSource(sources, ForegroundApp::Now().App, detectedName_);
+  } catch (const std::exception& failure) {
+    AppLog::Note(QStringLiteral("имя встречи: ") + AppLog::Loggable(failure));
+    return {};
+  }
+}

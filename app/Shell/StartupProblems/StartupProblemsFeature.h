@@ -1,0 +1,96 @@
+#pragma once
+
+#include <QtCore/QObject>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <memory>
+
+#include "Foundation/Strings.h"
+#include "Shell/ShellFeatures.h"
+#include "Shell/ShellServicesRelay.h"
+#include "Shell/ShellWindowsRelay.h"
+#include "Shell/StartupProblems/StartupProblems.h"
+#include "Shell/StartupProblems/StartupProblemsReading.h"
+#include "Shell/StartupProblems/StartupProblemsWindow.h"
+
+// The shell's side of the start-up problems: the automatic showing a few seconds after start, the
+// menu's warnings and entry, the window and the cards' buttons. On the UI thread.
+class StartupProblemsFeature : public QObject {
+  Q_OBJECT
+
+ public:
+  struct Hooks {
+    StartupProblemsSession::Provider Read;
+    std::function<bool()> WizardOpen;
+    // The dictation session is not idle, or secretary mode runs.
+    std::function<bool()> DictationBusy;
+    // Asks the system for a permission; for the microphone it opens the privacy page.
+    std::function<QCoro::Task<void>(SystemPermission)> RequestPermission;
+    std::function<void(const StartupSettingsPlace&)> OpenSettings;
+    std::function<Strings()> CurrentStrings;
+    StartupProblemsWindow::ThemeBrush ThemeBrush;
+  };
+
+  StartupProblemsFeature(Hooks hooks, std::shared_ptr<const StartupProblemsStore> store, bool startedWithArguments,
+                         QObject* parent = nullptr);
+  ~StartupProblemsFeature() override;
+
+  // Wraps the features' windows and services with the program's start-up problems, read from the
+  // system's microphone permission, the combinations `refused` gives and whether the press
+  // combinations were reset (`pressActionsReset`); a card's fix opens the settings through
+  // `openSettings`.
+  static void WireInto(ShellFeatures& features, bool startedWithArguments,
+                       std::function<std::vector<std::pair<QString, SystemFailureException>>()> refused,
+                       std::function<bool()> pressActionsReset,
+                       std::function<void(const StartupSettingsPlace&)> openSettings);
+
+  // The start-up timer's turn: opens the window when this run's one chance finds unsilenced problems.
+  void CheckAtStartup();
+  // The menu's warning items.
+  void OpenFromMenu();
+  void OpenWindow();
+  void Relanguage();
+  // Closes the window; nothing opens afterwards.
+  void Dispose();
+
+  StartupProblemsSnapshot Read() const { return hooks_.Read(); }
+  QCoro::Task<void> OpenSettings(StartupProblem problem);
+
+  StartupProblemsSession& Session() { return session_; }
+  StartupProblemsWindow* Window() const { return window_.get(); }
+
+ private:
+  void Forget();
+
+  Hooks hooks_;
+  StartupProblemsSession session_;
+  bool startedWithArguments_;
+  bool disposed_ = false;
+  std::unique_ptr<StartupProblemsWindow, void (*)(StartupProblemsWindow*)> window_{nullptr, nullptr};
+};
+
+// The shell's windows and services with the start-up problems wired in around the inner ones, which
+// keep everything else.
+class StartupProblemsWindows : public ShellWindowsRelay {
+ public:
+  StartupProblemsWindows(std::shared_ptr<ShellWindows> inner, std::shared_ptr<StartupProblemsFeature> feature);
+  void Relanguage() override;
+  void OpenStartupProblems() override;
+  void CheckStartupProblems() override;
+  void CloseForExit() override;
+
+ private:
+  std::shared_ptr<StartupProblemsFeature> feature_;
+};
+
+class StartupProblemsServices : public ShellServicesRelay {
+ public:
+  StartupProblemsServices(std::shared_ptr<ShellServices> inner, std::shared_ptr<StartupProblemsFeature> feature);
+  bool HotkeyWarning() const override { return feature_->Read().HasHotkeyWarning(); }
+  bool PermissionsWarning() const override { return feature_->Read().HasPermissionsWarning(); }
+
+ private:
+  std::shared_ptr<StartupProblemsFeature> feature_;
+};

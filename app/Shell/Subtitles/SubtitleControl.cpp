@@ -1,0 +1,545 @@
+#include "Shell/Subtitles/SubtitleControl.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QPointer>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
+#include <QtQuick/QQuickWindow>
+#include <QtWidgets/QMenu>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "Dictation/CompactPanelPlacement.h"
+#include "Dictation/SubtitleFramePlacement.h"
+#include "Foundation/AppLog.h"
+#include "Foundation/UsageMetrics.h"
+#include "Foundation/CoreBridge/PhrasesStyledTextAndSubtitles.h"
+#include "Foundation/Stores/SubtitleAppearanceStore.h"
+#include "Foundation/Stores/TranscriptStore.h"
+#include "Shell/Dictation/ProgramDictation.h"
+#include "Shell/Dictation/ShellHudChoices.h"
+#include "Speech/FailureTypeName.h"
+#include "Speech/TranscriptTimeline.h"
+#include "Translation/DictationTranslator.h"
+#include "Translation/TranslationLanguagesModel.h"
+#include "Windows/WasapiSourceListing.h"
+#include "Windows/WindowsClipboard.h"
+
+namespace {
+
+using Json = CoreBridge::Json;
+
+// A window deleted later: the call may come from inside one of its own events.
+template <class Window>
+void Let(std::unique_ptr<Window>& window) {
+  if (window) window.release()->deleteLater();
+}
+
+double Number(const Json& look, const char* key, double fallback) {
+  const auto found = look.find(key);
+  return found != look.end() && found->is_number() ? found->get<double>() : fallback;
+}
+
+QString TextIn(const Json& look, const char* key) {
+  const auto found = look.find(key);
+  return found != look.end() && found->is_string() ? QString::fromStdString(found->get<std::string>()) : QString();
+}
+
+Json ObjectIn(const Json& look, const char* key) {
+  const auto found = look.find(key);
+  return found != look.end() && found->is_object() ? *found : Json();
+}
+
+double FontSize(const Json& look, const char* font, double fallback) {
+  const Json object = ObjectIn(look, font);
+  return object.is_object() ? Number(object, "size", fallback) : fallback;
+}
+
+PixelRect PixelsOf(const QRect& rect) { return {rect.x(), rect.y(), rect.width(), rect.height()}; }
+
+// Whether the subtitles can still hear their source: none means the default microphone. A source
+// that cannot be looked for counts as present.
+bool Present(const std::optional<AudioSource>& source) {
+  try {
+    if (!source) return WasapiSourceListing::DefaultMicrophone().has_value();
+    if (const AudioSource::Application* application = source->AsApplication()) {
+      const std::vector<AudioSource> running = WasapiSourceListing::Applications();
+      return std::any_of(running.begin(), running.end(), [&](const AudioSource& each) {
+        return each.AsApplication() != nullptr && each.AsApplication()->ExecutablePath == application->ExecutablePath;
+      });
+    }
+    if (source->AsInputDevice() != nullptr && source->AsInputDevice()->Id == WasapiSourceListing::kSystemOutputId) {
+      return true;
+    }
+    const std::vector<AudioSource> devices = WasapiSourceListing::InputDevices();
+    return std::find(devices.begin(), devices.end(), *source) != devices.end();
+  } catch (const std::exception&) {
+    return true;
+  }
+}
+
+}  // namespace
+
+SubtitleControl::SubtitleControl(const Strings& strings, Wiring wiring)
+    : strings_(strings), wiring_(std::move(wiring)) {
+  try {
+    modesWithoutTranslation_ = CoreBridge::SubtitleModesWithoutTranslation();
+  } catch (const std::exception& failure) {
+    AppLog::Note(QStringLiteral("субтитры: ") + AppLog::Loggable(failure));
+  }
+  sourceWatch_.setInterval(SourceWatchMs);
+  connect(&sourceWatch_, &QTimer::timeout, this, &SubtitleControl::WatchSource);
+  frameSave_.setSingleShot(true);
+  frameSave_.setInterval(FrameSaveDelayMs);
+  connect(&frameSave_, &QTimer::timeout, this, &SubtitleControl::FlushFrame);
+}
+
+SubtitleControl::~SubtitleControl() = default;
+
+void SubtitleControl::WireInto(ShellFeatures& features, ProgramDictation& dictation, const Strings& strings,
+                               std::shared_ptr<DictationTranslator> translator, const ShellHudChoices& choices) {
+  Wiring wiring;
+  wiring.Session = &dictation.Session();
+  wiring.Translate = [translator, spoken = choices.SpokenLanguages](const QString& text, const QString& target,
+                                                                     QString& reason) {
+    QElapsedTimer clock;
+    clock.start();
+    DictationTranslator::Outcome outcome;
+    const QString translation = translator->Translate(text, target, spoken(), outcome);
+    reason = outcome.Reason.isEmpty() ? outcome.Message : outcome.Reason;
+    QString mark = QStringLiteral("→%1, %2 знаков, %3 мс").arg(target).arg(text.size()).arg(clock.elapsed());
+    if (!reason.isEmpty()) mark += QStringLiteral(", не вышел: ") + reason;
+    TranscriptTimeline::Mark(QStringLiteral("перевод"), mark);
+    return reason.isEmpty() ? translation : QString();
+  };
+  wiring.CountSession = UsageCounting::Subtitles(features.Usage);
+  wiring.FallbackTarget = [stored = choices.StoredTarget] {
+    const QString dictationTarget = stored();
+    if (!dictationTarget.isEmpty()) return dictationTarget;
+    const QStringList targets = DictationTranslator::AvailableTargets();
+    return targets.isEmpty() ? QString() : targets.front();
+  };
+  auto control = std::make_shared<SubtitleControl>(strings, std::move(wiring));
+  dictation.Microphone().ListeningSource = [weak = std::weak_ptr<SubtitleControl>(control)] {
+    const auto alive = weak.lock();
+    return alive ? alive->OpenSource() : nullptr;
+  };
+  features.Subtitles = control;
+}
+
+std::shared_ptr<SampleCapture> SubtitleControl::OpenSource() const {
+  std::lock_guard guard(listeningLock_);
+  if (!listening_) return nullptr;
+  return WasapiSourceListing::Open(*listening_);
+}
+
+void SubtitleControl::Toggle() {
+  if (run_) {
+    StopSubtitles();
+  } else {
+    Start();
+  }
+}
+
+void SubtitleControl::Start() {
+  if (!Source && !MeetingRuns()) Source = RememberedListenSource();
+  {
+    std::lock_guard guard(listeningLock_);
+    listening_ = Source;
+  }
+  const Json look = Look();
+  window_ = std::make_unique<SubtitlesWindow>(strings_);
+  RestoreFrame();
+  ConnectWindow();
+  const bool autoCleanup = !look.contains("autoCleanup") || !look["autoCleanup"].is_boolean() || look["autoCleanup"].get<bool>();
+  window_->ShowRecordAll(!autoCleanup);
+  window_->ApplyMeetingMode(MeetingRuns());
+  const QString sourceName = Source ? Source->Name() : strings_.get_Item(QStringLiteral("permissions.microphone.label"));
+  window_->ShowSource(sourceName);
+  ApplyLook();
+  window_->Window().show();
+
+  QPointer<SubtitleControl> self(this);
+  DictationSession* session = wiring_.Session;
+  QPointer<SubtitlesWindow> window(window_.get());
+  run_ = std::make_shared<SubtitlesRun>(
+      [window](const QString& model) {
+        if (window) window->Show(model);
+      },
+      SubtitlesRun::Feed{[session] { return session->Confirmed(); }, [session] { return session->Live(); },
+                         [session] { return session->LastParse(); }},
+      Target(), autoCleanup, wiring_.Translate,
+      [](std::function<void()> work) { QMetaObject::invokeMethod(qApp, std::move(work), Qt::QueuedConnection); },
+      [self](const QString& text) { return self ? self->Language(text) : QString(); });
+  run_->StartTime = QDateTime::currentDateTimeUtc();
+  run_->TranslationShown = [self] { return self && self->TranslationShown(); };
+  run_->AtNextFrame = [window](std::function<void()> work) {
+    if (!window) return;
+    QQuickWindow* quick = &window->Window();
+    QObject::connect(quick, &QQuickWindow::frameSwapped, quick, std::move(work),
+                     static_cast<Qt::ConnectionType>(Qt::AutoConnection | Qt::SingleShotConnection));
+    quick->update();
+  };
+  run_->SourceName = sourceName;
+  run_->KeepsHistory = !MeetingRuns();
+  lastBadge_.clear();
+  if (run_->KeepsHistory) {
+    session->TranscriptOnlyFinished = [weak = std::weak_ptr<SubtitlesRun>(run_)](const QString& text) {
+      if (const auto run = weak.lock()) run->AcceptFinal(text);
+    };
+  }
+  if (session->CurrentState() == DictationSession::State::Idle) session->Toggle(false);
+  sourceMissing_ = 0;
+  sourceWatch_.start();
+}
+
+void SubtitleControl::ConnectWindow() {
+  SubtitlesWindow* window = window_.get();
+  connect(window, &SubtitlesWindow::Closed, this, [this] { StopOrEndMeeting(); });
+  connect(window, &SubtitlesWindow::StopAsked, this, [this] { StopOrEndMeeting(); });
+  connect(window, &SubtitlesWindow::LookupAsked, this, [this] {
+    if (OpenWordLookup) OpenWordLookup();
+  });
+  connect(window, &SubtitlesWindow::SettingsAsked, this, [this](QQuickItem* anchor) { ShowSubtitleSettings(anchor); });
+  connect(window, &SubtitlesWindow::SourceAsked, this, [this](QQuickItem* anchor) { ShowSourceMenu(anchor); });
+  connect(window, &SubtitlesWindow::MinimizeAsked, this, [this] { Minimize(); });
+  connect(window, &SubtitlesWindow::RecordAllChanged, this, [this](bool on) {
+    KeepLook("autoCleanup", !on);
+    if (run_) run_->SetAutoCleanup(!on);
+  });
+  connect(window, &SubtitlesWindow::CopyAsked, this, [](const QString& text) {
+    AppLog::Note(WindowsClipboard().TrySetText(text) ? QStringLiteral("субтитры: скопировано")
+                                                     : QStringLiteral("субтитры: буфер занят"));
+  });
+  connect(window, &SubtitlesWindow::DownloadTranslationAsked, this, [this] {
+    if (run_ && Languages && !run_->Target().isEmpty()) Languages->DownloadAsync(run_->Target());
+  });
+  QQuickWindow* quick = &window->Window();
+  for (auto changed : {&QWindow::xChanged, &QWindow::yChanged, &QWindow::widthChanged, &QWindow::heightChanged}) {
+    connect(quick, changed, this, [this] { FrameChanged(); });
+  }
+}
+
+void SubtitleControl::StopOrEndMeeting() {
+  if (MeetingRuns()) {
+    const std::function<void()> end = endMeeting_;
+    end();
+    return;
+  }
+  StopSubtitles();
+}
+
+void SubtitleControl::MeetingStarted(const QString& badge, std::function<void()> endMeeting) {
+  UseSubtitlesForMeeting();
+  endMeeting_ = std::move(endMeeting);
+  if (run_) {
+    wiring_.Session->Review = &DictationSession::NoReview;
+  } else {
+    Start();
+  }
+  if (!window_) return;
+  window_->ShowMeetingBadge(badge);
+  window_->ApplyMeetingMode(true);
+}
+
+void SubtitleControl::MeetingEnded() {
+  endMeeting_ = nullptr;
+  if (run_) StopSubtitles();
+}
+
+void SubtitleControl::UseSubtitlesForMeeting() {
+  if (!run_ || !run_->KeepsHistory) return;
+  const Stop stop = Stop::Capture(*run_);
+  run_->Pump();
+  SaveSnapshot(*run_, stop);
+  run_->KeepsHistory = false;
+  wiring_.Session->TranscriptOnlyFinished = nullptr;
+}
+
+void SubtitleControl::Pump() {
+  if (run_) run_->Pump();
+}
+
+void SubtitleControl::ShowStatus() {
+  if (!run_ || !window_) return;
+  const SubtitleTranslationStatus status = StatusNow();
+  window_->ShowTranslationStatus(status);
+  if (compact_ && compact_->Window().isVisible()) {
+    compact_->ShowElapsed(run_->StartTime.secsTo(QDateTime::currentDateTimeUtc()));
+    compact_->ShowTranslationStatus(status);
+  }
+}
+
+SubtitleTranslationStatus SubtitleControl::StatusNow() const {
+  const QString target = run_->Target();
+  if (target.isEmpty()) return {};
+  std::optional<CoreBridge::TranslationLanguageSummary> summary;
+  if (Languages) {
+    const CoreBridge::TranslationLanguagesSummaryRecord snapshot = Languages->Snapshot();
+    if (snapshot.Rows.contains(target)) summary = snapshot.Rows.value(target);
+  }
+  const bool failed = MeetingRuns() && MeetingTranslationFailed ? MeetingTranslationFailed() : run_->LastFailure().Failed;
+  return SubtitleTranslationStatus::Line(strings_, summary, failed);
+}
+
+CoreBridge::Json SubtitleControl::Look() const {
+  try {
+    const Json look = Json::parse(SubtitleAppearanceStore().Load().toStdString(), nullptr, false);
+    return look.is_object() ? look : Json::object();
+  } catch (const std::exception& failure) {
+    AppLog::Note(QStringLiteral("вид субтитров не прочитался: ") + AppLog::Loggable(failure));
+    return Json::object();
+  }
+}
+
+void SubtitleControl::KeepLook(const char* key, const Json& value) {
+  try {
+    Json look = Look();
+    if (value.is_null()) {
+      look.erase(key);
+    } else {
+      look[key] = value;
+    }
+    SubtitleAppearanceStore().Save(CoreBridge::SubtitleAppearanceClamp(QString::fromStdString(look.dump())));
+  } catch (const std::exception& failure) {
+    AppLog::Note(QStringLiteral("вид субтитров не записался: ") + AppLog::Loggable(failure));
+  }
+}
+
+void SubtitleControl::ApplyLook() {
+  if (!window_) return;
+  const Json look = Look();
+  window_->ShowLook(FontSize(look, "englishFont", 18), FontSize(look, "russianFont", 15),
+                    Number(look, "backgroundOpacity", 1), TextIn(look, "languageMode"), TextIn(look, "translationTarget"),
+                    ObjectIn(look, "englishFont"), ObjectIn(look, "russianFont"));
+}
+
+QString SubtitleControl::Target() const {
+  const QString target = TextIn(Look(), "translationTarget");
+  if (!target.isEmpty()) return target;
+  return wiring_.FallbackTarget ? wiring_.FallbackTarget() : QString();
+}
+
+std::optional<QString> SubtitleControl::ShownTarget() const {
+  if (!TranslationShown()) return std::nullopt;
+  return Target();
+}
+
+bool SubtitleControl::TranslationShown() const {
+  return !modesWithoutTranslation_.contains(TextIn(Look(), "languageMode"), Qt::CaseSensitive);
+}
+
+QString SubtitleControl::Language(const QString& text) {
+  try {
+    QStringList spoken;
+    const Json look = Look();
+    const auto languages = look.find("sourceLanguages");
+    if (languages != look.end() && languages->is_array()) {
+      for (const Json& language : *languages) {
+        if (language.is_string() && !language.get<std::string>().empty()) spoken.append(QString::fromStdString(language));
+      }
+    }
+    const QString badge = CoreBridge::SubtitleLanguageBadge(text, spoken, lastBadge_);
+    if (!badge.isEmpty()) lastBadge_ = badge;
+  } catch (const std::exception& failure) {
+    AppLog::Note(QStringLiteral("субтитры: язык фразы не определён — ") + AppLog::Loggable(failure));
+  }
+  return lastBadge_;
+}
+
+void SubtitleControl::RestoreFrame() {
+  std::vector<SubtitleFramePlacement::Display> displays;
+  for (QScreen* screen : QGuiApplication::screens()) {
+    displays.push_back({PixelsOf(screen->availableGeometry()), screen->devicePixelRatio()});
+  }
+  std::optional<SubtitleFramePlacement::Display> primary;
+  if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    primary = SubtitleFramePlacement::Display{PixelsOf(screen->availableGeometry()), screen->devicePixelRatio()};
+  }
+  const std::optional<Frame> restored = SubtitleFramePlacement::Restore(
+      Frame::FromJson(ObjectIn(Look(), "frame")), displays, primary, SubtitlesWindow::MinimumWidth,
+      SubtitlesWindow::MinimumHeight);
+  if (!restored) return;
+  const auto whole = [](double value) {
+    return static_cast<int>(std::clamp(std::trunc(value), static_cast<double>(std::numeric_limits<int>::min()),
+                                       static_cast<double>(std::numeric_limits<int>::max())));
+  };
+  window_->Window().resize(whole(restored->Width), whole(restored->Height));
+  window_->Window().setPosition(whole(restored->X), whole(restored->Y));
+}
+
+void SubtitleControl::FrameChanged() {
+  if (!window_) return;
+  QQuickWindow& window = window_->Window();
+  if (!window.isVisible() || window.windowState() != Qt::WindowNoState) return;
+  const Frame frame{static_cast<double>(window.x()), static_cast<double>(window.y()),
+                    static_cast<double>(window.width()), static_cast<double>(window.height())};
+  if (frame.Width <= 0 || frame.Height <= 0) return;
+  pendingFrame_ = frame;
+  frameSave_.start();
+}
+
+void SubtitleControl::Minimize() {
+  if (!window_ || !run_) return;
+  FlushFrame();
+  window_->Window().hide();
+  if (!compact_) MakeCompact();
+  compact_->ShowElapsed(run_->StartTime.secsTo(QDateTime::currentDateTimeUtc()));
+  compact_->Window().show();
+  PlaceCompact();
+}
+
+void SubtitleControl::MakeCompact() {
+  compact_ = std::make_unique<TranscriptionCompactWindow>(strings_);
+  connect(compact_.get(), &TranscriptionCompactWindow::RestoreAsked, this, [this] {
+    compactPosition_ = compact_->Window().position();
+    compact_->Window().hide();
+    if (window_) window_->Window().show();
+  });
+  connect(compact_.get(), &TranscriptionCompactWindow::StopAsked, this, [this] { StopSubtitles(); });
+}
+
+void SubtitleControl::PlaceCompact() {
+  if (!compact_ || !window_) return;
+  std::vector<PixelRect> areas;
+  for (QScreen* screen : QGuiApplication::screens()) areas.push_back(PixelsOf(screen->availableGeometry()));
+  const QQuickWindow& anchor = window_->Window();
+  const QQuickWindow& panel = compact_->Window();
+  std::optional<PixelPoint> remembered;
+  if (compactPosition_) remembered = PixelPoint{compactPosition_->x(), compactPosition_->y()};
+  const PixelPoint place = CompactPanelPlacement::Place(
+      remembered, {anchor.x(), anchor.y(), anchor.width(), anchor.height()}, {panel.width(), panel.height()}, areas);
+  compact_->Window().setPosition(place.X, place.Y);
+}
+
+void SubtitleControl::WatchSource() {
+  // A meeting watches its own capture.
+  if (MeetingRuns()) return;
+  if (!run_) {
+    sourceWatch_.stop();
+    return;
+  }
+  if (Present(listening_)) {
+    sourceMissing_ = 0;
+    return;
+  }
+  if (++sourceMissing_ == 1) {
+    run_->Problem(listening_ && listening_->AsApplication() != nullptr ? QStringLiteral("subtitle.applicationEnded")
+                                                                       : QStringLiteral("subtitle.microphoneDisconnected"));
+    return;
+  }
+  AppLog::Note(QStringLiteral("источник пропал — субтитры остановлены"));
+  StopSubtitles();
+}
+
+void SubtitleControl::FlushFrame() {
+  frameSave_.stop();
+  if (pendingFrame_) KeepLook("frame", pendingFrame_->ToJson());
+  pendingFrame_.reset();
+}
+
+void SubtitleControl::StopSubtitles() {
+  sourceWatch_.stop();
+  if (!run_ || stopping_) return;
+  stopping_ = true;
+  if (compact_) compactPosition_ = compact_->Window().position();
+  Let(compact_);
+  if (flyout_) flyout_->Close();
+  std::shared_ptr<SubtitlesRun> run = std::move(run_);
+  run_.reset();
+  DictationSession* session = wiring_.Session;
+  session->Review = &DictationSession::NoReview;
+  const Stop stop = Stop::Capture(*run);
+  if (session->CurrentState() != DictationSession::State::Idle) session->RequestStop();
+  if (window_) {
+    window_->disconnect(this);
+    window_->Close();
+  }
+  Let(window_);
+  {
+    std::lock_guard guard(listeningLock_);
+    listening_.reset();
+  }
+  if (!MeetingRuns()) Source.reset();
+  stopping_ = false;
+  if (!run->KeepsHistory) {
+    run->Stop();
+    return;
+  }
+  pending_.emplace(run, stop);
+  FinishStoppingSubtitles(run);
+}
+
+QCoro::Task<> SubtitleControl::FinishStoppingSubtitles(std::shared_ptr<SubtitlesRun> run) {
+  QPointer<SubtitleControl> self(this);
+  try {
+    QElapsedTimer clock;
+    clock.start();
+    run->Pump();
+    co_await run->WaitForFinalAsync(std::chrono::milliseconds(TailWaitMs));
+    const auto left = std::chrono::milliseconds(std::max<qint64>(0, TailWaitMs - clock.elapsed()));
+    co_await run->WaitForTranslationAsync(left);
+  } catch (const std::exception& failure) {
+    AppLog::Note(QStringLiteral("остановка субтитров: ") + AppLog::Loggable(failure));
+  }
+  if (!self) co_return;
+  const auto pending = self->pending_.find(run);
+  if (pending == self->pending_.end()) co_return;
+  const Stop stop = pending->second;
+  self->pending_.erase(pending);
+  // The stopped run's tail took the final-text handler with it; later runs of the session are the
+  // user's own dictations again.
+  if (!self->run_) self->wiring_.Session->TranscriptOnlyFinished = nullptr;
+  self->SaveSnapshot(*run, stop);
+  run->Stop();
+}
+
+SubtitleControl::Stop SubtitleControl::Stop::Capture(const SubtitlesRun& run) {
+  return {run.Target(), static_cast<double>(run.StartTime.msecsTo(QDateTime::currentDateTimeUtc())) / 1000.0};
+}
+
+void SubtitleControl::SaveSnapshot(SubtitlesRun& run, const Stop& stop) {
+  if (!run.SavedToHistory) {
+    run.SavedToHistory = true;
+    try {
+      const QString id = TranscriptStore().AddSubtitles(run.StartTime.toSecsSinceEpoch(), run.SourceName,
+                                                        run.Transcript().Lines());
+      Q_EMIT Saved(id);
+    } catch (const std::exception& failure) {
+      AppLog::Note(QStringLiteral("история субтитров: ") + AppLog::Loggable(failure));
+    }
+  }
+  Count(run, stop);
+}
+
+void SubtitleControl::Count(SubtitlesRun& run, const Stop& stop) {
+  if (run.Counted) return;
+  run.Counted = true;
+  try {
+    const UsageMetrics::SubtitleMeasure measure = UsageMetrics::SubtitleTranscript(run.Transcript().Lines());
+    if (wiring_.CountSession) {
+      wiring_.CountSession(stop.Seconds, measure.Characters, measure.Language, stop.Target, run.TranslateMs());
+    }
+  } catch (const std::exception& failure) {
+    AppLog::Note(QStringLiteral("счётчики: языки субтитров — ") + FailureTypeName(failure));
+  }
+}
+
+void SubtitleControl::SaveForExit() {
+  sourceWatch_.stop();
+  FlushFrame();
+  std::map<std::shared_ptr<SubtitlesRun>, Stop> pending;
+  pending.swap(pending_);
+  if (run_ && run_->KeepsHistory) {
+    pending.emplace(run_, Stop::Capture(*run_));
+    run_->Pump();
+  }
+  for (const auto& [run, stop] : pending) {
+    SaveSnapshot(*run, stop);
+    run->Stop();
+    run->ReleaseWaiters();
+  }
+}

@@ -1,0 +1,36 @@
+#include <QtQuick/QQuickItem>
+
+#include "Foundation/AppLog.h"
+#include "Shell/Subtitles/SubtitleControl.h"
+
+// The language popover of the subtitles window: its choices write the subtitle look and reach the
+// running subtitles at once.
+void SubtitleControl::ShowSubtitleSettings(QQuickItem* anchor) {
+  if (flyout_) flyout_->Close();
+  SubtitleLanguageControls::Wiring wiring;
+  wiring.ReadLook = [this] { return Look(); };
+  wiring.WriteLook = [this](const QString& key, const CoreBridge::Json& value) { KeepLook(key.toUtf8().constData(), value); };
+  wiring.ReportFailure = [](const QString& message) { AppLog::Note(QStringLiteral("языки ленты: ") + message); };
+  wiring.Languages = Languages;
+  // The controls outlive a dismissed flyout: their add list may still be open.
+  controls_ = std::make_unique<SubtitleLanguageControls>(strings_, std::move(wiring));
+  connect(controls_.get(), &SubtitleLanguageControls::Changed, this,
+          [this](const QString& key, const CoreBridge::Json& value) { LanguageChanged(key, value); });
+  QQuickItem* popover = controls_->Popover([this] {
+    if (flyout_) flyout_->Close();
+  });
+  flyout_ = std::make_unique<SubtitleFlyout>(*popover, anchor);
+}
+
+void SubtitleControl::LanguageChanged(const QString& key, const CoreBridge::Json& value) {
+  const QString text = value.is_string() ? QString::fromStdString(value.get<std::string>()) : QString();
+  if (key == QLatin1String("languageMode")) {
+    if (run_) run_->SetLanguageMode(text.isEmpty() ? QStringLiteral("both") : text);
+    ApplyLook();
+  } else if (key == QLatin1String("translationTarget")) {
+    if (run_) run_->SetTarget(text);
+    ApplyLook();
+    Q_EMIT TranslationTargetChanged();
+  }
+  if (RefreshSettingsSection) RefreshSettingsSection();
+}

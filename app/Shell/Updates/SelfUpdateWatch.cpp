@@ -1,0 +1,74 @@
+#include "Shell/Updates/SelfUpdateWatch.h"
+
+#include "Foundation/AppLog.h"
+#include "Web/SelfUpdateWindow.h"
+#include "Windows/LaunchAtLogin.h"
+
+SelfUpdateWatch::Wiring SelfUpdateWatch::Over(AppUpdater& updater, Strings strings) {
+  Wiring with;
+  with.Packaged = &PackageIdentity::IsPackaged;
+  with.AutomaticallyChecks = [&updater] { return updater.Settings().AutomaticallyChecks(); };
+  with.CheckDue = [&updater] { return updater.CheckDue(); };
+  with.Check = [&updater] { return updater.CheckAsync(); };
+  with.Offer = [&updater]() -> std::optional<UpdateOffer> {
+    if (updater.Phase() != UpdatePhase::Available) return std::nullopt;
+    return updater.Offer();
+  };
+  with.Install = [&updater] { return updater.InstallPendingAsync(); };
+  with.WhenInstallerLaunched = [&updater](std::function<void()> then) {
+    QObject::connect(&updater, &AppUpdater::InstallerLaunched, &updater, std::move(then));
+  };
+  with.Ask = [strings = std::move(strings)](UpdateOffer offer) { return SelfUpdateWindow::Ask(strings, std::move(offer)); };
+  return with;
+}
+
+void SelfUpdateWatch::Start() {
+  if (disposed_ || with_.Packaged()) return;
+  with_.WhenInstallerLaunched(with_.AsksToClose);
+  afterStart_.setSingleShot(true);
+  QObject::connect(&afterStart_, &QTimer::timeout, &afterStart_, [this] {
+    if (!disposed_) CheckIfDue(true);
+  });
+  afterStart_.start(with_.Delay);
+  QObject::connect(&tick_, &QTimer::timeout, &tick_, [this] {
+    if (disposed_) {
+      tick_.stop();
+      return;
+    }
+    CheckIfDue(false);
+  });
+  tick_.start(TickInterval);
+}
+
+void SelfUpdateWatch::Dispose() {
+  disposed_ = true;
+  afterStart_.stop();
+}
+
+QCoro::Task<> SelfUpdateWatch::CheckIfDue(bool force) {
+  if (disposed_ || !with_.AutomaticallyChecks()) co_return;
+  if (!force && !with_.CheckDue()) co_return;
+  // Keeps the watch alive until the check has ended.
+  const std::shared_ptr<SelfUpdateWatch> keep = shared_from_this();
+  try {
+    co_await with_.Check();
+    with_.Redraw();
+    co_await OfferIfReady();
+  } catch (const std::exception& failure) {
+    AppLog::Note(QStringLiteral("самообновление: проверка — ") + AppLog::Loggable(failure));
+  }
+}
+
+QCoro::Task<> SelfUpdateWatch::OfferIfReady() {
+  if (offered_ || disposed_ || with_.Packaged() || with_.ModelUpdateBusy()) co_return;
+  const std::optional<UpdateOffer> offer = with_.Offer();
+  if (!offer) co_return;
+  const std::shared_ptr<SelfUpdateWatch> keep = shared_from_this();
+  offered_ = true;
+  try {
+    if (co_await with_.Ask(*offer)) co_await with_.Install();
+  } catch (const std::exception& failure) {
+    AppLog::Note(QStringLiteral("самообновление: установка — ") + AppLog::Loggable(failure));
+  }
+  with_.Redraw();
+}
