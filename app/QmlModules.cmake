@@ -86,6 +86,9 @@ target_link_libraries(pelkovox_onboarding_qml PUBLIC pelkovox_look_qml)
 # linking the classes (tests, benchmarks) evaluate in their own scope.
 set_target_properties(Qt6::Platform PROPERTIES IMPORTED_GLOBAL TRUE)
 
+# What the demonstrations and what's new both show: the live draft's chips row.
+pelkovox_qml_module(DemoParts DemoParts)
+
 # The what's-new window, its slides and live demonstrations, drawn with the look.
 pelkovox_qml_module(WhatsNew WhatsNew IMPORTS Pelkovox.Look)
 target_link_libraries(pelkovox_whatsnew_qml PUBLIC pelkovox_look_qml)

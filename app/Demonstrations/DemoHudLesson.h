@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "Demonstrations/DemoDraftChipsRow.h"
+#include "DemoParts/DemoDraftChipsRow.h"
 #include "Demonstrations/DemoLessonKit.h"
 #include "Demonstrations/IDemoLesson.h"
 #include "Hud/HudAppearance.h"

@@ -8,11 +8,11 @@
 #include <optional>
 #include <vector>
 
+#include "DemoParts/DemoSession.h"
 #include "Demonstrations/DemoLessonKit.h"
 #include "Demonstrations/IDemoLesson.h"
 #include "Foundation/CoreBridge/DemoCatalog.h"
 #include "Foundation/Strings.h"
-#include "WhatsNew/DemoSession.h"
 
 class QQuickItem;
 class QQuickWindow;

@@ -1,5 +1,7 @@
 #include "Dictation/DictationLiveDraft.h"
 
+#include <nlohmann/json.hpp>
+
 #include "Speech/LiveDraftLog.h"
 
 namespace {
@@ -9,6 +11,13 @@ const QString kHidden = QStringLiteral("hidden");
 }  // namespace
 
 DictationLiveDraft::DictationLiveDraft(std::function<void(const QString&)> log) : log_(std::move(log)) {}
+
+bool DictationLiveDraft::LiveTextEnabled(const QString& settings) {
+  const nlohmann::json parsed = nlohmann::json::parse(settings.toStdString(), nullptr, false);
+  if (!parsed.is_object()) return true;
+  const auto found = parsed.find("liveText");
+  return found == parsed.end() || !found->is_boolean() || found->get<bool>();
+}
 
 void DictationLiveDraft::Begin(const Options& options) {
   running_ = false;

@@ -31,6 +31,9 @@ class DictationLiveDraft {
 
   explicit DictationLiveDraft(std::function<void(const QString&)> log);
 
+  // The dictation settings' "liveText"; on unless it is a false truth value.
+  static bool LiveTextEnabled(const QString& settings);
+
   void Begin(const Options& options);
   // The first sound; the first time given is kept until `End`. Milliseconds of the transcript clock.
   void SpeechStarted(double time);

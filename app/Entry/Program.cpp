@@ -15,6 +15,7 @@
 #include "Foundation/AppLog.h"
 #include "Foundation/CoreRefusedException.h"
 #include "Foundation/InstallationHistory.h"
+#include "Foundation/Network/SessionCookieStore.h"
 #include "Foundation/RuntimeFolder.h"
 #include "Hud/DictationHudWindow.h"
 #include "SelfTest/SelfTest.h"
@@ -47,6 +48,7 @@
 #include "Web/GoogleAccountFlow.h"
 #include "Shell/Reports/ReportsLink.h"
 #include "Shell/Updates/SelfUpdateWatch.h"
+#include "Shell/Settings/SettingsMaintenance.h"
 #include "Shell/ShellHotkeys.h"
 #include "Shell/SingleInstance.h"
 #include "Shell/SmartKeyboard/SmartKeyboardServices.h"
@@ -60,6 +62,7 @@
 #include "Translation/ChosenTranslationLanguages.h"
 #include "Translation/DictationTranslator.h"
 #include "Translation/LanguageModel.h"
+#include "Windows/DpapiSecretStore.h"
 
 namespace {
 
@@ -255,6 +258,8 @@ QString Program::Usage() {
 }
 
 int Program::Main(int argc, char** argv) {
+  // The account's session cookies are kept among the user's protected secrets.
+  SessionCookieStore::MakeShared(DpapiSecretStore::OfUser());
   QStringList arguments;
   for (int i = 1; i < argc; ++i) arguments.append(QString::fromLocal8Bit(argv[i]));
   // The installer's commands run before anything of the desktop exists.
@@ -524,6 +529,7 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
   features.MakeSettingsWindow = [languages = choices.LanguagesModel](const Strings& texts, const QString& section) {
     SettingsWindow::Places places = SettingsWindow::ProgramPlaces();
     places.Languages = languages;
+    places.ResetSettings = [] { return SettingsMaintenance().ResetToDefaults(); };
     return std::make_unique<SettingsWindow>(texts, section, std::move(places));
   };
   ReportsWiring::WireInto(features, {&AppShell::InterfaceStrings, {},

@@ -8,7 +8,6 @@
 #include "Foundation/SystemFailureException.h"
 #include "Settings/SettingsBlocks.h"
 #include "Settings/SettingsWindow.h"
-#include "Shell/Settings/SettingsMaintenance.h"
 #include "Windows/LaunchAtLogin.h"
 #include "Windows/MachineFacts.h"
 #include "Windows/ShellOpen.h"
@@ -119,9 +118,10 @@ void SettingsWindow::ResetAllSettings() {
 }
 
 std::optional<bool> SettingsWindow::ResetSettingsFiles() {
+  if (!places_.ResetSettings) return std::nullopt;
   bool loginOff = false;
   try {
-    loginOff = places_.ResetSettings ? places_.ResetSettings() : SettingsMaintenance().ResetToDefaults();
+    loginOff = places_.ResetSettings();
     dictationCopy_.Forget();
     hoverCopy_.Forget();
     subtitleCopy_.Forget();

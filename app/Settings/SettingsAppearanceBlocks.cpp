@@ -9,6 +9,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "Dictation/DictationLiveDraft.h"
 #include "Dictation/SecretaryPause.h"
 #include "Foundation/CoreBridge.h"
 #include "Foundation/CoreRefusedException.h"
@@ -16,7 +17,6 @@
 #include "Hud/DictationHudView.h"
 #include "Hud/HudAppearance.h"
 #include "Hud/HudPreviewHost.h"
-#include "Shell/Dictation/DictationFeedback.h"
 #include "Settings/SettingsBlocks.h"
 #include "Settings/SettingsWindow.h"
 
@@ -114,7 +114,7 @@ QVariantList SettingsWindow::DraftAppearanceRows(const HudAppearance& appearance
                                        AppearanceWrite(QStringLiteral("hudDraftPresentation"), presentations[at].toStdString());
                                      }
                                    })))};
-  if (!DictationFeedback::LiveTextEnabled(DictationSettings())) {
+  if (!DictationLiveDraft::LiveTextEnabled(DictationSettings())) {
     rows.append(ShownBy(Hint(Text("settings.dictation.appearance.draft.offHint")), QStringLiteral("liveTextOff")));
     rows.append(ShownBy(Split({Button(Text("settings.dictation.liveText.enable"), Act([this](const QVariant&) {
                                  AppearanceWrite(QStringLiteral("liveText"), true);
@@ -189,7 +189,7 @@ void SettingsWindow::AddDictationAppearanceBlocks() {
     dictationCopy_.Forget();
     const HudAppearance appearance = HudAppearance::FromSettings(DictationSettings());
     QVariantMap flags = AppearanceFlags(appearance);
-    flags.insert(QStringLiteral("liveTextOff"), !DictationFeedback::LiveTextEnabled(DictationSettings()));
+    flags.insert(QStringLiteral("liveTextOff"), !DictationLiveDraft::LiveTextEnabled(DictationSettings()));
     view_->setProperty("flags", flags);
 
     QVariantList panel = DraftAppearanceRows(appearance, choices);

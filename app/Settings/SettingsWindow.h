@@ -37,7 +37,7 @@
 #include "Foundation/Strings.h"
 #include "Settings/ComboRecorder.h"
 #include "Settings/SettingsCopy.h"
-#include "Shell/ShellSettingsWindow.h"
+#include "Settings/ShellSettingsWindow.h"
 #include "Speech/RecognitionModelInstaller.h"
 #include "Translation/IntelligenceCatalog.h"
 #include "Web/AccountClient.h"
@@ -89,8 +89,8 @@ class SettingsWindow final : public ShellSettingsWindow {
     NewsletterService Newsletter;
     // The program's self-update; none is the process's one.
     AppUpdater* Updater = nullptr;
-    // Puts every setting back to its default and answers whether start at login is off; none
-    // resets the program's own files.
+    // Puts every setting back to its default and answers whether start at login is off: the shell's
+    // settings maintenance. None resets nothing and nothing follows.
     std::function<bool()> ResetSettings;
     // Asks for a folder; none is the system's picker.
     FolderQuestion AskFolder;

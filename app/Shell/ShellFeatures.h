@@ -12,7 +12,7 @@
 
 #include "Dictation/DictationSession.h"
 #include "Foundation/CoreBridge/BugHunt.h"
-#include "Shell/ShellSettingsWindow.h"
+#include "Settings/ShellSettingsWindow.h"
 #include "Windows/OverlayWindow.h"
 
 class MeetingSummaryFlow;

@@ -6,8 +6,8 @@
 
 #include <memory>
 
+#include "DemoParts/DemoSession.h"
 #include "Foundation/Strings.h"
-#include "WhatsNew/DemoSession.h"
 
 
 // The catalogue demonstration: a sidebar of the demonstrations over a session of its own, with the

@@ -5,9 +5,9 @@
 
 #include <cmath>
 
+#include "DemoParts/HudPresets.h"
 #include "Foundation/CoreBridge/SettingsRecords.h"
 #include "Look/QmlSurfaces.h"
-#include "WhatsNew/HudPresets.h"
 
 namespace {
 

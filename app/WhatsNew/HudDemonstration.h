@@ -6,7 +6,7 @@
 
 #include <optional>
 
-#include "Demonstrations/DemoDraftChipsRow.h"
+#include "DemoParts/DemoDraftChipsRow.h"
 #include "Foundation/Strings.h"
 #include "Hud/HudAppearance.h"
 #include "Hud/HudDraftLine.h"

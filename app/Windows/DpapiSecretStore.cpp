@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "Foundation/AppFolders.h"
 #include "Foundation/SystemFailureException.h"
 #include "Windows/Dpapi.h"
 
@@ -55,6 +56,10 @@ void WriteNewFile(const std::filesystem::path& path, const QByteArray& blob) {
 }  // namespace
 
 DpapiSecretStore::DpapiSecretStore(QString folder) : folder_(std::move(folder)) {}
+
+std::unique_ptr<DpapiSecretStore> DpapiSecretStore::OfUser() {
+  return std::make_unique<DpapiSecretStore>(AppFolders::InRoot(QStringLiteral("secrets")));
+}
 
 bool DpapiSecretStore::IsAllowedInKey(QChar c) {
   char16_t u = c.unicode();

@@ -4,25 +4,28 @@
 #include <QtCore/QChar>
 #include <QtCore/QString>
 
+#include <memory>
 #include <optional>
+
+#include "Foundation/SecretStore.h"
 
 // Named secrets, one protected file "<key>.dpapi" each in a folder, never in the clear. A write goes
 // to "<key>.dpapi.tmp" and is moved over the old file, so a reader sees the old or the new secret,
 // never half of one. Failures are SystemFailureException of kind Refused, except a bad key or a null
 // value (std::invalid_argument).
-class DpapiSecretStore {
+class DpapiSecretStore final : public SecretStore {
  public:
   // The largest protected file it reads: secrets are tokens, keys and cookies of a few kilobytes.
   static constexpr qint64 MaximumBytes = 1024 * 1024;
 
   explicit DpapiSecretStore(QString folder);
+  // The user's secrets: the data folder's "secrets".
+  static std::unique_ptr<DpapiSecretStore> OfUser();
 
-  // None when no such secret is stored.
-  std::optional<QByteArray> Read(const QString& key) const;
-  // A null value is refused; an empty one is a secret like any other.
-  void Write(const QByteArray& value, const QString& key) const;
+  std::optional<QByteArray> Read(const QString& key) const override;
+  void Write(const QByteArray& value, const QString& key) const override;
   // A missing secret or folder is not an error.
-  void Remove(const QString& key) const;
+  void Remove(const QString& key) const override;
   // Keys name files directly: a short identifier of Latin letters, digits and "-".
   QString PathFor(const QString& key) const;
 

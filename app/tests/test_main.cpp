@@ -6,6 +6,9 @@
 
 #include <cstdlib>
 
+#include "Foundation/Network/SessionCookieStore.h"
+#include "Windows/DpapiSecretStore.h"
+
 namespace {
 
 // A test whose program quits, as the program does when its message window goes, leaves the UI
@@ -27,11 +30,13 @@ class QuitReset : public ::testing::EmptyTestEventListener {
 }  // namespace
 
 // Every test run gets a data folder of its own: the program's data folder follows the XDG data
-// home, which is set before anything asks for it.
+// home, which is set before anything asks for it. The shared session cookies are kept there as the
+// program keeps them.
 int main(int argc, char** argv) {
   QTemporaryDir dataHome;
   if (!dataHome.isValid()) return 2;
   setenv("XDG_DATA_HOME", dataHome.path().toLocal8Bit().constData(), 1);
+  SessionCookieStore::MakeShared(DpapiSecretStore::OfUser());
   QApplication application(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   ::testing::UnitTest::GetInstance()->listeners().Append(new QuitReset);

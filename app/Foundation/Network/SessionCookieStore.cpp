@@ -7,8 +7,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 
-#include "Foundation/AppFolders.h"
 #include "Foundation/Network/NetworkSettings.h"
 #include "Foundation/JsonReader.h"
 
@@ -70,15 +70,24 @@ std::optional<QNetworkCookie> CookieFrom(const nlohmann::json& element) {
   return cookie;
 }
 
+std::unique_ptr<SessionCookieStore>& SharedCookieStore() {
+  static std::unique_ptr<SessionCookieStore> shared;
+  return shared;
+}
+
 }  // namespace
 
-SessionCookieStore::SessionCookieStore(QString secretsFolder, QUrl apiBaseAddress)
-    : secrets_(std::move(secretsFolder)), apiBaseAddress_(std::move(apiBaseAddress)) {}
+SessionCookieStore::SessionCookieStore(std::unique_ptr<SecretStore> secrets, QUrl apiBaseAddress)
+    : secrets_(std::move(secrets)), apiBaseAddress_(std::move(apiBaseAddress)) {}
+
+void SessionCookieStore::MakeShared(std::unique_ptr<SecretStore> secrets) {
+  if (SharedCookieStore()) throw std::logic_error("the shared session cookie store is made once");
+  SharedCookieStore() = std::make_unique<SessionCookieStore>(std::move(secrets), QUrl(NetworkSettings::ApiBaseAddress()));
+}
 
 SessionCookieStore& SessionCookieStore::get_Shared() {
-  static SessionCookieStore shared(AppFolders::InRoot(QStringLiteral("secrets")),
-                                   QUrl(NetworkSettings::ApiBaseAddress()));
-  return shared;
+  if (!SharedCookieStore()) throw std::logic_error("the shared session cookie store is not made yet");
+  return *SharedCookieStore();
 }
 
 std::shared_ptr<CookieContainer> SessionCookieStore::get_Cookies() {
@@ -89,7 +98,7 @@ std::shared_ptr<CookieContainer> SessionCookieStore::get_Cookies() {
 
 std::shared_ptr<CookieContainer> SessionCookieStore::Load() {
   auto cookies = std::make_shared<CookieContainer>();
-  const auto secret = secrets_.Read(SecretKey);
+  const auto secret = secrets_->Read(SecretKey);
   stored_ = secret.has_value();
   if (!secret) return cookies;
   const auto document = JsonReader::Parse(secret->toStdString());
@@ -132,10 +141,10 @@ void SessionCookieStore::Save(const std::shared_ptr<CookieContainer>& cookies) {
                     {"expires", cookie.isSessionCookie() ? nlohmann::ordered_json() : nlohmann::ordered_json(TicksOf(cookie.expirationDate()))}});
   }
   if (!list.empty()) {
-    secrets_.Write(QByteArray::fromStdString(list.dump()), SecretKey);
+    secrets_->Write(QByteArray::fromStdString(list.dump()), SecretKey);
     stored_ = true;
   } else if (stored_) {
-    secrets_.Remove(SecretKey);
+    secrets_->Remove(SecretKey);
     stored_ = false;
   }
 }
@@ -144,6 +153,6 @@ void SessionCookieStore::Clear(const std::shared_ptr<CookieContainer>& cookies) 
   const std::lock_guard guard(lock_);
   if (cookies && cookies != cookies_) return;
   cookies_ = std::make_shared<CookieContainer>();
-  secrets_.Remove(SecretKey);
+  secrets_->Remove(SecretKey);
   stored_ = false;
 }

@@ -7,7 +7,7 @@
 #include <mutex>
 
 #include "Foundation/Network/CookieContainer.h"
-#include "Windows/DpapiSecretStore.h"
+#include "Foundation/SecretStore.h"
 
 // The account's session cookies for the whole process, kept protected for the current user in
 // the secret "account-session-cookies". Only cookies of the account service's host are kept.
@@ -17,11 +17,14 @@ class SessionCookieStore {
   static inline const QString SessionCookieName = QStringLiteral("__Ijppko-rwbeyzuv.wxkqrcc_eltqy");
 
   // `apiBaseAddress` is the service every stored cookie belongs to.
-  SessionCookieStore(QString secretsFolder, QUrl apiBaseAddress);
+  SessionCookieStore(std::unique_ptr<SecretStore> secrets, QUrl apiBaseAddress);
   SessionCookieStore(const SessionCookieStore&) = delete;
   SessionCookieStore& operator=(const SessionCookieStore&) = delete;
 
-  // The process-wide store, over the data folder's "secrets".
+  // Makes the process-wide store over the user's secrets, once, when the process starts (the
+  // platform layer keeps the secrets); a second call throws std::logic_error.
+  static void MakeShared(std::unique_ptr<SecretStore> secrets);
+  // The process-wide store; std::logic_error before `MakeShared`.
   static SessionCookieStore& get_Shared();
 
   // The store's container, loaded from the secret on first use. A secret that exists but cannot
@@ -44,7 +47,7 @@ class SessionCookieStore {
  private:
   std::shared_ptr<CookieContainer> Load();
 
-  DpapiSecretStore secrets_;
+  std::unique_ptr<SecretStore> secrets_;
   QUrl apiBaseAddress_;
   std::recursive_mutex lock_;
   std::shared_ptr<CookieContainer> cookies_;

@@ -307,13 +307,6 @@ void DictationFeedback::Remember(const QString& text) {
   }
 }
 
-bool DictationFeedback::LiveTextEnabled(const QString& settings) {
-  const nlohmann::json parsed = nlohmann::json::parse(settings.toStdString(), nullptr, false);
-  if (!parsed.is_object()) return true;
-  const auto found = parsed.find("liveText");
-  return found == parsed.end() || !found->is_boolean() || found->get<bool>();
-}
-
 void DictationFeedback::PumpLiveDraft() {
   if (hooks_.SessionState() != State::Recording) return;
   const CoreBridge::PressMode mode = hooks_.PressMode();
@@ -321,13 +314,13 @@ void DictationFeedback::PumpLiveDraft() {
   if (!draftBegun_ && mode != CoreBridge::PressMode::Undecided) {
     draftBegun_ = true;
     const QString settings = SettingsOrDefaults();
-    liveDraft_.Begin({AppearanceInForce().DraftPresentation, hooks_.ForegroundProcess(), LiveTextEnabled(settings),
-                      hooks_.DictationRole() == QLatin1String("promptDictation")});
+    liveDraft_.Begin({AppearanceInForce().DraftPresentation, hooks_.ForegroundProcess(),
+                      DictationLiveDraft::LiveTextEnabled(settings), hooks_.DictationRole() == QLatin1String("promptDictation")});
   }
   const std::int64_t tick = hooks_.Now();
   if (liveDraft_.Running() && (!lastWatch_ || tick - *lastWatch_ >= WatchMs)) {
     lastWatch_ = tick;
-    liveDraft_.Watch(hooks_.ForegroundProcess(), LiveTextEnabled(SettingsOrDefaults()));
+    liveDraft_.Watch(hooks_.ForegroundProcess(), DictationLiveDraft::LiveTextEnabled(SettingsOrDefaults()));
   }
   const double t = hooks_.SpeechClock();
   const auto now = static_cast<std::int64_t>(t);

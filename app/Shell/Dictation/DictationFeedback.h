@@ -175,8 +175,6 @@ class DictationFeedback : public QObject {
   // watches its target and shows the revealed line.
   void PumpLiveDraft();
   void EndLiveDraft(const QString& reason);
-  // The settings' "liveText"; on unless it is a false truth value.
-  static bool LiveTextEnabled(const QString& settings);
   // The text elements (grapheme clusters) of a text, as the usage counters count them.
   static std::int64_t TextElements(const QString& text);
 

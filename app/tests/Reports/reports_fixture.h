@@ -11,6 +11,7 @@
 #include "Foundation/CoreBridge.h"
 #include "Reports/ReportsSession.h"
 #include "Translation/local_sender.h"
+#include "Windows/DpapiSecretStore.h"
 #include "local_https_server.h"
 
 // The bug-hunt service of the tests and a reports session over it, signed in with consent unless
@@ -26,7 +27,8 @@ class ReportsFixture : public ::testing::Test {
 
   ReportsFixture() : before_(Server().Requests().size()) {
     const QString host = CoreBridge::NetworkEndpoint(QStringLiteral("huntMe")).Host;
-    cookies_ = std::make_unique<SessionCookieStore>(folder_.path(), QUrl(QStringLiteral("https://") + host));
+    cookies_ = std::make_unique<SessionCookieStore>(std::make_unique<DpapiSecretStore>(folder_.path()),
+                                                    QUrl(QStringLiteral("https://") + host));
     QNetworkCookie session(SessionCookieStore::SessionCookieName.toUtf8(), "live");
     session.setDomain(host);
     session.setPath(QStringLiteral("/"));

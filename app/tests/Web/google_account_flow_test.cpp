@@ -8,6 +8,7 @@
 #include "Foundation/Network/HttpRequestFailure.h"
 #include "Translation/local_sender.h"
 #include "Web/GoogleAccountFlow.h"
+#include "Windows/DpapiSecretStore.h"
 #include "await_task.h"
 #include "local_https_server.h"
 
@@ -87,7 +88,8 @@ class GoogleAccountFlowTest : public ::testing::Test {
   static json BodyOf(const LocalHttpsServer::Request& request) { return json::parse(request.Body.toStdString()); }
 
   QTemporaryDir secrets;
-  SessionCookieStore store{secrets.path(), QUrl(QStringLiteral("https://") + ApiHost())};
+  SessionCookieStore store{std::make_unique<DpapiSecretStore>(secrets.path()),
+                           QUrl(QStringLiteral("https://") + ApiHost())};
   QList<QUrl> opened;
   bool browserStarts = true;
   int waits = 0;

@@ -8,6 +8,7 @@
 #include "Foundation/CoreBridge.h"
 #include "Translation/local_sender.h"
 #include "Web/HuntClient.h"
+#include "Windows/DpapiSecretStore.h"
 #include "await_task.h"
 #include "local_https_server.h"
 
@@ -27,7 +28,7 @@ class HuntClientTest : public ::testing::Test {
   HuntClientTest() {
     before_ = HuntServer().Requests().size();
     const QUrl api(QStringLiteral("https://") + CoreBridge::NetworkEndpoint(QStringLiteral("huntMe")).Host);
-    cookies_ = std::make_unique<SessionCookieStore>(secrets_.path(), api);
+    cookies_ = std::make_unique<SessionCookieStore>(std::make_unique<DpapiSecretStore>(secrets_.path()), api);
   }
 
   void SignIn() {

@@ -8,6 +8,7 @@
 #include "Foundation/CoreBridge/BugReportAndLog.h"
 #include "Translation/local_sender.h"
 #include "Web/HuntImageFetch.h"
+#include "Windows/DpapiSecretStore.h"
 #include "await_task.h"
 #include "local_https_server.h"
 
@@ -36,7 +37,8 @@ TEST(HuntImageFetch, AnAnswerOverTheSizeCapOrNotASuccessGivesNothing) {
   LocalHttpsServer server;
   // Screenshots of the user's own reports go with the account's session.
   QTemporaryDir folder;
-  SessionCookieStore cookies(folder.path(), QUrl(QStringLiteral("https://") + HuntHost()));
+  SessionCookieStore cookies(std::make_unique<DpapiSecretStore>(folder.path()),
+                             QUrl(QStringLiteral("https://") + HuntHost()));
   QNetworkCookie session(SessionCookieStore::SessionCookieName.toUtf8(), "live");
   session.setDomain(HuntHost());
   session.setPath(QStringLiteral("/"));

@@ -15,6 +15,7 @@
 #include "Foundation/Stores/ReportConsentStore.h"
 #include "Foundation/SystemFailureException.h"
 #include "Web/AnswerBody.h"
+#include "Windows/DpapiSecretStore.h"
 #include "Windows/desk_fixture.h"
 #include "await_task.h"
 #include "fake_core/fake_core_control.h"
@@ -100,8 +101,8 @@ class PelkoHttpTest : public DeskTest {
   QTemporaryDir secrets;
   LocalHttpsServer server;
   std::shared_ptr<Gate> gate = std::make_shared<Gate>();
-  std::unique_ptr<SessionCookieStore> store =
-      std::make_unique<SessionCookieStore>(secrets.path(), QUrl(QStringLiteral("https://127.0.0.1")));
+  std::unique_ptr<SessionCookieStore> store = std::make_unique<SessionCookieStore>(
+      std::make_unique<DpapiSecretStore>(secrets.path()), QUrl(QStringLiteral("https://127.0.0.1")));
 };
 
 TEST_F(PelkoHttpTest, PolicyDecidesTheHeaders) {
@@ -166,7 +167,7 @@ TEST_F(PelkoHttpTest, CookiesAreSavedWhateverTheStatus) {
   auto response = Await(sender->SendAsync(QStringLiteral("account"), Get(server.Url(QStringLiteral("/session")))));
   EXPECT_EQ(response.StatusCode(), 500);
 
-  SessionCookieStore reloaded(secrets.path(), QUrl(QStringLiteral("https://127.0.0.1")));
+  SessionCookieStore reloaded(std::make_unique<DpapiSecretStore>(secrets.path()), QUrl(QStringLiteral("https://127.0.0.1")));
   const auto cookies = reloaded.get_Cookies();
   EXPECT_TRUE(reloaded.HasActiveSession(cookies, QUrl(QStringLiteral("https://127.0.0.1/api"))));
   EXPECT_EQ(cookies->Cookies().value(0).value(), "fresh");
@@ -175,7 +176,8 @@ TEST_F(PelkoHttpTest, CookiesAreSavedWhateverTheStatus) {
   server.Serve({Answer{.Status = 200, .Headers = {{"Set-Cookie", kSession + "=other"}}}});
   Await(sender->SendAsync(QStringLiteral("account"), Get(server.Url()), {}, nullptr, false));
   EXPECT_FALSE(server.Requests().constLast().Headers.contains("cookie"));
-  EXPECT_EQ(SessionCookieStore(secrets.path(), QUrl(QStringLiteral("https://127.0.0.1"))).get_Cookies()->Cookies().value(0).value(),
+  EXPECT_EQ(SessionCookieStore(std::make_unique<DpapiSecretStore>(secrets.path()), QUrl(QStringLiteral("https://127.0.0.1")))
+                .get_Cookies()->Cookies().value(0).value(),
             "fresh");
 }
 
@@ -394,13 +396,13 @@ TEST_F(SessionCookieStoreTest, LoadingSkipsExpiredAndUnreadableEntries) {
   };
   for (const auto& c : cases) {
     Store(QByteArray::fromStdString(c.json));
-    SessionCookieStore store(secrets.path(), base);
+    SessionCookieStore store(std::make_unique<DpapiSecretStore>(secrets.path()), base);
     EXPECT_EQ(Names(store), c.names) << c.json;
   }
 }
 
 TEST_F(SessionCookieStoreTest, SavingKeepsOnlyTheServiceHostAndRoundTrips) {
-  SessionCookieStore store(secrets.path(), base);
+  SessionCookieStore store(std::make_unique<DpapiSecretStore>(secrets.path()), base);
   const auto own = store.get_Cookies();
   QNetworkCookie session(SessionCookieStore::SessionCookieName.toUtf8(), "tok");
   session.setExpirationDate(QDateTime(QDate(2100, 1, 2), QTime(3, 4, 5), Qt::UTC));
@@ -413,7 +415,7 @@ TEST_F(SessionCookieStoreTest, SavingKeepsOnlyTheServiceHostAndRoundTrips) {
             R"([{"name":")" + SessionCookieStore::SessionCookieName.toStdString() +
                 R"(","value":"tok","path":"/a","secure":false,"httpOnly":true,"expires":662381390450000000}])");
 
-  SessionCookieStore reloaded(secrets.path(), base);
+  SessionCookieStore reloaded(std::make_unique<DpapiSecretStore>(secrets.path()), base);
   EXPECT_TRUE(reloaded.HasActiveSession(reloaded.get_Cookies(), QUrl(QStringLiteral("https://api.test/a/x"))));
   EXPECT_FALSE(reloaded.HasActiveSession(std::make_shared<CookieContainer>(), QUrl(QStringLiteral("https://api.test/a/x"))));
 

@@ -304,9 +304,9 @@ TEST_F(DictationFeedbackTest, TheLiveDraftBeginsOnceTheModeSettledAndEndsWithIts
 }
 
 TEST_F(DictationFeedbackTest, NoLiveDraftWhenSwitchedOffForAVoicePromptOrOnceAnotherWindowIsInFront) {
-  EXPECT_TRUE(DictationFeedback::LiveTextEnabled(u"not json"_s));
-  EXPECT_TRUE(DictationFeedback::LiveTextEnabled(uR"({"liveText": "no"})"_s));
-  EXPECT_FALSE(DictationFeedback::LiveTextEnabled(uR"({"liveText": false})"_s));
+  EXPECT_TRUE(DictationLiveDraft::LiveTextEnabled(u"not json"_s));
+  EXPECT_TRUE(DictationLiveDraft::LiveTextEnabled(uR"({"liveText": "no"})"_s));
+  EXPECT_FALSE(DictationLiveDraft::LiveTextEnabled(uR"({"liveText": false})"_s));
 
   const auto begin = [this] {
     Move(State::Idle);

@@ -1,4 +1,4 @@
-#include "WhatsNew/DemoPages.h"
+#include "DemoParts/DemoPages.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QStringList>

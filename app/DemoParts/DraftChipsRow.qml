@@ -1,6 +1,7 @@
 import QtQuick
 
-// The live draft as a centred row of word chips; the chips row of the HUD lessons fills it.
+// The live draft as a centred row of word chips; the chips row of the HUD lessons and of the HUD
+// demonstration fills it.
 Rectangle {
     id: row
     objectName: "DraftChipsRow"

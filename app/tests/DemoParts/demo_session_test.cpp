@@ -2,8 +2,8 @@
 // which pages are offered, what the search shows, the open sections and the selection.
 #include <gtest/gtest.h>
 
-#include "WhatsNew/DemoPages.h"
-#include "WhatsNew/DemoSession.h"
+#include "DemoParts/DemoPages.h"
+#include "DemoParts/DemoSession.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "Demonstrations/DemoDraftChipsRow.h"
+#include "DemoParts/DemoDraftChipsRow.h"
 
 #include <QtQuick/QQuickItem>
 
@@ -12,7 +12,7 @@ constexpr std::size_t kChipsRowWords = 7;
 
 }  // namespace
 
-DemoDraftChipsRow::DemoDraftChipsRow() : item_(QmlSurfaces::Create(QStringLiteral("Demonstrations"), QStringLiteral("DraftChipsRow"), {})) {
+DemoDraftChipsRow::DemoDraftChipsRow() : item_(QmlSurfaces::Create(QStringLiteral("DemoParts"), QStringLiteral("DraftChipsRow"), {})) {
   Show(std::nullopt);
 }
 

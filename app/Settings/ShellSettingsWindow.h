@@ -16,8 +16,8 @@
 class Strings;
 
 // The settings window as the shell hosts it: what the shell asks of it, the events by which it
-// asks the shell to act, and the hooks through which it asks the shell questions. The window
-// itself belongs to the settings subsystem; the shell keeps one while it is open.
+// asks the shell to act, and the hooks through which it asks the shell questions. The shell keeps
+// one while it is open.
 class ShellSettingsWindow : public QObject {
   Q_OBJECT
 

@@ -1,8 +1,8 @@
-#include "WhatsNew/DemoSession.h"
+#include "DemoParts/DemoSession.h"
 
 #include <QtCore/QSet>
 
-#include "WhatsNew/DemoPages.h"
+#include "DemoParts/DemoPages.h"
 
 DemoSession::DemoSession(std::vector<CoreBridge::DemoPage> pages, std::vector<CoreBridge::DemoSection> sections,
                          bool smartKeyboardOffered, TextLookup lookup, Search search, Neighbor neighbor, QObject* parent)

@@ -1,4 +1,4 @@
-#include "WhatsNew/HudPresets.h"
+#include "DemoParts/HudPresets.h"
 
 #include <QtCore/QHash>
 

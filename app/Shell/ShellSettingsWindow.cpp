@@ -1,1 +1,0 @@
-#include "Shell/ShellSettingsWindow.h"
