@@ -35,6 +35,9 @@ function(pelkovox_qml_module name folder)
   target_link_libraries(pelkovox_${target}_qml PUBLIC Qt6::Qml Qt6::Quick)
   # Qt's tools write this library's C++; its warnings are theirs to fix.
   target_compile_options(pelkovox_${target}_qml PRIVATE -Wno-error)
+  # Its QML compiled to C++ is many small files that parse the same engine headers: batches parse
+  # them once.
+  pelko_unity_build(pelkovox_${target}_qml 16)
   target_link_libraries(pelkovox_classes PUBLIC pelkovox_${target}_qml)
 endfunction()
 

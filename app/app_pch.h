@@ -7,6 +7,11 @@
 #include <QtCore/QObject>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include <QtGui/QImage>
+#include <QtQuick/QQuickItem>
+#include <QtQuick/QQuickWindow>
+
+#include <QCoro/QCoroTask>
 
 #include <nlohmann/json.hpp>
 
