@@ -14,6 +14,7 @@
 #include "Speech/MeetingAudioMix.h"
 #include "Speech/WaveFile.h"
 #include "Windows/MediaFoundation.h"
+#include "Windows/wav_bytes.h"
 #include "test_files.h"
 
 namespace {
@@ -30,18 +31,10 @@ QByteArray Le16(std::uint16_t value) {
   return QByteArray(reinterpret_cast<const char*>(&value), 2);
 }
 
-QByteArray Chunk(const char* id, const QByteArray& body) {
-  QByteArray chunk = QByteArray(id) + Le32(static_cast<std::uint32_t>(body.size())) + body;
-  if (body.size() % 2 == 1) chunk.append('\0');
-  return chunk;
-}
-
 QByteArray Fmt(std::uint16_t format, std::uint16_t channels, std::uint32_t rate, std::uint16_t bits) {
   return Chunk("fmt ", Le16(format) + Le16(channels) + Le32(rate) + Le32(rate * channels * bits / 8) +
                            Le16(channels * bits / 8) + Le16(bits));
 }
-
-QByteArray Riff(const QByteArray& chunks) { return "RIFF" + Le32(4 + chunks.size()) + "WAVE" + chunks; }
 
 std::vector<float> Tone(double seconds, double amplitude, double hz = 440) {
   std::vector<float> samples(static_cast<std::size_t>(seconds * 16000));

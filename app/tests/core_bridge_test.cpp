@@ -19,7 +19,7 @@ namespace {
 using Json = CoreBridge::Json;
 
 // An answer as the core hands it over: memory that pelko_string_free releases.
-char* Answer(const char* text) { return strdup(text); }
+char* CoreAnswer(const char* text) { return strdup(text); }
 
 const QString entry = QStringLiteral("pelko_test");
 
@@ -75,27 +75,27 @@ TEST(CoreBridgeFrame, TakeRefusesNullAndCopiesTheText) {
     EXPECT_EQ(refusal.Message(), QStringLiteral("Ядро отказалось разбирать запрос к pelko_menu_lists: "));
     EXPECT_TRUE(refusal.Request().isEmpty());
   }
-  EXPECT_EQ(CoreBridge::Take(Answer(R"({"a":"б"})"), entry, "{}"), R"({"a":"б"})");
+  EXPECT_EQ(CoreBridge::Take(CoreAnswer(R"({"a":"б"})"), entry, "{}"), R"({"a":"б"})");
 }
 
 TEST(CoreBridgeFrame, AnswerArrayAndToList) {
-  EXPECT_EQ(CoreBridge::AnswerArray(Answer(R"(["a",null,"b"])"), entry, "{}"),
+  EXPECT_EQ(CoreBridge::AnswerArray(CoreAnswer(R"(["a",null,"b"])"), entry, "{}"),
             (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
   for (const char* answer : {"null", "{}", R"("a")", "[1]", "not json"}) {
-    EXPECT_THROW(CoreBridge::AnswerArray(Answer(answer), entry, "{}"), CoreRefusedException) << answer;
+    EXPECT_THROW(CoreBridge::AnswerArray(CoreAnswer(answer), entry, "{}"), CoreRefusedException) << answer;
   }
 }
 
 TEST(CoreBridgeFrame, TextAnswerForm) {
-  EXPECT_EQ(CoreBridge::Text(Answer("null"), entry, "{}"), QString());
-  EXPECT_EQ(CoreBridge::Text(Answer(R"("слово")"), entry, "{}"), QStringLiteral("слово"));
+  EXPECT_EQ(CoreBridge::Text(CoreAnswer("null"), entry, "{}"), QString());
+  EXPECT_EQ(CoreBridge::Text(CoreAnswer(R"("слово")"), entry, "{}"), QStringLiteral("слово"));
   try {
-    CoreBridge::Text(Answer("not json"), entry, "{}");
+    CoreBridge::Text(CoreAnswer("not json"), entry, "{}");
     FAIL();
   } catch (const CoreRefusedException& refusal) {
     EXPECT_EQ(refusal.Message(), QStringLiteral("В ответе pelko_test нет поля «text»"));
   }
-  EXPECT_THROW(CoreBridge::Text(Answer("{}"), entry, "{}"), CoreRefusedException);
+  EXPECT_THROW(CoreBridge::Text(CoreAnswer("{}"), entry, "{}"), CoreRefusedException);
 }
 
 TEST(CoreBridgeFrame, TextFieldForm) {

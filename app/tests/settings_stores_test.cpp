@@ -10,8 +10,6 @@
 #include <functional>
 #include <string>
 
-#include "Foundation/Stores/AppUpdateSettingsStore.h"
-#include "Foundation/Stores/AutoKeyboardStore.h"
 #include "Foundation/CoreBridge/HistoryWindow.h"
 #include "Foundation/CoreBridge/LayoutFix.h"
 #include "Foundation/CoreBridge/LocalLanguageModel.h"
@@ -19,6 +17,8 @@
 #include "Foundation/CoreBridge/PhrasesStyledTextAndSubtitles.h"
 #include "Foundation/CoreBridge/SettingsRecords.h"
 #include "Foundation/FirstRunLanguageDefaults.h"
+#include "Foundation/Stores/AppUpdateSettingsStore.h"
+#include "Foundation/Stores/AutoKeyboardStore.h"
 #include "Foundation/Stores/HistoryFilterStore.h"
 #include "Foundation/Stores/HistoryFontStore.h"
 #include "Foundation/Stores/HoverSettingsStore.h"
@@ -30,13 +30,13 @@
 #include "Foundation/Stores/StoreFile.h"
 #include "Foundation/Stores/SubtitleAppearanceStore.h"
 #include "Foundation/Stores/TranslationStyleStore.h"
+#include "store_json.h"
 #include "test_files.h"
 
 namespace {
 
 using Json = nlohmann::json;
 
-Json Parsed(const QString& text) { return Json::parse(text.toStdString()); }
 Json ParsedFile(const QString& path) { return Json::parse(ReadBytes(path).toStdString()); }
 
 using SettingsStores = InTemporaryFolder;

@@ -10,14 +10,13 @@
 #include "Foundation/Stores/PressActionComboStore.h"
 #include "Foundation/Stores/StoreFile.h"
 #include "Foundation/Stores/TranslationLanguagesStore.h"
+#include "store_json.h"
 #include "test_files.h"
 
 namespace {
 
 using Json = nlohmann::json;
 using PressCombos = InTemporaryFolder;
-
-Json Combo(int keyCode, int modifiers) { return Json{{"keyCode", keyCode}, {"modifiers", modifiers}}; }
 
 std::optional<Json> Value(const PressActionComboStore::Combination& combination) {
   return combination ? std::optional<Json>(*combination) : std::nullopt;

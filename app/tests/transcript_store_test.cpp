@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Foundation/Stores/TranscriptStore.h"
+#include "store_json.h"
 #include "test_files.h"
 
 namespace {
@@ -11,8 +12,6 @@ namespace {
 using Json = nlohmann::json;
 using namespace Qt::StringLiterals;
 using TranscriptStoreTest = InTemporaryFolder;
-
-Json Parsed(const QString& text) { return Json::parse(text.toStdString()); }
 
 TEST_F(TranscriptStoreTest, AddedDictationsComeBackNewestFirstAndGoById) {
   const QString path = Path("transcripts.json");

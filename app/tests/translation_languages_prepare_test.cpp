@@ -10,7 +10,7 @@
 namespace {
 
 using namespace Qt::StringLiterals;
-using Marker = TranslationLanguagesStore::Marker;
+using LanguagesMarker = TranslationLanguagesStore::Marker;
 
 class TranslationLanguagesPrepare : public InTemporaryFolder {
  protected:
@@ -31,7 +31,7 @@ TEST_F(TranslationLanguagesPrepare, AFreshFolderTakesTheInterfaceLanguageAndFini
   const CoreBridge::LanguagesSelection selection = store.Prepare(u"uk"_s);
   EXPECT_EQ(told, 1);
   EXPECT_EQ(store.Current(), selection);
-  EXPECT_EQ(TranslationLanguagesStore::ReadMarker(MarkerPath("fresh")), (Marker{1, std::nullopt, std::nullopt}));
+  EXPECT_EQ(TranslationLanguagesStore::ReadMarker(MarkerPath("fresh")), (LanguagesMarker{1, std::nullopt, std::nullopt}));
   EXPECT_FALSE(store.IsFreshInstallPending());
   // Later calls on a finished set-up only read.
   EXPECT_EQ(store.Prepare(u"en"_s), selection);
@@ -41,7 +41,7 @@ TEST_F(TranslationLanguagesPrepare, AFreshFolderTakesTheInterfaceLanguageAndFini
   // A fresh install stopped before its style was written repeats "fresh" with the language it
   // began with, whatever the interface language is now.
   WriteBytes(Path("interrupted") + u"/subtitles.json"_s, "{}");
-  TranslationLanguagesStore::WriteMarker(MarkerPath("interrupted"), Marker{0, u"uk"_s, std::nullopt});
+  TranslationLanguagesStore::WriteMarker(MarkerPath("interrupted"), LanguagesMarker{0, u"uk"_s, std::nullopt});
   TranslationLanguagesStore resumed = Store("interrupted");
   EXPECT_TRUE(resumed.IsFreshInstallPending());
   const CoreBridge::LanguagesSelection again = resumed.Prepare(u"en"_s);
@@ -55,7 +55,7 @@ TEST_F(TranslationLanguagesPrepare, AnOlderInstallationIsNotAFreshOne) {
   TranslationLanguagesStore store = Store("older");
   EXPECT_FALSE(store.IsFreshInstallPending());
   store.Prepare(u"uk"_s);
-  const Marker marker = TranslationLanguagesStore::ReadMarker(MarkerPath("older"));
+  const LanguagesMarker marker = TranslationLanguagesStore::ReadMarker(MarkerPath("older"));
   EXPECT_EQ(marker.Version, 1);
   EXPECT_EQ(marker.FreshInterfaceLanguage, std::nullopt) << "no fresh install was recorded";
   EXPECT_TRUE(QFileInfo::exists(Path("older") + u"/translation-style.json"_s));

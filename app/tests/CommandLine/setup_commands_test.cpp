@@ -17,7 +17,7 @@ const QByteArray kHello = "hello\n";
 // SHA-256 of "hello\n".
 const QString kHelloHash = QStringLiteral("5891b5b522d5df086d0ff0b110fbd9d21bb4fc7163af34d08286a2e846f6be03");
 
-QStringList Args(std::initializer_list<const char*> arguments) {
+QStringList SetupArgs(std::initializer_list<const char*> arguments) {
   QStringList list;
   for (const char* argument : arguments) list.append(QString::fromUtf8(argument));
   return list;
@@ -42,12 +42,12 @@ TEST(SetupCommandsArgTest, ReadsAValueNextOrJoined) {
     std::optional<QString> value;
   };
   const Case cases[] = {
-      {"the next argument", Args({"--uninstall-plan", "--out", "a.txt"}), QStringLiteral("a.txt")},
-      {"joined with =", Args({"--uninstall-plan", "--out=a.txt"}), QStringLiteral("a.txt")},
-      {"the name last takes the joined form", Args({"--out=b.txt", "--out"}), QStringLiteral("b.txt")},
-      {"the name last alone is no value", Args({"--uninstall", "--out"}), std::nullopt},
-      {"an empty joined value is no value", Args({"--out="}), std::nullopt},
-      {"a longer name is another option", Args({"--outer=x"}), std::nullopt},
+      {"the next argument", SetupArgs({"--uninstall-plan", "--out", "a.txt"}), QStringLiteral("a.txt")},
+      {"joined with =", SetupArgs({"--uninstall-plan", "--out=a.txt"}), QStringLiteral("a.txt")},
+      {"the name last takes the joined form", SetupArgs({"--out=b.txt", "--out"}), QStringLiteral("b.txt")},
+      {"the name last alone is no value", SetupArgs({"--uninstall", "--out"}), std::nullopt},
+      {"an empty joined value is no value", SetupArgs({"--out="}), std::nullopt},
+      {"a longer name is another option", SetupArgs({"--outer=x"}), std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(SetupCommands::Arg(c.arguments, QStringLiteral("--out")), c.value) << c.name;
 }
@@ -94,9 +94,9 @@ TEST_F(SetupCommandsTest, RunsOneCommandAndRefusesArgumentsItDoesNotKnow) {
   EXPECT_EQ(Run({QStringLiteral("--uninstall-plan"), QStringLiteral("--out=x.txt")}), 2) << "--out twice";
   EXPECT_TRUE(QFileInfo::exists(AppFolders::InRoot(QStringLiteral("replacements.json"))));
   // A command or an option in a value's place is refused before anything runs.
-  const QStringList asValues[] = {Args({"--out", "--uninstall"}), Args({"--out", "--sweep-models", "--uninstall"}),
-                                  Args({"--uninstall", "--dir", "--out", "x.txt"}), Args({"--uninstall", "--out", "--dry-run"}),
-                                  Args({"--out=x.txt", "--models", "--uninstall-plan"})};
+  const QStringList asValues[] = {SetupArgs({"--out", "--uninstall"}), SetupArgs({"--out", "--sweep-models", "--uninstall"}),
+                                  SetupArgs({"--uninstall", "--dir", "--out", "x.txt"}), SetupArgs({"--uninstall", "--out", "--dry-run"}),
+                                  SetupArgs({"--out=x.txt", "--models", "--uninstall-plan"})};
   for (const QStringList& arguments : asValues) {
     EXPECT_EQ(SetupCommands::TryRun(arguments), 2) << arguments.join(u' ').toStdString();
     EXPECT_TRUE(QFileInfo::exists(AppFolders::InRoot(QStringLiteral("replacements.json"))));

@@ -9,16 +9,13 @@
 #include "Foundation/Stores/RecognitionThreadsStore.h"
 #include "Foundation/Stores/StartStopComboStore.h"
 #include "Foundation/Stores/StoreFile.h"
+#include "store_json.h"
 #include "test_files.h"
 
 namespace {
 
 using Json = nlohmann::json;
 using DictationStores = InTemporaryFolder;
-
-Json Combo(int keyCode, int modifiers) { return Json{{"keyCode", keyCode}, {"modifiers", modifiers}}; }
-
-Json Parsed(const QString& text) { return Json::parse(text.toStdString()); }
 
 TEST_F(DictationStores, DictationSettingsFillInTheProgramsCombinations) {
   const QString path = Path("dictation-settings.json");

@@ -29,7 +29,7 @@ using namespace Qt::StringLiterals;
 using G = HudControlGroup;
 
 // Draws the view offscreen at its natural width on a grey-blue desktop and keeps the picture.
-QImage Snapshot(DictationHudView& view, const QString& name) {
+QImage HudSnapshot(DictationHudView& view, const QString& name) {
   QQuickWindow window;
   window.setColor(QColor(0x6A, 0x7F, 0x99));
   QQuickItem* capsule = view.Capsule();
@@ -414,7 +414,7 @@ TEST(DictationHudView, EveryStateDrawsOffscreen) {
   for (const auto& state : states) {
     DictationHudView view(Strings::For(u"en"_s));
     state.setUp(view);
-    const QImage image = Snapshot(view, QString::fromLatin1(state.name));
+    const QImage image = HudSnapshot(view, QString::fromLatin1(state.name));
     ASSERT_FALSE(image.isNull()) << state.name;
     EXPECT_GT(image.width(), 40) << state.name;
     EXPECT_TRUE(DrawsOnTheDesktop(image)) << state.name;

@@ -9,13 +9,12 @@
 #include "Foundation/CoreBridge/SettingsRecords.h"
 #include "Foundation/CoreRefusedException.h"
 #include "Hud/HudAppearance.h"
+#include "store_json.h"
 
 namespace {
 
 using namespace Qt::StringLiterals;
 using Json = nlohmann::json;
-
-Json Parsed(const QString& text) { return Json::parse(text.toStdString()); }
 
 TEST(HudAppearance, ReadsEachFieldOfItsKindAndFallsBackToTheCoreDefaults) {
   const HudAppearance defaults = HudAppearance::Default();

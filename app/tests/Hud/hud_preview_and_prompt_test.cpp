@@ -20,7 +20,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-std::optional<DraftLine> Line(const QString& confirmed, const QString& tail) { return DraftLine{confirmed, tail}; }
+std::optional<DraftLine> DraftOf(const QString& confirmed, const QString& tail) { return DraftLine{confirmed, tail}; }
 
 TEST(HudPreviewSample, WordsArriveEvery650MillisecondsInACycleWithBlankEnds) {
   const HudPreviewSample sample = HudPreviewSample::From(u"one two  three four"_s, u"five six seven"_s);
@@ -31,9 +31,9 @@ TEST(HudPreviewSample, WordsArriveEvery650MillisecondsInACycleWithBlankEnds) {
     std::optional<DraftLine> line;
   } cases[] = {
       {0.3, std::nullopt},
-      {0.5, Line({}, u"one"_s)},
-      {0.9, Line(u"one"_s, {})},
-      {1.1, Line(u"one"_s, u" two"_s)},
+      {0.5, DraftOf({}, u"one"_s)},
+      {0.9, DraftOf(u"one"_s, {})},
+      {1.1, DraftOf(u"one"_s, u" two"_s)},
       {9.0, std::nullopt},
       {9.5, std::nullopt},
       {std::numeric_limits<double>::infinity(), std::nullopt},

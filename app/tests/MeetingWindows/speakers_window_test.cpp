@@ -17,7 +17,7 @@ namespace {
 using namespace Qt::StringLiterals;
 using Names = SpeakersWindow::Names;
 
-QQuickItem* Part(QQuickItem* row, const char* name) { return row->findChild<QQuickItem*>(QString::fromLatin1(name)); }
+QQuickItem* RowPart(QQuickItem* row, const char* name) { return row->findChild<QQuickItem*>(QString::fromLatin1(name)); }
 QString TextOf(QQuickItem* item) { return item->property("text").toString(); }
 
 class SpeakersWindowTest : public ::testing::Test {
@@ -38,18 +38,18 @@ TEST_F(SpeakersWindowTest, RowsFollowTheRosterInNumberOrderWithTheirNames) {
   SpeakersWindow window(strings, {{4, 2}, {1, 7}}, {{4, u"Olena"_s}, {9, u"Nobody"_s}});
   ASSERT_EQ(Numbers(window), (std::vector<int>{1, 4}));
   QQuickItem* first = window.Rows().front();
-  EXPECT_EQ(TextOf(Part(first, "Label")), strings.get_Item(u"overlay.meeting.speaker"_s).arg(1));
-  EXPECT_EQ(TextOf(Part(first, "Name")), QString());
-  EXPECT_EQ(TextOf(Part(first, "Lines")), strings.get_Item(u"meeting.speakers.roster.lines"_s).arg(7));
-  EXPECT_EQ(Part(first, "Name")->property("placeholderText").toString(),
+  EXPECT_EQ(TextOf(RowPart(first, "Label")), strings.get_Item(u"overlay.meeting.speaker"_s).arg(1));
+  EXPECT_EQ(TextOf(RowPart(first, "Name")), QString());
+  EXPECT_EQ(TextOf(RowPart(first, "Lines")), strings.get_Item(u"meeting.speakers.roster.lines"_s).arg(7));
+  EXPECT_EQ(RowPart(first, "Name")->property("placeholderText").toString(),
             strings.get_Item(u"meeting.speakers.roster.namePlaceholder"_s));
-  EXPECT_EQ(TextOf(Part(first, "Remove")), u"\u2212"_s);
-  EXPECT_EQ(TextOf(Part(window.Rows().back(), "Name")), u"Olena"_s);
+  EXPECT_EQ(TextOf(RowPart(first, "Remove")), u"\u2212"_s);
+  EXPECT_EQ(TextOf(RowPart(window.Rows().back(), "Name")), u"Olena"_s);
   EXPECT_FALSE(window.Element(u"Empty"_s)->isVisible());
 
   Click(window.Element(u"Add"_s));
   EXPECT_EQ(Numbers(window), (std::vector<int>{1, 4, 5}));
-  EXPECT_EQ(TextOf(Part(window.Rows().back(), "Lines")), strings.get_Item(u"meeting.speakers.roster.lines"_s).arg(0));
+  EXPECT_EQ(TextOf(RowPart(window.Rows().back(), "Lines")), strings.get_Item(u"meeting.speakers.roster.lines"_s).arg(0));
 }
 
 TEST_F(SpeakersWindowTest, AnEmptyRosterShowsTheEmptyNoticeUntilARowIsAdded) {
@@ -66,7 +66,7 @@ TEST_F(SpeakersWindowTest, AnEmptyRosterShowsTheEmptyNoticeUntilARowIsAdded) {
 TEST_F(SpeakersWindowTest, RemovingEveryRowShowsTheEmptyNoticeAndConfirmAnswersNoNames) {
   SpeakersWindow window(strings, {{1, 3}, {2, 1}}, {{1, u"Ira"_s}});
   window.Window().show();
-  while (!window.Rows().isEmpty()) Click(Part(window.Rows().front(), "Remove"));
+  while (!window.Rows().isEmpty()) Click(RowPart(window.Rows().front(), "Remove"));
   EXPECT_TRUE(window.Element(u"Empty"_s)->isVisible());
   Click(window.Element(u"Confirm"_s));
   ASSERT_TRUE(window.Answer().has_value());
@@ -76,9 +76,9 @@ TEST_F(SpeakersWindowTest, RemovingEveryRowShowsTheEmptyNoticeAndConfirmAnswersN
 TEST_F(SpeakersWindowTest, ConfirmAnswersEveryRowTrimmedOnceAndCloses) {
   SpeakersWindow window(strings, {{1, 3}, {2, 1}, {3, 4}}, {{1, u"Ira"_s}, {3, u"Max"_s}});
   window.Window().show();
-  Part(window.Rows()[0], "Name")->setProperty("text", u"  Iryna \t"_s);
-  Part(window.Rows()[2], "Name")->setProperty("text", u"   "_s);
-  Click(Part(window.Rows()[1], "Remove"));
+  RowPart(window.Rows()[0], "Name")->setProperty("text", u"  Iryna \t"_s);
+  RowPart(window.Rows()[2], "Name")->setProperty("text", u"   "_s);
+  Click(RowPart(window.Rows()[1], "Remove"));
   Click(window.Element(u"Confirm"_s));
   Click(window.Element(u"Cancel"_s));
   ASSERT_TRUE(window.Answer().has_value());

@@ -13,7 +13,7 @@
 namespace {
 
 using namespace Qt::StringLiterals;
-struct Raised {};
+struct ConfirmationRaised {};
 
 class SummaryConfirmationWindowTest : public ::testing::Test {
  protected:
@@ -25,8 +25,8 @@ class SummaryConfirmationWindowTest : public ::testing::Test {
   QmlWarnings warnings;
   Strings strings = Strings::For(u"en"_s);
   SummaryConfirmationWindow window{strings};
-  std::shared_ptr<std::vector<Raised>> started = Record<Raised>(&window, &SummaryConfirmationWindow::Started);
-  std::shared_ptr<std::vector<Raised>> declined = Record<Raised>(&window, &SummaryConfirmationWindow::Declined);
+  std::shared_ptr<std::vector<ConfirmationRaised>> started = Record<ConfirmationRaised>(&window, &SummaryConfirmationWindow::Started);
+  std::shared_ptr<std::vector<ConfirmationRaised>> declined = Record<ConfirmationRaised>(&window, &SummaryConfirmationWindow::Declined);
 };
 
 TEST_F(SummaryConfirmationWindowTest, CountsDownToZeroUntilStopped) {
@@ -76,7 +76,7 @@ TEST_F(SummaryConfirmationWindowTest, StartAndDeclineAnswerAndHide) {
 TEST_F(SummaryConfirmationWindowTest, TheSpeakersBlockFollowsTheDetectionState) {
   window.Window().show();
   EXPECT_FALSE(Shown("SpeakersBlock"));
-  const auto asked = Record<Raised>(&window, &SummaryConfirmationWindow::SpeakersAsked);
+  const auto asked = Record<ConfirmationRaised>(&window, &SummaryConfirmationWindow::SpeakersAsked);
   struct Case {
     const char* state;
     bool block;

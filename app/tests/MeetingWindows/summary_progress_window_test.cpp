@@ -13,7 +13,7 @@
 namespace {
 
 using namespace Qt::StringLiterals;
-struct Raised {};
+struct ProgressRaised {};
 
 class SummaryProgressWindowTest : public ::testing::Test {
  protected:
@@ -46,7 +46,7 @@ TEST_F(SummaryProgressWindowTest, ANewWindowIsQueuedWithItsStagesPendingAndOffer
   EXPECT_DOUBLE_EQ(window.Element(u"Bar"_s)->property("value").toDouble(), 0.0);
   EXPECT_EQ(TextOf("Percent"), u"0%"_s);
   EXPECT_EQ(window.Offered(), QStringList{Key("meeting.summary.progress.hide")});
-  const auto hide = Record<Raised>(&window, &SummaryProgressWindow::HideAsked);
+  const auto hide = Record<ProgressRaised>(&window, &SummaryProgressWindow::HideAsked);
   Click(window.Element(u"Action"_s));
   EXPECT_EQ(hide->size(), 1u);
 }
@@ -82,8 +82,8 @@ TEST(SummaryProgressFigures, MarksEachState) {
 
 TEST_F(SummaryProgressWindowTest, OutcomesHideTheBarsAndOfferTheirOneButton) {
   window.Window().show();
-  const auto history = Record<Raised>(&window, &SummaryProgressWindow::HistoryAsked);
-  const auto retry = Record<Raised>(&window, &SummaryProgressWindow::RetryAsked);
+  const auto history = Record<ProgressRaised>(&window, &SummaryProgressWindow::HistoryAsked);
+  const auto retry = Record<ProgressRaised>(&window, &SummaryProgressWindow::RetryAsked);
   window.Completed(0);
   EXPECT_EQ(window.Said(), Key("meeting.summary.progress.completed"));
   EXPECT_FALSE(Shown("Bars"));

@@ -10,7 +10,7 @@
 namespace {
 
 using namespace Qt::StringLiterals;
-using Outcome = MeetingRecordedSpeakers::Outcome;
+using SpeakersOutcome = MeetingRecordedSpeakers::Outcome;
 
 TEST(MeetingRecordedSpeakersTest, WithoutSoundOrModelNothingIsLabelledAndTheNoteSaysWhy) {
   QTemporaryDir folder;
@@ -21,14 +21,14 @@ TEST(MeetingRecordedSpeakersTest, WithoutSoundOrModelNothingIsLabelledAndTheNote
   const auto note = [&](const QString& line) { notes.append(line); };
   const QString model = folder.filePath(u"speaker.onnx"_s);
 
-  EXPECT_EQ(MeetingRecordedSpeakers::Label(id, &store, model, note), std::make_pair(Outcome::Unavailable, 0));
+  EXPECT_EQ(MeetingRecordedSpeakers::Label(id, &store, model, note), std::make_pair(SpeakersOutcome::Unavailable, 0));
   const QString wav = folder.filePath(u"audio/meeting.wav"_s);
   WriteBytes(wav, "RIFF");
   store.AttachAudio(id, wav, u"managed"_s);
   QFile::remove(wav);
-  EXPECT_EQ(MeetingRecordedSpeakers::Label(id, &store, model, note).first, Outcome::Unavailable) << "the audio was deleted";
+  EXPECT_EQ(MeetingRecordedSpeakers::Label(id, &store, model, note).first, SpeakersOutcome::Unavailable) << "the audio was deleted";
   WriteBytes(wav, "RIFF");
-  EXPECT_EQ(MeetingRecordedSpeakers::Label(id, &store, model, note).first, Outcome::Unavailable);
+  EXPECT_EQ(MeetingRecordedSpeakers::Label(id, &store, model, note).first, SpeakersOutcome::Unavailable);
   EXPECT_EQ(notes, (QStringList{u"разметка по записи: звука нет"_s, u"разметка по записи: звука нет"_s,
                                 u"разметка по записи: модели отпечатков нет"_s}));
 

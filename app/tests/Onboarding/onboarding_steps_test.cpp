@@ -67,10 +67,10 @@ class OnboardingStepsTest : public InTemporaryFolder {
   std::shared_ptr<ChosenTranslationLanguages> languages;
 };
 
-QQuickItem* Drawn(OnboardingWindow& window, const QString& name) { return DrawnNamed(window.Element(u"Surface"_s), name); }
+QQuickItem* OnboardingDrawn(OnboardingWindow& window, const QString& name) { return DrawnNamed(window.Element(u"Surface"_s), name); }
 
 QQuickItem* Option(OnboardingWindow& window, const QString& key, const QString& option) {
-  return Drawn(window, u"Option_"_s + key + u"_"_s + option);
+  return OnboardingDrawn(window, u"Option_"_s + key + u"_"_s + option);
 }
 
 TEST(TourPagerTest, PagesComeFromTheCoreNamesThatThisSystemShows) {
@@ -130,18 +130,18 @@ TEST_F(OnboardingStepsTest, TheTourWalksTheCorePagesInPracticeAndMovesTheWizardO
   const auto window = Make(u"tour"_s);
   const int pages = static_cast<int>(window->CurrentTourPager()->Pages().size());
   ASSERT_GE(pages, 2);
-  EXPECT_EQ(Drawn(*window, u"Counter"_s)->property("text").toString(), u"1 of "_s + QString::number(pages));
-  EXPECT_EQ(Drawn(*window, u"Headline"_s)->property("text").toString(),
+  EXPECT_EQ(OnboardingDrawn(*window, u"Counter"_s)->property("text").toString(), u"1 of "_s + QString::number(pages));
+  EXPECT_EQ(OnboardingDrawn(*window, u"Headline"_s)->property("text").toString(),
             Strings::For(u"en"_s).get_Item(u"onboarding.tour.secretary.title"_s));
-  EXPECT_NE(Drawn(*window, u"PracticeField"_s), nullptr);
+  EXPECT_NE(OnboardingDrawn(*window, u"PracticeField"_s), nullptr);
   EXPECT_TRUE(OnboardingPractice::IsActive());
 
-  Click(Drawn(*window, u"Skip"_s));
-  EXPECT_EQ(Drawn(*window, u"Counter"_s)->property("text").toString(), u"2 of "_s + QString::number(pages));
-  Click(Drawn(*window, u"SkipAll"_s));
+  Click(OnboardingDrawn(*window, u"Skip"_s));
+  EXPECT_EQ(OnboardingDrawn(*window, u"Counter"_s)->property("text").toString(), u"2 of "_s + QString::number(pages));
+  Click(OnboardingDrawn(*window, u"SkipAll"_s));
   QCoreApplication::processEvents();
   EXPECT_EQ(window->Current(), u"tryout"_s);
-  EXPECT_EQ(Drawn(*window, u"Tour"_s), nullptr);
+  EXPECT_EQ(OnboardingDrawn(*window, u"Tour"_s), nullptr);
   EXPECT_TRUE(OnboardingPractice::IsActive()) << "the try-out's practice";
   window->Window().show();
   window->Window().close();
@@ -150,7 +150,7 @@ TEST_F(OnboardingStepsTest, TheTourWalksTheCorePagesInPracticeAndMovesTheWizardO
 
 TEST_F(OnboardingStepsTest, AboutAnswersAreChosenByTheRulesOfEachQuestionAndSentOnce) {
   const auto window = Make(u"about"_s);
-  QQuickItem* done = Drawn(*window, u"Done"_s);
+  QQuickItem* done = OnboardingDrawn(*window, u"Done"_s);
   EXPECT_FALSE(done->isEnabled());
 
   Click(Option(*window, u"occupation"_s, u"engineering"_s));
@@ -175,7 +175,7 @@ TEST_F(OnboardingStepsTest, AboutAnswersAreChosenByTheRulesOfEachQuestionAndSent
 TEST_F(OnboardingStepsTest, SkippingTheQuestionsSendsNothing) {
   const auto window = Make(u"about"_s);
   Click(Option(*window, u"source"_s, u"search"_s));
-  Click(Drawn(*window, u"Skip"_s));
+  Click(OnboardingDrawn(*window, u"Skip"_s));
   QCoreApplication::processEvents();
   EXPECT_TRUE(sent.empty());
   EXPECT_EQ(window->Current(), u"tryout"_s);
@@ -186,8 +186,8 @@ TEST_F(OnboardingStepsTest, TheLanguagesPageShowsTheCardAndAddsNothingToLanguage
   const QStringList chosen = languages->Snapshot().Languages;
   ASSERT_FALSE(chosen.isEmpty());
   const auto window = Make(u"languages"_s, u"ru"_s);
-  EXPECT_NE(Drawn(*window, u"SectionHolder"_s)->childItems().size(), 0);
-  EXPECT_EQ(Drawn(*window, u"Limit"_s)->property("text").toString(),
+  EXPECT_NE(OnboardingDrawn(*window, u"SectionHolder"_s)->childItems().size(), 0);
+  EXPECT_EQ(OnboardingDrawn(*window, u"Limit"_s)->property("text").toString(),
             Strings::For(u"ru"_s).get_Item(u"onboarding.languages.limit"_s));
   EXPECT_EQ(languages->Snapshot().Languages, chosen);
 }
@@ -199,8 +199,8 @@ TEST_F(OnboardingStepsTest, ThePracticeFieldIsReadOnTheUiThreadOrGivesTheDefault
   const auto window = Make(u"tour"_s);
   const QList<TourPage> pages = window->CurrentTourPager()->Pages();
   ASSERT_TRUE(pages.contains(TourPage::AutoKeyboard));
-  for (qsizetype i = 0; i < pages.indexOf(TourPage::AutoKeyboard); ++i) Click(Drawn(*window, u"Skip"_s));
-  QQuickItem* field = Drawn(*window, u"SmartPracticeField"_s);
+  for (qsizetype i = 0; i < pages.indexOf(TourPage::AutoKeyboard); ++i) Click(OnboardingDrawn(*window, u"Skip"_s));
+  QQuickItem* field = OnboardingDrawn(*window, u"SmartPracticeField"_s);
   ASSERT_NE(field, nullptr);
   ASSERT_EQ(OnboardingPracticeField::Current(), field);
   field->setProperty("text", u"привет мир"_s);
@@ -239,10 +239,10 @@ TEST_F(OnboardingStepsTest, TheNewPagesDrawInEachLanguage) {
     store.Save(u"usage"_s);
     const auto usage = std::make_unique<OnboardingWindow>(Strings::For(language), store, TestEnvironment());
     ASSERT_EQ(usage->Current(), u"usage"_s);
-    QQuickItem* details = Drawn(*usage, u"Details"_s);
+    QQuickItem* details = OnboardingDrawn(*usage, u"Details"_s);
     ASSERT_NE(details, nullptr);
     details->setProperty("expanded", true);
-    Drawn(*usage, u"StepScroll"_s)->setProperty("contentY", 400);
+    OnboardingDrawn(*usage, u"StepScroll"_s)->setProperty("contentY", 400);
     OnboardingSnapshot(usage->Window(), u"usage-details-"_s + language);
   }
 }

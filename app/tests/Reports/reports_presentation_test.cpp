@@ -4,28 +4,30 @@
 #include "Reports/ReportsText.h"
 #include "Shell/Reports/ReportsLink.h"
 
-namespace {
+// A namespace of the file's own: the presentation's names it takes in stay out of the test files
+// compiled in one batch with it.
+namespace ReportsPresentationTests {
 
 using namespace ReportsPresentation;
-using State = ReportsSession::BoardState;
+using BoardState = ReportsSession::BoardState;
 
 TEST(ReportsPresentation, PaneDimmingAndBannersFollowTheStateAndConsent) {
   CoreBridge::HuntMe unverified;
   unverified.EmailKey = QStringLiteral("hunt.email.unverified");
   const struct {
     const char* name;
-    State state;
+    BoardState state;
     bool withHunter;
     bool consent;
     View view;
   } cases[] = {
-      {"signed out", State::SignedOut, false, true, {ViewPane::SignedOut, false, {}}},
-      {"loading", State::Loading, false, true, {ViewPane::Loading, false, {}}},
-      {"failed", State::Failed, false, true, {ViewPane::Failed, false, {}}},
-      {"ready with an unverified e-mail", State::Unverified, true, true, {ViewPane::Board, false, {BannerKind::Email}}},
-      {"needs consent", State::NeedsConsent, false, true, {ViewPane::Board, true, {BannerKind::Consent}}},
-      {"consent missing hides the e-mail banner", State::Ready, true, false, {ViewPane::Board, true, {BannerKind::Consent}}},
-      {"signed out without consent is dimmed", State::SignedOut, false, false, {ViewPane::SignedOut, true, {BannerKind::Consent}}},
+      {"signed out", BoardState::SignedOut, false, true, {ViewPane::SignedOut, false, {}}},
+      {"loading", BoardState::Loading, false, true, {ViewPane::Loading, false, {}}},
+      {"failed", BoardState::Failed, false, true, {ViewPane::Failed, false, {}}},
+      {"ready with an unverified e-mail", BoardState::Unverified, true, true, {ViewPane::Board, false, {BannerKind::Email}}},
+      {"needs consent", BoardState::NeedsConsent, false, true, {ViewPane::Board, true, {BannerKind::Consent}}},
+      {"consent missing hides the e-mail banner", BoardState::Ready, true, false, {ViewPane::Board, true, {BannerKind::Consent}}},
+      {"signed out without consent is dimmed", BoardState::SignedOut, false, false, {ViewPane::SignedOut, true, {BannerKind::Consent}}},
   };
   for (const auto& c : cases) {
     const auto hunter = c.withHunter ? std::optional(unverified) : std::nullopt;
@@ -107,4 +109,4 @@ TEST(ReportsLink, ParsesOnlyAPositiveNumberAfterThePrefix) {
   EXPECT_FALSE(ReportsLink::HasScheme(QStringLiteral("pelkovox;x")));
 }
 
-}  // namespace
+}  // namespace ReportsPresentationTests

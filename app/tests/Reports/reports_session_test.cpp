@@ -10,8 +10,8 @@
 
 namespace {
 
-using State = ReportsSession::BoardState;
-using Outcome = ReportsSession::Outcome;
+using BoardState = ReportsSession::BoardState;
+using ReportsOutcome = ReportsSession::Outcome;
 
 const char* kMe = R"({"nickname":"Ann","points":12,"unread":1,"hunterNumber":4})";
 const char* kReports = R"({"reports":[{"number":7,"title":"Freezes","kind":"bug","status":"new","unread":true},
@@ -23,10 +23,10 @@ class ReportsSessionTest : public ReportsFixture {};
 
 TEST_F(ReportsSessionTest, ALaunchLoadsTheHunterAndTheReportsAndRemembersTheFigures) {
   auto session = Session();
-  EXPECT_EQ(session->State(), State::Loading);
+  EXPECT_EQ(session->State(), BoardState::Loading);
   Server().Serve({Json(kMe), Json(kReports)});
   Await(session->RefreshAsync(QStringLiteral("launch")));
-  EXPECT_EQ(session->State(), State::Ready);
+  EXPECT_EQ(session->State(), BoardState::Ready);
   ASSERT_TRUE(session->Me());
   EXPECT_EQ(session->Me()->Nickname, QStringLiteral("Ann"));
   ASSERT_EQ(session->Reports().size(), 2U);
@@ -41,7 +41,7 @@ TEST_F(ReportsSessionTest, ALaunchLoadsTheHunterAndTheReportsAndRemembersTheFigu
 TEST_F(ReportsSessionTest, WithoutSignInOrConsentNothingIsAskedAndTheGateSaysWhy) {
   signedIn = false;
   auto session = Session();
-  EXPECT_EQ(session->State(), State::SignedOut);
+  EXPECT_EQ(session->State(), BoardState::SignedOut);
   int changes = 0;
   QObject::connect(session.get(), &ReportsSession::Changed, [&] { ++changes; });
   Await(session->RefreshAsync(QStringLiteral("launch")));
@@ -50,7 +50,7 @@ TEST_F(ReportsSessionTest, WithoutSignInOrConsentNothingIsAskedAndTheGateSaysWhy
   signedIn = true;
   consent = false;
   EXPECT_EQ(Await(session->SendReplyAsync()).MessageKey, QStringLiteral("bugReport.error.noConsent"));
-  EXPECT_EQ(session->State(), State::NeedsConsent);
+  EXPECT_EQ(session->State(), BoardState::NeedsConsent);
   EXPECT_TRUE(Requests().isEmpty());
 }
 
@@ -58,20 +58,20 @@ TEST_F(ReportsSessionTest, AFailedLoadFailsTheBoardAnd401SignsItOut) {
   auto session = Session();
   Server().Serve({Json(kMe), Json("{}", 500)});
   Await(session->RefreshAsync(QStringLiteral("launch")));
-  EXPECT_EQ(session->State(), State::Failed);
+  EXPECT_EQ(session->State(), BoardState::Failed);
   EXPECT_EQ(session->ErrorKey(), QStringLiteral("hunt.error.unknown"));
 
   Server().Serve({Json(kMe), Json(kReports)});
   Await(session->RefreshAsync(QStringLiteral("sectionOpened")));
-  EXPECT_EQ(session->State(), State::Ready);
+  EXPECT_EQ(session->State(), BoardState::Ready);
   // A failed profile change keeps what the board shows.
   Server().Serve({Json("{}", 500)});
   EXPECT_FALSE(Await(session->SetShowOnBoardAsync(false)).Ok);
-  EXPECT_EQ(session->State(), State::Ready);
+  EXPECT_EQ(session->State(), BoardState::Ready);
 
   Server().Serve({Json("{}", 401)});
   EXPECT_FALSE(Await(session->OpenAsync(7)));
-  EXPECT_EQ(session->State(), State::SignedOut);
+  EXPECT_EQ(session->State(), BoardState::SignedOut);
   EXPECT_FALSE(session->Me());
   EXPECT_TRUE(session->Reports().empty());
   EXPECT_EQ(store->LastFetchSeconds(), std::nullopt) << "the personal cache is cleared";
@@ -124,7 +124,7 @@ TEST_F(ReportsSessionTest, AReplyGoesToTheOpenReportAndClearsOnlyAnUnchangedDraf
 
   session->ReplyText = QStringLiteral(" ");
   const auto asked = Requests().size();
-  const Outcome empty = Await(session->SendReplyAsync());
+  const ReportsOutcome empty = Await(session->SendReplyAsync());
   EXPECT_FALSE(empty.Ok);
   EXPECT_TRUE(empty.MessageKey.has_value()) << "the core's check refuses an empty reply";
   EXPECT_EQ(Requests().size(), asked);
@@ -132,7 +132,7 @@ TEST_F(ReportsSessionTest, AReplyGoesToTheOpenReportAndClearsOnlyAnUnchangedDraf
 
 TEST_F(ReportsSessionTest, ANicknameTheCoreRefusesNeverLeaves) {
   auto session = Session();
-  const Outcome refused = Await(session->SetNicknameAsync(QString(200, QLatin1Char('x'))));
+  const ReportsOutcome refused = Await(session->SetNicknameAsync(QString(200, QLatin1Char('x'))));
   EXPECT_FALSE(refused.Ok);
   EXPECT_TRUE(refused.MessageKey.has_value());
   EXPECT_TRUE(Requests().isEmpty());
@@ -181,13 +181,13 @@ TEST_F(ReportsSessionTest, ANewReportIsCheckedSentOnceAndTheDraftEmptiedOnlyWhen
   EXPECT_EQ(notImage.MessageKey, QStringLiteral("bugReport.error.badScreenshotType"));
   EXPECT_EQ(session->Draft.Screenshots.size(), 1);
 
-  const Outcome offline = Await(session->SendNewReportAsync(std::nullopt, false));
+  const ReportsOutcome offline = Await(session->SendNewReportAsync(std::nullopt, false));
   EXPECT_EQ(offline.MessageKey, QStringLiteral("bugReport.error.offline"));
   EXPECT_FALSE(session->Draft.IsEmpty()) << "the draft is kept for another try";
 
   answer = BugReportSender::Result{QStringLiteral("sent"), std::nullopt, 31, std::nullopt};
   Server().Serve({Json(kMe), Json(kReports)});
-  const Outcome sent = Await(session->SendNewReportAsync(std::nullopt, true));
+  const ReportsOutcome sent = Await(session->SendNewReportAsync(std::nullopt, true));
   EXPECT_TRUE(sent.Ok);
   EXPECT_EQ(sent.HuntNumber, 31);
   EXPECT_EQ(session->LastSentNumber(), 31);
@@ -207,7 +207,7 @@ TEST_F(ReportsSessionTest, ASecondSendWhileTheFirstRunsIsSilent) {
   session->Draft.Context = QStringLiteral("Pressed the key");
   session->Draft.Expected = QStringLiteral("Text");
   auto first = session->SendNewReportAsync(std::nullopt, false);
-  EXPECT_EQ(Await(session->SendNewReportAsync(std::nullopt, false)), Outcome::Silent());
+  EXPECT_EQ(Await(session->SendNewReportAsync(std::nullopt, false)), ReportsOutcome::Silent());
   hold.Cancel();
   EXPECT_THROW(Await(std::move(first)), OperationCanceledException);
 }

@@ -22,11 +22,11 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-const char* kMe = R"({"nickname":"Ann","points":12,"unread":1})";
-const char* kReports = R"({"reports":[{"number":7,"title":"Freezes <b>on start</b>","kind":"bug","category":"broken",
+const char* kBoardMe = R"({"nickname":"Ann","points":12,"unread":1})";
+const char* kBoardReports = R"({"reports":[{"number":7,"title":"Freezes <b>on start</b>","kind":"bug","category":"broken",
                                        "status":"needInfo","unread":true,"points":5},
                                       {"number":8,"title":"Dark theme","kind":"feature","status":"planned"}]})";
-const char* kReport7 = R"({"number":7,"title":"Freezes","kind":"bug","status":"needInfo","createdAt":"2026-12-01T10:00:00Z",
+const char* kBoardReport7 = R"({"number":7,"title":"Freezes","kind":"bug","status":"needInfo","createdAt":"2026-12-01T10:00:00Z",
   "fields":{"context":"Pressed the key","problemDescription":"See https://example.org/faq. <img src=https://x/y.png>"},
   "messages":[{"author":"owner","body":"Which version?","createdAt":"2026-12-02T10:00:00Z"},
               {"author":"reporter","body":"1.2.3"}]})";
@@ -102,7 +102,7 @@ TEST_F(ReportsWindowTest, EachStateOfTheBoardInEachLanguage) {
     Snapshot(*window, QStringLiteral("failed"));
     window->Close();
 
-    Server().Serve({Json(kMe), Json(R"({"reports":[]})")});
+    Server().Serve({Json(kBoardMe), Json(R"({"reports":[]})")});
     auto empty = Session();
     window = Open(*empty);
     Settle([&] { return empty->State() == ReportsSession::BoardState::Ready; });
@@ -110,7 +110,7 @@ TEST_F(ReportsWindowTest, EachStateOfTheBoardInEachLanguage) {
     Snapshot(*window, QStringLiteral("list-empty"));
     window->Close();
 
-    Server().Serve({Json(R"({"nickname":"Ann","emailVerified":false})"), Json(kReports)});
+    Server().Serve({Json(R"({"nickname":"Ann","emailVerified":false})"), Json(kBoardReports)});
     auto board = Session();
     window = Open(*board);
     Settle([&] { return board->State() == ReportsSession::BoardState::Unverified; });
@@ -119,7 +119,7 @@ TEST_F(ReportsWindowTest, EachStateOfTheBoardInEachLanguage) {
     ASSERT_NE(window->Element(QStringLiteral("reports.row.7")), nullptr);
     Snapshot(*window, QStringLiteral("list"));
 
-    Server().Serve({Json(kReport7), {.Status = 204}, Json(kMe)});
+    Server().Serve({Json(kBoardReport7), {.Status = 204}, Json(kBoardMe)});
     Click(window->Element(QStringLiteral("reports.row.7")));
     Settle([&] { return Pane(*window) == QStringLiteral("report"); });
     EXPECT_FALSE(board->Opened()->Summary.Unread);
@@ -130,7 +130,7 @@ TEST_F(ReportsWindowTest, EachStateOfTheBoardInEachLanguage) {
 }
 
 TEST_F(ReportsWindowTest, ServiceTextIsShownAsTextAndOnlyHttpsLinksOpen) {
-  Server().Serve({Json(kMe), Json(kReports), Json(kReport7), {.Status = 204}, Json(kMe)});
+  Server().Serve({Json(kBoardMe), Json(kBoardReports), Json(kBoardReport7), {.Status = 204}, Json(kBoardMe)});
   auto session = Session();
   auto window = Open(*session, 7);
   Settle([&] { return session->Opened() != nullptr && Pane(*window) == QStringLiteral("report"); });
@@ -164,7 +164,7 @@ TEST_F(ReportsWindowTest, AHostileNicknameIsDrawnAsTextAndNoWindowFetchesWhatMar
   const QString nickname = u"<img src=\""_s + Server().Url(u"/nickname.png"_s) + u"\">"_s;
   const QByteArray me = R"({"nickname":")" + nickname.toUtf8().replace("\"", "\\\"") + R"(","points":12,"status":")" +
                         nickname.toUtf8().replace("\"", "\\\"") + R"("})";
-  Server().Serve({Json(me.constData()), Json(kReports)});
+  Server().Serve({Json(me.constData()), Json(kBoardReports)});
   auto session = Session();
   auto window = Open(*session);
   Settle([&] { return session->State() == ReportsSession::BoardState::Ready; });
@@ -189,7 +189,7 @@ TEST_F(ReportsWindowTest, AReportAskedForWhileSignedOutOpensOnceTheBoardLoads) {
   auto window = Open(*session, 7);
   EXPECT_EQ(Pane(*window), QStringLiteral("signedOut"));
   signedIn = true;
-  Server().Serve({Json(kMe), Json(kReports), Json(kReport7), {.Status = 204}, Json(kMe)});
+  Server().Serve({Json(kBoardMe), Json(kBoardReports), Json(kBoardReport7), {.Status = 204}, Json(kBoardMe)});
   session->AccountChanged();
   Settle([&] { return session->Opened() != nullptr && Pane(*window) == QStringLiteral("report"); });
   EXPECT_EQ(session->Opened()->Number(), 7);
@@ -205,7 +205,7 @@ TEST_F(ReportsWindowTest, AReportAskedForWhileSignedOutOpensOnceTheBoardLoads) {
 }
 
 TEST_F(ReportsWindowTest, AnUnchangedViewIsNotRebuiltButANewLanguageIs) {
-  Server().Serve({Json(kMe), Json(kReports)});
+  Server().Serve({Json(kBoardMe), Json(kBoardReports)});
   auto session = Session();
   auto window = Open(*session);
   Settle([&] { return session->State() == ReportsSession::BoardState::Ready; });
@@ -247,8 +247,8 @@ TEST_F(ReportsWindowTest, ScreenshotsLoadIntoTheGalleriesAndOpenInTheViewer) {
     Server().Route([](const LocalHttpsServer::Request& request) -> std::optional<Answer> {
       if (request.Path.endsWith("/read")) return Answer{.Status = 204};
       if (request.Path.contains("/reports/9")) return Json(kReport9);
-      if (request.Path.contains("/reports")) return Json(kReports);
-      return Json(kMe);
+      if (request.Path.contains("/reports")) return Json(kBoardReports);
+      return Json(kBoardMe);
     });
     auto session = Session();
     auto window = Open(*session, 9);
@@ -285,7 +285,7 @@ TEST_F(ReportsWindowTest, ANicknameIsEditedAndARefusedOneKeepsTheEditor) {
   InEachLanguage([&](const Strings& texts, const QString& language) {
     strings = texts;
     prefix = language;
-    Server().Serve({Json(kMe), Json(kReports)});
+    Server().Serve({Json(kBoardMe), Json(kBoardReports)});
     auto session = Session();
     auto window = Open(*session);
     Settle([&] { return session->State() == ReportsSession::BoardState::Ready; });

@@ -32,7 +32,7 @@ QByteArray PickerTestImage(QColor colour, const char* format = "PNG") {
   return bytes;
 }
 
-std::vector<BYTE> Bytes(const QByteArray& data) { return {data.begin(), data.end()}; }
+std::vector<BYTE> ByteVector(const QByteArray& data) { return {data.begin(), data.end()}; }
 
 // The picker inside its real host, the bug report form, on a fresh desk whose clipboard the tests
 // fill as other programs would.
@@ -79,14 +79,14 @@ class ScreenshotPickerTest : public ReportsFixture {
 
 TEST_F(ScreenshotPickerTest, CtrlVTakesOnlyAnImageAndLeavesTextToTheFocusedBox) {
   Open();
-  driver.SetClipboard({{CF_UNICODETEXT, {'h', 0, 'i', 0, 0, 0}}, {driver.ClipboardFormat(u"PNG"), Bytes(PickerTestImage(Qt::red))}});
+  driver.SetClipboard({{CF_UNICODETEXT, {'h', 0, 'i', 0, 0, 0}}, {driver.ClipboardFormat(u"PNG"), ByteVector(PickerTestImage(Qt::red))}});
   EXPECT_FALSE(CtrlV(Picker())) << "text beside the image pastes as text";
   const QString file = File(QStringLiteral("copied.png"), PickerTestImage(Qt::blue));
   driver.SetClipboardFiles({file.toStdU16String()});
   EXPECT_FALSE(CtrlV(Picker())) << "copied files are no image";
   EXPECT_TRUE(Attached().isEmpty());
 
-  driver.SetClipboardImage(Bytes(PickerTestImage(Qt::green)));
+  driver.SetClipboardImage(ByteVector(PickerTestImage(Qt::green)));
   EXPECT_TRUE(CtrlV(Picker()));
   ASSERT_EQ(Attached().size(), 1);
   EXPECT_EQ(QImage::fromData(Attached()[0].Data).pixelColor(0, 0), QColor(Qt::green));
@@ -134,7 +134,7 @@ TEST_F(ScreenshotPickerTest, AFullPickerHidesItsWaysInAndRemovingOneBringsThemBa
   EXPECT_TRUE(Picker().IsFull());
   EXPECT_FALSE(DrawnNamed(Item(), QStringLiteral("ScreenshotButtons"))->isVisible());
   EXPECT_FALSE(DrawnNamed(Item(), QStringLiteral("ScreenshotDropHint"))->isVisible());
-  driver.SetClipboardImage(Bytes(PickerTestImage(Qt::magenta)));
+  driver.SetClipboardImage(ByteVector(PickerTestImage(Qt::magenta)));
   EXPECT_FALSE(CtrlV(Picker()));
   ReportsSnapshot(window->Window(), QStringLiteral("picker-en-full"));
 
@@ -149,7 +149,7 @@ TEST_F(ScreenshotPickerTest, AFullPickerHidesItsWaysInAndRemovingOneBringsThemBa
 
 TEST_F(ScreenshotPickerTest, ASnipIsTakenFromTheClipboardAndTheWindowComesBack) {
   Open();
-  driver.SetClipboardImage(Bytes(PickerTestImage(Qt::gray)));  // there before the snip: not taken
+  driver.SetClipboardImage(ByteVector(PickerTestImage(Qt::gray)));  // there before the snip: not taken
   auto snip = Picker().SnipAsync();
   EXPECT_TRUE(window->Window().windowStates() & Qt::WindowMinimized);
   const auto opened = driver.OpenedUris();
@@ -160,7 +160,7 @@ TEST_F(ScreenshotPickerTest, ASnipIsTakenFromTheClipboardAndTheWindowComesBack) 
   waited.start();
   ASSERT_TRUE(EventsUntil([&] { return waited.elapsed() > 900; }));  // two polls see the old image only
   EXPECT_TRUE(Attached().isEmpty());
-  driver.SetClipboardImage(Bytes(PickerTestImage(Qt::darkRed)));
+  driver.SetClipboardImage(ByteVector(PickerTestImage(Qt::darkRed)));
   Await(std::move(snip));
   ASSERT_EQ(Attached().size(), 1);
   EXPECT_EQ(QImage::fromData(Attached()[0].Data).pixelColor(0, 0), QColor(Qt::darkRed));

@@ -26,7 +26,7 @@ using namespace Qt::StringLiterals;
 using nlohmann::json;
 using Answer = LocalHttpsServer::Answer;
 
-const QByteArray kWeights = "weights";
+const QByteArray kModelWeights = "weights";
 
 QByteArray Body(const json& value) { return QByteArray::fromStdString(value.dump()); }
 
@@ -83,9 +83,9 @@ class SettingsLanguageModelsTest : public ::testing::Test {
                                  {{"files", {{{"name", "a.gguf"}, {"url", "https://models.example/a.gguf"}, {"sha256", std::string(64, 'a')}, {"bytes", 4}}}}})));
   }
   json Manifest() const {
-    const QString digest = QString::fromLatin1(QCryptographicHash::hash(kWeights, QCryptographicHash::Sha256).toHex());
+    const QString digest = QString::fromLatin1(QCryptographicHash::hash(kModelWeights, QCryptographicHash::Sha256).toHex());
     return {{"id", "qwen"},
-            {"files", {{{"name", "qwen.gguf"}, {"url", server.Url(u"/files/qwen.gguf"_s).toStdString()}, {"sha256", digest.toStdString()}, {"bytes", kWeights.size()}}}}};
+            {"files", {{{"name", "qwen.gguf"}, {"url", server.Url(u"/files/qwen.gguf"_s).toStdString()}, {"sha256", digest.toStdString()}, {"bytes", kModelWeights.size()}}}}};
   }
   static Answer Catalogue(const QStringList& ids) {
     json models = json::array();
@@ -151,7 +151,7 @@ TEST_F(SettingsLanguageModelsTest, TheCatalogueReplacesTheInstalledRows) {
 // A download keeps the very manifest whose files it checked; the installed model is then made
 // active and deleted from the same button.
 TEST_F(SettingsLanguageModelsTest, ARowDownloadsMakesActiveAndDeletesItsModel) {
-  server.Serve({Catalogue({u"qwen"_s}), {.Body = Body(Manifest())}, {.Body = kWeights}});
+  server.Serve({Catalogue({u"qwen"_s}), {.Body = Body(Manifest())}, {.Body = kModelWeights}});
   Open();
   ASSERT_TRUE(CatalogueIn());
   window->languageModelPressed(u"qwen"_s);

@@ -198,7 +198,7 @@ QVariantList Flattened(const QVariantList& blocks) {
   return all;
 }
 
-QStringList Texts(const SettingsWindow& window) {
+QStringList WindowTexts(const SettingsWindow& window) {
   QStringList texts;
   for (const QVariant& block : Flattened(window.Blocks())) texts << block.toMap().value(u"text"_s).toString();
   return texts;
@@ -234,13 +234,13 @@ TEST_F(SettingsWindowTest, GeneralSectionConsents) {
   const QString localQueue = strings.get_Item(u"windows.onboarding.usage.localQueue"_s);
   const QString openLog = strings.get_Item(u"settings.general.openLog"_s);
   auto window = Open(u"general"_s);
-  EXPECT_TRUE(Texts(*window).contains(localQueue)) << "not answered yet";
-  EXPECT_FALSE(Texts(*window).contains(openLog)) << "no report consent, no log";
+  EXPECT_TRUE(WindowTexts(*window).contains(localQueue)) << "not answered yet";
+  EXPECT_FALSE(WindowTexts(*window).contains(openLog)) << "no report consent, no log";
   UsageConsentStore(data.filePath(u"usage-consent.txt"_s)).Save(false);
   ReportConsentStore(data.filePath(u"report-consent.txt"_s), false).Save(true);
   window->Show(u"general"_s);
-  EXPECT_FALSE(Texts(*window).contains(localQueue));
-  EXPECT_TRUE(Texts(*window).contains(openLog));
+  EXPECT_FALSE(WindowTexts(*window).contains(localQueue));
+  EXPECT_TRUE(WindowTexts(*window).contains(openLog));
   EXPECT_TRUE(window->Reveal(u"general"_s, u"reportConsent.toggle"_s));
   EXPECT_FALSE(window->Reveal(u"general"_s, u"nothing"_s));
 }
@@ -499,7 +499,7 @@ TEST_F(SettingsWindowTest, TranslationPairsJoinTheChosenLanguagesAndADownloadCan
   const QString ukrainian = SettingsValues::LanguageName(strings, u"uk"_s);
   EXPECT_EQ(PairRows(*window), (ukrainian + u" → "_s + english + u"; "_s + english + u" → "_s + ukrainian).toStdString())
       << "only directions between the chosen languages, in the core's order";
-  const QStringList texts = Texts(*window);
+  const QStringList texts = WindowTexts(*window);
   EXPECT_TRUE(texts.contains(u"Through English · "_s + strings.get_Item(u"translation.languages.ready"_s)));
   EXPECT_TRUE(texts.contains(strings.get_Item(u"translation.languages.downloading"_s)));
   EXPECT_FALSE(texts.contains(strings.get_Item(u"translation.details.noPairs"_s)));
@@ -517,7 +517,7 @@ TEST_F(SettingsWindowTest, TranslationPairsJoinTheChosenLanguagesAndADownloadCan
   languages->snapshot.Languages = {u"en"_s};
   window->Show(u"dictionaries"_s);
   EXPECT_EQ(PairRows(*window), "");
-  EXPECT_TRUE(Texts(*window).contains(strings.get_Item(u"translation.details.noPairs"_s)));
+  EXPECT_TRUE(WindowTexts(*window).contains(strings.get_Item(u"translation.details.noPairs"_s)));
 }
 
 // A pair that needs files downloads the models that serve it, then the languages are judged again;
@@ -561,7 +561,7 @@ TEST_F(SettingsWindowTest, TheModelFilesCardCleansUpUnusedModelsAfterAsking) {
   languages->unused = {u"opus/de-en"_s};
   window->Show(u"dictionaries"_s);
   const QString size = ByteSize::Spell(0);
-  EXPECT_TRUE(Texts(*window).contains(strings.get_Item(u"translation.files.cleanup"_s).arg(size)));
+  EXPECT_TRUE(WindowTexts(*window).contains(strings.get_Item(u"translation.files.cleanup"_s).arg(size)));
   window->act(cleanUp(), true);
   EXPECT_EQ(asked, QStringList{strings.get_Item(u"translation.languages.cleanupTitle"_s) + u": "_s +
                                strings.get_Item(u"translation.files.cleanupMessage"_s).arg(size)});

@@ -121,10 +121,10 @@ TEST_F(LookTest, TextStylesByKind) {
 }
 
 // The item's descendant of that object name, through the item tree.
-QQuickItem* Part(QQuickItem* item, const QString& name) {
+QQuickItem* FindPart(QQuickItem* item, const QString& name) {
   if (item->objectName() == name) return item;
   for (QQuickItem* child : item->childItems()) {
-    if (QQuickItem* found = Part(child, name)) return found;
+    if (QQuickItem* found = FindPart(child, name)) return found;
   }
   return nullptr;
 }
@@ -160,7 +160,7 @@ TEST_F(LookTest, ClickableControlsShowTheHandAndTakeTheItemSize) {
 // keeps its fill as its edge. The checked choice's ring and dot take the accent.
 TEST_F(LookTest, CheckBoxAndRadioButtonColoursFollowTheirState) {
   const std::unique_ptr<QQuickItem> box(QmlSurfaces::Create(u"Look"_s, u"CheckBox"_s));
-  QQuickItem* square = Part(box.get(), u"CheckBox"_s);
+  QQuickItem* square = FindPart(box.get(), u"CheckBox"_s);
   ASSERT_NE(square, nullptr);
   EXPECT_EQ(Colour(square, "color"), 0x00FFFFFFu);
   EXPECT_EQ(square->property("border").value<QObject*>()->property("color").value<QColor>().rgba(), 0xFF7E90A3);
@@ -171,8 +171,8 @@ TEST_F(LookTest, CheckBoxAndRadioButtonColoursFollowTheirState) {
   EXPECT_EQ(Colour(square, "color"), 0xFF526379);
 
   const std::unique_ptr<QQuickItem> choice(QmlSurfaces::Create(u"Look"_s, u"RadioButton"_s, {{u"checked"_s, true}}));
-  QQuickItem* ring = Part(choice.get(), u"OuterEllipse"_s);
-  QQuickItem* dot = Part(choice.get(), u"CheckGlyph"_s);
+  QQuickItem* ring = FindPart(choice.get(), u"OuterEllipse"_s);
+  QQuickItem* dot = FindPart(choice.get(), u"CheckGlyph"_s);
   ASSERT_TRUE(ring && dot);
   EXPECT_EQ(ring->property("border").value<QObject*>()->property("color").value<QColor>().rgba(), 0xFF4897E2);
   EXPECT_EQ(Colour(dot, "color"), 0xFF4897E2);
@@ -182,9 +182,9 @@ TEST_F(LookTest, CheckBoxAndRadioButtonColoursFollowTheirState) {
 // The consent panel's header opens the content and turns the chevron over.
 TEST_F(LookTest, ConsentExpanderOpensItsContentFromTheHeader) {
   const std::unique_ptr<QQuickItem> panel(QmlSurfaces::Create(u"Look"_s, u"ConsentExpander"_s, {{u"header"_s, u"Подробнее"_s}}));
-  QQuickItem* header = Part(panel.get(), u"ConsentHeader"_s);
-  QQuickItem* content = Part(panel.get(), u"Content"_s);
-  QQuickItem* chevron = Part(panel.get(), u"ConsentChevron"_s);
+  QQuickItem* header = FindPart(panel.get(), u"ConsentHeader"_s);
+  QQuickItem* content = FindPart(panel.get(), u"Content"_s);
+  QQuickItem* chevron = FindPart(panel.get(), u"ConsentChevron"_s);
   ASSERT_TRUE(header && content && chevron);
   EXPECT_FALSE(content->isVisible());
   EXPECT_EQ(chevron->rotation(), 0);

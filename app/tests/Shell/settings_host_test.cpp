@@ -35,25 +35,25 @@ struct FakeSettingsWindow : ShellSettingsWindow {
   void ApplySmartKeyboardAvailability() override { log.append(QStringLiteral("availability")); }
 };
 
-struct Dictation : ShellDictation {
+struct HostDictation : ShellDictation {
   QStringList& log;
-  explicit Dictation(QStringList& journal) : log(journal) {}
+  explicit HostDictation(QStringList& journal) : log(journal) {}
   void InsertLast() override { log.append(QStringLiteral("dictation.InsertLast")); }
   void ForgetRecognizer() override { log.append(QStringLiteral("dictation.ForgetRecognizer")); }
 };
 
-struct Windows : ShellWindows {
+struct HostWindows : ShellWindows {
   QStringList& log;
-  explicit Windows(QStringList& journal) : log(journal) {}
+  explicit HostWindows(QStringList& journal) : log(journal) {}
   void OpenSignIn() override { log.append(QStringLiteral("windows.OpenSignIn")); }
   void CloseHud() override { log.append(QStringLiteral("windows.CloseHud")); }
   void Relanguage() override { log.append(QStringLiteral("windows.Relanguage")); }
   void WireAccountSettings(ShellSettingsWindow&) override { log.append(QStringLiteral("windows.WireAccountSettings")); }
 };
 
-struct Services : ShellServices {
+struct HostServices : ShellServices {
   QStringList& log;
-  explicit Services(QStringList& journal) : log(journal) {}
+  explicit HostServices(QStringList& journal) : log(journal) {}
   void CancelBoardWork() override { log.append(QStringLiteral("services.CancelBoardWork")); }
   void OfferSelfUpdateIfReady() override { log.append(QStringLiteral("services.OfferSelfUpdateIfReady")); }
   void HuntAccountChanged() override { log.append(QStringLiteral("services.HuntAccountChanged")); }
@@ -71,9 +71,9 @@ class SettingsHostTest : public DeskTest {
       QFile::remove(AppFolders::InRoot(QString::fromLatin1(name)));
     }
     ShellFeatures features;
-    features.Dictation = std::make_shared<Dictation>(log);
-    features.Windows = std::make_shared<Windows>(log);
-    features.Services = std::make_shared<Services>(log);
+    features.Dictation = std::make_shared<HostDictation>(log);
+    features.Windows = std::make_shared<HostWindows>(log);
+    features.Services = std::make_shared<HostServices>(log);
     features.MakeSettingsWindow = [this](const Strings& strings, const QString& section) {
       language = strings.get_Language();
       auto window = std::make_unique<FakeSettingsWindow>(log, section);

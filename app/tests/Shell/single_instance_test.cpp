@@ -29,7 +29,7 @@ namespace {
 using Environment = std::function<void(QProcessEnvironment&)>;
 
 // A raw, non-blocking caller of the socket at `path`; -1 when it cannot connect.
-int Call(const QString& path) {
+int CallSocket(const QString& path) {
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
   const QByteArray name = QFile::encodeName(path);
@@ -275,7 +275,7 @@ TEST_F(SingleInstanceTest, IdleCallersAreDroppedAndNoMoreThanTheCapAreHeldAtOnce
   const QString path = runtime.path() + QStringLiteral("/idle.link");
   ASSERT_EQ(socket.Listen(path), QString());
   std::vector<int> idle;
-  for (int i = 0; i < InstanceSocket::MaxConnections + 4; ++i) idle.push_back(Call(path));
+  for (int i = 0; i < InstanceSocket::MaxConnections + 4; ++i) idle.push_back(CallSocket(path));
   int most = 0;
   EXPECT_TRUE(Until([&] {
     most = std::max(most, socket.Connections());
@@ -284,7 +284,7 @@ TEST_F(SingleInstanceTest, IdleCallersAreDroppedAndNoMoreThanTheCapAreHeldAtOnce
   EXPECT_EQ(most, InstanceSocket::MaxConnections);
   for (int caller : idle) ::close(caller);
   // Those that say something are heard as before.
-  const int speaker = Call(path);
+  const int speaker = CallSocket(path);
   ASSERT_EQ(::write(speaker, "show\n", 5), 5);
   EXPECT_TRUE(Until([&] { return heard == 1; }));
   ::close(speaker);
@@ -300,7 +300,7 @@ TEST_F(SingleInstanceTest, ACopyOutOfDescriptorsKeepsListening) {
   InstanceSocket socket(Counting(heard));
   const QString path = runtime.path() + QStringLiteral("/starved.link");
   ASSERT_EQ(socket.Listen(path), QString());
-  const int caller = Call(path);
+  const int caller = CallSocket(path);
   ASSERT_EQ(::write(caller, "show\n", 5), 5);
   // The running program loaded its core library (which the log asks for its limits) long before;
   // loading it takes a descriptor, so it is loaded here before they run out.
@@ -320,7 +320,7 @@ TEST_F(SingleInstanceTest, ACopyOutOfDescriptorsKeepsListening) {
   EXPECT_TRUE(QFile::exists(path));
   // With descriptors again the waiting caller is heard, and so is a later one.
   EXPECT_TRUE(Until([&] { return heard == 1; }));
-  const int later = Call(path);
+  const int later = CallSocket(path);
   ASSERT_EQ(::write(later, "show\n", 5), 5);
   EXPECT_TRUE(Until([&] { return heard == 2; }));
   ::close(caller);

@@ -21,7 +21,7 @@ Snapshot Snap(const char* state, std::int64_t done, std::int64_t total, bool ext
   return {QString::fromLatin1(state), done, total, extracting, QString::fromLatin1(key)};
 }
 
-LocalHttpsServer& Server() {
+LocalHttpsServer& PreparationServer() {
   static LocalHttpsServer server;
   return server;
 }
@@ -31,7 +31,7 @@ class PreparationWindowTest : public InTemporaryFolder {
   PreparationWindowTest() {
     RecognitionModelInstaller::Options options;
     options.Folder = Path("recognition");
-    options.BaseSource = ModelDownload::Source{Server().Url(QStringLiteral("/base.tar.bz2")), QStringLiteral("base.tar.bz2"),
+    options.BaseSource = ModelDownload::Source{PreparationServer().Url(QStringLiteral("/base.tar.bz2")), QStringLiteral("base.tar.bz2"),
                                                archive_.size(), DigestOf(archive_)};
     options.UpdateStore.emplace(Path("update.json"));
     options.ShippedModels = Path("shipped");
@@ -133,7 +133,7 @@ TEST_F(PreparationWindowTest, CancelOrClosingEndsThePreparation) {
     SCOPED_TRACE(c.name);
     window_ = std::make_unique<RecognitionPreparationWindow>(strings_, *installer_);
     window_->Open();
-    Server().Serve({{.Body = archive_, .StallAfter = 100}});
+    PreparationServer().Serve({{.Body = archive_, .StallAfter = 100}});
     auto first = window_->PrepareAsync();
     auto second = window_->PrepareAsync();
     UntilDownloading();
@@ -151,7 +151,7 @@ TEST_F(PreparationWindowTest, CancelOrClosingEndsThePreparation) {
 }
 
 TEST_F(PreparationWindowTest, FailedAttemptOffersRetryAndTheRetryFinishes) {
-  Server().Serve({{.Status = 404}, {.Body = archive_}});
+  PreparationServer().Serve({{.Status = 404}, {.Body = archive_}});
   auto preparation = window_->PrepareAsync();
   while (installer_->Current().State != QStringLiteral("failed")) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   QCoreApplication::processEvents();

@@ -11,22 +11,22 @@ namespace {
 
 using Snapshot = RecognitionModelInstaller::Snapshot;
 
-Snapshot Snap(const char* state, std::int64_t done, std::int64_t total, bool extracting = false, const char* key = "") {
+Snapshot InstallerSnap(const char* state, std::int64_t done, std::int64_t total, bool extracting = false, const char* key = "") {
   return {QString::fromLatin1(state), done, total, extracting, QString::fromLatin1(key)};
 }
 
-LocalHttpsServer& Server() {
+LocalHttpsServer& InstallerServer() {
   static LocalHttpsServer server;
   return server;
 }
 
-const QString kRevision = QString(40, QLatin1Char('e'));
+const QString kModelRevision = QString(40, QLatin1Char('e'));
 
 class RecognitionModelInstallerTest : public InTemporaryFolder {
  protected:
   QString Models() const { return Path("recognition"); }
   ModelDownload::Source BaseSource() const {
-    return {Server().Url(QStringLiteral("/base.tar.bz2")), QStringLiteral("base.tar.bz2"), archive_.size(),
+    return {InstallerServer().Url(QStringLiteral("/base.tar.bz2")), QStringLiteral("base.tar.bz2"), archive_.size(),
             DigestOf(archive_)};
   }
   // The registry answers from `registryText_` and `manifestText_`; none when they are empty.
@@ -54,25 +54,25 @@ class RecognitionModelInstallerTest : public InTemporaryFolder {
     return installer;
   }
   void OfferTuned() {
-    const auto manifest = RecognitionManifest(Server(), kRevision, 3);
+    const auto manifest = RecognitionManifest(InstallerServer(), kModelRevision, 3);
     registryText_ = QStringLiteral(R"({"manifest":"https://content.example/recognition/manifest.json"})");
     manifestText_ = manifest.ToJsonText();
   }
-  QList<LocalHttpsServer::Request> Requests() const { return Server().Requests().mid(before_); }
+  QList<LocalHttpsServer::Request> Requests() const { return InstallerServer().Requests().mid(before_); }
 
   const QByteArray archive_ = ModelArchiveBytes();
   QString registryText_;
   QString manifestText_;
   QStringList fetched_;
   std::vector<Snapshot> snapshots_;
-  qsizetype before_ = Server().Requests().size();
+  qsizetype before_ = InstallerServer().Requests().size();
 };
 
 TEST_F(RecognitionModelInstallerTest, BaseTierIsDownloadedUnpackedAndReportedReadyOnlyOnceComplete) {
   auto installer = Make();
   const std::int64_t total = archive_.size();
-  EXPECT_EQ(installer->Current(), Snap("notDownloaded", 0, total, false));
-  Server().Serve({{.Body = archive_}});
+  EXPECT_EQ(installer->Current(), InstallerSnap("notDownloaded", 0, total, false));
+  InstallerServer().Serve({{.Body = archive_}});
   // Without a registry, "tuned" takes the base route.
   EXPECT_TRUE(Await(installer->EnsureTierAsync(QStringLiteral("tuned"))));
 
@@ -82,20 +82,20 @@ TEST_F(RecognitionModelInstallerTest, BaseTierIsDownloadedUnpackedAndReportedRea
   EXPECT_EQ(installer->InstalledTierName(), QStringLiteral("base"));
   EXPECT_EQ(installer->SelectedModel().Folder, Models());
   ASSERT_GE(snapshots_.size(), 3u);
-  EXPECT_EQ(snapshots_.front(), Snap("downloading", 0, total, false));
-  EXPECT_EQ(snapshots_[snapshots_.size() - 2], Snap("downloading", total, total, true));
-  EXPECT_EQ(snapshots_.back(), Snap("ready", total, total, false));
+  EXPECT_EQ(snapshots_.front(), InstallerSnap("downloading", 0, total, false));
+  EXPECT_EQ(snapshots_[snapshots_.size() - 2], InstallerSnap("downloading", total, total, true));
+  EXPECT_EQ(snapshots_.back(), InstallerSnap("ready", total, total, false));
   EXPECT_EQ(installer->UsageModelSlug(Models()), QStringLiteral("base"));
 
   // Satisfied: ready at once, nothing fetched.
-  before_ = Server().Requests().size();
+  before_ = InstallerServer().Requests().size();
   EXPECT_TRUE(Await(installer->EnsureTierAsync()));
   EXPECT_TRUE(Requests().isEmpty());
 }
 
 TEST_F(RecognitionModelInstallerTest, ConcurrentCallersShareOneInstallationWhateverTierTheyName) {
   auto installer = Make();
-  Server().Serve({{.Body = archive_}});
+  InstallerServer().Serve({{.Body = archive_}});
   auto first = installer->EnsureTierAsync(QStringLiteral("base"));
   auto second = installer->EnsureTierAsync(QStringLiteral("tuned"));
   EXPECT_TRUE(installer->IsRunning());
@@ -108,17 +108,17 @@ TEST_F(RecognitionModelInstallerTest, ConcurrentCallersShareOneInstallationWhate
 
 TEST_F(RecognitionModelInstallerTest, CancelKeepsThePartialArchiveAndTheNextAttemptResumes) {
   auto installer = Make();
-  Server().Serve({{.Body = archive_, .StallAfter = 200}});
+  InstallerServer().Serve({{.Body = archive_, .StallAfter = 200}});
   CancellationSource caller;
   auto running = installer->EnsureTierAsync(std::nullopt, caller.Token());
   while (installer->Current().Done < 200) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   caller.Cancel();
   EXPECT_FALSE(Await(std::move(running)));
-  EXPECT_EQ(installer->Current(), Snap("cancelled", 200, archive_.size(), false));
+  EXPECT_EQ(installer->Current(), InstallerSnap("cancelled", 200, archive_.size(), false));
   EXPECT_FALSE(installer->IsTierInstalled(QStringLiteral("base")));
 
-  before_ = Server().Requests().size();
-  Server().Serve({{.Body = archive_}});
+  before_ = InstallerServer().Requests().size();
+  InstallerServer().Serve({{.Body = archive_}});
   EXPECT_TRUE(Await(installer->EnsureTierAsync()));
   EXPECT_EQ(Requests().value(0).Headers.value("range"), QByteArray("bytes=200-"));
 }
@@ -126,7 +126,7 @@ TEST_F(RecognitionModelInstallerTest, CancelKeepsThePartialArchiveAndTheNextAtte
 TEST_F(RecognitionModelInstallerTest, ArchiveThatIsNoModelFailsAndIsNeverReportedInstalled) {
   const QByteArray broken = ModelArchiveBytes(0, false);
   auto installer = Make();
-  Server().Serve({{.Body = archive_}});
+  InstallerServer().Serve({{.Body = archive_}});
   // The archive kept from an earlier attempt is checked again before it is unpacked: a changed
   // one is fetched anew.
   WriteBytes(Models() + QStringLiteral("/base.tar.bz2"), broken);
@@ -135,12 +135,12 @@ TEST_F(RecognitionModelInstallerTest, ArchiveThatIsNoModelFailsAndIsNeverReporte
 
   RecognitionModelInstaller::Options brokenOptions;
   brokenOptions.Folder = Path("other");
-  brokenOptions.BaseSource = ModelDownload::Source{Server().Url(QStringLiteral("/broken.tar.bz2")),
+  brokenOptions.BaseSource = ModelDownload::Source{InstallerServer().Url(QStringLiteral("/broken.tar.bz2")),
                                                    QStringLiteral("broken.tar.bz2"), broken.size(), DigestOf(broken)};
   brokenOptions.UpdateStore.emplace(Path("update.json"));
   brokenOptions.ShippedModels = Path("shipped");
   RecognitionModelInstaller brokenInstaller(std::move(brokenOptions));
-  Server().Serve({{.Body = broken}});
+  InstallerServer().Serve({{.Body = broken}});
   EXPECT_FALSE(Await(brokenInstaller.EnsureTierAsync()));
   EXPECT_EQ(brokenInstaller.Current().State, QStringLiteral("failed"));
   EXPECT_EQ(brokenInstaller.Current().FailureKey, QStringLiteral("downloads.failure.unknown"));
@@ -149,7 +149,7 @@ TEST_F(RecognitionModelInstallerTest, ArchiveThatIsNoModelFailsAndIsNeverReporte
 }
 
 TEST_F(RecognitionModelInstallerTest, AModelOfAnotherKindCountsAsBrokenAndIsInstalledAgain) {
-  Server().Serve({{.Body = archive_}});
+  InstallerServer().Serve({{.Body = archive_}});
   ASSERT_TRUE(Await(Make()->EnsureTierAsync()));
   // A whole ONNX model, but not an encoder: the engine would end the process on it.
   using namespace onnx_bytes;
@@ -159,8 +159,8 @@ TEST_F(RecognitionModelInstallerTest, AModelOfAnotherKindCountsAsBrokenAndIsInst
   auto installer = Make();
   EXPECT_FALSE(installer->IsTierInstalled(QStringLiteral("base")));
   EXPECT_EQ(installer->Current().State, QStringLiteral("notDownloaded"));
-  before_ = Server().Requests().size();
-  Server().Serve({{.Body = archive_}});
+  before_ = InstallerServer().Requests().size();
+  InstallerServer().Serve({{.Body = archive_}});
   EXPECT_TRUE(Await(installer->EnsureTierAsync()));
   EXPECT_EQ(Requests().size(), 1);
   EXPECT_TRUE(SherpaModelFiles::IsInstalled(Models()));
@@ -170,20 +170,20 @@ TEST_F(RecognitionModelInstallerTest, TunedTierComesFromTheRegistryAndOtherwiseF
   // A registry that offers nothing: "tuned" fails as unknown, no tier falls back to the base.
   auto installer = Make(Registry());
   EXPECT_FALSE(Await(installer->EnsureTierAsync(QStringLiteral("tuned"))));
-  EXPECT_EQ(installer->Current(), Snap("failed", 0, 1, false, "downloads.failure.unknown"));
+  EXPECT_EQ(installer->Current(), InstallerSnap("failed", 0, 1, false, "downloads.failure.unknown"));
   EXPECT_TRUE(Requests().isEmpty());
 
   OfferTuned();
   installer = Make(Registry());
-  const auto manifest = RecognitionManifest(Server(), kRevision, 3);
-  Server().Serve(FileAnswers(3));
+  const auto manifest = RecognitionManifest(InstallerServer(), kModelRevision, 3);
+  InstallerServer().Serve(FileAnswers(3));
   installer->WantedTier = [] { return std::optional<QString>(QStringLiteral("tuned")); };
   EXPECT_TRUE(Await(installer->EnsureTierAsync(QStringLiteral("tuned"))));
   const QString folder = RegistryModelInstall::FolderFor(Models(), manifest);
   EXPECT_EQ(installer->SelectedModel().Folder, folder);
   EXPECT_EQ(installer->SelectedModel().Manifest, manifest);
   EXPECT_EQ(installer->InstalledTierName(), QStringLiteral("tuned"));
-  EXPECT_EQ(installer->Current(), Snap("ready", manifest.TotalBytes(), manifest.TotalBytes(), false));
+  EXPECT_EQ(installer->Current(), InstallerSnap("ready", manifest.TotalBytes(), manifest.TotalBytes(), false));
   EXPECT_EQ(installer->UsageModelSlug(folder), QStringLiteral("parakeet"));
   // The offered revision is the installed one: use it, nothing to ask.
   EXPECT_EQ(installer->UpdateDecision(), (CoreBridge::ModelUpdateDecisionRecord{true, false, false}));
@@ -216,9 +216,9 @@ TEST_F(RecognitionModelInstallerTest, RemovingATierTakesItsPartialStaging) {
 TEST_F(RecognitionModelInstallerTest, TheTierInstalledLastIsTheInstalledTier) {
   OfferTuned();
   auto installer = Make(Registry());
-  Server().Serve({{.Body = archive_}});
+  InstallerServer().Serve({{.Body = archive_}});
   ASSERT_TRUE(Await(installer->EnsureTierAsync(QStringLiteral("base"))));
-  Server().Serve(FileAnswers(3));
+  InstallerServer().Serve(FileAnswers(3));
   ASSERT_TRUE(Await(installer->EnsureTierAsync(QStringLiteral("tuned"))));
   const QString base = Models() + QStringLiteral("/.pelkovox-parakeet-base-installed.json");
   const QString tuned = Models() + QStringLiteral("/.pelkovox-parakeet-installed.json");

@@ -17,16 +17,16 @@
 
 namespace {
 
-SpeakerModelInstaller::Snapshot Snap(const char* state, std::int64_t done, std::int64_t total, const char* key = "") {
+SpeakerModelInstaller::Snapshot SpeakerSnap(const char* state, std::int64_t done, std::int64_t total, const char* key = "") {
   return {QString::fromLatin1(state), done, total, QString::fromLatin1(key)};
 }
 
-LocalHttpsServer& Server() {
+LocalHttpsServer& RegistryServer() {
   static LocalHttpsServer server;
   return server;
 }
 
-const QString kRevision = QString(40, QLatin1Char('c'));
+const QString kRegistryRevision = QString(40, QLatin1Char('c'));
 
 QStringList Listing(const QString& folder) {
   QStringList names;
@@ -45,17 +45,17 @@ class RegistryModelInstallTest : public InTemporaryFolder {
       return download_.DownloadAsync(std::move(source), std::move(target), std::move(progress), std::move(cancel));
     });
   }
-  QList<LocalHttpsServer::Request> Requests() const { return Server().Requests().mid(before_); }
+  QList<LocalHttpsServer::Request> Requests() const { return RegistryServer().Requests().mid(before_); }
 
   ModelDownload download_;
-  qsizetype before_ = Server().Requests().size();
+  qsizetype before_ = RegistryServer().Requests().size();
 };
 
 TEST_F(RegistryModelInstallTest, InstallsThroughStagingAndReplacesTheOldFolderInOneSwap) {
-  const auto manifest = RecognitionManifest(Server(), kRevision);
+  const auto manifest = RecognitionManifest(RegistryServer(), kRegistryRevision);
   const QString folder = RegistryModelInstall::FolderFor(Models(), manifest);
   WriteBytes(folder + QStringLiteral("/old-only.bin"), "old");
-  Server().Serve(FileAnswers());
+  RegistryServer().Serve(FileAnswers());
   std::vector<std::int64_t> progress;
   Await(Install().InstallAsync(Models(), manifest, [&](std::int64_t n) { progress.push_back(n); }));
 
@@ -64,7 +64,7 @@ TEST_F(RegistryModelInstallTest, InstallsThroughStagingAndReplacesTheOldFolderIn
             Texts({"parakeet-tuned", "parakeet-tuned/.pelkovox-snapshot.json", "parakeet-tuned/decoder.int8.onnx",
                    "parakeet-tuned/encoder.int8.onnx", "parakeet-tuned/joiner.int8.onnx", "parakeet-tuned/tokens.txt"}));
   EXPECT_EQ(ReadBytes(folder + QStringLiteral("/.pelkovox-snapshot.json")),
-            QByteArray(R"({"id":"parakeet","revision":")") + kRevision.toLatin1() + "\"}");
+            QByteArray(R"({"id":"parakeet","revision":")") + kRegistryRevision.toLatin1() + "\"}");
   ASSERT_FALSE(progress.empty());
   EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
   EXPECT_EQ(progress.back(), manifest.TotalBytes());
@@ -79,8 +79,8 @@ TEST_F(RegistryModelInstallTest, InstallsThroughStagingAndReplacesTheOldFolderIn
 }
 
 TEST_F(RegistryModelInstallTest, InstalledCheckNeedsTheReceiptsRevisionAndEveryLength) {
-  auto manifest = RecognitionManifest(Server(), kRevision);
-  Server().Serve(FileAnswers());
+  auto manifest = RecognitionManifest(RegistryServer(), kRegistryRevision);
+  RegistryServer().Serve(FileAnswers());
   Await(Install().InstallAsync(Models(), manifest));
   ASSERT_TRUE(RegistryModelInstall::IsInstalled(Models(), manifest));
   auto otherRevision = manifest;
@@ -99,19 +99,19 @@ TEST_F(RegistryModelInstallTest, InstalledCheckNeedsTheReceiptsRevisionAndEveryL
 // A cut transfer keeps its partial file in the manifest's own staging folder; the next attempt
 // asks only for the rest and nothing is left behind once it is in place.
 TEST_F(RegistryModelInstallTest, FailedAttemptKeepsItsPartialFileAndTheNextOneResumes) {
-  const auto manifest = RecognitionManifest(Server(), kRevision);
+  const auto manifest = RecognitionManifest(RegistryServer(), kRegistryRevision);
   auto answers = FileAnswers();
   answers[1].CutAfter = 1000;
-  Server().Serve(answers);
+  RegistryServer().Serve(answers);
   EXPECT_THROW(Await(Install().InstallAsync(Models(), manifest)), HttpRequestFailure);
   const QString staging = RegistryModelInstall::StagingFor(Models(), manifest);
   EXPECT_EQ(QFileInfo(staging + QStringLiteral("/decoder.int8.onnx.part")).size(), 1000);
   EXPECT_FALSE(RegistryModelInstall::IsInstalled(Models(), manifest));
 
-  before_ = Server().Requests().size();
+  before_ = RegistryServer().Requests().size();
   answers = FileAnswers();
   answers.pop_front();
-  Server().Serve(answers);
+  RegistryServer().Serve(answers);
   Await(Install().InstallAsync(Models(), manifest));
   EXPECT_TRUE(RegistryModelInstall::IsInstalled(Models(), manifest));
   ASSERT_EQ(Requests().size(), 3);
@@ -121,13 +121,13 @@ TEST_F(RegistryModelInstallTest, FailedAttemptKeepsItsPartialFileAndTheNextOneRe
 
 // Another manifest's staging that is a link goes as a link: the folder it points to is kept whole.
 TEST_F(RegistryModelInstallTest, StagingOfOtherManifestsIsSweptWithoutFollowingLinks) {
-  const auto manifest = RecognitionManifest(Server(), kRevision);
+  const auto manifest = RecognitionManifest(RegistryServer(), kRegistryRevision);
   const QString folder = RegistryModelInstall::FolderFor(Models(), manifest);
   WriteBytes(Path("outside/precious.txt"), "keep");
   WriteBytes(folder + QStringLiteral(".staging-0000/tokens.txt.part"), "old");
   QDir().mkpath(QFileInfo(folder).path());
   ASSERT_TRUE(QFile::link(Path("outside"), folder + QStringLiteral(".staging-1111")));
-  Server().Serve(FileAnswers());
+  RegistryServer().Serve(FileAnswers());
   Await(Install().InstallAsync(Models(), manifest));
   EXPECT_TRUE(RegistryModelInstall::IsInstalled(Models(), manifest));
   EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral(".staging-0000")));
@@ -136,7 +136,7 @@ TEST_F(RegistryModelInstallTest, StagingOfOtherManifestsIsSweptWithoutFollowingL
 }
 
 TEST_F(RegistryModelInstallTest, ManifestWithoutAddressesIsRefusedBeforeAnyDownload) {
-  auto manifest = RecognitionManifest(Server(), kRevision);
+  auto manifest = RecognitionManifest(RegistryServer(), kRegistryRevision);
   manifest.DownloadBase.reset();
   try {
     Await(Install().InstallAsync(Models(), manifest));
@@ -168,7 +168,7 @@ class SpeakerModelInstallerTest : public RegistryModelInstallTest {
                      [this](const SpeakerModelInstaller::Snapshot& s) { snapshots_.push_back(s); });
     return installer;
   }
-  PinnedModelManifest manifest_ = RecognitionManifest(Server(), kRevision, 5);
+  PinnedModelManifest manifest_ = RecognitionManifest(RegistryServer(), kRegistryRevision, 5);
   RegistryModelInstall install_ = Install();
   std::vector<SpeakerModelInstaller::Snapshot> snapshots_;
 };
@@ -176,20 +176,20 @@ class SpeakerModelInstallerTest : public RegistryModelInstallTest {
 TEST_F(SpeakerModelInstallerTest, TwoCallersShareOneInstallationAndAGoneModelIsNotReady) {
   auto installer = Make([this] { return manifest_; });
   const std::int64_t total = manifest_.TotalBytes();
-  EXPECT_EQ(installer->Status(), Snap("notDownloaded", 0, total));
-  Server().Serve(FileAnswers(5));
+  EXPECT_EQ(installer->Status(), SpeakerSnap("notDownloaded", 0, total));
+  RegistryServer().Serve(FileAnswers(5));
   auto first = installer->EnsureAsync();
   auto second = installer->EnsureAsync();
   EXPECT_TRUE(installer->IsRunning());
   Await(std::move(first));
   Await(std::move(second));
   EXPECT_EQ(Requests().size(), 4);
-  EXPECT_EQ(installer->Status(), Snap("ready", total, total));
-  EXPECT_EQ(snapshots_.front(), Snap("downloading", 0, total));
+  EXPECT_EQ(installer->Status(), SpeakerSnap("ready", total, total));
+  EXPECT_EQ(snapshots_.front(), SpeakerSnap("downloading", 0, total));
   for (const auto& s : snapshots_) EXPECT_TRUE(s.State != QStringLiteral("ready") || s == snapshots_.back());
 
   QFile::remove(RegistryModelInstall::FolderFor(Models(), manifest_) + QStringLiteral("/tokens.txt"));
-  EXPECT_EQ(installer->Status(), Snap("notDownloaded", 0, total));
+  EXPECT_EQ(installer->Status(), SpeakerSnap("notDownloaded", 0, total));
 }
 
 TEST_F(SpeakerModelInstallerTest, FailuresBecomeSnapshotsWithTheirKeys) {
@@ -201,18 +201,18 @@ TEST_F(SpeakerModelInstallerTest, FailuresBecomeSnapshotsWithTheirKeys) {
   };
   const QString part = RegistryModelInstall::StagingFor(Models(), manifest_) + QStringLiteral("/encoder.int8.onnx.part");
   const Case cases[] = {
-      {"not found", [] { Server().Serve({{.Status = 404}}); }, Snap("failed", 0, total, "downloads.failure.notFound")},
-      {"server error", [] { Server().Serve({{.Status = 503}}); }, Snap("failed", 0, total, "downloads.failure.network")},
-      {"wrong bytes twice", [] { Server().Serve({{.Body = ModelFileBytes(QStringLiteral("encoder.int8.onnx"), 6)}}); },
-       Snap("failed", 0, total, "downloads.failure.corrupted")},
+      {"not found", [] { RegistryServer().Serve({{.Status = 404}}); }, SpeakerSnap("failed", 0, total, "downloads.failure.notFound")},
+      {"server error", [] { RegistryServer().Serve({{.Status = 503}}); }, SpeakerSnap("failed", 0, total, "downloads.failure.network")},
+      {"wrong bytes twice", [] { RegistryServer().Serve({{.Body = ModelFileBytes(QStringLiteral("encoder.int8.onnx"), 6)}}); },
+       SpeakerSnap("failed", 0, total, "downloads.failure.corrupted")},
       // The partial file is the full device: every write ends with ENOSPC.
       {"disk full",
        [part] {
          QDir().mkpath(QFileInfo(part).path());
          QFile::link(QStringLiteral("/dev/full"), part);
-         Server().Serve(FileAnswers(5));
+         RegistryServer().Serve(FileAnswers(5));
        },
-       Snap("failed", 0, total, "downloads.failure.diskFull")},
+       SpeakerSnap("failed", 0, total, "downloads.failure.diskFull")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -227,9 +227,9 @@ TEST_F(SpeakerModelInstallerTest, FailuresBecomeSnapshotsWithTheirKeys) {
 
 TEST_F(SpeakerModelInstallerTest, WithoutAManifestNothingIsDownloaded) {
   auto installer = Make([]() -> PinnedModelManifest { throw CoreRefusedException(QStringLiteral("pelko_speaker_model_manifest"), QString()); });
-  EXPECT_EQ(installer->Status(), Snap("notDownloaded", 0, 0));
+  EXPECT_EQ(installer->Status(), SpeakerSnap("notDownloaded", 0, 0));
   Await(installer->EnsureAsync());
-  EXPECT_EQ(installer->Status(), Snap("failed", 0, 0, "downloads.failure.unknown"));
+  EXPECT_EQ(installer->Status(), SpeakerSnap("failed", 0, 0, "downloads.failure.unknown"));
   EXPECT_TRUE(Requests().isEmpty());
 }
 
@@ -238,17 +238,17 @@ TEST_F(SpeakerModelInstallerTest, CancelledThroughOneCallerThenResumed) {
   const std::int64_t total = manifest_.TotalBytes();
   auto answers = FileAnswers(5);
   answers[0].StallAfter = 700;
-  Server().Serve(answers);
+  RegistryServer().Serve(answers);
   CancellationSource caller;
   auto running = installer->EnsureAsync(caller.Token());
   while (snapshots_.empty() || snapshots_.back().Done < 700) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   caller.Cancel();
   Await(std::move(running));
-  EXPECT_EQ(installer->Status(), Snap("cancelled", 0, total));
+  EXPECT_EQ(installer->Status(), SpeakerSnap("cancelled", 0, total));
   EXPECT_FALSE(installer->IsRunning());
 
-  before_ = Server().Requests().size();
-  Server().Serve(FileAnswers(5));
+  before_ = RegistryServer().Requests().size();
+  RegistryServer().Serve(FileAnswers(5));
   Await(installer->EnsureAsync());
   EXPECT_TRUE(installer->IsInstalled());
   EXPECT_EQ(Requests().value(0).Headers.value("range"), QByteArray("bytes=700-"));

@@ -17,15 +17,15 @@ using namespace Qt::StringLiterals;
 
 // A runtime folder of the test's own, whatever the environment it runs in: the tests empty it,
 // and they may run side by side.
-struct RuntimeFolder {
+struct OwnRuntimeFolder {
   QTemporaryDir own;
   QByteArray shared = qgetenv("XDG_RUNTIME_DIR");
-  RuntimeFolder() { qputenv("XDG_RUNTIME_DIR", own.path().toLocal8Bit()); }
-  ~RuntimeFolder() { qputenv("XDG_RUNTIME_DIR", shared); }
+  OwnRuntimeFolder() { qputenv("XDG_RUNTIME_DIR", own.path().toLocal8Bit()); }
+  ~OwnRuntimeFolder() { qputenv("XDG_RUNTIME_DIR", shared); }
 };
 
 TEST(DictationReportAudio, WritesIntoAPrivateFolderAndCleansUp) {
-  const RuntimeFolder runtime;
+  const OwnRuntimeFolder runtime;
   const QString folder = DictationReportAudio::Folder();
   EXPECT_EQ(folder, runtime.own.path() + u"/Pelkovox-reports"_s);
   std::optional<DictationReportAudio::Attachment> attachment;
@@ -56,7 +56,7 @@ TEST(DictationReportAudio, WritesIntoAPrivateFolderAndCleansUp) {
 }
 
 TEST(DictationReportAudio, ALongDictationGoesCompressed) {
-  const RuntimeFolder runtime;
+  const OwnRuntimeFolder runtime;
   // Just past the core's limit for a plain WAV: 165 s of a tone.
   std::vector<float> tone(16000 * 165);
   for (std::size_t i = 0; i < tone.size(); ++i) tone[i] = 0.3f * std::sin(static_cast<float>(i) * 0.1f);

@@ -23,19 +23,19 @@ namespace {
 
 using namespace Qt::StringLiterals;
 using Json = CoreBridge::Json;
-using Summary = CoreBridge::TranslationLanguageSummary;
+using LanguageSummary = CoreBridge::TranslationLanguageSummary;
 
-Summary Of(const char* kind, std::int64_t bytes = 0) {
-  Summary summary;
+LanguageSummary SummaryOf(const char* kind, std::int64_t bytes = 0) {
+  LanguageSummary summary;
   summary.Readiness.Kind = QString::fromLatin1(kind);
   summary.LocalBytes = bytes;
   return summary;
 }
 
-QQuickItem* Find(QQuickItem* item, const QString& name) {
+QQuickItem* FindItem(QQuickItem* item, const QString& name) {
   if (item->objectName() == name) return item;
   for (QQuickItem* child : item->childItems()) {
-    if (QQuickItem* found = Find(child, name)) return found;
+    if (QQuickItem* found = FindItem(child, name)) return found;
   }
   return nullptr;
 }
@@ -44,8 +44,8 @@ class SubtitleLanguageControlsTest : public testing::Test {
  protected:
   void SetUp() override {
     model->snapshot.Languages = {u"ru"_s, u"de"_s};
-    model->snapshot.Rows = {{u"ru"_s, Of("ready")}, {u"de"_s, Of("failed", 4000000)}};
-    model->snapshot.Candidates = {{u"fr"_s, Of("needsDownload")}};
+    model->snapshot.Rows = {{u"ru"_s, SummaryOf("ready")}, {u"de"_s, SummaryOf("failed", 4000000)}};
+    model->snapshot.Candidates = {{u"fr"_s, SummaryOf("needsDownload")}};
   }
   void TearDown() override { EXPECT_EQ(warnings.Text(), QString()); }
 
@@ -107,8 +107,8 @@ TEST_F(SubtitleLanguageControlsTest, TheLastSpokenLanguageCannotBeUncheckedAndTo
   controls->ToggleSource(u"ru"_s, true);
   EXPECT_EQ(look["sourceLanguages"], (Json{"en", "ru"}));
   EXPECT_EQ(*changes, std::vector<QString>{u"sourceLanguages"_s}) << "the core keeps the target: no target change";
-  EXPECT_TRUE(Find(popover, u"SourceCheck_en"_s)->isEnabled()) << "with two heard, either may go";
-  EXPECT_TRUE(Find(popover, u"SourceCheck_ru"_s)->property("checked").toBool());
+  EXPECT_TRUE(FindItem(popover, u"SourceCheck_en"_s)->isEnabled()) << "with two heard, either may go";
+  EXPECT_TRUE(FindItem(popover, u"SourceCheck_ru"_s)->property("checked").toBool());
 }
 
 TEST_F(SubtitleLanguageControlsTest, TheTargetPickerFollowsTheSnapshot) {
@@ -133,17 +133,17 @@ TEST_F(SubtitleLanguageControlsTest, ReadinessShowsACheckADotOrAStatusRowWithIts
   const auto controls = Make();
   QQuickItem* popover = controls->Popover([] {});
   EXPECT_EQ(popover->property("indicatorKind").toString(), u"ready"_s);
-  EXPECT_TRUE(Find(popover, u"ReadyCheck"_s)->isVisible());
+  EXPECT_TRUE(FindItem(popover, u"ReadyCheck"_s)->isVisible());
 
   controls->ChooseTarget(1);
   EXPECT_EQ(look["translationTarget"], "de");
   EXPECT_EQ(popover->property("indicatorKind").toString(), QString());
   EXPECT_EQ(popover->property("statusText").toString(), strings.get_Item(u"subtitle.translation.notReady"_s));
   EXPECT_FALSE(popover->property("statusAction").toString().isEmpty());
-  Click(Find(popover, u"TargetStatusAction"_s));
+  Click(FindItem(popover, u"TargetStatusAction"_s));
   EXPECT_EQ(model->calls, QStringList{u"download de"_s});
 
-  model->snapshot.Rows[u"de"_s] = Of("downloading");
+  model->snapshot.Rows[u"de"_s] = SummaryOf("downloading");
   controls->Redraw();
   EXPECT_EQ(popover->property("indicatorKind").toString(), u"downloading"_s);
   EXPECT_EQ(*changes, std::vector<QString>{u"translationTarget"_s});
@@ -218,8 +218,8 @@ TEST(SubtitleLanguagePopoverDrawing, DrawsEachReadinessInEachLanguage) {
     const Strings table = Strings::For(language);
     const auto model = std::make_shared<FakeLanguagesModel>();
     model->snapshot.Languages = {u"ru"_s, u"de"_s, u"uk"_s};
-    model->snapshot.Rows = {{u"ru"_s, Of("ready")}, {u"de"_s, Of("needsDownload", 48000000)}, {u"uk"_s, Of("downloading")}};
-    model->snapshot.Candidates = {{u"fr"_s, Of("needsDownload")}};
+    model->snapshot.Rows = {{u"ru"_s, SummaryOf("ready")}, {u"de"_s, SummaryOf("needsDownload", 48000000)}, {u"uk"_s, SummaryOf("downloading")}};
+    model->snapshot.Candidates = {{u"fr"_s, SummaryOf("needsDownload")}};
     Json look{{"languageMode", "both"}, {"sourceLanguages", {"en", "ru"}}, {"translationTarget", "ru"}};
     SubtitleLanguageControls::Wiring wiring;
     wiring.ReadLook = [&look] { return look; };

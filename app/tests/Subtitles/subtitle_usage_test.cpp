@@ -22,7 +22,7 @@ namespace {
 using namespace Qt::StringLiterals;
 using Json = CoreBridge::Json;
 
-Json Line(const char* text, const char* language) {
+Json UsageLine(const char* text, const char* language) {
   return Json{{"text", text}, {"language", language}, {"translated", nullptr}, {"translatedLanguage", nullptr}};
 }
 
@@ -34,12 +34,12 @@ TEST(SubtitleTranscriptMeasureTest, CountsTheTextsAndNamesTheLanguageThatSpokeMo
   } cases[] = {
       {"no lines", Json::array(), {0, u"unknown"_s}},
       {"not a list", Json(42), {0, u"unknown"_s}},
-      {"one language", Json::array({Line("Hello", "en"), Line("again", "en")}), {10, u"en"_s}},
-      {"the longer language wins", Json::array({Line("Hi", "en"), Line("Доброе утро", "ru")}), {13, u"ru"_s}},
-      {"letters, not code units", Json::array({Line("e\u0301te\u0301 😀", "fr")}), {5, u"fr"_s}},
-      {"no language named", Json::array({Line("Hello", "")}), {5, u"unknown"_s}},
+      {"one language", Json::array({UsageLine("Hello", "en"), UsageLine("again", "en")}), {10, u"en"_s}},
+      {"the longer language wins", Json::array({UsageLine("Hi", "en"), UsageLine("Доброе утро", "ru")}), {13, u"ru"_s}},
+      {"letters, not code units", Json::array({UsageLine("e\u0301te\u0301 😀", "fr")}), {5, u"fr"_s}},
+      {"no language named", Json::array({UsageLine("Hello", "")}), {5, u"unknown"_s}},
       {"damaged lines add nothing",
-       Json::array({Json(7), Json{{"text", 3}, {"language", "en"}}, Json::object(), Line("Ok", "uk")}),
+       Json::array({Json(7), Json{{"text", 3}, {"language", "en"}}, Json::object(), UsageLine("Ok", "uk")}),
        {2, u"uk"_s}},
   };
   for (const auto& c : cases) {

@@ -23,9 +23,9 @@ namespace {
 using namespace Qt::StringLiterals;
 using Json = CoreBridge::Json;
 
-QString Model(const Json& state) { return QString::fromStdString(Json{{"state", state}}.dump()); }
+QString SubtitleModel(const Json& state) { return QString::fromStdString(Json{{"state", state}}.dump()); }
 
-Json Line(const char* text, const char* translated = nullptr) {
+Json SubtitleLine(const char* text, const char* translated = nullptr) {
   Json line{{"text", text}, {"language", "en"}, {"translated", nullptr}, {"translatedLanguage", nullptr}};
   if (translated != nullptr) {
     line["translated"] = translated;
@@ -34,7 +34,7 @@ Json Line(const char* text, const char* translated = nullptr) {
   return line;
 }
 
-QString Lines(std::initializer_list<Json> lines) { return Model(Json{{"kind", "lines"}, {"lines", Json(lines)}}); }
+QString Lines(std::initializer_list<Json> lines) { return SubtitleModel(Json{{"kind", "lines"}, {"lines", Json(lines)}}); }
 
 class SubtitlesWindowTest : public testing::Test {
  protected:
@@ -49,19 +49,19 @@ class SubtitlesWindowTest : public testing::Test {
 };
 
 TEST_F(SubtitlesWindowTest, EachTranslationThatArrivesIsCountedOnce) {
-  window.Show(Lines({Line("Good morning", "Доброе утро"), Line("See you")}));
+  window.Show(Lines({SubtitleLine("Good morning", "Доброе утро"), SubtitleLine("See you")}));
   EXPECT_EQ(window.TranslationsReceived(), 1);
-  window.Show(Lines({Line("Good morning", "Доброе утро"), Line("See you")}));
+  window.Show(Lines({SubtitleLine("Good morning", "Доброе утро"), SubtitleLine("See you")}));
   EXPECT_EQ(window.TranslationsReceived(), 1) << "the same model again brings nothing new";
-  window.Show(Lines({Line("Good morning", "Доброе утро"), Line("See you", "До встречи")}));
+  window.Show(Lines({SubtitleLine("Good morning", "Доброе утро"), SubtitleLine("See you", "До встречи")}));
   EXPECT_EQ(window.TranslationsReceived(), 2) << "the second line's translation arrived";
-  window.Show(Lines({Line("Good morning", "Доброе утро"), Line("See you soon", "До встречи")}));
+  window.Show(Lines({SubtitleLine("Good morning", "Доброе утро"), SubtitleLine("See you soon", "До встречи")}));
   EXPECT_EQ(window.TranslationsReceived(), 2) << "a line that grew under the same translation is no new one";
 }
 
 TEST_F(SubtitlesWindowTest, AModelShowsItsRowsOrItsNotice) {
   EXPECT_EQ(window.LineCount(), 0) << "a new window shows the empty model";
-  window.Show(Lines({Line("Good morning", "Доброе утро"), Line("See you"), Json(42)}));
+  window.Show(Lines({SubtitleLine("Good morning", "Доброе утро"), SubtitleLine("See you"), Json(42)}));
   EXPECT_EQ(window.LineCount(), 2) << "a line that is no object is skipped";
   EXPECT_EQ(window.TranslatedCount(), 1);
   EXPECT_FALSE(Property("noticeVisible").toBool());
@@ -72,13 +72,13 @@ TEST_F(SubtitlesWindowTest, AModelShowsItsRowsOrItsNotice) {
     bool noticeVisible;
     QString notice;
   } cases[] = {
-      {"hidden: nothing shown", Model(Json{{"kind", "hidden"}}), false, {}},
-      {"a notice shows its text", Model(Json{{"kind", "notice"}, {"text", "Listening"}}), true, u"Listening"_s},
-      {"a problem shows its key's text", Model(Json{{"kind", "localizedProblem"}, {"key", "subtitle.microphoneDisconnected"}}),
+      {"hidden: nothing shown", SubtitleModel(Json{{"kind", "hidden"}}), false, {}},
+      {"a notice shows its text", SubtitleModel(Json{{"kind", "notice"}, {"text", "Listening"}}), true, u"Listening"_s},
+      {"a problem shows its key's text", SubtitleModel(Json{{"kind", "localizedProblem"}, {"key", "subtitle.microphoneDisconnected"}}),
        true, strings.get_Item(u"subtitle.microphoneDisconnected"_s)},
-      {"an unknown kind shows the kind", Model(Json{{"kind", "mystery"}}), true, u"mystery"_s},
+      {"an unknown kind shows the kind", SubtitleModel(Json{{"kind", "mystery"}}), true, u"mystery"_s},
       {"no state: an empty notice", u"not json"_s, true, QString()},
-      {"lines without pieces: an empty list, no notice", Lines({Line("")}), false, {}},
+      {"lines without pieces: an empty list, no notice", Lines({SubtitleLine("")}), false, {}},
   };
   for (const auto& c : cases) {
     window.Show(c.model);
@@ -103,12 +103,12 @@ TEST_F(SubtitlesWindowTest, TheLookClampsOpacityAndColours) {
 }
 
 TEST_F(SubtitlesWindowTest, CopyTakesEveryShownTextOrTheNotice) {
-  window.Show(Model(Json{{"kind", "notice"}, {"text", ""}}));
+  window.Show(SubtitleModel(Json{{"kind", "notice"}, {"text", ""}}));
   Click(window.Element(u"Copy"_s));
   EXPECT_TRUE(copied->empty()) << "nothing to copy: no event";
-  window.Show(Model(Json{{"kind", "notice"}, {"text", "X"}}));
+  window.Show(SubtitleModel(Json{{"kind", "notice"}, {"text", "X"}}));
   Click(window.Element(u"Copy"_s));
-  window.Show(Lines({Line("Good morning", "Доброе утро"), Line("See you")}));
+  window.Show(Lines({SubtitleLine("Good morning", "Доброе утро"), SubtitleLine("See you")}));
   Click(window.Element(u"Copy"_s));
   EXPECT_EQ(*copied, (std::vector<QString>{u"X"_s, u"Good morning\r\nДоброе утро\r\nSee you"_s}));
   const auto name = [&] { return window.Element(u"Copy"_s)->property("accessibleName").toString(); };
@@ -174,7 +174,7 @@ TEST_F(SubtitlesWindowTest, AMeetingShowsItsLinesInTimeOrderAfterTheirLabelsAndT
        {{participants, u"First"_s, u"Первое"_s}, {me, u"Second"_s}, {participants, u"and then"_s}}},
   };
   for (const auto& each : cases) {
-    window.Show(Model(Json{{"kind", "notice"}, {"text", "waiting"}}));
+    window.Show(SubtitleModel(Json{{"kind", "notice"}, {"text", "waiting"}}));
     window.ShowMeeting(each.Meeting, u"Ann"_s, each.Live);
     EXPECT_EQ(ShownRows(Property("rows")), each.Rows) << each.Meeting.dump();
     EXPECT_FALSE(Property("noticeVisible").toBool());
@@ -239,7 +239,7 @@ TEST(TranscriptionCompactWindowTest, ElapsedAndStatus) {
   EXPECT_EQ(warnings.Text(), QString());
 }
 
-void Shot(QQuickWindow& window, const QString& name) { SubtitleSnapshot(window, name); }
+void WindowShot(QQuickWindow& window, const QString& name) { SubtitleSnapshot(window, name); }
 
 TEST(SubtitleWindowsDrawing, DrawsEachStateInEachLanguage) {
   QmlWarnings warnings;
@@ -248,34 +248,34 @@ TEST(SubtitleWindowsDrawing, DrawsEachStateInEachLanguage) {
     SubtitlesWindow window(table);
     window.ShowSource(table.get_Item(u"permissions.microphone.label"_s));
     window.ShowLook(18, 15, 0.85, u"both"_s, u"ru"_s, nullptr, nullptr);
-    Shot(window.Window(), u"subtitles-empty-"_s + language);
-    window.Show(Lines({Line("Good morning, everyone", "Доброе утро всем"), Line("Let us begin with the news")}));
-    Shot(window.Window(), u"subtitles-lines-"_s + language);
-    window.Show(Model(Json{{"kind", "localizedProblem"}, {"key", "subtitle.applicationEnded"}}));
-    Shot(window.Window(), u"subtitles-problem-"_s + language);
-    window.Show(Lines({Line("Good morning, everyone")}));
+    WindowShot(window.Window(), u"subtitles-empty-"_s + language);
+    window.Show(Lines({SubtitleLine("Good morning, everyone", "Доброе утро всем"), SubtitleLine("Let us begin with the news")}));
+    WindowShot(window.Window(), u"subtitles-lines-"_s + language);
+    window.Show(SubtitleModel(Json{{"kind", "localizedProblem"}, {"key", "subtitle.applicationEnded"}}));
+    WindowShot(window.Window(), u"subtitles-problem-"_s + language);
+    window.Show(Lines({SubtitleLine("Good morning, everyone")}));
     window.ShowTranslationStatus({true, table.get_Item(u"subtitle.translation.notReady"_s),
                                   table.get_Item(u"subtitle.translation.downloadDictionary"_s) + u" · 5 MB"_s});
-    Shot(window.Window(), u"subtitles-status-"_s + language);
+    WindowShot(window.Window(), u"subtitles-status-"_s + language);
     window.ApplyMeetingMode(true);
     window.ShowMeetingBadge(u"Zoom"_s);
-    Shot(window.Window(), u"subtitles-meeting-"_s + language);
+    WindowShot(window.Window(), u"subtitles-meeting-"_s + language);
     window.ShowMeeting(Json{{"lines",
                              {MeetingLine("participants", "Shall we look at the figures?", 1, "Посмотрим на цифры?"),
                               MeetingLine("me", "Yes, the March ones first.", 4)}}},
                        QString(), u"and then the forecast"_s);
     window.ShowMeetingStatus(true, 754, true, false);
-    Shot(window.Window(), u"subtitles-meeting-recording-"_s + language);
+    WindowShot(window.Window(), u"subtitles-meeting-recording-"_s + language);
     window.ShowMeetingStatus(true, 1, false, true);
-    Shot(window.Window(), u"subtitles-meeting-warning-"_s + language);
+    WindowShot(window.Window(), u"subtitles-meeting-warning-"_s + language);
     window.ShowMeetingStatus(false, 754, true, false);
-    Shot(window.Window(), u"subtitles-meeting-finishing-"_s + language);
+    WindowShot(window.Window(), u"subtitles-meeting-finishing-"_s + language);
 
     TranscriptionCompactWindow compact(table);
     compact.ShowElapsed(75);
-    Shot(compact.Window(), u"compact-"_s + language);
+    WindowShot(compact.Window(), u"compact-"_s + language);
     compact.ShowTranslationStatus({true, table.get_Item(u"subtitle.translation.notReady"_s), {}});
-    Shot(compact.Window(), u"compact-status-"_s + language);
+    WindowShot(compact.Window(), u"compact-status-"_s + language);
   }
   EXPECT_EQ(warnings.Text(), QString());
 }

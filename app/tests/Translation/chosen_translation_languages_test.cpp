@@ -18,21 +18,21 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-const QString kModel = u"opus/de-ru"_s;
+const QString kLanguageModel = u"opus/de-ru"_s;
 
-LocalHttpsServer& ContentServer() {
+LocalHttpsServer& LanguagesContentServer() {
   static LocalHttpsServer server;
   return server;
 }
 
-struct HandDownload {
+struct LanguageHandDownload {
   QStringList started;
   TranslationDownloadCoordinator::FractionSink sink;
   std::shared_ptr<QPromise<void>> release;
   bool fails = false;
 };
 
-QCoro::Task<> RunByHand(HandDownload* hand, QString model, TranslationDownloadCoordinator::FractionSink sink,
+QCoro::Task<> RunLanguageByHand(LanguageHandDownload* hand, QString model, TranslationDownloadCoordinator::FractionSink sink,
                         CancellationToken cancel) {
   hand->started.append(model);
   hand->sink = std::move(sink);
@@ -47,9 +47,9 @@ QCoro::Task<> RunByHand(HandDownload* hand, QString model, TranslationDownloadCo
 class ChosenTranslationLanguagesTest : public InTemporaryFolder {
  protected:
   void SetUp() override {
-    ContentServer().Serve({{.Body = R"({"models":[{"id":"opus/de-ru","bytes":1000,
+    LanguagesContentServer().Serve({{.Body = R"({"models":[{"id":"opus/de-ru","bytes":1000,
         "routes":[{"from":"de","to":"ru"},{"from":"ru","to":"de"}]}]})"}});
-    const std::shared_ptr<PelkoHttp> http = SenderTo(ContentServer());
+    const std::shared_ptr<PelkoHttp> http = SenderTo(LanguagesContentServer());
     TranslationCatalog reader(http.get());
     Await(reader.ReadAsync(QUrl(u"https://content.example/translation/catalog.json"_s)));
     store->Persist({uR"({"preset":"none","target":"ru","targets":["de","ru"]})"_s, QString(), u"de"_s, u"ru"_s});
@@ -79,13 +79,13 @@ class ChosenTranslationLanguagesTest : public InTemporaryFolder {
   }
   qint64 SizeOf(const QString& id) { return QFileInfo(Path("translation") + u'/' + id + u"/manifest.json"_s).size() + 700; }
 
-  HandDownload hand;
+  LanguageHandDownload hand;
   QStringList released;
   bool installed = false;
   std::shared_ptr<TranslationDownloadCoordinator> coordinator = std::make_shared<TranslationDownloadCoordinator>(
       [this](const QString&) { return installed; },
       [this](QString model, TranslationDownloadCoordinator::FractionSink sink, CancellationToken cancel) {
-        return RunByHand(&hand, std::move(model), std::move(sink), std::move(cancel));
+        return RunLanguageByHand(&hand, std::move(model), std::move(sink), std::move(cancel));
       });
 };
 
@@ -100,7 +100,7 @@ TEST_F(ChosenTranslationLanguagesTest, AMissingModelIsDownloadedWithItsProgressS
   const auto wait = [&]() -> QCoro::Task<> { ready = co_await languages->Download(u"de"_s); };
   QCoro::Task<> running = wait();
   ASSERT_TRUE(EventsUntil([&] { return hand.release != nullptr; }));
-  EXPECT_EQ(hand.started, QStringList{kModel});
+  EXPECT_EQ(hand.started, QStringList{kLanguageModel});
   EXPECT_EQ(languages->PreparingLanguages(), QSet<QString>{u"de"_s});
   hand.sink(0.25);
   EXPECT_EQ(KindOf(*languages, u"de"_s), u"downloading"_s);
@@ -134,7 +134,7 @@ TEST_F(ChosenTranslationLanguagesTest, AddingALanguageGoesThroughTheStoreAndTheS
 }
 
 TEST_F(ChosenTranslationLanguagesTest, RemovingALanguageOffersOnlyTheModelsItFreedAndDeletesThoseStillUnused) {
-  Install(kModel, R"([{"from":"de","to":"ru"},{"from":"ru","to":"de"}])", 700);
+  Install(kLanguageModel, R"([{"from":"de","to":"ru"},{"from":"ru","to":"de"}])", 700);
   Install(u"opus/fr-en"_s, R"([{"from":"fr","to":"en"}])", 300);
   const auto languages = Languages();
   EXPECT_EQ(languages->UnusedModelIds(), QStringList{u"opus/fr-en"_s}) << "the pair model is in use";
@@ -142,32 +142,32 @@ TEST_F(ChosenTranslationLanguagesTest, RemovingALanguageOffersOnlyTheModelsItFre
 
   const std::optional<UnusedFilesOffer> offer = languages->Remove(u"de"_s);
   ASSERT_TRUE(offer.has_value()) << languages->Snapshot().Languages.join(u',').toStdString();
-  EXPECT_EQ(offer->ModelIds, QStringList{kModel}) << "the model that was unused before is not offered";
-  EXPECT_EQ(offer->Bytes, SizeOf(kModel));
+  EXPECT_EQ(offer->ModelIds, QStringList{kLanguageModel}) << "the model that was unused before is not offered";
+  EXPECT_EQ(offer->Bytes, SizeOf(kLanguageModel));
   EXPECT_EQ(offer->RemovedLanguage, u"de"_s);
   EXPECT_EQ(languages->Snapshot().Languages, QStringList{u"ru"_s}) << "removed whatever becomes of the offer";
 
   Await(languages->DeleteAsync(*offer));
-  EXPECT_EQ(released, QStringList{kModel}) << "the open model is closed before its folder goes";
-  EXPECT_FALSE(QFileInfo::exists(Path("translation") + u'/' + kModel));
+  EXPECT_EQ(released, QStringList{kLanguageModel}) << "the open model is closed before its folder goes";
+  EXPECT_FALSE(QFileInfo::exists(Path("translation") + u'/' + kLanguageModel));
   EXPECT_TRUE(QFileInfo::exists(Path("translation") + u"/opus/fr-en"_s)) << "only the offered models go";
 
   Await(languages->DeleteModelAsync(DictationTranslator::BuiltInId));
   Await(languages->DeleteModelAsync(u"../translation"_s));
-  EXPECT_EQ(released, QStringList{kModel}) << "the built-in model and unknown ids are left alone";
+  EXPECT_EQ(released, QStringList{kLanguageModel}) << "the built-in model and unknown ids are left alone";
   Await(languages->DeleteModelAsync(u"opus/fr-en"_s));
   EXPECT_FALSE(QFileInfo::exists(Path("translation") + u"/opus/fr-en"_s));
 }
 
 TEST_F(ChosenTranslationLanguagesTest, AModelAChosenLanguageUsesAgainIsKeptAndAKeptLanguageOffersNothing) {
-  Install(kModel, R"([{"from":"de","to":"ru"},{"from":"ru","to":"de"}])", 700);
+  Install(kLanguageModel, R"([{"from":"de","to":"ru"},{"from":"ru","to":"de"}])", 700);
   const auto languages = Languages();
   const std::optional<UnusedFilesOffer> offer = languages->Remove(u"de"_s);
   ASSERT_TRUE(offer.has_value());
   Await(languages->Add(u"de"_s));
   Await(languages->DeleteAsync(*offer));
   EXPECT_TRUE(released.isEmpty());
-  EXPECT_TRUE(QFileInfo::exists(Path("translation") + u'/' + kModel));
+  EXPECT_TRUE(QFileInfo::exists(Path("translation") + u'/' + kLanguageModel));
 
   languages->Remove(u"de"_s);
   EXPECT_EQ(languages->Remove(u"ru"_s), std::nullopt) << "the core keeps the last language";

@@ -19,9 +19,9 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-QString TextOf(HoverPanelWindow& panel, const QString& name) { return panel.Element(name)->property("text").toString(); }
+QString PanelText(HoverPanelWindow& panel, const QString& name) { return panel.Element(name)->property("text").toString(); }
 
-void Snapshot(QQuickWindow& window, const QString& name) {
+void PanelSnapshot(QQuickWindow& window, const QString& name) {
   window.setColor(QColor(0x6A, 0x7F, 0x99));
   QCoreApplication::processEvents();
   const QImage image = window.grabWindow();
@@ -105,7 +105,7 @@ TEST_F(HoverPanelWindowTest, NoteAndDetectedLanguageLines) {
   };
   for (const auto& note : notes) {
     panel.Show(u"text"_s, true, note.reason);
-    EXPECT_EQ(TextOf(panel, u"Fallback"_s), strings.get_Item(note.key)) << note.name;
+    EXPECT_EQ(PanelText(panel, u"Fallback"_s), strings.get_Item(note.key)) << note.name;
     EXPECT_TRUE(panel.Element(u"Fallback"_s)->isVisible()) << note.name;
   }
   panel.Show(u"text"_s, false, QString());
@@ -113,7 +113,7 @@ TEST_F(HoverPanelWindowTest, NoteAndDetectedLanguageLines) {
 
   panel.ShowDetectedSource(u"uk"_s, u"en"_s);
   EXPECT_TRUE(panel.Element(u"DetectedSource"_s)->isVisible());
-  EXPECT_EQ(TextOf(panel, u"DetectedSource"_s), u"Detected: Ukrainian → English"_s);
+  EXPECT_EQ(PanelText(panel, u"DetectedSource"_s), u"Detected: Ukrainian → English"_s);
   panel.ShowDetectedSource(QString(), u"en"_s);
   EXPECT_FALSE(panel.Element(u"DetectedSource"_s)->isVisible());
 }
@@ -147,14 +147,14 @@ TEST_F(HoverPanelWindowTest, DrawsEachStateInEachLanguage) {
     EXPECT_EQ(panel.Element(u"Pin"_s)->property("tooltip").toString(), table.get_Item(u"hover.panel.pinTooltip"_s));
     panel.ShowOriginal(u"Доброго ранку, як справи?"_s);
     panel.Show(u"Good morning, how are you?"_s, false, QString());
-    Snapshot(panel.Window(), u"hover-panel-translation-"_s + language);
+    PanelSnapshot(panel.Window(), u"hover-panel-translation-"_s + language);
     panel.ShowDetectedSource(u"uk"_s, u"en"_s);
     panel.Show(u"Good morning, how are you?"_s, true, u"rewriter.timedOut"_s);
-    Snapshot(panel.Window(), u"hover-panel-note-"_s + language);
+    PanelSnapshot(panel.Window(), u"hover-panel-note-"_s + language);
     panel.ShowOriginal(QString());
     panel.ShowDetectedSource(QString(), QString());
     panel.Show(table.get_Item(u"hover.reader.selectTextHint"_s), true, QString());
-    Snapshot(panel.Window(), u"hover-panel-hint-"_s + language);
+    PanelSnapshot(panel.Window(), u"hover-panel-hint-"_s + language);
   }
 }
 

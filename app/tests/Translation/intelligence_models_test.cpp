@@ -11,19 +11,18 @@
 #include "Translation/IntelligenceModelStore.h"
 #include "Translation/local_sender.h"
 #include "await_task.h"
+#include "store_json.h"
 #include "test_files.h"
 
 namespace {
 
 using Json = nlohmann::json;
 
-const std::string kDigest(64, 'a');
+const std::string kFileDigest(64, 'a');
 
 Json File(const std::string& name, std::int64_t bytes = 4) {
-  return {{"name", name}, {"url", "https://models.example/" + name}, {"sha256", kDigest}, {"bytes", bytes}};
+  return {{"name", name}, {"url", "https://models.example/" + name}, {"sha256", kFileDigest}, {"bytes", bytes}};
 }
-
-QString Text(const Json& json) { return QString::fromStdString(json.dump()); }
 
 QString RefusalOf(const Json& manifest) {
   try {
@@ -59,7 +58,7 @@ TEST(IntelligenceCatalog, ManifestsAreRefusedWholeForAnyUncheckedOrHostileFile) 
   Json undigested = File("model.gguf");
   undigested.erase("sha256");
   Json shortDigest = File("model.gguf");
-  shortDigest["sha256"] = kDigest.substr(1);
+  shortDigest["sha256"] = kFileDigest.substr(1);
   Json noUrl = File("b.gguf");
   noUrl.erase("url");
   const struct {
@@ -83,7 +82,7 @@ TEST(IntelligenceCatalog, ManifestsAreRefusedWholeForAnyUncheckedOrHostileFile) 
   EXPECT_EQ(manifest.Id, QStringLiteral("qwen"));
   EXPECT_FALSE(manifest.Creator);
   EXPECT_TRUE(manifest.License.isEmpty());
-  EXPECT_EQ(manifest.Files.first().Sha256, QString::fromStdString(kDigest));
+  EXPECT_EQ(manifest.Files.first().Sha256, QString::fromStdString(kFileDigest));
 }
 
 // The manifest lies beside the catalogue in a folder named by the model, which goes into the

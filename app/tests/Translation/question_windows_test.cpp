@@ -25,7 +25,7 @@ QQuickWindow* Question(const QString& title) {
   return nullptr;
 }
 
-QQuickItem* Part(QQuickWindow* window, const char* name) {
+QQuickItem* QuestionPart(QQuickWindow* window, const char* name) {
   return window->findChild<QQuickItem*>(QString::fromLatin1(name));
 }
 
@@ -42,10 +42,10 @@ TEST(QuestionWindowsTest, ConfirmingCancellingAndClosingAnswer) {
     QCoro::Task<bool> answer = ConfirmWindow::AskAsync(&owner, strings, u"Delete?"_s, QString(), u"Delete"_s);
     QQuickWindow* question = Question(u"Delete?"_s);
     ASSERT_NE(question, nullptr) << c.name;
-    EXPECT_FALSE(Part(question, "Message")->isVisible()) << "no message line without a message";
-    EXPECT_EQ(Part(question, "Cancel")->property("text").toString(), strings.get_Item(u"permissions.cancel"_s));
+    EXPECT_FALSE(QuestionPart(question, "Message")->isVisible()) << "no message line without a message";
+    EXPECT_EQ(QuestionPart(question, "Cancel")->property("text").toString(), strings.get_Item(u"permissions.cancel"_s));
     if (c.press != nullptr) {
-      Click(Part(question, c.press));
+      Click(QuestionPart(question, c.press));
     } else {
       question->close();
     }
@@ -62,8 +62,8 @@ TEST(QuestionWindowsTest, ANameIsTrimmedAndABlankOneIsNone) {
     QCoro::Task<std::optional<QString>> answer = AskNameWindow::AskAsync(&owner, u"Name"_s, u"Save"_s, u"Cancel"_s);
     QQuickWindow* question = Question(u"Name"_s);
     ASSERT_NE(question, nullptr);
-    Part(question, "Name")->setProperty("text", typed);
-    Click(Part(question, "Confirm"));
+    QuestionPart(question, "Name")->setProperty("text", typed);
+    Click(QuestionPart(question, "Confirm"));
     EXPECT_EQ(Await(std::move(answer)), expected) << typed.toStdString();
   }
   EXPECT_EQ(warnings.Text(), QString());
@@ -83,7 +83,7 @@ TEST(QuestionWindowsDrawing, DrawsEachQuestionInEachLanguage) {
       const QString folder = QCoreApplication::applicationDirPath() + u"/translation-snapshots"_s;
       QDir().mkpath(folder);
       EXPECT_TRUE(image.save(folder + u"/question-"_s + state + u"-"_s + language + u".png"_s));
-      Click(Part(question, "Cancel"));
+      Click(QuestionPart(question, "Cancel"));
     };
     QCoro::Task<bool> confirm = ConfirmWindow::AskAsync(&owner, table, table.get_Item(u"wordLookup.overwriteTitle"_s),
                                                         table.get_Item(u"wordLookup.overwriteMessage"_s),

@@ -21,15 +21,15 @@ namespace {
 
 using Answer = LocalHttpsServer::Answer;
 
-const QString kModel = QStringLiteral("tc-big/zle-en@1");
+const QString kDownloadedModel = QStringLiteral("tc-big/zle-en@1");
 const QByteArray kModelInAddress = "/translation/tc-big/zle-en%401/";
 
-LocalHttpsServer& ContentServer() {
+LocalHttpsServer& ModelContentServer() {
   static LocalHttpsServer server;
   return server;
 }
 
-int ContentPort() { return QUrl(ContentServer().Url()).port(); }
+int ContentPort() { return QUrl(ModelContentServer().Url()).port(); }
 
 // A HEAD answer: the size, no body.
 Answer Head(qint64 bytes) {
@@ -40,7 +40,7 @@ Answer Head(qint64 bytes) {
 QCoro::Task<> DownloadToItsEnd(std::shared_ptr<TranslationModelDownload> download, CancellationToken cancel, bool* ended,
                                std::exception_ptr* failure) {
   try {
-    co_await download->DownloadAsync(kModel, {}, cancel);
+    co_await download->DownloadAsync(kDownloadedModel, {}, cancel);
   } catch (...) {
     *failure = std::current_exception();
   }
@@ -55,7 +55,7 @@ class TranslationModelDownloadTest : public InTemporaryFolder {
   // The manifest of the two files, with `files` in place of their digests when given.
   QByteArray Manifest(const std::optional<nlohmann::json>& files = std::nullopt) const {
     const nlohmann::json manifest = {
-        {"id", kModel.toStdString()},
+        {"id", kDownloadedModel.toStdString()},
         {"bytes", model_.size() + vocabulary_.size()},
         {"routes", {{{"from", "ru"}, {"to", "en"}}}},
         {"files", files.value_or(nlohmann::json{{"model.bin", DigestOf(model_).toStdString()},
@@ -70,11 +70,11 @@ class TranslationModelDownloadTest : public InTemporaryFolder {
   QString Models() const { return Path("models"); }
   QString InModel(const char* name) const { return Models() + QStringLiteral("/tc-big/zle-en@1/") + QString::fromUtf8(name); }
 
-  void Download(const QString& id = kModel, CancellationToken cancel = {}) {
+  void Download(const QString& id = kDownloadedModel, CancellationToken cancel = {}) {
     progress.clear();
     Await(download->DownloadAsync(id, [this](std::int64_t n) { progress.push_back(n); }, cancel));
   }
-  std::exception_ptr Failure(const QString& id = kModel, CancellationToken cancel = {}) {
+  std::exception_ptr Failure(const QString& id = kDownloadedModel, CancellationToken cancel = {}) {
     try {
       Download(id, cancel);
     } catch (...) {
@@ -82,28 +82,28 @@ class TranslationModelDownloadTest : public InTemporaryFolder {
     }
     return nullptr;
   }
-  QList<LocalHttpsServer::Request> Requests() const { return ContentServer().Requests().mid(before_); }
-  void ForgetRequests() { before_ = ContentServer().Requests().size(); }
+  QList<LocalHttpsServer::Request> Requests() const { return ModelContentServer().Requests().mid(before_); }
+  void ForgetRequests() { before_ = ModelContentServer().Requests().size(); }
 
-  std::shared_ptr<PelkoHttp> http = SenderTo(ContentServer());
+  std::shared_ptr<PelkoHttp> http = SenderTo(ModelContentServer());
   ToLocalServer files{ContentPort()};
   std::shared_ptr<TranslationModelDownload> download = std::make_shared<TranslationModelDownload>(
       http, std::make_shared<ModelDownload>(&files), Models());
   std::vector<std::int64_t> progress;
 
  private:
-  qsizetype before_ = ContentServer().Requests().size();
+  qsizetype before_ = ModelContentServer().Requests().size();
 };
 
 TEST_F(TranslationModelDownloadTest, InstallsEveryCheckedFileThenTheManifest) {
-  ContentServer().Serve(WholeModel());
+  ModelContentServer().Serve(WholeModel());
   Download();
 
   EXPECT_EQ(ReadBytes(InModel("model.bin")), model_);
   EXPECT_EQ(ReadBytes(InModel("source.spm")), vocabulary_);
   EXPECT_EQ(ReadBytes(InModel("manifest.json")), Manifest());
-  EXPECT_EQ(TranslationModelDownload::InstalledRoutes(kModel, Models()),
-            QList<TranslationCatalog::Route>({{QStringLiteral("ru"), QStringLiteral("en"), kModel, std::nullopt}}));
+  EXPECT_EQ(TranslationModelDownload::InstalledRoutes(kDownloadedModel, Models()),
+            QList<TranslationCatalog::Route>({{QStringLiteral("ru"), QStringLiteral("en"), kDownloadedModel, std::nullopt}}));
   const auto requests = Requests();
   ASSERT_EQ(requests.size(), 5);
   EXPECT_EQ(requests[0].Path, kModelInAddress + "manifest.json");
@@ -118,16 +118,16 @@ TEST_F(TranslationModelDownloadTest, InstallsEveryCheckedFileThenTheManifest) {
 // An interrupted model keeps its finished files and the ".part" of the file under way; the next
 // download counts the first without a request and continues the second where it stopped.
 TEST_F(TranslationModelDownloadTest, ResumesAnInterruptedModel) {
-  ContentServer().Serve({{.Body = Manifest()}, Head(model_.size()), {.Body = model_}, Head(vocabulary_.size()),
+  ModelContentServer().Serve({{.Body = Manifest()}, Head(model_.size()), {.Body = model_}, Head(vocabulary_.size()),
                          {.Body = vocabulary_, .CutAfter = 10000}});
   EXPECT_TRUE(Failure());
   EXPECT_EQ(ReadBytes(InModel("model.bin")), model_);
   EXPECT_EQ(ModelDownload::AlreadyHave(InModel("source.spm")), 10000);
   EXPECT_FALSE(QFileInfo::exists(InModel("manifest.json")));
-  EXPECT_TRUE(TranslationModelDownload::InstalledRoutes(kModel, Models()).isEmpty());
+  EXPECT_TRUE(TranslationModelDownload::InstalledRoutes(kDownloadedModel, Models()).isEmpty());
 
   ForgetRequests();
-  ContentServer().Serve({{.Body = Manifest()}, Head(vocabulary_.size()), {.Body = vocabulary_}});
+  ModelContentServer().Serve({{.Body = Manifest()}, Head(vocabulary_.size()), {.Body = vocabulary_}});
   Download();
   const auto requests = Requests();
   ASSERT_EQ(requests.size(), 3);
@@ -143,7 +143,7 @@ TEST_F(TranslationModelDownloadTest, ResumesAnInterruptedModel) {
 // match twice is deleted and the model stays incomplete.
 TEST_F(TranslationModelDownloadTest, AFileWithTheWrongDigestIsRefused) {
   const QByteArray damaged = QByteArray(model_.size(), 'x');
-  ContentServer().Serve({{.Body = Manifest()}, Head(model_.size()), {.Body = damaged}, {.Body = damaged}});
+  ModelContentServer().Serve({{.Body = Manifest()}, Head(model_.size()), {.Body = damaged}, {.Body = damaged}});
   const auto failure = Failure();
   ASSERT_TRUE(failure);
   EXPECT_EQ(DownloadFailure::KeyFor(failure), QStringLiteral("downloads.failure.corrupted"));
@@ -157,13 +157,13 @@ TEST_F(TranslationModelDownloadTest, AFileWithTheWrongDigestIsRefused) {
 TEST_F(TranslationModelDownloadTest, PlainHttpAndMissingFilesAreRefused) {
   const QByteArray toHttp = "HTTP/1.1 302 X\r\nLocation: http://127.0.0.1:" + QByteArray::number(ContentPort()) +
                             "/model.bin\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
-  ContentServer().Serve({{.Body = Manifest()}, Head(model_.size()), {.Raw = toHttp}});
+  ModelContentServer().Serve({{.Body = Manifest()}, Head(model_.size()), {.Raw = toHttp}});
   const auto redirected = Failure();
   ASSERT_TRUE(redirected);
   EXPECT_THROW(std::rethrow_exception(redirected), HttpRequestFailure);
   EXPECT_EQ(Requests().size(), 3);
 
-  ContentServer().Serve({{.Body = Manifest()}, {.Status = 404}});
+  ModelContentServer().Serve({{.Body = Manifest()}, {.Status = 404}});
   const auto missing = Failure();
   EXPECT_EQ(DownloadFailure::KeyFor(missing), QStringLiteral("downloads.failure.notFound"));
   EXPECT_FALSE(QFileInfo::exists(InModel("model.bin")));
@@ -197,7 +197,7 @@ TEST_F(TranslationModelDownloadTest, HostileIdsAndManifestsAreRefusedBeforeAnyFi
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ForgetRequests();
-    ContentServer().Serve({{.Body = c.manifest}});
+    ModelContentServer().Serve({{.Body = c.manifest}});
     const auto failure = Failure();
     try {
       std::rethrow_exception(failure);
@@ -213,7 +213,7 @@ TEST_F(TranslationModelDownloadTest, HostileIdsAndManifestsAreRefusedBeforeAnyFi
 // Downloads of one model take turns: a second one waits without a request, leaves when its caller
 // cancels, and the model is free again once the first has ended.
 TEST_F(TranslationModelDownloadTest, DownloadsOfOneModelTakeTurns) {
-  ContentServer().Serve({{.Silent = true}});
+  ModelContentServer().Serve({{.Silent = true}});
   CancellationSource first;
   bool firstEnded = false;
   std::exception_ptr firstFailure;
@@ -222,14 +222,14 @@ TEST_F(TranslationModelDownloadTest, DownloadsOfOneModelTakeTurns) {
 
   CancellationSource second;
   second.CancelAfter(50);
-  EXPECT_THROW(Download(kModel, second.Token()), OperationCanceledException);
+  EXPECT_THROW(Download(kDownloadedModel, second.Token()), OperationCanceledException);
   EXPECT_EQ(Requests().size(), 1);
 
   first.Cancel();
   ASSERT_TRUE(EventsUntil([&] { return firstEnded; }));
   EXPECT_THROW(std::rethrow_exception(firstFailure), OperationCanceledException);
 
-  ContentServer().Serve(WholeModel());
+  ModelContentServer().Serve(WholeModel());
   Download();
   EXPECT_TRUE(QFileInfo::exists(InModel("manifest.json")));
 }
@@ -240,17 +240,17 @@ TEST_F(TranslationModelDownloadTest, TheCatalogueIsReadKeptAndRefusedWhenItDoesN
       {"id":"../../etc","bytes":1},
       {"id":"one-level","bytes":1},
       {"id":"opus/en-de","routes":[{"from":"en","to":"de","modelID":"../x"},{"from":"en","to":"fr","modelID":""}]}]})";
-  ContentServer().Serve({{.Body = catalogue}});
+  ModelContentServer().Serve({{.Body = catalogue}});
   TranslationCatalog reader(http.get());
   const auto models = Await(reader.ReadAsync(QUrl(QStringLiteral("https://content.example/translation/catalog.json"))));
   ASSERT_EQ(models.size(), 2);
-  EXPECT_EQ(models[0], (TranslationCatalog::Model{kModel, 230015, {{QStringLiteral("ru"), QStringLiteral("en"), kModel, std::nullopt}}}));
+  EXPECT_EQ(models[0], (TranslationCatalog::Model{kDownloadedModel, 230015, {{QStringLiteral("ru"), QStringLiteral("en"), kDownloadedModel, std::nullopt}}}));
   EXPECT_EQ(models[1].Routes,
             QList<TranslationCatalog::Route>({{QStringLiteral("en"), QStringLiteral("fr"), QString(), std::nullopt}}));
   ASSERT_TRUE(TranslationCatalog::Latest());
   EXPECT_EQ(*TranslationCatalog::Latest(), models);
 
-  ContentServer().Serve({{.Status = 404}});
+  ModelContentServer().Serve({{.Status = 404}});
   try {
     Await(reader.ReadAsync(QUrl(QStringLiteral("https://content.example/translation/catalog.json"))));
     ADD_FAILURE() << "a missing catalogue was read";
@@ -266,7 +266,7 @@ TEST_F(TranslationModelDownloadTest, TheCatalogueIsReadKeptAndRefusedWhenItDoesN
 TEST_F(TranslationModelDownloadTest, TheCoordinatorReportsFractionsOfTheCataloguesSize) {
   const std::int64_t total = model_.size() + vocabulary_.size();
   const QByteArray catalogue = R"({"models":[{"id":"tc-big/zle-en@1","bytes":)" + QByteArray::number(total) + "}]}";
-  ContentServer().Serve({{.Body = catalogue}});
+  ModelContentServer().Serve({{.Body = catalogue}});
   TranslationCatalog reader(http.get());
   Await(reader.ReadAsync(QUrl(QStringLiteral("https://content.example/translation/catalog.json"))));
 
@@ -275,17 +275,17 @@ TEST_F(TranslationModelDownloadTest, TheCoordinatorReportsFractionsOfTheCatalogu
       std::make_shared<TranslationDownloadCoordinator>(installed, TranslationDownloadCoordinator::Through(download));
   std::vector<double> fractions;
   QObject::connect(coordinator.get(), &TranslationDownloadCoordinator::Changed, [&] {
-    const auto [reported, fraction] = coordinator->Progress(kModel);
+    const auto [reported, fraction] = coordinator->Progress(kDownloadedModel);
     if (reported) fractions.push_back(fraction);
   });
-  ContentServer().Serve(WholeModel());
-  EXPECT_TRUE(Await(coordinator->PrepareAsync(kModel, [] { return true; })));
+  ModelContentServer().Serve(WholeModel());
+  EXPECT_TRUE(Await(coordinator->PrepareAsync(kDownloadedModel, [] { return true; })));
   ASSERT_FALSE(fractions.empty());
   EXPECT_TRUE(std::is_sorted(fractions.begin(), fractions.end()));
   EXPECT_DOUBLE_EQ(fractions.back(), 1.0);
-  EXPECT_EQ(coordinator->Progress(kModel), std::make_pair(false, 0.0));
-  EXPECT_FALSE(coordinator->Failure(kModel));
-  Await(coordinator->RemoveAsync(kModel));
+  EXPECT_EQ(coordinator->Progress(kDownloadedModel), std::make_pair(false, 0.0));
+  EXPECT_FALSE(coordinator->Failure(kDownloadedModel));
+  Await(coordinator->RemoveAsync(kDownloadedModel));
   EXPECT_TRUE(QFileInfo::exists(InModel("model.bin")));
 }
 

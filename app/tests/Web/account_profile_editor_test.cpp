@@ -10,16 +10,16 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-void Type(AccountProfileEditor& editor, const char* box, const QString& text) {
+void TypeInto(AccountProfileEditor& editor, const char* box, const QString& text) {
   editor.Element(QString::fromLatin1(box))->setProperty("text", text);
 }
 
-QString Shown(AccountProfileEditor& editor, const char* name) {
+QString ShownIn(AccountProfileEditor& editor, const char* name) {
   QQuickItem* item = editor.Element(QString::fromLatin1(name));
   return item->isVisible() ? item->property("text").toString() : QString();
 }
 
-void Snapshot(AccountProfileEditor& editor, const QString& name) {
+void EditorSnapshot(AccountProfileEditor& editor, const QString& name) {
   editor.Window().show();
   WebSnapshot(editor.Window(), u"profile-editor-"_s + name);
 }
@@ -43,24 +43,24 @@ TEST(AccountProfileEditorTest, EachModeAndStateInEachLanguage) {
     {
       AccountProfileEditor name(strings, u"name"_s, u"Ann"_s);
       EXPECT_EQ(name.Window().title(), strings.get_Item(u"account.editName"_s));
-      EXPECT_EQ(Shown(name, "Name"), u"Ann"_s);
-      EXPECT_EQ(Shown(name, "Hint"), QString());
-      Snapshot(name, prefix + u"name"_s);
+      EXPECT_EQ(ShownIn(name, "Name"), u"Ann"_s);
+      EXPECT_EQ(ShownIn(name, "Hint"), QString());
+      EditorSnapshot(name, prefix + u"name"_s);
     }
     AccountProfileEditor password(strings, u"password"_s, u"Ann"_s);
     EXPECT_EQ(password.Window().title(), strings.get_Item(u"account.changePassword"_s));
     EXPECT_EQ(password.Element(u"Password"_s)->property("echoMode").toInt(), 2) << "shown as dots";
-    Snapshot(password, prefix + u"password"_s);
+    EditorSnapshot(password, prefix + u"password"_s);
     ScriptedSave save{u"passwordMismatch"_s};
     password.SaveChanges = save.Work();
-    Type(password, "Current", u"old"_s);
-    Type(password, "Password", u"12345678"_s);
-    Type(password, "Confirmation", u"12345679"_s);
+    TypeInto(password, "Current", u"old"_s);
+    TypeInto(password, "Password", u"12345678"_s);
+    TypeInto(password, "Confirmation", u"12345679"_s);
     Await(password.SaveAsync());
     EXPECT_EQ(save.asked, (AccountProfileEditor::Input{u"Ann"_s, u"old"_s, u"12345678"_s, u"12345679"_s}));
-    EXPECT_EQ(Shown(password, "Failure"), strings.get_Item(u"account.edit.error.passwordMismatch"_s));
-    EXPECT_EQ(Shown(password, "Confirmation"), u"12345679"_s) << "the boxes stay filled";
-    Snapshot(password, prefix + u"failed"_s);
+    EXPECT_EQ(ShownIn(password, "Failure"), strings.get_Item(u"account.edit.error.passwordMismatch"_s));
+    EXPECT_EQ(ShownIn(password, "Confirmation"), u"12345679"_s) << "the boxes stay filled";
+    EditorSnapshot(password, prefix + u"failed"_s);
     password.Window().close();
     for (const char* box : {"Current", "Password", "Confirmation"}) {
       EXPECT_EQ(password.Element(QString::fromLatin1(box))->property("text").toString(), QString()) << box;
@@ -95,7 +95,7 @@ TEST(AccountProfileEditorTest, ASaveClosesTheEditorAndALateAnswerShowsNothing) {
     editor.Window().close();
     Await(std::move(saving));
     EXPECT_EQ(saved, 0);
-    EXPECT_EQ(Shown(editor, "Failure"), QString());
+    EXPECT_EQ(ShownIn(editor, "Failure"), QString());
   }
   {
     AccountProfileEditor editor(strings, u"password"_s, u"Ann"_s);
@@ -106,7 +106,7 @@ TEST(AccountProfileEditorTest, ASaveClosesTheEditorAndALateAnswerShowsNothing) {
     QString page;
     QObject::connect(&editor, &AccountProfileEditor::SitePageAsked, [&](const QString& asked) { page = asked; });
     Await(editor.SaveAsync());
-    EXPECT_EQ(Shown(editor, "Failure"), strings.get_Item(u"account.edit.error.unavailable"_s));
+    EXPECT_EQ(ShownIn(editor, "Failure"), strings.get_Item(u"account.edit.error.unavailable"_s));
     QMetaObject::invokeMethod(editor.Element(u"Forgot"_s), "clicked");
     EXPECT_EQ(page, u"forgotPassword"_s);
   }

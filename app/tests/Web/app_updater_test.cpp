@@ -26,7 +26,7 @@ LocalHttpsServer& UpdateServer() {
   return server;
 }
 
-QString DigestOf(const QByteArray& bytes) {
+QString PackageDigestOf(const QByteArray& bytes) {
   Sha256 digest;
   digest.Add(bytes.constData(), static_cast<std::size_t>(bytes.size()));
   return digest.Hex();
@@ -96,7 +96,7 @@ TEST_F(AppUpdaterTest, ACheckIsDueADayAfterTheLast) {
 
 TEST_F(AppUpdaterTest, ASignedOfferIsDownloadedCheckedAndStarted) {
   // The digest's letter case does not matter.
-  Check(signer.Feed("1.2.0", DigestOf(kInstaller).toUpper().toStdString()));
+  Check(signer.Feed("1.2.0", PackageDigestOf(kInstaller).toUpper().toStdString()));
   ASSERT_EQ(Updater().Phase(), UpdatePhase::Available);
   const UpdateOffer offer = *Updater().Offer();
   EXPECT_EQ(offer.Version, QStringLiteral("1.2.0"));
@@ -119,7 +119,7 @@ TEST_F(AppUpdaterTest, ASignedOfferIsDownloadedCheckedAndStarted) {
 
 TEST_F(AppUpdaterTest, AFeedThatDoesNotCheckOffersNothing) {
   const FeedSigner stranger;
-  const std::string digest = DigestOf(kInstaller).toStdString();
+  const std::string digest = PackageDigestOf(kInstaller).toStdString();
   struct Case {
     const char* name;
     json feed;
@@ -148,7 +148,7 @@ TEST_F(AppUpdaterTest, AFeedThatDoesNotCheckOffersNothing) {
 }
 
 TEST_F(AppUpdaterTest, AWrongDownloadNeverRunsAndLeavesNothingBehind) {
-  Check(signer.Feed("1.2.0", DigestOf(kInstaller).toStdString()));
+  Check(signer.Feed("1.2.0", PackageDigestOf(kInstaller).toStdString()));
   ASSERT_EQ(Updater().Phase(), UpdatePhase::Available);
   struct Case {
     const char* name;

@@ -19,14 +19,14 @@
 namespace {
 
 using Answer = LocalHttpsServer::Answer;
-using Result = BugReportSender::Result;
+using SendResult = BugReportSender::Result;
 
 LocalHttpsServer& ReportServer() {
   static LocalHttpsServer server;
   return server;
 }
 
-QByteArray Encoded(const char* format) {
+QByteArray EncodedShot(const char* format) {
   QImage image(8, 6, QImage::Format_RGB32);
   image.fill(Qt::darkCyan);
   QByteArray bytes;
@@ -54,7 +54,7 @@ class BugReportSenderTest : public ::testing::Test {
       return proof;
     });
   }
-  Result Send(std::deque<Answer> answers, QList<Screenshot> screenshots = {},
+  SendResult Send(std::deque<Answer> answers, QList<Screenshot> screenshots = {},
               std::optional<BugReportSender::Attachment> audio = std::nullopt) {
     ReportServer().Serve(std::move(answers));
     BugReportSender sender = Sender();
@@ -75,10 +75,10 @@ class BugReportSenderTest : public ::testing::Test {
 };
 
 TEST_F(BugReportSenderTest, ABugReportWithTwoScreenshotsGoesOutAsTheServerReadsIt) {
-  const QList<Screenshot> shots{{Encoded("PNG"), QStringLiteral("image/png")},
-                                {Encoded("JPG"), QStringLiteral("image/jpeg")}};
-  const Result result = Send({{.Status = 201, .Body = R"({"huntNumber":42})"}}, shots);
-  EXPECT_EQ(result, (Result{QStringLiteral("sent"), std::nullopt, 42, std::nullopt}));
+  const QList<Screenshot> shots{{EncodedShot("PNG"), QStringLiteral("image/png")},
+                                {EncodedShot("JPG"), QStringLiteral("image/jpeg")}};
+  const SendResult result = Send({{.Status = 201, .Body = R"({"huntNumber":42})"}}, shots);
+  EXPECT_EQ(result, (SendResult{QStringLiteral("sent"), std::nullopt, 42, std::nullopt}));
   EXPECT_TRUE(result.Sent());
 
   ASSERT_EQ(Requests().size(), 1);
@@ -124,22 +124,22 @@ TEST_F(BugReportSenderTest, TheServersAnswerDecidesTheOutcome) {
   const struct {
     const char* name;
     Answer answer;
-    Result result;
+    SendResult result;
   } cases[] = {
       {"a redirect is not followed", {.Status = 302, .Headers = {{"Location", "https://elsewhere/"}}},
-       Result::Of(QStringLiteral("offline"))},
-      {"a server error", {.Status = 500, .Body = "oops"}, Result::Of(QStringLiteral("unavailable"))},
+       SendResult::Of(QStringLiteral("offline"))},
+      {"a server error", {.Status = 500, .Body = "oops"}, SendResult::Of(QStringLiteral("unavailable"))},
       {"a bad e-mail", {.Status = 400, .Body = R"({"error":"VALIDATION_ERROR","details":{"email":"x"}})"},
-       Result::Of(QStringLiteral("badEmail"))},
+       SendResult::Of(QStringLiteral("badEmail"))},
       {"another bad field", {.Status = 400, .Body = R"({"error":"VALIDATION_ERROR","details":{"text":"x"}})"},
-       Result::Of(QStringLiteral("rejected"))},
+       SendResult::Of(QStringLiteral("rejected"))},
       {"the daily limit with a wait",
        {.Status = 429, .Body = R"({"error":"HUNTER_DAILY_LIMIT"})", .Headers = wait},
        {QStringLiteral("dailyLimit"), QStringLiteral("bugReport.error.dailyLimit"), std::nullopt,
         std::chrono::seconds(120)}},
       {"too many with a wait already over", {.Status = 429, .Body = "{}", .Headers = past},
        {QStringLiteral("tryLater"), QStringLiteral("bugReport.error.tryLater"), std::nullopt, std::chrono::seconds(0)}},
-      {"too large without JSON", {.Status = 413, .Body = "<html>"}, Result::Of(QStringLiteral("tooLarge"))},
+      {"too large without JSON", {.Status = 413, .Body = "<html>"}, SendResult::Of(QStringLiteral("tooLarge"))},
       {"a number as text is no number", {.Status = 201, .Body = R"({"huntNumber":"42"})"},
        {QStringLiteral("sent"), std::nullopt, std::nullopt, std::nullopt}},
   };
@@ -150,21 +150,21 @@ TEST_F(BugReportSenderTest, TheServersAnswerDecidesTheOutcome) {
 
 TEST_F(BugReportSenderTest, NothingLeavesWithoutConsentOrAProof) {
   consent = false;
-  EXPECT_EQ(Send({{.Status = 200, .Body = "{}"}}), Result::Of(QStringLiteral("noConsent")));
+  EXPECT_EQ(Send({{.Status = 200, .Body = "{}"}}), SendResult::Of(QStringLiteral("noConsent")));
   EXPECT_TRUE(signed_.isEmpty());
   consent = true;
   BugReportSender unsigned_ = Sender([](const QString&, const QStringList&) { return std::optional<InstallProof>(); });
-  EXPECT_EQ(Await(unsigned_.SendAsync(QStringLiteral("{}"), std::nullopt, {})), Result::Of(QStringLiteral("noKey")));
+  EXPECT_EQ(Await(unsigned_.SendAsync(QStringLiteral("{}"), std::nullopt, {})), SendResult::Of(QStringLiteral("noKey")));
   BugReportSender withdrawn = Sender([this](const QString& nonce, const QStringList&) {
     consent = false;
     return std::optional<InstallProof>(InstallProof::NotSigned(nonce));
   });
-  EXPECT_EQ(Await(withdrawn.SendAsync(QStringLiteral("{}"), std::nullopt, {})), Result::Of(QStringLiteral("noConsent")));
+  EXPECT_EQ(Await(withdrawn.SendAsync(QStringLiteral("{}"), std::nullopt, {})), SendResult::Of(QStringLiteral("noConsent")));
   EXPECT_TRUE(Requests().isEmpty());
 }
 
 TEST_F(BugReportSenderTest, FourScreenshotsAreRefusedBeforeAnythingIsSent) {
-  const Screenshot shot{Encoded("PNG"), QStringLiteral("image/png")};
+  const Screenshot shot{EncodedShot("PNG"), QStringLiteral("image/png")};
   EXPECT_THROW(Send({{.Status = 200, .Body = "{}"}}, {shot, shot, shot, shot}), CoreRefusedException);
   EXPECT_TRUE(Requests().isEmpty());
 }
@@ -177,7 +177,7 @@ TEST_F(BugReportSenderTest, ADownServerIsOffline) {
       });
   BugReportSender sender(nowhere, [] { return true; },
                          [](const QString& nonce, const QStringList&) { return InstallProof::NotSigned(nonce); });
-  EXPECT_EQ(Await(sender.SendAsync(QStringLiteral("{}"), std::nullopt, {})), Result::Of(QStringLiteral("offline")));
+  EXPECT_EQ(Await(sender.SendAsync(QStringLiteral("{}"), std::nullopt, {})), SendResult::Of(QStringLiteral("offline")));
 }
 
 class BugReportSigningTest : public DeskTest {};

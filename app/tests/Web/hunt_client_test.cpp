@@ -21,7 +21,7 @@ LocalHttpsServer& HuntServer() {
   return server;
 }
 
-Answer Json(int status, const char* body) { return {.Status = status, .Body = body}; }
+Answer HuntAnswer(int status, const char* body) { return {.Status = status, .Body = body}; }
 
 class HuntClientTest : public ::testing::Test {
  protected:
@@ -70,7 +70,7 @@ class HuntClientTest : public ::testing::Test {
 TEST_F(HuntClientTest, NothingLeavesWithoutTheGateOrASession) {
   admitted = false;
   SignIn();
-  const auto refused = Run({Json(200, "{}")}, Me());
+  const auto refused = Run({HuntAnswer(200, "{}")}, Me());
   EXPECT_EQ(refused.Outcome, HuntOutcome::NotAdmitted);
   EXPECT_EQ(refused.ErrorKey, QStringLiteral("bugReport.error.noConsent"));
   EXPECT_FALSE(refused.RetryLater);
@@ -78,10 +78,10 @@ TEST_F(HuntClientTest, NothingLeavesWithoutTheGateOrASession) {
 }
 
 TEST_F(HuntClientTest, WithoutALiveSessionTheAnswerIsUnauthorizedAsFromTheServer) {
-  const auto unsigned_ = Run({Json(200, "{}")}, Me());
+  const auto unsigned_ = Run({HuntAnswer(200, "{}")}, Me());
   EXPECT_TRUE(Requests().isEmpty());
   SignIn();
-  const auto answered = Run({Json(401, "{}")}, Me());
+  const auto answered = Run({HuntAnswer(401, "{}")}, Me());
   EXPECT_EQ(Requests().size(), 1);
   for (const auto& result : {unsigned_, answered}) {
     EXPECT_EQ(result.Outcome, HuntOutcome::Unauthorized);
@@ -103,12 +103,12 @@ TEST_F(HuntClientTest, TheStatusAndTheBodyDecideTheOutcome) {
   };
   const Case cases[] = {
       {{.Status = 204}, HuntOutcome::Ok, 204, std::nullopt, std::nullopt},
-      {Json(200, ""), HuntOutcome::Failed, 200, std::nullopt, std::nullopt},
-      {Json(200, "not json"), HuntOutcome::Failed, 200, std::nullopt, std::nullopt},
+      {HuntAnswer(200, ""), HuntOutcome::Failed, 200, std::nullopt, std::nullopt},
+      {HuntAnswer(200, "not json"), HuntOutcome::Failed, 200, std::nullopt, std::nullopt},
       {{.Status = 302, .Headers = {{"Location", "https://127.0.0.1:1/"}}}, HuntOutcome::Failed, 302, std::nullopt, std::nullopt},
-      {Json(500, R"({"error":"","code":"X"})"), HuntOutcome::Failed, 500, QStringLiteral("X"), std::nullopt},
-      {Json(500, R"({"error":"E","code":"X"})"), HuntOutcome::Failed, 500, QStringLiteral("E"), std::nullopt},
-      {Json(500, R"({"error":5,"code":"X"})"), HuntOutcome::Failed, 500, QStringLiteral("X"), std::nullopt},
+      {HuntAnswer(500, R"({"error":"","code":"X"})"), HuntOutcome::Failed, 500, QStringLiteral("X"), std::nullopt},
+      {HuntAnswer(500, R"({"error":"E","code":"X"})"), HuntOutcome::Failed, 500, QStringLiteral("E"), std::nullopt},
+      {HuntAnswer(500, R"({"error":5,"code":"X"})"), HuntOutcome::Failed, 500, QStringLiteral("X"), std::nullopt},
       {{.Status = 429, .Body = "{}", .Headers = {{"Retry-After", "120"}}}, HuntOutcome::Failed, 429, std::nullopt,
        std::chrono::seconds(120)},
       {{.Status = 429, .Body = "{}", .Headers = {{"Retry-After", past.toLatin1()}}}, HuntOutcome::Failed, 429,
@@ -135,20 +135,20 @@ TEST_F(HuntClientTest, TransportTroubleIsOfflineAndTheCallersCancellationCancels
 
   CancellationSource caller;
   caller.Cancel();
-  EXPECT_THROW(Run({Json(200, "{}")}, [&](HuntClient& client) { return client.MeAsync(caller.Token()); }),
+  EXPECT_THROW(Run({HuntAnswer(200, "{}")}, [&](HuntClient& client) { return client.MeAsync(caller.Token()); }),
                OperationCanceledException);
 }
 
 TEST_F(HuntClientTest, ReportsAreReadByTheCoreAndARefusalIsUnknown) {
   SignIn();
-  const auto list = Run({Json(200, R"({"reports":[{"number":3,"title":"A"},{"title":"no number"}]})")},
+  const auto list = Run({HuntAnswer(200, R"({"reports":[{"number":3,"title":"A"},{"title":"no number"}]})")},
                         [](HuntClient& client) { return client.ReportsAsync({}); });
   ASSERT_TRUE(list.Ok());
   ASSERT_EQ(list.Value.size(), 1U);
   EXPECT_EQ(list.Value[0].Number, 3);
   EXPECT_EQ(Requests().back().Path, "/api/bug-hunt/reports");
 
-  const auto detail = Run({Json(200, R"({"title":"no number"})")}, [](HuntClient& client) { return client.ReportAsync(12, {}); });
+  const auto detail = Run({HuntAnswer(200, R"({"title":"no number"})")}, [](HuntClient& client) { return client.ReportAsync(12, {}); });
   EXPECT_EQ(detail.Outcome, HuntOutcome::Failed);
   EXPECT_EQ(detail.Status, 200);
   EXPECT_EQ(detail.ErrorKey, QStringLiteral("hunt.error.unknown"));
@@ -157,11 +157,11 @@ TEST_F(HuntClientTest, ReportsAreReadByTheCoreAndARefusalIsUnknown) {
 
 TEST_F(HuntClientTest, RequestsCarryTheirBodiesAndEscapedQueries) {
   SignIn();
-  Run({Json(200, R"({"reports":[]})")},
+  Run({HuntAnswer(200, R"({"reports":[]})")},
       [](HuntClient& client) { return client.SimilarAsync(QStringLiteral("a b&c"), QStringLiteral("x&y"), {}); });
   EXPECT_EQ(Requests().back().Path, "/api/bug-hunt/similar?q=a%20b%26c&kind=x%26y");
 
-  Run({Json(200, "{}")}, [](HuntClient& client) { return client.SetNicknameAsync(QStringLiteral("Ann"), {}); });
+  Run({HuntAnswer(200, "{}")}, [](HuntClient& client) { return client.SetNicknameAsync(QStringLiteral("Ann"), {}); });
   EXPECT_EQ(Requests().back().Method, "PATCH");
   EXPECT_EQ(Requests().back().Body, R"({"nickname":"Ann"})");
 

@@ -23,7 +23,7 @@ const std::u16string kValue = u"InstallKey";
 
 QByteArray Hex(const char* digits) { return QByteArray::fromHex(digits); }
 
-std::vector<BYTE> Bytes(const QByteArray& bytes) { return {bytes.begin(), bytes.end()}; }
+std::vector<BYTE> ProofBytes(const QByteArray& bytes) { return {bytes.begin(), bytes.end()}; }
 
 class InstallProofTest : public DeskTest {
  protected:
@@ -166,14 +166,14 @@ TEST_F(InstallProofTest, ABrokenKeyIsRefusedAndLeftAlone) {
        "DPAPI не расшифровал: "},
   };
   for (const Case& c : cases) {
-    driver.SetRegistryValue(HKEY_CURRENT_USER, kKeyPath, kValue, c.type, Bytes(c.data));
+    driver.SetRegistryValue(HKEY_CURRENT_USER, kKeyPath, kValue, c.type, ProofBytes(c.data));
     const InstallKeyStore::ReadResult read = InstallKeyStore::Program().Read();
     EXPECT_EQ(read.State, InstallKeyState::Broken) << c.name;
     EXPECT_TRUE(read.Problem.startsWith(QString::fromUtf8(c.problem))) << c.name << ": " << read.Problem.toStdString();
     EXPECT_EQ(RefusalOf([] { InstallProofs::Make(QStringLiteral("usage"), QStringLiteral("n")); }),
               QStringLiteral("ключ установки не прочитался, новый не заводим: ") + read.Problem)
         << c.name;
-    EXPECT_EQ(Stored(), std::make_pair(c.type, Bytes(c.data))) << c.name;
+    EXPECT_EQ(Stored(), std::make_pair(c.type, ProofBytes(c.data))) << c.name;
   }
   driver.RefuseRegistryKey(HKEY_CURRENT_USER, kKeyPath);
   EXPECT_TRUE(InstallKeyStore::Program().Read().Problem.startsWith(QStringLiteral("реестр не открылся: ")));

@@ -13,7 +13,7 @@ void Type(LoginWindow& login, const char* box, const QString& text) {
   login.Element(QString::fromLatin1(box))->setProperty("text", text);
 }
 
-void Snapshot(LoginWindow& login, const QString& name) {
+void LoginSnapshot(LoginWindow& login, const QString& name) {
   login.Window().show();
   WebSnapshot(login.Window(), u"login-"_s + name);
 }
@@ -24,7 +24,7 @@ TEST(LoginWindowTest, EachStateInEachLanguage) {
     EXPECT_EQ(login.Window().title(), strings.get_Item(u"window.login.title"_s));
     EXPECT_EQ(login.Window().width(), 380);
     EXPECT_EQ(login.TroubleText(), QString());
-    Snapshot(login, prefix + u"empty"_s);
+    LoginSnapshot(login, prefix + u"empty"_s);
     QStringList entered;
     QObject::connect(&login, &LoginWindow::Entering, [&](const QString& email, const QString& password) {
       entered << email << password;
@@ -35,12 +35,12 @@ TEST(LoginWindowTest, EachStateInEachLanguage) {
     EXPECT_EQ(entered, (QStringList{u"a@b.c"_s, u" secret "_s})) << "the e-mail trimmed, the password as typed";
     EXPECT_FALSE(login.Element(u"Enter"_s)->isEnabled());
     EXPECT_EQ(login.TroubleText(), strings.get_Item(u"login.working"_s));
-    Snapshot(login, prefix + u"working"_s);
+    LoginSnapshot(login, prefix + u"working"_s);
     login.Told(u"invalidCredentials"_s);
     EXPECT_TRUE(login.Element(u"Enter"_s)->isEnabled());
     EXPECT_EQ(login.TroubleText(), strings.get_Item(u"login.error.credentials"_s));
     EXPECT_EQ(login.TypedEmail(), u"  a@b.c "_s) << "what was typed stays";
-    Snapshot(login, prefix + u"failed"_s);
+    LoginSnapshot(login, prefix + u"failed"_s);
   });
 }
 

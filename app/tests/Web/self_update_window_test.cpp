@@ -10,7 +10,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-QQuickWindow* OpenQuestion(const QString& title) {
+QQuickWindow* OpenUpdateQuestion(const QString& title) {
   for (QWindow* window : QGuiApplication::topLevelWindows()) {
     if (window->isVisible() && window->title() == title) return qobject_cast<QQuickWindow*>(window);
   }
@@ -31,7 +31,7 @@ TEST(SelfUpdateWindowTest, AsksInEachLanguageAndAnswersEachWay) {
       const UpdateOffer offer{u"2.1.0"_s, u"https://x/setup.exe"_s, {}, withNotes ? u"<b>Faster</b> start"_s : QString(), 1};
       const QString title = strings.get_Item(u"settings.about.updateAvailable"_s).arg(u"2.1.0"_s);
       auto answer = SelfUpdateWindow::Ask(strings, offer);
-      QQuickWindow* window = OpenQuestion(title);
+      QQuickWindow* window = OpenUpdateQuestion(title);
       ASSERT_NE(window, nullptr);
       EXPECT_EQ(window->width(), 480);
       auto* notes = window->findChild<QQuickItem*>(u"Notes"_s);
@@ -47,7 +47,7 @@ TEST(SelfUpdateWindowTest, AsksInEachLanguageAndAnswersEachWay) {
         window->close();
       }
       EXPECT_EQ(Await(std::move(answer)), c.answer);
-      EXPECT_EQ(OpenQuestion(title), nullptr);
+      EXPECT_EQ(OpenUpdateQuestion(title), nullptr);
     }
   });
 }

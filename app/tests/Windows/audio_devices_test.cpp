@@ -13,15 +13,15 @@ namespace {
 
 using AudioDevices = DeskTest;
 
-QString Text(const std::u16string& text) { return QString::fromStdU16String(text); }
+QString FromUtf16(const std::u16string& text) { return QString::fromStdU16String(text); }
 
 TEST_F(AudioDevices, DescribeTellsBluetoothAndVolumeAndNeverFails) {
   const auto usb = driver.AddMicrophone(u"USB Mic", u"USB");
   const auto headset = driver.AddMicrophone(u"Headset", u"BTHHFENUM");
   driver.SetEndpointVolume(usb, 0.6f);
-  EXPECT_EQ(MicrophoneDevices::Describe(Text(usb), QStringLiteral("USB Mic")),
-            (MicrophoneInfo{Text(usb), QStringLiteral("USB Mic"), false, 0.6f}));
-  EXPECT_TRUE(MicrophoneDevices::Describe(Text(headset), QStringLiteral("Headset")).IsBluetooth);
+  EXPECT_EQ(MicrophoneDevices::Describe(FromUtf16(usb), QStringLiteral("USB Mic")),
+            (MicrophoneInfo{FromUtf16(usb), QStringLiteral("USB Mic"), false, 0.6f}));
+  EXPECT_TRUE(MicrophoneDevices::Describe(FromUtf16(headset), QStringLiteral("Headset")).IsBluetooth);
   EXPECT_EQ(MicrophoneDevices::Describe(QStringLiteral("{gone}"), QStringLiteral("Old")),
             (MicrophoneInfo{QStringLiteral("{gone}"), QStringLiteral("Old"), false, std::nullopt}));
   EXPECT_TRUE(MicrophoneDevices::IsBluetoothEnumerator(QStringLiteral("BTHENUM")));

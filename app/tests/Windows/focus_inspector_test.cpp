@@ -5,7 +5,7 @@
 namespace {
 
 using desk::FieldSpec;
-using Snapshot = FocusInspector::FieldSnapshot;
+using FieldSnapshot = FocusInspector::FieldSnapshot;
 
 class FocusInspectorTest : public FieldTest {
  protected:
@@ -73,9 +73,9 @@ TEST_F(FocusInspectorTest, SnapshotsReadBeforeTheCaret) {
   Field(u"ab");
   const auto identity = inspector.FieldIdentity();
   ASSERT_TRUE(identity.has_value());
-  EXPECT_EQ(inspector.Snapshot(5), (Snapshot{identity, QStringLiteral("ab"), true}));
+  EXPECT_EQ(inspector.Snapshot(5), (FieldSnapshot{identity, QStringLiteral("ab"), true}));
   Field(u"abcdefghijklmnopqrst");
-  EXPECT_EQ(inspector.Snapshot(5), (Snapshot{inspector.FieldIdentity(), QStringLiteral("pqrst"), false}));
+  EXPECT_EQ(inspector.Snapshot(5), (FieldSnapshot{inspector.FieldIdentity(), QStringLiteral("pqrst"), false}));
   EXPECT_NE(inspector.FieldIdentity(), identity);
   EXPECT_EQ(inspector.TextLeftOfCaret(3), QStringLiteral("rst"));
 

@@ -9,9 +9,11 @@
 #include "Windows/Win32/NativeMethods.h"
 #include "Windows/desk_fixture.h"
 
-using namespace NativeMethods;
+// A namespace of the file's own: the Win32 names it takes in stay out of the test files compiled
+// in one batch with it.
+namespace MessageWindowTests {
 
-namespace {
+using namespace NativeMethods;
 
 // Whether a quit message waits for the calling thread (and takes it).
 bool QuitPosted() {
@@ -193,4 +195,4 @@ TEST_F(MessageWindowTest, QueueOrderAndTimersOnTheManualClock) {
   EXPECT_FALSE(KillTimer(window.Handle(), 1));
 }
 
-}  // namespace
+}  // namespace MessageWindowTests

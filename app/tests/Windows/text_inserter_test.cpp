@@ -17,7 +17,7 @@ namespace {
 using desk::ClipboardFormats;
 using desk::FieldSpec;
 
-std::vector<BYTE> Bytes(const std::u16string& text) {
+std::vector<BYTE> Utf16Bytes(const std::u16string& text) {
   std::vector<BYTE> bytes((text.size() + 1) * sizeof(char16_t));
   std::memcpy(bytes.data(), text.c_str(), bytes.size());
   return bytes;
@@ -31,7 +31,7 @@ class TextInserterTest : public DeskTest {
   void SetUp() override {
     DeskTest::SetUp();
     driver.UseManualClock();
-    users = {{CF_UNICODETEXT, Bytes(u"user's text")},
+    users = {{CF_UNICODETEXT, Utf16Bytes(u"user's text")},
              {driver.ClipboardFormat(u"Rich Text Format"), {'{', '\\', 'r', 't', 'f', '1', ' ', 'u', '}'}},
              {driver.ClipboardFormat(u"PNG"), {0x89, 'P', 'N', 'G', 0, 1, 2}},
              {CF_ENHMETAFILE, {1, 0, 0, 0, 'E', 'M', 'F'}},  // a drawing and its palette, held by handle
@@ -72,7 +72,7 @@ class TextInserterTest : public DeskTest {
         return nullptr;
       };
       const auto* written = has(CF_UNICODETEXT);
-      if (written == nullptr || *written != Bytes(text)) continue;
+      if (written == nullptr || *written != Utf16Bytes(text)) continue;
       const auto* history = has(driver.ClipboardFormat(u"CanIncludeInClipboardHistory"));
       ASSERT_NE(history, nullptr) << "write " << i;
       EXPECT_EQ(*history, std::vector<BYTE>(4, 0));
@@ -107,7 +107,7 @@ enum class Clip {
   Others,     // what another program wrote meanwhile
 };
 
-struct Case {
+struct InsertionCase {
   const char* name;
   // Launches the application, answers its field (0 for none).
   std::function<desk::u32()> arrange;
@@ -142,7 +142,7 @@ TEST_F(TextInserterTest, EdgeCasesAgainstFakeApplications) {
   const std::u16string hundredThousand(100000, u'ы');
   const std::u16string withNul(u"a\0b", 3);
 
-  const Case cases[] = {
+  const InsertionCase cases[] = {
       {"notepad takes the paste; the caret follows it",
        [&] { return FieldIn(driver.Notepad(), edit, u"Hello"); }, u" world",
        TextInsertion::Inserted(), u"Hello world", 11},
@@ -250,7 +250,7 @@ TEST_F(TextInserterTest, EdgeCasesAgainstFakeApplications) {
        TextInsertion::Inserted(), hundredThousand, 100000},
   };
 
-  for (const Case& c : cases) {
+  for (const InsertionCase& c : cases) {
     SCOPED_TRACE(c.name);
     SetUp();  // a fresh desk for each case
     sent = duringWait = {};

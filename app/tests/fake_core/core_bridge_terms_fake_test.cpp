@@ -16,7 +16,7 @@ using CoreBridge::Json;
 
 QString S(const char* text) { return QString::fromUtf8(text); }
 
-QString MissingField(const std::function<void()>& call) {
+QString MissingFieldOf(const std::function<void()>& call) {
   try {
     call();
   } catch (const CoreRefusedException& refusal) {
@@ -48,9 +48,9 @@ TEST(CoreBridgeTermsOverFake, StyleRouteAndGroups) {
   SetFakeAnswer("pelko_style_route", R"({"route":"Direct","instructionLanguage":"en"})");
   EXPECT_EQ(CoreBridge::StyleRoute(S("en")), (CoreBridge::StyleRouteRecord{S("en"), false}));
   SetFakeAnswer("pelko_style_route", R"({"route":"direct"})");
-  EXPECT_EQ(MissingField([] { CoreBridge::StyleRoute(S("en")); }), S("В ответе pelko_style_route нет поля «instructionLanguage»"));
+  EXPECT_EQ(MissingFieldOf([] { CoreBridge::StyleRoute(S("en")); }), S("В ответе pelko_style_route нет поля «instructionLanguage»"));
   SetFakeAnswer("pelko_style_groups", R"({"groups":null})");
-  EXPECT_EQ(MissingField([] { CoreBridge::StyleGroups(S("a"), 1); }), S("В ответе pelko_style_groups нет поля «groups»"));
+  EXPECT_EQ(MissingFieldOf([] { CoreBridge::StyleGroups(S("a"), 1); }), S("В ответе pelko_style_groups нет поля «groups»"));
   for (const char* answer : {R"({"groups":"a"})", R"({"groups":["a",null]})", R"({"groups":[1]})"}) {
     SetFakeAnswer("pelko_style_groups", answer);
     EXPECT_THROW(CoreBridge::StyleGroups(S("a"), 1), CoreRefusedException) << answer;
@@ -80,14 +80,14 @@ TEST(CoreBridgeTermsOverFake, PhraseStyledAndSubtitleFallbacks) {
 
   SetFakeAnswer("pelko_subtitle_limits", R"({"languageModes":["english","",null,"both"]})");
   EXPECT_EQ(CoreBridge::SubtitleModes(), (QStringList{S("english"), S("both")}));
-  EXPECT_EQ(MissingField([] { CoreBridge::SubtitleSizeLimits(); }), S("В ответе pelko_subtitle_limits нет поля «minimumFontSize»"));
+  EXPECT_EQ(MissingFieldOf([] { CoreBridge::SubtitleSizeLimits(); }), S("В ответе pelko_subtitle_limits нет поля «minimumFontSize»"));
 }
 
 TEST(CoreBridgeTermsOverFake, TermAndTranscriptFallbacks) {
   SetFakeAnswer("pelko_term_preset_constants", R"({"generalPresetID":"general"})");
   EXPECT_EQ(CoreBridge::TermPresetConstants(), (CoreBridge::TermPresetConstantsRecord{S("general"), 0}));
   SetFakeAnswer("pelko_term_preset_constants", R"({"minimumWorkingTerms":3})");
-  EXPECT_EQ(MissingField([] { CoreBridge::TermPresetConstants(); }),
+  EXPECT_EQ(MissingFieldOf([] { CoreBridge::TermPresetConstants(); }),
             S("В ответе pelko_term_preset_constants нет поля «generalPresetID»"));
 
   SetFakeAnswer("pelko_term_preset_editing_new_identifier", "{}");

@@ -14,7 +14,7 @@ namespace {
 
 using CoreBridge::Json;
 
-QString MissingField(const char* entry, const char* field) {
+QString MissingMeetingField(const char* entry, const char* field) {
   return QStringLiteral("В ответе %1 нет поля «%2»").arg(QString::fromUtf8(entry), QString::fromUtf8(field));
 }
 
@@ -29,7 +29,7 @@ TEST(MeetingRecordWrappersOverFake, PiecesConstantsHistoryAndTitle) {
 
   SetFakeAnswer("pelko_meeting_record_constants", R"({"channels":{},"completions":[]})");
   EXPECT_EQ(RefusalOf([] { CoreBridge::MeetingRecordConstants(); }),
-            MissingField("pelko_meeting_record_constants", "channels"));
+            MissingMeetingField("pelko_meeting_record_constants", "channels"));
 
   SetFakeAnswer("pelko_history_merged", R"({"items":[1]})");
   EXPECT_EQ(CoreBridge::HistoryMerged(Json::array(), QStringLiteral("")), Json::parse("[1]"));
@@ -42,7 +42,7 @@ TEST(MeetingRecordWrappersOverFake, PiecesConstantsHistoryAndTitle) {
             R"({"detectedTitle":null,"lines":[],"applicationDisplayName":null,"localizedApplicationName":"","date":"d"})");
   SetFakeAnswer("pelko_meeting_title", "{}");
   EXPECT_EQ(RefusalOf([] { CoreBridge::MeetingTitle(QString(), Json::array(), QString(), QString(), QString()); }),
-            MissingField("pelko_meeting_title", "title"));
+            MissingMeetingField("pelko_meeting_title", "title"));
 }
 
 TEST(MeetingCallFlowWrappersOverFake, CandidatePromptAndPolicies) {
@@ -68,7 +68,7 @@ TEST(MeetingCallFlowWrappersOverFake, CandidatePromptAndPolicies) {
             (CoreBridge::MeetingEndPolicyRecord{QStringLiteral("recording"), 0, std::nullopt}));
   SetFakeAnswer("pelko_meeting_end_policy", R"({"secondsRemaining":3})");
   EXPECT_EQ(RefusalOf([] { CoreBridge::MeetingEndPolicy(true, false, 10, 4.0); }),
-            MissingField("pelko_meeting_end_policy", "state"));
+            MissingMeetingField("pelko_meeting_end_policy", "state"));
 
   SetFakeAnswer("pelko_meeting_decline_policy", R"({"remembered":true})");
   EXPECT_EQ(CoreBridge::MeetingDeclinePolicy(QStringLiteral(R"({"app":"a"})")), (CoreBridge::MeetingDeclinePolicyRecord{0, true}));
@@ -78,7 +78,7 @@ TEST(MeetingCallFlowWrappersOverFake, CandidatePromptAndPolicies) {
 TEST(MeetingSummaryPassWrappersOverFake, RoutePromptMergeAndParses) {
   SetFakeAnswer("pelko_summary_route", R"({"refusal":"","chunkStrategyID":"c","preset":"p"})");
   EXPECT_EQ(RefusalOf([] { CoreBridge::SummaryRouteFor(QStringLiteral("ru"), QStringLiteral("en"), {}); }),
-            MissingField("pelko_summary_route", "modelId"));
+            MissingMeetingField("pelko_summary_route", "modelId"));
   SetFakeAnswer("pelko_summary_route", R"({"refusal":"summary.noRoute"})");
   EXPECT_EQ(CoreBridge::SummaryRouteFor(QStringLiteral("ru"), QStringLiteral("en"), {}),
             (CoreBridge::SummaryRoute{QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral("summary.noRoute"), 0, false, false}));
@@ -100,7 +100,7 @@ TEST(MeetingSummaryPassWrappersOverFake, RoutePromptMergeAndParses) {
   EXPECT_EQ(RefusalOf([] {
               CoreBridge::SummaryPrompt(QString(), QString(), QString(), {}, {}, false, {}, {});
             }),
-            MissingField("pelko_summary_extraction_prompt", "userMessage"));
+            MissingMeetingField("pelko_summary_extraction_prompt", "userMessage"));
 
   SetFakeAnswer("pelko_summary_fact_merge_into", R"({"facts":[],"version":1})");
   EXPECT_EQ(CoreBridge::SummaryMergeFacts(QStringLiteral("[]"), QStringLiteral("{}")), QStringLiteral(R"({"facts":[],"version":1})"));
@@ -113,7 +113,7 @@ TEST(MeetingSummaryPassWrappersOverFake, RoutePromptMergeAndParses) {
   SetFakeAnswer("pelko_summary_windows", R"({"windows":[{"core":[0,null,1],"before":[]}]})");
   EXPECT_EQ(CoreBridge::SummaryWindows({}), (QList<CoreBridge::SummaryWindow>{{{0, 1}, {}, {}}}));
   SetFakeAnswer("pelko_summary_windows", "{}");
-  EXPECT_EQ(RefusalOf([] { CoreBridge::SummaryWindows({}); }), MissingField("pelko_summary_windows", "windows"));
+  EXPECT_EQ(RefusalOf([] { CoreBridge::SummaryWindows({}); }), MissingMeetingField("pelko_summary_windows", "windows"));
 }
 
 TEST(MeetingSummaryFormWrappersOverFake, DefaultsRenderRequestAndStages) {
@@ -138,7 +138,7 @@ TEST(MeetingSummaryFormWrappersOverFake, DefaultsRenderRequestAndStages) {
   EXPECT_EQ(RefusalOf([] {
               CoreBridge::MeetingSummaryRender(QString(), Json::array(), QString(), QString(), {}, Json::object(), true);
             }),
-            MissingField("pelko_meeting_summary_render", "markdown"));
+            MissingMeetingField("pelko_meeting_summary_render", "markdown"));
   EXPECT_THROW(CoreBridge::MeetingSummaryRender(QString(), Json(), QString(), QString(), {}, std::nullopt, false),
                std::invalid_argument);
 
@@ -147,7 +147,7 @@ TEST(MeetingSummaryFormWrappersOverFake, DefaultsRenderRequestAndStages) {
             (CoreBridge::SummaryStagesRecord{{{QStringLiteral("reading"), QStringLiteral("active")}}, 0, std::nullopt}));
   SetFakeAnswer("pelko_summary_progress_stages", R"({"rows":[{"stage":"reading"}]})");
   EXPECT_EQ(RefusalOf([] { CoreBridge::SummaryStages(1, true, true, true, false, QString(), 0, 0, 0); }),
-            MissingField("pelko_summary_progress_stages", "stage/state"));
+            MissingMeetingField("pelko_summary_progress_stages", "stage/state"));
 
   SetFakeAnswer("pelko_summary_prose_grounding", R"({"invented":["X"]})");
   EXPECT_EQ(CoreBridge::SummaryProseGrounding(QStringLiteral("t"), {}, QStringLiteral("en")),

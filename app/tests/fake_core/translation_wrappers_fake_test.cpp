@@ -11,7 +11,7 @@ namespace {
 
 using CoreBridge::LanguageDirection;
 
-QString MissingField(const char* entry, const char* field) {
+QString MissingTranslationField(const char* entry, const char* field) {
   return QStringLiteral("В ответе %1 нет поля «%2»").arg(QString::fromUtf8(entry), QString::fromUtf8(field));
 }
 
@@ -25,7 +25,7 @@ TEST(LocalLanguageModelOverFake, SamplingNarrowsItsNumbers) {
   EXPECT_EQ(CoreBridge::LlmSampling(QStringLiteral("retry"), QStringLiteral("list")).Seed, 4294967295u);
   SetFakeAnswer("pelko_llm_sampling", R"({"topK":1,"temperature":0,"repeatPenalty":1})");
   EXPECT_EQ(RefusalOf([] { CoreBridge::LlmSampling(QStringLiteral("first"), QStringLiteral("list")); }),
-            MissingField("pelko_llm_sampling", "seed"));
+            MissingTranslationField("pelko_llm_sampling", "seed"));
 }
 
 TEST(LocalLanguageModelOverFake, SelectionNeedsBothKeys) {
@@ -34,7 +34,7 @@ TEST(LocalLanguageModelOverFake, SelectionNeedsBothKeys) {
   EXPECT_EQ(FakeLastRequest("pelko_intelligence_model_selection"), R"({"chosen":null,"installed":[],"catalogOrder":[]})");
   SetFakeAnswer("pelko_intelligence_model_selection", R"({"active":"x"})");
   EXPECT_EQ(RefusalOf([] { CoreBridge::IntelligenceModelSelection(QStringLiteral("x"), {}, {}); }),
-            MissingField("pelko_intelligence_model_selection", "autoAssigned"));
+            MissingTranslationField("pelko_intelligence_model_selection", "autoAssigned"));
 }
 
 TEST(LocalLanguageModelOverFake, KeepTimeAndManifest) {
@@ -52,13 +52,13 @@ TEST(TranslationLanguagesOverFake, ApplySendsTheStyleObjectAndNamesMissingFields
   SetFakeAnswer("pelko_translation_languages_apply",
                 R"({"style":{"preset":"none"},"subtitleTarget":"en","hoverDirection":{"from":"en"}})");
   EXPECT_EQ(RefusalOf([] { CoreBridge::TranslationLanguagesApply(QStringLiteral("align"), {}, QString(), QString(), false); }),
-            MissingField("pelko_translation_languages_apply", "hoverDirection.to"));
+            MissingTranslationField("pelko_translation_languages_apply", "hoverDirection.to"));
   EXPECT_EQ(FakeLastRequest("pelko_translation_languages_apply"),
             R"({"action":"align","language":null,"interfaceLanguage":null,"selection":{"style":{},"subtitleTarget":null,)"
             R"("hoverDirection":{"from":null,"to":null}}})");
   SetFakeAnswer("pelko_translation_languages_apply", R"({"subtitleTarget":"en","hoverDirection":{"from":"en","to":"en"}})");
   EXPECT_EQ(RefusalOf([] { CoreBridge::TranslationLanguagesApply(QStringLiteral("align"), {}, QString(), QString(), true); }),
-            MissingField("pelko_translation_languages_apply", "style"));
+            MissingTranslationField("pelko_translation_languages_apply", "style"));
   EXPECT_NE(FakeLastRequest("pelko_translation_languages_apply").find(R"("interfaceDefaults":true)"), std::string::npos);
   CoreBridge::LanguagesSelection broken;
   broken.Style = QStringLiteral("{not json");
@@ -97,7 +97,7 @@ TEST(TranslationLanguagesOverFake, SummaryReading) {
   for (const auto& c : missing) {
     SetFakeAnswer("pelko_translation_languages_summary", c.answer);
     EXPECT_EQ(RefusalOf([] { CoreBridge::TranslationLanguagesSummary({}, {}, false, QStringLiteral("localOnly")); }),
-              MissingField("pelko_translation_languages_summary", c.field))
+              MissingTranslationField("pelko_translation_languages_summary", c.field))
         << c.answer;
   }
 }
@@ -137,7 +137,7 @@ TEST(TranslationRoutesOverFake, PlansFailureAndGate) {
                                       std::pair{R"({})", "plans"}}) {
     SetFakeAnswer("pelko_translation_route_plans", answer);
     EXPECT_EQ(RefusalOf([&] { CoreBridge::TranslationRoutePlans(QStringLiteral("en"), {}, {}, one); }),
-              MissingField("pelko_translation_route_plans", field))
+              MissingTranslationField("pelko_translation_route_plans", field))
         << answer;
   }
 

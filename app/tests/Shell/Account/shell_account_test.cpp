@@ -39,7 +39,7 @@ const Answer kSession{.Body = R"({"user":{"email":"ann@example.com","name":"Ann"
 const Answer kEntrySession{.Body = R"({"user":{"email":"a@b.c","name":""}})"};
 const Answer kMethods{.Body = R"({"google":false,"password":true})"};
 
-LocalHttpsServer& Server() {
+LocalHttpsServer& ShellAccountServer() {
   static LocalHttpsServer server;
   return server;
 }
@@ -83,7 +83,7 @@ class ShellAccountTest : public ::testing::Test {
   ShellAccount::Wiring Wiring() {
     ShellAccount::Wiring wiring;
     wiring.Texts = [] { return Strings::For(u"en"_s); };
-    wiring.Http = [] { return SenderTo(Server()); };
+    wiring.Http = [] { return SenderTo(ShellAccountServer()); };
     wiring.SignedProof = [this](const QString& purpose, const QString& nonce) {
       if (keyFails) throw SystemFailureException::NotAvailable(u"защищённое хранилище"_s);
       return InstallProof{u"PEM"_s, u"device"_s, u"signed-"_s + purpose, nonce};
@@ -138,10 +138,10 @@ TEST_F(ShellAccountTest, AnEmailEntryIsSignedRememberedAndAsksTheConsentOnce) {
     ASSERT_NE(login, nullptr);
     // Unknown e-mail: the sign-in is refused, and the sign-up carries the proof. Once in, the
     // account's details are asked for.
-    Server().Serve({{.Status = 401}, {.Status = 200, .Body = "{}"}, kEntrySession, kMethods});
-    const auto before = Server().Requests().size();
+    ShellAccountServer().Serve({{.Status = 401}, {.Status = 200, .Body = "{}"}, kEntrySession, kMethods});
+    const auto before = ShellAccountServer().Requests().size();
     Await(account.SignIn(u"a@b.c"_s, u"secret-1"_s, false));
-    const auto requests = Server().Requests().mid(before);
+    const auto requests = ShellAccountServer().Requests().mid(before);
     ASSERT_EQ(requests.size(), 2);
     const nlohmann::json signUp = Body(requests[1]);
     EXPECT_EQ(signUp["proof"], keyFailing ? "не-подписано" : "signed-signup");
@@ -162,18 +162,18 @@ TEST_F(ShellAccountTest, AnEmailEntryIsSignedRememberedAndAsksTheConsentOnce) {
     Click(accept);
     EXPECT_EQ(UsageConsentStore().Load(), std::optional(true));
     ASSERT_TRUE(EventsUntil([&account] { return account.Login() == nullptr; }));
-    ASSERT_TRUE(EventsUntil([before] { return Server().Requests().size() == before + 4; }));
-    EXPECT_TRUE(Server().Requests().last().Path.endsWith("/providers"));
+    ASSERT_TRUE(EventsUntil([before] { return ShellAccountServer().Requests().size() == before + 4; }));
+    EXPECT_TRUE(ShellAccountServer().Requests().last().Path.endsWith("/providers"));
   }
 
   // Answered before: a sign-in closes the window at once.
   ShellAccount account(Wiring());
   account.OpenLogin();
-  Server().Serve({{.Status = 200, .Body = "{}"}, kEntrySession, kMethods});
-  const auto before = Server().Requests().size();
+  ShellAccountServer().Serve({{.Status = 200, .Body = "{}"}, kEntrySession, kMethods});
+  const auto before = ShellAccountServer().Requests().size();
   Await(account.SignIn(u"a@b.c"_s, u"secret-1"_s, false));
   ASSERT_TRUE(EventsUntil([&account] { return account.Login() == nullptr; }));
-  ASSERT_TRUE(EventsUntil([before] { return Server().Requests().size() == before + 3; }));
+  ASSERT_TRUE(EventsUntil([before] { return ShellAccountServer().Requests().size() == before + 3; }));
 }
 
 // The login window after a first sign-in, wider, with the usage question in place of the form.
@@ -280,8 +280,8 @@ TEST_F(ShellAccountTest, TheWizardsEmailEntryShowsItWorksAndMovesOnOnceSignedIn)
   ASSERT_NE(wizard, nullptr);
   wizard->Element(u"Email"_s)->setProperty("text", u"a@b.c"_s);
   wizard->Element(u"Password"_s)->setProperty("text", u"secret-1"_s);
-  Server().Serve({{.Status = 200, .Body = "{}"}, kEntrySession, kMethods});
-  const auto before = Server().Requests().size();
+  ShellAccountServer().Serve({{.Status = 200, .Body = "{}"}, kEntrySession, kMethods});
+  const auto before = ShellAccountServer().Requests().size();
   Click(wizard->Element(u"SignIn"_s));
   EXPECT_TRUE(wizard->Busy());
   EXPECT_TRUE(wizard->Element(u"Waiting"_s)->isVisible());
@@ -289,7 +289,7 @@ TEST_F(ShellAccountTest, TheWizardsEmailEntryShowsItWorksAndMovesOnOnceSignedIn)
   ASSERT_TRUE(EventsUntil([wizard] { return wizard->EntryDone(); }));
   EXPECT_FALSE(wizard->Busy());
   EXPECT_EQ(AccountStore().Read(u"email"_s), u"a@b.c"_s);
-  ASSERT_TRUE(EventsUntil([before] { return Server().Requests().size() == before + 3; })) << "the details asked for";
+  ASSERT_TRUE(EventsUntil([before] { return ShellAccountServer().Requests().size() == before + 3; })) << "the details asked for";
   wizard->Advance();
   EXPECT_NE(wizard->Current(), u"account"_s);
   wizard->Window().close();
@@ -300,7 +300,7 @@ TEST_F(ShellAccountTest, TheSettingsPageLearnsHowTheAccountSignsInAndLinksGoogle
   AccountStore().Remember(u"ann@example.com"_s, {});
   ShellAccount account(Wiring());
   AccountPage page;
-  Server().Serve({kSession, kMethods});
+  ShellAccountServer().Serve({kSession, kMethods});
   account.WireAccountSettings(page);
   ASSERT_TRUE(EventsUntil([&page] { return page.details.has_value(); }));
   EXPECT_EQ(*page.details, AccountPage::Details(true, false));
@@ -312,7 +312,7 @@ TEST_F(ShellAccountTest, TheSettingsPageLearnsHowTheAccountSignsInAndLinksGoogle
   EXPECT_EQ(*page.details, AccountPage::Details(true, true));
 
   // The server not saying how the account signs in leaves the password unknown.
-  Server().Serve({kSession, {.Body = R"({"google":true})"}});
+  ShellAccountServer().Serve({kSession, {.Body = R"({"google":true})"}});
   Await(account.RefreshAccountDetailsAsync());
   EXPECT_EQ(*page.details, AccountPage::Details(std::nullopt, false));
 }
@@ -330,7 +330,7 @@ TEST_F(ShellAccountTest, TheProfileEditorSavesTheNameAndRefusesAnotherAccountsSa
   ASSERT_NE(editor, nullptr);
   EXPECT_EQ(editor->Typed().Name, u"Ann"_s);
   // The service answers no user, and the session does not say who is signed in either.
-  Server().Serve({{.Body = R"({"status":true})"}, {.Status = 401}});
+  ShellAccountServer().Serve({{.Body = R"({"status":true})"}, {.Status = 401}});
   editor->Element(u"Name"_s)->setProperty("text", u"  Anna "_s);
   Await(editor->SaveAsync());
   EXPECT_EQ(AccountStore().Read(u"name"_s), u"Anna"_s) << "the typed name without its blanks";
@@ -341,7 +341,7 @@ TEST_F(ShellAccountTest, TheProfileEditorSavesTheNameAndRefusesAnotherAccountsSa
   editor = account.ProfileEditor();
   ASSERT_NE(editor, nullptr);
   AccountStore().Remember(u"bo@example.com"_s, u"Bo"_s);  // signed in again elsewhere meanwhile
-  Server().Serve({{.Body = R"({"status":true})"}});
+  ShellAccountServer().Serve({{.Body = R"({"status":true})"}});
   EXPECT_EQ(Await(editor->SaveChanges({u"Anna"_s, {}, {}, {}}, {})), u"sessionExpired"_s);
   EXPECT_EQ(AccountStore().Read(u"name"_s), u"Bo"_s);
   page.Close();
@@ -356,7 +356,7 @@ TEST_F(ShellAccountTest, SigningOutDropsAWaitingEntryAndClosesTheEditor) {
   Q_EMIT page.ProfileEditAsked(u"password"_s);
   ASSERT_NE(account.ProfileEditor(), nullptr);
 
-  Server().Serve({{.Status = 200, .Body = "{}"}});
+  ShellAccountServer().Serve({{.Status = 200, .Body = "{}"}});
   QCoro::Task<void> entry = account.SignIn(u"bo@example.com"_s, u"secret-1"_s, false);
   AccountStore().Forget();  // the settings page forgets the account before it says so
   Q_EMIT page.SignedOut();

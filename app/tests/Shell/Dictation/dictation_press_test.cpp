@@ -24,16 +24,16 @@ namespace {
 using State = PressSession::State;
 using PressMode = PressSession::PressMode;
 
-struct Dictation : ShellDictation {
+struct PressDictation : ShellDictation {
   FakePressSession session;
-  explicit Dictation(QStringList& journal) : session(journal) {}
+  explicit PressDictation(QStringList& journal) : session(journal) {}
   PressSession* Presses() override { return &session; }
 };
 
-struct Secretary : ShellSecretary {
+struct PressSecretary : ShellSecretary {
   QStringList& journal;
   bool exists = false;
-  explicit Secretary(QStringList& j) : journal(j) {}
+  explicit PressSecretary(QStringList& j) : journal(j) {}
   bool Exists() const override { return exists; }
   void Cancel() override { journal.append(QStringLiteral("secretary.Cancel")); }
   void Stop(const QString& reason) override { journal.append(QStringLiteral("secretary.Stop ") + reason); }
@@ -41,16 +41,16 @@ struct Secretary : ShellSecretary {
   void EndWithSession() override { journal.append(QStringLiteral("secretary.EndWithSession")); }
 };
 
-struct Subtitles : ShellSubtitles {
+struct PressSubtitles : ShellSubtitles {
   QStringList& journal;
   bool standalone = false;
-  explicit Subtitles(QStringList& j) : journal(j) {}
+  explicit PressSubtitles(QStringList& j) : journal(j) {}
   bool Exists() const override { return standalone; }
   bool KeepsOwnHistory() const override { return standalone; }
   void Toggle() override { journal.append(QStringLiteral("subtitles.Toggle")); }
 };
 
-struct Meetings : ShellMeetings {
+struct PressMeetings : ShellMeetings {
   bool running = false;
   bool Running() const override { return running; }
 };
@@ -100,10 +100,10 @@ class DictationPressTest : public DeskTest {
   }
 
   QStringList journal;
-  std::shared_ptr<Dictation> dictation = std::make_shared<Dictation>(journal);
-  std::shared_ptr<Secretary> secretary = std::make_shared<Secretary>(journal);
-  std::shared_ptr<Subtitles> subtitles = std::make_shared<Subtitles>(journal);
-  std::shared_ptr<Meetings> meetings = std::make_shared<Meetings>();
+  std::shared_ptr<PressDictation> dictation = std::make_shared<PressDictation>(journal);
+  std::shared_ptr<PressSecretary> secretary = std::make_shared<PressSecretary>(journal);
+  std::shared_ptr<PressSubtitles> subtitles = std::make_shared<PressSubtitles>(journal);
+  std::shared_ptr<PressMeetings> meetings = std::make_shared<PressMeetings>();
   std::unique_ptr<AppShell> shell;
   DictationPress* press = nullptr;
   FakePressSession& session = dictation->session;

@@ -65,9 +65,9 @@ struct CountingUsage : UsageCounters {
   }
 };
 
-struct Dictation : ShellDictation {
+struct SecretaryDictation : ShellDictation {
   FakePressSession& session;
-  explicit Dictation(FakePressSession& s) : session(s) {}
+  explicit SecretaryDictation(FakePressSession& s) : session(s) {}
   PressSession* Presses() override { return &session; }
 };
 
@@ -99,7 +99,7 @@ class ProgramSecretaryTest : public DeskTest {
     with.PasteLastLabel = [] { return u"Ctrl+Alt+V"_s; };
     secretary = std::make_shared<ProgramSecretary>(Strings::For(u"en"_s), std::move(with));
     ShellFeatures features;
-    features.Dictation = std::make_shared<Dictation>(presses);
+    features.Dictation = std::make_shared<SecretaryDictation>(presses);
     features.Secretary = secretary;
     shell = std::make_unique<AppShell>(features);
     shell->Presses()->CaptureTarget = [](const QString&) { return std::nullopt; };

@@ -11,14 +11,12 @@
 #include "Foundation/CoreBridge/SettingsRecords.h"
 #include "Foundation/FirstRunLanguageDefaults.h"
 #include "Shell/Settings/SettingsMaintenance.h"
+#include "store_json.h"
 #include "test_files.h"
 
 namespace {
 
 using Json = nlohmann::json;
-
-Json Parsed(const QString& text) { return Json::parse(text.toStdString()); }
-QString Text(const Json& value) { return QString::fromStdString(value.dump()); }
 
 // Every settings store over a temporary folder, made afresh for each use as the program does.
 class SettingsMaintenanceTest : public InTemporaryFolder {

@@ -165,10 +165,10 @@ TEST(StartupProblemsTest, ACardsButtonOpensTheSettingsOfItsFirstRole) {
 }
 
 // QML warnings of the window, collected while a test runs.
-class QmlWarnings {
+class StartupQmlWarnings {
  public:
-  QmlWarnings() { previous_ = qInstallMessageHandler(&Collect); }
-  ~QmlWarnings() { qInstallMessageHandler(previous_); }
+  StartupQmlWarnings() { previous_ = qInstallMessageHandler(&Collect); }
+  ~StartupQmlWarnings() { qInstallMessageHandler(previous_); }
   static QStringList& Lines() {
     static QStringList lines;
     return lines;
@@ -185,7 +185,7 @@ class QmlWarnings {
 class StartupProblemsFeatureTest : public StartupProblemsSessionTest {
  protected:
   StartupProblemsFeatureTest() {
-    QmlWarnings::Lines().clear();
+    StartupQmlWarnings::Lines().clear();
     StartupProblemsFeature::Hooks hooks{
         machine.Provider(),
         [this] { return wizardOpen; },
@@ -218,7 +218,7 @@ class StartupProblemsFeatureTest : public StartupProblemsSessionTest {
     ASSERT_TRUE(QMetaObject::invokeMethod(button, "clicked"));
   }
 
-  QmlWarnings warnings;
+  StartupQmlWarnings warnings;
   Machine machine{true, {{u"hoverToggle"_s, Occupied()}}, {{u"hoverToggle"_s, u"Ctrl + H"_s}}};
   bool wizardOpen = false;
   bool dictationBusy = false;
@@ -236,7 +236,7 @@ TEST_F(StartupProblemsFeatureTest, TheWindowShowsACardPerProblemAndItsButtonsAct
   EXPECT_TRUE(feature->Window()->Window().isVisible());
   EXPECT_EQ(feature->Window()->Window().width(), 680);
   EXPECT_EQ(feature->Window()->Root()->property("cards").toList().size(), 2);
-  EXPECT_TRUE(QmlWarnings::Lines().isEmpty()) << QmlWarnings::Lines().join(u'\n').toStdString();
+  EXPECT_TRUE(StartupQmlWarnings::Lines().isEmpty()) << StartupQmlWarnings::Lines().join(u'\n').toStdString();
 
   Click(u"OpenSettings0"_s);
   EXPECT_EQ(requested, std::vector<SystemPermission>{SystemPermission::Microphone});
@@ -253,7 +253,7 @@ TEST_F(StartupProblemsFeatureTest, TheWindowShowsACardPerProblemAndItsButtonsAct
   machine.refused.clear();
   Click(u"CheckAgain"_s);
   EXPECT_EQ(feature->Window(), nullptr);
-  EXPECT_TRUE(QmlWarnings::Lines().isEmpty()) << QmlWarnings::Lines().join(u'\n').toStdString();
+  EXPECT_TRUE(StartupQmlWarnings::Lines().isEmpty()) << StartupQmlWarnings::Lines().join(u'\n').toStdString();
 }
 
 TEST_F(StartupProblemsFeatureTest, TheMenuOpensItUnlessTheWizardOrADictationIsInTheWay) {

@@ -57,7 +57,7 @@ TEST(SurfaceWindowsTest, MissingAndUnknownKeepTheirSourcesOrder) {
 }
 
 // The meetings whose summary confirmation window the overlay toggle shows.
-struct Meetings : ShellMeetings {
+struct SurfaceMeetings : ShellMeetings {
   bool hasWindow = true;
   OverlayWindow SummaryConfirmationWindow(const Strings&, std::function<void()>) override {
     return hasWindow ? OverlayWindow::Own(OverlayPresenter::DefaultWindow(QStringLiteral("meetingSummaryConfirmation")))
@@ -71,7 +71,7 @@ class OverlayToggleTest : public DeskTest {
     TranscriptTimeline::SetSink(nullptr);
     DeskTest::TearDown();
   }
-  std::shared_ptr<Meetings> meetings = std::make_shared<Meetings>();
+  std::shared_ptr<SurfaceMeetings> meetings = std::make_shared<SurfaceMeetings>();
   ShellFeatures Features() {
     ShellFeatures features;
     features.Meetings = meetings;

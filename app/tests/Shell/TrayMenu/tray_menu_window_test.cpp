@@ -22,7 +22,7 @@ TrayItem Action(const char* role, const char* title, bool enabled = true, const 
   return item;
 }
 
-TrayItem Line(const char* role, Kind kind) {
+TrayItem TrayLine(const char* role, Kind kind) {
   TrayItem item;
   item.ActionId = QString::fromUtf8(role);
   item.Kind = kind;
@@ -30,9 +30,9 @@ TrayItem Line(const char* role, Kind kind) {
 }
 
 std::vector<TrayItem> Menu() {
-  return {Line("brand", Kind::Caption), Action("plainDictation", "Надиктовать", true, "Ctrl+Alt+D"),
-          Line("separator", Kind::Separator), Action("history", "История", false), Action("quit", "Выход"),
-          Line("bottomSpacer", Kind::Caption)};
+  return {TrayLine("brand", Kind::Caption), Action("plainDictation", "Надиктовать", true, "Ctrl+Alt+D"),
+          TrayLine("separator", Kind::Separator), Action("history", "История", false), Action("quit", "Выход"),
+          TrayLine("bottomSpacer", Kind::Caption)};
 }
 
 // The row backgrounds in order, found through the item tree.

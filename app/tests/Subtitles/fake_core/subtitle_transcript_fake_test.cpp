@@ -17,7 +17,7 @@ Json Paragraphs(int first, int count) {
   return list;
 }
 
-void Answer(const Json& paragraphs, std::size_t omitted, std::int64_t version, const char* mode = "both") {
+void AnswerTranscript(const Json& paragraphs, std::size_t omitted, std::int64_t version, const char* mode = "both") {
   const Json model{{"paragraphs", paragraphs}, {"omittedParagraphs", omitted}, {"version", version},
                    {"languageMode", mode},     {"autoCleanup", true},         {"translationTarget", "en"}};
   SetFakeAnswer("pelko_subtitle_model_apply", Json{{"model", model}, {"version", version}}.dump());
@@ -33,7 +33,7 @@ class SubtitleTranscriptOverFake : public testing::Test {
   // A transcript that holds paragraphs 1 to 100.
   SubtitleTranscript Hundred() {
     SubtitleTranscript transcript(true, QStringLiteral("en"), QStringLiteral("both"));
-    Answer(Paragraphs(1, 100), 0, 1);
+    AnswerTranscript(Paragraphs(1, 100), 0, 1);
     transcript.Apply(Json{{"kind", "finishPhrase"}});
     return transcript;
   }
@@ -55,7 +55,7 @@ TEST_F(SubtitleTranscriptOverFake, SendsTheTailAndKeepsWhatTheCoreNeverSaw) {
   for (const auto& c : cases) {
     SubtitleTranscript transcript = Hundred();
     ASSERT_EQ(transcript.ParagraphCount(), 100u) << c.name;
-    Answer(Paragraphs(41, 61), c.answeredOmitted, 2);
+    AnswerTranscript(Paragraphs(41, 61), c.answeredOmitted, 2);
     EXPECT_EQ(transcript.Apply(Json{{"kind", "updateOriginal"}}), 2) << c.name;
     const Json sent = Json::parse(FakeLastRequest("pelko_subtitle_model_apply"));
     EXPECT_EQ(sent["model"]["omittedParagraphs"], 40) << c.name;
@@ -83,7 +83,7 @@ TEST_F(SubtitleTranscriptOverFake, ARestoreKeepsTheSettingsAndTheVersion) {
   EXPECT_NE(snapshot, transcript.Checkpoint());  // equal contents, another list
   EXPECT_TRUE(snapshot.ToString().startsWith(QStringLiteral("Snapshot { Paragraphs = [{\"line\"")));
 
-  Answer(Paragraphs(1, 101), 0, 7, "originalOnly");
+  AnswerTranscript(Paragraphs(1, 101), 0, 7, "originalOnly");
   transcript.Apply(Json{{"kind", "setLanguageMode"}});
   transcript.Restore(snapshot);
   EXPECT_EQ(transcript.ParagraphCount(), 100u);
@@ -101,7 +101,7 @@ TEST_F(SubtitleTranscriptOverFake, CheckpointRollsBackOnceAndKeepsTheNewest32Ran
 
   for (std::int64_t version = 1; version <= 33; ++version) {
     EXPECT_FALSE(checkpoint.Prepare(QStringLiteral("слово"), false, &transcript));
-    Answer(Paragraphs(1, 1), 0, version);
+    AnswerTranscript(Paragraphs(1, 1), 0, version);
     transcript.Apply(Json{{"kind", "updateOriginal"}});
     EXPECT_EQ(transcript.ParagraphCount(), 1u);
     EXPECT_TRUE(checkpoint.Prepare(QString(), false, &transcript)) << version;
