@@ -122,7 +122,11 @@ TEST_F(ProgramDictationTest, ADictationAfterARepairEndsItsUndo) {
     for (const UINT key : keys) driver.Tap(key);
     return EventsUntil([&] { return driver.FieldText(blind).ends_with(shown); });
   };
-  ASSERT_TRUE(typed({'G', 'H', 'B', 'D', 'T', 'N', VK_SPACE}, u"привет "));
+  // The editor's coming forward clears the smart keyboard's word: it must be taken in before the
+  // first key, or it would drop the keys typed ahead of it.
+  driver.WaitInputIdle();
+  ASSERT_TRUE(typed({'G', 'H', 'B', 'D', 'T', 'N', VK_SPACE}, u"привет "))
+      << QString::fromStdU16String(driver.FieldText(blind)).toStdString();
 
   DictationSession& session = dictation->Session();
   auto speech = ReadWav(QStringLiteral(PELKO_DICTATION_AUDIO));
