@@ -110,7 +110,7 @@ void ExpectTextsInEveryLanguage(const QStringList& keys) {
       if (table.value(key).trimmed().isEmpty()) missing.append(key);
     }
     missing.removeDuplicates();
-    EXPECT_TRUE(missing.isEmpty()) << "no text in language" << suffix.toStdString() << ": " << missing.join(u' ').toStdString();
+    EXPECT_TRUE(missing.isEmpty()) << "no text in Strings" << suffix.toStdString() << ": " << missing.join(u' ').toStdString();
   }
 }
 
@@ -173,6 +173,14 @@ TEST(ProgramStrings, EveryKeyTheCoreHandsOverIsInEveryLanguage) {
   for (const std::int32_t status : {401, 404, 500}) keys.append(CoreBridge::HuntError(status, QString()).first);
   for (const QString& key : CoreBridge::MenuLabelKeys()) keys.append(key);
   ExpectTextsInEveryLanguage(keys);
+}
+
+// Russian names a screenshot one way throughout ("снимок экрана").
+TEST(ProgramStrings, RussianNamesTheScreenshotOneWay) {
+  const Strings::Table russian = ProgramTexts(QStringLiteral(".ru"));
+  for (auto text = russian.cbegin(); text != russian.cend(); ++text) {
+    EXPECT_FALSE(text.value().contains(QStringLiteral("скриншот"), Qt::CaseInsensitive)) << text.key().toStdString();
+  }
 }
 
 // A key no table holds is drawn as itself and logged once by name.
