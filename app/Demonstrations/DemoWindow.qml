@@ -108,7 +108,7 @@ Rectangle {
                             sourceSize.width: 13
                             sourceSize.height: 13
                         }
-                        Controls.TextField {
+                        TextField {
                             id: search
                             objectName: "demo.search"
                             Layout.fillWidth: true

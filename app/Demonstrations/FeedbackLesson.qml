@@ -21,7 +21,7 @@ Column {
 
     spacing: 28
 
-    component Box: Controls.TextArea {
+    component Box: TextArea {
         width: parent.width
         wrapMode: TextEdit.Wrap
         font.pixelSize: 13
@@ -81,7 +81,7 @@ Column {
                 onTextChanged: lesson.edited()
             }
             Hint { visible: lesson.dictation; text: lesson.t("bugReport.email") }
-            Controls.TextField {
+            TextField {
                 id: email
                 objectName: "EmailBox"
                 visible: lesson.dictation

@@ -49,7 +49,7 @@ Column {
         }
     }
 
-    component Draft: Controls.TextField {
+    component Draft: TextField {
         property string draft: ""
         font.pixelSize: 13
         onTextEdited: lesson.draftEdited(draft, text)

@@ -1,9 +1,10 @@
 import QtQuick
 import QtQuick.Controls.Basic as Controls
+import Pelkovox.Look
 
 // A text box to type or dictate into: it takes the Enter key and wraps. `edited` reports every
 // change of its text, the lesson's own writes included.
-Controls.TextArea {
+TextArea {
     id: field
     property string accessibleName: ""
     signal edited(string text)

@@ -49,7 +49,7 @@ Column {
         width: lesson.width
         number: 2
         title: lesson.t("demo.terms.edit")
-        Controls.TextField {
+        TextField {
             objectName: "NameBox"
             visible: lesson.editable
             width: 260

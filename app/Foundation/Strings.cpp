@@ -1,6 +1,8 @@
 #include "Foundation/Strings.h"
 
 #include <QtCore/QFile>
+#include <QtCore/QMutex>
+#include <QtCore/QSet>
 #include <QtCore/QXmlStreamReader>
 
 #include <unicode/locid.h>
@@ -9,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "Foundation/AppLog.h"
 #include "Foundation/ProgramFolder.h"
 
 namespace {
@@ -27,6 +30,18 @@ std::optional<char16_t> HexUnit(QStringView digits) {
     unit = static_cast<char16_t>(unit * 16 + digit);
   }
   return unit;
+}
+
+// Notes a key that no table holds, once per run: it is drawn as the key itself.
+void NoteMissing(const QString& key) {
+  static QMutex mutex;
+  static QSet<QString> noted;
+  {
+    const QMutexLocker lock(&mutex);
+    if (noted.contains(key)) return;
+    noted.insert(key);
+  }
+  AppLog::Note(QStringLiteral("строки: нет текста для ключа «") + key + QStringLiteral("»"));
 }
 
 }  // namespace
@@ -65,6 +80,7 @@ QString Strings::Counted(qint64 count, const QString& key) const {
 QString Strings::get_Item(const QString& key) const {
   if (const auto found = current_.constFind(key); found != current_.cend()) return *found;
   if (const auto found = fallback_.constFind(key); found != fallback_.cend()) return *found;
+  NoteMissing(key);
   return key;
 }
 

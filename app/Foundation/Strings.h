@@ -27,7 +27,7 @@ class Strings {
   // program. A missing file or malformed XML fails the whole build.
   static Strings For(const QString& language, const std::optional<QString>& folder = std::nullopt);
 
-  // The key's text in the language, else in English, else the key itself.
+  // The key's text in the language, else in English, else the key itself (logged once per run).
   QString get_Item(const QString& key) const;
   // The key's text as it goes with a count, by the language's plural rule: the form under the key
   // followed by "." and the count's plural category ("one", "two", "few") when the language has

@@ -187,7 +187,8 @@ Rectangle {
                         delegate: Rectangle {
                             required property var modelData
                             objectName: "Chip_" + modelData.kind
-                            implicitWidth: chipLabel.implicitWidth + 14
+                            // Narrow enough that the four chips keep to one row in every language.
+                            implicitWidth: chipLabel.implicitWidth + 10
                             implicitHeight: chipLabel.implicitHeight + 6
                             width: implicitWidth + 4
                             height: implicitHeight + 4
@@ -341,7 +342,7 @@ Rectangle {
                         Controls.ToolTip.visible: hovered
                         onClicked: root.renameClicked()
                     }
-                    Controls.TextField {
+                    TextField {
                         id: titleBox
                         objectName: "MeetingTitle"
                         visible: root.editingTitle
@@ -595,7 +596,7 @@ Rectangle {
                                     }
                                 }
                             }
-                            Controls.TextArea {
+                            TextArea {
                                 objectName: "SummarySource"
                                 visible: root.sourceVisible
                                 width: parent.width
@@ -757,7 +758,7 @@ Rectangle {
                                                 font.weight: 600
                                                 color: Look.brushes.VersionBrush
                                             }
-                                            Controls.TextArea {
+                                            TextArea {
                                                 Layout.fillWidth: true
                                                 readOnly: true
                                                 selectByMouse: true

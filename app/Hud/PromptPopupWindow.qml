@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Controls.Basic as Controls
+import Pelkovox.Look
 
 // The voice prompt's popup: the recognised prompt to edit, paste into, send or drop.
 Rectangle {
@@ -35,7 +36,7 @@ Rectangle {
             color: panel.itemColor
             Layout.fillWidth: true
         }
-        Controls.TextArea {
+        TextArea {
             objectName: "Text"
             Layout.fillWidth: true
             Layout.minimumHeight: 72

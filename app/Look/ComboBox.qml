@@ -7,9 +7,9 @@ Controls.ComboBox {
 
     font.pixelSize: Look.fontSizes.ItemSize
 
+    // The control's own right padding already keeps the arrow's room.
     contentItem: Text {
         leftPadding: 10
-        rightPadding: combo.indicator.width + combo.spacing
         text: combo.displayText
         font: combo.font
         color: Look.brushes.ItemBrush

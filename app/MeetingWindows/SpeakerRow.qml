@@ -31,7 +31,7 @@ RowLayout {
         font.pixelSize: 13
         color: Look.brushes.ItemBrush
     }
-    Controls.TextField {
+    TextField {
         objectName: "Name"
         Layout.fillWidth: true
         Layout.leftMargin: 8

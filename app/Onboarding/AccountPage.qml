@@ -41,7 +41,7 @@ Column {
         else page.submit()
     }
 
-    component Field: Controls.TextField {
+    component Field: TextField {
         width: parent.width
         height: 38
         font.pixelSize: 14

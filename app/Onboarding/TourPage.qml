@@ -156,7 +156,7 @@ Column {
         Item {
             property var block: ({})
             implicitHeight: block.height || 80
-            Controls.TextArea {
+            TextArea {
                 id: field
                 objectName: parent.block.kind === "smartField" ? "SmartPracticeField" : "PracticeField"
                 width: Math.max(420, parent.width)

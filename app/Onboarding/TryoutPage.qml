@@ -83,7 +83,7 @@ Column {
             }
         }
     }
-    Controls.TextArea {
+    TextArea {
         id: practice
         objectName: "PracticeField"
         width: page.width

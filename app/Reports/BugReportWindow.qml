@@ -74,7 +74,7 @@ Rectangle {
         Layout.fillWidth: true
         spacing: 4
         Line { text: question.label }
-        Controls.TextArea {
+        TextArea {
             Layout.fillWidth: true
             Layout.minimumHeight: 55
             Layout.maximumHeight: 160

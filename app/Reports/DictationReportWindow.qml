@@ -43,7 +43,7 @@ Rectangle {
         font.pixelSize: 13
         color: Look.brushes.ItemBrush
     }
-    component Box: Controls.TextArea {
+    component Box: TextArea {
         Layout.fillWidth: true
         wrapMode: TextEdit.Wrap
         textFormat: TextEdit.PlainText

@@ -76,7 +76,7 @@ Rectangle {
                 color: Look.brushes.ItemBrush
                 text: surface.texts.prompt || ""
             }
-            Controls.TextArea {
+            TextArea {
                 id: box
                 objectName: "feedback.text"
                 Layout.fillWidth: true

@@ -340,7 +340,7 @@ Rectangle {
                             RowLayout {
                                 visible: surface.nicknameEditing
                                 spacing: 8
-                                Controls.TextField {
+                                TextField {
                                     id: nicknameBox
                                     objectName: "reports.nickname.box"
                                     Layout.preferredWidth: 220
@@ -563,7 +563,7 @@ Rectangle {
                         Layout.fillWidth: true
                         visible: surface.replyShown
                         spacing: 10
-                        Controls.TextArea {
+                        TextArea {
                             objectName: "reports.reply.text"
                             Layout.fillWidth: true
                             Layout.minimumHeight: 72

@@ -159,7 +159,7 @@ Loader {
                     }
                 }
             }
-            Controls.TextField {
+            TextField {
                 id: field
                 objectName: "ColourText"
                 anchors.verticalCenter: parent.verticalCenter
@@ -204,7 +204,7 @@ Loader {
 
     Component {
         id: field
-        Controls.TextField {
+        TextField {
             objectName: "Field"
             width: holder.block.width
             text: holder.block.text

@@ -35,9 +35,7 @@ void SettingsWindow::AddDictationBlocks() {
     AddDictationAppearanceBlocks();
     return;
   }
-  const QString languagesTitle = Text("translation.languages.title");
-  Add(SettingsBlocks::HelpHeading(languagesTitle, MyLanguagesHelp(), HelpName(languagesTitle)));
-  if (const std::optional<QVariantMap> card = MyLanguagesCard()) Add(*card);
+  AddMyLanguagesBlocks();
 }
 
 void SettingsWindow::AddDictationPlainBlocks() {

@@ -184,9 +184,7 @@ QVariantMap SettingsWindow::LanguageModeRow() {
 
 void SettingsWindow::AddRecordingLanguagesBlocks() {
   using namespace SettingsBlocks;
-  const QString languagesTitle = Text("translation.languages.title");
-  Add(HelpHeading(languagesTitle, MyLanguagesHelp(), HelpName(languagesTitle)));
-  if (const std::optional<QVariantMap> card = MyLanguagesCard()) Add(*card);
+  AddMyLanguagesBlocks();
   Add(Heading(Text("settings.subtitles.languageSection")));
   SubtitleLanguageControls& controls = SubtitleControls();
   const SubtitleLanguageControls::TargetList targets = controls.Targets();

@@ -371,12 +371,13 @@ QVariantMap SettingsWindow::TermJudgeCard() {
     Report(failure);
   }
   RefreshTermJudge();
-  return Card({QVariantMap{{QStringLiteral("kind"), QStringLiteral("termJudge")},
-                           {QStringLiteral("label"), SettingsValues::ResourceLabel(strings_, QStringLiteral("term-judge"), QStringLiteral(".title"))},
-                           {QStringLiteral("action"), Act([this](const QVariant&) { TermJudgePressed(); })}},
-               Hint(SettingsValues::ResourceLabel(strings_, QStringLiteral("term-judge"), QStringLiteral(".detail"))),
-               Hint(credit)},
-              QStringLiteral("termJudge"));
+  QVariantList items{QVariantMap{{QStringLiteral("kind"), QStringLiteral("termJudge")},
+                                 {QStringLiteral("label"), SettingsValues::ResourceLabel(strings_, QStringLiteral("term-judge"), QStringLiteral(".title"))},
+                                 {QStringLiteral("action"), Act([this](const QVariant&) { TermJudgePressed(); })}},
+                     Hint(SettingsValues::ResourceLabel(strings_, QStringLiteral("term-judge"), QStringLiteral(".detail")))};
+  // The credit is Markdown: drawn as the about section draws every credit.
+  if (!credit.isEmpty()) items += CreditBlocks({credit});
+  return Card(items, QStringLiteral("termJudge"));
 }
 
 void SettingsWindow::RefreshTermJudge() {

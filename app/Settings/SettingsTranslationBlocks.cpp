@@ -22,9 +22,14 @@ bool FlagOf(const json& record, const char* key) {
 
 }  // namespace
 
-void SettingsWindow::AddTranslationBlocks() {
-  Add(SettingsBlocks::Heading(Text("translation.languages.title")));
+void SettingsWindow::AddMyLanguagesBlocks() {
+  const QString title = Text("translation.languages.title");
+  Add(SettingsBlocks::HelpHeading(title, MyLanguagesHelp(), HelpName(title)));
   if (const std::optional<QVariantMap> card = MyLanguagesCard()) Add(*card);
+}
+
+void SettingsWindow::AddTranslationBlocks() {
+  AddMyLanguagesBlocks();
   Add(SettingsBlocks::Heading(Text("settings.hover.section")));
   Add(HoverCard());
 }

@@ -243,6 +243,8 @@ class SettingsWindow final : public ShellSettingsWindow {
                                              CoreBridge::LanguageDirection pair);
   // A new card of the user's translation languages, or nothing when the languages cannot be read.
   std::optional<QVariantMap> MyLanguagesCard();
+  // The help heading "My languages" with its help, then the my-languages card.
+  void AddMyLanguagesBlocks();
   // Puts the page's hosted cards into their places once the page is drawn.
   void PlaceHostedCards();
   void AddRecordingBlocks();

@@ -101,6 +101,7 @@ Rectangle {
                                 height: 14
                             }
                             Rectangle {
+                                id: entry
                                 objectName: "SidebarEntry_" + modelData.key
                                 width: parent.width
                                 height: entryRow.implicitHeight + 16
@@ -133,7 +134,11 @@ Rectangle {
                                             color: root.brush(modelData.selected ? "SelectedTextBrush" : "SidebarTextBrush")
                                         }
                                     }
+                                    // A caption too long for the entry wraps inside its padding.
                                     Text {
+                                        objectName: "SidebarCaption"
+                                        width: entry.width - 2 * entryRow.x - 24 - entryRow.spacing
+                                        wrapMode: Text.Wrap
                                         textFormat: Text.PlainText
                                         text: modelData.caption
                                         font.pixelSize: 14

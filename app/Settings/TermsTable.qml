@@ -75,7 +75,7 @@ Column {
                 terms.view.controller.act(terms.table.edit, { index: index, text: written.text, heard: heard.text, unconditional: always.checked });
             }
 
-            Controls.TextField {
+            TextField {
                 id: written
                 objectName: "TermText"
                 visible: terms.table.editable
@@ -88,7 +88,7 @@ Column {
                 background: Rectangle { radius: Look.radii.RowRadius; color: terms.view.brush("HoverBrush") }
                 onActiveFocusChanged: if (!activeFocus) term.changed()
             }
-            Controls.TextField {
+            TextField {
                 id: heard
                 objectName: "TermHeard"
                 visible: terms.table.editable

@@ -15,6 +15,7 @@
 #include "Foundation/CoreBridge/Interface.h"
 #include "Foundation/ProgramFolder.h"
 #include "Foundation/Stores/InterfaceLanguageStore.h"
+#include "Reports/ReportsPresentation.h"
 #include "Shell/Dictation/DictationPress.h"
 #include "Shell/HangWatchdog.h"
 #include "Shell/ShellHotkeys.h"
@@ -57,7 +58,9 @@ AppShell::AppShell(ShellFeatures features, QObject* parent)
   hotkeys_ = std::make_unique<WindowsHotkeys>(*window_);
   hotkeys_->Log = [](const QString& line) { AppLog::Note(line); };
   overlays_ = std::make_unique<OverlayPresenter>([this](const QString& surface) { return SurfaceWindow(surface); });
-  composer_ = std::make_unique<TrayMenuComposer>([this](const QString& role) { return Describe(role); });
+  composer_ = std::make_unique<TrayMenuComposer>(
+      [this](const QString& role) { return Describe(role); },
+      [this](const CoreBridge::MenuLabel& label) { return ReportsPresentation::Formatted(strings_.get_Item(label.Key), label.Args); });
   BuildActions();
   MakeDictationWiring();
 

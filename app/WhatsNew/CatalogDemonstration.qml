@@ -43,7 +43,7 @@ Rectangle {
                 anchors.margins: 8
                 spacing: 8
 
-                Controls.TextField {
+                TextField {
                     objectName: "SearchBox"
                     Layout.fillWidth: true
                     placeholderText: catalog.searchPlaceholder

@@ -4,7 +4,11 @@
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
 
+#include "Foundation/AppLog.h"
+#include "Foundation/CoreBridge/BugHunt.h"
+#include "Foundation/CoreBridge/Interface.h"
 #include "Foundation/ProgramFolder.h"
+#include "Foundation/Stores/ReportConsentStore.h"
 #include "Foundation/Strings.h"
 #include "test_files.h"
 
@@ -90,39 +94,106 @@ TEST(Strings, Unescaped) {
   for (const auto& c : cases) EXPECT_EQ(Strings::Unescaped(QString::fromUtf8(c.text)), c.result) << c.text;
 }
 
-// Every key the program's code looks up must have a text in each of its three languages.
-TEST(ProgramStrings, EveryKeyUsedInCodeIsInEveryLanguage) {
-  // The settings window looks its texts up through its own `Text("key")`, a plain literal.
-  const QRegularExpression lookup(QStringLiteral(R"re((?:get_Item\(\s*(?:QStringLiteral\()?u?|\bText\()"([^"]+)\")re"));
-  QStringList used;
-  QDirIterator sources(QStringLiteral(PELKO_SOURCE_APP_FOLDER), {QStringLiteral("*.cpp"), QStringLiteral("*.h"), QStringLiteral("*.qml")},
-                       QDir::Files, QDirIterator::Subdirectories);
-  int files = 0;
+// The program's own files, as they lie beside the test program: a language's two files together.
+Strings::Table ProgramTexts(const QString& suffix) {
+  const QString folder = ProgramFolder() + QStringLiteral("/Strings/");
+  Strings::Table table = Strings::Read(folder + QStringLiteral("Strings") + suffix + QStringLiteral(".resx"));
+  Strings::Merge(table, Strings::Read(folder + QStringLiteral("Windows") + suffix + QStringLiteral(".resx")));
+  return table;
+}
+
+void ExpectTextsInEveryLanguage(const QStringList& keys) {
+  for (const QString& suffix : {QString(), QStringLiteral(".ru"), QStringLiteral(".uk")}) {
+    const Strings::Table table = ProgramTexts(suffix);
+    QStringList missing;
+    for (const QString& key : keys) {
+      if (table.value(key).trimmed().isEmpty()) missing.append(key);
+    }
+    missing.removeDuplicates();
+    EXPECT_TRUE(missing.isEmpty()) << "no text in Strings" << suffix.toStdString() << ": " << missing.join(u' ').toStdString();
+  }
+}
+
+// Every capture of the pattern in the sources of the folder (tests left out).
+QStringList Captured(const QString& folder, const QRegularExpression& pattern) {
+  QStringList found;
+  QDirIterator sources(folder, {QStringLiteral("*.cpp"), QStringLiteral("*.h"), QStringLiteral("*.qml")}, QDir::Files,
+                       QDirIterator::Subdirectories);
   while (sources.hasNext()) {
     const QString path = sources.next();
     if (path.contains(QStringLiteral("/tests/"))) continue;
-    ++files;
     const QString text = QString::fromUtf8(ReadBytes(path));
-    for (auto match = lookup.globalMatch(text); match.hasNext();) used.append(match.next().captured(1));
+    for (auto match = pattern.globalMatch(text); match.hasNext();) found.append(match.next().captured(1));
   }
-  ASSERT_GT(files, 0);
+  return found;
+}
 
-  // The program's own files, as they lie beside the test program: each language's two files
-  // together must hold every key the code uses and every key of the English files.
-  const QString folder = ProgramFolder() + QStringLiteral("/Strings/");
-  const auto texts = [&](const QString& suffix) {
-    Strings::Table table = Strings::Read(folder + QStringLiteral("Strings") + suffix + QStringLiteral(".resx"));
-    Strings::Merge(table, Strings::Read(folder + QStringLiteral("Windows") + suffix + QStringLiteral(".resx")));
-    return table;
-  };
-  const Strings::Table english = texts(QString());
-  QStringList required = used + english.keys();
-  for (const QString& suffix : {QString(), QStringLiteral(".ru"), QStringLiteral(".uk")}) {
-    const Strings::Table table = texts(suffix);
-    for (const QString& key : required) {
-      EXPECT_FALSE(table.value(key).trimmed().isEmpty()) << key.toStdString() << " has no text in language" << suffix.toStdString();
-    }
+// Every key the program's code looks up must have a text in each of its three languages.
+TEST(ProgramStrings, EveryKeyUsedInCodeIsInEveryLanguage) {
+  // The settings window looks its texts up through its own `Text("key")`, a plain literal; the HUD
+  // draws the key of each message it is handed.
+  const QRegularExpression lookup(
+      QStringLiteral(R"re((?:(?:get_Item|HudMessage)\(\s*(?:QStringLiteral\()?u?|\bText\()"([^"]+)\")re"));
+  const QStringList used = Captured(QStringLiteral(PELKO_SOURCE_APP_FOLDER), lookup);
+  ASSERT_FALSE(used.isEmpty());
+  // Each language must hold every key the code uses and every key of the English files.
+  ExpectTextsInEveryLanguage(used + ProgramTexts(QString()).keys());
+}
+
+// The core hands the program interface keys in its answers: the key literals of its sources, and
+// keys it completes at run time from a list of values (statuses, refusal reasons, notes).
+TEST(ProgramStrings, EveryKeyTheCoreHandsOverIsInEveryLanguage) {
+  const QString core = QStringLiteral(PELKO_SOURCE_CORE_FOLDER);
+  // A dotted literal is an interface key when its first part is one of the files' key families.
+  QSet<QString> families;
+  for (const QString& key : ProgramTexts(QString()).keys()) families.insert(key.section(u'.', 0, 0));
+  QStringList keys;
+  const QRegularExpression dotted(QStringLiteral(R"re("([a-z][A-Za-z0-9]*(?:\.[A-Za-z0-9_-]+)+)")re"));
+  for (const QString& literal : Captured(core, dotted)) {
+    if (families.contains(literal.section(u'.', 0, 0))) keys.append(literal);
   }
+  ASSERT_TRUE(keys.contains(QStringLiteral("menu.recordMeeting")));
+
+  const Json constants = CoreBridge::HuntConstants();
+  for (const auto& [list, prefix] : {std::pair{"statuses", "hunt.status."}, {"kinds", "hunt.kind."}, {"categories", "hunt.category."}}) {
+    for (const Json& value : constants.at(list)) keys.append(QString::fromLatin1(prefix) + QString::fromStdString(value.get<std::string>()));
+    keys.append(QString::fromLatin1(prefix) + QStringLiteral("unknown"));  // any value off the list
+  }
+  // A system note's text key is "hunt.system." and its system key after "hunt.".
+  for (const Json& value : constants.at("systemKeys")) {
+    keys.append(QStringLiteral("hunt.system.") + QString::fromStdString(value.get<std::string>()).section(u'.', 1));
+  }
+  for (const QString& reason : Captured(core + QStringLiteral("/services/hunt"), QRegularExpression(QStringLiteral(R"re(hunt_refusal_answer\("(\w+)")re")))) {
+    keys.append(QStringLiteral("hunt.refusal.") + reason);
+  }
+  // The server's error codes, and answers without a known code.
+  QStringList codes = Captured(core + QStringLiteral("/services/hunt"), QRegularExpression(QStringLiteral(R"re(\{"([A-Z_]+)", "\w+"\})re")));
+  ASSERT_FALSE(codes.isEmpty());
+  for (const QString& code : codes) keys.append(CoreBridge::HuntError(400, code).first);
+  for (const std::int32_t status : {401, 404, 500}) keys.append(CoreBridge::HuntError(status, QString()).first);
+  for (const QString& key : CoreBridge::MenuLabelKeys()) keys.append(key);
+  ExpectTextsInEveryLanguage(keys);
+}
+
+// Russian names a screenshot one way throughout ("снимок экрана").
+TEST(ProgramStrings, RussianNamesTheScreenshotOneWay) {
+  const Strings::Table russian = ProgramTexts(QStringLiteral(".ru"));
+  for (auto text = russian.cbegin(); text != russian.cend(); ++text) {
+    EXPECT_FALSE(text.value().contains(QStringLiteral("скриншот"), Qt::CaseInsensitive)) << text.key().toStdString();
+  }
+}
+
+// A key no table holds is drawn as itself and logged once by name.
+TEST(ProgramStrings, AMissingKeyIsLoggedOnce) {
+  const bool consent = ReportConsentStore().Load();
+  ReportConsentStore().Save(true);  // the log is written only with the consent
+  AppLog::StartFresh();
+  const Strings strings = Strings::For(QStringLiteral("ru"));
+  EXPECT_EQ(strings.get_Item(QStringLiteral("menu.noSuchItem")), QStringLiteral("menu.noSuchItem"));
+  EXPECT_EQ(strings.get_Item(QStringLiteral("menu.noSuchItem")), QStringLiteral("menu.noSuchItem"));
+  EXPECT_EQ(AppLog::Snapshot().filter(QStringLiteral("«menu.noSuchItem»")).size(), 1);
+  EXPECT_TRUE(AppLog::Snapshot().filter(QStringLiteral("«menu.quit»")).isEmpty());
+  ReportConsentStore().Save(consent);
 }
 
 // A count takes the word in its language's plural form; the plain key is the form of "many" and
@@ -151,10 +222,9 @@ TEST(ProgramStrings, ACountTakesItsWordInTheLanguagesPluralForm) {
 // The inserter gives the user's clipboard back: the messages of a text that was not inserted must
 // not send the user to the clipboard, and "no field" still names the paste-last combination.
 TEST(ProgramStrings, NotInsertedMessagesDoNotPromiseTheClipboard) {
-  const QString folder = ProgramFolder() + QStringLiteral("/Strings/");
   for (const char* suffix : {"", ".ru", ".uk"}) {
     SCOPED_TRACE(suffix);
-    const auto table = Strings::Read(folder + QStringLiteral("Strings") + QString::fromLatin1(suffix) + QStringLiteral(".resx"));
+    const auto table = ProgramTexts(QString::fromLatin1(suffix));
     for (const char* key : {"hud.insertNoField", "hud.insertClipboardOnly"}) {
       const QString text = table.value(QString::fromLatin1(key));
       EXPECT_FALSE(text.isEmpty()) << key;

@@ -45,7 +45,7 @@ Rectangle {
         font.weight: 600
         color: root.brush("HeadingBrush")
     }
-    component Box: Controls.TextArea {
+    component Box: TextArea {
         wrapMode: TextEdit.Wrap
         font.pixelSize: 14
         color: root.brush("ItemBrush")
@@ -125,7 +125,7 @@ Rectangle {
             Controls.ScrollView {
                 Layout.fillWidth: true
                 Layout.fillHeight: true
-                Controls.TextArea {
+                TextArea {
                     objectName: "Translation"
                     readOnly: true
                     selectByMouse: true

@@ -54,7 +54,7 @@ Rectangle {
             wrapMode: Text.Wrap
             color: root.brush("HintBrush")
         }
-        Controls.TextField {
+        TextField {
             id: nameField
             objectName: "Name"
             Layout.fillWidth: true

@@ -43,7 +43,7 @@ Item {
         fore: root.brush("CaptionBrush")
     }
 
-    component Pane: Controls.TextArea {
+    component Pane: TextArea {
         Layout.fillWidth: true
         Layout.preferredWidth: 1
         Layout.minimumHeight: 180

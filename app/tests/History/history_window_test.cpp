@@ -226,6 +226,10 @@ TEST_F(HistoryList, DrawsEachStateInEachLanguage) {
     QDir(MeetingsFolder()).removeRecursively();
     Open();
     Snapshot(u"empty"_s);
+    // The filter chips keep to one row in every language.
+    const QList<QQuickItem*> chips = Item("Filters")->childItems();
+    ASSERT_GE(chips.size(), 4);
+    for (const QQuickItem* chip : chips) EXPECT_EQ(chip->y(), 0.0) << chip->objectName().toStdString() << " in " << code.toStdString();
     AddEntries();
     window->Refresh();
     Snapshot(u"dictation"_s);

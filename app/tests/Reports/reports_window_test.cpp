@@ -15,6 +15,7 @@
 #include "Reports/reports_fixture.h"
 #include "Reports/reports_snapshot.h"
 #include "await_task.h"
+#include "contrast.h"
 #include "Web/web_surfaces.h"
 #include "qml_warnings.h"
 
@@ -295,7 +296,13 @@ TEST_F(ReportsWindowTest, ANicknameIsEditedAndARefusedOneKeepsTheEditor) {
     EXPECT_EQ(root->property("nicknameText").toString(), QStringLiteral("Ann"));
     Await(window->SaveNicknameAsync(QStringLiteral("Ann<script>")));
     EXPECT_TRUE(root->property("nicknameEditing").toBool());
-    EXPECT_FALSE(root->property("nicknameStatus").toString().isEmpty()) << "the check's message under the row";
+    const QString refusal = root->property("nicknameStatus").toString();
+    EXPECT_FALSE(refusal.isEmpty()) << "the check's message under the row";
+    EXPECT_FALSE(refusal.startsWith(QStringLiteral("hunt.refusal."))) << refusal.toStdString();
+    const QQuickItem* box = window->Element(QStringLiteral("reports.nickname.box"));
+    ASSERT_NE(box, nullptr);
+    const QColor field = Over(box->property("background").value<QQuickItem*>()->property("color").value<QColor>(), QColor(0xFF24292C));
+    EXPECT_GE(Contrast(box->property("color").value<QColor>(), field), 4.5) << "the nickname reads on its field";
     Snapshot(*window, QStringLiteral("nickname-refused"));
 
     Server().Serve({{.Status = 204}, Json(R"({"nickname":"Bea","points":12})")});

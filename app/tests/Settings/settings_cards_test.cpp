@@ -138,6 +138,13 @@ TEST_F(SettingsCardsTest, TheTermJudgeCardFollowsItsDownloadAndCancelsIt) {
   }
   ASSERT_FALSE(press.isEmpty());
   EXPECT_TRUE(Texts(*window).contains(strings.get_Item(u"downloads.resource.term-judge.detail"_s)));
+  // The credit is drawn as the about section draws credits, and names the judge for what it is.
+  for (const QVariant& block : AllSettingsBlocks(window->Blocks())) {
+    if (block.toMap().value(u"kind"_s) == u"hint"_s) {
+      EXPECT_FALSE(block.toMap().value(u"text"_s).toString().contains(u"**"_s));
+    }
+  }
+  EXPECT_TRUE(Texts(*window).contains(u"Term judge model"_s)) << Texts(*window).join(u'|').toStdString();
 
   window->act(press, true);
   EXPECT_TRUE(card().value(u"downloading"_s).toBool());

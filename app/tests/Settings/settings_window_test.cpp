@@ -456,6 +456,28 @@ TEST_F(SettingsWindowTest, TheHoverCardsRowsCarryTheirHelp) {
   EXPECT_TRUE(helps(*window).contains(hold));
 }
 
+// Wherever the my-languages card stands, its heading carries the help on downloads and details.
+TEST_F(SettingsWindowTest, TheMyLanguagesHeadingCarriesItsHelpEverywhere) {
+  const struct {
+    const char16_t* section;
+    const char16_t* tab;
+  } places[] = {{u"translation", nullptr}, {u"dictation", u"withTranslation"}, {u"recording", u"languages"}};
+  auto window = Open(u"general"_s);
+  const QString title = window->Texts().get_Item(u"translation.languages.title"_s);
+  const QString help = window->Texts().get_Item(u"translation.languages.downloadsHint"_s);
+  for (const auto& place : places) {
+    const QString section = QString::fromUtf16(place.section);
+    SCOPED_TRACE(section.toStdString());
+    if (place.tab) window->ChooseTab(section, QString::fromUtf16(place.tab));
+    window->Show(section);
+    QString found;
+    for (const QVariant& block : Flattened(window->Blocks())) {
+      if (block.toMap().value(u"text"_s).toString() == title) found = block.toMap().value(u"help"_s).toString();
+    }
+    EXPECT_TRUE(found.startsWith(help)) << found.toStdString();
+  }
+}
+
 TEST_F(SettingsWindowTest, TranslationSectionHostsANewLanguagesCardEachTimeItIsShown) {
   auto window = Open(u"translation"_s);
   QQuickItem* place = Drawn(&window->View(), u"Host_myLanguages0"_s);
@@ -579,6 +601,17 @@ TEST_F(SettingsWindowTest, EverySectionDrawsInEachLanguage) {
     for (const char* name : {"TitleText", "Sidebar", "Body", "Brand", "Owner"}) {
       EXPECT_NE(window->View().findChild<QQuickItem*>(QString::fromLatin1(name)), nullptr) << name;
     }
+    // Every sidebar caption keeps its entry's padding of 12 on the right.
+    int captions = 0;
+    for (QQuickItem* row : window->View().findChild<QQuickItem*>(u"Sidebar"_s)->childItems()) {
+      QQuickItem* entry = row->childItems().isEmpty() ? nullptr : row->childItems().back();
+      const QQuickItem* caption = entry != nullptr ? Drawn(entry, u"SidebarCaption"_s) : nullptr;
+      if (caption == nullptr) continue;
+      ++captions;
+      const qreal right = caption->mapToItem(entry, QPointF(caption->property("contentWidth").toReal(), 0)).x();
+      EXPECT_LE(right, entry->width() - 12 + 0.5) << caption->property("text").toString().toStdString() << " in " << language.toStdString();
+    }
+    EXPECT_GT(captions, 0);
     for (const auto& section : CoreBridge::SettingsSections()) {
       window->Show(section.Section);
       const QImage image = window->Window().grabWindow();

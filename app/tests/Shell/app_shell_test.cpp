@@ -1,6 +1,7 @@
 #include <atomic>
 #include <future>
 #include <thread>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QStringList>
 #include <QtQuick/QQuickWindow>
 
@@ -399,8 +400,16 @@ TEST_F(AppShellTest, MenuRowsFromTheCore) {
   shell->Start();  // registers the combinations the menu labels
   const std::vector<TrayItem> items = shell->RefreshMenu();
   bool sawQuit = false;
+  bool sawHuntHeader = false;
+  // A title drawn as its role or as a dotted key means its text was never found.
+  const QRegularExpression key(QStringLiteral(R"(^[a-z][A-Za-z]*(\.[A-Za-z]+)+$)"));
   for (const TrayItem& item : items) {
     EXPECT_NE(item.ActionId, QStringLiteral("promptDictation"));
+    if (item.Kind == TrayItem::ItemKind::Command) {
+      EXPECT_NE(item.Title, item.ActionId);
+      EXPECT_FALSE(key.match(item.Title).hasMatch()) << item.Title.toStdString();
+    }
+    sawHuntHeader = sawHuntHeader || item.ActionId == QLatin1String("huntHeader");
     EXPECT_EQ(item.Kind, AppShell::Kind(item.ActionId)) << item.ActionId.toStdString();
     if (item.ActionId == QLatin1String("brand")) {
       EXPECT_EQ(item.Title, QStringLiteral("Pelkovox"));
@@ -414,6 +423,7 @@ TEST_F(AppShellTest, MenuRowsFromTheCore) {
     }
   }
   EXPECT_TRUE(sawQuit);
+  EXPECT_TRUE(sawHuntHeader);
   EXPECT_EQ(AppShell::Kind(QStringLiteral("separator")), TrayItem::ItemKind::Separator);
   EXPECT_EQ(AppShell::Kind(QStringLiteral("bottomSpacer")), TrayItem::ItemKind::Caption);
   EXPECT_EQ(AppShell::Kind(QStringLiteral("settings")), TrayItem::ItemKind::Command);

@@ -7,11 +7,15 @@
 #include <QtQml/QQmlListReference>
 #include <QtQuick/QQuickItem>
 
+#include <QtCore/QDirIterator>
+
 #include <memory>
 
 #include "Hud/HudQml.h"
 #include "Look/QmlSurfaces.h"
+#include "contrast.h"
 #include "qml_warnings.h"
+#include "test_files.h"
 
 namespace {
 
@@ -194,6 +198,49 @@ TEST_F(LookTest, ConsentExpanderOpensItsContentFromTheHeader) {
   EXPECT_TRUE(content->isVisible());
   EXPECT_EQ(chevron->rotation(), 180);
   EXPECT_GE(header->height(), 46);
+}
+
+// A drop-down's text runs up to its arrow: the arrow's room is kept once.
+TEST_F(LookTest, ADropDownsTextReachesItsArrow) {
+  const std::unique_ptr<QQuickItem> combo(
+      QmlSurfaces::Create(u"Look"_s, u"ComboBox"_s, {{u"model"_s, QStringList{u"Английский"_s}}, {u"width"_s, 160}}));
+  const QQuickItem* indicator = combo->property("indicator").value<QQuickItem*>();
+  const QQuickItem* content = combo->property("contentItem").value<QQuickItem*>();
+  ASSERT_NE(indicator, nullptr);
+  ASSERT_NE(content, nullptr);
+  const qreal textEnd = content->x() + content->width() - content->property("rightPadding").toReal();
+  EXPECT_GE(textEnd, indicator->x() - combo->property("spacing").toReal() - 0.5);
+  EXPECT_LE(textEnd, indicator->x());
+}
+
+// Text boxes draw readable text and selection on their own field, over the windows' content and
+// card colours alike.
+TEST_F(LookTest, TextBoxesDrawReadableTextOnTheirField) {
+  for (const QString& name : {u"TextField"_s, u"TextArea"_s}) {
+    SCOPED_TRACE(name.toStdString());
+    const std::unique_ptr<QQuickItem> box(QmlSurfaces::Create(u"Look"_s, name));
+    const QQuickItem* background = box->property("background").value<QQuickItem*>();
+    ASSERT_NE(background, nullptr);
+    for (const char* under : {"ContentBrush", "CardBrush"}) {
+      const QColor field = Over(background->property("color").value<QColor>(), QColor(Read("brushes", under).toString()));
+      EXPECT_GE(Contrast(box->property("color").value<QColor>(), field), 4.5) << under;
+      EXPECT_GE(Contrast(box->property("placeholderTextColor").value<QColor>(), field), 3.0) << under;
+    }
+    EXPECT_GE(Contrast(box->property("selectedTextColor").value<QColor>(), box->property("selectionColor").value<QColor>()), 4.5);
+  }
+}
+
+// The toolkit's own text boxes draw dark text or a white field: every window's box is the look's.
+TEST(LookSources, EveryTextBoxIsTheLooks) {
+  QStringList raw;
+  QDirIterator sources(QStringLiteral(PELKO_SOURCE_APP_FOLDER), {QStringLiteral("*.qml")}, QDir::Files, QDirIterator::Subdirectories);
+  while (sources.hasNext()) {
+    const QString path = sources.next();
+    if (path.contains(QStringLiteral("/tests/")) || path.contains(QStringLiteral("/Look/"))) continue;
+    const QString text = QString::fromUtf8(ReadBytes(path));
+    if (text.contains(QStringLiteral("Controls.TextField")) || text.contains(QStringLiteral("Controls.TextArea"))) raw.append(path);
+  }
+  EXPECT_TRUE(raw.isEmpty()) << raw.join(u' ').toStdString();
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QtCore/QCoreApplication>
 #include <QtGui/QWindow>
 
 #include "Foundation/SystemFailureException.h"
@@ -82,6 +83,15 @@ TEST_F(Overlays, AFloatingSurfaceIsPreparedOnceAndShownTopmostWithoutActivation)
 
   presenter.Dispose();
   EXPECT_FALSE(presenter.IsShown(hud));
+}
+
+// A shown surface whose content grows keeps its place and takes its new size.
+TEST_F(Overlays, AShownSurfaceTakesItsNewSize) {
+  presenter.Show(hud, floating);
+  last->setMaximumSize(QSize(300, 140));
+  last->resize(300, 140);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(presenter.ActualBounds(hud), (OverlayPresenter::Bounds{1.0, 520, 160, 300, 140}));
 }
 
 TEST_F(Overlays, ADroppedNoActivateStyleIsRestoredOrRefused) {

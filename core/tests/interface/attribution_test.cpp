@@ -175,7 +175,10 @@ TEST(AttributionAllCredits, ListsLocalModelsOncePerIdWithoutTheTermJudge) {
   EXPECT_TRUE(page[3].get<std::string>().starts_with("**Local style-rewrite model.** First,"));
   EXPECT_TRUE(page[4].get<std::string>().starts_with("**Local style-rewrite model.** B,"));
   EXPECT_TRUE(page[5].get<std::string>().starts_with("**Local style-rewrite model.** Z,"));
-  EXPECT_TRUE(local_model(judge).starts_with("**Local style-rewrite model.** J,"));
+  // Its own card names the judge for what it does.
+  EXPECT_TRUE(local_model(judge).starts_with("**Term judge model.** J,"));
+  EXPECT_TRUE(local_model(judge, "ru").starts_with("**Модель судьи терминов.** J,"));
+  EXPECT_TRUE(local_model(judge, "uk").starts_with("**Модель судді термінів.** J,"));
 }
 
 }  // namespace

@@ -75,6 +75,17 @@ HWND DeskBackend::WindowHandleOf(QWindow& window) {
     desk.foregroundRules.rects[handle] = RECT{geometry.left(), geometry.top(), geometry.left() + geometry.width(),
                                               geometry.top() + geometry.height()};
   }
+  // The rectangle follows the window's size, as a window's rectangle follows a resize on Windows.
+  const auto follow = [handle, mirrored = QPointer<QWindow>(&window)] {
+    if (mirrored.isNull()) return;
+    std::lock_guard deskLock(Desktop::Current().mu);
+    const auto rect = Desktop::Current().foregroundRules.rects.find(handle);
+    if (rect == Desktop::Current().foregroundRules.rects.end()) return;
+    rect->second.right = rect->second.left + mirrored->width();
+    rect->second.bottom = rect->second.top + mirrored->height();
+  };
+  QObject::connect(&window, &QWindow::widthChanged, &window, follow);
+  QObject::connect(&window, &QWindow::heightChanged, &window, follow);
   std::lock_guard lock(mirrorsMu);
   mirrors[handle] = &window;
   return handle;

@@ -184,7 +184,12 @@ std::string intelligence_model_credit(const json::Value& manifest, std::string_v
   } else {
     details = std::string(wording.weights_unchanged) + linked(wording.source_label, source);
   }
-  const Pair values[] = {{"displayName", name}, {"creator", creator}, {"licence", licence}, {"details", details}};
+  const bool judge = keys.lenient<json::Text>("id", "") == term_judge_id;
+  const Pair values[] = {{"modelName", judge ? wording.term_judge_name : wording.local_model_name},
+                         {"displayName", name},
+                         {"creator", creator},
+                         {"licence", licence},
+                         {"details", details}};
   return fill(wording.local_model, values);
 }
 

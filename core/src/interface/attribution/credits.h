@@ -34,6 +34,10 @@ std::optional<std::vector<std::string>> engine_credits(Engine engine, const Link
 // paragraph, every other model has its own. The empty text for no models.
 std::string translation_models_credit(std::span<const ModelCredit> manifests, std::string_view language);
 
+// The term judge's manifest id: the judge has a card of its own, so the credits page leaves it out,
+// and its credit names it as the judge.
+inline constexpr std::string_view term_judge_id = "term-judge-qwen3-1.7b-v1";
+
 // The credit of one local language model; refuses a malformed manifest.
 std::string intelligence_model_credit(const json::Value& manifest, std::string_view language);
 

@@ -14,8 +14,6 @@ using json::Keys;
 using json::Value;
 
 constexpr std::string_view engines[] = {"onnx", "coreml"};
-// The term judge has a card of its own, so the credits page leaves it out.
-constexpr std::string_view term_judge_id = "term-judge-qwen3-1.7b-v1";
 
 // An address that is not a text counts as missing.
 std::optional<std::string> address(const Keys& links, std::string_view key) {

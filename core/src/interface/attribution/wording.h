@@ -20,6 +20,9 @@ struct Wording {
   std::string_view term_judge;
   std::string_view translation_models;
   std::string_view local_model;
+  // The name a local model's credit opens with: a rewriting model's, or the term judge's.
+  std::string_view local_model_name;
+  std::string_view term_judge_name;
   std::string_view weights_unchanged;
   std::string_view source_label;
   std::string_view build_label;
