@@ -119,9 +119,13 @@ TEST_F(ProgramDictationTest, PasteLastFromTheTrayTypesTheLastDictationAgain) {
   ASSERT_FALSE(QString::fromStdU16String(dictated).trimmed().isEmpty());
 
   driver.SetFieldText(field, u"");
+  const std::int32_t inserted = dictation->Session().InsertedCount();
   shell->OnMenuAction(u"pasteLast"_s);
-  EXPECT_TRUE(EventsUntil([&] { return !driver.FieldText(field).empty(); }));
-  EXPECT_EQ(QString::fromStdU16String(driver.FieldText(field)).trimmed(), dictation->LastInserted().trimmed());
+  // The insertion ends once the inserter has confirmed the text, which it still works on after
+  // the text shows.
+  ASSERT_TRUE(EventsUntil([&] { return dictation->Session().InsertedCount() == inserted + 1; }));
+  EXPECT_EQ(QString::fromStdU16String(driver.FieldText(field)).trimmed().toStdString(),
+            dictation->LastInserted().trimmed().toStdString());
   shell.reset();
 }
 
