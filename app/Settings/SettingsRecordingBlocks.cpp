@@ -187,11 +187,8 @@ void SettingsWindow::AddRecordingLanguagesBlocks() {
   AddMyLanguagesBlocks();
   Add(Heading(Text("settings.subtitles.languageSection")));
   SubtitleLanguageControls& controls = SubtitleControls();
-  const SubtitleLanguageControls::TargetList targets = controls.Targets();
-  Add(Card({LanguageModeRow(),
-            Row(Text("settings.subtitles.translateTo"),
-                Choice(targets.Items, targets.Index, 200,
-                       Act([this](const QVariant& index) { SubtitleControls().ChooseTarget(index.toInt()); })))}));
+  subtitleTarget_ = controls.TargetPicker();
+  Add(Card({LanguageModeRow(), Row(Text("settings.subtitles.translateTo"), Hosted(QStringLiteral("subtitleTarget")))}));
   Add(Heading(Text("settings.subtitles.recognitionLanguagesSection")));
   QVariantList rows;
   for (const SubtitleLanguageControls::SourceRow& source : controls.SourceRows()) {

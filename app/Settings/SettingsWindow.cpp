@@ -204,6 +204,7 @@ void SettingsWindow::Show(const QString& section) {
   recorders_.clear();
   hostedCards_.clear();
   hostedButtons_.clear();
+  subtitleTarget_.clear();
   disconnect(std::exchange(updaterWatch_, {}));
   disconnect(std::exchange(termJudgeWatch_, {}));
   disconnect(std::exchange(recognitionWatch_, {}));
@@ -458,6 +459,10 @@ void SettingsWindow::PlaceHostedCards() {
     const QString placeName = QStringLiteral("Host_") + name;
     QQuickItem* place = ItemIn(view_, [&placeName](const QQuickItem& item) { return item.objectName() == placeName; });
     if (place != nullptr) button->Item().setParentItem(place);
+  }
+  if (subtitleTarget_) {
+    QQuickItem* place = ItemIn(view_, [](const QQuickItem& item) { return item.objectName() == QStringLiteral("Host_subtitleTarget"); });
+    if (place != nullptr) subtitleTarget_->setParentItem(place);
   }
 }
 

@@ -452,6 +452,8 @@ class SettingsWindow final : public ShellSettingsWindow {
   } spellFixer_;
   ImproveRecognitionStore improveRecognition_;
   std::unique_ptr<SubtitleLanguageControls> subtitleControls_;
+  // The subtitle target picker the controls drew for the recording section's languages tab.
+  QPointer<QQuickItem> subtitleTarget_;
   // The HUD preview of the appearance tab; it moves between builds of the tab.
   std::unique_ptr<HudPreviewHost> previewHost_;
   TermPresetStore termPresets_;

@@ -14,6 +14,7 @@
 void AppShell::OpenSettings() {
   if (disposed_) return;
   if (settings_) {
+    SmartKeyboardServices::RefreshSmartKeyboardAvailability();
     settings_->ShowWindow();
     settings_->BringToForeground();
     return;
@@ -24,6 +25,7 @@ void AppShell::OpenSettings() {
   if (!window) return;
   settings_.reset(window.release());
   WireSettings(*settings_);
+  SmartKeyboardServices::RefreshSmartKeyboardAvailability();
   settings_->ShowWindow();
 }
 
@@ -160,6 +162,8 @@ void AppShell::RelanguageEverything(const QString& chosen) {
   RefreshMenu();
   if (reopenOn) OpenSettingsSection(reopenOn->isEmpty() ? QStringLiteral("general") : *reopenOn);
   features_.Windows->Relanguage();
+  SmartKeyboardServices::RefreshSmartKeyboardAvailability();
+  features_.Services->RefreshSmartKeyboard();
 }
 
 void AppShell::HuntAccountChanged() {

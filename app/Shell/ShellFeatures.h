@@ -226,6 +226,8 @@ class ShellServices {
   virtual void ToggleSmartKeyboard() {}
   virtual void UndoSmartKeyboard() {}
   virtual void ConvertSmartKeyboardSelection() {}
+  // The interface language changed: the running smart keyboard reads its tables and settings again.
+  virtual void RefreshSmartKeyboard() {}
   // The program inserted text into another program's field: what the smart keyboard last typed
   // there no longer ends at the caret.
   virtual void ExternalInsertHappened() {}

@@ -33,6 +33,7 @@ class ShellServicesRelay : public ShellServices {
   void ToggleSmartKeyboard() override { inner_->ToggleSmartKeyboard(); }
   void UndoSmartKeyboard() override { inner_->UndoSmartKeyboard(); }
   void ConvertSmartKeyboardSelection() override { inner_->ConvertSmartKeyboardSelection(); }
+  void RefreshSmartKeyboard() override { inner_->RefreshSmartKeyboard(); }
   void ExternalInsertHappened() override { inner_->ExternalInsertHappened(); }
   void StopForExit() override { inner_->StopForExit(); }
   void ReleaseLocalModels() override { inner_->ReleaseLocalModels(); }

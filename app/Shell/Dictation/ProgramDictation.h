@@ -37,6 +37,8 @@ class ProgramDictation final : public ShellDictation {
   double CurrentRms() const override { return session_->CurrentRms(); }
   QString Confirmed() const override { return session_->Confirmed(); }
   QString LastInserted() const override { return session_->LastInserted(); }
+  // Through the session, like every insertion of the program's: the smart keyboard's undo ends.
+  void InsertLast() override { session_->Insert(session_->LastInserted()); }
   void Dispose() override;
 
   DictationSession& Session() { return *session_; }

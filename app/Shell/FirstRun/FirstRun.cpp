@@ -91,9 +91,10 @@ void FirstRun::ShowIfNeeded(std::shared_ptr<OnboardingTelemetry> telemetry) {
   connect(window, &OnboardingWindow::InterfaceLanguageChanged, this, &FirstRun::LanguageChosen);
   if (WireWindow) WireWindow(*window);
   connect(window, &OnboardingWindow::RestartAsked, this, [this] { hooks_.Restart(); });
-  // Forgotten on close while it is still the remembered one; deleted once its close returns.
+  // Forgotten on close while it is still the remembered one, its Google sign-in cancelled (no other
+  // wizard takes it over); deleted once its close returns.
   connect(window, &OnboardingWindow::Ended, this, [this, window] {
-    if (window_ == window) window_.clear();
+    if (window_ == window) Forget(*window);
     window->deleteLater();
   });
   window->Open();
@@ -134,10 +135,16 @@ void FirstRun::Reopen() {
   OnboardingStore().Reset();
   if (window_) {
     OnboardingWindow* old = window_.data();
-    window_.clear();
+    Forget(*old);
     old->Window().close();
   }
   ShowIfNeeded();
+}
+
+void FirstRun::Forget(OnboardingWindow& window) {
+  window_.clear();
+  // A copy: the cancel may end the sign-in at once, which forgets the window's own.
+  if (const std::function<void()> cancel = window.GoogleCancel()) cancel();
 }
 
 FirstRunWindows::FirstRunWindows(std::shared_ptr<ShellWindows> inner, std::shared_ptr<FirstRun> firstRun)

@@ -59,6 +59,8 @@ class FirstRun : public QObject {
 
  private:
   void LanguageChosen(const QString& code);
+  // The wizard is closed for good: it is forgotten and its running Google sign-in cancelled.
+  void Forget(OnboardingWindow& window);
 
   Hooks hooks_;
   QPointer<OnboardingWindow> window_;

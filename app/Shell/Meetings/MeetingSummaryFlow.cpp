@@ -298,8 +298,9 @@ QCoro::Task<> MeetingSummaryFlow::SummarizeMeeting(QString text, std::int32_t se
     });
   };
   const std::function<QString()> summarize = [summarizer, lines, outputLanguage, chosenDetail, progress, form, names,
-                                              attempt] {
+                                              attempt, instead = wiring_.Summarize] {
     try {
+      if (instead) return instead(*summarizer, progress);
       return summarizer->Summarize(lines, QStringLiteral("ru"), outputLanguage, chosenDetail, progress, form, names,
                                    attempt);
     } catch (const std::exception& failure) {
@@ -314,6 +315,8 @@ QCoro::Task<> MeetingSummaryFlow::SummarizeMeeting(QString text, std::int32_t se
   const bool succeeded = Facts(result);
   if (succeeded) {
     self->Store(meeting, result, form, outputLanguage, *summarizer);
+    // The job's own window: a later summary has a window of its own.
+    if (window) window->Completed(summarizer->Skipped);
     AppLog::Note(QStringLiteral("пересказ встречи готов: ") + QString::number(result.size()) + QStringLiteral(" символов"));
   } else {
     if (!meeting.isEmpty()) {
@@ -344,7 +347,6 @@ void MeetingSummaryFlow::Store(const QString& id, const QString& result, const Q
   } catch (const std::exception& failure) {
     AppLog::Note(QStringLiteral("пересказ встречи: в запись не лёг — ") + AppLog::Loggable(failure));
   }
-  if (progress_) progress_->Completed(summarizer.Skipped);
   if (wiring_.Notify) {
     const std::optional<Json> record = wiring_.Store.Load(id);
     const QString title = record ? SummaryText(*record, "title") : QString();

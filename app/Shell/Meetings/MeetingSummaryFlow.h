@@ -44,6 +44,9 @@ class MeetingSummaryFlow : public QObject {
     std::function<void(const QString& id, const QString& part)> OpenHistory;
     // Places the open history window beside a screen rectangle.
     std::function<void(const QRect& beside)> PlaceHistoryBeside;
+    // Writes one summary on its pool task in place of the local model: the facts as a JSON array
+    // text, or "" with the run's refusal set. None: the run asks the model.
+    std::function<QString(MeetingSummary& run, const MeetingSummary::Progress& progress)> Summarize;
   };
 
   MeetingSummaryFlow(const Strings& strings, Wiring wiring);

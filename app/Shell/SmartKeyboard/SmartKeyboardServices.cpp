@@ -239,6 +239,11 @@ void SmartKeyboardServices::ConvertSmartKeyboardSelection() {
   if (parts_) parts_->controller.ConvertSelection();
 }
 
+void SmartKeyboardServices::RefreshSmartKeyboard() {
+  Inner().RefreshSmartKeyboard();
+  if (parts_) parts_->controller.RequestRefresh();
+}
+
 void SmartKeyboardServices::ExternalInsertHappened() {
   if (parts_) parts_->controller.NoteExternalInsert();
 }

@@ -52,6 +52,7 @@ class SmartKeyboardServices : public ShellServicesRelay {
   void ToggleSmartKeyboard() override;
   void UndoSmartKeyboard() override;
   void ConvertSmartKeyboardSelection() override;
+  void RefreshSmartKeyboard() override;
   void ExternalInsertHappened() override;
   void DisposeTranslatorAndKeyboard() override;
 

@@ -44,7 +44,10 @@ SubtitleLanguageControls::SubtitleLanguageControls(const Strings& strings, Wirin
   }
 }
 
-SubtitleLanguageControls::~SubtitleLanguageControls() { delete popover_; }
+SubtitleLanguageControls::~SubtitleLanguageControls() {
+  delete popover_;
+  delete picker_;
+}
 
 QString SubtitleLanguageControls::Text(const char* key) const { return strings_.get_Item(QString::fromLatin1(key)); }
 
@@ -153,7 +156,8 @@ void SubtitleLanguageControls::ChooseTarget(int index) {
   const TargetList list = Targets();
   if (list.HasAdd && index == list.Codes.size()) {
     Redraw();  // the selection goes back to the current target
-    QQuickItem* anchor = popover_ ? popover_->findChild<QQuickItem*>(QStringLiteral("TargetPicker")) : nullptr;
+    QQuickItem* target = TargetItem();
+    QQuickItem* anchor = target != nullptr ? target->findChild<QQuickItem*>(QStringLiteral("TargetPicker")) : nullptr;
     AskAddLanguage(anchor, [self = QPointer<SubtitleLanguageControls>(this)] {
       if (self) self->Redraw();
     });
@@ -259,15 +263,31 @@ QQuickItem* SubtitleLanguageControls::Popover(std::function<void()> close) {
        {QStringLiteral("closeName"), Text("common.close")}});
   connect(popover_, SIGNAL(modeActivated(int)), this, SLOT(OnMode(int)));
   connect(popover_, SIGNAL(sourceToggled(QString, bool)), this, SLOT(OnSource(QString, bool)));
-  connect(popover_, SIGNAL(targetActivated(int)), this, SLOT(OnTarget(int)));
-  connect(popover_, SIGNAL(statusActionClicked()), this, SLOT(OnStatusAction()));
   connect(popover_, SIGNAL(closeClicked()), this, SLOT(OnClose()));
+  ListenToTarget(*popover_);
   Redraw();
   if (wiring_.RefreshOnBuild) Refresh();
   return popover_;
 }
 
+QQuickItem* SubtitleLanguageControls::TargetPicker() {
+  delete picker_;
+  picker_ = SubtitleWindowsQml::Create(QStringLiteral("SubtitleTargetPicker"));
+  ListenToTarget(*picker_);
+  Redraw();
+  if (wiring_.RefreshOnBuild) Refresh();
+  return picker_;
+}
+
+QQuickItem* SubtitleLanguageControls::TargetItem() const { return popover_ ? popover_.data() : picker_.data(); }
+
+void SubtitleLanguageControls::ListenToTarget(QQuickItem& item) {
+  connect(&item, SIGNAL(targetActivated(int)), this, SLOT(OnTarget(int)));
+  connect(&item, SIGNAL(statusActionClicked()), this, SLOT(OnStatusAction()));
+}
+
 void SubtitleLanguageControls::Redraw() {
+  if (QQuickItem* target = TargetItem()) DrawTarget(*target);
   if (popover_ == nullptr) return;
   QStringList modeNames;
   for (const QString& mode : Modes()) modeNames.append(ModeName(mode));
@@ -282,10 +302,12 @@ void SubtitleLanguageControls::Redraw() {
                             {QStringLiteral("enabled"), row.Enabled}});
   }
   popover_->setProperty("sourceRows", rows);
+}
 
+void SubtitleLanguageControls::DrawTarget(QQuickItem& item) {
   const TargetList targets = Targets();
-  popover_->setProperty("targetItems", targets.Items);
-  popover_->setProperty("targetIndex", targets.Index);
+  item.setProperty("targetItems", targets.Items);
+  item.setProperty("targetIndex", targets.Index);
 
   QString indicator;
   QString indicatorText;
@@ -302,10 +324,10 @@ void SubtitleLanguageControls::Redraw() {
       status = SubtitleTranslationStatus::Line(strings_, summary, false);
     }
   }
-  popover_->setProperty("indicatorKind", indicator);
-  popover_->setProperty("indicatorText", indicatorText);
-  popover_->setProperty("statusText", status.Visible ? status.Text : QString());
-  popover_->setProperty("statusAction", status.Visible ? status.ActionText : QString());
+  item.setProperty("indicatorKind", indicator);
+  item.setProperty("indicatorText", indicatorText);
+  item.setProperty("statusText", status.Visible ? status.Text : QString());
+  item.setProperty("statusAction", status.Visible ? status.ActionText : QString());
 }
 
 void SubtitleLanguageControls::OnMode(int index) {

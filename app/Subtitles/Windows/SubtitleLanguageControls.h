@@ -83,6 +83,9 @@ class SubtitleLanguageControls : public QObject {
 
   // The whole popover; `close` none shows no close button. Drawn again by `Redraw`.
   QQuickItem* Popover(std::function<void()> close);
+  // The target drop-down with its readiness indicator or status row, for a page of the caller's
+  // that lays out the other controls itself. Drawn again by `Redraw`.
+  QQuickItem* TargetPicker();
   void Redraw();
   QMenu* AddMenu() const { return menu_.get(); }
 
@@ -100,6 +103,10 @@ class SubtitleLanguageControls : public QObject {
   CoreBridge::Json Look() const;
   QString CurrentTarget() const;
   QString Text(const char* key) const;
+  // What shows the target picker: the popover, else the standalone picker; none before either.
+  QQuickItem* TargetItem() const;
+  void ListenToTarget(QQuickItem& item);
+  void DrawTarget(QQuickItem& item);
   void Write(const QString& key, const CoreBridge::Json& value);
   QCoro::Task<void> Guarded(std::function<QCoro::Task<void>()> job, std::function<void()> after);
 
@@ -107,5 +114,6 @@ class SubtitleLanguageControls : public QObject {
   Wiring wiring_;
   std::function<void()> close_;
   QPointer<QQuickItem> popover_;
+  QPointer<QQuickItem> picker_;
   std::unique_ptr<QMenu> menu_;
 };

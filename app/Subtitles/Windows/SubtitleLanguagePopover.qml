@@ -155,86 +155,16 @@ Item {
         Divider {}
         Heading { text: root.toHeading }
 
-        ColumnLayout {
+        SubtitleTargetPicker {
             Layout.fillWidth: true
-            spacing: 6
-            RowLayout {
-                spacing: 8
-                ComboBox {
-                    objectName: "TargetPicker"
-                    Layout.minimumWidth: 160
-                    model: root.targetItems
-                    currentIndex: root.targetIndex
-                    onActivated: (index) => {
-                        root.targetActivated(index);
-                        currentIndex = Qt.binding(() => root.targetIndex);
-                    }
-                }
-                Text {
-                    textFormat: Text.PlainText
-                    objectName: "ReadyCheck"
-                    visible: root.indicatorKind === "ready"
-                    Layout.alignment: Qt.AlignVCenter
-                    text: "✓"
-                    font.pixelSize: 15
-                    font.weight: 700
-                    color: "#FF32CD32"
-                    Accessible.name: root.indicatorText
-                    Controls.ToolTip.text: root.indicatorText
-                }
-                Rectangle {
-                    id: dot
-                    objectName: "DownloadingDot"
-                    visible: root.indicatorKind === "downloading"
-                    Layout.alignment: Qt.AlignVCenter
-                    implicitWidth: 8
-                    implicitHeight: 8
-                    radius: 4
-                    color: "#FF808080"
-                    Accessible.name: root.indicatorText
-                    Controls.ToolTip.text: root.indicatorText
-                    Timer {
-                        interval: 700
-                        repeat: true
-                        running: dot.visible
-                        onRunningChanged: if (!running) dot.opacity = 1
-                        onTriggered: dot.opacity = dot.opacity === 1 ? 0.35 : 1
-                    }
-                }
-            }
-            ColumnLayout {
-                visible: root.statusText !== ""
-                Layout.fillWidth: true
-                spacing: 4
-                Text {
-                    textFormat: Text.PlainText
-                    objectName: "TargetStatus"
-                    Layout.fillWidth: true
-                    text: root.statusText
-                    font.pixelSize: 12
-                    color: root.brush("CaptionBrush")
-                    wrapMode: Text.Wrap
-                }
-                Controls.Button {
-                    objectName: "TargetStatusAction"
-                    visible: root.statusAction !== ""
-                    font.pixelSize: 12
-                    leftPadding: 8
-                    rightPadding: 8
-                    topPadding: 3
-                    bottomPadding: 3
-                    contentItem: Text {
-                        text: root.statusAction
-                        font.pixelSize: 12
-                        color: root.brush("CaptionBrush")
-                    }
-                    background: Rectangle {
-                        radius: Look.radii.RowRadius
-                        color: root.brush("HoverBrush")
-                    }
-                    onClicked: root.statusActionClicked()
-                }
-            }
+            targetItems: root.targetItems
+            targetIndex: root.targetIndex
+            indicatorKind: root.indicatorKind
+            indicatorText: root.indicatorText
+            statusText: root.statusText
+            statusAction: root.statusAction
+            onTargetActivated: (index) => root.targetActivated(index)
+            onStatusActionClicked: root.statusActionClicked()
         }
     }
 }

@@ -6,12 +6,17 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QScreen>
+#include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QMenu>
 
 #include "Foundation/Stores/MeetingSettingsStore.h"
 #include "Hud/fake_languages_model.h"
 #include "Settings/SettingsWindow.h"
 #include "Settings/settings_blocks.h"
+#include "await_task.h"
 #include "qml_warnings.h"
 #include "test_files.h"
 
@@ -28,7 +33,10 @@ class SettingsRecordingTest : public ::testing::Test {
     SettingsWindow::Places places;
     places.DataFolder = data.path();
     places.Languages = languages;
-    places.RefreshCatalog = []() -> QCoro::Task<void> { co_return; };
+    places.RefreshCatalog = [this]() -> QCoro::Task<void> {
+      ++catalogueReads;
+      co_return;
+    };
     auto window = std::make_unique<SettingsWindow>(Strings::For(language), u"recording"_s, std::move(places));
     window->ChooseTab(u"recording"_s, tab);
     return window;
@@ -62,6 +70,7 @@ class SettingsRecordingTest : public ::testing::Test {
   QString Text(const char* key) const { return strings.get_Item(QString::fromLatin1(key)); }
 
   QmlWarnings warnings;
+  int catalogueReads = 0;
   QTemporaryDir data;
   const Strings strings = Strings::For(u"en"_s);
   std::shared_ptr<FakeLanguagesModel> languages = [] {
@@ -212,14 +221,64 @@ TEST_F(SettingsRecordingTest, UsageConsentGoesThroughTheCounters) {
   EXPECT_EQ(ReadBytes(data.filePath(u"usage-consent.txt"_s)).trimmed(), "no");
 }
 
+QQuickItem* ItemNamed(QQuickItem* item, const QString& name) {
+  if (item->objectName() == name) return item;
+  for (QQuickItem* child : item->childItems()) {
+    if (QQuickItem* found = ItemNamed(child, name)) return found;
+  }
+  return nullptr;
+}
+
+// The languages tab's subtitle target: read anew when the tab is built, shown with its readiness,
+// and its add-language list opens below the drop-down, which goes back to the current target.
+TEST_F(SettingsRecordingTest, TheSubtitleTargetPickerRefreshesShowsReadinessAndAddsBelowItself) {
+  languages->snapshot.Rows[u"ru"_s].Readiness.Kind = u"needsDownload"_s;
+  languages->snapshot.Candidates = {{u"fr"_s, {}}};
+  WriteBytes(data.filePath(u"subtitles.json"_s), R"({"translationTarget":"ru"})");
+  auto window = Open(u"languages"_s);
+  ASSERT_TRUE(EventsUntil([&] { return languages->calls.count(u"refresh"_s) == 2; }))
+      << "the languages card and the target picker each read the catalogue: " << catalogueReads;
+
+  QQuickItem* picker = ItemNamed(window->Window().contentItem(), u"TargetPickerPanel"_s);
+  ASSERT_NE(picker, nullptr);
+  EXPECT_EQ(picker->property("statusText").toString(), Text("subtitle.translation.notReady"));
+  Click(ItemNamed(picker, u"TargetStatusAction"_s));
+  EXPECT_TRUE(languages->calls.contains(u"download ru"_s)) << languages->calls.join(u", "_s).toStdString();
+
+  QQuickItem* dropDown = ItemNamed(picker, u"TargetPicker"_s);
+  ASSERT_NE(dropDown, nullptr);
+  const int add = 2;  // after "en" and "ru"
+  dropDown->setProperty("currentIndex", add);
+  QMetaObject::invokeMethod(dropDown, "activated", Q_ARG(int, add));
+  EXPECT_EQ(dropDown->property("currentIndex").toInt(), 1) << "back on the current target";
+  QMenu* list = nullptr;
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (auto* menu = qobject_cast<QMenu*>(widget); menu != nullptr && menu->isVisible()) list = menu;
+  }
+  ASSERT_NE(list, nullptr);
+  // Right under the drop-down; the screen's right edge may push it to the left.
+  const QPoint below = dropDown->mapToGlobal(QPointF(0, dropDown->height())).toPoint();
+  const QRect screen = list->screen()->availableGeometry();
+  EXPECT_EQ(list->pos(), QPoint(std::min(below.x(), screen.right() + 1 - list->width()), below.y()));
+  list->close();
+}
+
 TEST_F(SettingsRecordingTest, TheTabsDrawInEachLanguage) {
   Meetings().Declined(QString::fromStdString(json{{"url", "meet.example.com/abc"}}.dump()));
   const QString folder = QCoreApplication::applicationDirPath() + u"/settings-snapshots"_s;
   QDir().mkpath(folder);
+  languages->snapshot.Rows[u"ru"_s].LocalBytes = 48000000;
   for (const QString& language : {u"en"_s, u"ru"_s, u"uk"_s}) {
-    for (const QString& tab : {u"applications"_s, u"languages"_s, u"appearance"_s}) {
+    for (const QString& tab : {u"applications"_s, u"appearance"_s}) {
       auto window = Open(tab, language);
       EXPECT_TRUE(window->Window().grabWindow().save(folder + u"/recording-"_s + tab + u'-' + language + u".png"_s));
+    }
+    // The subtitle target's readiness: the green check, the blinking dot, the status row.
+    for (const QString& readiness : {u"ready"_s, u"downloading"_s, u"needsDownload"_s}) {
+      languages->snapshot.Rows[u"ru"_s].Readiness.Kind = readiness;
+      auto window = Open(u"languages"_s, language);
+      EXPECT_TRUE(window->Window().grabWindow().save(folder + u"/recording-languages-"_s + readiness + u'-' + language +
+                                                     u".png"_s));
     }
   }
 }

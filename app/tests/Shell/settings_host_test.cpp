@@ -1,5 +1,6 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
+#include <QtCore/QThreadPool>
 
 #include "Foundation/AppFolders.h"
 #include "Foundation/CoreBridge/SettingsSections.h"
@@ -9,8 +10,10 @@
 #include "Shell/ShellHotkeys.h"
 #include "Speech/TranscriptTimeline.h"
 #include "Windows/MessagePump.h"
+#include "Windows/Win32/Desk/LayoutTables.h"
 #include "Windows/SmartKeyboardAvailabilityStore.h"
 #include "Windows/desk_fixture.h"
+#include "await_task.h"
 
 namespace {
 
@@ -154,6 +157,40 @@ TEST_F(SettingsHostTest, TheWindowFollowsTheSmartKeyboardsAvailabilityWhileItIsO
   Q_EMIT SmartKeyboardAvailabilityStore::Events().Changed(&SmartKeyboardAvailabilityStore::Shared());
   QCoreApplication::processEvents();
   EXPECT_EQ(log, QStringList()) << "a closed window hears nothing";
+}
+
+// The keyboard's state changes behind the program's back (a layout installed or removed): opening
+// the settings window, bringing it forward and a new interface language each read it again.
+TEST_F(SettingsHostTest, OpeningTheWindowAndANewLanguageReadTheKeyboardsAvailabilityAgain) {
+  SmartKeyboardAvailabilityStore& store = SmartKeyboardAvailabilityStore::Shared();
+  const auto russian = [&store] { return store.Current().HasRussianOrUkrainianLayout(); };
+  driver.RemoveLayout(desk::kUkUa);
+  driver.RemoveLayout(desk::kRuRu);
+  store.Refresh();
+  struct Step {
+    const char* name;
+    bool installed;  // whether the Russian layout is installed before the step
+    std::function<void()> act;
+  };
+  const Step steps[] = {
+      {"a new window", true, [this] { shell->OpenSettings(); }},
+      {"the open window brought forward", false, [this] { shell->OpenSettings(); }},
+      {"a new language without a window", true, [this] {
+         last->Close();
+         shell->RelanguageEverything();
+       }},
+  };
+  for (const Step& step : steps) {
+    if (step.installed) driver.InstallLayout(desk::kRuRu);
+    else driver.RemoveLayout(desk::kRuRu);
+    QCoreApplication::processEvents();
+    ASSERT_NE(russian(), step.installed) << step.name << ": nothing read it yet";
+    step.act();
+    EXPECT_TRUE(EventsUntil([&] { return russian() == step.installed; })) << step.name;
+  }
+  driver.InstallLayout(desk::kUkUa);
+  QThreadPool::globalInstance()->waitForDone();
+  store.Refresh();
 }
 
 TEST_F(SettingsHostTest, ANewLanguageReopensTheWindowOnItsSectionElseOnGeneral) {

@@ -2,14 +2,18 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
 #include <QtCore/QThreadPool>
 
 #include "Foundation/AppFolders.h"
+#include "Foundation/CoreBridge/LayoutFix.h"
 #include "Foundation/Stores/AutoKeyboardStore.h"
 #include "Foundation/Stores/UsageConsentStore.h"
 #include "Foundation/Stores/UsageWindowStore.h"
+#include "Shell/AppShell.h"
 #include "Shell/SmartKeyboard/SmartKeyboardServices.h"
 #include "SmartKeyboard/SmartKeyboardController.h"
+#include "Speech/TranscriptTimeline.h"
 #include "Web/UsageCounters.h"
 #include "Windows/desk_fixture.h"
 
@@ -87,6 +91,37 @@ TEST_F(SmartKeyboardServicesTest, NoOtherSwitcherIsNamedOnThisSystem) {
   driver.LaunchApp({u"C:\\Program Files\\Punto Switcher\\punto.exe", u"Punto Switcher", u"PuntoWindow"});
   driver.LaunchApp({u"C:\\Apps\\PuntoSwitcher.exe", u"Punto Switcher", u"PuntoWindow"});
   EXPECT_EQ(SmartKeyboardServices::DetectOtherSwitcherName(), std::nullopt);
+}
+
+// Settings written where the program hears nothing of it (another copy, a restored file) reach the
+// running smart keyboard when the interface language changes.
+TEST_F(SmartKeyboardServicesTest, ANewInterfaceLanguageMakesTheRunningKeyboardReadItsSettingsAgain) {
+  QTemporaryDir other;
+  const QString written = other.filePath(QStringLiteral("autokeyboard.json"));
+  AutoKeyboardStore(written).Save(CoreBridge::LayoutFixSettingsClamp(QStringLiteral(R"({"enabled":false})")));
+  auto keyboard = std::make_shared<SmartKeyboardServices>(std::make_shared<ShellServices>(), SmartKeyboardServices::Wiring{});
+  ShellFeatures features;
+  features.Services = keyboard;
+  auto shell = std::make_unique<AppShell>(features);
+  keyboard->StartSmartKeyboard();
+  ASSERT_NE(keyboard->Controller(), nullptr);
+  QFile file(written);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  AutoKeyboardStore().WriteFile(QString::fromUtf8(file.readAll()));
+
+  shell->RelanguageEverything();
+  const auto app = driver.Notepad();
+  const auto field = driver.AddField(app.window, {});
+  driver.SetAppLayout(app.window, 0x04090409);
+  driver.WaitInputIdle();
+  for (const UINT key : {UINT{'G'}, UINT{'H'}, UINT{'B'}, UINT{'D'}, UINT{'T'}, UINT{'N'}, VK_SPACE}) driver.Tap(key);
+  driver.WaitInputIdle();
+  keyboard->Controller()->RequestReportDraft().get();
+  driver.WaitInputIdle();
+  EXPECT_EQ(driver.FieldText(field), u"ghbdtn ") << "switched off, it repairs nothing";
+  keyboard->DisposeTranslatorAndKeyboard();
+  shell.reset();
+  TranscriptTimeline::SetSink(nullptr);
 }
 
 TEST_F(SmartKeyboardServicesTest, TheToggleTurnsAnUnsetKeyboardOffAndOnAgain) {

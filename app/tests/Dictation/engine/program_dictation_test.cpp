@@ -103,6 +103,32 @@ TEST_F(ProgramDictationTest, ATappedDictationIsRememberedAndItsRecogniserTakesTh
   shell.reset();
 }
 
+// The tray's paste-last item is the road back to a dictation the user lost or that could not be
+// inserted: it types the last dictated text again.
+TEST_F(ProgramDictationTest, PasteLastFromTheTrayTypesTheLastDictationAgain) {
+  std::unique_ptr<AppShell> shell;
+  const ShellFeatures features = Program::Features({}, shell);
+  auto dictation = std::static_pointer_cast<ProgramDictation>(features.Dictation);
+  shell = std::make_unique<AppShell>(features);
+  driver.Speak(microphone, ReadWav(QStringLiteral(PELKO_DICTATION_AUDIO)));
+  shell->OnAction(u"secretary"_s);
+  ASSERT_TRUE(EventsUntil([&] { return !dictation->Session().SecretaryText().trimmed().isEmpty(); }));
+  shell->OnAction(u"secretary"_s);
+  ASSERT_TRUE(EventsUntil([&] { return dictation->State() == State::Idle; })) << Log().toStdString();
+  const std::u16string dictated = driver.FieldText(field);
+  ASSERT_FALSE(QString::fromStdU16String(dictated).trimmed().isEmpty());
+
+  driver.SetFieldText(field, u"");
+  const std::int32_t inserted = dictation->Session().InsertedCount();
+  shell->OnMenuAction(u"pasteLast"_s);
+  // The insertion ends once the inserter has confirmed the text, which it still works on after
+  // the text shows.
+  ASSERT_TRUE(EventsUntil([&] { return dictation->Session().InsertedCount() == inserted + 1; }));
+  EXPECT_EQ(QString::fromStdU16String(driver.FieldText(field)).trimmed().toStdString(),
+            dictation->LastInserted().trimmed().toStdString());
+  shell.reset();
+}
+
 // A dictation typed in behind a repair of the smart keyboard ends that repair's undo: in a field
 // whose text cannot be read back, a double Shift would otherwise delete the dictated text's end.
 TEST_F(ProgramDictationTest, ADictationAfterARepairEndsItsUndo) {

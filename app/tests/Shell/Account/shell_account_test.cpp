@@ -92,6 +92,7 @@ class ShellAccountTest : public ::testing::Test {
                            CancellationToken token) -> QCoro::Task<GoogleAccountFlow::Result> {
       googlePurposes << purpose;
       while (!releaseGoogle && !token.IsCancellationRequested()) co_await QCoro::sleepFor(std::chrono::milliseconds(5));
+      if (token.IsCancellationRequested()) ++googleCancels;
       token.ThrowIfCancellationRequested();
       co_return GoogleAccountFlow::Result{{u"Ann"_s, googleEmail}, true, false};
     };
@@ -123,6 +124,7 @@ class ShellAccountTest : public ::testing::Test {
   bool releaseGoogle = false;
   QString googleEmail = u"ann@example.com"_s;
   QStringList googlePurposes;
+  int googleCancels = 0;
   int changes = 0;
 };
 
@@ -272,6 +274,24 @@ TEST_F(ShellAccountTest, TheWizardsGoogleEntrySurvivesALanguageRebuildAndMovesIt
   fresh->Window().close();
   QCoreApplication::processEvents();
   InterfaceLanguageStore().Save({});
+}
+
+// A wizard closed while its Google sign-in waits lets it go: the next Google entry is not refused
+// as one that overlaps a running sign-in.
+TEST_F(ShellAccountTest, ClosingTheWizardCancelsItsGoogleEntrySoALaterOneRuns) {
+  WizardWired wired = WireWizard();
+  OnboardingWindow* wizard = wired.firstRun->Open();
+  ASSERT_NE(wizard, nullptr);
+  Click(wizard->Element(u"GoogleSlot"_s)->findChild<QQuickItem*>(u"Main"_s));
+  ASSERT_TRUE(wizard->Busy());
+  wizard->Window().close();
+  ASSERT_TRUE(EventsUntil([this] { return googleCancels == 1; })) << "the wizard's sign-in still waits";
+  QCoreApplication::processEvents();
+
+  releaseGoogle = true;
+  Await(wired.account->GoogleAccountAsync(u"signIn"_s, {}, false));
+  EXPECT_EQ(googlePurposes, (QStringList{u"signIn"_s, u"signIn"_s}));
+  EXPECT_EQ(AccountStore().Read(u"email"_s), u"ann@example.com"_s);
 }
 
 TEST_F(ShellAccountTest, TheWizardsEmailEntryShowsItWorksAndMovesOnOnceSignedIn) {

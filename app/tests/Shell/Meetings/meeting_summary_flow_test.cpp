@@ -3,6 +3,10 @@
 // round-trip through "meetings.json".
 #include <gtest/gtest.h>
 
+#include <array>
+#include <atomic>
+#include <future>
+
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
@@ -30,6 +34,9 @@ class MeetingSummaryFlowTest : public DeskTest {
  protected:
   void SetUp() override {
     DeskTest::SetUp();
+    flow = std::make_unique<MeetingSummaryFlow>(AppShell::InterfaceStrings(), Wiring());
+  }
+  MeetingSummaryFlow::Wiring Wiring() {
     MeetingSummaryFlow::Wiring wiring;
     wiring.Store = store;
     wiring.Settings = settings;
@@ -37,7 +44,7 @@ class MeetingSummaryFlowTest : public DeskTest {
     wiring.IntelligenceModels = models.path();
     wiring.OpenHistory = [this](const QString& id, const QString& part) { opened.append(id + u"#"_s + part); };
     wiring.PlaceHistoryBeside = [this](const QRect& beside) { placedBeside = beside; };
-    flow = std::make_unique<MeetingSummaryFlow>(AppShell::InterfaceStrings(), std::move(wiring));
+    return wiring;
   }
   // A record holding these lines and speaker names.
   QString Recorded(const Json& lines, const Json& names = Json::object()) {
@@ -152,6 +159,52 @@ TEST_F(MeetingSummaryFlowTest, AStoredMeetingThatCannotBeSummarisedIsMarkedFaile
   EXPECT_EQ(flow->Progress()->Offered(), QStringList{strings.get_Item(u"meeting.summary.progress.retry"_s)});
   EXPECT_EQ(flow->LastSummaryPreset(u"none"_s), u"standard"_s) << "the choices of the run are remembered";
   EXPECT_EQ(flow->LastSummaryLanguage(), u"ru"_s);
+  EXPECT_EQ(warnings.Text(), QString());
+}
+
+// Summaries of two meetings overlap: each end reaches its own job's window, never the newer one's;
+// a summary that stores nothing still ends its window's work.
+TEST_F(MeetingSummaryFlowTest, EachSummaryEndsInItsOwnWindow) {
+  QmlWarnings warnings;
+  std::array<std::promise<QString>, 3> answers;
+  std::array<std::shared_future<QString>, 3> held;
+  for (std::size_t i = 0; i < answers.size(); ++i) held[i] = answers[i].get_future().share();
+  std::atomic<int> entered = 0;
+  MeetingSummaryFlow::Wiring wiring = Wiring();
+  wiring.Summarize = [&](MeetingSummary&, const MeetingSummary::Progress&) { return held.at(entered++).get(); };
+  flow = std::make_unique<MeetingSummaryFlow>(AppShell::InterfaceStrings(), std::move(wiring));
+  QStringList ended;
+  QObject::connect(flow.get(), &MeetingSummaryFlow::Summarized, [&](const QString& id, bool) { ended.append(id); });
+  const Strings strings = AppShell::InterfaceStrings();
+  const QString completed = strings.get_Item(u"meeting.summary.progress.completed"_s);
+  const QString facts = uR"([{"text":"We ship on Friday"}])"_s;
+  const Json said = Json::array({{{"channel", "me"}, {"originalText", "We ship on Friday"}, {"endOffset", 3}}});
+
+  const QString first = Recorded(said);
+  flow->SummarizeRecord(first, u"en"_s);
+  ASSERT_TRUE(EventsUntil([&] { return entered == 1; }));
+  const QString second = Recorded(said);
+  flow->SummarizeRecord(second, u"en"_s);
+  ASSERT_TRUE(EventsUntil([&] { return entered == 2; }));
+  SummaryProgressWindow* secondWindow = flow->Progress();
+  ASSERT_NE(secondWindow, nullptr);
+
+  answers[0].set_value(facts);
+  ASSERT_TRUE(EventsUntil([&] { return ended == QStringList{first}; }));
+  EXPECT_EQ(flow->Progress(), secondWindow);
+  EXPECT_EQ(secondWindow->Said(), strings.get_Item(u"meeting.summary.progress.queued"_s)) << "the second still works";
+  EXPECT_EQ(secondWindow->Offered(), QStringList{strings.get_Item(u"meeting.summary.progress.hide"_s)});
+
+  answers[1].set_value(facts);
+  ASSERT_TRUE(EventsUntil([&] { return ended.size() == 2; }));
+  EXPECT_EQ(secondWindow->Said(), completed);
+  EXPECT_EQ(secondWindow->Offered(), QStringList{strings.get_Item(u"meeting.summary.progress.openHistory"_s)});
+
+  flow->SummarizeMeeting(u"We ship on Friday"_s, 60, u"normal"_s, QString(), u"en"_s, QString(), u"first"_s);
+  answers[2].set_value(facts);
+  ASSERT_TRUE(EventsUntil([&] { return ended.size() == 3; }));
+  ASSERT_NE(flow->Progress(), nullptr);
+  EXPECT_EQ(flow->Progress()->Said(), completed) << "a meeting without a record";
   EXPECT_EQ(warnings.Text(), QString());
 }
 
