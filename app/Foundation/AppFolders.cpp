@@ -7,6 +7,8 @@
 #include <stdexcept>
 
 #include "Foundation/ContainedPath.h"
+#include "Foundation/CoreBridge/SpeechAndDictation.h"
+#include "Foundation/PinnedModelManifest.h"
 
 namespace {
 
@@ -27,6 +29,14 @@ QString AppFolders::get_RecognitionModels() { return InRoot(QStringLiteral("mode
 QString AppFolders::get_TranslationModels() { return InRoot(QStringLiteral("models/translation")); }
 
 QString AppFolders::get_IntelligenceModels() { return InRoot(QStringLiteral("models/intelligence")); }
+
+QString AppFolders::get_SpeakerModelFile() {
+  const PinnedModelManifest manifest = CoreBridge::SpeakerModelManifest();
+  if (manifest.Files.size() != 1) {
+    throw std::invalid_argument("manifest: в манифесте модели отпечатков голоса не один файл");
+  }
+  return PinnedModelManifest::FileIn(manifest.FolderIn(get_RecognitionModels()), manifest.Files.first());
+}
 
 QString AppFolders::TranslationModelFolder(const QString& id) {
   const auto segments = ContainedSegments(id);

@@ -22,6 +22,9 @@ class AppFolders {
   static QString get_RecognitionModels();
   static QString get_TranslationModels();
   static QString get_IntelligenceModels();
+  // The speaker-embedding model file, where its installer puts it under the recognition models
+  // folder. Fails when the core's manifest cannot be read or does not list exactly one file.
+  static QString get_SpeakerModelFile();
 
   // The folder of a translation model id ("en-ru/opus"). An id that could lead outside the
   // translation models folder (an empty, "." or ".." segment, an absolute or drive form) is refused.

@@ -1,4 +1,6 @@
 #include "Foundation/PinnedModelManifest.h"
+
+#include "Foundation/ContainedPath.h"
 #include "Foundation/JsonReader.h"
 
 #include <QtCore/QRegularExpression>
@@ -6,6 +8,8 @@
 #include <QtCore/QUrl>
 
 #include <nlohmann/json.hpp>
+
+#include <stdexcept>
 
 namespace {
 
@@ -150,6 +154,18 @@ std::int64_t PinnedModelManifest::TotalBytes() const {
   std::int64_t total = 0;
   for (const File& file : Files) total += file.Bytes;
   return total;
+}
+
+QString PinnedModelManifest::FolderIn(const QString& modelsFolder) const {
+  const auto cache = ContainedSegments(CacheFolder);
+  const auto model = ContainedSegments(ModelDirectory);
+  if (!cache || !model) throw std::invalid_argument("manifest: папка модели из манифеста ведёт за пределы папки моделей");
+  return modelsFolder + QLatin1Char('/') + cache->join(QLatin1Char('/')) + QLatin1Char('/') + model->join(QLatin1Char('/'));
+}
+
+QString PinnedModelManifest::FileIn(const QString& folder, const File& file) {
+  QString path = file.Path;
+  return folder + QLatin1Char('/') + path.replace(QLatin1Char('\\'), QLatin1Char('/'));
 }
 
 bool PinnedModelManifest::IsIdentifier(const QString& text) {

@@ -47,6 +47,12 @@ struct PinnedModelManifest {
   std::optional<QString> UrlFor(const File& file) const;
   std::optional<QString> ModificationFor(const QString& language) const;
   std::int64_t TotalBytes() const;
+  // The model's folder: the models folder, then the cache folder, then the model directory. A
+  // cache folder or model directory that could lead outside the models folder is refused with an
+  // argument failure naming "manifest" (a manifest may be downloaded).
+  QString FolderIn(const QString& modelsFolder) const;
+  // One of the files inside its model's folder, its "\" separators turned into "/".
+  static QString FileIn(const QString& folder, const File& file);
 
   static bool IsIdentifier(const QString& text);
   static bool IsRepository(const QString& text);

@@ -196,7 +196,7 @@ QCoro::Task<QString> ModelDownload::FetchAsync(Source source, QString partPath, 
         RemoveFile(partPath);
       }
       if (code < 200 || code > 299) {
-        throw HttpRequestFailure(QStringLiteral("раздача ответила %1 на запрос модели").arg(code), code);
+        throw SystemFailureException::Refused(QStringLiteral("раздача ответила %1 на запрос модели").arg(code));
       }
       if (offset > 0) {
         // Named before the co_await: GCC 12 destroys a callback converted inside one twice.

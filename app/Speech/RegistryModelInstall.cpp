@@ -10,7 +10,6 @@
 #include <cerrno>
 #include <stdexcept>
 
-#include "Foundation/ContainedPath.h"
 #include "Foundation/IoFailure.h"
 #include "Foundation/RemoveTree.h"
 #include "Foundation/Sha256.h"
@@ -18,11 +17,6 @@
 #include "Foundation/SystemFailureException.h"
 
 namespace {
-
-QString FileIn(const QString& folder, const PinnedModelManifest::File& file) {
-  QString path = file.Path;
-  return folder + QLatin1Char('/') + path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-}
 
 void WriteReceipt(const QString& folder, const PinnedModelManifest& manifest) {
   const nlohmann::ordered_json receipt{{"id", manifest.Id.toStdString()}, {"revision", manifest.Revision.toStdString()}};
@@ -55,11 +49,7 @@ void RemoveOtherStaging(const QString& folder, const QString& keep) {
 RegistryModelInstall::RegistryModelInstall(Download download) : download_(std::move(download)) {}
 
 QString RegistryModelInstall::FolderFor(const QString& modelsFolder, const PinnedModelManifest& manifest) {
-  // The manifest is downloaded: neither of its folder names may lead out of the models folder.
-  const auto cache = ContainedSegments(manifest.CacheFolder);
-  const auto model = ContainedSegments(manifest.ModelDirectory);
-  if (!cache || !model) throw std::invalid_argument("manifest: папка модели из манифеста ведёт за пределы папки моделей");
-  return modelsFolder + QLatin1Char('/') + cache->join(QLatin1Char('/')) + QLatin1Char('/') + model->join(QLatin1Char('/'));
+  return manifest.FolderIn(modelsFolder);
 }
 
 QString RegistryModelInstall::StagingFor(const QString& modelsFolder, const PinnedModelManifest& manifest) {
@@ -82,7 +72,7 @@ bool RegistryModelInstall::IsInstalled(const QString& modelsFolder, const Pinned
     };
     if (member("id") != manifest.Id || member("revision") != manifest.Revision) return false;
     for (const auto& file : manifest.Files) {
-      const QFileInfo info(FileIn(folder, file));
+      const QFileInfo info(PinnedModelManifest::FileIn(folder, file));
       if (!info.isFile() || info.size() != file.Bytes) return false;
     }
     return true;
@@ -122,7 +112,7 @@ QCoro::Task<> RegistryModelInstall::InstallAsync(QString modelsFolder, PinnedMod
     cancel.ThrowIfCancellationRequested();
     const auto url = manifest.UrlFor(file);
     if (!url) throw SystemFailureException::Refused(QStringLiteral("в манифесте нет адреса для ") + file.Path);
-    const QString target = FileIn(staging, file);
+    const QString target = PinnedModelManifest::FileIn(staging, file);
     // A file in the staging folder was moved there only after its digest matched.
     if (QFileInfo(target).size() != file.Bytes) {
       const ModelDownload::Source source{*url, file.Path.section(QRegularExpression(QStringLiteral("[/\\\\]")), -1),

@@ -6,9 +6,11 @@
 #include <unistd.h>
 
 #include "Foundation/AppFolders.h"
+#include "Foundation/CoreBridge/SpeechAndDictation.h"
 #include "Foundation/ProgramFolder.h"
 #include "Foundation/SystemFailureException.h"
 #include "Speech/RegistryModelInstall.h"
+#include "Speech/SpeakerModelInstaller.h"
 #include "test_files.h"
 
 namespace {
@@ -53,6 +55,22 @@ TEST(AppFolders, PlacesForKinds) {
   for (const char* kind : {"History", "", "unknown"}) {
     EXPECT_THROW(AppFolders::PlacesFor(QString::fromUtf8(kind)), std::out_of_range) << kind;
   }
+}
+
+// The meeting summary reads the speaker model where its installer puts and checks it.
+TEST(AppFolders, SpeakerModelFileIsTheFileItsInstallerPutsInPlace) {
+  const PinnedModelManifest manifest = CoreBridge::SpeakerModelManifest();
+  const QString folder = RegistryModelInstall::FolderFor(AppFolders::get_RecognitionModels(), manifest);
+  const QString file = AppFolders::get_SpeakerModelFile();
+  EXPECT_EQ(file, folder + QStringLiteral("/speaker-embedding.onnx"));
+
+  WriteBytes(folder + QStringLiteral("/.pelkovox-snapshot.json"),
+             QByteArray(R"({"id":"speaker","revision":")") + manifest.Revision.toUtf8() + "\"}");
+  QFile model(file);
+  ASSERT_TRUE(model.open(QIODevice::WriteOnly) && model.resize(manifest.Files.first().Bytes));
+  model.close();
+  EXPECT_TRUE(SpeakerModelInstaller(AppFolders::get_RecognitionModels()).IsInstalled());
+  QDir(folder).removeRecursively();
 }
 
 TEST(RegistryModelInstall, FolderForJoinsCacheFolderAndModelDirectory) {

@@ -169,16 +169,18 @@ TEST_F(ModelDownloadTest, StatusCodesBecomeTypedFailures) {
   const struct {
     int status;
     const char* key;
-  } cases[] = {{404, "downloads.failure.notFound"}, {500, "downloads.failure.network"}, {403, "downloads.failure.network"}};
+  } cases[] = {{404, "downloads.failure.notFound"}, {500, "downloads.failure.unknown"}, {403, "downloads.failure.unknown"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.status);
     Server().Serve({{.Status = c.status, .Body = "no"}});
     const auto failure = Failure(Source());
     try {
       std::rethrow_exception(failure);
-    } catch (const HttpRequestFailure& http) {
-      EXPECT_EQ(http.StatusCode(), c.status);
-      EXPECT_EQ(QString::fromUtf8(http.what()), QStringLiteral("раздача ответила %1 на запрос модели").arg(c.status));
+    } catch (const SystemFailureException& refused) {
+      EXPECT_EQ(refused.Kind(), SystemFailureKind::Refused);
+      EXPECT_EQ(refused.Reason(), QStringLiteral("раздача ответила %1 на запрос модели").arg(c.status));
+    } catch (...) {
+      ADD_FAILURE() << "not a refusal";
     }
     EXPECT_EQ(DownloadFailure::KeyFor(failure), QString::fromUtf8(c.key));
     EXPECT_FALSE(QFileInfo::exists(Target()));
@@ -198,7 +200,7 @@ TEST_F(ModelDownloadTest, AResumeTheServerRefusesKeepsThePart) {
     WriteBytes(Part(), body_.left(150000));
     Server().Serve({{.Status = c.status, .Body = "busy"}});
     const auto failure = Failure(Source());
-    EXPECT_EQ(DownloadFailure::KeyFor(failure), QStringLiteral("downloads.failure.network"));
+    EXPECT_EQ(DownloadFailure::KeyFor(failure), QStringLiteral("downloads.failure.unknown"));
     EXPECT_EQ(ModelDownload::AlreadyHave(Target()), c.kept);
     if (c.kept > 0) {
       EXPECT_EQ(ReadBytes(Part()), body_.left(c.kept));

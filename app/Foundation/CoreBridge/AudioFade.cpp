@@ -29,7 +29,9 @@ std::vector<double> FadeSteps(double startVolume, double targetVolume, std::int3
   const auto found = answer.find("steps");
   if (found == answer.end() || !found->is_array()) return steps;
   for (const Json& step : *found) {
-    if (step.is_number()) steps.push_back(step.get<double>());
+    if (step.is_null()) continue;
+    if (!step.is_number()) throw CoreRefusedException::MissingField(entry, QStringLiteral("steps"), FromUtf8(request));
+    steps.push_back(step.get<double>());
   }
   return steps;
 }

@@ -255,13 +255,12 @@ PELKO_REQUEST_STUB(pelko_voice_punctuation_apply)
 
 MicrophoneChoiceRecord DictationMicrophone(const std::optional<QString>& preferred, const QStringList& availableIds) {
   const QString entry = QStringLiteral("pelko_dictation_microphone");
-  Json body = {{"availableUIDs", Nodes(availableIds)}};
-  if (preferred) body["preferred"] = preferred->toStdString();
-  const std::string request = body.dump();
+  const std::string request =
+      Json{{"availableUIDs", Nodes(availableIds)}, {"preferred", preferred ? Node(*preferred) : Json()}}.dump();
   const Json answer = Answer(pelko_dictation_microphone(request), entry, request);
   MicrophoneChoiceRecord choice;
   choice.ResolvedId = detail::Field<QString>(answer, "resolvedUID", entry, request);
-  choice.FellBack = Optional<bool>(answer, "fellBack", false, entry, request);
+  choice.FellBack = Required<bool>(answer, "fellBack", entry, request);
   return choice;
 }
 

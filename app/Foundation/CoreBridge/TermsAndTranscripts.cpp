@@ -129,8 +129,8 @@ TermFixPlan PlanTermFixes(const Json& terms, const QString& text) {
 QString ReplacementsApply(const QList<TermFix>& fixes, const QString& text) {
   const QString entry = QStringLiteral("pelko_replacements_apply");
   Json entries = Json::array();
-  for (const TermFix& fix : fixes) entries.push_back({{"heard", fix.Heard.toStdString()}, {"write", fix.Write.toStdString()}});
-  const std::string request = Json{{"entries", entries}, {"text", text.toStdString()}}.dump();
+  for (const TermFix& fix : fixes) entries.push_back({{"heard", Node(fix.Heard)}, {"write", Node(fix.Write)}});
+  const std::string request = Json{{"entries", entries}, {"text", Node(text)}}.dump();
   return Required<QString>(Answer(pelko_replacements_apply(request), entry, request), "corrected", entry, request);
 }
 

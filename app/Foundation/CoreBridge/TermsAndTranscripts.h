@@ -94,7 +94,7 @@ char* pelko_history_constants();
 char* pelko_transcript_record_text(const std::string& request);
 
 TermFixPlan PlanTermFixes(const Json& terms, const QString& text);
-// The text with each fix's heard words written as its term, in order.
+// The text with each fix's heard words written as its term, in order; null texts go as JSON null.
 QString ReplacementsApply(const QList<TermFix>& fixes, const QString& text);
 TermJudgeQuestion TermJudgeAsking(const QString& word, const QString& term, const QString& phrase);
 bool TermJudgeAgrees(const QString& answer);

@@ -236,6 +236,8 @@ QString DecisiveLanguage(const QString& text) {
 }
 
 bool LanguageSwitched(const QString& input, const QString& output) {
+  if (input.isNull()) throw std::invalid_argument("input");
+  if (output.isNull()) throw std::invalid_argument("output");
   const QString entry = QStringLiteral("pelko_cyrillic_language_switched");
   const std::string request = Json{{"input", Node(input)}, {"output", Node(output)}}.dump();
   return Required<bool>(Answer(pelko_cyrillic_language_switched(request), entry, request), "switched", entry, request);

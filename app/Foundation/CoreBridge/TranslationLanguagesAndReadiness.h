@@ -116,7 +116,8 @@ char* pelko_cyrillic_language_switched(const std::string& request);
 // The Cyrillic language the text's letters decide, or an empty text. A null text throws
 // std::invalid_argument naming "text".
 QString DecisiveLanguage(const QString& text);
-// Whether a rewrite of `input` came back in another Cyrillic language.
+// Whether a rewrite of `input` came back in another Cyrillic language. A null text is refused with
+// std::invalid_argument naming "input" or "output".
 bool LanguageSwitched(const QString& input, const QString& output);
 
 }  // namespace CoreBridge

@@ -48,9 +48,6 @@ void LetSummaryWindow(std::unique_ptr<Window>& window) {
 MeetingSummaryFlow::MeetingSummaryFlow(const Strings& strings, Wiring wiring)
     : strings_(strings), wiring_(std::move(wiring)) {
   if (wiring_.IntelligenceModels.isEmpty()) wiring_.IntelligenceModels = AppFolders::get_IntelligenceModels();
-  if (wiring_.SpeakerModelFile.isEmpty()) {
-    wiring_.SpeakerModelFile = AppFolders::get_RecognitionModels() + QStringLiteral("/speaker-embedding.onnx");
-  }
 }
 
 MeetingSummaryFlow::~MeetingSummaryFlow() = default;
@@ -159,9 +156,10 @@ QCoro::Task<> MeetingSummaryFlow::NameSpeakersFromConfirmation(QString id) {
   if (known.first.isEmpty()) {
     confirmation_->ShowSpeakers(QStringLiteral("detecting"), 0);
     const MeetingStore store = wiring_.Store;
-    const QString model = wiring_.SpeakerModelFile;
-    const std::function<std::pair<MeetingRecordedSpeakers::Outcome, std::int32_t>()> label = [store, model, meeting] {
+    const QString wired = wiring_.SpeakerModelFile;
+    const std::function<std::pair<MeetingRecordedSpeakers::Outcome, std::int32_t>()> label = [store, wired, meeting] {
       try {
+        const QString model = wired.isEmpty() ? AppFolders::get_SpeakerModelFile() : wired;
         return MeetingRecordedSpeakers::Label(meeting, &store, model, [](const QString& line) { AppLog::Note(line); });
       } catch (const std::exception& failure) {
         AppLog::Note(QStringLiteral("разметка по записи: ") + AppLog::Loggable(failure));

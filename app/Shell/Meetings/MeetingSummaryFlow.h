@@ -37,6 +37,7 @@ class MeetingSummaryFlow : public QObject {
     std::shared_ptr<LanguageModel> Model;
     // The folder of the installed local language models.
     QString IntelligenceModels;
+    // The speaker-embedding model; empty: the one its installer puts in place.
     QString SpeakerModelFile;
     // The history entry written last; empty when none.
     std::function<QString()> LastHistoryId;

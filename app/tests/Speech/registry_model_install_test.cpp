@@ -202,7 +202,7 @@ TEST_F(SpeakerModelInstallerTest, FailuresBecomeSnapshotsWithTheirKeys) {
   const QString part = RegistryModelInstall::StagingFor(Models(), manifest_) + QStringLiteral("/encoder.int8.onnx.part");
   const Case cases[] = {
       {"not found", [] { RegistryServer().Serve({{.Status = 404}}); }, SpeakerSnap("failed", 0, total, "downloads.failure.notFound")},
-      {"server error", [] { RegistryServer().Serve({{.Status = 503}}); }, SpeakerSnap("failed", 0, total, "downloads.failure.network")},
+      {"server error", [] { RegistryServer().Serve({{.Status = 503}}); }, SpeakerSnap("failed", 0, total, "downloads.failure.unknown")},
       {"wrong bytes twice", [] { RegistryServer().Serve({{.Body = ModelFileBytes(QStringLiteral("encoder.int8.onnx"), 6)}}); },
        SpeakerSnap("failed", 0, total, "downloads.failure.corrupted")},
       // The partial file is the full device: every write ends with ENOSPC.

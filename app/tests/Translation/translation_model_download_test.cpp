@@ -6,7 +6,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Foundation/Network/HttpRequestFailure.h"
 #include "Foundation/SystemFailureException.h"
 #include "Speech/ModelDownload.h"
 #include "Translation/TranslationCatalog.h"
@@ -160,7 +159,7 @@ TEST_F(TranslationModelDownloadTest, PlainHttpAndMissingFilesAreRefused) {
   ModelContentServer().Serve({{.Body = Manifest()}, Head(model_.size()), {.Raw = toHttp}});
   const auto redirected = Failure();
   ASSERT_TRUE(redirected);
-  EXPECT_THROW(std::rethrow_exception(redirected), HttpRequestFailure);
+  EXPECT_THROW(std::rethrow_exception(redirected), SystemFailureException);
   EXPECT_EQ(Requests().size(), 3);
 
   ModelContentServer().Serve({{.Body = Manifest()}, {.Status = 404}});

@@ -7,6 +7,7 @@
 #include "Foundation/CoreBridge/PhrasesStyledTextAndSubtitles.h"
 #include "Foundation/CoreBridge/StyleAndPrompt.h"
 #include "Foundation/CoreBridge/TermsAndTranscripts.h"
+#include "Foundation/CoreBridge/TranslationLanguagesAndReadiness.h"
 #include "Foundation/CoreBridge/UsageAndMaintenance.h"
 #include "fake_core/fake_core_control.h"
 
@@ -109,6 +110,29 @@ TEST(CoreBridgeTermsOverFake, TermAndTranscriptFallbacks) {
 
   SetFakeAnswer("pelko_word_alternatives_merge", R"({"rows":[]})");
   EXPECT_THROW(CoreBridge::WordAlternativesMerge(Json::object()), CoreRefusedException);
+}
+
+TEST(CoreBridgeTermsOverFake, NullTextsAreJsonNullOrRefusedBeforeTheCore) {
+  SetFakeAnswer("pelko_replacements_apply", R"({"corrected":"x"})");
+  CoreBridge::ReplacementsApply({{QString(), S("b")}, {S("a"), QString()}}, QString());
+  EXPECT_EQ(FakeLastRequest("pelko_replacements_apply"),
+            R"({"entries":[{"heard":null,"write":"b"},{"heard":"a","write":null}],"text":null})");
+
+  SetFakeAnswer("pelko_cyrillic_language_switched", R"({"switched":false})");
+  CoreBridge::LanguageSwitched(S("до"), S("после"));
+  const struct {
+    QString input, output;
+    const char* named;
+  } nulls[] = {{QString(), S("после"), "input"}, {S("до"), QString(), "output"}};
+  for (const auto& call : nulls) {
+    try {
+      CoreBridge::LanguageSwitched(call.input, call.output);
+      ADD_FAILURE() << call.named;
+    } catch (const std::invalid_argument& failure) {
+      EXPECT_STREQ(failure.what(), call.named);
+    }
+  }
+  EXPECT_EQ(FakeLastRequest("pelko_cyrillic_language_switched"), R"({"input":"до","output":"после"})");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <future>
 #include <mutex>
 
+#include "Foundation/CoreBridge/AudioFade.h"
 #include "Foundation/CoreBridge/DictationAudio.h"
 #include "Foundation/CoreBridge/LiveDictationText.h"
 #include "Foundation/CoreBridge/LiveTextAndInputGain.h"
@@ -329,6 +330,20 @@ TEST(SpeechWrappersOverFake, OddAnswers) {
             u"В ответе pelko_meeting_speaker_limits нет поля «minimumClusterSeconds»"_s);
   SetFakeAnswer("pelko_meeting_speaker_limits", std::nullopt);
   EXPECT_EQ(SpeakerEmbedder::ExpectedDimension(), 0) << "a refusal makes no embedder match";
+}
+
+TEST(SpeechWrappersOverFake, MicrophoneChoiceAndFadeSteps) {
+  SetFakeAnswer("pelko_dictation_microphone", R"({"resolvedUID":"b","fellBack":true})");
+  EXPECT_EQ(CoreBridge::DictationMicrophone(std::nullopt, {u"b"_s}), (CoreBridge::MicrophoneChoiceRecord{u"b"_s, true}));
+  EXPECT_EQ(FakeLastRequest("pelko_dictation_microphone"), R"({"availableUIDs":["b"],"preferred":null})");
+  SetFakeAnswer("pelko_dictation_microphone", R"({"resolvedUID":"b"})");
+  EXPECT_EQ(RefusalOf([] { CoreBridge::DictationMicrophone(u"a"_s, {u"b"_s}); }),
+            u"В ответе pelko_dictation_microphone нет поля «fellBack»"_s);
+
+  SetFakeAnswer("pelko_audio_fade_steps", R"({"steps":[0.5,null,0.25]})");
+  EXPECT_EQ(CoreBridge::FadeSteps(1, 0, 2), (std::vector<double>{0.5, 0.25}));
+  SetFakeAnswer("pelko_audio_fade_steps", R"({"steps":[0.5,"0.25"]})");
+  EXPECT_EQ(RefusalOf([] { CoreBridge::FadeSteps(1, 0, 2); }), u"В ответе pelko_audio_fade_steps нет поля «steps»"_s);
 }
 
 TEST(SpeechWrappersOverFake, SpeakersStemsAndSegments) {
