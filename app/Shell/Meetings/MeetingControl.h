@@ -191,6 +191,7 @@ class MeetingControl final : public QObject, public ShellMeetings {
 
   void StartMeeting();
   void StartOwnVoice();
+  std::function<void(const QString& folder, const QString& reason)> StoreFailureNotice();
   // The session's recogniser as it is now, for the owner's channel.
   void LendRecognizer();
   QCoro::Task<> Observe();
