@@ -13,6 +13,8 @@
 
 #include "Dictation/DictationSession.h"
 #include "Foundation/AppFolders.h"
+#include "Foundation/AppLog.h"
+#include "Foundation/Stores/ReportConsentStore.h"
 #include "Hud/fake_languages_model.h"
 #include "Foundation/CoreBridge/PhrasesStyledTextAndSubtitles.h"
 #include "Foundation/Stores/MeetingStore.h"
@@ -213,6 +215,29 @@ TEST_F(MeetingSubtitlesTest, TheSourceMenuInAMeetingOffersNoSystemSoundAndAMicro
   EXPECT_EQ(meetings->CaptureSource(), participants) << "the participants are heard as before";
   EXPECT_FALSE(subtitles->Source) << "the subtitles' own source stays unchosen";
   EXPECT_TRUE(SubtitleAppearanceStore().Load().indexOf(u"Desk mic"_s) < 0) << "nothing is remembered for later subtitles";
+}
+
+TEST_F(MeetingSubtitlesTest, AnApplicationThatCannotBeHeardAnyMoreIsLoggedOnce) {
+  ReportConsentStore().Save(true);
+  AppLog::StartFresh();
+  const std::u16string speakers = driver.AddSpeakers(u"Speakers");
+  const desk::App player = driver.LaunchApp({.image = u"D:\\Player.exe", .title = u"Player"});
+  driver.PlayFromApp(player.pid, speakers);
+  Start();
+  QMenu* menu = subtitles->ShowSourceMenu(nullptr);
+  QAction* application = nullptr;
+  for (QAction* action : menu->actions()) {
+    if (action->text().startsWith(u"Player"_s)) application = action;
+  }
+  ASSERT_NE(application, nullptr);
+  driver.StopApp(player.pid);
+  application->trigger();
+  const auto failures = [] { return AppLog::Snapshot().filter(u"источник встречи не сменился"_s).size(); };
+  ASSERT_TRUE(EventsUntil([&] { return failures() > 0; }));
+  QThreadPool::globalInstance()->waitForDone();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(failures(), 1) << AppLog::Snapshot().join(u'\n').toStdString();
+  ReportConsentStore().Save(false);
 }
 
 TEST_F(MeetingSubtitlesTest, TheMeetingViewFollowsTheLookAndAnEmptyTargetClearsTheLinesTranslations) {
