@@ -42,6 +42,8 @@ class SubtitleControl final : public QObject, public ShellSubtitles {
   // The bound on waiting for the last words and their translation at a stop.
   static constexpr int TailWaitMs = 5000;
   static constexpr int SourceWatchMs = 2000;
+  // Runs `work` once the window has drawn its next frame; nothing without a window.
+  static void AtNextFrameOf(SubtitlesWindow* window, std::function<void()> work);
   static constexpr int FrameSaveDelayMs = 350;
 
   struct Wiring {

@@ -5,6 +5,9 @@
 // tells when a line failed to translate.
 #include <gtest/gtest.h>
 
+#include <mutex>
+#include <optional>
+
 #include <QtCore/QFile>
 #include <QtCore/QThreadPool>
 #include <QtQuick/QQuickItem>
@@ -28,6 +31,7 @@
 #include "Shell/Meetings/MeetingSubtitles.h"
 #include "Shell/Dictation/ProgramDictation.h"
 #include "Shell/Subtitles/SubtitleControl.h"
+#include "Speech/TranscriptTimeline.h"
 #include "Windows/WasapiSourceListing.h"
 #include "Windows/field_fixture.h"
 #include "await_task.h"
@@ -137,6 +141,31 @@ TEST_F(MeetingSubtitlesTest, AStartedMeetingShowsItselfInTheSubtitlesWindowWhose
   EXPECT_FALSE(subtitles->Exists()) << "the meeting's end stops its subtitles";
   ASSERT_TRUE(EventsUntil([&] { return Record(id).value("completion", "") == "completed"; })) << Record(id).dump();
   EXPECT_TRUE(TranscriptStore().Load().isEmpty()) << "the meeting's subtitles keep no history of their own";
+}
+
+// While the timeline records, a meeting shown anew marks the update and the frame that drew it.
+TEST_F(MeetingSubtitlesTest, AMeetingShownAnewMarksItsUpdateAndItsFrame) {
+  std::mutex guard;
+  QStringList marks;
+  TranscriptTimeline::SetSink([&](const QString& line) {
+    const std::lock_guard lock(guard);
+    marks.append(line);
+  });
+  const auto marked = [&](const QString& label) {
+    std::optional<TranscriptTimeline::Writer> writer(std::in_place);
+    writer.reset();
+    const std::lock_guard lock(guard);
+    return !marks.filter(label).isEmpty();
+  };
+  const QString id = Start();
+  MeetingStore().AddLine(id, u"participants"_s, u"Shall we start?"_s, 2, {}, {}, {}, 0.5);
+  ASSERT_TRUE(EventsUntil([&] {
+    meetings->PumpPresentation();
+    return !Rows().isEmpty();
+  }));
+  EXPECT_TRUE(marked(u"встреча: окно обновлено: 1 реплик, черновик 0 знаков; чтение записи "_s)) << marks.join(u'\n').toStdString();
+  EXPECT_TRUE(EventsUntil([&] { return marked(u"кадр нарисован (встреча): "_s); })) << marks.join(u'\n').toStdString();
+  TranscriptTimeline::SetSink(nullptr);
 }
 
 TEST_F(MeetingSubtitlesTest, ClosingTheWindowEndsTheMeetingAndSubtitlesBeforeItKeepTheirOwnEntry) {
