@@ -6,19 +6,27 @@
 #include <exception>
 #include <functional>
 #include <utility>
+#include <vector>
 
 namespace {
 
 using Command = std::function<int(const QStringList&)>;
 
+struct SetupCommand {
+  const char* name;
+  Command run;
+  // Every option the command reads; any other is refused before it runs.
+  std::vector<const char*> options;
+};
+
 // In the order of precedence: exactly one command runs even when several are named.
-const std::array<std::pair<const char*, Command>, 6> kCommands{{
-    {"--verify-payload", &SetupCommands::VerifyPayload},
-    {"--install-proof", &SetupCommands::InstallProof},
-    {"--sweep-models", &SetupCommands::SweepModels},
-    {"--prepare-model", &SetupCommands::PrepareModel},
-    {"--uninstall-plan", &SetupCommands::UninstallPlan},
-    {"--uninstall", &SetupCommands::Uninstall},
+const std::array<SetupCommand, 6> kCommands{{
+    {"--verify-payload", &SetupCommands::VerifyPayload, {"--root", "--manifest", "--out"}},
+    {"--install-proof", &SetupCommands::InstallProof, {"--project", "--purpose", "--nonce", "--seed", "--out"}},
+    {"--sweep-models", &SetupCommands::SweepModels, {"--root", "--dry-run", "--out"}},
+    {"--prepare-model", &SetupCommands::PrepareModel, {"--dir", "--out"}},
+    {"--uninstall-plan", &SetupCommands::UninstallPlan, {"--out"}},
+    {"--uninstall", &SetupCommands::Uninstall, {"--models", "--out"}},
 }};
 
 const std::array<const char*, 9> kValueOptions{"--dir",   "--out",   "--root", "--manifest", "--project",
@@ -26,8 +34,8 @@ const std::array<const char*, 9> kValueOptions{"--dir",   "--out",   "--root", "
 const QString kFlag = QStringLiteral("--dry-run");
 
 bool IsCommand(const QString& argument) {
-  for (const auto& [name, run] : kCommands) {
-    if (argument == QLatin1String(name)) return true;
+  for (const SetupCommand& command : kCommands) {
+    if (argument == QLatin1String(command.name)) return true;
   }
   return false;
 }
@@ -43,10 +51,18 @@ std::optional<QString> ValueOptionOf(const QString& argument) {
 
 void Say(const QString& sentence) { QTextStream(stderr) << QStringLiteral("pelkovox: ") << sentence << Qt::endl; }
 
-// Why the arguments cannot be run as they stand (an argument no command takes, a switch given
-// twice, a command or an option given as a value); empty when they can. A value option at the end has no value: the command then takes
-// its default, and the standard error says so.
-QString ArgumentProblem(const QStringList& arguments) {
+bool Takes(const SetupCommand& command, const QString& option) {
+  for (const char* name : command.options) {
+    if (option == QLatin1String(name)) return true;
+  }
+  return false;
+}
+
+// Why the arguments cannot be run as `command` (an argument no command takes, an option this
+// command does not take, a switch given twice, a command or an option given as a value); empty
+// when they can. A value option at the end has no value: the command then takes its default, and
+// the standard error says so.
+QString ArgumentProblem(const QStringList& arguments, const SetupCommand& command) {
   QStringList seen;
   for (qsizetype i = 0; i < arguments.size(); ++i) {
     const QString& argument = arguments[i];
@@ -54,6 +70,10 @@ QString ArgumentProblem(const QStringList& arguments) {
     const QString name = option.value_or(argument);
     if (!option && !IsCommand(argument) && argument != kFlag) {
       return QStringLiteral("«%1»: такого довода у команд установки нет; pelkovox --help перечисляет их").arg(argument);
+    }
+    if (!IsCommand(argument) && !Takes(command, name)) {
+      return QStringLiteral("«%1»: команда %2 такого довода не берёт; pelkovox --help перечисляет доводы каждой команды")
+          .arg(name, QLatin1String(command.name));
     }
     if (seen.contains(name)) return QStringLiteral("«%1» задан дважды; оставьте один").arg(name);
     seen.append(name);
@@ -92,16 +112,16 @@ std::optional<QString> SetupCommands::Arg(const QStringList& arguments, const QS
 }
 
 std::optional<int> SetupCommands::TryRun(const QStringList& arguments) {
-  for (const auto& [name, run] : kCommands) {
-    if (!arguments.contains(QLatin1String(name))) continue;
-    if (const QString problem = ArgumentProblem(arguments); !problem.isEmpty()) {
+  for (const SetupCommand& command : kCommands) {
+    if (!arguments.contains(QLatin1String(command.name))) continue;
+    if (const QString problem = ArgumentProblem(arguments, command); !problem.isEmpty()) {
       Say(problem);
       return 2;
     }
     try {
-      return run(arguments);
+      return command.run(arguments);
     } catch (const std::exception& failure) {
-      Say(QStringLiteral("%1 не доведена до конца: %2").arg(QLatin1String(name), QString::fromUtf8(failure.what())));
+      Say(QStringLiteral("%1 не доведена до конца: %2").arg(QLatin1String(command.name), QString::fromUtf8(failure.what())));
       return 1;
     }
   }

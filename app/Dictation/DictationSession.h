@@ -162,7 +162,8 @@ class DictationSession : public QObject {
   State CurrentState() const { return state_; }
   PressMode CurrentPressMode() const { return pressMode_; }
   std::int32_t Generation() const { return generation_; }
-  std::int64_t RunsStarted() const { return runsStarted_; }
+  // Read on the capture thread too: a run's first buffer already sees its count.
+  std::int64_t RunsStarted() const { return runsStarted_.load(); }
   std::int32_t InsertedCount() const { return insertedCount_.load(); }
   const QString& FailureKind() const { return failureKind_; }
   const QString& LastInserted() const { return lastInserted_; }
@@ -271,7 +272,7 @@ class DictationSession : public QObject {
   Collaborators with_;
   State state_ = State::Idle;
   std::int32_t generation_ = 0;
-  std::int64_t runsStarted_ = 0;
+  std::atomic<std::int64_t> runsStarted_{0};
   PressMode pressMode_ = PressMode::Undecided;
   bool stopPending_ = false;
   bool tracksKey_ = false;

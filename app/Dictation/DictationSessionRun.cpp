@@ -230,10 +230,10 @@ void DictationSession::StartRecording(std::shared_ptr<SampleCapture> capture) {
   options.SamplesCaptured = CapturedTap;
   const auto run = std::make_shared<DictationRun>(std::move(options));
   WatchMicrophone(run);
+  ++runsStarted_;
   run->Start();
   usage_->StartRecording();
   run_ = run;
-  ++runsStarted_;
   stopFlag_ = std::make_shared<StopFlag>();
   Move(State::Recording);
   worker_ = RunAttempt(&workers_, [run, flag = stopFlag_, disposed = std::shared_ptr<const std::atomic<bool>>(disposed_),

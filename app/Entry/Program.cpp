@@ -1,5 +1,6 @@
 #include "Entry/Program.h"
 
+#include <QtCore/QStringDecoder>
 #include <QtCore/QTextStream>
 
 #include <cstdio>
@@ -163,6 +164,7 @@ Program::Launch Program::Read(const QStringList& arguments) {
     return report ? Launch{Mode::Tray, report, QString()} : Launch{Mode::NothingToDo, std::nullopt, QString()};
   }
   if (arguments.isEmpty()) return {};
+  if (arguments.count(QStringLiteral("--self-test")) > 1) return {Mode::Repeated, std::nullopt, QStringLiteral("--self-test")};
   bool named = false;
   for (qsizetype i = 0; i < arguments.size(); ++i) {
     const QString& argument = arguments[i];
@@ -261,7 +263,15 @@ int Program::Main(int argc, char** argv) {
   // The account's session cookies are kept among the user's protected secrets.
   SessionCookieStore::MakeShared(DpapiSecretStore::OfUser());
   QStringList arguments;
-  for (int i = 1; i < argc; ++i) arguments.append(QString::fromLocal8Bit(argv[i]));
+  for (int i = 1; i < argc; ++i) {
+    // A name that is no UTF-8 would come back as another name: refused rather than changed.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    arguments.append(utf8(QByteArrayView(argv[i])));
+    if (utf8.hasError()) {
+      Say(QStringLiteral("pelkovox: argument %1 is not valid UTF-8 and would name another file; nothing started.").arg(i));
+      return 2;
+    }
+  }
   // The installer's commands run before anything of the desktop exists.
   if (const std::optional<int> code = SetupCommands::TryRun(arguments)) return *code;
   const Launch launch = Read(arguments);
@@ -276,8 +286,15 @@ int Program::Main(int argc, char** argv) {
       QTextStream(stderr) << QStringLiteral("pelkovox: unknown argument \"") << launch.Unknown
                           << QStringLiteral("\"; pelkovox --help lists what the program takes.\n");
       return 2;
-    case Mode::Tray:
+    case Mode::Repeated:
+      Say(QStringLiteral("pelkovox: \"%1\" is given twice; give it once.").arg(launch.Unknown));
+      return 2;
     case Mode::Test:
+      // An unknown test is answered before anything of the program is opened or written.
+      SelfTest::Configure(arguments);
+      if (!SelfTest::Knows(*SelfTest::TestName())) return SelfTest::RefuseUnknown(*SelfTest::TestName());
+      break;
+    case Mode::Tray:
     case Mode::Endurance:
       break;
   }
@@ -299,7 +316,6 @@ int Program::Main(int argc, char** argv) {
   // Asked before any store of this run can write to the data folder.
   InstallationHistory::HasExistingData();
   if (launch.LaunchMode == Mode::Test) {
-    SelfTest::Configure(arguments);
     if (const QString failure = SelfTest::OpenOut(); !failure.isEmpty()) {
       Say(failure);
       return 1;

@@ -21,11 +21,12 @@ class Program {
   // `Test`: a self-test by name; the program starts without claiming the single instance.
   // `Tray`: a plain start, also when the switches name no test.
   // `Endurance`: the endurance harness's switches turn it on; no single-instance claim either.
-  enum class Mode { Tray, Test, Endurance, Help, NothingToDo, Unknown };
+  // `Repeated`: a switch that takes one value is given twice.
+  enum class Mode { Tray, Test, Endurance, Help, NothingToDo, Unknown, Repeated };
   struct Launch {
     Mode LaunchMode = Mode::Tray;
     std::optional<std::int64_t> Report;
-    // The first argument this program does not know, for the message.
+    // The first argument this program does not know, or the switch given twice, for the message.
     QString Unknown;
     bool operator==(const Launch&) const = default;
   };

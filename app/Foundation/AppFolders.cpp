@@ -48,7 +48,9 @@ QStringList AppFolders::InstalledTranslationModels(const std::optional<QString>&
   const QDir folder(modelsFolder.value_or(get_TranslationModels()));
   QStringList ids;
   if (!folder.exists()) return ids;
-  const auto subfolders = QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden;
+  // A link may lead out of the models folder, and a hidden folder (the partial downloads) holds no
+  // model: neither is listed, so nothing acts on either as a model.
+  const auto subfolders = QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks;
   for (const QString& pair : folder.entryList(subfolders)) {
     for (const QString& model : QDir(folder.filePath(pair)).entryList(subfolders)) {
       ids.append(pair + QLatin1Char('/') + model);

@@ -30,7 +30,8 @@ class AppFolders {
   // translation models folder (an empty, "." or ".." segment, an absolute or drive form) is refused.
   static QString TranslationModelFolder(const QString& id);
 
-  // The installed translation model ids "A/B" (two levels of folders), in ordinal order.
+  // The installed translation model ids "A/B" (two levels of folders, neither a link nor hidden), in
+  // ordinal order.
   static QStringList InstalledTranslationModels(const std::optional<QString>& modelsFolder = std::nullopt);
 
   // The places that hold one kind of user data, as the core names the kind.

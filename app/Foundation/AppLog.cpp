@@ -37,11 +37,7 @@ void AppLog::Note(const QString& message) { Log().Note(message); }
 
 QString AppLog::Loggable(const std::exception& failure) {
   if (const auto* refused = dynamic_cast<const CoreRefusedException*>(&failure)) return refused->LogMessage();
-  QString text = QString::fromUtf8(failure.what());
-  // The language model's loop failure quotes the end of its answer, which may repeat dictation.
-  const qsizetype quote = text.indexOf(QStringLiteral(": …"));
-  if (quote >= 0) text.truncate(quote);
-  return text;
+  return QString::fromUtf8(failure.what());
 }
 
 QString AppLog::Loggable(const std::exception_ptr& failure) {

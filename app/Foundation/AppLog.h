@@ -14,9 +14,9 @@ class AppLog {
   AppLog() = delete;
 
   static void Note(const QString& message);
-  // What of a failure the log may keep: a core refusal names its entry without the request, and an
-  // engine's quote of its own output (after ": …") is left out. Every failure that may carry the
-  // user's words reaches the log, and the session's failure text, through this form.
+  // What of a failure the log may keep: a core refusal names its entry and the request's size
+  // without the request. The failures themselves never carry an engine's quote (see
+  // SystemFailureException::RefusedByEngine), nor a core refusal's request in what().
   static QString Loggable(const std::exception& failure);
   // The same of a kept failure; "" for none or one that is not a std::exception.
   static QString Loggable(const std::exception_ptr& failure);

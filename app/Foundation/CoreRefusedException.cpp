@@ -7,11 +7,12 @@ QString RefusedHead(const QString& entry) { return QStringLiteral("Ядро от
 }  // namespace
 
 CoreRefusedException::CoreRefusedException(const QString& entry, const QString& request)
-    : CoreRefusedException(entry, request, RefusedHead(entry) + QStringLiteral(": ") + request, RefusedHead(entry)) {}
+    : CoreRefusedException(entry, request, RefusedHead(entry) + QStringLiteral(": ") + request,
+                           RefusedHead(entry) + QStringLiteral(" (запрос %1 знаков)").arg(request.size())) {}
 
 CoreRefusedException::CoreRefusedException(const QString& entry, const QString& request, const QString& message,
                                            const QString& logMessage)
-    : entry_(entry), request_(request), message_(message.toStdString()), logMessage_(logMessage) {}
+    : entry_(entry), request_(request), message_(message), logMessage_(logMessage), what_(logMessage.toStdString()) {}
 
 CoreRefusedException CoreRefusedException::MissingField(const QString& entry, const QString& field,
                                                         const QString& request) {

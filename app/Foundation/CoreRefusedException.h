@@ -17,16 +17,18 @@ class CoreRefusedException : public std::exception {
 
   const QString& Entry() const { return entry_; }
   const QString& Request() const { return request_; }
-  QString Message() const { return QString::fromStdString(message_); }
-  // The message without the request, which may hold the user's own text: what the log may keep.
+  // With the request, which may hold the user's own text: for the catcher only.
+  QString Message() const { return message_; }
+  // The entry and the request's size, never the request: what the log may keep, and so what().
   QString LogMessage() const { return logMessage_; }
-  const char* what() const noexcept override { return message_.c_str(); }
+  const char* what() const noexcept override { return what_.c_str(); }
 
  private:
   CoreRefusedException(const QString& entry, const QString& request, const QString& message, const QString& logMessage);
 
   QString entry_;
   QString request_;
-  std::string message_;
+  QString message_;
   QString logMessage_;
+  std::string what_;
 };

@@ -30,6 +30,11 @@ Json Parse(std::string_view text) {
   }
 }
 
+inline constexpr char TooDeepReason[] = "вложенность в 128 уровней или глубже";
+
+// Of a text `Parse` refused: whether only its nesting was at fault.
+inline bool TooDeep(std::string_view text) { return nlohmann::json::accept(text); }
+
 // Why `Parse` refused a text: the parser's message, or that it nests too deep.
 inline std::string ProblemOf(std::string_view text) {
   try {
@@ -37,7 +42,7 @@ inline std::string ProblemOf(std::string_view text) {
   } catch (const nlohmann::json::parse_error& failure) {
     return failure.what();
   }
-  return "вложенность в 128 уровней или глубже";
+  return TooDeepReason;
 }
 
 }  // namespace JsonReader

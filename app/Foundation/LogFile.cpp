@@ -54,8 +54,12 @@ std::optional<QStringList> ReadLines(const QString& path) {
 
 }  // namespace
 
+// A log left by a run before the consent was withdrawn (the consent file changed while the
+// program was not running) goes at once: the log exists only while the user agrees.
 LogFile::LogFile(QString path, std::int64_t maxBytes, std::int32_t keepLines, bool enabled)
-    : path_(std::move(path)), maxBytes_(maxBytes), keepLines_(keepLines), enabled_(enabled) {}
+    : path_(std::move(path)), maxBytes_(maxBytes), keepLines_(keepLines), enabled_(enabled) {
+  if (!enabled_) Erase();
+}
 
 void LogFile::Note(const QString& message) {
   const std::lock_guard guard(lock_);

@@ -11,6 +11,7 @@
 // loses the message (or gives an empty snapshot) and the next one tries again.
 class LogFile {
  public:
+  // Disabled from the start, it erases a file left behind.
   LogFile(QString path, std::int64_t maxBytes, std::int32_t keepLines, bool enabled);
 
   // Appends "HH:mm:ss.fff", two spaces and the message; nothing while disabled.

@@ -59,3 +59,10 @@ SystemFailureException SystemFailureException::RefusedByWindows(const QString& w
   return {SystemFailureKind::Refused, what + QStringLiteral(": код Windows ") + QString::number(code), std::nullopt,
           code};
 }
+
+SystemFailureException SystemFailureException::RefusedByEngine(const QString& what, const QString& engineText) {
+  const qsizetype quote = engineText.indexOf(QStringLiteral(": "));
+  QString reason = what + (quote < 0 ? engineText : engineText.left(quote));
+  if (quote >= 0) reason += QStringLiteral(" (ещё %1 знаков)").arg(engineText.size() - quote - 2);
+  return Refused(reason);
+}

@@ -23,6 +23,10 @@ class SystemFailureException : public std::exception {
   static SystemFailureException Busy(const QString& what);
   static SystemFailureException Busy(const QString& what, std::int32_t code);
   static SystemFailureException RefusedByWindows(const QString& what, std::int32_t code);
+  // An engine bridge's failure text, which may quote the request or the answer after its first
+  // ": ": the reason keeps only the text before it and the length of the rest, so no catcher can
+  // show or log the quote.
+  static SystemFailureException RefusedByEngine(const QString& what, const QString& engineText);
 
   // The message of a failure; a kind outside the four answers the reason unchanged.
   static QString Describe(SystemFailureKind kind, std::optional<SystemPermission> permission, const QString& reason);

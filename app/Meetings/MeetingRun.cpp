@@ -1,11 +1,13 @@
 #include "Meetings/MeetingRun.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QFileInfo>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+#include <utility>
 
 #include "Foundation/AppLog.h"
 #include "Speech/GrowingWave.h"
@@ -22,11 +24,18 @@ QString Milliseconds(double value) { return QString::number(value, 'f', 0); }
 }  // namespace
 
 MeetingRun::MeetingRun(MeetingParticipants& participants, std::optional<MeetingStore> store, QString title,
-                       const QString& applicationDisplayName, const QString& audioFolder)
-    : participants_(participants), store_(store ? std::move(*store) : MeetingStore()), title_(std::move(title)) {
+                       const QString& applicationDisplayName, const QString& audioFolder, StoreFailure storeFailed)
+    : participants_(participants),
+      store_(store ? std::move(*store) : MeetingStore()),
+      title_(std::move(title)),
+      applicationDisplayName_(applicationDisplayName),
+      meetingId_(MeetingStore::NewId()),
+      startedAt_(MeetingStore::Now()),
+      storeFailed_(std::move(storeFailed)) {
   writes_.setMaxThreadCount(1);
-  meetingId_ = store_.Begin(title_, applicationDisplayName);
-  if (!audioFolder.isEmpty() && !meetingId_.isEmpty()) KeepAudio(audioFolder);
+  if (!audioFolder.isEmpty()) KeepAudio(audioFolder);
+  // Nothing is queued yet: the record's first write runs here, before any line's.
+  Flush();
 }
 
 MeetingRun::~MeetingRun() {
@@ -35,23 +44,79 @@ MeetingRun::~MeetingRun() {
   writes_.waitForDone();
 }
 
-void MeetingRun::QueueWrite(std::function<void()> write) {
-  const double queued = TranscriptTimeline::Now();
-  writes_.start([write = std::move(write), queued] {
-    const double started = TranscriptTimeline::Now();
-    try {
-      write();
-    } catch (const std::exception& failure) {
-      // One failed write ends only itself; the later ones still run in order.
-      AppLog::NoteFailure(QStringLiteral("встреча: реплика не записалась"), failure);
-    }
-    TranscriptTimeline::Mark(QStringLiteral("встреча: реплика в файл записи"),
-                             QStringLiteral("ждала очереди %1 мс, писалась %2 мс")
-                                 .arg(Milliseconds(started - queued), Milliseconds(TranscriptTimeline::Now() - started)));
+void MeetingRun::QueueLine(const QString& channel, const QString& text, double end, std::optional<double> start) {
+  {
+    const std::lock_guard guard(pendingLock_);
+    pending_.push_back(PendingLine{channel, text, end, start, TranscriptTimeline::Now()});
+  }
+  QueueFlush();
+}
+
+void MeetingRun::QueueFlush() {
+  if (flushQueued_.exchange(true)) return;
+  writes_.start([this] {
+    flushQueued_.store(false);
+    Flush();
   });
 }
 
-void MeetingRun::AfterPendingWrites(std::function<void()> action) { writes_.start(std::move(action)); }
+bool MeetingRun::Unwritten() const {
+  const std::lock_guard guard(pendingLock_);
+  return !created_.load() || !audioToAttach_.isEmpty() || !pending_.empty();
+}
+
+// Writes the record, its sound's path and every line not yet in it, oldest first. A line leaves
+// memory only once it is in the file; after a failure the rest waits for the next flush.
+void MeetingRun::Flush() {
+  try {
+    if (!created_.load()) {
+      store_.Create(meetingId_, title_, applicationDisplayName_, startedAt_);
+      created_.store(true);
+    }
+    QString audio;
+    {
+      const std::lock_guard guard(pendingLock_);
+      audio = std::exchange(audioToAttach_, QString());
+    }
+    if (!audio.isEmpty()) store_.AttachAudio(meetingId_, audio, QStringLiteral("managed"));
+    for (;;) {
+      PendingLine line;
+      {
+        const std::lock_guard guard(pendingLock_);
+        if (pending_.empty()) break;
+        line = pending_.front();
+      }
+      const double started = TranscriptTimeline::Now();
+      if (store_.AddLine(meetingId_, line.Channel, line.Text, line.End, {}, {}, {}, line.Start).isEmpty()) {
+        throw std::runtime_error(QStringLiteral("%1: запись встречи не читается").arg(store_.PathFor(meetingId_)).toStdString());
+      }
+      {
+        const std::lock_guard guard(pendingLock_);
+        pending_.pop_front();
+      }
+      TranscriptTimeline::Mark(QStringLiteral("встреча: реплика в файл записи"),
+                               QStringLiteral("ждала очереди %1 мс, писалась %2 мс")
+                                   .arg(Milliseconds(started - line.Queued), Milliseconds(TranscriptTimeline::Now() - started)));
+    }
+    storeFailing_ = false;
+  } catch (const std::exception& failure) {
+    // Told once per spell of failures; every later flush tries again.
+    if (std::exchange(storeFailing_, true)) return;
+    Failed(QFileInfo(store_.PathFor(meetingId_)).absolutePath(), failure);
+  }
+}
+
+void MeetingRun::Failed(const QString& folder, const std::exception& failure) const {
+  AppLog::NoteFailure(QStringLiteral("встреча: не сохраняется в «%1»").arg(folder), failure);
+  if (storeFailed_) storeFailed_(folder, AppLog::Loggable(failure));
+}
+
+void MeetingRun::AfterPendingWrites(std::function<void()> action) {
+  writes_.start([this, action = std::move(action)] {
+    Flush();
+    action();
+  });
+}
 
 QString MeetingRun::AudioPath() const {
   const std::lock_guard guard(mixLock_);
@@ -62,30 +127,48 @@ void MeetingRun::KeepAudio(const QString& folder) {
   const QString path = QDir(folder).filePath(meetingId_ + QStringLiteral(".wav"));
   try {
     auto audio = std::make_unique<GrowingWave>(path, static_cast<std::int32_t>(SampleRate));
-    store_.AttachAudio(meetingId_, path, QStringLiteral("managed"));
     GrowingWave* wave = audio.get();
-    auto mix = std::make_unique<MeetingAudioMix>([wave](std::vector<float> block) { wave->Append(block); },
-                                                 [this] { return clock_.Seconds(); }, static_cast<std::int32_t>(SampleRate));
+    // A failed append ends the mix's writing; the user hears of it at once.
+    auto write = [this, wave, folder](std::vector<float> block) {
+      try {
+        wave->Append(block);
+      } catch (const std::exception& failure) {
+        Failed(folder, failure);
+        throw;
+      }
+    };
+    auto mix = std::make_unique<MeetingAudioMix>(std::move(write), [this] { return clock_.Seconds(); },
+                                                 static_cast<std::int32_t>(SampleRate));
     const std::lock_guard guard(mixLock_);
     audioFolder_ = folder;
     audio_ = std::move(audio);
     mix_ = std::move(mix);
   } catch (const std::exception& failure) {
-    AppLog::Note(QStringLiteral("звук встречи не пишется: ") + QString::fromUtf8(failure.what()));
+    Failed(folder, failure);
     return;
+  }
+  {
+    const std::lock_guard guard(pendingLock_);
+    audioToAttach_ = path;
   }
   participants_.SetSampleTap([this](const std::vector<float>& samples) { Tap(samples); });
 }
 
+// Each run of the participants' capture is timed from its own first buffer, as its lines are: a
+// revived capture counts its samples again, and the gap before it is silence in the file.
 void MeetingRun::Tap(const std::vector<float>& samples) {
   const double count = static_cast<double>(samples.size());
-  if (!hasAudioOrigin_.load(std::memory_order_acquire)) {
-    audioOrigin_.store(std::max(0.0, clock_.Seconds() - count / SampleRate), std::memory_order_relaxed);
-    hasAudioOrigin_.store(true, std::memory_order_release);
+  if (const std::int64_t run = participants_.RunsStarted(); tapRun_ != run) {
+    tapRun_ = run;
+    tapOrigin_ = std::max(0.0, clock_.Seconds() - count / SampleRate);
+    tapHeard_ = 0;
+    if (!hasAudioOrigin_.load(std::memory_order_acquire)) {
+      audioOrigin_.store(tapOrigin_, std::memory_order_relaxed);
+      hasAudioOrigin_.store(true, std::memory_order_release);
+    }
   }
-  const std::int64_t heard = heardSamples_.load(std::memory_order_relaxed);
-  Mix(samples, audioOrigin_.load(std::memory_order_relaxed) + static_cast<double>(heard) / SampleRate);
-  heardSamples_.store(heard + static_cast<std::int64_t>(samples.size()), std::memory_order_relaxed);
+  Mix(samples, tapOrigin_ + static_cast<double>(tapHeard_) / SampleRate);
+  tapHeard_ += static_cast<std::int64_t>(samples.size());
 }
 
 void MeetingRun::Mix(const std::vector<float>& samples, double atSeconds) {
@@ -180,26 +263,22 @@ void MeetingRun::WriteOwn() {
   if (!ownVoice_) return;
   for (const MeetingOwnChannel::Phrase& phrase : ownVoice_->TakeReady()) {
     ownText_ = ownText_.isEmpty() ? phrase.Text : ownText_ + QLatin1Char(' ') + phrase.Text;
-    if (meetingId_.isEmpty()) continue;
-    QueueWrite([store = store_, id = meetingId_, phrase] {
-      store.AddLine(id, QStringLiteral("me"), phrase.Text, phrase.End, {}, {}, {}, phrase.Start);
-    });
+    QueueLine(QStringLiteral("me"), phrase.Text, phrase.End, phrase.Start);
   }
 }
 
 void MeetingRun::Pump() {
   WriteOwn();
+  if (Unwritten()) QueueFlush();
   if (const std::int64_t received = participants_.ReceivedSamples(); received > 0) FollowSessionRun(received);
   const QString confirmed = participants_.Confirmed();
   if (participantsText_.size() < confirmed.size()) {
     const QString text = confirmed.mid(participantsText_.size()).trimmed();
     participantsText_ = confirmed;
-    if (!text.isEmpty() && !meetingId_.isEmpty()) {
+    if (!text.isEmpty()) {
       MarkConfirmed(text);
       const Span span = HeardSpan();
-      QueueWrite([store = store_, id = meetingId_, text, span] {
-        store.AddLine(id, QStringLiteral("participants"), text, span.End, {}, {}, {}, span.Start);
-      });
+      QueueLine(QStringLiteral("participants"), text, span.End, span.Start);
     }
   }
   if (StatusWindow != nullptr) {

@@ -6,6 +6,8 @@
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -21,7 +23,8 @@ class MeetingAudioMix;
 // One recorded meeting: begins its record, cuts the participants' confirmed text into lines on
 // every pump, takes the owner's finished phrases, and keeps the mixed sound of both channels when
 // the settings name a folder for it. Store writes run off the UI thread, strictly one after
-// another; everything else runs on the UI thread.
+// another; a write that fails is told, and what it held stays in memory until a later one
+// succeeds. Everything else runs on the UI thread.
 class MeetingRun {
  public:
   // The time span of participants' text just confirmed, in meeting seconds.
@@ -30,16 +33,20 @@ class MeetingRun {
     std::optional<double> Start;
   };
 
+  // A record or sound that could not be stored: its folder and the reason, in the log's safe form.
+  // Called on whichever thread failed, once per spell of failures.
+  using StoreFailure = std::function<void(const QString& folder, const QString& reason)>;
+
   // `participants` must outlive the run; without a store the run makes one over "recordings". An
   // empty `audioFolder` keeps no sound.
   MeetingRun(MeetingParticipants& participants, std::optional<MeetingStore> store, QString title,
-             const QString& applicationDisplayName, const QString& audioFolder);
+             const QString& applicationDisplayName, const QString& audioFolder, StoreFailure storeFailed = {});
   // Waits for the queued writes.
   ~MeetingRun();
   MeetingRun(const MeetingRun&) = delete;
   MeetingRun& operator=(const MeetingRun&) = delete;
 
-  void QueueWrite(std::function<void()> write);
+  // Runs `action` on the writing thread once the lines heard so far were tried once more.
   void AfterPendingWrites(std::function<void()> action);
   QString AudioPath() const;
   void CloseAudio();
@@ -66,6 +73,19 @@ class MeetingRun {
   MeetingStatusView* StatusWindow = nullptr;
 
  private:
+  struct PendingLine {
+    QString Channel;
+    QString Text;
+    double End = 0;
+    std::optional<double> Start;
+    double Queued = 0;
+  };
+
+  void QueueLine(const QString& channel, const QString& text, double end, std::optional<double> start);
+  void QueueFlush();
+  bool Unwritten() const;
+  void Flush();
+  void Failed(const QString& folder, const std::exception& failure) const;
   void KeepAudio(const QString& folder);
   void Tap(const std::vector<float>& samples);
   void Mix(const std::vector<float>& samples, double atSeconds);
@@ -76,7 +96,18 @@ class MeetingRun {
   MeetingStore store_;
   MeetingClock clock_;
   QString title_;
+  QString applicationDisplayName_;
   QString meetingId_;
+  std::int64_t startedAt_ = 0;
+  StoreFailure storeFailed_;
+  // What the record lacks yet: the lines heard and not yet written, oldest first, and the sound's
+  // path. Guarded by the lock; the rest is the writing thread's (the constructor's before it).
+  mutable std::mutex pendingLock_;
+  std::deque<PendingLine> pending_;
+  QString audioToAttach_;
+  std::atomic<bool> created_{false};
+  std::atomic<bool> flushQueued_{false};
+  bool storeFailing_ = false;
   QString ownText_;
   QString participantsText_;
   QString audioFolder_;
@@ -85,8 +116,12 @@ class MeetingRun {
   mutable std::mutex mixLock_;
   std::unique_ptr<MeetingAudioMix> mix_;
   std::shared_ptr<MeetingOwnChannel> ownVoice_;
-  // The capture thread's: the audio origin is published before its presence.
-  std::atomic<std::int64_t> heardSamples_{0};
+  // The capture thread's, one buffer at a time: the session run its sound comes from, that run's
+  // first sample on the meeting clock and the samples heard of it.
+  std::optional<std::int64_t> tapRun_;
+  double tapOrigin_ = 0;
+  std::int64_t tapHeard_ = 0;
+  // The first run's origin, published before its presence.
   std::atomic<double> audioOrigin_{0};
   std::atomic<bool> hasAudioOrigin_{false};
   std::optional<double> sessionOrigin_;

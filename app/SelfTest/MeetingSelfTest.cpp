@@ -38,9 +38,13 @@ constexpr int OutputSeconds = 40;
 // Longer than the shell's 5 s between looks for calls while no meeting runs.
 constexpr std::int64_t CallGoneTicks = 6 * MeetingTicksPerSecond;
 
-// Ends the running meeting and waits for the participants' last parse; answers how long it took.
-double EndMeeting(AppShell& shell) {
-  shell.OnAction(QStringLiteral("recordMeeting"));
+// Well inside the 30 s of silence after which a meeting ends by itself.
+constexpr int PhraseAgainSeconds = 10;
+
+// Ends the meeting `id` unless it already ended (a press then would start another) and waits for
+// the participants' last parse; answers how long it took.
+double EndMeeting(AppShell& shell, const QString& id) {
+  if (shell.MeetingRecordId() == id) shell.OnAction(QStringLiteral("recordMeeting"));
   QElapsedTimer since;
   since.start();
   while (shell.Dictation().State() != DictationSession::State::Idle && since.elapsed() < MeetingLastParseLimitMs) {
@@ -72,10 +76,13 @@ int SelfTest::RunMeeting(AppShell& shell, SelfTestWorld* world) {
   Fact(QStringLiteral("запись"), id.isEmpty() ? QStringLiteral("НЕ НАЧАЛАСЬ") : id);
   if (id.isEmpty()) return Show({{QStringLiteral("встреча началась"), false}});
   Fact(QStringLiteral("слушаем"), QString::number(seconds) + QStringLiteral(" с"));
-  if (world != nullptr) world->Speak();
-  Pump(static_cast<std::int64_t>(seconds) * MeetingTicksPerSecond);
+  // The phrases sound again and again for the whole time asked, so the meeting never falls silent.
+  for (int heard = 0; heard < seconds; heard += PhraseAgainSeconds) {
+    if (world != nullptr) world->Speak();
+    Pump(static_cast<std::int64_t>(std::min(PhraseAgainSeconds, seconds - heard)) * MeetingTicksPerSecond);
+  }
 
-  Fact(QStringLiteral("последний разбор"), Seconds(EndMeeting(shell)) + QStringLiteral(" с"));
+  Fact(QStringLiteral("последний разбор"), Seconds(EndMeeting(shell, id)) + QStringLiteral(" с"));
 
   const nlohmann::json lines = LinesOf(id);
   Write(QString());
@@ -129,7 +136,7 @@ std::vector<SelfTest::Check> SelfTest::RecordOutput(AppShell& shell, SelfTestWor
   const bool lasted = shell.MeetingRecordId() == id;
   Fact(QStringLiteral("встреча шла"), Seconds(static_cast<double>(since.elapsed()) / 1000) + QStringLiteral(" с") +
                                            (lasted ? QString() : QStringLiteral(", кончилась сама")));
-  if (lasted) Fact(QStringLiteral("последний разбор"), Seconds(EndMeeting(shell)) + QStringLiteral(" с"));
+  if (lasted) Fact(QStringLiteral("последний разбор"), Seconds(EndMeeting(shell, id)) + QStringLiteral(" с"));
   int participants = 0;
   for (const nlohmann::json& line : LinesOf(id)) {
     participants += line.is_object() && TextAt(line, "channel", QString()) == QLatin1String("participants") ? 1 : 0;

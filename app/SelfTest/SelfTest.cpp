@@ -148,11 +148,28 @@ QString SelfTest::Combo(const AppShell& shell) {
 }
 
 int SelfTest::Run(const QString& name, AppShell& shell, SelfTestWorld* world) {
+  return Reported([&] { return RunNamed(name, shell, world); });
+}
+
+bool SelfTest::Knows(const QString& name) {
+  return name == QLatin1String("dictation") || name == QLatin1String("hotkey") || name == QLatin1String("meeting");
+}
+
+int SelfTest::RefuseUnknown(const QString& name) {
+  return Reported([&] { return Unknown(name); });
+}
+
+int SelfTest::Unknown(const QString& name) {
+  Write(QStringLiteral("неизвестная самопроверка «") + name + QStringLiteral("»; известны: dictation, hotkey, meeting"));
+  return 2;
+}
+
+int SelfTest::Reported(const std::function<int()>& body) {
   if (const QString failure = OpenOut(); !failure.isEmpty()) {
     Complain(failure);
     return 1;
   }
-  const int code = RunNamed(name, shell, world);
+  const int code = body();
   if (const QString failure = CloseOut(); !failure.isEmpty()) {
     Complain(failure);
     return 1;
@@ -164,8 +181,7 @@ int SelfTest::RunNamed(const QString& name, AppShell& shell, SelfTestWorld* worl
   if (name == QLatin1String("dictation")) return RunDictation(shell, world);
   if (name == QLatin1String("hotkey")) return RunHotkey(shell);
   if (name == QLatin1String("meeting")) return RunMeeting(shell, world);
-  Write(QStringLiteral("неизвестная самопроверка «") + name + QStringLiteral("»; известны: dictation, hotkey, meeting"));
-  return 2;
+  return Unknown(name);
 }
 
 int SelfTest::RunDictation(AppShell& shell, SelfTestWorld* world) {

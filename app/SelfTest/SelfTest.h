@@ -4,6 +4,7 @@
 #include <QtCore/QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -49,6 +50,10 @@ class SelfTest {
   // or 2 (no such test). With "--out" the report goes into that file; when the file cannot take
   // it, the standard error says so and the answer is 1.
   static int Run(const QString& name, AppShell& shell, SelfTestWorld* world = nullptr);
+  static bool Knows(const QString& name);
+  // The answer to an unknown name, given before anything of the program starts: the report says
+  // which tests there are, and the answer is 2 (1 when the report cannot be written).
+  static int RefuseUnknown(const QString& name);
 
   // The verdict block; answers 0 when every check passed, else 1.
   static int Show(const std::vector<Check>& checks);
@@ -73,6 +78,9 @@ class SelfTest {
   static void Fact(const QString& label, const QString& value);
 
  private:
+  // Runs `body` with the report open and closes it after.
+  static int Reported(const std::function<int()>& body);
+  static int Unknown(const QString& name);
   static int RunNamed(const QString& name, AppShell& shell, SelfTestWorld* world);
   static int RunDictation(AppShell& shell, SelfTestWorld* world);
   static int RunHotkey(AppShell& shell);

@@ -77,7 +77,7 @@ std::shared_ptr<Ct2Translator> Ct2Translator::Open(const QString& modelDirectory
       replicas < 2 ? 1 : replicas, threadsPerReplica, &error);
   const QString reason = Take(bridge, error);
   if (handle == nullptr) {
-    throw SystemFailureException::Refused(QStringLiteral("словарь не открылся: ") + OrUnexplained(reason));
+    throw SystemFailureException::RefusedByEngine(QStringLiteral("словарь не открылся: "), OrUnexplained(reason));
   }
   return std::shared_ptr<Ct2Translator>(new Ct2Translator(bridge, handle));
 }
@@ -99,7 +99,7 @@ QString Ct2Translator::Translate(const QString& text, const std::optional<QStrin
       handle_, text.toUtf8().constData(), beamSize, targetToken ? token.constData() : nullptr, &error);
   const QString reason = Take(library_, error);
   if (result == nullptr) {
-    throw SystemFailureException::Refused(QStringLiteral("перевод не вышел: ") + OrUnexplained(reason));
+    throw SystemFailureException::RefusedByEngine(QStringLiteral("перевод не вышел: "), OrUnexplained(reason));
   }
   const QString translated = Take(library_, result);
   const QString refused = CoreBridge::TranslationPieceRefused(text, translated);
@@ -119,7 +119,7 @@ QList<Ct2Translator::Variant> Ct2Translator::TranslateVariants(const QString& te
       handle_, text.toUtf8().constData(), count, count, targetToken ? token.constData() : nullptr, &found, &error);
   const QString reason = Take(library_, error);
   if (variants == nullptr) {
-    throw SystemFailureException::Refused(reason.isEmpty() ? QStringLiteral("нет вариантов перевода") : reason);
+    throw SystemFailureException::RefusedByEngine(QString(), reason.isEmpty() ? QStringLiteral("нет вариантов перевода") : reason);
   }
   QList<Variant> result;
   result.reserve(static_cast<qsizetype>(found));

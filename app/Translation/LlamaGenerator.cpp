@@ -37,7 +37,7 @@ LlamaGenerator::LlamaGenerator(const QString& weightsPath, std::int32_t contextS
   const auto open = reinterpret_cast<decltype(llb_open)*>(
       Entry("llb_open", QStringLiteral("pelko_llama.dll не той сборки — в ней нет нужных дверей")));
   handle_ = open(weightsPath.toUtf8().constData(), contextSize);
-  if (handle_ == nullptr) throw SystemFailureException::Refused(LastError());
+  if (handle_ == nullptr) throw SystemFailureException::RefusedByEngine(QString(), LastError());
 }
 
 LlamaGenerator::~LlamaGenerator() { Dispose(); }
@@ -77,7 +77,7 @@ QString LlamaGenerator::Answer(const QString& system, const QString& user, const
   const BridgeText answer{Release(), generate_(handle_, prompt.toUtf8().constData(), maxTokens, sampling.TopK,
                                                sampling.Temperature, sampling.Seed, sampling.RepeatPenalty,
                                                sampling.PenaltyLastTokens)};
-  if (answer.text == nullptr) throw SystemFailureException::Refused(LastError());
+  if (answer.text == nullptr) throw SystemFailureException::RefusedByEngine(QString(), LastError());
   return answer.Copy();
 }
 
@@ -88,7 +88,7 @@ QList<double> LlamaGenerator::ScoreWords(const QString& left, const QStringList&
   const auto score = reinterpret_cast<decltype(llb_score_words)*>(
       Entry("llb_score_words", kOutdated + QStringLiteral("llb_score_words")));
   const BridgeText scores{Release(), score(handle_, left.toUtf8().constData(), words.dump().c_str())};
-  if (scores.text == nullptr) throw SystemFailureException::Refused(LastError());
+  if (scores.text == nullptr) throw SystemFailureException::RefusedByEngine(QString(), LastError());
   const auto parsed = nlohmann::json::parse(scores.text, nullptr, false);
   QList<double> result;
   if (!parsed.is_array()) return result;

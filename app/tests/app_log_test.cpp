@@ -61,7 +61,9 @@ TEST_F(LogFileTest, CountsAnExistingFileOnceAndTrimsByLinesThenBytes) {
 }
 
 TEST_F(LogFileTest, WritesNothingWhileDisabledAndErasesWhenDisabled) {
+  WriteBytes(Path(), "12:00:00 a run with consent\n");
   LogFile log(Path(), 1000, 100, false);
+  EXPECT_FALSE(QFile::exists(Path())) << "a log left from before the consent was withdrawn";
   log.Note(QStringLiteral("lost"));
   EXPECT_FALSE(QFile::exists(Path()));
   EXPECT_TRUE(log.Snapshot().isEmpty());

@@ -144,6 +144,7 @@ struct Damage {
   const char* kind;
   bool jsonOnly;  // damage only to a JSON store: the bytes are fine text
   std::function<void(const QString& path)> make;
+  const char* noted = nullptr;  // the reason the log gives, where the test looks for it
 };
 
 const Damage damages[] = {
@@ -155,13 +156,15 @@ const Damage damages[] = {
     {"a pipe nobody writes to", false, [](const QString& p) { ASSERT_EQ(mkfifo(QFile::encodeName(p).constData(), 0600), 0); }},
     {"a link to an endless device", false, [](const QString& p) { ASSERT_TRUE(QFile::link(u"/dev/zero"_s, p)); }},
     {"a folder", false, [](const QString& p) { ASSERT_TRUE(QDir().mkpath(p + u"/inside"_s)); }},
-    {"text that is not JSON", true, [](const QString& p) { WriteBytes(p, "{\"junk\": 1,, ]]"); }},
+    {"text that is not JSON", true, [](const QString& p) { WriteBytes(p, "{\"junk\": 1,, ]]"); }, "не JSON"},
     {"bytes that are not UTF-8", false, [](const QString& p) { WriteBytes(p, "{\"id\":\"\xC3\x28\xFF\"}"); }},
     // An object root, so that only the depth makes it no store's; what reads it back would recurse.
     {"objects nested 128 deep", true,
-     [](const QString& p) { WriteBytes(p, QByteArray("{\"a\":").repeated(127) + "{}" + QByteArray("}").repeated(127)); }},
+     [](const QString& p) { WriteBytes(p, QByteArray("{\"a\":").repeated(127) + "{}" + QByteArray("}").repeated(127)); },
+     "вложенность в 128 уровней или глубже"},
     {"arrays nested 100000 deep", true,
-     [](const QString& p) { WriteBytes(p, QByteArray("[").repeated(100000) + QByteArray("]").repeated(100000)); }},
+     [](const QString& p) { WriteBytes(p, QByteArray("[").repeated(100000) + QByteArray("]").repeated(100000)); },
+     "вложенность в 128 уровней или глубже"},
 };
 
 bool SomethingAt(const QString& path) {
@@ -209,6 +212,10 @@ TEST_F(StoreDamage, EveryStoreSetsADamagedFileAsideNotesItOnceAndAnswersItsDefau
       store.answer(path);  // now as for a missing file
       // The report consent is read by the log itself: a damaged one is no consent and goes unnoted.
       EXPECT_EQ(LinesNaming(file), file == u"report-consent.txt"_s ? 0 : 1);
+      if (damage.noted != nullptr) {
+        const QStringList noted = AppLog::Snapshot().filter(u'«' + file + u'»');
+        EXPECT_TRUE(noted.isEmpty() || noted[0].contains(QString::fromUtf8(damage.noted))) << noted.join(u'\n').toStdString();
+      }
     }
   }
 }

@@ -72,11 +72,15 @@ std::optional<Json> MeetingStore::Load(const QString& id) const {
   return std::nullopt;
 }
 
-void MeetingStore::Save(const QString& id, const Json& record) const {
+void MeetingStore::Write(const QString& id, const Json& record) const {
   const QString path = PathFor(id);
+  const QString normalized = CoreBridge::MeetingNormalize(QString::fromStdString(record.dump()));
+  StoreFile::WriteThrough(path, path + QStringLiteral(".tmp"), normalized);
+}
+
+void MeetingStore::Save(const QString& id, const Json& record) const {
   try {
-    const QString normalized = CoreBridge::MeetingNormalize(QString::fromStdString(record.dump()));
-    StoreFile::WriteThrough(path, path + QStringLiteral(".tmp"), normalized);
+    Write(id, record);
   } catch (const StoreException&) {
     // The file keeps what it had; a left-over temporary file is replaced by the next save.
   } catch (const CoreRefusedException&) {
@@ -91,17 +95,30 @@ void MeetingStore::Change(const QString& id, ChangeFunction change) const {
   if (change(*record)) Save(id, *record);
 }
 
+QString MeetingStore::NewId() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
+
+void MeetingStore::Create(const QString& id, const QString& title, const QString& applicationDisplayName,
+                          std::int64_t startedAt) const {
+  Write(id, Json{{"id", MeetingUtf8(id)},
+                 {"title", MeetingUtf8(title)},
+                 {"startedAt", startedAt},
+                 {"completion", "interrupted"},
+                 {"applicationDisplayName", MeetingUtf8(applicationDisplayName)},
+                 {"lines", Json::array()},
+                 {"summaryState", "notRequested"}});
+}
+
 QString MeetingStore::Begin(const QString& title, const QString& applicationDisplayName) const {
-  const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
-  Save(id, Json{{"id", MeetingUtf8(id)},
-                {"title", MeetingUtf8(title)},
-                {"startedAt", MeetingNow()},
-                {"completion", "interrupted"},
-                {"applicationDisplayName", MeetingUtf8(applicationDisplayName)},
-                {"lines", Json::array()},
-                {"summaryState", "notRequested"}});
+  const QString id = NewId();
+  try {
+    Create(id, title, applicationDisplayName, MeetingNow());
+  } catch (const StoreException&) {
+  } catch (const CoreRefusedException&) {
+  }
   return id;
 }
+
+std::int64_t MeetingStore::Now() { return MeetingNow(); }
 
 QString MeetingStore::AddLine(const QString& id, const QString& channel, const QString& text, double endOffset,
                               const QString& originalLanguage, const QString& translatedText,
@@ -122,7 +139,7 @@ QString MeetingStore::AddLine(const QString& id, const QString& channel, const Q
                    {"translatedText", MeetingNullWhenEmpty(translatedText)},
                    {"translatedLanguage", MeetingNullWhenEmpty(translatedLanguage)}});
   (*record)["lines"] = CoreBridge::MeetingTimelineOrder(lines);
-  Save(id, *record);
+  Write(id, *record);
   return lineId;
 }
 

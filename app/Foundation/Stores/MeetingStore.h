@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -25,13 +26,22 @@ class MeetingStore {
   // The decoded record; none when the file is missing, unreadable or refused by the core. A file
   // that is no JSON text is set aside as "<name>.broken".
   std::optional<nlohmann::json> Load(const QString& id) const;
-  // Normalised by the core and written through "<path>.tmp"; a failure leaves the file as it was.
+  // Normalised by the core and written through "<path>.tmp"; a failure leaves the file as it was
+  // and throws the StoreException or CoreRefusedException that says why.
+  void Write(const QString& id, const nlohmann::json& record) const;
+  // Write, with its failures left unsaid.
   void Save(const QString& id, const nlohmann::json& record) const;
 
-  // A new record, "interrupted" until it ends; answers its id even when it could not be saved.
+  static QString NewId();
+  // Seconds since the epoch, as a record's "startedAt".
+  static std::int64_t Now();
+  // Writes a new record under `id`, "interrupted" until it ends; a failure throws as Write.
+  void Create(const QString& id, const QString& title, const QString& applicationDisplayName, std::int64_t startedAt) const;
+  // A new record; answers its id even when it could not be saved.
   QString Begin(const QString& title, const QString& applicationDisplayName) const;
   // The new line's id; "" without writing for an empty id, a blank text or a record that cannot be
-  // read. Without a start the line starts where the channel's previous line ended.
+  // read; a failed write throws as Write. Without a start the line starts where the channel's
+  // previous line ended.
   QString AddLine(const QString& id, const QString& channel, const QString& text, double endOffset,
                   const QString& originalLanguage, const QString& translatedText, const QString& translatedLanguage,
                   std::optional<double> startOffset) const;

@@ -175,8 +175,13 @@ void ShiftEarlierCopies(const QString& broken) {
 
 // The JSON value of the text read from `path`; a text that does not parse makes the file damaged.
 nlohmann::json JsonOf(const QString& path, const QString& text) {
-  nlohmann::json value = JsonReader::Parse(text.toStdString());
-  if (value.is_discarded()) Refuse(path, QStringLiteral("не JSON"), StoreFile::Noting::Logged);
+  const std::string bytes = text.toStdString();
+  nlohmann::json value = JsonReader::Parse(bytes);
+  if (value.is_discarded()) {
+    // Never the parser's message: it quotes the file.
+    const QString reason = JsonReader::TooDeep(bytes) ? QString::fromUtf8(JsonReader::TooDeepReason) : QStringLiteral("не JSON");
+    Refuse(path, reason, StoreFile::Noting::Logged);
+  }
   return value;
 }
 

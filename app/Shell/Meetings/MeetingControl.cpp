@@ -136,7 +136,7 @@ void MeetingControl::StartMeeting() {
   QString title = MetWith();
   if (title.isEmpty()) title = Text("overlay.meeting.badge");
   run_ = std::make_unique<MeetingRun>(*participants_, wiring_.Store, title, Text("overlay.meeting.badge"),
-                                      wiring_.Settings.AudioFolder());
+                                      wiring_.Settings.AudioFolder(), StoreFailureNotice());
   const AudioSource source = MeetingSourceToCapture();
   {
     const std::lock_guard guard(captureLock_);
@@ -152,6 +152,17 @@ void MeetingControl::StartMeeting() {
     if (self) self->RememberMeetingChannel(text);
   };
   if (session.CurrentState() == DictationSession::State::Idle) session.Toggle(false);
+}
+
+// The user hears at once that the meeting is not being saved, from whichever thread found it.
+std::function<void(const QString& folder, const QString& reason)> MeetingControl::StoreFailureNotice() {
+  return [self = QPointer<MeetingControl>(this)](const QString& folder, const QString& reason) {
+    QMetaObject::invokeMethod(self, [self, folder, reason] {
+      if (!self || !self->wiring_.Notify) return;
+      self->wiring_.Notify(self->Text("meeting.storeFailed.notification.title"),
+                           self->Text("meeting.storeFailed.notification.body").arg(folder, reason));
+    }, Qt::QueuedConnection);
+  };
 }
 
 void MeetingControl::StartOwnVoice() {

@@ -42,6 +42,17 @@ class SherpaRecognizer;
 // the stored meeting and compressing its sound. It chooses what the participants' channel
 // captures, revives that capture when it dies and keeps the lines translated. The summary that may
 // follow is `MeetingSummaryFlow`'s. UI thread only.
+// How one presentation tick went, in milliseconds of the transcript timeline: its start, the record's
+// reading, the translation and comparison, and the session run's last parse and the newest sound it
+// covered.
+struct MeetingPresentationTiming {
+  double TickStarted = 0;
+  double ReadMs = 0;
+  double TranslateMs = 0;
+  double ParseEnd = 0;
+  double ParseSound = 0;
+};
+
 class MeetingControl final : public QObject, public ShellMeetings {
   Q_OBJECT
 
@@ -168,9 +179,10 @@ class MeetingControl final : public QObject, public ShellMeetings {
   // meeting over and give it back on these.
   void MeetingStarted(const QString& title);
   void MeetingEnded();
-  // What a view of the running meeting shows changed: the record, the owner's name and the draft
-  // of the participants' words not yet confirmed.
-  void PresentationChanged(const nlohmann::json& record, const QString& ownerName, const QString& draft);
+  // What a view of the running meeting shows changed: the record, the owner's name, the draft of
+  // the participants' words not yet confirmed, and how the tick that found it went.
+  void PresentationChanged(const nlohmann::json& record, const QString& ownerName, const QString& draft,
+                           const MeetingPresentationTiming& timing);
   // The participants are heard from this source now.
   void ParticipantsSourceChanged(const QString& name);
 
@@ -191,6 +203,7 @@ class MeetingControl final : public QObject, public ShellMeetings {
 
   void StartMeeting();
   void StartOwnVoice();
+  std::function<void(const QString& folder, const QString& reason)> StoreFailureNotice();
   // The session's recogniser as it is now, for the owner's channel.
   void LendRecognizer();
   QCoro::Task<> Observe();

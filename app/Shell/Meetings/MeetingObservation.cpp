@@ -310,5 +310,7 @@ void MeetingControl::Present(const nlohmann::json& record, const QString& record
     return;
   }
   presentationSignature_ = signature;
-  Q_EMIT PresentationChanged(record, owner, draft);
+  const MeetingPresentationTiming timing{started - readMs, readMs, translated - started, wiring_.Session->ParseEnd(),
+                                         wiring_.Session->ParseSound()};
+  Q_EMIT PresentationChanged(record, owner, draft, timing);
 }

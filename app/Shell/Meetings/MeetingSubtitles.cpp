@@ -1,6 +1,9 @@
 #include "Shell/Meetings/MeetingSubtitles.h"
 
+#include <cmath>
+
 #include "Meetings/MeetingRun.h"
+#include "Speech/TranscriptTimeline.h"
 #include "Shell/Subtitles/SubtitleControl.h"
 
 namespace MeetingSubtitles {
@@ -18,6 +21,32 @@ void ShareTranslation(MeetingControl::Wiring& wiring, const std::shared_ptr<Subt
   };
 }
 
+namespace {
+
+QString WholeMs(double milliseconds) { return QString::number(std::llround(milliseconds)); }
+
+// The timeline's marks of a meeting shown anew: the update, then the frame that drew it.
+void MarkShown(SubtitlesWindow& window, const nlohmann::json& record, const QString& draft,
+               const MeetingPresentationTiming& timing, double rebuilding) {
+  const double updated = TranscriptTimeline::Now();
+  const auto lines = record.find("lines");
+  const std::size_t count = lines != record.end() && lines->is_array() ? lines->size() : 0;
+  TranscriptTimeline::Mark(QStringLiteral("встреча: окно обновлено"),
+                           QStringLiteral("%1 реплик, черновик %2 знаков; чтение записи %3 мс, перевод+сверка %4 мс, "
+                                          "перестройка окна %5 мс; %6 мс от конца разбора до тика")
+                               .arg(QString::number(count), QString::number(draft.size()), WholeMs(timing.ReadMs),
+                                    WholeMs(timing.TranslateMs), WholeMs(updated - rebuilding),
+                                    WholeMs(timing.TickStarted - timing.ParseEnd)));
+  SubtitleControl::AtNextFrameOf(&window, [updated, heard = timing.ParseSound] {
+    const double drawn = TranscriptTimeline::Now();
+    TranscriptTimeline::Mark(QStringLiteral("кадр нарисован (встреча)"),
+                             WholeMs(drawn - updated) + QStringLiteral(" мс после обновления, от звука до экрана ") +
+                                 WholeMs(drawn - heard) + QStringLiteral(" мс"));
+  });
+}
+
+}  // namespace
+
 void Join(MeetingControl& meetings, SubtitleControl& subtitles) {
   QObject::connect(&meetings, &MeetingControl::MeetingStarted, &subtitles, [&meetings, &subtitles](const QString& title) {
     subtitles.MeetingStarted(title, [&meetings] { meetings.ToggleMeeting(); });
@@ -32,8 +61,13 @@ void Join(MeetingControl& meetings, SubtitleControl& subtitles) {
   });
   QObject::connect(&meetings, &MeetingControl::MeetingEnded, &subtitles, [&subtitles] { subtitles.MeetingEnded(); });
   QObject::connect(&meetings, &MeetingControl::PresentationChanged, &subtitles,
-                   [&subtitles](const nlohmann::json& record, const QString& ownerName, const QString& draft) {
-                     if (SubtitlesWindow* window = subtitles.Window()) window->ShowMeeting(record, ownerName, draft);
+                   [&subtitles](const nlohmann::json& record, const QString& ownerName, const QString& draft,
+                                const MeetingPresentationTiming& timing) {
+                     SubtitlesWindow* window = subtitles.Window();
+                     if (window == nullptr) return;
+                     const double rebuilding = TranscriptTimeline::Now();
+                     window->ShowMeeting(record, ownerName, draft);
+                     if (TranscriptTimeline::HasSink()) MarkShown(*window, record, draft, timing, rebuilding);
                    });
   QObject::connect(&subtitles, &SubtitleControl::TranslationTargetChanged, &meetings,
                    [&meetings] { meetings.RefreshMeetingTranslation(); });

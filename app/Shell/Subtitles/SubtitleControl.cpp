@@ -176,13 +176,7 @@ void SubtitleControl::Start() {
       [self](const QString& text) { return self ? self->Language(text) : QString(); });
   run_->StartTime = QDateTime::currentDateTimeUtc();
   run_->TranslationShown = [self] { return self && self->TranslationShown(); };
-  run_->AtNextFrame = [window](std::function<void()> work) {
-    if (!window) return;
-    QQuickWindow* quick = &window->Window();
-    QObject::connect(quick, &QQuickWindow::frameSwapped, quick, std::move(work),
-                     static_cast<Qt::ConnectionType>(Qt::AutoConnection | Qt::SingleShotConnection));
-    quick->update();
-  };
+  run_->AtNextFrame = [window](std::function<void()> work) { AtNextFrameOf(window, std::move(work)); };
   run_->SourceName = sourceName;
   run_->KeepsHistory = !MeetingRuns();
   lastBadge_.clear();
@@ -542,4 +536,12 @@ void SubtitleControl::SaveForExit() {
     run->Stop();
     run->ReleaseWaiters();
   }
+}
+
+void SubtitleControl::AtNextFrameOf(SubtitlesWindow* window, std::function<void()> work) {
+  if (window == nullptr) return;
+  QQuickWindow* quick = &window->Window();
+  QObject::connect(quick, &QQuickWindow::frameSwapped, quick, std::move(work),
+                   static_cast<Qt::ConnectionType>(Qt::AutoConnection | Qt::SingleShotConnection));
+  quick->update();
 }

@@ -42,6 +42,8 @@ class SubtitleControl final : public QObject, public ShellSubtitles {
   // The bound on waiting for the last words and their translation at a stop.
   static constexpr int TailWaitMs = 5000;
   static constexpr int SourceWatchMs = 2000;
+  // Runs `work` once the window has drawn its next frame; nothing without a window.
+  static void AtNextFrameOf(SubtitlesWindow* window, std::function<void()> work);
   static constexpr int FrameSaveDelayMs = 350;
 
   struct Wiring {
@@ -158,9 +160,9 @@ class SubtitleControl final : public QObject, public ShellSubtitles {
   void LanguageChanged(const QString& key, const CoreBridge::Json& value);
   void ForgetSource();
   QCoro::Task<> SwitchSubtitleSource();
-  // Waits for a switch of the meeting's source chosen from the menu; one the meeting did not take
-  // is noted in the log under the source's name.
-  static QCoro::Task<> AwaitMeetingSwitch(QCoro::Task<bool> switching, QString name);
+  // Waits for a switch of the meeting's source chosen from the menu; the meeting's side logs the
+  // failures it catches, this one what escapes it.
+  static QCoro::Task<> AwaitMeetingSwitch(QCoro::Task<bool> switching);
   CoreBridge::Json Look() const;
   void KeepLook(const char* key, const CoreBridge::Json& value);
   void ApplyLook();

@@ -88,9 +88,9 @@ QMenu* SubtitleControl::ShowSourceMenu(QQuickItem* anchor) {
       ListenTo(source);
     } else if (MeetingRuns()) {
       if (source.AsApplication() != nullptr) {
-        AwaitMeetingSwitch(Meeting.SwitchApplication(source), source.Name());
+        AwaitMeetingSwitch(Meeting.SwitchApplication(source));
       } else if (source.AsInputDevice() != nullptr) {
-        AwaitMeetingSwitch(Meeting.SwitchMicrophone(source.AsInputDevice()->Id), source.Name());
+        AwaitMeetingSwitch(Meeting.SwitchMicrophone(source.AsInputDevice()->Id));
       }
     }
   };
@@ -114,7 +114,7 @@ QMenu* SubtitleControl::ShowSourceMenu(QQuickItem* anchor) {
             if (!meeting) {
               ForgetSource();
             } else if (MeetingRuns()) {
-              AwaitMeetingSwitch(Meeting.SwitchMicrophone(std::nullopt), strings_.get_Item(QStringLiteral("menu.noMicrophone")));
+              AwaitMeetingSwitch(Meeting.SwitchMicrophone(std::nullopt));
             }
           });
   const QPoint at = anchor != nullptr ? anchor->mapToGlobal(QPointF(0, anchor->height())).toPoint() : QPoint();
@@ -122,15 +122,13 @@ QMenu* SubtitleControl::ShowSourceMenu(QQuickItem* anchor) {
   return sourceMenu_.get();
 }
 
-QCoro::Task<> SubtitleControl::AwaitMeetingSwitch(QCoro::Task<bool> switching, QString name) {
-  bool switched = false;
+// The meeting's side logs a failed switch itself; a refused one is no failure.
+QCoro::Task<> SubtitleControl::AwaitMeetingSwitch(QCoro::Task<bool> switching) {
   try {
-    switched = co_await std::move(switching);
+    co_await std::move(switching);
   } catch (const std::exception& failure) {
     AppLog::Note(QStringLiteral("источник встречи не сменился: ") + AppLog::Loggable(failure));
-    co_return;
   }
-  if (!switched) AppLog::Note(QStringLiteral("источник встречи не сменился: ") + name);
 }
 
 void SubtitleControl::ForgetSource() {

@@ -107,6 +107,32 @@ TEST_F(SetupCommandsTest, RunsOneCommandAndRefusesArgumentsItDoesNotKnow) {
   EXPECT_TRUE(QFileInfo::exists(AppFolders::InRoot(QStringLiteral("replacements.json"))));
 }
 
+// Each command takes only its own options: any other is refused before anything is touched, so a
+// trial run asked of a command that has none never runs for real.
+TEST_F(SetupCommandsTest, ACommandRefusesTheOptionsOfTheOthers) {
+  const std::pair<const char*, QStringList> commands[] = {
+      {"--verify-payload", SetupArgs({"--root", "--manifest", "--out"})},
+      {"--install-proof", SetupArgs({"--project", "--purpose", "--nonce", "--seed", "--out"})},
+      {"--sweep-models", SetupArgs({"--root", "--dry-run", "--out"})},
+      {"--prepare-model", SetupArgs({"--dir", "--out"})},
+      {"--uninstall-plan", SetupArgs({"--out"})},
+      {"--uninstall", SetupArgs({"--models", "--out"})},
+  };
+  const QStringList options = SetupArgs({"--dir", "--out", "--root", "--manifest", "--project", "--purpose", "--nonce",
+                                          "--seed", "--models", "--dry-run"});
+  WriteBytes(AppFolders::InRoot(QStringLiteral("replacements.json")), "{}");
+  for (const auto& [command, takes] : commands) {
+    for (const QString& option : options) {
+      if (takes.contains(option)) continue;
+      QStringList arguments{QString::fromUtf8(command), option};
+      if (option != QStringLiteral("--dry-run")) arguments << Path(QStringLiteral("value"));
+      EXPECT_EQ(SetupCommands::TryRun(arguments), 2) << arguments.join(u' ').toStdString();
+    }
+  }
+  EXPECT_TRUE(QFileInfo::exists(AppFolders::InRoot(QStringLiteral("replacements.json"))));
+  EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("value"))));
+}
+
 TEST_F(SetupCommandsTest, VerifiesThePayloadAgainstItsManifest) {
   WriteBytes(Path(QStringLiteral("root/bin/a.txt")), kHello);
   WriteBytes(Path(QStringLiteral("root/b.txt")), "changed\n");
@@ -173,6 +199,22 @@ TEST_F(SetupCommandsTest, SweepsOnlyTheObsoleteVersionsFoundOnDisk) {
 
   EXPECT_EQ(Run({QStringLiteral("--sweep-models"), QStringLiteral("--root"), Path(QStringLiteral("none"))}), 0);
   EXPECT_EQ(Report(), QStringLiteral("словарей на диске   0\n"));
+}
+
+// A pair folder that links elsewhere and a hidden folder are no models of the root: the sweep
+// neither lists nor deletes what they hold.
+TEST_F(SetupCommandsTest, SweepsNothingThroughALinkOrAHiddenFolder) {
+  for (const char* id : {"elsewhere/opus@1", "elsewhere/opus@2", "models/.partial/opus@1", "models/.partial/opus@2",
+                         "models/de-en/opus@2"}) {
+    WriteBytes(Path(QStringLiteral("%1/model.bin").arg(QLatin1String(id))), "x");
+  }
+  ASSERT_TRUE(QFile::link(Path(QStringLiteral("elsewhere")), Path(QStringLiteral("models/en-ru"))));
+  ASSERT_TRUE(QFile::link(Path(QStringLiteral("elsewhere/opus@1")), Path(QStringLiteral("models/de-en/opus@1"))));
+  EXPECT_EQ(Run({QStringLiteral("--sweep-models"), QStringLiteral("--root"), Path(QStringLiteral("models"))}), 0);
+  EXPECT_EQ(Report(), QStringLiteral("словарей на диске   1\nиз них лишних       0\n"));
+  for (const char* kept : {"elsewhere/opus@1/model.bin", "models/.partial/opus@1/model.bin", "models/de-en/opus@1"}) {
+    EXPECT_TRUE(QFileInfo::exists(Path(QString::fromUtf8(kept)))) << kept;
+  }
 }
 
 TEST_F(SetupCommandsTest, PlansAndRemovesUserDataByKind) {

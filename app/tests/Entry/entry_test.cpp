@@ -1,3 +1,7 @@
+#include <QtCore/QDir>
+#include <QtCore/QProcess>
+#include <QtCore/QTemporaryDir>
+
 #include <limits>
 
 #include "Entry/Program.h"
@@ -61,6 +65,9 @@ TEST(ProgramEntryTest, WhatTheCommandLineAsksFor) {
        {QStringLiteral("--self-test"), QStringLiteral("dictation"), QStringLiteral("--fast")},
        {Mode::Unknown, std::nullopt, QStringLiteral("--fast")}},
       {"help beside more", {QStringLiteral("--help"), QStringLiteral("x")}, {Mode::Unknown, std::nullopt, QStringLiteral("--help")}},
+      {"two tests named",
+       {QStringLiteral("--self-test"), QStringLiteral("dictation"), QStringLiteral("--self-test"), QStringLiteral("meeting")},
+       {Mode::Repeated, std::nullopt, QStringLiteral("--self-test")}},
       {"cycles", {QStringLiteral("--soak"), QStringLiteral("20")}, {Mode::Endurance, std::nullopt, QString()}},
       {"the parade with snapshots", {QStringLiteral("--surfaces"), QStringLiteral("--shot"), QStringLiteral("/tmp/s")},
        {Mode::Endurance, std::nullopt, QString()}},
@@ -107,6 +114,34 @@ TEST(ProgramEntryTest, WhyTheArgumentsDoLessThanTheySeemTo) {
     } else {
       EXPECT_TRUE(why.contains(c.said)) << c.name << ": " << why.toStdString();
     }
+  }
+}
+
+// The real program refuses, before it opens or writes anything, a report name that is no UTF-8
+// (it would write another file) and a test it does not know.
+TEST(ProgramEntryTest, RefusesBeforeTouchingAnything) {
+  struct Case {
+    const char* name;
+    QString script;
+    int code;
+  };
+  const Case cases[] = {
+      {"a report name that is no UTF-8", QStringLiteral("exec \"$0\" --self-test dictation --out \"$(printf 'r\\377.txt')\""), 2},
+      {"an unknown test", QStringLiteral("exec \"$0\" --self-test nosuch --out r.txt"), 2},
+  };
+  for (const Case& c : cases) {
+    QTemporaryDir folder;
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), folder.filePath(QStringLiteral("data")));
+    program.setProcessEnvironment(environment);
+    program.setWorkingDirectory(folder.path());
+    program.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), c.script, QStringLiteral(PELKOVOX_PROGRAM)});
+    ASSERT_TRUE(program.waitForFinished(60000)) << c.name;
+    EXPECT_EQ(program.exitCode(), c.code) << c.name << ": " << program.readAllStandardError().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("data")))) << c.name << ": the data folder was written";
+    const QStringList made = QDir(folder.path()).entryList(QDir::Files);
+    EXPECT_TRUE(made.isEmpty() || made == QStringList{QStringLiteral("r.txt")}) << c.name << ": " << made.join(u' ').toStdString();
   }
 }
 

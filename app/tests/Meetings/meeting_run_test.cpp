@@ -3,11 +3,14 @@
 // origin, and writes that reach the record in order.
 #include <gtest/gtest.h>
 
+#include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QThread>
 
+#include <atomic>
 #include <future>
+#include <mutex>
 
 #include "Meetings/MeetingRun.h"
 #include "await_task.h"
@@ -192,6 +195,73 @@ TEST_F(MeetingRunTest, KeptSoundStartsAtTheFirstParticipantsBufferAndIsClosedWho
   EXPECT_FALSE(participants.tap);
   EXPECT_EQ(run.AudioPath(), u""_s);
   EXPECT_GT(QFileInfo(wav).size(), 44 + 2 * 160000 - 1) << "everything heard is in the file";
+}
+
+// The kept sound of a capture revived after a gap longer than the mix waits for late sound: the
+// second run is timed from its own start, so none of it is too late for the file.
+TEST_F(MeetingRunTest, KeptSoundHoldsTheParticipantsOfARevivedRun) {
+  MeetingRun run(participants, Store(), u"t"_s, u"a"_s, Path("audio"));
+  const QString wav = run.AudioPath();
+  participants.tap(std::vector<float>(16000, 0.5f));
+  while (run.ClockSeconds() < 2.2) QThread::msleep(20);
+  ++participants.runs;
+  participants.tap(std::vector<float>(8000, 0.5f));
+  participants.tap(std::vector<float>(8000, 0.5f));
+  run.CloseAudio();
+
+  const QByteArray bytes = ReadBytes(wav);
+  ASSERT_GT(bytes.size(), 44);
+  std::int64_t loud = 0;
+  for (qsizetype at = 44; at + 1 < bytes.size(); at += 2) {
+    const auto sample = static_cast<std::int16_t>(static_cast<std::uint8_t>(bytes[at]) | static_cast<std::uint8_t>(bytes[at + 1]) << 8);
+    if (sample > 8000) ++loud;
+  }
+  EXPECT_EQ(loud, 32000) << "both runs are in the file";
+}
+
+// Lines heard while the record cannot be written wait in memory, the failure is told once with the
+// folder and the reason, and they reach the file in order once it can be written again.
+TEST_F(MeetingRunTest, LinesHeardWhileTheRecordCannotBeWrittenReachItLater) {
+  std::mutex told;
+  std::vector<std::pair<QString, QString>> failures;
+  MeetingRun run(participants, Store(), u"t"_s, u"a"_s, u""_s, [&](const QString& folder, const QString& reason) {
+    const std::lock_guard guard(told);
+    failures.emplace_back(folder, reason);
+  });
+  const QString blocker = Store().PathFor(run.MeetingId()) + u".tmp"_s;
+  QDir().mkpath(blocker + u"/occupied"_s);
+  participants.confirmed = u"Первое."_s;
+  run.Pump();
+  participants.confirmed += u" Второе."_s;
+  run.Pump();
+  WaitForWrites(run);
+  EXPECT_TRUE(Lines(run).empty());
+  ASSERT_EQ(failures.size(), 1u) << "told once while it fails";
+  EXPECT_EQ(failures[0].first, QFileInfo(Path("recordings")).absoluteFilePath());
+  EXPECT_TRUE(failures[0].second.contains(blocker)) << failures[0].second.toStdString();
+
+  QDir(blocker).removeRecursively();
+  run.Pump();
+  WaitForWrites(run);
+  const Json lines = Lines(run);
+  ASSERT_EQ(lines.size(), 2u) << lines.dump();
+  EXPECT_EQ(lines[0]["originalText"], "Первое.");
+  EXPECT_EQ(lines[1]["originalText"], "Второе.");
+}
+
+// A record that cannot be made at the start is told too, and made once the folder takes it.
+TEST_F(MeetingRunTest, ARecordThatCouldNotBeginIsMadeOnceTheFolderTakesIt) {
+  WriteBytes(Path("recordings"), "a file, not a folder");
+  std::atomic<int> told{0};
+  MeetingRun run(participants, Store(), u"t"_s, u"a"_s, u""_s, [&](const QString&, const QString&) { ++told; });
+  EXPECT_EQ(told.load(), 1);
+  participants.confirmed = u"Слышно?"_s;
+  run.Pump();
+  WaitForWrites(run);
+  QFile::remove(Path("recordings"));
+  WaitForWrites(run);
+  EXPECT_EQ(Lines(run).size(), 1u);
+  EXPECT_EQ(told.load(), 1);
 }
 
 TEST_F(MeetingRunTest, AFolderThatCannotHoldTheSoundKeepsNoneAndTheMeetingRuns) {

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Foundation/Stores/MeetingStore.h"
+#include "Foundation/Stores/StoreFile.h"
 #include "test_files.h"
 
 namespace {
@@ -86,7 +87,8 @@ TEST_F(MeetingStoreTest, AWriteThatCannotLandKeepsEverythingAlreadyRecorded) {
   store.AddLine(id, u"participants"_s, u"Первая"_s, 1, {}, {}, {}, std::nullopt);
   const QByteArray before = ReadBytes(store.PathFor(id));
   QDir().mkpath(store.PathFor(id) + u".tmp/occupied"_s);  // as a full disk: the temporary file cannot be written
-  store.AddLine(id, u"participants"_s, u"Вторая"_s, 2, {}, {}, {}, std::nullopt);
+  EXPECT_THROW(store.AddLine(id, u"participants"_s, u"Вторая"_s, 2, {}, {}, {}, std::nullopt), StoreException)
+      << "a line that did not land is no silent loss";
   store.End(id, u"completed"_s);
   EXPECT_EQ(ReadBytes(store.PathFor(id)), before);
   EXPECT_EQ(Lines(id).size(), 1);

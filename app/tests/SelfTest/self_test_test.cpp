@@ -54,10 +54,19 @@ struct SpokenWorld : SelfTestWorld {
 // summaries of the shell's meetings.
 struct RecordedMeetings : ShellMeetings {
   QString id;
-  bool running = false;
+  mutable bool running = false;
+  // How many looks at a running meeting see it before it ends by itself; none: it never does.
+  mutable std::optional<int> looksBeforeItEnds;
+  int toggles = 0;
   std::unique_ptr<MeetingSummaryFlow> summaries;
-  void Toggle() override { running = !running; }
-  QString MeetingRecordId() const override { return running ? id : QString(); }
+  void Toggle() override {
+    running = !running;
+    ++toggles;
+  }
+  QString MeetingRecordId() const override {
+    if (running && looksBeforeItEnds && (*looksBeforeItEnds)-- == 0) running = false;
+    return running ? id : QString();
+  }
   MeetingSummaryFlow* Summaries() override { return summaries.get(); }
 };
 
@@ -188,6 +197,16 @@ TEST_F(SelfTestTest, AMeetingThatDoesNotStartFailsItsOneCheck) {
   const QStringList lines = Lines();
   EXPECT_TRUE(lines.contains(QStringLiteral("запись              НЕ НАЧАЛАСЬ"))) << lines.join(u'\n').toStdString();
   EXPECT_TRUE(lines.contains(QStringLiteral("  НЕ показано  встреча началась")));
+}
+
+TEST_F(SelfTestTest, AMeetingThatEndedByItselfIsNotPressedAgain) {
+  meetings->id = QStringLiteral("m");
+  meetings->looksBeforeItEnds = 1;
+  qputenv("PELKO_SELFTEST_SECONDS", "0");
+  Run(QStringLiteral("meeting"));
+  qunsetenv("PELKO_SELFTEST_SECONDS");
+  EXPECT_EQ(meetings->toggles, 1) << "a press at the end would start a second meeting";
+  EXPECT_FALSE(meetings->running);
 }
 
 TEST_F(SelfTestTest, TheSummaryPartSaysWhyNoSummaryWasMadeAndFailsOnlyItsOwnCheck) {

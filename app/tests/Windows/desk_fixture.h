@@ -20,6 +20,9 @@ class DeskTest : public ::testing::Test {
   }
   void TearDown() override {
     if (HasFailure()) std::cerr << driver.Dump();
+    // Work still finishing after the test (a secret written, a sound copied) reaches a fresh desk,
+    // whose profile lies in the run's own data folder, not the profile folder about to be removed.
+    desk::Desktop::Reset();
   }
   QTemporaryDir profile;
   desk::Driver driver;

@@ -185,6 +185,11 @@ TEST(MeetingRecord, TranscriptExport) {
             "**[1:02:05] Speaker 2:** bye\n");
   EXPECT_EQ(exported("", nullptr, "text"),
             "19.12.2026 10:00\n\n[0:07] Me: hi\n→ привіт\n\n[1:05] Participants: so\n\n[1:02:05] Speaker 2: bye\n");
+  // A start beyond every clock is held at the largest one rather than cast out of range.
+  EXPECT_EQ(call_json(pelko_meeting_markdown,
+                      {{"title", ""}, {"date", "d"}, {"applicationDisplayName", nullptr}, {"format", "text"},
+                       {"lines", {{{"channel", "participants"}, {"startOffset", 0x1p64}, {"originalText", "x"}}}}})["text"],
+            "d\n\n[5124095576030431:00:15] Participants: x\n");
   for (const char* refused : {R"({"title":"t","date":"d","lines":[],"format":"html"})",
                               R"({"title":"t","date":"d","lines":{},"format":"text"})",
                               R"({"date":"d","lines":[],"format":"text"})"}) {

@@ -6,6 +6,7 @@
 #include <QtQuick/QQuickWindow>
 
 #include "Dictation/DictationSession.h"
+#include "Foundation/AppFolders.h"
 #include "Foundation/Stores/MeetingStore.h"
 #include "MeetingWindows/EndCountdownWindow.h"
 #include "MeetingWindows/MeetingSuggestionWindow.h"
@@ -15,6 +16,7 @@
 #include "Shell/Dictation/ProgramDictation.h"
 #include "Windows/field_fixture.h"
 #include "await_task.h"
+#include "test_files.h"
 
 namespace {
 
@@ -92,6 +94,18 @@ TEST_F(MeetingControlTest, TheTailIsWrittenOnceAtTheEndAndAMeetingRenamedMeanwhi
   const Json record = Record(id);
   EXPECT_TRUE(record.value("lines", Json::array()).empty()) << record.dump();
   EXPECT_EQ(record["title"], "Renamed by hand");
+}
+
+TEST_F(MeetingControlTest, AMeetingThatCannotBeSavedIsToldAtOnceWithItsFolder) {
+  const QString folder = AppFolders::InRoot(u"recordings"_s);
+  QDir(folder).removeRecursively();
+  WriteBytes(folder, "a file, not a folder");
+  Start();
+  ASSERT_TRUE(EventsUntil([&] { return !notes.isEmpty(); }));
+  EXPECT_TRUE(notes[0].startsWith(strings.get_Item(u"meeting.storeFailed.notification.title"_s))) << notes[0].toStdString();
+  EXPECT_TRUE(notes[0].contains(folder)) << notes[0].toStdString();
+  control->ToggleMeeting();
+  QFile::remove(folder);
 }
 
 TEST_F(MeetingControlTest, ADeadParticipantsCaptureIsRevivedThreeTimesThenTheMeetingEndsWithANotice) {

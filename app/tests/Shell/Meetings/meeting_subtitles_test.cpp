@@ -5,6 +5,9 @@
 // tells when a line failed to translate.
 #include <gtest/gtest.h>
 
+#include <mutex>
+#include <optional>
+
 #include <QtCore/QFile>
 #include <QtCore/QThreadPool>
 #include <QtQuick/QQuickItem>
@@ -13,6 +16,8 @@
 
 #include "Dictation/DictationSession.h"
 #include "Foundation/AppFolders.h"
+#include "Foundation/AppLog.h"
+#include "Foundation/Stores/ReportConsentStore.h"
 #include "Hud/fake_languages_model.h"
 #include "Foundation/CoreBridge/PhrasesStyledTextAndSubtitles.h"
 #include "Foundation/Stores/MeetingStore.h"
@@ -26,6 +31,7 @@
 #include "Shell/Meetings/MeetingSubtitles.h"
 #include "Shell/Dictation/ProgramDictation.h"
 #include "Shell/Subtitles/SubtitleControl.h"
+#include "Speech/TranscriptTimeline.h"
 #include "Windows/WasapiSourceListing.h"
 #include "Windows/field_fixture.h"
 #include "await_task.h"
@@ -137,6 +143,31 @@ TEST_F(MeetingSubtitlesTest, AStartedMeetingShowsItselfInTheSubtitlesWindowWhose
   EXPECT_TRUE(TranscriptStore().Load().isEmpty()) << "the meeting's subtitles keep no history of their own";
 }
 
+// While the timeline records, a meeting shown anew marks the update and the frame that drew it.
+TEST_F(MeetingSubtitlesTest, AMeetingShownAnewMarksItsUpdateAndItsFrame) {
+  std::mutex guard;
+  QStringList marks;
+  TranscriptTimeline::SetSink([&](const QString& line) {
+    const std::lock_guard lock(guard);
+    marks.append(line);
+  });
+  const auto marked = [&](const QString& label) {
+    std::optional<TranscriptTimeline::Writer> writer(std::in_place);
+    writer.reset();
+    const std::lock_guard lock(guard);
+    return !marks.filter(label).isEmpty();
+  };
+  const QString id = Start();
+  MeetingStore().AddLine(id, u"participants"_s, u"Shall we start?"_s, 2, {}, {}, {}, 0.5);
+  ASSERT_TRUE(EventsUntil([&] {
+    meetings->PumpPresentation();
+    return !Rows().isEmpty();
+  }));
+  EXPECT_TRUE(marked(u"встреча: окно обновлено: 1 реплик, черновик 0 знаков; чтение записи "_s)) << marks.join(u'\n').toStdString();
+  EXPECT_TRUE(EventsUntil([&] { return marked(u"кадр нарисован (встреча): "_s); })) << marks.join(u'\n').toStdString();
+  TranscriptTimeline::SetSink(nullptr);
+}
+
 TEST_F(MeetingSubtitlesTest, ClosingTheWindowEndsTheMeetingAndSubtitlesBeforeItKeepTheirOwnEntry) {
   subtitles->Toggle();
   subtitles->Run()->AcceptFinal(u"Before the call."_s);
@@ -213,6 +244,29 @@ TEST_F(MeetingSubtitlesTest, TheSourceMenuInAMeetingOffersNoSystemSoundAndAMicro
   EXPECT_EQ(meetings->CaptureSource(), participants) << "the participants are heard as before";
   EXPECT_FALSE(subtitles->Source) << "the subtitles' own source stays unchosen";
   EXPECT_TRUE(SubtitleAppearanceStore().Load().indexOf(u"Desk mic"_s) < 0) << "nothing is remembered for later subtitles";
+}
+
+TEST_F(MeetingSubtitlesTest, AnApplicationThatCannotBeHeardAnyMoreIsLoggedOnce) {
+  ReportConsentStore().Save(true);
+  AppLog::StartFresh();
+  const std::u16string speakers = driver.AddSpeakers(u"Speakers");
+  const desk::App player = driver.LaunchApp({.image = u"D:\\Player.exe", .title = u"Player"});
+  driver.PlayFromApp(player.pid, speakers);
+  Start();
+  QMenu* menu = subtitles->ShowSourceMenu(nullptr);
+  QAction* application = nullptr;
+  for (QAction* action : menu->actions()) {
+    if (action->text().startsWith(u"Player"_s)) application = action;
+  }
+  ASSERT_NE(application, nullptr);
+  driver.StopApp(player.pid);
+  application->trigger();
+  const auto failures = [] { return AppLog::Snapshot().filter(u"источник встречи не сменился"_s).size(); };
+  ASSERT_TRUE(EventsUntil([&] { return failures() > 0; }));
+  QThreadPool::globalInstance()->waitForDone();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(failures(), 1) << AppLog::Snapshot().join(u'\n').toStdString();
+  ReportConsentStore().Save(false);
 }
 
 TEST_F(MeetingSubtitlesTest, TheMeetingViewFollowsTheLookAndAnEmptyTargetClearsTheLinesTranslations) {

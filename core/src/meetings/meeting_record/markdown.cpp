@@ -1,12 +1,12 @@
 #include "meetings/meeting_record/markdown.h"
 
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 
 #include "meetings/meeting_flow/meeting_flow.h"
 #include "meetings/meeting_record/record.h"
 #include "meetings/record_fields.h"
+#include "number/saturate.h"
 
 namespace pelko::meetings {
 namespace {
@@ -15,7 +15,7 @@ using json::Value;
 
 // Whole seconds as m:ss, or h:mm:ss from an hour on.
 std::string clock_text(double seconds) {
-  const auto whole = static_cast<std::uint64_t>(std::isfinite(seconds) && seconds > 0 ? std::floor(seconds) : 0);
+  const std::uint64_t whole = number::saturating_unsigned(seconds);
   char text[32];
   if (whole >= 3600) {
     std::snprintf(text, sizeof text, "%llu:%02llu:%02llu", static_cast<unsigned long long>(whole / 3600),
