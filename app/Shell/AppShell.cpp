@@ -114,6 +114,9 @@ void AppShell::MakeDictationWiring() {
   combos.HoverReleased = [this] {
     if (!disposed_) features_.Services->HoverReleased();
   };
+  combos.RegisterSmartKeyboard = [this] {
+    if (!disposed_) features_.Services->RegisterSmartKeyboardHotkeys();
+  };
   combos_ = std::make_unique<ShellHotkeys>(std::move(combos));
 }
 
