@@ -176,7 +176,11 @@ void AppShell::PumpTick() {
   } else {
     meetings.RecoverCapture();
   }
-  if (!recording) return;
+  if (!recording) {
+    // The next run's meter starts from silence, not from where this one ended.
+    level_ = 0;
+    return;
+  }
 
   level_ = CoreBridge::AudioLevel(features_.Dictation->CurrentRms(), level_);
   features_.Windows->ShowLevel(level_);
