@@ -95,6 +95,7 @@ DictationHudView::DictationHudView(Strings strings, QObject* parent)
   Element(u"Stop"_s)->setProperty("icon", IconOf(u"stop"_s));
   SetToolTip(u"Stop"_s, strings_.get_Item(u"hud.stopDictation"_s));
   connect(Element(u"Stop"_s), SIGNAL(clicked()), this, SLOT(OnStopClicked()));
+  connect(Element(u"Mode"_s), SIGNAL(clicked()), this, SLOT(OnMode()));
   connect(Element(u"TermPreset"_s), SIGNAL(clicked()), this, SLOT(OnTermPresetClicked()));
   connect(Element(u"LanguageNotice"_s), SIGNAL(clicked()), this, SLOT(OnNoticeClicked()));
   connect(capsule_, SIGNAL(styleChipPressed(QString)), this, SLOT(OnStyleChipPressed(QString)));

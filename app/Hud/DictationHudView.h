@@ -58,7 +58,6 @@ class DictationHudView : public QObject {
   void ShowMode(const QString& modeId);
   // The mode the button shows now.
   QString CurrentMode() const;
-  void OnMode();
   void ShowPause(const Pause& pause);
   void ShowInsertedCount(std::int64_t count);
   QString CountText() const;
@@ -105,6 +104,10 @@ class DictationHudView : public QObject {
   void TargetChosen(const QString& code);
   void PauseChosen(double seconds);
   void ModeChosen(const QString& modeId);
+
+ public Q_SLOTS:
+  // The "Mode" click: shows the next mode and reports it.
+  void OnMode();
 
  private Q_SLOTS:
   void OnStopClicked();

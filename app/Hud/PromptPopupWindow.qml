@@ -44,6 +44,16 @@ Rectangle {
             wrapMode: TextEdit.Wrap
             color: panel.itemColor
             background: Rectangle { color: panel.fieldColor; radius: 6 }
+            // The keys the hint names: Ctrl+Enter sends, Escape drops.
+            Keys.onPressed: (event) => {
+                if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter) && (event.modifiers & Qt.ControlModifier)) {
+                    event.accepted = true
+                    panel.sendClicked()
+                } else if (event.key === Qt.Key_Escape) {
+                    event.accepted = true
+                    panel.cancelClicked()
+                }
+            }
         }
         RowLayout {
             Layout.fillWidth: true

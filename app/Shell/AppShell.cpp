@@ -114,6 +114,9 @@ void AppShell::MakeDictationWiring() {
   combos.HoverReleased = [this] {
     if (!disposed_) features_.Services->HoverReleased();
   };
+  combos.RegisterSmartKeyboard = [this] {
+    if (!disposed_) features_.Services->RegisterSmartKeyboardHotkeys();
+  };
   combos_ = std::make_unique<ShellHotkeys>(std::move(combos));
 }
 
@@ -173,7 +176,11 @@ void AppShell::PumpTick() {
   } else {
     meetings.RecoverCapture();
   }
-  if (!recording) return;
+  if (!recording) {
+    // The next run's meter starts from silence, not from where this one ended.
+    level_ = 0;
+    return;
+  }
 
   level_ = CoreBridge::AudioLevel(features_.Dictation->CurrentRms(), level_);
   features_.Windows->ShowLevel(level_);

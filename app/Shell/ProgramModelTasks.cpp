@@ -15,6 +15,8 @@ std::pair<QString, QString> ProgramModelTasks::TranslateChosen(const QString& te
   return with_.Translation->TranslateChosen(text);
 }
 
+void ProgramModelTasks::ForgetTranslationNotice() { with_.Translation->ForgetNotice(); }
+
 ShellModelTasks::Refined ProgramModelTasks::Refine(const QString& source, const QString& translation,
                                                    const std::function<void(const QString&)>& note) {
   const HoverRefiner::Outcome outcome =

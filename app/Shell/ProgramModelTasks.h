@@ -27,6 +27,7 @@ class ProgramModelTasks final : public ShellModelTasks {
   explicit ProgramModelTasks(Wiring wiring) : with_(std::move(wiring)) {}
 
   std::pair<QString, QString> TranslateChosen(const QString& text) override;
+  void ForgetTranslationNotice() override;
   Refined Refine(const QString& source, const QString& translation,
                  const std::function<void(const QString&)>& note) override;
   void RememberStyle(const QString& style) override { with_.Choices.RememberStyle(style); }

@@ -228,6 +228,9 @@ class ShellServices {
   virtual void ConvertSmartKeyboardSelection() {}
   // The interface language changed: the running smart keyboard reads its tables and settings again.
   virtual void RefreshSmartKeyboard() {}
+  // Registers the smart keyboard's combinations and the keyboard report's again, as its settings,
+  // the availability and the report consent now say.
+  virtual void RegisterSmartKeyboardHotkeys() {}
   // The program inserted text into another program's field: what the smart keyboard last typed
   // there no longer ends at the caret.
   virtual void ExternalInsertHappened() {}
@@ -257,6 +260,8 @@ class ShellModelTasks {
   virtual ~ShellModelTasks() = default;
   // The translation into the chosen target and the failure text (empty when it translated).
   virtual std::pair<QString, QString> TranslateChosen(const QString& text) { return {text, QString()}; }
+  // A new dictation begins: the HUD no longer shows the translation notice of the one before.
+  virtual void ForgetTranslationNotice() {}
   // The dictionary translation refined by the local model for the current target; `note` hears
   // the refiner's log lines. Blocks until the model has answered.
   virtual Refined Refine(const QString& source, const QString& translation,

@@ -70,6 +70,7 @@ void ShellHotkeys::RegisterAllCombos() {
   // Replaces whatever the defaults registered under "meeting".
   RegisterMeetingHotkey();
   RegisterHoverHold();
+  if (with_.RegisterSmartKeyboard) with_.RegisterSmartKeyboard();
   RegisterPressActions();
 }
 

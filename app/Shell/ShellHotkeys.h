@@ -35,11 +35,14 @@ class ShellHotkeys {
     // The hover modifiers went down, and up again.
     std::function<void()> HoverHeld;
     std::function<void()> HoverReleased;
+    // Registers the smart keyboard's combinations and the keyboard report's.
+    std::function<void()> RegisterSmartKeyboard;
   };
 
   explicit ShellHotkeys(Wiring wiring);
 
-  // Registers everything again: the ordinary shortcuts, then the press actions.
+  // Registers everything again: the ordinary shortcuts, the smart keyboard's, then the press
+  // actions.
   void RegisterAllCombos();
   void RegisterCombo(const QString& role);
   void RegisterStored(const QString& role, const std::optional<Json>& stored, const QString& action);

@@ -34,6 +34,7 @@ class ShellServicesRelay : public ShellServices {
   void UndoSmartKeyboard() override { inner_->UndoSmartKeyboard(); }
   void ConvertSmartKeyboardSelection() override { inner_->ConvertSmartKeyboardSelection(); }
   void RefreshSmartKeyboard() override { inner_->RefreshSmartKeyboard(); }
+  void RegisterSmartKeyboardHotkeys() override { inner_->RegisterSmartKeyboardHotkeys(); }
   void ExternalInsertHappened() override { inner_->ExternalInsertHappened(); }
   void StopForExit() override { inner_->StopForExit(); }
   void ReleaseLocalModels() override { inner_->ReleaseLocalModels(); }

@@ -58,6 +58,7 @@ void DictationFeedback::ShowState(State state) {
     look_.reset();
     hudState_.Message.reset();
     hudState_.Ready = false;
+    if (hooks_.ForgetTranslationNotice) hooks_.ForgetTranslationNotice();
     BeginAppearance();
     EndLiveDraft(QStringLiteral("сброс"));
     draftBegun_ = false;

@@ -138,6 +138,8 @@ class DictationFeedback : public QObject {
     std::function<double()> SpeechClock;
     std::function<bool()> MotionReduced;
     std::function<QString()> DictationRole;
+    // The previous run's translation notice leaves the HUD; none keeps it.
+    std::function<void()> ForgetTranslationNotice;
   };
 
   DictationFeedback(Strings strings, std::shared_ptr<FeedbackHud> hud, Hooks hooks, QObject* parent = nullptr);

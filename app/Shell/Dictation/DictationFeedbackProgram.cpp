@@ -70,6 +70,7 @@ std::unique_ptr<DictationFeedback> DictationFeedback::ForProgram(DictationSessio
       &TranscriptTimeline::Now,
       &DisplayPreferences::MotionReduced,
       std::move(dictationRole),
+      [tasks = features.ModelTasks] { tasks->ForgetTranslationNotice(); },
   };
   auto feedback = std::make_unique<DictationFeedback>(strings, std::move(hud), std::move(hooks));
   feedback->Attach(session);

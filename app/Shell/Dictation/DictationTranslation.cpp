@@ -57,6 +57,11 @@ HudTranslationNotice::Notice DictationTranslation::BuildNotice(const QString& ou
   return HudTranslationNotice::Build(strings_, failure);
 }
 
+void DictationTranslation::ForgetNotice() {
+  notice_ = {};
+  ShowHudLanguageNotice();
+}
+
 void DictationTranslation::ShowHudLanguageNotice() {
   DictationHudView* view = with_.HudView();
   if (view == nullptr) return;

@@ -45,6 +45,8 @@ class DictationTranslation : public std::enable_shared_from_this<DictationTransl
   void ShowTranslationFailure(const QString& outcome, const QString& target, const QStringList& languages);
   // UI thread. Shows the kept notice on the HUD, or hides the HUD's notice line.
   void ShowHudLanguageNotice();
+  // UI thread. Drops the kept notice and hides the HUD's notice line.
+  void ForgetNotice();
   const HudTranslationNotice::Notice& Notice() const { return notice_; }
 
  private:

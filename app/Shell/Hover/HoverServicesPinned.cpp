@@ -103,7 +103,7 @@ void HoverServices::ShowPinned() {
     pinned_->Show(hover.LastSource, hover.LastTranslation);
   }
   if (detached_ || pinned_->OriginalText() != hover.LastSource) return;
-  pinned_->ShowRefining(false);
+  pinned_->ShowRefining(hover.Refining);
   if (!hover.LastTranslation.isEmpty()) {
     pinned_->ShowTranslation(hover.LastTranslation);
     pinned_->RecordBackTranslation(hover.LastTranslation);

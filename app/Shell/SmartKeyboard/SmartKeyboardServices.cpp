@@ -172,6 +172,9 @@ void SmartKeyboardServices::StartSmartKeyboard() {
   parts_->controller.Refresh();
   settings_ = QObject::connect(&AutoKeyboardStore::Events(), &AutoKeyboardEvents::Changed, &context_,
                                [this] { RegisterSmartKeyboardHotkeys(); }, Qt::QueuedConnection);
+  // The keyboard-report combination exists only with the report consent.
+  consent_ = QObject::connect(&ReportConsentStore::Events(), &ReportConsentEvents::Changed, &context_,
+                              [this] { RegisterSmartKeyboardHotkeys(); }, Qt::QueuedConnection);
   RegisterSmartKeyboardHotkeys();
   QObject::connect(&reportTimer_, &QTimer::timeout, &context_, [this] {
     if (parts_) parts_->controller.RequestExpireLastFix();
@@ -291,6 +294,7 @@ void SmartKeyboardServices::DisposeKeyboard() {
   judgeInstall_.Cancel();
   QObject::disconnect(availability_);
   QObject::disconnect(settings_);
+  QObject::disconnect(consent_);
   reportTimer_.stop();
   busyTimer_.stop();
   parts_.reset();

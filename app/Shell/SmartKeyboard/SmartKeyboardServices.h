@@ -62,7 +62,7 @@ class SmartKeyboardServices : public ShellServicesRelay {
   static bool NeedsJudgeModel();
   // Registers the smart keyboard's combinations from its settings, or releases them all while the
   // smart keyboard is not offered.
-  void RegisterSmartKeyboardHotkeys();
+  void RegisterSmartKeyboardHotkeys() override;
   // Reads the system's layouts and languages again on a pool task; the store tells what changed.
   static QFuture<void> RefreshSmartKeyboardAvailability();
   // The name of another keyboard-layout switcher among the running programs, for the settings
@@ -81,6 +81,7 @@ class SmartKeyboardServices : public ShellServicesRelay {
   QObject context_;  // queued work for the UI thread
   QMetaObject::Connection availability_;
   QMetaObject::Connection settings_;
+  QMetaObject::Connection consent_;
   QTimer reportTimer_;
   QTimer busyTimer_;
   std::atomic<bool> busy_{false};

@@ -119,9 +119,7 @@ TEST_F(DictationHudViewTest, ModeClicksCycleAndSecretaryOffersTwoChoices) {
   const auto chosen = Record<QString>(&view, &DictationHudView::ModeChosen);
   view.SecretaryModes = true;
   view.ShowMode(u"plainDictation"_s);
-  view.OnMode();
-  view.OnMode();
-  view.OnMode();
+  for (int click = 0; click < 3; ++click) QMetaObject::invokeMethod(view.Element(u"Mode"_s), "clicked");
   ASSERT_EQ(chosen->size(), 3);
   EXPECT_EQ((*chosen)[0], u"translatedDictation"_s);
   EXPECT_EQ((*chosen)[1], u"plainDictation"_s);

@@ -4,6 +4,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtGui/QImage>
+#include <QtGui/QKeyEvent>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 
@@ -148,6 +149,28 @@ TEST_F(PromptPopupWindowTest, PasteAppendsAfterABlankLineOrChangesNothing) {
   popup.Cancel();
   EXPECT_EQ(dropped->size(), 1);
   EXPECT_EQ(popup.Element(u"Send"_s)->property("text").toString(), u"Send"_s);
+}
+
+TEST_F(PromptPopupWindowTest, CtrlEnterSendsAndEscapeDropsAsTheHintSays) {
+  const auto sent = Record<QString>(&popup, &PromptPopupWindow::Sent);
+  const auto dropped = Record<bool>(&popup, &PromptPopupWindow::Dropped);
+  const auto press = [this](int key, Qt::KeyboardModifiers modifiers) {
+    QKeyEvent event(QEvent::KeyPress, key, modifiers);
+    QCoreApplication::sendEvent(&popup.Window(), &event);
+  };
+  popup.Window().show();
+  popup.Offer(u"Summarise this"_s);
+  press(Qt::Key_Return, Qt::NoModifier);
+  EXPECT_EQ(sent->size(), 0) << "a plain Enter is a new line";
+  press(Qt::Key_Return, Qt::ControlModifier);
+  ASSERT_EQ(sent->size(), 1);
+  EXPECT_EQ((*sent)[0], u"Summarise this"_s);
+
+  popup.Window().show();
+  popup.Offer(u"Another"_s);
+  press(Qt::Key_Escape, Qt::NoModifier);
+  EXPECT_EQ(dropped->size(), 1);
+  EXPECT_EQ(sent->size(), 1);
 }
 
 TEST_F(PromptPopupWindowTest, DrawsOffscreen) {

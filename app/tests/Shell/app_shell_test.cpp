@@ -251,6 +251,11 @@ TEST_F(AppShellTest, WhileRecordingTheMeterFollowsTheMicrophone) {
   dictation->state = SessionState::Idle;
   Pump(1);
   EXPECT_EQ(windows->levels.size(), 4);
+
+  // The next run's first tick of silence shows silence, not the last run's level easing down.
+  dictation->state = SessionState::Recording;
+  Pump(1);
+  EXPECT_EQ(windows->levels.back(), 0);
 }
 
 TEST_F(AppShellTest, DisposeTearsDownOnceAndHidesTheIcon) {

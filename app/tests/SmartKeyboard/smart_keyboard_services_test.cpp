@@ -1,6 +1,7 @@
 // The shell's smart keyboard: built at start over the desk, turned on and off from its toggle.
 #include <gtest/gtest.h>
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QThreadPool>
@@ -8,9 +9,11 @@
 #include "Foundation/AppFolders.h"
 #include "Foundation/CoreBridge/LayoutFix.h"
 #include "Foundation/Stores/AutoKeyboardStore.h"
+#include "Foundation/Stores/ReportConsentStore.h"
 #include "Foundation/Stores/UsageConsentStore.h"
 #include "Foundation/Stores/UsageWindowStore.h"
 #include "Shell/AppShell.h"
+#include "Shell/ShellHotkeys.h"
 #include "Shell/SmartKeyboard/SmartKeyboardServices.h"
 #include "SmartKeyboard/SmartKeyboardController.h"
 #include "Speech/TranscriptTimeline.h"
@@ -129,6 +132,40 @@ TEST_F(SmartKeyboardServicesTest, TheToggleTurnsAnUnsetKeyboardOffAndOnAgain) {
   EXPECT_FALSE(StoredEnabled());
   services.ToggleSmartKeyboard();
   EXPECT_TRUE(StoredEnabled());
+}
+
+// The shell registers every combination again after a combination was recorded in the settings or
+// after a resume; the smart keyboard's and the keyboard report's come back with the others, and the
+// report's follows the consent.
+TEST_F(SmartKeyboardServicesTest, ItsCombinationsComeBackWithTheShellsAndTheReportOneFollowsTheConsent) {
+  const bool consented = ReportConsentStore().Load();
+  ReportConsentStore().Save(false);
+  AutoKeyboardStore().Save(CoreBridge::LayoutFixSettingsClamp(QStringLiteral(R"({"toggleCombo":{"keyCode":74,"modifiers":6}})")));
+  std::unique_ptr<AppShell> shell;
+  ShellFeatures features;
+  SmartKeyboardServices::WireInto(features, {[&shell]() -> ShellHotkeys* { return shell ? &shell->Combos() : nullptr; }});
+  shell = std::make_unique<AppShell>(features);
+  shell->Start();
+  QCoreApplication::processEvents();
+  const auto registered = [&shell](const char* role) { return shell->Combos().Registered().count(QString::fromLatin1(role)) == 1; };
+  ASSERT_TRUE(registered("autoKeyboardToggle"));
+  EXPECT_FALSE(registered("reportKeyboard")) << "no consent yet";
+
+  shell->Combos().DisposeAll();
+  shell->Combos().RegisterAllCombos();
+  EXPECT_TRUE(registered("autoKeyboardToggle"));
+
+  ReportConsentStore().Save(true);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(registered("reportKeyboard"));
+  ReportConsentStore().Save(false);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(registered("reportKeyboard"));
+
+  ReportConsentStore().Save(consented);
+  shell->Dispose();
+  shell.reset();
+  TranscriptTimeline::SetSink(nullptr);
 }
 
 }  // namespace

@@ -9,7 +9,10 @@
 #include "Foundation/CoreBridge/DictationAudioAndDelivery.h"
 #include "Foundation/Stores/DictationSettingsStore.h"
 #include "Foundation/Stores/ReportConsentStore.h"
+#include "Hud/DictationHudView.h"
 #include "Shell/Dictation/DictationFeedback.h"
+#include "Shell/Dictation/DictationTranslation.h"
+#include "Shell/ProgramModelTasks.h"
 #include "Shell/Dictation/DictationSettingsAnswers.h"
 
 namespace {
@@ -96,6 +99,7 @@ class DictationFeedbackTest : public ::testing::Test {
         [this] { return static_cast<double>(now); },
         [] { return true; },
         [this] { return role; },
+        [this] { forgetNotice(); },
     };
     feedback = std::make_unique<DictationFeedback>(strings, hud, std::move(hooks));
   }
@@ -124,6 +128,7 @@ class DictationFeedbackTest : public ::testing::Test {
   std::optional<LiveDraftSnapshot> snapshot;
   std::int64_t foreground = 42;
   QString role = u"plainDictation"_s;
+  std::function<void()> forgetNotice = [] {};
   std::unique_ptr<DictationFeedback> feedback;
 };
 
@@ -159,6 +164,23 @@ TEST_F(DictationFeedbackTest, TheHudFollowsARunFromWarmUpToIdle) {
   EXPECT_FALSE(hud->visible);
   EXPECT_FALSE(feedback->Timer().isActive());
   EXPECT_EQ(sounds.size(), 2) << "a run that finished has no second stop sound";
+}
+
+// The capsule is kept between runs: a notice of a translation that could not run leaves it when
+// the next dictation warms up, whatever kind that one is.
+TEST_F(DictationFeedbackTest, ANewRunStartsWithoutTheLastRunsTranslationNotice) {
+  DictationHudView view(strings);
+  DictationTranslation::Wiring translating;
+  translating.HudView = [&view] { return &view; };
+  const auto translation = std::make_shared<DictationTranslation>(strings, std::move(translating));
+  ProgramModelTasks tasks({translation, nullptr, nullptr, {}});
+  forgetNotice = [&tasks] { tasks.ForgetTranslationNotice(); };
+  translation->ShowTranslationFailure(u"noDirectRoute"_s, u"de"_s, {u"en"_s});
+  ASSERT_TRUE(view.Element(u"LanguageNotice"_s)->isVisible());
+
+  Move(State::WarmingUp);
+  EXPECT_FALSE(view.Element(u"LanguageNotice"_s)->isVisible());
+  EXPECT_FALSE(translation->Notice().Shown);
 }
 
 TEST_F(DictationFeedbackTest, ACancelledWarmUpIsSilentAndAFailureFlashesForFourSeconds) {

@@ -96,9 +96,13 @@ TEST_F(HoverServicesTest, HoldingTheHoverKeysOverATextShowsItsTranslation) {
   services.HoverReleased();
   EXPECT_FALSE(panel->IsVisible()) << "released away from the panel";
 
+  // Pinned while the hover's refinement still runs, the panel shows its indicator.
+  services.Feature()->Refining = true;
   panel->PinForTools();
   PinnedTranslationWindow* pinned = services.Pinned();
   ASSERT_NE(pinned, nullptr);
+  EXPECT_TRUE(pinned->Element(u"Progress"_s)->isVisible());
+  services.Feature()->Refining = false;
   EXPECT_TRUE(pinned->Window().isVisible());
   EXPECT_EQ(pinned->OriginalText(), u"Доброго ранку."_s);
   EXPECT_EQ(pinned->TranslationText(), expected);
