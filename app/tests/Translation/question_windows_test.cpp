@@ -6,7 +6,6 @@
 #include <QtCore/QDir>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
-#include <QtGui/QKeyEvent>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 
@@ -73,9 +72,7 @@ TEST(QuestionWindowsTest, ANameIsTrimmedAndABlankOneIsNone) {
 // The key pressed on the open question, which it must answer; closed after, so that a question the
 // key left open answers as closed instead of waiting.
 void Press(QQuickWindow* window, int key) {
-  QCoreApplication::processEvents();
-  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-  QCoreApplication::sendEvent(window, &press);
+  PressKey(window, key);
   EXPECT_FALSE(window->isVisible()) << "the key left the question open: " << key;
   window->close();
 }
