@@ -563,7 +563,12 @@ QCoro::Task<void> HistoryWindow::OnDeleteMeeting() {
   Fill();
 }
 
-void HistoryWindow::OnClearAll() {
+QCoro::Task<void> HistoryWindow::OnClearAll() {
+  const QPointer<HistoryWindow> alive(this);
+  QCoro::Task<bool> asking = Ask(QStringLiteral("history.clearAll.confirmTitle"),
+                                 QStringLiteral("history.clearAll.confirmMessage"), QStringLiteral("history.clearAll"));
+  const bool confirmed = co_await asking;
+  if (!alive || !confirmed) co_return;
   StopAudio();
   try {
     for (const QString& entry : transcripts_.Load()) {
@@ -576,7 +581,7 @@ void HistoryWindow::OnClearAll() {
     }
   } catch (const std::exception&) {
     Raise(std::current_exception());
-    return;
+    co_return;
   }
   Q_EMIT Deleted(QStringLiteral("*"));
   Fill();

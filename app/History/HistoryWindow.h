@@ -120,7 +120,8 @@ class HistoryWindow : public QObject {
   void OnCopy();
   void OnDelete();
   void OnCopyContent();
-  void OnClearAll();
+  // Empties the whole history once the user confirms: it cannot be undone.
+  QCoro::Task<void> OnClearAll();
   // Names the shown meeting's speakers; the first time a notice says where the names stay.
   QCoro::Task<void> OnSpeakers();
   void TogglePlayback();

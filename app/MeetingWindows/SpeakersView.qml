@@ -22,6 +22,8 @@ Item {
     implicitWidth: 420
     implicitHeight: panel.implicitHeight
 
+    // The keys reach the root before any field has been clicked into.
+    focus: true
     Keys.onReturnPressed: root.confirmClicked()
     Keys.onEnterPressed: root.confirmClicked()
     Keys.onEscapePressed: root.cancelClicked()

@@ -29,6 +29,8 @@ Rectangle {
     implicitHeight: content.implicitHeight + 32
     gradient: Look.brushes.PanelBrush
 
+    // The keys reach the root before any field has been clicked into.
+    focus: true
     Keys.onReturnPressed: root.startClicked()
     Keys.onEnterPressed: root.startClicked()
 

@@ -41,6 +41,8 @@ class SummaryConfirmationWindow : public QObject {
   void Tick();
   void ShowCountdown();
   void StopCountdownForTools();
+  // Whether the stop button (or the shell) stopped the countdown: then nothing starts by itself.
+  bool CountdownStopped() const { return stopped_; }
   void StartForTools();
   // "found" (with the count), "notFound", "detecting", "single", "failed" or "unavailable".
   void ShowSpeakers(const QString& state, int count);

@@ -20,6 +20,8 @@ Item {
     implicitWidth: 380
     implicitHeight: panel.implicitHeight
 
+    // The keys reach the root before any field has been clicked into.
+    focus: true
     Keys.onReturnPressed: root.actionClicked()
     Keys.onEnterPressed: root.actionClicked()
 

@@ -1,8 +1,10 @@
-// The "hotkey" self-test: two combinations recorded into the plain dictation's shortcut through the
-// settings window, with key presses sent as the user's keyboard would, then the settings put back.
+// The "hotkey" self-test: two combinations recorded into the plain dictation's hold key (the modes
+// table's push-to-talk cell) through the settings window, with key presses sent as the user's
+// keyboard would, then the press-action store put back as it was.
 #include <QtQuick/QQuickItem>
 
-#include "Foundation/Stores/DictationSettingsStore.h"
+#include "Foundation/AppFolders.h"
+#include "Foundation/Stores/StoreFile.h"
 #include "SelfTest/KeySend.h"
 #include "SelfTest/SelfTest.h"
 #include "Settings/SettingsWindow.h"
@@ -22,15 +24,19 @@ struct HotkeySent {
   BYTE Key;
 };
 
+// The store's whole text, empty when there is no file.
+QString Stored(const QString& path) { return StoreFile::Exists(path) ? StoreFile::ReadText(path) : QString(); }
+
 }  // namespace
 
 int SelfTest::RunHotkey(AppShell& shell) {
-  const QString plain = QStringLiteral("plainDictation");
-  const QString field = QStringLiteral("comboForPlainDictation");
+  // The live plain-dictation key: what "comboForPlainDictation" held once seeded this store.
+  const QString role = QStringLiteral("pushToTalk");
+  const QString path = AppFolders::InRoot(QStringLiteral("press-actions.json"));
   Write(QStringLiteral("=== Самопроверка записи сочетания ==="));
-  DictationSettingsStore store;
-  const QString before = store.Load();
-  Fact(QStringLiteral("было"), Combo(before, field));
+  const bool existed = StoreFile::Exists(path);
+  const QString before = Stored(path);
+  Fact(QStringLiteral("было"), Combo(before, role));
 
   shell.OpenSettings();
   auto* window = dynamic_cast<SettingsWindow*>(shell.SettingsWindow());
@@ -42,14 +48,14 @@ int SelfTest::RunHotkey(AppShell& shell) {
   window->BringToForeground();
   Pump(HotkeySettle);
 
-  QQuickItem* button = window->RecorderFor(plain);
+  QQuickItem* button = window->RecorderFor(role);
   Fact(QStringLiteral("кнопка записи"), button != nullptr ? QStringLiteral("найдена") : QStringLiteral("НЕ НАЙДЕНА"));
   if (button == nullptr) return Show({{QStringLiteral("кнопка записи найдена"), false}});
 
   std::vector<Check> checks{{QStringLiteral("кнопка записи найдена"), true}};
   for (const HotkeySent& sent : {HotkeySent{QStringLiteral("Ctrl+Alt+E"), 0x45}, HotkeySent{QStringLiteral("Ctrl+Alt+Space"), 0x20}}) {
     // The page is drawn anew after every save: the button is looked up each time.
-    button = window->RecorderFor(plain);
+    button = window->RecorderFor(role);
     if (button == nullptr) {
       checks.emplace_back(sent.Name + QStringLiteral(" записался"), false);
       continue;
@@ -60,8 +66,8 @@ int SelfTest::RunHotkey(AppShell& shell) {
     Write(QStringLiteral("  кнопка говорит    «") + button->property("text").toString() + QStringLiteral("»"));
     KeySend::Combo(VkControl, VkAlt, sent.Key);
     Pump(HotkeySettle);
-    const int code = Code(store.Load(), field);
-    QQuickItem* after = window->RecorderFor(plain);
+    const int code = Code(Stored(path), role);
+    QQuickItem* after = window->RecorderFor(role);
     const QVariant content = after != nullptr ? after->property("text") : QVariant();
     const QString text = content.typeId() == QMetaType::QString ? content.toString() : QString();
     Write(QStringLiteral("  ") + sent.Name.leftJustified(16) + QStringLiteral(" код стал ") + QString::number(code) +
@@ -69,10 +75,14 @@ int SelfTest::RunHotkey(AppShell& shell) {
     checks.emplace_back(sent.Name + QStringLiteral(" записался"), code == sent.Key && text == sent.Name);
   }
 
-  store.Save(before);
-  const QString back = store.Load();
-  Fact(QStringLiteral("вернули на место"), Combo(back, field));
+  if (existed) {
+    StoreFile::Write(path, before);
+  } else {
+    StoreFile::Delete(path);
+  }
+  const QString back = Stored(path);
+  Fact(QStringLiteral("вернули на место"), Combo(back, role));
   Write(QString());
-  checks.emplace_back(QStringLiteral("настройки вернулись на место"), Code(back, field) == Code(before, field));
+  checks.emplace_back(QStringLiteral("настройки вернулись на место"), back == before);
   return Show(checks);
 }

@@ -98,8 +98,6 @@ QVariantMap SettingsWindow::DictationModesCard() {
   const QString howItWorks = Text("settings.howItWorks");
   return SettingsBlocks::Card(
       {table,
-       SettingsBlocks::Row(Text("menu.plainDictation"),
-                           KeyRecorder(QStringLiteral("comboForPlainDictation"), QStringLiteral("plainDictation"))),
        SettingsBlocks::Row(Text("settings.hotkey.copyLast"),
               KeyRecorder(QStringLiteral("comboForCopyLastDictation"), QStringLiteral("copyLastDictation"))),
        SettingsBlocks::Explanation(howItWorks, {Text("settings.hotkey.copyLastExplanation")}),

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QStringList>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QWindow>
 #include <QtQml/QQmlEngine>
 #include <QtQml/QQmlError>
 #include <QtQuick/QQuickItem>
@@ -29,6 +32,12 @@ class QmlWarnings {
 
 // What a click on a surface's button does: its clicked handler runs.
 inline void Click(QQuickItem* button) { QMetaObject::invokeMethod(button, "clicked"); }
+// A key pressed on a window, as its focused item hears it.
+inline void PressKey(QWindow* window, int key) {
+  QCoreApplication::processEvents();
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+  QCoreApplication::sendEvent(window, &press);
+}
 
 // An item of a drawn surface by name, where repeaters and loaders put their items too (they are
 // children in the item tree, not in the object tree).

@@ -141,7 +141,7 @@ void MeetingSummaryFlow::AskAboutSummary(const QString& text, std::int32_t secon
 void MeetingSummaryFlow::TickConfirmation() {
   if (!confirmation_ || !confirmation_->Window().isVisible()) return;
   confirmation_->Tick();
-  if (--confirmationSeconds_ <= 0) confirmation_->StartForTools();
+  if (--confirmationSeconds_ <= 0 && !confirmation_->CountdownStopped()) confirmation_->StartForTools();
 }
 
 QCoro::Task<> MeetingSummaryFlow::NameSpeakersFromConfirmation(QString id) {

@@ -345,14 +345,15 @@ QString SubtitleControl::Language(const QString& text) {
 }
 
 void SubtitleControl::RestoreFrame() {
+  // The toolkit gives screen areas, window positions and sizes all in device-independent units, so
+  // the rule sees them at scaling 1: a screen's own scaling would shrink its area a second time.
+  const auto displayOf = [](const QScreen& screen) {
+    return SubtitleFramePlacement::Display{PixelsOf(screen.availableGeometry()), 1.0};
+  };
   std::vector<SubtitleFramePlacement::Display> displays;
-  for (QScreen* screen : QGuiApplication::screens()) {
-    displays.push_back({PixelsOf(screen->availableGeometry()), screen->devicePixelRatio()});
-  }
+  for (QScreen* screen : QGuiApplication::screens()) displays.push_back(displayOf(*screen));
   std::optional<SubtitleFramePlacement::Display> primary;
-  if (QScreen* screen = QGuiApplication::primaryScreen()) {
-    primary = SubtitleFramePlacement::Display{PixelsOf(screen->availableGeometry()), screen->devicePixelRatio()};
-  }
+  if (QScreen* screen = QGuiApplication::primaryScreen()) primary = displayOf(*screen);
   const std::optional<Frame> restored = SubtitleFramePlacement::Restore(
       Frame::FromJson(ObjectIn(Look(), "frame")), displays, primary, SubtitlesWindow::MinimumWidth,
       SubtitlesWindow::MinimumHeight);

@@ -4,7 +4,8 @@ import QtQuick.Layouts
 import Pelkovox.Look
 
 // A short question over its owner window: a headline, an optional message or a name field, and
-// the confirm and cancel buttons. The C++ question hears the answer.
+// the cancel and confirm buttons. Return confirms and Escape cancels, from the name box too. The
+// C++ question hears the answer.
 Rectangle {
     id: root
     objectName: "Root"
@@ -23,23 +24,32 @@ Rectangle {
         return found === undefined ? "#FF808080" : found;
     }
 
-    implicitWidth: 360
-    implicitHeight: content.implicitHeight + 32
+    // The name prompt is the narrower of the two questions, with tighter margins.
+    readonly property int sideMargin: asksName ? 16 : 24
+    readonly property int topMargin: asksName ? 16 : 20
+
+    implicitWidth: asksName ? 340 : 380
+    implicitHeight: content.implicitHeight + 2 * topMargin
     color: brush("CardBrush")
+    focus: !asksName
+
+    Keys.onReturnPressed: root.confirmed(nameField.text)
+    Keys.onEnterPressed: root.confirmed(nameField.text)
+    Keys.onEscapePressed: root.cancelled()
 
     ColumnLayout {
         id: content
-        x: 16
-        y: 16
-        width: parent.width - 32
-        spacing: 10
+        x: root.sideMargin
+        y: root.topMargin
+        width: parent.width - 2 * root.sideMargin
+        spacing: root.asksName ? 12 : 14
 
         Text {
             textFormat: Text.PlainText
             objectName: "Title"
             Layout.fillWidth: true
             text: root.title
-            font.pixelSize: 14
+            font.pixelSize: root.asksName ? 14 : 16
             font.weight: 600
             wrapMode: Text.Wrap
             color: root.brush("ItemBrush")
@@ -50,7 +60,7 @@ Rectangle {
             Layout.fillWidth: true
             visible: root.message !== ""
             text: root.message
-            font.pixelSize: 12
+            font.pixelSize: 13
             wrapMode: Text.Wrap
             color: root.brush("HintBrush")
         }
@@ -67,14 +77,14 @@ Rectangle {
             Layout.alignment: Qt.AlignRight
             spacing: 8
             Button {
-                objectName: "Confirm"
-                text: root.confirmText
-                onClicked: root.confirmed(nameField.text)
-            }
-            Button {
                 objectName: "Cancel"
                 text: root.cancelText
                 onClicked: root.cancelled()
+            }
+            Button {
+                objectName: "Confirm"
+                text: root.confirmText
+                onClicked: root.confirmed(nameField.text)
             }
         }
     }

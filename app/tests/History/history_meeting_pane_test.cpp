@@ -145,12 +145,24 @@ TEST_F(MeetingPane, DeletingAsksFirstAndTakesTheManagedRecordingAlong) {
   EXPECT_TRUE(Rows().isEmpty());
 }
 
-TEST_F(MeetingPane, ClearAllEmptiesBothStoresWithoutAQuestion) {
+TEST_F(MeetingPane, ClearAllAsksFirstThenEmptiesBothStores) {
   AddMeeting(u"Budget review"_s, 100);
   Transcripts().Add(u"300"_s, u"history.source.dictation"_s, u"a dictation"_s, std::nullopt, std::nullopt, std::nullopt);
   Open();
+  std::vector<QString> asked;
+  bool answer = false;
+  window->SetQuestion([&](QString title, QString, QString) -> QCoro::Task<bool> {
+    asked.push_back(title);
+    co_return answer;
+  });
   std::vector<QString> deleted;
   QObject::connect(window.get(), &HistoryWindow::Deleted, [&deleted](const QString& id) { deleted.push_back(id); });
+  Click(Item("ClearAll"));
+  EXPECT_EQ(asked, std::vector<QString>{Tr("history.clearAll.confirmTitle")});
+  EXPECT_TRUE(deleted.empty()) << "declined: nothing changes";
+  EXPECT_EQ(Transcripts().Load().size(), 1);
+  EXPECT_EQ(Meetings().Index().size(), 1);
+  answer = true;
   Click(Item("ClearAll"));
   EXPECT_EQ(deleted, std::vector<QString>{u"*"_s});
   EXPECT_TRUE(Transcripts().Load().isEmpty());

@@ -100,6 +100,17 @@ TEST_F(SpeakersWindowTest, CancelOrAnyOtherCloseAnswersNone) {
   }
 }
 
+TEST_F(SpeakersWindowTest, ReturnConfirmsAndEscapeCancelsBeforeAnyBoxHasTheFocus) {
+  for (const auto& [key, expected] : {std::pair{int(Qt::Key_Return), std::optional<Names>(Names{})},
+                                      std::pair{int(Qt::Key_Escape), std::optional<Names>()}}) {
+    SpeakersWindow window(strings, {}, {});
+    window.Window().show();
+    PressKey(&window.Window(), key);
+    ASSERT_TRUE(window.Answer().has_value()) << key;
+    EXPECT_EQ(*window.Answer(), expected) << key;
+  }
+}
+
 // The open speakers dialog among the application's windows.
 QQuickItem* OpenDialogPart(const char* name) {
   for (QWindow* window : QGuiApplication::topLevelWindows()) {

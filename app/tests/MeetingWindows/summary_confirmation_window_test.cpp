@@ -73,6 +73,13 @@ TEST_F(SummaryConfirmationWindowTest, StartAndDeclineAnswerAndHide) {
   EXPECT_FALSE(window.Window().isVisible());
 }
 
+TEST_F(SummaryConfirmationWindowTest, ReturnStarts) {
+  window.Window().show();
+  PressKey(&window.Window(), Qt::Key_Return);
+  EXPECT_EQ(started->size(), 1u);
+  EXPECT_FALSE(window.Window().isVisible());
+}
+
 TEST_F(SummaryConfirmationWindowTest, TheSpeakersBlockFollowsTheDetectionState) {
   window.Window().show();
   EXPECT_FALSE(Shown("SpeakersBlock"));

@@ -67,6 +67,14 @@ TEST_F(SummaryProgressWindowTest, AWorkingJobMarksItsStagesAndShowsItsShare) {
   EXPECT_FALSE(TextOf("Percent").startsWith(u'-'));
 }
 
+TEST_F(SummaryProgressWindowTest, ReturnPressesTheOneButton) {
+  window.Window().show();
+  window.Expect(1, true, false, false, false);
+  const auto hide = Record<ProgressRaised>(&window, &SummaryProgressWindow::HideAsked);
+  for (const int key : {int(Qt::Key_Return), int(Qt::Key_Enter)}) PressKey(&window.Window(), key);
+  EXPECT_EQ(hide->size(), 2u);
+}
+
 TEST(SummaryProgressFigures, PercentTakesAHalfToTheEvenNeighbour) {
   const std::pair<double, QString> cases[] = {{0.625, u"62%"_s}, {0.635, u"64%"_s}, {0.645, u"64%"_s},
                                               {0.0, u"0%"_s},    {1.0, u"100%"_s},  {-0.2, u"0%"_s}};

@@ -260,6 +260,16 @@ struct Keys {
   void Up(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { recorder.KeyUp(key, modifiers.toInt()); }
 };
 
+TEST_F(SettingsWindowTest, TheModesCardRecordsThePressModesCopyLastAndReportLastOnly) {
+  auto window = Open(u"dictation"_s);
+  for (const QString& role : {u"pushToTalk"_s, u"pushToTalkTranslated"_s, u"secretary"_s, u"secretaryTranslated"_s,
+                              u"copyLastDictation"_s, u"reportLastDictation"_s}) {
+    EXPECT_NE(window->Recorder(role), nullptr) << role.toStdString();
+  }
+  // The plain hold key lives in the modes table; the old dictation combination changes nothing.
+  EXPECT_EQ(window->Recorder(u"plainDictation"_s), nullptr);
+}
+
 TEST_F(SettingsWindowTest, KeyRecorderKeepsAComboWithAModifierAndClearsOnBackspace) {
   auto window = Open(u"dictation"_s);
   ComboRecorder& recorder = *window->Recorder(u"copyLastDictation"_s);

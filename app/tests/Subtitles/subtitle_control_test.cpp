@@ -5,6 +5,8 @@
 
 #include <QtCore/QFile>
 #include <QtCore/QThreadPool>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 #include <QtWidgets/QMenu>
@@ -111,6 +113,33 @@ TEST_F(SubtitleControlTest, AMeetingWithoutSubtitlesOpensThemWithoutAHistoryOfTh
   EXPECT_FALSE(control->Exists());
   Settled();
   EXPECT_TRUE(TranscriptStore().Load().isEmpty());
+}
+
+// Also run on a screen scaled by 1.5 (see the test list), where the toolkit's units and the
+// screen's pixels differ.
+TEST_F(SubtitleControlTest, ASavedFrameComesBackWhereItWasAndShrinksOnlyToTheScreen) {
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  const struct {
+    const char* name;
+    QRect saved;
+    QRect restored;
+  } cases[] = {
+      {"in the bottom-right corner", {area.right() - 430, area.bottom() - 190, 420, 180},
+       {area.right() - 430, area.bottom() - 190, 420, 180}},
+      {"wider than the screen", {area.x(), area.y(), area.width() + 500, 180}, {area.x(), area.y(), area.width(), 180}},
+  };
+  for (const auto& c : cases) {
+    Json look = Look();
+    look["frame"] = {{"x", c.saved.x()}, {"y", c.saved.y()}, {"width", c.saved.width()}, {"height", c.saved.height()}};
+    SubtitleAppearanceStore().Save(QString::fromStdString(look.dump()));
+    control->MeetingStarted(u"Teams"_s, endMeeting);
+    ASSERT_TRUE(control->Exists()) << c.name;
+    const QQuickWindow& window = control->Window()->Window();
+    const auto sides = [](const QRect& r) { return std::array{r.x(), r.y(), r.width(), r.height()}; };
+    EXPECT_EQ(sides(QRect(window.position(), window.size())), sides(c.restored)) << c.name;
+    control->MeetingEnded();
+    Settled();
+  }
 }
 
 TEST_F(SubtitleControlTest, TheChosenSourceIsRememberedAndFoundAgainWhilePresent) {

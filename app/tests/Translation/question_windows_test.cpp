@@ -69,6 +69,38 @@ TEST(QuestionWindowsTest, ANameIsTrimmedAndABlankOneIsNone) {
   EXPECT_EQ(warnings.Text(), QString());
 }
 
+// The key pressed on the open question, which it must answer; closed after, so that a question the
+// key left open answers as closed instead of waiting.
+void Press(QQuickWindow* window, int key) {
+  PressKey(window, key);
+  EXPECT_FALSE(window->isVisible()) << "the key left the question open: " << key;
+  window->close();
+}
+
+TEST(QuestionWindowsTest, ReturnConfirmsAndEscapeCancelsEachQuestion) {
+  QmlWarnings warnings;
+  const Strings strings = Strings::For(u"en"_s);
+  QQuickWindow owner;
+  for (const auto& [key, expected] : {std::pair{int(Qt::Key_Return), true}, std::pair{int(Qt::Key_Enter), true},
+                                      std::pair{int(Qt::Key_Escape), false}}) {
+    QCoro::Task<bool> answer = ConfirmWindow::AskAsync(&owner, strings, u"Delete?"_s, u"For good."_s, u"Delete"_s);
+    QQuickWindow* question = Question(u"Delete?"_s);
+    ASSERT_NE(question, nullptr);
+    Press(question, key);
+    EXPECT_EQ(Await(std::move(answer)), expected) << key;
+  }
+  for (const auto& [key, expected] : {std::pair{int(Qt::Key_Return), std::optional<QString>(u"Ann"_s)},
+                                      std::pair{int(Qt::Key_Escape), std::optional<QString>()}}) {
+    QCoro::Task<std::optional<QString>> answer = AskNameWindow::AskAsync(&owner, u"Name"_s, u"Save"_s, u"Cancel"_s);
+    QQuickWindow* question = Question(u"Name"_s);
+    ASSERT_NE(question, nullptr);
+    QuestionPart(question, "Name")->setProperty("text", u" Ann "_s);
+    Press(question, key);
+    EXPECT_EQ(Await(std::move(answer)), expected) << key;
+  }
+  EXPECT_EQ(warnings.Text(), QString());
+}
+
 TEST(QuestionWindowsDrawing, DrawsEachQuestionInEachLanguage) {
   QmlWarnings warnings;
   QQuickWindow owner;

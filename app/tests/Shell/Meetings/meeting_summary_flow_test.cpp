@@ -208,6 +208,22 @@ TEST_F(MeetingSummaryFlowTest, EachSummaryEndsInItsOwnWindow) {
   EXPECT_EQ(warnings.Text(), QString());
 }
 
+TEST_F(MeetingSummaryFlowTest, AfterTheStopButtonNothingStartsBeforeTheUserAnswers) {
+  QmlWarnings warnings;
+  InstallRouteModel(models.path());
+  const QString id = Recorded(Json::array({{{"channel", "participants"}, {"originalText", "one"}, {"endOffset", 2}}}));
+  flow->AskAboutSummary(u"one"_s, 60, id);
+  SummaryConfirmationWindow* confirmation = flow->Confirmation();
+  ASSERT_NE(confirmation, nullptr) << flow->LastRefusal().toStdString();
+  confirmation->Window().show();
+  Click(confirmation->Element(u"StopCountdown"_s));
+  for (int second = 0; second <= MeetingSummaryFlow::CountdownSeconds; ++second) flow->TickConfirmation();
+  EXPECT_EQ(flow->Confirmation(), confirmation);
+  EXPECT_TRUE(confirmation->Window().isVisible());
+  EXPECT_EQ(flow->Progress(), nullptr);
+  EXPECT_EQ(warnings.Text(), QString());
+}
+
 TEST_F(MeetingSummaryFlowTest, SpeakersNamedFromTheConfirmationAreSavedOnTheRecordAndTheMeetingsAudioIsOpened) {
   QmlWarnings warnings;
   InstallRouteModel(models.path());
