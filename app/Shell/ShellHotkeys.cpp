@@ -9,8 +9,8 @@
 #include "Foundation/Stores/PressActionComboStore.h"
 #include "Foundation/Stores/StartStopComboStore.h"
 #include "Hud/VoicePromptVisibility.h"
-#include "SmartKeyboard/SmartKeyboardSettings.h"
 #include "Shell/Hover/HoverServices.h"
+#include "SmartKeyboard/SmartKeyboardSettings.h"
 
 namespace {
 
