@@ -408,19 +408,6 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
   subtitles->RefreshSettingsSection = [&shell] {
     if (shell && shell->SettingsWindow() != nullptr) shell->OpenSettingsSection(QStringLiteral("subtitles"));
   };
-  StartupProblemsFeature::WireInto(
-      features, !arguments.isEmpty(),
-      [&shell] {
-        std::vector<std::pair<QString, SystemFailureException>> refused;
-        if (shell) {
-          for (const auto& [role, failure] : shell->Combos().Refused()) refused.emplace_back(role, failure);
-        }
-        return refused;
-      },
-      [&shell] { return shell && shell->Combos().PressActionsSetAside(); },
-      [&shell](const StartupSettingsPlace& place) {
-        if (shell) shell->OpenSettingsSection(place.Section);
-      });
   const std::weak_ptr<MeetingControl> summarizing = meetingControl;
   const std::shared_ptr<HistoryFeature> history =
       HistoryFeature::WireInto(features, [summarizing](const QString& id, const QString& language) {
@@ -444,6 +431,12 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
     if (shell) shell->OpenHistory(QString(), QString());
   };
   const std::shared_ptr<FirstRun> firstRun = FirstRun::WireInto(features, std::move(firstRunHooks));
+  // Wired over the first run, whose open wizard keeps the start-up problems shut.
+  StartupProblemsFeature::WireInto(
+      features, !arguments.isEmpty(), [&shell]() -> const ShellHotkeys* { return shell ? &shell->Combos() : nullptr; },
+      [&shell](const StartupSettingsPlace& place) {
+        if (shell) shell->OpenSettingsSection(place.Section);
+      });
   ShellAccount::Wiring accounting;
   accounting.Texts = &AppShell::InterfaceStrings;
   accounting.OpenSitePage = [&shell](const QString& page) {

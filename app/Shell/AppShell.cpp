@@ -117,6 +117,8 @@ void AppShell::MakeDictationWiring() {
   combos.RegisterSmartKeyboard = [this] {
     if (!disposed_) features_.Services->RegisterSmartKeyboardHotkeys();
   };
+  combos.SmartKeyboardUndoModifier = [this] { return features_.Services->SmartKeyboardUndoModifier(); };
+  combos.Text = [this](const QString& key) { return strings_.get_Item(key); };
   combos_ = std::make_unique<ShellHotkeys>(std::move(combos));
 }
 

@@ -209,6 +209,9 @@ class ShellServices {
   virtual bool SmartKeyboardOffered() const { return false; }
   // Whether the running smart keyboard's raw-input watch is active; none while it does not run.
   virtual std::optional<bool> SmartKeyboardWatching() const { return std::nullopt; }
+  // The modifier whose double tap undoes the running smart keyboard's last repair (0 Shift,
+  // 1 Control, 2 Alt); none while it does not run or when the undo is a key combination.
+  virtual std::optional<int> SmartKeyboardUndoModifier() const { return std::nullopt; }
   virtual std::optional<CoreBridge::HuntMenuState> HuntState() const { return std::nullopt; }
   // Refused key combinations and a denied microphone, for the menu's warnings.
   virtual bool HotkeyWarning() const { return false; }

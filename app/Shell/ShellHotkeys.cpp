@@ -1,6 +1,8 @@
 #include "Shell/ShellHotkeys.h"
 
 #include "Foundation/AppLog.h"
+#include "Foundation/CoreBridge/Interface.h"
+#include "Foundation/Stores/AutoKeyboardStore.h"
 #include "Foundation/Stores/DictationSettingsStore.h"
 #include "Foundation/Stores/HoverSettingsStore.h"
 #include "Foundation/Stores/MeetingSettingsStore.h"
@@ -8,6 +10,7 @@
 #include "Foundation/Stores/StartStopComboStore.h"
 #include "Hud/VoicePromptVisibility.h"
 #include "Shell/Hover/HoverServices.h"
+#include "SmartKeyboard/SmartKeyboardSettings.h"
 
 namespace {
 
@@ -293,6 +296,7 @@ QString ShellHotkeys::DescribeWithoutCore(const KeyCombo& combination, bool spel
 }
 
 QString ShellHotkeys::ShortcutFor(const QString& role, bool spelled) const {
+  if (role == QLatin1String("autoKeyboardUndo")) return AutoKeyboardUndoLabel();
   if (PushKeyOf(role)) {
     if (std::optional<QString> label = PressActionLabel(role, spelled, true)) return *label;
   }
@@ -352,6 +356,23 @@ std::optional<KeyCombo> ShellHotkeys::ConfiguredShortcut(const QString& role) {
   }
   const Json settings = DictationSettings();
   return ComboFrom(Member(settings, FieldFor(role)));
+}
+
+QString ShellHotkeys::AutoKeyboardUndoLabel() const {
+  if (IsRegistered(QStringLiteral("autoKeyboardUndo"))) {
+    try {
+      const Json settings = SmartKeyboardSettings::FromText(AutoKeyboardStore().Load()).Value("undo");
+      const Json* combo = settings.is_object() ? Member(settings, QStringLiteral("combo")) : nullptr;
+      if (const std::optional<KeyCombo> combination = ComboFrom(combo)) return Describe(*combination, true);
+    } catch (const std::exception& failure) {
+      AppLog::Note(QStringLiteral("Smart Keyboard: сочетания не прочитались — ") + AppLog::Loggable(failure));
+    }
+  }
+  const std::optional<int> modifier = with_.SmartKeyboardUndoModifier ? with_.SmartKeyboardUndoModifier() : std::nullopt;
+  static const QStringList names{QStringLiteral("shift"), QStringLiteral("control"), QStringLiteral("option")};
+  if (!modifier || *modifier < 0 || *modifier >= names.size() || !with_.Text) return {};
+  const QString key = CoreBridge::ShortcutLabel({names[*modifier]}, QStringLiteral("windows"));
+  return with_.Text(QStringLiteral("keyCombo.twice")).replace(QStringLiteral("{0}"), key);
 }
 
 QString ShellHotkeys::PasteLastLabel() {

@@ -37,6 +37,10 @@ class ShellHotkeys {
     std::function<void()> HoverReleased;
     // Registers the smart keyboard's combinations and the keyboard report's.
     std::function<void()> RegisterSmartKeyboard;
+    // The running smart keyboard's undo modifier (0 Shift, 1 Control, 2 Alt), none without one.
+    std::function<std::optional<int>()> SmartKeyboardUndoModifier;
+    // The interface text of a key in the current language.
+    std::function<QString(const QString& key)> Text;
   };
 
   explicit ShellHotkeys(Wiring wiring);
@@ -80,6 +84,8 @@ class ShellHotkeys {
   // The hover settings' "modifiers"; 0 when absent or unreadable.
   static int HoverModifiers();
   static QString PasteLastLabel();
+  // The undo combination when it is registered, else the double tap of the undo modifier.
+  QString AutoKeyboardUndoLabel() const;
 
  private:
   void RegisterPressActionPair(const QString& role, const QString& holdSlot, const Json* hold,

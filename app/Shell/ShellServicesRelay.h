@@ -21,6 +21,7 @@ class ShellServicesRelay : public ShellServices {
   void HuntAccountChanged() override { inner_->HuntAccountChanged(); }
   bool SmartKeyboardOffered() const override { return inner_->SmartKeyboardOffered(); }
   std::optional<bool> SmartKeyboardWatching() const override { return inner_->SmartKeyboardWatching(); }
+  std::optional<int> SmartKeyboardUndoModifier() const override { return inner_->SmartKeyboardUndoModifier(); }
   std::optional<CoreBridge::HuntMenuState> HuntState() const override { return inner_->HuntState(); }
   bool HotkeyWarning() const override { return inner_->HotkeyWarning(); }
   bool PermissionsWarning() const override { return inner_->PermissionsWarning(); }

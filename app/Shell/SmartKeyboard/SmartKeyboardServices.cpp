@@ -14,6 +14,7 @@
 #include "Foundation/Stores/ReportConsentStore.h"
 #include "Shell/ShellHotkeys.h"
 #include "SmartKeyboard/SmartKeyboardController.h"
+#include "SmartKeyboard/SmartKeyboardSettings.h"
 #include "Speech/FailureTypeName.h"
 #include "Translation/LanguageModel.h"
 #include "Translation/TermJudgeModelInstaller.h"
@@ -219,6 +220,16 @@ bool SmartKeyboardServices::SmartKeyboardOffered() const { return CurrentAvailab
 std::optional<bool> SmartKeyboardServices::SmartKeyboardWatching() const {
   const SmartKeyboardController* controller = Controller();
   return controller != nullptr ? std::optional<bool>(controller->Watching()) : std::nullopt;
+}
+
+std::optional<int> SmartKeyboardServices::SmartKeyboardUndoModifier() const {
+  if (Controller() == nullptr) return std::nullopt;
+  try {
+    return SmartKeyboardSettings::FromText(AutoKeyboardStore().Load()).UndoModifier();
+  } catch (const std::exception&) {
+    // The menu asks on every refresh; the unreadable file is logged where the settings are read.
+    return std::nullopt;
+  }
 }
 
 void SmartKeyboardServices::ToggleSmartKeyboard() {

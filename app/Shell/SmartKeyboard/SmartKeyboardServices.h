@@ -49,6 +49,7 @@ class SmartKeyboardServices : public ShellServicesRelay {
   void StartSmartKeyboard() override;
   bool SmartKeyboardOffered() const override;
   std::optional<bool> SmartKeyboardWatching() const override;
+  std::optional<int> SmartKeyboardUndoModifier() const override;
   void ToggleSmartKeyboard() override;
   void UndoSmartKeyboard() override;
   void ConvertSmartKeyboardSelection() override;

@@ -3,8 +3,10 @@
 #include <QtQuick/QQuickWindow>
 
 #include "Foundation/AppLog.h"
-#include "Foundation/CoreBridge/Interface.h"
+#include "Foundation/Stores/AutoKeyboardStore.h"
+#include "Foundation/Stores/HoverSettingsStore.h"
 #include "Foundation/Stores/StartupProblemsStore.h"
+#include "Settings/SettingsCombos.h"
 #include "Shell/AppShell.h"
 #include "Shell/ShellHotkeys.h"
 #include "Windows/WindowsPermissions.h"
@@ -81,35 +83,48 @@ QCoro::Task<void> StartupProblemsFeature::OpenSettings(StartupProblem problem) {
   }
 }
 
-void StartupProblemsFeature::WireInto(
-    ShellFeatures& features, bool startedWithArguments,
-    std::function<std::vector<std::pair<QString, SystemFailureException>>()> refused,
-    std::function<bool()> pressActionsReset, std::function<void(const StartupSettingsPlace&)> openSettings) {
+std::shared_ptr<StartupProblemsFeature> StartupProblemsFeature::WireInto(
+    ShellFeatures& features, bool startedWithArguments, std::function<const ShellHotkeys*()> combos,
+    std::function<void(const StartupSettingsPlace&)> openSettings) {
   auto permissions = std::make_shared<WindowsPermissions>();
   std::shared_ptr<ShellServices> services = features.Services;
   std::shared_ptr<ShellWindows> windows = features.Windows;
-  // Until the settings window names each combination, the menu's title of the role stands in.
-  const QMap<QString, QString> titleKeys = CoreBridge::MenuLabelKeys();
   RefusedLabelSources labels{
-      [](const QString&) { return std::optional<QString>(); },
-      [] { return QStringLiteral("{}"); },
-      [] { return QStringLiteral("{}"); },
+      [combos](const QString& role) -> std::optional<QString> {
+        const ShellHotkeys* shell = combos();
+        // A refused press action is not registered: its stored combination is named all the same.
+        return shell != nullptr ? shell->PressActionLabel(role, true, false) : std::nullopt;
+      },
+      [] { return HoverSettingsStore().Load(); },
+      [] { return AutoKeyboardStore().Load(); },
       [](const QString& role) {
         const std::optional<KeyCombo> combination = ShellHotkeys::ConfiguredShortcut(role);
-        return combination ? ShellHotkeys::Describe(*combination, false) : QString();
+        return combination ? ShellHotkeys::Describe(*combination, true) : QString();
       },
-      [](const KeyCombo& combo) { return ShortcutText::Label(combo, false); },
+      [](const KeyCombo& combo) { return ShellHotkeys::Describe(combo, true); },
   };
   StartupProblemsSources sources{
       [permissions] { return permissions->State(SystemPermission::Microphone) == PermissionState::Denied; },
-      std::move(refused),
-      [titleKeys](const QString& role) { return titleKeys.value(role, role); },
+      [combos] {
+        std::vector<std::pair<QString, SystemFailureException>> refused;
+        if (const ShellHotkeys* shell = combos()) {
+          for (const auto& [role, failure] : shell->Refused()) refused.emplace_back(role, failure);
+        }
+        return refused;
+      },
+      &SettingsCombos::HotkeyTitleKey,
       [labels](const QString& role) { return RefusedShortcutLabel(labels, role); },
-      std::move(pressActionsReset),
+      [combos] {
+        const ShellHotkeys* shell = combos();
+        return shell != nullptr && shell->PressActionsSetAside();
+      },
   };
   Hooks hooks{
       [sources] { return ReadStartupProblems(sources); },
-      [] { return false; },
+      [weak = std::weak_ptr(windows)] {
+        const auto inner = weak.lock();
+        return inner && inner->FirstRunOpen();
+      },
       [dictation = features.Dictation, secretary = features.Secretary] {
         return dictation->State() != DictationSession::State::Idle || secretary->Exists();
       },
@@ -122,6 +137,7 @@ void StartupProblemsFeature::WireInto(
                                                           startedWithArguments);
   features.Windows = std::make_shared<StartupProblemsWindows>(windows, feature);
   features.Services = std::make_shared<StartupProblemsServices>(services, feature);
+  return feature;
 }
 
 StartupProblemsWindows::StartupProblemsWindows(std::shared_ptr<ShellWindows> inner,

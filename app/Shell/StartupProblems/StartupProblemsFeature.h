@@ -15,6 +15,8 @@
 #include "Shell/StartupProblems/StartupProblemsReading.h"
 #include "Shell/StartupProblems/StartupProblemsWindow.h"
 
+class ShellHotkeys;
+
 // The shell's side of the start-up problems: the automatic showing a few seconds after start, the
 // menu's warnings and entry, the window and the cards' buttons. On the UI thread.
 class StartupProblemsFeature : public QObject {
@@ -38,13 +40,13 @@ class StartupProblemsFeature : public QObject {
   ~StartupProblemsFeature() override;
 
   // Wraps the features' windows and services with the program's start-up problems, read from the
-  // system's microphone permission, the combinations `refused` gives and whether the press
-  // combinations were reset (`pressActionsReset`); a card's fix opens the settings through
-  // `openSettings`.
-  static void WireInto(ShellFeatures& features, bool startedWithArguments,
-                       std::function<std::vector<std::pair<QString, SystemFailureException>>()> refused,
-                       std::function<bool()> pressActionsReset,
-                       std::function<void(const StartupSettingsPlace&)> openSettings);
+  // system's microphone permission and the shell's key combinations (`combos`, none before the
+  // shell exists: their refusals and whether the press combinations were reset); the first-run
+  // wizard of the wrapped windows keeps the window shut, and a card's fix opens the settings
+  // through `openSettings`.
+  static std::shared_ptr<StartupProblemsFeature> WireInto(ShellFeatures& features, bool startedWithArguments,
+                                                          std::function<const ShellHotkeys*()> combos,
+                                                          std::function<void(const StartupSettingsPlace&)> openSettings);
 
   // The start-up timer's turn: opens the window when this run's one chance finds unsilenced problems.
   void CheckAtStartup();

@@ -5,6 +5,7 @@
 #include "Foundation/Stores/MeetingSettingsStore.h"
 #include "Foundation/Stores/PressActionComboStore.h"
 #include "Shell/ShellHotkeys.h"
+#include "Shell/StartupProblems/StartupProblemsFeature.h"
 #include "Windows/MessageWindow.h"
 #include "Windows/MessagePump.h"
 #include "Windows/Win32/NativeMethods.h"
@@ -282,6 +283,39 @@ TEST_F(ShellHotkeysTest, HoverModifiersHeld) {
   combos->RegisterHoverHold();
   EXPECT_FALSE(combos->Registered().count(QStringLiteral("hover")));
   EXPECT_TRUE(combos->Refused().count(QStringLiteral("hover")));
+}
+
+// The windows of a first run whose wizard the test opens and closes.
+class WizardWindows : public ShellWindows {
+ public:
+  bool FirstRunOpen() const override { return open; }
+  bool open = false;
+};
+
+TEST_F(ShellHotkeysTest, TheStartupProblemsNameARefusedCombinationByItsSettingsTitleAndWaitForTheWizard) {
+  driver.HoldComboAsOtherApp(MOD_CONTROL | MOD_ALT, 'S');
+  combos->RegisterStartStop();
+  ShellFeatures features;
+  const auto wizard = std::make_shared<WizardWindows>();
+  features.Windows = wizard;
+  const std::shared_ptr<StartupProblemsFeature> feature = StartupProblemsFeature::WireInto(
+      features, false, [this]() -> const ShellHotkeys* { return combos.get(); }, [](const StartupSettingsPlace&) {});
+
+  const StartupProblemsSnapshot read = feature->Read();
+  ASSERT_TRUE(read.HasHotkeyWarning());
+  const std::vector<StartupHotkeyIssue>& issues = read.Problems.back().Hotkeys;
+  ASSERT_EQ(issues.size(), 1u);
+  EXPECT_EQ(issues[0].Action, QStringLiteral("startStop"));
+  EXPECT_EQ(issues[0].TitleKey, QStringLiteral("settings.hotkey.startStop"));
+  EXPECT_EQ(issues[0].Shortcut, ShellHotkeys::Describe(KeyCombo{'S', ComboControl | ComboAlt}, true));
+
+  wizard->open = true;
+  features.Windows->OpenStartupProblems();
+  EXPECT_EQ(feature->Window(), nullptr) << "not over the first-run wizard";
+  wizard->open = false;
+  features.Windows->OpenStartupProblems();
+  EXPECT_NE(feature->Window(), nullptr);
+  feature->Dispose();
 }
 
 }  // namespace

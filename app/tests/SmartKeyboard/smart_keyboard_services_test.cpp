@@ -168,4 +168,29 @@ TEST_F(SmartKeyboardServicesTest, ItsCombinationsComeBackWithTheShellsAndTheRepo
   TranscriptTimeline::SetSink(nullptr);
 }
 
+// The tray names the smart keyboard's undo: its combination while that is registered, else the
+// double tap of its modifier while the keyboard runs, in the interface's language.
+TEST_F(SmartKeyboardServicesTest, TheTrayNamesTheUndoItsCombinationOrTheDoubleTapOfItsModifier) {
+  std::unique_ptr<AppShell> shell;
+  ShellFeatures features;
+  SmartKeyboardServices::WireInto(features, {[&shell]() -> ShellHotkeys* { return shell ? &shell->Combos() : nullptr; }});
+  shell = std::make_unique<AppShell>(features);
+  const auto undoShortcut = [&shell] { return shell->Describe(QStringLiteral("autoKeyboardUndo")).Shortcut.value_or(QString()); };
+  AutoKeyboardStore().Save(CoreBridge::LayoutFixSettingsClamp(QStringLiteral(R"({"undo":{"kind":"doubleAlt"}})")));
+  EXPECT_EQ(undoShortcut(), QString()) << "the keyboard does not run yet";
+
+  shell->Start();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(undoShortcut(), QStringLiteral("Alt twice"));
+
+  AutoKeyboardStore().Save(CoreBridge::LayoutFixSettingsClamp(
+      QStringLiteral(R"({"undo":{"kind":"combo","combo":{"keyCode":90,"modifiers":6}}})")));
+  shell->Combos().RegisterAllCombos();
+  EXPECT_EQ(undoShortcut(), QStringLiteral("Ctrl + Alt + Z"));
+
+  shell->Dispose();
+  shell.reset();
+  TranscriptTimeline::SetSink(nullptr);
+}
+
 }  // namespace

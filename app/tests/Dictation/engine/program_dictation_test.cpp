@@ -64,6 +64,16 @@ class ProgramDictationTest : public FieldTest {
 
   QString Log() const { return AppLog::Snapshot().join(u'\n'); }
 
+  // Speaks the recording into the microphone and taps the secretary on and, once it has heard
+  // something, off again; returns when the dictation is idle.
+  void DictateWithTheSecretary(AppShell& shell, ProgramDictation& dictation) {
+    driver.Speak(microphone, ReadWav(QStringLiteral(PELKO_DICTATION_AUDIO)));
+    shell.OnAction(u"secretary"_s);
+    ASSERT_TRUE(EventsUntil([&] { return !dictation.Session().SecretaryText().trimmed().isEmpty(); }));
+    shell.OnAction(u"secretary"_s);  // the second tap stops it
+    ASSERT_TRUE(EventsUntil([&] { return dictation.State() == State::Idle; })) << Log().toStdString();
+  }
+
   ToyModelFolder model;
   desk::u32 field = 0;
   std::u16string microphone;
@@ -77,11 +87,7 @@ TEST_F(ProgramDictationTest, ATappedDictationIsRememberedAndItsRecogniserTakesTh
   // Not started: nothing of the program runs but the dictation; the finish sends the pieces.
   shell = std::make_unique<AppShell>(features);
 
-  driver.Speak(microphone, ReadWav(QStringLiteral(PELKO_DICTATION_AUDIO)));
-  shell->OnAction(u"secretary"_s);
-  ASSERT_TRUE(EventsUntil([&] { return !dictation->Session().SecretaryText().trimmed().isEmpty(); }));
-  shell->OnAction(u"secretary"_s);  // the second tap stops it
-  ASSERT_TRUE(EventsUntil([&] { return dictation->State() == State::Idle; })) << Log().toStdString();
+  ASSERT_NO_FATAL_FAILURE(DictateWithTheSecretary(*shell, *dictation));
   EXPECT_TRUE(dictation->Failure().isEmpty()) << dictation->Failure().toStdString();
   EXPECT_TRUE(Log().contains(u"модель открывается, потоков 1"_s)) << Log().toStdString();
 
@@ -110,11 +116,7 @@ TEST_F(ProgramDictationTest, PasteLastFromTheTrayTypesTheLastDictationAgain) {
   const ShellFeatures features = Program::Features({}, shell);
   auto dictation = std::static_pointer_cast<ProgramDictation>(features.Dictation);
   shell = std::make_unique<AppShell>(features);
-  driver.Speak(microphone, ReadWav(QStringLiteral(PELKO_DICTATION_AUDIO)));
-  shell->OnAction(u"secretary"_s);
-  ASSERT_TRUE(EventsUntil([&] { return !dictation->Session().SecretaryText().trimmed().isEmpty(); }));
-  shell->OnAction(u"secretary"_s);
-  ASSERT_TRUE(EventsUntil([&] { return dictation->State() == State::Idle; })) << Log().toStdString();
+  ASSERT_NO_FATAL_FAILURE(DictateWithTheSecretary(*shell, *dictation));
   const std::u16string dictated = driver.FieldText(field);
   ASSERT_FALSE(QString::fromStdU16String(dictated).trimmed().isEmpty());
 
