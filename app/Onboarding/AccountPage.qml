@@ -10,6 +10,7 @@ Column {
     property alias headline: headlineText.text
     property alias emailLabel: emailLabelText.text
     property alias passwordLabel: passwordLabelText.text
+    property alias revealText: reveal.text
     property alias signInText: signIn.text
     property alias orText: orLabel.text
     property alias cancelText: cancel.text
@@ -123,8 +124,41 @@ Column {
                         objectName: "Password"
                         Accessible.name: passwordLabelText.text
                         onEntered: page.enterIn(password)
-                        echoMode: TextInput.Password
+                        echoMode: reveal.checked ? TextInput.Normal : TextInput.Password
                         passwordCharacter: "•"
+                        rightPadding: reveal.width + 6
+                        // Shows the typed password as text while it is on, so the user can check it.
+                        Controls.AbstractButton {
+                            id: reveal
+                            objectName: "revealPasswordButton"
+                            anchors.right: parent.right
+                            width: 34
+                            height: parent.height
+                            checkable: true
+                            focusPolicy: Qt.NoFocus
+                            Accessible.name: text
+                            background: null
+                            contentItem: Canvas {
+                                readonly property color ink: Kit.brush(reveal.checked ? "ItemBrush" : "HintBrush")
+                                onInkChanged: requestPaint()
+                                onPaint: {
+                                    const ctx = getContext("2d")
+                                    const middle = height / 2
+                                    ctx.reset()
+                                    ctx.strokeStyle = ink
+                                    ctx.fillStyle = ink
+                                    ctx.lineWidth = 1.5
+                                    ctx.beginPath()
+                                    ctx.moveTo(8, middle)
+                                    ctx.quadraticCurveTo(width / 2, middle - 9, width - 8, middle)
+                                    ctx.quadraticCurveTo(width / 2, middle + 9, 8, middle)
+                                    ctx.stroke()
+                                    ctx.beginPath()
+                                    ctx.arc(width / 2, middle, 2.5, 0, 2 * Math.PI)
+                                    ctx.fill()
+                                }
+                            }
+                        }
                     }
                 }
                 Accent {
