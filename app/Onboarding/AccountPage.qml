@@ -138,24 +138,24 @@ Column {
                             focusPolicy: Qt.NoFocus
                             Accessible.name: text
                             background: null
-                            contentItem: Canvas {
+                            // An eye: a pill outline with the pupil in its middle.
+                            contentItem: Item {
                                 readonly property color ink: Kit.brush(reveal.checked ? "ItemBrush" : "HintBrush")
-                                onInkChanged: requestPaint()
-                                onPaint: {
-                                    const ctx = getContext("2d")
-                                    const middle = height / 2
-                                    ctx.reset()
-                                    ctx.strokeStyle = ink
-                                    ctx.fillStyle = ink
-                                    ctx.lineWidth = 1.5
-                                    ctx.beginPath()
-                                    ctx.moveTo(8, middle)
-                                    ctx.quadraticCurveTo(width / 2, middle - 9, width - 8, middle)
-                                    ctx.quadraticCurveTo(width / 2, middle + 9, 8, middle)
-                                    ctx.stroke()
-                                    ctx.beginPath()
-                                    ctx.arc(width / 2, middle, 2.5, 0, 2 * Math.PI)
-                                    ctx.fill()
+                                Rectangle {
+                                    anchors.centerIn: parent
+                                    width: 18
+                                    height: 10
+                                    radius: 5
+                                    color: "transparent"
+                                    border.width: 1.5
+                                    border.color: parent.ink
+                                }
+                                Rectangle {
+                                    anchors.centerIn: parent
+                                    width: 5
+                                    height: 5
+                                    radius: 2.5
+                                    color: parent.ink
                                 }
                             }
                         }
