@@ -81,9 +81,9 @@ QVariantMap SettingsWindow::TranslationPairsCard() {
   const std::shared_ptr<TranslationLanguagesModel> languages = LanguagesOrTrouble();
   if (!languages) return Card(items);
   FollowLanguages(languages);
-  items.append(Button(Text("settings.translation.readiness.checkAgain"), Act([this, languages](const QVariant&) {
-                        CheckPairsAgainAsync(QPointer<SettingsWindow>(this), languages);
-                      })));
+  items.append(Split({}, {Button(Text("settings.translation.readiness.checkAgain"), Act([this, languages](const QVariant&) {
+                                CheckPairsAgainAsync(QPointer<SettingsWindow>(this), languages);
+                              }))}));
   const CoreBridge::TranslationLanguagesSummaryRecord snapshot = languages->Snapshot();
   // The core lists every direction that touches a chosen language (the languages model plans routes
   // for all of them); a pair joins two chosen languages, so the rest are left out here.

@@ -201,6 +201,7 @@ QVariantList Flattened(const QVariantList& blocks) {
     all.append(map);
     if (map.contains(u"items"_s)) all.append(Flattened(map.value(u"items"_s).toList()));
     if (map.contains(u"control"_s)) all.append(map.value(u"control"_s));
+    for (const QString& side : {u"left"_s, u"right"_s}) all.append(Flattened(map.value(side).toList()));
   }
   return all;
 }
