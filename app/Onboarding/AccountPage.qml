@@ -10,6 +10,7 @@ Column {
     property alias headline: headlineText.text
     property alias emailLabel: emailLabelText.text
     property alias passwordLabel: passwordLabelText.text
+    property alias revealText: reveal.text
     property alias signInText: signIn.text
     property alias orText: orLabel.text
     property alias cancelText: cancel.text
@@ -123,8 +124,41 @@ Column {
                         objectName: "Password"
                         Accessible.name: passwordLabelText.text
                         onEntered: page.enterIn(password)
-                        echoMode: TextInput.Password
+                        echoMode: reveal.checked ? TextInput.Normal : TextInput.Password
                         passwordCharacter: "•"
+                        rightPadding: reveal.width + 6
+                        // Shows the typed password as text while it is on, so the user can check it.
+                        Controls.AbstractButton {
+                            id: reveal
+                            objectName: "revealPasswordButton"
+                            anchors.right: parent.right
+                            width: 34
+                            height: parent.height
+                            checkable: true
+                            focusPolicy: Qt.NoFocus
+                            Accessible.name: text
+                            background: null
+                            // An eye: a pill outline with the pupil in its middle.
+                            contentItem: Item {
+                                readonly property color ink: Kit.brush(reveal.checked ? "ItemBrush" : "HintBrush")
+                                Rectangle {
+                                    anchors.centerIn: parent
+                                    width: 18
+                                    height: 10
+                                    radius: 5
+                                    color: "transparent"
+                                    border.width: 1.5
+                                    border.color: parent.ink
+                                }
+                                Rectangle {
+                                    anchors.centerIn: parent
+                                    width: 5
+                                    height: 5
+                                    radius: 2.5
+                                    color: parent.ink
+                                }
+                            }
+                        }
                     }
                 }
                 Accent {

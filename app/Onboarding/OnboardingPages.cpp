@@ -35,6 +35,7 @@ QQuickItem* AccountPage(OnboardingWindow& window) {
        {u"headline"_s, strings.get_Item(u"onboarding.account.headline"_s)},
        {u"emailLabel"_s, strings.get_Item(u"login.email"_s)},
        {u"passwordLabel"_s, strings.get_Item(u"login.password"_s)},
+       {u"revealText"_s, strings.get_Item(u"onboarding.account.showPassword"_s)},
        {u"signInText"_s, strings.get_Item(u"login.signIn"_s)},
        {u"orText"_s, strings.get_Item(u"windows.onboarding.account.or"_s)},
        {u"cancelText"_s, strings.get_Item(u"google.cancel"_s)},

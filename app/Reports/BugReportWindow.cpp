@@ -89,8 +89,8 @@ void BugReportWindow::Relanguage(Strings strings) {
                                  {QStringLiteral("meToo"), Text("bugReport.form.meToo")},
                                  {QStringLiteral("send"), Text("bugReport.send")},
                                  {QStringLiteral("openReports"), Text("bugReport.form.openReports")},
-                                 {QStringLiteral("consentBanner"), Text("bugReport.consent.banner")},
-                                 {QStringLiteral("consentAction"), Text("bugReport.consent.action")},
+                                 {QStringLiteral("consentBanner"), ReportsPresentation::ConsentBannerText(strings_)},
+                                 {QStringLiteral("consentAction"), Text("reports.consent.go")},
                                  {QStringLiteral("versions"),
                                   ReportsPresentation::Formatted(
                                       Text("bugReport.form.versions"),

@@ -12,6 +12,7 @@
 #include "Foundation/CoreBridge/BugReportAndLog.h"
 #include "Foundation/CoreRefusedException.h"
 #include "Foundation/OnThreadPool.h"
+#include "Reports/ReportsPresentation.h"
 #include "Reports/ReportsWindowFrame.h"
 #include "Windows/MachineFacts.h"
 #include "Windows/WindowFront.h"
@@ -37,8 +38,8 @@ DictationReportForm::DictationReportForm(Strings strings, QQuickItem* surface, D
                           "translatedExpected", "email", "problem", "privacy", "send"}) {
     texts.insert(QString::fromLatin1(key), Text((std::string("bugReport.") + key).c_str()));
   }
-  texts.insert(QStringLiteral("consentBanner"), Text("bugReport.consent.banner"));
-  texts.insert(QStringLiteral("consentAction"), Text("bugReport.consent.action"));
+  texts.insert(QStringLiteral("consentBanner"), ReportsPresentation::ConsentBannerText(strings_));
+  texts.insert(QStringLiteral("consentAction"), Text("reports.consent.go"));
   surface_->setProperty("texts", texts);
   connect(surface_, SIGNAL(previousClicked()), this, SLOT(OnPrevious()));
   connect(surface_, SIGNAL(nextClicked()), this, SLOT(OnNext()));

@@ -9,6 +9,7 @@
 #include "Foundation/CoreBridge/BugReportAndLog.h"
 #include "Foundation/CoreRefusedException.h"
 #include "Reports/FeedbackReport.h"
+#include "Reports/ReportsPresentation.h"
 #include "Reports/ReportsWindowFrame.h"
 #include "Windows/WindowFront.h"
 
@@ -35,8 +36,8 @@ FeedbackWindow::FeedbackWindow(Strings strings, Kind kind, ReportFunction report
   window_->setTitle(Key(kind_.TitleKey));
   root_->setProperty("texts", QVariantMap{{QStringLiteral("prompt"), Key(kind_.PlaceholderKey)},
                                           {QStringLiteral("send"), Key(QStringLiteral("bugReport.send"))},
-                                          {QStringLiteral("consentBanner"), Key(QStringLiteral("bugReport.consent.banner"))},
-                                          {QStringLiteral("consentAction"), Key(QStringLiteral("bugReport.consent.action"))}});
+                                          {QStringLiteral("consentBanner"), ReportsPresentation::ConsentBannerText(strings_)},
+                                          {QStringLiteral("consentAction"), Key(QStringLiteral("reports.consent.go"))}});
   connect(root_, SIGNAL(edited(QString)), this, SLOT(OnEdited(QString)));
   connect(root_, SIGNAL(sendClicked()), this, SLOT(OnSend()));
   connect(root_, SIGNAL(consentClicked()), this, SLOT(OnConsent()));

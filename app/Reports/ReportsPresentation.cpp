@@ -97,6 +97,11 @@ QString SignedPoints(std::int64_t points) {
   return QLocale().toString(static_cast<qlonglong>(points)).replace(QLatin1Char('-'), QChar(0x2212));
 }
 
+QString ConsentBannerText(const Strings& strings) {
+  return strings.get_Item(QStringLiteral("reports.consent.banner"))
+      .replace(QStringLiteral("{0}"), strings.get_Item(QStringLiteral("reportConsent.toggle")));
+}
+
 QString Formatted(const QString& text, const std::optional<Json>& args) {
   QString formatted = text;
   if (!args || !args->is_object()) return formatted;

@@ -25,6 +25,8 @@ struct View {
 };
 
 View Of(ReportsSession::BoardState state, const std::optional<CoreBridge::HuntMe>& hunter, bool consent);
+// The consent banner's text, naming the setting that allows reports. The same in every report window.
+QString ConsentBannerText(const Strings& strings);
 // The e-mail banner's text; the consent banner has none (an out-of-range error).
 QString BannerText(BannerKind banner, const std::optional<CoreBridge::HuntMe>& hunter, const Strings& strings);
 QString StatusLine(const CoreBridge::HuntReportSummary& summary, const Strings& strings);

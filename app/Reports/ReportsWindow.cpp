@@ -123,8 +123,8 @@ void ReportsWindow::ApplyTexts() {
                                           {QStringLiteral("noMessages"), Text("reports.report.noMessages")},
                                           {QStringLiteral("replyPlaceholder"), Text("reports.reply.placeholder")},
                                           {QStringLiteral("send"), Text("bugReport.send")},
-                                          {QStringLiteral("consentBanner"), Text("bugReport.consent.banner")},
-                                          {QStringLiteral("consentAction"), Text("bugReport.consent.action")}});
+                                          {QStringLiteral("consentBanner"), ReportsPresentation::ConsentBannerText(strings_)},
+                                          {QStringLiteral("consentAction"), Text("reports.consent.go")}});
 }
 
 void ReportsWindow::Show() {

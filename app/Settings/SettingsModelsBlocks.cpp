@@ -10,6 +10,7 @@
 #include "Speech/ConnectionCost.h"
 #include "Settings/SettingsValues.h"
 #include "Settings/SettingsWindow.h"
+#include "Translation/TranslationAvailability.h"
 #include "Translation/TranslationLanguagesModel.h"
 
 void SettingsWindow::AddModelsBlocks() {
@@ -79,6 +80,10 @@ QVariantMap SettingsWindow::TranslationPairsCard() {
   QVariantList items;
   const std::shared_ptr<TranslationLanguagesModel> languages = LanguagesOrTrouble();
   if (!languages) return Card(items);
+  FollowLanguages(languages);
+  items.append(Split({}, {Button(Text("settings.translation.readiness.checkAgain"), Act([this, languages](const QVariant&) {
+                                CheckPairsAgainAsync(QPointer<SettingsWindow>(this), languages);
+                              }))}));
   const CoreBridge::TranslationLanguagesSummaryRecord snapshot = languages->Snapshot();
   // The core lists every direction that touches a chosen language (the languages model plans routes
   // for all of them); a pair joins two chosen languages, so the rest are left out here.
@@ -106,6 +111,31 @@ QVariantMap SettingsWindow::TranslationPairsCard() {
   }
   if (pairs.isEmpty()) items.append(Hint(Text("translation.details.noPairs")));
   return Card(items);
+}
+
+void SettingsWindow::FollowLanguages(const std::shared_ptr<TranslationLanguagesModel>& languages) {
+  auto* changing = dynamic_cast<QObject*>(languages.get());
+  if (languagesWatch_ || changing == nullptr || changing->metaObject()->indexOfSignal("Changed()") < 0) return;
+  // The model tells of its changes on the thread that made them.
+  languagesWatch_ = connect(changing, SIGNAL(Changed()), this, SLOT(OnLanguagesChanged()), Qt::QueuedConnection);
+}
+
+void SettingsWindow::OnLanguagesChanged() {
+  if (!closed_) Show(current_);
+}
+
+QCoro::Task<void> SettingsWindow::CheckPairsAgainAsync(QPointer<SettingsWindow> self,
+                                                      std::shared_ptr<TranslationLanguagesModel> languages) {
+  std::function<QCoro::Task<void>()> refresh = self->places_.RefreshCatalog;
+  if (!refresh) refresh = [] { return TranslationAvailability::RefreshCatalog(); };
+  try {
+    co_await refresh();
+  } catch (const std::exception& failure) {
+    if (self) self->Report(failure);
+    co_return;
+  }
+  // The languages model tells of the new readiness, and the card draws again.
+  languages->Refresh();
 }
 
 QCoro::Task<void> SettingsWindow::DownloadPairAsync(QPointer<SettingsWindow> self,

@@ -208,6 +208,7 @@ void SettingsWindow::Show(const QString& section) {
   disconnect(std::exchange(updaterWatch_, {}));
   disconnect(std::exchange(termJudgeWatch_, {}));
   disconnect(std::exchange(recognitionWatch_, {}));
+  disconnect(std::exchange(languagesWatch_, {}));
   microphoneWatch_.reset();
   recognitionRowShown_ = false;
   modelUpdateShown_ = false;

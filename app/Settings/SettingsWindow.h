@@ -182,6 +182,9 @@ class SettingsWindow final : public ShellSettingsWindow {
   // A local language model's manifest as the catalogue's host serves it.
   static QCoro::Task<QString> ManifestJson(PelkoHttp& http, QString modelId, CancellationToken cancel = {});
 
+ private Q_SLOTS:
+  void OnLanguagesChanged();
+
  private:
   // One row of a terms table: the written form, the heard variants as one text, and whether the
   // variants are replaced everywhere.
@@ -232,6 +235,10 @@ class SettingsWindow final : public ShellSettingsWindow {
   // The shared translation languages model; none, with `Trouble` raised, when it cannot be made.
   std::shared_ptr<TranslationLanguagesModel> LanguagesOrTrouble();
   QVariantMap TranslationPairsCard();
+  // Draws the shown section again on each change the languages model tells of, until the page goes.
+  void FollowLanguages(const std::shared_ptr<TranslationLanguagesModel>& languages);
+  static QCoro::Task<void> CheckPairsAgainAsync(QPointer<SettingsWindow> self,
+                                                std::shared_ptr<TranslationLanguagesModel> languages);
   QVariantMap TranslationFilesCard();
   // Asks, then deletes one model, or the shown models that are still unused, and draws again.
   void DeleteTranslationModel(std::shared_ptr<TranslationLanguagesModel> languages, const QString& id);
@@ -498,6 +505,8 @@ class SettingsWindow final : public ShellSettingsWindow {
   // The recognition row and the model-update row listen to the recognition installer while their
   // section is shown; the update button stays disabled once pressed.
   QMetaObject::Connection recognitionWatch_;
+  // The translation pairs and model files cards follow the languages model while their tab is shown.
+  QMetaObject::Connection languagesWatch_;
   bool recognitionRowShown_ = false;
   bool modelUpdateShown_ = false;
   bool updateAsked_ = false;

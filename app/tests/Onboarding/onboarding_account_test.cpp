@@ -85,6 +85,20 @@ TEST_F(OnboardingAccountTest, EnterSubmitsUnlessThePasswordIsStillEmptyOrTheForm
   }
 }
 
+TEST_F(OnboardingAccountTest, TheRevealButtonShowsThePasswordAsTextAndHidesItAgain) {
+  const auto window = Make();
+  QQuickItem* password = window->Element(u"Password"_s);
+  QQuickItem* reveal = window->Element(u"revealPasswordButton"_s);
+  ASSERT_NE(reveal, nullptr);
+  EXPECT_EQ(reveal->property("text").toString(), u"Show password"_s);
+  const int masked = password->property("echoMode").toInt();
+  ASSERT_NE(masked, 0) << "the password starts masked";
+  QMetaObject::invokeMethod(reveal, "toggle");
+  EXPECT_EQ(password->property("echoMode").toInt(), 0) << "shown as typed";
+  QMetaObject::invokeMethod(reveal, "toggle");
+  EXPECT_EQ(password->property("echoMode").toInt(), masked);
+}
+
 TEST_F(OnboardingAccountTest, AnOutcomeShowsItsCardAndOneSuccessMovesOnOnce) {
   const auto window = Make();
   window->SetBusy(true);

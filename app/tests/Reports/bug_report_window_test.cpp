@@ -190,6 +190,7 @@ TEST_F(BugReportWindowTest, EachViewInEachLanguage) {
     consent = false;
     window = Open();
     EXPECT_TRUE(window->Root()->property("dimmed").toBool());
+    ExpectTheConsentBannerNamesTheSetting(*window->Root(), strings);
     Snapshot(*window, QStringLiteral("no-consent"));
     window->Close();
     consent = true;

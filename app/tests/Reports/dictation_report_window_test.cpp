@@ -233,6 +233,7 @@ TEST_F(DictationReportWindowTest, EachViewInEachLanguage) {
   InEachLanguage([&](const Strings& texts, const QString& language) {
     strings = texts;
     auto window = Open(false);
+    ExpectTheConsentBannerNamesTheSetting(*window->Root(), texts);
     ReportsSnapshot(window->Window(), QStringLiteral("dictation-") + language + QStringLiteral("no-consent"));
     window->Form().SetConsent(true);
     Settle(*window);

@@ -121,6 +121,7 @@ TEST_F(FeedbackWindowTest, EachStateInEachLanguage) {
     keyboard->Close();
     auto dimmed = Open(FeedbackWindow::Kind::FeatureRequest(), false, QStringLiteral("not shown"));
     EXPECT_EQ(dimmed->Text(), QString());
+    ExpectTheConsentBannerNamesTheSetting(*dimmed->Root(), texts);
     Click(dimmed->Root()->findChild<QQuickItem*>(QStringLiteral("feedback.consent")));
     EXPECT_EQ(revealed, QStringLiteral("general/reportConsent.toggle"));
     Snapshot(*dimmed, QStringLiteral("no-consent"));

@@ -83,6 +83,7 @@ TEST_F(ReportsWindowTest, EachStateOfTheBoardInEachLanguage) {
     auto withoutConsent = Session();
     window = Open(*withoutConsent);
     EXPECT_TRUE(window->Root()->property("dimmed").toBool());
+    ExpectTheConsentBannerNamesTheSetting(*window->Root(), strings);
     Snapshot(*window, QStringLiteral("no-consent"));
     window->Close();
 

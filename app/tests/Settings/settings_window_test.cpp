@@ -35,6 +35,13 @@ using nlohmann::json;
 
 QVariantList Flattened(const QVariantList& blocks);
 
+// A languages model that tells of its changes, as the program's does.
+class ChangingLanguages : public QObject, public FakeLanguagesModel {
+  Q_OBJECT
+ Q_SIGNALS:
+  void Changed();
+};
+
 class SettingsWindowTest : public ::testing::Test {
  protected:
   void TearDown() override { EXPECT_EQ(warnings.Text(), QString()); }
@@ -75,8 +82,8 @@ class SettingsWindowTest : public ::testing::Test {
   QmlWarnings warnings;
   QTemporaryDir data;
   QStringList events;
-  std::shared_ptr<FakeLanguagesModel> languages = [] {
-    auto model = std::make_shared<FakeLanguagesModel>();
+  std::shared_ptr<ChangingLanguages> languages = [] {
+    auto model = std::make_shared<ChangingLanguages>();
     model->snapshot.Languages = {u"en"_s, u"uk"_s};
     model->snapshot.Rows = {{u"en"_s, {}}, {u"uk"_s, {}}};
     return model;
@@ -194,6 +201,7 @@ QVariantList Flattened(const QVariantList& blocks) {
     all.append(map);
     if (map.contains(u"items"_s)) all.append(Flattened(map.value(u"items"_s).toList()));
     if (map.contains(u"control"_s)) all.append(map.value(u"control"_s));
+    for (const QString& side : {u"left"_s, u"right"_s}) all.append(Flattened(map.value(side).toList()));
   }
   return all;
 }
@@ -552,6 +560,35 @@ TEST_F(SettingsWindowTest, TranslationPairsJoinTheChosenLanguagesAndADownloadCan
   EXPECT_TRUE(WindowTexts(*window).contains(strings.get_Item(u"translation.details.noPairs"_s)));
 }
 
+// While the tab is shown the pairs card follows the languages model, so a download that starts
+// elsewhere offers its cancel at once; checking again reads the catalogue, then judges the languages.
+TEST_F(SettingsWindowTest, ThePairsCardFollowsTheLanguagesAndChecksThemAgain) {
+  languages->snapshot.DirectionKinds = {{{u"uk"_s, u"en"_s}, u"needs"_s}};
+  auto window = Open(u"dictionaries"_s);
+  window->ChooseTab(u"dictionaries"_s, u"translation"_s);
+  const Strings& strings = window->Texts();
+  const QString cancel = strings.get_Item(u"translation.languages.cancel"_s);
+  EXPECT_FALSE(WindowTexts(*window).contains(cancel));
+  languages->snapshot.DirectionKinds = {{{u"uk"_s, u"en"_s}, u"downloading"_s}};
+  Q_EMIT languages->Changed();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(WindowTexts(*window).contains(strings.get_Item(u"translation.languages.downloading"_s)));
+  EXPECT_TRUE(WindowTexts(*window).contains(cancel));
+  EXPECT_EQ(window->SubTab(u"dictionaries"_s), u"translation"_s);
+
+  QString checkAgain;
+  for (const QVariant& block : Flattened(window->Blocks())) {
+    const QVariantMap map = block.toMap();
+    if (map.value(u"text"_s) == strings.get_Item(u"settings.translation.readiness.checkAgain"_s)) {
+      checkAgain = map.value(u"action"_s).toString();
+    }
+  }
+  ASSERT_FALSE(checkAgain.isEmpty());
+  window->act(checkAgain, true);
+  EXPECT_EQ(catalogReads, 1);
+  EXPECT_EQ(languages->calls, QStringList{u"refresh"_s});
+}
+
 // A pair that needs files downloads the models that serve it, then the languages are judged again;
 // a pair no model serves does nothing at all.
 TEST_F(SettingsWindowTest, APairThatNeedsFilesDownloadsTheModelsServingIt) {
@@ -634,3 +671,5 @@ TEST_F(SettingsWindowTest, EverySectionDrawsInEachLanguage) {
 }
 
 }  // namespace
+
+#include "settings_window_test.moc"
