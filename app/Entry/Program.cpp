@@ -547,8 +547,11 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
     if (shell) shell->ExternalInsertHappened();
   };
   QObject::connect(&dictation->Session(), &DictationSession::ExternalInsertCompleted, &dictation->Session(), inserted);
-  HoverServices::WireInto(features, strings, {services->Translator(), choices.LanguagesModel, nullptr, services->Model(),
-                                             UsageCounting::Hover(features.Usage), inserted});
+  HoverServices::WireInto(features, strings,
+                          {services->Translator(), choices.LanguagesModel, nullptr, services->Model(),
+                           UsageCounting::Hover(features.Usage), inserted, [&shell](const QString& title, const QString& text) {
+                             if (shell) shell->Notify(title, text);
+                           }});
   features.MakeSettingsWindow = [languages = choices.LanguagesModel](const Strings& texts, const QString& section) {
     SettingsWindow::Places places = SettingsWindow::ProgramPlaces();
     places.Languages = languages;
