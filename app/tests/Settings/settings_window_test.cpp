@@ -84,8 +84,12 @@ class SettingsWindowTest : public ::testing::Test {
   QStringList events;
   std::shared_ptr<ChangingLanguages> languages = [] {
     auto model = std::make_shared<ChangingLanguages>();
+    // English and Ukrainian with the built-in model, as the core sums them up.
+    CoreBridge::TranslationLanguageSummary ready;
+    ready.Readiness.Kind = u"ready"_s;
     model->snapshot.Languages = {u"en"_s, u"uk"_s};
-    model->snapshot.Rows = {{u"en"_s, {}}, {u"uk"_s, {}}};
+    model->snapshot.Rows = {{u"en"_s, ready}, {u"uk"_s, ready}};
+    model->snapshot.Summary = ready;
     return model;
   }();
   int catalogReads = 0;
@@ -664,6 +668,12 @@ TEST_F(SettingsWindowTest, EverySectionDrawsInEachLanguage) {
       const QImage image = window->Window().grabWindow();
       ASSERT_FALSE(image.isNull());
       EXPECT_TRUE(image.save(folder + u'/' + section.Section + u'-' + language + u".png"_s));
+      if (section.Section != u"translation"_s) continue;
+      // The total line of the languages card carries its value after the label.
+      const QQuickItem* total = Drawn(&window->View(), u"Total"_s);
+      ASSERT_NE(total, nullptr);
+      EXPECT_EQ(total->property("text").toString().toStdString(),
+                Strings::For(language).get_Item(u"translation.languages.ready"_s).toStdString());
     }
     window->ChooseTab(u"dictionaries"_s, u"translation"_s);
     EXPECT_TRUE(window->Window().grabWindow().save(folder + u"/dictionaries-translation-"_s + language + u".png"_s));
