@@ -90,6 +90,8 @@ class SettingsWindowTest : public ::testing::Test {
     model->snapshot.Languages = {u"en"_s, u"uk"_s};
     model->snapshot.Rows = {{u"en"_s, ready}, {u"uk"_s, ready}};
     model->snapshot.Summary = ready;
+    model->snapshot.DirectionKinds = {{{u"uk"_s, u"en"_s}, u"direct"_s}, {{u"en"_s, u"uk"_s}, u"direct"_s}};
+    model->snapshot.ModelUsers = {{u"tc-big/zle-en@1"_s, {{u"uk"_s, u"en"_s}, {u"en"_s, u"uk"_s}}}};
     return model;
   }();
   int catalogReads = 0;
