@@ -18,8 +18,8 @@ ChipState StateOf(const QString& readiness, bool prepared) {
   return pending && prepared ? ChipState::Downloading : ChipState::Missing;
 }
 
-QString WithSize(const Strings& strings, const QString& text, const std::optional<std::int64_t>& bytes) {
-  return bytes ? text + u"  "_s + ByteSize::Spell(*bytes, strings) : text;
+QString WithSize(const QString& text, const std::optional<std::int64_t>& bytes) {
+  return bytes ? text + u"  "_s + ByteSize::Spell(*bytes) : text;
 }
 
 }  // namespace
@@ -67,7 +67,7 @@ std::vector<MenuItem> AddMenu(const Strings& strings, const TranslationLanguages
   std::vector<MenuItem> items;
   if (model) {
     for (const Candidate& candidate : Candidates(model->Snapshot(), targetOrder)) {
-      items.push_back({WithSize(strings, LanguageName(strings, candidate.Code), candidate.Bytes), true, candidate.Code});
+      items.push_back({WithSize(LanguageName(strings, candidate.Code), candidate.Bytes), true, candidate.Code});
     }
   }
   if (items.empty()) items.push_back({strings.get_Item(u"hover.languages.add"_s), false, QString()});
@@ -75,7 +75,7 @@ std::vector<MenuItem> AddMenu(const Strings& strings, const TranslationLanguages
 }
 
 MenuItem RecoveryItem(const Strings& strings, const Chip& chip) {
-  return {WithSize(strings, strings.get_Item(u"downloads.action.download"_s), chip.Bytes), true, chip.Code};
+  return {WithSize(strings.get_Item(u"downloads.action.download"_s), chip.Bytes), true, chip.Code};
 }
 
 }  // namespace HudLanguageChips

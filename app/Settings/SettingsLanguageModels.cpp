@@ -97,7 +97,7 @@ void SettingsWindow::PublishLanguageModels() {
     const QString gap = QStringLiteral("   ");
     const QString detail = Text("localAI.rating.speed") + QLatin1Char(' ') + Stars(model.SpeedStars) + gap +
                            Text("localAI.rating.intelligence") + QLatin1Char(' ') + Stars(model.IntelligenceStars) + gap +
-                           ByteSize::Spell(model.Bytes, strings_);
+                           ByteSize::Spell(model.Bytes);
     rows.append(QVariantMap{{QStringLiteral("id"), model.Id},
                             {QStringLiteral("name"), model.DisplayName},
                             {QStringLiteral("detail"), detail},

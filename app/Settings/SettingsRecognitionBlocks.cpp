@@ -96,7 +96,7 @@ QVariantMap SettingsWindow::RecognitionRow(const QString& folder, bool installed
   if (installed && !installer.IsRunning()) {
     const std::optional<std::int64_t> shipped = installer.BundledBytesFor(folder);
     QVariantList parts{Shown(Text("downloads.status.ready")),
-                       Shown(ByteSize::Spell(shipped.value_or(SettingsValues::FolderBytes(folder)), strings_))};
+                       Shown(ByteSize::Spell(shipped.value_or(SettingsValues::FolderBytes(folder))))};
     // The model shipped with the program cannot be removed.
     if (!shipped) {
       parts.append(RemoveDownloadButton(Text("downloads.resource.parakeet.title"), [this] { RemoveRecognitionModel(); }));

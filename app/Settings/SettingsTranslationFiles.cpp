@@ -26,7 +26,7 @@ QVariantMap SettingsWindow::TranslationFilesCard() {
     if (model.Id == DictationTranslator::BuiltInId) {
       controls << Shown(Text("translation.files.bundled"));
     } else {
-      controls << Shown(ByteSize::Spell(SettingsValues::FolderBytes(AppFolders::TranslationModelFolder(model.Id)), strings_))
+      controls << Shown(ByteSize::Spell(SettingsValues::FolderBytes(AppFolders::TranslationModelFolder(model.Id))))
                << Button(QStringLiteral("🗑"), Act([this, languages, id = model.Id](const QVariant&) { DeleteTranslationModel(languages, id); }),
                          true, Text("translation.files.deleteTitle"));
     }
@@ -37,7 +37,7 @@ QVariantMap SettingsWindow::TranslationFilesCard() {
   if (!unused.isEmpty()) {
     std::int64_t bytes = 0;
     for (const QString& id : unused) bytes += SettingsValues::FolderBytes(AppFolders::TranslationModelFolder(id));
-    const QString size = ByteSize::Spell(bytes, strings_);
+    const QString size = ByteSize::Spell(bytes);
     items << Button(Text("translation.files.cleanup").arg(size), Act([this, languages, unused, size](const QVariant&) {
                       CleanUpTranslationModels(languages, unused, size);
                     }));

@@ -27,5 +27,5 @@ SubtitleTranslationStatus SubtitleTranslationStatus::Line(
   }
   const qint64 bytes = readiness.Bytes ? *readiness.Bytes : summary->LocalBytes;
   return {true, text("subtitle.translation.notReady"),
-          text("subtitle.translation.downloadDictionary") + QStringLiteral(" · ") + ByteSize::Spell(bytes, strings)};
+          text("subtitle.translation.downloadDictionary") + QStringLiteral(" · ") + ByteSize::Spell(bytes)};
 }

@@ -29,7 +29,7 @@ QString Describe(const Strings& strings, const CoreBridge::TranslationLanguageSu
   if (kind == QLatin1String("notChecked")) return text("translation.languages.unknown");
   if (kind == QLatin1String("needsDownload")) {
     if (!showNeededSize) return {};
-    return summary.LocalBytes > 0 ? ByteSize::Spell(summary.LocalBytes, strings) : text("translation.languages.unknownSize");
+    return summary.LocalBytes > 0 ? ByteSize::Spell(summary.LocalBytes) : text("translation.languages.unknownSize");
   }
   if (kind == QLatin1String("downloading")) {
     if (!summary.Readiness.Progress) return text("translation.languages.downloading");

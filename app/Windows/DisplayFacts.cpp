@@ -1,9 +1,5 @@
 #include "Windows/DisplayFacts.h"
 
-#include <QtCore/QLocale>
-
-#include <cmath>
-
 #include "Foundation/SystemFailureException.h"
 #include "Windows/Win32/NativeMethods.h"
 
@@ -27,20 +23,12 @@ CoreBridge::Point Screen::CursorPosition() {
   return {static_cast<double>(point.x), static_cast<double>(point.y)};
 }
 
-QString ByteSize::Spell(qint64 bytes, const Strings& strings) {
+QString ByteSize::Spell(qint64 bytes) {
   if (bytes < 0) return {};
-  QLocale figures(strings.get_Language());
-  figures.setNumberOptions(QLocale::OmitGroupSeparator);
-  if (bytes < 1024) return strings.Counted(bytes, QStringLiteral("size.bytes")).arg(figures.toString(bytes));
-  static const char* const kUnits[] = {"size.kilobytes", "size.megabytes", "size.gigabytes",
-                                       "size.terabytes", "size.petabytes", "size.exabytes"};
-  double value = static_cast<double>(bytes) / 1024.0;
-  int unit = 0;
-  while (value >= 1024.0 && unit < 5) {
-    value /= 1024.0;
-    ++unit;
+  WCHAR buffer[64] = {};
+  if (NativeMethods::StrFormatByteSizeEx(static_cast<ULONGLONG>(bytes), SFBS_FLAGS_ROUND_TO_NEAREST_DISPLAYED_DIGIT,
+                                         buffer, 64) >= 0) {
+    return QString::fromUtf16(buffer);
   }
-  const int decimals = value < 10 ? 2 : value < 100 ? 1 : 0;
-  const double scale = std::pow(10.0, decimals);
-  return strings.get_Item(QString::fromLatin1(kUnits[unit])).arg(figures.toString(std::round(value * scale) / scale, 'f', decimals));
+  return QString::number(bytes / 1024 / 1024);
 }

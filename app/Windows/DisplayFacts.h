@@ -3,7 +3,6 @@
 #include <QtCore/QString>
 
 #include "Foundation/CoreBridge/Interface.h"
-#include "Foundation/Strings.h"
 
 // Display facts the program's windows read; callable from any thread.
 class DisplayPreferences {
@@ -22,8 +21,7 @@ class Screen {
 
 class ByteSize {
  public:
-  // The count in the interface's language, three significant digits in the largest unit that keeps
-  // the number at 1 or above ("512 bytes", "1.50 KB", "118 MB"; "1,50 КБ"); "" for a negative count.
-  // The system's formatter is not asked: it speaks the system's language, not the interface's.
-  static QString Spell(qint64 bytes, const Strings& strings);
+  // The system's localised spelling ("5.00 MB"); "" for a negative count; whole mebibytes as a
+  // bare number when the system's formatter fails.
+  static QString Spell(qint64 bytes);
 };

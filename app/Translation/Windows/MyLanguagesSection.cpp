@@ -92,7 +92,7 @@ QString MyLanguagesSection::RowAction(const QString& code) const {
   const auto text = [this](const char* key) { return strings_.get_Item(QString::fromLatin1(key)); };
   if (kind == QLatin1String("needsDownload")) {
     return text("translation.languages.download")
-        .arg(summary.LocalBytes > 0 ? ByteSize::Spell(summary.LocalBytes, strings_) : text("translation.languages.unknownSize"));
+        .arg(summary.LocalBytes > 0 ? ByteSize::Spell(summary.LocalBytes) : text("translation.languages.unknownSize"));
   }
   if (kind == QLatin1String("failed")) {
     return summary.Readiness.Key == QLatin1String("settings.translation.readiness.downloadFailed")
@@ -124,7 +124,7 @@ QCoro::Task<void> MyLanguagesSection::RemoveAsync(QString code) {
   const std::optional<UnusedFilesOffer> offer = model->Remove(code);
   if (!offer || !confirm) co_return;
   const QString message = strings_.get_Item(QStringLiteral("translation.languages.cleanupMessage"))
-                              .arg(Name(offer->RemovedLanguage), ByteSize::Spell(offer->Bytes, strings_));
+                              .arg(Name(offer->RemovedLanguage), ByteSize::Spell(offer->Bytes));
   const bool confirmed = co_await confirm(strings_.get_Item(QStringLiteral("translation.languages.cleanupTitle")), message,
                                           strings_.get_Item(QStringLiteral("translation.languages.delete")));
   if (confirmed) co_await model->DeleteAsync(*offer);
@@ -150,7 +150,7 @@ void MyLanguagesSection::OnAdd() {
     } else if (candidate->Readiness.Kind == QLatin1String("ready")) {
       status = strings_.get_Item(QStringLiteral("translation.languages.ready"));
     } else if (candidate->Readiness.Kind == QLatin1String("needsDownload")) {
-      status = candidate->LocalBytes > 0 ? ByteSize::Spell(candidate->LocalBytes, strings_)
+      status = candidate->LocalBytes > 0 ? ByteSize::Spell(candidate->LocalBytes)
                                          : strings_.get_Item(QStringLiteral("translation.languages.unknownSize"));
     }
     QAction* item = menu_->addAction(LanguageNames::Of(code, strings_) + QStringLiteral(" · ") + status);

@@ -565,6 +565,10 @@ BOOL BitBlt(HDC target, int x, int y, int width, int height, HDC source, int sou
   return Win32Backend::Current().gdi32().BitBlt(target, x, y, width, height, source, sourceX, sourceY, operation);
 }
 
+HRESULT StrFormatByteSizeEx(ULONGLONG size, int flags, LPWSTR buffer, UINT capacity) {
+  return Win32Backend::Current().shlwapi().StrFormatByteSizeEx(size, flags, buffer, capacity);
+}
+
 HRESULT UrlCreateFromPathW(LPCWSTR path, LPWSTR url, DWORD* size, DWORD reserved) {
   return Win32Backend::Current().shlwapi().UrlCreateFromPathW(path, url, size, reserved);
 }

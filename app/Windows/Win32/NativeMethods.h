@@ -170,6 +170,7 @@ BOOL DeleteDC(HDC context);
 int GetDIBits(HDC context, HBITMAP bitmap, UINT start, UINT lines, void* bits, BITMAPINFO* info, UINT usage);
 BOOL BitBlt(HDC target, int x, int y, int width, int height, HDC source, int sourceX, int sourceY, DWORD operation);
 // shlwapi
+HRESULT StrFormatByteSizeEx(ULONGLONG size, int flags, LPWSTR buffer, UINT capacity);
 HRESULT UrlCreateFromPathW(LPCWSTR path, LPWSTR url, DWORD* size, DWORD reserved);
 // wtsapi32
 BOOL WTSRegisterSessionNotification(HWND window, DWORD flags);

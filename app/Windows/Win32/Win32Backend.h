@@ -214,10 +214,11 @@ class Winmm {
   virtual BOOL mciGetErrorStringW(MCIERROR error, LPWSTR text, UINT size) = 0;
 };
 
-// Shell light-weight utilities: file addresses.
+// Shell light-weight utilities: sizes for display and file addresses.
 class Shlwapi {
  public:
   virtual ~Shlwapi() = default;
+  virtual HRESULT StrFormatByteSizeEx(ULONGLONG size, int flags, LPWSTR buffer, UINT capacity) = 0;
   virtual HRESULT UrlCreateFromPathW(LPCWSTR path, LPWSTR url, DWORD* size, DWORD reserved) = 0;
 };
 

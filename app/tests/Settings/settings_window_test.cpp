@@ -674,7 +674,7 @@ TEST_F(SettingsWindowTest, TheModelFilesCardCleansUpUnusedModelsAfterAsking) {
   EXPECT_EQ(cleanUp(), QString()) << "nothing unused, nothing offered";
   languages->unused = {u"opus/de-en"_s};
   window->Show(u"dictionaries"_s);
-  const QString size = ByteSize::Spell(0, strings);
+  const QString size = ByteSize::Spell(0);
   EXPECT_TRUE(WindowTexts(*window).contains(strings.get_Item(u"translation.files.cleanup"_s).arg(size)));
   window->act(cleanUp(), true);
   EXPECT_EQ(asked, QStringList{strings.get_Item(u"translation.languages.cleanupTitle"_s) + u": "_s +

@@ -76,31 +76,12 @@ TEST(SubtitleTranslationStatus, LineByReadiness) {
       {"below 0 is 0", summary("downloading", -0.2), false, {true, percent(0), {}}},
       {"missing without bytes: the local size", summary("needsDownload"), false,
        {true, text("subtitle.translation.notReady"),
-        text("subtitle.translation.downloadDictionary") + u" · "_s + ByteSize::Spell(5 * 1024 * 1024, strings)}},
+        text("subtitle.translation.downloadDictionary") + u" · "_s + ByteSize::Spell(5 * 1024 * 1024)}},
       {"failed with bytes: their size", summary("failed", std::nullopt, 1024), false,
-       {true, text("subtitle.translation.notReady"), text("subtitle.translation.downloadDictionary") + u" · "_s + ByteSize::Spell(1024, strings)}},
+       {true, text("subtitle.translation.notReady"), text("subtitle.translation.downloadDictionary") + u" · "_s + ByteSize::Spell(1024)}},
   };
   for (const auto& c : cases) EXPECT_EQ(SubtitleTranslationStatus::Line(strings, c.summary, c.failed), c.line) << c.name;
   EXPECT_FALSE(text("subtitle.translation.notReady").startsWith(u"subtitle."_s)) << "the key has a text";
-}
-
-// The size on the download action speaks the interface's language.
-TEST(SubtitleTranslationStatus, TheSizeFollowsTheInterfaceLanguage) {
-  CoreBridge::TranslationLanguageSummary missing;
-  missing.Readiness.Kind = u"needsDownload"_s;
-  const struct {
-    const char* language;
-    std::int64_t bytes;
-    const char* action;
-  } cases[] = {{"ru", 0, "Скачать словарь · 0 байт"},
-               {"ru", 48000000, "Скачать словарь · 45,8 МБ"},
-               {"uk", 2, "Завантажити словник · 2 байти"},
-               {"en", 1, "Download the dictionary · 1 byte"}};
-  for (const auto& c : cases) {
-    missing.LocalBytes = c.bytes;
-    EXPECT_EQ(SubtitleTranslationStatus::Line(Strings::For(QString::fromLatin1(c.language)), missing, false).ActionText.toStdString(),
-              c.action);
-  }
 }
 
 }  // namespace

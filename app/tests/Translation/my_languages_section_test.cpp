@@ -44,7 +44,7 @@ TEST(TranslationLanguageStatusTextTest, OneWordingPerReadiness) {
       {"ready", Of("ready"), false, u"Ready"_s},
       {"not checked", Of("notChecked"), false, u"Not checked yet"_s},
       {"to download, size not asked", Of("needsDownload", 5000000), false, QString()},
-      {"to download, its size", Of("needsDownload", 5000000), true, ByteSize::Spell(5000000, strings)},
+      {"to download, its size", Of("needsDownload", 5000000), true, ByteSize::Spell(5000000)},
       {"to download, size unknown", Of("needsDownload"), true, u"size unknown"_s},
       {"downloading 0.426 is 42", Of("downloading", 0, 0.426), false, u"Downloading: 42%"_s},
       {"downloading without progress", Of("downloading"), false, u"Downloading…"_s},
@@ -193,7 +193,7 @@ TEST_F(MyLanguagesSectionTest, RemovingAskToDeleteOnlyTheFilesItFreed) {
     EXPECT_EQ(model->calls.back(), c.lastCall) << c.name;
   }
   EXPECT_EQ(questions.front(), u"Delete unused files? | German is removed. Delete its models too (%1)? | Delete"_s.arg(
-                                   ByteSize::Spell(5000000, strings)));
+                                   ByteSize::Spell(5000000)));
 
   model->snapshot.Languages = {u"en"_s};
   section.Redraw();

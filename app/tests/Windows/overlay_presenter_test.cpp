@@ -134,25 +134,15 @@ TEST_F(Overlays, DisplayFacts) {
   EXPECT_EQ(DisplayPreferences::CursorNow(), (CoreBridge::Point{0, 0}));
   EXPECT_EQ(ReasonOf([] { Screen::CursorPosition(); }), QStringLiteral("GetCursorPos отказал: код Windows 5"));
 
-}
-
-// Sizes are spelt in the interface's language, the count of bytes with its plural form, and no
-// group separator inside a figure.
-TEST(ByteSizes, SpellInTheInterfaceLanguage) {
   struct Case {
-    const char* language;
     qint64 bytes;
     const char* text;
-  } cases[] = {{"en", -1, ""},           {"en", 0, "0 bytes"},         {"en", 1, "1 byte"},
-               {"en", 1023, "1023 bytes"}, {"en", 1536, "1.50 KB"},      {"en", 5242880, "5.00 MB"},
-               {"en", 123456789, "118 MB"}, {"ru", 0, "0 байт"},          {"ru", 1, "1 байт"},
-               {"ru", 1023, "1023 байта"}, {"ru", 1536, "1,50 КБ"},      {"ru", 123456789, "118 МБ"},
-               {"uk", 0, "0 байтів"},      {"uk", 21, "21 байт"},        {"uk", 3, "3 байти"},
-               {"uk", 5242880, "5,00 МБ"}, {"uk", 5LL << 40, "5,00 ТБ"}};
-  for (const Case& c : cases) {
-    EXPECT_EQ(ByteSize::Spell(c.bytes, Strings::For(QString::fromLatin1(c.language))).toStdString(), c.text)
-        << c.language << ' ' << c.bytes;
-  }
+  } cases[] = {{-1, ""}, {0, "0 bytes"}, {1023, "1023 bytes"}, {1536, "1.50 KB"}, {5242880, "5.00 MB"},
+               {123456789, "118 MB"}};
+  for (const Case& c : cases) EXPECT_EQ(ByteSize::Spell(c.bytes), QString::fromUtf8(c.text)) << c.bytes;
+  driver.SetByteFormatterMissing(true);
+  EXPECT_EQ(ByteSize::Spell(5242880), QStringLiteral("5"));
+  EXPECT_EQ(ByteSize::Spell(-1), QString());
 }
 
 }  // namespace

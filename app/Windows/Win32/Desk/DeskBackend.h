@@ -194,9 +194,10 @@ class DeskWinmm final : public Winmm {
   BOOL mciGetErrorStringW(MCIERROR error, LPWSTR text, UINT size) override;
 };
 
-// File addresses (DeskOverlay.cpp).
+// Sizes spelt as Windows spells them, file addresses (DeskOverlay.cpp).
 class DeskShlwapi final : public Shlwapi {
  public:
+  HRESULT StrFormatByteSizeEx(ULONGLONG size, int flags, LPWSTR buffer, UINT capacity) override;
   HRESULT UrlCreateFromPathW(LPCWSTR path, LPWSTR url, DWORD* size, DWORD reserved) override;
 };
 

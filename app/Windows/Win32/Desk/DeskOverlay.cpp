@@ -147,6 +147,37 @@ BOOL DeskUser32::SystemParametersInfoW(UINT action, UINT, void* value, UINT) {
   return 1;
 }
 
+// Three significant digits in the largest unit that keeps the number at 1 or above, as Windows
+// spells sizes: "512 bytes", "1.50 KB", "5.00 MB", "117 MB".
+HRESULT DeskShlwapi::StrFormatByteSizeEx(ULONGLONG size, int flags, LPWSTR buffer, UINT capacity) {
+  {
+    std::lock_guard lock(Desktop::Current().mu);
+    if (Desktop::Current().shell.byteFormatterMissing) return E_NOTIMPL;
+  }
+  if (buffer == nullptr || capacity == 0) return E_INVALIDARG;
+  QString text;
+  if (size < 1024) {
+    text = QString::number(size) + QStringLiteral(" bytes");
+  } else {
+    static const char* const kUnits[] = {"KB", "MB", "GB", "TB", "PB", "EB"};
+    double value = static_cast<double>(size) / 1024.0;
+    int unit = 0;
+    while (value >= 1024.0 && unit < 5) {
+      value /= 1024.0;
+      ++unit;
+    }
+    const int decimals = value < 10 ? 2 : value < 100 ? 1 : 0;
+    const double scale = std::pow(10.0, decimals);
+    value = (flags & SFBS_FLAGS_TRUNCATE_UNDISPLAYED_DECIMAL_DIGITS) != 0 ? std::floor(value * scale) / scale
+                                                                          : std::round(value * scale) / scale;
+    text = QString::number(value, 'f', decimals) + QLatin1Char(' ') + QLatin1String(kUnits[unit]);
+  }
+  if (capacity <= static_cast<UINT>(text.size())) return E_INVALIDARG;
+  std::copy(text.utf16(), text.utf16() + text.size(), buffer);
+  buffer[text.size()] = 0;
+  return S_OK;
+}
+
 HRESULT DeskShlwapi::UrlCreateFromPathW(LPCWSTR path, LPWSTR url, DWORD* size, DWORD) {
   if (path == nullptr || url == nullptr || size == nullptr) return E_INVALIDARG;
   const QString address =
@@ -175,6 +206,11 @@ void Driver::DropNoActivate(HWND window, bool forever) {
 void Driver::SetReducedMotion(bool reduced) {
   std::lock_guard lock(Desk().mu);
   Desk().shell.clientAreaAnimation = !reduced;
+}
+
+void Driver::SetByteFormatterMissing(bool missing) {
+  std::lock_guard lock(Desk().mu);
+  Desk().shell.byteFormatterMissing = missing;
 }
 
 void Driver::FailCursorPos(bool fail) {

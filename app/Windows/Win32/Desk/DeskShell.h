@@ -113,8 +113,10 @@ struct ShellState {
   bool mediaEngineInstalled = true;
   std::map<std::u16string, MciDevice> mciDevices;
   std::map<std::u16string, std::u16string> shortPaths;
-  // Display facts: client-area animations (off = reduced motion), and whether the cursor answers.
+  // Display facts: client-area animations (off = reduced motion), and whether the size formatter
+  // and the cursor answer.
   bool clientAreaAnimation = true;
+  bool byteFormatterMissing = false;
   bool cursorFails = false;
   // Overlay windows: their DPI (96 when not set), the windows whose WS_EX_NOACTIVATE Windows drops
   // at their next show, and those that cannot keep it at all.

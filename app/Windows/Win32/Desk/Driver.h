@@ -204,6 +204,7 @@ class Driver {
   void SetWindowDpi(HWND window, UINT dpi);
   void DropNoActivate(HWND window, bool forever = false);
   void SetReducedMotion(bool reduced);
+  void SetByteFormatterMissing(bool missing);
   void FailCursorPos(bool fail);
   // Process loopback (DeskProcessLoopback.cpp): the Windows build, and how long an activation
   // takes to complete (real ms).
