@@ -22,7 +22,7 @@ bool IsCyrillicLanguage(const QString& code) {
 
 }  // namespace
 
-DictationRestyle::DictationRestyle(Strings strings, Wiring wiring) : strings_(std::move(strings)), with_(std::move(wiring)) {}
+DictationRestyle::DictationRestyle(SharedStrings strings, Wiring wiring) : strings_(std::move(strings)), with_(std::move(wiring)) {}
 
 DictationRestyle::~DictationRestyle() = default;
 
@@ -139,7 +139,7 @@ void DictationRestyle::ShowAdjusting() const {
       [weak] {
         const std::shared_ptr<const DictationRestyle> self = weak.lock();
         if (!self) return;
-        if (DictationHudView* view = self->with_.HudView()) view->ShowMarquee(self->strings_.get_Item(QStringLiteral("hud.adjustingTone")));
+        if (DictationHudView* view = self->with_.HudView()) view->ShowMarquee(self->strings_.Current().get_Item(QStringLiteral("hud.adjustingTone")));
       },
       Qt::QueuedConnection);
 }

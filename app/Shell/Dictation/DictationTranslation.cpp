@@ -54,7 +54,7 @@ HudTranslationNotice::Notice DictationTranslation::BuildNotice(const QString& ou
   const bool sourceIsSelected = source.isEmpty() || (snapshot && snapshot->Languages.contains(source));
   const CoreBridge::TranslationFailureRecord failure = CoreBridge::TranslationFailure(
       reason, direction, sourceIsSelected, reason == QLatin1String("downloadRefused"), true);
-  return HudTranslationNotice::Build(strings_, failure);
+  return HudTranslationNotice::Build(strings_.Current(), failure);
 }
 
 void DictationTranslation::ForgetNotice() {

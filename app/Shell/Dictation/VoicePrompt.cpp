@@ -51,7 +51,7 @@ void VoicePrompt::ShowPrompt(const QString& text, const std::optional<PromptUsag
   AppLog::Note(QStringLiteral("промпт: показываю попап, символов ") + QString::number(text.size()));
   with_.Session->Review = nullptr;
   try {
-    popup_.reset(new PromptPopupWindow(strings_, with_.ClipboardText));
+    popup_.reset(new PromptPopupWindow(strings_.Current(), with_.ClipboardText));
   } catch (const std::exception& failure) {
     AppLog::Note(QStringLiteral("промпт: попап не собрался — ") + AppLog::Loggable(failure));
     return;
@@ -102,7 +102,7 @@ QCoro::Task<> VoicePrompt::ExecutePrompt(QString prompt, std::optional<PromptUsa
 }
 
 void VoicePrompt::ShowMarquee(const QString& key) const {
-  if (DictationHudView* view = with_.HudView()) view->ShowMarquee(strings_.get_Item(key));
+  if (DictationHudView* view = with_.HudView()) view->ShowMarquee(strings_.Current().get_Item(key));
 }
 
 void VoicePrompt::Insert(const QString& text, const std::optional<PromptUsage>& usage) const {

@@ -32,7 +32,7 @@ void HoverServices::Pin(bool on) {
 
 PinnedTranslationWindow& HoverServices::MakePinned() {
   if (pinned_) return *pinned_;
-  pinned_ = std::make_unique<PinnedTranslationWindow>(strings_);
+  pinned_ = std::make_unique<PinnedTranslationWindow>(strings_.Current());
   PinnedTranslationWindow& window = *pinned_;
   PinnedSpokenState::Translator check = [this](QString text, QString from, QString to) -> QCoro::Task<std::optional<QString>> {
     const QFuture<std::pair<std::optional<QString>, QString>> translating = TranslateCheckDetailed(text, from, to);

@@ -36,7 +36,7 @@ const QString ParticipantsChannel = QStringLiteral("participants");
 
 }  // namespace
 
-MeetingControl::MeetingControl(const Strings& strings, Wiring wiring) : strings_(strings), wiring_(std::move(wiring)) {
+MeetingControl::MeetingControl(const SharedStrings& strings, Wiring wiring) : strings_(strings), wiring_(std::move(wiring)) {
   if (wiring_.Session == nullptr) throw std::invalid_argument("session");
   if (!wiring_.Store) wiring_.Store.emplace();
   participants_ = std::make_unique<MeetingParticipantsOfSession>(*wiring_.Session);
@@ -57,7 +57,7 @@ MeetingControl::~MeetingControl() {
 }
 
 std::shared_ptr<MeetingControl> MeetingControl::WireInto(ShellFeatures& features, ProgramDictation& dictation,
-                                                         const Strings& strings, Wiring wiring) {
+                                                         const SharedStrings& strings, Wiring wiring) {
   wiring.Session = &dictation.Session();
   if (!wiring.RememberChannel) {
     wiring.RememberChannel = [program = &dictation](const QString& text) {
@@ -99,7 +99,7 @@ std::shared_ptr<SampleCapture> MeetingControl::OpenParticipantsSource() const {
   return WasapiSourceListing::Open(*source);
 }
 
-QString MeetingControl::Text(const char* key) const { return strings_.get_Item(QString::fromLatin1(key)); }
+QString MeetingControl::Text(const char* key) const { return strings_.Current().get_Item(QString::fromLatin1(key)); }
 
 QString MeetingControl::MeetingRecordId() const { return run_ ? run_->MeetingId() : QString(); }
 

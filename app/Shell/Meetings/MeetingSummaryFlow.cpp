@@ -45,7 +45,7 @@ void LetSummaryWindow(std::unique_ptr<Window>& window) {
 
 }  // namespace
 
-MeetingSummaryFlow::MeetingSummaryFlow(const Strings& strings, Wiring wiring)
+MeetingSummaryFlow::MeetingSummaryFlow(const SharedStrings& strings, Wiring wiring)
     : strings_(strings), wiring_(std::move(wiring)) {
   if (wiring_.IntelligenceModels.isEmpty()) wiring_.IntelligenceModels = AppFolders::get_IntelligenceModels();
 }
@@ -58,7 +58,7 @@ bool MeetingSummaryFlow::Facts(const QString& text) {
 }
 
 QString MeetingSummaryFlow::InterfaceSummaryLanguage() const {
-  const QString language = strings_.get_Language();
+  const QString language = strings_.Current().get_Language();
   try {
     const QString code = CoreBridge::SummaryOutputLanguage(language).Code;
     return code.isEmpty() ? language : code;
@@ -115,7 +115,7 @@ void MeetingSummaryFlow::AskAboutSummary(const QString& text, std::int32_t secon
     return;
   }
   LetSummaryWindow(confirmation_);
-  confirmation_ = std::make_unique<SummaryConfirmationWindow>(strings_);
+  confirmation_ = std::make_unique<SummaryConfirmationWindow>(strings_.Current());
   SummaryConfirmationWindow* window = confirmation_.get();
   window->PrefilledPreset = LastSummaryPreset(route.Preset);
   window->PrefilledLanguage = LastSummaryLanguage();
@@ -186,7 +186,7 @@ QCoro::Task<> MeetingSummaryFlow::NameSpeakersFromConfirmation(QString id) {
     });
   };
   const std::optional<SpeakersWindow::Names> answer =
-      co_await SpeakersWindow::AskAsync(&confirmation_->Window(), strings_, known.first, &known.second, opened);
+      co_await SpeakersWindow::AskAsync(&confirmation_->Window(), strings_.Current(), known.first, &known.second, opened);
   if (!self || !answer) co_return;
   try {
     self->wiring_.Store.SaveSpeakerNames(meeting, *answer);
@@ -236,7 +236,7 @@ QMap<std::int32_t, QString> MeetingSummaryFlow::SpeakerNamesFor(const QString& i
 
 void MeetingSummaryFlow::ShowSummaryProgress() {
   LetSummaryWindow(progress_);
-  progress_ = std::make_unique<SummaryProgressWindow>(strings_);
+  progress_ = std::make_unique<SummaryProgressWindow>(strings_.Current());
   SummaryProgressWindow* window = progress_.get();
   const auto forget = [this, window] {
     if (progress_.get() != window) return;
@@ -348,8 +348,8 @@ void MeetingSummaryFlow::Store(const QString& id, const QString& result, const Q
   if (wiring_.Notify) {
     const std::optional<Json> record = wiring_.Store.Load(id);
     const QString title = record ? SummaryText(*record, "title") : QString();
-    wiring_.Notify(strings_.get_Item(QStringLiteral("meeting.summary.notification.title")),
-                   title.isEmpty() ? strings_.get_Item(QStringLiteral("overlay.meeting.badge")) : title);
+    wiring_.Notify(strings_.Current().get_Item(QStringLiteral("meeting.summary.notification.title")),
+                   title.isEmpty() ? strings_.Current().get_Item(QStringLiteral("overlay.meeting.badge")) : title);
   }
 }
 

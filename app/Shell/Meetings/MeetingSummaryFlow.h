@@ -13,7 +13,7 @@
 
 #include "Foundation/Stores/MeetingSettingsStore.h"
 #include "Foundation/Stores/MeetingStore.h"
-#include "Foundation/Strings.h"
+#include "Foundation/SharedStrings.h"
 #include "Meetings/MeetingSummary.h"
 
 class LanguageModel;
@@ -50,7 +50,7 @@ class MeetingSummaryFlow : public QObject {
     std::function<QString(MeetingSummary& run, const MeetingSummary::Progress& progress)> Summarize;
   };
 
-  MeetingSummaryFlow(const Strings& strings, Wiring wiring);
+  MeetingSummaryFlow(const SharedStrings& strings, Wiring wiring);
   ~MeetingSummaryFlow() override;
 
   void AskAboutSummary(const QString& text, std::int32_t seconds, const QString& id);
@@ -104,7 +104,7 @@ class MeetingSummaryFlow : public QObject {
              const MeetingSummary& summarizer);
   nlohmann::json Settings() const;
 
-  Strings strings_;
+  SharedStrings strings_;
   Wiring wiring_;
   std::unique_ptr<SummaryConfirmationWindow> confirmation_;
   std::unique_ptr<SummaryProgressWindow> progress_;

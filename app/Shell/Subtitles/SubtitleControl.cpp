@@ -83,7 +83,7 @@ bool Present(const std::optional<AudioSource>& source) {
 
 }  // namespace
 
-SubtitleControl::SubtitleControl(const Strings& strings, Wiring wiring)
+SubtitleControl::SubtitleControl(const SharedStrings& strings, Wiring wiring)
     : strings_(strings), wiring_(std::move(wiring)) {
   try {
     modesWithoutTranslation_ = CoreBridge::SubtitleModesWithoutTranslation();
@@ -99,7 +99,7 @@ SubtitleControl::SubtitleControl(const Strings& strings, Wiring wiring)
 
 SubtitleControl::~SubtitleControl() = default;
 
-void SubtitleControl::WireInto(ShellFeatures& features, ProgramDictation& dictation, const Strings& strings,
+void SubtitleControl::WireInto(ShellFeatures& features, ProgramDictation& dictation, const SharedStrings& strings,
                                std::shared_ptr<DictationTranslator> translator, const ShellHudChoices& choices) {
   Wiring wiring;
   wiring.Session = &dictation.Session();
@@ -151,13 +151,13 @@ void SubtitleControl::Start() {
     listening_ = Source;
   }
   const Json look = Look();
-  window_ = std::make_unique<SubtitlesWindow>(strings_);
+  window_ = std::make_unique<SubtitlesWindow>(strings_.Current());
   RestoreFrame();
   ConnectWindow();
   const bool autoCleanup = !look.contains("autoCleanup") || !look["autoCleanup"].is_boolean() || look["autoCleanup"].get<bool>();
   window_->ShowRecordAll(!autoCleanup);
   window_->ApplyMeetingMode(MeetingRuns());
-  const QString sourceName = Source ? Source->Name() : strings_.get_Item(QStringLiteral("permissions.microphone.label"));
+  const QString sourceName = Source ? Source->Name() : strings_.Current().get_Item(QStringLiteral("permissions.microphone.label"));
   window_->ShowSource(sourceName);
   ApplyLook();
   window_->Window().show();
@@ -276,7 +276,7 @@ SubtitleTranslationStatus SubtitleControl::StatusNow() const {
     if (snapshot.Rows.contains(target)) summary = snapshot.Rows.value(target);
   }
   const bool failed = MeetingRuns() && MeetingTranslationFailed ? MeetingTranslationFailed() : run_->LastFailure().Failed;
-  return SubtitleTranslationStatus::Line(strings_, summary, failed);
+  return SubtitleTranslationStatus::Line(strings_.Current(), summary, failed);
 }
 
 CoreBridge::Json SubtitleControl::Look() const {
@@ -388,7 +388,7 @@ void SubtitleControl::Minimize() {
 }
 
 void SubtitleControl::MakeCompact() {
-  compact_ = std::make_unique<TranscriptionCompactWindow>(strings_);
+  compact_ = std::make_unique<TranscriptionCompactWindow>(strings_.Current());
   connect(compact_.get(), &TranscriptionCompactWindow::RestoreAsked, this, [this] {
     compactPosition_ = compact_->Window().position();
     compact_->Window().hide();

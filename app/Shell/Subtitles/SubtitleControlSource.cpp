@@ -75,7 +75,7 @@ QMenu* SubtitleControl::ShowSourceMenu(QQuickItem* anchor) {
   }
   sourceMenu_ = std::make_unique<QMenu>();
   const auto header = [this](const char* key) {
-    sourceMenu_->addAction(strings_.get_Item(QString::fromLatin1(key)))->setEnabled(false);
+    sourceMenu_->addAction(strings_.Current().get_Item(QString::fromLatin1(key)))->setEnabled(false);
   };
   const auto item = [this](const QString& name, const Json& row) {
     QAction* action = sourceMenu_->addAction(name + (RowFlag(row, "checked", false) ? QStringLiteral("  ✓") : QString()));
@@ -109,7 +109,7 @@ QMenu* SubtitleControl::ShowSourceMenu(QQuickItem* anchor) {
             [choose, source] { choose(source); });
   }
   const Json none = rows.is_object() && rows.contains("noMicrophone") ? rows["noMicrophone"] : Json::object();
-  connect(item(strings_.get_Item(QStringLiteral("menu.noMicrophone")), none.is_object() ? none : Json::object()),
+  connect(item(strings_.Current().get_Item(QStringLiteral("menu.noMicrophone")), none.is_object() ? none : Json::object()),
           &QAction::triggered, this, [this, meeting] {
             if (!meeting) {
               ForgetSource();

@@ -4,7 +4,7 @@
 #include "Web/SelfUpdateWindow.h"
 #include "Windows/LaunchAtLogin.h"
 
-SelfUpdateWatch::Wiring SelfUpdateWatch::Over(AppUpdater& updater, Strings strings) {
+SelfUpdateWatch::Wiring SelfUpdateWatch::Over(AppUpdater& updater, SharedStrings strings) {
   Wiring with;
   with.Packaged = &PackageIdentity::IsPackaged;
   with.AutomaticallyChecks = [&updater] { return updater.Settings().AutomaticallyChecks(); };
@@ -18,7 +18,7 @@ SelfUpdateWatch::Wiring SelfUpdateWatch::Over(AppUpdater& updater, Strings strin
   with.WhenInstallerLaunched = [&updater](std::function<void()> then) {
     QObject::connect(&updater, &AppUpdater::InstallerLaunched, &updater, std::move(then));
   };
-  with.Ask = [strings = std::move(strings)](UpdateOffer offer) { return SelfUpdateWindow::Ask(strings, std::move(offer)); };
+  with.Ask = [strings = std::move(strings)](UpdateOffer offer) { return SelfUpdateWindow::Ask(strings.Current(), std::move(offer)); };
   return with;
 }
 
