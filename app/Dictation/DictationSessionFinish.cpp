@@ -17,6 +17,7 @@
 #include "Speech/DictationWholePass.h"
 #include "Speech/InputGain.h"
 #include "Speech/SherpaRecognizer.h"
+#include "Foundation/Unawaited.h"
 
 namespace {
 
@@ -180,14 +181,14 @@ void DictationSession::Stop(bool withTail) {
   stopFlag_->VoiceCommands = pressMode_ != PressMode::Secretary && !Review;
   Move(State::Finishing);
   if (withTail && pressMode_ == PressMode::HoldToTalk) {
-    StopCaptureAfterTail(run, stopFlag_);
+    Unawaited::Run(StopCaptureAfterTail(run, stopFlag_));
   } else {
     run->CloseCapture();
     stopFlag_->CaptureClosed = true;
   }
   auto worker = worker_ ? *std::exchange(worker_, std::nullopt)
                         : QtFuture::makeReadyFuture(Attempt<WorkerResult>{{QStringLiteral("")}, nullptr});
-  Finished(worker, withTail, std::move(tail));
+  Unawaited::Run(Finished(worker, withTail, std::move(tail)));
 }
 
 QCoro::Task<void> DictationSession::StopCaptureAfterTail(std::shared_ptr<DictationRun> run, std::shared_ptr<StopFlag> flag) {

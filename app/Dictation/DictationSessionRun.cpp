@@ -18,6 +18,7 @@
 #include "Speech/SileroSilenceWatcher.h"
 #include "Speech/SpeechSegmenter.h"
 #include "Speech/WindowParse.h"
+#include "Foundation/Unawaited.h"
 
 namespace {
 
@@ -67,11 +68,11 @@ void DictationSession::Begin() {
 
   const QString folder = ModelFolder();
   if (Installed(folder)) {
-    Open(folder);
+    Unawaited::Run(Open(folder));
   } else if (with_.ModelPreparer) {
     AppLog::Note(QStringLiteral("модели нет на диске — прошу подготовку"));
     preparation_ = std::make_shared<CancellationSource>();
-    Prepared(preparation_, generation_);
+    Unawaited::Run(Prepared(preparation_, generation_));
   } else {
     DiscardEarlyCapture();
     ReportUsageFailure(QStringLiteral("model_load"), QStringLiteral(""));

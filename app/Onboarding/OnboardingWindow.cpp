@@ -22,6 +22,7 @@
 #include "Windows/MeetingAudioPlayer.h"
 #include "Windows/SmartKeyboardAvailabilityStore.h"
 #include "Windows/VisibleQuestion.h"
+#include "Foundation/Unawaited.h"
 
 // Generated with the module's registration; the reference keeps the module in the program.
 void qml_register_types_Pelkovox_Onboarding();
@@ -311,7 +312,7 @@ std::shared_ptr<MeetingAudioPlayer> OnboardingWindow::OpenMeetingSample(const QS
   StopTourMeetingPlayback();
   if (!QFileInfo::exists(path)) return nullptr;
   meetingSample_ = std::make_shared<MeetingAudioPlayer>();
-  LoadMeetingSampleAsync(meetingSample_, path);
+  Unawaited::Run(LoadMeetingSampleAsync(meetingSample_, path));
   return meetingSample_;
 }
 
@@ -348,7 +349,7 @@ std::shared_ptr<ChosenTranslationLanguages> OnboardingWindow::TranslationLanguag
   return environment_.Languages;
 }
 
-void OnboardingWindow::PrepareSelectedLanguages() { PrepareSelectedLanguagesAsync(); }
+void OnboardingWindow::PrepareSelectedLanguages() { Unawaited::Run(PrepareSelectedLanguagesAsync()); }
 
 QCoro::Task<void> OnboardingWindow::PrepareSelectedLanguagesAsync() {
   const std::shared_ptr<ChosenTranslationLanguages> languages = TranslationLanguages();

@@ -6,6 +6,7 @@
 #include "Shell/Dictation/VoicePrompt.h"
 #include "Translation/DictationTranslator.h"
 #include "Translation/LanguageModel.h"
+#include "Foundation/Unawaited.h"
 
 ProgramServices::ProgramServices(std::shared_ptr<DictationTranslator> translator, std::shared_ptr<LocalJudge> judge)
     : translator_(std::move(translator)), judge_(std::move(judge)) {}
@@ -20,15 +21,15 @@ void ProgramServices::StartUpdateWatches() {
 }
 
 void ProgramServices::OfferSelfUpdateIfReady() {
-  if (SelfUpdates) SelfUpdates->OfferIfReady();
+  if (SelfUpdates) Unawaited::Run(SelfUpdates->OfferIfReady());
 }
 
 void ProgramServices::CheckModelUpdate() {
-  if (Updates) Updates->CheckModelUpdate();
+  if (Updates) Unawaited::Run(Updates->CheckModelUpdate());
 }
 
 void ProgramServices::InstallModelUpdate(const QString& revision) {
-  if (Updates) Updates->InstallModelUpdate(revision);
+  if (Updates) Unawaited::Run(Updates->InstallModelUpdate(revision));
 }
 
 void ProgramServices::StopForExit() {

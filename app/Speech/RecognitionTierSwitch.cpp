@@ -1,4 +1,5 @@
 #include "Speech/RecognitionTierSwitch.h"
+#include "Foundation/Unawaited.h"
 
 #include <QtCore/QPromise>
 
@@ -81,7 +82,7 @@ void RecognitionTierSwitch::Reconcile() {
     promise->start();
     loop_ = promise->future();
   }
-  Drive(promise);
+  Unawaited::Run(Drive(promise));
 }
 
 QFuture<RecognitionTierSwitch::Result> RecognitionTierSwitch::Loop() const {

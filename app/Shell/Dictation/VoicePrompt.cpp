@@ -10,6 +10,7 @@
 #include "Hud/DictationHudView.h"
 #include "Hud/VoicePromptVisibility.h"
 #include "Translation/LanguageModel.h"
+#include "Foundation/Unawaited.h"
 
 void VoicePrompt::SwitchMode(const QString& mode) {
   if (!VoicePromptVisibility::Allows(mode)) return;
@@ -61,7 +62,7 @@ void VoicePrompt::ShowPrompt(const QString& text, const std::optional<PromptUsag
   std::weak_ptr<VoicePrompt> weak = weak_from_this();
   QObject::connect(popup, &PromptPopupWindow::Sent, popup, [weak, sent, usage](const QString& prompt) {
     *sent = true;
-    if (const std::shared_ptr<VoicePrompt> self = weak.lock()) self->ExecutePrompt(prompt, usage);
+    if (const std::shared_ptr<VoicePrompt> self = weak.lock()) Unawaited::Run(self->ExecutePrompt(prompt, usage));
   });
   QObject::connect(popup, &PromptPopupWindow::Dropped, popup, [] { AppLog::Note(QStringLiteral("промпт: отменён")); });
   QObject::connect(&popup->Window(), &QWindow::visibleChanged, popup, [weak, sent, usage, popup](bool visible) {

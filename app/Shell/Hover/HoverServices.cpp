@@ -16,6 +16,7 @@
 #include "Translation/Windows/WordLookupWindow.h"
 #include "Windows/DisplayFacts.h"
 #include "Windows/UiaTextReader.h"
+#include "Foundation/Unawaited.h"
 
 namespace {
 
@@ -191,7 +192,7 @@ void HoverServices::WireHoverAi(HoverPanelWindow& panel) {
   QObject::connect(&panel, &HoverPanelWindow::AiChanged, &context_, [this](bool on) {
     KeepHoverSetting(QStringLiteral("improveTranslationWithAI"), on);
     Retire();
-    if (pinned_) RetranslatePinned(pinned_->OriginalText());
+    if (pinned_) Unawaited::Run(RetranslatePinned(pinned_->OriginalText()));
   });
 }
 

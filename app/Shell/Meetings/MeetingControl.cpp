@@ -28,6 +28,7 @@
 #include "Speech/SherpaRecognizer.h"
 #include "Speech/SpeechSegmenter.h"
 #include "Windows/WasapiSourceListing.h"
+#include "Foundation/Unawaited.h"
 
 namespace {
 
@@ -238,7 +239,7 @@ void MeetingControl::EndMeeting(const QString& completion) {
   }
   const QString wav = run->AudioPath();
   run->CloseAudio();
-  CompleteMeetingAudio(id, wav);
+  Unawaited::Run(CompleteMeetingAudio(id, wav));
   const std::int32_t seconds = run->Seconds();
   // The record ends once the queued line writes are in; the run is let go at the next end, by
   // when they are long done.

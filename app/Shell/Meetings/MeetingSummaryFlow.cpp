@@ -20,6 +20,7 @@
 #include "Meetings/MeetingRecordedSpeakers.h"
 #include "Translation/IntelligenceModelStore.h"
 #include "Windows/VisibleQuestion.h"
+#include "Foundation/Unawaited.h"
 
 namespace {
 
@@ -131,10 +132,10 @@ void MeetingSummaryFlow::AskAboutSummary(const QString& text, std::int32_t secon
     const QString preset = window->ChosenPreset();
     const QString chosenLanguage = window->ChosenLanguage();
     if (confirmation_.get() == window) LetSummaryWindow(confirmation_);
-    SummarizeMeeting(text, seconds, detail.isEmpty() ? QStringLiteral("normal") : detail, id, chosenLanguage, preset,
-                     QStringLiteral("first"));
+    Unawaited::Run(SummarizeMeeting(text, seconds, detail.isEmpty() ? QStringLiteral("normal") : detail, id, chosenLanguage, preset,
+                     QStringLiteral("first")));
   });
-  connect(window, &SummaryConfirmationWindow::SpeakersAsked, this, [this, id] { NameSpeakersFromConfirmation(id); });
+  connect(window, &SummaryConfirmationWindow::SpeakersAsked, this, [this, id] { Unawaited::Run(NameSpeakersFromConfirmation(id)); });
   VisibleQuestion::Show(window->Window());
 }
 
@@ -249,8 +250,8 @@ void MeetingSummaryFlow::ShowSummaryProgress() {
     if (wiring_.OpenHistory) wiring_.OpenHistory(retry_.Id, QStringLiteral("summary"));
   });
   connect(window, &SummaryProgressWindow::RetryAsked, this, [this] {
-    SummarizeMeeting(retry_.Text, retry_.Seconds, retry_.Detail, retry_.Id, retry_.Language, QString(),
-                     QStringLiteral("retry"));
+    Unawaited::Run(SummarizeMeeting(retry_.Text, retry_.Seconds, retry_.Detail, retry_.Id, retry_.Language, QString(),
+                     QStringLiteral("retry")));
   });
   window->Window().show();
 }
@@ -382,6 +383,6 @@ void MeetingSummaryFlow::SummarizeRecord(const QString& id, const QString& langu
   seconds = std::max(seconds, SummaryNumber(*record, "endedAt") - SummaryNumber(*record, "startedAt"));
   const std::int32_t whole = seconds >= 2147483647.0 ? std::numeric_limits<std::int32_t>::max()
                                                     : static_cast<std::int32_t>(std::max(0.0, seconds));
-  SummarizeMeeting(texts.join(QLatin1Char('\n')), whole, QStringLiteral("normal"), id, language, QString(),
-                   QStringLiteral("first"));
+  Unawaited::Run(SummarizeMeeting(texts.join(QLatin1Char('\n')), whole, QStringLiteral("normal"), id, language, QString(),
+                   QStringLiteral("first")));
 }

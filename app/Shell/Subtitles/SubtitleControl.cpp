@@ -27,6 +27,7 @@
 #include "Translation/TranslationLanguagesModel.h"
 #include "Windows/WasapiSourceListing.h"
 #include "Windows/WindowsClipboard.h"
+#include "Foundation/Unawaited.h"
 
 namespace {
 
@@ -209,7 +210,7 @@ void SubtitleControl::ConnectWindow() {
                                                      : QStringLiteral("субтитры: буфер занят"));
   });
   connect(window, &SubtitlesWindow::DownloadTranslationAsked, this, [this] {
-    if (run_ && Languages && !run_->Target().isEmpty()) Languages->DownloadAsync(run_->Target());
+    if (run_ && Languages && !run_->Target().isEmpty()) Unawaited::Run(Languages->DownloadAsync(run_->Target()));
   });
   QQuickWindow* quick = &window->Window();
   for (auto changed : {&QWindow::xChanged, &QWindow::yChanged, &QWindow::widthChanged, &QWindow::heightChanged}) {
@@ -465,7 +466,7 @@ void SubtitleControl::StopSubtitles() {
     return;
   }
   pending_.emplace(run, stop);
-  FinishStoppingSubtitles(run);
+  Unawaited::Run(FinishStoppingSubtitles(run));
 }
 
 QCoro::Task<> SubtitleControl::FinishStoppingSubtitles(std::shared_ptr<SubtitlesRun> run) {

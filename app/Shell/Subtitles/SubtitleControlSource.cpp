@@ -10,6 +10,7 @@
 #include "Foundation/RememberedSource.h"
 #include "Shell/Subtitles/SubtitleControl.h"
 #include "Windows/WasapiSourceListing.h"
+#include "Foundation/Unawaited.h"
 
 namespace {
 
@@ -88,9 +89,9 @@ QMenu* SubtitleControl::ShowSourceMenu(QQuickItem* anchor) {
       ListenTo(source);
     } else if (MeetingRuns()) {
       if (source.AsApplication() != nullptr) {
-        AwaitMeetingSwitch(Meeting.SwitchApplication(source));
+        Unawaited::Run(AwaitMeetingSwitch(Meeting.SwitchApplication(source)));
       } else if (source.AsInputDevice() != nullptr) {
-        AwaitMeetingSwitch(Meeting.SwitchMicrophone(source.AsInputDevice()->Id));
+        Unawaited::Run(AwaitMeetingSwitch(Meeting.SwitchMicrophone(source.AsInputDevice()->Id)));
       }
     }
   };
@@ -114,7 +115,7 @@ QMenu* SubtitleControl::ShowSourceMenu(QQuickItem* anchor) {
             if (!meeting) {
               ForgetSource();
             } else if (MeetingRuns()) {
-              AwaitMeetingSwitch(Meeting.SwitchMicrophone(std::nullopt));
+              Unawaited::Run(AwaitMeetingSwitch(Meeting.SwitchMicrophone(std::nullopt)));
             }
           });
   const QPoint at = anchor != nullptr ? anchor->mapToGlobal(QPointF(0, anchor->height())).toPoint() : QPoint();
@@ -142,7 +143,7 @@ void SubtitleControl::ListenTo(const AudioSource& source) {
   KeepLook("lastSelectedSource", RememberedSource::Encode(source));
   if (window_) window_->ShowSource(source.Name());
   AppLog::Note(QStringLiteral("источник: ") + source.Name());
-  if (run_) SwitchSubtitleSource();
+  if (run_) Unawaited::Run(SwitchSubtitleSource());
 }
 
 std::optional<AudioSource> SubtitleControl::RememberedListenSource() {

@@ -4,6 +4,7 @@
 #include "Speech/ParakeetRegistry.h"
 #include "Speech/RecognitionModelInstaller.h"
 #include "Speech/RecognitionPreparationWindow.h"
+#include "Foundation/Unawaited.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ ModelUpdateWatch::Wiring ModelUpdateWatch::Over(RecognitionModelInstaller& insta
 void ModelUpdateWatch::Start() {
   afterStart_.setSingleShot(true);
   QObject::connect(&afterStart_, &QTimer::timeout, &afterStart_, [this] {
-    if (!disposed_) CheckModelUpdate();
+    if (!disposed_) Unawaited::Run(CheckModelUpdate());
   });
   afterStart_.start(with_.Delay);
 }

@@ -3,6 +3,7 @@
 #include "Foundation/AppLog.h"
 #include "Web/SelfUpdateWindow.h"
 #include "Windows/LaunchAtLogin.h"
+#include "Foundation/Unawaited.h"
 
 SelfUpdateWatch::Wiring SelfUpdateWatch::Over(AppUpdater& updater, SharedStrings strings) {
   Wiring with;
@@ -27,7 +28,7 @@ void SelfUpdateWatch::Start() {
   with_.WhenInstallerLaunched(with_.AsksToClose);
   afterStart_.setSingleShot(true);
   QObject::connect(&afterStart_, &QTimer::timeout, &afterStart_, [this] {
-    if (!disposed_) CheckIfDue(true);
+    if (!disposed_) Unawaited::Run(CheckIfDue(true));
   });
   afterStart_.start(with_.Delay);
   QObject::connect(&tick_, &QTimer::timeout, &tick_, [this] {
@@ -35,7 +36,7 @@ void SelfUpdateWatch::Start() {
       tick_.stop();
       return;
     }
-    CheckIfDue(false);
+    Unawaited::Run(CheckIfDue(false));
   });
   tick_.start(TickInterval);
 }
