@@ -4,7 +4,9 @@
 #include "Foundation/AppLog.h"
 #include "Foundation/CoreBridge/StyleAndPrompt.h"
 #include "Foundation/CoreBridge/TranslationLanguagesAndReadiness.h"
+#include "Foundation/CoreBridge/PhrasesStyledTextAndSubtitles.h"
 #include "Foundation/CoreRefusedException.h"
+#include "Foundation/Stores/StyleFlavorStore.h"
 #include "Foundation/SystemFailureException.h"
 #include "Hud/DictationHudView.h"
 #include "Translation/DictationTranslator.h"
@@ -37,10 +39,10 @@ QString DictationRestyle::RestyleAs(const QString& text, const QString& style) {
   const std::lock_guard guard(lock_);
   if (!rewriter_) rewriter_ = std::make_unique<StyleRewriter>(*with_.Model);
   const QString language = StyleLanguage(text);
-  // Flavours of a style are not stored in this program yet: every style goes without one.
-  const QString flavor;
+  QString flavor;
   CoreBridge::StyleRouteRecord route;
   try {
+    flavor = CoreBridge::StyleFlavorUnescape(StyleFlavorStore().Load(style));
     route = CoreBridge::StyleRoute(language);
   } catch (const std::exception& failure) {
     AppLog::Note(QStringLiteral("стиль ") + style + QStringLiteral(": путь не определён — ") + AppLog::Loggable(failure));
