@@ -15,6 +15,7 @@
 #include "Dictation/CompactPanelPlacement.h"
 #include "Dictation/SubtitleFramePlacement.h"
 #include "Foundation/AppLog.h"
+#include "Foundation/SystemFailureException.h"
 #include "Foundation/UsageMetrics.h"
 #include "Foundation/CoreBridge/PhrasesStyledTextAndSubtitles.h"
 #include "Foundation/Stores/SubtitleAppearanceStore.h"
@@ -133,8 +134,11 @@ void SubtitleControl::WireInto(ShellFeatures& features, ProgramDictation& dictat
 
 std::shared_ptr<SampleCapture> SubtitleControl::OpenSource() const {
   std::lock_guard guard(listeningLock_);
-  if (!listening_) return nullptr;
-  return WasapiSourceListing::Open(*listening_);
+  if (!listens_) return nullptr;
+  if (listening_) return WasapiSourceListing::Open(*listening_);
+  const std::optional<AudioSource> microphone = WasapiSourceListing::DefaultMicrophone();
+  if (!microphone) throw SystemFailureException::Refused(QStringLiteral("микрофона в системе не нашлось"));
+  return WasapiSourceListing::Open(*microphone);
 }
 
 void SubtitleControl::Toggle() {
@@ -150,6 +154,7 @@ void SubtitleControl::Start() {
   {
     std::lock_guard guard(listeningLock_);
     listening_ = Source;
+    listens_ = true;
   }
   const Json look = Look();
   window_ = std::make_unique<SubtitlesWindow>(strings_.Current());
@@ -458,6 +463,7 @@ void SubtitleControl::StopSubtitles() {
   {
     std::lock_guard guard(listeningLock_);
     listening_.reset();
+    listens_ = false;
   }
   if (!MeetingRuns()) Source.reset();
   stopping_ = false;

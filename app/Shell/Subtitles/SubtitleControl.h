@@ -110,7 +110,8 @@ class SubtitleControl final : public QObject, public ShellSubtitles {
   const std::function<QString(const QString&, const QString&, QString&)>& TranslateFunction() const {
     return wiring_.Translate;
   }
-  // While subtitles run, the capture of their chosen source; none for the dictation microphone.
+  // While subtitles run, the capture of their chosen source, or of the default microphone when none
+  // is chosen (failing without one); none while they do not run, for the dictation microphone.
   std::shared_ptr<SampleCapture> OpenSource() const;
 
   // The source the next start listens to; none: the dictation microphone.
@@ -188,6 +189,8 @@ class SubtitleControl final : public QObject, public ShellSubtitles {
   std::shared_ptr<SubtitlesRun> run_;
   mutable std::mutex listeningLock_;  // the session opens its capture off the UI thread
   std::optional<AudioSource> listening_;
+  // Whether subtitles listen now: without a chosen source they listen to the default microphone.
+  bool listens_ = false;
   std::map<std::shared_ptr<SubtitlesRun>, Stop> pending_;
   QString lastBadge_;
   QStringList modesWithoutTranslation_;
