@@ -11,6 +11,7 @@
 
 #include "Dictation/DictationSession.h"
 #include "Foundation/AppLog.h"
+#include "Speech/LiveDraftLog.h"
 #include "Foundation/CoreBridge/UsageAndMaintenance.h"
 #include "Speech/CaptureTailFrames.h"
 #include "Speech/DictationRun.h"
@@ -90,6 +91,15 @@ QString WithVoiceCommands(const QString& text, bool allowed, const std::function
   return result;
 }
 
+// The live draft's counters of the run, and its failed publications, once the capture has closed.
+void NoteLiveDraftCounters(DictationRun& run) {
+  if (const LiveDraftModel* draft = run.Window().DraftStatistics()) AppLog::Note(LiveDraftLog::Counters(*draft));
+  const SlidingWindow::View view = run.Window().Published();
+  if (view.DraftPublishFailures > 0) {
+    AppLog::Note(LiveDraftLog::PublishFailed(view.DraftPublishFailures, view.DraftPublishFailure));
+  }
+}
+
 }  // namespace
 
 DictationSession::WorkerResult DictationSession::Work(std::shared_ptr<DictationRun> run, std::shared_ptr<StopFlag> flag,
@@ -107,9 +117,15 @@ DictationSession::WorkerResult DictationSession::Work(std::shared_ptr<DictationR
   QElapsedTimer clock;
   clock.start();
   int nextStatus = kStatusEverySeconds;
+  bool fuseNoted = false;
   while (!flag->CaptureClosed && !*disposed) {
     if (!flag->StopRequested) run->Pump();
     run->Window().ParseDraft(run->Queued() == 0, flag->StopRequested || flag->CaptureClosed);
+    const LiveDraftModel* draft = run->Window().DraftStatistics();
+    if (!fuseNoted && draft && draft->Fuse()) {
+      AppLog::Note(LiveDraftLog::Fuse(*draft));
+      fuseNoted = true;
+    }
     if (clock.elapsed() >= nextStatus * 1000LL) {
       AppLog::Note(StatusLine(*run, nextStatus));
       nextStatus += kStatusEverySeconds;
@@ -117,6 +133,7 @@ DictationSession::WorkerResult DictationSession::Work(std::shared_ptr<DictationR
     std::this_thread::sleep_for(std::chrono::milliseconds(kWorkerRoundMs));
   }
 
+  NoteLiveDraftCounters(*run);
   const auto mode = static_cast<PressMode>(flag->Mode.load());
   QElapsedTimer finishing;
   finishing.start();

@@ -346,7 +346,16 @@ QCoro::Task<bool> DictationSession::UnpackAsync() {
     co_return false;
   }
   KeepRecognizer(opened.Value);
-  if (state_ == State::Idle) Silence();
+  if (state_ == State::Idle) {
+    // The watcher's model opens on the pool; taking it afterwards waits for nothing.
+    OpenSilenceAhead();
+    if (const std::optional<SilenceTask> opening = SilenceOpening()) {
+      const SilenceTask pending = *opening;
+      co_await pending;
+      if (!self) co_return false;
+    }
+    Silence();
+  }
   AppLog::Note(QStringLiteral("распаковка по просьбе мастера: %1 с").arg(Seconds(clock, 2)));
   co_return true;
 }
