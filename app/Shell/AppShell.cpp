@@ -144,7 +144,11 @@ void AppShell::Start() {
   combos_->RegisterAllCombos();
   tray_->Install([this](const QString& role) { OnMenuAction(role); });
   tray_->MenuPresenter = [this](int x, int y) { ShowOwnMenu(x, y); };
-  connect(tray_.get(), &WindowsTray::NotificationClicked, this, [this] { OpenHistory({}, {}); });
+  // The tray's notifications announce finished meeting summaries: a click opens the last one.
+  connect(tray_.get(), &WindowsTray::NotificationClicked, this, [this] {
+    const QString meeting = features_.Meetings->LastSummarizedMeeting();
+    OpenHistory(meeting, meeting.isEmpty() ? QString() : QStringLiteral("summary"));
+  });
   features_.Services->StartUsage();
   features_.Services->StartSmartKeyboard();
   RefreshMenu();

@@ -97,6 +97,8 @@ class ShellMeetings {
   // The meetings' summaries: the lines and names a summary reads and the model it runs on; none
   // without meetings.
   virtual MeetingSummaryFlow* Summaries() { return nullptr; }
+  // The record id of the meeting whose summary the tray announced last; empty before one was.
+  virtual QString LastSummarizedMeeting() const { return {}; }
 };
 
 // Live subtitles and their compact panel.

@@ -100,6 +100,8 @@ std::shared_ptr<SampleCapture> MeetingControl::OpenParticipantsSource() const {
   return WasapiSourceListing::Open(*source);
 }
 
+QString MeetingControl::LastSummarizedMeeting() const { return summary_->LastSummarizedMeeting(); }
+
 QString MeetingControl::Text(const char* key) const { return strings_.Current().get_Item(QString::fromLatin1(key)); }
 
 QString MeetingControl::MeetingRecordId() const { return run_ ? run_->MeetingId() : QString(); }

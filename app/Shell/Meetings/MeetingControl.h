@@ -131,6 +131,7 @@ class MeetingControl final : public QObject, public ShellMeetings {
   QString SummaryFacts() const override;
   QString SummaryFailure() const override;
   MeetingSummaryFlow* Summaries() override { return summary_.get(); }
+  QString LastSummarizedMeeting() const override;
 
   void ToggleMeeting();
   // Ends the running meeting, its record closed as `completion` ("completed", or "interrupted" when

@@ -346,6 +346,7 @@ void MeetingSummaryFlow::Store(const QString& id, const QString& result, const Q
   } catch (const std::exception& failure) {
     AppLog::Note(QStringLiteral("пересказ встречи: в запись не лёг — ") + AppLog::Loggable(failure));
   }
+  lastSummarizedMeeting_ = id;
   if (wiring_.Notify) {
     const std::optional<Json> record = wiring_.Store.Load(id);
     const QString title = record ? SummaryText(*record, "title") : QString();

@@ -79,6 +79,8 @@ class MeetingSummaryFlow : public QObject {
   std::int32_t ConfirmationSeconds() const { return confirmationSeconds_; }
   const QString& LastSummary() const { return lastSummary_; }
   const QString& LastRefusal() const { return lastRefusal_; }
+  // The record id of the meeting whose summary the tray announced last; empty before one was.
+  const QString& LastSummarizedMeeting() const { return lastSummarizedMeeting_; }
 
  Q_SIGNALS:
   // A summary run ended, stored or failed.
@@ -110,6 +112,7 @@ class MeetingSummaryFlow : public QObject {
   std::unique_ptr<SummaryProgressWindow> progress_;
   std::int32_t confirmationSeconds_ = CountdownSeconds;
   QString lastSummary_;
+  QString lastSummarizedMeeting_;
   QString lastRefusal_;
   Retry retry_;
 };
