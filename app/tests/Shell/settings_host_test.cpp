@@ -304,6 +304,7 @@ TEST_F(SettingsHostTest, ChangedMeetingAndHoverKeysAreRegisteredAgain) {
 // The interface language changed in the settings window, with the program wired as it starts: what
 // the features make afterwards speaks the new language.
 TEST_F(SettingsHostWithoutWindow, CaptionsMadeAfterTheSettingsChangeTheLanguageComeInIt) {
+  const QString before = InterfaceLanguageStore().Load();
   InterfaceLanguageStore().Save(u"en"_s);
   std::unique_ptr<AppShell> shell;
   ShellFeatures features = Program::Features({}, shell);
@@ -327,6 +328,7 @@ TEST_F(SettingsHostWithoutWindow, CaptionsMadeAfterTheSettingsChangeTheLanguageC
   dictation->Feedback()->OnHudMessage(key);
   EXPECT_EQ(status(), Strings::For(u"ru"_s).get_Item(key).toStdString());
   shell.reset();
+  InterfaceLanguageStore().Save(before);
   features = {};
   QThreadPool::globalInstance()->waitForDone();
   TranscriptTimeline::SetSink(nullptr);
