@@ -227,6 +227,12 @@ TEST_F(OnboardingWindowTest, ReturnPressesTheScreensDefaultButtonUnlessTheFocuse
     press(window->Window(), Qt::Key_Escape);
     EXPECT_EQ(window->Current(), step) << "Escape " << c.step;
     EXPECT_FALSE(window->Closed());
+    if (step == u"done"_s) {
+      // Tab walks onto the page's controls; Return there still finishes.
+      press(window->Window(), Qt::Key_Tab);
+      ASSERT_NE(window->Window().activeFocusItem(), nullptr);
+      EXPECT_NE(window->Window().activeFocusItem(), window->Element(u"Surface"_s));
+    }
     press(window->Window(), Qt::Key_Return);
     EXPECT_EQ(window->Current(), QString::fromLatin1(c.after)) << c.step << " ready " << c.ready;
     if (c.inPracticeField) {
