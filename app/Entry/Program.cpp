@@ -33,6 +33,7 @@
 #include "Shell/Meetings/MeetingSubtitles.h"
 #include "Shell/Meetings/MeetingSummaryFlow.h"
 #include "Shell/Updates/ModelUpdateWatch.h"
+#include "Shell/Updates/RecognitionTierWatch.h"
 #include "Entry/PelkoApp.h"
 #include "Shell/Dictation/ProgramDictation.h"
 #include "Shell/ProgramModelTasks.h"
@@ -431,6 +432,9 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
   firstRunHooks.Wizard->OpenHistory = [&shell] {
     if (shell) shell->OpenHistory(QString(), QString());
   };
+  firstRunHooks.Ended = [weak = std::weak_ptr(services)] {
+    if (const auto alive = weak.lock()) alive->ReconcileRecognitionTier();
+  };
   const std::shared_ptr<FirstRun> firstRun = FirstRun::WireInto(features, std::move(firstRunHooks));
   // Wired over the first run, whose open wizard keeps the start-up problems shut.
   StartupProblemsFeature::WireInto(
@@ -514,15 +518,25 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
   const auto keyboard = std::dynamic_pointer_cast<SmartKeyboardServices>(features.Services);
   // A launch for a self-test or a report link is not asked about model updates.
   if (arguments.isEmpty()) {
-    ModelUpdateWatch::Wiring updating = ModelUpdateWatch::Over(RecognitionModelInstaller::Shared(), strings);
-    updating.Busy = [&shell, dictation, meetings = features.Meetings, subtitles = features.Subtitles] {
-      return !shell || shell->IsDisposed() || meetings->Running() || subtitles->Exists() ||
-             dictation->State() != DictationSession::State::Idle;
+    RecognitionModelInstaller& installer = RecognitionModelInstaller::Shared();
+    // The shell's busy state for model changes, on the UI thread: while it is gone or disposed, the
+    // first-run wizard is open, subtitles run, a meeting is recorded or a dictation is under way.
+    const std::function<bool()> modelUpdateBusy = [&shell, dictation, firstRun, meetings = features.Meetings,
+                                                   subtitles = features.Subtitles] {
+      return !shell || shell->IsDisposed() || firstRun->Open() != nullptr || meetings->Running() ||
+             subtitles->Exists() || dictation->State() != DictationSession::State::Idle;
     };
+    ModelUpdateWatch::Wiring updating = ModelUpdateWatch::Over(installer, strings);
+    updating.Busy = modelUpdateBusy;
     updating.ForgetRecognizer = [dictation] { dictation->ForgetRecognizer(); };
     services->Updates = std::make_shared<ModelUpdateWatch>(std::move(updating));
+    RecognitionTierWatch::Wiring tiering;
+    tiering.Busy = modelUpdateBusy;
+    tiering.ForgetRecognizer = [dictation] { return dictation->ForgetRecognizer(); };
+    services->Tiers = std::make_shared<RecognitionTierWatch>(installer, std::move(tiering));
     SelfUpdateWatch::Wiring selfUpdating = SelfUpdateWatch::Over(AppUpdater::Shared(), strings);
-    selfUpdating.ModelUpdateBusy = [] { return RecognitionModelInstaller::Shared().IsRunning(); };
+    // An installation under way counts as a model update in progress too.
+    selfUpdating.ModelUpdateBusy = [modelUpdateBusy, &installer] { return modelUpdateBusy() || installer.IsRunning(); };
     selfUpdating.AsksToClose = [&shell] {
       if (shell) Q_EMIT shell->SystemAsksToClose();
     };
@@ -534,8 +548,11 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
     if (shell) shell->ExternalInsertHappened();
   };
   QObject::connect(&dictation->Session(), &DictationSession::ExternalInsertCompleted, &dictation->Session(), inserted);
-  HoverServices::WireInto(features, strings, {services->Translator(), choices.LanguagesModel, nullptr, services->Model(),
-                                             UsageCounting::Hover(features.Usage), inserted});
+  HoverServices::WireInto(features, strings,
+                          {services->Translator(), choices.LanguagesModel, nullptr, services->Model(),
+                           UsageCounting::Hover(features.Usage), inserted, [&shell](const QString& title, const QString& text) {
+                             if (shell) shell->Notify(title, text);
+                           }});
   features.MakeSettingsWindow = [languages = choices.LanguagesModel](const Strings& texts, const QString& section) {
     SettingsWindow::Places places = SettingsWindow::ProgramPlaces();
     places.Languages = languages;

@@ -219,6 +219,9 @@ void OnboardingWindow::FillBody(PermissionState microphone) {
     block->setWidth(body->width());
     connect(body, &QQuickItem::widthChanged, block, [block, body] { block->setWidth(body->width()); });
   }
+  // Keys reach the frame while no control of the page holds the focus, so Return finds the
+  // default button.
+  if (!window_->contentItem()->scopedFocusItem()) surface_->forceActiveFocus();
 }
 
 bool OnboardingWindow::CanAdvance() const {

@@ -348,11 +348,10 @@ QVariantMap SettingsWindow::TermUseCard() {
   const std::optional<json> repairs = DictationValue(QStringLiteral("repairsRecognisedText"));
   const bool on = !repairs || !repairs->is_boolean() || repairs->get<bool>();
   const QString label = Text("settings.dictation.improve");
-  return SettingsBlocks::Card(
-      {SettingsBlocks::Row(label, SettingsBlocks::Switch(on, label, Act([this](const QVariant& value) {
-                                                           RememberFlag(QStringLiteral("repairsRecognisedText"), value.toBool());
-                                                         }))),
-       SettingsBlocks::Hint(Text("settings.dictation.improve.hint"))});
+  return SettingsBlocks::Card({SettingsBlocks::HelpRow(
+      label, Text("settings.dictation.improve.hint"), HelpName(label), SettingsBlocks::Switch(on, label, Act([this](const QVariant& value) {
+        RememberFlag(QStringLiteral("repairsRecognisedText"), value.toBool());
+      })))});
 }
 
 // The term judge's model.

@@ -57,7 +57,10 @@ void AppShell::WireSettings(ShellSettingsWindow& window) {
   connect(source, &ShellSettingsWindow::SignInAsked, this, whileAlive([this] { features_.Windows->OpenSignIn(); }));
   connect(source, &ShellSettingsWindow::AccountChanged, this, refresh);
   // Before the account wiring's own answer: the board stops before the session goes.
-  connect(source, &ShellSettingsWindow::SignedOut, this, whileAlive([this] { features_.Services->CancelBoardWork(); }));
+  connect(source, &ShellSettingsWindow::SignedOut, this, whileAlive([this] {
+            features_.Services->CancelBoardWork();
+            features_.Services->ReconcileRecognitionTier();
+          }));
   connect(source, &ShellSettingsWindow::TargetsChanged, this, refresh);
   connect(source, &ShellSettingsWindow::AutoKeyboardEnabledChanged, this, refresh);
   connect(source, &ShellSettingsWindow::StyleChanged, this, whileAlive([this] {
@@ -164,6 +167,7 @@ void AppShell::RelanguageEverything(const QString& chosen) {
   features_.Windows->Relanguage();
   SmartKeyboardServices::RefreshSmartKeyboardAvailability();
   features_.Services->RefreshSmartKeyboard();
+  features_.Services->ReconcileRecognitionTier();
 }
 
 void AppShell::HuntAccountChanged() {

@@ -55,8 +55,9 @@ class ShellDictation {
   virtual QString Confirmed() const { return {}; }
   // The text the last dictation delivered; empty before the first.
   virtual QString LastInserted() const { return {}; }
-  // Forgets the recogniser now, or at the session's next change to Idle while it is busy.
-  virtual void ForgetRecognizer() {}
+  // Forgets the recogniser now, or at the session's next change to Idle while it is busy; true
+  // when it was forgotten now.
+  virtual bool ForgetRecognizer() { return true; }
   virtual void Dispose() {}
 };
 
@@ -203,6 +204,8 @@ class ShellServices {
   // installation of an accepted revision.
   virtual void CheckModelUpdate() {}
   virtual void InstallModelUpdate(const QString& revision) { (void)revision; }
+  // Brings the installed recognition tier in line with the wanted one, in the background.
+  virtual void ReconcileRecognitionTier() {}
   // The reports board's first refresh and its timer.
   virtual void StartReports() {}
   // Signing out: the reports board's running work stops.

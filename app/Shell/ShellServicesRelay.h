@@ -16,6 +16,7 @@ class ShellServicesRelay : public ShellServices {
   void OfferSelfUpdateIfReady() override { inner_->OfferSelfUpdateIfReady(); }
   void CheckModelUpdate() override { inner_->CheckModelUpdate(); }
   void InstallModelUpdate(const QString& revision) override { inner_->InstallModelUpdate(revision); }
+  void ReconcileRecognitionTier() override { inner_->ReconcileRecognitionTier(); }
   void StartReports() override { inner_->StartReports(); }
   void CancelBoardWork() override { inner_->CancelBoardWork(); }
   void HuntAccountChanged() override { inner_->HuntAccountChanged(); }

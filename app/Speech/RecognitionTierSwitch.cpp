@@ -2,8 +2,23 @@
 #include "Foundation/Unawaited.h"
 
 #include <QtCore/QPromise>
+#include <QtCore/QThreadPool>
 
+#include <coroutine>
 #include <exception>
+
+namespace {
+
+// Resumes the awaiting coroutine on a thread of the pool.
+struct OnPool {
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(std::coroutine_handle<> waiting) const {
+    QThreadPool::globalInstance()->start([waiting] { waiting.resume(); });
+  }
+  void await_resume() const noexcept {}
+};
+
+}  // namespace
 
 RecognitionTierSwitch::RecognitionTierSwitch(Operations operations) : operations_(std::move(operations)) {}
 
@@ -53,7 +68,10 @@ QCoro::Task<RecognitionTierSwitch::Result> RecognitionTierSwitch::LoopAsync(std:
 
 QCoro::Task<RecognitionTierSwitch::Result> RecognitionTierSwitch::RunAsync() { return LoopAsync({}); }
 
-QCoro::Task<> RecognitionTierSwitch::Drive(std::shared_ptr<QPromise<Result>> promise) {
+QCoro::Task<> RecognitionTierSwitch::Drive(std::shared_ptr<RecognitionTierSwitch> keep,
+                                           std::shared_ptr<QPromise<Result>> promise) {
+  (void)keep;  // holds a shared switch until its loop has ended
+  co_await OnPool();
   try {
     // The loop is marked finished together with its final test of the flag, so a wake that comes
     // in meanwhile is never lost.
@@ -82,7 +100,7 @@ void RecognitionTierSwitch::Reconcile() {
     promise->start();
     loop_ = promise->future();
   }
-  Unawaited::Run(Drive(promise));
+  Unawaited::Run(Drive(weak_from_this().lock(), promise));
 }
 
 QFuture<RecognitionTierSwitch::Result> RecognitionTierSwitch::Loop() const {

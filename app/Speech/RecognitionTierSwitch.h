@@ -15,8 +15,9 @@
 
 // Brings the installed recognition tier into line with the tier the shell wants: installs it when
 // allowed, lets the dictation session release its recogniser, removes the other tier's files and
-// reports the outcome.
-class RecognitionTierSwitch {
+// reports the outcome. Its passes run one after another on the thread pool; a switch owned by a
+// shared pointer is kept alive by its running loop.
+class RecognitionTierSwitch : public std::enable_shared_from_this<RecognitionTierSwitch> {
  public:
   enum class Outcome {
     Unchanged = 0,
@@ -48,7 +49,8 @@ class RecognitionTierSwitch {
 
   explicit RecognitionTierSwitch(Operations operations);
 
-  // Wakes the loop; returns at once. A wake during a pass gives exactly one more pass.
+  // Wakes the loop, which starts on the thread pool; returns at once. A wake during a pass gives
+  // exactly one more pass.
   void Reconcile();
   QCoro::Task<Result> RunAsync();
   QCoro::Task<Result> ReconcileOnceAsync(CancellationToken cancel = {});
@@ -59,7 +61,7 @@ class RecognitionTierSwitch {
   Result Reported(Result result) const;
   // Passes while wakes came in; `atEnd` runs under the lock with the final test of the flag.
   QCoro::Task<Result> LoopAsync(std::function<void(const Result&)> atEnd);
-  QCoro::Task<> Drive(std::shared_ptr<QPromise<Result>> promise);
+  QCoro::Task<> Drive(std::shared_ptr<RecognitionTierSwitch> keep, std::shared_ptr<QPromise<Result>> promise);
 
   Operations operations_;
   mutable std::mutex lock_;

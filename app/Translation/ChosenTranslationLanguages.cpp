@@ -181,7 +181,7 @@ QStringList ChosenTranslationLanguages::MissingModelsFor(const QString& code) co
   return Distinct(IdsOf(snapshot.Rows.value(code).Models));
 }
 
-QCoro::Task<void> ChosenTranslationLanguages::AddAsync(QString code) { co_await Add(std::move(code)); }
+QCoro::Task<bool> ChosenTranslationLanguages::AddAsync(QString code) { co_return co_await Add(std::move(code)); }
 
 QCoro::Task<void> ChosenTranslationLanguages::DownloadAsync(QString code) { co_await Download(std::move(code)); }
 

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 #include "Foundation/ContainedPath.h"
@@ -50,6 +52,20 @@ IntelligenceCatalog::File ManifestFileOf(const Json& element) {
   return {name, url, digest, WholeAt(element, "bytes")};
 }
 
+// The levels of a model id: "/" separates them, and each must be a plain name. No "\\" and no
+// percent-encoded separator, so that no level turns into another on its way into an address.
+std::optional<QStringList> IdLevels(const QString& id) {
+  if (id.contains(QLatin1Char('\\')) || id.contains(QStringLiteral("%2f"), Qt::CaseInsensitive) ||
+      id.contains(QStringLiteral("%5c"), Qt::CaseInsensitive)) {
+    return std::nullopt;
+  }
+  const QStringList levels = id.split(QLatin1Char('/'));
+  if (!std::all_of(levels.begin(), levels.end(), [](const QString& level) { return IsContainedSegment(level); })) {
+    return std::nullopt;
+  }
+  return levels;
+}
+
 }  // namespace
 
 IntelligenceCatalog::IntelligenceCatalog(PelkoHttp* http) : http_(http) {
@@ -80,11 +96,15 @@ QCoro::Task<IntelligenceCatalog::Manifest> IntelligenceCatalog::ManifestAsync(QS
 }
 
 QCoro::Task<QString> IntelligenceCatalog::ManifestTextAsync(QString modelId, CancellationToken cancel) {
-  if (!IsContainedSegment(modelId)) throw std::invalid_argument("modelId");
+  const std::optional<QStringList> levels = IdLevels(modelId);
+  if (!levels) throw std::invalid_argument("modelId");
   Endpoint endpoint = CoreBridge::NetworkEndpoint(QStringLiteral("intelligenceCatalog"));
-  // The manifest lies in a folder named by the model beside the catalogue.
-  endpoint.Path = endpoint.Path.left(endpoint.Path.lastIndexOf(QLatin1Char('/')) + 1) + QStringLiteral("{model}/manifest.json");
-  const QUrl address = endpoint.At(QStringLiteral("model"), modelId, QStringLiteral("https"));
+  // The manifest lies in a folder named by the model beside the catalogue, one folder level for
+  // each level of the id, each percent-encoded on its own.
+  QString folder;
+  for (const QString& level : *levels) folder += QString::fromLatin1(QUrl::toPercentEncoding(level)) + QLatin1Char('/');
+  endpoint.Path = endpoint.Path.left(endpoint.Path.lastIndexOf(QLatin1Char('/')) + 1) + folder + QStringLiteral("manifest.json");
+  const QUrl address = endpoint.At(QStringLiteral("https"));
   co_return co_await TextAsync(address, cancel);
 }
 
@@ -98,7 +118,7 @@ QList<IntelligenceCatalog::Model> IntelligenceCatalog::ParseCatalog(const QStrin
   for (const Json& entry : *models) {
     if (!entry.is_object()) continue;
     const auto id = StringAt(entry, "id");
-    if (!id || !IsContainedSegment(*id)) continue;
+    if (!id || !IdLevels(*id)) continue;
     result.append({*id, StringAt(entry, "displayName").value_or(*id), WholeAt(entry, "bytes"),
                    static_cast<std::int32_t>(WholeAt(entry, "speedStars")), static_cast<std::int32_t>(WholeAt(entry, "intelligenceStars"))});
   }

@@ -30,8 +30,9 @@ class TranslationLanguagesModel {
   virtual CoreBridge::TranslationLanguagesSummaryRecord Snapshot() const = 0;
   // The codes whose models are being prepared now.
   virtual QSet<QString> PreparingLanguages() const = 0;
-  // Adds the language to the chosen ones and downloads its missing models.
-  virtual QCoro::Task<void> AddAsync(QString code) = 0;
+  // Adds the language to the chosen ones and downloads its missing models; true when the
+  // language is ready at the end.
+  virtual QCoro::Task<bool> AddAsync(QString code) = 0;
   // Downloads the missing models of a chosen language.
   virtual QCoro::Task<void> DownloadAsync(QString code) = 0;
   // Adds the language to the chosen ones and downloads nothing.

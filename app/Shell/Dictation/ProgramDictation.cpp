@@ -72,7 +72,10 @@ void ProgramDictation::Dispose() {
   lowering_.waitForDone();
 }
 
-void ProgramDictation::ForgetRecognizer() { forgetAsked_ = !session_->ForgetRecognizer(); }
+bool ProgramDictation::ForgetRecognizer() {
+  forgetAsked_ = !session_->ForgetRecognizer();
+  return !forgetAsked_;
+}
 
 void ProgramDictation::QuietenOthers(DictationSession::State state) {
   const int percent = state == DictationSession::State::Recording && !answers_.LiveRecognition() ? answers_.Attenuation() : 0;

@@ -33,7 +33,7 @@ class ProgramDictation final : public ShellDictation {
   void WarmUp() override { session_->WarmUp(); }
   void PrewarmMicrophone() override { microphone_->PrewarmDictationMicrophone(); }
   void ReleaseMicrophone() override { microphone_->Dispose(); }
-  void ForgetRecognizer() override;
+  bool ForgetRecognizer() override;
   double CurrentRms() const override { return session_->CurrentRms(); }
   QString Confirmed() const override { return session_->Confirmed(); }
   QString LastInserted() const override { return session_->LastInserted(); }

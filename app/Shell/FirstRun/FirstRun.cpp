@@ -94,8 +94,10 @@ void FirstRun::ShowIfNeeded(std::shared_ptr<OnboardingTelemetry> telemetry) {
   // Forgotten on close while it is still the remembered one, its Google sign-in cancelled (no other
   // wizard takes it over); deleted once its close returns.
   connect(window, &OnboardingWindow::Ended, this, [this, window] {
-    if (window_ == window) Forget(*window);
     window->deleteLater();
+    if (window_ != window) return;
+    Forget(*window);
+    hooks_.Ended();
   });
   window->Open();
   window->Window().requestActivate();

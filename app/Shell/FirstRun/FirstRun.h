@@ -28,6 +28,8 @@ class FirstRun : public QObject {
     std::shared_ptr<UsageCounters> Usage;
     // Starts installing the recognition model the try-out needs; the shared installer by default.
     std::function<void()> EnsureModel = [] { Unawaited::Run(RecognitionModelInstaller::Shared().EnsureTierAsync()); };
+    // The wizard was closed for good (not to reopen it in another language or from its start).
+    std::function<void()> Ended = [] {};
   };
 
   // The program's dictation and key combinations as the wizard's hooks.

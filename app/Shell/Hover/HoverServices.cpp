@@ -171,9 +171,16 @@ HoverPanelWindow& HoverServices::MakeHoverPanel() {
   QObject::connect(panel_.get(), &HoverPanelWindow::PinAsked, &context_, [this](bool on) { Pin(on); });
   QObject::connect(panel_.get(), &HoverPanelWindow::DirectionChanged, &context_,
                    [this](const QString& from, const QString& to) { OnDirectionChanged(from, to); });
+  QObject::connect(panel_.get(), &HoverPanelWindow::AddLanguageUnavailable, &context_,
+                   [this] { TellAddLanguageUnavailable(); });
   const CoreBridge::LanguageDirection stored = HoverDirection();
   panel_->Pickers().ShowDirection(stored.From, stored.To);
   return *panel_;
+}
+
+void HoverServices::TellAddLanguageUnavailable() {
+  with_.Notify(strings_.get_Item(QStringLiteral("hover.languages.add")),
+               strings_.get_Item(QStringLiteral("hover.languages.addUnavailable")));
 }
 
 void HoverServices::OnDirectionChanged(const QString& from, const QString& to) {

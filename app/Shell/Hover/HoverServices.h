@@ -48,6 +48,8 @@ class HoverServices : public ShellServicesRelay {
         CountTranslation;
     // A pinned translation was typed into another program's field.
     std::function<void()> ExternalInsertHappened = [] {};
+    // Tells the user something in a notification (title, text).
+    std::function<void(const QString&, const QString&)> Notify = [](const QString&, const QString&) {};
   };
 
   HoverServices(std::shared_ptr<ShellServices> inner, const SharedStrings& strings, Wiring wiring);
@@ -95,6 +97,8 @@ class HoverServices : public ShellServicesRelay {
  private:
   HoverTranslation& MakeHover();
   HoverPanelWindow& MakeHoverPanel();
+  // A window's language pickers could not add a language: the user is told.
+  void TellAddLanguageUnavailable();
   void OnDirectionChanged(const QString& from, const QString& to);
   void WireHoverAi(HoverPanelWindow& panel);
   // Makes the feature's late results stale and forgets it; the next request makes a new one.

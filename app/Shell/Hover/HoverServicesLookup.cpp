@@ -24,6 +24,8 @@ void HoverServices::OpenWordLookup() {
     window.Pickers().ShowDirection(stored.From, stored.To);
     QObject::connect(&window, &WordLookupWindow::DirectionChanged, &context_,
                      [this](const QString& from, const QString& to) { KeepHoverDirection(from, to); });
+    QObject::connect(&window, &WordLookupWindow::AddLanguageUnavailable, &context_,
+                     [this] { TellAddLanguageUnavailable(); });
     QObject::connect(&window, &WordLookupWindow::Trouble, &context_,
                      [](const QString& message) { AppLog::Note(QStringLiteral("шпаргалки: ") + message); });
     QObject::connect(&window, &WordLookupWindow::Asked, &context_,

@@ -57,6 +57,8 @@ PinnedTranslationWindow& HoverServices::MakePinned() {
     // After the close has been handled: the window is still delivering it.
     QMetaObject::invokeMethod(&context_, [this] { ForgetPinned(); }, Qt::QueuedConnection);
   });
+  QObject::connect(&window, &PinnedTranslationWindow::AddLanguageUnavailable, &context_,
+                   [this] { TellAddLanguageUnavailable(); });
   QObject::connect(&window, &PinnedTranslationWindow::Trouble, &context_,
                    [](const QString& message) { AppLog::Note(QStringLiteral("закреплённый перевод: ") + message); });
   const CoreBridge::LanguageDirection stored = HoverDirection();

@@ -190,7 +190,7 @@ QMenu* SubtitleLanguageControls::AskAddLanguage(QQuickItem* anchor, std::functio
 QCoro::Task<void> SubtitleLanguageControls::AddLanguage(QString code, std::function<void()> done) {
   const std::shared_ptr<TranslationLanguagesModel> model = wiring_.Languages;
   if (!model) co_return;
-  const std::function<QCoro::Task<void>()> add = [model, code] { return model->AddAsync(code); };
+  const std::function<QCoro::Task<void>()> add = [model, code]() -> QCoro::Task<void> { co_await model->AddAsync(code); };
   QPointer<SubtitleLanguageControls> self(this);
   const std::function<void()> after = [self, code, done] {
     if (!self) return;

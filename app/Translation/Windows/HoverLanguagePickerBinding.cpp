@@ -156,20 +156,25 @@ void HoverLanguagePickerBinding::PickAddedLanguage(QString code, bool fromSide) 
   // guarded, since its window may close meanwhile.
   std::shared_ptr<TranslationLanguagesModel> model = model_;
   QPointer<HoverLanguagePickerBinding> self(this);
-  const std::function<void()> added = [self, code, fromSide] {
+  const std::function<void(bool)> added = [self, code, fromSide](bool ready) {
     if (!self) return;
+    if (!ready) {
+      Q_EMIT self->AddLanguageUnavailable();
+      return;
+    }
     const CoreBridge::LanguageDirection pair = fromSide ? CoreBridge::LanguageDirection{code, self->last_.To}
                                             : CoreBridge::LanguageDirection{self->last_.From, code};
     if (pair.From == pair.To) return;
     self->ShowDirection(pair.From, pair.To);
     Q_EMIT self->DirectionChanged(pair.From, pair.To);
   };
-  Unawaited::Run([](std::shared_ptr<TranslationLanguagesModel> model, QString code, std::function<void()> added) -> QCoro::Task<void> {
+  Unawaited::Run([](std::shared_ptr<TranslationLanguagesModel> model, QString code, std::function<void(bool)> added) -> QCoro::Task<void> {
+    bool ready = false;
     try {
-      co_await model->AddAsync(code);
+      ready = co_await model->AddAsync(code);
     } catch (const std::exception&) {
       co_return;  // a failed add ends silently; the pickers keep their state
     }
-    added();
+    added(ready);
   }(std::move(model), std::move(code), added));
 }

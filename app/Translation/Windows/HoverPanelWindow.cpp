@@ -79,6 +79,9 @@ void HoverPanelWindow::Show(const QString& translation, bool showNote, const QSt
   fallback->setVisible(showNote);
   window_->show();
   PlaceNearPointer();
+  // On top of every other window, yet without the keyboard focus: the application under the
+  // pointer keeps its caret, where a translation may be typed later.
+  window_->raise();
 }
 
 void HoverPanelWindow::ShowDetectedSource(const QString& detected, const QString& target) {

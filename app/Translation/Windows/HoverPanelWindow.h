@@ -37,8 +37,9 @@ class HoverPanelWindow : public QObject {
   void ShowOriginal(const QString& text);
   // The improvement switch, set by the shell from the hover settings.
   void SetImproveAi(bool on);
-  // Fills the translation and the note, places the panel beside the pointer and shows it. The
-  // panel never takes the focus: the application under the pointer stays in front.
+  // Fills the translation and the note, places the panel beside the pointer and shows it above
+  // every other window. The panel never takes the focus: the application under the pointer keeps
+  // it.
   void Show(const QString& translation, bool showNote, const QString& reason);
   // The detected-language line for a detected code; hidden for an empty one.
   void ShowDetectedSource(const QString& detected, const QString& target);

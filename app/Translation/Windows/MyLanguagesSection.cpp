@@ -172,7 +172,7 @@ void MyLanguagesSection::OnAdd() {
         });
         return;
       }
-      Run([model = model_, code]() { return model->AddAsync(code); });
+      Run([model = model_, code]() -> QCoro::Task<void> { co_await model->AddAsync(code); });
     });
   }
   if (menu_->isEmpty()) menu_->addAction(strings_.get_Item(QStringLiteral("translation.languages.noPairsHint")))->setEnabled(false);

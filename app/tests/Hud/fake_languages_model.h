@@ -9,9 +9,9 @@ class FakeLanguagesModel : public TranslationLanguagesModel {
  public:
   CoreBridge::TranslationLanguagesSummaryRecord Snapshot() const override { return snapshot; }
   QSet<QString> PreparingLanguages() const override { return {}; }
-  QCoro::Task<void> AddAsync(QString code) override {
+  QCoro::Task<bool> AddAsync(QString code) override {
     calls.append(QStringLiteral("add ") + code);
-    co_return;
+    co_return addAnswer;
   }
   QCoro::Task<void> DownloadAsync(QString code) override {
     calls.append(QStringLiteral("download ") + code);
@@ -40,6 +40,8 @@ class FakeLanguagesModel : public TranslationLanguagesModel {
   }
 
   CoreBridge::TranslationLanguagesSummaryRecord snapshot;
+  // What `AddAsync` answers.
+  bool addAnswer = true;
   // What `Remove` answers.
   std::optional<UnusedFilesOffer> offer;
   // What `UnusedModelIds` answers.

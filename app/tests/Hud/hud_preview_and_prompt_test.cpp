@@ -5,6 +5,7 @@
 #include <QtCore/QDir>
 #include <QtGui/QImage>
 #include <QtGui/QKeyEvent>
+#include <QtQml/QJSValue>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 
@@ -188,6 +189,24 @@ TEST_F(PromptPopupWindowTest, CtrlEnterSendsAndEscapeDropsAsTheHintSays) {
   press(Qt::Key_Escape, Qt::NoModifier);
   EXPECT_EQ(dropped->size(), 1);
   EXPECT_EQ(sent->size(), 1);
+}
+
+// The popup is drawn in the program's look: its panel, field and texts take the look's keys.
+TEST_F(PromptPopupWindowTest, TakesThePanelFieldAndTextColoursOfTheLook) {
+  QQuickItem* panel = popup.Element(u"Panel"_s);
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->property("radius").toDouble(), 12.0) << "PanelRadius";
+  EXPECT_FALSE(panel->property("gradient").value<QJSValue>().isUndefined()) << "PanelBrush";
+  const auto colour = [this](const char* element, const char* property) {
+    return popup.Element(QString::fromLatin1(element))->property(property).value<QColor>().name(QColor::HexArgb);
+  };
+  EXPECT_EQ(colour("Headline", "color"), u"#ffdce2e7"_s) << "ItemBrush";
+  EXPECT_EQ(colour("Text", "color"), u"#ffdce2e7"_s) << "ItemBrush";
+  EXPECT_EQ(colour("Hint", "color"), u"#ff71879c"_s) << "VersionBrush";
+  QQuickItem* field = popup.Element(u"Text"_s)->property("background").value<QQuickItem*>();
+  ASSERT_NE(field, nullptr);
+  EXPECT_EQ(field->property("color").value<QColor>().name(QColor::HexArgb), u"#334897e2"_s) << "HoverBrush";
+  EXPECT_EQ(field->property("border").value<QObject*>()->property("width").toDouble(), 0.0) << "no border";
 }
 
 TEST_F(PromptPopupWindowTest, DrawsOffscreen) {

@@ -50,7 +50,10 @@ struct HostDictation : ShellDictation {
   QStringList& log;
   explicit HostDictation(QStringList& journal) : log(journal) {}
   void InsertLast() override { log.append(QStringLiteral("dictation.InsertLast")); }
-  void ForgetRecognizer() override { log.append(QStringLiteral("dictation.ForgetRecognizer")); }
+  bool ForgetRecognizer() override {
+    log.append(QStringLiteral("dictation.ForgetRecognizer"));
+    return true;
+  }
 };
 
 struct HostWindows : ShellWindows {

@@ -167,9 +167,9 @@ TEST_F(SubtitleLanguageControlsTest, AddingALanguageMakesItTheTargetUnlessTheDow
   EXPECT_EQ(done, 1);
 
   struct RefusingModel : FakeLanguagesModel {
-    QCoro::Task<void> AddAsync(QString) override {
+    QCoro::Task<bool> AddAsync(QString) override {
       throw SystemFailureException::NotAvailable(u"the catalogue"_s);
-      co_return;
+      co_return false;
     }
   };
   const auto refusing = std::make_shared<RefusingModel>();

@@ -124,6 +124,15 @@ TEST_F(HoverLanguagePickerBindingTest, TheAddItemPutsThePickersBackAndOffersTheC
   model->snapshot.Candidates.clear();
   Pick(From(), static_cast<int>(Items(From()).size()) - 1);
   EXPECT_EQ(unavailable->size(), 2U) << "nothing left to add";
+
+  model->snapshot.Candidates.insert(u"fr"_s, {});
+  model->addAnswer = false;
+  Pick(From(), static_cast<int>(Items(From()).size()) - 1);
+  ASSERT_NE(pickers.AddMenu(), nullptr);
+  pickers.AddMenu()->actions().front()->trigger();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(unavailable->size(), 3U) << "an add that did not make the language ready";
+  EXPECT_EQ(changed->size(), 1U) << "and the direction stays";
 }
 
 }  // namespace

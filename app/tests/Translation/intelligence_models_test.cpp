@@ -34,17 +34,20 @@ QString RefusalOf(const Json& manifest) {
 }
 
 TEST(IntelligenceCatalog, CatalogueEntriesTakeTheirDefaultsAndHostileIdsAreSkipped) {
-  const auto models = IntelligenceCatalog::ParseCatalog(Text({{"models",
-                                                               {{{"id", "qwen"}, {"intelligenceStars", 4.5}, {"speedStars", "3"}},
-                                                                {{"id", "gemma"}, {"displayName", "Gemma"}, {"bytes", 7}, {"speedStars", 2}},
-                                                                "text",
-                                                                5,
-                                                                {{"id", "../../etc"}},
-                                                                {{"id", "a/b"}},
-                                                                {{"id", ""}}}}}));
-  ASSERT_EQ(models.size(), 2);
+  Json entries = {{{"id", "qwen"}, {"intelligenceStars", 4.5}, {"speedStars", "3"}},
+                  {{"id", "gemma"}, {"displayName", "Gemma"}, {"bytes", 7}, {"speedStars", 2}},
+                  "text",
+                  5,
+                  {{"id", "maker/small"}},
+                  {{"id", ""}}};
+  for (const char* hostile : {"../../etc", "a//b", "a/./b", "/a", "a/", "a\\b", "a%2Fb", "a%5cb"}) {
+    entries.push_back({{"id", hostile}});
+  }
+  const auto models = IntelligenceCatalog::ParseCatalog(Text({{"models", entries}}));
+  ASSERT_EQ(models.size(), 3);
   EXPECT_EQ(models[0], (IntelligenceCatalog::Model{QStringLiteral("qwen"), QStringLiteral("qwen"), 0, 0, 0}));
   EXPECT_EQ(models[1], (IntelligenceCatalog::Model{QStringLiteral("gemma"), QStringLiteral("Gemma"), 7, 2, 0}));
+  EXPECT_EQ(models[2].Id, QStringLiteral("maker/small")) << "an id of plain levels";
   for (const char* broken : {"{", "[]", R"({"models":{}})"}) {
     EXPECT_THROW(IntelligenceCatalog::ParseCatalog(QString::fromUtf8(broken)), SystemFailureException) << broken;
   }
@@ -85,9 +88,10 @@ TEST(IntelligenceCatalog, ManifestsAreRefusedWholeForAnyUncheckedOrHostileFile) 
   EXPECT_EQ(manifest.Files.first().Sha256, QString::fromStdString(kFileDigest));
 }
 
-// The manifest lies beside the catalogue in a folder named by the model, which goes into the
-// address as one percent-encoded segment; an id that is not one is refused before any request.
-TEST(IntelligenceCatalog, ManifestAddressesNameTheModelAsOneSegment) {
+// The manifest lies beside the catalogue in a folder named by the model: each level of the id goes
+// into the address as one percent-encoded segment; an id with a level that is not plain is refused
+// before any request.
+TEST(IntelligenceCatalog, ManifestAddressesNameTheModelLevelByLevel) {
   LocalHttpsServer server;
   const auto http = SenderTo(server);
   IntelligenceCatalog catalog(http.get());
@@ -95,11 +99,14 @@ TEST(IntelligenceCatalog, ManifestAddressesNameTheModelAsOneSegment) {
   const auto manifest = Await(catalog.ManifestAsync(QStringLiteral("qwen 3?#")));
   EXPECT_EQ(manifest.Files.size(), 1);
   EXPECT_EQ(server.Requests().last().Path, QByteArray("/intelligence/qwen%203%3F%23/manifest.json"));
+  server.Serve({{.Body = QByteArray::fromStdString(Json{{"files", {File("model.gguf")}}}.dump())}});
+  Await(catalog.ManifestAsync(QStringLiteral("maker/qwen 3")));
+  EXPECT_EQ(server.Requests().last().Path, QByteArray("/intelligence/maker/qwen%203/manifest.json"));
 
-  for (const char* id : {"", "..", "a/b", "../x"}) {
+  for (const char* id : {"", "..", "../x", "a//b", "a/../b", "a/", "a\\b", "a%2fb"}) {
     EXPECT_THROW(Await(catalog.ManifestAsync(QString::fromUtf8(id))), std::invalid_argument) << id;
   }
-  EXPECT_EQ(server.Requests().size(), 1);
+  EXPECT_EQ(server.Requests().size(), 2);
 
   server.Serve({{.Status = 404}});
   try {

@@ -221,9 +221,10 @@ TEST_F(ApplicationSound, OneSourcePerFamilyThatPlaysNow) {
   driver.PlayFromApp(static_cast<desk::u32>(getpid()), speakers);  // the program's own cue
 
   auto listed = WasapiSourceListing::Applications();
-  std::sort(listed.begin(), listed.end(), [](const AudioSource& a, const AudioSource& b) { return a.Name() < b.Name(); });
-  EXPECT_EQ(listed, (std::vector<AudioSource>{AudioSource::Application{QStringLiteral("Player.EXE"), QStringLiteral("Player")},
-                                              AudioSource::Application{QStringLiteral("browser.exe"), QStringLiteral("browser")}}));
+  const std::vector<AudioSource> expected{AudioSource::Application{QStringLiteral("Player.EXE"), QStringLiteral("Player")},
+                                          AudioSource::Application{QStringLiteral("browser.exe"), QStringLiteral("browser")}};
+  // In any order; compared without sorting, which this compiler's warnings mistake.
+  EXPECT_TRUE(std::is_permutation(listed.begin(), listed.end(), expected.begin(), expected.end()));
   const auto families = WasapiSourceListing::ActiveProcesses();
   EXPECT_NE(std::find(families.begin(), families.end(), std::pair<QString, DWORD>{QStringLiteral("browser.exe"), browser.pid}),
             families.end());

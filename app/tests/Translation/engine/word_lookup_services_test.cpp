@@ -6,6 +6,7 @@
 #include <QtCore/QDeadlineTimer>
 #include <QtCore/QTemporaryDir>
 #include <QtQuick/QQuickItem>
+#include <QtWidgets/QMenu>
 
 #include "Foundation/CoreBridge/PhrasesStyledTextAndSubtitles.h"
 #include "Hud/fake_languages_model.h"
@@ -86,6 +87,25 @@ TEST_F(WordLookupServicesTest, ADirectionStillDownloadingShowsItsStatusWithoutTr
   EXPECT_EQ(services.Lookup()->Element(u"Hint"_s)->property("text").toString(),
             u"Downloading…"_s);
   EXPECT_EQ(Output(), QString());
+}
+
+// A language the pickers could not add is told to the user, not dropped.
+TEST_F(WordLookupServicesTest, ALanguageThatCouldNotBeAddedIsToldToTheUser) {
+  model->snapshot.Candidates.insert(u"de"_s, {});
+  model->addAnswer = false;
+  QStringList told;
+  HoverServices telling{std::make_shared<ShellServices>(), Strings::For(u"en"_s),
+                        {translator, model, std::make_shared<UiaTextReader>(), nullptr, {}, [] {},
+                         [&told](const QString& title, const QString& text) { told << title + u": "_s + text; }}};
+  telling.OpenWordLookup();
+  QQuickItem* from = telling.Lookup()->Element(u"FromPicker"_s);
+  from->setProperty("currentIndex", static_cast<int>(model->snapshot.Languages.size()));
+  QMenu* menu = telling.Lookup()->Pickers().AddMenu();
+  ASSERT_NE(menu, nullptr);
+  menu->actions().front()->trigger();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(model->calls, QStringList{u"add de"_s});
+  EXPECT_EQ(told, QStringList{u"Add a language: The language can't be added right now."_s});
 }
 
 }  // namespace
