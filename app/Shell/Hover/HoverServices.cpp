@@ -179,8 +179,9 @@ HoverPanelWindow& HoverServices::MakeHoverPanel() {
 }
 
 void HoverServices::TellAddLanguageUnavailable() {
-  with_.Notify(strings_.get_Item(QStringLiteral("hover.languages.add")),
-               strings_.get_Item(QStringLiteral("hover.languages.addUnavailable")));
+  const Strings strings = strings_.Current();
+  with_.Notify(strings.get_Item(QStringLiteral("hover.languages.add")),
+               strings.get_Item(QStringLiteral("hover.languages.addUnavailable")));
 }
 
 void HoverServices::OnDirectionChanged(const QString& from, const QString& to) {
