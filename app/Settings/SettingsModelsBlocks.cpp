@@ -12,6 +12,7 @@
 #include "Settings/SettingsWindow.h"
 #include "Translation/TranslationAvailability.h"
 #include "Translation/TranslationLanguagesModel.h"
+#include "Foundation/Unawaited.h"
 
 void SettingsWindow::AddModelsBlocks() {
   QString tab = SubTab(QStringLiteral("dictionaries"));
@@ -82,7 +83,7 @@ QVariantMap SettingsWindow::TranslationPairsCard() {
   if (!languages) return Card(items);
   FollowLanguages(languages);
   items.append(Split({}, {Button(Text("settings.translation.readiness.checkAgain"), Act([this, languages](const QVariant&) {
-                                CheckPairsAgainAsync(QPointer<SettingsWindow>(this), languages);
+                                Unawaited::Run(CheckPairsAgainAsync(QPointer<SettingsWindow>(this), languages));
                               }))}));
   const CoreBridge::TranslationLanguagesSummaryRecord snapshot = languages->Snapshot();
   // The core lists every direction that touches a chosen language (the languages model plans routes
@@ -99,7 +100,7 @@ QVariantMap SettingsWindow::TranslationPairsCard() {
     QVariantList line{Status(PairStatusText(kind))};
     if (kind == QStringLiteral("needs") || kind == QStringLiteral("failed")) {
       line.append(Button(Text("translation.languages.downloadPair"), Act([this, languages, pair](const QVariant&) {
-                           DownloadPairAsync(QPointer<SettingsWindow>(this), languages, pair);
+                           Unawaited::Run(DownloadPairAsync(QPointer<SettingsWindow>(this), languages, pair));
                          })));
     }
     // A running download of the pair's target language can be stopped from here.

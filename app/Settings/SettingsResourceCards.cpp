@@ -12,6 +12,7 @@
 #include "Settings/SettingsBlocks.h"
 #include "Settings/SettingsWindow.h"
 #include "Windows/LaunchAtLogin.h"
+#include "Foundation/Unawaited.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ QVariantMap SettingsWindow::AudioCard() {
 void SettingsWindow::AskAudioFolder(bool turningOn) {
   const FolderQuestion ask = places_.AskFolder ? places_.AskFolder : FolderQuestion(PickFolder);
   const QPointer<SettingsWindow> self(this);
-  [](QPointer<SettingsWindow> self, FolderQuestion ask, QString title, bool turningOn) -> QCoro::Task<void> {
+  Unawaited::Run([](QPointer<SettingsWindow> self, FolderQuestion ask, QString title, bool turningOn) -> QCoro::Task<void> {
     const std::optional<QString> folder = co_await ask(title);
     if (!self) co_return;
     self->Guarded([&] {
@@ -89,7 +90,7 @@ void SettingsWindow::AskAudioFolder(bool turningOn) {
     });
     // A cancelled question turns the switch back off.
     self->Show(self->current_);
-  }(self, ask, Text("settings.meeting.audio.chooseMessage"), turningOn);
+  }(self, ask, Text("settings.meeting.audio.chooseMessage"), turningOn));
 }
 
 QString SettingsWindow::DataRootForExplorer() const {

@@ -17,6 +17,7 @@
 #include "Settings/SettingsWindow.h"
 #include "Speech/FailureTypeName.h"
 #include "Translation/TermJudgeModelInstaller.h"
+#include "Foundation/Unawaited.h"
 
 using nlohmann::json;
 
@@ -325,11 +326,11 @@ void SettingsWindow::CopyExpandedPreset() {
 
 void SettingsWindow::DeletePreset(const QString& id, const QString& name) {
   const QPointer<SettingsWindow> self(this);
-  [](QPointer<SettingsWindow> self, AskConfirm ask, QString id, QString name, QString question,
+  Unawaited::Run([](QPointer<SettingsWindow> self, AskConfirm ask, QString id, QString name, QString question,
      QString confirm) -> QCoro::Task<void> {
     const bool yes = co_await ask(question, QString(), confirm);
     if (yes && self) self->ForgetPreset(id, name);
-  }(self, Confirmation(), id, name, Text("settings.terms.deleteConfirm").arg(name), Text("settings.terms.delete"));
+  }(self, Confirmation(), id, name, Text("settings.terms.deleteConfirm").arg(name), Text("settings.terms.delete")));
 }
 
 void SettingsWindow::ForgetPreset(const QString& id, const QString& name) {
@@ -404,7 +405,7 @@ void SettingsWindow::TermJudgePressed() {
   }
   const QPointer<SettingsWindow> self(this);
   const QPointer<SpeakerModelInstaller> running(&installer);
-  [](QPointer<SettingsWindow> self, QPointer<SpeakerModelInstaller> installer) -> QCoro::Task<void> {
+  Unawaited::Run([](QPointer<SettingsWindow> self, QPointer<SpeakerModelInstaller> installer) -> QCoro::Task<void> {
     try {
       co_await installer->EnsureAsync();
     } catch (const std::exception& failure) {
@@ -412,5 +413,5 @@ void SettingsWindow::TermJudgePressed() {
       AppLog::NoteFailure(QStringLiteral("модель-судья из настроек"), failure);
     }
     if (self) self->RefreshTermJudge();
-  }(self, running);
+  }(self, running));
 }
