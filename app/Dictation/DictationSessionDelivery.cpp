@@ -8,6 +8,7 @@
 #include "Foundation/UsageMetrics.h"
 #include "Speech/FailureTypeName.h"
 #include "Windows/WindowsTextInserter.h"
+#include "Foundation/Unawaited.h"
 
 namespace {
 
@@ -75,12 +76,12 @@ void DictationSession::Deliver(const Attempt<Polished>& polish, const QString& r
   const InsertionDetails details{tail.Usage,          tail.Options, raw,     tail.Translating, polished.Translated,
                                  finishing,           timedOut,     tail.Usage->FinishedStages()};
   const std::int32_t generation = tail.Generation;
-  InsertWithFeedback(
+  Unawaited::Run(InsertWithFeedback(
       polished.Text,
       [self = QPointer<DictationSession>(this), generation] {
         if (self && generation == self->generation_) self->Move(State::Idle);
       },
-      true, tail, details);
+      true, tail, details));
 }
 
 QCoro::Task<void> DictationSession::InsertWithFeedback(QString text, std::function<void()> then, bool restoreTarget,
@@ -162,7 +163,7 @@ void DictationSession::InsertThen(const QString& text, std::function<void()> the
     if (then) then();
     return;
   }
-  InsertWithFeedback(text, std::move(then), false, CurrentContext(), std::nullopt);
+  Unawaited::Run(InsertWithFeedback(text, std::move(then), false, CurrentContext(), std::nullopt));
 }
 
 TailOwnership DictationSession::CurrentContext() const {
@@ -189,7 +190,7 @@ void DictationSession::InsertPromptResult(const QString& text, const PromptUsage
                                  static_cast<double>(usage.Finishing.elapsed()) / 1000.0,
                                  usage.TimedOut,
                                  usage.Session ? usage.Session->FinishedStages() : StageDurations{}};
-  InsertWithFeedback(text, nullptr, false, CurrentContext(), details);
+  Unawaited::Run(InsertWithFeedback(text, nullptr, false, CurrentContext(), details));
 }
 
 void DictationSession::ReportPromptDropped(const PromptUsage& usage) {

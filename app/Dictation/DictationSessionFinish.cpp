@@ -11,12 +11,14 @@
 
 #include "Dictation/DictationSession.h"
 #include "Foundation/AppLog.h"
+#include "Speech/LiveDraftLog.h"
 #include "Foundation/CoreBridge/UsageAndMaintenance.h"
 #include "Speech/CaptureTailFrames.h"
 #include "Speech/DictationRun.h"
 #include "Speech/DictationWholePass.h"
 #include "Speech/InputGain.h"
 #include "Speech/SherpaRecognizer.h"
+#include "Foundation/Unawaited.h"
 
 namespace {
 
@@ -89,6 +91,15 @@ QString WithVoiceCommands(const QString& text, bool allowed, const std::function
   return result;
 }
 
+// The live draft's counters of the run, and its failed publications, once the capture has closed.
+void NoteLiveDraftCounters(DictationRun& run) {
+  if (const LiveDraftModel* draft = run.Window().DraftStatistics()) AppLog::Note(LiveDraftLog::Counters(*draft));
+  const SlidingWindow::View view = run.Window().Published();
+  if (view.DraftPublishFailures > 0) {
+    AppLog::Note(LiveDraftLog::PublishFailed(view.DraftPublishFailures, view.DraftPublishFailure));
+  }
+}
+
 }  // namespace
 
 DictationSession::WorkerResult DictationSession::Work(std::shared_ptr<DictationRun> run, std::shared_ptr<StopFlag> flag,
@@ -106,9 +117,15 @@ DictationSession::WorkerResult DictationSession::Work(std::shared_ptr<DictationR
   QElapsedTimer clock;
   clock.start();
   int nextStatus = kStatusEverySeconds;
+  bool fuseNoted = false;
   while (!flag->CaptureClosed && !*disposed) {
     if (!flag->StopRequested) run->Pump();
     run->Window().ParseDraft(run->Queued() == 0, flag->StopRequested || flag->CaptureClosed);
+    const LiveDraftModel* draft = run->Window().DraftStatistics();
+    if (!fuseNoted && draft && draft->Fuse()) {
+      AppLog::Note(LiveDraftLog::Fuse(*draft));
+      fuseNoted = true;
+    }
     if (clock.elapsed() >= nextStatus * 1000LL) {
       AppLog::Note(StatusLine(*run, nextStatus));
       nextStatus += kStatusEverySeconds;
@@ -116,6 +133,7 @@ DictationSession::WorkerResult DictationSession::Work(std::shared_ptr<DictationR
     std::this_thread::sleep_for(std::chrono::milliseconds(kWorkerRoundMs));
   }
 
+  NoteLiveDraftCounters(*run);
   const auto mode = static_cast<PressMode>(flag->Mode.load());
   QElapsedTimer finishing;
   finishing.start();
@@ -180,14 +198,14 @@ void DictationSession::Stop(bool withTail) {
   stopFlag_->VoiceCommands = pressMode_ != PressMode::Secretary && !Review;
   Move(State::Finishing);
   if (withTail && pressMode_ == PressMode::HoldToTalk) {
-    StopCaptureAfterTail(run, stopFlag_);
+    Unawaited::Run(StopCaptureAfterTail(run, stopFlag_));
   } else {
     run->CloseCapture();
     stopFlag_->CaptureClosed = true;
   }
   auto worker = worker_ ? *std::exchange(worker_, std::nullopt)
                         : QtFuture::makeReadyFuture(Attempt<WorkerResult>{{QStringLiteral("")}, nullptr});
-  Finished(worker, withTail, std::move(tail));
+  Unawaited::Run(Finished(worker, withTail, std::move(tail)));
 }
 
 QCoro::Task<void> DictationSession::StopCaptureAfterTail(std::shared_ptr<DictationRun> run, std::shared_ptr<StopFlag> flag) {

@@ -18,6 +18,7 @@
 #include "Speech/SileroSilenceWatcher.h"
 #include "Speech/SpeechSegmenter.h"
 #include "Speech/WindowParse.h"
+#include "Foundation/Unawaited.h"
 
 namespace {
 
@@ -67,11 +68,11 @@ void DictationSession::Begin() {
 
   const QString folder = ModelFolder();
   if (Installed(folder)) {
-    Open(folder);
+    Unawaited::Run(Open(folder));
   } else if (with_.ModelPreparer) {
     AppLog::Note(QStringLiteral("модели нет на диске — прошу подготовку"));
     preparation_ = std::make_shared<CancellationSource>();
-    Prepared(preparation_, generation_);
+    Unawaited::Run(Prepared(preparation_, generation_));
   } else {
     DiscardEarlyCapture();
     ReportUsageFailure(QStringLiteral("model_load"), QStringLiteral(""));
@@ -345,7 +346,16 @@ QCoro::Task<bool> DictationSession::UnpackAsync() {
     co_return false;
   }
   KeepRecognizer(opened.Value);
-  if (state_ == State::Idle) Silence();
+  if (state_ == State::Idle) {
+    // The watcher's model opens on the pool; taking it afterwards waits for nothing.
+    OpenSilenceAhead();
+    if (const std::optional<SilenceTask> opening = SilenceOpening()) {
+      const SilenceTask pending = *opening;
+      co_await pending;
+      if (!self) co_return false;
+    }
+    Silence();
+  }
   AppLog::Note(QStringLiteral("распаковка по просьбе мастера: %1 с").arg(Seconds(clock, 2)));
   co_return true;
 }

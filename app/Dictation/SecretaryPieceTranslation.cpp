@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "Foundation/CoreBridge/DictationAudioAndDelivery.h"
+#include "Foundation/Unawaited.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ QCoro::Task<QString> SecretaryPieceTranslation::TranslateAsync(QString piece, Ru
   promise.reportStarted();
   const QFuture<Result> translation = promise.future();
   running_ = translation;
-  Complete(promise, std::move(runner));
+  Unawaited::Run(Complete(promise, std::move(runner)));
 
   const std::chrono::milliseconds limit = budget ? budget(piece) : CoreBudget(piece);
   QFutureWatcher<Result> watcher;

@@ -78,7 +78,7 @@ void Say(const QString& sentence) { QTextStream(stderr) << sentence << QLatin1Ch
 // The dictation's term step, translation and restyle over the program's services, telling the HUD;
 // the same translation and restyle serve the shell's own local-model tasks.
 void WirePolish(ProgramDictation& dictation, ShellFeatures& features, const ProgramServices& services,
-                const Strings& strings, const ShellHudChoices& choices, std::shared_ptr<DictationFeedbackHud> hud) {
+                const SharedStrings& strings, const ShellHudChoices& choices, std::shared_ptr<DictationFeedbackHud> hud) {
   DictationSession* session = &dictation.Session();
   const std::function<CancellationToken()> tail = [session] { return session->TailCancellation(); };
   const std::function<DictationHudView*()> view = [weak = std::weak_ptr(hud)]() -> DictationHudView* {
@@ -372,10 +372,11 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
   features.Dictation = dictation;
   auto windows = std::make_shared<ProgramWindows>();
   features.Windows = windows;
-  const Strings strings = AppShell::InterfaceStrings();
+  const SharedStrings strings(AppShell::InterfaceStrings());
+  features.Texts = strings;
   // Before anything reads the translation languages or the subtitles' look.
-  FirstRun::SeedLanguageDefaults(strings.get_Language());
-  LocalJudge::Wiring judging = LocalJudge::Installed(std::make_shared<LanguageModel>(), strings.get_Language());
+  FirstRun::SeedLanguageDefaults(strings.Current().get_Language());
+  LocalJudge::Wiring judging = LocalJudge::Installed(std::make_shared<LanguageModel>(), strings.Current().get_Language());
   judging.Repairs = [answers = &dictation->Answers()] { return answers->ImprovesDictation(); };
   auto judge = std::make_shared<LocalJudge>(std::move(judging));
   QObject::connect(&dictation->Session(), &DictationSession::Changed, &dictation->Session(),

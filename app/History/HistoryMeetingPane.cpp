@@ -26,6 +26,7 @@
 #include "Speech/MeetingAudioEncoding.h"
 #include "Translation/AiDisclosureMark.h"
 #include "Translation/Windows/QuestionWindows.h"
+#include "Foundation/Unawaited.h"
 
 using namespace HistoryJson;
 
@@ -228,7 +229,7 @@ void HistoryWindow::OpenAudio() {
     Q_EMIT AudioSettled();
     return;
   }
-  OpenAudioAsync(path);
+  Unawaited::Run(OpenAudioAsync(path));
 }
 
 QCoro::Task<void> HistoryWindow::OpenAudioAsync(QString path) {
@@ -425,7 +426,7 @@ void HistoryWindow::OnCopyContent() {
   if (!text.isEmpty()) clipboard_.TrySetText(text);
 }
 
-void HistoryWindow::Download() { OnDownloadContent(); }
+void HistoryWindow::Download() { Unawaited::Run(OnDownloadContent()); }
 
 QCoro::Task<void> HistoryWindow::OnDownloadContent() {
   if (shownMeeting_.isEmpty()) co_return;
@@ -538,7 +539,7 @@ QCoro::Task<void> HistoryWindow::OnSpeakers() {
   ShowMeeting(id);
 }
 
-void HistoryWindow::DeleteMeeting() { OnDeleteMeeting(); }
+void HistoryWindow::DeleteMeeting() { Unawaited::Run(OnDeleteMeeting()); }
 
 QCoro::Task<void> HistoryWindow::OnDeleteMeeting() {
   if (shownMeeting_.isEmpty()) co_return;

@@ -15,6 +15,7 @@
 #include "History/HistoryWindow.h"
 #include "History/SummaryMarkdownShown.h"
 #include "Translation/Windows/QuestionWindows.h"
+#include "Foundation/Unawaited.h"
 
 using namespace HistoryJson;
 
@@ -196,7 +197,7 @@ void HistoryWindow::AddSummaryEditControls(const Json& record, QVariantList& but
   buttons.append(SummaryButton(Text("meeting.summary.edit.done"), QString(), QStringLiteral("done")));
 }
 
-void HistoryWindow::SummaryAction(const QString& action) { OnSummaryAction(action); }
+void HistoryWindow::SummaryAction(const QString& action) { Unawaited::Run(OnSummaryAction(action)); }
 
 QCoro::Task<void> HistoryWindow::OnSummaryAction(QString action) {
   const std::optional<Json> record = controlsRecord_;

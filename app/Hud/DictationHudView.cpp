@@ -25,6 +25,7 @@
 #include "Translation/TranslationLanguagesModel.h"
 #include "Windows/DisplayFacts.h"
 #include "Windows/InstantTargetMemory.h"
+#include "Foundation/Unawaited.h"
 
 namespace {
 
@@ -355,9 +356,9 @@ QMenu* DictationHudView::OpenAddMenu(const QPointF& at) {
   const std::weak_ptr<TranslationLanguagesModel> model = LanguagesModel;
   QMenu* menu = PopUp(HudLanguageChips::AddMenu(strings_, LanguagesModel.get(), CoreBridge::TranslationTargetOrder()), at,
                       [model](const QString& code) {
-                        if (const auto languages = model.lock()) languages->AddAsync(code);
+                        if (const auto languages = model.lock()) Unawaited::Run(languages->AddAsync(code));
                       });
-  if (target) connect(menu, &QMenu::aboutToHide, menu, [target] { RestoreTarget(target); });
+  if (target) connect(menu, &QMenu::aboutToHide, menu, [target] { Unawaited::Run(RestoreTarget(target)); });
   return menu;
 }
 
@@ -369,7 +370,7 @@ QMenu* DictationHudView::OpenRecoveryMenu(const QString& code, const QPointF& at
   if (chip == languageChips_.end()) return nullptr;
   const std::weak_ptr<TranslationLanguagesModel> model = LanguagesModel;
   return PopUp({HudLanguageChips::RecoveryItem(strings_, *chip)}, at, [model](const QString& code) {
-    if (const auto languages = model.lock()) languages->DownloadAsync(code);
+    if (const auto languages = model.lock()) Unawaited::Run(languages->DownloadAsync(code));
   });
 }
 

@@ -53,7 +53,8 @@ void HudPreviewHost::ShowMode() {
   view_.ShowMarquee(caption);
   view_.ShowInsertedCount(ShowsSecretary ? 3 : 0);
   view_.ShowPause({ShowsSecretary, PauseSeconds});
-  view_.ShowChoices({}, QString());
+  // The chips of a plain English dictation: one, chosen, shown in the translated form.
+  view_.ShowChoices({}, QString(), {HudLanguageChips::Chip{u"en"_s, HudLanguageChips::ChipState::Ready, std::nullopt}}, u"en"_s);
 }
 
 void HudPreviewHost::OnWindowChanged(QQuickWindow* window) {

@@ -10,6 +10,7 @@
 #include "Foundation/CoreBridge/SpeechAndDictation.h"
 #include "Foundation/CoreRefusedException.h"
 #include "Foundation/Stores/MeetingStore.h"
+#include "Foundation/Stores/StoreFile.h"
 #include "Foundation/SystemFailureException.h"
 #include "Speech/MeetingAudioEncoding.h"
 #include "Speech/SpeakerEmbedder.h"
@@ -29,6 +30,12 @@ double OffsetOf(const Json& line, const char* key) {
 QString LineIdOf(const Json& line) {
   const auto found = line.find("id");
   return found != line.end() && found->is_string() ? QString::fromStdString(found->get<std::string>()) : QString();
+}
+
+// The speakers were found but their numbers did not reach the record.
+Result NotWritten(const MeetingRecordedSpeakers::Note& note, const std::exception& failure, std::int32_t speakers) {
+  note(Prefix + QStringLiteral("номера не записались — ") + AppLog::Loggable(failure));
+  return {MeetingRecordedSpeakers::Outcome::Unavailable, speakers};
 }
 
 std::optional<WaveFile::Audio> ReadRecording(const QString& path, const MeetingRecordedSpeakers::Note& note) {
@@ -120,6 +127,14 @@ Result MeetingRecordedSpeakers::Label(const QString& meetingId, const MeetingSto
   QMap<QString, int> numbers;
   for (const auto& [lineId, number] : grouping.Labels) numbers.insert(lineId, number);
   // The store keeps the record as it was when the write cannot land.
-  store->SaveSpeakerNumbers(meetingId, numbers);
+  try {
+    store->SaveSpeakerNumbers(meetingId, numbers);
+  } catch (const StoreException& failure) {
+    return NotWritten(note, failure, grouping.SpeakerCount);
+  } catch (const CoreRefusedException& failure) {
+    return NotWritten(note, failure, grouping.SpeakerCount);
+  } catch (const SystemFailureException& failure) {
+    return NotWritten(note, failure, grouping.SpeakerCount);
+  }
   return {Outcome::Labelled, grouping.SpeakerCount};
 }

@@ -33,13 +33,16 @@ MeetingTranslation::~MeetingTranslation() { writes_.waitForDone(); }
 
 void MeetingTranslation::WaitForWrites() { writes_.waitForDone(); }
 
-void MeetingTranslation::Write(QMap<QString, std::pair<QString, QString>> translations) {
-  writes_.start([store = store_, id = meetingId_, log = log_, translations = std::move(translations)] {
+void MeetingTranslation::Write(QMap<QString, std::pair<QString, QString>> translations, std::function<void()> written) {
+  writes_.start([store = store_, id = meetingId_, log = log_, post = post_, translations = std::move(translations),
+                 written = std::move(written)] {
     try {
       store.SetLineTranslations(id, translations);
     } catch (const std::exception& failure) {
       log(QStringLiteral("перевод встречи не записался: ") + AppLog::Loggable(failure));
+      return;
     }
+    if (written) post(written);
   });
 }
 
@@ -127,10 +130,14 @@ void MeetingTranslation::Deliver(const Ticket& ticket, const QString& result) {
   if (ticket.TargetGeneration != targetGeneration_) return;
   const auto latest = latest_.find(ticket.Id);
   if (latest == latest_.end() || latest->second.LineGeneration != ticket.LineGeneration) return;
-  Write({{ticket.Id, {result, ticket.Target}}});
-  Failure.reset();
+  // The failure goes once the translation is stored, unless a newer failure came meanwhile.
+  Write({{ticket.Id, {result, ticket.Target}}}, [self = weak_from_this(), failures = failures_] {
+    const std::shared_ptr<MeetingTranslation> translation = self.lock();
+    if (translation && translation->failures_ == failures) translation->Failure.reset();
+  });
 }
 
 void MeetingTranslation::Fail(const Ticket& ticket, const QString& message) {
   Failure = FailureRecord{ticket.From, ticket.Target, message};
+  ++failures_;
 }

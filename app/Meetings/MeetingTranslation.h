@@ -59,7 +59,7 @@ class MeetingTranslation : public std::enable_shared_from_this<MeetingTranslatio
   void Update(const nlohmann::json& record, const QString& target);
   // Waits until every write handed over so far has reached the record.
   void WaitForWrites();
-  // The last failure; none at start and after every stored translation.
+  // The last failure; none at start and once a later translation is stored.
   std::optional<FailureRecord> Failure;
 
  private:
@@ -70,7 +70,8 @@ class MeetingTranslation : public std::enable_shared_from_this<MeetingTranslatio
   void Work();
   void Deliver(const Ticket& ticket, const QString& result);
   void Fail(const Ticket& ticket, const QString& message);
-  void Write(QMap<QString, std::pair<QString, QString>> translations);
+  // `written` is posted to the UI thread once the write landed.
+  void Write(QMap<QString, std::pair<QString, QString>> translations, std::function<void()> written = {});
 
   MeetingStore store_;
   QString meetingId_;
@@ -82,6 +83,8 @@ class MeetingTranslation : public std::enable_shared_from_this<MeetingTranslatio
   std::map<QString, Ticket> latest_;
   QString target_;
   std::int64_t targetGeneration_ = 0;
+  // Raised by every failure, so a late stored translation clears only the failure it followed.
+  std::int64_t failures_ = 0;
 
   std::mutex lock_;
   std::deque<Ticket> pending_;

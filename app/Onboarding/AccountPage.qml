@@ -112,7 +112,8 @@ Column {
                         objectName: "Email"
                         Accessible.name: emailLabelText.text
                         onEntered: page.enterIn(email)
-                        Component.onCompleted: forceActiveFocus()
+                        // The page is made before the wizard takes it in: the focus waits for the window.
+                        onWindowChanged: (shownIn) => { if (shownIn) forceActiveFocus() }
                     }
                 }
                 Column {

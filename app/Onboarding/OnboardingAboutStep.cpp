@@ -10,6 +10,7 @@
 #include "Foundation/SystemFailureException.h"
 #include "Look/QmlSurfaces.h"
 #include "Web/AccountClient.h"
+#include "Foundation/Unawaited.h"
 
 namespace {
 
@@ -106,7 +107,7 @@ void OnboardingAboutStep::Done() {
   if (answering_ || !answers_.AnyChosen()) return;
   answering_ = true;
   page_->setProperty("answering", true);
-  AnswerAsync();
+  Unawaited::Run(AnswerAsync());
 }
 
 QCoro::Task<void> OnboardingAboutStep::AnswerAsync() {

@@ -149,24 +149,28 @@ QQuickItem* UsagePage(OnboardingWindow& window) {
   return step->Page();
 }
 
-// The microphone's row and what to do about it, as the core reads the permission's state.
+// The microphone's row and what to do about it, as the core reads the permission's state; only a
+// denied, granted or restart-needing microphone has a status row.
 QQuickItem* PermissionsPage(OnboardingWindow& window, PermissionState microphone) {
   const Strings& strings = window.Texts();
   const QString row = window.RowState(microphone);
+  const bool granted = row == u"granted"_s;
   const bool restart = row == u"needsRestart"_s;
-  const QString status = row == u"granted"_s ? u"permissions.status.granted"_s
-                         : restart           ? u"onboarding.permissions.needsRestart.message"_s
-                                             : u"permissions.status.denied"_s;
-  const bool denied = row != u"granted"_s && !restart;
+  const QString status = granted   ? u"permissions.status.granted"_s
+                         : restart ? u"onboarding.permissions.needsRestart.message"_s
+                         : row == u"denied"_s ? u"permissions.status.denied"_s
+                                              : QString();
   QQuickItem* page = QmlSurfaces::Create(
       u"Onboarding"_s, u"PermissionsPage"_s,
       {{u"objectName"_s, u"Permissions"_s},
        {u"title"_s, strings.get_Item(u"onboarding.permissions.headline"_s)},
+       {u"label"_s, strings.get_Item(u"permissions.microphone.label"_s)},
+       {u"reason"_s, strings.get_Item(u"permissions.microphone.reason"_s)},
        {u"rowState"_s, row},
-       {u"statusText"_s, strings.get_Item(status)},
+       {u"statusText"_s, status.isEmpty() ? QString() : strings.get_Item(status)},
        {u"actionText"_s, strings.get_Item(restart ? u"onboarding.permissions.restart"_s
                                                   : u"onboarding.permissions.openSystemSettings"_s)},
-       {u"note"_s, denied ? strings.get_Item(u"onboarding.permissions.checkAgain"_s) : QString()}});
+       {u"note"_s, granted || restart ? QString() : strings.get_Item(u"onboarding.permissions.checkAgain"_s)}});
   QObject::connect(page, SIGNAL(actionClicked()), &window, restart ? SLOT(AskRestart()) : SLOT(RequestMicrophone()));
   return page;
 }

@@ -22,6 +22,7 @@
 #include "Windows/MeetingAudioPlayer.h"
 #include "Windows/SmartKeyboardAvailabilityStore.h"
 #include "Windows/VisibleQuestion.h"
+#include "Foundation/Unawaited.h"
 
 // Generated with the module's registration; the reference keeps the module in the program.
 void qml_register_types_Pelkovox_Onboarding();
@@ -211,6 +212,9 @@ void OnboardingWindow::SetConsentActions(QQuickItem* actions) {
 void OnboardingWindow::FillBody(PermissionState microphone) {
   QQuickItem* body = Element(u"Body"_s);
   body->setProperty("spacing", current_ == u"tryout"_s ? 9 : current_ == u"account"_s || current_ == u"done"_s ? 12 : 14);
+  // The frame holds the keys while the old page goes (a deleted item must not keep the focus) and
+  // after, unless a control of the new page takes them; Return then finds the default button.
+  surface_->forceActiveFocus();
   for (QQuickItem* child : body->childItems()) delete child;
   for (QQuickItem* block : OnboardingPages::Blocks(*this, current_, microphone)) {
     block->setParent(body);
@@ -311,7 +315,7 @@ std::shared_ptr<MeetingAudioPlayer> OnboardingWindow::OpenMeetingSample(const QS
   StopTourMeetingPlayback();
   if (!QFileInfo::exists(path)) return nullptr;
   meetingSample_ = std::make_shared<MeetingAudioPlayer>();
-  LoadMeetingSampleAsync(meetingSample_, path);
+  Unawaited::Run(LoadMeetingSampleAsync(meetingSample_, path));
   return meetingSample_;
 }
 
@@ -348,7 +352,7 @@ std::shared_ptr<ChosenTranslationLanguages> OnboardingWindow::TranslationLanguag
   return environment_.Languages;
 }
 
-void OnboardingWindow::PrepareSelectedLanguages() { PrepareSelectedLanguagesAsync(); }
+void OnboardingWindow::PrepareSelectedLanguages() { Unawaited::Run(PrepareSelectedLanguagesAsync()); }
 
 QCoro::Task<void> OnboardingWindow::PrepareSelectedLanguagesAsync() {
   const std::shared_ptr<ChosenTranslationLanguages> languages = TranslationLanguages();

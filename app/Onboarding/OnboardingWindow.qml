@@ -17,6 +17,22 @@ Rectangle {
     height: 600
     color: Kit.brush("ContentBrush")
 
+    // Return presses the screen's default button, unless the focused control takes the key
+    // itself: the account form submits and the practice field breaks its line.
+    Keys.onReturnPressed: pressDefault()
+    Keys.onEnterPressed: pressDefault()
+
+    function pressDefault() {
+        if (nextButton.visible) {
+            if (nextButton.enabled) surface.nextClicked()
+            return
+        }
+        for (let i = 0; i < consentActions.children.length; ++i) {
+            const answers = consentActions.children[i]
+            if (answers.pressDefault) answers.pressDefault()
+        }
+    }
+
     ColumnLayout {
         anchors.fill: parent
         spacing: 0
@@ -105,10 +121,12 @@ Rectangle {
             spacing: 8
 
             Accent {
+                id: nextButton
                 objectName: "NextButton"
                 onClicked: surface.nextClicked()
             }
             Row {
+                id: consentActions
                 objectName: "ConsentActions"
                 visible: false
                 spacing: 8

@@ -10,6 +10,11 @@ Row {
     property alias acceptText: accept.text
     signal answered(bool accepted)
 
+    // The wizard's answers make accept the default button; the login window's have none.
+    function pressDefault() {
+        if (!acceptFirst) answered(true)
+    }
+
     spacing: 8
     layoutDirection: acceptFirst ? Qt.RightToLeft : Qt.LeftToRight
 

@@ -8,6 +8,7 @@
 #include "Onboarding/ConsentText.h"
 #include "Web/AccountClient.h"
 #include "Web/UsageCounters.h"
+#include "Foundation/Unawaited.h"
 
 namespace {
 
@@ -104,6 +105,6 @@ void UsageConsentStep::ReportConsentToggled(bool consent) { ReportConsentStore()
 
 void UsageConsentStep::Answer(bool accepted) {
   UsageCounters([](const QString& line) { AppLog::Note(line); }).SaveConsent(accepted, wizardForm_);
-  if (showNewsletter_ && newsletterTouched_) SendNewsletter(page_->property("newsletter").toBool());
+  if (showNewsletter_ && newsletterTouched_) Unawaited::Run(SendNewsletter(page_->property("newsletter").toBool()));
   Q_EMIT Answered();
 }

@@ -9,6 +9,7 @@
 #include "Reports/ReportsPresentation.h"
 #include "Reports/ReportsWindowFrame.h"
 #include "Windows/WindowFront.h"
+#include "Foundation/Unawaited.h"
 
 using SessionOutcome = ReportsSession::Outcome;
 
@@ -182,15 +183,15 @@ void BugReportWindow::OnCategory(int index) {
   }
 }
 
-void BugReportWindow::OnContext(const QString& text) { form_->SetContextAsync(text); }
+void BugReportWindow::OnContext(const QString& text) { Unawaited::Run(form_->SetContextAsync(text)); }
 
 void BugReportWindow::OnProblem(const QString& text) { form_->SetProblem(text); }
 
 void BugReportWindow::OnExpected(const QString& text) { form_->SetExpected(text); }
 
-void BugReportWindow::OnMeToo(double number) { form_->MeTooAsync(static_cast<std::int64_t>(number)); }
+void BugReportWindow::OnMeToo(double number) { Unawaited::Run(form_->MeTooAsync(static_cast<std::int64_t>(number))); }
 
-void BugReportWindow::OnSend() { form_->SendAsync(); }
+void BugReportWindow::OnSend() { Unawaited::Run(form_->SendAsync()); }
 
 void BugReportWindow::OnSignIn() {
   if (actions_.SignIn) actions_.SignIn();

@@ -16,6 +16,7 @@
 #include "Reports/ReportsWindowFrame.h"
 #include "Windows/MachineFacts.h"
 #include "Windows/WindowFront.h"
+#include "Foundation/Unawaited.h"
 
 namespace {
 
@@ -96,7 +97,7 @@ void DictationReportForm::SetConsent(bool allowed) {
     if (before) return;
     kept_.clear();
     if (dictations_) kept_ = dictations_();
-    SelectAsync(0);
+    Unawaited::Run(SelectAsync(0));
     return;
   }
   if (busy_) busy_->Cancel();
@@ -271,13 +272,13 @@ QCoro::Task<void> DictationReportForm::SendAsync() {
   }
 }
 
-void DictationReportForm::OnPrevious() { SelectAsync(index_ - 1); }
+void DictationReportForm::OnPrevious() { Unawaited::Run(SelectAsync(index_ - 1)); }
 
-void DictationReportForm::OnNext() { SelectAsync(index_ + 1); }
+void DictationReportForm::OnNext() { Unawaited::Run(SelectAsync(index_ + 1)); }
 
 void DictationReportForm::OnPlay() { Play(); }
 
-void DictationReportForm::OnSend() { SendAsync(); }
+void DictationReportForm::OnSend() { Unawaited::Run(SendAsync()); }
 
 void DictationReportForm::OnConsent() {
   if (goToSetting_) goToSetting_(QStringLiteral("general"), QStringLiteral("reportConsent.toggle"));

@@ -12,6 +12,7 @@
 #include "Reports/ReportsPresentation.h"
 #include "Reports/ReportsWindowFrame.h"
 #include "Windows/WindowFront.h"
+#include "Foundation/Unawaited.h"
 
 FeedbackWindow::Kind FeedbackWindow::Kind::FeatureRequest() {
   return {QStringLiteral("feature"), QStringLiteral("featureRequest.window.title"),
@@ -122,7 +123,7 @@ void FeedbackWindow::OnEdited(const QString& text) {
   }
 }
 
-void FeedbackWindow::OnSend() { SendAsync(); }
+void FeedbackWindow::OnSend() { Unawaited::Run(SendAsync()); }
 
 void FeedbackWindow::OnConsent() {
   if (goToSetting_) goToSetting_(QStringLiteral("general"), QStringLiteral("reportConsent.toggle"));

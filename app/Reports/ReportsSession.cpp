@@ -8,6 +8,7 @@
 #include "Foundation/CoreBridge/BugReportAndLog.h"
 #include "Foundation/CoreRefusedException.h"
 #include "Web/GoogleAccountFlow.h"
+#include "Foundation/Unawaited.h"
 
 using CoreBridge::Json;
 
@@ -519,7 +520,7 @@ QCoro::Task<ReportsSession::Outcome> ReportsSession::SendNewReportAsync(std::opt
 
 void ReportsSession::ConsentChanged(bool consent) {
   if (consent) {
-    RefreshAsync(QStringLiteral("sectionOpened"));
+    Unawaited::Run(RefreshAsync(QStringLiteral("sectionOpened")));
     return;
   }
   Gate();
@@ -530,7 +531,7 @@ void ReportsSession::AccountChanged() {
   state_ = StateFromAccess();
   Q_EMIT Changed();
   if (state_ == BoardState::Loading) {
-    RefreshAsync(QStringLiteral("sectionOpened"));
+    Unawaited::Run(RefreshAsync(QStringLiteral("sectionOpened")));
   }
 }
 

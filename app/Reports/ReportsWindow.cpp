@@ -16,6 +16,7 @@
 #include "Reports/ReportsWindowFrame.h"
 #include "Reports/ReportsText.h"
 #include "Windows/WindowFront.h"
+#include "Foundation/Unawaited.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ ReportsWindow::ReportsWindow(Strings strings, ReportsSession& session, Hooks hoo
     if (!visible) Close();
   });
   Render();
-  session_.RefreshAsync(QStringLiteral("sectionOpened"));
+  Unawaited::Run(session_.RefreshAsync(QStringLiteral("sectionOpened")));
 }
 
 ReportsWindow::~ReportsWindow() { Close(); }
@@ -194,7 +195,7 @@ void ReportsWindow::Render() {
   if (!view.Dimmed && view.Pane == Pane::Board && pendingOpen_) {
     const std::int64_t number = *pendingOpen_;
     pendingOpen_.reset();
-    OpenReportAsync(number);
+    Unawaited::Run(OpenReportAsync(number));
     return;
   }
   if (!session_.Opened()) replyExpanded_ = false;
@@ -351,7 +352,7 @@ void ReportsWindow::OnRetry() {
     OpenLater(number);
     return;
   }
-  session_.RefreshAsync(QStringLiteral("sectionOpened"));
+  Unawaited::Run(session_.RefreshAsync(QStringLiteral("sectionOpened")));
 }
 
 void ReportsWindow::OnBackClicked() { Back(); }
@@ -364,7 +365,7 @@ void ReportsWindow::OnReplyOpen() {
 
 void ReportsWindow::OnReplyEdited(const QString& text) { session_.ReplyText = text; }
 
-void ReportsWindow::OnSendReply() { SendReplyAsync(); }
+void ReportsWindow::OnSendReply() { Unawaited::Run(SendReplyAsync()); }
 
 QCoro::Task<void> ReportsWindow::SendReplyAsync() {
   if (replySending_) co_return;
@@ -387,7 +388,7 @@ QCoro::Task<void> ReportsWindow::SendReplyAsync() {
   Render();
 }
 
-void ReportsWindow::OnShowOnBoard(bool show) { ShowOnBoardAsync(show); }
+void ReportsWindow::OnShowOnBoard(bool show) { Unawaited::Run(ShowOnBoardAsync(show)); }
 
 QCoro::Task<void> ReportsWindow::ShowOnBoardAsync(bool show) {
   const auto& me = session_.Me();
@@ -440,7 +441,7 @@ void ReportsWindow::OnNicknameCancel() {
   root_->setProperty("nicknameEditing", false);
 }
 
-void ReportsWindow::OnNicknameSave(const QString& nickname) { SaveNicknameAsync(nickname); }
+void ReportsWindow::OnNicknameSave(const QString& nickname) { Unawaited::Run(SaveNicknameAsync(nickname)); }
 
 QCoro::Task<void> ReportsWindow::SaveNicknameAsync(QString nickname) {
   if (root_->property("nicknameSaving").toBool()) co_return;
@@ -465,7 +466,7 @@ void ReportsWindow::FetchGallery() {
     for (int gallery = 0; gallery < addresses.size(); ++gallery) {
       galleries_.append(QList<GalleryShot>(addresses[gallery].size(), {QStringLiteral("loading"), QImage()}));
       for (int index = 0; index < addresses[gallery].size(); ++index) {
-        FetchThumbnailAsync(gallery, index, addresses[gallery][index], imageTokens_->Token());
+        Unawaited::Run(FetchThumbnailAsync(gallery, index, addresses[gallery][index], imageTokens_->Token()));
       }
     }
   }
@@ -520,13 +521,13 @@ QCoro::Task<void> ReportsWindow::FetchThumbnailAsync(int gallery, int index, QSt
     const std::int64_t number = opened->Number();
     // Through the window's own open, so that the open still running for this view ends unseen.
     QTimer::singleShot(0, this, [this, number, token] {
-      if (!closed_ && !token.IsCancellationRequested()) OpenReportAsync(number);
+      if (!closed_ && !token.IsCancellationRequested()) Unawaited::Run(OpenReportAsync(number));
     });
   }
 }
 
 void ReportsWindow::OnScreenshotRetry() {
-  if (const auto& opened = session_.Opened()) OpenReportAsync(opened->Number());
+  if (const auto& opened = session_.Opened()) Unawaited::Run(OpenReportAsync(opened->Number()));
 }
 
 void ReportsWindow::OnScreenshotClicked(int gallery, int index) {

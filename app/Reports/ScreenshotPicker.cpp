@@ -18,6 +18,7 @@
 #include "Windows/ShellOpen.h"
 #include "Windows/WindowFront.h"
 #include "Windows/WindowsClipboard.h"
+#include "Foundation/Unawaited.h"
 
 namespace {
 
@@ -143,7 +144,7 @@ void ScreenshotPicker::Remove(int index) {
 bool ScreenshotPicker::HandleKey(const QKeyEvent& event) {
   if (event.key() != Qt::Key_V || !(event.modifiers() & Qt::ControlModifier)) return false;
   if (!CanAttach() || busy_ || !ClipboardProbe::HasImage() || ClipboardProbe::HasUnicodeText()) return false;
-  PasteAsync();
+  Unawaited::Run(PasteAsync());
   return true;
 }
 
@@ -241,11 +242,11 @@ QCoro::Task<void> ScreenshotPicker::SnipAsync() {
   }
 }
 
-void ScreenshotPicker::OnPaste() { PasteAsync(); }
+void ScreenshotPicker::OnPaste() { Unawaited::Run(PasteAsync()); }
 
-void ScreenshotPicker::OnChooseFile() { ChooseFileAsync(); }
+void ScreenshotPicker::OnChooseFile() { Unawaited::Run(ChooseFileAsync()); }
 
-void ScreenshotPicker::OnSnip() { SnipAsync(); }
+void ScreenshotPicker::OnSnip() { Unawaited::Run(SnipAsync()); }
 
 void ScreenshotPicker::OnRemove(int index) { Remove(index); }
 
@@ -265,13 +266,13 @@ void ScreenshotPicker::OnFilesDropped(const QVariant& urls) {
   if (files.isEmpty()) return;
   busy_ = true;
   Publish();
-  [](ScreenshotPicker* picker, QStringList dropped) -> QCoro::Task<void> {
+  Unawaited::Run([](ScreenshotPicker* picker, QStringList dropped) -> QCoro::Task<void> {
     const QPointer<ScreenshotPicker> alive = picker;
     co_await picker->TakeFilesAsync(std::move(dropped));
     if (!alive) co_return;
     picker->busy_ = false;
     picker->Publish();
-  }(this, std::move(files));
+  }(this, std::move(files)));
 }
 
 void ScreenshotPicker::OnImageDropped(const QVariant& bytes) {

@@ -13,6 +13,7 @@
 #include "Windows/ShellOpen.h"
 #include "Windows/Win32/NativeMethods.h"
 #include "Windows/WindowsClipboard.h"
+#include "Foundation/Unawaited.h"
 
 QString SettingsWindow::AppVersionShown() {
   const QString version = MachineFacts::AppVersion();
@@ -91,7 +92,7 @@ void SettingsWindow::RefreshSelfUpdate() {
 void SettingsWindow::UpdatePressed() {
   const QPointer<AppUpdater> updater(&Updater());
   const bool install = updater->Phase() == UpdatePhase::Available;
-  [](QPointer<AppUpdater> updater, bool install) -> QCoro::Task<void> {
+  Unawaited::Run([](QPointer<AppUpdater> updater, bool install) -> QCoro::Task<void> {
     try {
       if (install) co_await updater->InstallPendingAsync();
       else co_await updater->CheckAsync();
@@ -99,14 +100,14 @@ void SettingsWindow::UpdatePressed() {
       // The updater publishes its own failures; anything else only goes to the log.
       AppLog::NoteFailure(QStringLiteral("обновление из настроек"), failure);
     }
-  }(updater, install);
+  }(updater, install));
 }
 
 // The reset of every setting.
 
 void SettingsWindow::ResetAllSettings() {
   const QPointer<SettingsWindow> self(this);
-  [](QPointer<SettingsWindow> self, AskConfirm ask, QString title, QString message, QString confirm) -> QCoro::Task<void> {
+  Unawaited::Run([](QPointer<SettingsWindow> self, AskConfirm ask, QString title, QString message, QString confirm) -> QCoro::Task<void> {
     const bool yes = co_await ask(title, message, confirm);
     if (!yes || !self) co_return;
     const std::optional<bool> loginOff = self->ResetSettingsFiles();
@@ -114,7 +115,7 @@ void SettingsWindow::ResetAllSettings() {
     co_await ask(self->Text("settings.maintenance.loginResetFailed"), self->Text("settings.maintenance.loginResetFailedNote"),
                  self->Text("common.ok"));
   }(self, Confirmation(), Text("settings.maintenance.resetTitle"), Text("settings.maintenance.resetMessage"),
-                      Text("settings.maintenance.resetConfirm"));
+                      Text("settings.maintenance.resetConfirm")));
 }
 
 std::optional<bool> SettingsWindow::ResetSettingsFiles() {

@@ -9,6 +9,7 @@
 #include "Settings/SettingsBlocks.h"
 #include "Settings/SettingsWindow.h"
 #include "Web/GoogleAccountButton.h"
+#include "Foundation/Unawaited.h"
 
 namespace {
 
@@ -132,7 +133,7 @@ SettingsWindow::NewsletterService SettingsWindow::Newsletter() const {
 
 void SettingsWindow::LoadNewsletter() {
   const QPointer<SettingsWindow> self(this);
-  [](QPointer<SettingsWindow> self, NewsletterService ask) -> QCoro::Task<void> {
+  Unawaited::Run([](QPointer<SettingsWindow> self, NewsletterService ask) -> QCoro::Task<void> {
     AccountClient::NewsletterResult answer;
     try {
       answer = co_await ask(std::nullopt);
@@ -143,7 +144,7 @@ void SettingsWindow::LoadNewsletter() {
     if (!self || self->newsletter_.Touched || self->newsletter_.Busy || !answer.Error.isEmpty() || !answer.News) co_return;
     self->KeepNewsletter(*answer.News);
     self->ShowNewsletter(*answer.News, QString(), false);
-  }(self, Newsletter());
+  }(self, Newsletter()));
 }
 
 void SettingsWindow::SaveNewsletter(bool wanted) {
@@ -154,7 +155,7 @@ void SettingsWindow::SaveNewsletter(bool wanted) {
   newsletter_.Shown = wanted;
   newsletter_.Hint.clear();
   const QPointer<SettingsWindow> self(this);
-  [](QPointer<SettingsWindow> self, NewsletterService ask, bool wanted) -> QCoro::Task<void> {
+  Unawaited::Run([](QPointer<SettingsWindow> self, NewsletterService ask, bool wanted) -> QCoro::Task<void> {
     std::optional<AccountClient::NewsletterResult> answer;
     try {
       answer = co_await ask(wanted);
@@ -176,7 +177,7 @@ void SettingsWindow::SaveNewsletter(bool wanted) {
       self->Report(failure);
     }
     self->ShowNewsletter(!wanted, message, true);
-  }(self, Newsletter(), wanted);
+  }(self, Newsletter(), wanted));
 }
 
 void SettingsWindow::KeepNewsletter(bool on) {

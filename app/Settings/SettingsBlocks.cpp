@@ -94,6 +94,10 @@ QVariantMap Recorder(const QString& role) { return Block("recorder", {{QStringLi
 
 QVariantMap Shown(const QString& text) { return Block("shown", {{QStringLiteral("text"), text}}); }
 
+QVariantMap Status(const QString& text) {
+  return Block("shown", {{QStringLiteral("text"), text}, {QStringLiteral("size"), 12}, {QStringLiteral("brush"), QStringLiteral("HintBrush")}});
+}
+
 QVariantMap Number(const QString& key, double minimum, double maximum, double step, const QString& unit,
                    int decimals, double value, const QString& action) {
   return Block("number", {{QStringLiteral("key"), key},

@@ -42,6 +42,8 @@ struct Tab {
 QVariantMap Segmented(const QString& current, const std::vector<Tab>& tabs);
 QVariantMap Recorder(const QString& role);
 QVariantMap Shown(const QString& text);
+// A small read-only text in the hint colour: a status beside a row's button.
+QVariantMap Status(const QString& text);
 // A slider over a dictation setting; the page shows its value with `decimals` decimals and the unit.
 QVariantMap Number(const QString& key, double minimum, double maximum, double step, const QString& unit,
                    int decimals, double value, const QString& action);

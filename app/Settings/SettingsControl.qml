@@ -253,8 +253,8 @@ Loader {
             textFormat: Text.PlainText
             objectName: "Shown"
             text: holder.block.text === undefined ? "" : holder.block.text
-            font.pixelSize: 14
-            color: holder.view.brush("ShortcutBrush")
+            font.pixelSize: holder.block.size === undefined ? 14 : holder.block.size
+            color: holder.view.brush(holder.block.brush === undefined ? "ShortcutBrush" : holder.block.brush)
         }
     }
 

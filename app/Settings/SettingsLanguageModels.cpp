@@ -13,6 +13,7 @@
 #include "Speech/ModelDownload.h"
 #include "Translation/IntelligenceModelStore.h"
 #include "Windows/DisplayFacts.h"
+#include "Foundation/Unawaited.h"
 
 QString SettingsWindow::Stars(int count) {
   const int filled = std::clamp(count, 0, 5);
@@ -40,7 +41,7 @@ QVariantMap SettingsWindow::LanguageModelsCard() {
   list->Status = Text("downloads.status.checking");
   languageModels_ = list;
   PublishLanguageModels();
-  FillLanguageModels(QPointer<SettingsWindow>(this), list);
+  Unawaited::Run(FillLanguageModels(QPointer<SettingsWindow>(this), list));
   return SettingsBlocks::Card({QVariantMap{{QStringLiteral("kind"), QStringLiteral("languageModels")}}});
 }
 
@@ -141,7 +142,7 @@ void SettingsWindow::LanguageModelAction(const std::shared_ptr<LanguageModelRowS
   auto cancel = std::make_shared<CancellationSource>();
   modelDownloads_[id] = cancel;
   PaintLanguageModel(*row, "downloads.status.downloading", "downloads.action.cancel");
-  DownloadLanguageModel(QPointer<SettingsWindow>(this), row, cancel);
+  Unawaited::Run(DownloadLanguageModel(QPointer<SettingsWindow>(this), row, cancel));
 }
 
 QCoro::Task<void> SettingsWindow::DownloadLanguageModel(QPointer<SettingsWindow> self, std::shared_ptr<LanguageModelRowState> row,

@@ -12,6 +12,7 @@
 #include "Settings/SettingsWindow.h"
 #include "Translation/TranslationAvailability.h"
 #include "Translation/TranslationLanguagesModel.h"
+#include "Foundation/Unawaited.h"
 
 void SettingsWindow::AddModelsBlocks() {
   QString tab = SubTab(QStringLiteral("dictionaries"));
@@ -82,7 +83,7 @@ QVariantMap SettingsWindow::TranslationPairsCard() {
   if (!languages) return Card(items);
   FollowLanguages(languages);
   items.append(Split({}, {Button(Text("settings.translation.readiness.checkAgain"), Act([this, languages](const QVariant&) {
-                                CheckPairsAgainAsync(QPointer<SettingsWindow>(this), languages);
+                                Unawaited::Run(CheckPairsAgainAsync(QPointer<SettingsWindow>(this), languages));
                               }))}));
   const CoreBridge::TranslationLanguagesSummaryRecord snapshot = languages->Snapshot();
   languagesDrawn_ = LanguagesDrawn::Of(snapshot);
@@ -96,19 +97,21 @@ QVariantMap SettingsWindow::TranslationPairsCard() {
     const QString label = SettingsValues::LanguageName(strings_, pair.From) + QStringLiteral(" → ") +
                           SettingsValues::LanguageName(strings_, pair.To);
     const QString kind = snapshot.DirectionKinds.value(pair, QStringLiteral("unknown"));
-    items.append(Row(label, Shown(PairStatusText(kind))));
+    // The status and the pair's action stand side by side at the right of its row.
+    QVariantList line{Status(PairStatusText(kind))};
     if (kind == QStringLiteral("needs") || kind == QStringLiteral("failed")) {
-      items.append(Button(Text("translation.languages.downloadPair"), Act([this, languages, pair](const QVariant&) {
-                            DownloadPairAsync(QPointer<SettingsWindow>(this), languages, pair);
-                          })));
+      line.append(Button(Text("translation.languages.downloadPair"), Act([this, languages, pair](const QVariant&) {
+                           Unawaited::Run(DownloadPairAsync(QPointer<SettingsWindow>(this), languages, pair));
+                         })));
     }
     // A running download of the pair's target language can be stopped from here.
     if (kind == QStringLiteral("downloading")) {
-      items.append(Button(Text("translation.languages.cancel"), Act([this, languages, to = pair.To](const QVariant&) {
-                            languages->Cancel(to);
-                            Show(QStringLiteral("dictionaries"));
-                          })));
+      line.append(Button(Text("translation.languages.cancel"), Act([this, languages, to = pair.To](const QVariant&) {
+                           languages->Cancel(to);
+                           Show(QStringLiteral("dictionaries"));
+                         })));
     }
+    items.append(Row(label, Group(line)));
   }
   if (pairs.isEmpty()) items.append(Hint(Text("translation.details.noPairs")));
   return Card(items);

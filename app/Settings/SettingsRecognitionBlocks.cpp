@@ -25,6 +25,7 @@
 #include "Translation/IntelligenceModelStore.h"
 #include "Windows/DisplayFacts.h"
 #include "Foundation/JsonReader.h"
+#include "Foundation/Unawaited.h"
 
 using nlohmann::json;
 
@@ -108,14 +109,14 @@ QVariantMap SettingsWindow::RecognitionRow(const QString& folder, bool installed
   return QVariantMap{{QStringLiteral("kind"), QStringLiteral("recognitionRow")},
                      {QStringLiteral("action"), Act([this](const QVariant&) {
                         // Not awaited: the row follows the installer's snapshots.
-                        [](QPointer<RecognitionModelInstaller> installer) -> QCoro::Task<void> {
+                        Unawaited::Run([](QPointer<RecognitionModelInstaller> installer) -> QCoro::Task<void> {
                           try {
                             co_await installer->EnsureTierAsync(std::nullopt);
                           } catch (const std::exception& failure) {
                             // The installer's snapshot tells the user; the log keeps the cause.
                             AppLog::NoteFailure(QStringLiteral("модель распознавания из настроек"), failure);
                           }
-                        }(&Recognition());
+                        }(&Recognition()));
                       })}};
 }
 
@@ -159,11 +160,11 @@ QVariantMap SettingsWindow::RemoveDownloadButton(const QString& title, std::func
                      {QStringLiteral("action"), Act([this, remove, message, removal](const QVariant&) {
                         const AskConfirm ask = Confirmation();
                         const QPointer<SettingsWindow> self(this);
-                        [](QPointer<SettingsWindow> self, AskConfirm ask, QString title, QString message,
+                        Unawaited::Run([](QPointer<SettingsWindow> self, AskConfirm ask, QString title, QString message,
                            std::function<void()> removal) -> QCoro::Task<void> {
                           const bool yes = co_await ask(title, message, title);
                           if (yes && self) self->Guarded(removal);
-                        }(self, ask, remove, message, removal);
+                        }(self, ask, remove, message, removal));
                       })}};
 }
 

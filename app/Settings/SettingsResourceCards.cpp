@@ -12,6 +12,7 @@
 #include "Settings/SettingsBlocks.h"
 #include "Settings/SettingsWindow.h"
 #include "Windows/LaunchAtLogin.h"
+#include "Foundation/Unawaited.h"
 
 namespace {
 
@@ -49,24 +50,24 @@ QVariantMap SettingsWindow::LocalModelRetentionCard() {
   const double maximum = choices.value("maximumMinutes", 30.0);
   const LocalModelKeepStore store(places_.DataFolder + QStringLiteral("/local-model-keep.json"));
   const QString moved = Act([store](const QVariant& minutes) { store.Save(minutes.toDouble()); });
-  return Card({Row(Text("localAI.keepTime.section"),
-                   Number(QStringLiteral("localModelKeepMinutes"), minimum, maximum, 1, Text("settings.secretary.minutesUnit"),
-                          0, store.Load(), moved)),
-               Hint(Text("localAI.keepTime.hint"))});
+  const QString label = Text("localAI.keepTime.section");
+  return Card({HelpRow(label, Text("localAI.keepTime.hint"), HelpName(label),
+                       Number(QStringLiteral("localModelKeepMinutes"), minimum, maximum, 1, Text("settings.secretary.minutesUnit"),
+                              0, store.Load(), moved))});
 }
 
 QVariantMap SettingsWindow::AudioCard() {
   using namespace SettingsBlocks;
   const QString label = Text("settings.meeting.audio.save");
   const bool saves = meetings_.SavesAudio();
-  QVariantList items{Row(label, Switch(saves, label, Act([this](const QVariant& on) {
-                                   if (on.toBool()) AskAudioFolder(true);
-                                   else {
-                                     meetings_.SetSavesAudio(false);
-                                     Show(current_);
-                                   }
-                                 }))),
-                     Hint(Text("settings.meeting.audio.hint"))};
+  QVariantList items{HelpRow(label, Text("settings.meeting.audio.hint"), HelpName(label),
+                             Switch(saves, label, Act([this](const QVariant& on) {
+                               if (on.toBool()) AskAudioFolder(true);
+                               else {
+                                 meetings_.SetSavesAudio(false);
+                                 Show(current_);
+                               }
+                             })))};
   if (saves) {
     const QString folder = meetings_.ChosenFolder();
     items.append(Row(Text("settings.meeting.audio.folder"), Shown(folder.isEmpty() ? Text("settings.meeting.audio.folderMissing") : folder)));
@@ -78,7 +79,7 @@ QVariantMap SettingsWindow::AudioCard() {
 void SettingsWindow::AskAudioFolder(bool turningOn) {
   const FolderQuestion ask = places_.AskFolder ? places_.AskFolder : FolderQuestion(PickFolder);
   const QPointer<SettingsWindow> self(this);
-  [](QPointer<SettingsWindow> self, FolderQuestion ask, QString title, bool turningOn) -> QCoro::Task<void> {
+  Unawaited::Run([](QPointer<SettingsWindow> self, FolderQuestion ask, QString title, bool turningOn) -> QCoro::Task<void> {
     const std::optional<QString> folder = co_await ask(title);
     if (!self) co_return;
     self->Guarded([&] {
@@ -89,7 +90,7 @@ void SettingsWindow::AskAudioFolder(bool turningOn) {
     });
     // A cancelled question turns the switch back off.
     self->Show(self->current_);
-  }(self, ask, Text("settings.meeting.audio.chooseMessage"), turningOn);
+  }(self, ask, Text("settings.meeting.audio.chooseMessage"), turningOn));
 }
 
 QString SettingsWindow::DataRootForExplorer() const {

@@ -17,6 +17,7 @@
 #include "Settings/SettingsWindow.h"
 #include "Speech/FailureTypeName.h"
 #include "Translation/TermJudgeModelInstaller.h"
+#include "Foundation/Unawaited.h"
 
 using nlohmann::json;
 
@@ -325,11 +326,11 @@ void SettingsWindow::CopyExpandedPreset() {
 
 void SettingsWindow::DeletePreset(const QString& id, const QString& name) {
   const QPointer<SettingsWindow> self(this);
-  [](QPointer<SettingsWindow> self, AskConfirm ask, QString id, QString name, QString question,
+  Unawaited::Run([](QPointer<SettingsWindow> self, AskConfirm ask, QString id, QString name, QString question,
      QString confirm) -> QCoro::Task<void> {
     const bool yes = co_await ask(question, QString(), confirm);
     if (yes && self) self->ForgetPreset(id, name);
-  }(self, Confirmation(), id, name, Text("settings.terms.deleteConfirm").arg(name), Text("settings.terms.delete"));
+  }(self, Confirmation(), id, name, Text("settings.terms.deleteConfirm").arg(name), Text("settings.terms.delete")));
 }
 
 void SettingsWindow::ForgetPreset(const QString& id, const QString& name) {
@@ -347,11 +348,10 @@ QVariantMap SettingsWindow::TermUseCard() {
   const std::optional<json> repairs = DictationValue(QStringLiteral("repairsRecognisedText"));
   const bool on = !repairs || !repairs->is_boolean() || repairs->get<bool>();
   const QString label = Text("settings.dictation.improve");
-  return SettingsBlocks::Card(
-      {SettingsBlocks::Row(label, SettingsBlocks::Switch(on, label, Act([this](const QVariant& value) {
-                                                           RememberFlag(QStringLiteral("repairsRecognisedText"), value.toBool());
-                                                         }))),
-       SettingsBlocks::Hint(Text("settings.dictation.improve.hint"))});
+  return SettingsBlocks::Card({SettingsBlocks::HelpRow(
+      label, Text("settings.dictation.improve.hint"), HelpName(label), SettingsBlocks::Switch(on, label, Act([this](const QVariant& value) {
+        RememberFlag(QStringLiteral("repairsRecognisedText"), value.toBool());
+      })))});
 }
 
 // The term judge's model.
@@ -405,7 +405,7 @@ void SettingsWindow::TermJudgePressed() {
   }
   const QPointer<SettingsWindow> self(this);
   const QPointer<SpeakerModelInstaller> running(&installer);
-  [](QPointer<SettingsWindow> self, QPointer<SpeakerModelInstaller> installer) -> QCoro::Task<void> {
+  Unawaited::Run([](QPointer<SettingsWindow> self, QPointer<SpeakerModelInstaller> installer) -> QCoro::Task<void> {
     try {
       co_await installer->EnsureAsync();
     } catch (const std::exception& failure) {
@@ -413,5 +413,5 @@ void SettingsWindow::TermJudgePressed() {
       AppLog::NoteFailure(QStringLiteral("модель-судья из настроек"), failure);
     }
     if (self) self->RefreshTermJudge();
-  }(self, running);
+  }(self, running));
 }

@@ -9,6 +9,7 @@
 #include "Translation/DictationTranslator.h"
 #include "Translation/TranslationLanguagesModel.h"
 #include "Windows/DisplayFacts.h"
+#include "Foundation/Unawaited.h"
 
 QVariantMap SettingsWindow::TranslationFilesCard() {
   using namespace SettingsBlocks;
@@ -46,19 +47,19 @@ QVariantMap SettingsWindow::TranslationFilesCard() {
 }
 
 void SettingsWindow::DeleteTranslationModel(std::shared_ptr<TranslationLanguagesModel> languages, const QString& id) {
-  [](QPointer<SettingsWindow> self, AskConfirm ask, std::shared_ptr<TranslationLanguagesModel> languages, QString id,
+  Unawaited::Run([](QPointer<SettingsWindow> self, AskConfirm ask, std::shared_ptr<TranslationLanguagesModel> languages, QString id,
      QString title, QString message, QString confirm) -> QCoro::Task<void> {
     const bool yes = co_await ask(title, message, confirm);
     if (!yes) co_return;
     co_await languages->DeleteModelAsync(id);
     if (self && self->current_ == QStringLiteral("dictionaries")) self->Show(self->current_);
   }(QPointer<SettingsWindow>(this), Confirmation(), std::move(languages), id, Text("translation.files.deleteTitle"),
-    Text("translation.files.deleteMessage").arg(id), Text("translation.languages.delete"));
+    Text("translation.files.deleteMessage").arg(id), Text("translation.languages.delete")));
 }
 
 void SettingsWindow::CleanUpTranslationModels(std::shared_ptr<TranslationLanguagesModel> languages, const QStringList& shown,
                                               const QString& size) {
-  [](QPointer<SettingsWindow> self, AskConfirm ask, std::shared_ptr<TranslationLanguagesModel> languages, QStringList shown,
+  Unawaited::Run([](QPointer<SettingsWindow> self, AskConfirm ask, std::shared_ptr<TranslationLanguagesModel> languages, QStringList shown,
      QString title, QString message, QString confirm) -> QCoro::Task<void> {
     const bool yes = co_await ask(title, message, confirm);
     if (!yes) co_return;
@@ -68,5 +69,5 @@ void SettingsWindow::CleanUpTranslationModels(std::shared_ptr<TranslationLanguag
     co_await languages->DeleteAsync(offer);
     if (self && self->current_ == QStringLiteral("dictionaries")) self->Show(self->current_);
   }(QPointer<SettingsWindow>(this), Confirmation(), std::move(languages), shown, Text("translation.languages.cleanupTitle"),
-    Text("translation.files.cleanupMessage").arg(size), Text("translation.languages.delete"));
+    Text("translation.files.cleanupMessage").arg(size), Text("translation.languages.delete")));
 }

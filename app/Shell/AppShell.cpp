@@ -20,6 +20,7 @@
 #include "Shell/HangWatchdog.h"
 #include "Shell/ShellHotkeys.h"
 #include "Shell/SingleInstance.h"
+#include "Shell/SmartKeyboard/SmartKeyboardServices.h"
 #include "Speech/TranscriptTimeline.h"
 #include "Windows/MachineFacts.h"
 #include "Windows/MessageWindow.h"
@@ -49,7 +50,7 @@ AppShell::AppShell(ShellFeatures features, QObject* parent)
       Clock([] { return TranscriptTimeline::Now(); }),
       Mark([](const QString& label, const QString& text) { TranscriptTimeline::Mark(label, text); }),
       features_(std::move(features)),
-      strings_(InterfaceStrings()),
+      strings_(features_.Texts ? *features_.Texts : SharedStrings(InterfaceStrings())),
       labelKeys_(CoreBridge::MenuLabelKeys()),
       defaultShortcuts_(ShortcutsFromCore()) {
   window_ = std::make_unique<MessageWindow>(QStringLiteral("Pelkovox.Shell"));
@@ -60,7 +61,7 @@ AppShell::AppShell(ShellFeatures features, QObject* parent)
   overlays_ = std::make_unique<OverlayPresenter>([this](const QString& surface) { return SurfaceWindow(surface); });
   composer_ = std::make_unique<TrayMenuComposer>(
       [this](const QString& role) { return Describe(role); },
-      [this](const CoreBridge::MenuLabel& label) { return ReportsPresentation::Formatted(strings_.get_Item(label.Key), label.Args); });
+      [this](const CoreBridge::MenuLabel& label) { return ReportsPresentation::Formatted(strings_.Current().get_Item(label.Key), label.Args); });
   BuildActions();
   MakeDictationWiring();
 
@@ -118,7 +119,7 @@ void AppShell::MakeDictationWiring() {
     if (!disposed_) features_.Services->RegisterSmartKeyboardHotkeys();
   };
   combos.SmartKeyboardUndoModifier = [this] { return features_.Services->SmartKeyboardUndoModifier(); };
-  combos.Text = [this](const QString& key) { return strings_.get_Item(key); };
+  combos.Text = [this](const QString& key) { return strings_.Current().get_Item(key); };
   combos_ = std::make_unique<ShellHotkeys>(std::move(combos));
 }
 
@@ -128,6 +129,8 @@ void AppShell::HandleDictationPress(const QString& role, const QString& source, 
 
 void AppShell::ShowOwnMenu(int x, int y) {
   if (disposed_) return;
+  // The keyboard's layouts may have changed since the menu was composed.
+  SmartKeyboardServices::RefreshSmartKeyboardAvailability();
   ownMenu_ = std::make_unique<TrayMenuWindow>(AppVersion());
   ownMenu_->ShowAt(menu_, QPoint(x, y), [this](const QString& role) { OnMenuAction(role); });
 }
@@ -141,7 +144,11 @@ void AppShell::Start() {
   combos_->RegisterAllCombos();
   tray_->Install([this](const QString& role) { OnMenuAction(role); });
   tray_->MenuPresenter = [this](int x, int y) { ShowOwnMenu(x, y); };
-  connect(tray_.get(), &WindowsTray::NotificationClicked, this, [this] { OpenHistory({}, {}); });
+  // The tray's notifications announce finished meeting summaries: a click opens the last one.
+  connect(tray_.get(), &WindowsTray::NotificationClicked, this, [this] {
+    const QString meeting = features_.Meetings->LastSummarizedMeeting();
+    OpenHistory(meeting, meeting.isEmpty() ? QString() : QStringLiteral("summary"));
+  });
   features_.Services->StartUsage();
   features_.Services->StartSmartKeyboard();
   RefreshMenu();

@@ -14,7 +14,7 @@
 
 #include "Foundation/Stores/HoverSettingsStore.h"
 #include "Foundation/Stores/SelectedSectionStore.h"
-#include "Foundation/Strings.h"
+#include "Foundation/SharedStrings.h"
 #include "Shell/ShellFeatures.h"
 #include "Shell/TrayMenu/TrayMenuWindow.h"
 #include "Speech/TranscriptTimeline.h"
@@ -188,7 +188,8 @@ class AppShell : public QObject {
   // Hands the timing marks to the log while the shell lives; it goes last, after every part that marks.
   TranscriptTimeline::Writer timelineWriter_;
   ShellFeatures features_;
-  Strings strings_;
+  // Shared with the features, which make their windows and captions with it.
+  SharedStrings strings_;
   QMap<QString, QString> labelKeys_;
   QMap<QString, QString> defaultShortcuts_;
   std::unique_ptr<MessageWindow> window_;

@@ -115,13 +115,13 @@ TrayItem AppShell::Describe(const QString& role) const {
 QString AppShell::Title(const QString& role) const {
   if (role == QLatin1String("brand")) return QStringLiteral("Pelkovox");
   if (role == QLatin1String("subtitlesToggle")) {
-    return strings_.get_Item(features_.Subtitles->Exists() ? QStringLiteral("menu.subtitlesOff")
+    return strings_.Current().get_Item(features_.Subtitles->Exists() ? QStringLiteral("menu.subtitlesOff")
                                                            : QStringLiteral("menu.subtitlesOn"));
   }
-  if (role == QLatin1String("reportKeyboard")) return strings_.get_Item(QStringLiteral("menu.reportKeyboard"));
+  if (role == QLatin1String("reportKeyboard")) return strings_.Current().get_Item(QStringLiteral("menu.reportKeyboard"));
   auto key = labelKeys_.constFind(role);
   if (key == labelKeys_.constEnd()) return role;
-  const QString text = strings_.get_Item(key.value());
+  const QString text = strings_.Current().get_Item(key.value());
   return text.isEmpty() ? role : text;
 }
 

@@ -10,6 +10,7 @@
 #include <typeinfo>
 
 #include "Foundation/AppLog.h"
+#include "Foundation/Unawaited.h"
 #include "Speech/FailureTypeName.h"
 
 namespace {
@@ -77,6 +78,7 @@ void CrashGuard::Install(bool keep) {
     Note(QString::fromUtf8(EndingPlace), std::current_exception());
     std::abort();
   });
+  Unawaited::SetReport([](std::exception_ptr failure) { Note(QString::fromUtf8(UnawaitedPlace), std::move(failure)); });
 }
 
 bool CrashGuard::KeepsRunning() { return keepRunning; }

@@ -40,8 +40,9 @@ class CrashGuard {
   static constexpr const char* KeepRunningPlace = "в интерфейсе, приложение работает дальше";
   static constexpr const char* UiPlace = "в интерфейсе";
   static constexpr const char* EndingPlace = "процесс завершается";
+  static constexpr const char* UnawaitedPlace = "в фоновой задаче, результата которой никто не ждал";
 
-  // Subscribes the process end; the event boundary asks `KeepsRunning`.
+  // Subscribes the process end and the tasks nobody awaits; the event boundary asks `KeepsRunning`.
   static void Install(bool keepRunning);
   static bool KeepsRunning();
 

@@ -4,6 +4,7 @@
 #include "Foundation/InterfaceLanguageRules.h"
 #include "Translation/LanguageModel.h"
 #include "Translation/TermJudgeModelInstaller.h"
+#include "Foundation/Unawaited.h"
 
 LocalJudge::Wiring LocalJudge::Installed(std::shared_ptr<LanguageModel> main, const QString& interfaceLanguage) {
   TermJudgeModelInstaller& installer = TermJudgeModelInstaller::Shared();
@@ -42,7 +43,7 @@ void LocalJudge::PrewarmFor(DictationSession::State state) {
     if (disposed_) return;
   }
   Available()->Prewarm();
-  PrepareJudge(weak_from_this(), true, true);
+  Unawaited::Run(PrepareJudge(weak_from_this(), true, true));
 }
 
 QCoro::Task<> LocalJudge::PrepareJudge(std::weak_ptr<LocalJudge> weak, bool repairs, bool terms) {

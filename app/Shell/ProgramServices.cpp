@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "Foundation/Unawaited.h"
 #include "Shell/LocalJudge.h"
 #include "Shell/Updates/ModelUpdateWatch.h"
 #include "Shell/Updates/RecognitionTierWatch.h"
@@ -31,15 +32,15 @@ void ProgramServices::StartUpdateWatches() {
 }
 
 void ProgramServices::OfferSelfUpdateIfReady() {
-  if (SelfUpdates) SelfUpdates->OfferIfReady();
+  if (SelfUpdates) Unawaited::Run(SelfUpdates->OfferIfReady());
 }
 
 void ProgramServices::CheckModelUpdate() {
-  if (Updates) Updates->CheckModelUpdate();
+  if (Updates) Unawaited::Run(Updates->CheckModelUpdate());
 }
 
 void ProgramServices::InstallModelUpdate(const QString& revision) {
-  if (Updates) Updates->InstallModelUpdate(revision);
+  if (Updates) Unawaited::Run(Updates->InstallModelUpdate(revision));
 }
 
 void ProgramServices::ReconcileRecognitionTier() {

@@ -21,7 +21,7 @@ void AppShell::OpenSettings() {
   }
   if (!features_.MakeSettingsWindow) return;
   const QString section = CoreBridge::SettingsSectionForStored(sections_.Load()).Section;
-  std::unique_ptr<ShellSettingsWindow> window = features_.MakeSettingsWindow(strings_, section);
+  std::unique_ptr<ShellSettingsWindow> window = features_.MakeSettingsWindow(strings_.Current(), section);
   if (!window) return;
   settings_.reset(window.release());
   WireSettings(*settings_);
@@ -153,7 +153,7 @@ void AppShell::RelanguageEverything() { RelanguageEverything(InterfaceLanguageSt
 
 void AppShell::RelanguageEverything(const QString& chosen) {
   if (disposed_) return;
-  strings_ = StringsFor(chosen);
+  strings_.Replace(StringsFor(chosen));
   std::optional<QString> reopenOn;
   if (settings_) {
     // The settings window cannot change its language: it is closed and opened again.

@@ -12,6 +12,7 @@
 
 #include "Dictation/DictationSession.h"
 #include "Foundation/CoreBridge/BugHunt.h"
+#include "Foundation/SharedStrings.h"
 #include "Settings/ShellSettingsWindow.h"
 #include "Windows/OverlayWindow.h"
 
@@ -97,6 +98,8 @@ class ShellMeetings {
   // The meetings' summaries: the lines and names a summary reads and the model it runs on; none
   // without meetings.
   virtual MeetingSummaryFlow* Summaries() { return nullptr; }
+  // The record id of the meeting whose summary the tray announced last; empty before one was.
+  virtual QString LastSummarizedMeeting() const { return {}; }
 };
 
 // Live subtitles and their compact panel.
@@ -324,6 +327,9 @@ struct ShellFeatures {
   std::shared_ptr<ShellWindows> Windows = std::make_shared<ShellWindows>();
   std::shared_ptr<ShellServices> Services = std::make_shared<ShellServices>();
   std::shared_ptr<ShellModelTasks> ModelTasks = std::make_shared<ShellModelTasks>();
+  // The interface texts the features make their windows and captions with, which the shell replaces
+  // when the interface language changes; none: the shell loads its own.
+  std::optional<SharedStrings> Texts;
   // The process's one set of usage counters; none counts nothing.
   std::shared_ptr<UsageCounters> Usage;
   // None: the settings window is not in this program yet, and opening it does nothing.

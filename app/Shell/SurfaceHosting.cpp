@@ -28,7 +28,7 @@ void AppShell::ToggleOverlay() {
 
 OverlayWindow AppShell::SurfaceWindow(const QString& surface) {
   OverlayWindow window = features_.Meetings->SummaryConfirmationWindow(
-      strings_, [] { AppLog::Note(QStringLiteral("подтверждение пересказа: режима встреч ещё нет")); });
+      strings_.Current(), [] { AppLog::Note(QStringLiteral("подтверждение пересказа: режима встреч ещё нет")); });
   if (!window) {
     throw SystemFailureException::NotAvailable(QStringLiteral("окна поверхности «") + surface +
                                                QStringLiteral("» в программе ещё нет"));

@@ -5,6 +5,7 @@
 #include "Foundation/Stores/StoreFile.h"
 #include "Foundation/SystemFailureException.h"
 #include "Speech/ModelDownload.h"
+#include "Foundation/Unawaited.h"
 
 QFuture<bool> InstallationRun::StartLocked(const Install& install) {
   auto source = std::make_shared<CancellationSource>();
@@ -17,7 +18,7 @@ QFuture<bool> InstallationRun::StartLocked(const Install& install) {
     if (source_ == source) source_.reset();
   };
   // The feeding coroutine runs to its end by itself; the future is what callers await.
-  Feed(install(source->Token()), promise, finished);
+  Unawaited::Run(Feed(install(source->Token()), promise, finished));
   return task_;
 }
 

@@ -9,6 +9,7 @@
 #include "Foundation/CoreBridge/ModelUpdateAndDownloads.h"
 #include "Look/QmlSurfaces.h"
 #include "Windows/VisibleQuestion.h"
+#include "Foundation/Unawaited.h"
 
 // Generated with the module's registration; the reference keeps the module in the program.
 void qml_register_types_Pelkovox_Speech();
@@ -139,7 +140,7 @@ QCoro::Task<bool> RecognitionPreparationWindow::PrepareAsync() {
     pending_ = std::make_shared<QPromise<bool>>();
     pending_->start();
     answer_ = pending_->future();
-    AttemptAsync();
+    Unawaited::Run(AttemptAsync());
   }
   co_return co_await answer_;
 }
@@ -164,7 +165,7 @@ QCoro::Task<> RecognitionPreparationWindow::AttemptAsync() {
 }
 
 void RecognitionPreparationWindow::RetryClicked() {
-  if (pending_) AttemptAsync();
+  if (pending_) Unawaited::Run(AttemptAsync());
 }
 
 void RecognitionPreparationWindow::CancelClicked() {

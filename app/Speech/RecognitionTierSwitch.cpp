@@ -1,4 +1,5 @@
 #include "Speech/RecognitionTierSwitch.h"
+#include "Foundation/Unawaited.h"
 
 #include <QtCore/QPromise>
 #include <QtCore/QThreadPool>
@@ -99,7 +100,7 @@ void RecognitionTierSwitch::Reconcile() {
     promise->start();
     loop_ = promise->future();
   }
-  Drive(weak_from_this().lock(), promise);
+  Unawaited::Run(Drive(weak_from_this().lock(), promise));
 }
 
 QFuture<RecognitionTierSwitch::Result> RecognitionTierSwitch::Loop() const {

@@ -122,6 +122,8 @@ class SlidingWindow {
   QString Finish();
 
   View Published() const;
+  // The live draft's statistics; none before the run wanted a draft. The parsing thread's only.
+  const LiveDraftModel* DraftStatistics() const { return model_.get(); }
   std::int32_t CurrentStepSamples() const;
   double MillisecondsUntilStep() const;
   // The start of the first word confirmed in this run, or -1; taking it puts -1 back.

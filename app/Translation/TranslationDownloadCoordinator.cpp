@@ -11,6 +11,7 @@
 #include "Speech/ModelDownload.h"
 #include "Translation/TranslationCatalog.h"
 #include "Translation/TranslationModelDownload.h"
+#include "Foundation/Unawaited.h"
 
 namespace {
 
@@ -97,7 +98,7 @@ TranslationDownloadCoordinator::Joined TranslationDownloadCoordinator::Join(cons
     jobs_[modelId] = started;
   }
   // The job runs by itself to its end; its `ended` is what others wait on.
-  Run(shared_from_this(), modelId, started);
+  Unawaited::Run(Run(shared_from_this(), modelId, started));
   return {waiter, {}};
 }
 

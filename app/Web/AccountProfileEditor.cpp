@@ -5,6 +5,7 @@
 #include "Foundation/CoreBridge/AccountAndNetwork.h"
 #include "Look/QmlSurfaces.h"
 #include "Web/WebQml.h"
+#include "Foundation/Unawaited.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ AccountProfileEditor::Input AccountProfileEditor::Typed() const {
   return {typed("Name"), typed("Current"), typed("Password"), typed("Confirmation")};
 }
 
-void AccountProfileEditor::Save() { SaveAsync(); }
+void AccountProfileEditor::Save() { Unawaited::Run(SaveAsync()); }
 
 void AccountProfileEditor::Forgot() { Q_EMIT SitePageAsked(QStringLiteral("forgotPassword")); }
 

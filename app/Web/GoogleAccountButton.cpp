@@ -5,6 +5,7 @@
 #include "Web/GoogleAccountFlow.h"
 #include "Web/WebQml.h"
 #include "Windows/VisibleQuestion.h"
+#include "Foundation/Unawaited.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ GoogleAccountButton::~GoogleAccountButton() {
   if (item_ && item_->parent() == nullptr) delete item_.data();
 }
 
-void GoogleAccountButton::Begin() { BeginAsync(); }
+void GoogleAccountButton::Begin() { Unawaited::Run(BeginAsync()); }
 
 void GoogleAccountButton::Show(bool working, const QString& status, bool statusShown) {
   if (!item_) return;

@@ -88,11 +88,12 @@ void MeetingStore::Save(const QString& id, const Json& record) const {
 }
 
 template <class ChangeFunction>
-void MeetingStore::Change(const QString& id, ChangeFunction change) const {
+void MeetingStore::Change(const QString& id, ChangeFunction change,
+                          void (MeetingStore::*save)(const QString&, const Json&) const) const {
   const std::lock_guard guard(meetingStoreLock);
   std::optional<Json> record = Load(id);
   if (!record) return;
-  if (change(*record)) Save(id, *record);
+  if (change(*record)) (this->*save)(id, *record);
 }
 
 QString MeetingStore::NewId() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
@@ -167,7 +168,7 @@ void MeetingStore::SaveSpeakerNumbers(const QString& id, const QMap<QString, int
       if (number != labels.cend() && line.contains("id")) line["speaker"] = *number;
     }
     return true;
-  });
+  }, &MeetingStore::Write);
 }
 
 void MeetingStore::SetLineTranslation(const QString& id, const QString& lineId, const QString& translatedText,
@@ -191,7 +192,7 @@ void MeetingStore::SetLineTranslations(const QString& id,
       changed = true;
     }
     return changed;
-  });
+  }, &MeetingStore::Write);
 }
 
 void MeetingStore::SaveSpeakerNames(const QString& id, const QMap<int, QString>& names) const {

@@ -46,11 +46,13 @@ class MeetingStore {
                   const QString& originalLanguage, const QString& translatedText, const QString& translatedLanguage,
                   std::optional<double> startOffset) const;
   static double PreviousEnd(const nlohmann::json& lines, const QString& channel);
+  // A write that cannot land throws as Write, so the labelling can say so.
   void SaveSpeakerNumbers(const QString& id, const QMap<QString, int>& labels) const;
+  // A write that cannot land throws as Write, so the translation keeps its last failure.
   void SetLineTranslation(const QString& id, const QString& lineId, const QString& translatedText,
                           const QString& translatedLanguage) const;
   // The same for many lines in one write: line id to (translated text, its language); an empty
-  // text clears the line's translation.
+  // text clears the line's translation. A failed write throws as Write.
   void SetLineTranslations(const QString& id, const QMap<QString, std::pair<QString, QString>>& translations) const;
   void SaveSpeakerNames(const QString& id, const QMap<int, QString>& names) const;
   void AttachAudio(const QString& id, const QString& path, const QString& ownership) const;
@@ -73,8 +75,11 @@ class MeetingStore {
   void Forget(const QString& id) const;
 
  private:
+  // Load-change-save under the lock; `save` is Save, or Write where the caller must learn that
+  // the change did not land.
   template <class Change>
-  void Change(const QString& id, Change change) const;
+  void Change(const QString& id, Change change,
+              void (MeetingStore::*save)(const QString&, const nlohmann::json&) const = &MeetingStore::Save) const;
 
   QString folder_;
 };

@@ -18,6 +18,7 @@
 #include "Web/InstallProofs.h"
 #include "Web/LoginWindow.h"
 #include "Windows/VisibleQuestion.h"
+#include "Foundation/Unawaited.h"
 
 namespace {
 
@@ -101,7 +102,7 @@ std::shared_ptr<ShellAccount> ShellAccount::WireInto(ShellFeatures& features, st
     if (!held) return;
     QObject::connect(&wizard, &OnboardingWindow::Entering, held.get(),
                      [target = held.get()](const QString& email, const QString& password) {
-                       target->SignIn(email, password, true);
+                       Unawaited::Run(target->SignIn(email, password, true));
                      });
     held->WireGoogle(wizard);
   };
@@ -139,7 +140,7 @@ void ShellAccount::OpenLogin() {
   auto* window = new LoginWindow(wiring_.Texts());
   login_ = window;
   connect(window, &LoginWindow::Entering, this,
-          [this](const QString& email, const QString& password) { SignIn(email, password, false); });
+          [this](const QString& email, const QString& password) { Unawaited::Run(SignIn(email, password, false)); });
   connect(window, &LoginWindow::SitePageAsked, this, [this](const QString& page) { wiring_.OpenSitePage(page); });
   connect(&window->Window(), &QWindow::visibleChanged, window, [this, window](bool visible) {
     if (visible) return;
@@ -214,7 +215,7 @@ void ShellAccount::ReportEntry(const QString& outcome) {
   OnboardingWindow* wizard = Wizard();
   if (wizard != nullptr) wizard->TellAboutEntry(outcome, {}, kEntryUnavailable);
   if (outcome != u"success"_s) return;
-  RefreshAccountDetailsAsync();
+  Unawaited::Run(RefreshAccountDetailsAsync());
   // The account page shows who is signed in now.
   if (settings_ && settings_->CurrentSection() == u"account"_s) settings_->Show(u"account"_s);
 }
@@ -290,9 +291,9 @@ void ShellAccount::WireAccountSettings(ShellSettingsWindow& window) {
   };
   connect(&window, &ShellSettingsWindow::ProfileEditAsked, this,
           [this, target = &window](const QString& field) { OpenProfileEditor(*target, field); });
-  connect(&window, &ShellSettingsWindow::SignedOut, this, [this] { SignOutSessionAsync(); });
+  connect(&window, &ShellSettingsWindow::SignedOut, this, [this] { Unawaited::Run(SignOutSessionAsync()); });
   connect(&window, &ShellSettingsWindow::Closed, this, [this] { CloseProfileEditor(); });
-  RefreshAccountDetailsAsync();
+  Unawaited::Run(RefreshAccountDetailsAsync());
 }
 
 QCoro::Task<void> ShellAccount::RefreshAccountDetailsAsync() {

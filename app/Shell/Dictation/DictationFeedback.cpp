@@ -19,7 +19,7 @@ QString TypeName(const std::exception& failure) { return QString::fromLatin1(typ
 
 }  // namespace
 
-DictationFeedback::DictationFeedback(Strings strings, std::shared_ptr<FeedbackHud> hud, Hooks hooks, QObject* parent)
+DictationFeedback::DictationFeedback(SharedStrings strings, std::shared_ptr<FeedbackHud> hud, Hooks hooks, QObject* parent)
     : QObject(parent),
       strings_(std::move(strings)),
       hud_(std::move(hud)),
@@ -101,8 +101,8 @@ void DictationFeedback::Update() {
   const bool waiting = preparing && microphone_ && microphone_->IsBluetooth;
   const QString key = message ? QString() : CaptionKey(state, preparing, waiting);
   const QString caption = message ? *message
-                          : waiting ? strings_.get_Item(key).arg(microphone_->Name)
-                                    : strings_.get_Item(key);
+                          : waiting ? strings_.Current().get_Item(key).arg(microphone_->Name)
+                                    : strings_.Current().get_Item(key);
   TrackPressMode();
   if (caption != lastCaption_) {
     hud_->ShowCaption(caption, !key.isEmpty() && HudControlGroups::IsModeName(key));
@@ -159,7 +159,7 @@ void DictationFeedback::SayWhyNoDictation(State state) {
     const QString kind = hooks_.FailureKind();
     if (kind.isEmpty()) return;
     const QString key = hooks_.FailureMessageKey(kind);
-    if (!key.isEmpty()) Flash(strings_.get_Item(key), MessageMs);
+    if (!key.isEmpty()) Flash(strings_.Current().get_Item(key), MessageMs);
   } catch (const std::exception& failure) {
     AppLog::Note(QStringLiteral("надиктовка: ") + AppLog::Loggable(failure));
   }
@@ -198,20 +198,20 @@ void DictationFeedback::OnFirstSound() {
 
 void DictationFeedback::OnMicrophoneChecked(const CoreBridge::QuietMicVerdict& verdict) {
   if (!verdict.Quiet) return;
-  const QString name = microphone_ ? microphone_->Name : strings_.get_Item(QStringLiteral("hud.quietMicrophoneUnknown"));
+  const QString name = microphone_ ? microphone_->Name : strings_.Current().get_Item(QStringLiteral("hud.quietMicrophoneUnknown"));
   QString text;
   if (microphone_ && microphone_->Volume) {
-    text = strings_.get_Item(QStringLiteral("hud.quietMicrophone"))
+    text = strings_.Current().get_Item(QStringLiteral("hud.quietMicrophone"))
                .arg(name, QString::number(std::lround(*microphone_->Volume * 100)));
     text.replace(QStringLiteral("%%"), QStringLiteral("%"));
   } else {
-    text = strings_.get_Item(QStringLiteral("hud.quietMicrophoneNoVolume")).arg(name);
+    text = strings_.Current().get_Item(QStringLiteral("hud.quietMicrophoneNoVolume")).arg(name);
   }
   Flash(text, QuietMicrophoneMs);
 }
 
 void DictationFeedback::OnHudMessage(const QString& key) {
-  QString text = strings_.get_Item(key);
+  QString text = strings_.Current().get_Item(key);
   if (key == QLatin1String("hud.insertNoField")) text = text.arg(hooks_.PasteLastLabel());
   Flash(text, MessageMs);
 }

@@ -14,7 +14,7 @@
 #include "Dictation/DictationLiveDraft.h"
 #include "Dictation/DictationRecords.h"
 #include "Dictation/DictationSession.h"
-#include "Foundation/Strings.h"
+#include "Foundation/SharedStrings.h"
 #include "Hud/DraftReveal.h"
 #include "Hud/HudAppearance.h"
 #include "Hud/HudDraftLine.h"
@@ -142,14 +142,14 @@ class DictationFeedback : public QObject {
     std::function<void()> ForgetTranslationNotice;
   };
 
-  DictationFeedback(Strings strings, std::shared_ptr<FeedbackHud> hud, Hooks hooks, QObject* parent = nullptr);
+  DictationFeedback(SharedStrings strings, std::shared_ptr<FeedbackHud> hud, Hooks hooks, QObject* parent = nullptr);
 
   // The running program's feedback over its session, its stores, the shell's features and its
   // dictation role, attached to the session; an open settings window hears of the numbers it saves.
   // History records go to "transcripts.json" and counts to the features' usage counters, with the
   // run's usage options; plain dictations are kept in `keeper` for a later dictation report.
   static std::unique_ptr<DictationFeedback> ForProgram(DictationSession& session, const ShellFeatures& features,
-                                                       Strings strings, std::shared_ptr<FeedbackHud> hud,
+                                                       SharedStrings strings, std::shared_ptr<FeedbackHud> hud,
                                                        std::function<QString()> dictationRole,
                                                        std::function<std::optional<UsageOptions>()> usageOptions,
                                                        std::function<void(const QString& key, double value)> settingsFieldChanged,
@@ -212,7 +212,7 @@ class DictationFeedback : public QObject {
   QString SettingsOrDefaults() const;
   void WriteHistory(const DictationHistoryEntry& entry);
 
-  Strings strings_;
+  SharedStrings strings_;
   std::shared_ptr<FeedbackHud> hud_;
   Hooks hooks_;
   QTimer timer_;

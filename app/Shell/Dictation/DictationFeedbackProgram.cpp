@@ -29,7 +29,7 @@ std::int64_t ForegroundProcess() {
 }  // namespace
 
 std::unique_ptr<DictationFeedback> DictationFeedback::ForProgram(DictationSession& session,
-                                                                 const ShellFeatures& features, Strings strings,
+                                                                 const ShellFeatures& features, SharedStrings strings,
                                                                  std::shared_ptr<FeedbackHud> hud,
                                                                  std::function<QString()> dictationRole,
                                                                  std::function<std::optional<UsageOptions>()> usageOptions,

@@ -4,7 +4,9 @@
 #include "Foundation/AppLog.h"
 #include "Foundation/CoreBridge/StyleAndPrompt.h"
 #include "Foundation/CoreBridge/TranslationLanguagesAndReadiness.h"
+#include "Foundation/CoreBridge/PhrasesStyledTextAndSubtitles.h"
 #include "Foundation/CoreRefusedException.h"
+#include "Foundation/Stores/StyleFlavorStore.h"
 #include "Foundation/SystemFailureException.h"
 #include "Hud/DictationHudView.h"
 #include "Translation/DictationTranslator.h"
@@ -22,7 +24,7 @@ bool IsCyrillicLanguage(const QString& code) {
 
 }  // namespace
 
-DictationRestyle::DictationRestyle(Strings strings, Wiring wiring) : strings_(std::move(strings)), with_(std::move(wiring)) {}
+DictationRestyle::DictationRestyle(SharedStrings strings, Wiring wiring) : strings_(std::move(strings)), with_(std::move(wiring)) {}
 
 DictationRestyle::~DictationRestyle() = default;
 
@@ -37,10 +39,10 @@ QString DictationRestyle::RestyleAs(const QString& text, const QString& style) {
   const std::lock_guard guard(lock_);
   if (!rewriter_) rewriter_ = std::make_unique<StyleRewriter>(*with_.Model);
   const QString language = StyleLanguage(text);
-  // Flavours of a style are not stored in this program yet: every style goes without one.
-  const QString flavor;
+  QString flavor;
   CoreBridge::StyleRouteRecord route;
   try {
+    flavor = CoreBridge::StyleFlavorUnescape(StyleFlavorStore().Load(style));
     route = CoreBridge::StyleRoute(language);
   } catch (const std::exception& failure) {
     AppLog::Note(QStringLiteral("стиль ") + style + QStringLiteral(": путь не определён — ") + AppLog::Loggable(failure));
@@ -139,7 +141,7 @@ void DictationRestyle::ShowAdjusting() const {
       [weak] {
         const std::shared_ptr<const DictationRestyle> self = weak.lock();
         if (!self) return;
-        if (DictationHudView* view = self->with_.HudView()) view->ShowMarquee(self->strings_.get_Item(QStringLiteral("hud.adjustingTone")));
+        if (DictationHudView* view = self->with_.HudView()) view->ShowMarquee(self->strings_.Current().get_Item(QStringLiteral("hud.adjustingTone")));
       },
       Qt::QueuedConnection);
 }

@@ -10,7 +10,7 @@
 #include <mutex>
 
 #include "Foundation/Cancellation.h"
-#include "Foundation/Strings.h"
+#include "Foundation/SharedStrings.h"
 #include "Shell/Dictation/ShellHudChoices.h"
 
 class DictationHudView;
@@ -38,7 +38,7 @@ class DictationRestyle : public std::enable_shared_from_this<DictationRestyle> {
     QPointer<QObject> Ui;
   };
 
-  DictationRestyle(Strings strings, Wiring wiring);
+  DictationRestyle(SharedStrings strings, Wiring wiring);
   ~DictationRestyle();
 
   // The session's restyle step: the flow's preset, "none" outside a flow or without one.
@@ -56,7 +56,7 @@ class DictationRestyle : public std::enable_shared_from_this<DictationRestyle> {
   QString Translated(const QString& text, const QString& from, const QString& to, QString& reason) const;
   void ShowAdjusting() const;
 
-  Strings strings_;
+  SharedStrings strings_;
   Wiring with_;
   // Made on the first restyle; one restyle at a time uses it.
   mutable std::mutex lock_;

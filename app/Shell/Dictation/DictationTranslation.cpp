@@ -6,6 +6,7 @@
 #include "Hud/DictationHudView.h"
 #include "Translation/DictationTranslator.h"
 #include "Translation/TranslationLanguagesModel.h"
+#include "Foundation/Unawaited.h"
 
 std::pair<QString, QString> DictationTranslation::TranslateChosen(const QString& text) {
   const CancellationToken cancellation = with_.TailCancellation();
@@ -54,7 +55,7 @@ HudTranslationNotice::Notice DictationTranslation::BuildNotice(const QString& ou
   const bool sourceIsSelected = source.isEmpty() || (snapshot && snapshot->Languages.contains(source));
   const CoreBridge::TranslationFailureRecord failure = CoreBridge::TranslationFailure(
       reason, direction, sourceIsSelected, reason == QLatin1String("downloadRefused"), true);
-  return HudTranslationNotice::Build(strings_, failure);
+  return HudTranslationNotice::Build(strings_.Current(), failure);
 }
 
 void DictationTranslation::ForgetNotice() {
@@ -80,8 +81,8 @@ void DictationTranslation::RunNoticeAction() const {
   if (!model || !notice_.Direction) return;
   const QString call = HudTranslationNotice::ActionCall(notice_.Action);
   if (call == QLatin1String("DownloadAsync")) {
-    model->DownloadAsync(notice_.Direction->To);
+    Unawaited::Run(model->DownloadAsync(notice_.Direction->To));
   } else if (call == QLatin1String("AddAsync") && !notice_.Direction->From.isEmpty()) {
-    model->AddAsync(notice_.Direction->From);
+    Unawaited::Run(model->AddAsync(notice_.Direction->From));
   }
 }

@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "Foundation/Cancellation.h"
-#include "Foundation/Strings.h"
+#include "Foundation/SharedStrings.h"
 #include "Hud/HudLanguageChips.h"
 #include "Shell/Dictation/ShellHudChoices.h"
 
@@ -36,7 +36,7 @@ class DictationTranslation : public std::enable_shared_from_this<DictationTransl
     QPointer<QObject> Ui;
   };
 
-  DictationTranslation(Strings strings, Wiring wiring) : strings_(std::move(strings)), with_(std::move(wiring)) {}
+  DictationTranslation(SharedStrings strings, Wiring wiring) : strings_(std::move(strings)), with_(std::move(wiring)) {}
 
   // The session's translation function, on its polish worker: the translation (the text itself
   // when it did not translate) and the reason it did not (empty when it did).
@@ -53,7 +53,7 @@ class DictationTranslation : public std::enable_shared_from_this<DictationTransl
   HudTranslationNotice::Notice BuildNotice(const QString& outcome, const QString& target, const QStringList& languages) const;
   void RunNoticeAction() const;
 
-  Strings strings_;
+  SharedStrings strings_;
   Wiring with_;
   HudTranslationNotice::Notice notice_;
 };

@@ -10,6 +10,7 @@
 #include "Hud/DictationHudView.h"
 #include "Hud/VoicePromptVisibility.h"
 #include "Translation/LanguageModel.h"
+#include "Foundation/Unawaited.h"
 
 void VoicePrompt::SwitchMode(const QString& mode) {
   if (!VoicePromptVisibility::Allows(mode)) return;
@@ -51,7 +52,7 @@ void VoicePrompt::ShowPrompt(const QString& text, const std::optional<PromptUsag
   AppLog::Note(QStringLiteral("промпт: показываю попап, символов ") + QString::number(text.size()));
   with_.Session->Review = nullptr;
   try {
-    popup_.reset(new PromptPopupWindow(strings_, with_.ClipboardText));
+    popup_.reset(new PromptPopupWindow(strings_.Current(), with_.ClipboardText));
   } catch (const std::exception& failure) {
     AppLog::Note(QStringLiteral("промпт: попап не собрался — ") + AppLog::Loggable(failure));
     return;
@@ -61,7 +62,7 @@ void VoicePrompt::ShowPrompt(const QString& text, const std::optional<PromptUsag
   std::weak_ptr<VoicePrompt> weak = weak_from_this();
   QObject::connect(popup, &PromptPopupWindow::Sent, popup, [weak, sent, usage](const QString& prompt) {
     *sent = true;
-    if (const std::shared_ptr<VoicePrompt> self = weak.lock()) self->ExecutePrompt(prompt, usage);
+    if (const std::shared_ptr<VoicePrompt> self = weak.lock()) Unawaited::Run(self->ExecutePrompt(prompt, usage));
   });
   QObject::connect(popup, &PromptPopupWindow::Dropped, popup, [] { AppLog::Note(QStringLiteral("промпт: отменён")); });
   QObject::connect(&popup->Window(), &QWindow::visibleChanged, popup, [weak, sent, usage, popup](bool visible) {
@@ -102,7 +103,7 @@ QCoro::Task<> VoicePrompt::ExecutePrompt(QString prompt, std::optional<PromptUsa
 }
 
 void VoicePrompt::ShowMarquee(const QString& key) const {
-  if (DictationHudView* view = with_.HudView()) view->ShowMarquee(strings_.get_Item(key));
+  if (DictationHudView* view = with_.HudView()) view->ShowMarquee(strings_.Current().get_Item(key));
 }
 
 void VoicePrompt::Insert(const QString& text, const std::optional<PromptUsage>& usage) const {

@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "Dictation/DictationRecords.h"
-#include "Foundation/Strings.h"
+#include "Foundation/SharedStrings.h"
 #include "Hud/PromptPopupWindow.h"
 
 class DictationHudView;
@@ -34,7 +34,7 @@ class VoicePrompt : public std::enable_shared_from_this<VoicePrompt> {
     PromptPopupWindow::ClipboardText ClipboardText;
   };
 
-  VoicePrompt(Strings strings, Wiring wiring) : strings_(std::move(strings)), with_(std::move(wiring)) {}
+  VoicePrompt(SharedStrings strings, Wiring wiring) : strings_(std::move(strings)), with_(std::move(wiring)) {}
 
   // From the HUD's mode chooser: translated dictation, the voice prompt or plain dictation next.
   void SwitchMode(const QString& mode);
@@ -50,7 +50,7 @@ class VoicePrompt : public std::enable_shared_from_this<VoicePrompt> {
   void ShowMarquee(const QString& key) const;
   void Insert(const QString& text, const std::optional<PromptUsage>& usage) const;
 
-  Strings strings_;
+  SharedStrings strings_;
   Wiring with_;
   std::unique_ptr<PromptPopupWindow> popup_;
 };

@@ -11,6 +11,7 @@
 #include "Speech/RecognitionModelInstaller.h"
 #include "Shell/ShellFeatures.h"
 #include "Shell/ShellWindowsRelay.h"
+#include "Foundation/Unawaited.h"
 
 // The first-run wizard as the shell opens it: at start while its progress is not "finished", and
 // again in the new language after the user changes the interface language inside it.
@@ -26,7 +27,7 @@ class FirstRun : public QObject {
     // Where the wizard's telemetry goes; none records nothing. The features' counters by default.
     std::shared_ptr<UsageCounters> Usage;
     // Starts installing the recognition model the try-out needs; the shared installer by default.
-    std::function<void()> EnsureModel = [] { RecognitionModelInstaller::Shared().EnsureTierAsync(); };
+    std::function<void()> EnsureModel = [] { Unawaited::Run(RecognitionModelInstaller::Shared().EnsureTierAsync()); };
     // The wizard was closed for good (not to reopen it in another language or from its start).
     std::function<void()> Ended = [] {};
   };

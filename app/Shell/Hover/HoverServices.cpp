@@ -16,6 +16,7 @@
 #include "Translation/Windows/WordLookupWindow.h"
 #include "Windows/DisplayFacts.h"
 #include "Windows/UiaTextReader.h"
+#include "Foundation/Unawaited.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ void Store(const QString& key, const Json& value) {
 
 }  // namespace
 
-HoverServices::HoverServices(std::shared_ptr<ShellServices> inner, const Strings& strings, Wiring wiring)
+HoverServices::HoverServices(std::shared_ptr<ShellServices> inner, const SharedStrings& strings, Wiring wiring)
     : ShellServicesRelay(std::move(inner)), strings_(strings), with_(std::move(wiring)) {
   follow_.setInterval(kFollowMs);
   QObject::connect(&follow_, &QTimer::timeout, &context_, [this] { HoverFollow(); });
@@ -57,7 +58,7 @@ HoverServices::HoverServices(std::shared_ptr<ShellServices> inner, const Strings
 
 HoverServices::~HoverServices() = default;
 
-void HoverServices::WireInto(ShellFeatures& features, const Strings& strings, Wiring wiring) {
+void HoverServices::WireInto(ShellFeatures& features, const SharedStrings& strings, Wiring wiring) {
   features.Services = std::make_shared<HoverServices>(features.Services, strings, std::move(wiring));
 }
 
@@ -148,7 +149,7 @@ HoverTranslation& HoverServices::MakeHover() {
   auto translator = with_.Translator;
   auto model = with_.Model;
   feature_ = std::shared_ptr<HoverTranslation>(
-      new HoverTranslation(reader.get(), translator.get(), strings_, std::move(post),
+      new HoverTranslation(reader.get(), translator.get(), strings_.Current(), std::move(post),
                            [this] { return &MakeHoverPanel(); }, std::move(choices)),
       [reader, translator, model](HoverTranslation* feature) { delete feature; });
   QObject::connect(feature_.get(), &HoverTranslation::Shown, &context_, [this, feature = feature_.get()] {
@@ -163,7 +164,7 @@ HoverTranslation& HoverServices::MakeHover() {
 
 HoverPanelWindow& HoverServices::MakeHoverPanel() {
   if (panel_) return *panel_;
-  panel_ = std::make_unique<HoverPanelWindow>(strings_);
+  panel_ = std::make_unique<HoverPanelWindow>(strings_.Current());
   WireHoverAi(*panel_);
   panel_->Pickers().Model(with_.LanguagesModel);
   QObject::connect(panel_.get(), &HoverPanelWindow::RefreshAsked, &context_, [this] { TranslateUnderCursor(); });
@@ -178,8 +179,9 @@ HoverPanelWindow& HoverServices::MakeHoverPanel() {
 }
 
 void HoverServices::TellAddLanguageUnavailable() {
-  with_.Notify(strings_.get_Item(QStringLiteral("hover.languages.add")),
-               strings_.get_Item(QStringLiteral("hover.languages.addUnavailable")));
+  const Strings strings = strings_.Current();
+  with_.Notify(strings.get_Item(QStringLiteral("hover.languages.add")),
+               strings.get_Item(QStringLiteral("hover.languages.addUnavailable")));
 }
 
 void HoverServices::OnDirectionChanged(const QString& from, const QString& to) {
@@ -198,7 +200,7 @@ void HoverServices::WireHoverAi(HoverPanelWindow& panel) {
   QObject::connect(&panel, &HoverPanelWindow::AiChanged, &context_, [this](bool on) {
     KeepHoverSetting(QStringLiteral("improveTranslationWithAI"), on);
     Retire();
-    if (pinned_) RetranslatePinned(pinned_->OriginalText());
+    if (pinned_) Unawaited::Run(RetranslatePinned(pinned_->OriginalText()));
   });
 }
 

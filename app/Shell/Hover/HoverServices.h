@@ -15,7 +15,7 @@
 
 #include "Foundation/CoreBridge/Interface.h"
 #include "Foundation/CoreBridge/TranslationLanguagesAndReadiness.h"
-#include "Foundation/Strings.h"
+#include "Foundation/SharedStrings.h"
 #include "Shell/ShellServicesRelay.h"
 #include "Translation/PinnedSource.h"
 #include "Windows/Speaker.h"
@@ -52,10 +52,10 @@ class HoverServices : public ShellServicesRelay {
     std::function<void(const QString&, const QString&)> Notify = [](const QString&, const QString&) {};
   };
 
-  HoverServices(std::shared_ptr<ShellServices> inner, const Strings& strings, Wiring wiring);
+  HoverServices(std::shared_ptr<ShellServices> inner, const SharedStrings& strings, Wiring wiring);
   ~HoverServices() override;
   // Wraps the features' services.
-  static void WireInto(ShellFeatures& features, const Strings& strings, Wiring wiring);
+  static void WireInto(ShellFeatures& features, const SharedStrings& strings, Wiring wiring);
 
   void ToggleHover() override;
   void CancelPendingHover() override;
@@ -134,7 +134,7 @@ class HoverServices : public ShellServicesRelay {
   // Whether a word look-up still belongs to the open window and is the latest.
   bool PinnedWordCurrent(const QPointer<PinnedTranslationWindow>& window, int wordGeneration, int generation) const;
 
-  Strings strings_;
+  SharedStrings strings_;
   Wiring with_;
   QObject context_;  // the UI thread's queue for the feature's posts
   std::shared_ptr<HoverTranslation> feature_;

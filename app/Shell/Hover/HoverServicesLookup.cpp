@@ -13,7 +13,7 @@
 
 void HoverServices::OpenWordLookup() {
   if (!lookup_) {
-    lookup_ = std::make_unique<WordLookupWindow>(strings_);
+    lookup_ = std::make_unique<WordLookupWindow>(strings_.Current());
     WordLookupWindow& window = *lookup_;
     QObject::connect(&window, &WordLookupWindow::Closed, &context_, [this] {
       // After the close has been handled: the window is still delivering it.
@@ -49,7 +49,7 @@ void HoverServices::LookUp(const QString& text, const QString& from, const QStri
     return;
   }
   if (!from.isEmpty() && !to.isEmpty() && DirectionKind(from, to) == QLatin1String("downloading")) {
-    lookup_->Status = strings_.get_Item(QStringLiteral("translation.languages.downloading"));
+    lookup_->Status = strings_.Current().get_Item(QStringLiteral("translation.languages.downloading"));
     lookup_->UpdateStatus();
     return;
   }
@@ -120,8 +120,9 @@ std::optional<QString> HoverServices::PinnedFailureText(const QString& from, con
         reason.isEmpty() ? QStringLiteral("failed") : reason, CoreBridge::LanguageDirection{from, to},
         chosen.contains(from, Qt::CaseSensitive), canDownload, false);
     if (failure.MessageKey.isEmpty()) return QString();
-    const QString text = TranslationFailurePresentation::Format(strings_.get_Item(failure.MessageKey), failure, strings_);
-    return text.isEmpty() ? strings_.get_Item(QStringLiteral("hover.pinned.translationFailed")) : text;
+    const Strings texts = strings_.Current();
+    const QString text = TranslationFailurePresentation::Format(texts.get_Item(failure.MessageKey), failure, texts);
+    return text.isEmpty() ? texts.get_Item(QStringLiteral("hover.pinned.translationFailed")) : text;
   } catch (const CoreRefusedException& refusal) {
     AppLog::Note(log + refusal.LogMessage());
     return std::nullopt;

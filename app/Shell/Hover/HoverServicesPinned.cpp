@@ -17,6 +17,7 @@
 #include "Translation/PinnedReplaceAction.h"
 #include "Translation/Windows/HoverPanelWindow.h"
 #include "Translation/Windows/PinnedTranslationWindow.h"
+#include "Foundation/Unawaited.h"
 
 void HoverServices::Pin(bool on) {
   if (!on) {
@@ -32,7 +33,7 @@ void HoverServices::Pin(bool on) {
 
 PinnedTranslationWindow& HoverServices::MakePinned() {
   if (pinned_) return *pinned_;
-  pinned_ = std::make_unique<PinnedTranslationWindow>(strings_);
+  pinned_ = std::make_unique<PinnedTranslationWindow>(strings_.Current());
   PinnedTranslationWindow& window = *pinned_;
   PinnedSpokenState::Translator check = [this](QString text, QString from, QString to) -> QCoro::Task<std::optional<QString>> {
     const QFuture<std::pair<std::optional<QString>, QString>> translating = TranslateCheckDetailed(text, from, to);
@@ -48,10 +49,10 @@ PinnedTranslationWindow& HoverServices::MakePinned() {
     if (pinned_) pinned_->ShowRefining(false);
   });
   QObject::connect(&window, &PinnedTranslationWindow::WordAsked, &context_,
-                   [this](const QString& word) { ShowPinnedWord(word, false); });
+                   [this](const QString& word) { Unawaited::Run(ShowPinnedWord(word, false)); });
   QObject::connect(&window, &PinnedTranslationWindow::TranslationWordAsked, &context_,
-                   [this](const QString& word) { ShowPinnedWord(word, true); });
-  QObject::connect(&window, &PinnedTranslationWindow::ReplaceAsked, &context_, [this] { ReplacePinned(); });
+                   [this](const QString& word) { Unawaited::Run(ShowPinnedWord(word, true)); });
+  QObject::connect(&window, &PinnedTranslationWindow::ReplaceAsked, &context_, [this] { Unawaited::Run(ReplacePinned()); });
   QObject::connect(&window, &PinnedTranslationWindow::Closed, &context_, [this] {
     // After the close has been handled: the window is still delivering it.
     QMetaObject::invokeMethod(&context_, [this] { ForgetPinned(); }, Qt::QueuedConnection);
@@ -69,9 +70,9 @@ PinnedTranslationWindow& HoverServices::MakePinned() {
     if (!pinned_) return;
     pinned_->CheckDirectionChanged();
     AbandonPinnedWord();
-    RetranslatePinned(pinned_->OriginalText());
+    Unawaited::Run(RetranslatePinned(pinned_->OriginalText()));
   });
-  const auto retranslate = [this](const QString& text) { RetranslatePinned(text); };
+  const auto retranslate = [this](const QString& text) { Unawaited::Run(RetranslatePinned(text)); };
   QObject::connect(&window, &PinnedTranslationWindow::RetryAsked, &context_, retranslate);
   QObject::connect(&window, &PinnedTranslationWindow::OriginalEdited, &context_, retranslate);
   QObject::connect(&window, &PinnedTranslationWindow::SpeakAsked, &context_, [this](const QString& text) { Speak(text); });

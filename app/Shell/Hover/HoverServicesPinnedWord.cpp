@@ -35,7 +35,7 @@ void HoverServices::AbandonPinnedWord() {
 }
 
 QString HoverServices::AlternativesText(const CoreBridge::Json& answer) const {
-  const auto text = [this](const QString& key) { return strings_.get_Item(key); };
+  const auto text = [this](const QString& key) { return strings_.Current().get_Item(key); };
   QStringList lines;
   const QStringList guesses = TextsOf(answer, "guesses");
   if (!guesses.isEmpty()) lines.append(text(QStringLiteral("hover.word.typoGuesses")).arg(guesses.join(QStringLiteral(", "))));
@@ -72,7 +72,7 @@ QCoro::Task<> HoverServices::ShowPinnedWord(QString word, bool fromTranslation) 
   const QString to = fromTranslation ? stored.From : stored.To;
   const WordAlternativesCollector::FirstStage searching = [this, window, wordGeneration, generation](const CoreBridge::Json& rows) {
     if (!PinnedWordCurrent(window, wordGeneration, generation)) return;
-    QStringList lines{strings_.get_Item(QStringLiteral("hover.word.searching"))};
+    QStringList lines{strings_.Current().get_Item(QStringLiteral("hover.word.searching"))};
     for (const CoreBridge::Json& row : rows) {
       if (row.is_object()) lines.append(TextOf(row, "text"));
     }
@@ -89,7 +89,7 @@ QCoro::Task<> HoverServices::ShowPinnedWord(QString word, bool fromTranslation) 
   if (!answer || !PinnedWordCurrent(window, wordGeneration, generation)) co_return;
   const QString text = AlternativesText(*answer);
   pinned_->ShowWord(word, text);
-  pinned_->ShowAlternatives(text.isEmpty() ? strings_.get_Item(QStringLiteral("hover.pinned.translationFailed")) : text);
+  pinned_->ShowAlternatives(text.isEmpty() ? strings_.Current().get_Item(QStringLiteral("hover.pinned.translationFailed")) : text);
   if (HoverAutoPronounce()) {
     speaker_.Stop();
     Speak(word);

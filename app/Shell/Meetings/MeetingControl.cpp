@@ -28,6 +28,7 @@
 #include "Speech/SherpaRecognizer.h"
 #include "Speech/SpeechSegmenter.h"
 #include "Windows/WasapiSourceListing.h"
+#include "Foundation/Unawaited.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ const QString ParticipantsChannel = QStringLiteral("participants");
 
 }  // namespace
 
-MeetingControl::MeetingControl(const Strings& strings, Wiring wiring) : strings_(strings), wiring_(std::move(wiring)) {
+MeetingControl::MeetingControl(const SharedStrings& strings, Wiring wiring) : strings_(strings), wiring_(std::move(wiring)) {
   if (wiring_.Session == nullptr) throw std::invalid_argument("session");
   if (!wiring_.Store) wiring_.Store.emplace();
   participants_ = std::make_unique<MeetingParticipantsOfSession>(*wiring_.Session);
@@ -57,7 +58,7 @@ MeetingControl::~MeetingControl() {
 }
 
 std::shared_ptr<MeetingControl> MeetingControl::WireInto(ShellFeatures& features, ProgramDictation& dictation,
-                                                         const Strings& strings, Wiring wiring) {
+                                                         const SharedStrings& strings, Wiring wiring) {
   wiring.Session = &dictation.Session();
   if (!wiring.RememberChannel) {
     wiring.RememberChannel = [program = &dictation](const QString& text) {
@@ -99,7 +100,9 @@ std::shared_ptr<SampleCapture> MeetingControl::OpenParticipantsSource() const {
   return WasapiSourceListing::Open(*source);
 }
 
-QString MeetingControl::Text(const char* key) const { return strings_.get_Item(QString::fromLatin1(key)); }
+QString MeetingControl::LastSummarizedMeeting() const { return summary_->LastSummarizedMeeting(); }
+
+QString MeetingControl::Text(const char* key) const { return strings_.Current().get_Item(QString::fromLatin1(key)); }
 
 QString MeetingControl::MeetingRecordId() const { return run_ ? run_->MeetingId() : QString(); }
 
@@ -238,7 +241,7 @@ void MeetingControl::EndMeeting(const QString& completion) {
   }
   const QString wav = run->AudioPath();
   run->CloseAudio();
-  CompleteMeetingAudio(id, wav);
+  Unawaited::Run(CompleteMeetingAudio(id, wav));
   const std::int32_t seconds = run->Seconds();
   // The record ends once the queued line writes are in; the run is let go at the next end, by
   // when they are long done.

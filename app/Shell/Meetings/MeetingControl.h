@@ -20,7 +20,7 @@
 #include "Foundation/AudioSource.h"
 #include "Foundation/Stores/MeetingSettingsStore.h"
 #include "Foundation/Stores/MeetingStore.h"
-#include "Foundation/Strings.h"
+#include "Foundation/SharedStrings.h"
 #include "Meetings/MeetingTranslation.h"
 #include "Shell/ShellFeatures.h"
 
@@ -104,13 +104,13 @@ class MeetingControl final : public QObject, public ShellMeetings {
     QString Host;
   };
 
-  MeetingControl(const Strings& strings, Wiring wiring);
+  MeetingControl(const SharedStrings& strings, Wiring wiring);
   ~MeetingControl() override;
 
   // Makes the program's control over its dictation and hands the dictation microphone the
   // participants' source while a meeting runs.
   static std::shared_ptr<MeetingControl> WireInto(ShellFeatures& features, ProgramDictation& dictation,
-                                                  const Strings& strings, Wiring wiring);
+                                                  const SharedStrings& strings, Wiring wiring);
 
   // ShellMeetings.
   void ForgetDeclines() override { ForgetStoredCallDeclines(); }
@@ -131,6 +131,7 @@ class MeetingControl final : public QObject, public ShellMeetings {
   QString SummaryFacts() const override;
   QString SummaryFailure() const override;
   MeetingSummaryFlow* Summaries() override { return summary_.get(); }
+  QString LastSummarizedMeeting() const override;
 
   void ToggleMeeting();
   // Ends the running meeting, its record closed as `completion` ("completed", or "interrupted" when
@@ -224,7 +225,7 @@ class MeetingControl final : public QObject, public ShellMeetings {
   // What the running meeting heard: the participants' whole text and the owner's words.
   QString Heard() const;
 
-  Strings strings_;
+  SharedStrings strings_;
   Wiring wiring_;
   std::unique_ptr<MeetingParticipantsOfSession> participants_;
   std::unique_ptr<MeetingRun> run_;

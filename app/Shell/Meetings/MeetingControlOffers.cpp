@@ -15,7 +15,7 @@ void MeetingControl::SuggestMeeting(const QString& identity, const QString& appl
   lastSuggestedIdentity_ = identity;
   lastSuggestedApplication_ = application;
   const QString name = suggestedApplication_ ? suggestedApplication_->Name() : application;
-  suggestion_ = std::make_unique<MeetingSuggestionWindow>(strings_, name);
+  suggestion_ = std::make_unique<MeetingSuggestionWindow>(strings_.Current(), name);
   MeetingSuggestionWindow* window = suggestion_.get();
   connect(window, &MeetingSuggestionWindow::Started, this, [this, application, service] {
     detectedName_ = application;
@@ -102,7 +102,7 @@ void MeetingControl::AskAboutEnd() {
 
 void MeetingControl::ShowCountdown(std::int32_t seconds) {
   if (!countdown_) {
-    countdown_ = std::make_unique<EndCountdownWindow>(strings_);
+    countdown_ = std::make_unique<EndCountdownWindow>(strings_.Current());
     connect(countdown_.get(), &EndCountdownWindow::ContinueAsked, this, [this] {
       silenceStart_.reset();
       if (countdown_) countdown_->Window().hide();

@@ -16,6 +16,7 @@
 #include "Windows/ForegroundApp.h"
 #include "Windows/WasapiSourceListing.h"
 #include "Windows/Win32/NativeMethods.h"
+#include "Foundation/Unawaited.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ bool MeetingControl::ReadsMeetingAddress(bool sounding, const QString& executabl
 void MeetingControl::ObserveMeetings() {
   if (observing_) return;
   observing_ = true;
-  Observe();
+  Unawaited::Run(Observe());
 }
 
 MeetingControl::Snapshot MeetingControl::TakeSnapshot(const QStringList& known) {
@@ -237,16 +238,16 @@ QCoro::Task<bool> MeetingControl::SwitchMeetingApplication(AudioSource applicati
 }
 
 void MeetingControl::RefreshMeetingTranslation() {
-  if (run_) UpdateTranslationFromStore(translation_, run_->MeetingId());
+  if (run_) Unawaited::Run(UpdateTranslationFromStore(translation_, run_->MeetingId()));
 }
 
 void MeetingControl::FinishMeetingTranslation() {
-  if (run_) UpdateTranslationFromStore(translation_, run_->MeetingId());
+  if (run_) Unawaited::Run(UpdateTranslationFromStore(translation_, run_->MeetingId()));
   tailTranslation_ = std::move(translation_);
 }
 
 void MeetingControl::TranslateMeetingTail(const QString& id) {
-  UpdateTranslationFromStore(tailTranslation_, id);
+  Unawaited::Run(UpdateTranslationFromStore(tailTranslation_, id));
   tailTranslation_.reset();
 }
 
@@ -256,7 +257,7 @@ void MeetingControl::PumpPresentation() {
   presentedAt_ = now;
   // A long meeting's record takes longer to read than a tick lasts: the next read waits for this one.
   if (!run_ || presentationReading_) return;
-  PresentFromStore(run_->MeetingId());
+  Unawaited::Run(PresentFromStore(run_->MeetingId()));
 }
 
 QCoro::Task<> MeetingControl::PresentFromStore(QString id) {

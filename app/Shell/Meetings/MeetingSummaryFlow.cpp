@@ -20,6 +20,7 @@
 #include "Meetings/MeetingRecordedSpeakers.h"
 #include "Translation/IntelligenceModelStore.h"
 #include "Windows/VisibleQuestion.h"
+#include "Foundation/Unawaited.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ void LetSummaryWindow(std::unique_ptr<Window>& window) {
 
 }  // namespace
 
-MeetingSummaryFlow::MeetingSummaryFlow(const Strings& strings, Wiring wiring)
+MeetingSummaryFlow::MeetingSummaryFlow(const SharedStrings& strings, Wiring wiring)
     : strings_(strings), wiring_(std::move(wiring)) {
   if (wiring_.IntelligenceModels.isEmpty()) wiring_.IntelligenceModels = AppFolders::get_IntelligenceModels();
 }
@@ -58,7 +59,7 @@ bool MeetingSummaryFlow::Facts(const QString& text) {
 }
 
 QString MeetingSummaryFlow::InterfaceSummaryLanguage() const {
-  const QString language = strings_.get_Language();
+  const QString language = strings_.Current().get_Language();
   try {
     const QString code = CoreBridge::SummaryOutputLanguage(language).Code;
     return code.isEmpty() ? language : code;
@@ -115,7 +116,7 @@ void MeetingSummaryFlow::AskAboutSummary(const QString& text, std::int32_t secon
     return;
   }
   LetSummaryWindow(confirmation_);
-  confirmation_ = std::make_unique<SummaryConfirmationWindow>(strings_);
+  confirmation_ = std::make_unique<SummaryConfirmationWindow>(strings_.Current());
   SummaryConfirmationWindow* window = confirmation_.get();
   window->PrefilledPreset = LastSummaryPreset(route.Preset);
   window->PrefilledLanguage = LastSummaryLanguage();
@@ -131,10 +132,10 @@ void MeetingSummaryFlow::AskAboutSummary(const QString& text, std::int32_t secon
     const QString preset = window->ChosenPreset();
     const QString chosenLanguage = window->ChosenLanguage();
     if (confirmation_.get() == window) LetSummaryWindow(confirmation_);
-    SummarizeMeeting(text, seconds, detail.isEmpty() ? QStringLiteral("normal") : detail, id, chosenLanguage, preset,
-                     QStringLiteral("first"));
+    Unawaited::Run(SummarizeMeeting(text, seconds, detail.isEmpty() ? QStringLiteral("normal") : detail, id, chosenLanguage, preset,
+                     QStringLiteral("first")));
   });
-  connect(window, &SummaryConfirmationWindow::SpeakersAsked, this, [this, id] { NameSpeakersFromConfirmation(id); });
+  connect(window, &SummaryConfirmationWindow::SpeakersAsked, this, [this, id] { Unawaited::Run(NameSpeakersFromConfirmation(id)); });
   VisibleQuestion::Show(window->Window());
 }
 
@@ -186,7 +187,7 @@ QCoro::Task<> MeetingSummaryFlow::NameSpeakersFromConfirmation(QString id) {
     });
   };
   const std::optional<SpeakersWindow::Names> answer =
-      co_await SpeakersWindow::AskAsync(&confirmation_->Window(), strings_, known.first, &known.second, opened);
+      co_await SpeakersWindow::AskAsync(&confirmation_->Window(), strings_.Current(), known.first, &known.second, opened);
   if (!self || !answer) co_return;
   try {
     self->wiring_.Store.SaveSpeakerNames(meeting, *answer);
@@ -236,7 +237,7 @@ QMap<std::int32_t, QString> MeetingSummaryFlow::SpeakerNamesFor(const QString& i
 
 void MeetingSummaryFlow::ShowSummaryProgress() {
   LetSummaryWindow(progress_);
-  progress_ = std::make_unique<SummaryProgressWindow>(strings_);
+  progress_ = std::make_unique<SummaryProgressWindow>(strings_.Current());
   SummaryProgressWindow* window = progress_.get();
   const auto forget = [this, window] {
     if (progress_.get() != window) return;
@@ -249,8 +250,8 @@ void MeetingSummaryFlow::ShowSummaryProgress() {
     if (wiring_.OpenHistory) wiring_.OpenHistory(retry_.Id, QStringLiteral("summary"));
   });
   connect(window, &SummaryProgressWindow::RetryAsked, this, [this] {
-    SummarizeMeeting(retry_.Text, retry_.Seconds, retry_.Detail, retry_.Id, retry_.Language, QString(),
-                     QStringLiteral("retry"));
+    Unawaited::Run(SummarizeMeeting(retry_.Text, retry_.Seconds, retry_.Detail, retry_.Id, retry_.Language, QString(),
+                     QStringLiteral("retry")));
   });
   window->Window().show();
 }
@@ -345,11 +346,12 @@ void MeetingSummaryFlow::Store(const QString& id, const QString& result, const Q
   } catch (const std::exception& failure) {
     AppLog::Note(QStringLiteral("пересказ встречи: в запись не лёг — ") + AppLog::Loggable(failure));
   }
+  lastSummarizedMeeting_ = id;
   if (wiring_.Notify) {
     const std::optional<Json> record = wiring_.Store.Load(id);
     const QString title = record ? SummaryText(*record, "title") : QString();
-    wiring_.Notify(strings_.get_Item(QStringLiteral("meeting.summary.notification.title")),
-                   title.isEmpty() ? strings_.get_Item(QStringLiteral("overlay.meeting.badge")) : title);
+    wiring_.Notify(strings_.Current().get_Item(QStringLiteral("meeting.summary.notification.title")),
+                   title.isEmpty() ? strings_.Current().get_Item(QStringLiteral("overlay.meeting.badge")) : title);
   }
 }
 
@@ -382,6 +384,6 @@ void MeetingSummaryFlow::SummarizeRecord(const QString& id, const QString& langu
   seconds = std::max(seconds, SummaryNumber(*record, "endedAt") - SummaryNumber(*record, "startedAt"));
   const std::int32_t whole = seconds >= 2147483647.0 ? std::numeric_limits<std::int32_t>::max()
                                                     : static_cast<std::int32_t>(std::max(0.0, seconds));
-  SummarizeMeeting(texts.join(QLatin1Char('\n')), whole, QStringLiteral("normal"), id, language, QString(),
-                   QStringLiteral("first"));
+  Unawaited::Run(SummarizeMeeting(texts.join(QLatin1Char('\n')), whole, QStringLiteral("normal"), id, language, QString(),
+                   QStringLiteral("first")));
 }

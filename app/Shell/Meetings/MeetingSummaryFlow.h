@@ -13,7 +13,7 @@
 
 #include "Foundation/Stores/MeetingSettingsStore.h"
 #include "Foundation/Stores/MeetingStore.h"
-#include "Foundation/Strings.h"
+#include "Foundation/SharedStrings.h"
 #include "Meetings/MeetingSummary.h"
 
 class LanguageModel;
@@ -50,7 +50,7 @@ class MeetingSummaryFlow : public QObject {
     std::function<QString(MeetingSummary& run, const MeetingSummary::Progress& progress)> Summarize;
   };
 
-  MeetingSummaryFlow(const Strings& strings, Wiring wiring);
+  MeetingSummaryFlow(const SharedStrings& strings, Wiring wiring);
   ~MeetingSummaryFlow() override;
 
   void AskAboutSummary(const QString& text, std::int32_t seconds, const QString& id);
@@ -79,6 +79,8 @@ class MeetingSummaryFlow : public QObject {
   std::int32_t ConfirmationSeconds() const { return confirmationSeconds_; }
   const QString& LastSummary() const { return lastSummary_; }
   const QString& LastRefusal() const { return lastRefusal_; }
+  // The record id of the meeting whose summary the tray announced last; empty before one was.
+  const QString& LastSummarizedMeeting() const { return lastSummarizedMeeting_; }
 
  Q_SIGNALS:
   // A summary run ended, stored or failed.
@@ -104,12 +106,13 @@ class MeetingSummaryFlow : public QObject {
              const MeetingSummary& summarizer);
   nlohmann::json Settings() const;
 
-  Strings strings_;
+  SharedStrings strings_;
   Wiring wiring_;
   std::unique_ptr<SummaryConfirmationWindow> confirmation_;
   std::unique_ptr<SummaryProgressWindow> progress_;
   std::int32_t confirmationSeconds_ = CountdownSeconds;
   QString lastSummary_;
+  QString lastSummarizedMeeting_;
   QString lastRefusal_;
   Retry retry_;
 };

@@ -22,13 +22,14 @@
 #include "Web/HuntImageFetch.h"
 #include "Web/HuntStateStore.h"
 #include "Windows/MachineFacts.h"
+#include "Foundation/Unawaited.h"
 
 ReportsWiring::ReportsWiring(Hooks hooks)
     : hooks_(std::move(hooks)), keeper_(hooks_.Keeper ? hooks_.Keeper : std::make_shared<LastDictationKeeper>()) {
   if (!hooks_.RevealSetting) hooks_.RevealSetting = [](const QString&, const QString&) {};
   timer_.setInterval(HuntTimerMs);
   connect(&timer_, &QTimer::timeout, this, [this] {
-    if (!disposed_) Session().RefreshAsync(QStringLiteral("tick"));
+    if (!disposed_) Unawaited::Run(Session().RefreshAsync(QStringLiteral("tick")));
   });
   consentChanged_ = connect(&ReportConsentStore::Events(), &ReportConsentEvents::Changed, this,
                             [this](bool consent) { ConsentChanged(consent); }, Qt::DirectConnection);
@@ -162,7 +163,7 @@ QCoro::Task<QByteArray> ReportsWiring::FetchHuntImage(QString address, Cancellat
 void ReportsWiring::Start() {
   if (disposed_) return;
   DictationReportAudio::CleanPreviousLaunch();
-  Session().RefreshAsync(QStringLiteral("launch"));
+  Unawaited::Run(Session().RefreshAsync(QStringLiteral("launch")));
   timer_.start();
 }
 
@@ -407,7 +408,7 @@ void ReportsWindows::OpenKeyboardReport(bool fromMenu) {
     reports_->OpenMyReports(std::nullopt);
     return;
   }
-  reports_->OpenKeyboardReportAsync(fromMenu);
+  Unawaited::Run(reports_->OpenKeyboardReportAsync(fromMenu));
 }
 
 void ReportsWindows::Relanguage() {

@@ -44,7 +44,7 @@ struct ProgramSecretary::Running {
   bool Targeted = false;
 };
 
-ProgramSecretary::ProgramSecretary(Strings texts, Wiring wiring, QObject* parent)
+ProgramSecretary::ProgramSecretary(SharedStrings texts, Wiring wiring, QObject* parent)
     : QObject(parent), texts_(std::move(texts)), with_(std::move(wiring)) {
   if (!with_.Session) throw std::invalid_argument("session");
   if (with_.Answers == nullptr) throw std::invalid_argument("answers");
@@ -156,7 +156,7 @@ void ProgramSecretary::OnInsertionOutcome(const SecretaryRun* run, const QString
     // Unlike a plain dictation's, a piece of the run that did not go in is left on the clipboard
     // (SecretaryRun), not kept for the paste-last action: the message says so.
     const QString key = kind == QLatin1String("clipboardOnly") ? QStringLiteral("hud.insertLeftOnClipboard") : *answer.HudMessageKey;
-    QString text = texts_.get_Item(key);
+    QString text = texts_.Current().get_Item(key);
     if (key == QLatin1String("hud.insertNoField")) text = text.arg(label);
     with_.FlashMessage(text, InsertionMessageMs);
   } catch (const std::exception& failure) {
@@ -222,7 +222,7 @@ QCoro::Task<QString> ProgramSecretary::TranslateSecretaryPiece(QString piece, Se
     if (view == nullptr) return;
     // A notice, not a mode caption: it stays until the caption changes.
     view->StatusIsModeCaption = false;
-    view->ShowMarquee(self->texts_.get_Item(QStringLiteral("hud.secretaryTranslationFailed")));
+    view->ShowMarquee(self->texts_.Current().get_Item(QStringLiteral("hud.secretaryTranslationFailed")));
     view->Rebuild();
   };
   const QString translated = co_await translation_.TranslateAsync(piece, translate, onFailure);

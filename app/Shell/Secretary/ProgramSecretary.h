@@ -15,7 +15,7 @@
 
 #include "Dictation/DictationSession.h"
 #include "Dictation/SecretaryPieceTranslation.h"
-#include "Foundation/Strings.h"
+#include "Foundation/SharedStrings.h"
 #include "Shell/ShellFeatures.h"
 #include "Shell/Dictation/ShellHudChoices.h"
 #include "Web/UsageCounters.h"
@@ -109,14 +109,14 @@ class ProgramSecretary final : public QObject, public ShellSecretary {
     std::function<void(const QString& key, double value)> SettingsFieldChanged = [](const QString&, double) {};
   };
 
-  ProgramSecretary(Strings texts, Wiring wiring, QObject* parent = nullptr);
+  ProgramSecretary(SharedStrings texts, Wiring wiring, QObject* parent = nullptr);
   ~ProgramSecretary() override;
 
   // Puts the running program's secretary pipeline into `features`, over the dictation, with the
   // HUD it drives and the choices it offers; answers that HUD, for the dictation feedback. `shell`
   // is where the shell will be; `translate` translates the pieces.
   static std::shared_ptr<DictationFeedbackHud> WireInto(ShellFeatures& features, ProgramDictation& dictation,
-                                               const std::unique_ptr<AppShell>& shell, const Strings& strings,
+                                               const std::unique_ptr<AppShell>& shell, const SharedStrings& strings,
                                                const ShellHudChoices& choices, decltype(Wiring::Translate) translate);
 
   // ShellSecretary.
@@ -158,7 +158,7 @@ class ProgramSecretary final : public QObject, public ShellSecretary {
   void Retire(std::shared_ptr<Running> running);
   void SetCurrent(std::shared_ptr<Running> running);
 
-  Strings texts_;
+  SharedStrings texts_;
   Wiring with_;
   std::shared_ptr<Running> current_;
   std::atomic<bool> exists_{false};

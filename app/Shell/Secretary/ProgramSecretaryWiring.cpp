@@ -11,7 +11,7 @@
 #include "Windows/Win32/NativeMethods.h"
 
 std::shared_ptr<DictationFeedbackHud> ProgramSecretary::WireInto(ShellFeatures& features, ProgramDictation& dictation,
-                                                        const std::unique_ptr<AppShell>& shell, const Strings& strings,
+                                                        const std::unique_ptr<AppShell>& shell, const SharedStrings& strings,
                                                         const ShellHudChoices& choices, decltype(Wiring::Translate) translate) {
   ProgramDictation* program = &dictation;
   auto hudSlot = std::make_shared<std::weak_ptr<DictationFeedbackHud>>();
@@ -83,7 +83,7 @@ std::shared_ptr<DictationFeedbackHud> ProgramSecretary::WireInto(ShellFeatures& 
     if (DictationFeedback* feedback = program->Feedback()) feedback->ShowChosenMode(mode);
   };
   hudWiring.TranslatedPress = [program] { return program->Session().Translating; };
-  auto hud = std::make_shared<DictationFeedbackHud>([strings, hudWiring] { return ShellHud::MakeHud(strings, hudWiring); },
+  auto hud = std::make_shared<DictationFeedbackHud>([strings, hudWiring] { return ShellHud::MakeHud(strings.Current(), hudWiring); },
                                                     &ShellHud::PlaceHud);
   *hudSlot = hud;
 

@@ -20,6 +20,7 @@
 #include "Translation/TermJudgeModelInstaller.h"
 #include "Web/UsageCounters.h"
 #include "Windows/SmartKeyboardAvailabilityStore.h"
+#include "Foundation/Unawaited.h"
 
 namespace {
 
@@ -163,7 +164,7 @@ void SmartKeyboardServices::StartSmartKeyboard() {
   };
   try {
     parts_ = std::make_unique<Parts>(
-        std::move(hooks), [this] { QMetaObject::invokeMethod(&context_, [this] { PrewarmJudge(); }, Qt::QueuedConnection); },
+        std::move(hooks), [this] { QMetaObject::invokeMethod(&context_, [this] { Unawaited::Run(PrewarmJudge()); }, Qt::QueuedConnection); },
         with_.JudgeModel ? with_.JudgeModel() : nullptr, with_.Usage);
   } catch (const std::exception& failure) {
     AppLog::NoteFailure(QStringLiteral("Smart Keyboard: не запустился"), failure);

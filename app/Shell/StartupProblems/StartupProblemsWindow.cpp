@@ -11,6 +11,7 @@
 
 #include "Look/QmlSurfaces.h"
 #include "Windows/WindowFront.h"
+#include "Foundation/Unawaited.h"
 
 namespace {
 
@@ -137,7 +138,7 @@ void StartupProblemsWindow::OnOpenSettings(int index) {
   const std::vector<StartupProblem>& problems = session_.Current();
   if (!openSettings_ || index < 0 || index >= static_cast<int>(problems.size())) return;
   // The task runs on by itself; the card does not wait for the settings to close.
-  openSettings_(problems[static_cast<std::size_t>(index)]);
+  Unawaited::Run(openSettings_(problems[static_cast<std::size_t>(index)]));
 }
 
 void StartupProblemsWindow::OnSuppressClicked(bool checked) { session_.SetSuppressed(checked); }

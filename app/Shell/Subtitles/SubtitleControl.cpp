@@ -15,6 +15,7 @@
 #include "Dictation/CompactPanelPlacement.h"
 #include "Dictation/SubtitleFramePlacement.h"
 #include "Foundation/AppLog.h"
+#include "Foundation/SystemFailureException.h"
 #include "Foundation/UsageMetrics.h"
 #include "Foundation/CoreBridge/PhrasesStyledTextAndSubtitles.h"
 #include "Foundation/Stores/SubtitleAppearanceStore.h"
@@ -27,6 +28,7 @@
 #include "Translation/TranslationLanguagesModel.h"
 #include "Windows/WasapiSourceListing.h"
 #include "Windows/WindowsClipboard.h"
+#include "Foundation/Unawaited.h"
 
 namespace {
 
@@ -83,7 +85,7 @@ bool Present(const std::optional<AudioSource>& source) {
 
 }  // namespace
 
-SubtitleControl::SubtitleControl(const Strings& strings, Wiring wiring)
+SubtitleControl::SubtitleControl(const SharedStrings& strings, Wiring wiring)
     : strings_(strings), wiring_(std::move(wiring)) {
   try {
     modesWithoutTranslation_ = CoreBridge::SubtitleModesWithoutTranslation();
@@ -99,7 +101,7 @@ SubtitleControl::SubtitleControl(const Strings& strings, Wiring wiring)
 
 SubtitleControl::~SubtitleControl() = default;
 
-void SubtitleControl::WireInto(ShellFeatures& features, ProgramDictation& dictation, const Strings& strings,
+void SubtitleControl::WireInto(ShellFeatures& features, ProgramDictation& dictation, const SharedStrings& strings,
                                std::shared_ptr<DictationTranslator> translator, const ShellHudChoices& choices) {
   Wiring wiring;
   wiring.Session = &dictation.Session();
@@ -132,8 +134,11 @@ void SubtitleControl::WireInto(ShellFeatures& features, ProgramDictation& dictat
 
 std::shared_ptr<SampleCapture> SubtitleControl::OpenSource() const {
   std::lock_guard guard(listeningLock_);
-  if (!listening_) return nullptr;
-  return WasapiSourceListing::Open(*listening_);
+  if (!listens_) return nullptr;
+  if (listening_) return WasapiSourceListing::Open(*listening_);
+  const std::optional<AudioSource> microphone = WasapiSourceListing::DefaultMicrophone();
+  if (!microphone) throw SystemFailureException::Refused(QStringLiteral("микрофона в системе не нашлось"));
+  return WasapiSourceListing::Open(*microphone);
 }
 
 void SubtitleControl::Toggle() {
@@ -149,15 +154,16 @@ void SubtitleControl::Start() {
   {
     std::lock_guard guard(listeningLock_);
     listening_ = Source;
+    listens_ = true;
   }
   const Json look = Look();
-  window_ = std::make_unique<SubtitlesWindow>(strings_);
+  window_ = std::make_unique<SubtitlesWindow>(strings_.Current());
   RestoreFrame();
   ConnectWindow();
   const bool autoCleanup = !look.contains("autoCleanup") || !look["autoCleanup"].is_boolean() || look["autoCleanup"].get<bool>();
   window_->ShowRecordAll(!autoCleanup);
   window_->ApplyMeetingMode(MeetingRuns());
-  const QString sourceName = Source ? Source->Name() : strings_.get_Item(QStringLiteral("permissions.microphone.label"));
+  const QString sourceName = Source ? Source->Name() : strings_.Current().get_Item(QStringLiteral("permissions.microphone.label"));
   window_->ShowSource(sourceName);
   ApplyLook();
   window_->Window().show();
@@ -209,7 +215,7 @@ void SubtitleControl::ConnectWindow() {
                                                      : QStringLiteral("субтитры: буфер занят"));
   });
   connect(window, &SubtitlesWindow::DownloadTranslationAsked, this, [this] {
-    if (run_ && Languages && !run_->Target().isEmpty()) Languages->DownloadAsync(run_->Target());
+    if (run_ && Languages && !run_->Target().isEmpty()) Unawaited::Run(Languages->DownloadAsync(run_->Target()));
   });
   QQuickWindow* quick = &window->Window();
   for (auto changed : {&QWindow::xChanged, &QWindow::yChanged, &QWindow::widthChanged, &QWindow::heightChanged}) {
@@ -276,7 +282,7 @@ SubtitleTranslationStatus SubtitleControl::StatusNow() const {
     if (snapshot.Rows.contains(target)) summary = snapshot.Rows.value(target);
   }
   const bool failed = MeetingRuns() && MeetingTranslationFailed ? MeetingTranslationFailed() : run_->LastFailure().Failed;
-  return SubtitleTranslationStatus::Line(strings_, summary, failed);
+  return SubtitleTranslationStatus::Line(strings_.Current(), summary, failed);
 }
 
 CoreBridge::Json SubtitleControl::Look() const {
@@ -388,7 +394,7 @@ void SubtitleControl::Minimize() {
 }
 
 void SubtitleControl::MakeCompact() {
-  compact_ = std::make_unique<TranscriptionCompactWindow>(strings_);
+  compact_ = std::make_unique<TranscriptionCompactWindow>(strings_.Current());
   connect(compact_.get(), &TranscriptionCompactWindow::RestoreAsked, this, [this] {
     compactPosition_ = compact_->Window().position();
     compact_->Window().hide();
@@ -457,6 +463,7 @@ void SubtitleControl::StopSubtitles() {
   {
     std::lock_guard guard(listeningLock_);
     listening_.reset();
+    listens_ = false;
   }
   if (!MeetingRuns()) Source.reset();
   stopping_ = false;
@@ -465,7 +472,7 @@ void SubtitleControl::StopSubtitles() {
     return;
   }
   pending_.emplace(run, stop);
-  FinishStoppingSubtitles(run);
+  Unawaited::Run(FinishStoppingSubtitles(run));
 }
 
 QCoro::Task<> SubtitleControl::FinishStoppingSubtitles(std::shared_ptr<SubtitlesRun> run) {

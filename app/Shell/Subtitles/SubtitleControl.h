@@ -14,7 +14,7 @@
 #include "Dictation/DictationSession.h"
 #include "Foundation/AudioSource.h"
 #include "Foundation/Frame.h"
-#include "Foundation/Strings.h"
+#include "Foundation/SharedStrings.h"
 #include "Shell/ShellFeatures.h"
 #include "Shell/Usage/UsageCounting.h"
 #include "Subtitles/SubtitlesRun.h"
@@ -65,13 +65,13 @@ class SubtitleControl final : public QObject, public ShellSubtitles {
     static Stop Capture(const SubtitlesRun& run);
   };
 
-  SubtitleControl(const Strings& strings, Wiring wiring);
+  SubtitleControl(const SharedStrings& strings, Wiring wiring);
   ~SubtitleControl() override;
 
   // Makes the program's control and hands the dictation microphone its listening source. Phrases
   // are translated from the languages the user speaks; the dictation's stored target stands in for
   // a target the look does not name.
-  static void WireInto(ShellFeatures& features, ProgramDictation& dictation, const Strings& strings,
+  static void WireInto(ShellFeatures& features, ProgramDictation& dictation, const SharedStrings& strings,
                        std::shared_ptr<DictationTranslator> translator, const ShellHudChoices& choices);
 
   bool Exists() const override { return run_ != nullptr; }
@@ -110,7 +110,8 @@ class SubtitleControl final : public QObject, public ShellSubtitles {
   const std::function<QString(const QString&, const QString&, QString&)>& TranslateFunction() const {
     return wiring_.Translate;
   }
-  // While subtitles run, the capture of their chosen source; none for the dictation microphone.
+  // While subtitles run, the capture of their chosen source, or of the default microphone when none
+  // is chosen (failing without one); none while they do not run, for the dictation microphone.
   std::shared_ptr<SampleCapture> OpenSource() const;
 
   // The source the next start listens to; none: the dictation microphone.
@@ -180,7 +181,7 @@ class SubtitleControl final : public QObject, public ShellSubtitles {
   void SaveSnapshot(SubtitlesRun& run, const Stop& stop);
   void Count(SubtitlesRun& run, const Stop& stop);
 
-  Strings strings_;
+  SharedStrings strings_;
   Wiring wiring_;
   std::unique_ptr<SubtitlesWindow> window_;
   std::unique_ptr<TranscriptionCompactWindow> compact_;
@@ -188,6 +189,8 @@ class SubtitleControl final : public QObject, public ShellSubtitles {
   std::shared_ptr<SubtitlesRun> run_;
   mutable std::mutex listeningLock_;  // the session opens its capture off the UI thread
   std::optional<AudioSource> listening_;
+  // Whether subtitles listen now: without a chosen source they listen to the default microphone.
+  bool listens_ = false;
   std::map<std::shared_ptr<SubtitlesRun>, Stop> pending_;
   QString lastBadge_;
   QStringList modesWithoutTranslation_;

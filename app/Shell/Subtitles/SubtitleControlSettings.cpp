@@ -13,7 +13,7 @@ void SubtitleControl::ShowSubtitleSettings(QQuickItem* anchor) {
   wiring.ReportFailure = [](const QString& message) { AppLog::Note(QStringLiteral("языки ленты: ") + message); };
   wiring.Languages = Languages;
   // The controls outlive a dismissed flyout: their add list may still be open.
-  controls_ = std::make_unique<SubtitleLanguageControls>(strings_, std::move(wiring));
+  controls_ = std::make_unique<SubtitleLanguageControls>(strings_.Current(), std::move(wiring));
   connect(controls_.get(), &SubtitleLanguageControls::Changed, this,
           [this](const QString& key, const CoreBridge::Json& value) { LanguageChanged(key, value); });
   QQuickItem* popover = controls_->Popover([this] {

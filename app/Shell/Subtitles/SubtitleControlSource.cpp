@@ -10,6 +10,7 @@
 #include "Foundation/RememberedSource.h"
 #include "Shell/Subtitles/SubtitleControl.h"
 #include "Windows/WasapiSourceListing.h"
+#include "Foundation/Unawaited.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ QMenu* SubtitleControl::ShowSourceMenu(QQuickItem* anchor) {
   }
   sourceMenu_ = std::make_unique<QMenu>();
   const auto header = [this](const char* key) {
-    sourceMenu_->addAction(strings_.get_Item(QString::fromLatin1(key)))->setEnabled(false);
+    sourceMenu_->addAction(strings_.Current().get_Item(QString::fromLatin1(key)))->setEnabled(false);
   };
   const auto item = [this](const QString& name, const Json& row) {
     QAction* action = sourceMenu_->addAction(name + (RowFlag(row, "checked", false) ? QStringLiteral("  ✓") : QString()));
@@ -88,9 +89,9 @@ QMenu* SubtitleControl::ShowSourceMenu(QQuickItem* anchor) {
       ListenTo(source);
     } else if (MeetingRuns()) {
       if (source.AsApplication() != nullptr) {
-        AwaitMeetingSwitch(Meeting.SwitchApplication(source));
+        Unawaited::Run(AwaitMeetingSwitch(Meeting.SwitchApplication(source)));
       } else if (source.AsInputDevice() != nullptr) {
-        AwaitMeetingSwitch(Meeting.SwitchMicrophone(source.AsInputDevice()->Id));
+        Unawaited::Run(AwaitMeetingSwitch(Meeting.SwitchMicrophone(source.AsInputDevice()->Id)));
       }
     }
   };
@@ -109,12 +110,12 @@ QMenu* SubtitleControl::ShowSourceMenu(QQuickItem* anchor) {
             [choose, source] { choose(source); });
   }
   const Json none = rows.is_object() && rows.contains("noMicrophone") ? rows["noMicrophone"] : Json::object();
-  connect(item(strings_.get_Item(QStringLiteral("menu.noMicrophone")), none.is_object() ? none : Json::object()),
+  connect(item(strings_.Current().get_Item(QStringLiteral("menu.noMicrophone")), none.is_object() ? none : Json::object()),
           &QAction::triggered, this, [this, meeting] {
             if (!meeting) {
               ForgetSource();
             } else if (MeetingRuns()) {
-              AwaitMeetingSwitch(Meeting.SwitchMicrophone(std::nullopt));
+              Unawaited::Run(AwaitMeetingSwitch(Meeting.SwitchMicrophone(std::nullopt)));
             }
           });
   const QPoint at = anchor != nullptr ? anchor->mapToGlobal(QPointF(0, anchor->height())).toPoint() : QPoint();
@@ -142,7 +143,7 @@ void SubtitleControl::ListenTo(const AudioSource& source) {
   KeepLook("lastSelectedSource", RememberedSource::Encode(source));
   if (window_) window_->ShowSource(source.Name());
   AppLog::Note(QStringLiteral("источник: ") + source.Name());
-  if (run_) SwitchSubtitleSource();
+  if (run_) Unawaited::Run(SwitchSubtitleSource());
 }
 
 std::optional<AudioSource> SubtitleControl::RememberedListenSource() {

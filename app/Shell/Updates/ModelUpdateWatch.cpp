@@ -4,6 +4,7 @@
 #include "Speech/ParakeetRegistry.h"
 #include "Speech/RecognitionModelInstaller.h"
 #include "Speech/RecognitionPreparationWindow.h"
+#include "Foundation/Unawaited.h"
 
 namespace {
 
@@ -11,7 +12,7 @@ const QString Tuned = QStringLiteral("tuned");
 
 }  // namespace
 
-ModelUpdateWatch::Wiring ModelUpdateWatch::Over(RecognitionModelInstaller& installer, Strings strings) {
+ModelUpdateWatch::Wiring ModelUpdateWatch::Over(RecognitionModelInstaller& installer, SharedStrings strings) {
   installer.WantedTier = [&installer] { return std::optional(installer.InstalledTierName().value_or(Tuned)); };
   installer.MayUseRegistry = [&installer] { return installer.WantedTier() == Tuned; };
   Wiring with;
@@ -27,14 +28,14 @@ ModelUpdateWatch::Wiring ModelUpdateWatch::Over(RecognitionModelInstaller& insta
   };
   with.Answer = [&installer](const QString& revision, bool update) { installer.AnswerUpdate(revision, update); };
   with.Update = [&installer](QString revision) { return installer.UpdateAsync(std::move(revision)); };
-  with.Ask = [strings = std::move(strings)](std::int64_t bytes) { return ModelUpdateWindow::Ask(strings, bytes); };
+  with.Ask = [strings = std::move(strings)](std::int64_t bytes) { return ModelUpdateWindow::Ask(strings.Current(), bytes); };
   return with;
 }
 
 void ModelUpdateWatch::Start() {
   afterStart_.setSingleShot(true);
   QObject::connect(&afterStart_, &QTimer::timeout, &afterStart_, [this] {
-    if (!disposed_) CheckModelUpdate();
+    if (!disposed_) Unawaited::Run(CheckModelUpdate());
   });
   afterStart_.start(with_.Delay);
 }

@@ -11,7 +11,7 @@
 #include <optional>
 
 #include "Foundation/CoreBridge/ModelUpdateAndDownloads.h"
-#include "Foundation/Strings.h"
+#include "Foundation/SharedStrings.h"
 
 class RecognitionModelInstaller;
 
@@ -50,7 +50,7 @@ class ModelUpdateWatch : public std::enable_shared_from_this<ModelUpdateWatch> {
 
   // The shared recognition-model installer, with the tier in force given to it: the installed tier,
   // else "tuned"; the registry is used only for "tuned".
-  static Wiring Over(RecognitionModelInstaller& installer, Strings strings);
+  static Wiring Over(RecognitionModelInstaller& installer, SharedStrings strings);
 
   explicit ModelUpdateWatch(Wiring wiring) : with_(std::move(wiring)) {}
 

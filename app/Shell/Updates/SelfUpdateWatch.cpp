@@ -3,8 +3,9 @@
 #include "Foundation/AppLog.h"
 #include "Web/SelfUpdateWindow.h"
 #include "Windows/LaunchAtLogin.h"
+#include "Foundation/Unawaited.h"
 
-SelfUpdateWatch::Wiring SelfUpdateWatch::Over(AppUpdater& updater, Strings strings) {
+SelfUpdateWatch::Wiring SelfUpdateWatch::Over(AppUpdater& updater, SharedStrings strings) {
   Wiring with;
   with.Packaged = &PackageIdentity::IsPackaged;
   with.AutomaticallyChecks = [&updater] { return updater.Settings().AutomaticallyChecks(); };
@@ -18,7 +19,7 @@ SelfUpdateWatch::Wiring SelfUpdateWatch::Over(AppUpdater& updater, Strings strin
   with.WhenInstallerLaunched = [&updater](std::function<void()> then) {
     QObject::connect(&updater, &AppUpdater::InstallerLaunched, &updater, std::move(then));
   };
-  with.Ask = [strings = std::move(strings)](UpdateOffer offer) { return SelfUpdateWindow::Ask(strings, std::move(offer)); };
+  with.Ask = [strings = std::move(strings)](UpdateOffer offer) { return SelfUpdateWindow::Ask(strings.Current(), std::move(offer)); };
   return with;
 }
 
@@ -27,7 +28,7 @@ void SelfUpdateWatch::Start() {
   with_.WhenInstallerLaunched(with_.AsksToClose);
   afterStart_.setSingleShot(true);
   QObject::connect(&afterStart_, &QTimer::timeout, &afterStart_, [this] {
-    if (!disposed_) CheckIfDue(true);
+    if (!disposed_) Unawaited::Run(CheckIfDue(true));
   });
   afterStart_.start(with_.Delay);
   QObject::connect(&tick_, &QTimer::timeout, &tick_, [this] {
@@ -35,7 +36,7 @@ void SelfUpdateWatch::Start() {
       tick_.stop();
       return;
     }
-    CheckIfDue(false);
+    Unawaited::Run(CheckIfDue(false));
   });
   tick_.start(TickInterval);
 }

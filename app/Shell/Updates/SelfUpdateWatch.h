@@ -8,7 +8,7 @@
 #include <memory>
 #include <optional>
 
-#include "Foundation/Strings.h"
+#include "Foundation/SharedStrings.h"
 #include "Web/AppUpdater.h"
 
 // The shell's schedule of self-update checks: one a little after start, then one a day on a
@@ -42,7 +42,7 @@ class SelfUpdateWatch : public std::enable_shared_from_this<SelfUpdateWatch> {
   };
 
   // Over the process's updater; the question is `SelfUpdateWindow`'s.
-  static Wiring Over(AppUpdater& updater, Strings strings);
+  static Wiring Over(AppUpdater& updater, SharedStrings strings);
 
   explicit SelfUpdateWatch(Wiring wiring) : with_(std::move(wiring)) {}
 

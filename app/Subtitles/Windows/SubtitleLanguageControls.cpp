@@ -18,6 +18,7 @@
 #include "Translation/TranslationAvailability.h"
 #include "Translation/TranslationLanguageStatusText.h"
 #include "Translation/TranslationLanguagesModel.h"
+#include "Foundation/Unawaited.h"
 
 namespace {
 
@@ -179,7 +180,7 @@ QMenu* SubtitleLanguageControls::AskAddLanguage(QQuickItem* anchor, std::functio
   menu_ = std::make_unique<QMenu>();
   for (const QString& code : remaining) {
     QAction* item = menu_->addAction(Text("translation.languages.addNamed").arg(LanguageName(code)));
-    connect(item, &QAction::triggered, this, [this, code, done] { AddLanguage(code, done); });
+    connect(item, &QAction::triggered, this, [this, code, done] { Unawaited::Run(AddLanguage(code, done)); });
   }
   const QPoint below = anchor != nullptr ? anchor->mapToGlobal(QPointF(0, anchor->height())).toPoint() : QPoint();
   menu_->popup(below);
@@ -242,7 +243,7 @@ void SubtitleLanguageControls::DownloadTarget() {
     const std::function<QCoro::Task<void>()> download = [model = wiring_.Languages, target] {
       return model->DownloadAsync(target);
     };
-    Guarded(download, [] {});
+    Unawaited::Run(Guarded(download, [] {}));
   }
   Redraw();
 }
@@ -266,7 +267,7 @@ QQuickItem* SubtitleLanguageControls::Popover(std::function<void()> close) {
   connect(popover_, SIGNAL(closeClicked()), this, SLOT(OnClose()));
   ListenToTarget(*popover_);
   Redraw();
-  if (wiring_.RefreshOnBuild) Refresh();
+  if (wiring_.RefreshOnBuild) Unawaited::Run(Refresh());
   return popover_;
 }
 
@@ -275,7 +276,7 @@ QQuickItem* SubtitleLanguageControls::TargetPicker() {
   picker_ = SubtitleWindowsQml::Create(QStringLiteral("SubtitleTargetPicker"));
   ListenToTarget(*picker_);
   Redraw();
-  if (wiring_.RefreshOnBuild) Refresh();
+  if (wiring_.RefreshOnBuild) Unawaited::Run(Refresh());
   return picker_;
 }
 

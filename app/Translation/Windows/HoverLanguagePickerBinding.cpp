@@ -14,6 +14,7 @@
 #include "Foundation/CoreRefusedException.h"
 #include "Translation/LanguageNames.h"
 #include "Translation/TranslationLanguagesModel.h"
+#include "Foundation/Unawaited.h"
 
 void HoverLanguageMembership::Update(const QStringList& languages) {
   languages_ = languages.isEmpty() ? CoreBridge::TranslationTargetOrder() : languages;
@@ -167,7 +168,7 @@ void HoverLanguagePickerBinding::PickAddedLanguage(QString code, bool fromSide) 
     self->ShowDirection(pair.From, pair.To);
     Q_EMIT self->DirectionChanged(pair.From, pair.To);
   };
-  [](std::shared_ptr<TranslationLanguagesModel> model, QString code, std::function<void(bool)> added) -> QCoro::Task<void> {
+  Unawaited::Run([](std::shared_ptr<TranslationLanguagesModel> model, QString code, std::function<void(bool)> added) -> QCoro::Task<void> {
     bool ready = false;
     try {
       ready = co_await model->AddAsync(code);
@@ -175,5 +176,5 @@ void HoverLanguagePickerBinding::PickAddedLanguage(QString code, bool fromSide) 
       co_return;  // a failed add ends silently; the pickers keep their state
     }
     added(ready);
-  }(std::move(model), std::move(code), added);
+  }(std::move(model), std::move(code), added));
 }

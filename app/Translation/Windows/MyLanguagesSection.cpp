@@ -14,6 +14,7 @@
 #include "Translation/TranslationLanguagesModel.h"
 #include "Translation/Windows/TranslationWindowsQml.h"
 #include "Windows/DisplayFacts.h"
+#include "Foundation/Unawaited.h"
 
 namespace {
 
@@ -181,7 +182,7 @@ void MyLanguagesSection::OnAdd() {
 
 void MyLanguagesSection::Run(std::function<QCoro::Task<void>()> job) {
   const ReportTrouble report = reportTrouble_;
-  [](std::function<QCoro::Task<void>()> job, ReportTrouble report) -> QCoro::Task<void> {
+  Unawaited::Run([](std::function<QCoro::Task<void>()> job, ReportTrouble report) -> QCoro::Task<void> {
     try {
       co_await job();
     } catch (const CoreRefusedException& refusal) {
@@ -193,5 +194,5 @@ void MyLanguagesSection::Run(std::function<QCoro::Task<void>()> job) {
     } catch (const StoreException& failure) {
       if (report) report(QString::fromUtf8(failure.what()));
     }
-  }(std::move(job), report);
+  }(std::move(job), report));
 }

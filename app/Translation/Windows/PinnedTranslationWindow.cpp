@@ -10,6 +10,7 @@
 #include "Foundation/CoreBridge/TranslationRouteFailureAndChecks.h"
 #include "Translation/Windows/HoverPanelWindow.h"
 #include "Translation/Windows/TranslationWindowsQml.h"
+#include "Foundation/Unawaited.h"
 
 namespace {
 
@@ -183,7 +184,7 @@ void PinnedTranslationWindow::RecordBackTranslation(const QString& text) {
       CoreBridge::Json{{"a", text.toStdString()}, {"b", OriginalText().toStdString()}});
   const auto same = answer.find("same");
   if (same != answer.end() && same->is_boolean() && same->get<bool>()) {
-    spoken_->BackTranslationFailed(BackTranslationNotice);
+    Unawaited::Run(spoken_->BackTranslationFailed(BackTranslationNotice));
   } else {
     spoken_->BackTranslationSettled(text);
   }
@@ -273,7 +274,7 @@ void PinnedTranslationWindow::Spoken(QString text, std::chrono::milliseconds del
   const QString from = pickers_->From();
   const QString to = pickers_->To();
   if (!spoken_ || from.isEmpty() || to.isEmpty()) return;
-  spoken_->SpokenEdited(std::move(text), from, to, delay);
+  Unawaited::Run(spoken_->SpokenEdited(std::move(text), from, to, delay));
 }
 
 void PinnedTranslationWindow::OnOriginalSelected() { selectionTimer_.start(); }

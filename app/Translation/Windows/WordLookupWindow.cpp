@@ -11,6 +11,7 @@
 #include "Translation/Windows/HoverPanelWindow.h"
 #include "Translation/Windows/QuestionWindows.h"
 #include "Translation/Windows/TranslationWindowsQml.h"
+#include "Foundation/Unawaited.h"
 
 WordLookupWindow::WordLookupWindow(const Strings& strings, PhrasePresetStore presets, Questions questions, QObject* parent)
     : QObject(parent),
@@ -201,6 +202,6 @@ QCoro::Task<void> WordLookupWindow::DeletePresetAsync() {
 
 void WordLookupWindow::OnLoad() { LoadPreset(); }
 
-void WordLookupWindow::OnSave() { SavePresetAsync(); }
+void WordLookupWindow::OnSave() { Unawaited::Run(SavePresetAsync()); }
 
-void WordLookupWindow::OnDelete() { DeletePresetAsync(); }
+void WordLookupWindow::OnDelete() { Unawaited::Run(DeletePresetAsync()); }

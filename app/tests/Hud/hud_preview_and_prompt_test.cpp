@@ -93,6 +93,23 @@ TEST_F(HudPreviewHostTest, ReducedMotionShowsAStillSample) {
   EXPECT_TRUE(still.save(folder + u"/preview-still.png"_s));
 }
 
+TEST_F(HudPreviewHostTest, ATranslatedPreviewShowsTheChipOfAnEnglishDictation) {
+  host.MotionReduced = [] { return true; };
+  host.ShowsTranslated = true;
+  host.ShowMode();
+  const QVariantList chips = host.HostedView().Capsule()->property("languageChips").toList();
+  ASSERT_EQ(chips.size(), 2) << "English and the add chip";
+  EXPECT_EQ(chips[0].toMap()[u"text"_s].toString(), u"EN"_s);
+  EXPECT_TRUE(chips[0].toMap()[u"selected"_s].toBool());
+
+  Place();
+  window.show();
+  const QImage translated = window.grabWindow();
+  const QString folder = QCoreApplication::applicationDirPath() + u"/hud-snapshots"_s;
+  QDir().mkpath(folder);
+  EXPECT_TRUE(translated.save(folder + u"/preview-translated.png"_s));
+}
+
 TEST_F(HudPreviewHostTest, SecretaryModeAndAHeldWidthTooSmallToMatter) {
   host.ShowsSecretary = true;
   host.PauseSeconds = 2;

@@ -2,6 +2,7 @@
 // first and at most six; results that went stale on the way are dropped; failures are kept.
 #include <gtest/gtest.h>
 
+#include <QtCore/QDir>
 #include <QtCore/QTemporaryDir>
 
 #include <condition_variable>
@@ -37,7 +38,11 @@ class TranslationRig {
           posted.push_back(std::move(action));
           changed.notify_all();
         },
-        [](const QString&) {}, 1);
+        [this](const QString& line) {
+          const std::lock_guard guard(lock);
+          logged.append(line);
+        },
+        1);
     made = translation;
     return translation;
   }
@@ -93,6 +98,7 @@ class TranslationRig {
   std::condition_variable changed;
   bool held = false;
   QStringList calls;
+  QStringList logged;
   int lineCount = 0;
   std::vector<std::function<void()>> posted;
   std::weak_ptr<MeetingTranslation> made;
@@ -119,7 +125,7 @@ TEST(MeetingTranslationTest, ChangedLinesAreTranslatedOnceAndFailuresAreKept) {
 
   const QString busy = rig.Line("сбой");
   translation->Update(rig.Record(), u"en"_s);
-  rig.RunPosted(1);
+  rig.RunPosted(2);  // the stored translation's word, then the new failure
   EXPECT_EQ(translation->Failure->Message, u"переводчик занят"_s);
   EXPECT_TRUE(rig.TranslationOf(busy).is_null());
 
@@ -161,6 +167,38 @@ TEST(MeetingTranslationTest, OfSevenChangedLinesTheOldestIsLeftOut) {
   EXPECT_EQ(rig.TranslationOf(first), "раз → en");
   translation->Update(rig.Record(), u"en"_s);
   EXPECT_EQ(rig.calls.size(), 7) << "a dropped line waits for its text or the target to change";
+  TranslationRig::Settle(translation);
+}
+
+// A failure stays until a translation really reaches the record; one that cannot be written is
+// logged and leaves it.
+TEST(MeetingTranslationTest, TheLastFailureStaysUntilATranslationIsStored) {
+  TranslationRig rig;
+  const auto translation = rig.Make();
+  rig.Line("сбой");
+  translation->Update(rig.Record(), u"en"_s);
+  rig.RunPosted(1);
+  ASSERT_TRUE(translation->Failure);
+
+  const QString blocked = rig.Line("Привет");
+  const QString temporary = rig.store.PathFor(rig.id) + u".tmp"_s;
+  translation->Update(rig.Record(), u"en"_s);
+  translation->WaitForWrites();
+  ASSERT_TRUE(QDir().mkpath(temporary));  // the translation's write cannot land
+  rig.RunPosted(1);
+  EXPECT_TRUE(rig.TranslationOf(blocked).is_null());
+  ASSERT_TRUE(translation->Failure) << "nothing was stored";
+  EXPECT_EQ(translation->Failure->Message, u"переводчик занят"_s);
+  ASSERT_EQ(rig.logged.size(), 1);
+  EXPECT_TRUE(rig.logged[0].startsWith(u"перевод встречи не записался: "_s)) << rig.logged[0].toStdString();
+
+  ASSERT_TRUE(QDir(temporary).removeRecursively());
+  const QString stored = rig.Line("Пока");
+  translation->Update(rig.Record(), u"en"_s);
+  rig.RunPosted(1);
+  EXPECT_EQ(rig.TranslationOf(stored), "Пока → en");
+  rig.RunPosted(1);
+  EXPECT_FALSE(translation->Failure);
   TranslationRig::Settle(translation);
 }
 

@@ -4,8 +4,12 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
+#include <QtCore/QThread>
 #include <QtGui/QImage>
+#include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
+
+#include <functional>
 
 #include "Onboarding/OnboardingWindow.h"
 
@@ -32,6 +36,18 @@ inline void OnboardingSnapshot(QQuickWindow& window, const QString& name) {
   QDir().mkpath(folder);
   window.show();
   QCoreApplication::processEvents();
+  // The drawn icons load on their own; the picture waits for them a little.
+  const std::function<bool(const QQuickItem*)> loading = [&loading](const QQuickItem* item) {
+    if (item->inherits("QQuickImage") && item->property("status").toInt() == 2) return true;
+    for (const QQuickItem* child : item->childItems()) {
+      if (loading(child)) return true;
+    }
+    return false;
+  };
+  for (int round = 0; round < 100 && loading(window.contentItem()); ++round) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QThread::msleep(5);
+  }
   const QImage image = window.grabWindow();
   EXPECT_FALSE(image.isNull()) << name.toStdString();
   EXPECT_TRUE(image.save(folder + QLatin1Char('/') + name + QStringLiteral(".png"))) << name.toStdString();

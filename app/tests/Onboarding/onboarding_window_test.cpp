@@ -6,10 +6,12 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtGui/QImage>
+#include <QtGui/QKeyEvent>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 
 #include "Foundation/Stores/ReportConsentStore.h"
+#include "Look/QmlSurfaces.h"
 #include "Foundation/Stores/UsageConsentStore.h"
 #include "Onboarding/OnboardingWindow.h"
 #include "onboarding_test_window.h"
@@ -179,6 +181,127 @@ TEST_F(OnboardingWindowTest, ADeniedMicrophoneOpensItsSettingsAndThePollFollowsT
   EXPECT_EQ(window->Window().title(), u"Welcome to Pelkovox — step 2 of 5"_s);
   window->Advance();
   EXPECT_EQ(window->Current(), u"tryout"_s);
+}
+
+// Return presses each screen's default button from the frame; the account form and the practice
+// field keep it for themselves; Escape leaves the wizard where it is.
+TEST_F(OnboardingWindowTest, ReturnPressesTheScreensDefaultButtonUnlessTheFocusedFieldTakesIt) {
+  const auto press = [](QQuickWindow& window, Qt::Key key) {
+    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, key == Qt::Key_Return ? u"\r"_s : QString());
+    QCoreApplication::sendEvent(&window, &down);
+    QCoreApplication::processEvents();
+  };
+  const struct {
+    const char* step;
+    PermissionState microphone;
+    bool ready;
+    bool inPracticeField;
+    const char* after;
+  } cases[] = {
+      {"account", PermissionState::Granted, true, false, "account"},
+      {"permissions", PermissionState::Denied, true, false, "tryout"},
+      {"tryout", PermissionState::Granted, false, false, "tryout"},
+      {"tryout", PermissionState::Granted, true, false, "usage"},
+      {"tryout", PermissionState::Granted, true, true, "tryout"},
+      {"usage", PermissionState::Granted, true, false, "done"},
+      {"done", PermissionState::Granted, true, false, "done"},
+  };
+  for (const auto& c : cases) {
+    const QString step = QString::fromLatin1(c.step);
+    store.Save(step);
+    microphone = c.microphone;
+    ready = c.ready;
+    const auto window = Make();
+    window->Window().show();
+    ASSERT_EQ(window->Current(), step);
+    QQuickItem* practice = window->Element(u"PracticeField"_s);
+
+    QCoreApplication::processEvents();
+    if (step == u"account"_s) {
+      ASSERT_TRUE(window->Element(u"Email"_s)->hasActiveFocus()) << "the e-mail field takes the focus";
+    }
+    if (step == u"tryout"_s && c.ready) {
+      ASSERT_TRUE(practice->hasActiveFocus()) << "a ready try-out gives the field the focus";
+      if (!c.inPracticeField) window->Element(u"Surface"_s)->forceActiveFocus();
+    }
+    press(window->Window(), Qt::Key_Escape);
+    EXPECT_EQ(window->Current(), step) << "Escape " << c.step;
+    EXPECT_FALSE(window->Closed());
+    if (step == u"done"_s) {
+      // Tab walks onto the page's controls; Return there still finishes.
+      press(window->Window(), Qt::Key_Tab);
+      ASSERT_NE(window->Window().activeFocusItem(), nullptr);
+      EXPECT_NE(window->Window().activeFocusItem(), window->Element(u"Surface"_s));
+    }
+    press(window->Window(), Qt::Key_Return);
+    EXPECT_EQ(window->Current(), QString::fromLatin1(c.after)) << c.step << " ready " << c.ready;
+    if (c.inPracticeField) {
+      EXPECT_EQ(practice->property("text").toString(), u"\n"_s);
+    }
+    if (step == u"account"_s) {
+      EXPECT_TRUE(window->Element(u"Password"_s)->hasActiveFocus()) << "the form took it";
+    }
+    if (step == u"usage"_s) {
+      EXPECT_EQ(UsageConsentStore().Load(), true) << warnings.Text().toStdString();
+    }
+    EXPECT_EQ(window->Closed(), step == u"done"_s) << c.step;
+    if (step == u"done"_s) {
+      EXPECT_EQ(store.Load(), OnboardingStore::kFinished);
+    }
+  }
+}
+
+// The card names the microphone and why it is needed; the row says its state in the state's
+// colours; the settings button and the check-again note stay until it is granted.
+TEST_F(OnboardingWindowTest, TheMicrophoneCardNamesItsUseAndDrawsEachStatesRow) {
+  const QString danger = u"#fff2b8b8"_s;
+  const struct {
+    PermissionState microphone;
+    const char* row;
+    const char* text;
+    const char* textColor;
+    bool action;
+  } cases[] = {
+      {PermissionState::NotAsked, "notAsked", "", "", true},
+      {PermissionState::Denied, "denied", "The microphone is blocked for Pelkovox", "#fff2b8b8", true},
+      {PermissionState::Granted, "granted", "Allowed", "#ffb8f2c8", false},
+  };
+  for (const auto& c : cases) {
+    // A denied microphone shows the screen; the poll redraws it once the state changes.
+    microphone = PermissionState::Denied;
+    store.Save(u"permissions"_s);
+    const auto window = Make();
+    window->Window().show();
+    microphone = c.microphone;
+    window->PollMicrophone();
+    ASSERT_EQ(window->Current(), u"permissions"_s);
+    const Strings strings = Strings::For(u"en"_s);
+    ASSERT_NE(window->Element(u"MicrophoneLabel"_s), nullptr);
+    EXPECT_EQ(window->Element(u"MicrophoneLabel"_s)->property("text").toString(),
+              strings.get_Item(u"permissions.microphone.label"_s));
+    EXPECT_EQ(window->Element(u"MicrophoneReason"_s)->property("text").toString(),
+              strings.get_Item(u"permissions.microphone.reason"_s));
+    QQuickItem* row = window->Element(u"PermissionRow"_s);
+    EXPECT_EQ(window->Element(u"Permissions"_s)->property("rowState").toString(), QString::fromLatin1(c.row));
+    EXPECT_EQ(row->isVisible(), *c.text != 0) << c.row;
+    EXPECT_EQ(row->property("text").toString(), QString::fromUtf8(c.text)) << c.row;
+    if (*c.text) {
+      EXPECT_EQ(row->property("textColor").value<QColor>().name(QColor::HexArgb), QString::fromLatin1(c.textColor));
+    }
+    if (c.microphone == PermissionState::Denied) {
+      EXPECT_EQ(row->property("iconColor").toString().toLower(), danger);
+    }
+    EXPECT_EQ(window->Element(u"PermissionAction"_s)->isVisible(), c.action) << c.row;
+    EXPECT_EQ(window->Element(u"CheckAgain"_s)->isVisible(), c.action) << c.row;
+  }
+  // A change that needs a restart: the warning in the look's paid colour (grey, as the look has
+  // none), the message in the ordinary text colour, and no note.
+  QQuickItem* page = QmlSurfaces::Create(u"Onboarding"_s, u"PermissionsPage"_s,
+                                         {{u"rowState"_s, u"needsRestart"_s}, {u"statusText"_s, u"restart"_s}});
+  QQuickItem* row = page->findChild<QQuickItem*>(u"PermissionRow"_s);
+  EXPECT_EQ(QColor(row->property("iconColor").toString()).name(QColor::HexArgb), u"#ff808080"_s);
+  EXPECT_EQ(row->property("textColor").value<QColor>().name(QColor::HexArgb), u"#ffdce2e7"_s);
+  delete page;
 }
 
 TEST_F(OnboardingWindowTest, ClosingMidWayKeepsTheProgressAndIgnoresNext) {

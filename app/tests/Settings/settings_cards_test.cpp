@@ -8,6 +8,7 @@
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QThread>
 #include <QtGui/QImage>
+#include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 
 #include <QCoro/QCoroSignal>
@@ -181,6 +182,34 @@ TEST_F(SettingsCardsTest, KeepingMeetingAudioNeedsAFolder) {
   EXPECT_TRUE(Texts(*window).contains(strings.get_Item(u"settings.meeting.audio.folderMissing"_s)));
 }
 
+// These rows explain themselves behind their ⓘ button rather than in a line beneath.
+TEST_F(SettingsCardsTest, TheTermUseKeepTimeAndAudioRowsCarryTheirHelpOnTheLabel) {
+  const struct {
+    const char* section;
+    const char* tab;
+    const char* label;
+    const char* help;
+  } cases[] = {
+      {"dictation", "plain", "settings.dictation.improve", "settings.dictation.improve.hint"},
+      {"dictionaries", "localAI", "localAI.keepTime.section", "localAI.keepTime.hint"},
+      {"recording", "advanced", "settings.meeting.audio.save", "settings.meeting.audio.hint"},
+  };
+  for (const auto& c : cases) {
+    auto window = Open(QString::fromLatin1(c.section), QString::fromLatin1(c.tab));
+    const Strings& strings = window->Texts();
+    const QString label = strings.get_Item(QString::fromLatin1(c.label));
+    const QString help = strings.get_Item(QString::fromLatin1(c.help));
+    QVariantMap row;
+    for (const QVariant& block : AllSettingsBlocks(window->Blocks())) {
+      if (block.toMap().value(u"kind"_s) == u"row"_s && block.toMap().value(u"label"_s) == label) row = block.toMap();
+    }
+    ASSERT_FALSE(row.isEmpty()) << c.label;
+    EXPECT_EQ(row.value(u"help"_s).toString(), help) << c.label;
+    EXPECT_EQ(row.value(u"helpName"_s).toString(), strings.get_Item(u"settings.help.moreAbout"_s).arg(label)) << c.label;
+    EXPECT_FALSE(Texts(*window).contains(help)) << c.help << " is no hint line";
+  }
+}
+
 TEST_F(SettingsCardsTest, TheCardsDrawInEachLanguage) {
   MeetingSettingsStore meetings = Meetings();
   meetings.SetSavesAudio(true);
@@ -188,8 +217,21 @@ TEST_F(SettingsCardsTest, TheCardsDrawInEachLanguage) {
   QDir().mkpath(folder);
   for (const QString& language : {u"en"_s, u"ru"_s, u"uk"_s}) {
     for (const auto& [section, tab] : {std::pair{u"dictionaries"_s, u"recognition"_s}, std::pair{u"dictionaries"_s, u"localAI"_s},
-                                       std::pair{u"recording"_s, u"advanced"_s}}) {
+                                       std::pair{u"recording"_s, u"advanced"_s}, std::pair{u"dictation"_s, u"plain"_s}}) {
       auto window = Open(section, tab, language);
+      if (section == u"dictation"_s) {
+        // The term-use card lies low on the tab.
+        const QString name = window->Texts().get_Item(u"settings.help.moreAbout"_s).arg(window->Texts().get_Item(u"settings.dictation.improve"_s));
+        QQuickItem* help = nullptr;
+        std::function<void(QQuickItem*)> visit = [&](QQuickItem* item) {
+          if (item->objectName() == u"HelpButton"_s && item->property("name").toString() == name) help = item;
+          for (QQuickItem* child : item->childItems()) visit(child);
+        };
+        visit(&window->View());
+        ASSERT_NE(help, nullptr);
+        window->Window().grabWindow();  // lays the tab out first
+        QMetaObject::invokeMethod(&window->View(), "bringIntoView", Q_ARG(QVariant, QVariant::fromValue(help)));
+      }
       EXPECT_TRUE(window->Window().grabWindow().save(folder + u'/' + section + u'-' + tab + u'-' + language + u".png"_s));
     }
   }

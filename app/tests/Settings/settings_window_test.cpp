@@ -206,7 +206,7 @@ QVariantList Flattened(const QVariantList& blocks) {
     const QVariantMap map = block.toMap();
     all.append(map);
     if (map.contains(u"items"_s)) all.append(Flattened(map.value(u"items"_s).toList()));
-    if (map.contains(u"control"_s)) all.append(map.value(u"control"_s));
+    if (map.contains(u"control"_s)) all.append(Flattened({map.value(u"control"_s)}));
     for (const QString& side : {u"left"_s, u"right"_s}) all.append(Flattened(map.value(side).toList()));
   }
   return all;
@@ -555,6 +555,18 @@ TEST_F(SettingsWindowTest, TranslationPairsJoinTheChosenLanguagesAndADownloadCan
     if (map.value(u"text"_s) == strings.get_Item(u"translation.languages.cancel"_s)) cancel = map.value(u"action"_s).toString();
   }
   ASSERT_FALSE(cancel.isEmpty()) << "only the downloading pair offers cancel";
+  // The downloading pair's row holds its status, small and in the hint colour, and the cancel.
+  QVariantList line;
+  for (const QVariant& block : Flattened(window->Blocks())) {
+    if (block.toMap().value(u"label"_s) == english + u" → "_s + ukrainian) {
+      line = block.toMap().value(u"control"_s).toMap().value(u"items"_s).toList();
+    }
+  }
+  ASSERT_EQ(line.size(), 2);
+  EXPECT_EQ(line[0].toMap().value(u"text"_s), strings.get_Item(u"translation.languages.downloading"_s));
+  EXPECT_EQ(line[0].toMap().value(u"size"_s), 12);
+  EXPECT_EQ(line[0].toMap().value(u"brush"_s), u"HintBrush"_s);
+  EXPECT_EQ(line[1].toMap().value(u"action"_s), cancel);
   window->act(cancel, true);
   EXPECT_EQ(languages->calls, (QStringList{u"cancel uk"_s}));
   EXPECT_EQ(window->SubTab(u"dictionaries"_s), u"translation"_s) << "cancelling keeps the tab";
@@ -716,6 +728,8 @@ TEST_F(SettingsWindowTest, EverySectionDrawsInEachLanguage) {
       EXPECT_EQ(total->property("text").toString().toStdString(),
                 Strings::For(language).get_Item(u"translation.languages.ready"_s).toStdString());
     }
+    // One pair offers its download, the other its cancel, beside their statuses.
+    languages->snapshot.DirectionKinds = {{{u"uk"_s, u"en"_s}, u"needs"_s}, {{u"en"_s, u"uk"_s}, u"downloading"_s}};
     window->ChooseTab(u"dictionaries"_s, u"translation"_s);
     EXPECT_TRUE(window->Window().grabWindow().save(folder + u"/dictionaries-translation-"_s + language + u".png"_s));
   }

@@ -53,6 +53,8 @@ struct Meetings : ShellMeetings {
   void AskAboutEnd() override { j.Add("meetings.AskAboutEnd"); }
   void TickConfirmation() override { j.Add("meetings.TickConfirmation"); }
   void Toggle() override { j.Add("meetings.Toggle"); }
+  QString LastSummarizedMeeting() const override { return summarized; }
+  QString summarized;
 };
 
 struct Subtitles : ShellSubtitles {
@@ -86,7 +88,11 @@ struct Windows : ShellWindows {
   void NewBugReport() override { j.Add("windows.NewBugReport"); }
   void SuggestFeature() override { j.Add("windows.SuggestFeature"); }
   void ReportLastDictation() override { j.Add("windows.ReportLastDictation"); }
-  void OpenHistory(const QString&, const QString&) override { j.Add("windows.OpenHistory"); }
+  void OpenHistory(const QString& meetingId, const QString& tab) override {
+    j.Add("windows.OpenHistory");
+    history = meetingId + u'/' + tab;
+  }
+  QString history;
   void OpenStartupProblems() override { j.Add("windows.OpenStartupProblems"); }
   void OpenKeyboardReport(bool) override { j.Add("windows.OpenKeyboardReport"); }
   void MakeHud() override { j.Add("windows.MakeHud"); }
@@ -458,6 +464,16 @@ TEST_F(AppShellTest, MenuShortcutsOfTheSpecialRolesAndTheDefaults) {
 
 // A click on the tray icon opens the shell's own popup at the cursor with the lines composed last;
 // a second click replaces it.
+TEST_F(AppShellTest, ANotificationClickOpensTheHistoryAtTheLastSummary) {
+  shell->Start();
+  auto& tray = const_cast<WindowsTray&>(shell->Tray());
+  Q_EMIT tray.NotificationClicked();
+  EXPECT_EQ(windows->history, QStringLiteral("/")) << "no summary yet: the history as it is";
+  meetings->summarized = QStringLiteral("m1");
+  Q_EMIT tray.NotificationClicked();
+  EXPECT_EQ(windows->history, QStringLiteral("m1/summary"));
+}
+
 TEST_F(AppShellTest, TheTrayClickOpensTheOwnMenuAtTheCursor) {
   shell->Start();
   driver.SetCursor({700, 650});

@@ -2,9 +2,15 @@
 #include <QtCore/QObject>
 #include <QtCore/QTimer>
 
+#include <QCoro/QCoroTimer>
+
 #include <stdexcept>
 
+#include "Foundation/AppLog.h"
+#include "Foundation/Stores/ReportConsentStore.h"
+#include "Foundation/Unawaited.h"
 #include "Shell/CrashGuard.h"
+#include "await_task.h"
 
 namespace {
 
@@ -63,6 +69,33 @@ TEST(CrashGuardTest, TheBoundaryKeepsTheProgramRunning) {
   EXPECT_NO_THROW(delivered = CrashGuard::Deliver(&receiver, &event, [&] { return receiver.event(&event); }));
   EXPECT_FALSE(delivered);
   EXPECT_TRUE(CrashGuard::Deliver(&receiver, &event, [] { return true; }));
+}
+
+QCoro::Task<int> FailsAtOnce() {
+  throw std::domain_error("left behind");
+  co_return 0;
+}
+
+QCoro::Task<> FailsLater(QTimer* timer) {
+  co_await qCoro(*timer).waitForTimeout();
+  throw std::length_error("later");
+}
+
+// A task nobody awaits ends in a failure, before or after its first wait: the log tells of it.
+TEST(CrashGuardTest, AFailureOfATaskNobodyAwaitsIsLogged) {
+  ReportConsentStore().Save(true);  // the log is written only with the consent
+  AppLog::StartFresh();
+  CrashGuard::Install(true);
+  const QString place = QString::fromUtf8(CrashGuard::UnawaitedPlace);
+  Unawaited::Run(FailsAtOnce());
+  QTimer timer;
+  timer.setSingleShot(true);
+  timer.start(0);
+  Unawaited::Run(FailsLater(&timer));
+  ASSERT_TRUE(EventsUntil([] { return AppLog::Snapshot().join(u'\n').contains(QStringLiteral("std::length_error")); }));
+  const QString log = AppLog::Snapshot().join(u'\n');
+  EXPECT_TRUE(log.contains(QStringLiteral("СБОЙ ") + place + QStringLiteral(": std::domain_error"))) << log.toStdString();
+  EXPECT_TRUE(log.contains(QStringLiteral("СБОЙ ") + place + QStringLiteral(": std::length_error"))) << log.toStdString();
 }
 
 TEST(CrashGuardDeathTest, WithoutKeepRunningAFailureEndsTheProcess) {

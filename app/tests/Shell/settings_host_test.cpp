@@ -1,12 +1,18 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
 #include <QtCore/QThreadPool>
+#include <QtQuick/QQuickItem>
 
 #include "Foundation/AppFolders.h"
+#include "Foundation/Stores/InterfaceLanguageStore.h"
 #include "Foundation/CoreBridge/SettingsSections.h"
 #include "Foundation/Stores/HoverSettingsStore.h"
 #include "Foundation/Stores/MeetingSettingsStore.h"
+#include "Entry/Program.h"
+#include "Hud/DictationHudWindow.h"
 #include "Shell/AppShell.h"
+#include "Shell/Dictation/DictationFeedback.h"
+#include "Shell/Dictation/ProgramDictation.h"
 #include "Shell/ShellHotkeys.h"
 #include "Speech/TranscriptTimeline.h"
 #include "Windows/MessagePump.h"
@@ -16,6 +22,8 @@
 #include "await_task.h"
 
 namespace {
+
+using namespace Qt::StringLiterals;
 
 // A settings window that writes what the shell asks of it into the test's log.
 struct FakeSettingsWindow : ShellSettingsWindow {
@@ -168,8 +176,9 @@ TEST_F(SettingsHostTest, TheWindowFollowsTheSmartKeyboardsAvailabilityWhileItIsO
 }
 
 // The keyboard's state changes behind the program's back (a layout installed or removed): opening
-// the settings window, bringing it forward and a new interface language each read it again.
-TEST_F(SettingsHostTest, OpeningTheWindowAndANewLanguageReadTheKeyboardsAvailabilityAgain) {
+// the settings window, bringing it forward, a new interface language and the tray's own menu each
+// read it again.
+TEST_F(SettingsHostTest, OpeningTheWindowTheTrayMenuAndANewLanguageReadTheKeyboardsAvailabilityAgain) {
   SmartKeyboardAvailabilityStore& store = SmartKeyboardAvailabilityStore::Shared();
   const auto russian = [&store] { return store.Current().HasRussianOrUkrainianLayout(); };
   driver.RemoveLayout(desk::kUkUa);
@@ -187,6 +196,7 @@ TEST_F(SettingsHostTest, OpeningTheWindowAndANewLanguageReadTheKeyboardsAvailabi
          last->Close();
          shell->RelanguageEverything();
        }},
+      {"the tray's own menu", false, [this] { shell->ShowOwnMenu(10, 10); }},
   };
   for (const Step& step : steps) {
     if (step.installed) driver.InstallLayout(desk::kRuRu);
@@ -297,6 +307,39 @@ TEST_F(SettingsHostTest, ChangedMeetingAndHoverKeysAreRegisteredAgain) {
   Q_EMIT last->HoverChanged();
   EXPECT_TRUE(shell->Combos().Registered().count(QStringLiteral("hoverToggle")));
   EXPECT_FALSE(shell->Combos().Registered().count(QStringLiteral("hover"))) << "hover translation switched off";
+}
+
+// The interface language changed in the settings window, with the program wired as it starts: what
+// the features make afterwards speaks the new language.
+TEST_F(SettingsHostWithoutWindow, CaptionsMadeAfterTheSettingsChangeTheLanguageComeInIt) {
+  const QString before = InterfaceLanguageStore().Load();
+  InterfaceLanguageStore().Save(u"en"_s);
+  std::unique_ptr<AppShell> shell;
+  ShellFeatures features = Program::Features({}, shell);
+  const auto dictation = std::static_pointer_cast<ProgramDictation>(features.Dictation);
+  shell = std::make_unique<AppShell>(features);
+  const QString key = u"hud.recognizing"_s;
+  const auto status = [&] {
+    DictationHudWindow* hud = features.Looks.Hud();
+    return hud ? hud->View().Element(u"Status"_s)->property("text").toString().toStdString() : std::string();
+  };
+  dictation->Feedback()->OnHudMessage(key);
+  ASSERT_EQ(status(), Strings::For(u"en"_s).get_Item(key).toStdString());
+
+  shell->OpenSettingsSection(u"general"_s);
+  ShellSettingsWindow* settings = shell->SettingsWindow();
+  ASSERT_NE(settings, nullptr);
+  // What the language list of the window does.
+  InterfaceLanguageStore().Save(u"ru"_s);
+  Q_EMIT settings->InterfaceLanguageChanged(u"ru"_s);
+
+  dictation->Feedback()->OnHudMessage(key);
+  EXPECT_EQ(status(), Strings::For(u"ru"_s).get_Item(key).toStdString());
+  shell.reset();
+  InterfaceLanguageStore().Save(before);
+  features = {};
+  QThreadPool::globalInstance()->waitForDone();
+  TranscriptTimeline::SetSink(nullptr);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "Foundation/RememberedSource.h"
 #include "Foundation/Stores/SubtitleAppearanceStore.h"
 #include "Foundation/Stores/TranscriptStore.h"
+#include "Foundation/SystemFailureException.h"
 #include "Shell/Subtitles/SubtitleControl.h"
 #include "Subtitles/subtitle_fixtures.h"
 #include "Windows/UiaTextReader.h"
@@ -219,6 +220,20 @@ TEST_F(SubtitleControlTest, TheGearOpensTheLanguagePopoverWhoseChoicesReachTheRu
   control->StopSubtitles();
   EXPECT_FALSE(control->SettingsFlyout()->Window().isVisible()) << "stopping closes the popover";
   Settled();
+}
+
+// A dictation while subtitles run records from what they listen to: with no source chosen, the
+// default microphone, not the dictation's own.
+TEST_F(SubtitleControlTest, WithoutAChosenSourceRunningSubtitlesOfferTheDefaultMicrophone) {
+  EXPECT_EQ(control->OpenSource(), nullptr) << "not running: the dictation microphone";
+  control->Toggle();
+  ASSERT_FALSE(control->Source);
+  EXPECT_THROW(control->OpenSource(), SystemFailureException) << "no microphone at all";
+  driver.AddMicrophone(u"Desk mic");
+  EXPECT_NE(control->OpenSource(), nullptr);
+  control->Toggle();
+  Settled();
+  EXPECT_EQ(control->OpenSource(), nullptr);
 }
 
 TEST_F(SubtitleControlTest, TheDefaultMicrophoneGoingAwayShowsTheProblemThenStopsKeepingWhatWasHeard) {

@@ -196,6 +196,18 @@ TEST_F(DictationSessionTest, AHeldDictationLandsInNotepad) {
   EXPECT_TRUE(usageFailures.empty());
 }
 
+// With the live draft wanted, the run's draft counters reach the log once its capture has closed.
+TEST_F(DictationSessionTest, TheLiveDraftsCountersAreLoggedOnceTheCaptureHasClosed) {
+  ReportConsentStore().Save(true);  // the log is written only with the consent
+  AppLog::StartFresh();
+  auto& dictation = Start();
+  dictation.LiveDraftWish = [] { return true; };
+  Hold(dictation, Speech(3));
+  ASSERT_TRUE(WaitFor([&] { return dictation.CurrentState() == State::Idle; }));
+  const QString log = AppLog::Snapshot().join(u'\n');
+  EXPECT_EQ(log.count(u"надиктовка: живой текст — счётчики: шагов окна "_s), 1) << log.toStdString();
+}
+
 TEST_F(DictationSessionTest, AHeldDictationWithoutTextEndsIdleWithItsReason) {
   struct Case {
     const char* name;

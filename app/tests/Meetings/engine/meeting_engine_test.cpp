@@ -4,6 +4,7 @@
 // recording with the toy voice-print model of the core's length.
 #include <gtest/gtest.h>
 
+#include <QtCore/QDir>
 #include <QtCore/QTemporaryDir>
 
 #include <cmath>
@@ -83,13 +84,12 @@ TEST(MeetingRecordedSpeakersOnTheEngines, AVoicePrintModelOfAnotherLengthIsRefus
   EXPECT_EQ(notes, QStringList{u"разметка по записи: модель даёт 8 чисел — не та"_s});
 }
 
-// Each voice speaks long enough to count as a speaker (the core drops voices under 10 s).
-TEST(MeetingRecordedSpeakersOnTheEngines, LinesOfOneVoiceShareASpeakerAndATonesLinesGetAnother) {
-  QTemporaryDir folder;
-  const MeetingStore store(folder.filePath(u"recordings"_s));
+// A recording of two voices, each speaking long enough to count as a speaker (the core drops
+// voices under 10 s): three lines of speech, three of a tone, and one line of the owner's.
+QString TwoVoiceMeeting(const QTemporaryDir& folder, const MeetingStore& store) {
   const QString id = store.Begin(u"t"_s, u"a"_s);
   std::vector<float> audio = ReadWav(QStringLiteral(PELKO_DICTATION_AUDIO));
-  ASSERT_GE(audio.size(), 12u * 16000);
+  EXPECT_GE(audio.size(), 12u * 16000);
   audio.resize(12 * 16000);
   for (int i = 0; i < 12 * 16000; ++i) audio.push_back(0.3F * static_cast<float>(std::sin(2 * M_PI * 3000 * i / 16000.0)));
   const QString wav = folder.filePath(u"meeting.wav"_s);
@@ -99,6 +99,13 @@ TEST(MeetingRecordedSpeakersOnTheEngines, LinesOfOneVoiceShareASpeakerAndATonesL
     store.AddLine(id, u"participants"_s, u"реплика %1"_s.arg(line), 4.0 * (line + 1), {}, {}, {}, 4.0 * line);
   }
   store.AddLine(id, u"me"_s, u"моё"_s, 24, {}, {}, {}, 20.0);
+  return id;
+}
+
+TEST(MeetingRecordedSpeakersOnTheEngines, LinesOfOneVoiceShareASpeakerAndATonesLinesGetAnother) {
+  QTemporaryDir folder;
+  const MeetingStore store(folder.filePath(u"recordings"_s));
+  const QString id = TwoVoiceMeeting(folder, store);
   QStringList notes;
   const auto [outcome, speakers] = MeetingRecordedSpeakers::Label(
       id, &store, SherpaFixture("speaker-512.onnx"), [&](const QString& note) { notes.append(note); });
@@ -113,6 +120,22 @@ TEST(MeetingRecordedSpeakersOnTheEngines, LinesOfOneVoiceShareASpeakerAndATonesL
   for (int line : {4, 5}) EXPECT_EQ(speakerOf[u"реплика %1"_s.arg(line)], speakerOf[u"реплика 3"_s]);
   EXPECT_NE(speakerOf[u"реплика 0"_s], speakerOf[u"реплика 3"_s]);
   EXPECT_TRUE(speakerOf[u"моё"_s].is_null()) << "the owner's own line is never labelled";
+}
+
+// Numbers that cannot reach the record are said, and the labelling does not claim them.
+TEST(MeetingRecordedSpeakersOnTheEngines, NumbersThatCannotBeWrittenAnswerUnavailableWithTheSpeakerCount) {
+  QTemporaryDir folder;
+  const MeetingStore store(folder.filePath(u"recordings"_s));
+  const QString id = TwoVoiceMeeting(folder, store);
+  ASSERT_TRUE(QDir().mkpath(store.PathFor(id) + u".tmp"_s));  // the write's temporary file cannot be made
+  QStringList notes;
+  const auto [outcome, speakers] = MeetingRecordedSpeakers::Label(
+      id, &store, SherpaFixture("speaker-512.onnx"), [&](const QString& note) { notes.append(note); });
+  EXPECT_EQ(outcome, MeetingRecordedSpeakers::Outcome::Unavailable) << notes.join(u'\n').toStdString();
+  EXPECT_EQ(speakers, 2);
+  ASSERT_FALSE(notes.isEmpty());
+  EXPECT_TRUE(notes.back().startsWith(u"разметка по записи: номера не записались — "_s)) << notes.back().toStdString();
+  for (const nlohmann::json& line : store.Load(id).value()["lines"]) EXPECT_FALSE(line.contains("speaker") && !line["speaker"].is_null());
 }
 
 }  // namespace

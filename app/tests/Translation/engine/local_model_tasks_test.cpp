@@ -10,6 +10,7 @@
 #include "Foundation/AppLog.h"
 #include "Foundation/CoreBridge/TermsAndTranscripts.h"
 #include "Foundation/Stores/ReportConsentStore.h"
+#include "Foundation/Stores/StyleFlavorStore.h"
 #include "Shell/Dictation/DictationRestyle.h"
 #include "Shell/Dictation/DictationTerms.h"
 #include "Shell/LocalJudge.h"
@@ -91,6 +92,19 @@ TEST_F(LocalModelTasksTest, RestyleRunsOnTheTinyModelAndAnswersATextEitherWay) {
   // A rewrite the checks refuse keeps the text and says why; one they take is a new text.
   EXPECT_EQ(styled == text, !restyle->LastFailure().isEmpty()) << restyle->LastFailure().toStdString();
   EXPECT_FALSE(styled.trimmed().isEmpty());
+}
+
+TEST_F(LocalModelTasksTest, TheStoredFlavourOfTheStyleGoesIntoTheRewrite) {
+  InstallTiny();
+  const auto model = Service();
+  const auto restyle = Restyle(model, {u"ru"_s});
+  // A flavour far longer than the model takes: the rewrite is refused before the model is asked.
+  StyleFlavorStore().Save(u"friendly"_s, QString(7000, u'а'));
+  const QString text = u"Привет, как у тебя дела сегодня?"_s;
+  EXPECT_EQ(restyle->RestyleAs(text, u"friendly"_s), text);
+  EXPECT_FALSE(restyle->LastFailure().isEmpty());
+  EXPECT_FALSE(model->IsWarm()) << "the flavour made the request too long to ask";
+  StyleFlavorStore().Save(u"friendly"_s, QString());
 }
 
 TEST_F(LocalModelTasksTest, ACancelledTailLeavesEveryGroupAsItWas) {
