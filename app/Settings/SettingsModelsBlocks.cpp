@@ -86,6 +86,7 @@ QVariantMap SettingsWindow::TranslationPairsCard() {
                                 Unawaited::Run(CheckPairsAgainAsync(QPointer<SettingsWindow>(this), languages));
                               }))}));
   const CoreBridge::TranslationLanguagesSummaryRecord snapshot = languages->Snapshot();
+  languagesDrawn_ = LanguagesDrawn::Of(snapshot);
   // The core lists every direction that touches a chosen language (the languages model plans routes
   // for all of them); a pair joins two chosen languages, so the rest are left out here.
   QList<CoreBridge::LanguageDirection> pairs = CoreBridge::TranslationLanguagesDirections(snapshot.Languages);
@@ -124,7 +125,8 @@ void SettingsWindow::FollowLanguages(const std::shared_ptr<TranslationLanguagesM
 }
 
 void SettingsWindow::OnLanguagesChanged() {
-  if (!closed_) Show(current_);
+  if (closed_ || !places_.Languages || LanguagesDrawn::Of(places_.Languages->Snapshot()) == languagesDrawn_) return;
+  Show(current_);
 }
 
 QCoro::Task<void> SettingsWindow::CheckPairsAgainAsync(QPointer<SettingsWindow> self,

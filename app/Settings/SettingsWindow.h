@@ -505,8 +505,19 @@ class SettingsWindow final : public ShellSettingsWindow {
   // The recognition row and the model-update row listen to the recognition installer while their
   // section is shown; the update button stays disabled once pressed.
   QMetaObject::Connection recognitionWatch_;
-  // The translation pairs and model files cards follow the languages model while their tab is shown.
+  // The translation pairs and model files cards follow the languages model while their tab is shown,
+  // drawing again only when what they drew from it changed: a download's progress alone leaves the
+  // page as it is (its scroll position, focus and open drop-down).
   QMetaObject::Connection languagesWatch_;
+  struct LanguagesDrawn {
+    QStringList Languages;
+    QMap<CoreBridge::LanguageDirection, QString> DirectionKinds;
+    QMap<QString, QList<CoreBridge::LanguageDirection>> ModelUsers;
+    static LanguagesDrawn Of(const CoreBridge::TranslationLanguagesSummaryRecord& snapshot) {
+      return {snapshot.Languages, snapshot.DirectionKinds, snapshot.ModelUsers};
+    }
+    bool operator==(const LanguagesDrawn&) const = default;
+  } languagesDrawn_;
   bool recognitionRowShown_ = false;
   bool modelUpdateShown_ = false;
   bool updateAsked_ = false;

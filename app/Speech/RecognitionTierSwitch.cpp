@@ -37,7 +37,9 @@ QCoro::Task<RecognitionTierSwitch::Result> RecognitionTierSwitch::ReconcileOnceA
   bool installed = false;
   std::optional<QString> failure;
   try {
-    installed = co_await operations_.EnsureTier(wanted, cancel);
+    // Made before the co_await: GCC 12 destroys the call's temporaries inside one twice.
+    QCoro::Task<bool> ensure = operations_.EnsureTier(wanted, cancel);
+    installed = co_await std::move(ensure);
   } catch (const std::exception& error) {
     failure = QString::fromUtf8(error.what());
   }

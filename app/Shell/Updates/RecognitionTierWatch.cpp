@@ -85,9 +85,14 @@ struct ToUiThread {
   std::shared_ptr<Ui> ui;
   bool posted = false;
   bool await_ready() const noexcept { return false; }
+  // Once posted, the coroutine may resume (and this awaiter go) on the UI thread before Post
+  // returns here, so nothing of the awaiter is touched after a post that succeeded.
   bool await_suspend(std::coroutine_handle<> waiting) {
-    posted = ui->Post([waiting] { waiting.resume(); });
-    return posted;
+    const std::shared_ptr<Ui> keep = ui;
+    posted = true;
+    if (keep->Post([waiting] { waiting.resume(); })) return true;
+    posted = false;
+    return false;
   }
   void await_resume() const {
     if (!posted || ui->Disposed()) throw OperationCanceledException();
@@ -110,8 +115,11 @@ QCoro::Task<bool> EnsureOnUiThread(std::shared_ptr<Ui> ui, RecognitionModelInsta
   bool installed = false;
   std::exception_ptr failure;
   try {
-    co_await ToUiThread{ui};
-    installed = co_await installer->EnsureTierAsync(tier, cancel);
+    // Named before the co_await: GCC 12 destroys a temporary inside one twice.
+    ToUiThread toUiThread{ui};
+    co_await toUiThread;
+    QCoro::Task<bool> ensure = installer->EnsureTierAsync(tier, cancel);
+    installed = co_await std::move(ensure);
   } catch (...) {
     failure = std::current_exception();
   }

@@ -1,8 +1,11 @@
+#include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
 
+#include "Foundation/AppFolders.h"
 #include "Foundation/Stores/MeetingStore.h"
 #include "SelfTest/SelfTest.h"
 #include "Shell/AppShell.h"
@@ -79,13 +82,17 @@ class SelfTestTest : public DeskTest {
     features.Meetings = meetings;
     shell = std::make_unique<AppShell>(features);
     report = profile.filePath(QStringLiteral("report.txt"));
+    hadRecordings = QFileInfo::exists(Recordings());
   }
   void TearDown() override {
     shell.reset();
     TranscriptTimeline::SetSink(nullptr);
     SelfTest::Configure({});
+    // A meeting's records go, and with them the folder the test made for them.
+    if (!hadRecordings) QDir(Recordings()).removeRecursively();
     DeskTest::TearDown();
   }
+  static QString Recordings() { return AppFolders::InRoot(QStringLiteral("recordings")); }
   // Runs the test with the report in a file and answers the exit code.
   int Run(const QString& name, SelfTestWorld* world = nullptr) {
     SelfTest::Configure({QStringLiteral("--self-test"), name, QStringLiteral("--out"), report});
@@ -106,6 +113,7 @@ class SelfTestTest : public DeskTest {
   std::shared_ptr<RecordedMeetings> meetings = std::make_shared<RecordedMeetings>();
   std::unique_ptr<AppShell> shell;
   QString report;
+  bool hadRecordings = false;
 };
 
 TEST_F(SelfTestTest, APressThatRecordsPassesEveryCheck) {

@@ -75,8 +75,11 @@ class SettingsRecordingTest : public ::testing::Test {
   const Strings strings = Strings::For(u"en"_s);
   std::shared_ptr<FakeLanguagesModel> languages = [] {
     auto model = std::make_shared<FakeLanguagesModel>();
+    CoreBridge::TranslationLanguageSummary ready;
+    ready.Readiness.Kind = u"ready"_s;
     model->snapshot.Languages = {u"en"_s, u"ru"_s};
-    model->snapshot.Rows = {{u"en"_s, {}}, {u"ru"_s, {}}};
+    model->snapshot.Rows = {{u"en"_s, ready}, {u"ru"_s, ready}};
+    model->snapshot.Summary = ready;
     return model;
   }();
 };
@@ -276,6 +279,8 @@ TEST_F(SettingsRecordingTest, TheTabsDrawInEachLanguage) {
     // The subtitle target's readiness: the green check, the blinking dot, the status row.
     for (const QString& readiness : {u"ready"_s, u"downloading"_s, u"needsDownload"_s}) {
       languages->snapshot.Rows[u"ru"_s].Readiness.Kind = readiness;
+      // English is ready, so the two languages together stand as Russian does.
+      languages->snapshot.Summary = languages->snapshot.Rows[u"ru"_s];
       auto window = Open(u"languages"_s, language);
       EXPECT_TRUE(window->Window().grabWindow().save(folder + u"/recording-languages-"_s + readiness + u'-' + language +
                                                      u".png"_s));

@@ -84,8 +84,14 @@ class SettingsWindowTest : public ::testing::Test {
   QStringList events;
   std::shared_ptr<ChangingLanguages> languages = [] {
     auto model = std::make_shared<ChangingLanguages>();
+    // English and Ukrainian with the built-in model, as the core sums them up.
+    CoreBridge::TranslationLanguageSummary ready;
+    ready.Readiness.Kind = u"ready"_s;
     model->snapshot.Languages = {u"en"_s, u"uk"_s};
-    model->snapshot.Rows = {{u"en"_s, {}}, {u"uk"_s, {}}};
+    model->snapshot.Rows = {{u"en"_s, ready}, {u"uk"_s, ready}};
+    model->snapshot.Summary = ready;
+    model->snapshot.DirectionKinds = {{{u"uk"_s, u"en"_s}, u"direct"_s}, {{u"en"_s, u"uk"_s}, u"direct"_s}};
+    model->snapshot.ModelUsers = {{u"tc-big/zle-en@1"_s, {{u"uk"_s, u"en"_s}, {u"en"_s, u"uk"_s}}}};
     return model;
   }();
   int catalogReads = 0;
@@ -601,6 +607,45 @@ TEST_F(SettingsWindowTest, ThePairsCardFollowsTheLanguagesAndChecksThemAgain) {
   EXPECT_EQ(languages->calls, QStringList{u"refresh"_s});
 }
 
+// A download's progress changes nothing the pairs card shows, so the page is not built again: it
+// keeps its items and tells the shell nothing (no stored section, no model-update check); the end
+// of the download changes the pair's kind, and its status follows.
+TEST_F(SettingsWindowTest, ADownloadsProgressLeavesThePairsPageAsItIs) {
+  languages->snapshot.DirectionKinds = {{{u"uk"_s, u"en"_s}, u"downloading"_s}, {{u"en"_s, u"uk"_s}, u"downloading"_s}};
+  languages->snapshot.Rows[u"uk"_s].Readiness = {u"downloading"_s, std::nullopt, 0.1, {}};
+  auto window = Open(u"dictionaries"_s);
+  window->ChooseTab(u"dictionaries"_s, u"translation"_s);
+  const Strings& strings = window->Texts();
+  const std::function<QQuickItem*(QQuickItem*, const QString&)> showing = [&](QQuickItem* item, const QString& text) {
+    if (item->property("text").toString() == text && item->isVisible()) return item;
+    for (QQuickItem* child : item->childItems()) {
+      if (QQuickItem* found = showing(child, text)) return found;
+    }
+    return static_cast<QQuickItem*>(nullptr);
+  };
+  const QPointer<QQuickItem> status = showing(&window->View(), strings.get_Item(u"translation.languages.downloading"_s));
+  ASSERT_NE(status, nullptr);
+  const QStringList told = events;
+
+  for (const double progress : {0.4, 0.8}) {
+    languages->snapshot.Rows[u"uk"_s].Readiness.Progress = progress;
+    languages->snapshot.Summary = languages->snapshot.Rows[u"uk"_s];
+    Q_EMIT languages->Changed();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(status.isNull()) << "the page was built again at " << progress;
+    EXPECT_EQ(showing(&window->View(), strings.get_Item(u"translation.languages.downloading"_s)), status.data());
+  }
+  EXPECT_EQ(events.join(u", "_s).toStdString(), told.join(u", "_s).toStdString());
+
+  languages->snapshot.DirectionKinds = {{{u"uk"_s, u"en"_s}, u"direct"_s}, {{u"en"_s, u"uk"_s}, u"direct"_s}};
+  Q_EMIT languages->Changed();
+  QCoreApplication::processEvents();
+  const QString ready = strings.get_Item(u"translation.details.direct"_s) + u" · "_s + strings.get_Item(u"translation.languages.ready"_s);
+  EXPECT_NE(showing(&window->View(), ready), nullptr);
+  EXPECT_EQ(showing(&window->View(), strings.get_Item(u"translation.languages.downloading"_s)), nullptr);
+}
+
 // A pair that needs files downloads the models that serve it, then the languages are judged again;
 // a pair no model serves does nothing at all.
 TEST_F(SettingsWindowTest, APairThatNeedsFilesDownloadsTheModelsServingIt) {
@@ -676,6 +721,12 @@ TEST_F(SettingsWindowTest, EverySectionDrawsInEachLanguage) {
       const QImage image = window->Window().grabWindow();
       ASSERT_FALSE(image.isNull());
       EXPECT_TRUE(image.save(folder + u'/' + section.Section + u'-' + language + u".png"_s));
+      if (section.Section != u"translation"_s) continue;
+      // The total line of the languages card carries its value after the label.
+      const QQuickItem* total = Drawn(&window->View(), u"Total"_s);
+      ASSERT_NE(total, nullptr);
+      EXPECT_EQ(total->property("text").toString().toStdString(),
+                Strings::For(language).get_Item(u"translation.languages.ready"_s).toStdString());
     }
     // One pair offers its download, the other its cancel, beside their statuses.
     languages->snapshot.DirectionKinds = {{{u"uk"_s, u"en"_s}, u"needs"_s}, {{u"en"_s, u"uk"_s}, u"downloading"_s}};

@@ -80,10 +80,7 @@ class SettingsHostTest : public DeskTest {
  protected:
   void SetUp() override {
     DeskTest::SetUp();
-    for (const char* name : {"settings-section.txt", "press-actions.json", "subtitle-hotkey.json", "dictation-settings.json",
-                             "meetings.json", "hover-settings.json"}) {
-      QFile::remove(AppFolders::InRoot(QString::fromLatin1(name)));
-    }
+    ForgetStoredSettings();
     ShellFeatures features;
     features.Dictation = std::make_shared<HostDictation>(log);
     features.Windows = std::make_shared<HostWindows>(log);
@@ -99,7 +96,15 @@ class SettingsHostTest : public DeskTest {
   void TearDown() override {
     shell.reset();
     TranscriptTimeline::SetSink(nullptr);
+    // The stored combinations and sections would reach the next test's shell.
+    ForgetStoredSettings();
     DeskTest::TearDown();
+  }
+  static void ForgetStoredSettings() {
+    for (const char* name : {"settings-section.txt", "press-actions.json", "subtitle-hotkey.json", "dictation-settings.json",
+                             "meetings.json", "hover-settings.json"}) {
+      QFile::remove(AppFolders::InRoot(QString::fromLatin1(name)));
+    }
   }
   // Opens the window on a section the user chose in it, which the shell stores.
   void OpenOn(const QString& section) {

@@ -203,7 +203,7 @@ TEST_F(DictationSessionTest, TheLiveDraftsCountersAreLoggedOnceTheCaptureHasClos
   auto& dictation = Start();
   dictation.LiveDraftWish = [] { return true; };
   Hold(dictation, Speech(3));
-  ASSERT_TRUE(WaitFor([&] { return dictation.CurrentState() == State::Idle; }));
+  ASSERT_TRUE(WaitFor([&] { return insertions == 1 && dictation.CurrentState() == State::Idle; }));
   const QString log = AppLog::Snapshot().join(u'\n');
   EXPECT_EQ(log.count(u"надиктовка: живой текст — счётчики: шагов окна "_s), 1) << log.toStdString();
 }
