@@ -135,7 +135,8 @@ TEST(MeetingRecordedSpeakersOnTheEngines, NumbersThatCannotBeWrittenAnswerUnavai
   EXPECT_EQ(speakers, 2);
   ASSERT_FALSE(notes.isEmpty());
   EXPECT_TRUE(notes.back().startsWith(u"разметка по записи: номера не записались — "_s)) << notes.back().toStdString();
-  for (const nlohmann::json& line : store.Load(id).value()["lines"]) EXPECT_FALSE(line.contains("speaker") && !line["speaker"].is_null());
+  const nlohmann::json record = store.Load(id).value();
+  for (const nlohmann::json& line : record["lines"]) EXPECT_FALSE(line.contains("speaker") && !line["speaker"].is_null());
 }
 
 }  // namespace
