@@ -4,7 +4,9 @@
 #include <QCoro/QCoroTask>
 #include <QtConcurrent/QtConcurrentRun>
 #include <QtCore/QFutureWatcher>
+#include <QtCore/QThreadPool>
 
+#include <coroutine>
 #include <exception>
 #include <optional>
 #include <type_traits>
@@ -38,3 +40,12 @@ QCoro::Task<Result> OnThreadPool(Work work) {
   if (outcome.failure) std::rethrow_exception(outcome.failure);
   if constexpr (!std::is_void_v<Result>) co_return std::move(*outcome.value);
 }
+
+// Awaited, moves the coroutine itself onto a thread of the pool (it stays there afterwards).
+struct ResumeOnThreadPool {
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(std::coroutine_handle<> waiting) const {
+    QThreadPool::globalInstance()->start([waiting] { waiting.resume(); });
+  }
+  void await_resume() const noexcept {}
+};

@@ -1,24 +1,11 @@
 #include "Speech/RecognitionTierSwitch.h"
-#include "Foundation/Unawaited.h"
 
 #include <QtCore/QPromise>
-#include <QtCore/QThreadPool>
 
-#include <coroutine>
 #include <exception>
 
-namespace {
-
-// Resumes the awaiting coroutine on a thread of the pool.
-struct OnPool {
-  bool await_ready() const noexcept { return false; }
-  void await_suspend(std::coroutine_handle<> waiting) const {
-    QThreadPool::globalInstance()->start([waiting] { waiting.resume(); });
-  }
-  void await_resume() const noexcept {}
-};
-
-}  // namespace
+#include "Foundation/OnThreadPool.h"
+#include "Foundation/Unawaited.h"
 
 RecognitionTierSwitch::RecognitionTierSwitch(Operations operations) : operations_(std::move(operations)) {}
 
@@ -73,7 +60,7 @@ QCoro::Task<RecognitionTierSwitch::Result> RecognitionTierSwitch::RunAsync() { r
 QCoro::Task<> RecognitionTierSwitch::Drive(std::shared_ptr<RecognitionTierSwitch> keep,
                                            std::shared_ptr<QPromise<Result>> promise) {
   (void)keep;  // holds a shared switch until its loop has ended
-  co_await OnPool();
+  co_await ResumeOnThreadPool();
   try {
     // The loop is marked finished together with its final test of the flag, so a wake that comes
     // in meanwhile is never lost.

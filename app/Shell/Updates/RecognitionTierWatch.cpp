@@ -2,7 +2,6 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QThread>
-#include <QtCore/QThreadPool>
 
 #include <condition_variable>
 #include <coroutine>
@@ -12,6 +11,7 @@
 
 #include "Foundation/AppLog.h"
 #include "Foundation/Cancellation.h"
+#include "Foundation/OnThreadPool.h"
 #include "Speech/ConnectionCost.h"
 #include "Speech/RecognitionModelInstaller.h"
 
@@ -99,15 +99,6 @@ struct ToUiThread {
   }
 };
 
-// Resumes the awaiting coroutine on a thread of the pool.
-struct ToThreadPool {
-  bool await_ready() const noexcept { return false; }
-  void await_suspend(std::coroutine_handle<> waiting) const {
-    QThreadPool::globalInstance()->start([waiting] { waiting.resume(); });
-  }
-  void await_resume() const noexcept {}
-};
-
 // The installation runs on the UI thread, where the installer's downloads live; the pass goes on
 // on the pool.
 QCoro::Task<bool> EnsureOnUiThread(std::shared_ptr<Ui> ui, RecognitionModelInstaller* installer, QString tier,
@@ -123,7 +114,7 @@ QCoro::Task<bool> EnsureOnUiThread(std::shared_ptr<Ui> ui, RecognitionModelInsta
   } catch (...) {
     failure = std::current_exception();
   }
-  co_await ToThreadPool();
+  co_await ResumeOnThreadPool();
   if (failure) std::rethrow_exception(failure);
   co_return installed;
 }
