@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -81,11 +82,13 @@ bool detector_refuses(int32_t window_size, int32_t sample_rate, float buffer_sec
   return true;
 }
 
-// Opens the toy recogniser over a hot-terms file holding `lines`.
+// Opens the toy recogniser over a hot-terms file holding `lines`. The file is the process's own:
+// ctest runs this file's tests side by side, and a shared name let one read another's terms.
 bool hot_terms_refused(const std::string& lines) {
-  const std::string path = testing::TempDir() + "hot_terms_case.txt";
+  const std::string path = testing::TempDir() + "hot_terms_case_" + std::to_string(getpid()) + ".txt";
   std::ofstream(path, std::ios::binary) << lines;
   void* recognizer = open_toy(path.c_str());
+  std::remove(path.c_str());
   pelko_sherpa_close(recognizer);
   return recognizer == nullptr;
 }
