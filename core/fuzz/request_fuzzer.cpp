@@ -8,22 +8,11 @@
 #include <string_view>
 #include <vector>
 
+#include "entry_table.h"
 #include "fuzz_input.h"
 #include "json/reader.h"
 #include "json/writer.h"
 #include "pelko_core.h"
-
-namespace {
-
-using Entry = char* (*)(const char*);
-
-constexpr Entry entries[] = {
-#define PELKO_ENTRY(name) name,
-#include "pelko_entries.inc"
-#undef PELKO_ENTRY
-};
-
-}  // namespace
 
 // Points the crash files at the crash folder unless the command line names a place of its own.
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
@@ -40,7 +29,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const auto input = pelko::fuzz::read_request_input(data, size, std::size(entries));
+  using namespace pelko::fuzz;
+  const auto input = read_request_input(data, size, std::size(entries));
   if (!input) return 0;
   char* answer = entries[input->entry](input->request ? input->request->c_str() : nullptr);
   if (answer != nullptr) {

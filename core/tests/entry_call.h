@@ -9,6 +9,7 @@
 #include "json/reader.h"
 #include "json/writer.h"
 #include "pelko_core.h"
+#include "seed_recorder.h"
 
 namespace pelko::testing {
 
@@ -18,6 +19,7 @@ using Entry = char* (*)(const char*);
 inline std::optional<std::string> call(Entry entry, const char* request) {
   const std::unique_ptr<char, void (*)(char*)> answer(entry(request), pelko_string_free);
   if (!answer) return std::nullopt;
+  fuzz::record_seed(entry, request);
   return std::string(answer.get());
 }
 

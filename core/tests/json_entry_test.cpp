@@ -1,7 +1,6 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "entry_call.h"
+#include "entry_table.h"
 #include "fuzz_input.h"
 
 namespace pelko::testing {
@@ -32,17 +32,8 @@ TEST(CoreFrame, ConstantEntriesIgnoreTheirArgument) {
   pelko_string_free(nullptr);
 }
 
-const char* const entry_names[] = {
-#define PELKO_ENTRY(name) #name,
-#include "pelko_entries.inc"
-#undef PELKO_ENTRY
-};
-
-const Entry entries[] = {
-#define PELKO_ENTRY(name) name,
-#include "pelko_entries.inc"
-#undef PELKO_ENTRY
-};
+using fuzz::entries;
+using fuzz::entry_names;
 
 TEST(CoreFrame, EveryDeclaredEntryIsExportedByTheLibrary) {
   void* library = dlopen(PELKO_CORE_LIBRARY, RTLD_NOW | RTLD_LOCAL);
@@ -70,29 +61,11 @@ TEST(FuzzCorpus, EverySeedIsARequestTheNamedEntryAnswers) {
   EXPECT_GT(seeds, 0u);
 }
 
-// The public header groups the entries into families under a comment each; the fuzzer starts from
-// a real request of at least one entry in every family.
-TEST(FuzzCorpus, EveryEntryFamilyHasASeed) {
-  std::vector<std::vector<std::string>> families;
-  std::ifstream header(PELKO_CORE_HEADER);
-  const std::string entry_start = "PELKO_API char* ";
-  const std::string entry_end = "(const char* request);";
-  for (std::string line; std::getline(header, line);) {
-    if (line.starts_with("/*")) {
-      if (families.empty() || !families.back().empty()) families.emplace_back();
-    } else if (line.starts_with(entry_start) && line.ends_with(entry_end) && !families.empty()) {
-      families.back().push_back(line.substr(entry_start.size(), line.size() - entry_start.size() - entry_end.size()));
-    }
-  }
-  std::vector<std::string> listed;
-  for (const auto& family : families) listed.insert(listed.end(), family.begin(), family.end());
-  ASSERT_EQ(listed, std::vector<std::string>(std::begin(entry_names), std::end(entry_names)))
-      << "the families are read as the entry list is";
-  for (const auto& family : families) {
-    const bool seeded = std::any_of(family.begin(), family.end(), [](const std::string& entry) {
-      return std::filesystem::exists(std::filesystem::path(PELKO_FUZZ_CORPUS) / entry);
-    });
-    EXPECT_TRUE(seeded) << "no seed for the family of " << family.front();
+// The fuzzer starts from a request of every entry, so that none is left to inputs that fail to
+// parse; constant entries have the null request.
+TEST(FuzzCorpus, EveryEntryHasASeed) {
+  for (const char* entry : entry_names) {
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(PELKO_FUZZ_CORPUS) / entry)) << entry;
   }
 }
 

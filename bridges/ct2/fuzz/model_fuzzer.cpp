@@ -5,11 +5,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "model_config.h"
 #include "model_file.h"
@@ -17,13 +20,34 @@
 
 namespace {
 
-const std::string& ConfigFolder() {
-  static const std::string folder = [] {
-    char name[] = "/tmp/pelko_ct2_fuzzXXXXXX";
-    if (mkdtemp(name) == nullptr) std::abort();
-    return std::string(name);
-  }();
-  return folder;
+// A folder of the run's own under the temporary folder (TMPDIR), removed when the run ends (an
+// interrupted or crashed run leaves it).
+class ConfigFolder {
+ public:
+  ConfigFolder() {
+    std::string name = (std::filesystem::temp_directory_path() / "pelko_ct2_fuzzXXXXXX").string();
+    if (mkdtemp(name.data()) == nullptr) {
+      std::perror(("cannot make the folder " + name).c_str());
+      std::exit(1);
+    }
+    path_ = name;
+  }
+  ~ConfigFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  ConfigFolder(const ConfigFolder&) = delete;
+  ConfigFolder& operator=(const ConfigFolder&) = delete;
+
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+const std::string& config_folder() {
+  static const ConfigFolder folder;
+  return folder.path();
 }
 
 }  // namespace
@@ -35,9 +59,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     pelko::ct2::Transformer::load(model, 1e-5f);
   } catch (const std::exception&) {
   }
-  std::ofstream(ConfigFolder() + "/config.json", std::ios::binary | std::ios::trunc).write(bytes.data(), bytes.size());
+  std::ofstream(config_folder() + "/config.json", std::ios::binary | std::ios::trunc).write(bytes.data(), bytes.size());
   try {
-    pelko::ct2::read_config(ConfigFolder());
+    pelko::ct2::read_config(config_folder());
   } catch (const std::exception&) {
   }
   return 0;
