@@ -135,6 +135,7 @@ void DictationSession::ResolvePressMode(PressMode mode) {
   if (state_ == State::Idle || state_ == State::Finishing) return;
   if (pressMode_ != PressMode::Undecided || mode == PressMode::Undecided) return;
   pressMode_ = mode;
+  MirrorModes();
   Q_EMIT PressModeChanged(mode);
 }
 

@@ -107,6 +107,13 @@ class DictationSession : public QObject {
   bool IsDoublePress(std::int64_t time) const;
   bool AcceptsBareHold() const { return state_ == State::Idle || state_ == State::Finishing; }
   bool InsertsAsSecretary() const { return pressMode_ == PressMode::Secretary && static_cast<bool>(SecretaryFinish); }
+  // The secretary's finish of the current run and what to call when the run is dropped instead.
+  void AttachSecretary(std::function<QCoro::Task<void>(const QString&)> finish, std::function<void()> aborted);
+  // The current run's predicates (session audio, skipped parses, drafts, the secretary's step and
+  // releases) read a copy of the press mode, the secretary's finish and the live-draft wish; this
+  // refreshes it. Called when the mode settles and the finish attaches; the shell calls it when
+  // its live draft begins or ends.
+  void MirrorModes();
 
   // Opens the recogniser in the background at program start when the model is installed.
   void WarmUp();
@@ -235,7 +242,8 @@ class DictationSession : public QObject {
   RecognizerTask Opening(const QString& folder);
   QCoro::Task<void> Listen(CaptureTask task, std::int32_t generation);
   void StartRecording(std::shared_ptr<SampleCapture> capture);
-  void MirrorModes();
+  // The run's capture ended by a failure: the user and the log are told, the run goes on.
+  void CaptureLost(std::int32_t generation, const QString& message);
   void DiscardEarlyCapture();
   void WatchMicrophone(const std::shared_ptr<DictationRun>& run);
   void KeepRecognizer(std::shared_ptr<SherpaRecognizer> recognizer);
@@ -301,7 +309,7 @@ class DictationSession : public QObject {
   std::int64_t freshStartAtStop_ = -1;
   std::int64_t confirmedEndAtStop_ = 0;
 
-  // What the worker's predicates read of the UI thread's state, refreshed while recording.
+  // What the worker's predicates read of the UI thread's state; one per run.
   struct Modes {
     std::atomic<bool> Secretary{false};
     std::atomic<bool> InsertsAsSecretary{false};

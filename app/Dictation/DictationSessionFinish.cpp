@@ -197,7 +197,8 @@ void DictationSession::Stop(bool withTail) {
   stopFlag_->Mode = static_cast<std::int32_t>(pressMode_);
   stopFlag_->VoiceCommands = pressMode_ != PressMode::Secretary && !Review;
   Move(State::Finishing);
-  if (withTail && pressMode_ == PressMode::HoldToTalk) {
+  // A capture that is gone has no tail left to wait for.
+  if (withTail && pressMode_ == PressMode::HoldToTalk && !run->CaptureGone()) {
     Unawaited::Run(StopCaptureAfterTail(run, stopFlag_));
   } else {
     run->CloseCapture();

@@ -53,6 +53,8 @@ void DictationSession::Begin() {
   failureKind_ = QStringLiteral("");
   insertedCount_.exchange(0);
   Q_EMIT InsertedCountChanged(0);
+  // Each run's predicates read their own modes: a run still finishing keeps what it had.
+  modes_ = std::make_shared<Modes>();
   Move(State::WarmingUp);
 
   const auto open = with_.OpenCapture;
@@ -199,6 +201,13 @@ QCoro::Task<void> DictationSession::Listen(CaptureTask task, std::int32_t genera
   }
 }
 
+void DictationSession::AttachSecretary(std::function<QCoro::Task<void>(const QString&)> finish,
+                                       std::function<void()> aborted) {
+  SecretaryFinish = std::move(finish);
+  SecretaryAborted = std::move(aborted);
+  MirrorModes();
+}
+
 void DictationSession::MirrorModes() {
   modes_->Secretary = pressMode_ == PressMode::Secretary;
   modes_->InsertsAsSecretary = InsertsAsSecretary();
@@ -229,6 +238,11 @@ void DictationSession::StartRecording(std::shared_ptr<SampleCapture> capture) {
   options.SecretaryWanted = [modes] { return modes->InsertsAsSecretary.load(); };
   options.SamplesFed = FedTap;
   options.SamplesCaptured = CapturedTap;
+  options.CaptureFailed = [this, generation = generation_](std::exception_ptr failure) {
+    Post([self = QPointer<DictationSession>(this), generation, message = AppLog::Loggable(failure)] {
+      if (self) self->CaptureLost(generation, message);
+    });
+  };
   const auto run = std::make_shared<DictationRun>(std::move(options));
   WatchMicrophone(run);
   ++runsStarted_;
@@ -242,6 +256,12 @@ void DictationSession::StartRecording(std::shared_ptr<SampleCapture> capture) {
     return Work(run, flag, disposed, recognizer, usage, attenuate, commands, passes);
   });
   if (stopPending_) Stop(true);
+}
+
+void DictationSession::CaptureLost(std::int32_t generation, const QString& message) {
+  if (generation != generation_) return;
+  AppLog::Note(QStringLiteral("микрофон пропал посреди записи — доделываю услышанное: ") + message);
+  Q_EMIT HudMessage(QStringLiteral("subtitle.microphoneDisconnected"));
 }
 
 void DictationSession::WatchMicrophone(const std::shared_ptr<DictationRun>& run) {

@@ -64,8 +64,17 @@ void DictationRun::Receive(std::vector<float> chunk) {
 }
 
 void DictationRun::ReceiveFailure(std::exception_ptr failure) {
+  {
+    const std::lock_guard guard(queueLock_);
+    if (captureFailure_) return;
+    captureFailure_ = failure;
+  }
+  if (options_.CaptureFailed) options_.CaptureFailed(std::move(failure));
+}
+
+bool DictationRun::CaptureGone() {
   const std::lock_guard guard(queueLock_);
-  if (!captureFailure_) captureFailure_ = std::move(failure);
+  return captureFailure_ != nullptr;
 }
 
 void DictationRun::DrainLevels() {
@@ -139,13 +148,6 @@ bool DictationRun::Pump() {
     }
     if (window_->Accept(chunk->data(), static_cast<std::int32_t>(chunk->size()))) return true;
   }
-  std::exception_ptr failure;
-  {
-    const std::lock_guard guard(queueLock_);
-    failure = captureFailure_;
-  }
-  // Everything the capture delivered before it died has been fed; the run cannot hear more.
-  if (failure) std::rethrow_exception(failure);
   return false;
 }
 

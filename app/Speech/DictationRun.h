@@ -44,6 +44,9 @@ class DictationRun {
     // every chunk as it arrives.
     Chunk SamplesFed{};
     Chunk SamplesCaptured{};
+    // Called on the capture thread, once, with the failure of a capture that can deliver no more
+    // (the device went away). The run goes on: the window simply gets no more audio.
+    std::function<void(std::exception_ptr)> CaptureFailed{};
     // Where timing marks go (a label and a text); absent: the transcript timeline.
     std::function<void(const QString&, const QString&)> Mark{};
   };
@@ -54,8 +57,7 @@ class DictationRun {
   DictationRun& operator=(const DictationRun&) = delete;
 
   void Start();
-  // Feeds the queued audio to the window; true when the window's text changed. A capture that
-  // died ends the run with its failure once everything it delivered was fed.
+  // Feeds the queued audio to the window; true when the window's text changed.
   bool Pump();
   void DrainForStop();
   void CloseCapture();
@@ -69,6 +71,8 @@ class DictationRun {
   // Samples the capture delivered so far, and chunks waiting for the window.
   std::int64_t Received() const { return received_.load(); }
   std::size_t Queued();
+  // The capture ended by a failure: no more audio comes.
+  bool CaptureGone();
 
   SlidingWindow& Window() { return *window_; }
   DictationMicrophoneMonitor& Monitor() { return monitor_; }

@@ -49,6 +49,7 @@ void DictationFeedback::Attach(DictationSession& session) {
   session.UsageModelName = [this](const QString&) { return hooks_.ModelLabel(); };
   // Subtitles and meetings read the draft too.
   session.LiveDraftWish = [this] { return liveDraft_.Running() || hooks_.OtherRunShowing(); };
+  liveDraftChanged_ = [&session] { session.MirrorModes(); };
 }
 
 void DictationFeedback::ShowState(State state) {
@@ -311,6 +312,7 @@ void DictationFeedback::Remember(const QString& text) {
 void DictationFeedback::PumpLiveDraft() {
   if (hooks_.SessionState() != State::Recording) return;
   const CoreBridge::PressMode mode = hooks_.PressMode();
+  const bool wasRunning = liveDraft_.Running();
   // The presentation and the target hold from the moment the press became a hold or a toggle.
   if (!draftBegun_ && mode != CoreBridge::PressMode::Undecided) {
     draftBegun_ = true;
@@ -323,6 +325,7 @@ void DictationFeedback::PumpLiveDraft() {
     lastWatch_ = tick;
     liveDraft_.Watch(hooks_.ForegroundProcess(), DictationLiveDraft::LiveTextEnabled(SettingsOrDefaults()));
   }
+  LiveDraftMayHaveChanged(wasRunning);
   const double t = hooks_.SpeechClock();
   const auto now = static_cast<std::int64_t>(t);
   const DictationLiveDraft::Shown taken =
@@ -336,10 +339,16 @@ void DictationFeedback::PumpLiveDraft() {
 }
 
 void DictationFeedback::EndLiveDraft(const QString& reason) {
+  const bool wasRunning = liveDraft_.Running();
   liveDraft_.End(reason);
+  LiveDraftMayHaveChanged(wasRunning);
   lastWatch_.reset();
   reveal_.Offer(std::nullopt, 0, false);
   ShowLiveDraft(reveal_.Current(0).Line);
+}
+
+void DictationFeedback::LiveDraftMayHaveChanged(bool wasRunning) {
+  if (liveDraft_.Running() != wasRunning && liveDraftChanged_) liveDraftChanged_();
 }
 
 void DictationFeedback::ShowLiveDraft(const std::optional<DraftLine>& line) {

@@ -208,6 +208,9 @@ class DictationFeedback : public QObject {
   void ApplySessionAppearance();
   HudAppearance AppearanceInForce() const;
   void ShowLiveDraft(const std::optional<DraftLine>& line);
+  // Tells the session when the live draft began or ended since `wasRunning`: its run's predicates
+  // follow the live-draft wish.
+  void LiveDraftMayHaveChanged(bool wasRunning);
   void TrackPressMode();
   QString SettingsOrDefaults() const;
   void WriteHistory(const DictationHistoryEntry& entry);
@@ -229,6 +232,7 @@ class DictationFeedback : public QObject {
   QString lastHistoryId_;
   std::int64_t lastOtherTextLength_ = 0;
   DictationLiveDraft liveDraft_;
+  std::function<void()> liveDraftChanged_;
   DraftReveal reveal_;
   bool draftBegun_ = false;
   std::optional<std::int64_t> lastWatch_;

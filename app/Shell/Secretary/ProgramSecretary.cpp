@@ -31,8 +31,7 @@ void DictationSessionSecretary::BeginUntranslated() {
 }
 
 void DictationSessionSecretary::AttachSecretary(Finish finish, std::function<void()> aborted) {
-  session_.SecretaryFinish = std::move(finish);
-  session_.SecretaryAborted = std::move(aborted);
+  session_.AttachSecretary(std::move(finish), std::move(aborted));
 }
 
 std::shared_ptr<UsageSession> DictationSessionSecretary::Usage() const { return session_.CurrentContext().Usage; }

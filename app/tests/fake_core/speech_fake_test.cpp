@@ -230,14 +230,23 @@ class ScriptedCapture : public SampleCapture {
   int stops = 0;
 };
 
-TEST_F(ScriptedWindow, ThePumpCatchesUpAndADyingCaptureEndsTheRun) {
+TEST_F(ScriptedWindow, ThePumpCatchesUpAndADyingCaptureLeavesTheRunWaiting) {
   auto capture = std::make_shared<ScriptedCapture>();
+  std::vector<std::string> failures;
   DictationRun run({.Capture = capture,
                     .Parse = [this](const std::vector<float>&) {
                       ++parses;
                       return heard;
                     },
                     .Substitute = [](const QString& text) { return text + u"!"_s; },
+                    .CaptureFailed =
+                        [&failures](std::exception_ptr failure) {
+                          try {
+                            std::rethrow_exception(failure);
+                          } catch (const std::exception& error) {
+                            failures.emplace_back(error.what());
+                          }
+                        },
                     .Mark = options.Mark});
   run.Start();
   run.Start();
@@ -253,8 +262,13 @@ TEST_F(ScriptedWindow, ThePumpCatchesUpAndADyingCaptureEndsTheRun) {
   EXPECT_EQ(FakeLastRequest("pelko_without_foreign_signatures"), R"({"text":"x!"})");
 
   capture->deliver(std::vector<float>(1600, 0.1f));
+  EXPECT_FALSE(run.CaptureGone());
   capture->fail(std::make_exception_ptr(std::runtime_error("device gone")));
-  EXPECT_THROW(while (run.Pump()) {}, std::runtime_error);
+  capture->fail(std::make_exception_ptr(std::runtime_error("gone again")));
+  EXPECT_NO_THROW(while (run.Pump()) {});
+  EXPECT_FALSE(run.Pump()) << "the run waits for audio that no longer comes";
+  EXPECT_TRUE(run.CaptureGone());
+  EXPECT_EQ(failures, std::vector<std::string>{"device gone"}) << "told once, with the first failure";
   EXPECT_EQ(run.TakeSessionAudio().first.size(), 40u * 16000u + 1600u) << "what came before the failure is kept";
   run.CloseCapture();
   run.CloseCapture();

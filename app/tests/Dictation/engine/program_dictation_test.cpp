@@ -15,11 +15,15 @@
 #include "Foundation/AppFolders.h"
 #include "Foundation/AppLog.h"
 #include "Foundation/Stores/AutoKeyboardStore.h"
+#include "Foundation/Stores/DictationSettingsStore.h"
 #include "Foundation/Stores/RecognitionThreadsStore.h"
 #include "Foundation/Stores/ReportConsentStore.h"
 #include "Foundation/Stores/TranscriptStore.h"
 #include "Foundation/Stores/TranslationStyleStore.h"
+#include "Hud/DictationHudView.h"
+#include "Hud/DictationHudWindow.h"
 #include "Hud/HudLanguageChips.h"
+#include "Onboarding/OnboardingStore.h"
 #include "Shell/AppShell.h"
 #include "Entry/Program.h"
 #include "Shell/Dictation/ProgramDictation.h"
@@ -179,6 +183,114 @@ TEST_F(ProgramDictationTest, ADictationAfterARepairEndsItsUndo) {
   EXPECT_EQ(driver.FieldText(blind), dictated + u"hello ");
   features.Services->DisposeTranslatorAndKeyboard();
   shell.reset();
+}
+
+// A microphone unplugged mid-phrase: what it heard before is finished and typed in as a released
+// hold is, and the HUD tells what happened.
+TEST_F(ProgramDictationTest, AMicrophoneRemovedMidPhraseLeavesWhatItHeardInTheField) {
+  std::unique_ptr<AppShell> shell;
+  const ShellFeatures features = Program::Features({}, shell);
+  auto dictation = std::static_pointer_cast<ProgramDictation>(features.Dictation);
+  shell = std::make_unique<AppShell>(features);
+  features.Windows->MakeHud();
+  DictationSession& session = dictation->Session();
+  const auto status = [&] {
+    DictationHudWindow* hud = features.Looks.Hud();
+    return hud ? hud->View().Element(u"Status"_s)->property("text").toString() : QString();
+  };
+
+  driver.Speak(microphone, ReadWav(QStringLiteral(PELKO_DICTATION_AUDIO)));
+  QElapsedTimer held;
+  held.start();
+  session.Press(false, u"hotkey"_s, 1'000'000);
+  ASSERT_TRUE(EventsUntil([&] { return !session.Confirmed().trimmed().isEmpty(); })) << Log().toStdString();
+  driver.RemoveEndpoint(microphone);
+  const QString gone = AppShell::InterfaceStrings().get_Item(u"subtitle.microphoneDisconnected"_s);
+  ASSERT_TRUE(EventsUntil([&] { return status() == gone; })) << status().toStdString();
+  EXPECT_EQ(session.CurrentState(), State::Recording) << "the run waits for the release";
+  EXPECT_TRUE(Log().contains(u"микрофон пропал посреди записи"_s)) << Log().toStdString();
+
+  session.Release(1'000'000 + held.elapsed());
+  ASSERT_TRUE(EventsUntil([&] { return session.CurrentState() == State::Idle && session.InsertedCount() == 1; }))
+      << Log().toStdString();
+  EXPECT_EQ(dictation->Failure(), QString());
+  const QString typed = QString::fromStdU16String(driver.FieldText(field));
+  EXPECT_FALSE(typed.trimmed().isEmpty());
+  EXPECT_EQ(typed, session.LastInserted());
+  shell.reset();
+}
+
+// Presses of the plain dictation's key (Ctrl+Alt+D) on a started program whose model is warm: the
+// run records before the press has settled into a tap or a hold.
+class ProgramPressRoadTest : public ProgramDictationTest {
+ protected:
+  void SetUp() override {
+    ProgramDictationTest::SetUp();
+    OnboardingStore().Save(OnboardingStore::kFinished);
+    features = Program::Features({}, shell);
+    dictation = std::static_pointer_cast<ProgramDictation>(features.Dictation);
+    shell = std::make_unique<AppShell>(features);
+    shell->Start();
+    ASSERT_TRUE(EventsUntil([&] { return Log().contains(u"модель прогрета заранее"_s); })) << Log().toStdString();
+  }
+  void TearDown() override {
+    features.Services->DisposeTranslatorAndKeyboard();
+    QThreadPool::globalInstance()->waitForDone();
+    shell.reset();
+    features = {};
+    dictation.reset();
+    OnboardingStore().Reset();
+    QFile::remove(AppFolders::InRoot(u"dictation-settings.json"_s));
+    ProgramDictationTest::TearDown();
+  }
+
+  // Holds the key down until the run records, still undecided.
+  void PressKey() {
+    driver.Speak(microphone, ReadWav(QStringLiteral(PELKO_DICTATION_AUDIO)));
+    for (const UINT key : {VK_LCONTROL, VK_LMENU, UINT('D')}) driver.Press(key);
+    ASSERT_TRUE(EventsUntil([&] { return Session().CurrentState() == State::Recording; })) << Log().toStdString();
+    ASSERT_EQ(Session().CurrentPressMode(), DictationSession::PressMode::Undecided);
+  }
+  void ReleaseKey() {
+    for (const UINT key : {UINT('D'), VK_LMENU, VK_LCONTROL}) driver.Release(key);
+  }
+  DictationSession& Session() { return dictation->Session(); }
+  QString HudText(const QString& element) const {
+    DictationHudWindow* hud = features.Looks.Hud();
+    return hud ? hud->View().Element(element)->property("text").toString() : QString();
+  }
+  QString FieldText() { return QString::fromStdU16String(driver.FieldText(field)); }
+
+  std::unique_ptr<AppShell> shell;
+  ShellFeatures features;
+  std::shared_ptr<ProgramDictation> dictation;
+};
+
+TEST_F(ProgramPressRoadTest, ATapsSecretaryRunInsertsAPieceAtAPauseBeforeTheStop) {
+  ASSERT_NO_FATAL_FAILURE(PressKey());
+  ReleaseKey();
+  ASSERT_TRUE(EventsUntil([&] { return Session().CurrentPressMode() == DictationSession::PressMode::Secretary; }));
+  ASSERT_TRUE(EventsUntil([&] { return !FieldText().trimmed().isEmpty(); })) << Log().toStdString();
+  EXPECT_EQ(Session().CurrentState(), State::Recording) << "the piece went in while the run records";
+
+  driver.Chord({VK_LCONTROL, VK_LMENU, 'D'});  // the second press stops it
+  ASSERT_TRUE(EventsUntil([&] { return Session().CurrentState() == State::Idle; })) << Log().toStdString();
+  EXPECT_EQ(dictation->Failure(), QString());
+  // Words went in at pauses, ahead of the window's confirmation.
+  EXPECT_TRUE(Log().contains(u"секретарь: по паузе отдано "_s)) << Log().toStdString();
+}
+
+TEST_F(ProgramPressRoadTest, WithLiveTextOnAHoldShowsDrafts) {
+  DictationSettingsStore().Save(uR"({"hudDraftPresentation":"line","liveText":true})"_s);
+  ASSERT_NO_FATAL_FAILURE(PressKey());
+  ASSERT_TRUE(EventsUntil([&] { return Session().CurrentPressMode() == DictationSession::PressMode::HoldToTalk; }));
+  ASSERT_TRUE(EventsUntil([&] { return !(HudText(u"DraftConfirmed"_s) + HudText(u"DraftTail"_s)).trimmed().isEmpty(); }))
+      << Log().toStdString();
+  EXPECT_EQ(Session().CurrentState(), State::Recording);
+  ReleaseKey();
+  ASSERT_TRUE(EventsUntil([&] { return Session().CurrentState() == State::Idle && Session().InsertedCount() == 1; }))
+      << Log().toStdString();
+  EXPECT_FALSE(FieldText().trimmed().isEmpty());
 }
 
 // A dictation held on the translated dictation key, with "de" as the stored target.

@@ -213,10 +213,11 @@ TEST(DictationRunEndToEnd, AnUncutDictationIsTheWholePassText) {
   EXPECT_EQ(text, *view.UncutText);
 }
 
-TEST(DictationRunEndToEnd, ACaptureThatDiesEndsTheRunWithItsFailure) {
+TEST(DictationRunEndToEnd, ACaptureThatDiesLeavesWhatWasHeardToFinish) {
   const auto audio = ReadWav(QStringLiteral(PELKO_DICTATION_AUDIO));
   Dictation dictation(std::vector<float>(audio.begin(), audio.begin() + 2 * 16000), true);
-  EXPECT_THROW(dictation.Run(), std::runtime_error);
+  EXPECT_FALSE(dictation.Run().isEmpty());
+  EXPECT_TRUE(dictation.run.CaptureGone());
   EXPECT_EQ(dictation.run.TakeSessionAudio().first.size(), 2u * 16000u);
 }
 
