@@ -440,7 +440,7 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
   StartupProblemsFeature::WireInto(
       features, !arguments.isEmpty(), [&shell]() -> const ShellHotkeys* { return shell ? &shell->Combos() : nullptr; },
       [&shell](const StartupSettingsPlace& place) {
-        if (shell) shell->OpenSettingsSection(place.Section);
+        if (shell) shell->OpenSettingsSection(place.Section, place.Tab);
       });
   ShellAccount::Wiring accounting;
   accounting.Texts = &AppShell::InterfaceStrings;

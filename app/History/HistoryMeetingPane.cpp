@@ -5,7 +5,6 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QLocale>
-#include <QtCore/QUrlQuery>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 
@@ -20,7 +19,6 @@
 #include "Foundation/SystemFailureException.h"
 #include "History/HistoryJson.h"
 #include "History/HistoryWindow.h"
-#include "History/SummaryMarkdownShown.h"
 #include "MeetingWindows/SpeakersWindow.h"
 #include "MeetingWindows/MeetingSpeakerLabel.h"
 #include "Speech/MeetingAudioEncoding.h"
@@ -251,10 +249,6 @@ QCoro::Task<void> HistoryWindow::OpenAudioAsync(QString path) {
   Set("rateEnabled", player_.UsesEngine());
   const auto rate = std::find(Rates().begin(), Rates().end(), player_.UsesEngine() ? MeetingAudioPlayer::Rate : 1.0);
   Set("rateIndex", rate == Rates().end() ? 1 : static_cast<int>(rate - Rates().begin()));
-  if (pendingSeek_) {
-    SeekTo(*pendingSeek_);
-    pendingSeek_.reset();
-  }
   PaintClock();
   if (!clock_) {
     clock_ = std::make_unique<QTimer>();
@@ -588,16 +582,3 @@ QCoro::Task<void> HistoryWindow::OnClearAll() {
   Fill();
 }
 
-void HistoryWindow::OpenLink(const QString& link) {
-  if (!SummaryMarkdownShown::Followed(link)) return;
-  const QUrl url(link);
-  if (url.scheme() == QStringLiteral("https")) {
-    if (openAddress_) openAddress_(url.toString(QUrl::FullyEncoded));
-    return;
-  }
-  const QString id = url.host();
-  bool number = false;
-  const double at = QUrlQuery(url).queryItemValue(QStringLiteral("t")).toDouble(&number);
-  if (number && std::isfinite(at)) pendingSeek_ = at;
-  OpenMeeting(id, meetings_.AudioPath(id).isEmpty() ? QStringLiteral("raw") : QStringLiteral("audio"));
-}

@@ -23,19 +23,14 @@ namespace {
 
 QString SummaryEscaped(const QString& text) { return text.toHtmlEscaped(); }
 
-// A shown line as styled text: names in bold, links under their labels; everything else escaped,
-// so no mark of the summary's own reaches the view.
+// A shown line as rich text: its readable text escaped, so no mark of the summary's own reaches
+// the view, with the speaker names in semibold.
 QString SummaryStyled(const QString& prefix, const QString& line, const QStringList& names) {
   QString styled = SummaryEscaped(prefix);
-  for (const SummaryMarkdownShown::Run& run : SummaryMarkdownShown::Runs(line)) {
-    if (!run.Link.isEmpty()) {
-      styled += QStringLiteral("<a href=\"") + SummaryEscaped(run.Link) + QStringLiteral("\">") + SummaryEscaped(run.Text) +
-                QStringLiteral("</a>");
-      continue;
-    }
-    for (const SummaryNameSpans::Piece& piece : SummaryNameSpans::Pieces(run.Text, names)) {
-      styled += piece.IsName ? QStringLiteral("<b>") + SummaryEscaped(piece.Text) + QStringLiteral("</b>") : SummaryEscaped(piece.Text);
-    }
+  for (const SummaryNameSpans::Piece& piece : SummaryNameSpans::Pieces(SummaryMarkdownShown::Readable(line), names)) {
+    styled += piece.IsName ? QStringLiteral("<span style=\"font-weight:600\">") + SummaryEscaped(piece.Text) +
+                                 QStringLiteral("</span>")
+                           : SummaryEscaped(piece.Text);
   }
   return styled;
 }

@@ -115,7 +115,6 @@ Rectangle {
     signal summaryLanguageChosen(int index)
     signal summaryActionClicked(string action)
     signal paragraphStyleChosen(int index)
-    signal linkActivated(string link)
     signal playPauseClicked()
     signal seekMoved(real value)
     signal rateChosen(int index)
@@ -574,12 +573,17 @@ Rectangle {
                                 visible: root.sourceVisible
                                 width: parent.width
                                 spacing: 4
+                                // The toolbar's controls take no focus: the source keeps its
+                                // selection, which they act on.
                                 ComboBox {
                                     objectName: "ParagraphStyle"
                                     width: 150
                                     font.pixelSize: 12
+                                    focusPolicy: Qt.NoFocus
                                     model: root.paragraphStyles
                                     Accessible.name: root.paragraphStyleTip
+                                    Controls.ToolTip.text: root.paragraphStyleTip
+                                    Controls.ToolTip.visible: hovered
                                     onActivated: (index) => root.paragraphStyleChosen(index)
                                 }
                                 Repeater {
@@ -589,6 +593,7 @@ Rectangle {
                                         objectName: "Toolbar_" + modelData.action
                                         text: modelData.label
                                         font.pixelSize: 12
+                                        focusPolicy: Qt.NoFocus
                                         Accessible.name: modelData.tip
                                         Controls.ToolTip.text: modelData.tip
                                         Controls.ToolTip.visible: hovered
@@ -602,6 +607,8 @@ Rectangle {
                                 width: parent.width
                                 wrapMode: TextEdit.Wrap
                                 textFormat: TextEdit.PlainText
+                                // Kept while the paragraph style's list is open.
+                                persistentSelection: true
                                 font.pixelSize: root.fontSize
                                 color: Look.brushes.ItemBrush
                                 background: Rectangle {
@@ -624,16 +631,12 @@ Rectangle {
                                     topPadding: kind === "title" ? 8 : 0
                                     bottomPadding: kind === "title" ? 4 : kind === "paragraph" ? 8 : 4
                                     text: modelData.text
-                                    textFormat: Text.StyledText
+                                    // The window escapes the text and marks only the speaker names.
+                                    textFormat: Text.RichText
                                     wrapMode: Text.Wrap
                                     font.pixelSize: kind === "title" ? 12 : root.fontSize
                                     font.weight: kind === "title" ? 600 : Font.Normal
                                     color: kind === "title" ? Look.brushes.VersionBrush : Look.brushes.HeadingBrush
-                                    linkColor: Look.brushes.PanelBorderBrush
-                                    onLinkActivated: (link) => root.linkActivated(link)
-                                    HoverHandler {
-                                        cursorShape: parent.hoveredLink !== "" ? Qt.PointingHandCursor : Qt.ArrowCursor
-                                    }
                                 }
                             }
                         }

@@ -127,7 +127,6 @@ void HistoryWindow::Wire() {
   link(SIGNAL(summaryLanguageChosen(int)), SLOT(ChooseSummaryLanguage(int)));
   link(SIGNAL(summaryActionClicked(QString)), SLOT(SummaryAction(QString)));
   link(SIGNAL(paragraphStyleChosen(int)), SLOT(ChooseParagraphStyle(int)));
-  link(SIGNAL(linkActivated(QString)), SLOT(OpenLink(QString)));
   link(SIGNAL(playPauseClicked()), SLOT(TogglePlayback()));
   link(SIGNAL(seekMoved(double)), SLOT(SeekTo(double)));
   link(SIGNAL(rateChosen(int)), SLOT(ChooseRate(int)));

@@ -46,8 +46,6 @@ class HistoryWindow : public QObject {
     QString Pattern;
   };
   using SavePathChooser = std::function<QCoro::Task<QString>(QString title, QString suggested, std::vector<FileKind> kinds)>;
-  // Opens an https address in the user's browser.
-  using AddressOpener = std::function<void(const QString& address)>;
 
   static constexpr int DefaultWidth = 760;
   static constexpr int DefaultHeight = 560;
@@ -106,7 +104,6 @@ class HistoryWindow : public QObject {
   MeetingAudioPlayer& Player() { return player_; }
 
   void SetSavePathChooser(SavePathChooser chooser) { choosePath_ = std::move(chooser); }
-  void SetAddressOpener(AddressOpener opener) { openAddress_ = std::move(opener); }
   // The questions the pane asks (delete, regenerate); answered by the confirm dialog unless set.
   using Question = std::function<QCoro::Task<bool>(QString title, QString message, QString confirm)>;
   void SetQuestion(Question question) { ask_ = std::move(question); }
@@ -128,8 +125,6 @@ class HistoryWindow : public QObject {
   void SeekTo(double seconds);
   void ChooseRate(int index);
   void PressLine(int index);
-  // A link the user clicked in a summary: the program's meeting links and https addresses only.
-  void OpenLink(const QString& link);
   void ChooseSummaryLanguage(int index);
   void ChooseParagraphStyle(int index);
   void PressChip(const QString& kind);
@@ -249,7 +244,6 @@ class HistoryWindow : public QObject {
   int highlighted_ = -1;
   QStringList speakerNames_;
   QString summaryPlainText_;
-  std::optional<double> pendingSeek_;
 
   QString summaryLanguage_;
   bool editing_ = false;
@@ -262,7 +256,6 @@ class HistoryWindow : public QObject {
   std::optional<nlohmann::json> controlsRecord_;
 
   SavePathChooser choosePath_;
-  AddressOpener openAddress_;
   Question ask_;
   LinkAddressAsker askAddress_;
   bool closed_ = false;

@@ -123,7 +123,8 @@ QString HudAppearanceEdit::Apply(const QString& settingsText, const QString& key
   if (settings.is_null()) settings = Json::object();
   if (!settings.is_object()) throw std::invalid_argument("настройки диктовки должны быть объектом");
   settings[key.toStdString()] = value;
-  if (!KeepsGeometry(key)) settings["hudWidth"] = 0;
+  // The dragged width's own write keeps it; an edit of a key that changes the geometry drops it.
+  if (key != QLatin1String("hudWidth") && !KeepsGeometry(key)) settings["hudWidth"] = 0;
   return CoreBridge::DictationSettingsClamp(QString::fromStdString(settings.dump()));
 }
 

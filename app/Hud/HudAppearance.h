@@ -48,7 +48,7 @@ struct HudAppearanceSession {
 // Writes one appearance edit into the settings text, clamped to the core's ranges.
 struct HudAppearanceEdit {
   // The settings must be a JSON object or null; any other text throws. An edit of a key that changes
-  // the HUD's geometry also resets the dragged "hudWidth" to 0.
+  // the HUD's geometry also resets the dragged "hudWidth" to 0; a write of "hudWidth" itself keeps it.
   static QString Apply(const QString& settingsText, const QString& key, const nlohmann::json& value);
   // "#" and six hexadecimal digits, either case.
   static bool IsColor(const QString& text);

@@ -14,7 +14,7 @@
 #include "Foundation/SystemFailureException.h"
 #include "Foundation/Stores/AccountStore.h"
 #include "Look/QmlSurfaces.h"
-#include "Onboarding/LaunchAtLoginControl.h"
+#include "Settings/LaunchAtLoginControl.h"
 #include "Onboarding/LogoGeometry.h"
 #include "Onboarding/OnboardingPages.h"
 #include "Onboarding/OnboardingScreens.h"

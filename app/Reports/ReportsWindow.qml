@@ -579,7 +579,12 @@ Rectangle {
                                 border.color: Look.brushes.SeparatorBrush
                             }
                             text: surface.replyText
-                            onTextChanged: if (text !== surface.replyText) surface.replyEdited(text)
+                            // Written back at once, so that the window's reset of the reply
+                            // (after a send, on another report) always reaches the box.
+                            onTextChanged: if (text !== surface.replyText) {
+                                surface.replyText = text
+                                surface.replyEdited(text)
+                            }
                         }
                         ScreenshotPicker {
                             objectName: "ReplyPicker"

@@ -2,6 +2,7 @@
 // two consents.
 #include "Foundation/AppLog.h"
 #include "Foundation/CoreBridge/Interface.h"
+#include "Settings/LaunchAtLoginControl.h"
 #include "Settings/SettingsBlocks.h"
 #include "Settings/SettingsWindow.h"
 #include "Web/UsageCounters.h"
@@ -50,11 +51,11 @@ QVariantMap SettingsWindow::LanguageChoice() {
 QVariantMap SettingsWindow::LaunchAtLoginCard() {
   using namespace SettingsBlocks;
   const QString name = Text("settings.general.launchAtLogin");
-  // A store installation owns start at login; a plain copy beside it leaves the switch alone.
-  const bool managedByStore = !PackageIdentity::IsPackaged() && PackageIdentity::StoreInstallationPresent();
+  const bool managedByStore = LaunchAtLoginControl::ManagedByStore();
   const QString footnote = managedByStore ? Text("windows.launchAtLogin.managedByStore") : std::exchange(launchFailure_, {});
+  // The page is drawn again with the state in force and, after a failed change, the note.
   const QString flip = Act([this](const QVariant& on) {
-    if (!LaunchAtLogin::Set(on.toBool()) || LaunchAtLogin::IsOn() != on.toBool()) {
+    if (LaunchAtLoginControl::Change(on.toBool(), &LaunchAtLogin::Set).has_value()) {
       launchFailure_ = Text("windows.launchAtLogin.changeFailed");
     }
     Show(QStringLiteral("general"));

@@ -100,7 +100,8 @@ class AppShell : public QObject {
   // The settings window: opened on the stored section, or brought forward when open; nothing while
   // the program has no settings window.
   void OpenSettings();
-  void OpenSettingsSection(const QString& section);
+  // With a tab, the window's remembered tab of the section is set first.
+  void OpenSettingsSection(const QString& section, const std::optional<QString>& tab = std::nullopt);
   ShellSettingsWindow* SettingsWindow() const { return settings_.get(); }
   // A number of the dictation settings the shell saved itself reaches an open settings window.
   void DictationFieldChangedOutside(const QString& key, double value) {

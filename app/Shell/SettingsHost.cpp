@@ -29,9 +29,14 @@ void AppShell::OpenSettings() {
   settings_->ShowWindow();
 }
 
-void AppShell::OpenSettingsSection(const QString& section) {
+void AppShell::OpenSettingsSection(const QString& section, const std::optional<QString>& tab) {
   OpenSettings();
-  if (settings_) settings_->Show(section);
+  if (!settings_) return;
+  if (tab) {
+    settings_->ShowTab(section, *tab);
+  } else {
+    settings_->Show(section);
+  }
 }
 
 void AppShell::WireSettings(ShellSettingsWindow& window) {

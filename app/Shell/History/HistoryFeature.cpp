@@ -6,7 +6,6 @@
 #include "Foundation/AppLog.h"
 #include "Foundation/CoreRefusedException.h"
 #include "Shell/AppShell.h"
-#include "Web/GoogleAccountFlow.h"
 
 HistoryFeature::HistoryFeature(SummaryRequest summaryAsked) : summaryAsked_(std::move(summaryAsked)) {}
 
@@ -37,7 +36,6 @@ void HistoryFeature::Open(const QString& meetingId, const QString& tab) {
   }
   HistoryWindow* window = window_.data();
   window->SetSavePathChooser(SaveDialog());
-  window->SetAddressOpener(&HistoryFeature::OpenInBrowser);
   connect(window, &HistoryWindow::Copied, this, [](bool taken) {
     AppLog::Note(taken ? QStringLiteral("история: скопировано") : QStringLiteral("история: буфер занят"));
   });
@@ -77,10 +75,6 @@ HistoryWindow::SavePathChooser HistoryFeature::SaveDialog() {
     for (const HistoryWindow::FileKind& kind : kinds) filters.append(kind.Label + QStringLiteral(" (") + kind.Pattern + QLatin1Char(')'));
     co_return QFileDialog::getSaveFileName(nullptr, title, suggested, filters.join(QStringLiteral(";;")));
   };
-}
-
-void HistoryFeature::OpenInBrowser(const QString& address) {
-  if (!GoogleAccountFlow::OpenBrowser(QUrl(address))) AppLog::Note(QStringLiteral("история: ссылка не открылась"));
 }
 
 HistoryWindows::HistoryWindows(std::shared_ptr<ShellWindows> inner, std::shared_ptr<HistoryFeature> feature)

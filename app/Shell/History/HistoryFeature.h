@@ -32,9 +32,8 @@ class HistoryFeature : public QObject {
   // A meeting's summary was stored or failed: the window shows it again when it shows that meeting.
   void MeetingSummarized(const QString& meetingId);
 
-  // Where the program's window saves exports and opens https addresses.
+  // Where the program's window saves exports.
   static HistoryWindow::SavePathChooser SaveDialog();
-  static void OpenInBrowser(const QString& address);
 
  private:
   SummaryRequest summaryAsked_;

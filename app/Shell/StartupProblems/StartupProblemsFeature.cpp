@@ -6,6 +6,7 @@
 #include "Foundation/Stores/AutoKeyboardStore.h"
 #include "Foundation/Stores/HoverSettingsStore.h"
 #include "Foundation/Stores/StartupProblemsStore.h"
+#include "Look/LookBrushes.h"
 #include "Settings/SettingsCombos.h"
 #include "Shell/AppShell.h"
 #include "Shell/ShellHotkeys.h"
@@ -131,7 +132,7 @@ std::shared_ptr<StartupProblemsFeature> StartupProblemsFeature::WireInto(
       [permissions](SystemPermission permission) { return Request(permissions, permission); },
       std::move(openSettings),
       &AppShell::InterfaceStrings,
-      {},
+      &LookBrushes::Solid,
   };
   auto feature = std::make_shared<StartupProblemsFeature>(std::move(hooks), std::make_shared<StartupProblemsStore>(),
                                                           startedWithArguments);

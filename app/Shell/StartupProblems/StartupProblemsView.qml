@@ -160,6 +160,8 @@ Item {
                                 objectName: "OpenSettings" + card.index
                                 text: card.modelData.action
                                 enabled: root.canOpenSettings
+                                // Set off from the card in the window's own colour.
+                                palette.button: root.brushes.ContentBrush ?? "#808080"
                                 palette.buttonText: root.brushes.ItemBrush ?? "#808080"
                                 onClicked: root.openSettingsClicked(card.index)
                             }
@@ -181,6 +183,8 @@ Item {
                 checked: root.suppressChecked
                 enabled: root.suppressEnabled
                 palette.windowText: root.brushes.ItemBrush ?? "#808080"
+                palette.base: root.brushes.CardBrush ?? "#808080"
+                palette.text: root.brushes.ItemBrush ?? "#808080"
                 onClicked: root.suppressClicked(checked)
             }
             Button {
@@ -194,6 +198,7 @@ Item {
             Button {
                 objectName: "Close"
                 text: root.closeText
+                palette.button: root.brushes.CardBrush ?? "#808080"
                 palette.buttonText: root.brushes.ItemBrush ?? "#808080"
                 onClicked: root.closeClicked()
             }

@@ -4,6 +4,9 @@
 #include "History/history_fixture.h"
 
 #include <QtGui/QGuiApplication>
+#include <QtGui/QMouseEvent>
+#include <QtQml/QQmlContext>
+#include <QtQml/QQmlProperty>
 
 #include "Foundation/CoreBridge/Credits.h"
 #include "Foundation/Stores/ShownOnceStore.h"
@@ -219,60 +222,42 @@ TEST_F(MeetingPane, AudioIsSavedInAKnownFormOnlyAndNeverOverItsOwnFile) {
   EXPECT_TRUE(QFile::exists(source));
 }
 
-TEST(SummaryMarkdownShownRuns, LinksStayLinksOnlyForMeetingsAndHttps) {
-  using Run = SummaryMarkdownShown::Run;
-  struct Case {
+TEST(SummaryMarkdownShownReadable, BoldMarksGoAndMeetingLinksShowTheirLabels) {
+  const struct {
     const char* name;
     QString line;
     QString readable;
-    std::vector<Run> runs;
-  };
-  const std::vector<Case> cases{
-      {"bold marks go", u"**Anna** decides"_s, u"Anna decides"_s, {{u"Anna decides"_s, {}}}},
-      {"a meeting link shows its label", u"see [00:05](pelkovox-meeting://M/line/L?t=5.0) now"_s, u"see 00:05 now"_s,
-       {{u"see "_s, {}}, {u"00:05"_s, u"pelkovox-meeting://M/line/L?t=5.0"_s}, {u" now"_s, {}}}},
+  } cases[] = {
+      {"bold marks go", u"**Anna** decides"_s, u"Anna decides"_s},
+      {"a meeting link shows its label", u"see [00:05](pelkovox-meeting://M/line/L?t=5.0) now"_s, u"see 00:05 now"_s},
+      {"two meeting links", u"[a](pelkovox-meeting://M?t=1) and [b](pelkovox-meeting://M?t=2)"_s, u"a and b"_s},
       {"a meeting link without its opening stays as written", u"00:05](pelkovox-meeting://M) x"_s,
-       u"00:05](pelkovox-meeting://M) x"_s, {{u"00:05](pelkovox-meeting://M) x"_s, {}}}},
-      {"an https link shows its label", u"[wiki](https://example.org/a)"_s, u"[wiki](https://example.org/a)"_s,
-       {{u"wiki"_s, u"https://example.org/a"_s}}},
-      {"other links stay text", u"[x](javascript:alert(1)) [y](http://example.org)"_s,
-       u"[x](javascript:alert(1)) [y](http://example.org)"_s, {{u"[x](javascript:alert(1)) [y](http://example.org)"_s, {}}}},
+       u"00:05](pelkovox-meeting://M) x"_s},
+      {"other links stay as written", u"[wiki](https://example.org/a) [x](javascript:alert(1))"_s,
+       u"[wiki](https://example.org/a) [x](javascript:alert(1))"_s},
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(SummaryMarkdownShown::Readable(c.line), c.readable) << c.name;
-    EXPECT_EQ(SummaryMarkdownShown::Runs(c.line), c.runs) << c.name;
-  }
+  for (const auto& c : cases) EXPECT_EQ(SummaryMarkdownShown::Readable(c.line), c.readable) << c.name;
   EXPECT_TRUE(SummaryMarkdownShown::IsFactLayer(u"  [{\"text\":1}] \n"_s));
   EXPECT_FALSE(SummaryMarkdownShown::IsFactLayer(u"## Decisions"_s));
-  for (const QString& link : {u"javascript:alert(1)"_s, u"http://example.org"_s, u"file:///etc/passwd"_s,
-                              u"https://user@example.org"_s}) {
-    EXPECT_FALSE(SummaryMarkdownShown::Followed(link)) << link.toStdString();
-  }
 }
 
-TEST_F(MeetingPane, TheSummaryIsTextWithOnlyItsOwnLinksAndOpensNothingByItself) {
+// The summary is drawn as text: no link of any kind is offered, and speaker names are semibold.
+TEST_F(MeetingPane, TheSummaryIsTextWithoutLinksAndItsSpeakerNamesInSemibold) {
   HistoryWindow::SummaryOffered = true;
   AddSummarised();
+  std::optional<nlohmann::json> record = Meetings().Load(summarised);
+  (*record)["speakerNames"] = {{"1", "Olena"}};
+  Meetings().Save(summarised, *record);
   Open();
   EXPECT_EQ(window->Tab(), u"summary"_s);
   QStringList texts;
   for (const QVariant& item : Property("summaryItems").toList()) texts.append(item.toMap().value(u"text"_s).toString());
   ASSERT_EQ(texts.size(), 4) << texts.join(u'\n').toStdString();
   EXPECT_EQ(texts[0], u"Decisions"_s);
-  EXPECT_TRUE(texts[1].startsWith(u"\u2022 "_s));
-  EXPECT_TRUE(texts[1].contains(u"<a href=\"pelkovox-meeting://"_s + summarised + u"/line/L?t=3.0\">00:03</a>"_s)) << texts[1].toStdString();
-  EXPECT_TRUE(texts[2].contains(u"<a href=\"https://wiki.example.org/budget\">the wiki</a>"_s));
-  EXPECT_TRUE(texts[2].contains(u"[a script](javascript:alert(1))"_s)) << "written out, not a link";
+  EXPECT_EQ(texts[1], u"\u2022 <span style=\"font-weight:600\">Olena</span> keeps the budget (00:03)"_s) << texts[1].toStdString();
+  EXPECT_TRUE(texts[2].contains(u"[the wiki](https://wiki.example.org/budget)"_s)) << texts[2].toStdString();
   EXPECT_TRUE(texts[3].startsWith(u"&lt;img src="_s)) << "an image is text, never fetched";
-  EXPECT_EQ(texts.join(QString()).count(u"<a "_s), 2);
-
-  std::vector<QString> opened;
-  window->SetAddressOpener([&opened](const QString& address) { opened.push_back(address); });
-  window->OpenLink(u"javascript:alert(1)"_s);
-  window->OpenLink(u"https://wiki.example.org/budget"_s);
-  EXPECT_EQ(opened, std::vector<QString>{u"https://wiki.example.org/budget"_s});
-  window->OpenLink(u"pelkovox-meeting://"_s + summarised + u"/line/L?t=3.0"_s);
-  EXPECT_EQ(window->Tab(), u"audio"_s) << "a meeting moment opens its recording";
+  EXPECT_FALSE(texts.join(QString()).contains(u"<a "_s));
 }
 
 // An exported summary carries the disclosure line in its language only once it is long enough.
@@ -327,6 +312,46 @@ TEST_F(MeetingPane, EditingStoresOneDraftAfterABurstAndCancelPutsTheEditBack) {
   window->CancelSummaryEdit();
   EXPECT_FALSE(window->Editing());
   EXPECT_FALSE(Meetings().Load(summarised)->contains("editedMarkdown")) << "the record had no edit when editing began";
+}
+
+// The user selects in the source and clicks a toolbar control: it acts on that selection.
+TEST_F(MeetingPane, AClickOnTheToolbarActsOnTheSelectionInTheSource) {
+  HistoryWindow::SummaryOffered = true;
+  AddSummarised();
+  Open();
+  QQuickWindow& shown = window->Window();
+  shown.resize(900, 1400);
+  shown.show();
+  shown.requestActivate();
+  Await(window->OnSummaryAction(u"edit"_s));
+  QCoreApplication::processEvents();
+  QQuickItem* source = Item("SummarySource");
+  source->setProperty("text", u"## One\n- two"_s);
+  source->forceActiveFocus();
+  QMetaObject::invokeMethod(source, "select", Q_ARG(int, 7), Q_ARG(int, 12));
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(source->hasActiveFocus());
+
+  // A repeater's buttons belong to the toolbar as items, not as objects.
+  QQuickItem* bold = nullptr;
+  for (QQuickItem* control : Item("EditorToolbar")->childItems()) {
+    if (control->objectName() == u"Toolbar_bold"_s) bold = control;
+  }
+  ASSERT_NE(bold, nullptr);
+  const QPointF centre = bold->mapToScene(QPointF(bold->width() / 2, bold->height() / 2));
+  for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+    QMouseEvent event(type, centre, shown.mapToGlobal(centre), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&shown, &event);
+  }
+  QCoreApplication::processEvents();
+  EXPECT_EQ(source->property("text").toString(), u"## One\n**- two**"_s);
+  EXPECT_EQ(source->property("selectedText").toString(), u"- two"_s) << "the selection stays on the text";
+
+  QQuickItem* style = Item("ParagraphStyle");
+  EXPECT_EQ(QQmlProperty(style, u"Controls.ToolTip.text"_s, qmlContext(style)).read().toString(),
+            Tr("meeting.summary.edit.toolbar.paragraphStyle"));
+  window->CancelSummaryEdit();
 }
 
 TEST_F(MeetingPane, DoneStoresTheEditAndRegenerateAsksBeforeAskingForASummary) {

@@ -78,6 +78,7 @@ TEST(HudAppearanceEdit, GeometryEditsDropTheDraggedWidthAndEverythingIsClamped) 
   stored["hudWidth"] = 400;
   const QString settings = QString::fromStdString(stored.dump());
   EXPECT_EQ(Parsed(HudAppearanceEdit::Apply(settings, u"hudRadarColor"_s, "#FF0000"))["hudWidth"], 400);
+  EXPECT_EQ(Parsed(HudAppearanceEdit::Apply(settings, u"hudWidth"_s, 520))["hudWidth"], 520) << "the drag's own write";
   const Json scaled = Parsed(HudAppearanceEdit::Apply(settings, u"hudScale"_s, 1.2));
   EXPECT_EQ(scaled["hudWidth"], 0);
   EXPECT_DOUBLE_EQ(scaled["hudScale"].get<double>(), 1.2);

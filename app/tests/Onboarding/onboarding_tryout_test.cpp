@@ -8,7 +8,7 @@
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 
-#include "Onboarding/LaunchAtLoginControl.h"
+#include "Settings/LaunchAtLoginControl.h"
 #include "Onboarding/OnboardingWindow.h"
 #include "Look/QmlSurfaces.h"
 #include "await_task.h"

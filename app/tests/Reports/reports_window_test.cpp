@@ -316,4 +316,53 @@ TEST_F(ReportsWindowTest, ANicknameIsEditedAndARefusedOneKeepsTheEditor) {
   });
 }
 
+// The reply box as a user fills it: each report's reply is exactly what was typed for it, and the
+// box is empty after a send and on another report.
+TEST_F(ReportsWindowTest, EachReportGetsExactlyTheReplyTypedForIt) {
+  const char* reports = R"({"reports":[{"number":7,"title":"Freezes","kind":"bug","status":"needInfo"},
+                                       {"number":8,"title":"Crashes","kind":"bug","status":"needInfo"}]})";
+  const char* report8 = R"({"number":8,"title":"Crashes","kind":"bug","status":"needInfo"})";
+  Server().Serve({Json(kBoardMe), Json(reports), Json(kBoardReport7), {.Status = 204}, Json(kBoardMe)});
+  auto session = Session();
+  auto window = Open(*session, 7);
+  Settle([&] { return session->Opened() != nullptr && Pane(*window) == u"report"_s; });
+  QQuickItem* root = window->Root();
+  ASSERT_TRUE(root->property("replyShown").toBool());
+  const auto type = [&](const QString& text) {
+    QQuickItem* box = window->Element(u"reports.reply.text"_s);
+    QMetaObject::invokeMethod(box, "insert", Q_ARG(int, box->property("length").toInt()), Q_ARG(QString, text));
+  };
+  const auto boxText = [&] { return window->Element(u"reports.reply.text"_s)->property("text").toString(); };
+  const auto send = [&](const char* number) {
+    Server().Serve({{.Status = 204}, Json(number[0] == '7' ? kBoardReport7 : report8), Json(reports)});
+    const auto asked = Requests().size();
+    QMetaObject::invokeMethod(window->Element(u"reports.reply.send"_s), "clicked");
+    Settle([&] { return Requests().size() >= asked + 3 && !root->property("replySending").toBool(); });
+  };
+
+  type(u"first"_s);
+  send("7");
+  EXPECT_EQ(root->property("replyStatus").toString(), strings.get_Item(u"reports.reply.sent"_s));
+  EXPECT_EQ(boxText(), QString()) << "the sent text leaves the box";
+  type(u"draft for seven"_s);
+
+  QMetaObject::invokeMethod(root, "backClicked");
+  Server().Serve({Json(report8), Json(reports)});
+  QMetaObject::invokeMethod(root, "rowClicked", Q_ARG(double, 8));
+  Settle([&] { return session->Opened() != nullptr && session->Opened()->Number() == 8 && Pane(*window) == u"report"_s; });
+  EXPECT_EQ(boxText(), QString()) << "another report's draft stays behind";
+  type(u"second"_s);
+  send("8");
+
+  QStringList replies;
+  for (const auto& request : Requests()) {
+    if (request.Path.endsWith("/messages")) replies << QString::fromUtf8(request.Path + " " + request.Body);
+  }
+  ASSERT_EQ(replies.size(), 2) << replies.join(u'\n').toStdString();
+  EXPECT_TRUE(replies[0].contains(u"/reports/7/messages"_s) && replies[0].contains(u"first"_s)) << replies[0].toStdString();
+  EXPECT_TRUE(replies[1].contains(u"/reports/8/messages"_s) && replies[1].contains(u"second"_s)) << replies[1].toStdString();
+  EXPECT_FALSE(replies[1].contains(u"first"_s) || replies[1].contains(u"draft"_s)) << replies[1].toStdString();
+  window->Close();
+}
+
 }  // namespace

@@ -1,4 +1,4 @@
-#include "Onboarding/LaunchAtLoginControl.h"
+#include "Settings/LaunchAtLoginControl.h"
 
 #include <QtQuick/QQuickItem>
 
@@ -9,8 +9,16 @@ LaunchAtLoginControl::LaunchAtLoginControl(QQuickItem& toggle, QQuickItem& note,
     : QObject(&toggle), toggle_(&toggle), note_(&note), strings_(strings), set_(std::move(set)) {}
 
 void LaunchAtLoginControl::Bind(QQuickItem& toggle, QQuickItem& note, const Strings& strings) {
-  Bind(toggle, note, strings, !PackageIdentity::IsPackaged() && PackageIdentity::StoreInstallationPresent(),
-       &LaunchAtLogin::IsOn, &LaunchAtLogin::Set);
+  Bind(toggle, note, strings, ManagedByStore(), &LaunchAtLogin::IsOn, &LaunchAtLogin::Set);
+}
+
+bool LaunchAtLoginControl::ManagedByStore() {
+  return !PackageIdentity::IsPackaged() && PackageIdentity::StoreInstallationPresent();
+}
+
+std::optional<bool> LaunchAtLoginControl::Change(bool wanted, const std::function<bool(bool)>& set) {
+  const bool result = set(wanted);
+  return result != wanted ? std::optional<bool>(result) : std::nullopt;
 }
 
 void LaunchAtLoginControl::Bind(QQuickItem& toggle, QQuickItem& note, const Strings& strings, bool managedByStore,
@@ -27,12 +35,11 @@ void LaunchAtLoginControl::Bind(QQuickItem& toggle, QQuickItem& note, const Stri
 
 void LaunchAtLoginControl::Toggled() {
   if (putting_ || !toggle_ || !note_) return;
-  const bool wanted = toggle_->property("checked").toBool();
-  const bool result = set_(wanted);
-  note_->setVisible(result != wanted);
-  if (result == wanted) return;
+  const std::optional<bool> inForce = Change(toggle_->property("checked").toBool(), set_);
+  note_->setVisible(inForce.has_value());
+  if (!inForce) return;
   note_->setProperty("text", strings_.get_Item(QStringLiteral("windows.launchAtLogin.changeFailed")));
   putting_ = true;
-  toggle_->setProperty("checked", result);
+  toggle_->setProperty("checked", *inForce);
   putting_ = false;
 }
