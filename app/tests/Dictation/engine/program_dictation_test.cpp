@@ -49,13 +49,7 @@ class ProgramDictationTest : public FieldTest {
     field = Field(u"");
     microphone = driver.AddMicrophone(u"USB Mic");
     driver.SetDefault(microphone);
-    // The toy model is the installed one.
-    const QDir models(AppFolders::get_RecognitionModels());
-    models.mkpath(u"."_s);
-    for (const char* name : {"encoder.int8.onnx", "decoder.int8.onnx", "joiner.int8.onnx", "tokens.txt"}) {
-      QFile::remove(models.filePath(QString::fromLatin1(name)));
-      QFile::copy(model.File(name), models.filePath(QString::fromLatin1(name)));
-    }
+    model.Install();  // the toy model is the installed one
     QFile::remove(AppFolders::InRoot(u"transcripts.json"_s));
     ReportConsentStore().Save(true);  // the log is written only with the consent
     AppLog::StartFresh();

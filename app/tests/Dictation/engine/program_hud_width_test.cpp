@@ -2,16 +2,13 @@
 // open settings window follows it, and the next dictation starts at it.
 #include <gtest/gtest.h>
 
-#include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
-#include <QtCore/QFile>
 #include <QtCore/QThreadPool>
 #include <QtQuick/QQuickWindow>
 
 #include <nlohmann/json.hpp>
 
 #include "Entry/Program.h"
-#include "Foundation/AppFolders.h"
 #include "Foundation/Stores/DictationSettingsStore.h"
 #include "Hud/DictationHudWindow.h"
 #include "Settings/SettingsWindow.h"
@@ -34,12 +31,7 @@ class ProgramHudWidthTest : public FieldTest {
     field = Field(u"");
     microphone = driver.AddMicrophone(u"USB Mic");
     driver.SetDefault(microphone);
-    const QDir models(AppFolders::get_RecognitionModels());
-    models.mkpath(u"."_s);
-    for (const char* name : {"encoder.int8.onnx", "decoder.int8.onnx", "joiner.int8.onnx", "tokens.txt"}) {
-      QFile::remove(models.filePath(QString::fromLatin1(name)));
-      QFile::copy(model.File(name), models.filePath(QString::fromLatin1(name)));
-    }
+    model.Install();  // the toy model is the installed one
     DictationSettingsStore().Save(DictationSettingsStore::Defaults(false));
   }
   void TearDown() override {

@@ -34,12 +34,7 @@ class SubtitlesDeskTest : public FieldTest {
  protected:
   void SetUp() override {
     FieldTest::SetUp();
-    const QDir models(AppFolders::get_RecognitionModels());
-    models.mkpath(u"."_s);
-    for (const char* name : {"encoder.int8.onnx", "decoder.int8.onnx", "joiner.int8.onnx", "tokens.txt"}) {
-      QFile::remove(models.filePath(QString::fromLatin1(name)));
-      QFile::copy(model.File(name), models.filePath(QString::fromLatin1(name)));
-    }
+    model.Install();
     QDir(AppFolders::get_TranslationModels()).removeRecursively();
     const QString folder = ModelFixtures::TranslationModel(AppFolders::get_TranslationModels() + u"/test/xx-de"_s);
     WriteBytes(folder + u"/manifest.json"_s,
