@@ -2,6 +2,7 @@
 
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 #include <optional>
 
@@ -12,5 +13,9 @@ namespace LexiconFiles {
 // the program's own folder); none for another language, and none for a file that is missing,
 // empty or cannot be read.
 std::optional<QByteArray> Load(const QString& language, const QString& folder = QString());
+
+// Hands the core the lexicon of "en", "ru" and "uk" from `folder` (as `Load` reads it); answers
+// the languages whose file gave nothing or whose image the core refused, and logs them.
+QStringList LoadIntoCore(const QString& folder = QString());
 
 }  // namespace LexiconFiles

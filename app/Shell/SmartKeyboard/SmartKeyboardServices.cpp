@@ -13,6 +13,7 @@
 #include "Foundation/Stores/AutoKeyboardStore.h"
 #include "Foundation/Stores/ReportConsentStore.h"
 #include "Shell/ShellHotkeys.h"
+#include "SmartKeyboard/LexiconFiles.h"
 #include "SmartKeyboard/SmartKeyboardController.h"
 #include "SmartKeyboard/SmartKeyboardSettings.h"
 #include "Speech/FailureTypeName.h"
@@ -170,6 +171,8 @@ void SmartKeyboardServices::StartSmartKeyboard() {
     AppLog::NoteFailure(QStringLiteral("Smart Keyboard: не запустился"), failure);
     return;
   }
+  // Read on the controller's own thread, ahead of every word it decides.
+  parts_->events.Post([] { LexiconFiles::LoadIntoCore(); });
   parts_->controller.RefreshTables();
   parts_->controller.Refresh();
   settings_ = QObject::connect(&AutoKeyboardStore::Events(), &AutoKeyboardEvents::Changed, &context_,

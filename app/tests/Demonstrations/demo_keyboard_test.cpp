@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "Demonstrations/DemoKeyboardModel.h"
-#include "demo_lexicons.h"
+#include "SmartKeyboard/LexiconFiles.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ class WatchedCore : public SmartKeyboardCore {
 
 class DemoKeyboardTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { LoadDemoLexicons(); }
+  static void SetUpTestSuite() { LexiconFiles::LoadIntoCore(); }
   DemoKeyboardEngine engine;
 };
 

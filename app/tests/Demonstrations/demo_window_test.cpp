@@ -22,7 +22,7 @@
 #include "Demonstrations/DemoTranslationLesson.h"
 #include "Demonstrations/DemoWindow.h"
 #include "Foundation/AppFolders.h"
-#include "demo_lexicons.h"
+#include "SmartKeyboard/LexiconFiles.h"
 #include "qml_warnings.h"
 
 namespace {
@@ -63,7 +63,7 @@ QStringList DataFolderFiles() {
 
 class DemoWindowTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { LoadDemoLexicons(); }
+  static void SetUpTestSuite() { LexiconFiles::LoadIntoCore(); }
   void TearDown() override { EXPECT_EQ(warnings.Text(), QString()); }
 
   std::unique_ptr<DemoWindow> Make(const std::optional<QString>& page = std::nullopt, const QString& language = u"en"_s) {

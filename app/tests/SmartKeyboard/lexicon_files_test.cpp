@@ -3,7 +3,9 @@
 
 #include <QtCore/QDir>
 
+#include "Foundation/AppLog.h"
 #include "Foundation/CoreBridge/LayoutFix.h"
+#include "Foundation/Stores/ReportConsentStore.h"
 #include "SmartKeyboard/LexiconFiles.h"
 #include "test_files.h"
 
@@ -39,6 +41,25 @@ TEST_F(LexiconFilesLoad, ReadsWholeFilesOfTheThreeLanguagesOnly) {
   for (const auto& c : cases) {
     EXPECT_EQ(LexiconFiles::Load(QString::fromUtf8(c.language), c.folder), c.bytes) << c.name;
   }
+}
+
+// Every language is tried; the ones that gave no image or whose image the core refused are
+// answered, and the log names them.
+TEST_F(LexiconFilesLoad, LoadIntoCoreAnswersAndLogsTheLanguagesThatFailed) {
+  const QString folder = Path("Lexicon");
+  WriteBytes(folder + QStringLiteral("/en.fst"), *LexiconFiles::Load(QStringLiteral("en")));
+  WriteBytes(folder + QStringLiteral("/ru.fst"), QByteArray());
+  WriteBytes(folder + QStringLiteral("/uk.fst"), QByteArray("not a lexicon image, though long enough for one"));
+  ReportConsentStore().Save(true);  // the log is written only with the consent
+  AppLog::StartFresh();
+  EXPECT_EQ(LexiconFiles::LoadIntoCore(folder), (QStringList{QStringLiteral("ru"), QStringLiteral("uk")}));
+  EXPECT_EQ(LexiconFiles::LoadIntoCore(Path("Missing")),
+            (QStringList{QStringLiteral("en"), QStringLiteral("ru"), QStringLiteral("uk")}));
+  const QString log = AppLog::Snapshot().join(u'\n');
+  EXPECT_TRUE(log.contains(QStringLiteral("словари загружены — en\n"))) << log.toStdString();
+  EXPECT_TRUE(log.contains(QStringLiteral("словари не загрузились — ru, uk\n"))) << log.toStdString();
+  EXPECT_TRUE(log.contains(QStringLiteral("словари не загрузились — en, ru, uk"))) << log.toStdString();
+  EXPECT_EQ(LexiconFiles::LoadIntoCore(), QStringList()) << "the program's own lexicons, put back";
 }
 
 // What the build lays beside the program, loaded into the real core, which then decides a word.

@@ -50,11 +50,7 @@ struct SmartKeyboardRig {
   // The core's questions go to `core` when one is given.
   explicit SmartKeyboardRig(const QString& folder, SmartKeyboardCore* core = nullptr)
       : store(QDir(folder).filePath(QStringLiteral("autokeyboard.json"))) {
-    // Other tests load lexicons of their own into the same core.
-    for (const char* language : {"en", "ru", "uk"}) {
-      const auto bytes = LexiconFiles::Load(QString::fromUtf8(language));
-      if (bytes) CoreBridge::LayoutFixLexiconLoad(QString::fromUtf8(language), *bytes);
-    }
+    LexiconFiles::LoadIntoCore();
     controller = std::make_unique<SmartKeyboardController>(
         store, events, focus, spelling, replacer, core != nullptr ? *core : ownCore,
         SmartKeyboardShellHooks{[this] { return busy; }, [] { return true; }, {}, {}, [this] { return consent; }},

@@ -1,0 +1,70 @@
+// The program's own smart keyboard, wired as it starts, on the desk: what it needs beside itself
+// it loads itself.
+#include <gtest/gtest.h>
+
+#include <QtCore/QFile>
+#include <QtCore/QThreadPool>
+
+#include "Entry/Program.h"
+#include "Foundation/AppFolders.h"
+#include "Foundation/AppLog.h"
+#include "Foundation/CoreBridge/LayoutFix.h"
+#include "Foundation/Stores/ReportConsentStore.h"
+#include "Shell/AppShell.h"
+#include "Windows/desk_fixture.h"
+#include "await_task.h"
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// A lexicon image holding no word: the core keeps it in place of whatever an earlier test loaded.
+QByteArray LexiconWithoutWords() {
+  QByteArray image(36, '\0');
+  image[0] = 3;  // the format's version; no words, no root, no checksum follow
+  return image;
+}
+
+class SmartKeyboardProgramTest : public DeskTest {
+ protected:
+  void SetUp() override {
+    DeskTest::SetUp();
+    for (const QString& language : {u"en"_s, u"ru"_s, u"uk"_s}) {
+      ASSERT_TRUE(CoreBridge::LayoutFixLexiconLoad(language, LexiconWithoutWords())) << language.toStdString();
+    }
+    QFile::remove(AppFolders::InRoot(u"autokeyboard.json"_s));
+    ReportConsentStore().Save(true);  // the log is written only with the consent
+    AppLog::StartFresh();
+    features = Program::Features({}, shell);
+    shell = std::make_unique<AppShell>(features);
+    features.Services->StartSmartKeyboard();
+  }
+  void TearDown() override {
+    features.Services->DisposeTranslatorAndKeyboard();
+    shell.reset();
+    QThreadPool::globalInstance()->waitForDone();
+    DeskTest::TearDown();
+  }
+
+  // Taps the keys as the US layout has them and waits until the field ends with `shown`.
+  bool Typed(desk::u32 field, const char* keys, const std::u16string& shown) {
+    for (const char* key = keys; *key != 0; ++key) driver.Tap(*key == ' ' ? VK_SPACE : static_cast<UINT>(*key));
+    return EventsUntil([&] { return driver.FieldText(field).ends_with(shown); });
+  }
+  QString Log() const { return AppLog::Snapshot().join(u'\n'); }
+
+  std::unique_ptr<AppShell> shell;
+  ShellFeatures features;
+};
+
+// The typo road reads the lexicons beside the program.
+TEST_F(SmartKeyboardProgramTest, ATypoIsRepairedFromTheLexiconsBesideTheProgram) {
+  const desk::App notepad = driver.Notepad();
+  const auto field = driver.AddField(notepad.window, {});
+  driver.SetAppLayout(notepad.window, 0x04090409);
+  driver.WaitInputIdle();
+  EXPECT_TRUE(Typed(field, "I SAID HLEP ", u"i said help ")) << QString::fromStdU16String(driver.FieldText(field)).toStdString();
+  EXPECT_TRUE(Log().contains(u"Smart Keyboard: словари загружены — en, ru, uk"_s)) << Log().toStdString();
+}
+
+}  // namespace
