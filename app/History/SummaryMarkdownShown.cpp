@@ -2,6 +2,8 @@
 
 #include <QtCore/QUrl>
 
+#include <algorithm>
+
 namespace {
 
 const QString MeetingScheme = QStringLiteral("pelkovox-meeting");
@@ -51,8 +53,10 @@ void AppendWithHttpsLinks(std::vector<SummaryMarkdownShown::Run>& runs, const QS
 }
 
 // The line without bold markers, cut at its meeting links: each piece of text before a link with
-// the link's label and address; the rest after the last link has no label. A link without its
-// "[" or its ")" ends the walk, and it stays in the rest as written.
+// the link's label and address; the rest after the last link has no label. Each link found is
+// replaced by its label and the search starts again from the start, so a link whose label held
+// another ends up as one link over the whole label. A link without its "[" or its ")" ends the
+// walk, and it stays in the rest as written.
 struct MeetingLinkPiece {
   QString Before;
   QString Label;
@@ -60,18 +64,37 @@ struct MeetingLinkPiece {
 };
 
 std::vector<MeetingLinkPiece> MeetingLinkPieces(const QString& line) {
+  struct Span {
+    qsizetype Start;
+    qsizetype Length;
+    QString Link;
+  };
   QString text = line;
   text.remove(QStringLiteral("**"));
-  std::vector<MeetingLinkPiece> pieces;
+  std::vector<Span> links;
   for (;;) {
     const qsizetype middle = text.indexOf(MeetingLinkOpening);
     const qsizetype start = middle < 0 ? -1 : text.lastIndexOf(QLatin1Char('['), middle);
     const qsizetype close = middle < 0 ? -1 : text.indexOf(QLatin1Char(')'), middle);
     if (start < 0 || close < 0) break;
-    pieces.push_back({text.left(start), text.mid(start + 1, middle - start - 1), text.mid(middle + 2, close - middle - 2)});
-    text = text.mid(close + 1);
+    const QString label = text.mid(start + 1, middle - start - 1);
+    const qsizetype removed = close + 1 - start - label.size();
+    // Links found inside this one become part of its label; those after it move back.
+    std::erase_if(links, [&](const Span& link) { return link.Start <= close && link.Start + link.Length > start; });
+    for (Span& link : links) {
+      if (link.Start > close) link.Start -= removed;
+    }
+    links.push_back({start, label.size(), text.mid(middle + 2, close - middle - 2)});
+    text.replace(start, close + 1 - start, label);
   }
-  pieces.push_back({text, QString(), QString()});
+  std::sort(links.begin(), links.end(), [](const Span& a, const Span& b) { return a.Start < b.Start; });
+  std::vector<MeetingLinkPiece> pieces;
+  qsizetype at = 0;
+  for (const Span& link : links) {
+    pieces.push_back({text.mid(at, link.Start - at), text.mid(link.Start, link.Length), link.Link});
+    at = link.Start + link.Length;
+  }
+  pieces.push_back({text.mid(at), QString(), QString()});
   return pieces;
 }
 

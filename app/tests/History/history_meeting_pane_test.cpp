@@ -233,6 +233,10 @@ TEST(SummaryMarkdownShownRuns, LinksStayLinksOnlyForMeetingsAndHttps) {
        {{u"see "_s, {}}, {u"00:05"_s, u"pelkovox-meeting://M/line/L?t=5.0"_s}, {u" now"_s, {}}}},
       {"a meeting link without its opening stays as written", u"00:05](pelkovox-meeting://M) x"_s,
        u"00:05](pelkovox-meeting://M) x"_s, {{u"00:05](pelkovox-meeting://M) x"_s, {}}}},
+      {"a link inside a link's label is cleaned first, then the outer one", u"[a [b](pelkovox-meeting://x) c](pelkovox-meeting://y) d"_s,
+       u"a b c d"_s, {{u"a b c"_s, u"pelkovox-meeting://y"_s}, {u" d"_s, {}}}},
+      {"links after a nested one keep their places", u"[x [y](pelkovox-meeting://1)](pelkovox-meeting://2) [z](pelkovox-meeting://3)"_s,
+       u"x y z"_s, {{u"x y"_s, u"pelkovox-meeting://2"_s}, {u" "_s, {}}, {u"z"_s, u"pelkovox-meeting://3"_s}}},
       {"an https link shows its label", u"[wiki](https://example.org/a)"_s, u"[wiki](https://example.org/a)"_s,
        {{u"wiki"_s, u"https://example.org/a"_s}}},
       {"other links stay text", u"[x](javascript:alert(1)) [y](http://example.org)"_s,
@@ -327,6 +331,31 @@ TEST_F(MeetingPane, EditingStoresOneDraftAfterABurstAndCancelPutsTheEditBack) {
   window->CancelSummaryEdit();
   EXPECT_FALSE(window->Editing());
   EXPECT_FALSE(Meetings().Load(summarised)->contains("editedMarkdown")) << "the record had no edit when editing began";
+}
+
+TEST_F(MeetingPane, ClosingTheWindowStoresTheWaitingDraftAtOnce) {
+  HistoryWindow::SummaryOffered = true;
+  AddSummarised();
+  Open();
+  window->BeginSummaryEdit(*Meetings().Load(summarised));
+  Item("SummarySource")->setProperty("text", u"## Typed just before closing"_s);
+  window->Close();
+  EXPECT_EQ(HistoryJson::TextOf(*Meetings().Load(summarised), "editedMarkdown"), u"## Typed just before closing"_s);
+}
+
+TEST_F(MeetingPane, MarkdownLinesAreSortedAndCutOnTheirCleanText) {
+  HistoryWindow::SummaryOffered = true;
+  const QString id = AddMeeting(u"Budget review"_s, 100, true);
+  Meetings().AttachSummary(id, u"[]"_s, u"standard"_s, u"en"_s,
+                           u"**## Plan**\n**- first point**\n- [00:03](pelkovox-meeting://"_s + id + u"/line/L?t=3.0) second"_s,
+                           QString());
+  Open();
+  QStringList texts;
+  for (const QVariant& item : Property("summaryItems").toList()) texts.append(item.toMap().value(u"text"_s).toString());
+  ASSERT_EQ(texts.size(), 3) << texts.join(u'\n').toStdString();
+  EXPECT_EQ(texts[0], u"Plan"_s);
+  EXPECT_EQ(texts[1], u"\u2022 first point"_s);
+  EXPECT_TRUE(texts[2].startsWith(u"\u2022 <a href=\"pelkovox-meeting://"_s)) << "a marker in the line keeps its links";
 }
 
 TEST_F(MeetingPane, DoneStoresTheEditAndRegenerateAsksBeforeAskingForASummary) {
