@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Foundation/CoreBridge/Interface.h"
 #include "Speech/FailureTypeName.h"
 #include "Windows/MessagePump.h"
 
@@ -151,7 +152,14 @@ QString EnduranceRun::Configure(const QStringList& arguments) {
   enduranceArguments = arguments;
   enduranceExitCode = 0;
   enduranceClock.start();
-  if (!enduranceSwitches.On() || !enduranceSwitches.Out) return {};
+  if (!enduranceSwitches.On()) return {};
+  // The language names the windows' string files: only one the interface has.
+  const QStringList languages = CoreBridge::InterfaceLanguages().Languages;
+  if (!languages.contains(enduranceSwitches.Lang)) {
+    return QStringLiteral("pelkovox: --lang %1 is no interface language (%2); nothing was run.")
+        .arg(enduranceSwitches.Lang, languages.join(QStringLiteral(", ")));
+  }
+  if (!enduranceSwitches.Out) return {};
   std::FILE* file = std::fopen(QFile::encodeName(*enduranceSwitches.Out).constData(), "wb");
   if (file == nullptr) {
     return QStringLiteral("pelkovox: the report file %1 cannot be written: %2; nothing was run.")

@@ -52,8 +52,13 @@ void EnduranceRun::Run(AppShell& shell) {
     Line(QStringLiteral("перечитали из файла"), reread ? QString::number(*reread) : QStringLiteral("поля нет"));
   }
   if (settings.Hold > 0) Hold(shell);
-  if (settings.Soak > 0) Cycles(shell);
-  if (settings.Hours > 0) Hours(shell);
+  if (settings.Soak > 0 && !shell.IsDisposed()) Cycles(shell);
+  if (settings.Hours > 0 && !shell.IsDisposed()) Hours(shell);
+  // Asked to end (SIGTERM) meanwhile, the run ends as the tray's quit ends the program.
+  if (shell.IsDisposed()) {
+    Note(QStringLiteral("прервано: программу попросили закончить"));
+    return;
+  }
   Line(QStringLiteral("конец"), Memory());
   Line(QStringLiteral("сторож чинил стиль раз"), static_cast<long long>(shell.Overlays().NoActivateRestored()));
   Line(QStringLiteral("значок ставился заново раз"), static_cast<long long>(shell.Tray().ReAdds()));
@@ -67,13 +72,14 @@ void EnduranceRun::Hold(AppShell& shell) {
   QElapsedTimer held;
   held.start();
   qint64 nextTick = 1000;
-  while (held.elapsed() < static_cast<qint64>(settings.Hold * 1000)) {
+  while (held.elapsed() < static_cast<qint64>(settings.Hold * 1000) && !shell.IsDisposed()) {
     EnduranceRound(30);
     if (held.elapsed() >= nextTick) {
       nextTick += 1000;
       if (SummaryConfirmationWindow* window = shell.OverlayConfirmation()) window->Tick();
     }
   }
+  if (shell.IsDisposed()) return;
   if (SummaryConfirmationWindow* window = shell.OverlayConfirmation()) {
     QQuickWindow& drawn = window->Window();
     Line(QStringLiteral("выбранный пресет"), window->ChosenPreset());
@@ -125,7 +131,7 @@ void EnduranceRun::Hours(AppShell& shell) {
   Note(QStringLiteral("значок стоит, клавиша работает — приложением можно пользоваться, прогон только меряет"));
   const QDateTime end = QDateTime::currentDateTime().addMSecs(static_cast<qint64>(settings.Hours * 3600 * 1000));
   QDateTime next = QDateTime::currentDateTime();
-  while (QDateTime::currentDateTime() < end) {
+  while (QDateTime::currentDateTime() < end && !shell.IsDisposed()) {
     EnduranceRound(50);
     const QDateTime now = QDateTime::currentDateTime();
     if (now < next) continue;

@@ -17,6 +17,7 @@
 #include "Foundation/ContainedPath.h"
 #include "Foundation/CoreBridge/UsageAndMaintenance.h"
 #include "Speech/SherpaModelFiles.h"
+#include "Translation/TranslationModelDownload.h"
 
 namespace {
 
@@ -104,7 +105,12 @@ int SetupCommands::SweepModels(const QStringList& arguments) {
   CommandReport out(Arg(arguments, QStringLiteral("--out")));
   const QString root = Arg(arguments, QStringLiteral("--root")).value_or(AppFolders::get_TranslationModels());
   const bool dryRun = arguments.contains(QStringLiteral("--dry-run"));
-  const QStringList installed = AppFolders::InstalledTranslationModels(root);
+  // A version counts only when it holds its model, as for translation itself: an empty or
+  // unfinished newer folder never makes a working version obsolete.
+  QStringList installed;
+  for (const QString& id : AppFolders::InstalledTranslationModels(root)) {
+    if (!TranslationModelDownload::InstalledRoutes(id, root).isEmpty()) installed.append(id);
+  }
   out.Labelled(QStringLiteral("словарей на диске"), SetupCommands::kReportWidth, QString::number(installed.size()));
   if (installed.isEmpty()) return 0;
   const QStringList obsolete = CoreBridge::ModelObsoleteVersions(installed);

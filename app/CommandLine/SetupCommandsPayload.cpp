@@ -25,6 +25,14 @@ QStringList ManifestLines(const QString& path) {
   return text.split(QLatin1Char('\n'));
 }
 
+// Whether the manifest's path stays inside the root once "." and ".." are resolved; an absolute
+// path or one that climbs out names a file the payload does not hold.
+bool InsideRoot(const QDir& root, const QString& path) {
+  const QString base = QDir::cleanPath(root.absolutePath());
+  const QString named = QDir::cleanPath(root.absoluteFilePath(path));
+  return !QDir::isAbsolutePath(path) && named.startsWith(base + QLatin1Char('/'));
+}
+
 }  // namespace
 
 QString SetupCommands::Sha256(const QString& path) {
@@ -51,13 +59,15 @@ int SetupCommands::VerifyPayload(const QStringList& arguments) {
     return 2;
   }
   int entries = 0;
-  QStringList missing, damaged;
+  QStringList outside, missing, damaged;
   for (const QString& raw : ManifestLines(manifest)) {
     const ManifestLine line = ManifestLine::Parse(raw);
     if (!line.IsEntry) continue;
     ++entries;
     const QString path = root.filePath(line.Path);
-    if (!QFileInfo(path).isFile()) {
+    if (!InsideRoot(root, line.Path)) {
+      outside.append(line.Path);
+    } else if (!QFileInfo(path).isFile()) {
       missing.append(line.Path);
     } else if (Sha256(path).compare(line.Hash, Qt::CaseInsensitive) != 0) {
       damaged.append(line.Path);
@@ -66,9 +76,10 @@ int SetupCommands::VerifyPayload(const QStringList& arguments) {
   out.Labelled(QStringLiteral("в описи файлов"), SetupCommands::kReportWidth, QString::number(entries));
   out.Labelled(QStringLiteral("не доехало"), SetupCommands::kReportWidth, QString::number(missing.size()));
   out.Labelled(QStringLiteral("не совпал хеш"), SetupCommands::kReportWidth, QString::number(damaged.size()));
+  for (const QString& path : outside) out.Line(QStringLiteral("  вне корня: ") + path);
   for (const QString& path : missing) out.Line(QStringLiteral("  нет:      ") + path);
   for (const QString& path : damaged) out.Line(QStringLiteral("  испорчен: ") + path);
-  if (entries > 0 && missing.isEmpty() && damaged.isEmpty()) {
+  if (entries > 0 && outside.isEmpty() && missing.isEmpty() && damaged.isEmpty()) {
     out.Line(QStringLiteral("ИТОГ: показано  поставка доехала целой"));
     return 0;
   }

@@ -94,12 +94,13 @@ void HistoryWindow::ShowMarkdown(const QString& markdown) {
     while (!line.isEmpty() && line.back().isSpace()) line.chop(1);
     const QString readable = SummaryMarkdownShown::Readable(line);
     if (readable.isEmpty()) continue;
+    // The marker is read on the cleaned line, as it shows (bold or a link's label may hold it).
     if (readable.startsWith(QStringLiteral("## "))) {
-      AddSummaryItem(QStringLiteral("title"), line.mid(3));
+      AddSummaryItem(QStringLiteral("title"), readable.mid(3));
     } else if (readable.startsWith(QStringLiteral("- "))) {
-      AddSummaryItem(QStringLiteral("bullet"), line.mid(2), QStringLiteral("\u2022 "));
+      AddSummaryItem(QStringLiteral("bullet"), readable.mid(2), QStringLiteral("\u2022 "));
     } else {
-      AddSummaryItem(QStringLiteral("paragraph"), line);
+      AddSummaryItem(QStringLiteral("paragraph"), readable);
     }
   }
 }
@@ -326,14 +327,28 @@ void HistoryWindow::ApplyEdit(const SummaryMarkdownEditing::Edit& edit) {
 }
 
 void HistoryWindow::ScheduleSummaryDraft() {
-  if (pendingDraft_) pendingDraft_->Cancel();
+  DropWaitingDraft();
   auto draft = std::make_shared<CancellationSource>();
-  pendingDraft_ = draft;
   const QString id = editedMeeting_;
   const QString text = Source();
+  pendingDraft_ = WaitingDraft{draft, id, text};
   QTimer::singleShot(DraftDelayMilliseconds, this, [this, draft, id, text] {
-    if (!draft->Token().IsCancellationRequested()) SaveSummaryDraft(id, text);
+    if (draft->Token().IsCancellationRequested()) return;
+    pendingDraft_.reset();
+    SaveSummaryDraft(id, text);
   });
+}
+
+void HistoryWindow::DropWaitingDraft() {
+  if (pendingDraft_) pendingDraft_->Source->Cancel();
+  pendingDraft_.reset();
+}
+
+void HistoryWindow::StoreWaitingDraft() {
+  if (!pendingDraft_) return;
+  const WaitingDraft waiting = *pendingDraft_;
+  DropWaitingDraft();
+  SaveSummaryDraft(waiting.Id, waiting.Text);
 }
 
 void HistoryWindow::SaveSummaryDraft(const QString& id, const QString& markdown) {
@@ -345,15 +360,13 @@ void HistoryWindow::SaveSummaryDraft(const QString& id, const QString& markdown)
 }
 
 void HistoryWindow::FinishSummaryEdit() {
-  if (pendingDraft_) pendingDraft_->Cancel();
-  pendingDraft_.reset();
+  DropWaitingDraft();
   SaveSummaryDraft(editedMeeting_, Source());
   LeaveSummaryEdit();
 }
 
 void HistoryWindow::CancelSummaryEdit() {
-  if (pendingDraft_) pendingDraft_->Cancel();
-  pendingDraft_.reset();
+  DropWaitingDraft();
   const std::optional<Json> record = meetings_.Load(editedMeeting_);
   const std::optional<QString> stored = record ? OptionalText(*record, "editedMarkdown") : std::nullopt;
   if (stored != editedAtStart_) SaveSummaryDraft(editedMeeting_, editedAtStart_.value_or(QString()));
@@ -371,8 +384,7 @@ void HistoryWindow::LeaveSummaryEdit() {
 
 void HistoryWindow::EndEditOf(const QString& shownNext) {
   if (!editing_ || shownNext == editedMeeting_) return;
-  if (pendingDraft_) pendingDraft_->Cancel();
-  pendingDraft_.reset();
+  DropWaitingDraft();
   SaveSummaryDraft(editedMeeting_, Source());
   editing_ = false;
   editedMeeting_.clear();

@@ -90,7 +90,7 @@ HistoryWindow::~HistoryWindow() {
   closed_ = true;
   window_->disconnect(this);
   root_->disconnect(this);
-  if (pendingDraft_) pendingDraft_->Cancel();
+  DropWaitingDraft();
   StopAudio();
 }
 
@@ -151,6 +151,8 @@ void HistoryWindow::Show() {
 void HistoryWindow::Close() {
   if (closed_) return;
   closed_ = true;
+  // What was typed within the draft's last second is not lost with the window.
+  StoreWaitingDraft();
   StopAudio();
   window_->close();
   Q_EMIT Closed();

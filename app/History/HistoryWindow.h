@@ -209,6 +209,9 @@ class HistoryWindow : public QObject {
   // Another entry is shown while a summary is edited: the edit is kept in its own meeting and ends.
   void EndEditOf(const QString& shownNext);
   void ScheduleSummaryDraft();
+  // Calls the waiting draft off; `StoreWaitingDraft` stores it first, at once.
+  void DropWaitingDraft();
+  void StoreWaitingDraft();
   void SaveSummaryDraft(const QString& id, const QString& markdown);
   void WatchSource(bool watching);
   void ApplyEdit(const SummaryMarkdownEditing::Edit& edit);
@@ -250,7 +253,13 @@ class HistoryWindow : public QObject {
   QString editedMeeting_;
   bool sourceMode_ = false;
   std::optional<QString> editedAtStart_;
-  std::shared_ptr<CancellationSource> pendingDraft_;
+  // The draft waiting for its second: what it stores where, and how it is called off.
+  struct WaitingDraft {
+    std::shared_ptr<CancellationSource> Source;
+    QString Id;
+    QString Text;
+  };
+  std::optional<WaitingDraft> pendingDraft_;
   QMetaObject::Connection sourceWatch_;
   QStringList summaryTexts_;
   std::optional<nlohmann::json> controlsRecord_;

@@ -67,9 +67,9 @@ QVariantMap SettingsWindow::MeetingHotkeyRecorder() {
   setup.Role = QStringLiteral("meeting");
   setup.Load = [this] { return SettingsCombos::MeetingHotkey(meetings_.Load()); };
   setup.Save = [this](std::uint32_t keyCode, std::uint32_t modifiers) {
-    json settings = meetings_.Load();
-    settings["hotkey"] = keyCode != 0 ? SettingsCombos::Json(keyCode, modifiers) : SettingsCombos::Json(0, 0);
-    meetings_.Save(settings);
+    // The store's own setter refuses to replace a file it cannot read; that failure reaches the
+    // key handler and the file stays as it was.
+    meetings_.SetHotkey(keyCode != 0 ? std::optional<json>(SettingsCombos::Json(keyCode, modifiers)) : std::nullopt);
     Q_EMIT MeetingHotkeyChanged();
   };
   return AddRecorder(std::move(setup));

@@ -4,16 +4,20 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QtEndian>
 
+#include <cerrno>
 #include <ios>
 #include <stdexcept>
+#include <system_error>
 
 #include "Speech/WaveFile.h"
 
 namespace {
 
+// The system's reason (no space, no access): the toolkit's text for a failed flush names none.
 void Fail(const QFile& file) {
-  throw std::ios_base::failure(
-      QStringLiteral("«%1» не записался: %2").arg(QFileInfo(file.fileName()).fileName(), file.errorString()).toStdString());
+  const int reason = errno != 0 ? errno : EIO;
+  throw std::ios_base::failure(QStringLiteral("«%1» не записался").arg(QFileInfo(file.fileName()).fileName()).toStdString(),
+                               std::error_code(reason, std::generic_category()));
 }
 
 bool WriteSize(QFile& file, qint64 at, std::uint32_t size) {

@@ -6,7 +6,9 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
+#include <string>
 
 #include "Foundation/SystemFailureException.h"
 #include "Speech/GrowingWave.h"
@@ -132,6 +134,22 @@ TEST_F(AudioFiles, AGrowingWaveIsReadableAtOnceAndRepairedAfterACrash) {
   EXPECT_FALSE(GrowingWave::Repair(headerOnly));
   EXPECT_EQ(ReadBytes(headerOnly), WaveFile::Header(0, 16000));
   EXPECT_FALSE(GrowingWave::Repair(Path("missing.wav")));
+}
+
+TEST_F(AudioFiles, AGrowingWaveThatCannotBeWrittenSaysWhy) {
+  const auto reason = [](const std::function<void()>& write) {
+    try {
+      write();
+    } catch (const std::ios_base::failure& failure) {
+      return std::string(failure.what());
+    }
+    return std::string("(written)");
+  };
+  EXPECT_EQ(reason([] { GrowingWave(QStringLiteral("/dev/full"), 16000); }), "«full» не записался: No space left on device");
+  const QString path = Path("grows.wav");
+  GrowingWave wave(path, 16000);
+  const FileSizeLimit full(44 + 100);
+  EXPECT_EQ(reason([&] { wave.Append(std::vector<float>(16000, 0.1f)); }), "«grows.wav» не записался: File too large");
 }
 
 TEST_F(AudioFiles, MediaFoundationDecodesToSixteenBitMono16k) {

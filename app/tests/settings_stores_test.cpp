@@ -265,8 +265,8 @@ TEST_F(SettingsStores, AMissingSubtitleFileGetsTheFirstRunAppearanceOfTheInterfa
   EXPECT_EQ(ReadBytes(path), CoreBridge::SubtitleAppearanceEncode(CoreBridge::SubtitleAppearanceClamp(firstRun)).toUtf8());
 
   QFile::remove(path);
-  QDir().mkpath(path + QStringLiteral(".tmp/occupied"));  // the first-run file cannot be written
   try {
+    const FileSizeLimit full(1);  // the first-run file cannot be written
     SubtitleAppearanceStore(path, QStringLiteral("uk")).Load();
     ADD_FAILURE();
   } catch (const StoreException& failure) {
@@ -349,8 +349,10 @@ TEST_F(AutoKeyboard, SaveRaisesBothEventsWithTheDecodedSettingsAndMarksTheStep) 
   EXPECT_TRUE(StoreFile::Exists(MarkerPath()));
 
   heard.clear();
-  QDir().mkpath(SettingsPath() + QStringLiteral(".tmp/occupied"));  // the write fails
-  EXPECT_THROW(store.Save(QString::fromStdString(settings.dump())), StoreException);
+  {
+    const FileSizeLimit full(1);  // the write fails
+    EXPECT_THROW(store.Save(QString::fromStdString(settings.dump())), StoreException);
+  }
   EXPECT_TRUE(heard.isEmpty());
   QObject::disconnect(changed);
   QObject::disconnect(fileChanged);

@@ -116,8 +116,10 @@ TEST_F(CoreSettings, SaveFailsBeforeWritingAndKeepsTheOldFile) {
   EXPECT_THROW(store.Save(QString()), std::invalid_argument);
   EXPECT_THROW(store.Save(QStringLiteral("\"bad\"")), CoreRefusedException);
   EXPECT_EQ(feature.encoded, 0);
-  QDir().mkpath(path + QStringLiteral(".tmp"));  // the temporary file cannot be written
-  EXPECT_THROW(store.Save(QStringLiteral("{}")), StoreException);
+  {
+    const FileSizeLimit full(1);  // the temporary file cannot be written
+    EXPECT_THROW(store.Save(QStringLiteral("{}")), StoreException);
+  }
   EXPECT_EQ(ReadBytes(path), QByteArray("old"));
 
   store.ResetToDefault();

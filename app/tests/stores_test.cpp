@@ -53,8 +53,10 @@ TEST_F(Stores, AnInterruptedWriteThroughATemporaryFileLeavesTheOldFile) {
   EXPECT_EQ(ReadBytes(path), QByteArray(R"({"email":"a@example.test","name":"Аня"})"));
   EXPECT_FALSE(StoreFile::Exists(path + QStringLiteral(".new")));
 
-  QDir().mkpath(path + QStringLiteral(".new"));  // the temporary file cannot be written
-  EXPECT_THROW(store.Remember(QStringLiteral("b@example.test"), QStringLiteral("Б")), StoreException);
+  {
+    const FileSizeLimit full(8);  // the temporary file cannot be written whole
+    EXPECT_THROW(store.Remember(QStringLiteral("b@example.test"), QStringLiteral("Б")), StoreException);
+  }
   EXPECT_EQ(store.Read(QStringLiteral("email")), QStringLiteral("a@example.test"));
 }
 

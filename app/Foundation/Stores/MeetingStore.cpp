@@ -6,7 +6,6 @@
 #include <QtCore/QUuid>
 
 #include <algorithm>
-#include <mutex>
 #include <stdexcept>
 
 #include "Foundation/AppFolders.h"
@@ -14,12 +13,11 @@
 #include "Foundation/CoreBridge/MeetingRecordAndHistory.h"
 #include "Foundation/CoreRefusedException.h"
 #include "Foundation/Stores/StoreFile.h"
+#include "Foundation/Stores/StoreLock.h"
 
 namespace {
 
 using Json = nlohmann::json;
-
-std::mutex meetingStoreLock;
 
 std::int64_t MeetingNow() { return QDateTime::currentSecsSinceEpoch(); }
 
@@ -82,7 +80,7 @@ void MeetingStore::Save(const QString& id, const Json& record) const {
   try {
     Write(id, record);
   } catch (const StoreException&) {
-    // The file keeps what it had; a left-over temporary file is replaced by the next save.
+    // The file keeps what it had; the failed write removed its temporary file.
   } catch (const CoreRefusedException&) {
   }
 }
@@ -90,10 +88,14 @@ void MeetingStore::Save(const QString& id, const Json& record) const {
 template <class ChangeFunction>
 void MeetingStore::Change(const QString& id, ChangeFunction change,
                           void (MeetingStore::*save)(const QString&, const Json&) const) const {
-  const std::lock_guard guard(meetingStoreLock);
-  std::optional<Json> record = Load(id);
-  if (!record) return;
-  if (change(*record)) (this->*save)(id, *record);
+  try {
+    const StoreLock lock(folder_);
+    std::optional<Json> record = Load(id);
+    if (!record) return;
+    if (change(*record)) (this->*save)(id, *record);
+  } catch (const StoreException&) {
+    if (save == &MeetingStore::Write) throw;  // the lock's failure, for a caller that must learn it
+  }
 }
 
 QString MeetingStore::NewId() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
@@ -125,7 +127,7 @@ QString MeetingStore::AddLine(const QString& id, const QString& channel, const Q
                               const QString& originalLanguage, const QString& translatedText,
                               const QString& translatedLanguage, std::optional<double> startOffset) const {
   if (id.isEmpty() || text.trimmed().isEmpty()) return {};
-  const std::lock_guard guard(meetingStoreLock);
+  const StoreLock lock(folder_);
   std::optional<Json> record = Load(id);
   if (!record) return {};
   Json lines = record->contains("lines") && (*record)["lines"].is_array() ? (*record)["lines"] : Json::array();
@@ -313,6 +315,7 @@ int MeetingStore::MarkUnfinished(const std::function<void(const QString&)>& repa
   int count = 0;
   for (const QString& path : MeetingRecordFiles(folder_)) {
     try {
+      const StoreLock lock(folder_);
       const QString text = StoreFile::ReadJsonText(path);
       const Json stored = RecordObject(text);
       if (stored.is_null()) continue;
@@ -339,16 +342,18 @@ int MeetingStore::MarkUnfinished(const std::function<void(const QString&)>& repa
 }
 
 void MeetingStore::Forget(const QString& id) const {
-  const std::lock_guard guard(meetingStoreLock);
-  const std::optional<Json> record = Load(id);
-  StoreFile::DeleteQuietly(PathFor(id));
-  if (!record) return;
-  const QString audio = AudioFileOf(*record);
-  if (audio.isEmpty()) return;
   try {
+    const StoreLock lock(folder_);
+    const std::optional<Json> record = Load(id);
+    StoreFile::DeleteQuietly(PathFor(id));
+    if (!record) return;
+    const QString audio = AudioFileOf(*record);
+    if (audio.isEmpty()) return;
     const QString ownership = MeetingTextOf((*record)["audio"], "ownership");
     const QString route = CoreBridge::MeetingDeletionRoute(ownership.isNull() ? QStringLiteral("") : ownership);
     if (route == QStringLiteral("includingManagedAudio")) StoreFile::DeleteQuietly(audio);
+  } catch (const StoreException&) {
+    // Without the lock the record stays, as for a delete that fails.
   } catch (const CoreRefusedException&) {
   }
 }

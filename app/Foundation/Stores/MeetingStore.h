@@ -13,9 +13,9 @@
 
 // Every recorded meeting as one JSON file named by its id in the meetings folder, of which this
 // store is the only writer. Each operation reads the record, changes a few keys and writes the
-// whole file back in the form the core normalises it to. One lock, shared by every instance of
-// the process, spans each read-change-write, so writers on different threads never lose each
-// other's changes.
+// whole file back in the form the core normalises it to. The lock file beside the folder spans
+// each read-change-write, so writers on different threads or in different processes never lose
+// each other's changes.
 class MeetingStore {
  public:
   // Over "recordings" in the data root.
@@ -76,7 +76,7 @@ class MeetingStore {
 
  private:
   // Load-change-save under the lock; `save` is Save, or Write where the caller must learn that
-  // the change did not land.
+  // the change did not land (a lock that cannot be taken included).
   template <class Change>
   void Change(const QString& id, Change change,
               void (MeetingStore::*save)(const QString&, const nlohmann::json&) const = &MeetingStore::Save) const;

@@ -8,6 +8,7 @@
 #include <QtCore/QUuid>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -76,27 +77,39 @@ void MoveOver(const QString& temporary, const QString& path) {
 std::mutex temporariesLock;
 std::set<QString> temporariesInUse;
 
-// Removes the temporary files of the store at `path` that no write of this process is using: what
-// killed or failed writes left behind.
-void SweepStaleTemporaries(const QString& path) {
-  const QFileInfo file(path);
-  const QRegularExpression ownTemporary(QStringLiteral("^") + QRegularExpression::escape(file.fileName()) +
-                                        QStringLiteral("\\.[0-9a-f]{32}\\.tmp$"));
-  const QDir folder = file.absoluteDir();
+// Whether the process of this id has ended; another process's write may still be under way.
+bool Ended(qint64 process) { return kill(static_cast<pid_t>(process), 0) != 0 && errno == ESRCH; }
+
+// A temporary name beside the file: `base`, the writing process's id, a name of this write, `ending`.
+QRegularExpression TemporaryNames(const QString& base, const QString& ending) {
+  return QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(QFileInfo(base).fileName()) +
+                            QStringLiteral("\\.([0-9]+)-[0-9a-f]{32}") + QRegularExpression::escape(ending) +
+                            QStringLiteral("$"));
+}
+
+// Removes what killed or failed writes left behind: the temporary files of `base` that no write of
+// this process uses and no other running process may be writing.
+void SweepStaleTemporaries(const QString& base, const QString& ending) {
+  const QRegularExpression names = TemporaryNames(base, ending);
+  const QDir folder = QFileInfo(base).absoluteDir();
+  const qint64 own = getpid();
   const std::lock_guard guard(temporariesLock);
   for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-    if (!ownTemporary.match(name).hasMatch()) continue;
+    const QRegularExpressionMatch match = names.match(name);
+    if (!match.hasMatch()) continue;
+    const qint64 writer = match.captured(1).toLongLong();
     const QString stale = folder.filePath(name);
-    if (temporariesInUse.count(stale) == 0) QFile::remove(stale);
+    if (writer == own ? temporariesInUse.count(stale) == 0 : Ended(writer)) QFile::remove(stale);
   }
 }
 
-// A new temporary name beside the file, marked in use until the write is over.
+// A new temporary name of this process and this write, marked in use until the write is over.
+// Writers in other processes, or on other threads, never share one.
 class Temporary {
  public:
-  explicit Temporary(const QString& path)
-      : path_(QFileInfo(path).absoluteFilePath() + QLatin1Char('.') + QUuid::createUuid().toString(QUuid::Id128) +
-              QStringLiteral(".tmp")) {
+  Temporary(const QString& base, const QString& ending)
+      : path_(QFileInfo(base).absoluteFilePath() + QLatin1Char('.') + QString::number(getpid()) + QLatin1Char('-') +
+              QUuid::createUuid().toString(QUuid::Id128) + ending) {
     const std::lock_guard guard(temporariesLock);
     temporariesInUse.insert(path_);
   }
@@ -140,6 +153,16 @@ void Remember(const QString& path, Remembered what) {
 void Forget(const QString& path) {
   const std::lock_guard guard(rememberedLock);
   remembered.erase(path);
+}
+
+// Writes `text` through a new temporary file of `base` and `ending` moved over the file.
+void WriteThroughTemporary(const QString& path, const QString& base, const QString& ending, const QString& text) {
+  Forget(path);
+  CreateFolderOf(path);
+  const Temporary temporary(base, ending);
+  SweepStaleTemporaries(base, ending);
+  WriteFile(temporary.Path(), text);
+  MoveOver(temporary.Path(), path);
 }
 
 // Moves the earlier set-aside copies one number up, ".broken" to ".broken.1" and so on; the
@@ -328,19 +351,11 @@ nlohmann::json StoreFile::ReadObject(const QString& path) {
 }
 
 void StoreFile::Write(const QString& path, const QString& text) {
-  Forget(path);
-  CreateFolderOf(path);
-  const Temporary temporary(path);
-  SweepStaleTemporaries(path);
-  WriteFile(temporary.Path(), text);
-  MoveOver(temporary.Path(), path);
+  WriteThroughTemporary(path, path, QStringLiteral(".tmp"), text);
 }
 
 void StoreFile::WriteThrough(const QString& path, const QString& temporary, const QString& text) {
-  Forget(path);
-  CreateFolderOf(path);
-  WriteFile(temporary, text);
-  MoveOver(temporary, path);
+  WriteThroughTemporary(path, temporary, QString(), text);
 }
 
 void StoreFile::Delete(const QString& path) {

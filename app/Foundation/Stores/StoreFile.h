@@ -70,11 +70,12 @@ class StoreFile {
   // A JSON object; another kind of root is WrongKind.
   static nlohmann::json ReadObject(const QString& path);
 
-  // Creates the folder, writes the whole text to a temporary file of a name of its own beside the
-  // file ("<name>.<32 hex digits>.tmp"), then moves it over the file. Temporary files of this
-  // store that earlier writes left behind (killed or failed) are swept away first.
+  // Creates the folder, writes the whole text to a temporary file beside the file, named by this
+  // process and this write ("<name>.<process id>-<32 hex digits>.tmp"), then moves it over the
+  // file; a failed write removes it. Temporary files of this store that earlier writes left behind
+  // (killed or failed, in this process or one that has ended) are swept away first.
   static void Write(const QString& path, const QString& text);
-  // The same through the named temporary file, which each write replaces.
+  // The same with the temporary named after `temporary` ("<temporary>.<process id>-<32 hex digits>").
   static void WriteThrough(const QString& path, const QString& temporary, const QString& text);
   // Deleting a missing file is no error.
   static void Delete(const QString& path);

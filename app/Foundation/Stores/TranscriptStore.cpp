@@ -10,6 +10,7 @@
 #include "Foundation/CoreBridge/TermsAndTranscripts.h"
 #include "Foundation/CoreRefusedException.h"
 #include "Foundation/Stores/StoreFile.h"
+#include "Foundation/Stores/StoreLock.h"
 
 namespace {
 
@@ -74,6 +75,7 @@ QString TranscriptStore::Add(const QString& startedAt, const QString& sourceName
                              const std::optional<QString>& translatedLanguageCode) const {
   if (!CoreBridge::ShouldStore(text.isEmpty() ? 0 : 1, false)) return {};
   const QString id = QUuid::createUuid().toString(QUuid::Id128);
+  const StoreLock lock(path_);
   const Json line{{"text", text.toStdString()},
                   {"kind", "dictation"},
                   {"translated", TextOrNull(translated)},
@@ -96,6 +98,7 @@ QString TranscriptStore::AddSubtitles(double startedAt, const QString& sourceNam
                                    {"sourceName", sourceName.toStdString()},
                                    {"lines", lines},
                                    {"dictationLines", Json::array()}}});
+  const StoreLock lock(path_);
   for (const Json& entry : Parsed(Decoded())) {
     if (entries.size() == MaximumEntries) break;
     entries.push_back(entry);
@@ -106,6 +109,7 @@ QString TranscriptStore::AddSubtitles(double startedAt, const QString& sourceNam
 
 void TranscriptStore::AttachSummary(const QString& id, const QString& summary) const {
   if (id.isEmpty() || summary.isEmpty()) return;
+  const StoreLock lock(path_);
   Json entries = Json::array();
   bool found = false;
   for (Json entry : Parsed(Decoded())) {
@@ -120,6 +124,7 @@ void TranscriptStore::AttachSummary(const QString& id, const QString& summary) c
 }
 
 void TranscriptStore::Remove(const QString& id) const {
+  const StoreLock lock(path_);
   Json kept = Json::array();
   bool removed = false;
   for (const Json& entry : Parsed(Decoded())) {

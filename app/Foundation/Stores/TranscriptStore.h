@@ -35,7 +35,8 @@ class TranscriptStore {
   void Remove(const QString& id) const;
 
   // The writing operations fail with the read's failure when the file exists but cannot be read,
-  // rather than replace a history they could not see.
+  // rather than replace a history they could not see. Each read-change-write holds the store's
+  // lock file, so that processes adding to one history at once keep every entry.
 
  private:
   // As Load, but a file that cannot be read (other than damaged, which was set aside) fails.

@@ -5,6 +5,9 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QThread>
+#include <QtCore/QTimer>
+
+#include <csignal>
 
 #include <algorithm>
 #include <memory>
@@ -13,6 +16,7 @@
 #include "CommandLine/SurfaceParade.h"
 #include "Hud/DictationHudWindow.h"
 #include "Shell/AppShell.h"
+#include "Shell/QuitSignals.h"
 #include "Shell/Surfaces/SurfaceCatalog.h"
 #include "Speech/TranscriptTimeline.h"
 #include "Windows/OverlayPresenter.h"
@@ -162,6 +166,31 @@ TEST_F(EnduranceShellTest, CyclesAndASettleTimeReportIntoTheOutFile) {
   EXPECT_NE(EnduranceRun::Configure({QStringLiteral("--soak"), QStringLiteral("1"), QStringLiteral("--out"),
                                      folder.filePath(QStringLiteral("no/such/report.txt"))}),
             QString());
+}
+
+TEST_F(EnduranceShellTest, TheLongRunsEndWhenTheProgramIsAskedToEnd) {
+  ShellFeatures features;
+  features.Meetings = std::make_shared<EnduranceMeetings>();
+  AppShell shell(std::move(features));
+  // As the program does: SIGTERM ends it the way the tray's quit does.
+  QuitSignals quit([&shell] { shell.Dispose(); });
+  ASSERT_EQ(EnduranceRun::Configure({QStringLiteral("--hold"), QStringLiteral("60"), QStringLiteral("--hours"),
+                                     QStringLiteral("0.02"), QStringLiteral("--out"), folder.filePath(QStringLiteral("report.txt"))}),
+            QString());
+  QTimer::singleShot(300, [] { raise(SIGTERM); });
+  QElapsedTimer took;
+  took.start();
+  EnduranceRun::Run(shell);
+  EXPECT_LT(took.elapsed(), 10000);
+  EXPECT_TRUE(ReadBytes(folder.filePath(QStringLiteral("report.txt"))).contains("прервано"));
+}
+
+TEST(EnduranceRunTest, TheLanguageMustBeOneOfTheInterface) {
+  for (const char* lang : {"../../../tmp/x", "xx", ""}) {
+    EXPECT_NE(EnduranceRun::Configure({QStringLiteral("--surfaces"), QStringLiteral("--lang"), QString::fromUtf8(lang)}), QString())
+        << lang;
+  }
+  EXPECT_EQ(EnduranceRun::Configure({QStringLiteral("--surfaces"), QStringLiteral("--lang"), QStringLiteral("uk")}), QString());
 }
 
 class SurfaceParadeTest : public DeskTest {

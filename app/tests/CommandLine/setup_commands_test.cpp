@@ -149,6 +149,14 @@ TEST_F(SetupCommandsTest, VerifiesThePayloadAgainstItsManifest) {
   EXPECT_EQ(Run(root + QStringList{QStringLiteral("--manifest=") + Path(QStringLiteral("whole.sha256"))}), 0);
   EXPECT_TRUE(Report().contains(QStringLiteral("ИТОГ: показано  поставка доехала целой\n"))) << Report().toStdString();
 
+  // A path that leaves the root is refused, however whole the file it names.
+  WriteBytes(Path(QStringLiteral("outside.txt")), kHello);
+  for (const char* escape : {"../outside.txt", "bin/../../outside.txt"}) {
+    WriteBytes(Path(QStringLiteral("escape.sha256")), kHelloHash.toLatin1() + " *bin/a.txt\n" + kHelloHash.toLatin1() + "  " + escape + "\n");
+    EXPECT_EQ(Run(root + QStringList{QStringLiteral("--manifest=") + Path(QStringLiteral("escape.sha256"))}), 1) << escape;
+    EXPECT_TRUE(Report().contains(QStringLiteral("  вне корня: ") + QString::fromLatin1(escape) + u'\n')) << Report().toStdString();
+  }
+
   WriteBytes(Path(QStringLiteral("comments.sha256")), "# nothing\n\n");
   EXPECT_EQ(Run(root + QStringList{QStringLiteral("--manifest"), Path(QStringLiteral("comments.sha256"))}), 1);
   EXPECT_TRUE(Report().contains(QStringLiteral("в описи файлов      0\n"))) << Report().toStdString();
@@ -183,10 +191,18 @@ TEST_F(SetupCommandsTest, MakesAndChecksAnInstallProof) {
   EXPECT_EQ(Run(proof + QStringList{QStringLiteral("--seed=abc")}), 1);
 }
 
+// A translation model as an installation leaves it: its manifest with its routes, and its file.
+void InstallModel(const QString& folder, const char* path) {
+  const QString place = folder + u'/' + QLatin1String(path);
+  const QStringList segments = QString::fromUtf8(path).split(u'/');
+  const QString id = segments.mid(segments.size() - 2).join(u'/');
+  WriteBytes(place + QStringLiteral("/manifest.json"),
+             QByteArray(R"({"id":")") + id.toUtf8() + R"(","bytes":1,"routes":[{"from":"en","to":"ru"}]})");
+  WriteBytes(place + QStringLiteral("/model.bin"), "x");
+}
+
 TEST_F(SetupCommandsTest, SweepsOnlyTheObsoleteVersionsFoundOnDisk) {
-  for (const char* id : {"en-ru/opus@1", "en-ru/opus@2", "en-uk/opus@1"}) {
-    WriteBytes(Path(QStringLiteral("models/%1/model.bin").arg(QLatin1String(id))), "x");
-  }
+  for (const char* id : {"en-ru/opus@1", "en-ru/opus@2", "en-uk/opus@1"}) InstallModel(Path(QStringLiteral("models")), id);
   const QStringList sweep{QStringLiteral("--sweep-models"), QStringLiteral("--root"), Path(QStringLiteral("models"))};
   EXPECT_EQ(Run(sweep + QStringList{QStringLiteral("--dry-run")}), 0);
   EXPECT_EQ(Report(), QStringLiteral("словарей на диске   3\nиз них лишних       1\n  оставлен (проба): en-ru/opus@1\n"));
@@ -199,6 +215,11 @@ TEST_F(SetupCommandsTest, SweepsOnlyTheObsoleteVersionsFoundOnDisk) {
 
   EXPECT_EQ(Run({QStringLiteral("--sweep-models"), QStringLiteral("--root"), Path(QStringLiteral("none"))}), 0);
   EXPECT_EQ(Report(), QStringLiteral("словарей на диске   0\n"));
+  // A newer folder that holds no model makes no working version obsolete.
+  QDir().mkpath(Path(QStringLiteral("models/en-uk/opus@2")));
+  WriteBytes(Path(QStringLiteral("models/en-uk/opus@3/model.bin")), "unfinished");
+  EXPECT_EQ(Run(sweep), 0);
+  EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("models/en-uk/opus@1/model.bin")))) << Report().toStdString();
 }
 
 // A pair folder that links elsewhere and a hidden folder are no models of the root: the sweep
@@ -206,7 +227,7 @@ TEST_F(SetupCommandsTest, SweepsOnlyTheObsoleteVersionsFoundOnDisk) {
 TEST_F(SetupCommandsTest, SweepsNothingThroughALinkOrAHiddenFolder) {
   for (const char* id : {"elsewhere/opus@1", "elsewhere/opus@2", "models/.partial/opus@1", "models/.partial/opus@2",
                          "models/de-en/opus@2"}) {
-    WriteBytes(Path(QStringLiteral("%1/model.bin").arg(QLatin1String(id))), "x");
+    InstallModel(Path(QString()), id);
   }
   ASSERT_TRUE(QFile::link(Path(QStringLiteral("elsewhere")), Path(QStringLiteral("models/en-ru"))));
   ASSERT_TRUE(QFile::link(Path(QStringLiteral("elsewhere/opus@1")), Path(QStringLiteral("models/de-en/opus@1"))));

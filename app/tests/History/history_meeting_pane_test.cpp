@@ -235,6 +235,10 @@ TEST(SummaryMarkdownShownReadable, BoldMarksGoAndMeetingLinksShowTheirLabels) {
        u"00:05](pelkovox-meeting://M) x"_s},
       {"other links stay as written", u"[wiki](https://example.org/a) [x](javascript:alert(1))"_s,
        u"[wiki](https://example.org/a) [x](javascript:alert(1))"_s},
+      {"a link inside a link's label is cleaned first, then the outer one",
+       u"[a [b](pelkovox-meeting://x) c](pelkovox-meeting://y) d"_s, u"a b c d"_s},
+      {"links after a nested one keep their places",
+       u"[x [y](pelkovox-meeting://1)](pelkovox-meeting://2) [z](pelkovox-meeting://3)"_s, u"x y z"_s},
   };
   for (const auto& c : cases) EXPECT_EQ(SummaryMarkdownShown::Readable(c.line), c.readable) << c.name;
   EXPECT_TRUE(SummaryMarkdownShown::IsFactLayer(u"  [{\"text\":1}] \n"_s));
@@ -352,6 +356,31 @@ TEST_F(MeetingPane, AClickOnTheToolbarActsOnTheSelectionInTheSource) {
   EXPECT_EQ(QQmlProperty(style, u"Controls.ToolTip.text"_s, qmlContext(style)).read().toString(),
             Tr("meeting.summary.edit.toolbar.paragraphStyle"));
   window->CancelSummaryEdit();
+}
+
+TEST_F(MeetingPane, ClosingTheWindowStoresTheWaitingDraftAtOnce) {
+  HistoryWindow::SummaryOffered = true;
+  AddSummarised();
+  Open();
+  window->BeginSummaryEdit(*Meetings().Load(summarised));
+  Item("SummarySource")->setProperty("text", u"## Typed just before closing"_s);
+  window->Close();
+  EXPECT_EQ(HistoryJson::TextOf(*Meetings().Load(summarised), "editedMarkdown"), u"## Typed just before closing"_s);
+}
+
+TEST_F(MeetingPane, MarkdownLinesAreSortedAndCutOnTheirCleanText) {
+  HistoryWindow::SummaryOffered = true;
+  const QString id = AddMeeting(u"Budget review"_s, 100, true);
+  Meetings().AttachSummary(id, u"[]"_s, u"standard"_s, u"en"_s,
+                           u"**## Plan**\n**- first point**\n- [00:03](pelkovox-meeting://"_s + id + u"/line/L?t=3.0) second"_s,
+                           QString());
+  Open();
+  QStringList texts;
+  for (const QVariant& item : Property("summaryItems").toList()) texts.append(item.toMap().value(u"text"_s).toString());
+  ASSERT_EQ(texts.size(), 3) << texts.join(u'\n').toStdString();
+  EXPECT_EQ(texts[0], u"Plan"_s);
+  EXPECT_EQ(texts[1], u"\u2022 first point"_s);
+  EXPECT_EQ(texts[2], u"\u2022 00:03 second"_s);
 }
 
 TEST_F(MeetingPane, DoneStoresTheEditAndRegenerateAsksBeforeAskingForASummary) {

@@ -228,19 +228,20 @@ TEST_F(MeetingRunTest, LinesHeardWhileTheRecordCannotBeWrittenReachItLater) {
     const std::lock_guard guard(told);
     failures.emplace_back(folder, reason);
   });
-  const QString blocker = Store().PathFor(run.MeetingId()) + u".tmp"_s;
-  QDir().mkpath(blocker + u"/occupied"_s);
-  participants.confirmed = u"Первое."_s;
-  run.Pump();
-  participants.confirmed += u" Второе."_s;
-  run.Pump();
-  WaitForWrites(run);
+  const QString temporary = Store().PathFor(run.MeetingId()) + u".tmp"_s;
+  {
+    const FileSizeLimit full(16);  // the record cannot be written whole
+    participants.confirmed = u"Первое."_s;
+    run.Pump();
+    participants.confirmed += u" Второе."_s;
+    run.Pump();
+    WaitForWrites(run);
+  }
   EXPECT_TRUE(Lines(run).empty());
   ASSERT_EQ(failures.size(), 1u) << "told once while it fails";
   EXPECT_EQ(failures[0].first, QFileInfo(Path("recordings")).absoluteFilePath());
-  EXPECT_TRUE(failures[0].second.contains(blocker)) << failures[0].second.toStdString();
+  EXPECT_TRUE(failures[0].second.contains(temporary)) << failures[0].second.toStdString();
 
-  QDir(blocker).removeRecursively();
   run.Pump();
   WaitForWrites(run);
   const Json lines = Lines(run);

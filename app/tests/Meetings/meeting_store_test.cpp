@@ -86,10 +86,12 @@ TEST_F(MeetingStoreTest, AWriteThatCannotLandKeepsEverythingAlreadyRecorded) {
   const QString id = store.Begin(u"t"_s, u"a"_s);
   store.AddLine(id, u"participants"_s, u"Первая"_s, 1, {}, {}, {}, std::nullopt);
   const QByteArray before = ReadBytes(store.PathFor(id));
-  QDir().mkpath(store.PathFor(id) + u".tmp/occupied"_s);  // as a full disk: the temporary file cannot be written
-  EXPECT_THROW(store.AddLine(id, u"participants"_s, u"Вторая"_s, 2, {}, {}, {}, std::nullopt), StoreException)
-      << "a line that did not land is no silent loss";
-  store.End(id, u"completed"_s);
+  {
+    const FileSizeLimit full(16);  // as a full disk: the temporary file cannot be written
+    EXPECT_THROW(store.AddLine(id, u"participants"_s, u"Вторая"_s, 2, {}, {}, {}, std::nullopt), StoreException)
+        << "a line that did not land is no silent loss";
+    store.End(id, u"completed"_s);
+  }
   EXPECT_EQ(ReadBytes(store.PathFor(id)), before);
   EXPECT_EQ(Lines(id).size(), 1);
 }

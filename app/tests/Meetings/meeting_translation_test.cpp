@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "Meetings/MeetingTranslation.h"
+#include "test_files.h"
 
 namespace {
 
@@ -181,18 +182,18 @@ TEST(MeetingTranslationTest, TheLastFailureStaysUntilATranslationIsStored) {
   ASSERT_TRUE(translation->Failure);
 
   const QString blocked = rig.Line("Привет");
-  const QString temporary = rig.store.PathFor(rig.id) + u".tmp"_s;
   translation->Update(rig.Record(), u"en"_s);
   translation->WaitForWrites();
-  ASSERT_TRUE(QDir().mkpath(temporary));  // the translation's write cannot land
-  rig.RunPosted(1);
-  EXPECT_TRUE(rig.TranslationOf(blocked).is_null());
-  ASSERT_TRUE(translation->Failure) << "nothing was stored";
-  EXPECT_EQ(translation->Failure->Message, u"переводчик занят"_s);
-  ASSERT_EQ(rig.logged.size(), 1);
-  EXPECT_TRUE(rig.logged[0].startsWith(u"перевод встречи не записался: "_s)) << rig.logged[0].toStdString();
+  {
+    const FileSizeLimit full(16);  // the translation's write cannot land
+    rig.RunPosted(1);
+    EXPECT_TRUE(rig.TranslationOf(blocked).is_null());
+    ASSERT_TRUE(translation->Failure) << "nothing was stored";
+    EXPECT_EQ(translation->Failure->Message, u"переводчик занят"_s);
+    ASSERT_EQ(rig.logged.size(), 1);
+    EXPECT_TRUE(rig.logged[0].startsWith(u"перевод встречи не записался: "_s)) << rig.logged[0].toStdString();
+  }
 
-  ASSERT_TRUE(QDir(temporary).removeRecursively());
   const QString stored = rig.Line("Пока");
   translation->Update(rig.Record(), u"en"_s);
   rig.RunPosted(1);

@@ -420,6 +420,27 @@ TEST_F(SettingsWindowTest, SubtitleMeetingAndHoverRecordersStoreTheirWay) {
   EXPECT_TRUE(events.contains(u"meeting"_s));
 }
 
+TEST_F(SettingsWindowTest, TheMeetingRecorderNeverReplacesMeetingSettingsItCannotRead) {
+  const QString path = data.filePath(u"meetings.json"_s);
+  MeetingSettingsStore store(path);
+  store.SetOwnerName(u"Аня"_s);
+  store.SetChosenFolder(u"/home/anya/meetings"_s);
+  store.Declined(u"{\"app\":\"call\"}"_s);
+  const QByteArray before = ReadBytes(path);
+  auto window = Open(u"recording"_s);
+  QStringList troubles;
+  QObject::connect(window.get(), &ShellSettingsWindow::Trouble,
+                   [&](const QString&, const QString& message) { troubles << message; });
+  {
+    const UnreadableFile blocked(path);
+    window->recorderClicked(u"meeting"_s);
+    window->recorderKeyDown(u"meeting"_s, Qt::Key_K, (Qt::ControlModifier | Qt::AltModifier).toInt());
+  }
+  EXPECT_EQ(ReadBytes(path), before) << "the owner's name, the folder and the refusals stay";
+  EXPECT_EQ(troubles.size(), 1) << "the failed save is told";
+  EXPECT_FALSE(events.contains(u"meeting"_s)) << "nothing to register again";
+}
+
 TEST_F(SettingsWindowTest, TheRecorderButtonHearsTheKeysPressedOnIt) {
   auto window = Open(u"dictation"_s);
   window->ShowWindow();

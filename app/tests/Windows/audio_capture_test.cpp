@@ -138,6 +138,34 @@ TEST_F(AudioCapture, AMicrophoneDeliversWhatItHearsInPacketsSilentOnesAsZeros) {
   for (const auto& chunk : received.chunks) EXPECT_EQ(chunk.size(), 160u);
 }
 
+TEST_F(AudioCapture, EveryCaptureOfOneMicrophoneHearsTheWholeStream) {
+  const auto mic = driver.AddMicrophone(u"USB Mic");
+  const AudioSource::InputDevice device{Text(mic), QStringLiteral("USB Mic")};
+  std::vector<float> phrase(4000);
+  for (std::size_t i = 0; i < phrase.size(); ++i) phrase[i] = static_cast<float>(std::sin(0.01 * static_cast<double>(i)));
+  auto kept = WasapiSourceListing::Open(device);  // a stream kept open all along, as the dictation's
+  Received keptReceived;
+  kept->Start(keptReceived.Callback(), {});
+  auto later = WasapiSourceListing::Open(device);
+  Received laterReceived;
+  later->Start(laterReceived.Callback(), {});
+  driver.Speak(mic, phrase);
+  for (int step = 0; step < 3; ++step) {
+    driver.Advance(150);
+    for (Received* received : {&keptReceived, &laterReceived}) {
+      const std::size_t wanted = kStepSamples * static_cast<std::size_t>(step + 1);
+      ASSERT_TRUE(received->WaitFor([&] { return received->TotalLocked() >= wanted; })) << "step " << step;
+    }
+  }
+  kept->Stop();
+  later->Stop();
+  for (Received* received : {&keptReceived, &laterReceived}) {
+    const auto all = received->All();
+    ASSERT_GE(all.size(), phrase.size());
+    EXPECT_EQ(std::vector<float>(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(phrase.size())), phrase);
+  }
+}
+
 TEST_F(AudioCapture, TheComputersSoundKeepsPaceWithZerosWhileNothingPlays) {
   driver.AddSpeakers(u"Speakers");
   auto capture = WasapiSourceListing::Open(AudioSource::InputDevice{WasapiSourceListing::kSystemOutputId, QStringLiteral("Звук")});

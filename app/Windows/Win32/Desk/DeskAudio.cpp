@@ -1,8 +1,10 @@
 #include "Windows/Win32/Desk/DeskAudio.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <memory>
 #include <set>
@@ -75,7 +77,18 @@ class CaptureClient final : public ComObject<IAudioCaptureClient> {
  public:
   // `processRoot`: a process loopback of that process and its children (0: an endpoint's stream).
   CaptureClient(std::u16string endpoint, bool loopback, std::int64_t startTick, u32 processRoot)
-      : endpoint_(std::move(endpoint)), loopback_(loopback), startTick_(startTick), processRoot_(processRoot) {}
+      : endpoint_(std::move(endpoint)), loopback_(loopback), startTick_(startTick), processRoot_(processRoot) {
+    if (!HearsMicrophone()) return;
+    DeskAudio& audio = DeskAudio::Current();
+    std::lock_guard lock(audio.mu);
+    reader_ = audio.OpenHeardLocked(endpoint_);
+  }
+  ~CaptureClient() override {
+    if (!HearsMicrophone()) return;
+    DeskAudio& audio = DeskAudio::Current();
+    std::lock_guard lock(audio.mu);
+    audio.CloseHeardLocked(endpoint_, reader_);
+  }
 
   HRESULT GetNextPacketSize(UINT* frames) override {
     if (frames == nullptr) return E_POINTER;
@@ -102,7 +115,7 @@ class CaptureClient final : public ComObject<IAudioCaptureClient> {
     const std::int64_t from = startTick_ * kFramesPerMs + delivered_;
     packet_ = processRoot_ != 0 ? audio.MixSessionsLocked(Ours(), from, kPacketFrames)
               : loopback_       ? audio.MixLocked(endpoint_, from, kPacketFrames)
-                                : audio.TakeHeardLocked(endpoint_, kPacketFrames, silent);
+                                : audio.TakeHeardLocked(endpoint_, reader_, kPacketFrames, silent);
     delivered_ += kPacketFrames;
     *frames = kPacketFrames;
     *flags = silent ? AUDCLNT_BUFFERFLAGS_SILENT : 0;
@@ -125,6 +138,8 @@ class CaptureClient final : public ComObject<IAudioCaptureClient> {
     return due - delivered_ >= kPacketFrames ? S_OK : S_FALSE;
   }
 
+  bool HearsMicrophone() const { return processRoot_ == 0 && !loopback_; }
+
   // The processes of the captured tree, read before the audio lock is taken.
   void FindTree() {
     if (processRoot_ != 0) tree_ = ProcessTree(processRoot_);
@@ -139,6 +154,7 @@ class CaptureClient final : public ComObject<IAudioCaptureClient> {
   u32 processRoot_;
   std::set<u32> tree_;
   std::int64_t delivered_ = 0;
+  std::uint64_t reader_ = 0;
   std::vector<float> packet_;
 };
 
@@ -460,21 +476,71 @@ IUnknown* NewProcessLoopbackClient(u32 processRoot) {
   return static_cast<IAudioClient*>(new AudioClient(u"", processRoot));
 }
 
-std::vector<float> DeskAudio::TakeHeardLocked(const std::u16string& endpoint, std::size_t frames, bool& silentFlag) {
+namespace {
+
+// Drops the pieces wholly before `position`, which every reader has taken.
+void ForgetHeardBefore(HeardStream& stream, std::int64_t position) {
+  while (!stream.pieces.empty() &&
+         stream.start + static_cast<std::int64_t>(stream.pieces.front().samples.size()) <= position) {
+    stream.start += static_cast<std::int64_t>(stream.pieces.front().samples.size());
+    stream.pieces.pop_front();
+  }
+}
+
+std::int64_t SlowestReader(const HeardStream& stream) {
+  std::int64_t slowest = std::numeric_limits<std::int64_t>::max();
+  for (const auto& [reader, position] : stream.readers) slowest = std::min(slowest, position);
+  return slowest;
+}
+
+}  // namespace
+
+std::uint64_t DeskAudio::OpenHeardLocked(const std::u16string& endpoint) {
+  static std::atomic<std::uint64_t> lastReader{0};
+  const std::uint64_t reader = ++lastReader;
+  HeardStream& stream = heard[endpoint];
+  std::int64_t from = stream.start;
+  for (const auto& [other, position] : stream.readers) from = std::max(from, position);
+  stream.readers[reader] = from;
+  return reader;
+}
+
+void DeskAudio::CloseHeardLocked(const std::u16string& endpoint, std::uint64_t reader) {
+  const auto found = heard.find(endpoint);
+  if (found == heard.end()) return;
+  HeardStream& stream = found->second;
+  const auto own = stream.readers.find(reader);
+  if (own == stream.readers.end()) return;
+  const std::int64_t reached = own->second;
+  stream.readers.erase(own);
+  // What nobody has heard yet waits for the next client.
+  ForgetHeardBefore(stream, stream.readers.empty() ? reached : SlowestReader(stream));
+}
+
+std::vector<float> DeskAudio::TakeHeardLocked(const std::u16string& endpoint, std::uint64_t reader, std::size_t frames,
+                                              bool& silentFlag) {
   std::vector<float> packet;
   packet.reserve(frames);
-  auto& queue = heard[endpoint];
-  silentFlag = !queue.empty() && queue.front().silentFlag;
-  while (packet.size() < frames && !queue.empty()) {
-    auto& piece = queue.front();
-    const std::size_t take = std::min(frames - packet.size(), piece.samples.size() - piece.taken);
-    const auto from = piece.samples.begin() + static_cast<std::ptrdiff_t>(piece.taken);
-    packet.insert(packet.end(), from, from + static_cast<std::ptrdiff_t>(take));
-    piece.taken += take;
-    if (piece.taken == piece.samples.size()) queue.pop_front();
+  HeardStream& stream = heard[endpoint];
+  std::int64_t& position = stream.readers[reader];
+  silentFlag = false;
+  std::int64_t pieceStart = stream.start;
+  for (const SignalPiece& piece : stream.pieces) {
+    const std::int64_t pieceEnd = pieceStart + static_cast<std::int64_t>(piece.samples.size());
+    if (position < pieceEnd) {
+      if (packet.empty()) silentFlag = piece.silentFlag;
+      const std::size_t offset = static_cast<std::size_t>(std::max<std::int64_t>(position - pieceStart, 0));
+      const std::size_t take = std::min(frames - packet.size(), piece.samples.size() - offset);
+      const auto from = piece.samples.begin() + static_cast<std::ptrdiff_t>(offset);
+      packet.insert(packet.end(), from, from + static_cast<std::ptrdiff_t>(take));
+      position = pieceStart + static_cast<std::int64_t>(offset + take);
+      if (packet.size() == frames) break;
+    }
+    pieceStart = pieceEnd;
   }
   packet.resize(frames, 0.0f);
   if (silentFlag) std::fill(packet.begin(), packet.end(), 0.0f);
+  ForgetHeardBefore(stream, SlowestReader(stream));
   return packet;
 }
 

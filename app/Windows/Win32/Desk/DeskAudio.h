@@ -28,7 +28,14 @@ struct AudioEndpoint {
 struct SignalPiece {
   std::vector<float> samples;
   bool silentFlag = false;
-  std::size_t taken = 0;  // samples already captured
+};
+
+// What a microphone hears and where each capture client on it is. As in shared mode on Windows,
+// every client receives the whole stream; a piece goes once every client has taken it.
+struct HeardStream {
+  std::deque<SignalPiece> pieces;
+  std::int64_t start = 0;  // the stream position of the first piece's first sample
+  std::map<std::uint64_t, std::int64_t> readers;  // each client's next stream position
 };
 
 struct AudioSession {
@@ -56,7 +63,7 @@ class DeskAudio {
   std::mutex mu;
   std::vector<AudioEndpoint> endpoints;
   std::u16string defaultCapture, defaultRender;
-  std::map<std::u16string, std::deque<SignalPiece>> heard;
+  std::map<std::u16string, HeardStream> heard;
   std::vector<AudioSession> sessions;
   std::vector<ComPtr<IMMNotificationClient>> listeners;
   bool microphoneDenied = false;  // the user's or the machine's consent says "Deny"
@@ -68,8 +75,14 @@ class DeskAudio {
   AudioEndpoint* FindLocked(const std::u16string& id);
   bool AnyActiveSessionLocked(const std::u16string& endpoint);
   bool AnyActiveSessionLocked(const std::function<bool(const AudioSession&)>& which);
-  // Takes the next `frames` samples a microphone hears (zeros when nothing is queued).
-  std::vector<float> TakeHeardLocked(const std::u16string& endpoint, std::size_t frames, bool& silentFlag);
+  // A new capture client of the microphone: it hears from where the others are, or from the first
+  // waiting piece when no other listens. Answers the client's reader number.
+  std::uint64_t OpenHeardLocked(const std::u16string& endpoint);
+  void CloseHeardLocked(const std::u16string& endpoint, std::uint64_t reader);
+  // Takes the reader's next `frames` samples of what the microphone hears (zeros when nothing is
+  // queued).
+  std::vector<float> TakeHeardLocked(const std::u16string& endpoint, std::uint64_t reader, std::size_t frames,
+                                     bool& silentFlag);
   // The endpoint's mix of its sessions' sounds (× session and endpoint volume) over `frames`
   // desk frames from `fromFrame`; sessions whose sound has ended turn inactive.
   std::vector<float> MixLocked(const std::u16string& endpoint, std::int64_t fromFrame, std::size_t frames);

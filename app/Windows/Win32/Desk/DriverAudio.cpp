@@ -22,7 +22,7 @@ std::u16string AddEndpoint(EDataFlow flow, const std::u16string& name, const std
 void Queue(const std::u16string& microphone, SignalPiece piece) {
   DeskAudio& audio = DeskAudio::Current();
   std::lock_guard lock(audio.mu);
-  audio.heard[microphone].push_back(std::move(piece));
+  audio.heard[microphone].pieces.push_back(std::move(piece));
 }
 
 template <class F>
@@ -79,7 +79,7 @@ void Driver::SetEndpointVolume(const std::u16string& id, float volume) {
 }
 
 void Driver::Speak(const std::u16string& microphone, std::vector<float> samples) {
-  Queue(microphone, SignalPiece{std::move(samples), false, 0});
+  Queue(microphone, SignalPiece{std::move(samples), false});
 }
 
 void Driver::SpeakTone(const std::u16string& microphone, double hz, double dbfs, double seconds) {
@@ -92,7 +92,7 @@ void Driver::SpeakTone(const std::u16string& microphone, double hz, double dbfs,
 }
 
 void Driver::EmitSilentPackets(const std::u16string& microphone, double seconds) {
-  Queue(microphone, SignalPiece{std::vector<float>(static_cast<std::size_t>(seconds * 16000), 0.5f), true, 0});
+  Queue(microphone, SignalPiece{std::vector<float>(static_cast<std::size_t>(seconds * 16000), 0.5f), true});
 }
 
 void Driver::PlayFromApp(u32 pid, const std::u16string& endpoint) {

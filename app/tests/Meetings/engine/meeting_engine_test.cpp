@@ -18,6 +18,7 @@
 #include "Speech/SpeechSegmenter.h"
 #include "Speech/WaveFile.h"
 #include "Speech/engine/speech_fixtures.h"
+#include "test_files.h"
 
 namespace {
 
@@ -127,10 +128,12 @@ TEST(MeetingRecordedSpeakersOnTheEngines, NumbersThatCannotBeWrittenAnswerUnavai
   QTemporaryDir folder;
   const MeetingStore store(folder.filePath(u"recordings"_s));
   const QString id = TwoVoiceMeeting(folder, store);
-  ASSERT_TRUE(QDir().mkpath(store.PathFor(id) + u".tmp"_s));  // the write's temporary file cannot be made
   QStringList notes;
-  const auto [outcome, speakers] = MeetingRecordedSpeakers::Label(
-      id, &store, SherpaFixture("speaker-512.onnx"), [&](const QString& note) { notes.append(note); });
+  const auto [outcome, speakers] = [&] {
+    const FileSizeLimit full(16);  // the record's write cannot land whole
+    return MeetingRecordedSpeakers::Label(id, &store, SherpaFixture("speaker-512.onnx"),
+                                          [&](const QString& note) { notes.append(note); });
+  }();
   EXPECT_EQ(outcome, MeetingRecordedSpeakers::Outcome::Unavailable) << notes.join(u'\n').toStdString();
   EXPECT_EQ(speakers, 2);
   ASSERT_FALSE(notes.isEmpty());

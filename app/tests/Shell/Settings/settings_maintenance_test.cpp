@@ -161,10 +161,10 @@ TEST_F(SettingsMaintenanceTest, TheLanguagesTheWindowFrameAndTheMeetingOwnerSurv
 
 TEST_F(SettingsMaintenanceTest, AFailingStoreStopsTheResetThere) {
   ChangeEverything(true);
-  // A folder where the dictation settings' new file would go makes its write fail.
-  QFile::remove(Path("dictation-settings.json.new"));
-  QDir().mkpath(Path("dictation-settings.json.new/blocker"));
-  EXPECT_ANY_THROW(Maintenance().ResetToDefaults());
+  {
+    const FileSizeLimit full(1);  // the first step, the dictation settings' write, fails
+    EXPECT_ANY_THROW(Maintenance().ResetToDefaults());
+  }
   EXPECT_TRUE(ImproveRecognition().Load()) << "later steps did not run";
   EXPECT_EQ(InterfaceLanguage().Load(), QStringLiteral("de"));
   EXPECT_EQ(autostartResets, 0);
