@@ -51,8 +51,11 @@ class ProgramHudWidthTest : public FieldTest {
     QElapsedTimer heard;
     heard.start();
     EventsUntil([&] { return heard.elapsed() >= 2000; });
+    const std::int32_t inserted = session.InsertedCount();
     session.Release(at + 2000);
-    ASSERT_TRUE(EventsUntil([&] { return session.CurrentState() == State::Idle; }));
+    // The insertion ends once the inserter has confirmed the text, which it still works on after
+    // the session is idle.
+    ASSERT_TRUE(EventsUntil([&] { return session.CurrentState() == State::Idle && session.InsertedCount() == inserted + 1; }));
   }
 
   static double StoredWidth(const QString& settings) {
