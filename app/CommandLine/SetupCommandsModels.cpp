@@ -61,6 +61,7 @@ QString SetupCommands::ProgressText(const RecognitionModelInstaller::Snapshot& s
 
 int SetupCommands::PrepareModel(const QStringList& arguments) {
   CommandReport out(Arg(arguments, QStringLiteral("--out")));
+  out.Check();
   const std::unique_ptr<QCoreApplication> application = ApplicationForNetwork();
   const QString folder = Arg(arguments, QStringLiteral("--dir")).value_or(AppFolders::get_RecognitionModels());
   RecognitionModelInstaller::Options options;
@@ -104,6 +105,7 @@ int SetupCommands::SweepModels(const QStringList& arguments) {
   CommandReport out(Arg(arguments, QStringLiteral("--out")));
   const QString root = Arg(arguments, QStringLiteral("--root")).value_or(AppFolders::get_TranslationModels());
   const bool dryRun = arguments.contains(QStringLiteral("--dry-run"));
+  if (!dryRun) out.Check();
   const QStringList installed = AppFolders::InstalledTranslationModels(root);
   out.Labelled(QStringLiteral("словарей на диске"), SetupCommands::kReportWidth, QString::number(installed.size()));
   if (installed.isEmpty()) return 0;
