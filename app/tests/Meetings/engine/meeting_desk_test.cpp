@@ -197,7 +197,8 @@ TEST_F(MeetingDeskTest, AMeetingOnADiskThatFillsKeepsTheSoundThatWasWritten) {
   id = meetings->MeetingRecordId();
   const QString wav = QDir(audio).filePath(id + u".wav"_s);
   {
-    constexpr qint64 full = 44 + 2 * 16000;
+    // Full in the middle of a block of sound, as a disk fills.
+    constexpr qint64 full = 44 + 2 * 16000 + 101;
     const FileSizeLimit disk(full);
     ASSERT_TRUE(EventsUntil([&] { return QFileInfo(wav).size() == full && Log().contains(u"не сохраняется"_s); }))
         << QFileInfo(wav).size() << Log().toStdString();
