@@ -15,6 +15,7 @@
 #include "Speech/WaveFile.h"
 #include "Windows/MediaFoundation.h"
 #include "Windows/wav_bytes.h"
+#include "file_size_limit.h"
 #include "test_files.h"
 
 namespace {
@@ -132,6 +133,29 @@ TEST_F(AudioFiles, AGrowingWaveIsReadableAtOnceAndRepairedAfterACrash) {
   EXPECT_FALSE(GrowingWave::Repair(headerOnly));
   EXPECT_EQ(ReadBytes(headerOnly), WaveFile::Header(0, 16000));
   EXPECT_FALSE(GrowingWave::Repair(Path("missing.wav")));
+}
+
+// The disk fills in the middle of a block of 10 ms: what reached the disk is what the header
+// says, half a sample left out, though the failed block still waits in the file's buffer.
+TEST_F(AudioFiles, AGrowingWaveOnADiskThatFillsClosesWithTheHeaderOfWhatWasWritten) {
+  const QString path = Path("full.wav");
+  {
+    GrowingWave wave(path, 16000);
+    const FileSizeLimit disk(44 + 4000 + 101);
+    const std::vector<float> block(160, 0.25f);
+    bool full = false;
+    for (int i = 0; i < 100 && !full; ++i) {
+      try {
+        wave.Append(block);
+      } catch (const std::ios_base::failure&) {
+        full = true;
+      }
+    }
+    ASSERT_TRUE(full);
+    wave.Dispose();
+  }
+  EXPECT_EQ(ReadBytes(path).size(), 44 + 4100);
+  EXPECT_EQ(WaveFile::Read(path).Samples.size(), 2050u);
 }
 
 TEST_F(AudioFiles, MediaFoundationDecodesToSixteenBitMono16k) {
