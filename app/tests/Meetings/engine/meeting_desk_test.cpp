@@ -57,6 +57,7 @@ class MeetingDeskTest : public FieldTest {
     model.Install();
     QDir(AppFolders::get_IntelligenceModels()).removeRecursively();
     ModelFixtures::LanguageModel(AppFolders::get_IntelligenceModels(), SummaryRouteModel());
+    QFile::remove(AppFolders::InRoot(u"recordings"_s));  // a test's blocker
     QDir(AppFolders::InRoot(u"recordings"_s)).removeRecursively();
     QFile::remove(AppFolders::InRoot(u"transcripts.json"_s));
     QFile::remove(AppFolders::InRoot(u"meetings.json"_s));
@@ -171,7 +172,6 @@ void SoundGrowsPast(const QString& wav, qint64 bytes) {
 // The record's folder is taken by a file: the sound is the only part of the meeting that reaches
 // the disk, so it stays, whole and readable, and the user is told where.
 TEST_F(MeetingDeskTest, AMeetingWhoseRecordCannotBeWrittenKeepsItsSound) {
-  QDir(AppFolders::InRoot(u"recordings"_s)).removeRecursively();
   QFile blocker(AppFolders::InRoot(u"recordings"_s));
   ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
   blocker.close();
