@@ -1,9 +1,26 @@
 #include "CommandLine/CommandReport.h"
 
+#include <QtCore/QFileInfo>
+
 #include <cstdio>
 #include <stdexcept>
+#include <utility>
+
+#include "Foundation/AppFolders.h"
+
+namespace {
+
+std::mutex failureLock;
+QString firstFailure;
+
+}  // namespace
 
 CommandReport::CommandReport(const std::optional<QString>& outPath) {
+  if (outPath && AppFolders::Holds(*outPath)) {
+    throw std::runtime_error(QStringLiteral("«%1» лежит в папке данных программы (%2); отчёт туда не пишется, выберите другой файл")
+                                 .arg(*outPath, AppFolders::Root())
+                                 .toStdString());
+  }
   const bool opened = outPath ? (out_.setFileName(*outPath), out_.open(QIODevice::WriteOnly | QIODevice::Truncate))
                               : out_.open(stdout, QIODevice::WriteOnly);
   if (!opened) {
@@ -15,10 +32,38 @@ CommandReport::CommandReport(const std::optional<QString>& outPath) {
 
 void CommandReport::Line(const QString& line) {
   const std::lock_guard lock(writing_);
-  out_.write((line + QLatin1Char('\n')).toUtf8());
-  out_.flush();
+  const QByteArray bytes = (line + QLatin1Char('\n')).toUtf8();
+  if (out_.write(bytes) != bytes.size() || !out_.flush()) Failed();
 }
 
 void CommandReport::Labelled(const QString& label, int width, const QString& value) {
   Line(label.leftJustified(width, QLatin1Char(' ')) + value);
+}
+
+// One line break, taken back from a file; a device that takes it and cannot be truncated shows an
+// empty first line.
+void CommandReport::Check() {
+  const std::lock_guard lock(writing_);
+  if (out_.fileName().isEmpty()) return;
+  if (out_.write("\n", 1) != 1 || !out_.flush()) {
+    const QString reason = out_.errorString();
+    out_.close();
+    throw std::runtime_error(
+        QStringLiteral("отчёт «%1» не записывается: %2; ничего не изменено").arg(out_.fileName(), reason).toStdString());
+  }
+  if (QFileInfo(out_.fileName()).isFile()) {
+    out_.resize(0);
+    out_.seek(0);
+  }
+}
+
+void CommandReport::Failed() {
+  const QString where = out_.fileName().isEmpty() ? QStringLiteral("стандартный вывод") : out_.fileName();
+  const std::lock_guard lock(failureLock);
+  if (firstFailure.isEmpty()) firstFailure = QStringLiteral("отчёт в «%1» не записался: %2").arg(where, out_.errorString());
+}
+
+QString CommandReport::TakeFailure() {
+  const std::lock_guard lock(failureLock);
+  return std::exchange(firstFailure, QString());
 }

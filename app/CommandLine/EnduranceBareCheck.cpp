@@ -64,9 +64,7 @@ void BareThroughPresenter() {
     }
   }
   QTimer::singleShot(3000, QCoreApplication::instance(), [presenter, surface, window, frames] {
-    if (const QString placed = EnduranceRun::Placed(*presenter, surface); !placed.isEmpty()) {
-      EnduranceRun::Line(QStringLiteral("окно стоит"), placed);
-    }
+    EnduranceRun::LinePlaced(*presenter, surface);
     EnduranceRun::Line(QStringLiteral("сторож чинил стиль раз"), static_cast<long long>(presenter->NoActivateRestored()));
     EnduranceRun::Line(QStringLiteral("показов средствами Avalonia"), static_cast<long long>(presenter->WindowsPrepared()));
     EnduranceRun::Line(QStringLiteral("кадров отрисовано"), static_cast<long long>(frames()));

@@ -92,7 +92,7 @@ void ShowOrdinaryOverlay(AppShell& shell) {
     EnduranceRun::Line(QStringLiteral("presenter считает показанной"), presenter.IsShown(surface));
     EnduranceRun::Line(QStringLiteral("показов средствами Avalonia"), static_cast<long long>(presenter.WindowsPrepared()));
     EnduranceRun::Line(QStringLiteral("сторож чинил стиль раз"), static_cast<long long>(presenter.NoActivateRestored()));
-    EnduranceRun::Line(QStringLiteral("окно стоит"), EnduranceRun::Placed(presenter, surface));
+    EnduranceRun::LinePlaced(presenter, surface);
     QWindow* window = presenter.WindowOf(kLiveSurface);
     const HWND handle = window != nullptr ? NativeMethods::WindowHandleOf(*window) : nullptr;
     if (handle != nullptr) {
@@ -197,10 +197,11 @@ void ShowSummaryProgress() {
 
 }  // namespace
 
-QString EnduranceRun::Placed(OverlayPresenter& presenter, const OverlaySurface& surface) {
+void EnduranceRun::LinePlaced(OverlayPresenter& presenter, const OverlaySurface& surface) {
   const std::optional<OverlayPresenter::Bounds> bounds = presenter.ActualBounds(surface);
-  if (!bounds) return {};
-  return QStringLiteral("%1,%2 размером %3×%4").arg(bounds->X).arg(bounds->Y).arg(bounds->Width).arg(bounds->Height);
+  if (!bounds) return;
+  Line(QStringLiteral("окно стоит"),
+       QStringLiteral("%1,%2 размером %3×%4").arg(bounds->X).arg(bounds->Y).arg(bounds->Width).arg(bounds->Height));
 }
 
 QString EnduranceRun::Base(const QString& word) { return Settings().Shot.value_or(word); }

@@ -19,6 +19,7 @@
 #include <cstring>
 
 #include "Foundation/CoreBridge/Interface.h"
+#include "Foundation/AppFolders.h"
 #include "Speech/FailureTypeName.h"
 #include "Windows/MessagePump.h"
 
@@ -160,6 +161,10 @@ QString EnduranceRun::Configure(const QStringList& arguments) {
         .arg(enduranceSwitches.Lang, languages.join(QStringLiteral(", ")));
   }
   if (!enduranceSwitches.Out) return {};
+  if (AppFolders::Holds(*enduranceSwitches.Out)) {
+    return QStringLiteral("pelkovox: the report file %1 is in the program's data folder %2, whose files it could overwrite; "
+                          "nothing was run.").arg(*enduranceSwitches.Out, AppFolders::Root());
+  }
   std::FILE* file = std::fopen(QFile::encodeName(*enduranceSwitches.Out).constData(), "wb");
   if (file == nullptr) {
     return QStringLiteral("pelkovox: the report file %1 cannot be written: %2; nothing was run.")

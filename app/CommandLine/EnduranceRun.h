@@ -107,8 +107,9 @@ class EnduranceRun {
   static QString Base(const QString& word);
   // `SurfaceSnapshot::Take` of the window into the path, or "дескриптора нет" without a handle.
   static QString Snapshot(QWindow* window, const QString& path);
-  // The presenter's actual bounds of the surface as "x,y размером w×h"; empty without bounds.
-  static QString Placed(OverlayPresenter& presenter, const OverlaySurface& surface);
+  // The line "окно стоит" with the presenter's actual bounds of the surface as "x,y размером w×h";
+  // no line without bounds.
+  static void LinePlaced(OverlayPresenter& presenter, const OverlaySurface& surface);
   // What a live check leaves on screen stays until the program quits.
   template <class Kept>
   static Kept* KeptUntilQuit(std::unique_ptr<Kept> object) {

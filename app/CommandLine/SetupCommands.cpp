@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "CommandLine/CommandReport.h"
+
 namespace {
 
 using Command = std::function<int(const QStringList&)>;
@@ -119,7 +121,14 @@ std::optional<int> SetupCommands::TryRun(const QStringList& arguments) {
       return 2;
     }
     try {
-      return command.run(arguments);
+      CommandReport::TakeFailure();
+      const int code = command.run(arguments);
+      // A report that did not reach its file is a failed command, whatever it did.
+      if (const QString lost = CommandReport::TakeFailure(); !lost.isEmpty()) {
+        Say(QStringLiteral("%1: %2").arg(QLatin1String(command.name), lost));
+        return 1;
+      }
+      return code;
     } catch (const std::exception& failure) {
       Say(QStringLiteral("%1 не доведена до конца: %2").arg(QLatin1String(command.name), QString::fromUtf8(failure.what())));
       return 1;

@@ -62,6 +62,7 @@ QString SetupCommands::ProgressText(const RecognitionModelInstaller::Snapshot& s
 
 int SetupCommands::PrepareModel(const QStringList& arguments) {
   CommandReport out(Arg(arguments, QStringLiteral("--out")));
+  out.Check();
   const std::unique_ptr<QCoreApplication> application = ApplicationForNetwork();
   const QString folder = Arg(arguments, QStringLiteral("--dir")).value_or(AppFolders::get_RecognitionModels());
   RecognitionModelInstaller::Options options;
@@ -105,6 +106,7 @@ int SetupCommands::SweepModels(const QStringList& arguments) {
   CommandReport out(Arg(arguments, QStringLiteral("--out")));
   const QString root = Arg(arguments, QStringLiteral("--root")).value_or(AppFolders::get_TranslationModels());
   const bool dryRun = arguments.contains(QStringLiteral("--dry-run"));
+  if (!dryRun) out.Check();
   // A version counts only when it holds its model, as for translation itself: an empty or
   // unfinished newer folder never makes a working version obsolete.
   QStringList installed;

@@ -125,6 +125,7 @@ int SetupCommands::UninstallPlan(const QStringList& arguments) {
 
 int SetupCommands::Uninstall(const QStringList& arguments) {
   CommandReport out(Arg(arguments, QStringLiteral("--out")));
+  out.Check();
   const QString modelsChoice = Arg(arguments, QStringLiteral("--models")).value_or(QStringLiteral("keep"));
   int removed = 0, kept = 0, failed = 0;
   for (const CoreBridge::UninstallKind& kind : CoreBridge::UninstallKinds()) {

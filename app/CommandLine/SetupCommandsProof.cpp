@@ -34,6 +34,7 @@ QByteArray SeedFrom(const QString& hex) {
 
 int SetupCommands::InstallProof(const QStringList& arguments) {
   CommandReport out(Arg(arguments, QStringLiteral("--out")));
+  out.Check();  // the proof may make the install key
   const QString audience = Arg(arguments, QStringLiteral("--project")).value_or(CoreBridge::ProjectAudience());
   const QString purpose = Arg(arguments, QStringLiteral("--purpose")).value_or(QStringLiteral("signup"));
   const QString nonce = Arg(arguments, QStringLiteral("--nonce")).value_or(QStringLiteral("проба-в7-ed25519"));

@@ -108,9 +108,11 @@ void PelkoApp::Shutdown() {
     // The close request may come from inside the shell: it goes once that call has returned.
     shell_.release()->deleteLater();
   }
-  // A live check's verdict is the code of a run that failed nothing else.
-  exit(exitCode_ != 0 ? exitCode_ : EnduranceRun::ExitCode());
+  exit(Verdict());
 }
+
+// A live check's verdict is the code of a run that failed nothing else.
+int PelkoApp::Verdict() const { return exitCode_ != 0 ? exitCode_ : EnduranceRun::ExitCode(); }
 
 bool PelkoApp::Endure(void (*work)(AppShell& shell)) {
   if (!shell_) return false;

@@ -27,6 +27,9 @@ class PelkoApp : public QApplication {
   // nothing is left for later callbacks.
   void Shutdown();
   AppShell* Shell() const { return shell_.get(); }
+  // The code a command-line mode ends with: a failure's, else the self-test's or a live check's
+  // verdict; 0 for the tray program.
+  int Verdict() const;
 
  private:
   // The desk's world of the dictation self-test, when its scenario file is there.

@@ -362,7 +362,9 @@ int Program::StartDesktop(int& argc, char** argv, SingleInstance* claim) {
     if (std::strcmp(argv[i], "--shot") == 0) QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
   }
   PelkoApp application(argc, argv, claim);
-  return application.exec();
+  // The tray's quit and SIGTERM end the loop through the shell's own close, which knows no verdict.
+  const int code = application.exec();
+  return code != 0 ? code : application.Verdict();
 }
 
 ShellFeatures Program::Features(const QStringList& arguments, const std::unique_ptr<AppShell>& shell) {

@@ -1,6 +1,7 @@
 #include "Foundation/AppFolders.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QFileInfo>
 #include <QtCore/QStandardPaths>
 
 #include <algorithm>
@@ -23,6 +24,25 @@ QString AppFolders::Root() {
 }
 
 QString AppFolders::InRoot(const QString& name) { return Root() + QLatin1Char('/') + name; }
+
+namespace {
+
+// The path with every link of its existing part resolved; the part that does not exist yet is
+// taken as written.
+QString Resolved(const QString& path) {
+  const QFileInfo info(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
+  if (info.exists()) return info.canonicalFilePath();
+  const QString parent = info.absolutePath();
+  return parent == info.absoluteFilePath() ? parent : Resolved(parent) + QLatin1Char('/') + info.fileName();
+}
+
+}  // namespace
+
+bool AppFolders::Holds(const QString& path) {
+  const QString root = Resolved(Root());
+  const QString target = Resolved(path);
+  return target == root || target.startsWith(root + QLatin1Char('/'));
+}
 
 QString AppFolders::get_RecognitionModels() { return InRoot(QStringLiteral("models/recognition")); }
 

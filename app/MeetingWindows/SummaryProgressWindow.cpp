@@ -113,6 +113,11 @@ void SummaryProgressWindow::Failed(const QString& reason) {
   }
 }
 
+void SummaryProgressWindow::NotStored(const QString& reason) {
+  Ended(Text(QStringLiteral("meeting.summary.progress.notStored")).arg(reason));
+  Show(Text(QStringLiteral("meeting.summary.progress.hide")), Action::Hide);
+}
+
 void SummaryProgressWindow::Ended(const QString& message) {
   root_->setProperty("message", message);
   Element(QStringLiteral("Bars"))->setVisible(false);

@@ -36,6 +36,9 @@ class SummaryProgressWindow : public QObject {
   // `skipped`: the transcript parts the job had to leave out.
   void Completed(std::int32_t skipped);
   void Failed(const QString& reason);
+  // The summary was written but could not be stored in the meeting's record (`reason`, the
+  // failure's safe form); its text was put on the clipboard.
+  void NotStored(const QString& reason);
 
   // The message now shown, and the texts of the buttons now offered in order.
   QString Said() const;

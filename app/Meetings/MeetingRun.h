@@ -64,6 +64,8 @@ class MeetingRun {
   QString Whole(const QString& text) const;
 
   const QString& MeetingId() const { return meetingId_; }
+  // The record's first write has succeeded.
+  bool RecordWritten() const { return created_.load(); }
   const QString& Title() const { return title_; }
   const QString& OwnText() const { return ownText_; }
   const QString& ParticipantsText() const { return participantsText_; }

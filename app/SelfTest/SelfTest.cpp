@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Foundation/AppFolders.h"
 #include "Shell/AppShell.h"
 #include "Windows/MessagePump.h"
 
@@ -95,6 +96,10 @@ const std::optional<QString>& SelfTest::OutPath() { return outPath; }
 
 QString SelfTest::OpenOut() {
   if (!outPath || outFile != nullptr) return {};
+  if (AppFolders::Holds(*outPath)) {
+    return QStringLiteral("pelkovox: the report file %1 is in the program's data folder %2, whose files it could overwrite; "
+                          "nothing was tested.").arg(*outPath, AppFolders::Root());
+  }
   outFile = std::fopen(QFile::encodeName(*outPath).constData(), "wb");
   if (outFile == nullptr) {
     return QStringLiteral("pelkovox: the report file %1 cannot be written: %2; nothing was tested.").arg(*outPath, Reason(errno));

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <ios>
+#include <optional>
 #include <stdexcept>
 #include <system_error>
 
@@ -18,6 +19,12 @@ void Fail(const QFile& file) {
   const int reason = errno != 0 ? errno : EIO;
   throw std::ios_base::failure(QStringLiteral("«%1» не записался").arg(QFileInfo(file.fileName()).fileName()).toStdString(),
                                std::error_code(reason, std::generic_category()));
+}
+
+std::optional<std::uint32_t> ReadSize(QFile& file, qint64 at) {
+  std::uint32_t little = 0;
+  if (!file.seek(at) || file.read(reinterpret_cast<char*>(&little), 4) != 4) return std::nullopt;
+  return qFromLittleEndian(little);
 }
 
 bool WriteSize(QFile& file, qint64 at, std::uint32_t size) {
@@ -48,18 +55,21 @@ void GrowingWave::Append(const std::vector<float>& samples) {
 
 void GrowingWave::Dispose() {
   if (!file_.isOpen()) return;
-  file_.flush();
-  // Append never lets the count outgrow a header.
-  const auto dataBytes = static_cast<std::uint32_t>(count_ * 2);
-  if (WriteSize(file_, 4, dataBytes + 36)) WriteSize(file_, 40, dataBytes);
   file_.close();
+  // The header is set from what reached the disk, not from what was appended: on a disk that
+  // filled, part of a block may be there and the buffered header writes would fail behind it.
+  Repair(file_.fileName());
 }
 
 bool GrowingWave::Repair(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadWrite)) return false;
-  const qint64 length = file.size();
+  qint64 length = file.size();
   if (length < 45) return false;
-  return WriteSize(file, 4, static_cast<std::uint32_t>(length - 8)) &&
-         WriteSize(file, 40, static_cast<std::uint32_t>(length - 44));
+  // Half a sample left by a failed write is no sample.
+  if ((length - 44) % 2 != 0 && file.resize(length - 1)) --length;
+  const auto riffSize = static_cast<std::uint32_t>(length - 8);
+  const auto dataSize = static_cast<std::uint32_t>(length - 44);
+  if (ReadSize(file, 4) == riffSize && ReadSize(file, 40) == dataSize) return true;
+  return WriteSize(file, 4, riffSize) && WriteSize(file, 40, dataSize) && file.flush();
 }

@@ -152,6 +152,29 @@ TEST_F(AudioFiles, AGrowingWaveThatCannotBeWrittenSaysWhy) {
   EXPECT_EQ(reason([&] { wave.Append(std::vector<float>(16000, 0.1f)); }), "«grows.wav» не записался: File too large");
 }
 
+// The disk fills in the middle of a block of 10 ms: what reached the disk is what the header
+// says, half a sample left out, though the failed block still waits in the file's buffer.
+TEST_F(AudioFiles, AGrowingWaveOnADiskThatFillsClosesWithTheHeaderOfWhatWasWritten) {
+  const QString path = Path("full.wav");
+  {
+    GrowingWave wave(path, 16000);
+    const FileSizeLimit disk(44 + 4000 + 101);
+    const std::vector<float> block(160, 0.25f);
+    bool full = false;
+    for (int i = 0; i < 100 && !full; ++i) {
+      try {
+        wave.Append(block);
+      } catch (const std::ios_base::failure&) {
+        full = true;
+      }
+    }
+    ASSERT_TRUE(full);
+    wave.Dispose();
+  }
+  EXPECT_EQ(ReadBytes(path).size(), 44 + 4100);
+  EXPECT_EQ(WaveFile::Read(path).Samples.size(), 2050u);
+}
+
 TEST_F(AudioFiles, MediaFoundationDecodesToSixteenBitMono16k) {
   const QString path = Path("extremes.wav");
   WriteBytes(path, Riff(Fmt(1, 1, 16000, 16) + Chunk("data", Le16(0x8000) + Le16(0) + Le16(0x7FFF))));

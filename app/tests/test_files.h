@@ -38,7 +38,8 @@ inline void BlockSetAside(const QString& path, int earlierCopies) {
   }
 }
 
-// Files written under this limit fail part way, as on a full disk.
+// While it lives, no file of this process grows past `bytes`, as on a disk that filled: a write
+// beyond it fails (EFBIG) instead of ending the process.
 class FileSizeLimit {
  public:
   explicit FileSizeLimit(rlim_t bytes) : previous_(std::signal(SIGXFSZ, SIG_IGN)) {

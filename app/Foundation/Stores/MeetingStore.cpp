@@ -252,7 +252,7 @@ void MeetingStore::AttachSummary(const QString& id, const QString& facts, const 
     record["summaryPreset"] = MeetingUtf8(preset);
     record["summaryLanguage"] = MeetingUtf8(language);
     return true;
-  });
+  }, &MeetingStore::Write);
 }
 
 void MeetingStore::SaveEditedSummary(const QString& id, const QString& markdown) const {

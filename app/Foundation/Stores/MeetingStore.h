@@ -60,7 +60,8 @@ class MeetingStore {
   // The recording's path when it names an existing file, else "".
   QString AudioPath(const QString& id) const;
   void End(const QString& id, const QString& completion) const;
-  // `facts` is JSON text; text that is not raises the parse failure and nothing is saved.
+  // `facts` is JSON text; text that is not raises the parse failure and nothing is saved. A record
+  // that cannot be written is a StoreException: the summary is not in it.
   void AttachSummary(const QString& id, const QString& facts, const QString& preset, const QString& language,
                      const QString& markdown, const QString& plainText) const;
   // A null text is an argument error ("markdown").

@@ -20,6 +20,7 @@
 #include "Meetings/MeetingRun.h"
 #include "Shell/Dictation/DictationFeedback.h"
 #include "Shell/Dictation/DictationMicrophone.h"
+#include "Shell/Meetings/MeetingAudioLeftovers.h"
 #include "Shell/Meetings/MeetingParticipantsOfSession.h"
 #include "Shell/Meetings/MeetingSummaryFlow.h"
 #include "Shell/Dictation/ProgramDictation.h"
@@ -107,7 +108,9 @@ QString MeetingControl::Text(const char* key) const { return strings_.Current().
 QString MeetingControl::MeetingRecordId() const { return run_ ? run_->MeetingId() : QString(); }
 
 int MeetingControl::MarkUnfinished() {
-  return Store().MarkUnfinished([](const QString& path) { GrowingWave::Repair(path); });
+  const int unfinished = Store().MarkUnfinished([](const QString& path) { GrowingWave::Repair(path); });
+  TidyMeetingAudio(Store(), wiring_.Settings.AudioFolder());
+  return unfinished;
 }
 
 void MeetingControl::Pump() {
@@ -166,6 +169,13 @@ std::function<void(const QString& folder, const QString& reason)> MeetingControl
                            self->Text("meeting.storeFailed.notification.body").arg(folder, reason));
     }, Qt::QueuedConnection);
   };
+}
+
+void MeetingControl::NotifySoundKept(const QString& path) {
+  AppLog::Note(QStringLiteral("встреча: запись не сохранилась, звук оставлен"));
+  if (wiring_.Notify) {
+    wiring_.Notify(Text("meeting.storeFailed.notification.title"), Text("meeting.soundKept.notification.body").arg(path));
+  }
 }
 
 void MeetingControl::StartOwnVoice() {
@@ -241,7 +251,7 @@ void MeetingControl::EndMeeting(const QString& completion) {
   }
   const QString wav = run->AudioPath();
   run->CloseAudio();
-  Unawaited::Run(CompleteMeetingAudio(id, wav));
+  Unawaited::Run(CompleteMeetingAudio(id, wav, run->RecordWritten()));
   const std::int32_t seconds = run->Seconds();
   // The record ends once the queued line writes are in; the run is let go at the next end, by
   // when they are long done.
@@ -330,8 +340,9 @@ void MeetingControl::ApplyGeneratedMeetingTitle(const QString& id, const QString
   }
 }
 
-QCoro::Task<> MeetingControl::CompleteMeetingAudio(QString id, QString wavPath) {
+QCoro::Task<> MeetingControl::CompleteMeetingAudio(QString id, QString wavPath, bool recordWritten) {
   if (wavPath.isEmpty()) co_return;
+  const QPointer<MeetingControl> self(this);
   const QString wav = wavPath;
   const QString meeting = id;
   const MeetingStore store = *wiring_.Store;
@@ -344,9 +355,15 @@ QCoro::Task<> MeetingControl::CompleteMeetingAudio(QString id, QString wavPath) 
     if (store.Load(meeting)) {
       store.AttachAudio(meeting, encoded, QStringLiteral("managed"));
       if (store.AudioPath(meeting) == encoded) QFile::remove(wav);
-    } else {
+    } else if (recordWritten) {
+      // The user deleted the meeting meanwhile.
       QFile::remove(encoded);
       QFile::remove(wav);
+    } else {
+      // The record never reached the disk: the sound is all that is left of the meeting. The WAV
+      // stays, as a record written late would name it.
+      QFile::remove(encoded);
+      if (self) self->NotifySoundKept(wav);
     }
   } catch (const std::exception& failure) {
     AppLog::Note(QStringLiteral("звук встречи оставлен в WAV: ") + AppLog::Loggable(failure));

@@ -146,7 +146,8 @@ class MeetingControl final : public QObject, public ShellMeetings {
   void RefreshMeetingTranslation();
   void RememberMeetingChannel(const QString& text);
   void ApplyGeneratedMeetingTitle(const QString& id, const QString& startTitle);
-  QCoro::Task<> CompleteMeetingAudio(QString id, QString wavPath);
+  // `recordWritten`: the record reached the disk at least once, so a missing one was deleted.
+  QCoro::Task<> CompleteMeetingAudio(QString id, QString wavPath, bool recordWritten);
   QString MetWith();
   // The participants' source for a new meeting; also makes it the meeting application.
   AudioSource MeetingSourceToCapture();
@@ -205,6 +206,7 @@ class MeetingControl final : public QObject, public ShellMeetings {
   void StartMeeting();
   void StartOwnVoice();
   std::function<void(const QString& folder, const QString& reason)> StoreFailureNotice();
+  void NotifySoundKept(const QString& path);
   // The session's recogniser as it is now, for the owner's channel.
   void LendRecognizer();
   QCoro::Task<> Observe();

@@ -20,6 +20,7 @@
 #include "Meetings/MeetingRecordedSpeakers.h"
 #include "Translation/IntelligenceModelStore.h"
 #include "Windows/VisibleQuestion.h"
+#include "Windows/WindowsClipboard.h"
 #include "Foundation/Unawaited.h"
 
 namespace {
@@ -312,9 +313,12 @@ QCoro::Task<> MeetingSummaryFlow::SummarizeMeeting(QString text, std::int32_t se
   self->lastSummary_ = result;
   self->lastRefusal_ = summarizer->Refusal;
   const bool succeeded = Facts(result);
-  if (succeeded) {
-    self->Store(meeting, result, form, outputLanguage, *summarizer);
+  const std::optional<QString> lost = succeeded ? self->Store(meeting, result, form, outputLanguage, *summarizer) : std::nullopt;
+  if (succeeded && lost) {
     // The job's own window: a later summary has a window of its own.
+    if (window) window->NotStored(*lost);
+    AppLog::Note(QStringLiteral("пересказ встречи написан, но не сохранён; текст в буфере обмена"));
+  } else if (succeeded) {
     if (window) window->Completed(summarizer->Skipped);
     AppLog::Note(QStringLiteral("пересказ встречи готов: ") + QString::number(result.size()) + QStringLiteral(" символов"));
   } else {
@@ -328,23 +332,27 @@ QCoro::Task<> MeetingSummaryFlow::SummarizeMeeting(QString text, std::int32_t se
     if (window) window->Failed(summarizer->FailureReason.isEmpty() ? QStringLiteral("modelFailure") : summarizer->FailureReason);
     AppLog::Note(QStringLiteral("пересказа встречи нет: ") + self->lastRefusal_);
   }
-  Q_EMIT self->Summarized(meeting, succeeded);
+  Q_EMIT self->Summarized(meeting, succeeded && !lost);
 }
 
-void MeetingSummaryFlow::Store(const QString& id, const QString& result, const QString& preset, const QString& language,
-                               const MeetingSummary& summarizer) {
+std::optional<QString> MeetingSummaryFlow::Store(const QString& id, const QString& result, const QString& preset,
+                                                 const QString& language, const MeetingSummary& summarizer) {
   const QString entry = wiring_.LastHistoryId ? wiring_.LastHistoryId() : QString();
   try {
     if (!entry.isEmpty()) TranscriptStore().AttachSummary(entry, result);
   } catch (const std::exception& failure) {
     AppLog::Note(QStringLiteral("пересказ встречи: в историю не лёг — ") + AppLog::Loggable(failure));
   }
-  if (id.isEmpty()) return;
+  if (id.isEmpty()) return std::nullopt;
   const Rendered rendered = Drawn(id, result, preset, language, summarizer);
   try {
     wiring_.Store.AttachSummary(id, result, preset, language, rendered.Markdown, rendered.PlainText);
   } catch (const std::exception& failure) {
-    AppLog::Note(QStringLiteral("пересказ встречи: в запись не лёг — ") + AppLog::Loggable(failure));
+    const QString reason = AppLog::Loggable(failure);
+    AppLog::Note(QStringLiteral("пересказ встречи: в запись не лёг — ") + reason);
+    // The text is not lost with the record: the user can paste it anywhere.
+    WindowsClipboard().TrySetText(rendered.PlainText.isEmpty() ? result : rendered.PlainText);
+    return reason;
   }
   lastSummarizedMeeting_ = id;
   if (wiring_.Notify) {
@@ -353,6 +361,7 @@ void MeetingSummaryFlow::Store(const QString& id, const QString& result, const Q
     wiring_.Notify(strings_.Current().get_Item(QStringLiteral("meeting.summary.notification.title")),
                    title.isEmpty() ? strings_.Current().get_Item(QStringLiteral("overlay.meeting.badge")) : title);
   }
+  return std::nullopt;
 }
 
 MeetingSummaryFlow::Rendered MeetingSummaryFlow::Drawn(const QString& id, const QString& facts, const QString& preset,

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "Foundation/Stores/MeetingSettingsStore.h"
 #include "Foundation/Stores/MeetingStore.h"
@@ -102,8 +103,9 @@ class MeetingSummaryFlow : public QObject {
   Rendered Drawn(const QString& id, const QString& facts, const QString& preset, const QString& language,
                  const MeetingSummary& summarizer) const;
   void Expect(const QString& preset);
-  void Store(const QString& id, const QString& result, const QString& preset, const QString& language,
-             const MeetingSummary& summarizer);
+  // Stores a written summary; the failure's safe form when the meeting's record did not take it.
+  std::optional<QString> Store(const QString& id, const QString& result, const QString& preset, const QString& language,
+                               const MeetingSummary& summarizer);
   nlohmann::json Settings() const;
 
   SharedStrings strings_;

@@ -277,4 +277,59 @@ TEST_F(SetupCommandsTest, TheProgramEndsWithTheCommandsCode) {
             QStringLiteral("описи нет: %1/payload.sha256\nИТОГ: НЕ ПОКАЗАНО (сверять не с чем)\n").arg(folder.path()));
 }
 
+struct Ended {
+  int code = -1;
+  QString said;
+};
+
+// The real program with these arguments, to its end (killed after half a minute).
+Ended RunProgram(const QStringList& arguments) {
+  QProcess program;
+  program.start(QStringLiteral(PELKOVOX_PROGRAM), arguments);
+  if (!program.waitForFinished(30000)) {
+    program.kill();
+    program.waitForFinished();
+    return {};
+  }
+  return {program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1,
+          QString::fromUtf8(program.readAllStandardError())};
+}
+
+// "/dev/full" takes no byte: each command says so and fails, and the uninstall removes nothing.
+TEST_F(SetupCommandsTest, AReportThatCannotBeWrittenFailsTheCommandBeforeItChangesAnything) {
+  const QString settings = AppFolders::InRoot(QStringLiteral("hover-settings.json"));
+  WriteBytes(settings, "{}");
+  for (const char* command : {"--uninstall-plan", "--uninstall", "--sweep-models", "--install-proof"}) {
+    const Ended ended = RunProgram({QString::fromLatin1(command), QStringLiteral("--out"), QStringLiteral("/dev/full")});
+    EXPECT_EQ(ended.code, 1) << command;
+    EXPECT_TRUE(ended.said.contains(QStringLiteral("/dev/full"))) << command << ": " << ended.said.toStdString();
+  }
+  EXPECT_TRUE(QFileInfo::exists(settings)) << "nothing was removed";
+}
+
+// A report file in the data folder could be one of the program's own stores: every mode that
+// writes a report refuses it and writes nothing, the way through a link included.
+TEST_F(SetupCommandsTest, NoModeWritesItsReportIntoTheDataFolder) {
+  const QString history = AppFolders::InRoot(QStringLiteral("transcripts.json"));
+  WriteBytes(history, "[]");
+  const QString link = Path(QStringLiteral("data"));
+  ASSERT_TRUE(QFile::link(AppFolders::Root(), link));
+  struct Case {
+    const char* name;
+    QStringList arguments;
+  };
+  const Case cases[] = {
+      {"a setup command", {QStringLiteral("--uninstall-plan"), QStringLiteral("--out"), history}},
+      {"a setup command through a link", {QStringLiteral("--uninstall-plan"), QStringLiteral("--out=") + link + QStringLiteral("/transcripts.json")}},
+      {"the self-test", {QStringLiteral("--self-test"), QStringLiteral("dictation"), QStringLiteral("--out"), history}},
+      {"a live check", {QStringLiteral("--live"), QStringLiteral("0"), QStringLiteral("--hud"), QStringLiteral("--out"), history}},
+  };
+  for (const Case& c : cases) {
+    const Ended ended = RunProgram(c.arguments);
+    EXPECT_EQ(ended.code, 1) << c.name << ": " << ended.said.toStdString();
+    EXPECT_FALSE(ended.said.isEmpty()) << c.name;
+    EXPECT_EQ(ReadBytes(history), QByteArray("[]")) << c.name;
+  }
+}
+
 }  // namespace

@@ -145,6 +145,8 @@ TEST(SummaryProgressWindowDrawing, DrawsEachStateInEachLanguage) {
     shot("failed-retry");
     window.Failed(u"refusedContent"_s);
     shot("refused");
+    window.NotStored(u"«a1b2.json» не записался: No space left on device"_s);
+    shot("not-stored");
   }
   EXPECT_EQ(warnings.Text(), QString());
 }

@@ -8,6 +8,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QThreadPool>
 #include <QtCore/QTimer>
 #include <QtQuick/QQuickWindow>
@@ -28,9 +29,12 @@
 #include "Shell/Meetings/MeetingSummaryFlow.h"
 #include "Entry/Program.h"
 #include "Shell/Subtitles/SubtitleControl.h"
+#include "Speech/MeetingAudioEncoding.h"
+#include "Speech/WaveFile.h"
 #include "Speech/engine/speech_fixtures.h"
 #include "Windows/field_fixture.h"
 #include "await_task.h"
+#include "test_files.h"
 #include "tests/Translation/engine/model_fixtures.h"
 
 namespace {
@@ -53,6 +57,7 @@ class MeetingDeskTest : public FieldTest {
     model.Install();
     QDir(AppFolders::get_IntelligenceModels()).removeRecursively();
     ModelFixtures::LanguageModel(AppFolders::get_IntelligenceModels(), SummaryRouteModel());
+    QFile::remove(AppFolders::InRoot(u"recordings"_s));  // a test's blocker
     QDir(AppFolders::InRoot(u"recordings"_s)).removeRecursively();
     QFile::remove(AppFolders::InRoot(u"transcripts.json"_s));
     QFile::remove(AppFolders::InRoot(u"meetings.json"_s));
@@ -157,6 +162,91 @@ TEST_F(MeetingDeskTest, ANoticedCallIsRecordedOnBothChannelsEndedBySilenceAndSum
     EXPECT_FALSE(text.isEmpty() || Log().contains(text)) << "no speech in the log";
   }
   EXPECT_FALSE(TranscriptStore().Load().isEmpty()) << "the participants' channel is in the history";
+}
+
+// The meeting's sound grows to more than `bytes` of the WAV file.
+void SoundGrowsPast(const QString& wav, qint64 bytes) {
+  ASSERT_TRUE(EventsUntil([&] { return QFileInfo(wav).size() > bytes; })) << QFileInfo(wav).size();
+}
+
+// The record's folder is taken by a file: the sound is the only part of the meeting that reaches
+// the disk, so it stays, whole and readable, and the user is told where.
+TEST_F(MeetingDeskTest, AMeetingWhoseRecordCannotBeWrittenKeepsItsSound) {
+  QFile blocker(AppFolders::InRoot(u"recordings"_s));
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  meetings->ToggleMeeting();
+  ASSERT_TRUE(meetings->Running());
+  id = meetings->MeetingRecordId();
+  const QString wav = QDir(audio).filePath(id + u".wav"_s);
+  ASSERT_NO_FATAL_FAILURE(SoundGrowsPast(wav, 44 + 32000));
+
+  meetings->ToggleMeeting();
+  ASSERT_TRUE(EventsUntil([&] { return Log().contains(u"звук оставлен"_s); })) << Log().toStdString();
+  QThreadPool::globalInstance()->waitForDone();
+  EXPECT_FALSE(MeetingStore().Load(id).has_value());
+  EXPECT_GE(WaveFile::Read(wav).Samples.size(), 16000u) << "the header tells what was written";
+  EXPECT_FALSE(QFile::exists(QDir(audio).filePath(id + u".m4a"_s))) << "one copy of the sound";
+}
+
+// The disk fills while the meeting runs: the kept sound ends where the disk did, and its header
+// says so; the record names it.
+TEST_F(MeetingDeskTest, AMeetingOnADiskThatFillsKeepsTheSoundThatWasWritten) {
+  meetings->ToggleMeeting();
+  ASSERT_TRUE(meetings->Running());
+  id = meetings->MeetingRecordId();
+  const QString wav = QDir(audio).filePath(id + u".wav"_s);
+  {
+    // Full in the middle of a block of sound, as a disk fills.
+    constexpr qint64 full = 44 + 2 * 16000 + 101;
+    const FileSizeLimit disk(full);
+    ASSERT_TRUE(EventsUntil([&] { return QFileInfo(wav).size() == full && Log().contains(u"не сохраняется"_s); }))
+        << QFileInfo(wav).size() << Log().toStdString();
+    meetings->ToggleMeeting();
+    ASSERT_TRUE(EventsUntil([&] { return Record().value("completion", "") == "completed"; })) << Record().dump();
+    ASSERT_TRUE(EventsUntil([&] { return !QFile::exists(wav) || Log().contains(u"звук встречи оставлен в WAV"_s); }));
+    QThreadPool::globalInstance()->waitForDone();
+  }
+  const QString kept = MeetingStore().AudioPath(id);
+  ASSERT_FALSE(kept.isEmpty()) << Record().dump();
+  EXPECT_GE(MeetingAudioEncoding::ReadAudio(kept).Samples.size(), 15000u) << kept.toStdString();
+}
+
+// What an earlier run left at its end: a finished M4A the record never came to name, a
+// conversion cut off, a WAV whose header was never set, an M4A attached before its WAV went. The
+// start keeps whichever file a record names and never the only copy of a meeting's sound.
+TEST_F(MeetingDeskTest, TheStartSettlesWhatTheSoundsConversionLeft) {
+  const MeetingStore store;
+  const auto recorded = [&](const QString& file) {
+    const QString meeting = store.Begin(u"Call"_s, u"Zoom"_s);
+    store.AttachAudio(meeting, QDir(audio).filePath(meeting + file), u"managed"_s);
+    store.End(meeting, u"completed"_s);
+    return meeting;
+  };
+  const auto put = [&](const QString& name, const QByteArray& bytes) {
+    QFile file(QDir(audio).filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+  };
+  const QByteArray unset = WaveFile::Header(0, 16000) + QByteArray(2 * 8000, '\x01');
+  const QString namesWav = recorded(u".wav"_s);
+  const QString namesM4a = recorded(u".m4a"_s);
+  const QString unrecorded = MeetingStore::NewId();
+  for (const QString& meeting : {namesWav, namesM4a, unrecorded}) {
+    put(meeting + u".wav"_s, unset);
+    put(meeting + u".m4a"_s, "finished");
+  }
+  put(namesWav + u".m4a.writing.m4a"_s, "cut off");
+
+  shell->Start();
+  const auto there = [&](const QString& name) { return QFile::exists(QDir(audio).filePath(name)); };
+  EXPECT_FALSE(there(namesWav + u".m4a"_s));
+  EXPECT_FALSE(there(namesWav + u".m4a.writing.m4a"_s));
+  EXPECT_EQ(WaveFile::Read(QDir(audio).filePath(namesWav + u".wav"_s)).Samples.size(), 8000u);
+  EXPECT_FALSE(there(namesM4a + u".wav"_s));
+  EXPECT_TRUE(there(namesM4a + u".m4a"_s));
+  EXPECT_TRUE(there(unrecorded + u".wav"_s) && there(unrecorded + u".m4a"_s)) << "no record says which to keep";
+  EXPECT_EQ(WaveFile::Read(QDir(audio).filePath(unrecorded + u".wav"_s)).Samples.size(), 8000u);
 }
 
 TEST_F(MeetingDeskTest, AMeetingOfTheWholeOutputGoesOnWhileItSoundsAndEndsAfterItsSilence) {
