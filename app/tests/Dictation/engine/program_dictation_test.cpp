@@ -240,7 +240,9 @@ class ProgramPressRoadTest : public ProgramDictationTest {
 
   // Holds the key down until the run records, still undecided.
   void PressKey() {
-    driver.Speak(microphone, ReadWav(QStringLiteral(PELKO_DICTATION_AUDIO)));
+    const auto speech = ReadWav(QStringLiteral(PELKO_DICTATION_AUDIO));
+    spoken = static_cast<std::int64_t>(speech.size());
+    driver.Speak(microphone, speech);
     for (const UINT key : {VK_LCONTROL, VK_LMENU, UINT('D')}) driver.Press(key);
     ASSERT_TRUE(EventsUntil([&] { return Session().CurrentState() == State::Recording; })) << Log().toStdString();
     ASSERT_EQ(Session().CurrentPressMode(), DictationSession::PressMode::Undecided);
@@ -258,6 +260,7 @@ class ProgramPressRoadTest : public ProgramDictationTest {
   std::unique_ptr<AppShell> shell;
   ShellFeatures features;
   std::shared_ptr<ProgramDictation> dictation;
+  std::int64_t spoken = 0;  // samples of the phrase the microphone hears
 };
 
 TEST_F(ProgramPressRoadTest, ATapsSecretaryRunInsertsAPieceAtAPauseBeforeTheStop) {
@@ -266,6 +269,9 @@ TEST_F(ProgramPressRoadTest, ATapsSecretaryRunInsertsAPieceAtAPauseBeforeTheStop
   ASSERT_TRUE(EventsUntil([&] { return Session().CurrentPressMode() == DictationSession::PressMode::Secretary; }));
   ASSERT_TRUE(EventsUntil([&] { return !FieldText().trimmed().isEmpty(); })) << Log().toStdString();
   EXPECT_EQ(Session().CurrentState(), State::Recording) << "the piece went in while the run records";
+  // The microphone is silent after the phrase: three seconds of that silence, more than a step of
+  // the run, make sure a parse has heard the pause before the stop, however slowly this build runs.
+  ASSERT_TRUE(EventsUntil([&] { return Session().ReceivedSamples() >= spoken + 3 * 16000; }));
 
   driver.Chord({VK_LCONTROL, VK_LMENU, 'D'});  // the second press stops it
   ASSERT_TRUE(EventsUntil([&] { return Session().CurrentState() == State::Idle; })) << Log().toStdString();
