@@ -122,7 +122,8 @@ class DictationFeedback : public QObject {
     // Answers the record's id.
     std::function<QString(const DictationHistoryEntry&)> AddHistory;
     std::function<void(const DictatedUsage&)> CountDictation;
-    std::function<QString()> ModelLabel;
+    // The usage label of the recognition model in a folder; the session asks it when it opens one.
+    std::function<QString(const QString& folder)> ModelLabel;
     // The usage context of a new run, and where its failures are counted.
     std::function<std::optional<UsageOptions>()> UsageOptionsOfRun;
     std::function<void(const QString& kind, const QString& speechLanguage, const QString& preset)> UsageFailed;

@@ -1,0 +1,102 @@
+// The term judge of the program as it starts: a dictation with terms to repair warms the judge
+// while the user is still speaking, so that its questions find it ready at the end.
+#include <gtest/gtest.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QFile>
+#include <QtCore/QThreadPool>
+
+#include "Entry/Program.h"
+#include "Foundation/AppFolders.h"
+#include "Foundation/AppLog.h"
+#include "Foundation/Stores/ReportConsentStore.h"
+#include "Foundation/CoreBridge.h"
+#include "Foundation/Stores/TermPresetStore.h"
+#include "Shell/AppShell.h"
+#include "Shell/Dictation/ProgramDictation.h"
+#include "Shell/Meetings/MeetingControl.h"
+#include "Shell/Meetings/MeetingSummaryFlow.h"
+#include "Speech/engine/speech_fixtures.h"
+#include "Translation/LanguageModel.h"
+#include "Windows/field_fixture.h"
+#include "await_task.h"
+#include "tests/Translation/engine/model_fixtures.h"
+
+namespace {
+
+using namespace Qt::StringLiterals;
+using State = DictationSession::State;
+
+// A model the core's selection takes for the main one: the summary route's.
+QString ChosenModelId() {
+  const std::string request = R"({"sourceLanguage":"ru","outputLanguage":"ru","installed":[]})";
+  return QString::fromStdString(
+      CoreBridge::Answer(CoreBridge::pelko_summary_route(request), u"pelko_summary_route"_s, request)["modelId"]
+          .get<std::string>());
+}
+
+class ProgramTermJudgeTest : public FieldTest {
+ protected:
+  void SetUp() override {
+    FieldTest::SetUp();
+    Field(u"");
+    microphone = driver.AddMicrophone(u"USB Mic");
+    driver.SetDefault(microphone);
+    recognition.Install();
+    ReportConsentStore().Save(true);
+    AppLog::StartFresh();
+    QDir(AppFolders::get_IntelligenceModels()).removeRecursively();
+    ModelFixtures::LanguageModel(AppFolders::get_IntelligenceModels(), ChosenModelId());
+  }
+  void TearDown() override {
+    QThreadPool::globalInstance()->waitForDone();
+    shell.reset();
+    features = {};
+    TermPresetStore().Forget(u"general"_s);
+    QDir(AppFolders::get_IntelligenceModels()).removeRecursively();
+    FieldTest::TearDown();
+  }
+
+  // Holds the dictation key for three seconds of the recording and answers whether the main model,
+  // which judges while the judge's own model is not installed, was warm before the key was released.
+  bool WarmWhileRecording() {
+    features = Program::Features({}, shell);
+    shell = std::make_unique<AppShell>(features);
+    const std::shared_ptr<LanguageModel> model =
+        std::static_pointer_cast<MeetingControl>(features.Meetings)->Summaries()->Model();
+    EXPECT_TRUE(model->Chosen());
+    EXPECT_FALSE(model->IsWarm());
+    DictationSession& session = std::static_pointer_cast<ProgramDictation>(features.Dictation)->Session();
+    driver.Speak(microphone, ReadWav(QStringLiteral(PELKO_DICTATION_AUDIO)));
+    session.Press(true, u"hotkey"_s, 1'000'000);
+    EXPECT_TRUE(EventsUntil([&] { return session.CurrentState() == State::Recording; }));
+    QElapsedTimer held;
+    held.start();
+    while (held.elapsed() < 3000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    const bool warm = model->IsWarm() && session.CurrentState() == State::Recording;
+    session.Release(1'003'000);
+    // The insertion ends once the inserter has confirmed the text, which it still works on after
+    // the session is idle.
+    EXPECT_TRUE(EventsUntil([&] { return session.CurrentState() == State::Idle && session.InsertedCount() == 1; }))
+        << AppLog::Snapshot().join(u'\n').toStdString();
+    return warm;
+  }
+
+  ToyModelFolder recognition;
+  std::u16string microphone;
+  std::unique_ptr<AppShell> shell;
+  ShellFeatures features;
+};
+
+TEST_F(ProgramTermJudgeTest, ARecordingWarmsTheJudgeOnlyWithTermsToRepair) {
+  EXPECT_FALSE(WarmWhileRecording()) << "no terms: nothing to judge";
+  shell.reset();
+  features = {};
+  TermPresetStore().Save(u"general"_s, nlohmann::json::parse(R"({"id":"general","name":"General","languages":[],
+      "terms":[{"text":"Kubernetes","heard":["кубер"]}]})"));
+  EXPECT_TRUE(WarmWhileRecording());
+}
+
+}  // namespace
