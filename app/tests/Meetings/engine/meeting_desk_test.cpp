@@ -237,7 +237,7 @@ TEST_F(MeetingDeskTest, TheSourceMenuMovesTheOwnerToAnotherMicrophoneAndTheParti
   EXPECT_FALSE(Log().contains(u"источник встречи не сменился"_s)) << Log().toStdString();
 }
 
-// With other sound lowered to 30 % while dictating, a meeting still is no dictation: the call it
+// With the sound lowering at 30 % for dictations, a meeting still is no dictation: the call it
 // records keeps its level, its phrases end at the live timing, and with report consent its sound
 // is kept for no dictation report.
 TEST_F(MeetingDeskTest, AMeetingLowersNoSoundTakesTheLiveTimingAndIsKeptForNoReport) {
@@ -253,7 +253,7 @@ TEST_F(MeetingDeskTest, AMeetingLowersNoSoundTakesTheLiveTimingAndIsKeptForNoRep
   EXPECT_EQ(dictation.Answers().Silence(), live.SilenceSeconds);
   EXPECT_EQ(dictation.Answers().Ceiling(), std::min(live.MaxPhraseSeconds, DictationSettingsAnswers::CeilingSeconds));
   ASSERT_NE(dictation.Feedback(), nullptr);
-  EXPECT_EQ(dictation.Feedback()->HistorySource(), u"history.source.meeting"_s);
+  EXPECT_EQ(dictation.Feedback()->HistorySource().toStdString(), "history.source.meeting");
   EXPECT_FALSE(dictation.Session().FedTap) << "the meeting's sound is not kept for a report";
 
   shell->OnAction(u"recordMeeting"_s);
