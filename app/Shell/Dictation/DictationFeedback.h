@@ -181,7 +181,9 @@ class DictationFeedback : public QObject {
   // The text elements (grapheme clusters) of a text, as the usage counters count them.
   static std::int64_t TextElements(const QString& text);
 
+  // The run's microphone, which the HUD names; none until the run has opened one.
   void SetMicrophone(std::optional<MicrophoneInfo> microphone) { microphone_ = std::move(microphone); }
+  const std::optional<MicrophoneInfo>& Microphone() const { return microphone_; }
   void SetHistorySource(const QString& source) { historySource_ = source; }
   const QString& HistorySource() const { return historySource_; }
   const QTimer& Timer() const { return timer_; }
