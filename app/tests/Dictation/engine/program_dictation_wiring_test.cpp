@@ -120,10 +120,11 @@ TEST_F(ProgramDictationWiringTest, TheHudKnowsTheRunsMicrophoneAndTheUsageCountN
   std::optional<MicrophoneInfo> described;
   Dictate([&] { described = std::static_pointer_cast<ProgramDictation>(features.Dictation)->Feedback()->Microphone(); });
   ASSERT_TRUE(described);
-  EXPECT_EQ(described->Name, u"USB Mic"_s);
-  const QString installed = RecognitionModelInstaller::Shared().UsageModelSlug(AppFolders::get_RecognitionModels()).value_or(QString());
+  EXPECT_EQ(described->Name.toStdString(), "USB Mic");
+  const QString installed =
+      RecognitionModelInstaller::Shared().UsageModelSlug(AppFolders::get_RecognitionModels()).value_or(QString());
   ASSERT_FALSE(installed.isEmpty());
-  EXPECT_EQ(QString::fromStdString(UsageWindowStore().Load().value("model", std::string())), installed);
+  EXPECT_EQ(UsageWindowStore().Load().value("model", std::string()), installed.toStdString());
 }
 
 }  // namespace
