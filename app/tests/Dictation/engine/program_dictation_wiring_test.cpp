@@ -13,7 +13,6 @@
 #include "Foundation/AppFolders.h"
 #include "Foundation/AppLog.h"
 #include "Foundation/Stores/ReportConsentStore.h"
-#include "Foundation/CoreBridge.h"
 #include "Foundation/Stores/TermPresetStore.h"
 #include "Foundation/Stores/UsageConsentStore.h"
 #include "Foundation/Stores/UsageWindowStore.h"
@@ -34,14 +33,6 @@ namespace {
 using namespace Qt::StringLiterals;
 using State = DictationSession::State;
 
-// A model the core's selection takes for the main one: the summary route's.
-QString ChosenModelId() {
-  const std::string request = R"({"sourceLanguage":"ru","outputLanguage":"ru","installed":[]})";
-  return QString::fromStdString(
-      CoreBridge::Answer(CoreBridge::pelko_summary_route(request), u"pelko_summary_route"_s, request)["modelId"]
-          .get<std::string>());
-}
-
 class ProgramDictationWiringTest : public FieldTest {
  protected:
   void SetUp() override {
@@ -53,7 +44,7 @@ class ProgramDictationWiringTest : public FieldTest {
     ReportConsentStore().Save(true);
     AppLog::StartFresh();
     QDir(AppFolders::get_IntelligenceModels()).removeRecursively();
-    ModelFixtures::LanguageModel(AppFolders::get_IntelligenceModels(), ChosenModelId());
+    ModelFixtures::LanguageModel(AppFolders::get_IntelligenceModels(), ModelFixtures::SummaryRouteModel());
   }
   void TearDown() override {
     QThreadPool::globalInstance()->waitForDone();

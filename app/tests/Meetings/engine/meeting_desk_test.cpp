@@ -42,21 +42,13 @@ namespace {
 using namespace Qt::StringLiterals;
 using Json = nlohmann::json;
 
-// The model the summary route asks for, read from the core itself.
-QString SummaryRouteModel() {
-  const std::string request = R"({"sourceLanguage":"ru","outputLanguage":"ru","installed":[]})";
-  return QString::fromStdString(
-      CoreBridge::Answer(CoreBridge::pelko_summary_route(request), u"pelko_summary_route"_s, request)["modelId"]
-          .get<std::string>());
-}
-
 class MeetingDeskTest : public FieldTest {
  protected:
   void SetUp() override {
     FieldTest::SetUp();
     model.Install();
     QDir(AppFolders::get_IntelligenceModels()).removeRecursively();
-    ModelFixtures::LanguageModel(AppFolders::get_IntelligenceModels(), SummaryRouteModel());
+    ModelFixtures::LanguageModel(AppFolders::get_IntelligenceModels(), ModelFixtures::SummaryRouteModel());
     QDir(AppFolders::InRoot(u"recordings"_s)).removeRecursively();
     QFile::remove(AppFolders::InRoot(u"transcripts.json"_s));
     QFile::remove(AppFolders::InRoot(u"meetings.json"_s));
