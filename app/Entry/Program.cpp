@@ -378,8 +378,10 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
   features.Texts = strings;
   // Before anything reads the translation languages or the subtitles' look.
   FirstRun::SeedLanguageDefaults(strings.Current().get_Language());
-  LocalJudge::Wiring judging = LocalJudge::Installed(std::make_shared<LanguageModel>(), strings.Current().get_Language());
+  LocalJudge::Wiring judging =
+      LocalJudge::Installed(std::make_shared<LanguageModel>(), [strings] { return strings.Current().get_Language(); });
   judging.Repairs = [answers = &dictation->Answers()] { return answers->ImprovesDictation(); };
+  judging.ActiveTerms = [answers = &dictation->Answers()] { return DictationTerms::ActiveTermsOf(*answers); };
   auto judge = std::make_shared<LocalJudge>(std::move(judging));
   QObject::connect(&dictation->Session(), &DictationSession::Changed, &dictation->Session(),
                    [judge](DictationSession::State state) { judge->PrewarmFor(state); });
@@ -409,6 +411,12 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
   const std::shared_ptr<MeetingControl> meetingControl =
       MeetingControl::WireInto(features, *dictation, strings, std::move(meeting));
   MeetingSubtitles::Join(*meetingControl, *subtitles);
+  // A meeting or subtitles listen live: their own phrase timing, and other sound is left as it is.
+  dictation->Answers().LiveRecognition = [meetings = std::weak_ptr(meetingControl), live = std::weak_ptr(subtitles)] {
+    const auto meeting = meetings.lock();
+    const auto shown = live.lock();
+    return (meeting && meeting->Running()) || (shown && shown->Exists());
+  };
   subtitles->RefreshSettingsSection = [&shell] {
     if (shell && shell->SettingsWindow() != nullptr) shell->OpenSettingsSection(QStringLiteral("subtitles"));
   };
@@ -518,8 +526,9 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
                  },
                  [judge] { return judge->JudgeModel(); }, features.Usage});
   const auto keyboard = std::dynamic_pointer_cast<SmartKeyboardServices>(features.Services);
-  // A launch for a self-test or a report link is not asked about model updates.
-  if (arguments.isEmpty()) {
+  // A self-test or an endurance run is not asked about model updates; a tray program is, however
+  // it was started.
+  if (Read(arguments).LaunchMode == Mode::Tray) {
     RecognitionModelInstaller& installer = RecognitionModelInstaller::Shared();
     // The shell's busy state for model changes, on the UI thread: while it is gone or disposed, the
     // first-run wizard is open, subtitles run, a meeting is recorded or a dictation is under way.
@@ -531,6 +540,9 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
     ModelUpdateWatch::Wiring updating = ModelUpdateWatch::Over(installer, strings);
     updating.Busy = modelUpdateBusy;
     updating.ForgetRecognizer = [dictation] { dictation->ForgetRecognizer(); };
+    updating.Redraw = [&shell] {
+      if (shell && shell->SettingsWindow() != nullptr) shell->SettingsWindow()->RefreshModelUpdate();
+    };
     services->Updates = std::make_shared<ModelUpdateWatch>(std::move(updating));
     RecognitionTierWatch::Wiring tiering;
     tiering.Busy = modelUpdateBusy;

@@ -124,6 +124,7 @@ class SettingsWindow final : public ShellSettingsWindow {
   void AccountDetailsChanged(std::optional<bool> hasPassword, bool googleLinked) override;
   void ResetAccountDetails() override;
   void DictationFieldChangedOutside(const QString& key, double value) override;
+  void RefreshModelUpdate() override;
 
   // Shows the section and makes the block it registered under the name glow; false when it
   // registered none.
@@ -225,7 +226,6 @@ class SettingsWindow final : public ShellSettingsWindow {
   QVariantMap RemoveDownloadButton(const QString& title, std::function<void()> removal);
   void RemoveRecognitionModel();
   QVariantMap ModelUpdateRow();
-  void RefreshModelUpdate();
   static nlohmann::json DownloadedManifests();
   static nlohmann::json InstalledIntelligenceManifests();
   // The credits of the models in use; none when they cannot be made.

@@ -51,6 +51,8 @@ class ShellSettingsWindow : public QObject {
   // The shell saved a number of the dictation settings itself (the secretary pause from the HUD,
   // the HUD's width): the window's own copy follows it.
   virtual void DictationFieldChangedOutside(const QString& /*key*/, double /*value*/) {}
+  // The recognition model's update offer was checked again: its row is drawn anew.
+  virtual void RefreshModelUpdate() {}
 
   // Connects a Google account; the account page's Google button awaits it. Unset: nothing happens.
   std::function<QCoro::Task<void>(CancellationToken)> RunGoogleAccount;

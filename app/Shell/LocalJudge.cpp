@@ -6,14 +6,16 @@
 #include "Translation/TermJudgeModelInstaller.h"
 #include "Foundation/Unawaited.h"
 
-LocalJudge::Wiring LocalJudge::Installed(std::shared_ptr<LanguageModel> main, const QString& interfaceLanguage) {
+LocalJudge::Wiring LocalJudge::Installed(std::shared_ptr<LanguageModel> main, std::function<QString()> interfaceLanguage) {
   TermJudgeModelInstaller& installer = TermJudgeModelInstaller::Shared();
   Wiring with;
   with.Main = std::move(main);
   with.Weights = [&installer] { return installer.WeightsPath(); };
   with.Adapter = installer.Adapter();
-  with.Ensure = [&installer, legacy = InterfaceLanguageRules::UsesLegacyFirstRunDefaults(interfaceLanguage)](
-                    bool repairs, bool terms) { return installer.EnsureForDictationAsync(repairs, terms, CancellationToken(), legacy); };
+  with.Ensure = [&installer, language = std::move(interfaceLanguage)](bool repairs, bool terms) {
+    const bool legacy = InterfaceLanguageRules::UsesLegacyFirstRunDefaults(language());
+    return installer.EnsureForDictationAsync(repairs, terms, CancellationToken(), legacy);
+  };
   return with;
 }
 

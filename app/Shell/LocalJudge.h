@@ -34,8 +34,8 @@ class LocalJudge : public std::enable_shared_from_this<LocalJudge> {
   };
 
   // The program's judge: the shared term-judge installer's weights, adapter and installation, with
-  // downloads allowed as the interface language's first-run defaults say.
-  static Wiring Installed(std::shared_ptr<LanguageModel> main, const QString& interfaceLanguage);
+  // downloads allowed as the first-run defaults of the interface language in use at the time say.
+  static Wiring Installed(std::shared_ptr<LanguageModel> main, std::function<QString()> interfaceLanguage);
 
   explicit LocalJudge(Wiring wiring);
 

@@ -154,8 +154,9 @@ class ShellWindows {
   // The reports board, at one report or at none.
   virtual void OpenMyReports(std::optional<std::int64_t> report) { (void)report; }
   virtual void NewBugReport() {}
-  virtual void SuggestFeature() {}
-  virtual void ReportLastDictation() {}
+  // The report forms' actions (`fromMenu`: from the tray menu rather than a key).
+  virtual void SuggestFeature(bool fromMenu) { (void)fromMenu; }
+  virtual void ReportLastDictation(bool fromMenu) { (void)fromMenu; }
   // The history window, at a meeting and its tab ("summary", "raw", "audio") when given.
   virtual void OpenHistory(const QString& meetingId, const QString& tab) {
     (void)meetingId;

@@ -13,8 +13,8 @@ class ShellWindowsRelay : public ShellWindows {
   void OpenSignIn() override { inner_->OpenSignIn(); }
   void OpenMyReports(std::optional<std::int64_t> report) override { inner_->OpenMyReports(report); }
   void NewBugReport() override { inner_->NewBugReport(); }
-  void SuggestFeature() override { inner_->SuggestFeature(); }
-  void ReportLastDictation() override { inner_->ReportLastDictation(); }
+  void SuggestFeature(bool fromMenu) override { inner_->SuggestFeature(fromMenu); }
+  void ReportLastDictation(bool fromMenu) override { inner_->ReportLastDictation(fromMenu); }
   void OpenHistory(const QString& meetingId, const QString& tab) override { inner_->OpenHistory(meetingId, tab); }
   void OpenStartupProblems() override { inner_->OpenStartupProblems(); }
   void OpenKeyboardReport(bool fromMenu) override { inner_->OpenKeyboardReport(fromMenu); }

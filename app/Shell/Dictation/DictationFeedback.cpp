@@ -46,7 +46,7 @@ void DictationFeedback::Attach(DictationSession& session) {
     return PrepareCompletion(text, details);
   };
   session.UsageOptionsFunction = [this] { return hooks_.UsageOptionsOfRun(); };
-  session.UsageModelName = [this](const QString&) { return hooks_.ModelLabel(); };
+  session.UsageModelName = hooks_.ModelLabel;
   // Subtitles and meetings read the draft too.
   session.LiveDraftWish = [this] { return liveDraft_.Running() || hooks_.OtherRunShowing(); };
   liveDraftChanged_ = [&session] { session.MirrorModes(); };
@@ -269,7 +269,7 @@ DictationSession::CompletionSink DictationFeedback::PrepareCompletion(const QStr
                          details.Translating && options ? std::optional<QString>(options->Target) : std::nullopt);
   }
   // The action runs later, in the session's continuation: it keeps what it needs by value.
-  return [addHistory = hooks_.AddHistory, count = hooks_.CountDictation, model = hooks_.ModelLabel, text, details,
+  return [addHistory = hooks_.AddHistory, count = hooks_.CountDictation, text, details,
           target, id, translation, prompt](const CoreBridge::InsertionFeedback& answer) {
     if (!answer.Outcome) return;
     if (!prompt) {
@@ -284,7 +284,8 @@ DictationSession::CompletionSink DictationFeedback::PrepareCompletion(const QStr
     const UsageOptions& options = *details.Options;
     count({details.TranslationSucceeded, details.Session ? details.Session->Seconds() : 0, TextElements(text),
            details.Latency, options.Action, UsageMetrics::SpeechLanguage(details.Recognized, options.SpeechLanguages),
-           options.Preset, details.TimedOut, target, model(), details.Stages});
+           options.Preset, details.TimedOut, target, details.Session ? details.Session->ModelName : QString(),
+           details.Stages});
   };
 }
 

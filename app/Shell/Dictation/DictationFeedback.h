@@ -122,7 +122,8 @@ class DictationFeedback : public QObject {
     // Answers the record's id.
     std::function<QString(const DictationHistoryEntry&)> AddHistory;
     std::function<void(const DictatedUsage&)> CountDictation;
-    std::function<QString()> ModelLabel;
+    // The usage label of the recognition model in a folder; the session asks it when it opens one.
+    std::function<QString(const QString& folder)> ModelLabel;
     // The usage context of a new run, and where its failures are counted.
     std::function<std::optional<UsageOptions>()> UsageOptionsOfRun;
     std::function<void(const QString& kind, const QString& speechLanguage, const QString& preset)> UsageFailed;
@@ -180,7 +181,9 @@ class DictationFeedback : public QObject {
   // The text elements (grapheme clusters) of a text, as the usage counters count them.
   static std::int64_t TextElements(const QString& text);
 
+  // The run's microphone, which the HUD names; none until the run has opened one.
   void SetMicrophone(std::optional<MicrophoneInfo> microphone) { microphone_ = std::move(microphone); }
+  const std::optional<MicrophoneInfo>& Microphone() const { return microphone_; }
   void SetHistorySource(const QString& source) { historySource_ = source; }
   const QString& HistorySource() const { return historySource_; }
   const QTimer& Timer() const { return timer_; }

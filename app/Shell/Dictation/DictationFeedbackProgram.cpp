@@ -7,6 +7,7 @@
 #include "Shell/Reports/ReportsWiring.h"
 #include "Shell/ShellHotkeys.h"
 #include "Shell/Usage/UsageCounting.h"
+#include "Speech/RecognitionModelInstaller.h"
 #include "Windows/DictationSounds.h"
 #include "Windows/Win32/NativeMethods.h"
 
@@ -59,7 +60,7 @@ std::unique_ptr<DictationFeedback> DictationFeedback::ForProgram(DictationSessio
         return TranscriptStore().Add(entry.Id, entry.Source, entry.Text, entry.Outcome, entry.Translation, entry.Language);
       },
       UsageCounting::Dictation(features.Usage),
-      [] { return QString(); },
+      [](const QString& folder) { return RecognitionModelInstaller::Shared().UsageModelSlug(folder).value_or(QString()); },
       std::move(usageOptions),
       UsageCounting::Failure(features.Usage),
       [secretary = features.Secretary] { return secretary->Outcome(); },

@@ -50,7 +50,12 @@ DictationMicrophone::~DictationMicrophone() { Dispose(); }
 
 std::shared_ptr<SampleCapture> DictationMicrophone::OpenDictationMicrophone() {
   if (ListeningSource) {
-    if (std::shared_ptr<SampleCapture> listening = ListeningSource()) return listening;
+    if (std::shared_ptr<SampleCapture> listening = ListeningSource()) {
+      // No microphone of the dictation's own is in use.
+      const std::lock_guard guard(lock_);
+      description_.reset();
+      return listening;
+    }
   }
   lastOpen_ = Now();
   std::optional<AudioSource> cached;

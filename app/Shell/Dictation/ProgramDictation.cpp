@@ -29,7 +29,14 @@ ProgramDictation::ProgramDictation(RecognitionPreparationFactory makePreparation
   inserter_ = std::make_unique<WindowsTextInserter>(reader_.get(), std::move(inserting));
 
   DictationSession::Collaborators with;
-  with.OpenCapture = [microphone = microphone_.get()] { return microphone->OpenDictationMicrophone(); };
+  // The feedback learns which microphone the run opened, on the UI thread: the HUD names it.
+  with.OpenCapture = [this] {
+    std::shared_ptr<SampleCapture> capture = microphone_->OpenDictationMicrophone();
+    QMetaObject::invokeMethod(session_.get(), [this, described = microphone_->Description()] {
+      if (feedback_) feedback_->SetMicrophone(described);
+    }, Qt::QueuedConnection);
+    return capture;
+  };
   with.Inserter = inserter_.get();
   with.SilenceThreshold = [this] { return answers_.Silence(); };
   with.WindowCeiling = [this] { return answers_.Ceiling(); };

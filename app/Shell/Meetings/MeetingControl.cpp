@@ -35,6 +35,7 @@ namespace {
 
 constexpr std::int32_t MeetingSampleRate = 16000;
 const QString ParticipantsChannel = QStringLiteral("participants");
+const QString MeetingSource = QStringLiteral("history.source.meeting");
 
 }  // namespace
 
@@ -66,11 +67,14 @@ std::shared_ptr<MeetingControl> MeetingControl::WireInto(ShellFeatures& features
       DictationFeedback* feedback = program->Feedback();
       if (feedback == nullptr) return;
       const QString previous = feedback->HistorySource();
-      feedback->SetHistorySource(QStringLiteral("history.source.meeting"));
+      feedback->SetHistorySource(MeetingSource);
       feedback->Remember(text);
       feedback->SetHistorySource(previous);
     };
   }
+  wiring.SetHistorySource = [program = &dictation](const QString& source) {
+    if (DictationFeedback* feedback = program->Feedback()) feedback->SetHistorySource(source);
+  };
   if (!wiring.LastHistoryId) {
     wiring.LastHistoryId = [program = &dictation] {
       return program->Feedback() != nullptr ? program->Feedback()->LastHistoryId() : QString();
@@ -150,6 +154,8 @@ void MeetingControl::StartMeeting() {
   }
   BeginMeetingTranslation();
   StartOwnVoice();
+  // Before the session starts, so that nothing treats the meeting as a plain dictation.
+  wiring_.SetHistorySource(MeetingSource);
   session.Review = &DictationSession::NoReview;
   // The subtitles take the meeting over first: they hand what they heard before it to the history
   // and let go of the session's final text, which from now on is the participants' channel.

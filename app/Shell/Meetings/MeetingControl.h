@@ -69,6 +69,8 @@ class MeetingControl final : public QObject, public ShellMeetings {
     MeetingSettingsStore Settings;
     // Writes a history entry of the participants' channel under the meeting's source key.
     std::function<void(const QString& text)> RememberChannel;
+    // Sets the history source of the dictation's records; the meeting sets its own while it runs.
+    std::function<void(const QString& source)> SetHistorySource = [](const QString&) {};
     // The tray's notification.
     std::function<void(const QString& title, const QString& text)> Notify;
     // Runs one of the shell's actions by its name, as the tray menu does.

@@ -242,16 +242,16 @@ bool ReportsWiring::RouteHuntMenuToReports() {
   return ShowsHuntGroup(MenuState());
 }
 
-void ReportsWiring::OpenReportAction(bool featureRequest) {
+void ReportsWiring::OpenReportAction(bool featureRequest, bool fromMenu) {
   if (disposed_) return;
-  if (Consent() && RouteHuntMenuToReports()) {
+  if (fromMenu && Consent() && RouteHuntMenuToReports()) {
     OpenMyReports(std::nullopt);
     return;
   }
   if (featureRequest) {
-    OpenFeatureRequest(true);
+    OpenFeatureRequest(fromMenu);
   } else {
-    OpenDictationReport(true);
+    OpenDictationReport(fromMenu);
   }
 }
 

@@ -79,8 +79,8 @@ class ReportsWiring : public QObject {
   void OpenFeatureRequest(bool fromMenu);
   // The dictation report window over the kept dictations; refused on the HUD while capture runs.
   void OpenDictationReport(bool fromMenu);
-  // A report action of the tray: to the board instead of the form when the hunt wants it.
-  void OpenReportAction(bool featureRequest);
+  // A report action: from the tray menu, to the board instead of the form when the hunt wants it.
+  void OpenReportAction(bool featureRequest, bool fromMenu);
   bool RouteHuntMenuToReports();
   static bool ShowsHuntGroup(const std::optional<CoreBridge::HuntMenuState>& state);
   // After sign-in, sign-out and a Google entry.
@@ -153,8 +153,8 @@ class ReportsWindows : public ShellWindowsRelay {
   ReportsWindows(std::shared_ptr<ShellWindows> inner, std::shared_ptr<ReportsWiring> reports);
   void OpenMyReports(std::optional<std::int64_t> report) override { reports_->OpenMyReports(report); }
   void NewBugReport() override { reports_->OpenBugReportWindow(); }
-  void SuggestFeature() override { reports_->OpenReportAction(true); }
-  void ReportLastDictation() override { reports_->OpenReportAction(false); }
+  void SuggestFeature(bool fromMenu) override { reports_->OpenReportAction(true, fromMenu); }
+  void ReportLastDictation(bool fromMenu) override { reports_->OpenReportAction(false, fromMenu); }
   void OpenKeyboardReport(bool fromMenu) override;
   void Relanguage() override;
 

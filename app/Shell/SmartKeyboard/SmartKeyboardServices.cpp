@@ -11,6 +11,7 @@
 #include "Foundation/InterfaceLanguageRules.h"
 #include "Foundation/CoreBridge/LayoutFix.h"
 #include "Foundation/Stores/AutoKeyboardStore.h"
+#include "Foundation/Stores/InterfaceLanguageStore.h"
 #include "Foundation/Stores/ReportConsentStore.h"
 #include "Shell/ShellHotkeys.h"
 #include "SmartKeyboard/LexiconFiles.h"
@@ -190,7 +191,7 @@ void SmartKeyboardServices::StartSmartKeyboard() {
 bool SmartKeyboardServices::NeedsJudgeModel() {
   if (CurrentAvailability().HasRussianOrUkrainianLayout()) return true;
   return InterfaceLanguageRules::UsesLegacyFirstRunDefaults(
-      CoreBridge::InterfaceLanguage(QLocale::system().uiLanguages(), QString()));
+      CoreBridge::InterfaceLanguage(QLocale::system().uiLanguages(), InterfaceLanguageStore().Load()));
 }
 
 QCoro::Task<void> SmartKeyboardServices::PrewarmJudge() {

@@ -86,8 +86,8 @@ struct Windows : ShellWindows {
     j.calls.append(QStringLiteral("windows.OpenMyReports ") + (report ? QString::number(*report) : QStringLiteral("none")));
   }
   void NewBugReport() override { j.Add("windows.NewBugReport"); }
-  void SuggestFeature() override { j.Add("windows.SuggestFeature"); }
-  void ReportLastDictation() override { j.Add("windows.ReportLastDictation"); }
+  void SuggestFeature(bool) override { j.Add("windows.SuggestFeature"); }
+  void ReportLastDictation(bool) override { j.Add("windows.ReportLastDictation"); }
   void OpenHistory(const QString& meetingId, const QString& tab) override {
     j.Add("windows.OpenHistory");
     history = meetingId + u'/' + tab;

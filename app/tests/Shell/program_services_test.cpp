@@ -33,7 +33,7 @@ TEST(ProgramServicesExit, ARunningModelInstallationIsCancelled) {
   ExitServer().Serve({{.Body = archive, .StallAfter = 16}});
 
   ProgramServices services(std::make_shared<DictationTranslator>(),
-                           std::make_shared<LocalJudge>(LocalJudge::Installed(std::make_shared<LanguageModel>(), u"en"_s)));
+                           std::make_shared<LocalJudge>(LocalJudge::Installed(std::make_shared<LanguageModel>(), [] { return u"en"_s; })));
   services.Recognition = &installer;
   std::optional<bool> installed;
   const auto install = [&]() -> QCoro::Task<> { installed = co_await installer.EnsureTierAsync(u"base"_s); };

@@ -16,6 +16,8 @@
 
 #include "Foundation/AppFolders.h"
 #include "Foundation/AppLog.h"
+#include "Foundation/LiveLatency.h"
+#include "Foundation/Stores/DictationSettingsStore.h"
 #include "Foundation/Stores/MeetingSettingsStore.h"
 #include "Foundation/Stores/MeetingStore.h"
 #include "Foundation/Stores/ReportConsentStore.h"
@@ -25,6 +27,8 @@
 #include "MeetingWindows/SummaryConfirmationWindow.h"
 #include "Meetings/MeetingRun.h"
 #include "Shell/AppShell.h"
+#include "Shell/Dictation/DictationFeedback.h"
+#include "Shell/Dictation/ProgramDictation.h"
 #include "Shell/Meetings/MeetingControl.h"
 #include "Shell/Meetings/MeetingSummaryFlow.h"
 #include "Entry/Program.h"
@@ -42,21 +46,13 @@ namespace {
 using namespace Qt::StringLiterals;
 using Json = nlohmann::json;
 
-// The model the summary route asks for, read from the core itself.
-QString SummaryRouteModel() {
-  const std::string request = R"({"sourceLanguage":"ru","outputLanguage":"ru","installed":[]})";
-  return QString::fromStdString(
-      CoreBridge::Answer(CoreBridge::pelko_summary_route(request), u"pelko_summary_route"_s, request)["modelId"]
-          .get<std::string>());
-}
-
 class MeetingDeskTest : public FieldTest {
  protected:
   void SetUp() override {
     FieldTest::SetUp();
     model.Install();
     QDir(AppFolders::get_IntelligenceModels()).removeRecursively();
-    ModelFixtures::LanguageModel(AppFolders::get_IntelligenceModels(), SummaryRouteModel());
+    ModelFixtures::LanguageModel(AppFolders::get_IntelligenceModels(), ModelFixtures::SummaryRouteModel());
     QFile::remove(AppFolders::InRoot(u"recordings"_s));  // a test's blocker
     QDir(AppFolders::InRoot(u"recordings"_s)).removeRecursively();
     QFile::remove(AppFolders::InRoot(u"transcripts.json"_s));
@@ -91,6 +87,7 @@ class MeetingDeskTest : public FieldTest {
     shell.reset();
     meetings.reset();
     features = {};
+    QFile::remove(AppFolders::InRoot(u"dictation-settings.json"_s));
     // The windows the flow let go of are deleted on the next turn of the loop, which a test has not.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     FieldTest::TearDown();
@@ -320,6 +317,32 @@ TEST_F(MeetingDeskTest, TheSourceMenuMovesTheOwnerToAnotherMicrophoneAndTheParti
   ASSERT_TRUE(EventsUntil([&] { return heardAfterSwitch("me") && heardAfterSwitch("participants"); }))
       << Record().dump() << Log().toStdString();
   EXPECT_FALSE(Log().contains(u"источник встречи не сменился"_s)) << Log().toStdString();
+}
+
+// With the sound lowering at 30 % for dictations, a meeting still is no dictation: the call it
+// records keeps its level, its phrases end at the live timing, and with report consent its sound
+// is kept for no dictation report.
+TEST_F(MeetingDeskTest, AMeetingLowersNoSoundTakesTheLiveTimingAndIsKeptForNoReport) {
+  DictationSettingsStore().Save(uR"({"playbackAttenuationPercent":30,"vadSilenceThresholdSeconds":1.2})"_s);
+  auto& dictation = static_cast<ProgramDictation&>(*features.Dictation);
+  const LiveLatency::Pair live = LiveLatency::Effective(LiveLatency::Defaults(), std::nullopt, std::nullopt, false, false);
+  shell->OnAction(u"recordMeeting"_s);
+  ASSERT_TRUE(meetings->Running());
+  id = meetings->MeetingRecordId();
+  ASSERT_TRUE(EventsUntil([&] { return LinesOf("participants") > 0; })) << Record().dump() << Log().toStdString();
+
+  EXPECT_EQ(driver.SessionVolume(zoom.pid), 1.0F) << "the call is not lowered";
+  EXPECT_EQ(dictation.Answers().Silence(), live.SilenceSeconds);
+  EXPECT_EQ(dictation.Answers().Ceiling(), std::min(live.MaxPhraseSeconds, DictationSettingsAnswers::CeilingSeconds));
+  ASSERT_NE(dictation.Feedback(), nullptr);
+  EXPECT_EQ(dictation.Feedback()->HistorySource().toStdString(), "history.source.meeting");
+  EXPECT_FALSE(dictation.Session().FedTap) << "the meeting's sound is not kept for a report";
+
+  shell->OnAction(u"recordMeeting"_s);
+  ASSERT_TRUE(EventsUntil([&] { return Record().value("completion", "") == "completed"; })) << Record().dump();
+  const double stored = Json::parse(DictationSettingsStore().Load().toStdString()).value("vadSilenceThresholdSeconds", 0.0);
+  EXPECT_NE(stored, live.SilenceSeconds);
+  EXPECT_EQ(dictation.Answers().Silence(), stored) << "after the meeting, the dictation's own silence again";
 }
 
 }  // namespace

@@ -88,7 +88,7 @@ class DictationFeedbackTest : public ::testing::Test {
           return u"record-1"_s;
         },
         [this](const DictatedUsage& usage) { counted.push_back(usage); },
-        [] { return u"model-slug"_s; },
+        [](const QString&) { return u"model-slug"_s; },
         [] { return std::nullopt; },
         [](const QString&, const QString&, const QString&) {},
         [this] { return secretaryOutcome; },
@@ -236,6 +236,8 @@ TEST_F(DictationFeedbackTest, AnInsertionIsRecordedKeptAndCounted) {
     kept.clear();
     InsertionDetails details;
     details.Options = UsageOptions{c.action, u"none"_s, c.target, {u"en"_s}};
+    details.Session = std::make_shared<UsageSession>();
+    details.Session->ModelName = u"model-slug"_s;
     details.Recognized = u"raw words"_s;
     details.Translating = c.translating;
     details.TranslationSucceeded = c.translated;

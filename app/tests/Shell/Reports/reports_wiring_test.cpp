@@ -184,7 +184,7 @@ TEST(ReportsWiring, TheReportFormsAreRefusedWhileCaptureRunsAndRoutedByTheHunt) 
   EXPECT_EQ(reports.DictationWindow(), nullptr);
 
   ASSERT_FALSE(ReportsWiring::SignedIn());
-  reports.OpenReportAction(true);
+  reports.OpenReportAction(true, true);
   EXPECT_NE(reports.Window(), nullptr) << "signed out with the hunt open: the board";
   EXPECT_EQ(reports.FeatureWindow(), nullptr);
   EXPECT_FALSE(ReportsWiring::ShowsHuntGroup(CoreBridge::HuntMenuState{.Promo = QStringLiteral("closed")}));

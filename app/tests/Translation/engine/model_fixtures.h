@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 
+#include "Foundation/CoreBridge/MeetingSummaryPasses.h"
 #include "Translation/IntelligenceModelStore.h"
 
 // The tiny models the build writes for the bridges' own tests, laid out the way the program finds
@@ -47,6 +48,15 @@ inline void LanguageModel(const QString& root, const QString& id, const QString&
               .arg(name)
               .arg(QFileInfo(folder + QLatin1Char('/') + name).size())
               .arg(QString(64, QLatin1Char('0'))));
+}
+
+// The local language model the core's summary route asks for, which its model selection also
+// takes for the main model when it is the one installed.
+inline QString SummaryRouteModel() {
+  const std::string request = R"({"sourceLanguage":"ru","outputLanguage":"ru","installed":[]})";
+  return QString::fromStdString(
+      CoreBridge::Answer(CoreBridge::pelko_summary_route(request), QStringLiteral("pelko_summary_route"), request)["modelId"]
+          .get<std::string>());
 }
 
 }  // namespace ModelFixtures
