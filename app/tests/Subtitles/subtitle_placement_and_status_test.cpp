@@ -10,17 +10,17 @@
 namespace {
 
 using namespace Qt::StringLiterals;
-using SubtitleFramePlacement::Display;
+using ScreenArea = SubtitleFramePlacement::Display;  // not "Display": the X11 name of the same word
 
 TEST(SubtitleFramePlacement, RestoreFitsTheFrameToAPresentDisplay) {
-  const Display primary{{0, 0, 1920, 1040}, 1.0};
-  const Display right{{1920, 0, 1280, 1000}, 2.0};
-  const Display narrow{{0, 0, 300, 1000}, 1.0};
+  const ScreenArea primary{{0, 0, 1920, 1040}, 1.0};
+  const ScreenArea right{{1920, 0, 1280, 1000}, 2.0};
+  const ScreenArea narrow{{0, 0, 300, 1000}, 1.0};
   const struct {
     const char* name;
     std::optional<Frame> saved;
-    std::vector<Display> displays;
-    std::optional<Display> fallback;
+    std::vector<ScreenArea> displays;
+    std::optional<ScreenArea> fallback;
     std::optional<Frame> restored;
   } cases[] = {
       {"no saved frame", std::nullopt, {primary}, primary, std::nullopt},
@@ -34,7 +34,7 @@ TEST(SubtitleFramePlacement, RestoreFitsTheFrameToAPresentDisplay) {
        primary, Frame{0, 0, 420, 420}},
       {"a corner on the right and bottom edge is on the display", Frame{1920, 1040, 720, 420}, {primary}, std::nullopt,
        Frame{1200, 620, 720, 420}},
-      {"a display without scaling is no place", Frame{100, 100, 720, 420}, {Display{{0, 0, 1920, 1040}, 0.0}},
+      {"a display without scaling is no place", Frame{100, 100, 720, 420}, {ScreenArea{{0, 0, 1920, 1040}, 0.0}},
        std::nullopt, std::nullopt},
       {"a corner beyond the 32-bit range uses the fallback", Frame{1e12, 0, 720, 420}, {primary}, primary,
        Frame{600, 310, 720, 420}},
