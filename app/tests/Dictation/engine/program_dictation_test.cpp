@@ -12,6 +12,8 @@
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 
+#include <nlohmann/json.hpp>
+
 #include "Foundation/AppFolders.h"
 #include "Foundation/AppLog.h"
 #include "Foundation/Stores/AutoKeyboardStore.h"
@@ -24,6 +26,7 @@
 #include "Hud/DictationHudWindow.h"
 #include "Hud/HudLanguageChips.h"
 #include "Onboarding/OnboardingStore.h"
+#include "Settings/SettingsWindow.h"
 #include "Shell/AppShell.h"
 #include "Entry/Program.h"
 #include "Shell/Dictation/ProgramDictation.h"
@@ -411,6 +414,70 @@ TEST_F(ProgramTranslatedDictationTest, AModelTheEngineRefusesLeavesWhatWasSaidAn
   ASSERT_TRUE(EventsUntil([&] { return NoticeShown(); }));
   EXPECT_EQ(HudItem(u"LanguageNoticeText"_s)->property("text").toString(), ExpectedNotice(u"failed"_s));
   EXPECT_EQ(dictation->Failure(), QString());
+}
+
+// The width the user drags onto the HUD: it is stored, the open settings window follows it, and
+// the next dictation starts at it.
+class ProgramHudWidthTest : public ProgramDictationTest {
+ protected:
+  void SetUp() override {
+    ProgramDictationTest::SetUp();
+    DictationSettingsStore().Save(DictationSettingsStore::Defaults(false));
+  }
+
+  // Holds the dictation key while the microphone hears a phrase; `during` runs while it records.
+  void Hold(DictationSession& session, std::int64_t at, const std::function<void()>& during) {
+    auto speech = ReadWav(QStringLiteral(PELKO_DICTATION_AUDIO));
+    speech.resize(std::min(speech.size(), static_cast<std::size_t>(2 * 16000)));
+    driver.Speak(microphone, speech);
+    session.Press(true, u"hotkey"_s, at);
+    ASSERT_TRUE(EventsUntil([&] { return session.CurrentState() == State::Recording; }));
+    during();
+    QElapsedTimer heard;
+    heard.start();
+    EventsUntil([&] { return heard.elapsed() >= 2000; });
+    const std::int32_t inserted = session.InsertedCount();
+    session.Release(at + 2000);
+    // The insertion ends once the inserter has confirmed the text, which it still works on after
+    // the session is idle.
+    ASSERT_TRUE(EventsUntil([&] { return session.CurrentState() == State::Idle && session.InsertedCount() == inserted + 1; }));
+  }
+
+  static double StoredWidth(const QString& settings) {
+    return nlohmann::json::parse(settings.toStdString()).value("hudWidth", -1.0);
+  }
+};
+
+TEST_F(ProgramHudWidthTest, ADraggedWidthIsStoredShownInTheSettingsAndKeptByTheNextDictation) {
+  std::unique_ptr<AppShell> shell;
+  ShellFeatures features = Program::Features({}, shell);
+  auto dictation = std::static_pointer_cast<ProgramDictation>(features.Dictation);
+  shell = std::make_unique<AppShell>(features);
+  features.Windows->MakeHud();
+  shell->OpenSettingsSection(u"dictation"_s);
+  auto* settings = dynamic_cast<SettingsWindow*>(shell->SettingsWindow());
+  ASSERT_NE(settings, nullptr);
+  DictationSession& session = dictation->Session();
+
+  double dragged = 0;
+  ASSERT_NO_FATAL_FAILURE(Hold(session, 1'000'000, [&] {
+    DictationHudWindow* hud = features.Looks.Hud();
+    ASSERT_NE(hud, nullptr);
+    const double x = hud->Window().x() + hud->Window().width();
+    hud->BeginDrag(HudEdgeResize::Edge::Right, x);
+    hud->Drag(x + 120);
+    hud->EndDrag();
+    dragged = hud->PreferredWidth();
+  }));
+  ASSERT_GT(dragged, 0);
+  EXPECT_EQ(StoredWidth(DictationSettingsStore().Load()), dragged);
+  EXPECT_EQ(StoredWidth(settings->DictationSettings()), dragged) << "the settings window's copy follows";
+
+  std::optional<double> held;
+  ASSERT_NO_FATAL_FAILURE(Hold(session, 1'010'000, [&] { held = features.Looks.Hud()->HeldWidth(); }));
+  EXPECT_EQ(held, dragged) << "the next dictation starts at the dragged width";
+  shell.reset();
+  features = {};
 }
 
 }  // namespace
