@@ -19,7 +19,7 @@
 #include "Windows/Win32/NativeMethods.h"
 #include "Windows/desk_fixture.h"
 #include "await_task.h"
-#include "onboarding_test_window.h"
+#include "Onboarding/onboarding_test_window.h"
 #include "qml_warnings.h"
 
 namespace {
@@ -79,7 +79,7 @@ TEST_F(SmartKeyboardProgramTest, ATypoIsRepairedFromTheLexiconsBesideTheProgram)
 }
 
 // The wizard's tour on its smart-keyboard page, in front of the desk with the practice field focused:
-// the program's own window, which only the program itself can read.
+// the program's own window, whose field only the program itself can read.
 TEST_F(SmartKeyboardProgramTest, TheToursPracticeFieldIsRepairedInTheProgramsOwnWindow) {
   OnboardingStore store;
   store.Save(u"permissions"_s);
@@ -99,6 +99,7 @@ TEST_F(SmartKeyboardProgramTest, TheToursPracticeFieldIsRepairedInTheProgramsOwn
   for (qsizetype i = 0; i < pages.indexOf(TourPage::AutoKeyboard); ++i) Click(DrawnNamed(surface, u"Skip"_s));
   QQuickItem* field = DrawnNamed(surface, u"SmartPracticeField"_s);
   ASSERT_NE(field, nullptr);
+  const auto text = [field] { return field->property("text").toString(); };
 
   wizard.Window().show();
   const HWND window = NativeMethods::WindowHandleOf(wizard.Window());
@@ -107,8 +108,16 @@ TEST_F(SmartKeyboardProgramTest, TheToursPracticeFieldIsRepairedInTheProgramsOwn
   field->forceActiveFocus();
   driver.WaitInputIdle();
   Tap("GHBDTN ");
-  EXPECT_TRUE(EventsUntil([&] { return field->property("text").toString() == u"привет "_s; }))
-      << field->property("text").toString().toStdString();
+  EXPECT_TRUE(EventsUntil([&] { return text() == u"привет "_s; })) << text().toStdString();
+
+  // The selection converted, read from the field through the program.
+  driver.SetAppLayout(window, 0x04090409);
+  Tap("VBH");
+  ASSERT_TRUE(EventsUntil([&] { return text() == u"привет vbh"_s; })) << text().toStdString();
+  QMetaObject::invokeMethod(field, "select", Q_ARG(int, 7), Q_ARG(int, 10));  // the user selects the last word
+  features.Services->ConvertSmartKeyboardSelection();  // what the conversion's combination asks for
+  EXPECT_TRUE(EventsUntil([&] { return text() == u"привет мир"_s; })) << text().toStdString();
+
   wizard.Window().close();
   store.Reset();
 }
