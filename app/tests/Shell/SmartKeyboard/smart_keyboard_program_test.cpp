@@ -105,7 +105,9 @@ TEST_F(SmartKeyboardProgramTest, TheToursPracticeFieldIsRepairedInTheProgramsOwn
   const HWND window = NativeMethods::WindowHandleOf(wizard.Window());
   ASSERT_TRUE(NativeMethods::SetForegroundWindow(window));
   driver.SetAppLayout(window, 0x04090409);
+  wizard.Window().requestActivate();
   field->forceActiveFocus();
+  ASSERT_TRUE(EventsUntil([&] { return field->hasActiveFocus(); }));
   driver.WaitInputIdle();
   Tap("GHBDTN ");
   EXPECT_TRUE(EventsUntil([&] { return text() == u"привет "_s; })) << text().toStdString();
