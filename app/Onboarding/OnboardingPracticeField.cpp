@@ -34,6 +34,43 @@ QString TextLeftOfCaret(int count) {
   });
 }
 
+QString SelectBeforeCaret(int count) {
+  return OnUiThread<QString>([count](QQuickItem& field) {
+    const int caret = ReadSnapshot(field).Caret;
+    const int start = std::max(0, caret - std::max(0, count));
+    QMetaObject::invokeMethod(&field, "select", Q_ARG(int, caret), Q_ARG(int, start));
+    return field.property("selectedText").toString();
+  });
+}
+
+TextAround TextAroundCaret(int count) {
+  return OnUiThread<TextAround>([count](QQuickItem& field) {
+    const FieldSnapshot now = ReadSnapshot(field);
+    const int reach = std::max(0, count);
+    const int start = std::max(0, now.Caret - reach);
+    return TextAround{now.Text.mid(start, now.Caret - start), now.Text.mid(now.Caret, reach)};
+  });
+}
+
+namespace SelectedRange {
+
+std::optional<Selection> Observe() {
+  return OnUiThread<std::optional<Selection>>([](QQuickItem& field) -> std::optional<Selection> {
+    const FieldSnapshot now = ReadSnapshot(field);
+    if (now.SelectionStart == now.SelectionEnd) return std::nullopt;
+    return Selection{now.SelectionStart, now.SelectionEnd, now.Text.mid(now.SelectionStart, now.SelectionEnd - now.SelectionStart)};
+  });
+}
+
+bool Collapse() {
+  return OnUiThread<bool>([](QQuickItem& field) {
+    field.setProperty("cursorPosition", ReadSnapshot(field).SelectionEnd);
+    return true;
+  });
+}
+
+}  // namespace SelectedRange
+
 std::optional<int> CaretOffset() {
   return OnUiThread<std::optional<int>>([](QQuickItem& field) { return std::optional(ReadSnapshot(field).Caret); });
 }

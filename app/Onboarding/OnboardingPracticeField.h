@@ -67,9 +67,32 @@ Result OnUiThread(std::function<Result(QQuickItem&)> read, int waitMilliseconds 
   return exchange->result;
 }
 
+struct TextAround {
+  QString Before;  // at most the count asked for, up to the caret
+  QString After;   // at most the count asked for, from the caret on
+  bool operator==(const TextAround&) const = default;
+};
+
+struct Selection {
+  int Start = 0;
+  int End = 0;
+  QString Text;
+  bool operator==(const Selection&) const = default;
+};
+
 // The reads the smart keyboard makes.
 QString TextLeftOfCaret(int count);
+// Selects at most `count` characters up to the caret and gives the text it selected.
+QString SelectBeforeCaret(int count);
 std::optional<int> CaretOffset();
+TextAround TextAroundCaret(int count);
 FieldSnapshot Snapshot();
+
+namespace SelectedRange {
+// The selected text and where it lies; none when nothing is selected.
+std::optional<Selection> Observe();
+// Leaves the caret at the selection's end with nothing selected; false without a field.
+bool Collapse();
+}  // namespace SelectedRange
 
 }  // namespace OnboardingPracticeField

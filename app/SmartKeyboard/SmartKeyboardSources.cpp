@@ -1,9 +1,17 @@
 #include "SmartKeyboard/SmartKeyboardSources.h"
 
+#include "Foundation/OnboardingPractice.h"
 #include "Windows/ConsoleWindows.h"
 #include "Windows/ElevatedWindow.h"
 #include "Windows/ProcessFamily.h"
 #include "Windows/Win32/NativeMethods.h"
+
+bool SmartKeyboardFocusSource::OwnFieldFocused() {
+  if (!own_.Shown || !OnboardingPractice::IsActive()) return false;
+  DWORD processId = 0;
+  NativeMethods::GetWindowThreadProcessId(NativeMethods::GetForegroundWindow(), &processId);
+  return processId == NativeMethods::GetCurrentProcessId() && own_.Shown();
+}
 
 SmartKeyboardFocusSource::Field SmartKeyboardFocusSource::Current() {
   Field field;
@@ -12,6 +20,7 @@ SmartKeyboardFocusSource::Field SmartKeyboardFocusSource::Current() {
   NativeMethods::GetWindowThreadProcessId(window, &processId);
   field.Application = ProcessFamily::Root(processId).first;
   if (field.Application.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive)) field.Application.chop(4);
+  if (OwnFieldFocused()) return field;  // a plain text box of ours
   field.Elevated = ElevatedWindow::IsForegroundElevated();
   if (field.Elevated) return field;  // its automation tree is closed to us as well
   const TerminalFieldProbe probe = inspector_.FieldIsTerminal();
@@ -21,6 +30,16 @@ SmartKeyboardFocusSource::Field SmartKeyboardFocusSource::Current() {
   field.Password = focused && focused->IsPassword;
   field.Identity = inspector_.FieldIdentity();
   return field;
+}
+
+std::optional<QString> SmartKeyboardFocusSource::TextLeftOfCaret(int n) {
+  if (OwnFieldFocused()) return own_.TextLeftOfCaret(n);
+  return inspector_.TextLeftOfCaret(n);
+}
+
+std::optional<QString> SmartKeyboardFocusSource::Selection(UiaTextReader& reader) {
+  if (OwnFieldFocused()) return own_.Selection();
+  return reader.FocusedSelection();
 }
 
 std::optional<bool> SmartKeyboardSpellingSource::IsKnown(const QString& word, const QString& language) {

@@ -10,8 +10,17 @@
 #include "Windows/SpellChecking.h"
 #include "Windows/UiaTextReader.h"
 
-// What the smart keyboard reads of the field in front, through a `FocusInspector` the caller owns.
-// Used on the controller's thread only.
+// The program's own practice field, which the focus inspector cannot reach into: read through the
+// program's window while the practice runs. Empty members: there is no such field.
+struct SmartKeyboardOwnField {
+  std::function<bool()> Shown;
+  std::function<QString(int count)> TextLeftOfCaret;
+  std::function<std::optional<QString>()> Selection;
+};
+
+// What the smart keyboard reads of the field in front, through a `FocusInspector` the caller owns,
+// or of the program's own practice field when that has the focus. Used on the controller's thread
+// only.
 class SmartKeyboardFocusSource {
  public:
   struct Field {
@@ -22,13 +31,19 @@ class SmartKeyboardFocusSource {
     QString Application;    // the executable of the program in front, without ".exe"
   };
 
-  explicit SmartKeyboardFocusSource(FocusInspector& inspector) : inspector_(inspector) {}
+  explicit SmartKeyboardFocusSource(FocusInspector& inspector, SmartKeyboardOwnField own = {})
+      : inspector_(inspector), own_(std::move(own)) {}
   Field Current();
-  std::optional<QString> TextLeftOfCaret(int n) { return inspector_.TextLeftOfCaret(n); }
+  std::optional<QString> TextLeftOfCaret(int n);
+  std::optional<QString> Selection(UiaTextReader& reader);
   FocusInspector& Inspector() { return inspector_; }
 
  private:
+  // The practice runs, the program's own window is in front and shows the practice field.
+  bool OwnFieldFocused();
+
   FocusInspector& inspector_;
+  SmartKeyboardOwnField own_;
 };
 
 // The system spell checker's verdicts on the words the engine asks about; a language is looked up
@@ -47,13 +62,16 @@ class SmartKeyboardSpellingSource {
   SpellChecking spelling_;
 };
 
-// The text selected in the field in front, through a `UiaTextReader` of its own.
+// The text selected in the field in front, through a `UiaTextReader` of its own, or in the
+// program's own practice field through `focus`.
 class SmartKeyboardSelectionSource {
  public:
-  std::optional<QString> Selection() { return reader_.FocusedSelection(); }
+  explicit SmartKeyboardSelectionSource(SmartKeyboardFocusSource& focus) : focus_(focus) {}
+  std::optional<QString> Selection() { return focus_.Selection(reader_); }
   UiaTextReader& Reader() { return reader_; }
 
  private:
+  SmartKeyboardFocusSource& focus_;
   UiaTextReader reader_;
 };
 

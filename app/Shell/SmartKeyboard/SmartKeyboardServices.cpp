@@ -13,6 +13,7 @@
 #include "Foundation/Stores/AutoKeyboardStore.h"
 #include "Foundation/Stores/InterfaceLanguageStore.h"
 #include "Foundation/Stores/ReportConsentStore.h"
+#include "Onboarding/OnboardingPracticeField.h"
 #include "Shell/ShellHotkeys.h"
 #include "SmartKeyboard/LexiconFiles.h"
 #include "SmartKeyboard/SmartKeyboardController.h"
@@ -79,6 +80,16 @@ bool JudgeIsWarm(const std::shared_ptr<LanguageModel>& judge) {
   return false;
 }
 
+// The tour's practice field, read on the UI thread for the smart keyboard's thread.
+SmartKeyboardOwnField TourPracticeField() {
+  return {[] { return !OnboardingPracticeField::Current().isNull(); },
+          [](int count) { return OnboardingPracticeField::TextLeftOfCaret(count); },
+          []() -> std::optional<QString> {
+            const auto selection = OnboardingPracticeField::SelectedRange::Observe();
+            return selection ? std::optional(selection->Text) : std::nullopt;
+          }};
+}
+
 }  // namespace
 
 // Everything the smart keyboard is made of, in the order it is built.
@@ -111,9 +122,9 @@ struct SmartKeyboardServices::Parts {
   AutoKeyboardStore store;
   SmartKeyboardEventSource events;
   FocusInspector inspector;
-  SmartKeyboardFocusSource focus{inspector};
+  SmartKeyboardFocusSource focus{inspector, TourPracticeField()};
   SmartKeyboardSpellingSource spelling{SpellTagFor};
-  SmartKeyboardSelectionSource selection;
+  SmartKeyboardSelectionSource selection{focus};
   SmartKeyboardKeystrokeSender keystrokes;
   SmartKeyboardRangeSelector ranges{focus};
   SmartKeyboardReplacer replacer{keystrokes, ranges};

@@ -206,6 +206,16 @@ TEST_F(OnboardingStepsTest, ThePracticeFieldIsReadOnTheUiThreadOrGivesTheDefault
   field->setProperty("text", u"привет мир"_s);
   field->setProperty("cursorPosition", 6);
   EXPECT_EQ(OnboardingPracticeField::TextLeftOfCaret(3), u"вет"_s) << "on the UI thread itself";
+  using Around = OnboardingPracticeField::TextAround;
+  using Selection = OnboardingPracticeField::Selection;
+  namespace SelectedRange = OnboardingPracticeField::SelectedRange;
+  EXPECT_EQ(OnboardingPracticeField::TextAroundCaret(3), (Around{u"вет"_s, u" ми"_s}));
+  EXPECT_EQ(SelectedRange::Observe(), std::nullopt);
+  EXPECT_EQ(OnboardingPracticeField::SelectBeforeCaret(3), u"вет"_s);
+  EXPECT_EQ(SelectedRange::Observe(), (Selection{3, 6, u"вет"_s}));
+  EXPECT_TRUE(SelectedRange::Collapse());
+  EXPECT_EQ(SelectedRange::Observe(), std::nullopt);
+  EXPECT_EQ(OnboardingPracticeField::CaretOffset(), 6);
 
   std::atomic<bool> finished = false;
   QString text;

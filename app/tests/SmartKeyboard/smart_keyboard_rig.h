@@ -89,7 +89,7 @@ struct SmartKeyboardRig {
     if (tag == tags.end()) return std::nullopt;
     return tag->second;
   }};
-  SmartKeyboardSelectionSource selection;
+  SmartKeyboardSelectionSource selection{focus};
   SmartKeyboardKeystrokeSender keystrokes;
   SmartKeyboardRangeSelector ranges{focus};
   SmartKeyboardReplacer replacer{keystrokes, ranges};

@@ -143,6 +143,12 @@ void ReactToKeyLocked(Desktop& desk, Window& window, UINT vk, WORD unit, bool do
   if (const char16_t typed = CharacterLocked(desk, window, unit); typed != 0) TypeLocked(field, std::u16string(1, typed));
 }
 
+char16_t TypedLocked(Desktop& desk, const Window& window, UINT vk, WORD unit) {
+  if (vk == VK_PACKET) return static_cast<char16_t>(unit);
+  if ((desk.keyState[VK_CONTROL] & 0x80) != 0 || (desk.keyState[VK_MENU] & 0x80) != 0) return 0;
+  return CharacterLocked(desk, window, unit);
+}
+
 void ShowDuePastesLocked(Desktop& desk, UiaNode& field) {
   const std::int64_t now = desk.clock.Now();
   while (!field.latePastes.empty() && field.latePastes.front().first <= now) {

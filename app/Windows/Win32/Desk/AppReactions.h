@@ -22,6 +22,10 @@ struct UiaNode;
 // owner promised asks the owner for it: `pokes` gets the owner thread's.
 void ReactToKeyLocked(Desktop& desk, Window& window, UINT vk, WORD unit, bool down,
                       std::vector<std::function<void()>>& pokes);
+// The character a key down types in a field of the window (desk lock held): a VK_PACKET key its
+// UTF-16 unit, a character key without Control or Alt what it types on the thread's layout (`unit`
+// is then its scan code); 0 for any other key.
+char16_t TypedLocked(Desktop& desk, const Window& window, UINT vk, WORD unit);
 // Whether a key for a program window is a paste of a text the clipboard's owner only promised: the
 // owner is then asked for it (`pokes` gets its thread's poke), and the key is to wait in
 // `awaitingRenderKeys` until the toolkit's clipboard has the text (desk lock held).

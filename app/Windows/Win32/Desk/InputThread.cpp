@@ -229,7 +229,9 @@ void InputThread::ProcessKey(const KeyInput& key) {
       front->keys.push_back(DeliveredKey{vk, !key.up, key.injected});
       ReactToKeyLocked(desk_, *front, vk, key.scan, !key.up, pokes);
     } else if (!consumed && front != nullptr) {
-      std::function<void()> delivery = MirrorKeys::Delivery(front->handle, vk, !key.up, HotkeyModifiers(desk_.keyState));
+      const char16_t typed = key.up ? 0 : TypedLocked(desk_, *front, vk, key.scan);
+      std::function<void()> delivery =
+          MirrorKeys::Delivery(front->handle, vk, !key.up, HotkeyModifiers(desk_.keyState), typed);
       if (ToolkitPasteWaitsLocked(desk_, vk, !key.up, pokes)) {
         desk_.clipboard.awaitingRenderKeys.push_back(std::move(delivery));
       } else {

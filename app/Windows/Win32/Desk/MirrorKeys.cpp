@@ -41,18 +41,19 @@ Qt::KeyboardModifiers QtModifiers(UINT modifiers) {
 
 }  // namespace
 
-std::function<void()> Delivery(HWND mirror, UINT vk, bool down, UINT modifiers) {
+std::function<void()> Delivery(HWND mirror, UINT vk, bool down, UINT modifiers, char16_t typed) {
   const int key = QtKey(vk);
   const Qt::KeyboardModifiers held = QtModifiers(modifiers);
+  const QString text = typed == 0 ? QString() : QString(QChar(typed));
   // The mirror table is looked up when the work runs: its lock is never taken under the desk's.
-  return [mirror, key, down, held] {
+  return [mirror, key, down, held, text] {
     QPointer<QWindow> window = MirroredWindow(mirror);
     if (!window) return;
     QMetaObject::invokeMethod(
         window.data(),
-        [window, key, down, held] {
+        [window, key, down, held, text] {
           if (!window) return;
-          QKeyEvent event(down ? QEvent::KeyPress : QEvent::KeyRelease, key, held);
+          QKeyEvent event(down ? QEvent::KeyPress : QEvent::KeyRelease, key, held, text);
           QGuiApplication::sendEvent(window.data(), &event);
         },
         Qt::QueuedConnection);

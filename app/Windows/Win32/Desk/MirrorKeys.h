@@ -15,9 +15,9 @@ QWindow* MirroredWindow(HWND window);
 // window on its own thread, as Windows would hand the key to the window in front.
 namespace MirrorKeys {
 
-// The work that delivers the key (virtual key, down or up, MOD_* modifiers held) to the window the
-// handle mirrors, if any. Run it outside the desk's lock.
-std::function<void()> Delivery(HWND mirror, UINT vk, bool down, UINT modifiers);
+// The work that delivers the key (virtual key, down or up, MOD_* modifiers held, the character it
+// types there, 0 for none) to the window the handle mirrors, if any. Run it outside the desk's lock.
+std::function<void()> Delivery(HWND mirror, UINT vk, bool down, UINT modifiers, char16_t typed);
 
 }  // namespace MirrorKeys
 
