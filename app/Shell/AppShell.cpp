@@ -25,6 +25,7 @@
 #include "Windows/MachineFacts.h"
 #include "Windows/MessageWindow.h"
 #include "Windows/OverlayPresenter.h"
+#include "Windows/WasapiSourceListing.h"
 #include "Windows/WindowsHotkeys.h"
 #include "Windows/Win32/NativeMethods.h"
 
@@ -156,6 +157,8 @@ void AppShell::Start() {
   features_.Dictation->WarmUp();
   features_.Windows->MakeHud();
   features_.Dictation->PrewarmMicrophone();
+  // From here on every microphone opening writes its timing to the program log.
+  WasapiSourceListing::SetLog(&AppLog::Note);
   features_.Services->WarmTranslator();
   if (int unfinished = features_.Meetings->MarkUnfinished(); unfinished > 0) {
     AppLog::Note(QStringLiteral("встреч без конца помечено прерванными: ") + QString::number(unfinished));

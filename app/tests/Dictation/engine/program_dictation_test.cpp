@@ -35,6 +35,7 @@
 #include "Speech/engine/speech_fixtures.h"
 #include "Translation/ChosenTranslationLanguages.h"
 #include "Translation/DictationTranslator.h"
+#include "Windows/WasapiSourceListing.h"
 #include "tests/Translation/engine/model_fixtures.h"
 #include "test_files.h"
 #include "Windows/field_fixture.h"
@@ -224,6 +225,7 @@ class ProgramPressRoadTest : public ProgramDictationTest {
   void SetUp() override {
     ProgramDictationTest::SetUp();
     OnboardingStore().Save(OnboardingStore::kFinished);
+    WasapiSourceListing::SetLog(nullptr);  // the program's start sets it, not an earlier test
     features = Program::Features({}, shell);
     dictation = std::static_pointer_cast<ProgramDictation>(features.Dictation);
     shell = std::make_unique<AppShell>(features);
@@ -281,6 +283,15 @@ TEST_F(ProgramPressRoadTest, ATapsSecretaryRunInsertsAPieceAtAPauseBeforeTheStop
   EXPECT_EQ(dictation->Failure(), QString());
   // Words went in at pauses, ahead of the window's confirmation.
   EXPECT_TRUE(Log().contains(u"секретарь: по паузе отдано "_s)) << Log().toStdString();
+}
+
+TEST_F(ProgramPressRoadTest, TheDictationsMicrophoneOpeningIsTimedInTheLog) {
+  ASSERT_NO_FATAL_FAILURE(PressKey());
+  EXPECT_TRUE(Log().contains(u"wasapi: Initialize за "_s)) << Log().toStdString();
+  ASSERT_TRUE(EventsUntil([&] { return Session().CurrentPressMode() == DictationSession::PressMode::HoldToTalk; }));
+  ReleaseKey();
+  ASSERT_TRUE(EventsUntil([&] { return Session().CurrentState() == State::Idle && Session().InsertedCount() == 1; }))
+      << Log().toStdString();
 }
 
 TEST_F(ProgramPressRoadTest, WithLiveTextOnAHoldShowsDrafts) {
