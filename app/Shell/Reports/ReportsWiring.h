@@ -60,8 +60,9 @@ class ReportsWiring : public QObject {
 
   // Wraps the features' windows and services with the reports board.
   static void WireInto(ShellFeatures& features, Hooks hooks);
-  // An account e-mail is remembered and the session cookies hold one for the API address.
-  static bool SignedIn();
+  // Signed in for the bug report form: an account e-mail is remembered and the session cookies
+  // hold one for the API address.
+  static bool BugFormSignedIn();
   static bool Consent();
   // The screenshot pickers' open-file dialog.
   static ScreenshotPicker::FileChooser ScreenshotFiles();
@@ -127,7 +128,8 @@ class ReportsWiring : public QObject {
   PelkoHttp& HuntSender();
   bool KeyboardOffered() const { return hooks_.KeyboardOffered && hooks_.KeyboardOffered(); }
   void ShowKeyboardReport(bool consent, const QString& draft);
-  std::unique_ptr<ReportsSession> CreateReportsSession();
+  // Signed in by `signedIn`, else by the remembered account e-mail.
+  std::unique_ptr<ReportsSession> CreateReportsSession(std::function<bool()> signedIn = {});
 
   Hooks hooks_;
   std::shared_ptr<PelkoHttp> huntSender_;

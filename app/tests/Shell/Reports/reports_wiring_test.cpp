@@ -3,6 +3,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtQuick/QQuickItem>
 
+#include "Shell/Account/ShellAccount.h"
 #include "Shell/Reports/ReportComponents.h"
 #include "Shell/Reports/ReportsWiring.h"
 #include "Foundation/AppLog.h"
@@ -183,7 +184,7 @@ TEST(ReportsWiring, TheReportFormsAreRefusedWhileCaptureRunsAndRoutedByTheHunt) 
   window->Close();
   EXPECT_EQ(reports.DictationWindow(), nullptr);
 
-  ASSERT_FALSE(ReportsWiring::SignedIn());
+  ASSERT_FALSE(ShellAccount::SignedIn());
   reports.OpenReportAction(true, true);
   EXPECT_NE(reports.Window(), nullptr) << "signed out with the hunt open: the board";
   EXPECT_EQ(reports.FeatureWindow(), nullptr);
