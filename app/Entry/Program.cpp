@@ -65,6 +65,7 @@
 #include "Translation/DictationTranslator.h"
 #include "Translation/LanguageModel.h"
 #include "Windows/DpapiSecretStore.h"
+#include "Windows/Win32/Win32Backend.h"
 
 namespace {
 
@@ -261,6 +262,13 @@ QString Program::Usage() {
 }
 
 int Program::Main(int argc, char** argv) {
+  // The Windows layer is chosen once, before anything of it is used.
+  try {
+    Win32Backend::Install(Win32Backend::KindFromEnvironment());
+  } catch (const std::invalid_argument& failure) {
+    Say(QStringLiteral("pelkovox: ") + QString::fromUtf8(failure.what()) + QStringLiteral("; nothing started."));
+    return 2;
+  }
   // The account's session cookies are kept among the user's protected secrets.
   SessionCookieStore::MakeShared(DpapiSecretStore::OfUser());
   QStringList arguments;

@@ -277,7 +277,7 @@ class Win32Backend {
   // Chooses the backend once, before the application object exists: "desk" is the in-process
   // desktop. An unknown kind throws std::invalid_argument.
   static void Install(const std::string& kind);
-  // The kind `main` installs: $PELKO_PLATFORM, "desk" when unset.
+  // The kind the program installs as it starts: $PELKO_PLATFORM, "desk" when unset.
   static std::string KindFromEnvironment();
   // The installed backend; the desk when none was installed.
   static Win32Backend& Current();

@@ -118,7 +118,7 @@ TEST(ProgramEntryTest, WhyTheArgumentsDoLessThanTheySeemTo) {
 }
 
 // The real program refuses, before it opens or writes anything, a report name that is no UTF-8
-// (it would write another file) and a test it does not know.
+// (it would write another file), a test it does not know and a Windows layer it does not have.
 TEST(ProgramEntryTest, RefusesBeforeTouchingAnything) {
   struct Case {
     const char* name;
@@ -128,6 +128,7 @@ TEST(ProgramEntryTest, RefusesBeforeTouchingAnything) {
   const Case cases[] = {
       {"a report name that is no UTF-8", QStringLiteral("exec \"$0\" --self-test dictation --out \"$(printf 'r\\377.txt')\""), 2},
       {"an unknown test", QStringLiteral("exec \"$0\" --self-test nosuch --out r.txt"), 2},
+      {"an unknown Windows layer", QStringLiteral("PELKO_PLATFORM=x11 exec \"$0\" --help"), 2},
   };
   for (const Case& c : cases) {
     QTemporaryDir folder;
