@@ -67,6 +67,14 @@ TEST_F(TermPresetStoreTest, TheUsersPresetsComeFirstAndHideShippedOnesOfTheSameI
   }
 }
 
+// Listed as people read the file names, whatever the user's locale: not capitals first.
+TEST_F(TermPresetStoreTest, PresetsAreListedInTheCollatedOrderOfTheirFileNames) {
+  for (const char* id : {"b", "B", "a"}) {
+    WriteBytes(user + u'/' + QLatin1String(id) + u".json"_s, QByteArray(R"({"id":")") + id + R"("})");
+  }
+  EXPECT_EQ(Ids(store.Everything()), (QStringList{u"a"_s, u"b"_s, u"B"_s}));
+}
+
 TEST_F(TermPresetStoreTest, SaveWritesCompactJsonAndRefusesIdsThatAreNoFileName) {
   const json preset = {{"id", "mine"}, {"name", "Мои"}, {"languages", json::array()}, {"terms", json::array()}};
   store.Save(u"mine"_s, preset);

@@ -9,6 +9,7 @@
 
 #include "Foundation/AppFolders.h"
 #include "Foundation/CoreBridge/PhrasesStyledTextAndSubtitles.h"
+#include "Foundation/PresetFileOrder.h"
 #include "Foundation/Stores/StoreFile.h"
 
 namespace {
@@ -48,7 +49,7 @@ QList<PhrasePreset> PhrasePresetStore::All() const {
   for (const QString& name : folder.entryList({QStringLiteral("*.json")}, QDir::Files | QDir::Hidden)) {
     paths.append(folder.filePath(name));
   }
-  std::sort(paths.begin(), paths.end());
+  paths = PresetFileOrder::Ordinal(std::move(paths));
   for (const QString& path : paths) {
     try {
       const nlohmann::json root = StoreFile::ReadJson(path);

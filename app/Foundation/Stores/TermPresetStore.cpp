@@ -3,13 +3,14 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 
-#include <algorithm>
 #include <set>
+#include <utility>
 #include <stdexcept>
 
 #include "Foundation/AppFolders.h"
 #include "Foundation/CoreBridge/TermsAndTranscripts.h"
 #include "Foundation/CoreRefusedException.h"
+#include "Foundation/PresetFileOrder.h"
 #include "Foundation/ProgramFolder.h"
 #include "Foundation/Stores/StoreFile.h"
 #include "Foundation/SystemFailureException.h"
@@ -67,7 +68,7 @@ json TermPresetStore::Read(const QString& folder) const {
   for (const QString& name : dir.entryList({QStringLiteral("*.json")}, QDir::Files | QDir::Hidden)) {
     paths.append(dir.filePath(name));
   }
-  std::sort(paths.begin(), paths.end(), [](const QString& a, const QString& b) { return a.localeAwareCompare(b) < 0; });
+  paths = PresetFileOrder::Collated(std::move(paths));
   const bool shipped = folder == builtInFolder_;
   for (const QString& path : paths) {
     const std::optional<json> preset = shipped ? ShippedPreset(path) : UserPreset(path);
