@@ -161,11 +161,10 @@ Program::Launch Program::Read(const QStringList& arguments) {
     return {Mode::Help, std::nullopt, QString()};
   }
   // A link of the program's scheme that is no reports link starts nothing.
-  if (ReportsLink::Mentioned(arguments)) {
-    std::optional<std::int64_t> report = ReportsLink::FromArguments(arguments);
-    return report ? Launch{Mode::Tray, report, QString()} : Launch{Mode::NothingToDo, std::nullopt, QString()};
+  if (ReportsLink::Mentioned(arguments) && !ReportsLink::FromArguments(arguments)) {
+    return {Mode::NothingToDo, std::nullopt, QString()};
   }
-  if (arguments.isEmpty()) return {};
+  if (ReportsLink::IsPlainLaunch(arguments)) return {Mode::Tray, ReportsLink::FromArguments(arguments), QString()};
   if (arguments.count(QStringLiteral("--self-test")) > 1) return {Mode::Repeated, std::nullopt, QStringLiteral("--self-test")};
   bool named = false;
   for (qsizetype i = 0; i < arguments.size(); ++i) {
