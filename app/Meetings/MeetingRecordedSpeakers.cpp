@@ -85,7 +85,7 @@ Result MeetingRecordedSpeakers::Label(const QString& meetingId, const MeetingSto
     note(Prefix + QStringLiteral("модели отпечатков нет"));
     return {Outcome::Unavailable, 0};
   }
-  if (extractor->Dimension() != limits.EmbeddingDimension) {
+  if (!extractor->MatchesCore()) {
     note(Prefix + QStringLiteral("модель даёт %1 чисел — не та").arg(extractor->Dimension()));
     return {Outcome::Unavailable, 0};
   }
