@@ -35,6 +35,8 @@ QString Quoted(const QString& path) { return QStringLiteral("«%1»").arg(QFileI
 }  // namespace
 
 std::int16_t WaveFile::ToPcm16(float sample) {
+  // No number at all has no place among the samples: silence.
+  if (std::isnan(sample)) return 0;
   return static_cast<std::int16_t>(std::clamp(sample, -1.0f, 1.0f) * 32767.0f);
 }
 

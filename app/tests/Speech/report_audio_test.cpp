@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "Speech/DictationReportAudio.h"
+#include "Speech/WaveFile.h"
 #include "test_files.h"
 
 namespace {
@@ -47,7 +48,8 @@ TEST(DictationReportAudio, WritesIntoAPrivateFolderAndCleansUp) {
   EXPECT_EQ(attachment->FileName, u"dictation.wav"_s);
   EXPECT_EQ(attachment->MediaType, u"audio/wav"_s);
   EXPECT_EQ(attachment->Bytes.size(), 44 + 6);
-  EXPECT_EQ(attachment->Bytes.mid(44), QByteArray::fromHex("004001800000")) << "clamped, and NaN as silence";
+  EXPECT_EQ(attachment->Bytes.left(44), WaveFile::Header(6, 16000));
+  EXPECT_EQ(attachment->Bytes.mid(44), QByteArray::fromHex("ff3f01800000")) << "as every WAV: clamped, truncated, NaN as silence";
   EXPECT_FALSE(QFile::exists(path)) << "disposed with the report";
 
   WriteBytes(folder + u"/left-over.wav"_s, "x");
