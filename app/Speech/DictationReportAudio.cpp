@@ -52,7 +52,8 @@ DictationReportAudio::DictationReportAudio(const std::vector<float>& samples) {
   try {
     WaveFile::Write(path_, samples, kReportSampleRate);
   } catch (const std::ios_base::failure& failure) {
-    throw SystemFailureException::Refused(QStringLiteral("запись «%1» не удалась: %2").arg(path_, QString::fromUtf8(failure.what())));
+    throw SystemFailureException::Refused(
+        QStringLiteral("запись «%1» не удалась: %2").arg(path_, QString::fromUtf8(failure.what())));
   }
 }
 

@@ -105,7 +105,8 @@ std::unique_ptr<ReportsSession> ReportsWiring::CreateReportsSession(std::functio
   HuntSender();
   if (!signedIn) signedIn = &ShellAccount::SignedIn;
   return std::make_unique<ReportsSession>(
-      std::make_shared<HuntClient>(huntSender_, &Consent), std::make_shared<HuntStateStore>(), &Consent, std::move(signedIn),
+      std::make_shared<HuntClient>(huntSender_, &Consent), std::make_shared<HuntStateStore>(), &Consent,
+      std::move(signedIn),
       [] { return QDateTime::currentSecsSinceEpoch(); },
       [] { return std::pair(MachineFacts::AppVersion(), QSysInfo::prettyProductName()); },
       [this](QString json, QList<Screenshot> screenshots, CancellationToken cancellation) {

@@ -49,7 +49,8 @@ TEST(DictationReportAudio, WritesIntoAPrivateFolderAndCleansUp) {
   EXPECT_EQ(attachment->MediaType, u"audio/wav"_s);
   EXPECT_EQ(attachment->Bytes.size(), 44 + 6);
   EXPECT_EQ(attachment->Bytes.left(44), WaveFile::Header(6, 16000));
-  EXPECT_EQ(attachment->Bytes.mid(44), QByteArray::fromHex("ff3f01800000")) << "as every WAV: clamped, truncated, NaN as silence";
+  EXPECT_EQ(attachment->Bytes.mid(44), QByteArray::fromHex("ff3f01800000"))
+      << "as every WAV: clamped, truncated, NaN as silence";
   EXPECT_FALSE(QFile::exists(path)) << "disposed with the report";
 
   WriteBytes(folder + u"/left-over.wav"_s, "x");
