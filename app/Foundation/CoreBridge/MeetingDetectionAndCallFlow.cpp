@@ -62,14 +62,16 @@ MeetingCandidate MeetingCandidateFor(const QString& app, bool audioActive, const
                                       {"host", NullWhenEmpty(host)},
                                       {"url", NullWhenEmpty(url)},
                                       {"windowTitle", NullWhenEmpty(windowTitle)}});
-  Json answer;
-  try {
-    answer = Answer(pelko_meeting_candidate(request), entry, request);
-  } catch (const CoreRefusedException&) {
-    return {QStringLiteral(""), QStringLiteral(""), false};
-  }
+  // A refusal (a null answer or JSON null) is no candidate; an answer of another shape is a fault
+  // the caller hears of.
+  const MeetingCandidate none{QStringLiteral(""), QStringLiteral(""), false};
+  char* taken = pelko_meeting_candidate(request);
+  if (taken == nullptr) return none;
+  const Json answer = Json::parse(Take(taken, entry, request), nullptr, false);
+  if (answer.is_null()) return none;
+  if (!answer.is_object()) throw CoreRefusedException(entry, FromUtf8(request));
   const auto candidate = answer.find("candidate");
-  if (candidate == answer.end() || !candidate->is_object()) return {QStringLiteral(""), QStringLiteral(""), false};
+  if (candidate == answer.end() || !candidate->is_object()) return none;
   const auto identity = candidate->find("identity");
   const bool hasIdentity = identity != candidate->end() && !identity->is_null();
   return {Optional<QString>(*candidate, "service", QStringLiteral(""), entry, request),

@@ -17,6 +17,7 @@ PELKO_REQUEST_STUB(pelko_model_update_decision)
 PELKO_REQUEST_STUB(pelko_model_update_answer)
 PELKO_REQUEST_STUB(pelko_download_resource_kind)
 PELKO_REQUEST_STUB(pelko_downloads_worth_checking)
+PELKO_REQUEST_STUB(pelko_download_state_active)
 PELKO_REQUEST_STUB(pelko_download_state_offers_retry)
 PELKO_REQUEST_STUB(pelko_download_eta)
 
@@ -59,6 +60,12 @@ QStringList DownloadsWorthChecking(const QStringList& all, const QStringList& so
   const Json answer = Answer(pelko_downloads_worth_checking(request), entry, request);
   const auto resources = answer.find("resources");
   return Texts(resources == answer.end() ? nullptr : &*resources, entry);
+}
+
+bool DownloadStateActive(const QString& state) {
+  const QString entry = QStringLiteral("pelko_download_state_active");
+  const std::string request = Written(Request{{"kind", Node(state)}});
+  return Required<bool>(Answer(pelko_download_state_active(request), entry, request), "isActive", entry, request);
 }
 
 bool DownloadStateOffersRetry(const QString& state) {

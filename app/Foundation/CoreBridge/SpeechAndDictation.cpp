@@ -27,11 +27,12 @@ char* pelko_dictation_hold_poll(const std::string& request) {
 PressConstantsRecord DictationPressConstants() {
   const QString entry = QStringLiteral("pelko_dictation_press_constants");
   const Json answer = Answer(pelko_dictation_press_constants(), entry, {});
-  return {Optional<double>(answer, "holdThresholdSeconds", 0, entry, {}),
-          Optional<double>(answer, "pollIntervalSeconds", 0, entry, {}),
-          Optional<std::int32_t>(answer, "pollMissesToRelease", 0, entry, {}),
-          Optional<double>(answer, "pollSelfCheckSeconds", 0, entry, {}),
-          Optional<double>(answer, "minRecordingDuration", 0, entry, {})};
+  // The core always sends every constant: one missing is a fault, not a zero.
+  return {Required<double>(answer, "holdThresholdSeconds", entry, {}),
+          Required<double>(answer, "pollIntervalSeconds", entry, {}),
+          Required<std::int32_t>(answer, "pollMissesToRelease", entry, {}),
+          Required<double>(answer, "pollSelfCheckSeconds", entry, {}),
+          Required<double>(answer, "minRecordingDuration", entry, {})};
 }
 
 PressMode DictationPressMode(const QString& source, std::optional<double> releasedAfterSeconds, double elapsedSeconds,
@@ -52,8 +53,7 @@ PressMode DictationPressMode(const QString& source, std::optional<double> releas
 QString DictationHoldPoll(const std::vector<bool>& samples, double elapsedSeconds) {
   const QString entry = QStringLiteral("pelko_dictation_hold_poll");
   const std::string request = Written(Request{{"samples", samples}, {"elapsedSeconds", elapsedSeconds}});
-  return Optional<QString>(Answer(pelko_dictation_hold_poll(request), entry, request), "verdict", QString(), entry,
-                           request);
+  return Required<QString>(Answer(pelko_dictation_hold_poll(request), entry, request), "verdict", entry, request);
 }
 
 char* pelko_unknown_token_clean(const std::string& request) {

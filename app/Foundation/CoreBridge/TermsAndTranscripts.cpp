@@ -1,5 +1,7 @@
 #include "Foundation/CoreBridge/TermsAndTranscripts.h"
 
+#include <stdexcept>
+
 namespace CoreBridge {
 namespace {
 
@@ -165,11 +167,7 @@ Json ActiveTerms(const Json& presets, const QString& presetId, const QString& la
                                    {"language", Node(language)},
                                    {"includesGeneral", includesGeneral}});
   const Json answer = Answer(pelko_term_preset_active_terms(request), entry, request);
-  const auto terms = answer.find("terms");
-  if (terms == answer.end() || terms->is_null()) {
-    throw CoreRefusedException::MissingField(entry, QStringLiteral("terms"), FromUtf8(request));
-  }
-  return *terms;
+  return RequiredArray(answer, "terms", entry, request);
 }
 
 bool IsSafeTermPresetIdentifier(const QString& id) {
@@ -269,6 +267,7 @@ RecordTextRecord TextOfRecord(const QString& entry, const QString& mode, bool di
   if (!dictation && mode == QStringLiteral("original")) sent = QStringLiteral("english");
   if (!dictation && mode == QStringLiteral("translated")) sent = QStringLiteral("russian");
   const Json record = Json::parse(entry.toStdString(), nullptr, false);
+  if (record.is_discarded()) throw std::invalid_argument("record");
   const std::string request = Written(Request{{"record", record}, {"mode", Node(sent)}, {"dictation", dictation}});
   const Json answer = Answer(pelko_transcript_record_text(request), name, request);
   return {Optional<QString>(answer, "text", QString(), name, request), Optional<bool>(answer, "hasText", false, name, request)};

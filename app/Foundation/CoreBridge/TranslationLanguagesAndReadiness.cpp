@@ -1,5 +1,7 @@
 #include "Foundation/CoreBridge/TranslationLanguagesAndReadiness.h"
 
+#include <stdexcept>
+
 namespace CoreBridge {
 namespace {
 
@@ -145,7 +147,7 @@ LanguagesSelection TranslationLanguagesApply(const QString& action, const Langua
   Json style = Json::object();
   if (!selection.Style.isEmpty()) {
     style = Json::parse(selection.Style.toStdString(), nullptr, false);
-    if (style.is_discarded()) Refuse(entry, selection.Style.toStdString());
+    if (style.is_discarded()) throw std::invalid_argument("style");
   }
   Request body = {{"action", Node(action)},
                   {"language", Node(language)},

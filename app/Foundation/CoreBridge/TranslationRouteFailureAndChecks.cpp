@@ -83,7 +83,8 @@ TranslationRoutePlanRecord TranslationRoutePlan(const QString& from, const QStri
   TranslationRoutePlanRecord plan{Required<QString>(answer, "kind", entry, request), {},
                                   Optional<QString>(answer, "reason", QString(), entry, request)};
   for (const Json& model : PlanModels(answer, entry, request)) {
-    if (!model.is_object()) continue;
+    if (model.is_null()) continue;
+    if (!model.is_object()) throw CoreRefusedException(entry, QString::fromStdString(request));
     const auto id = model.find("id");
     if (id != model.end() && id->is_string()) plan.Models.append(QString::fromStdString(id->get<std::string>()));
   }

@@ -361,6 +361,7 @@ PELKO_FAKE_ENTRY(pelko_term_preset_editing_permission)
 PELKO_FAKE_ENTRY(pelko_term_preset_active_terms)
 PELKO_FAKE_ENTRY(pelko_translation_route_plan)
 PELKO_FAKE_ENTRY(pelko_transcript_record_text)
+PELKO_FAKE_ENTRY(pelko_download_state_active)
 #undef PELKO_FAKE_ENTRY
 
 void pelko_fake_set_answer(const char* entry, const char* answer) {
