@@ -7,53 +7,20 @@
 
 #include <unistd.h>
 
-#include <algorithm>
-#include <cmath>
-#include <cstring>
 #include <stdexcept>
 
 #include "Foundation/AppFolders.h"
 #include "Foundation/CoreBridge/BugReportAndLog.h"
 #include "Foundation/SystemFailureException.h"
 #include "Speech/MeetingAudioEncoding.h"
+#include "Speech/WaveFile.h"
 
 namespace {
 
-constexpr std::uint32_t kReportSampleRate = 16000;
+constexpr std::int32_t kReportSampleRate = 16000;
 
 void Cancelled(const std::stop_token& cancellation) {
   if (cancellation.stop_requested()) throw std::runtime_error("cancelled");
-}
-
-template <class T>
-void Put(QByteArray& bytes, T value) {
-  char raw[sizeof(T)];
-  std::memcpy(raw, &value, sizeof(T));
-  bytes.append(raw, sizeof(T));
-}
-
-// 16-bit integer PCM, mono, 16 kHz.
-QByteArray Wave(const std::vector<float>& samples) {
-  const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
-  QByteArray bytes;
-  bytes.reserve(static_cast<qsizetype>(44 + dataBytes));
-  bytes.append("RIFF");
-  Put<std::uint32_t>(bytes, 36 + dataBytes);
-  bytes.append("WAVEfmt ");
-  Put<std::uint32_t>(bytes, 16);
-  Put<std::uint16_t>(bytes, 1);
-  Put<std::uint16_t>(bytes, 1);
-  Put<std::uint32_t>(bytes, kReportSampleRate);
-  Put<std::uint32_t>(bytes, kReportSampleRate * 2);
-  Put<std::uint16_t>(bytes, 2);
-  Put<std::uint16_t>(bytes, 16);
-  bytes.append("data");
-  Put<std::uint32_t>(bytes, dataBytes);
-  for (const float sample : samples) {
-    const float clamped = std::isfinite(sample) ? std::clamp(sample, -1.0f, 1.0f) : 0.0f;
-    Put<std::int16_t>(bytes, static_cast<std::int16_t>(std::lround(clamped * 32767.0f)));
-  }
-  return bytes;
 }
 
 QString Choice(const nlohmann::json& request) {
@@ -81,10 +48,7 @@ DictationReportAudio::DictationReportAudio(const std::vector<float>& samples) {
     throw SystemFailureException::Refused(QStringLiteral("папка отчётов «%1» недоступна").arg(folder));
   }
   path_ = QDir(folder).filePath(QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral(".wav"));
-  QFile file(path_);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || file.write(Wave(samples)) < 0) {
-    throw SystemFailureException::Refused(QStringLiteral("запись «%1» не удалась: %2").arg(path_, file.errorString()));
-  }
+  WaveFile::Write(path_, samples, kReportSampleRate);
 }
 
 std::optional<DictationReportAudio::Attachment> DictationReportAudio::Take(std::stop_token cancellation) {

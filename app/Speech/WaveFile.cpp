@@ -35,6 +35,7 @@ QString Quoted(const QString& path) { return QStringLiteral("«%1»").arg(QFileI
 }  // namespace
 
 std::int16_t WaveFile::ToPcm16(float sample) {
+  if (std::isnan(sample)) return 0;  // no number is silence; converting it would be undefined
   return static_cast<std::int16_t>(std::clamp(sample, -1.0f, 1.0f) * 32767.0f);
 }
 

@@ -25,7 +25,7 @@ class WaveFile {
 
   // The 44-byte header of a 16-bit mono file holding `dataBytes` bytes of samples.
   static QByteArray Header(std::uint32_t dataBytes, std::int32_t sampleRate);
-  // A float sample as written: clamped to -1…1, times 32,767, truncated toward zero.
+  // A float sample as written: clamped to -1…1, times 32,767, truncated toward zero; NaN as 0.
   static std::int16_t ToPcm16(float sample);
   // The data size of `sampleCount` 16-bit samples; SystemFailureException Refused when a WAV
   // header cannot hold it.

@@ -47,7 +47,7 @@ TEST(DictationReportAudio, WritesIntoAPrivateFolderAndCleansUp) {
   EXPECT_EQ(attachment->FileName, u"dictation.wav"_s);
   EXPECT_EQ(attachment->MediaType, u"audio/wav"_s);
   EXPECT_EQ(attachment->Bytes.size(), 44 + 6);
-  EXPECT_EQ(attachment->Bytes.mid(44), QByteArray::fromHex("004001800000")) << "clamped, and NaN as silence";
+  EXPECT_EQ(attachment->Bytes.mid(44), QByteArray::fromHex("ff3f01800000")) << "truncated toward zero, clamped, and NaN as silence";
   EXPECT_FALSE(QFile::exists(path)) << "disposed with the report";
 
   WriteBytes(folder + u"/left-over.wav"_s, "x");
