@@ -1,6 +1,8 @@
 #include "Foundation/CoreBridge.h"
 
 #include <atomic>
+#include <charconv>
+#include <cmath>
 #include <limits>
 
 #include "Foundation/NativeModule.h"
@@ -25,12 +27,57 @@ std::optional<Json> Parsed(const std::string& text) {
   return value;
 }
 
+void Write(const CoreBridge::Request& value, std::string& text) {
+  switch (value.type()) {
+    case CoreBridge::Request::value_t::object: {
+      text += '{';
+      bool first = true;
+      for (const auto& [key, member] : value.items()) {
+        if (!first) text += ',';
+        first = false;
+        text += CoreBridge::Request(key).dump();
+        text += ':';
+        Write(member, text);
+      }
+      text += '}';
+      return;
+    }
+    case CoreBridge::Request::value_t::array: {
+      text += '[';
+      bool first = true;
+      for (const auto& element : value) {
+        if (!first) text += ',';
+        first = false;
+        Write(element, text);
+      }
+      text += ']';
+      return;
+    }
+    case CoreBridge::Request::value_t::number_float: {
+      const double number = value.get<double>();
+      if (!std::isfinite(number)) break;  // JSON has no such number: written as null below
+      char digits[32];
+      text.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
+      return;
+    }
+    default:
+      break;
+  }
+  text += value.dump();
+}
+
 using RequestEntry = char* (*)(const char*);
 using FreeEntry = void (*)(char*);
 
 }  // namespace
 
 namespace CoreBridge {
+
+std::string Written(const Request& request) {
+  std::string text;
+  Write(request, text);
+  return text;
+}
 
 void* EntryCell::Address() {
   void* address = address_.load(std::memory_order_acquire);
@@ -211,7 +258,7 @@ std::optional<double> detail::Read<double>(const Json& value) {
 
 Endpoint NetworkEndpoint(const QString& what) {
   const QString entry = QStringLiteral("pelko_network_endpoint");
-  const std::string request = Json{{"what", what.toStdString()}}.dump();
+  const std::string request = Written(Request{{"what", what.toStdString()}});
   const Json answer = Answer(pelko_network_endpoint(request), entry, request);
   return {Required<QString>(answer, "host", entry, request), Required<QString>(answer, "path", entry, request),
           Required<QString>(answer, "method", entry, request), Required<QString>(answer, "purpose", entry, request)};

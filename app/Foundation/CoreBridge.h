@@ -27,6 +27,11 @@ namespace CoreBridge {
 using Json = nlohmann::json;
 // A request keeps its keys in the order the wrapper writes them.
 using Request = nlohmann::ordered_json;
+// The request text every wrapper hands to its stub: compact, keys in the order written, a real in
+// its shortest form that reads back the same (a whole value without a fraction: 3, not 3.0).
+std::string Written(const Request& request);
+// A caller's JSON value handed on as the request, written by the same rule.
+inline std::string Written(const Json& request) { return Written(Request(request)); }
 
 // The binding cell of one entry: empty until the first call that finds it. Each stub keeps its
 // cell as a function-local static. Two threads binding a fresh entry together store the same

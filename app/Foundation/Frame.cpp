@@ -14,7 +14,7 @@ std::optional<double> FiniteNumber(const nlohmann::json& node, const char* key) 
 
 }  // namespace
 
-nlohmann::json Frame::ToJson() const { return {{"x", X}, {"y", Y}, {"width", Width}, {"height", Height}}; }
+nlohmann::ordered_json Frame::ToJson() const { return {{"x", X}, {"y", Y}, {"width", Width}, {"height", Height}}; }
 
 std::optional<Frame> Frame::FromJson(const nlohmann::json& node) {
   if (!node.is_object()) return std::nullopt;

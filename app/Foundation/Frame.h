@@ -13,7 +13,8 @@ struct Frame {
 
   bool operator==(const Frame&) const = default;
 
-  nlohmann::json ToJson() const;
+  // Keys in the order the core reads them: x, y, width, height.
+  nlohmann::ordered_json ToJson() const;
   // No frame unless the node is an object of four finite numbers with a positive size.
   static std::optional<Frame> FromJson(const nlohmann::json& node);
 };

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <limits>
 #include <stdexcept>
 
 namespace {
@@ -52,7 +53,10 @@ std::optional<PinnedModelManifest::File> FileOf(const Json& element) {
   const auto sha = element.find("sha256");
   const auto bytes = element.find("bytes");
   if (path == element.end() || !path->is_string() || sha == element.end() || !sha->is_string() ||
-      bytes == element.end() || !bytes->is_number()) {
+      bytes == element.end() || !bytes->is_number_integer() ||
+      (bytes->is_number_unsigned() &&
+       bytes->get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))) {
+    // A size with a fraction or past 64 bits is no size.
     return std::nullopt;
   }
   PinnedModelManifest::File file{QString::fromStdString(path->get<std::string>()), bytes->get<std::int64_t>(),

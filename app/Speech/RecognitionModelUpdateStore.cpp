@@ -8,7 +8,7 @@ RecognitionModelUpdateStore::RecognitionModelUpdateStore(QString path) : path_(s
 std::optional<nlohmann::json> RecognitionModelUpdateStore::Load() const {
   if (!StoreFile::Exists(path_)) return std::nullopt;
   try {
-    return StoreFile::ReadObject(path_);
+    return StoreFile::ReadJson(path_);
   } catch (const StoreException&) {
     return std::nullopt;
   }

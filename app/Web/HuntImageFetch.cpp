@@ -32,7 +32,8 @@ QCoro::Task<std::optional<QByteArray>> FetchAsync(PelkoHttp& http, QUrl address,
   try {
     HttpRequest request;
     request.Address = address;
-    HttpResponse response = co_await http.SendAsync(QStringLiteral("hunt"), std::move(request), token);
+    // A picture named by a server answer never carries the account's session.
+    HttpResponse response = co_await http.SendAsync(QStringLiteral("hunt"), std::move(request), token, nullptr, false);
     QNetworkReply* reply = response.Reply();
     const int status = response.StatusCode();
     const QVariant declared = reply->header(QNetworkRequest::ContentLengthHeader);

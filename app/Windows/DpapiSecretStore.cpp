@@ -119,6 +119,10 @@ void DpapiSecretStore::Write(const QByteArray& value, const QString& key) const 
   // The key is checked before anything is protected or written.
   std::filesystem::path path = Native(PathFor(key));
   QByteArray blob = Protect(value, key);
+  if (blob.size() > MaximumBytes) {
+    throw SystemFailureException::Refused(Secret(key) + QStringLiteral(" не записался: больше ") +
+                                          QString::number(MaximumBytes) + QStringLiteral(" байт"));
+  }
   std::filesystem::path temporary = path;
   temporary += ".tmp";
   try {

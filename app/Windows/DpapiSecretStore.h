@@ -15,7 +15,8 @@
 // value (std::invalid_argument).
 class DpapiSecretStore final : public SecretStore {
  public:
-  // The largest protected file it reads: secrets are tokens, keys and cookies of a few kilobytes.
+  // The largest protected file it writes or reads: secrets are tokens, keys and cookies of a few
+  // kilobytes. A larger one is refused when written, so that whatever is stored can be read back.
   static constexpr qint64 MaximumBytes = 1024 * 1024;
 
   explicit DpapiSecretStore(QString folder);

@@ -20,10 +20,15 @@ bool IsParagraphMarkClass(const QString& className) {
   return className.startsWith(QStringLiteral("richedit"), Qt::CaseInsensitive) || className == u"_WwG";
 }
 
+// The last character of a text: its last UTF-16 unit, or two when it ends in a surrogate pair.
+QString LastCharacter(const QString& text) {
+  const bool pair = text.size() > 1 && text.back().isLowSurrogate();
+  return text.right(pair ? 2 : 1);
+}
+
 PrecedingText Classify(const std::optional<QString>& text) {
   if (!text || text->isEmpty() || text->contains(QChar(0xFFFC))) return PrecedingText::Unknown();
-  const bool pair = text->size() > 1 && text->back().isLowSurrogate();
-  return {text->right(pair ? 2 : 1), PrecedingText::Kinds::Character};
+  return {LastCharacter(*text), PrecedingText::Kinds::Character};
 }
 
 // A rich-edit document ends in a paragraph mark that nobody typed: look before it.
@@ -164,7 +169,8 @@ PrecedingText UiaTextReader::UiaTarget::PrecedingCharacter(bool atSelection) con
     Check(value->get_CurrentValue(&raw));
     const QString text = TakeBstr(raw);
     if (text.isEmpty()) return {QString(), PrecedingText::Kinds::DocumentStart};
-    return Classify(text);
+    // Only what stands before the end counts: a picture earlier in the value does not.
+    return Classify(LastCharacter(text));
   } catch (const ComException&) {
     return PrecedingText::Unknown();
   }

@@ -8,6 +8,7 @@
 #include <future>
 #include <stdexcept>
 
+#include "Windows/ThreadPriority.h"
 #include "Windows/Win32/NativeMethods.h"
 
 // What one capture thread shares with its owner. The thread may outlive a Stop that stopped
@@ -116,6 +117,7 @@ void WasapiCapture::Join(Run& run) {
 void WasapiCapture::Drain(std::shared_ptr<Run> run) {
   const std::string threadName = ("pelko-audio-" + run->name.toStdString()).substr(0, 15);
   pthread_setname_np(pthread_self(), threadName.c_str());
+  TryRaiseThreadPriority(1);  // above normal, so that a busy machine does not drop the user's words
   // The tick count (ms) of the last packet or zeros.
   ULONGLONG last = run->startTick;
   try {

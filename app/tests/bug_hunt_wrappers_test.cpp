@@ -15,8 +15,8 @@ TEST(BugHuntWrappers, ReadTheServiceAnswersThroughTheRealCore) {
   EXPECT_FALSE(empty.HunterNumber);
   EXPECT_EQ(empty.Progress, (CoreBridge::MenuLabel{QStringLiteral("hunt.progress"), {{"points", 0}, {"threshold", 100}}}));
   EXPECT_EQ(empty.MenuState, (CoreBridge::HuntMenuState{0, 100, 0, true}));
-  EXPECT_EQ(empty.MenuState.ToJson(),
-            Json::parse(R"({"points":0,"promo":"unknown","signedIn":true,"threshold":100,"unread":0})"));
+  EXPECT_EQ(CoreBridge::Written(empty.MenuState.ToJson()),
+            R"({"points":0,"threshold":100,"unread":0,"signedIn":true,"promo":"unknown"})");
 
   const auto reports = CoreBridge::HuntReports(Json::parse(R"({"reports":[{"number":1,"status":"spam"},{"title":"x"}]})"));
   ASSERT_EQ(reports.size(), 1u);

@@ -4,6 +4,7 @@
 
 #include <QtCore/QTemporaryDir>
 
+#include <cmath>
 #include <cstring>
 #include <atomic>
 #include <thread>
@@ -119,6 +120,26 @@ TEST(CoreBridgeFrame, RequestValues) {
   EXPECT_EQ(CoreBridge::Numbers({-1, 0, 9007199254740993}).dump(), "[-1,0,9007199254740993]");
   EXPECT_EQ(CoreBridge::Nodes({QStringLiteral("a"), QString(), QStringLiteral(""), QStringLiteral("«")}).dump(),
             R"(["a",null,"","«"])");
+}
+
+TEST(CoreBridgeFrame, WrittenRequestsKeepTheirOrderAndWriteRealsShortest) {
+  using Request = CoreBridge::Request;
+  const struct {
+    Request request;
+    const char* text;
+  } cases[] = {
+      {Request{{"z", 1}, {"a", Request{{"y", true}, {"b", nullptr}}}, {"m", Request::array({2, "x"})}},
+       R"({"z":1,"a":{"y":true,"b":null},"m":[2,"x"]})"},
+      {Request{{"whole", 3.0}, {"negative", -20.0}, {"fraction", 0.1}, {"zero", -0.0}}, R"({"whole":3,"negative":-20,"fraction":0.1,"zero":-0})"},
+      {Request{{"big", 1e21}, {"small", 1.5e-7}, {"seconds", 1767225600.0}}, R"({"big":1e+21,"small":1.5e-07,"seconds":1767225600})"},
+      {Request{{"nan", std::nan("")}, {"text", "«\"\n»"}}, R"({"nan":null,"text":"«\"\n»"})"},
+      {Request(3.0), "3"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CoreBridge::Written(c.request), c.text) << c.text;
+  // A caller's own JSON value goes out by the same rule, in its own key order.
+  EXPECT_EQ(CoreBridge::Written(Json::parse(R"({"b":2.0,"a":[1.0]})")), R"({"a":[1],"b":2})");
+  // A frame's keys in the order the core reads them.
+  EXPECT_EQ(CoreBridge::Written(Frame{1, 2.5, 300, 40}.ToJson()), R"({"x":1,"y":2.5,"width":300,"height":40})");
 }
 
 TEST(CoreBridgeFrame, FieldRules) {

@@ -13,7 +13,7 @@ PELKO_REQUEST_STUB(pelko_account_editing)
 
 namespace {
 
-Json OptionalText(const std::optional<QString>& text) { return text ? Json(text->toStdString()) : Json(); }
+Json OptionalText(const std::optional<QString>& text) { return text ? Node(*text) : Json(); }
 
 QString Outcome(char* answer, const QString& entry, const std::string& request) {
   return Required<QString>(Answer(answer, entry, request), "outcome", entry, request);
@@ -23,7 +23,7 @@ QString Outcome(char* answer, const QString& entry, const std::string& request) 
 
 NetworkPolicy NetworkPolicyFor(const QString& purpose) {
   const QString entry = QStringLiteral("pelko_network_policy");
-  const std::string request = Json{{"purpose", purpose.toStdString()}}.dump();
+  const std::string request = Written(Request{{"purpose", Node(purpose)}});
   const Json answer = Answer(pelko_network_policy(request), entry, request);
   // A missing origin is named before any other field; JSON null is a policy without one.
   const auto origin = answer.find("origin");
@@ -41,28 +41,26 @@ NetworkPolicy NetworkPolicyFor(const QString& purpose) {
 NetworkAdmissionRecord NetworkAdmission(const QString& purpose, std::optional<bool> statisticsConsent,
                                         bool reportConsent) {
   const QString entry = QStringLiteral("pelko_network_admission");
-  const std::string request = Request{{"purpose", purpose.toStdString()},
+  const std::string request = Written(Request{{"purpose", Node(purpose)},
                                       {"statisticsConsent", statisticsConsent ? Json(*statisticsConsent) : Json()},
-                                      {"reportConsent", reportConsent}}
-                                  .dump();
+                                      {"reportConsent", reportConsent}});
   const Json answer = Answer(pelko_network_admission(request), entry, request);
   const bool allowed = Required<bool>(answer, "allowed", entry, request);
   return {Required<QString>(answer, "reason", entry, request), allowed};
 }
 
 QString NetworkOutcome(std::int32_t status, const std::optional<QString>& code) {
-  const std::string request = Request{{"status", status}, {"code", OptionalText(code)}}.dump();
+  const std::string request = Written(Request{{"status", status}, {"code", OptionalText(code)}});
   return Outcome(pelko_network_outcome(request), QStringLiteral("pelko_network_outcome"), request);
 }
 
 UpdateFeedVerdict VerifyUpdateFeed(const Json& feed, const QStringList& publicKeys, const QString& currentVersion,
                                    const QString& now) {
   const QString entry = QStringLiteral("pelko_update_feed_verify");
-  const std::string request = Request{{"feed", feed},
+  const std::string request = Written(Request{{"feed", feed},
                                       {"publicKeys", Nodes(publicKeys)},
-                                      {"currentVersion", currentVersion.toStdString()},
-                                      {"now", now.toStdString()}}
-                                  .dump();
+                                      {"currentVersion", Node(currentVersion)},
+                                      {"now", Node(now)}});
   const Json answer = Answer(pelko_update_feed_verify(request), entry, request);
   const bool ok = Required<bool>(answer, "ok", entry, request);
   return {Optional<QString>(answer, "reason", QString(), entry, request),
@@ -71,19 +69,19 @@ UpdateFeedVerdict VerifyUpdateFeed(const Json& feed, const QStringList& publicKe
 
 QString AccountEntryStep(const QString& step, const QString& outcome) {
   const QString entry = QStringLiteral("pelko_account_entry_step");
-  const std::string request = Request{{"step", step.toStdString()}, {"outcome", outcome.toStdString()}}.dump();
+  const std::string request = Written(Request{{"step", Node(step)}, {"outcome", Node(outcome)}});
   return Required<QString>(Answer(pelko_account_entry_step(request), entry, request), "next", entry, request);
 }
 
 QString SignUpOutcome(std::int32_t status, const std::optional<QString>& code) {
-  const std::string request = Request{{"status", status}, {"code", OptionalText(code)}}.dump();
+  const std::string request = Written(Request{{"status", status}, {"code", OptionalText(code)}});
   return Outcome(pelko_sign_up_outcome(request), QStringLiteral("pelko_sign_up_outcome"), request);
 }
 
 AccountTabTexts AccountTabCopy(bool isSignedIn, std::optional<bool> password) {
   const QString entry = QStringLiteral("pelko_account_tab_copy");
   const std::string request =
-      Request{{"isSignedIn", isSignedIn}, {"password", password ? Json(*password) : Json()}}.dump();
+      Written(Request{{"isSignedIn", isSignedIn}, {"password", password ? Json(*password) : Json()}});
   const Json answer = Answer(pelko_account_tab_copy(request), entry, request);
   AccountTabTexts texts;
   texts.HeadlineKey = Required<QString>(answer, "headlineKey", entry, request);
@@ -101,13 +99,13 @@ AccountTabTexts AccountTabCopy(bool isSignedIn, std::optional<bool> password) {
 }
 
 Json AccountEditing(const Json& request) {
-  const std::string text = request.dump();
+  const std::string text = Written(request);
   return Answer(pelko_account_editing(text), QStringLiteral("pelko_account_editing"), text);
 }
 
 QString AccountEditMessage(const QString& error) {
-  const Json request{{"action", "message"}, {"error", error.toStdString()}};
-  return Required<QString>(AccountEditing(request), "key", QStringLiteral("pelko_account_editing"), request.dump());
+  const Json request{{"action", "message"}, {"error", Node(error)}};
+  return Required<QString>(AccountEditing(request), "key", QStringLiteral("pelko_account_editing"), Written(request));
 }
 
 }  // namespace CoreBridge

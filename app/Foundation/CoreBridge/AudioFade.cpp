@@ -15,7 +15,7 @@ char* pelko_audio_fade_steps(const std::string& request) {
 double AttenuatedVolume(double originalVolume, std::int32_t attenuationPercent) {
   const QString entry = QStringLiteral("pelko_audio_attenuated_volume");
   const std::string request =
-      Json{{"originalVolume", originalVolume}, {"attenuationPercent", attenuationPercent}}.dump();
+      Written(Request{{"originalVolume", originalVolume}, {"attenuationPercent", attenuationPercent}});
   return Optional<double>(Answer(pelko_audio_attenuated_volume(request), entry, request), "targetVolume",
                           originalVolume, entry, request);
 }
@@ -23,7 +23,7 @@ double AttenuatedVolume(double originalVolume, std::int32_t attenuationPercent) 
 std::vector<double> FadeSteps(double startVolume, double targetVolume, std::int32_t stepCount) {
   const QString entry = QStringLiteral("pelko_audio_fade_steps");
   const std::string request =
-      Json{{"startVolume", startVolume}, {"targetVolume", targetVolume}, {"stepCount", stepCount}}.dump();
+      Written(Request{{"startVolume", startVolume}, {"targetVolume", targetVolume}, {"stepCount", stepCount}});
   const Json answer = Answer(pelko_audio_fade_steps(request), entry, request);
   std::vector<double> steps;
   const auto found = answer.find("steps");

@@ -6,7 +6,7 @@ PELKO_REQUEST_STUB(pelko_audio_level)
 
 double AudioLevel(double rms, double smoothed) {
   const QString entry = QStringLiteral("pelko_audio_level");
-  const std::string request = Json{{"rms", rms}, {"smoothed", smoothed}}.dump();
+  const std::string request = Written(Request{{"rms", rms}, {"smoothed", smoothed}});
   return Required<double>(Answer(pelko_audio_level(request), entry, request), "level", entry, request);
 }
 

@@ -97,12 +97,8 @@ char* pelko_hunt_constants() {
   return cell.Call();
 }
 
-Json HuntMenuState::ToJson() const {
-  return {{"points", Points},
-          {"promo", Promo.toStdString()},
-          {"signedIn", SignedIn},
-          {"threshold", Threshold},
-          {"unread", Unread}};
+Request HuntMenuState::ToJson() const {
+  return {{"points", Points}, {"threshold", Threshold}, {"unread", Unread}, {"signedIn", SignedIn}, {"promo", Node(Promo)}};
 }
 
 QString HuntString(const Json* node, const char* key) {
@@ -143,7 +139,7 @@ QStringList HuntStrings(const Json* node) {
 }
 
 HuntMe HuntMeOf(const Json& answer) {
-  const std::string request = answer.dump();
+  const std::string request = Written(answer);
   const Json me = Call(pelko_hunt_me, "pelko_hunt_me", request);
   HuntMe record;
   record.HunterNumber = HuntNumber(&me, "hunterNumber");
@@ -172,7 +168,7 @@ HuntMe HuntMeOf(const Json& answer) {
 }
 
 std::vector<HuntReportSummary> HuntReports(const Json& answer) {
-  const std::string request = answer.dump();
+  const std::string request = Written(answer);
   const Json reports = Call(pelko_hunt_reports, "pelko_hunt_reports", request);
   return Records<HuntReportSummary>(MemberOf(&reports, "reports"), QStringLiteral("pelko_hunt_reports"), request,
                                     [](auto& list, const Json* node) {
@@ -181,7 +177,7 @@ std::vector<HuntReportSummary> HuntReports(const Json& answer) {
 }
 
 HuntReportDetail HuntReport(const Json& answer) {
-  const std::string request = answer.dump();
+  const std::string request = Written(answer);
   const QString entry = QStringLiteral("pelko_hunt_report");
   const Json report = Call(pelko_hunt_report, "pelko_hunt_report", request);
   auto summary = ReadHuntSummary(&report);
@@ -197,7 +193,7 @@ HuntReportDetail HuntReport(const Json& answer) {
 
 std::vector<HuntSimilarReport> HuntSimilar(const QString& kind, const Json& answer) {
   const Json* reports = MemberOf(&answer, "reports");
-  const std::string request = Json{{"kind", kind.toStdString()}, {"reports", reports ? *reports : Json(nullptr)}}.dump();
+  const std::string request = Written(Request{{"kind", Node(kind)}, {"reports", reports ? *reports : Json(nullptr)}});
   const Json similar = Call(pelko_hunt_similar, "pelko_hunt_similar", request);
   return Records<HuntSimilarReport>(MemberOf(&similar, "reports"), QStringLiteral("pelko_hunt_similar"), request,
                                     [](auto& list, const Json* node) {
@@ -210,41 +206,39 @@ std::vector<HuntSimilarReport> HuntSimilar(const QString& kind, const Json& answ
 }
 
 std::pair<QString, bool> HuntError(std::int32_t status, const QString& code) {
-  const std::string request = Json{{"status", status}, {"code", Node(code)}}.dump();
+  const std::string request = Written(Request{{"status", status}, {"code", Node(code)}});
   const Json answer = Call(pelko_hunt_error, "pelko_hunt_error", request);
   return {TextOr(&answer, "key", "hunt.error.unknown"), HuntFlag(&answer, "retryLater", false)};
 }
 
 HuntCheck HuntMessageCheck(const QString& kind, const QString& body, std::int32_t screenshots, const QString& appVersion,
                            const QString& osVersion) {
-  const std::string request = Json{{"kind", kind.toStdString()},
+  const std::string request = Written(Request{{"kind", Node(kind)},
                                    {"body", Node(body)},
                                    {"screenshots", screenshots},
                                    {"appVersion", Node(appVersion)},
-                                   {"osVersion", Node(osVersion)}}
-                                  .dump();
+                                   {"osVersion", Node(osVersion)}});
   return ReadHuntCheck(Call(pelko_hunt_message_check, "pelko_hunt_message_check", request), "body");
 }
 
 HuntCheck HuntNickname(const QString& nickname) {
-  const std::string request = Json{{"nickname", Node(nickname)}}.dump();
+  const std::string request = Written(Request{{"nickname", Node(nickname)}});
   return ReadHuntCheck(Call(pelko_hunt_nickname, "pelko_hunt_nickname", request), "nickname");
 }
 
 std::pair<QString, bool> HuntSimilarQuery(const QString& text) {
-  const std::string request = Json{{"text", Node(text)}}.dump();
+  const std::string request = Written(Request{{"text", Node(text)}});
   const Json answer = Call(pelko_hunt_similar_query, "pelko_hunt_similar_query", request);
   return {HuntString(&answer, "q"), HuntFlag(&answer, "ask", false)};
 }
 
 bool HuntShouldFetch(const QString& event, std::int64_t nowSeconds, std::optional<std::int64_t> lastFetchSeconds,
                      bool signedIn, bool reportConsent) {
-  const std::string request = Json{{"event", event.toStdString()},
+  const std::string request = Written(Request{{"event", Node(event)},
                                    {"nowSeconds", nowSeconds},
                                    {"lastFetchSeconds", lastFetchSeconds ? Json(*lastFetchSeconds) : Json(nullptr)},
                                    {"signedIn", signedIn},
-                                   {"reportConsent", reportConsent}}
-                                  .dump();
+                                   {"reportConsent", reportConsent}});
   const QString entry = QStringLiteral("pelko_hunt_fetch_decision");
   return Required<bool>(Answer(pelko_hunt_fetch_decision(request), entry, request), "fetch", entry, request);
 }
@@ -258,15 +252,15 @@ std::int32_t HuntConstant(const char* name) {
 MenuComposition ComposeMenu(bool hasPermissionsWarning, bool hasHotkeyWarning, bool hasReportWindow,
                             bool hasFeatureRequestWindow, bool hasAutoKeyboard, bool hasKeyboardReport, bool hasDemo,
                             bool reportsOn, const std::optional<HuntMenuState>& huntState) {
-  Json request = {{"hasPermissionsWarning", hasPermissionsWarning}, {"hasHotkeyWarning", hasHotkeyWarning},
-                  {"hasReportWindow", hasReportWindow},             {"hasFeatureRequestWindow", hasFeatureRequestWindow},
-                  {"hasAutoKeyboard", hasAutoKeyboard},             {"hasKeyboardReport", hasKeyboardReport},
-                  {"hasDemo", hasDemo}};
+  Request request = {{"hasPermissionsWarning", hasPermissionsWarning}, {"hasHotkeyWarning", hasHotkeyWarning},
+                     {"hasReportWindow", hasReportWindow},             {"hasFeatureRequestWindow", hasFeatureRequestWindow},
+                     {"hasAutoKeyboard", hasAutoKeyboard},             {"hasKeyboardReport", hasKeyboardReport},
+                     {"hasDemo", hasDemo}};
   if (reportsOn) {
     request["hasReports"] = true;
     if (huntState) request["hunt"] = huntState->ToJson();
   }
-  const std::string text = request.dump();
+  const std::string text = Written(request);
   const QString entry = QStringLiteral("pelko_menu_roles");
   const Json answer = Answer(pelko_menu_roles(text), entry, text);
   const Json* roles = MemberOf(&answer, "roles");

@@ -25,7 +25,7 @@ struct HuntMenuState {
   // The campaign: "open", "closed" or "unknown".
   QString Promo = QStringLiteral("unknown");
   bool operator==(const HuntMenuState&) const = default;
-  Json ToJson() const;
+  Request ToJson() const;
 };
 
 // The tray menu's roles in order, and its bug-hunt group with the labels of its entries by name.

@@ -49,22 +49,22 @@ LogLimitsRecord LogLimits() {
 }
 
 Json DebugLogPage(const QStringList& lines, std::int32_t offset) {
-  const std::string request = Json{{"lines", Nodes(lines)}, {"offset", offset}}.dump();
+  const std::string request = Written(Request{{"lines", Nodes(lines)}, {"offset", offset}});
   return Answer(pelko_debug_log_page(request), QStringLiteral("pelko_debug_log_page"), request);
 }
 
 Json BugReportJson(const Json& report) {
-  const std::string request = report.dump();
+  const std::string request = Written(report);
   return Answer(pelko_bug_report_json(request), QStringLiteral("pelko_bug_report_json"), request);
 }
 
 Json BugReportAudioChoice(const Json& request) {
-  const std::string text = request.dump();
+  const std::string text = Written(request);
   return Answer(pelko_bug_report_audio_choice(text), QStringLiteral("pelko_bug_report_audio_choice"), text);
 }
 
 Json BugReportOutcome(const Json& response) {
-  const std::string request = response.dump();
+  const std::string request = Written(response);
   return Answer(pelko_bug_report_outcome(request), QStringLiteral("pelko_bug_report_outcome"), request);
 }
 
@@ -73,7 +73,7 @@ Json BugReportConstants() {
 }
 
 Json BugReportScreenshotCheck(std::int64_t bytes, const QString& type, std::int32_t attached) {
-  const std::string request = Json{{"bytes", bytes}, {"type", type.toStdString()}, {"attached", attached}}.dump();
+  const std::string request = Written(Request{{"bytes", bytes}, {"type", Node(type)}, {"attached", attached}});
   return Answer(pelko_bug_report_screenshot_check(request), QStringLiteral("pelko_bug_report_screenshot_check"), request);
 }
 
@@ -82,12 +82,11 @@ BugReportProofBindingRecord BugReportProofBinding(const QString& projectId, cons
                                                   const QStringList& screenshotSha256) {
   const QString entry = QStringLiteral("pelko_bug_report_proof_binding");
   const Json audio = audioSha256.isEmpty() ? Json(nullptr) : Json(audioSha256.toStdString());
-  const std::string request = Json{{"projectId", projectId.toStdString()},
-                                   {"nonce", nonce.toStdString()},
-                                   {"reportSha256", reportSha256.toStdString()},
+  const std::string request = Written(Request{{"projectId", Node(projectId)},
+                                   {"nonce", Node(nonce)},
+                                   {"reportSha256", Node(reportSha256)},
                                    {"audioSha256", audio},
-                                   {"screenshotSha256", Nodes(screenshotSha256)}}
-                                  .dump();
+                                   {"screenshotSha256", Nodes(screenshotSha256)}});
   const Json answer = Answer(pelko_bug_report_proof_binding(request), entry, request);
   QStringList binding = RequiredTexts(answer, "binding", entry, request);
   return {std::move(binding), Required<QString>(answer, "message", entry, request)};

@@ -38,7 +38,7 @@ char* pelko_ai_disclosure_constants(const std::string& request) {
 }
 
 QString IntelligenceCredit(const Json& manifest, const QString& language) {
-  const std::string request = Json{{"manifest", manifest}, {"language", language.toStdString()}}.dump();
+  const std::string request = Written(Request{{"manifest", manifest}, {"language", Node(language)}});
   return Text(pelko_attribution_intelligence(request), QStringLiteral("pelko_attribution_intelligence"), request);
 }
 
@@ -49,12 +49,11 @@ QStringList AllCredits(const QString& engine, const QMap<QString, QString>& link
   for (auto link = links.begin(); link != links.end(); ++link) {
     linkObject[link.key().toStdString()] = link.value().isNull() ? Json() : Json(link.value().toStdString());
   }
-  const std::string request = Json{{"language", language.toStdString()},
-                                   {"engine", engine.toStdString()},
+  const std::string request = Written(Request{{"language", Node(language)},
+                                   {"engine", Node(engine)},
                                    {"links", std::move(linkObject)},
                                    {"manifests", manifests},
-                                   {"intelligenceManifests", intelligenceManifests}}
-                                  .dump();
+                                   {"intelligenceManifests", intelligenceManifests}});
   const Json answer = Json::parse(Take(pelko_attribution_all_credits(request), entry, request), nullptr, false);
   QStringList credits;
   if (!answer.is_array()) return credits;
@@ -68,7 +67,7 @@ QStringList AllCredits(const QString& engine, const QMap<QString, QString>& link
 
 CreditLayoutRecord CreditLayout(const QString& markdown) {
   const QString entry = QStringLiteral("pelko_credit_layout");
-  const std::string request = Json{{"markdown", markdown.toStdString()}}.dump();
+  const std::string request = Written(Request{{"markdown", Node(markdown)}});
   const Json answer = Answer(pelko_credit_layout(request), entry, request);
   CreditLayoutRecord layout;
   for (const Json& line : RequiredArray(answer, "lines", entry, request)) {
@@ -83,13 +82,13 @@ CreditLayoutRecord CreditLayout(const QString& markdown) {
 
 bool AiDisclosureRequired(std::int32_t tokenCount) {
   const QString entry = QStringLiteral("pelko_ai_disclosure_required");
-  const std::string request = Json{{"tokenCount", tokenCount}}.dump();
+  const std::string request = Written(Request{{"tokenCount", tokenCount}});
   return Required<bool>(Answer(pelko_ai_disclosure_required(request), entry, request), "required", entry, request);
 }
 
 QString AiDisclosureText(const QString& language) {
   const QString entry = QStringLiteral("pelko_ai_disclosure_constants");
-  const std::string request = Json{{"language", language.toStdString()}}.dump();
+  const std::string request = Written(Request{{"language", Node(language)}});
   return Required<QString>(Answer(pelko_ai_disclosure_constants(request), entry, request), "disclosure", entry, request);
 }
 

@@ -68,11 +68,11 @@ DemoCatalogRecord DemoCatalog() {
 
 QStringList DemoSearch(const QString& query, const std::vector<DemoDocument>& documents) {
   const QString entry = QStringLiteral("pelko_demo_search");
-  Json list = Json::array();
+  Request list = Request::array();
   for (const auto& document : documents) {
     list.push_back({{"id", Node(document.Id)}, {"title", Node(document.Title)}, {"content", Node(document.Content)}});
   }
-  const std::string request = Json{{"query", query.toStdString()}, {"documents", std::move(list)}}.dump();
+  const std::string request = Written(Request{{"query", Node(query)}, {"documents", std::move(list)}});
   const Json answer = Answer(pelko_demo_search(request), entry, request);
   return ToList(RequiredArray(answer, "ids", entry, request), entry, request);
 }
@@ -80,7 +80,7 @@ QStringList DemoSearch(const QString& query, const std::vector<DemoDocument>& do
 std::optional<QString> DemoNeighbor(const QStringList& ids, const QString& selectedID, std::int32_t offset) {
   const QString entry = QStringLiteral("pelko_demo_neighbor");
   const std::string request =
-      Json{{"ids", Nodes(ids)}, {"selectedID", selectedID.toStdString()}, {"offset", offset}}.dump();
+      Written(Request{{"ids", Nodes(ids)}, {"selectedID", Node(selectedID)}, {"offset", offset}});
   return detail::Field<QString>(Answer(pelko_demo_neighbor(request), entry, request), "id", entry, request);
 }
 

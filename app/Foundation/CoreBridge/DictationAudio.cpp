@@ -45,7 +45,7 @@ CaptureTailConstantsRecord CaptureTailConstants() {
 
 bool CaptureTailIsSpeaking(const FrameLoudness& frames) {
   const QString entry = QStringLiteral("pelko_capture_tail_is_speaking");
-  const std::string request = Json{{"frames", Loudness(frames)}}.dump();
+  const std::string request = Written(Request{{"frames", Loudness(frames)}});
   return Required<bool>(Answer(pelko_capture_tail_is_speaking(request), entry, request), "speaking", entry, request);
 }
 
@@ -60,7 +60,7 @@ QuietMicConstantsRecord QuietMicConstants() {
 
 QuietMicVerdict QuietMicCheck(const FrameLoudness& frameDecibels) {
   const QString entry = QStringLiteral("pelko_quiet_mic_check");
-  const std::string request = Json{{"frameDecibels", Loudness(frameDecibels)}}.dump();
+  const std::string request = Written(Request{{"frameDecibels", Loudness(frameDecibels)}});
   const Json answer = Answer(pelko_quiet_mic_check(request), entry, request);
   QuietMicVerdict verdict;
   verdict.Quiet = Required<bool>(answer, "quiet", entry, request);

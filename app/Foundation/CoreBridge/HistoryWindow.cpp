@@ -27,8 +27,7 @@ char* pelko_first_run_defaults() {
 QPoint HistoryPlacement(double width, double height, const Frame& beside, const Frame& area) {
   const QString entry = QStringLiteral("pelko_history_placement");
   const std::string request =
-      Json{{"history", {{"width", width}, {"height", height}}}, {"beside", beside.ToJson()}, {"area", area.ToJson()}}
-          .dump();
+      Written(Request{{"history", {{"width", width}, {"height", height}}}, {"beside", beside.ToJson()}, {"area", area.ToJson()}});
   const Json answer = Answer(pelko_history_placement(request), entry, request);
   const int x = Rounded(Required<double>(answer, "x", entry, request));
   return {x, Rounded(Required<double>(answer, "y", entry, request))};
@@ -49,7 +48,7 @@ LayoutLimits Layout() {
 
 QMap<QString, double> PinnedFontSizes(const Json& stored) {
   const QString entry = QStringLiteral("pelko_pinned_font_sizes");
-  const std::string request = stored.dump();
+  const std::string request = Written(stored);
   const Json answer = Answer(pelko_pinned_font_sizes(request), entry, request);
   QMap<QString, double> sizes;
   for (const auto& [name, size] : answer.items()) {

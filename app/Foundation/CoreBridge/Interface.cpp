@@ -100,10 +100,9 @@ OverlaySurfacesRecord OverlaySurfaces() {
 
 QMap<QString, QString> OverlayPresentations(bool canFloatAboveOtherApps, bool canShowOrdinaryWindow, bool forceFallback) {
   const QString entry = QStringLiteral("pelko_overlay_presentations");
-  const std::string request = Json{{"canFloatAboveOtherApps", canFloatAboveOtherApps},
+  const std::string request = Written(Request{{"canFloatAboveOtherApps", canFloatAboveOtherApps},
                                    {"canShowOrdinaryWindow", canShowOrdinaryWindow},
-                                   {"forceFallback", forceFallback}}
-                                  .dump();
+                                   {"forceFallback", forceFallback}});
   const Json answer = Answer(pelko_overlay_presentations(request), entry, request);
   QMap<QString, QString> map;
   for (const auto& [surface, presentation] : answer.items()) {
@@ -116,27 +115,27 @@ QMap<QString, QString> OverlayPresentations(bool canFloatAboveOtherApps, bool ca
 
 QString ShortcutLabel(const QStringList& keys, const QString& platform, const QString& style) {
   const QString entry = QStringLiteral("pelko_shortcut_label");
-  Json request = {{"keys", Nodes(keys)}, {"platform", platform.toStdString()}};
-  if (!style.isNull()) request["style"] = style.toStdString();
-  const std::string text = request.dump();
+  Request request = {{"keys", Nodes(keys)}, {"platform", Node(platform)}};
+  if (!style.isNull()) request["style"] = Node(style);
+  const std::string text = Written(request);
   return Required<QString>(Answer(pelko_shortcut_label(text), entry, text), "label", entry, text);
 }
 
 QString ElapsedText(std::int32_t seconds, const QString& shape) {
   const QString entry = QStringLiteral("pelko_elapsed_text");
-  const std::string request = Json{{"seconds", seconds}, {"shape", shape.toStdString()}}.dump();
+  const std::string request = Written(Request{{"seconds", seconds}, {"shape", Node(shape)}});
   return Required<QString>(Answer(pelko_elapsed_text(request), entry, request), "text", entry, request);
 }
 
 Point HudOrigin(const Frame& activeScreen, double width, double height, double bottomMargin,
                 const std::optional<Frame>& saved) {
   const QString entry = QStringLiteral("pelko_hud_origin");
-  Json request = {{"activeScreen", activeScreen.ToJson()},
-                  {"width", width},
-                  {"height", height},
-                  {"bottomMargin", bottomMargin}};
+  Request request = {{"activeScreen", activeScreen.ToJson()},
+                     {"width", width},
+                     {"height", height},
+                     {"bottomMargin", bottomMargin}};
   if (saved) request["saved"] = saved->ToJson();
-  const std::string text = request.dump();
+  const std::string text = Written(request);
   const Json answer = Answer(pelko_hud_origin(text), entry, text);
   return {Required<double>(answer, "x", entry, text), Required<double>(answer, "y", entry, text)};
 }
@@ -144,18 +143,17 @@ Point HudOrigin(const Frame& activeScreen, double width, double height, double b
 QString InterfaceLanguage(const QStringList& preferred, const QString& chosen) {
   const QString entry = QStringLiteral("pelko_interface_language");
   const std::string request =
-      Json{{"preferred", Nodes(preferred)}, {"chosen", chosen.isNull() ? Json() : Json(chosen.toStdString())}}.dump();
+      Written(Request{{"preferred", Nodes(preferred)}, {"chosen", Node(chosen)}});
   const Json answer = Answer(pelko_interface_language(request), entry, request);
   return Required<QString>(answer, "language", entry, request);
 }
 
 QString SubtitlesNew(const QString& languageMode, bool autoCleanup, const QString& translationTarget,
                      std::int32_t maxParagraphs) {
-  const std::string request = Json{{"languageMode", languageMode.toStdString()},
+  const std::string request = Written(Request{{"languageMode", Node(languageMode)},
                                    {"autoCleanup", autoCleanup},
-                                   {"translationTarget", translationTarget.toStdString()},
-                                   {"maxParagraphs", maxParagraphs}}
-                                  .dump();
+                                   {"translationTarget", Node(translationTarget)},
+                                   {"maxParagraphs", maxParagraphs}});
   return AnswerText(pelko_subtitle_model_new(request), QStringLiteral("pelko_subtitle_model_new"), request);
 }
 
@@ -173,7 +171,7 @@ SubtitleStep SubtitlesApply(const QString& model, Json action) {
 
 ParsedSubtitleStep SubtitlesApplyParsed(Json model, Json action) {
   const QString entry = QStringLiteral("pelko_subtitle_model_apply");
-  const std::string request = Json{{"model", std::move(model)}, {"action", std::move(action)}}.dump();
+  const std::string request = Written(Request{{"model", std::move(model)}, {"action", std::move(action)}});
   Json answer = Answer(pelko_subtitle_model_apply(request), entry, request);
   const auto next = answer.find("model");
   if (next == answer.end() || next->is_null()) {
@@ -189,10 +187,9 @@ ParsedSubtitleStep SubtitlesApplyParsed(Json model, Json action) {
 DisplayedSummaryRecord MeetingDisplayedSummary(const QString& edited, const QString& renderedMarkdown,
                                                const QString& renderedPlainText) {
   const QString entry = QStringLiteral("pelko_meeting_displayed_summary");
-  const std::string request = Request{{"edited", Node(edited)},
+  const std::string request = Written(Request{{"edited", Node(edited)},
                                       {"renderedMarkdown", Node(renderedMarkdown)},
-                                      {"renderedPlainText", Node(renderedPlainText)}}
-                                  .dump();
+                                      {"renderedPlainText", Node(renderedPlainText)}});
   const Json answer = Answer(pelko_meeting_displayed_summary(request), entry, request);
   return {detail::Field<QString>(answer, "markdown", entry, request),
           detail::Field<QString>(answer, "plainText", entry, request),

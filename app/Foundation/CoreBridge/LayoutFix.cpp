@@ -9,7 +9,7 @@ using RequestStub = char* (*)(const std::string&);
 
 // The caller's object as compact text to the entry, the answer object back unread.
 Json Passed(RequestStub stub, const char* entry, const Json& request) {
-  const std::string text = request.dump();
+  const std::string text = Written(request);
   return Answer(stub(text), QString::fromUtf8(entry), text);
 }
 
@@ -100,13 +100,13 @@ Json LayoutFixTimings() {
 
 QString LayoutFixNeverWordTrim(const QString& word) {
   const QString entry = QStringLiteral("pelko_layout_fix_never_word_trim");
-  const std::string request = Request{{"word", Node(word)}}.dump();
+  const std::string request = Written(Request{{"word", Node(word)}});
   return Optional<QString>(Answer(pelko_layout_fix_never_word_trim(request), entry, request), "word", QString(), entry,
                            request);
 }
 
 QString LayoutFixSettingsDefault(const QStringList& defaultExcludedApps) {
-  const std::string request = Request{{"defaultExcludedApps", Nodes(defaultExcludedApps)}}.dump();
+  const std::string request = Written(Request{{"defaultExcludedApps", Nodes(defaultExcludedApps)}});
   return AnswerText(pelko_layout_fix_settings_default(request), QStringLiteral("pelko_layout_fix_settings_default"), request);
 }
 

@@ -30,11 +30,10 @@ char* pelko_without_foreign_signatures(const std::string& request) {
 ConfirmationRecord SlidingWindowConfirm(const QStringList& parses, const QString& confirmed, bool alignConfirmedHead,
                                         const QString& frozen) {
   const QString entry = QStringLiteral("pelko_sliding_window_confirm");
-  const std::string request = Json{{"parses", Nodes(parses)},
+  const std::string request = Written(Request{{"parses", Nodes(parses)},
                                    {"confirmed", Node(confirmed)},
                                    {"alignConfirmedHead", alignConfirmedHead},
-                                   {"frozen", Node(frozen)}}
-                                  .dump();
+                                   {"frozen", Node(frozen)}});
   const Json answer = Answer(pelko_sliding_window_confirm(request), entry, request);
   ConfirmationRecord record;
   record.ConfirmedWords = Optional<std::int32_t>(answer, "confirmedWords", 0, entry, request);
@@ -64,14 +63,13 @@ RollRecord SlidingWindowRoll(std::int64_t windowSamples, std::int64_t limitSampl
                              std::int32_t volatileWords, const QStringList& parses,
                              const std::vector<std::int64_t>& silences, const std::vector<std::int64_t>& wordStarts) {
   const QString entry = QStringLiteral("pelko_sliding_window_roll");
-  const std::string request = Json{{"windowSamples", windowSamples},
+  const std::string request = Written(Request{{"windowSamples", windowSamples},
                                    {"limitSamples", limitSamples},
                                    {"confirmedWords", confirmedWords},
                                    {"volatileWords", volatileWords},
                                    {"parses", Nodes(parses)},
                                    {"silences", Numbers(silences)},
-                                   {"wordStarts", Numbers(wordStarts)}}
-                                  .dump();
+                                   {"wordStarts", Numbers(wordStarts)}});
   const Json answer = Answer(pelko_sliding_window_roll(request), entry, request);
   RollRecord record;
   record.CutSamples = Required<std::int64_t>(answer, "cutSamples", entry, request);
@@ -87,15 +85,14 @@ PauseReleaseRecord SecretaryPauseRelease(const QStringList& grown, const QString
                                          const std::vector<std::int64_t>& silences, std::int64_t windowSamples,
                                          std::int32_t sampleRate) {
   const QString entry = QStringLiteral("pelko_secretary_pause_release");
-  const std::string request = Json{{"grown", Nodes(grown)},
+  const std::string request = Written(Request{{"grown", Nodes(grown)},
                                    {"released", Nodes(released)},
                                    {"confirmed", Node(confirmed)},
                                    {"latest", Node(latest)},
                                    {"wordStarts", Numbers(wordStarts)},
                                    {"silences", Numbers(silences)},
                                    {"windowSamples", windowSamples},
-                                   {"sampleRate", sampleRate}}
-                                  .dump();
+                                   {"sampleRate", sampleRate}});
   const Json answer = Answer(pelko_secretary_pause_release(request), entry, request);
   PauseReleaseRecord record;
   record.Append = ToList(RequiredArray(answer, "append", entry, request), entry, request);
@@ -107,7 +104,7 @@ PauseReleaseRecord SecretaryPauseRelease(const QStringList& grown, const QString
 
 QString WithoutForeignSignatures(const QString& text) {
   const QString entry = QStringLiteral("pelko_without_foreign_signatures");
-  const std::string request = Json{{"text", Node(text)}}.dump();
+  const std::string request = Written(Request{{"text", Node(text)}});
   return Required<QString>(Answer(pelko_without_foreign_signatures(request), entry, request), "text", entry, request);
 }
 
@@ -118,11 +115,10 @@ char* pelko_sentence_at(const std::string& request) {
 
 std::optional<QString> PhraseAt(const QString& text, std::int32_t offset) {
   const QString entry = QStringLiteral("pelko_sentence_at");
-  const std::string request = Json{{"text", Repaired(text).toStdString()},
+  const std::string request = Written(Request{{"text", Node(Repaired(text))},
                                    {"offset", offset},
                                    {"unit", "sentence"},
-                                   {"offsetIn", "utf16"}}
-                                  .dump();
+                                   {"offsetIn", "utf16"}});
   const Json answer = Answer(pelko_sentence_at(request), entry, request);
   if (!answer.contains("found"))
     throw CoreRefusedException::MissingField(entry, QStringLiteral("found"), QString::fromStdString(request));

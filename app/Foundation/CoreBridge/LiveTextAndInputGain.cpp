@@ -18,7 +18,7 @@ char* pelko_input_gain() {
 
 std::int32_t LiveTextConfirmedLength(const QString& previous, const QString& current) {
   const QString entry = QStringLiteral("pelko_live_text_confirmed_length");
-  const std::string request = Json{{"previous", Node(previous)}, {"current", Node(current)}}.dump();
+  const std::string request = Written(Request{{"previous", Node(previous)}, {"current", Node(current)}});
   return Required<std::int32_t>(Answer(pelko_live_text_confirmed_length(request), entry, request), "length", entry,
                                 request);
 }

@@ -60,7 +60,7 @@ char* pelko_term_judge_model_manifest() {
 ModelSelection IntelligenceModelSelection(const QString& chosen, const QStringList& installed, const QStringList& catalogOrder) {
   const QString entry = QStringLiteral("pelko_intelligence_model_selection");
   const std::string request =
-      Request{{"chosen", Node(chosen)}, {"installed", Nodes(installed)}, {"catalogOrder", Nodes(catalogOrder)}}.dump();
+      Written(Request{{"chosen", Node(chosen)}, {"installed", Nodes(installed)}, {"catalogOrder", Nodes(catalogOrder)}});
   const Json answer = Answer(pelko_intelligence_model_selection(request), entry, request);
   // Both keys must be there, even when one of them would do.
   for (const char* field : {"active", "autoAssigned"}) {
@@ -74,7 +74,7 @@ ModelSelection IntelligenceModelSelection(const QString& chosen, const QStringLi
 
 SamplingSettings LlmSampling(const QString& attempt, const QString& answerKind) {
   const QString entry = QStringLiteral("pelko_llm_sampling");
-  const std::string request = Request{{"attempt", Node(attempt)}, {"answer", Node(answerKind)}}.dump();
+  const std::string request = Written(Request{{"attempt", Node(attempt)}, {"answer", Node(answerKind)}});
   const Json answer = Answer(pelko_llm_sampling(request), entry, request);
   const double topK = Required<double>(answer, "topK", entry, request);
   const double temperature = Required<double>(answer, "temperature", entry, request);
@@ -87,18 +87,17 @@ SamplingSettings LlmSampling(const QString& attempt, const QString& answerKind) 
 
 QString ModelAdapterPrompt(const QString& adapter, const QString& system, const QString& user, bool thinking) {
   const QString entry = QStringLiteral("pelko_model_adapter_prompt");
-  const std::string request = Request{{"adapter", Node(adapter)},
+  const std::string request = Written(Request{{"adapter", Node(adapter)},
                                       {"system", Node(system)},
                                       {"user", Node(user)},
-                                      {"thinking", thinking}}
-                                  .dump();
+                                      {"thinking", thinking}});
   const Json answer = Answer(pelko_model_adapter_prompt(request), entry, request);
   return Required<QString>(answer, "prompt", entry, request);
 }
 
 QString LocalEngineAdmission(bool modelResolved, std::int32_t inputLength) {
   const QString entry = QStringLiteral("pelko_local_engine_admission");
-  const std::string request = Request{{"modelResolved", modelResolved}, {"inputLength", inputLength}}.dump();
+  const std::string request = Written(Request{{"modelResolved", modelResolved}, {"inputLength", inputLength}});
   const Json answer = Answer(pelko_local_engine_admission(request), entry, request);
   return Optional<QString>(answer, "refusal", QString(), entry, request);
 }
@@ -106,12 +105,11 @@ QString LocalEngineAdmission(bool modelResolved, std::int32_t inputLength) {
 Json LocalEngineOutcome(const QString& outcome, const QString& generatedText, std::optional<bool> entitiesPreserved,
                         bool containsLeakedControlTokens, const QString& originalText) {
   const QString entry = QStringLiteral("pelko_local_engine_outcome");
-  const std::string request = Request{{"outcome", Node(outcome)},
+  const std::string request = Written(Request{{"outcome", Node(outcome)},
                                       {"generatedText", Node(generatedText)},
+                                      {"originalText", Node(originalText)},
                                       {"entitiesPreserved", entitiesPreserved ? Request(*entitiesPreserved) : Request()},
-                                      {"containsLeakedControlTokens", containsLeakedControlTokens},
-                                      {"originalText", Node(originalText)}}
-                                  .dump();
+                                      {"containsLeakedControlTokens", containsLeakedControlTokens}});
   const Json answer = Answer(pelko_local_engine_outcome(request), entry, request);
   const auto result = answer.find("result");
   return result == answer.end() ? Json() : *result;
@@ -123,7 +121,7 @@ Json LocalModelKeepChoices() {
 
 std::int32_t LocalModelKeepNormalize(const std::optional<Json>& stored) {
   const QString entry = QStringLiteral("pelko_local_model_keep_normalize");
-  const std::string request = stored ? stored->dump() : "null";
+  const std::string request = stored ? Written(*stored) : "null";
   const Json minutes = Json::parse(Take(pelko_local_model_keep_normalize(request), entry, request), nullptr, false);
   const auto read = detail::Read<std::int32_t>(minutes);
   if (!read) throw CoreRefusedException(entry, QString::fromStdString(request));

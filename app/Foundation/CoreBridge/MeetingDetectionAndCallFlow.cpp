@@ -56,21 +56,22 @@ char* pelko_meeting_flow_constants() {
 MeetingCandidate MeetingCandidateFor(const QString& app, bool audioActive, const QString& host, const QString& url,
                                      const QString& windowTitle, std::optional<bool> microphoneActive) {
   const QString entry = QStringLiteral("pelko_meeting_candidate");
-  const std::string request = Request{{"app", Node(app)},
+  const std::string request = Written(Request{{"app", Node(app)},
                                       {"audioActive", audioActive},
                                       {"microphoneActive", microphoneActive ? Json(*microphoneActive) : Json()},
                                       {"host", NullWhenEmpty(host)},
                                       {"url", NullWhenEmpty(url)},
-                                      {"windowTitle", NullWhenEmpty(windowTitle)}}
-                                  .dump();
-  Json answer;
-  try {
-    answer = Answer(pelko_meeting_candidate(request), entry, request);
-  } catch (const CoreRefusedException&) {
-    return {QStringLiteral(""), QStringLiteral(""), false};
-  }
+                                      {"windowTitle", NullWhenEmpty(windowTitle)}});
+  // A refusal (a null answer or JSON null) is no candidate; an answer of another shape is a fault
+  // the caller hears of.
+  const MeetingCandidate none{QStringLiteral(""), QStringLiteral(""), false};
+  char* taken = pelko_meeting_candidate(request);
+  if (taken == nullptr) return none;
+  const Json answer = Json::parse(Take(taken, entry, request), nullptr, false);
+  if (answer.is_null()) return none;
+  if (!answer.is_object()) throw CoreRefusedException(entry, FromUtf8(request));
   const auto candidate = answer.find("candidate");
-  if (candidate == answer.end() || !candidate->is_object()) return {QStringLiteral(""), QStringLiteral(""), false};
+  if (candidate == answer.end() || !candidate->is_object()) return none;
   const auto identity = candidate->find("identity");
   const bool hasIdentity = identity != candidate->end() && !identity->is_null();
   return {Optional<QString>(*candidate, "service", QStringLiteral(""), entry, request),
@@ -80,11 +81,10 @@ MeetingCandidate MeetingCandidateFor(const QString& app, bool audioActive, const
 bool MeetingPrompt(const QString& app, const QString& service, const QStringList& silencedApplicationIDs,
                    const QStringList& silencedServiceIDs) {
   const QString entry = QStringLiteral("pelko_meeting_prompt");
-  const std::string request = Request{{"app", Node(app)},
+  const std::string request = Written(Request{{"app", Node(app)},
                                       {"service", NullWhenEmpty(service)},
                                       {"silencedApplicationIDs", Nodes(silencedApplicationIDs)},
-                                      {"silencedServiceIDs", Nodes(silencedServiceIDs)}}
-                                  .dump();
+                                      {"silencedServiceIDs", Nodes(silencedServiceIDs)}});
   const Json answer = Answer(pelko_meeting_prompt(request), entry, request);
   const auto decision = answer.find("decision");
   return decision != answer.end() && decision->is_string() && decision->get_ref<const std::string&>() == "ask";
@@ -100,7 +100,7 @@ MeetingDetectionConstantsRecord MeetingDetectionConstants() {
 
 MeetingDeclinePolicyRecord MeetingDeclinePolicy(const QString& identity) {
   const QString entry = QStringLiteral("pelko_meeting_decline_policy");
-  const std::string request = Request{{"identity", ParsedIdentity(identity)}}.dump();
+  const std::string request = Written(Request{{"identity", ParsedIdentity(identity)}});
   const Json answer = Answer(pelko_meeting_decline_policy(request), entry, request);
   const bool remembered = Required<bool>(answer, "remembered", entry, request);
   return {Optional<double>(answer, "forgetAfterSeconds", 0.0, entry, request), remembered};
@@ -108,7 +108,7 @@ MeetingDeclinePolicyRecord MeetingDeclinePolicy(const QString& identity) {
 
 Json MeetingDeclined(const Json& list, const QString& identity) {
   const QString entry = QStringLiteral("pelko_meeting_declined");
-  const std::string request = Request{{"list", list}, {"identity", ParsedIdentity(identity)}}.dump();
+  const std::string request = Written(Request{{"list", list}, {"identity", ParsedIdentity(identity)}});
   const Json answer = Answer(pelko_meeting_declined(request), entry, request);
   return RequiredArray(answer, "list", entry, request);
 }
@@ -116,11 +116,10 @@ Json MeetingDeclined(const Json& list, const QString& identity) {
 MeetingEndPolicyRecord MeetingEndPolicy(bool windowPresent, bool appAudioActive, std::int64_t now,
                                         std::optional<double> silenceStartedAt) {
   const QString entry = QStringLiteral("pelko_meeting_end_policy");
-  const std::string request = Request{{"windowPresent", windowPresent},
+  const std::string request = Written(Request{{"windowPresent", windowPresent},
                                       {"appAudioActive", appAudioActive},
                                       {"now", now},
-                                      {"silenceStartedAt", silenceStartedAt ? Json(*silenceStartedAt) : Json()}}
-                                  .dump();
+                                      {"silenceStartedAt", silenceStartedAt ? Json(*silenceStartedAt) : Json()}});
   const Json answer = Answer(pelko_meeting_end_policy(request), entry, request);
   QString state = Required<QString>(answer, "state", entry, request);
   return {std::move(state), Optional<std::int32_t>(answer, "secondsRemaining", 0, entry, request),
@@ -132,10 +131,9 @@ QString MeetingResolveSource(const QList<MeetingAudioSource>& sources, const QSt
   const QString entry = QStringLiteral("pelko_meeting_resolve_source");
   Request sent = Request::array();
   for (const auto& source : sources) sent.push_back({{"name", Node(source.Name)}, {"sounding", source.Sounding}});
-  const std::string request = Request{{"sources", std::move(sent)},
+  const std::string request = Written(Request{{"sources", std::move(sent)},
                                       {"activeName", NullWhenEmpty(activeName)},
-                                      {"detectedName", NullWhenEmpty(detectedName)}}
-                                  .dump();
+                                      {"detectedName", NullWhenEmpty(detectedName)}});
   const Json answer = Answer(pelko_meeting_resolve_source(request), entry, request);
   return Optional<QString>(answer, "name", QStringLiteral(""), entry, request);
 }

@@ -29,7 +29,7 @@ char* pelko_meeting_record_constants() {
 QString MeetingDecode(const QString& raw, const QString& fallbackID) {
   Json parsed = Json::parse(raw.toStdString(), nullptr, false);
   if (parsed.is_discarded()) throw std::invalid_argument("raw");
-  const std::string request = Request{{"raw", std::move(parsed)}, {"fallbackID", Node(fallbackID)}}.dump();
+  const std::string request = Written(Request{{"raw", std::move(parsed)}, {"fallbackID", Node(fallbackID)}});
   return AnswerText(pelko_meeting_record_decode(request), QStringLiteral("pelko_meeting_record_decode"), request);
 }
 
@@ -40,7 +40,7 @@ QString MeetingNormalize(const QString& text) {
 
 Json MeetingTimelineOrder(const Json& lines) {
   const QString entry = QStringLiteral("pelko_meeting_timeline_order");
-  const std::string request = Request{{"lines", lines}}.dump();
+  const std::string request = Written(Request{{"lines", lines}});
   return RequiredArray(Answer(pelko_meeting_timeline_order(request), entry, request), "lines", entry, request);
 }
 
@@ -53,19 +53,18 @@ MeetingRecordConstantsRecord MeetingRecordConstants() {
 
 Json HistoryMerged(const Json& items, const QString& filter) {
   const QString entry = QStringLiteral("pelko_history_merged");
-  const std::string request = Request{{"items", items}, {"filter", NullWhenEmpty(filter)}}.dump();
+  const std::string request = Written(Request{{"items", items}, {"filter", NullWhenEmpty(filter)}});
   return RequiredArray(Answer(pelko_history_merged(request), entry, request), "items", entry, request);
 }
 
 QString MeetingMarkdown(const QString& title, const QString& date, const QString& applicationDisplayName,
                         const Json& lines, const QString& format) {
   const QString entry = QStringLiteral("pelko_meeting_markdown");
-  const std::string request = Request{{"title", Node(title)},
+  const std::string request = Written(Request{{"title", Node(title)},
                                       {"date", Node(date)},
                                       {"applicationDisplayName", Node(applicationDisplayName)},
                                       {"lines", lines},
-                                      {"format", Node(format)}}
-                                  .dump();
+                                      {"format", Node(format)}});
   return Required<QString>(Answer(pelko_meeting_markdown(request), entry, request), "text", entry, request);
 }
 
@@ -73,7 +72,7 @@ QList<LinePiece> MeetingLinePieces(const Json& line, const QString& mode, const 
   if (line.is_null()) throw std::invalid_argument("line");
   const QString entry = QStringLiteral("pelko_meeting_line_pieces");
   const std::string request =
-      Request{{"line", line}, {"mode", Node(mode)}, {"translationTarget", Node(translationTarget)}}.dump();
+      Written(Request{{"line", line}, {"mode", Node(mode)}, {"translationTarget", Node(translationTarget)}});
   const Json answer = Answer(pelko_meeting_line_pieces(request), entry, request);
   QList<LinePiece> pieces;
   const auto found = answer.find("pieces");
@@ -91,7 +90,7 @@ QList<LinePiece> MeetingLinePieces(const Json& line, const QString& mode, const 
 QString MeetingRecordTarget(const Json& lines, const QStringList& targets) {
   if (lines.is_null()) throw std::invalid_argument("lines");
   const QString entry = QStringLiteral("pelko_meeting_record_target");
-  const std::string request = Request{{"lines", lines}, {"targets", Nodes(targets)}}.dump();
+  const std::string request = Written(Request{{"lines", lines}, {"targets", Nodes(targets)}});
   return Optional<QString>(Answer(pelko_meeting_record_target(request), entry, request), "target", QStringLiteral(""), entry,
                            request);
 }
@@ -99,7 +98,7 @@ QString MeetingRecordTarget(const Json& lines, const QStringList& targets) {
 QString MeetingDeletionRoute(const QString& ownership) {
   if (ownership.isNull()) throw std::invalid_argument("ownership");
   const QString entry = QStringLiteral("pelko_meeting_deletion_route");
-  const std::string request = Request{{"ownership", NullWhenEmpty(ownership)}}.dump();
+  const std::string request = Written(Request{{"ownership", NullWhenEmpty(ownership)}});
   return Optional<QString>(Answer(pelko_meeting_deletion_route(request), entry, request), "route", QStringLiteral(""), entry,
                            request);
 }
@@ -107,18 +106,17 @@ QString MeetingDeletionRoute(const QString& ownership) {
 QString MeetingTitle(const QString& detectedTitle, const Json& lines, const QString& applicationDisplayName,
                      const QString& localizedApplicationName, const QString& date) {
   const QString entry = QStringLiteral("pelko_meeting_title");
-  const std::string request = Request{{"detectedTitle", NullWhenEmpty(detectedTitle)},
+  const std::string request = Written(Request{{"detectedTitle", NullWhenEmpty(detectedTitle)},
                                       {"lines", lines},
                                       {"applicationDisplayName", NullWhenEmpty(applicationDisplayName)},
                                       {"localizedApplicationName", Node(localizedApplicationName)},
-                                      {"date", Node(date)}}
-                                  .dump();
+                                      {"date", Node(date)}});
   return Required<QString>(Answer(pelko_meeting_title(request), entry, request), "title", entry, request);
 }
 
 MeetingSummaryFailureRecord MeetingSummaryFailure(const QString& reason) {
   const QString entry = QStringLiteral("pelko_meeting_summary_failure");
-  const std::string request = Request{{"reason", Node(reason)}}.dump();
+  const std::string request = Written(Request{{"reason", Node(reason)}});
   const Json answer = Answer(pelko_meeting_summary_failure(request), entry, request);
   return {Optional<QString>(answer, "messageKey", QStringLiteral(""), entry, request),
           Optional<bool>(answer, "worthRetrying", false, entry, request)};
@@ -126,7 +124,7 @@ MeetingSummaryFailureRecord MeetingSummaryFailure(const QString& reason) {
 
 QString SummaryAnswerShape(const QString& answer) {
   const QString entry = QStringLiteral("pelko_summary_answer_shape");
-  const std::string request = Request{{"answer", Node(answer)}}.dump();
+  const std::string request = Written(Request{{"answer", Node(answer)}});
   return Optional<QString>(Answer(pelko_summary_answer_shape(request), entry, request), "reason", QStringLiteral(""), entry,
                            request);
 }

@@ -7,7 +7,7 @@ namespace CoreBridge {
 namespace {
 
 Json FormatAnswer(const QString& preset, std::string& request) {
-  request = Request{{"preset", Node(preset)}}.dump();
+  request = Written(Request{{"preset", Node(preset)}});
   return Answer(pelko_summary_format(request), QStringLiteral("pelko_summary_format"), request);
 }
 
@@ -82,7 +82,7 @@ SummaryFormDetailsRecord SummaryFormDetails(const QString& preset) {
 
 QMap<QString, QString> SummarySectionTitles(const QString& language) {
   const QString entry = QStringLiteral("pelko_summary_section_titles");
-  const std::string request = Request{{"language", Node(language)}}.dump();
+  const std::string request = Written(Request{{"language", Node(language)}});
   const Json answer = Answer(pelko_summary_section_titles(request), entry, request);
   QMap<QString, QString> titles;
   for (const auto& [key, value] : answer.items()) {
@@ -97,7 +97,7 @@ QMap<QString, QString> SummarySectionTitles(const QString& language) {
 
 QString SummaryProseGuidance(const QString& detail, const QString& language, const QString& shape) {
   const QString entry = QStringLiteral("pelko_summary_prose_guidance");
-  const std::string request = Request{{"detail", Node(detail)}, {"language", Node(language)}, {"shape", Node(shape)}}.dump();
+  const std::string request = Written(Request{{"detail", Node(detail)}, {"language", Node(language)}, {"shape", Node(shape)}});
   const Json answer = Answer(pelko_summary_prose_guidance(request), entry, request);
   return Required<QString>(answer, "promptGuidance", entry, request);
 }
@@ -105,7 +105,7 @@ QString SummaryProseGuidance(const QString& detail, const QString& language, con
 ProseGroundingRecord SummaryProseGrounding(const QString& text, const QStringList& citedFactTexts, const QString& language) {
   const QString entry = QStringLiteral("pelko_summary_prose_grounding");
   const std::string request =
-      Request{{"text", Node(text)}, {"citedFactTexts", Nodes(citedFactTexts)}, {"language", Node(language)}}.dump();
+      Written(Request{{"text", Node(text)}, {"citedFactTexts", Nodes(citedFactTexts)}, {"language", Node(language)}});
   const Json answer = Answer(pelko_summary_prose_grounding(request), entry, request);
   return {Texts(Member(answer, "invented"), entry),
           Optional<bool>(answer, "languageMatches", true, entry, request)};
@@ -128,7 +128,7 @@ RenderedSummaryRecord MeetingSummaryRender(const QString& meetingId, const Json&
                {"proseFallback", proseFallback},
                {"renderedAt", UnixSecondsNow()}};
   if (composed) sent["composed"] = *composed;
-  const std::string request = sent.dump();
+  const std::string request = Written(sent);
   const Json answer = Answer(pelko_meeting_summary_render(request), entry, request);
   QStringList usedFactIds = Texts(Member(answer, "usedFactIDs"), entry);
   return {Required<QString>(answer, "markdown", entry, request), Required<QString>(answer, "plainText", entry, request),
@@ -139,7 +139,7 @@ RenderedSummaryRecord MeetingSummaryRender(const QString& meetingId, const Json&
 SummaryStagesRecord SummaryStages(std::int32_t passes, bool classifies, bool ranks, bool enriches, bool reusesFacts,
                                   const QString& step, std::int32_t processed, std::int32_t total, double chunkProgress) {
   const QString entry = QStringLiteral("pelko_summary_progress_stages");
-  const std::string request = Request{{"passes", passes},
+  const std::string request = Written(Request{{"passes", passes},
                                       {"classifies", classifies},
                                       {"ranks", ranks},
                                       {"enriches", enriches},
@@ -147,8 +147,7 @@ SummaryStagesRecord SummaryStages(std::int32_t passes, bool classifies, bool ran
                                       {"step", Node(step)},
                                       {"processed", processed},
                                       {"total", total},
-                                      {"chunkProgress", chunkProgress}}
-                                  .dump();
+                                      {"chunkProgress", chunkProgress}});
   const Json answer = Answer(pelko_summary_progress_stages(request), entry, request);
   SummaryStagesRecord stages;
   for (const Json& row : RequiredArray(answer, "rows", entry, request)) {
@@ -167,7 +166,7 @@ SummaryStagesRecord SummaryStages(std::int32_t passes, bool classifies, bool ran
 SummaryJobProgress SummaryJobClamp(const QString& phase, std::int32_t chunksProcessed, std::int32_t chunksTotal) {
   const QString entry = QStringLiteral("pelko_summary_job_clamp");
   const std::string request =
-      Request{{"phase", Node(phase)}, {"chunksProcessed", chunksProcessed}, {"chunksTotal", chunksTotal}}.dump();
+      Written(Request{{"phase", Node(phase)}, {"chunksProcessed", chunksProcessed}, {"chunksTotal", chunksTotal}});
   const Json answer = Answer(pelko_summary_job_clamp(request), entry, request);
   return {Optional<QString>(answer, "phase", QStringLiteral(""), entry, request),
           Optional<std::int32_t>(answer, "chunksProcessed", 0, entry, request),

@@ -97,16 +97,15 @@ Request Context(const QList<MeetingLine>& lines) {
 
 std::int32_t SummaryTokens(const QString& text) {
   const QString entry = QStringLiteral("pelko_summary_token_count");
-  const std::string request = Request{{"text", Node(text)}}.dump();
+  const std::string request = Written(Request{{"text", Node(text)}});
   return Required<std::int32_t>(Answer(pelko_summary_token_count(request), entry, request), "tokens", entry, request);
 }
 
 SummaryRoute SummaryRouteFor(const QString& sourceLanguage, const QString& outputLanguage, const QStringList& installed) {
   const QString entry = QStringLiteral("pelko_summary_route");
-  const std::string request = Request{{"sourceLanguage", Node(sourceLanguage)},
+  const std::string request = Written(Request{{"sourceLanguage", Node(sourceLanguage)},
                                       {"outputLanguage", Node(outputLanguage)},
-                                      {"installed", Nodes(installed)}}
-                                  .dump();
+                                      {"installed", Nodes(installed)}});
   const Json answer = Answer(pelko_summary_route(request), entry, request);
   const auto refusal = answer.find("refusal");
   if (refusal != answer.end() && refusal->is_string() && !refusal->get_ref<const std::string&>().empty()) {
@@ -126,7 +125,7 @@ SummaryRoute SummaryRouteFor(const QString& sourceLanguage, const QString& outpu
 
 QList<SummaryWindow> SummaryWindows(const QList<MeetingLine>& lines) {
   const QString entry = QStringLiteral("pelko_summary_windows");
-  const std::string request = Request{{"lines", Context(lines)}}.dump();
+  const std::string request = Written(Request{{"lines", Context(lines)}});
   const Json answer = Answer(pelko_summary_windows(request), entry, request);
   QList<SummaryWindow> windows;
   for (const Json& window : RequiredArray(answer, "windows", entry, request)) {
@@ -154,7 +153,7 @@ PromptPair SummaryPrompt(const QString& preset, const QString& outputLanguage, c
     sent["contextBefore"] = Context(contextBefore);
     sent["contextAfter"] = Context(contextAfter);
   }
-  const std::string request = sent.dump();
+  const std::string request = Written(sent);
   return PromptOf(pelko_summary_extraction_prompt(request), QStringLiteral("pelko_summary_extraction_prompt"), request);
 }
 
@@ -164,7 +163,7 @@ QString SummaryParse(const QString& answer, const QList<MeetingLineRef>& lines, 
   for (const auto& line : lines) refs.push_back({{"id", Node(line.Id)}, {"endOffset", line.EndOffset}});
   Request sent{{"answer", Node(answer)}, {"lines", std::move(refs)}};
   if (windowed) sent["scheme"] = "windows";
-  const std::string request = sent.dump();
+  const std::string request = Written(sent);
   const Json parsed = Answer(pelko_summary_extraction_parse(request), entry, request);
   return QString::fromStdString(RequiredArray(parsed, "facts", entry, request).dump());
 }
@@ -175,7 +174,7 @@ QString SummaryMergeFacts(const QString& existing, const QString& adding) {
   if (!layer || !layer->is_object()) layer = Json{{"facts", Json::array()}, {"version", 0}};
   auto added = ParsedArgument(adding, "adding");
   if (!added || !added->is_array()) added = Json::array();
-  const std::string request = Request{{"existing", std::move(*layer)}, {"adding", std::move(*added)}}.dump();
+  const std::string request = Written(Request{{"existing", std::move(*layer)}, {"adding", std::move(*added)}});
   return QString::fromStdString(Answer(pelko_summary_fact_merge_into(request), entry, request).dump());
 }
 
@@ -187,19 +186,19 @@ Json SummaryOwnersFilled(const Json& facts, const QList<SaidBy>& lines) {
                       {"channel", Node(line.Channel)},
                       {"speaker", line.Speaker > 0 ? Request(line.Speaker) : Request()}});
   }
-  const std::string request = Request{{"facts", FactsArgument(facts)}, {"lines", std::move(saidBy)}}.dump();
+  const std::string request = Written(Request{{"facts", FactsArgument(facts)}, {"lines", std::move(saidBy)}});
   const Json answer = Answer(pelko_summary_owner_inference(request), entry, request);
   return RequiredArray(answer, "facts", entry, request);
 }
 
 PromptPair SummaryImportancePrompt(const Json& facts) {
-  const std::string request = Request{{"facts", FactsArgument(facts)}}.dump();
+  const std::string request = Written(Request{{"facts", FactsArgument(facts)}});
   return PromptOf(pelko_summary_importance_prompt(request), QStringLiteral("pelko_summary_importance_prompt"), request);
 }
 
 QList<std::optional<std::int32_t>> SummaryImportanceParse(const QString& answer, const Json& facts) {
   const QString entry = QStringLiteral("pelko_summary_importance_parse");
-  const std::string request = Request{{"answer", Node(answer)}, {"facts", facts}}.dump();
+  const std::string request = Written(Request{{"answer", Node(answer)}, {"facts", facts}});
   return NullableList<std::int32_t>(Answer(pelko_summary_importance_parse(request), entry, request), "importance",
                                     entry, request);
 }
@@ -207,31 +206,31 @@ QList<std::optional<std::int32_t>> SummaryImportanceParse(const QString& answer,
 PromptPair SummaryEnrichPrompt(const Json& facts, const QString& outputLanguage) {
   FactsArgument(facts);
   if (outputLanguage.isEmpty()) throw std::invalid_argument("outputLanguage");
-  const std::string request = Request{{"facts", facts}, {"language", Node(outputLanguage)}}.dump();
+  const std::string request = Written(Request{{"facts", facts}, {"language", Node(outputLanguage)}});
   return PromptOf(pelko_summary_enrich_prompt(request), QStringLiteral("pelko_summary_enrich_prompt"), request);
 }
 
 QStringList SummaryEnrichParse(const QString& answer, const Json& facts) {
   const QString entry = QStringLiteral("pelko_summary_enrich_parse");
-  const std::string request = Request{{"answer", Node(answer)}, {"facts", facts}}.dump();
+  const std::string request = Written(Request{{"answer", Node(answer)}, {"facts", facts}});
   return NullableTexts(Answer(pelko_summary_enrich_parse(request), entry, request), "texts", entry, request);
 }
 
 PromptPair SummaryClassificationPrompt(const Json& facts) {
-  const std::string request = Request{{"facts", FactsArgument(facts)}}.dump();
+  const std::string request = Written(Request{{"facts", FactsArgument(facts)}});
   return PromptOf(pelko_summary_classification_prompt(request), QStringLiteral("pelko_summary_classification_prompt"),
                   request);
 }
 
 QStringList SummaryClassificationParse(const QString& answer, std::int32_t factCount) {
   const QString entry = QStringLiteral("pelko_summary_classification_parse");
-  const std::string request = Request{{"answer", Node(answer)}, {"factCount", factCount}}.dump();
+  const std::string request = Written(Request{{"answer", Node(answer)}, {"factCount", factCount}});
   return NullableTexts(Answer(pelko_summary_classification_parse(request), entry, request), "kinds", entry, request);
 }
 
 QList<std::int32_t> SummaryWrongLanguage(const QStringList& texts, const QString& language) {
   const QString entry = QStringLiteral("pelko_summary_language_check");
-  const std::string request = Request{{"language", Node(language)}, {"texts", Nodes(texts)}}.dump();
+  const std::string request = Written(Request{{"language", Node(language)}, {"texts", Nodes(texts)}});
   QList<std::int32_t> wrong;
   for (const auto& index : NullableList<std::int32_t>(Answer(pelko_summary_language_check(request), entry, request),
                                                       "wrong", entry, request)) {
@@ -241,21 +240,21 @@ QList<std::int32_t> SummaryWrongLanguage(const QStringList& texts, const QString
 }
 
 PromptPair SummaryFactTranslationPrompt(const QStringList& texts, const QString& language) {
-  const std::string request = Request{{"language", Node(language)}, {"texts", Nodes(texts)}}.dump();
+  const std::string request = Written(Request{{"language", Node(language)}, {"texts", Nodes(texts)}});
   return PromptOf(pelko_summary_fact_translation_prompt(request), QStringLiteral("pelko_summary_fact_translation_prompt"),
                   request);
 }
 
 QStringList SummaryFactTranslationParse(const QString& answer, std::int32_t factCount) {
   const QString entry = QStringLiteral("pelko_summary_fact_translation_parse");
-  const std::string request = Request{{"answer", Node(answer)}, {"factCount", factCount}}.dump();
+  const std::string request = Written(Request{{"answer", Node(answer)}, {"factCount", factCount}});
   return NullableTexts(Answer(pelko_summary_fact_translation_parse(request), entry, request), "translations", entry,
                        request);
 }
 
 SummaryDetailRecord SummaryDetail(const QString& level, const QString& language) {
   const QString entry = QStringLiteral("pelko_summary_detail");
-  const std::string request = Request{{"level", Node(level)}, {"language", Node(language)}}.dump();
+  const std::string request = Written(Request{{"level", Node(level)}, {"language", Node(language)}});
   const Json answer = Answer(pelko_summary_detail(request), entry, request);
   return {Optional<QString>(answer, "level", QStringLiteral(""), entry, request),
           Optional<QString>(answer, "promptGuidance", QStringLiteral(""), entry, request),
@@ -264,7 +263,7 @@ SummaryDetailRecord SummaryDetail(const QString& level, const QString& language)
 
 SummaryOutputLanguageRecord SummaryOutputLanguage(const QString& language) {
   const QString entry = QStringLiteral("pelko_summary_output_language");
-  const std::string request = Request{{"language", Node(language)}}.dump();
+  const std::string request = Written(Request{{"language", Node(language)}});
   const Json answer = Answer(pelko_summary_output_language(request), entry, request);
   return {Optional<QString>(answer, "code", QStringLiteral(""), entry, request),
           Optional<QString>(answer, "promptName", QStringLiteral(""), entry, request)};

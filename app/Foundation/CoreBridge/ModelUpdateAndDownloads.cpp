@@ -17,6 +17,7 @@ PELKO_REQUEST_STUB(pelko_model_update_decision)
 PELKO_REQUEST_STUB(pelko_model_update_answer)
 PELKO_REQUEST_STUB(pelko_download_resource_kind)
 PELKO_REQUEST_STUB(pelko_downloads_worth_checking)
+PELKO_REQUEST_STUB(pelko_download_state_active)
 PELKO_REQUEST_STUB(pelko_download_state_offers_retry)
 PELKO_REQUEST_STUB(pelko_download_eta)
 
@@ -28,7 +29,7 @@ ModelUpdateDecisionRecord ModelUpdateDecision(const QString& installedRevision, 
   body["offeredRevision"] = Node(offeredRevision);
   body["record"] = RecordNode(record);
   body["now"] = now;
-  const std::string request = body.dump();
+  const std::string request = Written(body);
   const Json answer = Answer(pelko_model_update_decision(request), entry, request);
   return {AssumedTruth(answer, "useOffered", entry, request), AssumedTruth(answer, "ask", entry, request),
           AssumedTruth(answer, "updateAvailable", entry, request)};
@@ -40,12 +41,12 @@ Json ModelUpdateAnswer(const QString& offeredRevision, bool update, const std::o
   body["answer"] = update ? "update" : "later";
   body["record"] = RecordNode(record);
   body["now"] = now;
-  const std::string request = body.dump();
+  const std::string request = Written(body);
   return Answer(pelko_model_update_answer(request), QStringLiteral("pelko_model_update_answer"), request);
 }
 
 Json DownloadResourceKind(const QString& id) {
-  const std::string request = Request{{"id", Node(id)}}.dump();
+  const std::string request = Written(Request{{"id", Node(id)}});
   return Answer(pelko_download_resource_kind(request), QStringLiteral("pelko_download_resource_kind"), request);
 }
 
@@ -55,15 +56,21 @@ QStringList DownloadsWorthChecking(const QStringList& all, const QStringList& so
   body["all"] = Nodes(all);
   body["sourceLanguages"] = Nodes(sourceLanguages);
   body["supportedSourceLanguages"] = Nodes(SupportedSourceLanguages());
-  const std::string request = body.dump();
+  const std::string request = Written(body);
   const Json answer = Answer(pelko_downloads_worth_checking(request), entry, request);
   const auto resources = answer.find("resources");
   return Texts(resources == answer.end() ? nullptr : &*resources, entry);
 }
 
+bool DownloadStateActive(const QString& state) {
+  const QString entry = QStringLiteral("pelko_download_state_active");
+  const std::string request = Written(Request{{"kind", Node(state)}});
+  return Required<bool>(Answer(pelko_download_state_active(request), entry, request), "isActive", entry, request);
+}
+
 bool DownloadStateOffersRetry(const QString& state) {
   const QString entry = QStringLiteral("pelko_download_state_offers_retry");
-  const std::string request = Request{{"kind", Node(state)}}.dump();
+  const std::string request = Written(Request{{"kind", Node(state)}});
   return Required<bool>(Answer(pelko_download_state_offers_retry(request), entry, request), "offersRetry", entry, request);
 }
 
@@ -71,7 +78,7 @@ std::optional<double> DownloadEta(const std::vector<std::pair<double, double>>& 
   const QString entry = QStringLiteral("pelko_download_eta");
   Json pairs = Json::array();
   for (const auto& [seconds, fraction] : samples) pairs.push_back(Json::array({seconds, fraction}));
-  const std::string request = Request{{"samples", std::move(pairs)}}.dump();
+  const std::string request = Written(Request{{"samples", std::move(pairs)}});
   return detail::Field<double>(Answer(pelko_download_eta(request), entry, request), "seconds", entry, request);
 }
 

@@ -18,6 +18,7 @@ char* pelko_model_update_decision(const std::string& request);
 char* pelko_model_update_answer(const std::string& request);
 char* pelko_download_resource_kind(const std::string& request);
 char* pelko_downloads_worth_checking(const std::string& request);
+char* pelko_download_state_active(const std::string& request);
 char* pelko_download_state_offers_retry(const std::string& request);
 char* pelko_download_eta(const std::string& request);
 
@@ -28,6 +29,8 @@ ModelUpdateDecisionRecord ModelUpdateDecision(const QString& installedRevision, 
 Json ModelUpdateAnswer(const QString& offeredRevision, bool update, const std::optional<Json>& record, double now);
 Json DownloadResourceKind(const QString& id);
 QStringList DownloadsWorthChecking(const QStringList& all, const QStringList& sourceLanguages);
+// Whether a download in that state is under way.
+bool DownloadStateActive(const QString& state);
 bool DownloadStateOffersRetry(const QString& state);
 // Seconds left for a download from (seconds since it started, fraction done) samples; none while
 // the core cannot tell yet.

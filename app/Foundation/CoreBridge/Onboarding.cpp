@@ -71,24 +71,23 @@ std::vector<OnboardingAboutQuestion> OnboardingAboutQuestions() {
 
 OnboardingProgressRecord OnboardingProgress(const QString& rawCurrentStep) {
   const QString entry = QStringLiteral("pelko_onboarding_progress");
-  const std::string request = Json{{"rawCurrentStep", Node(rawCurrentStep)}}.dump();
+  const std::string request = Written(Request{{"rawCurrentStep", Node(rawCurrentStep)}});
   const Json answer = Answer(pelko_onboarding_progress(request), entry, request);
   return {Required<QString>(answer, "current", entry, request), Optional<QString>(answer, "next", QString(), entry, request),
           Optional<bool>(answer, "isSkippable", true, entry, request)};
 }
 
 QStringList OnboardingPreselectedLanguages(const QString& systemLanguageCode) {
-  const std::string request = Json{{"systemLanguageCode", Node(systemLanguageCode)}}.dump();
+  const std::string request = Written(Request{{"systemLanguageCode", Node(systemLanguageCode)}});
   return AnswerArray(pelko_onboarding_preselected_languages(request),
                      QStringLiteral("pelko_onboarding_preselected_languages"), request);
 }
 
 std::optional<Json> OnboardingAboutAnswers(const QStringList& purposes, const QString& occupation,
                                            const QString& source) {
-  const std::string request = Json{{"purposes", Nodes(purposes)},
+  const std::string request = Written(Request{{"purposes", Nodes(purposes)},
                                    {"occupation", Node(occupation)},
-                                   {"source", Node(source)}}
-                                  .dump();
+                                   {"source", Node(source)}});
   const Json answer =
       Answer(pelko_onboarding_about_answers(request), QStringLiteral("pelko_onboarding_about_answers"), request);
   const auto answers = answer.find("answers");
@@ -98,35 +97,33 @@ std::optional<Json> OnboardingAboutAnswers(const QStringList& purposes, const QS
 
 QString PermissionRowState(const QString& status, double secondsSinceReturn) {
   const QString entry = QStringLiteral("pelko_permission_row_state");
-  const std::string request = Json{{"status", Node(status)}, {"secondsSinceReturn", secondsSinceReturn}}.dump();
+  const std::string request = Written(Request{{"status", Node(status)}, {"secondsSinceReturn", secondsSinceReturn}});
   return Optional<QString>(Answer(pelko_permission_row_state(request), entry, request), "state", QString(), entry,
                            request);
 }
 
 QString PermissionAction(const QString& permission, const QString& status, bool promptedThisSession) {
   const QString entry = QStringLiteral("pelko_permission_action");
-  const std::string request = Json{{"permission", Node(permission)},
+  const std::string request = Written(Request{{"permission", Node(permission)},
                                    {"status", Node(status)},
-                                   {"promptedThisSession", promptedThisSession}}
-                                  .dump();
+                                   {"promptedThisSession", promptedThisSession}});
   return Required<QString>(Answer(pelko_permission_action(request), entry, request), "action", entry, request);
 }
 
 QString TryoutReadiness(const QString& parakeetKind, double parakeetProgress, bool vadReady) {
   const QString entry = QStringLiteral("pelko_tryout_readiness");
   const std::string request =
-      Json{{"resources", Json::array({"parakeet", "vad"})},
+      Written(Request{{"resources", Json::array({"parakeet", "vad"})},
            {"states",
             {{"parakeet", {{"kind", Node(parakeetKind)}, {"progress", parakeetProgress}}},
-             {"vad", {{"kind", vadReady ? "ready" : "unavailable"}}}}}}
-          .dump();
+             {"vad", {{"kind", vadReady ? "ready" : "unavailable"}}}}}});
   return Required<QString>(Answer(pelko_tryout_readiness(request), entry, request), "kind", entry, request);
 }
 
 QString TryoutExitChoice(const QString& stage, bool dictationWarmingUp) {
   const QString entry = QStringLiteral("pelko_tryout_exit_choice");
   const std::string request =
-      Json{{"stage", Node(stage)}, {"dictationWarmingUp", dictationWarmingUp}}.dump();
+      Written(Request{{"stage", Node(stage)}, {"dictationWarmingUp", dictationWarmingUp}});
   return Required<QString>(Answer(pelko_tryout_exit_choice(request), entry, request), "choice", entry, request);
 }
 

@@ -14,8 +14,7 @@ QString TextOr(const Json& element, const char* key, const QString& fallback) {
 // A source-language rule's request: the language asked about and the ticked ones; these callers
 // name no separate recogniser language.
 std::string SourceLanguageRequest(const char* key, const QString& language, const QStringList& sourceLanguages) {
-  return Json{{key, language.toStdString()}, {"sourceLanguages", Nodes(sourceLanguages)}, {"parakeetLanguage", nullptr}}
-      .dump();
+  return Written(Request{{key, Node(language)}, {"sourceLanguages", Nodes(sourceLanguages)}, {"parakeetLanguage", nullptr}});
 }
 
 // An appearance entry takes the settings text itself and answers one.
@@ -123,7 +122,7 @@ char* pelko_source_language_translation_target_after(const std::string& request)
 
 QList<PhraseLine> PhraseLinesBlocks(const QString& text) {
   const QString entry = QStringLiteral("pelko_phrase_lines_blocks");
-  const std::string request = Json{{"text", text.toStdString()}}.dump();
+  const std::string request = Written(Request{{"text", Node(text)}});
   const Json answer = Answer(pelko_phrase_lines_blocks(request), entry, request);
   QList<PhraseLine> lines;
   const auto found = answer.find("lines");
@@ -138,37 +137,37 @@ QList<PhraseLine> PhraseLinesBlocks(const QString& text) {
 
 QString PhraseLinesJoin(const QStringList& lines) {
   const QString entry = QStringLiteral("pelko_phrase_lines_join");
-  const std::string request = Json{{"lines", Nodes(lines)}}.dump();
+  const std::string request = Written(Request{{"lines", Nodes(lines)}});
   return Required<QString>(Answer(pelko_phrase_lines_join(request), entry, request), "text", entry, request);
 }
 
 QString PhrasePresetIdentifier(const QString& name, const QStringList& existingIds, const QString& randomSeed) {
   const QString entry = QStringLiteral("pelko_phrase_preset_identifier");
   const std::string request =
-      Json{{"name", name.toStdString()}, {"existingIDs", Nodes(existingIds)}, {"randomSeed", randomSeed.toStdString()}}.dump();
+      Written(Request{{"name", Node(name)}, {"existingIDs", Nodes(existingIds)}, {"randomSeed", Node(randomSeed)}});
   return Required<QString>(Answer(pelko_phrase_preset_identifier(request), entry, request), "id", entry, request);
 }
 
 QString LanguageBadge(const QString& language) {
   const QString entry = QStringLiteral("pelko_language_short_code");
-  const std::string request = Json{{"language", language.isEmpty() ? Json() : Json(language.toStdString())}}.dump();
+  const std::string request = Written(Request{{"language", NullWhenEmpty(language)}});
   return Optional<QString>(Answer(pelko_language_short_code(request), entry, request), "short", QStringLiteral("—"), entry, request);
 }
 
 QString StyledMarkdown(const QList<StyledRun>& runs) {
   const QString entry = QStringLiteral("pelko_styled_text_markdown");
-  Json array = Json::array();
+  Request array = Request::array();
   for (const StyledRun& run : runs) {
-    array.push_back({{"text", run.Text.toStdString()}, {"fontSize", run.FontSize}, {"isBold", run.IsBold},
+    array.push_back({{"text", Node(run.Text)}, {"fontSize", run.FontSize}, {"isBold", run.IsBold},
                      {"isItalic", run.IsItalic}, {"isMonospaced", run.IsMonospaced}});
   }
-  const std::string request = Json{{"runs", std::move(array)}}.dump();
+  const std::string request = Written(Request{{"runs", std::move(array)}});
   return Optional<QString>(Answer(pelko_styled_text_markdown(request), entry, request), "text", QString(), entry, request);
 }
 
 bool TakeStyledSelection(std::int32_t styledLength, std::int32_t expectedLength) {
   const QString entry = QStringLiteral("pelko_styled_selection_choice");
-  const std::string request = Json{{"styledLength", styledLength}, {"expectedLength", expectedLength}}.dump();
+  const std::string request = Written(Request{{"styledLength", styledLength}, {"expectedLength", expectedLength}});
   const Json answer = Answer(pelko_styled_selection_choice(request), entry, request);
   const auto choice = answer.find("choice");
   return choice != answer.end() && choice->is_string() && choice->get_ref<const std::string&>() == "styled";
@@ -177,16 +176,15 @@ bool TakeStyledSelection(std::int32_t styledLength, std::int32_t expectedLength)
 QString StyleFlavorUnescape(const QString& text) {
   if (text.isEmpty()) return QString();
   const QString entry = QStringLiteral("pelko_style_flavor_unescape");
-  const std::string request = Json{{"text", text.toStdString()}}.dump();
+  const std::string request = Written(Request{{"text", Node(text)}});
   return Optional<QString>(Answer(pelko_style_flavor_unescape(request), entry, request), "text", text, entry, request);
 }
 
 QString SubtitleLanguageBadge(const QString& text, const QStringList& candidates, const QString& previous) {
   const QString entry = QStringLiteral("pelko_subtitle_language_badge");
-  const std::string request = Json{{"text", text.toStdString()},
+  const std::string request = Written(Request{{"text", Node(text)},
                                    {"candidates", Nodes(candidates)},
-                                   {"previous", previous.isEmpty() ? Json() : Json(previous.toStdString())}}
-                                  .dump();
+                                   {"previous", NullWhenEmpty(previous)}});
   return Optional<QString>(Answer(pelko_subtitle_language_badge(request), entry, request), "language", QString(), entry, request);
 }
 
@@ -263,7 +261,7 @@ QList<SubtitlePiece> SubtitleLinePieces(const Json& line, const QString& mode, c
   const QString entry = QStringLiteral("pelko_subtitle_line_pieces");
   if (line.is_null()) throw std::invalid_argument("line");
   const std::string request =
-      Json{{"line", line}, {"mode", mode.toStdString()}, {"translationTarget", translationTarget.toStdString()}}.dump();
+      Written(Request{{"line", line}, {"mode", Node(mode)}, {"translationTarget", Node(translationTarget)}});
   const std::string text = Take(pelko_subtitle_line_pieces(request), entry, request);
   if (text == "null") throw CoreRefusedException(entry, FromUtf8(request));
   QList<SubtitlePiece> pieces;

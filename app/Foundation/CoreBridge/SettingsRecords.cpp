@@ -162,7 +162,7 @@ QStringList VisibleStylePresets() {
 }
 
 QStringList DefaultTranslationTargets(const QString& language) {
-  const std::string request = Json(language.toStdString()).dump();
+  const std::string request = Written(Node(language));
   return AnswerArray(pelko_translation_style_default_targets(request),
                      QStringLiteral("pelko_translation_style_default_targets"), request);
 }

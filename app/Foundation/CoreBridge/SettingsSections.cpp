@@ -64,14 +64,14 @@ std::vector<SettingsSection> SettingsSections() {
 
 StoredSection SettingsSectionForStored(const QString& stored) {
   const QString entry = QStringLiteral("pelko_settings_section_for_stored");
-  const std::string request = Json{{"stored", Node(stored)}}.dump();
+  const std::string request = Written(Request{{"stored", Node(stored)}});
   const Json answer = Answer(pelko_settings_section_for_stored(request), entry, request);
   return {Required<QString>(answer, "section", entry, request), Optional<bool>(answer, "known", false, entry, request)};
 }
 
 ServicePermission ServiceHealthPermission(const Json& state, double at) {
   const QString entry = QStringLiteral("pelko_service_health_permission");
-  const std::string request = Json{{"state", state}, {"at", at}}.dump();
+  const std::string request = Written(Request{{"state", state}, {"at", at}});
   const Json answer = Answer(pelko_service_health_permission(request), entry, request);
   return Permission(&answer, entry, request);
 }
@@ -79,7 +79,7 @@ ServicePermission ServiceHealthPermission(const Json& state, double at) {
 ServiceHealthStep ServiceHealthRecord(const Json& state, const QString& outcome, const QString& subject, double at) {
   const QString entry = QStringLiteral("pelko_service_health_record");
   const std::string request =
-      Json{{"state", state}, {"outcome", Node(outcome)}, {"subject", Node(subject)}, {"at", at}}.dump();
+      Written(Request{{"state", state}, {"outcome", Node(outcome)}, {"subject", Node(subject)}, {"at", at}});
   const Json answer = Answer(pelko_service_health_record(request), entry, request);
   const auto newState = answer.find("state");
   if (newState == answer.end() || !newState->is_object()) {
@@ -91,7 +91,7 @@ ServiceHealthStep ServiceHealthRecord(const Json& state, const QString& outcome,
 
 QUrl SitePage(const QString& name) {
   const QString entry = QStringLiteral("pelko_site_page");
-  const std::string request = Json{{"name", Node(name)}}.dump();
+  const std::string request = Written(Request{{"name", Node(name)}});
   const QString url = Required<QString>(Answer(pelko_site_page(request), entry, request), "url", entry, request);
   const QUrl address(url, QUrl::StrictMode);
   if (!address.isValid() || address.isRelative()) throw CoreRefusedException(entry, QString::fromStdString(request));
@@ -100,7 +100,7 @@ QUrl SitePage(const QString& name) {
 
 QStringList RefusalFields(const QString& request) {
   const QString entry = QStringLiteral("pelko_refusal_fields");
-  const std::string text = Json{{"request", Node(request)}}.dump();
+  const std::string text = Written(Request{{"request", Node(request)}});
   const Json answer = Answer(pelko_refusal_fields(text), entry, text);
   return ToList(RequiredArray(answer, "fields", entry, text), entry, text);
 }

@@ -8,7 +8,7 @@ char* pelko_google_attempt(const std::string& request) {
 }
 
 std::pair<QString, QString> GoogleAttempt(const std::vector<std::uint8_t>& bytes) {
-  const std::string request = Json{{"bytes", bytes}}.dump();
+  const std::string request = Written(Request{{"bytes", bytes}});
   const QString entry = QStringLiteral("pelko_google_attempt");
   const Json answer = Answer(pelko_google_attempt(request), entry, request);
   // The secret is tested before its digest.

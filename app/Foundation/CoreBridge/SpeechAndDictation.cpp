@@ -27,22 +27,22 @@ char* pelko_dictation_hold_poll(const std::string& request) {
 PressConstantsRecord DictationPressConstants() {
   const QString entry = QStringLiteral("pelko_dictation_press_constants");
   const Json answer = Answer(pelko_dictation_press_constants(), entry, {});
-  return {Optional<double>(answer, "holdThresholdSeconds", 0, entry, {}),
-          Optional<double>(answer, "pollIntervalSeconds", 0, entry, {}),
-          Optional<std::int32_t>(answer, "pollMissesToRelease", 0, entry, {}),
-          Optional<double>(answer, "pollSelfCheckSeconds", 0, entry, {}),
-          Optional<double>(answer, "minRecordingDuration", 0, entry, {})};
+  // The core always sends every constant: one missing is a fault, not a zero.
+  return {Required<double>(answer, "holdThresholdSeconds", entry, {}),
+          Required<double>(answer, "pollIntervalSeconds", entry, {}),
+          Required<std::int32_t>(answer, "pollMissesToRelease", entry, {}),
+          Required<double>(answer, "pollSelfCheckSeconds", entry, {}),
+          Required<double>(answer, "minRecordingDuration", entry, {})};
 }
 
 PressMode DictationPressMode(const QString& source, std::optional<double> releasedAfterSeconds, double elapsedSeconds,
                              bool modifierHeld) {
   const QString entry = QStringLiteral("pelko_dictation_press_mode");
   const std::string request =
-      Json{{"source", source.toStdString()},
-           {"releasedAfterSeconds", releasedAfterSeconds ? Json(*releasedAfterSeconds) : Json(nullptr)},
-           {"elapsedSeconds", elapsedSeconds},
-           {"modifierHeld", modifierHeld}}
-          .dump();
+      Written(Request{{"source", Node(source)},
+                       {"releasedAfterSeconds", releasedAfterSeconds ? Request(*releasedAfterSeconds) : Request()},
+                       {"elapsedSeconds", elapsedSeconds},
+                       {"modifierHeld", modifierHeld}});
   const QString mode = Required<QString>(Answer(pelko_dictation_press_mode(request), entry, request), "mode", entry, request);
   if (mode == QStringLiteral("secretary")) return PressMode::Secretary;
   if (mode == QStringLiteral("holdToTalk")) return PressMode::HoldToTalk;
@@ -52,9 +52,8 @@ PressMode DictationPressMode(const QString& source, std::optional<double> releas
 
 QString DictationHoldPoll(const std::vector<bool>& samples, double elapsedSeconds) {
   const QString entry = QStringLiteral("pelko_dictation_hold_poll");
-  const std::string request = Json{{"samples", samples}, {"elapsedSeconds", elapsedSeconds}}.dump();
-  return Optional<QString>(Answer(pelko_dictation_hold_poll(request), entry, request), "verdict", QString(), entry,
-                           request);
+  const std::string request = Written(Request{{"samples", samples}, {"elapsedSeconds", elapsedSeconds}});
+  return Required<QString>(Answer(pelko_dictation_hold_poll(request), entry, request), "verdict", entry, request);
 }
 
 char* pelko_unknown_token_clean(const std::string& request) {
@@ -67,7 +66,7 @@ QString UnknownTokenClean(const QString& text, const QString& before) {
   if (before.isNull()) throw std::invalid_argument("before");
   if (!text.contains(QStringLiteral("<unk>"), Qt::CaseSensitive)) return text;
   const QString entry = QStringLiteral("pelko_unknown_token_clean");
-  const std::string request = Json{{"text", text.toStdString()}, {"before", before.toStdString()}}.dump();
+  const std::string request = Written(Request{{"text", Node(text)}, {"before", Node(before)}});
   return Optional<QString>(Answer(pelko_unknown_token_clean(request), entry, request), "text", text, entry, request);
 }
 
@@ -85,11 +84,11 @@ std::vector<AudioSource> OrderAudioSources(const std::vector<AudioSource>& sourc
   const char* key = applications ? "applications" : "devices";
   const QString entry = applications ? QStringLiteral("pelko_audio_source_list_applications")
                                      : QStringLiteral("pelko_audio_source_list_microphones");
-  Json listed = Json::array();
+  Request listed = Request::array();
   for (std::size_t index = 0; index < sources.size(); ++index) {
-    listed.push_back(Json{{"name", sources[index].Name().toStdString()}, {"isPlaying", true}, {"index", index}});
+    listed.push_back(Request{{"name", Node(sources[index].Name())}, {"isPlaying", true}, {"index", index}});
   }
-  const std::string request = Json{{key, std::move(listed)}, {"ownPrefix", ""}}.dump();
+  const std::string request = Written(Request{{key, std::move(listed)}, {"ownPrefix", ""}});
   const Json answer = Answer(applications ? pelko_audio_source_list_applications(request)
                                           : pelko_audio_source_list_microphones(request),
                              entry, request);
@@ -136,11 +135,11 @@ SpeakerGrouping MeetingSpeakers(const std::vector<SpeakerEmbedding>& embeddings)
   for (const SpeakerEmbedding& embedding : embeddings) {
     Request vector = Request::array();
     for (const float value : embedding.Vector) vector.push_back(Component(value));
-    listed.push_back(Request{{"lineID", embedding.LineId ? Request(embedding.LineId->toStdString()) : Request()},
+    listed.push_back(Request{{"lineID", embedding.LineId ? Node(*embedding.LineId) : Json()},
                              {"seconds", embedding.Seconds},
                              {"vector", std::move(vector)}});
   }
-  const std::string request = Request{{"embeddings", std::move(listed)}}.dump();
+  const std::string request = Written(Request{{"embeddings", std::move(listed)}});
   const Json answer = Answer(pelko_meeting_speakers(request), entry, request);
   SpeakerGrouping grouping;
   const auto labels = answer.find("labels");
@@ -156,7 +155,7 @@ SpeakerGrouping MeetingSpeakers(const std::vector<SpeakerEmbedding>& embeddings)
 
 QStringList MeetingSpeakerStems(const QStringList& names) {
   const QString entry = QStringLiteral("pelko_meeting_speaker_stems");
-  const std::string request = Json{{"names", Nodes(names)}}.dump();
+  const std::string request = Written(Request{{"names", Nodes(names)}});
   const Json answer = Answer(pelko_meeting_speaker_stems(request), entry, request);
   const auto stems = answer.find("stems");
   return Texts(stems == answer.end() ? nullptr : &*stems, entry);
@@ -164,7 +163,7 @@ QStringList MeetingSpeakerStems(const QStringList& names) {
 
 std::vector<SpeechSegment> SpeechSegments(const QString& text) {
   const QString entry = QStringLiteral("pelko_speech_segments");
-  const std::string request = Json{{"text", text.toStdString()}}.dump();
+  const std::string request = Written(Request{{"text", Node(text)}});
   const Json answer = Answer(pelko_speech_segments(request), entry, request);
   std::vector<SpeechSegment> segments;
   const auto found = answer.find("segments");
@@ -217,9 +216,9 @@ QString SourceId(const AudioSource* source) {
 
 namespace {
 
-Json SourceIds(const std::vector<AudioSource>& sources) {
-  Json ids = Json::array();
-  for (const AudioSource& source : sources) ids.push_back(Json{{"id", SourceId(&source).toStdString()}});
+Request SourceIds(const std::vector<AudioSource>& sources) {
+  Request ids = Request::array();
+  for (const AudioSource& source : sources) ids.push_back(Request{{"id", Node(SourceId(&source))}});
   return ids;
 }
 
@@ -229,7 +228,7 @@ Request SelectedSource(const AudioSource* selected) {
   const char* kind = selected->AsApplication()                        ? "application"
                      : id == QStringLiteral("pelko:system-output") ? "output"
                                                                      : "microphone";
-  return Request{{"kind", kind}, {"id", id.toStdString()}};
+  return Request{{"kind", kind}, {"id", Node(id)}};
 }
 
 }  // namespace
@@ -242,11 +241,11 @@ Json SourcePickerRows(bool meeting, const AudioSource* selected, const AudioSour
   Request body;
   body["mode"] = meeting ? "meeting" : "subtitles";
   body["selected"] = SelectedSource(selected);
-  body["application"] = selectedApplication ? Json(selectedApplication->ExecutablePath.toStdString()) : Json();
-  body["microphone"] = microphone ? Json(microphone->toStdString()) : Json();
+  body["application"] = selectedApplication ? Node(selectedApplication->ExecutablePath) : Json();
+  body["microphone"] = microphone ? Node(*microphone) : Json();
   body["applications"] = SourceIds(applications);
   body["microphones"] = SourceIds(microphones);
-  const std::string request = body.dump();
+  const std::string request = Written(body);
   return Answer(pelko_source_picker_rows(request), entry, request);
 }
 
@@ -256,7 +255,7 @@ PELKO_REQUEST_STUB(pelko_voice_punctuation_apply)
 MicrophoneChoiceRecord DictationMicrophone(const std::optional<QString>& preferred, const QStringList& availableIds) {
   const QString entry = QStringLiteral("pelko_dictation_microphone");
   const std::string request =
-      Json{{"availableUIDs", Nodes(availableIds)}, {"preferred", preferred ? Node(*preferred) : Json()}}.dump();
+      Written(Request{{"preferred", preferred ? Node(*preferred) : Json()}, {"availableUIDs", Nodes(availableIds)}});
   const Json answer = Answer(pelko_dictation_microphone(request), entry, request);
   MicrophoneChoiceRecord choice;
   choice.ResolvedId = detail::Field<QString>(answer, "resolvedUID", entry, request);
@@ -266,9 +265,9 @@ MicrophoneChoiceRecord DictationMicrophone(const std::optional<QString>& preferr
 
 QString VoicePunctuationApply(const QString& text, const std::optional<Json>& commands) {
   const QString entry = QStringLiteral("pelko_voice_punctuation_apply");
-  Json body = {{"text", text.toStdString()}};
+  Request body = {{"text", Node(text)}};
   if (commands) body["commands"] = *commands;
-  const std::string request = body.dump();
+  const std::string request = Written(body);
   return Required<QString>(Answer(pelko_voice_punctuation_apply(request), entry, request), "text", entry, request);
 }
 

@@ -34,7 +34,7 @@ QString PromptInstruction() {
 
 StyleRouteRecord StyleRoute(const QString& language) {
   const QString entry = QStringLiteral("pelko_style_route");
-  const std::string request = Json{{"language", language.toStdString()}}.dump();
+  const std::string request = Written(Request{{"language", Node(language)}});
   const Json answer = Answer(pelko_style_route(request), entry, request);
   const QString route = Required<QString>(answer, "route", entry, request);
   return {Required<QString>(answer, "instructionLanguage", entry, request), route == QStringLiteral("direct")};
@@ -43,13 +43,13 @@ StyleRouteRecord StyleRoute(const QString& language) {
 QString StyleInstruction(const QString& language, const QString& tone, const QString& flavor) {
   const QString entry = QStringLiteral("pelko_style_instruction");
   const Json texts = Nodes({language, tone, flavor});
-  const std::string request = Json{{"language", texts[0]}, {"tone", texts[1]}, {"flavor", texts[2]}}.dump();
+  const std::string request = Written(Request{{"language", texts[0]}, {"tone", texts[1]}, {"flavor", texts[2]}});
   return Required<QString>(Answer(pelko_style_instruction(request), entry, request), "text", entry, request);
 }
 
 QStringList StyleGroups(const QString& text, std::int32_t maxOutputTokens) {
   const QString entry = QStringLiteral("pelko_style_groups");
-  const std::string request = Json{{"text", text.toStdString()}, {"maxOutputTokens", maxOutputTokens}}.dump();
+  const std::string request = Written(Request{{"text", Node(text)}, {"maxOutputTokens", maxOutputTokens}});
   const Json answer = Answer(pelko_style_groups(request), entry, request);
   const auto groups = answer.find("groups");
   if (groups == answer.end() || groups->is_null()) {
@@ -67,7 +67,7 @@ QStringList StyleGroups(const QString& text, std::int32_t maxOutputTokens) {
 
 QString StyleGroupsJoin(const QStringList& parts, const QStringList& styled) {
   const QString entry = QStringLiteral("pelko_style_groups_join");
-  const std::string request = Json{{"parts", Nodes(parts)}, {"styled", Nodes(styled)}}.dump();
+  const std::string request = Written(Request{{"parts", Nodes(parts)}, {"styled", Nodes(styled)}});
   return Required<QString>(Answer(pelko_style_groups_join(request), entry, request), "text", entry, request);
 }
 

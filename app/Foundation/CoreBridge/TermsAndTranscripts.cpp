@@ -1,5 +1,7 @@
 #include "Foundation/CoreBridge/TermsAndTranscripts.h"
 
+#include <stdexcept>
+
 namespace CoreBridge {
 namespace {
 
@@ -17,9 +19,9 @@ QList<TermFix> Fixes(const Json& answer, const char* key, const QString& entry, 
   return fixes;
 }
 
-Json Choices(const QList<TermPresetChoice>& choices) {
-  Json array = Json::array();
-  for (const auto& choice : choices) array.push_back({{"id", choice.Id.toStdString()}, {"name", choice.Name.toStdString()}});
+Request Choices(const QList<TermPresetChoice>& choices) {
+  Request array = Request::array();
+  for (const auto& choice : choices) array.push_back({{"id", Node(choice.Id)}, {"name", Node(choice.Name)}});
   return array;
 }
 
@@ -121,23 +123,23 @@ char* pelko_history_constants() {
 
 TermFixPlan PlanTermFixes(const Json& terms, const QString& text) {
   const QString entry = QStringLiteral("pelko_term_improvement_plan");
-  const std::string request = Json{{"terms", terms}, {"text", text.toStdString()}}.dump();
+  const std::string request = Written(Request{{"terms", terms}, {"text", Node(text)}});
   const Json answer = Answer(pelko_term_improvement_plan(request), entry, request);
   return {Fixes(answer, "certain", entry, request), Fixes(answer, "questions", entry, request)};
 }
 
 QString ReplacementsApply(const QList<TermFix>& fixes, const QString& text) {
   const QString entry = QStringLiteral("pelko_replacements_apply");
-  Json entries = Json::array();
+  Request entries = Request::array();
   for (const TermFix& fix : fixes) entries.push_back({{"heard", Node(fix.Heard)}, {"write", Node(fix.Write)}});
-  const std::string request = Json{{"entries", entries}, {"text", Node(text)}}.dump();
+  const std::string request = Written(Request{{"entries", entries}, {"text", Node(text)}});
   return Required<QString>(Answer(pelko_replacements_apply(request), entry, request), "corrected", entry, request);
 }
 
 TermJudgeQuestion TermJudgeAsking(const QString& word, const QString& term, const QString& phrase) {
   const QString entry = QStringLiteral("pelko_term_judge_prompt");
   const std::string request =
-      Json{{"word", word.toStdString()}, {"term", term.toStdString()}, {"phrase", phrase.toStdString()}}.dump();
+      Written(Request{{"word", Node(word)}, {"term", Node(term)}, {"phrase", Node(phrase)}});
   const Json answer = Answer(pelko_term_judge_prompt(request), entry, request);
   return {Optional<QString>(answer, "instruction", QString(), entry, request),
           Optional<QString>(answer, "question", QString(), entry, request)};
@@ -145,7 +147,7 @@ TermJudgeQuestion TermJudgeAsking(const QString& word, const QString& term, cons
 
 bool TermJudgeAgrees(const QString& answer) {
   const QString entry = QStringLiteral("pelko_term_judge_verdict");
-  const std::string request = Json{{"answer", answer.toStdString()}}.dump();
+  const std::string request = Written(Request{{"answer", Node(answer)}});
   return Optional<bool>(Answer(pelko_term_judge_verdict(request), entry, request), "agrees", false, entry, request);
 }
 
@@ -160,22 +162,17 @@ TermJudgeLimitsRecord TermJudgeLimits() {
 
 Json ActiveTerms(const Json& presets, const QString& presetId, const QString& language, bool includesGeneral) {
   const QString entry = QStringLiteral("pelko_term_preset_active_terms");
-  const std::string request = Json{{"presets", presets},
-                                   {"presetID", presetId.isNull() ? Json() : Json(presetId.toStdString())},
-                                   {"language", language.toStdString()},
-                                   {"includesGeneral", includesGeneral}}
-                                  .dump();
+  const std::string request = Written(Request{{"presets", presets},
+                                   {"presetID", Node(presetId)},
+                                   {"language", Node(language)},
+                                   {"includesGeneral", includesGeneral}});
   const Json answer = Answer(pelko_term_preset_active_terms(request), entry, request);
-  const auto terms = answer.find("terms");
-  if (terms == answer.end() || terms->is_null()) {
-    throw CoreRefusedException::MissingField(entry, QStringLiteral("terms"), FromUtf8(request));
-  }
-  return *terms;
+  return RequiredArray(answer, "terms", entry, request);
 }
 
 bool IsSafeTermPresetIdentifier(const QString& id) {
   const QString entry = QStringLiteral("pelko_term_preset_safe_identifier");
-  const std::string request = Json{{"id", id.toStdString()}}.dump();
+  const std::string request = Written(Request{{"id", Node(id)}});
   return Required<bool>(Answer(pelko_term_preset_safe_identifier(request), entry, request), "isSafe", entry, request);
 }
 
@@ -187,33 +184,33 @@ TermPresetConstantsRecord TermPresetConstants() {
 
 bool TermPresetAllows(const QString& id, bool isBuiltIn, const QString& action) {
   const QString entry = QStringLiteral("pelko_term_preset_editing_permission");
-  const std::string request = Json{{"id", id.toStdString()}, {"isBuiltIn", isBuiltIn}, {"action", action.toStdString()}}.dump();
+  const std::string request = Written(Request{{"id", Node(id)}, {"isBuiltIn", isBuiltIn}, {"action", Node(action)}});
   return Optional<bool>(Answer(pelko_term_preset_editing_permission(request), entry, request), "allowed", false, entry, request);
 }
 
 QString NewTermPresetId(const QString& baseId, const QStringList& existingIds, const QString& randomSeed) {
   const QString entry = QStringLiteral("pelko_term_preset_editing_new_identifier");
   const std::string request =
-      Json{{"baseID", NullWhenEmpty(baseId)}, {"existingIDs", Nodes(existingIds)}, {"randomSeed", randomSeed.toStdString()}}.dump();
+      Written(Request{{"baseID", NullWhenEmpty(baseId)}, {"existingIDs", Nodes(existingIds)}, {"randomSeed", Node(randomSeed)}});
   return Optional<QString>(Answer(pelko_term_preset_editing_new_identifier(request), entry, request), "id", QString(), entry, request);
 }
 
 TermPresetOrderRecord TermPresetOrder(const QList<TermPresetChoice>& builtIn, const QList<TermPresetChoice>& user) {
   const QString entry = QStringLiteral("pelko_term_preset_editing_ordered_choices");
-  const std::string request = Json{{"builtIn", Choices(builtIn)}, {"user", Choices(user)}}.dump();
+  const std::string request = Written(Request{{"builtIn", Choices(builtIn)}, {"user", Choices(user)}});
   const Json answer = Answer(pelko_term_preset_editing_ordered_choices(request), entry, request);
   return {TextsOf(answer, "builtInOrder", entry), TextsOf(answer, "userOrder", entry)};
 }
 
 QStringList HeardVariants(const QString& text) {
   const QString entry = QStringLiteral("pelko_term_preset_editing_heard_text");
-  const std::string request = Json{{"text", text.toStdString()}}.dump();
+  const std::string request = Written(Request{{"text", Node(text)}});
   return TextsOf(Answer(pelko_term_preset_editing_heard_text(request), entry, request), "heard", entry);
 }
 
 QString HeardText(const QStringList& heard) {
   const QString entry = QStringLiteral("pelko_term_preset_editing_heard_text");
-  const std::string request = Json{{"heard", Nodes(heard)}}.dump();
+  const std::string request = Written(Request{{"heard", Nodes(heard)}});
   return Optional<QString>(Answer(pelko_term_preset_editing_heard_text(request), entry, request), "text", QString(), entry, request);
 }
 
@@ -235,13 +232,13 @@ TranscriptSummary TranscriptSummaryOf(const QString& text) {
 
 bool ShouldStore(std::int32_t lineCount, bool hasOutcome) {
   const QString entry = QStringLiteral("pelko_transcript_should_store");
-  const std::string request = Json{{"lineCount", lineCount}, {"hasOutcome", hasOutcome}}.dump();
+  const std::string request = Written(Request{{"lineCount", lineCount}, {"hasOutcome", hasOutcome}});
   return Required<bool>(Answer(pelko_transcript_should_store(request), entry, request), "store", entry, request);
 }
 
 QString HistoryItemKind(const QString& sourceName) {
   const QString entry = QStringLiteral("pelko_history_item_kind");
-  const std::string request = Json{{"sourceName", sourceName.toStdString()}}.dump();
+  const std::string request = Written(Request{{"sourceName", Node(sourceName)}});
   return Required<QString>(Answer(pelko_history_item_kind(request), entry, request), "kind", entry, request);
 }
 
@@ -254,7 +251,7 @@ HistoryKindsRecord HistoryKinds() {
 SeamPieceRecord SeamPiece(const QString& previousLastCharacter, const QString& piece) {
   const QString entry = QStringLiteral("pelko_dictation_transcript_seam");
   const std::string request =
-      Json{{"previousLastCharacter", NullWhenEmpty(previousLastCharacter)}, {"piece", piece.toStdString()}}.dump();
+      Written(Request{{"previousLastCharacter", NullWhenEmpty(previousLastCharacter)}, {"piece", Node(piece)}});
   const Json answer = Json::parse(Take(pelko_dictation_transcript_seam(request), entry, request), nullptr, false);
   if (!answer.is_object()) return {QString(), previousLastCharacter};
   const auto text = [&answer](const char* key, const QString& fallback) {
@@ -270,7 +267,8 @@ RecordTextRecord TextOfRecord(const QString& entry, const QString& mode, bool di
   if (!dictation && mode == QStringLiteral("original")) sent = QStringLiteral("english");
   if (!dictation && mode == QStringLiteral("translated")) sent = QStringLiteral("russian");
   const Json record = Json::parse(entry.toStdString(), nullptr, false);
-  const std::string request = Json{{"record", record}, {"mode", sent.toStdString()}, {"dictation", dictation}}.dump();
+  if (record.is_discarded()) throw std::invalid_argument("record");
+  const std::string request = Written(Request{{"record", record}, {"mode", Node(sent)}, {"dictation", dictation}});
   const Json answer = Answer(pelko_transcript_record_text(request), name, request);
   return {Optional<QString>(answer, "text", QString(), name, request), Optional<bool>(answer, "hasText", false, name, request)};
 }

@@ -1,5 +1,7 @@
 #include "Foundation/CoreBridge/TranslationLanguagesAndReadiness.h"
 
+#include <stdexcept>
+
 namespace CoreBridge {
 namespace {
 
@@ -145,7 +147,7 @@ LanguagesSelection TranslationLanguagesApply(const QString& action, const Langua
   Json style = Json::object();
   if (!selection.Style.isEmpty()) {
     style = Json::parse(selection.Style.toStdString(), nullptr, false);
-    if (style.is_discarded()) Refuse(entry, selection.Style.toStdString());
+    if (style.is_discarded()) throw std::invalid_argument("style");
   }
   Request body = {{"action", Node(action)},
                   {"language", Node(language)},
@@ -155,7 +157,7 @@ LanguagesSelection TranslationLanguagesApply(const QString& action, const Langua
                     {"subtitleTarget", Node(selection.SubtitleTarget)},
                     {"hoverDirection", {{"from", Node(selection.HoverFrom)}, {"to", Node(selection.HoverTo)}}}}}};
   if (interfaceDefaults) body["interfaceDefaults"] = true;
-  const std::string request = body.dump();
+  const std::string request = Written(body);
   const Json answer = Answer(pelko_translation_languages_apply(request), entry, request);
   const Json& answeredStyle = ObjectField(answer, "style", entry, request);
   const Json& hover = ObjectField(answer, "hoverDirection", entry, request);
@@ -173,15 +175,14 @@ LanguagesSelection TranslationLanguagesApply(const QString& action, const Langua
 LanguageDirection TranslationLanguagesDirection(const LanguageDirection& direction, const QStringList& languages) {
   const QString entry = QStringLiteral("pelko_translation_languages_direction");
   const std::string request =
-      Request{{"direction", {{"from", Node(direction.From)}, {"to", Node(direction.To)}}}, {"languages", Nodes(languages)}}
-          .dump();
+      Written(Request{{"direction", {{"from", Node(direction.From)}, {"to", Node(direction.To)}}}, {"languages", Nodes(languages)}});
   const Json answer = Answer(pelko_translation_languages_direction(request), entry, request);
   return {Required<QString>(answer, "from", entry, request), Required<QString>(answer, "to", entry, request)};
 }
 
 QList<LanguageDirection> TranslationLanguagesDirections(const QStringList& languages) {
   const QString entry = QStringLiteral("pelko_translation_languages_summary");
-  const std::string request = Request{{"action", "directions"}, {"languages", Nodes(languages)}}.dump();
+  const std::string request = Written(Request{{"action", "directions"}, {"languages", Nodes(languages)}});
   const Json answer = Answer(pelko_translation_languages_summary(request), entry, request);
   const Json* directions = Member(answer, "directions");
   if (directions == nullptr || directions->is_null()) Missing(entry, QStringLiteral("directions"), request);
@@ -194,11 +195,10 @@ TranslationLanguagesSummaryRecord TranslationLanguagesSummary(const QStringList&
   const QString entry = QStringLiteral("pelko_translation_languages_summary");
   Request entries = Request::array();
   for (const auto& direction : directions) entries.push_back(EntryNode(direction));
-  const std::string request = Request{{"languages", Nodes(languages)},
+  const std::string request = Written(Request{{"languages", Nodes(languages)},
                                       {"catalogIsComplete", catalogIsComplete},
                                       {"mode", Node(mode)},
-                                      {"directions", std::move(entries)}}
-                                  .dump();
+                                      {"directions", std::move(entries)}});
   const Json answer = Answer(pelko_translation_languages_summary(request), entry, request);
   TranslationLanguagesSummaryRecord record;
   const Json* answeredLanguages = Member(answer, "languages");
@@ -230,7 +230,7 @@ PELKO_REQUEST_STUB(pelko_cyrillic_language_switched)
 QString DecisiveLanguage(const QString& text) {
   if (text.isNull()) throw std::invalid_argument("text");
   const QString entry = QStringLiteral("pelko_cyrillic_decisive_language");
-  const std::string request = Json{{"text", Node(text)}}.dump();
+  const std::string request = Written(Request{{"text", Node(text)}});
   return Optional<QString>(Answer(pelko_cyrillic_decisive_language(request), entry, request), "language",
                            QStringLiteral(""), entry, request);
 }
@@ -239,7 +239,7 @@ bool LanguageSwitched(const QString& input, const QString& output) {
   if (input.isNull()) throw std::invalid_argument("input");
   if (output.isNull()) throw std::invalid_argument("output");
   const QString entry = QStringLiteral("pelko_cyrillic_language_switched");
-  const std::string request = Json{{"input", Node(input)}, {"output", Node(output)}}.dump();
+  const std::string request = Written(Request{{"input", Node(input)}, {"output", Node(output)}});
   return Required<bool>(Answer(pelko_cyrillic_language_switched(request), entry, request), "switched", entry, request);
 }
 

@@ -72,19 +72,19 @@ char* pelko_translation_style_normalize(const std::string& request) {
 TranslationRoutePlanRecord TranslationRoutePlan(const QString& from, const QString& to, const QString& bridge,
                                                 const QList<CatalogModel>& catalog, const QStringList& installed) {
   const QString entry = QStringLiteral("pelko_translation_route_plan");
-  const std::string request = Request{{"from", Node(from)},
+  const std::string request = Written(Request{{"from", Node(from)},
                                       {"to", Node(to)},
                                       {"mode", "localOnly"},
                                       {"systemReadiness", "unavailable"},
                                       {"bridge", Node(bridge)},
                                       {"catalog", CatalogNode(catalog)},
-                                      {"installed", Nodes(installed)}}
-                                  .dump();
+                                      {"installed", Nodes(installed)}});
   const Json answer = Answer(pelko_translation_route_plan(request), entry, request);
   TranslationRoutePlanRecord plan{Required<QString>(answer, "kind", entry, request), {},
                                   Optional<QString>(answer, "reason", QString(), entry, request)};
   for (const Json& model : PlanModels(answer, entry, request)) {
-    if (!model.is_object()) continue;
+    if (model.is_null()) continue;
+    if (!model.is_object()) throw CoreRefusedException(entry, QString::fromStdString(request));
     const auto id = model.find("id");
     if (id != model.end() && id->is_string()) plan.Models.append(QString::fromStdString(id->get<std::string>()));
   }
@@ -99,12 +99,11 @@ QList<DetailedRoutePlan> TranslationRoutePlans(const QString& bridge, const QLis
   for (const auto& direction : directions) {
     asked.push_back({{"from", Node(direction.From)}, {"to", Node(direction.To)}, {"systemReadiness", "unavailable"}});
   }
-  const std::string request = Request{{"mode", "localOnly"},
+  const std::string request = Written(Request{{"mode", "localOnly"},
                                       {"bridge", Node(bridge)},
                                       {"catalog", CatalogNode(catalog)},
                                       {"installed", Nodes(installed)},
-                                      {"directions", std::move(asked)}}
-                                  .dump();
+                                      {"directions", std::move(asked)}});
   const Json answer = Answer(pelko_translation_route_plans(request), entry, request);
   const auto plans = answer.find("plans");
   if (plans == answer.end() || plans->is_null()) {
@@ -131,12 +130,11 @@ TranslationFailureRecord TranslationFailure(const QString& reason, const std::op
   const QString entry = QStringLiteral("pelko_translation_failure");
   const Request sentDirection =
       direction ? Request{{"from", Node(direction->From)}, {"to", Node(direction->To)}} : Request();
-  const std::string request = Request{{"reason", Node(reason)},
+  const std::string request = Written(Request{{"reason", Node(reason)},
                                       {"direction", sentDirection},
                                       {"sourceIsSelected", sourceIsSelected},
                                       {"canDownload", canDownload},
-                                      {"originalInserted", originalInserted}}
-                                  .dump();
+                                      {"originalInserted", originalInserted}});
   const Json answer = Answer(pelko_translation_failure(request), entry, request);
   TranslationFailureRecord failure{Optional<QString>(answer, "messageKey", QStringLiteral(""), entry, request),
                                    Optional<QString>(answer, "reasonKey", QString(), entry, request),
@@ -153,18 +151,18 @@ QStringList TranslationTargetOrder() {
 }
 
 Json TranslationCheckSpokenSource(const Json& request) {
-  const std::string text = request.dump();
+  const std::string text = Written(request);
   return Answer(pelko_translation_check_spoken_source(text), QStringLiteral("pelko_translation_check_spoken_source"), text);
 }
 
 Json TranslationCheckSameText(const Json& request) {
-  const std::string text = request.dump();
+  const std::string text = Written(request);
   return Answer(pelko_translation_check_same_text(text), QStringLiteral("pelko_translation_check_same_text"), text);
 }
 
 QString TranslationPieceRefused(const QString& chunk, const QString& piece) {
   const QString entry = QStringLiteral("pelko_local_translator_gate");
-  const std::string request = Request{{"kind", "piece"}, {"chunk", Node(chunk)}, {"piece", Node(piece)}}.dump();
+  const std::string request = Written(Request{{"kind", "piece"}, {"chunk", Node(chunk)}, {"piece", Node(piece)}});
   const Json answer = Answer(pelko_local_translator_gate(request), entry, request);
   return Optional<QString>(answer, "failed", QStringLiteral(""), entry, request);
 }

@@ -58,40 +58,38 @@ char* pelko_uninstall_kinds() {
 QString AddDictation(const QString& state, double seconds, std::int32_t characters, double latency, bool tailTimedOut,
                      std::optional<double> recognizeElapsed, std::optional<double> translateElapsed,
                      std::optional<double> styleElapsed) {
-  const std::string request = Json{{"state", StateNode(state)},
+  const std::string request = Written(Request{{"state", StateNode(state)},
                                    {"seconds", seconds},
                                    {"characters", characters},
                                    {"latency", latency},
                                    {"tailTimedOut", tailTimedOut},
                                    {"recognizeElapsed", OrNull(recognizeElapsed)},
                                    {"translateElapsed", OrNull(translateElapsed)},
-                                   {"styleElapsed", OrNull(styleElapsed)}}
-                                  .dump();
+                                   {"styleElapsed", OrNull(styleElapsed)}});
   return AnswerText(pelko_usage_dictation_add(request), QStringLiteral("pelko_usage_dictation_add"), request);
 }
 
 QString AddToBucket(const QString& state, double seconds, std::optional<std::int32_t> chars,
                     std::optional<double> speechSeconds, std::optional<double> latencyMs,
                     std::optional<double> recognizeMs, std::optional<double> translateMs, std::optional<double> styleMs) {
-  const std::string request = Json{{"state", StateNode(state)},
+  const std::string request = Written(Request{{"state", StateNode(state)},
                                    {"seconds", seconds},
                                    {"chars", OrNull(chars)},
                                    {"speechSeconds", OrNull(speechSeconds)},
                                    {"latencyMs", OrNull(latencyMs)},
                                    {"recognizeMs", OrNull(recognizeMs)},
                                    {"translateMs", OrNull(translateMs)},
-                                   {"styleMs", OrNull(styleMs)}}
-                                  .dump();
+                                   {"styleMs", OrNull(styleMs)}});
   return AnswerText(pelko_usage_bucket_add(request), QStringLiteral("pelko_usage_bucket_add"), request);
 }
 
 std::pair<QString, bool> WindowEvent(const QString& build, double windowSeconds, const Json& window) {
   if (window.is_null()) throw std::invalid_argument("window");
   Json copy = window;
-  copy["build"] = build.toStdString();
+  copy["build"] = Node(build);
   copy["windowSeconds"] = windowSeconds;
   copy.erase("startedAt");
-  const std::string request = copy.dump();
+  const std::string request = Written(copy);
   const QString entry = QStringLiteral("pelko_usage_window_event");
   const Json answer = Answer(pelko_usage_window_event(request), entry, request);
   const auto event = answer.find("event");
@@ -101,7 +99,7 @@ std::pair<QString, bool> WindowEvent(const QString& build, double windowSeconds,
 }
 
 QString UsageModeName(const QString& combo) {
-  const std::string request = Json{{"combo", combo.toStdString()}}.dump();
+  const std::string request = Written(Request{{"combo", Node(combo)}});
   const QString entry = QStringLiteral("pelko_usage_mode_name");
   return Optional<QString>(Answer(pelko_usage_mode_name(request), entry, request), "mode", QString(), entry, request);
 }
@@ -148,7 +146,7 @@ char* pelko_model_obsolete_versions(const std::string& request) {
 
 QStringList ModelObsoleteVersions(const QStringList& installed) {
   const QString entry = QStringLiteral("pelko_model_obsolete_versions");
-  const std::string request = Json{{"installed", Nodes(installed)}}.dump();
+  const std::string request = Written(Request{{"installed", Nodes(installed)}});
   return RequiredTexts(Answer(pelko_model_obsolete_versions(request), entry, request), "obsolete", entry, request);
 }
 
@@ -169,14 +167,14 @@ char* pelko_subtitle_model_constants() {
 
 Json WordAlternativesMerge(const Json& request) {
   const QString entry = QStringLiteral("pelko_word_alternatives_merge");
-  const std::string text = request.dump();
+  const std::string text = Written(request);
   Json answer = Json::parse(Take(pelko_word_alternatives_merge(text), entry, text), nullptr, false);
   if (!answer.is_array()) throw CoreRefusedException(entry, QString::fromStdString(text));
   return answer;
 }
 
 Json WordAlternativesCheck(const Json& request) {
-  const std::string text = request.dump();
+  const std::string text = Written(request);
   return Answer(pelko_word_alternatives_check(text), QStringLiteral("pelko_word_alternatives_check"), text);
 }
 
@@ -199,11 +197,10 @@ WholePassPlanRecord WholePassPlan(double audioSeconds, bool overflowed,
                                   std::optional<double> recognitionSecondsPerAudioSecond) {
   const QString entry = QStringLiteral("pelko_whole_pass_plan");
   const std::string request =
-      Json{{"audioSeconds", audioSeconds},
+      Written(Request{{"audioSeconds", audioSeconds},
            {"overflowed", overflowed},
            {"recognitionSecondsPerAudioSecond",
-            recognitionSecondsPerAudioSecond ? Json(*recognitionSecondsPerAudioSecond) : Json()}}
-          .dump();
+            recognitionSecondsPerAudioSecond ? Json(*recognitionSecondsPerAudioSecond) : Json()}});
   const Json answer = Answer(pelko_whole_pass_plan(request), entry, request);
   WholePassPlanRecord plan;
   plan.Run = Required<bool>(answer, "run", entry, request);
@@ -213,7 +210,7 @@ WholePassPlanRecord WholePassPlan(double audioSeconds, bool overflowed,
 
 std::pair<QString, QString> WholePassPick(const QString& joined, const QString& whole) {
   const QString entry = QStringLiteral("pelko_whole_pass_pick");
-  const std::string request = Json{{"joined", Node(joined)}, {"whole", Node(whole)}}.dump();
+  const std::string request = Written(Request{{"joined", Node(joined)}, {"whole", Node(whole)}});
   const Json answer = Answer(pelko_whole_pass_pick(request), entry, request);
   QString text = Required<QString>(answer, "text", entry, request);
   return {std::move(text), Required<QString>(answer, "source", entry, request)};

@@ -122,7 +122,7 @@ void SubtitleControl::WireInto(ShellFeatures& features, ProgramDictation& dictat
     const QString dictationTarget = stored();
     if (!dictationTarget.isEmpty()) return dictationTarget;
     const QStringList targets = DictationTranslator::AvailableTargets();
-    return targets.isEmpty() ? QString() : targets.front();
+    return targets.isEmpty() ? QStringLiteral("") : targets.front();
   };
   auto control = std::make_shared<SubtitleControl>(strings, std::move(wiring));
   dictation.Microphone().ListeningSource = [weak = std::weak_ptr<SubtitleControl>(control)] {
@@ -320,7 +320,8 @@ void SubtitleControl::ApplyLook() {
 QString SubtitleControl::Target() const {
   const QString target = TextIn(Look(), "translationTarget");
   if (!target.isEmpty()) return target;
-  return wiring_.FallbackTarget ? wiring_.FallbackTarget() : QString();
+  // No target is the empty text: the core refuses a missing one.
+  return wiring_.FallbackTarget ? wiring_.FallbackTarget() : QStringLiteral("");
 }
 
 std::optional<QString> SubtitleControl::ShownTarget() const {

@@ -1,5 +1,7 @@
 #include <nlohmann/json.hpp>
 
+#include <limits>
+
 #include "Foundation/Network/NetworkSettings.h"
 #include "Foundation/PinnedModelManifest.h"
 #include "Speech/ModelDownload.h"
@@ -59,6 +61,9 @@ TEST(PinnedModelManifest, StrictParseRefusesHostileOrBrokenManifests) {
       {"drive colon", WithFiles({"c:a.bin"}), false},
       {"empty segment", WithFiles({"a//b.bin"}), false},
       {"zero bytes", fileWith("bytes", 0), false},
+      {"bytes with a fraction", fileWith("bytes", 10.5), false},
+      {"bytes written as a real", fileWith("bytes", 10.0), false},
+      {"bytes past 64 bits", fileWith("bytes", std::numeric_limits<std::uint64_t>::max()), false},
       {"upper-case digest", fileWith("sha256", std::string(64, 'B')), false},
       {"short digest", fileWith("sha256", std::string(63, 'b')), false},
       {"a file that is not an object", with("files", Json::array({"a.bin"})), false},

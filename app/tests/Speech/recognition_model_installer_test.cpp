@@ -261,6 +261,15 @@ TEST(RecognitionModelUpdateStore, KeepsTheCoresRecordOfEachAnswer) {
             (CoreBridge::ModelUpdateDecisionRecord{true, false, true}));
   EXPECT_EQ(CoreBridge::ModelUpdateDecision(QString(), offered, std::nullopt, 4000),
             (CoreBridge::ModelUpdateDecisionRecord{true, false, false}));
+
+  // Whatever JSON the file holds is the record handed to the core, which reads a stranger as none.
+  QFile file(folder.filePath(QStringLiteral("recognition-model-update.json")));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  file.write("[1]");
+  file.close();
+  EXPECT_EQ(store.Load(), nlohmann::json::parse("[1]"));
+  store.Record(offered, false, 5000);
+  EXPECT_EQ((*store.Load())["declines"], 1);
 }
 
 }  // namespace

@@ -173,7 +173,7 @@ TEST_F(SubtitlesRunTest, SpeechOutrunningTranslationGivesUpTheOldestWaitingPhras
 }
 
 TEST_F(SubtitlesRunTest, WithoutATargetNothingIsTranslated) {
-  auto run = Make(QString());
+  auto run = Make(u""_s);
   run->ShowPhrase(u"hello"_s, u"живое"_s);
   EXPECT_TRUE(run->IsIdle());
   Await(run->WaitForTranslationAsync(std::chrono::milliseconds(0)));
@@ -207,7 +207,7 @@ TEST_F(SubtitlesRunTest, AfterStopNothingMoreIsTakenAndTheRunningTranslationIsDr
 }
 
 TEST_F(SubtitlesRunTest, AFinalTextEndsThePhraseAndCompletesTheFinalSignal) {
-  auto run = Make(QString());
+  auto run = Make(u""_s);
   live_ = u"good morning"_s;
   run->Pump();
   bool accepted = false;
@@ -232,7 +232,7 @@ TEST_F(SubtitlesRunTest, AShownPhraseMarksItsTimingFromTheParseToTheDrawnFrame) 
   auto run = std::make_unique<SubtitlesRun>(
       [](const QString&) {}, SubtitlesRun::Feed{[] { return QString(); }, [this] { return live_; },
                                                  [&parseEnded] { return std::pair(parseEnded, parseEnded - 40); }},
-      QString(), false, nullptr, [](std::function<void()> work) { work(); }, [](const QString&) { return u"en"_s; });
+      u""_s, false, nullptr, [](std::function<void()> work) { work(); }, [](const QString&) { return u"en"_s; });
   run->AtNextFrame = [&atFrame](std::function<void()> work) { atFrame = std::move(work); };
 
   live_ = u"Good morning"_s;

@@ -35,7 +35,7 @@ TEST(HuntImageFetch, OnlyTheServicesOwnHttpsAddressesAreFetched) {
 
 TEST(HuntImageFetch, AnAnswerOverTheSizeCapOrNotASuccessGivesNothing) {
   LocalHttpsServer server;
-  // Screenshots of the user's own reports go with the account's session.
+  // The bug hunt needs a live session, though a screenshot's request never carries it.
   QTemporaryDir folder;
   SessionCookieStore cookies(std::make_unique<DpapiSecretStore>(folder.path()),
                              QUrl(QStringLiteral("https://") + HuntHost()));
@@ -44,6 +44,11 @@ TEST(HuntImageFetch, AnAnswerOverTheSizeCapOrNotASuccessGivesNothing) {
   session.setPath(QStringLiteral("/"));
   session.setExpirationDate(QDateTime::currentDateTimeUtc().addDays(1));
   cookies.get_Cookies()->insertCookie(session);
+  // The test's client sends to the local server's own address: a cookie there would go with any
+  // request that carries the account's cookies.
+  QNetworkCookie local = session;
+  local.setDomain(QStringLiteral("127.0.0.1"));
+  cookies.get_Cookies()->insertCookie(local);
   const auto http = SenderTo(server, &cookies);
   const qint64 limit = CoreBridge::BugReportConstants().value("screenshotMaxBytes", std::int64_t{0});
   ASSERT_GT(limit, 0);
@@ -51,6 +56,8 @@ TEST(HuntImageFetch, AnAnswerOverTheSizeCapOrNotASuccessGivesNothing) {
   const QByteArray atLimit(static_cast<qsizetype>(limit), 'x');
   server.Serve({{.Body = atLimit}});
   EXPECT_EQ(Await(HuntImageFetch::FetchAsync(*http, address, {})), atLimit);
+  ASSERT_FALSE(server.Requests().isEmpty());
+  EXPECT_FALSE(server.Requests().back().Headers.contains("cookie"));
   server.Serve({{.Body = atLimit + 'x'}});
   EXPECT_EQ(Await(HuntImageFetch::FetchAsync(*http, address, {})), std::nullopt);
   server.Serve({{.Status = 404, .Body = "missing"}});

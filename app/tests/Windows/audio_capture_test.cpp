@@ -3,12 +3,15 @@
 #include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
 
+#include <pthread.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 
 #include "Windows/MediaFoundation.h"
 #include "Windows/ProcessLoopback.h"
@@ -164,6 +167,44 @@ TEST_F(AudioCapture, EveryCaptureOfOneMicrophoneHearsTheWholeStream) {
     ASSERT_GE(all.size(), phrase.size());
     EXPECT_EQ(std::vector<float>(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(phrase.size())), phrase);
   }
+}
+
+// Whether this system lets a thread raise its own priority; it refuses an unprivileged user.
+bool ThreadsMayRaiseTheirPriority() {
+  bool allowed = false;
+  std::thread([&allowed] {
+    const auto self = static_cast<id_t>(::gettid());
+    allowed = ::setpriority(PRIO_PROCESS, self, ::getpriority(PRIO_PROCESS, self) - 1) == 0;
+  }).join();
+  return allowed;
+}
+
+TEST_F(AudioCapture, TheCaptureThreadIsNamedAfterItsSourceAndRunsAboveNormalWhereAllowed) {
+  const auto mic = driver.AddMicrophone(u"USB Mic");
+  auto capture = WasapiSourceListing::Open(AudioSource::InputDevice{Text(mic), QStringLiteral("USB Mic")});
+  std::mutex mu;
+  std::condition_variable heard;
+  std::optional<std::pair<std::string, int>> thread;
+  capture->Start(
+      [&](std::vector<float>) {
+        char name[16] = {};
+        pthread_getname_np(pthread_self(), name, sizeof name);
+        std::lock_guard lock(mu);
+        if (!thread) thread.emplace(name, ::getpriority(PRIO_PROCESS, static_cast<id_t>(::gettid())));
+        heard.notify_all();
+      },
+      {});
+  driver.EmitSilentPackets(mic, 0.02);
+  driver.Advance(150);
+  {
+    std::unique_lock lock(mu);
+    ASSERT_TRUE(heard.wait_for(lock, 60s, [&] { return thread.has_value(); }));
+  }
+  capture->Stop();
+  // Linux keeps 15 bytes of a thread's name.
+  EXPECT_EQ(thread->first, "pelko-audio-USB");
+  const int normal = ::getpriority(PRIO_PROCESS, 0);
+  EXPECT_EQ(thread->second, ThreadsMayRaiseTheirPriority() ? normal - 1 : normal);
 }
 
 TEST_F(AudioCapture, TheComputersSoundKeepsPaceWithZerosWhileNothingPlays) {

@@ -70,6 +70,20 @@ TEST_F(ProtectedSecretsTest, ASecretComesBackAndNeverLiesInTheClear) {
   EXPECT_EQ(store.Read(QStringLiteral("Empty-1")), empty);
 }
 
+// One bound for both ways: what is written can be read back, and a secret past it is refused
+// before anything on disk changes.
+TEST_F(ProtectedSecretsTest, ASecretPastTheBoundIsRefusedAtTheWrite) {
+  const QByteArray largest(static_cast<qsizetype>(DpapiSecretStore::MaximumBytes - 1024), 's');
+  store.Write(largest, key);
+  EXPECT_EQ(store.Read(key), largest);
+
+  SystemFailureException refused = Refusal([&] { store.Write(QByteArray(2 * 1024 * 1024, 's'), key); });
+  EXPECT_EQ(refused.Kind(), SystemFailureKind::Refused);
+  EXPECT_TRUE(refused.Reason().startsWith(QStringLiteral("секрет «account-session-cookies» не записался: "))) << refused.Reason().toStdString();
+  EXPECT_EQ(store.Read(key), largest);
+  EXPECT_FALSE(QFile::exists(PathOf(key) + QStringLiteral(".tmp")));
+}
+
 TEST_F(ProtectedSecretsTest, WritingTwiceKeepsTheSecondAndNoTemporaryFile) {
   store.Write("first", key);
   store.Write("second", key);

@@ -134,6 +134,13 @@ TEST_F(UiaTextReaderTest, PrecedingCharacters) {
   Field(u"", valueOnly);
   EXPECT_EQ(reader.FocusedTarget()->PrecedingCharacter(false), (PrecedingText{QString(), Kinds::DocumentStart}));
   EXPECT_EQ(reader.FocusedTarget()->PrecedingCharacter(true), PrecedingText::Unknown());
+  // Without a text pattern only the value's last character is looked at.
+  Field(u"see ￼ here.", valueOnly);
+  EXPECT_EQ(reader.FocusedTarget()->PrecedingCharacter(false), (PrecedingText{QStringLiteral("."), Kinds::Character}));
+  Field(u"ok 😀", valueOnly);
+  EXPECT_EQ(reader.FocusedTarget()->PrecedingCharacter(false), (PrecedingText{QString::fromUtf16(u"\U0001F600"), Kinds::Character}));
+  Field(u"see ￼", valueOnly);
+  EXPECT_EQ(reader.FocusedTarget()->PrecedingCharacter(false), PrecedingText::Unknown());
 }
 
 }  // namespace

@@ -350,6 +350,18 @@ PELKO_FAKE_ENTRY(pelko_layout_fix_settings_encode)
 PELKO_FAKE_ENTRY(pelko_proven_windows_languages)
 PELKO_FAKE_ENTRY(pelko_source_language_mutually_excluded_by)
 PELKO_FAKE_ENTRY(pelko_source_language_can_uncheck)
+// Wrappers whose request texts the tables give.
+PELKO_FAKE_ENTRY(pelko_dictation_press_constants)
+PELKO_FAKE_ENTRY(pelko_dictation_press_mode)
+PELKO_FAKE_ENTRY(pelko_dictation_hold_poll)
+PELKO_FAKE_ENTRY(pelko_model_update_decision)
+PELKO_FAKE_ENTRY(pelko_local_engine_outcome)
+PELKO_FAKE_ENTRY(pelko_audio_attenuated_volume)
+PELKO_FAKE_ENTRY(pelko_term_preset_editing_permission)
+PELKO_FAKE_ENTRY(pelko_term_preset_active_terms)
+PELKO_FAKE_ENTRY(pelko_translation_route_plan)
+PELKO_FAKE_ENTRY(pelko_transcript_record_text)
+PELKO_FAKE_ENTRY(pelko_download_state_active)
 #undef PELKO_FAKE_ENTRY
 
 void pelko_fake_set_answer(const char* entry, const char* answer) {

@@ -80,7 +80,7 @@ TEST(InterfaceWrappersOverFake, DemoCatalogueReadsRequiredOptionalAndListFields)
   EXPECT_EQ(RefusalWithRequest([] { CoreBridge::DemoCatalog(); }), MissingField("pelko_demo_catalog", "id"));
   SetFakeAnswer("pelko_demo_neighbor", R"({"id":null})");
   EXPECT_EQ(CoreBridge::DemoNeighbor({u"a"_s}, u"a"_s, -1), std::nullopt);
-  EXPECT_EQ(FakeLastRequest("pelko_demo_neighbor"), R"({"ids":["a"],"offset":-1,"selectedID":"a"})");
+  EXPECT_EQ(FakeLastRequest("pelko_demo_neighbor"), R"({"ids":["a"],"selectedID":"a","offset":-1})");
 }
 
 TEST(InterfaceWrappersOverFake, CreditsReadTheirLenientShapes) {
@@ -184,10 +184,10 @@ TEST(InterfaceWrappersOverFake, WhatsNewSendsNoNegativeCounts) {
   EXPECT_EQ(Json::parse(FakeLastRequest("pelko_whats_new_state"))["slideCount"], 0);
   EXPECT_EQ(Json::parse(FakeLastRequest("pelko_whats_new_state"))["releaseBuild"], nullptr);
   EXPECT_EQ(CoreBridge::WhatsNewPage(-1, -2, u"start"_s), (CoreBridge::WhatsNewPageRecord{0, true}));
-  EXPECT_EQ(FakeLastRequest("pelko_whats_new_state"), R"({"action":"start","index":0,"operation":"page","slideCount":0})");
+  EXPECT_EQ(FakeLastRequest("pelko_whats_new_state"), R"({"operation":"page","index":0,"slideCount":0,"action":"start"})");
   SetFakeAnswer("pelko_whats_new_state", R"({"index":1})");
   EXPECT_EQ(RefusalWithRequest([] { CoreBridge::WhatsNewPage(1, 3, u"next"_s); }),
-            MissingField("pelko_whats_new_state", "isFinished", R"({"action":"next","index":1,"operation":"page","slideCount":3})"));
+            MissingField("pelko_whats_new_state", "isFinished", R"({"operation":"page","index":1,"slideCount":3,"action":"next"})"));
 }
 
 }  // namespace

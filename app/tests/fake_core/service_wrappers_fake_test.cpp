@@ -22,7 +22,7 @@ TEST(UsageWrappersOverFake, BucketStatesTravelAsTexts) {
   EXPECT_EQ(CoreBridge::AddToBucket(QString(), 2.5, std::nullopt, 2.0, std::nullopt, 10.0, std::nullopt, std::nullopt),
             QStringLiteral(R"({"count":1})"));
   EXPECT_EQ(FakeLastRequest("pelko_usage_bucket_add"),
-            R"({"chars":null,"latencyMs":null,"recognizeMs":10.0,"seconds":2.5,"speechSeconds":2.0,"state":null,"styleMs":null,"translateMs":null})");
+            R"({"state":null,"seconds":2.5,"chars":null,"speechSeconds":2,"latencyMs":null,"recognizeMs":10,"translateMs":null,"styleMs":null})");
   CoreBridge::AddToBucket(QStringLiteral(R"({"count":4})"), 1, 7, std::nullopt, 0.0, std::nullopt, std::nullopt, std::nullopt);
   EXPECT_EQ(Json::parse(FakeLastRequest("pelko_usage_bucket_add"))["state"], Json::parse(R"({"count":4})"));
   EXPECT_EQ(Json::parse(FakeLastRequest("pelko_usage_bucket_add"))["chars"], 7);
@@ -31,7 +31,7 @@ TEST(UsageWrappersOverFake, BucketStatesTravelAsTexts) {
   SetFakeAnswer("pelko_usage_dictation_add", "not json");
   EXPECT_EQ(CoreBridge::AddDictation(QString(), 3, 10, 1, true, std::nullopt, 0.5, std::nullopt), QStringLiteral("not json"));
   EXPECT_EQ(FakeLastRequest("pelko_usage_dictation_add"),
-            R"({"characters":10,"latency":1.0,"recognizeElapsed":null,"seconds":3.0,"state":null,"styleElapsed":null,"tailTimedOut":true,"translateElapsed":0.5})");
+            R"({"state":null,"seconds":3,"characters":10,"latency":1,"tailTimedOut":true,"recognizeElapsed":null,"translateElapsed":0.5,"styleElapsed":null})");
   SetFakeAnswer("pelko_usage_dictation_add", std::nullopt);
   EXPECT_NE(RefusalOf([] { CoreBridge::AddDictation(QString(), 1, 1, 0, false, {}, {}, {}); }), QStringLiteral("(no refusal)"));
 }
@@ -40,7 +40,7 @@ TEST(UsageWrappersOverFake, WindowEventLeavesTheCallersWindowAlone) {
   const Json window = {{"startedAt", 17}, {"build", "old"}, {"hover", {{"count", 1}}}};
   SetFakeAnswer("pelko_usage_window_event", "{}");
   EXPECT_EQ(CoreBridge::WindowEvent(QStringLiteral("2.0"), 300, window), std::make_pair(QStringLiteral("{}"), true));
-  EXPECT_EQ(FakeLastRequest("pelko_usage_window_event"), R"({"build":"2.0","hover":{"count":1},"windowSeconds":300.0})");
+  EXPECT_EQ(FakeLastRequest("pelko_usage_window_event"), R"({"build":"2.0","hover":{"count":1},"windowSeconds":300})");
   EXPECT_EQ(window["startedAt"], 17);
 
   SetFakeAnswer("pelko_usage_window_event", R"({"event":{"build":"2.0"},"isEmpty":false})");
@@ -126,7 +126,7 @@ TEST(BugHuntWrappersOverFake, FallBackOnLooseAnswersAndNeedTheReportNumber) {
   EXPECT_EQ(check.Refusal, QStringLiteral("unknown"));
   EXPECT_EQ(check.MessageArgs, Json::object());
   EXPECT_EQ(FakeLastRequest("pelko_hunt_message_check"),
-            R"({"appVersion":null,"body":null,"kind":"message","osVersion":null,"screenshots":0})");
+            R"({"kind":"message","body":null,"screenshots":0,"appVersion":null,"osVersion":null})");
 }
 
 TEST(BugHuntWrappersOverFake, ComposeMenuSendsTheFlagsAndReadsTheLabels) {
@@ -134,7 +134,7 @@ TEST(BugHuntWrappersOverFake, ComposeMenuSendsTheFlagsAndReadsTheLabels) {
                 R"({"roles":["settings",null,"quit"],"hunt":{"group":true,"labels":{"a":{"key":"k.a"},"b":5,"c":{"args":{"n":1}},"d":{"key":"k.d","args":{"n":2}}}}})");
   const auto composition = CoreBridge::ComposeMenu(true, false, false, false, false, false, true, false, CoreBridge::HuntMenuState{});
   EXPECT_EQ(FakeLastRequest("pelko_menu_roles"),
-            R"({"hasAutoKeyboard":false,"hasDemo":true,"hasFeatureRequestWindow":false,"hasHotkeyWarning":false,"hasKeyboardReport":false,"hasPermissionsWarning":true,"hasReportWindow":false})");
+            R"({"hasPermissionsWarning":true,"hasHotkeyWarning":false,"hasReportWindow":false,"hasFeatureRequestWindow":false,"hasAutoKeyboard":false,"hasKeyboardReport":false,"hasDemo":true})");
   EXPECT_EQ(composition.Roles, (QStringList{QStringLiteral("settings"), QStringLiteral("quit")}));
   EXPECT_TRUE(composition.HuntGroup);
   ASSERT_EQ(composition.Labels.size(), 2u);

@@ -294,7 +294,7 @@ TEST(WholePassOverFake, APassPastItsDeadlineLeavesTheJoinedText) {
   EXPECT_EQ(result, (std::pair{u"joined text"_s, u"joined"_s}));
   EXPECT_EQ(FakeLastRequest("pelko_whole_pass_pick"), R"({"joined":"joined text","whole":null})");
   EXPECT_EQ(FakeLastRequest("pelko_whole_pass_plan"),
-            R"({"audioSeconds":1.0,"overflowed":false,"recognitionSecondsPerAudioSecond":null})");
+            R"({"audioSeconds":1,"overflowed":false,"recognitionSecondsPerAudioSecond":null})");
 
   SetFakeAnswer("pelko_whole_pass_plan", R"({"run":false,"deadlineSeconds":5})");
   EXPECT_EQ(QCoro::waitFor(DictationWholePass::StopText(u"j"_s, samples, false, slow, 0.2, std::nullopt, &passes, {})),
@@ -323,7 +323,7 @@ TEST(SpeechWrappersOverFake, OddAnswers) {
 
   SetFakeAnswer("pelko_quiet_mic_check", R"({"quiet":false,"loudnessDecibels":null})");
   EXPECT_EQ(CoreBridge::QuietMicCheck({-20.0, std::nullopt, -30.5}), (CoreBridge::QuietMicVerdict{false, std::nullopt}));
-  EXPECT_EQ(FakeLastRequest("pelko_quiet_mic_check"), R"({"frameDecibels":[-20.0,null,-30.5]})");
+  EXPECT_EQ(FakeLastRequest("pelko_quiet_mic_check"), R"({"frameDecibels":[-20,null,-30.5]})");
 
   SetFakeAnswer("pelko_input_gain",
                 R"({"decibels":6,"floorDBFS":-12,"frameDivisor":1e12,"activeOverNoise":2,"noisePercentile":4.9})");
@@ -349,7 +349,7 @@ TEST(SpeechWrappersOverFake, OddAnswers) {
 TEST(SpeechWrappersOverFake, MicrophoneChoiceAndFadeSteps) {
   SetFakeAnswer("pelko_dictation_microphone", R"({"resolvedUID":"b","fellBack":true})");
   EXPECT_EQ(CoreBridge::DictationMicrophone(std::nullopt, {u"b"_s}), (CoreBridge::MicrophoneChoiceRecord{u"b"_s, true}));
-  EXPECT_EQ(FakeLastRequest("pelko_dictation_microphone"), R"({"availableUIDs":["b"],"preferred":null})");
+  EXPECT_EQ(FakeLastRequest("pelko_dictation_microphone"), R"({"preferred":null,"availableUIDs":["b"]})");
   SetFakeAnswer("pelko_dictation_microphone", R"({"resolvedUID":"b"})");
   EXPECT_EQ(RefusalOf([] { CoreBridge::DictationMicrophone(u"a"_s, {u"b"_s}); }),
             u"В ответе pelko_dictation_microphone нет поля «fellBack»"_s);
@@ -366,7 +366,7 @@ TEST(SpeechWrappersOverFake, SpeakersStemsAndSegments) {
       CoreBridge::MeetingSpeakers({{u"a"_s, 3.5, {0.1f, -2.0f}}, {std::nullopt, 4, {}}});
   EXPECT_EQ(grouping, (CoreBridge::SpeakerGrouping{{{u"a"_s, 1}, {u"c"_s, 2}}, 2})) << "a null label is left out";
   EXPECT_EQ(FakeLastRequest("pelko_meeting_speakers"),
-            R"({"embeddings":[{"lineID":"a","seconds":3.5,"vector":[0.1,-2.0]},{"lineID":null,"seconds":4.0,"vector":[]}]})");
+            R"({"embeddings":[{"lineID":"a","seconds":3.5,"vector":[0.1,-2]},{"lineID":null,"seconds":4,"vector":[]}]})");
   SetFakeAnswer("pelko_meeting_speakers", R"({"labels":[1,2],"speakerCount":3})");
   EXPECT_EQ(CoreBridge::MeetingSpeakers({}), (CoreBridge::SpeakerGrouping{{}, 3}));
 

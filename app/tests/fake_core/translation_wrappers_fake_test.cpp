@@ -62,8 +62,11 @@ TEST(TranslationLanguagesOverFake, ApplySendsTheStyleObjectAndNamesMissingFields
   EXPECT_NE(FakeLastRequest("pelko_translation_languages_apply").find(R"("interfaceDefaults":true)"), std::string::npos);
   CoreBridge::LanguagesSelection broken;
   broken.Style = QStringLiteral("{not json");
+  // A stored style that is not JSON fails before the core is asked.
+  const std::string asked = FakeLastRequest("pelko_translation_languages_apply");
   EXPECT_THROW(CoreBridge::TranslationLanguagesApply(QStringLiteral("align"), broken, QString(), QString(), false),
-               CoreRefusedException);
+               std::invalid_argument);
+  EXPECT_EQ(FakeLastRequest("pelko_translation_languages_apply"), asked);
 }
 
 TEST(TranslationLanguagesOverFake, SummaryReading) {
