@@ -50,5 +50,3 @@ QString CoreSettingsFile::SetAside() const { return StoreFile::SetAside(path_); 
 void CoreSettingsFile::ThrowUnreadable(const std::exception& cause) const {
   std::throw_with_nested(StoreException(StoreFailure::Io, kind_.Unreadable.arg(path_).toStdString() + cause.what()));
 }
-
-void CoreSettingsFile::ResetToDefault() const { StoreFile::Delete(path_); }

@@ -62,8 +62,6 @@ class CoreSettingsFile {
   // Normalises the text through the core and writes it through the temporary file; answers the
   // written text. Failures reach the caller and leave the old file.
   QString Save(const QString& canonicalJson) const;
-  // Deletes the file; the next Load gives the default.
-  void ResetToDefault() const;
 
   // Moves the file to its path followed by ".broken"; answers that path or why the move failed.
   QString SetAside() const;

@@ -21,6 +21,7 @@
 #include "History/HistoryWindow.h"
 #include "MeetingWindows/SpeakersWindow.h"
 #include "MeetingWindows/MeetingSpeakerLabel.h"
+#include "Meetings/MeetingSpeakersVisibility.h"
 #include "Speech/MeetingAudioEncoding.h"
 #include "Translation/AiDisclosureMark.h"
 #include "Translation/Windows/QuestionWindows.h"
@@ -31,15 +32,6 @@ using namespace HistoryJson;
 namespace {
 
 constexpr int HistoryClockMilliseconds = 250;
-
-// The lines without their speaker numbers, as the history copies and exports them.
-Json HistoryWithoutSpeakers(const Json& lines) {
-  Json copy = lines;
-  for (Json& line : copy) {
-    if (line.is_object()) line.erase("speaker");
-  }
-  return copy;
-}
 
 }  // namespace
 
@@ -390,7 +382,7 @@ QString HistoryWindow::TranscriptText(const Json& record, const QString& format)
   const QString date = QLocale().toString(started, QLocale::ShortFormat);
   try {
     return CoreBridge::MeetingMarkdown(TextOf(record, "title"), date, TextOf(record, "applicationDisplayName"),
-                                       HistoryWithoutSpeakers(record.at("lines")), format);
+                                       MeetingSpeakersVisibility::WithoutSpeakers(record.at("lines"), false, false), format);
   } catch (const CoreRefusedException&) {
     Raise(std::current_exception());
     return {};

@@ -1,7 +1,6 @@
 #include "Meetings/MeetingTranslation.h"
 
 #include <QtConcurrent/QtConcurrentRun>
-#include <QtCore/QThread>
 
 #include "Foundation/AppLog.h"
 
@@ -15,8 +14,6 @@ QString LineText(const Json& line, const char* key) {
 }
 
 }  // namespace
-
-std::int32_t MeetingTranslation::DefaultWorkerLimit() { return QThread::idealThreadCount() < 8 ? 1 : 2; }
 
 MeetingTranslation::MeetingTranslation(MeetingStore store, QString meetingId, Translate translate, Post post, Log log,
                                        std::int32_t workerLimit)

@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Foundation/Stores/MeetingStore.h"
+#include "Translation/DictationTranslator.h"
 
 // Translates the lines of a meeting being recorded into the subtitles' target language in the
 // background and stores each translation on its line. Each look at the record queues only the
@@ -47,11 +48,10 @@ class MeetingTranslation : public std::enable_shared_from_this<MeetingTranslatio
   using Log = std::function<void(const QString&)>;
 
   static constexpr std::size_t MaximumPending = 6;
-  // The translation service's parallel limit: 1 below 8 logical processors, else 2.
-  static std::int32_t DefaultWorkerLimit();
 
+  // By default as many workers as the translation service allows a meeting.
   MeetingTranslation(MeetingStore store, QString meetingId, Translate translate, Post post, Log log,
-                     std::int32_t workerLimit = DefaultWorkerLimit());
+                     std::int32_t workerLimit = DictationTranslator::MeetingTranslationThreads());
 
   // Waits for the writes; the destructor waits for them too.
   ~MeetingTranslation();

@@ -69,13 +69,6 @@ nlohmann::json Json(std::uint32_t keyCode, std::uint32_t modifiers) {
   return {{"keyCode", keyCode}, {"modifiers", modifiers}};
 }
 
-std::optional<nlohmann::json> MeetingHotkey(const nlohmann::json& settings) {
-  const auto stored = settings.is_object() ? settings.find("hotkey") : settings.end();
-  if (stored == settings.end() || !stored->is_object()) return Json(77, ComboControl | ComboAlt);
-  if (ComboOf(&*stored).KeyCode.value_or(0) == 0) return std::nullopt;
-  return *stored;
-}
-
 KeyCombo KeyboardReportCombo() { return {75u, ComboControl | ComboAlt | ComboShift}; }
 
 }  // namespace SettingsCombos

@@ -23,9 +23,6 @@ QString HotkeyTitleKey(const QString& role);
 std::optional<QString> PressActionPartnerOf(const QString& role, std::uint32_t keyCode, std::uint32_t modifiers);
 // {"keyCode", "modifiers"}.
 nlohmann::json Json(std::uint32_t keyCode, std::uint32_t modifiers);
-// The meeting combination of the meeting settings: the default Ctrl+Alt+M when none is stored,
-// none when the user turned it off (a "keyCode" of 0).
-std::optional<nlohmann::json> MeetingHotkey(const nlohmann::json& settings);
 // Ctrl+Alt+Shift+K, held for the keyboard report while the smart keyboard is offered.
 KeyCombo KeyboardReportCombo();
 

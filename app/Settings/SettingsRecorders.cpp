@@ -65,7 +65,7 @@ QVariantMap SettingsWindow::StartStopRecorder() {
 QVariantMap SettingsWindow::MeetingHotkeyRecorder() {
   ComboRecorder::Setup setup;
   setup.Role = QStringLiteral("meeting");
-  setup.Load = [this] { return SettingsCombos::MeetingHotkey(meetings_.Load()); };
+  setup.Load = [this] { return meetings_.Hotkey(); };
   setup.Save = [this](std::uint32_t keyCode, std::uint32_t modifiers) {
     // The store's own setter refuses to replace a file it cannot read; that failure reaches the
     // key handler and the file stays as it was.

@@ -395,7 +395,7 @@ std::vector<ShortcutConflicts::Owned> SettingsWindow::TakenCombos(const std::opt
   add("startStop", startStop ? &*startStop : nullptr);
   std::optional<json> meeting;
   try {
-    meeting = SettingsCombos::MeetingHotkey(meetings_.Load());
+    meeting = meetings_.Hotkey();
   } catch (const std::exception&) {
   }
   add("meeting", meeting ? &*meeting : nullptr);

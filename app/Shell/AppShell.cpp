@@ -2,7 +2,6 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFileInfo>
-#include <QtCore/QLocale>
 #include <QtCore/QProcess>
 
 #include <cmath>
@@ -40,10 +39,14 @@ constexpr double LateTickMs = 150;
 
 }  // namespace
 
-Strings AppShell::InterfaceStrings() { return StringsFor(InterfaceLanguageStore().Load()); }
+Strings AppShell::InterfaceStrings() { return Strings::For(InterfaceLanguage()); }
+
+QString AppShell::InterfaceLanguage() {
+  return CoreBridge::InterfaceLanguage(InterfaceLanguageStore().Preferred(SystemUiLanguages::Preferred()), QString());
+}
 
 Strings AppShell::StringsFor(const QString& chosen) {
-  return Strings::For(CoreBridge::InterfaceLanguage(QLocale::system().uiLanguages(), chosen));
+  return Strings::For(CoreBridge::InterfaceLanguage(SystemUiLanguages::Preferred(), chosen));
 }
 
 AppShell::AppShell(ShellFeatures features, QObject* parent)

@@ -156,6 +156,8 @@ class AppShell : public QObject {
 
   // The texts in the stored interface language, or the one the system's languages choose.
   static Strings InterfaceStrings();
+  // The code of that language.
+  static QString InterfaceLanguage();
   // The texts in the chosen interface language; empty lets the system's languages choose.
   static Strings StringsFor(const QString& chosen);
   // The program's version up to the first "+", empty when unknown.

@@ -40,12 +40,11 @@ Json HoverSettings() {
   return settings.is_object() ? settings : Json::object();
 }
 
-// The meeting settings' "hotkey"; none when absent or when the settings cannot be read.
+// The meeting key: the default one until the user stores another, none once the user switched it
+// off or when the settings cannot be read.
 std::optional<Json> MeetingHotkey() {
   try {
-    const Json settings = MeetingSettingsStore().Load();
-    const auto found = settings.find("hotkey");
-    return found == settings.end() ? std::nullopt : std::optional<Json>(*found);
+    return MeetingSettingsStore().Hotkey();
   } catch (const std::exception&) {
     return std::nullopt;
   }

@@ -90,11 +90,6 @@ QCoro::Task<QList<IntelligenceCatalog::Model>> IntelligenceCatalog::ModelsAsync(
   co_return ParseCatalog(text);
 }
 
-QCoro::Task<IntelligenceCatalog::Manifest> IntelligenceCatalog::ManifestAsync(QString modelId, CancellationToken cancel) {
-  const QString text = co_await ManifestTextAsync(std::move(modelId), cancel);
-  co_return ParseManifest(text);
-}
-
 QCoro::Task<QString> IntelligenceCatalog::ManifestTextAsync(QString modelId, CancellationToken cancel) {
   const std::optional<QStringList> levels = IdLevels(modelId);
   if (!levels) throw std::invalid_argument("modelId");

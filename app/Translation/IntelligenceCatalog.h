@@ -45,10 +45,9 @@ class IntelligenceCatalog {
   explicit IntelligenceCatalog(PelkoHttp* http);
 
   QCoro::Task<QList<Model>> ModelsAsync(CancellationToken cancel = {});
-  // The model id must be one plain path segment ("modelId" otherwise); it goes into the address
-  // percent-encoded.
-  QCoro::Task<Manifest> ManifestAsync(QString modelId, CancellationToken cancel = {});
-  // The manifest as the server wrote it, from the same address.
+  // The manifest as the server wrote it, read once so that the files checked and the manifest kept
+  // are the same. The model id is one or more plain path segments ("modelId" otherwise), each
+  // percent-encoded into the address.
   QCoro::Task<QString> ManifestTextAsync(QString modelId, CancellationToken cancel = {});
 
   // Entries that are no objects or whose id is not one plain path segment are skipped.

@@ -121,10 +121,6 @@ TEST_F(CoreSettings, SaveFailsBeforeWritingAndKeepsTheOldFile) {
     EXPECT_THROW(store.Save(QStringLiteral("{}")), StoreException);
   }
   EXPECT_EQ(ReadBytes(path), QByteArray("old"));
-
-  store.ResetToDefault();
-  store.ResetToDefault();  // a missing file is no error
-  EXPECT_EQ(store.Load(), QStringLiteral("{\"default\":true}"));
 }
 
 TEST_F(CoreSettings, KeepInPlaceLeavesARefusedFileAndEncodesWithoutClamp) {

@@ -65,13 +65,6 @@ std::optional<HttpRequest> Redirected(const HttpRequest& from, int status, const
 
 }  // namespace
 
-QByteArray HttpRequest::Header(const QByteArray& name) const {
-  for (const auto& [key, value] : Headers) {
-    if (key.compare(name, Qt::CaseInsensitive) == 0) return value;
-  }
-  return QByteArray();
-}
-
 void HttpRequest::SetHeader(const QByteArray& name, const QByteArray& value) {
   RemoveHeader(name);
   Headers.append({name, value});

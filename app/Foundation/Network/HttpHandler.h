@@ -25,7 +25,6 @@ struct HttpRequest {
   QList<QPair<QByteArray, QByteArray>> Headers;
   QByteArray Body;
 
-  QByteArray Header(const QByteArray& name) const;
   // Replaces every header of that name.
   void SetHeader(const QByteArray& name, const QByteArray& value);
   void RemoveHeader(const QByteArray& name);

@@ -49,6 +49,9 @@ void WriteFileAt(const QString& path, const QString& text) {
   StoreFile::WriteThrough(path, path + QStringLiteral(".tmp"), text);
 }
 
+// The settings with the virtual-machine applications appended (and stored) when the marker is
+// missing and the excluded list holds exactly the other default applications; then the marker is
+// written. A failure answers the settings unchanged and leaves the marker for the next try.
 QString AddVirtualMachinesOnceAt(const QString& path, const QString& settings) {
   if (StoreFile::Exists(MarkerPath(path))) return settings;
   try {
@@ -134,10 +137,5 @@ bool AutoKeyboardStore::IsFile(const QString& path) const {
   return FullPath(path).compare(FullPath(path_), Qt::CaseInsensitive) == 0;
 }
 
-QString AutoKeyboardStore::AddVirtualMachinesOnce(const QString& settings) const {
-  return AddVirtualMachinesOnceAt(path_, settings);
-}
-
 void AutoKeyboardStore::MarkVirtualMachinesHandled() const { MarkVirtualMachinesHandledAt(path_); }
 
-void AutoKeyboardStore::WriteFile(const QString& text) const { WriteFileAt(path_, text); }

@@ -48,14 +48,8 @@ class AutoKeyboardStore {
 
   // Whether the path names this store's file, as full paths compared without regard to case.
   bool IsFile(const QString& path) const;
-  // The settings with the virtual-machine applications appended (and stored) when the marker is
-  // missing and the excluded list holds exactly the other default applications; then the marker is
-  // written. A failure answers the settings unchanged and leaves the marker for the next try.
-  QString AddVirtualMachinesOnce(const QString& settings) const;
   // Writes the empty marker unless it exists; file failures reach the caller.
   void MarkVirtualMachinesHandled() const;
-  // Writes the text through "<path>.tmp" moved over the file.
-  void WriteFile(const QString& text) const;
 
  private:
   QString path_;

@@ -173,11 +173,6 @@ void MeetingStore::SaveSpeakerNumbers(const QString& id, const QMap<QString, int
   }, &MeetingStore::Write);
 }
 
-void MeetingStore::SetLineTranslation(const QString& id, const QString& lineId, const QString& translatedText,
-                                      const QString& translatedLanguage) const {
-  SetLineTranslations(id, {{lineId, {translatedText, translatedLanguage}}});
-}
-
 void MeetingStore::SetLineTranslations(const QString& id,
                                        const QMap<QString, std::pair<QString, QString>>& translations) const {
   if (translations.isEmpty()) return;

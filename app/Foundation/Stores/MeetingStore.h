@@ -48,11 +48,9 @@ class MeetingStore {
   static double PreviousEnd(const nlohmann::json& lines, const QString& channel);
   // A write that cannot land throws as Write, so the labelling can say so.
   void SaveSpeakerNumbers(const QString& id, const QMap<QString, int>& labels) const;
-  // A write that cannot land throws as Write, so the translation keeps its last failure.
-  void SetLineTranslation(const QString& id, const QString& lineId, const QString& translatedText,
-                          const QString& translatedLanguage) const;
-  // The same for many lines in one write: line id to (translated text, its language); an empty
-  // text clears the line's translation. A failed write throws as Write.
+  // Translations of many lines in one write: line id to (translated text, its language); an empty
+  // text clears the line's translation. A write that cannot land throws as Write, so the
+  // translation keeps its last failure.
   void SetLineTranslations(const QString& id, const QMap<QString, std::pair<QString, QString>>& translations) const;
   void SaveSpeakerNames(const QString& id, const QMap<int, QString>& names) const;
   void AttachAudio(const QString& id, const QString& path, const QString& ownership) const;

@@ -1,10 +1,6 @@
 #include "Foundation/Stores/NewsletterPreferenceStore.h"
 
-#include "Foundation/AppFolders.h"
 #include "Foundation/YesNoFile.h"
-
-NewsletterPreferenceStore::NewsletterPreferenceStore()
-    : NewsletterPreferenceStore(AppFolders::InRoot(QStringLiteral("newsletter-opt-in.txt"))) {}
 
 NewsletterPreferenceStore::NewsletterPreferenceStore(QString path) : path_(std::move(path)) {}
 

@@ -7,7 +7,6 @@
 // The newsletter choice in "newsletter-opt-in.txt": yes, no, or not answered (no file).
 class NewsletterPreferenceStore {
  public:
-  NewsletterPreferenceStore();
   explicit NewsletterPreferenceStore(QString path);
 
   std::optional<bool> get_OptIn() const;

@@ -1,7 +1,6 @@
 #include "Shell/SmartKeyboard/SmartKeyboardServices.h"
 
 #include <QtConcurrent/QtConcurrent>
-#include <QtCore/QLocale>
 #include <QtCore/QThreadPool>
 
 #include "Foundation/AppLog.h"
@@ -11,9 +10,9 @@
 #include "Foundation/InterfaceLanguageRules.h"
 #include "Foundation/CoreBridge/LayoutFix.h"
 #include "Foundation/Stores/AutoKeyboardStore.h"
-#include "Foundation/Stores/InterfaceLanguageStore.h"
 #include "Foundation/Stores/ReportConsentStore.h"
 #include "Onboarding/OnboardingPracticeField.h"
+#include "Shell/AppShell.h"
 #include "Shell/ShellHotkeys.h"
 #include "SmartKeyboard/LexiconFiles.h"
 #include "SmartKeyboard/SmartKeyboardController.h"
@@ -201,8 +200,7 @@ void SmartKeyboardServices::StartSmartKeyboard() {
 
 bool SmartKeyboardServices::NeedsJudgeModel() {
   if (CurrentAvailability().HasRussianOrUkrainianLayout()) return true;
-  return InterfaceLanguageRules::UsesLegacyFirstRunDefaults(
-      CoreBridge::InterfaceLanguage(QLocale::system().uiLanguages(), InterfaceLanguageStore().Load()));
+  return InterfaceLanguageRules::UsesLegacyFirstRunDefaults(AppShell::InterfaceLanguage());
 }
 
 QCoro::Task<void> SmartKeyboardServices::PrewarmJudge() {

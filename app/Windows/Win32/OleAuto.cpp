@@ -78,10 +78,6 @@ HRESULT SafeArrayDestroy(SAFEARRAY* array) {
   return S_OK;
 }
 
-BSTR BstrOf(const QString& text) {
-  return SysAllocStringLen(reinterpret_cast<const WCHAR*>(text.utf16()), static_cast<UINT>(text.size()));
-}
-
 QString TakeBstr(BSTR text) {
   QString result = QString::fromUtf16(text, static_cast<qsizetype>(SysStringLen(text)));
   SysFreeString(text);

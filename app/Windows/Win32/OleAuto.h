@@ -61,6 +61,5 @@ HRESULT SafeArrayGetUBound(SAFEARRAY* array, UINT dimension, LONG* bound);
 HRESULT SafeArrayGetElement(SAFEARRAY* array, LONG* indices, void* element);
 HRESULT SafeArrayDestroy(SAFEARRAY* array);
 
-// A string for an out-parameter, from text; and a string's text, freeing it.
-BSTR BstrOf(const QString& text);
+// A string's text, freeing the string.
 QString TakeBstr(BSTR text);

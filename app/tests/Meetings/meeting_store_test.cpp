@@ -59,13 +59,13 @@ TEST_F(MeetingStoreTest, LinesOfBothChannelsAreTimedAndKeptInTimelineOrder) {
   EXPECT_EQ(MeetingStore::PreviousEnd(lines, u"me"_s), 9.0);
   EXPECT_EQ(MeetingStore::PreviousEnd(lines, u"nobody"_s), 0.0);
 
-  store.SetLineTranslation(id, first, u"Good afternoon"_s, u"en"_s);
+  store.SetLineTranslations(id, {{first, {u"Good afternoon"_s, u"en"_s}}});
   EXPECT_EQ(Lines(id)[0]["translatedText"], "Good afternoon");
-  store.SetLineTranslation(id, first, u""_s, u"en"_s);
+  store.SetLineTranslations(id, {{first, {u""_s, u"en"_s}}});
   EXPECT_TRUE(Lines(id)[0]["translatedText"].is_null());
   EXPECT_TRUE(Lines(id)[0]["translatedLanguage"].is_null());
   const QByteArray before = ReadBytes(store.PathFor(id));
-  store.SetLineTranslation(id, u"no-such-line"_s, u"x"_s, u"en"_s);
+  store.SetLineTranslations(id, {{u"no-such-line"_s, {u"x"_s, u"en"_s}}});
   EXPECT_EQ(ReadBytes(store.PathFor(id)), before);
 
   store.SaveSpeakerNumbers(id, {{first, 2}});

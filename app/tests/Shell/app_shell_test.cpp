@@ -441,8 +441,8 @@ TEST_F(AppShellTest, MenuRowsFromTheCore) {
 }
 
 // The shortcut column: subtitles show the start-and-stop combination, the meeting row its stored
-// combination, the keyboard report only a registered one, and a role with nothing configured the
-// text of its default combination.
+// combination (the default one until another is stored), the keyboard report only a registered
+// one, and a role with nothing configured the text of its default combination.
 TEST_F(AppShellTest, MenuShortcutsOfTheSpecialRolesAndTheDefaults) {
   const std::uint32_t ctrlAlt = ComboControl | ComboAlt;
   const auto text = [](char key, std::uint32_t modifiers) { return ShellHotkeys::Describe(KeyCombo{key, modifiers}, false); };
@@ -453,7 +453,7 @@ TEST_F(AppShellTest, MenuShortcutsOfTheSpecialRolesAndTheDefaults) {
   } cases[] = {
       {"subtitlesToggle", text('S', ctrlAlt)},
       {"reportKeyboard", QString()},
-      {"recordMeeting", QString()},
+      {"recordMeeting", text('M', ctrlAlt)},
       {"promptDictation", text('P', ctrlAlt)},
       {"pasteLast", text('V', ctrlAlt)},
   };

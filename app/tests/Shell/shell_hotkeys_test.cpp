@@ -118,7 +118,8 @@ class ShellHotkeysTest : public DeskTest {
 
 TEST_F(ShellHotkeysTest, StartRegistersTheDefaultsAndTheirKeysReachTheActions) {
   combos->RegisterAllCombos();
-  EXPECT_EQ(Roles(false), QStringList({QStringLiteral("copyLastDictation"), QStringLiteral("hover"), QStringLiteral("pushToTalk"),
+  EXPECT_EQ(Roles(false), QStringList({QStringLiteral("copyLastDictation"), QStringLiteral("hover"), QStringLiteral("meeting"),
+                                       QStringLiteral("pushToTalk"),
                                        QStringLiteral("pushToTalkTranslated"), QStringLiteral("reportLastDictation"),
                                        QStringLiteral("startStop")}));
   EXPECT_TRUE(combos->Refused().empty());

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QThreadPool>
 
@@ -108,9 +110,10 @@ TEST_F(SmartKeyboardServicesTest, ANewInterfaceLanguageMakesTheRunningKeyboardRe
   auto shell = std::make_unique<AppShell>(features);
   keyboard->StartSmartKeyboard();
   ASSERT_NE(keyboard->Controller(), nullptr);
-  QFile file(written);
-  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  AutoKeyboardStore().WriteFile(QString::fromUtf8(file.readAll()));
+  const QString own = AppFolders::InRoot(QStringLiteral("autokeyboard.json"));
+  QFile::remove(own);
+  QDir().mkpath(QFileInfo(own).absolutePath());
+  ASSERT_TRUE(QFile::copy(written, own));
 
   shell->RelanguageEverything();
   const auto app = driver.Notepad();

@@ -96,15 +96,15 @@ TEST(IntelligenceCatalog, ManifestAddressesNameTheModelLevelByLevel) {
   const auto http = SenderTo(server);
   IntelligenceCatalog catalog(http.get());
   server.Serve({{.Body = QByteArray::fromStdString(Json{{"files", {File("model.gguf")}}}.dump())}});
-  const auto manifest = Await(catalog.ManifestAsync(QStringLiteral("qwen 3?#")));
+  const auto manifest = IntelligenceCatalog::ParseManifest(Await(catalog.ManifestTextAsync(QStringLiteral("qwen 3?#"))));
   EXPECT_EQ(manifest.Files.size(), 1);
   EXPECT_EQ(server.Requests().last().Path, QByteArray("/intelligence/qwen%203%3F%23/manifest.json"));
   server.Serve({{.Body = QByteArray::fromStdString(Json{{"files", {File("model.gguf")}}}.dump())}});
-  Await(catalog.ManifestAsync(QStringLiteral("maker/qwen 3")));
+  Await(catalog.ManifestTextAsync(QStringLiteral("maker/qwen 3")));
   EXPECT_EQ(server.Requests().last().Path, QByteArray("/intelligence/maker/qwen%203/manifest.json"));
 
   for (const char* id : {"", "..", "../x", "a//b", "a/../b", "a/", "a\\b", "a%2fb"}) {
-    EXPECT_THROW(Await(catalog.ManifestAsync(QString::fromUtf8(id))), std::invalid_argument) << id;
+    EXPECT_THROW(Await(catalog.ManifestTextAsync(QString::fromUtf8(id))), std::invalid_argument) << id;
   }
   EXPECT_EQ(server.Requests().size(), 2);
 
