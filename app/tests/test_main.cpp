@@ -30,12 +30,14 @@ class QuitReset : public ::testing::EmptyTestEventListener {
 }  // namespace
 
 // Every test run gets a data folder of its own: the program's data folder follows the XDG data
-// home, which is set before anything asks for it. The shared session cookies are kept there as the
-// program keeps them.
+// home, which is set before anything asks for it. The cache (the QML engine's compiled files among
+// it) goes beside it, so nothing of a run lands in the user's home. The shared session cookies are
+// kept there as the program keeps them.
 int main(int argc, char** argv) {
   QTemporaryDir dataHome;
   if (!dataHome.isValid()) return 2;
   setenv("XDG_DATA_HOME", dataHome.path().toLocal8Bit().constData(), 1);
+  setenv("XDG_CACHE_HOME", dataHome.filePath(QStringLiteral("cache")).toLocal8Bit().constData(), 1);
   SessionCookieStore::MakeShared(DpapiSecretStore::OfUser());
   QApplication application(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);

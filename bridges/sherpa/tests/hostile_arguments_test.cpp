@@ -123,12 +123,13 @@ TEST(HostileArguments, AreRefusedBeforeTheEngineSeesThem) {
   });
 }
 
-// A copy of a fixture with its bytes changed by `change`, in the test's own folder.
-std::string changed_copy(const std::string& name, const std::function<void(std::string&)>& change) {
+// A copy of a fixture with its bytes changed by `change`, named by `kind` and this process: the
+// copies of one test must not overwrite each other, nor those of a test running beside it.
+std::string changed_copy(const std::string& kind, const std::string& name, const std::function<void(std::string&)>& change) {
   std::ifstream source(fixture(name), std::ios::binary);
   std::string bytes((std::istreambuf_iterator<char>(source)), std::istreambuf_iterator<char>());
   change(bytes);
-  const std::string path = testing::TempDir() + "changed_" + name;
+  const std::string path = testing::TempDir() + kind + "_" + std::to_string(getpid()) + "_" + name;
   std::ofstream(path, std::ios::binary) << bytes;
   return path;
 }
@@ -157,9 +158,9 @@ TEST(HostileArguments, ModelsTheEngineCannotTakeAreRefused) {
   const std::string joiner = fixture("joiner.onnx");
   const std::string speaker = fixture("speaker.onnx");
   const std::string detector = fixture("silero_vad_v5.onnx");
-  const std::string cut = changed_copy("encoder.onnx", [](std::string& bytes) { bytes.resize(bytes.size() / 2); });
-  const std::string junk = changed_copy("encoder.onnx", [](std::string& bytes) { bytes.replace(1, 64, 64, '\xff'); });
-  const std::string untyped = changed_copy("encoder.onnx", [](std::string& bytes) {
+  const std::string cut = changed_copy("cut", "encoder.onnx", [](std::string& bytes) { bytes.resize(bytes.size() / 2); });
+  const std::string junk = changed_copy("junk", "encoder.onnx", [](std::string& bytes) { bytes.replace(1, 64, 64, '\xff'); });
+  const std::string untyped = changed_copy("untyped", "encoder.onnx", [](std::string& bytes) {
     const size_t at = bytes.find("model_type");
     bytes.replace(at, 10, "model_kind");
   });
@@ -175,6 +176,7 @@ TEST(HostileArguments, ModelsTheEngineCannotTakeAreRefused) {
       {"the detector as the speaker model", [&] { return extractor_refuses_model(detector); }},
       {"the encoder as the speaker model", [&] { return extractor_refuses_model(encoder); }},
   });
+  for (const std::string& copy : {cut, junk, untyped}) std::remove(copy.c_str());
 }
 
 TEST(HostileArguments, TheBoundsThemselvesAreAccepted) {
