@@ -48,6 +48,7 @@ class DeskScenario : public SelfTestWorld {
   QString Landed() const override;
   void HangUp() override;
   void PlayOnSpeakers(int seconds) override;
+  std::vector<float> OwnPhrase() const override { return speech_; }
 
  private:
   // A mono 16 kHz WAV; std::runtime_error naming the file otherwise.

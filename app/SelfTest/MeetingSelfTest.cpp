@@ -1,18 +1,23 @@
 // The "meeting" self-test: a meeting recorded from both channels for some seconds, then the stored
 // record read back: the owner's and the participants' lines must both be there, in time order.
 // Asked for, a summary of it follows, made by the local language model.
+#include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QLocale>
 
 #include <algorithm>
 
+#include "Foundation/AppFolders.h"
 #include "Foundation/AppLog.h"
 #include "Foundation/CoreBridge/MeetingSummaryPasses.h"
+#include "Foundation/Stores/MeetingSettingsStore.h"
 #include "Foundation/Stores/MeetingStore.h"
 #include "Meetings/MeetingSummary.h"
+#include "SelfTest/PhraseShare.h"
 #include "SelfTest/SelfTest.h"
 #include "Shell/AppShell.h"
 #include "Shell/Meetings/MeetingSummaryFlow.h"
+#include "Speech/MeetingAudioEncoding.h"
 #include "Translation/LanguageModel.h"
 
 namespace {
@@ -54,6 +59,70 @@ double EndMeeting(AppShell& shell, const QString& id) {
   return static_cast<double>(since.elapsed()) / 1000;
 }
 
+// A phrase heard whole is in the kept sound at about unit gain; a channel that lost every other
+// packet of it holds about half.
+constexpr double WholePhraseShare = 0.8;
+// The kept WAV becomes an M4A within seconds of the end; a conversion that fails leaves the WAV.
+constexpr qint64 ConversionLimitMs = 30'000;
+constexpr std::int32_t PhraseSampleRate = 16000;
+
+struct SoundSettings {
+  bool Saves = false;
+  QString Folder;
+};
+
+// Makes the meeting about to start keep its sound when the user keeps none: beside the meeting
+// records. Answers the settings to put back once the meeting has started (it reads them at its
+// start); none when nothing was changed.
+std::optional<SoundSettings> KeepSoundOfNextMeeting(const MeetingSettingsStore& settings) {
+  if (!settings.AudioFolder().isEmpty()) return std::nullopt;
+  SoundSettings before{settings.SavesAudio(), settings.ChosenFolder()};
+  const QString folder = AppFolders::InRoot(QStringLiteral("recordings"));
+  QDir().mkpath(folder);
+  settings.SetChosenFolder(folder);
+  settings.SetSavesAudio(true);
+  return before;
+}
+
+void PutBack(const MeetingSettingsStore& settings, const SoundSettings& before) {
+  settings.SetSavesAudio(before.Saves);
+  settings.SetChosenFolder(before.Folder);
+}
+
+// The meeting's kept sound as its record names it once the conversion after the end is done (the
+// WAV may go at any moment until then); none when there is none or it cannot be read.
+std::optional<WaveFile::Audio> KeptSound(const QString& id) {
+  QElapsedTimer since;
+  since.start();
+  QString path = MeetingStore().AudioPath(id);
+  while (!path.endsWith(QStringLiteral(".m4a")) && since.elapsed() < ConversionLimitMs) {
+    SelfTest::Pump(MeetingTicksPerSecond / 5);
+    path = MeetingStore().AudioPath(id);
+  }
+  if (path.isEmpty()) return std::nullopt;
+  try {
+    return MeetingAudioEncoding::ReadAudio(path);
+  } catch (const std::exception& failure) {
+    AppLog::Note(QStringLiteral("самопроверка: звук встречи не прочитался — ") + AppLog::Loggable(failure));
+    return std::nullopt;
+  }
+}
+
+// Whether the owner's phrase reached the meeting's kept sound whole, not in pieces.
+SelfTest::Check PhraseKeptWhole(const QString& id, const std::vector<float>& phrase) {
+  const QString name = QStringLiteral("фраза хозяина в звуке встречи целиком");
+  const std::optional<WaveFile::Audio> sound = KeptSound(id);
+  if (!sound || sound->SampleRate != PhraseSampleRate) {
+    SelfTest::Fact(QStringLiteral("доля фразы хозяина"), QStringLiteral("звука встречи нет"));
+    return {name, false};
+  }
+  const double share = PhraseShare(sound->Samples, phrase);
+  SelfTest::Fact(QStringLiteral("доля фразы хозяина"),
+                 QLocale::system().toString(share, 'f', 2) + QStringLiteral(" (целиком — от ") +
+                     QLocale::system().toString(WholePhraseShare, 'f', 2) + QLatin1Char(')'));
+  return {name, share >= WholePhraseShare};
+}
+
 nlohmann::json LinesOf(const QString& id) {
   const std::optional<nlohmann::json> record = MeetingStore().Load(id);
   if (record && record->contains("lines") && (*record)["lines"].is_array()) return (*record)["lines"];
@@ -71,7 +140,11 @@ int SelfTest::RecordingSeconds() {
 int SelfTest::RunMeeting(AppShell& shell, SelfTestWorld* world) {
   Write(QStringLiteral("=== Самопроверка встречи: два канала ==="));
   const int seconds = RecordingSeconds();
+  const std::vector<float> phrase = world != nullptr ? world->OwnPhrase() : std::vector<float>();
+  const MeetingSettingsStore settings;
+  const std::optional<SoundSettings> before = phrase.empty() ? std::nullopt : KeepSoundOfNextMeeting(settings);
   shell.OnAction(QStringLiteral("recordMeeting"));
+  if (before) PutBack(settings, *before);
   const QString id = shell.MeetingRecordId();
   Fact(QStringLiteral("запись"), id.isEmpty() ? QStringLiteral("НЕ НАЧАЛАСЬ") : id);
   if (id.isEmpty()) return Show({{QStringLiteral("встреча началась"), false}});
@@ -107,6 +180,7 @@ int SelfTest::RunMeeting(AppShell& shell, SelfTestWorld* world) {
                                 {QStringLiteral("голос хозяина попал в запись"), own > 0},
                                 {QStringLiteral("собеседники попали в запись"), participants > 0},
                                 {QStringLiteral("лента выстроена по времени"), std::is_sorted(starts.begin(), starts.end())}};
+  if (!phrase.empty()) checks.push_back(PhraseKeptWhole(id, phrase));
   if (!qEnvironmentVariable("PELKO_SELFTEST_SUMMARY").isEmpty()) {
     const std::vector<Check> summarized = Summarize(shell, id);
     checks.insert(checks.end(), summarized.begin(), summarized.end());

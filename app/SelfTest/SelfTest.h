@@ -24,6 +24,8 @@ class SelfTestWorld {
   // An application that is no call plays the call's sound on the speakers, over and over, for at
   // least the given seconds.
   virtual void PlayOnSpeakers(int seconds) = 0;
+  // What the microphone hears at each `Speak`, 16 kHz; empty when it hears nothing known.
+  virtual std::vector<float> OwnPhrase() const = 0;
 };
 
 // The check of the running program started by "--self-test NAME": it drives the started shell as

@@ -5,6 +5,8 @@
 #include <QtWidgets/QApplication>
 
 #include <cstdlib>
+#include <cstring>
+#include <optional>
 
 #include "Foundation/Network/SessionCookieStore.h"
 #include "Windows/DpapiSecretStore.h"
@@ -27,15 +29,30 @@ class QuitReset : public ::testing::EmptyTestEventListener {
   }
 };
 
+// A death test's child: a fresh run of this binary for one statement, which may end the process
+// without unwinding anything.
+bool DeathTestChild(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strncmp(argv[i], "--gtest_internal_run_death_test", 31) == 0) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 // Every test run gets a data folder of its own: the program's data folder follows the XDG data
-// home, which is set before anything asks for it. The shared session cookies are kept there as the
-// program keeps them.
+// home, which is set before anything asks for it. The cache (the QML engine's compiled files among
+// it) goes beside it, so nothing of a run lands in the user's home. A death test's child works in
+// the folders of the run that started it, which removes them. The shared session cookies are kept
+// there as the program keeps them.
 int main(int argc, char** argv) {
-  QTemporaryDir dataHome;
-  if (!dataHome.isValid()) return 2;
-  setenv("XDG_DATA_HOME", dataHome.path().toLocal8Bit().constData(), 1);
+  std::optional<QTemporaryDir> dataHome;
+  if (!DeathTestChild(argc, argv)) {
+    dataHome.emplace();
+    if (!dataHome->isValid()) return 2;
+    setenv("XDG_DATA_HOME", dataHome->path().toLocal8Bit().constData(), 1);
+    setenv("XDG_CACHE_HOME", dataHome->filePath(QStringLiteral("cache")).toLocal8Bit().constData(), 1);
+  }
   SessionCookieStore::MakeShared(DpapiSecretStore::OfUser());
   QApplication application(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);

@@ -10,7 +10,7 @@ file(MAKE_DIRECTORY ${WORK}/data)
 set(report ${WORK}/report.txt)
 execute_process(
   COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY --unset=QT_QPA_PLATFORM
-          --unset=QT_QUICK_BACKEND --unset=XDG_RUNTIME_DIR XDG_DATA_HOME=${WORK}/data
+          --unset=QT_QUICK_BACKEND --unset=XDG_RUNTIME_DIR XDG_DATA_HOME=${WORK}/data XDG_CACHE_HOME=${WORK}/cache
           LSAN_OPTIONS=suppressions=${LEAKS}
           ${PROGRAM} --self-test ${TEST} --out ${report}
   RESULT_VARIABLE code

@@ -51,6 +51,7 @@ struct SpokenWorld : SelfTestWorld {
   QString Landed() const override { return QStringLiteral("привет, это проверка"); }
   void HangUp() override {}
   void PlayOnSpeakers(int) override {}
+  std::vector<float> OwnPhrase() const override { return {}; }
 };
 
 // A meeting recorded beforehand, which the shell's toggle starts and stops at once, and the

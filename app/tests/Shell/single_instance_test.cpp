@@ -4,6 +4,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QLockFile>
 #include <QtCore/QProcess>
+#include <QtCore/QScopeGuard>
 #include <QtCore/QTemporaryDir>
 #include <QtNetwork/QLocalSocket>
 
@@ -240,6 +241,14 @@ TEST_F(SingleInstanceTest, AnythingAtTheLockPathThatIsNoLockIsAnError) {
 }
 
 TEST_F(SingleInstanceTest, ARuntimeFolderNotTheUsersOwnIsPassedOverForAPrivateOne) {
+  // The fallback lies in the temporary folder under a fixed name: here in one of the test's own.
+  QTemporaryDir temporary;
+  const QByteArray previousTemporary = qgetenv("TMPDIR");
+  qputenv("TMPDIR", temporary.path().toLocal8Bit());
+  const auto restore = qScopeGuard([&] {
+    if (previousTemporary.isNull()) qunsetenv("TMPDIR");
+    else qputenv("TMPDIR", previousTemporary);
+  });
   // Everybody may enter it: not private, whoever owns it.
   ASSERT_TRUE(QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
                                                         QFile::ReadOther | QFile::ExeOther));

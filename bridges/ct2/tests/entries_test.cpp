@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include <unistd.h>
+
 #include "pelko_ct2.h"
 
 namespace {
@@ -70,7 +72,8 @@ TEST(Ct2Open, RefusesMissingPathsAndFiles) {
 
 // A copy of the float32 model whose "model.bin" is cut short or has one byte changed.
 TEST(Ct2Open, DamagedModelFilesAreErrors) {
-  const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "ct2_damaged";
+  // The process's own: the tests of this file run side by side.
+  const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / ("ct2_damaged_" + std::to_string(getpid()));
   std::filesystem::remove_all(folder);
   std::filesystem::copy(kFixtures + "/post_f32", folder);
   std::ifstream in(kFixtures + "/post_f32/model.bin", std::ios::binary);
@@ -91,6 +94,7 @@ TEST(Ct2Open, DamagedModelFilesAreErrors) {
   const std::string name = std::string("decoder/num_heads") + '\0';
   headless[headless.find(name) + name.size() + 1 + 1 + 4] = 0;
   EXPECT_EQ(opened_with(headless).rfind("ct2b_open: model.bin: the number of heads", 0), 0u);
+  std::filesystem::remove_all(folder);
 }
 
 TEST(Ct2Open, OpensEveryFixtureModel) {

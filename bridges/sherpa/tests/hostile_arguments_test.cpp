@@ -123,20 +123,24 @@ TEST(HostileArguments, AreRefusedBeforeTheEngineSeesThem) {
   });
 }
 
-// A copy of a fixture with its bytes changed by `change`, in the test's own folder.
-std::string changed_copy(const std::string& name, const std::function<void(std::string&)>& change) {
-  std::ifstream source(fixture(name), std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(source)), std::istreambuf_iterator<char>());
-  change(bytes);
-  const std::string path = testing::TempDir() + "changed_" + name;
-  std::ofstream(path, std::ios::binary) << bytes;
-  return path;
-}
-
 bool recognizer_refuses(const std::string& encoder, const std::string& decoder, const std::string& joiner) {
   void* recognizer = pelko_sherpa_open(encoder.c_str(), decoder.c_str(), joiner.c_str(), fixture("tokens.txt").c_str(), 1);
   pelko_sherpa_close(recognizer);
   return recognizer == nullptr;
+}
+
+// Whether the recogniser refuses a copy of the toy encoder with its bytes changed by `change`. The
+// copy is made, named and removed by the process that tries it: each case runs in a child of its
+// own, which ends before the test's body would reach anything after it.
+bool recognizer_refuses_changed_encoder(const std::function<void(std::string&)>& change) {
+  std::ifstream source(fixture("encoder.onnx"), std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(source)), std::istreambuf_iterator<char>());
+  change(bytes);
+  const std::string path = testing::TempDir() + "changed_encoder_" + std::to_string(getpid()) + ".onnx";
+  std::ofstream(path, std::ios::binary) << bytes;
+  const bool refused = recognizer_refuses(path, fixture("decoder.onnx"), fixture("joiner.onnx"));
+  std::remove(path.c_str());
+  return refused;
 }
 
 bool detector_refuses_model(const std::string& model) {
@@ -157,19 +161,16 @@ TEST(HostileArguments, ModelsTheEngineCannotTakeAreRefused) {
   const std::string joiner = fixture("joiner.onnx");
   const std::string speaker = fixture("speaker.onnx");
   const std::string detector = fixture("silero_vad_v5.onnx");
-  const std::string cut = changed_copy("encoder.onnx", [](std::string& bytes) { bytes.resize(bytes.size() / 2); });
-  const std::string junk = changed_copy("encoder.onnx", [](std::string& bytes) { bytes.replace(1, 64, 64, '\xff'); });
-  const std::string untyped = changed_copy("encoder.onnx", [](std::string& bytes) {
-    const size_t at = bytes.find("model_type");
-    bytes.replace(at, 10, "model_kind");
-  });
+  const auto cut = [](std::string& bytes) { bytes.resize(bytes.size() / 2); };
+  const auto junk = [](std::string& bytes) { bytes.replace(1, 64, 64, '\xff'); };
+  const auto untyped = [](std::string& bytes) { bytes.replace(bytes.find("model_type"), 10, "model_kind"); };
   expect_refused_and_alive({
       {"a speaker model as the encoder", [&] { return recognizer_refuses(speaker, decoder, joiner); }},
-      {"an encoder without its model type", [&] { return recognizer_refuses(untyped, decoder, joiner); }},
+      {"an encoder without its model type", [&] { return recognizer_refuses_changed_encoder(untyped); }},
       {"the decoder and the joiner swapped", [&] { return recognizer_refuses(encoder, joiner, decoder); }},
       {"the encoder as the joiner", [&] { return recognizer_refuses(encoder, decoder, encoder); }},
-      {"an encoder cut at half", [&] { return recognizer_refuses(cut, decoder, joiner); }},
-      {"an encoder with junk after its first byte", [&] { return recognizer_refuses(junk, decoder, joiner); }},
+      {"an encoder cut at half", [&] { return recognizer_refuses_changed_encoder(cut); }},
+      {"an encoder with junk after its first byte", [&] { return recognizer_refuses_changed_encoder(junk); }},
       {"the encoder as the detector", [&] { return detector_refuses_model(encoder); }},
       {"a speaker model as the detector", [&] { return detector_refuses_model(speaker); }},
       {"the detector as the speaker model", [&] { return extractor_refuses_model(detector); }},

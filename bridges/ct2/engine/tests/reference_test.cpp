@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "decoding.h"
 #include "model_config.h"
 #include "model_file.h"
@@ -157,7 +159,8 @@ TEST(Translator, MapsPiecesAndTruncatesLongSources) {
 }
 
 TEST(ModelConfig, VocabulariesAndConfigErrors) {
-  const std::string folder = ::testing::TempDir() + "/ct2_config";
+  // The process's own: the tests of this file run side by side.
+  const std::string folder = ::testing::TempDir() + "/ct2_config_" + std::to_string(getpid());
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   {
@@ -181,6 +184,7 @@ TEST(ModelConfig, VocabulariesAndConfigErrors) {
   EXPECT_FALSE(config.decoder_start_token.has_value());
   EXPECT_TRUE(config.add_source_eos);
   EXPECT_FLOAT_EQ(config.layer_norm_epsilon, 1e-6f);
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace
