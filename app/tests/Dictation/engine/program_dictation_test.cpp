@@ -217,6 +217,32 @@ TEST_F(ProgramDictationTest, AMicrophoneRemovedMidPhraseLeavesWhatItHeardInTheFi
   shell.reset();
 }
 
+// The HUD's mode button turns the program's next dictation into a translated one, and its language
+// chips follow a language the user chooses while the HUD is there.
+TEST_F(ProgramDictationTest, TheHudsModeButtonAndLanguageChipsReachTheRunningProgram) {
+  std::unique_ptr<AppShell> shell;
+  const ShellFeatures features = Program::Features({}, shell);
+  auto dictation = std::static_pointer_cast<ProgramDictation>(features.Dictation);
+  shell = std::make_unique<AppShell>(features);
+  features.Windows->MakeHud();
+  DictationHudView& view = features.Looks.Hud()->View();
+
+  ASSERT_EQ(view.CurrentMode(), u"plainDictation"_s);
+  view.OnMode();
+  EXPECT_EQ(view.CurrentMode(), u"translatedDictation"_s);
+  EXPECT_TRUE(dictation->Session().Translating) << "the next press dictates translated";
+
+  const auto chips = [&view] { return view.Capsule()->property("languageChips").toList().size(); };
+  const qsizetype before = chips();
+  const CoreBridge::TranslationLanguagesSummaryRecord chosen = view.LanguagesModel->Snapshot();
+  ASSERT_FALSE(chosen.Candidates.isEmpty());
+  const QString added = chosen.Candidates.firstKey();
+  view.LanguagesModel->Choose(added);  // as the settings' languages card does
+  EXPECT_TRUE(EventsUntil([&] { return chips() == before + 1; })) << added.toStdString() << " " << chips();
+  view.LanguagesModel->Remove(added);
+  shell.reset();
+}
+
 // Presses of the plain dictation's key (Ctrl+Alt+D) on a started program whose model is warm: the
 // run records before the press has settled into a tap or a hold.
 class ProgramPressRoadTest : public ProgramDictationTest {
