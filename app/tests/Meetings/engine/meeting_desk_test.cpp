@@ -25,6 +25,7 @@
 #include "MeetingWindows/EndCountdownWindow.h"
 #include "MeetingWindows/MeetingSuggestionWindow.h"
 #include "MeetingWindows/SummaryConfirmationWindow.h"
+#include "Onboarding/OnboardingStore.h"
 #include "Meetings/MeetingRun.h"
 #include "Shell/AppShell.h"
 #include "Shell/Dictation/DictationFeedback.h"
@@ -159,6 +160,18 @@ TEST_F(MeetingDeskTest, ANoticedCallIsRecordedOnBothChannelsEndedBySilenceAndSum
     EXPECT_FALSE(text.isEmpty() || Log().contains(text)) << "no speech in the log";
   }
   EXPECT_FALSE(TranscriptStore().Load().isEmpty()) << "the participants' channel is in the history";
+}
+
+// A call noticed while the first-run wizard is open is not offered over it.
+TEST_F(MeetingDeskTest, NoCallIsOfferedWhileTheFirstRunWizardIsOpen) {
+  OnboardingStore().Reset();
+  features.Windows->ShowFirstRun();
+  ASSERT_TRUE(features.Windows->FirstRunOpen());
+  meetings->ObserveMeetings();
+  ASSERT_TRUE(EventsUntil([&] { return !meetings->Observing(); }));
+  EXPECT_EQ(meetings->Suggestion(), nullptr);
+  shell->Dispose();  // closes the wizard
+  OnboardingStore().Reset();
 }
 
 // The meeting's sound grows to more than `bytes` of the WAV file.
