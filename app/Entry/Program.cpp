@@ -580,6 +580,8 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
                            UsageCounting::Hover(features.Usage), inserted, [&shell](const QString& title, const QString& text) {
                              if (shell) shell->Notify(title, text);
                            }});
+  // Taken before the reports wrap the services.
+  const std::weak_ptr<HoverServices> hover = std::dynamic_pointer_cast<HoverServices>(features.Services);
   features.MakeSettingsWindow = [languages = choices.LanguagesModel](const Strings& texts, const QString& section) {
     SettingsWindow::Places places = SettingsWindow::ProgramPlaces();
     places.Languages = languages;
@@ -614,7 +616,6 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
                                          controller->RequestForgetLastFix();
                                        }
                                      }});
-  const std::weak_ptr<HoverServices> hover = std::dynamic_pointer_cast<HoverServices>(features.Services);
   // The subtitles window's look-up button opens the hover services' word look-up.
   subtitles->OpenWordLookup = [hover] {
     if (const auto alive = hover.lock()) alive->OpenWordLookup();
