@@ -119,6 +119,8 @@ void WirePolish(ProgramDictation& dictation, ShellFeatures& features, const Prog
   session->TermsImprover = [terms = std::make_shared<const DictationTerms>(std::move(terming))](const QString& text) {
     return terms->Improve(text);
   };
+  // The whole dictation is one group of the tail's budget.
+  session->TailGroups = [](const QString& text) { return QStringList{text}; };
 
   dictation.SetPolishSteps({[translation](const QString& text) { return translation->TranslateChosen(text); },
                             [restyle](const QString& text) { return restyle->Restyle(text); }});
@@ -407,6 +409,13 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
   meeting.OpenHistory = [&shell](const QString& id, const QString& part) {
     if (shell) shell->OpenHistory(id, part);
   };
+  // The first run is wired below, over the windows the meetings wrap; no call is offered while
+  // its wizard is open.
+  const auto firstRunSlot = std::make_shared<std::weak_ptr<FirstRun>>();
+  meeting.WizardOpen = [firstRunSlot] {
+    const std::shared_ptr<FirstRun> firstRun = firstRunSlot->lock();
+    return firstRun && firstRun->Open() != nullptr;
+  };
   // The history feature is wired below, after the meetings whose summaries it asks for.
   const auto historyFeature = std::make_shared<std::weak_ptr<HistoryFeature>>();
   meeting.PlaceHistoryBeside = [historyFeature](const QRect& beside) {
@@ -453,6 +462,7 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
     if (const auto alive = weak.lock()) alive->ReconcileRecognitionTier();
   };
   const std::shared_ptr<FirstRun> firstRun = FirstRun::WireInto(features, std::move(firstRunHooks));
+  *firstRunSlot = firstRun;
   // Wired over the first run, whose open wizard keeps the start-up problems shut.
   StartupProblemsFeature::WireInto(
       features, !arguments.isEmpty(), [&shell]() -> const ShellHotkeys* { return shell ? &shell->Combos() : nullptr; },
@@ -561,6 +571,9 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
     selfUpdating.AsksToClose = [&shell] {
       if (shell) Q_EMIT shell->SystemAsksToClose();
     };
+    selfUpdating.Redraw = [&shell] {
+      if (shell && shell->SettingsWindow() != nullptr) shell->SettingsWindow()->RefreshSelfUpdate();
+    };
     services->SelfUpdates = std::make_shared<SelfUpdateWatch>(std::move(selfUpdating));
   }
   UsageServices::WireInto(features, features.Usage);
@@ -574,6 +587,8 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
                            UsageCounting::Hover(features.Usage), inserted, [&shell](const QString& title, const QString& text) {
                              if (shell) shell->Notify(title, text);
                            }});
+  // Taken before the reports wrap the services.
+  const std::weak_ptr<HoverServices> hover = std::dynamic_pointer_cast<HoverServices>(features.Services);
   features.MakeSettingsWindow = [languages = choices.LanguagesModel](const Strings& texts, const QString& section) {
     SettingsWindow::Places places = SettingsWindow::ProgramPlaces();
     places.Languages = languages;
@@ -608,7 +623,6 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
                                          controller->RequestForgetLastFix();
                                        }
                                      }});
-  const std::weak_ptr<HoverServices> hover = std::dynamic_pointer_cast<HoverServices>(features.Services);
   // The subtitles window's look-up button opens the hover services' word look-up.
   subtitles->OpenWordLookup = [hover] {
     if (const auto alive = hover.lock()) alive->OpenWordLookup();

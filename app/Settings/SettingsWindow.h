@@ -125,6 +125,7 @@ class SettingsWindow final : public ShellSettingsWindow {
   void ResetAccountDetails() override;
   void DictationFieldChangedOutside(const QString& key, double value) override;
   void RefreshModelUpdate() override;
+  void RefreshSelfUpdate() override;
 
   // Shows the section and makes the block it registered under the name glow; false when it
   // registered none.
@@ -345,7 +346,6 @@ class SettingsWindow final : public ShellSettingsWindow {
   void AboutBlocks();
   AppUpdater& Updater() const;
   QVariantList UpdateRow();
-  void RefreshSelfUpdate();
   void UpdatePressed();
   void ResetAllSettings();
   // Resets the files, reloads the window's copies and tells the shell; none when a step failed,

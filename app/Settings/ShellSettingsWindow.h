@@ -53,6 +53,8 @@ class ShellSettingsWindow : public QObject {
   virtual void DictationFieldChangedOutside(const QString& /*key*/, double /*value*/) {}
   // The recognition model's update offer was checked again: its row is drawn anew.
   virtual void RefreshModelUpdate() {}
+  // A self-update check or installation ended: the self-update row is drawn anew.
+  virtual void RefreshSelfUpdate() {}
 
   // Connects a Google account; the account page's Google button awaits it. Unset: nothing happens.
   std::function<QCoro::Task<void>(CancellationToken)> RunGoogleAccount;

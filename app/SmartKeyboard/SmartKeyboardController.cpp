@@ -649,15 +649,25 @@ void SmartKeyboardController::Convert() {
   if (!settings_.Enabled()) return;
   const auto field = focus_.Current();
   if (!Repairs(field)) return;
-  const auto selected = selection_.Selection();
   const auto active = KeyboardLayouts::ForegroundLayoutId();
-  if (!selected || selected->isEmpty() || !active) return;
+  if (!active) return;
+  // With nothing selected the word that ends at the caret changes layout.
+  const auto selected = selection_.Selection();
+  const bool lastWord = !selected || selected->isEmpty();
+  const auto text = lastWord ? focus_.TextLeftOfCaret(kSentenceReach) : selected;
+  if (!text || text->trimmed().isEmpty()) return;
   NoteLayoutUsed(*active);
-  Json request{{"text", selected->toStdString()},
+  Json request{{"text", text->toStdString()},
                {"layouts", layoutsJson_},
                {"pairs", TextsJson(settings_.Strings("pairs"))},
                {"current", active->toStdString()}};
   if (preferredCyrillic_) request["preferredCyrillic"] = preferredCyrillic_->toStdString();
+  if (lastWord) {
+    request["lastWord"] = true;
+    request["atStart"] = text->size() < kSentenceReach;
+    // Whether the caret stands at the word's end or inside it.
+    if (const auto right = focus_.TextRightOfCaret(1)) request["rightText"] = right->toStdString();
+  }
   std::optional<SmartKeyboardCore::Conversion> conversion;
   try {
     conversion = core_.ConvertByLetters(request);
@@ -665,12 +675,18 @@ void SmartKeyboardController::Convert() {
     NoteFailure(QStringLiteral("выделение не перевелось"), failure);
     return;
   }
-  if (!conversion || conversion->Text == *selected) return;
-  // Typing replaces the selection; nothing is deleted first.
-  if (!replacer_.Replace({QString(), 0, conversion->Text}, false)) return;
+  if (!conversion) return;
+  const QString original = lastWord ? conversion->Original.value_or(QString()) : *selected;
+  if (original.isEmpty() || conversion->Text == original) return;
+  // Typing replaces a selection; the last word is deleted first, and checked where the field can
+  // be read back.
+  const SmartKeyboardReplacer::Edit edit = lastWord
+                                               ? SmartKeyboardReplacer::Edit{original, static_cast<int>(original.size()), conversion->Text}
+                                               : SmartKeyboardReplacer::Edit{QString(), 0, conversion->Text};
+  if (!replacer_.Replace(edit, lastWord && !field.Terminal)) return;
   if (settings_.SwitchSystemLayout()) replacer_.SwitchLayout(conversion->To, layouts_);
-  lastFix_ = Fix{{*selected, conversion->Text},
-                 {conversion->Text, static_cast<int>(conversion->Text.size()), *selected},
+  lastFix_ = Fix{{original, conversion->Text},
+                 {conversion->Text, static_cast<int>(conversion->Text.size()), original},
                  conversion->From,
                  Now(),
                  QString()};

@@ -37,6 +37,12 @@ std::optional<QString> SmartKeyboardFocusSource::TextLeftOfCaret(int n) {
   return inspector_.TextLeftOfCaret(n);
 }
 
+std::optional<QString> SmartKeyboardFocusSource::TextRightOfCaret(int n) {
+  if (OwnFieldFocused()) return own_.TextRightOfCaret ? std::optional(own_.TextRightOfCaret(n)) : std::nullopt;
+  const auto around = inspector_.TextAroundCaret(n);
+  return around ? std::optional(around->After) : std::nullopt;
+}
+
 std::optional<QString> SmartKeyboardFocusSource::Selection(UiaTextReader& reader) {
   if (OwnFieldFocused()) return own_.Selection();
   return reader.FocusedSelection();

@@ -15,6 +15,7 @@
 struct SmartKeyboardOwnField {
   std::function<bool()> Shown;
   std::function<QString(int count)> TextLeftOfCaret;
+  std::function<QString(int count)> TextRightOfCaret;
   std::function<std::optional<QString>()> Selection;
 };
 
@@ -35,6 +36,7 @@ class SmartKeyboardFocusSource {
       : inspector_(inspector), own_(std::move(own)) {}
   Field Current();
   std::optional<QString> TextLeftOfCaret(int n);
+  std::optional<QString> TextRightOfCaret(int n);
   std::optional<QString> Selection(UiaTextReader& reader);
   FocusInspector& Inspector() { return inspector_; }
 

@@ -31,7 +31,7 @@ void Wire(DictationHudWindow& hud, const Wiring& with) {
   QObject::connect(view, &DictationHudView::PauseChosen, view, with.RetunePause);
   QObject::connect(&hud, &DictationHudWindow::WidthChosen, &hud, with.RememberWidth);
   QPointer<DictationHudView> alive(view);
-  with.WatchLanguages([alive, refresh = with.ShowSecretaryChoices] {
+  with.WatchLanguages(view, [alive, refresh = with.ShowSecretaryChoices] {
     if (alive) QMetaObject::invokeMethod(alive, refresh, Qt::QueuedConnection);
   });
   QObject::connect(view, &DictationHudView::StopAsked, view, [with] {

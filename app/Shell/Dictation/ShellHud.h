@@ -9,6 +9,7 @@
 #include "Shell/Dictation/ShellHudChoices.h"
 
 class DictationHudWindow;
+class QObject;
 class QScreen;
 
 // The shell's dictation HUD: made with its choices and wired to the shell, and placed on the
@@ -18,9 +19,9 @@ namespace ShellHud {
 // What the HUD's controls reach in the shell.
 struct Wiring {
   ShellHudChoices Choices;
-  // Subscribes an action to changes of the chosen translation languages; nothing while they are
-  // not in this program.
-  std::function<void(std::function<void()>)> WatchLanguages = [](std::function<void()>) {};
+  // Subscribes an action to changes of the chosen translation languages for as long as `context`
+  // lives; nothing while they are not in this program.
+  std::function<void(QObject* context, std::function<void()>)> WatchLanguages = [](QObject*, std::function<void()>) {};
   std::function<void(double seconds)> RetunePause = [](double) {};
   std::function<void(double width)> RememberWidth = [](double) {};
   std::function<void()> ShowSecretaryChoices = [] {};

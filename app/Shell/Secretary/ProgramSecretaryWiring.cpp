@@ -8,6 +8,7 @@
 #include "Shell/Secretary/ProgramSecretary.h"
 #include "Shell/ShellHotkeys.h"
 #include "Shell/Dictation/ShellHud.h"
+#include "Translation/ChosenTranslationLanguages.h"
 #include "Windows/Win32/NativeMethods.h"
 
 std::shared_ptr<DictationFeedbackHud> ProgramSecretary::WireInto(ShellFeatures& features, ProgramDictation& dictation,
@@ -56,6 +57,13 @@ std::shared_ptr<DictationFeedbackHud> ProgramSecretary::WireInto(ShellFeatures& 
 
   ShellHud::Wiring hudWiring;
   hudWiring.Choices = choices;
+  // The chosen languages change on the settings' card, the first run's and the HUD's own menus,
+  // and when a download ends: the HUD's chips follow them.
+  hudWiring.WatchLanguages = [languages = choices.LanguagesModel](QObject* context, std::function<void()> refresh) {
+    if (auto* chosen = dynamic_cast<ChosenTranslationLanguages*>(languages.get())) {
+      QObject::connect(chosen, &ChosenTranslationLanguages::Changed, context, std::move(refresh));
+    }
+  };
   hudWiring.RetunePause = [weak](double seconds) {
     if (auto running = weak.lock()) running->RetunePause(seconds);
   };

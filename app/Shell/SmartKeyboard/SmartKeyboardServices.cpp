@@ -83,6 +83,7 @@ bool JudgeIsWarm(const std::shared_ptr<LanguageModel>& judge) {
 SmartKeyboardOwnField TourPracticeField() {
   return {[] { return !OnboardingPracticeField::Current().isNull(); },
           [](int count) { return OnboardingPracticeField::TextLeftOfCaret(count); },
+          [](int count) { return OnboardingPracticeField::TextAroundCaret(count).After; },
           []() -> std::optional<QString> {
             const auto selection = OnboardingPracticeField::SelectedRange::Observe();
             return selection ? std::optional(selection->Text) : std::nullopt;

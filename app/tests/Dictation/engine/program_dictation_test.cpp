@@ -37,6 +37,7 @@
 #include "Translation/DictationTranslator.h"
 #include "Windows/WasapiSourceListing.h"
 #include "tests/Translation/engine/model_fixtures.h"
+#include "tests/Settings/settings_blocks.h"
 #include "test_files.h"
 #include "Windows/field_fixture.h"
 #include "await_task.h"
@@ -215,6 +216,32 @@ TEST_F(ProgramDictationTest, AMicrophoneRemovedMidPhraseLeavesWhatItHeardInTheFi
   const QString typed = QString::fromStdU16String(driver.FieldText(field));
   EXPECT_FALSE(typed.trimmed().isEmpty());
   EXPECT_EQ(typed, session.LastInserted());
+  shell.reset();
+}
+
+// The HUD's mode button turns the program's next dictation into a translated one, and its language
+// chips follow a language the user chooses while the HUD is there.
+TEST_F(ProgramDictationTest, TheHudsModeButtonAndLanguageChipsReachTheRunningProgram) {
+  std::unique_ptr<AppShell> shell;
+  const ShellFeatures features = Program::Features({}, shell);
+  auto dictation = std::static_pointer_cast<ProgramDictation>(features.Dictation);
+  shell = std::make_unique<AppShell>(features);
+  features.Windows->MakeHud();
+  DictationHudView& view = features.Looks.Hud()->View();
+
+  ASSERT_EQ(view.CurrentMode(), u"plainDictation"_s);
+  view.OnMode();
+  EXPECT_EQ(view.CurrentMode(), u"translatedDictation"_s);
+  EXPECT_TRUE(dictation->Session().Translating) << "the next press dictates translated";
+
+  const auto chips = [&view] { return view.Capsule()->property("languageChips").toList().size(); };
+  const qsizetype before = chips();
+  const CoreBridge::TranslationLanguagesSummaryRecord chosen = view.LanguagesModel->Snapshot();
+  ASSERT_FALSE(chosen.Candidates.isEmpty());
+  const QString added = chosen.Candidates.firstKey();
+  view.LanguagesModel->Choose(added);  // as the settings' languages card does
+  EXPECT_TRUE(EventsUntil([&] { return chips() == before + 1; })) << added.toStdString() << " " << chips();
+  view.LanguagesModel->Remove(added);
   shell.reset();
 }
 
@@ -487,6 +514,51 @@ TEST_F(ProgramHudWidthTest, ADraggedWidthIsStoredShownInTheSettingsAndKeptByTheN
   std::optional<double> held;
   ASSERT_NO_FATAL_FAILURE(Hold(session, 1'010'000, [&] { held = features.Looks.Hud()->HeldWidth(); }));
   EXPECT_EQ(held, dragged) << "the next dictation starts at the dragged width";
+  shell.reset();
+  features = {};
+}
+
+// Changes made in the open settings window reach the program's next dictations: the HUD's look and
+// the secretary's pause.
+TEST_F(ProgramHudWidthTest, ChangesInTheSettingsWindowReachTheNextDictations) {
+  std::unique_ptr<AppShell> shell;
+  ShellFeatures features = Program::Features({}, shell);
+  auto dictation = std::static_pointer_cast<ProgramDictation>(features.Dictation);
+  shell = std::make_unique<AppShell>(features);
+  features.Windows->MakeHud();
+  shell->OpenSettingsSection(u"dictation"_s);
+  auto* settings = dynamic_cast<SettingsWindow*>(shell->SettingsWindow());
+  ASSERT_NE(settings, nullptr);
+  // What the user's change of the row with that label does.
+  const auto change = [&](const char* label, const QVariant& value) {
+    const QString wanted = AppShell::InterfaceStrings().get_Item(QString::fromLatin1(label));
+    for (const QVariant& block : AllSettingsBlocks(settings->Blocks())) {
+      const QVariantMap row = block.toMap();
+      if (row.value(u"kind"_s) != u"row"_s || row.value(u"label"_s) != wanted) continue;
+      settings->act(row.value(u"control"_s).toMap().value(u"action"_s).toString(), value);
+      return true;
+    }
+    return false;
+  };
+  shell->OpenSettingsSection(u"dictation"_s, u"appearance"_s);
+  ASSERT_TRUE(change("settings.dictation.appearance.mode", false));
+  ASSERT_TRUE(change("settings.dictation.appearance.secretaryPause", true));  // offers the pause's row
+  shell->OpenSettingsSection(u"dictation"_s, u"plain"_s);
+  ASSERT_TRUE(change("settings.dictation.silenceSecretary", 1.5));
+
+  DictationSession& session = dictation->Session();
+  bool modeShown = true;
+  ASSERT_NO_FATAL_FAILURE(Hold(session, 1'000'000, [&] {
+    modeShown = features.Looks.Hud()->View().Element(u"Mode"_s)->isVisible();
+  }));
+  EXPECT_FALSE(modeShown) << "the HUD's mode button is switched off";
+
+  driver.Speak(microphone, ReadWav(QStringLiteral(PELKO_DICTATION_AUDIO)));
+  shell->OnAction(u"secretary"_s);
+  ASSERT_TRUE(EventsUntil([&] { return features.Looks.Hud()->View().PauseNow == 1.5; }))
+      << features.Looks.Hud()->View().PauseNow;
+  shell->OnAction(u"secretary"_s);
+  ASSERT_TRUE(EventsUntil([&] { return session.CurrentState() == State::Idle; }));
   shell.reset();
   features = {};
 }

@@ -22,9 +22,11 @@
 #include "Foundation/Stores/MeetingStore.h"
 #include "Foundation/Stores/ReportConsentStore.h"
 #include "Foundation/Stores/TranscriptStore.h"
+#include "History/HistoryWindow.h"
 #include "MeetingWindows/EndCountdownWindow.h"
 #include "MeetingWindows/MeetingSuggestionWindow.h"
 #include "MeetingWindows/SummaryConfirmationWindow.h"
+#include "Onboarding/OnboardingStore.h"
 #include "Meetings/MeetingRun.h"
 #include "Shell/AppShell.h"
 #include "Shell/Dictation/DictationFeedback.h"
@@ -114,7 +116,7 @@ class MeetingDeskTest : public FieldTest {
   QTimer pump;
 };
 
-TEST_F(MeetingDeskTest, ANoticedCallIsRecordedOnBothChannelsEndedBySilenceAndSummarised) {
+TEST_F(MeetingDeskTest, ANoticedCallIsRecordedOnBothChannelsEndedBySilenceSummarisedAndOpenedInTheHistory) {
   meetings->ObserveMeetings();
   ASSERT_TRUE(EventsUntil([&] { return meetings->Suggestion() != nullptr; })) << Log().toStdString();
   ASSERT_TRUE(QMetaObject::invokeMethod(meetings->Suggestion(), "OnStart"));
@@ -159,6 +161,25 @@ TEST_F(MeetingDeskTest, ANoticedCallIsRecordedOnBothChannelsEndedBySilenceAndSum
     EXPECT_FALSE(text.isEmpty() || Log().contains(text)) << "no speech in the log";
   }
   EXPECT_FALSE(TranscriptStore().Load().isEmpty()) << "the participants' channel is in the history";
+
+  // Opened in the history at its sound, as the meeting's notification opens it.
+  shell->OpenHistory(id, u"audio"_s);
+  HistoryWindow* history = features.Looks.History();
+  ASSERT_NE(history, nullptr);
+  EXPECT_EQ(history->ShownMeeting(), id);
+  EXPECT_EQ(history->Tab(), u"audio"_s);
+}
+
+// A call noticed while the first-run wizard is open is not offered over it.
+TEST_F(MeetingDeskTest, NoCallIsOfferedWhileTheFirstRunWizardIsOpen) {
+  OnboardingStore().Reset();
+  features.Windows->ShowFirstRun();
+  ASSERT_TRUE(features.Windows->FirstRunOpen());
+  meetings->ObserveMeetings();
+  ASSERT_TRUE(EventsUntil([&] { return !meetings->Observing(); }));
+  EXPECT_EQ(meetings->Suggestion(), nullptr);
+  shell->Dispose();  // closes the wizard
+  OnboardingStore().Reset();
 }
 
 // The meeting's sound grows to more than `bytes` of the WAV file.

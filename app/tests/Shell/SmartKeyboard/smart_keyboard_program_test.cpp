@@ -78,6 +78,27 @@ TEST_F(SmartKeyboardProgramTest, ATypoIsRepairedFromTheLexiconsBesideTheProgram)
   EXPECT_TRUE(Log().contains(u"Smart Keyboard: словари загружены — en, ru, uk"_s)) << Log().toStdString();
 }
 
+// In another program's field: a word typed in the wrong layout is repaired at its space and the
+// double Shift takes the repair back; the conversion's combination without a selection converts
+// the last word.
+TEST_F(SmartKeyboardProgramTest, AWrongLayoutRepairIsUndoneAndTheLastWordConverted) {
+  const desk::App notepad = driver.Notepad();
+  const auto field = driver.AddField(notepad.window, {});
+  driver.SetAppLayout(notepad.window, 0x04090409);
+  driver.WaitInputIdle();
+  const auto text = [&] { return QString::fromStdU16String(driver.FieldText(field)).toStdString(); };
+  ASSERT_TRUE(Typed(field, "GHBDTN ", u"привет ")) << text();
+  driver.Tap(VK_SHIFT);
+  driver.Tap(VK_SHIFT);
+  EXPECT_TRUE(EventsUntil([&] { return driver.FieldText(field) == u"ghbdtn "; })) << text();
+
+  driver.SetAppLayout(notepad.window, 0x04090409);
+  Tap("VBH");
+  ASSERT_TRUE(EventsUntil([&] { return driver.FieldText(field).ends_with(u"vbh"); })) << text();
+  features.Services->ConvertSmartKeyboardSelection();  // what the conversion's combination asks for
+  EXPECT_TRUE(EventsUntil([&] { return driver.FieldText(field) == u"ghbdtn мир"; })) << text();
+}
+
 // The wizard's tour on its smart-keyboard page, in front of the desk with the practice field focused:
 // the program's own window, whose field only the program itself can read.
 TEST_F(SmartKeyboardProgramTest, TheToursPracticeFieldIsRepairedInTheProgramsOwnWindow) {
