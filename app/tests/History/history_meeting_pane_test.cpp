@@ -84,7 +84,12 @@ TEST_F(MeetingPane, TheAudioTabPlaysThroughTheDeskAndFollowsTheLine) {
   EXPECT_EQ(Property("rateIndex").toInt(), 1);
   EXPECT_EQ(Property("clockText").toString(), u"0:00 / 0:05"_s);
   Click(Item("PlayPause"));
-  EXPECT_EQ(Property("playGlyph").toString(), u"\u23F8"_s);
+  // The pause sign is the window's own icon: fonts commonly lack its glyph.
+  const QQuickItem* icon = Item("PlayPause")->findChild<QQuickItem*>(u"Icon"_s);
+  ASSERT_NE(icon, nullptr);
+  EXPECT_TRUE(icon->isVisible());
+  EXPECT_TRUE(icon->property("source").toUrl().toString().endsWith(u"icons/pause.svg"_s));
+  EXPECT_EQ(icon->property("status").toInt(), 1) << "the icon loads";
   driver.Advance(500);
   EXPECT_NEAR(window->Player().Position(), 0.5, 0.02) << "the desk's media engine plays the recording";
   driver.Advance(1000);
