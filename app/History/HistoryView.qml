@@ -579,7 +579,9 @@ Rectangle {
                                 // selection, which they act on.
                                 ComboBox {
                                     objectName: "ParagraphStyle"
-                                    width: 150
+                                    // As wide as its longest style, in every language.
+                                    implicitContentWidthPolicy: Controls.ComboBox.WidestText
+                                    width: Math.max(150, implicitWidth)
                                     font.pixelSize: 12
                                     focusPolicy: Qt.NoFocus
                                     model: root.paragraphStyles

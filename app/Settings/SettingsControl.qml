@@ -203,7 +203,8 @@ Loader {
         id: field
         TextField {
             objectName: "Field"
-            width: holder.block.width
+            // Never narrower than its placeholder: the hint is what says what the field takes.
+            width: Math.max(holder.block.width, placeholderWidth)
             text: holder.block.text
             placeholderText: holder.block.placeholder
             enabled: holder.block.enabled !== false

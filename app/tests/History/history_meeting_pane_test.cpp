@@ -473,6 +473,18 @@ TEST_F(MeetingPane, DrawsEachStateInEachLanguage) {
     Snapshot(u"meeting-summary"_s);
     window->BeginSummaryEdit(*Meetings().Load(summarised));
     Snapshot(u"meeting-summary-editing"_s);
+    {
+      // Every paragraph style's name shows whole in the list's field.
+      QQuickItem* style = Item("ParagraphStyle");
+      const QQuickItem* text = style->property("contentItem").value<QQuickItem*>();
+      const QStringList names = Property("paragraphStyles").toStringList();
+      for (int at = 0; at < names.size(); ++at) {
+        style->setProperty("currentIndex", at);
+        window->Window().grabWindow();
+        EXPECT_FALSE(text->property("truncated").toBool()) << code.toStdString() << ' ' << names[at].toStdString();
+      }
+      style->setProperty("currentIndex", 0);
+    }
     window->CancelSummaryEdit();
     OpenAudioTab();
     Snapshot(u"meeting-audio"_s);
