@@ -1,7 +1,7 @@
 import QtQuick
-import QtQuick.Controls.Basic as Controls
+import Pelkovox.Look
 
-// A segmented choice: one toggle per item ({"id", "label"}), the selected one checked. A click
+// A segmented choice: one two-state button per item ({"id", "label"}), the selected one checked. A click
 // marks its segment, then reports it.
 Row {
     id: segments
@@ -15,10 +15,9 @@ Row {
 
     Repeater {
         model: segments.items
-        Controls.Button {
+        ToggleButton {
             required property var modelData
             objectName: "Segment." + modelData.id
-            checkable: true
             checked: modelData.id === segments.selected
             text: modelData.label
             font.pixelSize: 12

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic as Controls
 import Pelkovox.Look
 
 // The translated dictation lesson: prepare the sample model, choose the mode and the target in the
@@ -35,7 +34,7 @@ Column {
                 enabled: lesson.preparation === 0
                 onClicked: lesson.action("prepare")
             }
-            Controls.ProgressBar {
+            ProgressBar {
                 visible: lesson.preparation === 1
                 width: 100
                 from: 0

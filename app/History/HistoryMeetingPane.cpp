@@ -213,7 +213,7 @@ void HistoryWindow::OpenAudio() {
   Set("audioMissingVisible", path.isEmpty());
   Set("playEnabled", !path.isEmpty());
   Set("rateEnabled", false);
-  Set("playGlyph", QStringLiteral("\u25B6"));
+  Set("playIcon", QStringLiteral("play"));
   Set("clockText", QString());
   if (path.isEmpty()) {
     Q_EMIT AudioSettled();
@@ -269,7 +269,7 @@ void HistoryWindow::Tick() {
 
 void HistoryWindow::PaintClock() {
   const bool playing = player_.IsPlaying();
-  Set("playGlyph", playing ? QStringLiteral("\u23F8") : QStringLiteral("\u25B6"));
+  Set("playIcon", playing ? QStringLiteral("pause") : QStringLiteral("play"));
   Set("playName", playing ? Text("meeting.audio.pause") : Text("meeting.audio.play"));
   Set("clockText", Clocked(player_.Position()) + QStringLiteral(" / ") + Clocked(player_.Length()));
 }

@@ -35,8 +35,10 @@ QString SummaryStyled(const QString& prefix, const QString& line, const QStringL
   return styled;
 }
 
-QVariantMap SummaryButton(const QString& label, const QString& tip, const QString& action) {
-  return {{QStringLiteral("label"), label}, {QStringLiteral("tip"), tip}, {QStringLiteral("action"), action}};
+// `icon` names one of the window's icons, drawn instead of the label.
+QVariantMap SummaryButton(const QString& label, const QString& tip, const QString& action, const QString& icon = QString()) {
+  return {{QStringLiteral("label"), label}, {QStringLiteral("tip"), tip}, {QStringLiteral("action"), action},
+          {QStringLiteral("icon"), icon}};
 }
 
 }  // namespace
@@ -284,7 +286,8 @@ void HistoryWindow::BuildEditorToolbar() {
   tool(QStringLiteral("S"), QStringLiteral("strikethrough"));
   tool(QStringLiteral("\u2022"), QStringLiteral("bullet"));
   tool(QStringLiteral("1."), QStringLiteral("numbered"));
-  buttons.append(SummaryButton(QStringLiteral("\U0001F517"), Text("meeting.summary.edit.toolbar.link"), QStringLiteral("link")));
+  const QString link = Text("meeting.summary.edit.toolbar.link");
+  buttons.append(SummaryButton(link, link, QStringLiteral("link"), QStringLiteral("link")));
   Set("toolbarButtons", buttons);
 }
 

@@ -77,7 +77,8 @@ Rectangle {
     property bool audioMissingVisible: false
     property string audioMissingText
     property bool playEnabled: false
-    property string playGlyph: "\u25B6"
+    // "play" or "pause": the icon of the play button.
+    property string playIcon: "play"
     property string playName
     property real seekMaximum: 1
     property string clockText
@@ -545,6 +546,7 @@ Rectangle {
                                     required property var modelData
                                     objectName: "Summary_" + modelData.action
                                     text: modelData.label
+                                    iconSource: modelData.icon !== "" ? Qt.resolvedUrl("icons/" + modelData.icon + ".svg") : ""
                                     font.pixelSize: 12
                                     Accessible.name: modelData.tip !== "" ? modelData.tip : modelData.label
                                     Controls.ToolTip.text: modelData.tip
@@ -577,7 +579,9 @@ Rectangle {
                                 // selection, which they act on.
                                 ComboBox {
                                     objectName: "ParagraphStyle"
-                                    width: 150
+                                    // As wide as its longest style, in every language.
+                                    implicitContentWidthPolicy: Controls.ComboBox.WidestText
+                                    width: Math.max(150, implicitWidth)
                                     font.pixelSize: 12
                                     focusPolicy: Qt.NoFocus
                                     model: root.paragraphStyles
@@ -592,6 +596,7 @@ Rectangle {
                                         required property var modelData
                                         objectName: "Toolbar_" + modelData.action
                                         text: modelData.label
+                                        iconSource: modelData.icon !== "" ? Qt.resolvedUrl("icons/" + modelData.icon + ".svg") : ""
                                         font.pixelSize: 12
                                         focusPolicy: Qt.NoFocus
                                         Accessible.name: modelData.tip
@@ -652,9 +657,9 @@ Rectangle {
                             spacing: 8
                             Button {
                                 objectName: "PlayPause"
-                                text: root.playGlyph
+                                text: root.playName
+                                iconSource: Qt.resolvedUrl("icons/" + root.playIcon + ".svg")
                                 enabled: root.playEnabled
-                                Accessible.name: root.playName
                                 onClicked: root.playPauseClicked()
                             }
                             Slider {

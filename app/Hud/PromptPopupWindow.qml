@@ -67,7 +67,8 @@ Item {
                     Layout.alignment: Qt.AlignVCenter
                     font.pixelSize: 11
                     color: Look.brushes.VersionBrush
-                    elide: Text.ElideRight
+                    // Wraps beside the buttons: the longer languages' hint would not fit one line.
+                    wrapMode: Text.Wrap
                 }
                 Button {
                     objectName: "Paste"

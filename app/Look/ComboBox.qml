@@ -1,9 +1,12 @@
 import QtQuick
 import QtQuick.Controls.Basic as Controls
 
-// A drop-down list in the program's look: a faint accent field with a thin separator-coloured edge.
+// A drop-down list in the program's look: a faint accent field with a thin separator-coloured edge,
+// its text and arrow in one light colour.
 Controls.ComboBox {
     id: combo
+
+    readonly property color textColor: Look.brushes.ItemBrush
 
     font.pixelSize: Look.fontSizes.ItemSize
 
@@ -12,9 +15,27 @@ Controls.ComboBox {
         leftPadding: 10
         text: combo.displayText
         font: combo.font
-        color: Look.brushes.ItemBrush
+        color: combo.textColor
         verticalAlignment: Text.AlignVCenter
         elide: Text.ElideRight
+    }
+    indicator: Canvas {
+        objectName: "Arrow"
+        readonly property color color: combo.textColor
+        x: combo.mirrored ? combo.padding : combo.width - width - combo.padding
+        y: combo.topPadding + (combo.availableHeight - height) / 2
+        implicitWidth: 28
+        implicitHeight: 12
+        onColorChanged: requestPaint()
+        onPaint: {
+            const context = getContext("2d");
+            context.reset();
+            context.strokeStyle = color;
+            context.lineWidth = 1.5;
+            context.translate((width - 10) / 2, (height - 5) / 2);
+            context.path = "M 0,0 L 5,5 L 10,0";
+            context.stroke();
+        }
     }
     background: Rectangle {
         implicitWidth: 140

@@ -6,6 +6,15 @@ import QtQuick.Controls.Basic as Controls
 Controls.TextField {
     id: box
 
+    // The width at which the placeholder shows whole.
+    readonly property real placeholderWidth: Math.ceil(placeholderMetrics.advanceWidth) + leftPadding + rightPadding
+
+    TextMetrics {
+        id: placeholderMetrics
+        font: box.font
+        text: box.placeholderText
+    }
+
     color: Look.brushes.ItemBrush
     placeholderTextColor: Look.brushes.HintBrush
     selectionColor: Look.brushes.SelectedBrush

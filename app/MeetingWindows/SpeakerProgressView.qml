@@ -59,12 +59,12 @@ Item {
                 Layout.fillWidth: true
                 Layout.preferredHeight: 4
 
-                Controls.ProgressBar {
+                ProgressBar {
                     anchors.fill: parent
                     visible: bar.indeterminate
                     indeterminate: true
                 }
-                Controls.ProgressBar {
+                ProgressBar {
                     anchors.fill: parent
                     visible: !bar.indeterminate
                     from: 0

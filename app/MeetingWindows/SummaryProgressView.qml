@@ -25,7 +25,7 @@ Item {
     Keys.onReturnPressed: root.actionClicked()
     Keys.onEnterPressed: root.actionClicked()
 
-    component Thin: Controls.ProgressBar {
+    component Thin: ProgressBar {
         Layout.fillWidth: true
         Layout.preferredHeight: 4
         from: 0
@@ -117,7 +117,7 @@ Item {
                     Layout.fillWidth: true
                     Layout.preferredHeight: 4
 
-                    Controls.ProgressBar {
+                    ProgressBar {
                         anchors.fill: parent
                         visible: stageBar.indeterminate
                         indeterminate: true

@@ -200,7 +200,7 @@ Column {
                 objectName: "WaitingText"
                 width: parent.width
             }
-            Controls.ProgressBar {
+            ProgressBar {
                 width: parent.width
                 height: 4
                 indeterminate: true

@@ -130,7 +130,7 @@ Column {
                 onClicked: page.sampleClicked()
             }
             Item { Layout.preferredWidth: 10 }
-            Controls.ProgressBar {
+            ProgressBar {
                 id: played
                 objectName: "SampleProgress"
                 Layout.fillWidth: true

@@ -1,6 +1,6 @@
 import QtQuick
-import QtQuick.Controls.Basic as Controls
 import QtQuick.Layouts
+import Pelkovox.Look
 
 // One row of the try-out: an icon, the title and a percentage above a thin bar. The bar shows
 // running and measured progress apart (one drawn bar switched between the two leaves scene-graph
@@ -60,13 +60,13 @@ Column {
     Item {
         width: bar.width
         height: 4
-        Controls.ProgressBar {
+        ProgressBar {
             objectName: "Running"
             anchors.fill: parent
             visible: bar.rowState === 1
             indeterminate: true
         }
-        Controls.ProgressBar {
+        ProgressBar {
             id: measured
             objectName: "Measured"
             anchors.fill: parent

@@ -99,7 +99,7 @@ Rectangle {
                     height: modelData.state === "failed" ? Math.max(failedColumn.implicitHeight + 12, 96) : 96
                     radius: 6
                     color: "#26000000"
-                    Controls.ProgressBar {
+                    ProgressBar {
                         anchors.centerIn: parent
                         width: 60
                         visible: modelData.state === "loading"
@@ -263,7 +263,7 @@ Rectangle {
                 visible: surface.pane === "loading"
                 anchors.centerIn: parent
                 spacing: 12
-                Controls.ProgressBar {
+                ProgressBar {
                     Layout.preferredWidth: 220
                     Layout.alignment: Qt.AlignHCenter
                     indeterminate: true

@@ -165,7 +165,8 @@ int SelfTest::RefuseUnknown(const QString& name) {
 }
 
 int SelfTest::Unknown(const QString& name) {
-  Write(QStringLiteral("неизвестная самопроверка «") + name + QStringLiteral("»; известны: dictation, hotkey, meeting"));
+  // The command line's own words, like its other refusals; the reports themselves are Russian.
+  Write(QStringLiteral("pelkovox: unknown self-test \"%1\"; known: dictation, hotkey, meeting.").arg(name));
   return 2;
 }
 

@@ -149,6 +149,14 @@ QVariantMap Button(const QString& text, const QString& action, bool enabled, con
                          {QStringLiteral("name"), accessibleName.isEmpty() ? text : accessibleName}});
 }
 
+QVariantMap IconButton(const QString& icon, const QString& name, const QString& action, bool enabled) {
+  return Block("button", {{QStringLiteral("icon"), icon},
+                         {QStringLiteral("text"), name},
+                         {QStringLiteral("action"), action},
+                         {QStringLiteral("enabled"), enabled},
+                         {QStringLiteral("name"), name}});
+}
+
 QVariantMap Buttons(const std::vector<Action>& buttons) {
   QVariantList items;
   for (const Action& button : buttons) {

@@ -65,6 +65,9 @@ QVariantMap Switch(bool on, const QString& accessibleName, const QString& action
 // `accessibleName` empty is the button's text.
 QVariantMap Button(const QString& text, const QString& action, bool enabled = true,
                    const QString& accessibleName = QString());
+// A button that draws the window's icon "icons/<icon>.svg" instead of a glyph some fonts lack;
+// `name` is its accessible name and tooltip.
+QVariantMap IconButton(const QString& icon, const QString& name, const QString& action, bool enabled = true);
 struct Action {
   QString Text;
   QString Id;

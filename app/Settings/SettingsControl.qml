@@ -58,8 +58,11 @@ Loader {
         Button {
             objectName: "Button"
             text: holder.block.text
+            iconSource: holder.block.icon === undefined ? "" : Qt.resolvedUrl("icons/" + holder.block.icon + ".svg")
             enabled: holder.block.enabled !== false
             Accessible.name: holder.block.name === undefined ? text : holder.block.name
+            Controls.ToolTip.visible: hasIcon && hovered
+            Controls.ToolTip.text: Accessible.name
             onClicked: holder.view.controller.act(holder.block.action, true)
         }
     }
@@ -177,14 +180,8 @@ Loader {
         id: removeButton
         Button {
             objectName: "RemoveButton"
-            // The bin is drawn from the module's icon: not every font has the glyph.
-            implicitWidth: 32
-            contentItem: Image {
-                source: "icons/delete.svg"
-                sourceSize: Qt.size(16, 16)
-                fillMode: Image.Pad
-            }
-            Accessible.name: holder.block.name
+            text: holder.block.name
+            iconSource: Qt.resolvedUrl("icons/delete.svg")
             Controls.ToolTip.visible: hovered
             Controls.ToolTip.text: holder.block.name
             onClicked: holder.view.controller.act(holder.block.action, true)
@@ -206,7 +203,8 @@ Loader {
         id: field
         TextField {
             objectName: "Field"
-            width: holder.block.width
+            // Never narrower than its placeholder: the hint is what says what the field takes.
+            width: Math.max(holder.block.width, placeholderWidth)
             text: holder.block.text
             placeholderText: holder.block.placeholder
             enabled: holder.block.enabled !== false

@@ -108,6 +108,6 @@ QVariantMap SettingsWindow::SoundPicker(const QString& key) {
   });
   const QString shown = sounds.value(selected);
   return Group({Choice(captions, selected, 200, chose),
-                Button(QStringLiteral("🔊"), Act([shown](const QVariant&) { DictationSounds::Play(shown); }),
-                       shown != QStringLiteral("none"), Text("settings.sound.preview"))});
+                IconButton(QStringLiteral("speak"), Text("settings.sound.preview"),
+                           Act([shown](const QVariant&) { DictationSounds::Play(shown); }), shown != QStringLiteral("none"))});
 }

@@ -424,7 +424,7 @@ Item {
                 wrapMode: Text.Wrap
             }
             // Two bars: one drawn bar switched between kinds would leave scene-graph nodes behind.
-            Controls.ProgressBar {
+            ProgressBar {
                 objectName: "ModelUpdateProgress"
                 visible: leaf.view.modelUpdate.running === true && leaf.view.modelUpdate.extracting !== true
                 width: leaf.width
@@ -433,7 +433,7 @@ Item {
                 to: 1
                 value: leaf.view.modelUpdate.fraction === undefined ? 0 : leaf.view.modelUpdate.fraction
             }
-            Controls.ProgressBar {
+            ProgressBar {
                 objectName: "ModelUpdateExtracting"
                 visible: leaf.view.modelUpdate.running === true && leaf.view.modelUpdate.extracting === true
                 width: leaf.width
@@ -482,7 +482,7 @@ Item {
                 color: leaf.view.brush("ShortcutBrush")
             }
             // Determinate only: a bar that switched kinds would leave scene-graph nodes behind.
-            Controls.ProgressBar {
+            ProgressBar {
                 objectName: "TermJudgeProgress"
                 visible: leaf.view.termJudge.downloading
                 width: leaf.width

@@ -28,11 +28,6 @@ QString TermTextOf(const json& object, const char* key) {
   return found != object.end() && found->is_string() ? QString::fromStdString(found->get<std::string>()) : QString();
 }
 
-QString PresetNameOf(const json& preset) {
-  const QString name = TermTextOf(preset, "name");
-  return name.isEmpty() ? TermTextOf(preset, "id") : name;
-}
-
 const json* PresetTerms(const json& preset) {
   const auto found = preset.find("terms");
   return found != preset.end() && found->is_array() ? &*found : nullptr;
@@ -72,6 +67,8 @@ bool SettingsWindow::PresetIsBuiltIn(const QString& id) const {
   return termPresets_.IsBuiltIn(id) && !termPresets_.IsMine(id);
 }
 
+QString SettingsWindow::PresetName(const json& preset) { return termPresets_.ShownName(preset, strings_); }
+
 bool SettingsWindow::PresetAllows(const QString& id, const char* action) {
   try {
     return CoreBridge::TermPresetAllows(id, PresetIsBuiltIn(id), QString::fromLatin1(action));
@@ -86,7 +83,7 @@ QStringList SettingsWindow::OrderedPresets(const TermPresetMap& presets) {
   QList<CoreBridge::TermPresetChoice> user;
   QStringList reading;
   for (const auto& [id, preset] : presets) {
-    (PresetIsBuiltIn(id) ? builtIn : user).append({id, PresetNameOf(preset)});
+    (PresetIsBuiltIn(id) ? builtIn : user).append({id, PresetName(preset)});
     reading << id;
   }
   try {
@@ -153,7 +150,7 @@ QVariantMap SettingsWindow::TermPresetsCard() {
 
 QVariantMap SettingsWindow::PresetRow(const json& preset, const QString& chosen, const QString& general) {
   const QString id = TermTextOf(preset, "id");
-  const QString name = PresetNameOf(preset);
+  const QString name = PresetName(preset);
   const json* terms = PresetTerms(preset);
   QVariantMap row{{QStringLiteral("kind"), QStringLiteral("presetRow")},
                   {QStringLiteral("id"), id},
@@ -306,7 +303,7 @@ void SettingsWindow::CopyExpandedPreset() {
   const TermPresetMap presets = ReadTermPresets();
   const json* source = PresetIn(presets, expandedPreset_);
   if (source == nullptr) return;
-  const QString sourceName = PresetNameOf(*source);
+  const QString sourceName = PresetName(*source);
   const std::optional<QString> id = NewPresetId(presets);
   bool saved = false;
   if (id) {

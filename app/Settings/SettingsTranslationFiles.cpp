@@ -28,8 +28,8 @@ QVariantMap SettingsWindow::TranslationFilesCard() {
       controls << Shown(Text("translation.files.bundled"));
     } else {
       controls << Shown(ByteSize::Spell(SettingsValues::FolderBytes(AppFolders::TranslationModelFolder(model.Id))))
-               << Button(QStringLiteral("🗑"), Act([this, languages, id = model.Id](const QVariant&) { DeleteTranslationModel(languages, id); }),
-                         true, Text("translation.files.deleteTitle"));
+               << IconButton(QStringLiteral("delete"), Text("translation.files.deleteTitle"),
+                             Act([this, languages, id = model.Id](const QVariant&) { DeleteTranslationModel(languages, id); }));
     }
     items << MonoRow(model.Id, Group(controls)) << Hint(pairs.isEmpty() ? Text("translation.files.unused") : pairs.join(QStringLiteral(", ")));
   }

@@ -316,6 +316,7 @@ class SettingsWindow final : public ShellSettingsWindow {
   QString GeneralPresetId();
   QString HeardOf(const nlohmann::json* heard);
   bool PresetIsBuiltIn(const QString& id) const;
+  QString PresetName(const nlohmann::json& preset);
   bool PresetAllows(const QString& id, const char* action);
   std::optional<QString> NewPresetId(const TermPresetMap& presets);
   void CreatePreset();

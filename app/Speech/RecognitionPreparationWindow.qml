@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Layouts
-import QtQuick.Controls.Basic as Controls
 import Pelkovox.Look
 
 // The recognition model's preparation: both bars, the resource's status and failure, and the
@@ -12,7 +11,7 @@ Rectangle {
     signal retryClicked()
     signal cancelClicked()
 
-    component Bar: Controls.ProgressBar {
+    component Bar: ProgressBar {
         from: 0
         to: 1
         Layout.fillWidth: true

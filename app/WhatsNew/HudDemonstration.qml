@@ -50,7 +50,7 @@ Column {
                 selected: demo.selected
                 onChosen: value => demo.chosen(value)
             }
-            ChoiceButton {
+            ToggleButton {
                 objectName: "TranslatedToggle"
                 anchors.verticalCenter: parent.verticalCenter
                 visible: demo.visual === "preview"

@@ -1,7 +1,7 @@
 import QtQuick
 import Pelkovox.Look
 
-// A segmented choice: one checkable button per (value, label), side by side, the selected one checked
+// A segmented choice: one two-state button per (value, label), side by side, the selected one checked
 // and filled with the selection colour.
 Row {
     id: segments
@@ -17,7 +17,7 @@ Row {
     Repeater {
         model: segments.choices
 
-        ChoiceButton {
+        ToggleButton {
             required property var modelData
             objectName: "Segment_" + modelData.value
             text: modelData.label

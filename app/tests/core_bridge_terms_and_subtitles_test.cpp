@@ -95,7 +95,7 @@ TEST(CoreBridgeTerms, Wrappers) {
   EXPECT_EQ(CoreBridge::TermJudgeLimits(), (CoreBridge::TermJudgeLimitsRecord{10, 2}));
   EXPECT_TRUE(CoreBridge::IsSafeTermPresetIdentifier(S("notes_1")));
   EXPECT_FALSE(CoreBridge::IsSafeTermPresetIdentifier(S("../x")));
-  EXPECT_EQ(CoreBridge::TermPresetConstants(), (CoreBridge::TermPresetConstantsRecord{S("general"), 11}));
+  EXPECT_EQ(CoreBridge::TermPresetConstants(), (CoreBridge::TermPresetConstantsRecord{S("general"), 11, S("settings.terms.preset.")}));
   EXPECT_FALSE(CoreBridge::TermPresetAllows(S("general"), false, S("delete")));
   EXPECT_EQ(CoreBridge::NewTermPresetId(QString(), {}, S("3F2A-9b00-C1d2")), S("custom-3f2a9b00"));
   EXPECT_EQ(CoreBridge::TermPresetOrder({{S("b"), S("b")}, {S("general"), S("G")}}, {{S("u"), S("U")}}),

@@ -183,6 +183,36 @@ TEST(ProgramStrings, RussianNamesTheScreenshotOneWay) {
   }
 }
 
+// One thing has one name in each language: the paste-last action in the menu and in the settings;
+// the layout switch of the smart keyboard, never a translation; the meeting summary, never a
+// second word on the history's tab.
+TEST(ProgramStrings, OneThingHasOneName) {
+  struct Case {
+    const char* suffix;
+    const char* translation;  // the stem a layout switch must not be named by
+    const char* layout;
+    const char* otherSummaryWord;
+  };
+  const Case cases[] = {
+      {"", nullptr, nullptr, nullptr},
+      {".ru", "перев", "раскладк", "пересказ"},
+      {".uk", "перекла", "розкладк", "переказ"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.suffix);
+    const Strings::Table table = ProgramTexts(QString::fromLatin1(c.suffix));
+    EXPECT_EQ(table.value(QStringLiteral("settings.hotkey.copyLast")), table.value(QStringLiteral("menu.pasteLast")));
+    if (c.translation == nullptr) continue;
+    for (auto text = table.cbegin(); text != table.cend(); ++text) {
+      const QString value = text.value();
+      if (value.contains(QString::fromUtf8(c.layout), Qt::CaseInsensitive) || text.key().contains(QStringLiteral("lastWord"))) {
+        EXPECT_FALSE(value.contains(QString::fromUtf8(c.translation), Qt::CaseInsensitive)) << text.key().toStdString();
+      }
+      EXPECT_FALSE(value.contains(QString::fromUtf8(c.otherSummaryWord), Qt::CaseInsensitive)) << text.key().toStdString();
+    }
+  }
+}
+
 // A key no table holds is drawn as itself and logged once by name.
 TEST(ProgramStrings, AMissingKeyIsLoggedOnce) {
   const bool consent = ReportConsentStore().Load();

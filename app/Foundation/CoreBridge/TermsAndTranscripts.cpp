@@ -179,7 +179,8 @@ bool IsSafeTermPresetIdentifier(const QString& id) {
 TermPresetConstantsRecord TermPresetConstants() {
   const QString entry = QStringLiteral("pelko_term_preset_constants");
   const Json answer = Answer(pelko_term_preset_constants(), entry, {});
-  return {Required<QString>(answer, "generalPresetID", entry, {}), Optional<std::int32_t>(answer, "minimumWorkingTerms", 0, entry, {})};
+  return {Required<QString>(answer, "generalPresetID", entry, {}), Optional<std::int32_t>(answer, "minimumWorkingTerms", 0, entry, {}),
+          Optional<QString>(answer, "interfaceNamePrefix", QString(), entry, {})};
 }
 
 bool TermPresetAllows(const QString& id, bool isBuiltIn, const QString& action) {

@@ -33,6 +33,8 @@ struct TermJudgeLimitsRecord {
 struct TermPresetConstantsRecord {
   QString GeneralPresetId;
   std::int32_t MinimumWorkingTerms = 0;
+  // The interface key of a built-in preset's name is this prefix followed by its id.
+  QString InterfaceNamePrefix;
   bool operator==(const TermPresetConstantsRecord&) const = default;
 };
 

@@ -13,6 +13,7 @@
 #include "Foundation/PresetFileOrder.h"
 #include "Foundation/ProgramFolder.h"
 #include "Foundation/Stores/StoreFile.h"
+#include "Foundation/Strings.h"
 #include "Foundation/SystemFailureException.h"
 #include "Foundation/JsonReader.h"
 
@@ -96,6 +97,24 @@ bool TermPresetStore::IsBuiltIn(const QString& id) const {
 }
 
 bool TermPresetStore::IsMine(const QString& id) const { return QFile::exists(FileIn(userFolder_, id)); }
+
+QString TermPresetStore::ShownName(const nlohmann::json& preset, const Strings& strings) const {
+  const auto text = [&preset](const char* key) {
+    const auto found = preset.find(key);
+    return found != preset.end() && found->is_string() ? QString::fromStdString(found->get<std::string>()) : QString();
+  };
+  const QString id = text("id");
+  if (!id.isEmpty() && IsBuiltIn(id) && !IsMine(id)) {
+    try {
+      const QString key = CoreBridge::TermPresetConstants().InterfaceNamePrefix + id;
+      if (key != id && strings.Has(key)) return strings.get_Item(key);
+    } catch (const std::exception&) {
+      // Without the core's prefix the preset keeps the name its file gives.
+    }
+  }
+  const QString name = text("name");
+  return name.isEmpty() ? id : name;
+}
 
 void TermPresetStore::Save(const QString& id, const json& preset) const {
   if (id.isEmpty()) throw std::invalid_argument("id: пустой опознаватель набора терминов");

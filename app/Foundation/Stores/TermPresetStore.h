@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+class Strings;
+
 // The term presets: the read-only ones shipped in "TermPresets" beside the program and the user's
 // own in "term-presets" of the data folder, one "<id>.json" per preset. The store lists, writes and
 // deletes files; what a preset holds and which of its terms apply is the core's business.
@@ -20,6 +22,10 @@ class TermPresetStore {
   nlohmann::json Read(const QString& folder) const;
   bool IsBuiltIn(const QString& id) const;
   bool IsMine(const QString& id) const;
+  // The name a preset is shown by: a built-in one the user holds no file of by its interface text
+  // (the core's name prefix followed by the id), so that it reads in the interface's language;
+  // any other, and a built-in one without such a text, by its "name", else its id.
+  QString ShownName(const nlohmann::json& preset, const Strings& strings) const;
   // An empty id throws std::invalid_argument, an id the core calls unsafe SystemFailureException
   // (Refused); file failures reach the caller as StoreException.
   void Save(const QString& id, const nlohmann::json& preset) const;

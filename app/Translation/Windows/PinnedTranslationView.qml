@@ -71,7 +71,7 @@ Rectangle {
             tooltip: root.text("hover.pinned.retranslateSpokenTooltip")
             onClicked: root.retranslateClicked()
         }
-        Controls.ProgressBar {
+        ProgressBar {
             objectName: "Progress"
             Layout.fillWidth: true
             implicitHeight: 3

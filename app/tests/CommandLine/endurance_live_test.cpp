@@ -14,6 +14,7 @@
 #include "Foundation/CoreBridge/SettingsSections.h"
 #include "Foundation/Strings.h"
 #include "Shell/AppShell.h"
+#include "Shell/ShellHotkeys.h"
 #include "Speech/TranscriptTimeline.h"
 #include "Web/LoginWindow.h"
 #include "Windows/desk_fixture.h"
@@ -149,6 +150,20 @@ TEST_F(EnduranceLiveTest, AFrameSeriesTakesItsFramesAndEndsAtTheirNumber) {
     for (const QString& line : c.absent) EXPECT_FALSE(text.contains(line)) << c.frames << "\n" << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("Avalonia считает видимым"))) << "a series replaces the measurement";
   }
+}
+
+// The keys check tells what the shell registered: the voice prompt's combination is in the default
+// table but never registered, and is not reported as standing.
+TEST_F(EnduranceLiveTest, TheKeysCheckReportsTheVoicePromptAsNotOffered) {
+  AppShell shell;
+  shell.Start();
+  Start(shell, {QStringLiteral("--keys")});
+  const QString line = EnduranceRun::Labelled(QStringLiteral("promptDictation"), QStringLiteral("не предлагается — не регистрируется"));
+  const QString text = WaitFor(line);
+  EXPECT_TRUE(text.contains(line)) << text.toStdString();
+  EXPECT_EQ(shell.Combos().Registered().count(QStringLiteral("promptDictation")), 0u);
+  EXPECT_TRUE(text.contains(EnduranceRun::Labelled(QStringLiteral("copyLastDictation"), QStringLiteral("Ctrl+Alt+V — встало"))))
+      << text.toStdString();
 }
 
 TEST_F(EnduranceLiveTest, TheBareWindowIgnoresTheSeries) {

@@ -8,6 +8,7 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QDir>
 #include <QtCore/QDirIterator>
+#include <QtGui/QFontMetricsF>
 #include <QtGui/QImage>
 #include <QtGui/QKeyEvent>
 #include <QtQuick/QQuickItem>
@@ -426,6 +427,9 @@ TEST_F(DemoWindowTest, EveryPageDrawsInEachLanguage) {
     Q_EMIT hud.Preview().DraftShown(DraftLine{u"one two three four"_s, u" five six"_s});
     save(*window, u"liveDictation-chips-"_s + language);
     QQuickItem* search = window->Element(u"demo.search"_s);
+    const qreal hintNeeds = QFontMetricsF(search->property("font").value<QFont>()).horizontalAdvance(search->property("placeholderText").toString()) +
+                            search->property("leftPadding").toReal() + search->property("rightPadding").toReal();
+    EXPECT_GE(search->width() + 0.5, hintNeeds) << "the search box's hint shows whole in " << language.toStdString();
     search->setProperty("text", Strings::For(language).get_Item(u"settings.dictation.appearance.draft.chips"_s));
     save(*window, u"search-found-"_s + language);
     search->setProperty("text", u"zzqx"_s);

@@ -84,7 +84,12 @@ TEST_F(MeetingPane, TheAudioTabPlaysThroughTheDeskAndFollowsTheLine) {
   EXPECT_EQ(Property("rateIndex").toInt(), 1);
   EXPECT_EQ(Property("clockText").toString(), u"0:00 / 0:05"_s);
   Click(Item("PlayPause"));
-  EXPECT_EQ(Property("playGlyph").toString(), u"\u23F8"_s);
+  // The pause sign is the window's own icon: fonts commonly lack its glyph.
+  const QQuickItem* icon = Item("PlayPause")->findChild<QQuickItem*>(u"Icon"_s);
+  ASSERT_NE(icon, nullptr);
+  EXPECT_TRUE(icon->isVisible());
+  EXPECT_TRUE(icon->property("source").toUrl().toString().endsWith(u"icons/pause.svg"_s));
+  EXPECT_EQ(icon->property("status").toInt(), 1) << "the icon loads";
   driver.Advance(500);
   EXPECT_NEAR(window->Player().Position(), 0.5, 0.02) << "the desk's media engine plays the recording";
   driver.Advance(1000);
@@ -468,6 +473,18 @@ TEST_F(MeetingPane, DrawsEachStateInEachLanguage) {
     Snapshot(u"meeting-summary"_s);
     window->BeginSummaryEdit(*Meetings().Load(summarised));
     Snapshot(u"meeting-summary-editing"_s);
+    {
+      // Every paragraph style's name shows whole in the list's field.
+      QQuickItem* style = Item("ParagraphStyle");
+      const QQuickItem* text = style->property("contentItem").value<QQuickItem*>();
+      const QStringList names = Property("paragraphStyles").toStringList();
+      for (int at = 0; at < names.size(); ++at) {
+        style->setProperty("currentIndex", at);
+        window->Window().grabWindow();
+        EXPECT_FALSE(text->property("truncated").toBool()) << code.toStdString() << ' ' << names[at].toStdString();
+      }
+      style->setProperty("currentIndex", 0);
+    }
     window->CancelSummaryEdit();
     OpenAudioTab();
     Snapshot(u"meeting-audio"_s);

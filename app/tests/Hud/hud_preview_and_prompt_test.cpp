@@ -209,16 +209,22 @@ TEST_F(PromptPopupWindowTest, TakesThePanelFieldAndTextColoursOfTheLook) {
   EXPECT_EQ(field->property("border").value<QObject*>()->property("width").toDouble(), 0.0) << "no border";
 }
 
-TEST_F(PromptPopupWindowTest, DrawsOffscreen) {
-  popup.Offer(u"Summarise the meeting notes in three points"_s);
-  popup.Window().setColor(QColor(0x6A, 0x7F, 0x99));
-  popup.Window().show();
-  const QImage image = popup.Window().grabWindow();
-  ASSERT_FALSE(image.isNull());
-  EXPECT_EQ(image.width(), 480);
-  const QString folder = QCoreApplication::applicationDirPath() + u"/hud-snapshots"_s;
-  QDir().mkpath(folder);
-  EXPECT_TRUE(image.save(folder + u"/prompt-popup.png"_s));
+// Drawn in each language, the hint under the field shows whole.
+TEST(PromptPopupWindowDrawing, DrawsEachLanguageWithTheWholeHint) {
+  for (const QString& language : {u"en"_s, u"ru"_s, u"uk"_s}) {
+    SCOPED_TRACE(language.toStdString());
+    PromptPopupWindow popup(Strings::For(language));
+    popup.Offer(u"Summarise the meeting notes in three points"_s);
+    popup.Window().setColor(QColor(0x6A, 0x7F, 0x99));
+    popup.Window().show();
+    const QImage image = popup.Window().grabWindow();
+    EXPECT_FALSE(popup.Element(u"Hint"_s)->property("truncated").toBool());
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.width(), 480);
+    const QString folder = QCoreApplication::applicationDirPath() + u"/hud-snapshots"_s;
+    QDir().mkpath(folder);
+    EXPECT_TRUE(image.save(folder + u"/prompt-popup-"_s + language + u".png"_s));
+  }
 }
 
 }  // namespace

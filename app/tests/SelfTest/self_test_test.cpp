@@ -192,7 +192,7 @@ TEST_F(SelfTestTest, ExitCodesAndMessagesByName) {
   };
   const Case cases[] = {
       {QStringLiteral("Dictation"), 2,
-       QStringLiteral("неизвестная самопроверка «Dictation»; известны: dictation, hotkey, meeting")},
+       QStringLiteral("pelkovox: unknown self-test \"Dictation\"; known: dictation, hotkey, meeting.")},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Run(c.name), c.code) << c.name.toStdString();
@@ -275,7 +275,7 @@ TEST_F(SelfTestTest, TheOutFileIsReplacedAndHoldsUtf8WithoutAByteOrderMark) {
   old.write(QByteArray(4000, 'x'));
   old.close();
   Run(QStringLiteral("nothing"));
-  EXPECT_EQ(Bytes(), QStringLiteral("неизвестная самопроверка «nothing»; известны: dictation, hotkey, meeting\n").toUtf8());
+  EXPECT_EQ(Bytes(), QStringLiteral("pelkovox: unknown self-test \"nothing\"; known: dictation, hotkey, meeting.\n").toUtf8());
 }
 
 TEST_F(SelfTestTest, AReportThatCannotReachItsFileIsSaidAndFails) {

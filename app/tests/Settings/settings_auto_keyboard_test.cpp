@@ -7,6 +7,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QFontMetricsF>
 #include <QtQuick/QQuickWindow>
 
 #include "Hud/fake_languages_model.h"
@@ -232,6 +233,13 @@ TEST_F(SettingsAutoKeyboardTest, TheSectionDrawsInEachLanguage) {
     for (const QString& tab : {u"general"_s, u"layout"_s, u"spellFixer"_s}) {
       Open(tab, language);
       EXPECT_TRUE(window->Window().grabWindow().save(folder + u"/autoKeyboard-"_s + tab + u'-' + language + u".png"_s));
+      // A field's placeholder says what it takes: it shows whole.
+      for (const QQuickItem* field : AllDrawnNamed(window->Window().contentItem(), u"Field"_s)) {
+        const QString placeholder = field->property("placeholderText").toString();
+        const qreal needed = QFontMetricsF(field->property("font").value<QFont>()).horizontalAdvance(placeholder) +
+                             field->property("leftPadding").toReal() + field->property("rightPadding").toReal();
+        EXPECT_GE(field->width() + 0.5, needed) << language.toStdString() << ' ' << placeholder.toStdString();
+      }
     }
   }
 }

@@ -98,6 +98,24 @@ class SettingsTermsTest : public ::testing::Test {
   bool answer = true;
 };
 
+// The shipped presets read in the interface's language by their interface texts; the user's own,
+// and a shipped one the user holds a file of, by the name in the file.
+TEST_F(SettingsTermsTest, ShippedPresetsAreNamedInTheInterfacesLanguage) {
+  Ship(u"general"_s, R"({"id":"general","name":"General","terms":[]})");
+  Ship(u"developers"_s, R"({"id":"developers","name":"Developers","terms":[]})");
+  Ship(u"lawyers"_s, R"({"id":"lawyers","name":"Lawyers","terms":[]})");
+  WriteBytes(data.filePath(u"term-presets/developers.json"_s), R"({"id":"developers","name":"Мои разработчики","terms":[]})");
+  for (const QString& language : {u"ru"_s, u"uk"_s}) {
+    SCOPED_TRACE(language.toStdString());
+    auto window = Open(language);
+    const Strings& strings = window->Texts();
+    EXPECT_EQ(Row(*window, u"general"_s).value(u"name"_s), strings.get_Item(u"settings.terms.preset.general"_s));
+    EXPECT_NE(Row(*window, u"general"_s).value(u"name"_s), u"General"_s);
+    EXPECT_EQ(Row(*window, u"developers"_s).value(u"name"_s), u"Мои разработчики"_s) << "the user's own file";
+    EXPECT_EQ(Row(*window, u"lawyers"_s).value(u"name"_s), u"Lawyers"_s) << "no interface text of its own";
+  }
+}
+
 TEST_F(SettingsTermsTest, WithoutPresetsOnlyTheHintAndTheButtonsShowAndCreateAddsANewPreset) {
   auto window = Open();
   const Strings& strings = window->Texts();

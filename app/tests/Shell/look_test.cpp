@@ -8,6 +8,7 @@
 #include <QtQuick/QQuickItem>
 
 #include <QtCore/QDirIterator>
+#include <QtCore/QRegularExpression>
 
 #include <memory>
 
@@ -141,7 +142,7 @@ TEST_F(LookTest, ClickableControlsShowTheHandAndTakeTheItemSize) {
     const char16_t* control;
     bool itemSize;
   } cases[] = {
-      {u"Button", true},        {u"ToggleButton", false}, {u"CheckBox", true}, {u"ToggleSwitch", true},
+      {u"Button", true},        {u"ToggleButton", true},  {u"CheckBox", true}, {u"ToggleSwitch", true},
       {u"RadioButton", true},   {u"ComboBox", true},      {u"MenuItem", false},
   };
   for (const auto& c : cases) {
@@ -230,15 +231,80 @@ TEST_F(LookTest, TextBoxesDrawReadableTextOnTheirField) {
   }
 }
 
-// The toolkit's own text boxes draw dark text or a white field: every window's box is the look's.
-TEST(LookSources, EveryTextBoxIsTheLooks) {
+// A bar's filled part and its running segment stand out from the track, and the track from the
+// windows' content and card colours.
+TEST_F(LookTest, AProgressBarFillsItsTrackWithTheAccent) {
+  const std::unique_ptr<QQuickItem> bar(QmlSurfaces::Create(u"Look"_s, u"ProgressBar"_s, {{u"value"_s, 0.91}, {u"width"_s, 200}}));
+  QQuickItem* track = FindPart(bar.get(), u"Track"_s);
+  QQuickItem* fill = FindPart(bar.get(), u"Fill"_s);
+  QQuickItem* running = FindPart(bar.get(), u"Running"_s);
+  ASSERT_TRUE(track && fill && running);
+  const QColor trackColour = track->property("color").value<QColor>();
+  EXPECT_GE(Contrast(fill->property("color").value<QColor>(), trackColour), 3.0);
+  EXPECT_NEAR(fill->width(), 0.91 * 200, 1);
+  EXPECT_FALSE(running->isVisible());
+  bar->setProperty("indeterminate", true);
+  EXPECT_FALSE(fill->isVisible());
+  EXPECT_TRUE(running->isVisible());
+  EXPECT_GE(Contrast(running->property("color").value<QColor>(), trackColour), 3.0);
+  for (const char* under : {"ContentBrush", "CardBrush"}) {
+    EXPECT_GE(Contrast(fill->property("color").value<QColor>(), QColor(Read("brushes", under).toString())), 3.0) << under;
+  }
+}
+
+// The chosen state of a two-state button is the bright, coloured one and the other the faint
+// field; both keep their text readable over the windows' content and card colours.
+TEST_F(LookTest, ATwoStateButtonShowsTheChosenStateInTheSelectionColour) {
+  const std::unique_ptr<QQuickItem> toggle(QmlSurfaces::Create(u"Look"_s, u"ToggleButton"_s, {{u"text"_s, u"Секретарь"_s}}));
+  const QQuickItem* background = toggle->property("background").value<QQuickItem*>();
+  const QQuickItem* text = toggle->property("contentItem").value<QQuickItem*>();
+  ASSERT_TRUE(background && text);
+  for (const char* under : {"ContentBrush", "CardBrush"}) {
+    SCOPED_TRACE(under);
+    const QColor window(Read("brushes", under).toString());
+    toggle->setProperty("checked", false);
+    const QColor other = Over(background->property("color").value<QColor>(), window);
+    EXPECT_GE(Contrast(text->property("color").value<QColor>(), other), 4.5);
+    toggle->setProperty("checked", true);
+    const QColor chosen = Over(background->property("color").value<QColor>(), window);
+    EXPECT_GE(Contrast(text->property("color").value<QColor>(), chosen), 4.5);
+    EXPECT_EQ(chosen.rgb(), QColor(Read("brushes", "SelectedBrush").toString()).rgb());
+    EXPECT_GT(chosen.valueF(), other.valueF()) << "the chosen state is the brighter one";
+  }
+}
+
+// A drop-down's arrow is drawn in its text's colour, readable on its field.
+TEST_F(LookTest, ADropDownsArrowTakesItsTextsColour) {
+  const std::unique_ptr<QQuickItem> combo(QmlSurfaces::Create(u"Look"_s, u"ComboBox"_s, {{u"model"_s, QStringList{u"Обычный"_s}}}));
+  const QQuickItem* arrow = combo->property("indicator").value<QQuickItem*>();
+  const QQuickItem* content = combo->property("contentItem").value<QQuickItem*>();
+  const QQuickItem* background = combo->property("background").value<QQuickItem*>();
+  ASSERT_TRUE(arrow && content && background);
+  EXPECT_EQ(Colour(arrow, "color"), Colour(content, "color"));
+  for (const char* under : {"ContentBrush", "CardBrush"}) {
+    const QColor field = Over(background->property("color").value<QColor>(), QColor(Read("brushes", under).toString()));
+    EXPECT_GE(Contrast(arrow->property("color").value<QColor>(), field), 4.5) << under;
+  }
+}
+
+// The toolkit's own text boxes, progress bars and two-state buttons draw dark text, white fields
+// or the chosen state dark: every window's are the look's. The HUD draws its bars itself, in its
+// own colours.
+TEST(LookSources, EveryTextBoxBarAndTwoStateButtonIsTheLooks) {
+  const QStringList toolkitOwn{u"Controls.TextField"_s, u"Controls.TextArea"_s, u"Controls.ProgressBar"_s};
   QStringList raw;
   QDirIterator sources(QStringLiteral(PELKO_SOURCE_APP_FOLDER), {QStringLiteral("*.qml")}, QDir::Files, QDirIterator::Subdirectories);
   while (sources.hasNext()) {
     const QString path = sources.next();
     if (path.contains(QStringLiteral("/tests/")) || path.contains(QStringLiteral("/Look/"))) continue;
     const QString text = QString::fromUtf8(ReadBytes(path));
-    if (text.contains(QStringLiteral("Controls.TextField")) || text.contains(QStringLiteral("Controls.TextArea"))) raw.append(path);
+    for (const QString& control : toolkitOwn) {
+      if (text.contains(control) && !(control == u"Controls.ProgressBar"_s && path.contains(QStringLiteral("/Hud/")))) {
+        raw.append(path + u':' + control);
+      }
+    }
+    static const QRegularExpression checkableButton(QStringLiteral("Controls\\.Button\\s*\\{[^{}]*checkable:\\s*true"));
+    if (checkableButton.match(text).hasMatch()) raw.append(path + QStringLiteral(":checkable Controls.Button"));
   }
   EXPECT_TRUE(raw.isEmpty()) << raw.join(u' ').toStdString();
 }
