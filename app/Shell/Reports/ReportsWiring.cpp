@@ -85,7 +85,7 @@ void ReportsWiring::KeepDictations(DictationSession& session, std::shared_ptr<La
                    });
 }
 
-bool ReportsWiring::SignedIn() {
+bool ReportsWiring::BugFormSignedIn() {
   try {
     if (AccountStore().Read(QStringLiteral("email")).isEmpty()) return false;
     const QUrl api = CoreBridge::NetworkEndpoint(QStringLiteral("bugReport")).At(QStringLiteral("https"));
@@ -100,10 +100,10 @@ PelkoHttp& ReportsWiring::HuntSender() {
   return *huntSender_;
 }
 
-std::unique_ptr<ReportsSession> ReportsWiring::CreateReportsSession() {
+std::unique_ptr<ReportsSession> ReportsWiring::CreateReportsSession(std::function<bool()> signedIn) {
   HuntSender();
   return std::make_unique<ReportsSession>(
-      std::make_shared<HuntClient>(huntSender_, &Consent), std::make_shared<HuntStateStore>(), &Consent, &SignedIn,
+      std::make_shared<HuntClient>(huntSender_, &Consent), std::make_shared<HuntStateStore>(), &Consent, std::move(signedIn),
       [] { return QDateTime::currentSecsSinceEpoch(); },
       [] { return std::pair(MachineFacts::AppVersion(), QSysInfo::prettyProductName()); },
       [this](QString json, QList<Screenshot> screenshots, CancellationToken cancellation) {
@@ -195,7 +195,7 @@ void ReportsWiring::OpenMyReports(std::optional<std::int64_t> report) {
 void ReportsWiring::OpenBugReportWindow() {
   if (disposed_) return;
   if (bugWindow_) {
-    bugWindow_->Form().UpdateAccess(Consent(), SignedIn(), false);
+    bugWindow_->Form().UpdateAccess(Consent(), BugFormSignedIn(), false);
     bugWindow_->BringForward();
     return;
   }
@@ -204,7 +204,7 @@ void ReportsWiring::OpenBugReportWindow() {
   actions.GoToSetting = hooks_.RevealSetting;
   actions.OpenReports = [this](std::optional<std::int64_t> report) { OpenMyReports(report); };
   actions.ChooseFiles = ScreenshotFiles();
-  bugWindow_ = {new BugReportWindow(hooks_.CurrentStrings(), CreateReportsSession(), Consent(), SignedIn(),
+  bugWindow_ = {new BugReportWindow(hooks_.CurrentStrings(), CreateReportsSession(&BugFormSignedIn), Consent(), BugFormSignedIn(),
                                     std::move(actions)),
                 [](BugReportWindow* window) { window->deleteLater(); }};
   connect(bugWindow_.get(), &BugReportWindow::Closed, this, [this, closing = QPointer<BugReportWindow>(bugWindow_.get())] {
@@ -238,7 +238,7 @@ bool ReportsWiring::ShowsHuntGroup(const std::optional<CoreBridge::HuntMenuState
 
 bool ReportsWiring::RouteHuntMenuToReports() {
   if (!Consent()) return true;
-  if (SignedIn()) return false;
+  if (ShellAccount::SignedIn()) return false;
   return ShowsHuntGroup(MenuState());
 }
 
@@ -291,7 +291,7 @@ void ReportsWiring::OpenDictationReport(bool fromMenu) {
 void ReportsWiring::HuntAccountChanged() {
   if (disposed_) return;
   const bool consent = Consent();
-  if (bugWindow_) bugWindow_->Form().UpdateAccess(consent, SignedIn(), true);
+  if (bugWindow_) bugWindow_->Form().UpdateAccess(consent, BugFormSignedIn(), true);
   if (session_) {
     session_->AccountChanged();
   } else {
@@ -354,7 +354,7 @@ void ReportsWiring::Relanguage() {
 
 std::optional<CoreBridge::HuntMenuState> ReportsWiring::MenuState() {
   if (session_) return session_->MenuState();
-  return HuntStateStore().MenuState(SignedIn(), Consent());
+  return HuntStateStore().MenuState(ShellAccount::SignedIn(), Consent());
 }
 
 void ReportsWiring::ConsentChanged(bool consent) {
@@ -367,7 +367,7 @@ void ReportsWiring::ConsentChanged(bool consent) {
       ForgetKeyboardReport();
     }
     if (dictationWindow_) dictationWindow_->Form().SetConsent(given);
-    if (bugWindow_) bugWindow_->Form().UpdateAccess(given, SignedIn(), false);
+    if (bugWindow_) bugWindow_->Form().UpdateAccess(given, BugFormSignedIn(), false);
     for (FeedbackWindow* form : {featureWindow_.get(), keyboardWindow_.get()}) {
       if (form) form->SetConsent(given);
     }

@@ -17,6 +17,7 @@
 #include "Reports/FeedbackWindow.h"
 #include "Reports/ReportsSession.h"
 #include "Reports/ReportsWindow.h"
+#include "Shell/Account/ShellAccount.h"
 #include "Shell/ShellFeatures.h"
 #include "Shell/ShellServicesRelay.h"
 #include "Shell/ShellWindowsRelay.h"
@@ -60,8 +61,9 @@ class ReportsWiring : public QObject {
 
   // Wraps the features' windows and services with the reports board.
   static void WireInto(ShellFeatures& features, Hooks hooks);
-  // An account e-mail is remembered and the session cookies hold one for the API address.
-  static bool SignedIn();
+  // The bug form's sign-in: an account e-mail is remembered and the session cookies hold one for
+  // the API address. The board and the menu take the e-mail alone (the account's own test).
+  static bool BugFormSignedIn();
   static bool Consent();
   // The screenshot pickers' open-file dialog.
   static ScreenshotPicker::FileChooser ScreenshotFiles();
@@ -127,7 +129,7 @@ class ReportsWiring : public QObject {
   PelkoHttp& HuntSender();
   bool KeyboardOffered() const { return hooks_.KeyboardOffered && hooks_.KeyboardOffered(); }
   void ShowKeyboardReport(bool consent, const QString& draft);
-  std::unique_ptr<ReportsSession> CreateReportsSession();
+  std::unique_ptr<ReportsSession> CreateReportsSession(std::function<bool()> signedIn = &ShellAccount::SignedIn);
 
   Hooks hooks_;
   std::shared_ptr<PelkoHttp> huntSender_;
