@@ -174,10 +174,12 @@ TEST_F(SettingsWindowTest, DamagedStoresShowTheirDefaultsAndLoseNothing) {
   EXPECT_EQ(ReadBytes(data.filePath(u"hover-settings.json.broken"_s)), QByteArray("[1, 2"));
 }
 
-// A hover settings file that cannot be read at all: the section opens on the defaults (the hover
-// switch on, so its key rows show).
+// A hover settings file that cannot be read: the section opens on the defaults (the hover switch
+// on, so its key rows show) instead of failing to open.
 TEST_F(SettingsWindowTest, AnUnreadableHoverFileOpensTheSectionOnTheDefaults) {
-  ASSERT_TRUE(QDir(data.path()).mkdir(u"hover-settings.json"_s));
+  const QString path = data.filePath(u"hover-settings.json"_s);
+  WriteBytes(path, R"({"isEnabled":false})");
+  const UnreadableFile blocked(path);
   auto window = Open(u"translation"_s);
   EXPECT_EQ(window->CurrentSection(), u"translation"_s);
   const QString hold = Strings::For(u"en"_s).get_Item(u"settings.hover.holdHotkey"_s);
