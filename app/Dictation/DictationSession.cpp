@@ -41,10 +41,6 @@ DictationSession::DictationSession(Collaborators collaborators, QObject* parent)
   minRecordingDuration_ = CoreBridge::DictationPressConstants().MinRecordingDuration;
   // A stopped run's worker may still finish while the next run records.
   workers_.setMaxThreadCount(8);
-  levelPoll_.setInterval(20);
-  connect(&levelPoll_, &QTimer::timeout, this, [this] {
-    if (run_) run_->PollLevels();
-  });
 }
 
 DictationSession::~DictationSession() {
@@ -206,11 +202,7 @@ void DictationSession::Move(State state) {
   if (!Failure.isEmpty()) line += QStringLiteral("   беда: ") + Failure;
   AppLog::Note(line);
   if (state == State::Idle || state == State::Finishing) tracksKey_ = false;
-  if (state == State::Recording) {
-    levelPoll_.start();
-  } else if (state != State::WarmingUp) {
-    levelPoll_.stop();
-  }
+  if (state != State::WarmingUp && state != State::Recording) levelPolling_->store(false);
   state_ = state;
   Q_EMIT Changed(state);
 }
@@ -228,7 +220,7 @@ void DictationSession::Dispose() {
   ++generation_;
   tailCancellation_->Cancel();
   DiscardEarlyCapture();
-  levelPoll_.stop();
+  levelPolling_->store(false);
   if (run_) run_->CloseCapture();
   stopFlag_->CaptureClosed = true;
   run_.reset();

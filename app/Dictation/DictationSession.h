@@ -302,7 +302,9 @@ class DictationSession : public QObject {
   std::shared_ptr<StopFlag> stopFlag_ = std::make_shared<StopFlag>();
   std::shared_ptr<UsageSession> usage_ = std::make_shared<UsageSession>();
   std::shared_ptr<CancellationSource> tailCancellation_ = std::make_shared<CancellationSource>();
-  QTimer levelPoll_;
+  // The run's level polling goes on while this is set: cleared when the run leaves WarmingUp and
+  // Recording, and by Dispose.
+  std::shared_ptr<std::atomic<bool>> levelPolling_ = std::make_shared<std::atomic<bool>>(false);
 
   bool pendingDelivery_ = false;
   std::optional<Pending> pending_;

@@ -23,6 +23,7 @@
 namespace {
 
 constexpr std::int32_t kSessionSampleRate = 16000;
+constexpr auto kLevelPoll = std::chrono::milliseconds(20);
 
 QString Seconds(const QElapsedTimer& clock, int decimals) {
   return QString::number(static_cast<double>(clock.elapsed()) / 1000.0, 'f', decimals);
@@ -266,6 +267,15 @@ void DictationSession::CaptureLost(std::int32_t generation, const QString& messa
 
 void DictationSession::WatchMicrophone(const std::shared_ptr<DictationRun>& run) {
   const std::int32_t generation = generation_;
+  // The meter and the first-sound watch are fed on the pool, so a busy UI thread delays neither.
+  levelPolling_->store(false);
+  levelPolling_ = std::make_shared<std::atomic<bool>>(true);
+  workers_.start([run, polling = levelPolling_] {
+    while (polling->load()) {
+      run->PollLevels();
+      std::this_thread::sleep_for(kLevelPoll);
+    }
+  });
   connect(&run->Monitor(), &DictationMicrophoneMonitor::FirstSound, this, [this, generation] {
     Post([self = QPointer<DictationSession>(this), generation] {
       if (!self || generation != self->generation_ || self->state_ != State::Recording) return;
@@ -346,7 +356,14 @@ void DictationSession::WarmUp() {
       opening = Seconds(*clock, 2) + QStringLiteral(" с");
       AppLog::Note(QStringLiteral("модель прогрета заранее"));
       KeepRecognizer(opened.Value);
-      Silence();
+      // The watcher may still be opening beside the model: it is waited for on the pool.
+      workers_.start([this] {
+        try {
+          Silence();
+        } catch (const std::exception& failure) {
+          AppLog::Note(QStringLiteral("прогреть сторожа не вышло: ") + AppLog::Loggable(failure));
+        }
+      });
     }
     AppLog::Note(QStringLiteral("прогрев при запуске: модель распознавания — всего %1 с, открытие в память %2")
                      .arg(Seconds(*clock, 2), opening));

@@ -186,15 +186,10 @@ Program::Launch Program::Read(const QStringList& arguments) {
 }
 
 QString Program::Why(const QStringList& arguments, Mode mode) {
-  if (mode == Mode::NothingToDo) {
-    return arguments.size() > 1
-               ? QStringLiteral("pelkovox: a pelkovox: link must be the only argument; nothing started.")
-               : QStringLiteral("pelkovox: \"%1\" is no reports link (pelkovox://reports/<number>); nothing started.")
-                     .arg(arguments.value(0));
-  }
-  if (mode == Mode::Tray && !arguments.isEmpty() && !ReportsLink::FromArguments(arguments)) {
+  // A link that is no reports link ends quietly: a browser may hand over anything of the scheme.
+  if (mode == Mode::Tray && !ReportsLink::IsPlainLaunch(arguments)) {
     return QStringLiteral("pelkovox: the switches name no test (--self-test NAME) and turn no endurance run on, "
-                          "so this is no self-test; starting as usual.");
+                          "so this is no self-test; starting the program beside any copy already running.");
   }
   return {};
 }
@@ -308,10 +303,6 @@ int Program::Main(int argc, char** argv) {
     case Mode::Endurance:
       break;
   }
-  // A plain start whose arguments asked for nothing starts as if it had none.
-  int plainArgc = 1;
-  int& desktopArgc = launch.LaunchMode == Mode::Tray && !launch.Report ? plainArgc : argc;
-
   const RuntimeFolder::Choice runtime = RuntimeFolder::Settle();
   if (!runtime.Problem.isEmpty()) {
     Say(QStringLiteral("pelkovox: ") + runtime.Problem + QLatin1Char('.'));
@@ -339,6 +330,9 @@ int Program::Main(int argc, char** argv) {
     }
     return StartDesktop(argc, argv, nullptr);
   }
+  // Only a launch without arguments, or with one reports link, is the user's own start of the
+  // program: any other runs beside a running copy, unclaimed and without the hang watchdog.
+  if (!ReportsLink::IsPlainLaunch(arguments)) return StartDesktop(argc, argv, nullptr);
 
   // A copy that a restart started waits for the old copy to let go of the claim; its own children
   // are ordinary launches again.
@@ -356,7 +350,7 @@ int Program::Main(int argc, char** argv) {
   if (!claim) return 0;
   int result = 0;
   try {
-    result = StartDesktop(desktopArgc, argv, claim.get());
+    result = StartDesktop(argc, argv, claim.get());
   } catch (...) {
     claim->Dispose();
     throw;
@@ -454,7 +448,8 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
   firstRunHooks.Wizard = FirstRun::WizardHooks(
       [dictation] { return dictation->State(); },
       [&shell](const QString& role) { return shell ? shell->Shortcut(role) : QString(); },
-      [dictation] { return dictation->Session().UnpackAsync(); });
+      [dictation] { return dictation->Session().UnpackAsync(); },
+      [dictation] { return dictation->Session().Recognizer() != nullptr; });
   firstRunHooks.Wizard->OpenHistory = [&shell] {
     if (shell) shell->OpenHistory(QString(), QString());
   };
@@ -476,6 +471,9 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
   };
   accounting.AccountChanged = [&shell] {
     if (shell) shell->HuntAccountChanged();
+  };
+  accounting.RefreshMenu = [&shell] {
+    if (shell) shell->RefreshMenu();
   };
   const std::shared_ptr<ShellAccount> account = ShellAccount::WireInto(features, firstRun, std::move(accounting));
   WhatsNewControl::Wiring whatsNew;

@@ -6,6 +6,7 @@
 #include <QtCore/QXmlStreamReader>
 
 #include <unicode/locid.h>
+#include <unicode/numfmt.h>
 #include <unicode/plurrule.h>
 
 #include <memory>
@@ -75,6 +76,18 @@ QString Strings::Counted(qint64 count, const QString& key) const {
   if (category == "other" || category == "many") return get_Item(key);
   const auto form = current_.constFind(key + QLatin1Char('.') + QString::fromStdString(category));
   return form != current_.cend() ? *form : get_Item(key);
+}
+
+QString Strings::Percent(double fraction) const {
+  UErrorCode status = U_ZERO_ERROR;
+  const std::unique_ptr<icu::NumberFormat> format(
+      icu::NumberFormat::createPercentInstance(icu::Locale(language_.toUtf8().constData()), status));
+  if (U_FAILURE(status) || !format) return QString::number(qRound(fraction * 100)) + QLatin1Char('%');
+  format->setMaximumFractionDigits(0);
+  format->setRoundingMode(icu::NumberFormat::kRoundHalfUp);
+  icu::UnicodeString text;
+  format->format(fraction, text);
+  return QString(reinterpret_cast<const QChar*>(text.getBuffer()), text.length());
 }
 
 QString Strings::get_Item(const QString& key) const {

@@ -33,6 +33,8 @@ class Strings {
   // followed by "." and the count's plural category ("one", "two", "few") when the language has
   // that form itself; the key's own text for "many" and "other", and when it has not.
   QString Counted(qint64 count, const QString& key) const;
+  // The fraction as a whole percentage in the language's own form ("43%", "43 %").
+  QString Percent(double fraction) const;
   // Whether the language or English has a text for the key.
   bool Has(const QString& key) const { return current_.contains(key) || fallback_.contains(key); }
   const QString& get_Language() const { return language_; }

@@ -329,13 +329,12 @@ void DictationHudView::ShowChoices(const QStringList& styles, const QString& sel
     }
     languageChips.append(shown);
   }
-  if (!chips.empty()) {
-    languageChips.append(QVariantMap{{u"code"_s, QString()},
-                                     {u"kind"_s, u"add"_s},
-                                     {u"text"_s, u"+"_s},
-                                     {u"selected"_s, false},
-                                     {u"toolTip"_s, strings_.get_Item(u"hover.languages.add"_s)}});
-  }
+  // The add chip stands even without a chosen language: it is how the first one is added from the HUD.
+  languageChips.append(QVariantMap{{u"code"_s, QString()},
+                                   {u"kind"_s, u"add"_s},
+                                   {u"text"_s, u"+"_s},
+                                   {u"selected"_s, false},
+                                   {u"toolTip"_s, strings_.get_Item(u"hover.languages.add"_s)}});
   languageCount_ = static_cast<int>(languageChips.size());
   capsule_->setProperty("languageChips", languageChips);
   Rebuild();

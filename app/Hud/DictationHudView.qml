@@ -224,32 +224,6 @@ Rectangle {
                     }
                 }
 
-                Controls.Button {
-                    objectName: "LanguageNotice"
-                    Controls.ToolTip.visible: hovered && toolTip !== ""
-                    Controls.ToolTip.text: toolTip
-                    property string toolTip
-                    visible: false
-                    leftPadding: 8
-                    rightPadding: 8
-                    topPadding: 2
-                    bottomPadding: 2
-                    Layout.maximumWidth: 220
-                    Accessible.name: toolTip
-                    background: Rectangle {
-                        color: "#40FFFFFF"
-                        radius: 10
-                    }
-                    contentItem: Text {
-                        objectName: "LanguageNoticeText"
-                        font.pixelSize: 11
-                        color: "#FFFFFFFF"
-                        elide: Text.ElideRight
-                        horizontalAlignment: Text.AlignLeft
-                        verticalAlignment: Text.AlignVCenter
-                    }
-                }
-
                 HudLevelIndicator {
                     id: level
                     objectName: "Level"
@@ -463,6 +437,32 @@ Rectangle {
                                 }
                             }
                         }
+                    }
+                }
+
+                Controls.Button {
+                    objectName: "LanguageNotice"
+                    Controls.ToolTip.visible: hovered && toolTip !== ""
+                    Controls.ToolTip.text: toolTip
+                    property string toolTip
+                    visible: false
+                    leftPadding: 8
+                    rightPadding: 8
+                    topPadding: 2
+                    bottomPadding: 2
+                    Layout.maximumWidth: 220
+                    Accessible.name: toolTip
+                    background: Rectangle {
+                        color: "#40FFFFFF"
+                        radius: 10
+                    }
+                    contentItem: Text {
+                        objectName: "LanguageNoticeText"
+                        font.pixelSize: 11
+                        color: "#FFFFFFFF"
+                        elide: Text.ElideRight
+                        horizontalAlignment: Text.AlignLeft
+                        verticalAlignment: Text.AlignVCenter
                     }
                 }
 

@@ -7,9 +7,11 @@
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+#include <system_error>
 #include <utility>
 
 #include "Foundation/AppLog.h"
+#include "Foundation/SystemFailureException.h"
 #include "Speech/GrowingWave.h"
 #include "Speech/MeetingAudioMix.h"
 #include "Speech/TranscriptTimeline.h"
@@ -111,6 +113,11 @@ void MeetingRun::Failed(const QString& folder, const std::exception& failure) co
   if (storeFailed_) storeFailed_(folder, AppLog::Loggable(failure));
 }
 
+void MeetingRun::SoundUnwritten(const QString& folder, const std::exception& failure) const {
+  AppLog::Note(QStringLiteral("звук встречи не пишется: ") + AppLog::Loggable(failure));
+  if (storeFailed_) storeFailed_(folder, AppLog::Loggable(failure));
+}
+
 void MeetingRun::AfterPendingWrites(std::function<void()> action) {
   writes_.start([this, action = std::move(action)] {
     Flush();
@@ -143,8 +150,18 @@ void MeetingRun::KeepAudio(const QString& folder) {
     audioFolder_ = folder;
     audio_ = std::move(audio);
     mix_ = std::move(mix);
-  } catch (const std::exception& failure) {
-    Failed(folder, failure);
+  } catch (const std::system_error& failure) {
+    // Input/output and access failures (the folder, the disk): the meeting goes on without sound.
+    SoundUnwritten(folder, failure);
+    return;
+  } catch (const SystemFailureException& failure) {
+    SoundUnwritten(folder, failure);
+    return;
+  } catch (const std::invalid_argument& failure) {
+    SoundUnwritten(folder, failure);
+    return;
+  } catch (const std::out_of_range& failure) {
+    SoundUnwritten(folder, failure);
     return;
   }
   {

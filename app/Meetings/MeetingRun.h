@@ -88,6 +88,8 @@ class MeetingRun {
   bool Unwritten() const;
   void Flush();
   void Failed(const QString& folder, const std::exception& failure) const;
+  // The sound's folder cannot be written: logged, and the user is told as of a record.
+  void SoundUnwritten(const QString& folder, const std::exception& failure) const;
   void KeepAudio(const QString& folder);
   void Tap(const std::vector<float>& samples);
   void Mix(const std::vector<float>& samples, double atSeconds);

@@ -2,8 +2,11 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFileInfo>
+#include <QtGui/QScreen>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
+
+#include <algorithm>
 
 #include "Foundation/AppLog.h"
 #include "Foundation/CoreRefusedException.h"
@@ -20,8 +23,8 @@
 #include "Onboarding/OnboardingScreens.h"
 #include "Translation/ChosenTranslationLanguages.h"
 #include "Windows/MeetingAudioPlayer.h"
-#include "Windows/SmartKeyboardAvailabilityStore.h"
 #include "Windows/VisibleQuestion.h"
+#include "Windows/SmartKeyboardAvailabilityStore.h"
 #include "Foundation/Unawaited.h"
 
 // Generated with the module's registration; the reference keeps the module in the program.
@@ -30,6 +33,7 @@ void qml_register_types_Pelkovox_Onboarding();
 namespace {
 
 using namespace Qt::StringLiterals;
+
 
 void (*volatile onboardingRegistration)() = &qml_register_types_Pelkovox_Onboarding;
 
@@ -102,8 +106,15 @@ OnboardingWindow::OnboardingWindow(Strings strings, OnboardingStore store, Envir
 
 OnboardingWindow::~OnboardingWindow() = default;
 
+QPoint OnboardingWindow::MiddleOf(const QRect& area, const QSize& size) {
+  return {area.left() + std::max(0, (area.width() - size.width()) / 2),
+          area.top() + std::max(0, (area.height() - size.height()) / 2)};
+}
+
 void OnboardingWindow::Open() {
-  VisibleQuestion::Place(*window_, window_->size());
+  if (const QScreen* screen = VisibleQuestion::ScreenUnderPointer()) {
+    window_->setPosition(MiddleOf(screen->availableGeometry(), window_->size()));
+  }
   window_->show();
   if (HasHooks() && current_ != u"account"_s) environment_.EnsureModel();
   BeginUnpackIfInstalled();

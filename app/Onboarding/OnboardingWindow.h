@@ -3,7 +3,10 @@
 #include <QCoro/QCoroTask>
 #include <QtCore/QDateTime>
 #include <QtCore/QObject>
+#include <QtCore/QPoint>
 #include <QtCore/QPointer>
+#include <QtCore/QRect>
+#include <QtCore/QSize>
 #include <QtCore/QTimer>
 #include <QtCore/QStringList>
 
@@ -91,6 +94,10 @@ class OnboardingWindow : public QObject {
 
   OnboardingWindow(Strings strings, OnboardingStore store, Environment environment = {});
   ~OnboardingWindow() override;
+
+  // Where the wizard opens on a working area: its middle, with the window's top left corner kept
+  // on the area when the area is the smaller.
+  static QPoint MiddleOf(const QRect& area, const QSize& size);
 
   void Open();
   QQuickWindow& Window() const { return *window_; }

@@ -1,6 +1,5 @@
 // The wizard's try-out: the recognition model's download and its preparation for dictation, the
 // page that shows both, and the watch of the dictation while the user practises.
-#include <QtCore/QLocale>
 #include <QtCore/QTimer>
 #include <QtQuick/QQuickItem>
 
@@ -17,11 +16,11 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-void ApplyBar(QQuickItem* bar, TryoutRowState state, double fraction, const QLocale& locale) {
+void ApplyBar(QQuickItem* bar, TryoutRowState state, double fraction, const Strings& strings) {
   const double clamped = std::clamp(fraction, 0.0, 1.0);
   bar->setProperty("rowState", static_cast<int>(state));
   bar->setProperty("fraction", clamped);
-  bar->setProperty("percent", locale.toString(qRound(clamped * 100)) + locale.percent());
+  bar->setProperty("percent", strings.Percent(clamped));
 }
 
 void ShowNote(QQuickItem* note, bool shown, const QString& text = {}) {
@@ -102,9 +101,8 @@ void OnboardingWindow::RepaintTryout() {
   if (page == nullptr) return;
   const RecognitionModelInstaller::Snapshot snapshot = environment_.Model();
   const OnboardingTryoutView view = CurrentTryoutView(snapshot);
-  const QLocale locale(strings_.get_Language());
-  ApplyBar(Element(u"DownloadBar"_s), view.Download, snapshot.Fraction(), locale);
-  ApplyBar(Element(u"PrepareBar"_s), view.Prepare, 0, locale);
+  ApplyBar(Element(u"DownloadBar"_s), view.Download, snapshot.Fraction(), strings_);
+  ApplyBar(Element(u"PrepareBar"_s), view.Prepare, 0, strings_);
   const bool downloadFailed = view.Download == TryoutRowState::Failed;
   ShowNote(Element(u"DownloadFailure"_s), downloadFailed,
            OnboardingTryoutView::DownloadFailureText(strings_, snapshot.FailureKey));

@@ -70,7 +70,7 @@ SettingsWindow::SettingsWindow(const Strings& strings, const QString& section, P
       reportConsent_(places_.DataFolder + QStringLiteral("/report-consent.txt"), places_.SharedReportConsent),
       dictationCopy_({[this] { return dictation_.Load(); }, CoreBridge::DictationSettingsClamp,
                       [this](const QString& text) { dictation_.Save(text); }}),
-      hoverCopy_({[this] { return hover_.Load(); }, CoreBridge::HoverSettingsClamp,
+      hoverCopy_({[this] { return LoadHoverSettings(); }, CoreBridge::HoverSettingsClamp,
                   [this](const QString& text) { hover_.Save(text); }}),
       subtitleCopy_({[this] { return LoadSubtitleLook(); }, CoreBridge::SubtitleAppearanceClamp,
                      [this](const QString& text) { subtitles_.Save(text); }}),
@@ -136,6 +136,16 @@ QString SettingsWindow::LoadSubtitleLook() {
     // The section goes on with the core's defaults.
     Report(failure);
     return CoreBridge::SubtitleAppearanceDefault();
+  }
+}
+
+QString SettingsWindow::LoadHoverSettings() {
+  try {
+    return hover_.Load();
+  } catch (const std::exception& failure) {
+    // The hover card goes on with the core's defaults.
+    Report(failure);
+    return CoreBridge::HoverSettingsDefault();
   }
 }
 

@@ -277,6 +277,7 @@ class SettingsWindow final : public ShellSettingsWindow {
   QString DeclineLabel(const QString& identity) const;
   // The subtitle settings file; a failed read is reported and reads as the core's defaults.
   QString LoadSubtitleLook();
+  QString LoadHoverSettings();
   // The accessible name of a help button about the topic.
   QString HelpName(const QString& topic) const;
   // What the help of the user's translation languages says.

@@ -191,12 +191,20 @@ void AppShell::PumpTick() {
   } else {
     meetings.RecoverCapture();
   }
+  // The summary question shows once a meeting has ended, mostly with nothing recording: its
+  // countdown goes on whatever the session does.
+  if (++confirmationTicks_ >= ConfirmationEvery) {
+    confirmationTicks_ = 0;
+    meetings.TickConfirmation();
+  }
   if (!recording) {
     // The next run's meter starts from silence, not from where this one ended.
     level_ = 0;
     return;
   }
 
+  // The feedback's timer stops while subtitles or a meeting show; this keeps the HUD current then.
+  features_.Dictation->UpdateHud();
   level_ = CoreBridge::AudioLevel(features_.Dictation->CurrentRms(), level_);
   features_.Windows->ShowLevel(level_);
   if (!meetings.Running() && features_.Subtitles->Exists()) features_.Subtitles->Pump();
@@ -207,10 +215,6 @@ void AppShell::PumpTick() {
   if (meetings.Running() && ++endQuestionTicks_ >= EndQuestionEvery) {
     endQuestionTicks_ = 0;
     meetings.AskAboutEnd();
-  }
-  if (++confirmationTicks_ >= ConfirmationEvery) {
-    confirmationTicks_ = 0;
-    meetings.TickConfirmation();
   }
 }
 

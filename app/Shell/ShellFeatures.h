@@ -51,6 +51,8 @@ class ShellDictation {
   virtual void ReleaseMicrophone() {}
   // The microphone's loudness in the running dictation; 0 without one.
   virtual double CurrentRms() const { return 0; }
+  // Brings the HUD up to date with the session, beside the feedback's own timer.
+  virtual void UpdateHud() {}
   // The running dictation's confirmed text; empty without one.
   virtual QString Confirmed() const { return {}; }
   // The text the last dictation delivered; empty before the first.

@@ -127,21 +127,29 @@ void HoverTranslation::ReadAtPointer(const std::shared_ptr<Run>& run, bool wake)
   UiaTextReader* reader = reader_;
   auto read = std::make_shared<QString>();
   auto target = std::make_shared<std::optional<InstantTargetMemory>>();
-  const bool finished = OnUiThread([reader, run, wake, read, target] {
+  auto failure = std::make_shared<std::exception_ptr>();
+  const bool finished = OnUiThread([reader, run, wake, read, target, failure] {
     if (reader == nullptr) return;
-    if (wake) reader->WakeAccessibilityTree(run->X, run->Y);
+    // The reader refuses a point with nothing readable under it: the run goes on to the selection.
+    // A reader that fails otherwise ends the run here, with the run's own failure.
     try {
-      *read = reader->Read(run->X, run->Y).Phrase.value_or(QString());
-    } catch (const SystemFailureException&) {
-      // Nothing readable lies under the point.
+      if (wake) reader->WakeAccessibilityTree(run->X, run->Y);
+      try {
+        *read = reader->Read(run->X, run->Y).Phrase.value_or(QString());
+      } catch (const SystemFailureException& refusal) {
+        if (refusal.Kind() != SystemFailureKind::Refused) throw;
+      }
+      *target = InstantTargetMemory::CaptureUnderCursor(reader, run->X, run->Y);
+    } catch (...) {
+      *failure = std::current_exception();
     }
-    *target = InstantTargetMemory::CaptureUnderCursor(reader, run->X, run->Y);
   });
   // Taken only once the UI thread is done: a read that outlived its wait counts as empty.
   if (!finished) {
     run->Read.clear();
     return;
   }
+  if (*failure) std::rethrow_exception(*failure);
   run->Read = read->trimmed();
   if (*target) run->Target = std::move(*target);
 }

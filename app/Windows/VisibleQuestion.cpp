@@ -55,13 +55,13 @@ void OnTopForAMoment(QWindow& window, bool wasTopmost) {
   Post(window, kTopmostResetPriority, [&window] { window.setFlag(Qt::WindowStaysOnTopHint, false); });
 }
 
+}  // namespace
+
 QScreen* ScreenUnderPointer() {
   const CoreBridge::Point cursor = DisplayPreferences::CursorNow();
   QScreen* screen = QGuiApplication::screenAt(QPoint(static_cast<int>(cursor.X), static_cast<int>(cursor.Y)));
   return screen != nullptr ? screen : QGuiApplication::primaryScreen();
 }
-
-}  // namespace
 
 void Place(QWindow& window, QSizeF size) {
   const QScreen* screen = ScreenUnderPointer();

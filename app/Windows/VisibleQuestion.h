@@ -2,6 +2,7 @@
 
 #include <QtCore/QSizeF>
 
+class QScreen;
 class QWindow;
 
 // Question dialogs that must be seen: centred on the screen under the pointer, on top of other
@@ -16,5 +17,7 @@ void BringForward(QWindow& window);
 // Centres the given size on the working area of the screen under the pointer, else the primary
 // screen; a width that is not positive counts as 480, a height as 220. No screen, no move.
 void Place(QWindow& window, QSizeF size);
+// The screen under the pointer, else the primary screen; none without screens.
+QScreen* ScreenUnderPointer();
 
 }  // namespace VisibleQuestion

@@ -40,6 +40,7 @@ ShellAccount::Wiring WithAccountDefaults(ShellAccount::Wiring wiring) {
   };
   if (!wiring.OpenSitePage) wiring.OpenSitePage = [](const QString&) {};
   if (!wiring.AccountChanged) wiring.AccountChanged = [] {};
+  if (!wiring.RefreshMenu) wiring.RefreshMenu = [] {};
   if (!wiring.Wizard) wiring.Wizard = [] { return static_cast<OnboardingWindow*>(nullptr); };
   return wiring;
 }
@@ -253,7 +254,11 @@ QCoro::Task<void> ShellAccount::GoogleAccountAsync(QString purpose, Cancellation
     }
     completed = true;
     if (settings_) settings_->AccountDetailsChanged(result.Password, true);
-    wiring_.AccountChanged();
+    if (purpose == u"link"_s) {
+      wiring_.RefreshMenu();
+    } else {
+      wiring_.AccountChanged();
+    }
     if (OnboardingWindow* wizard = fromWizard ? Wizard() : nullptr) {
       wizard->TellAboutEntry(u"success"_s, {}, kEntryUnavailable);
     }

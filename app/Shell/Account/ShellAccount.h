@@ -42,6 +42,8 @@ class ShellAccount : public QObject {
     std::function<void(const QString& page)> OpenSitePage;
     // The account was entered: the tray menu and what follows the account.
     std::function<void()> AccountChanged;
+    // Google was linked to the account already entered: only the tray menu follows.
+    std::function<void()> RefreshMenu;
     // The first-run wizard open now; none by default.
     std::function<OnboardingWindow*()> Wizard;
   };

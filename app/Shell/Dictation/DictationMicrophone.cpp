@@ -109,7 +109,7 @@ void DictationMicrophone::PrewarmDictationMicrophone() {
                           &DictationMicrophone::InvalidateMicrophoneCache);
   prewarm_.start();
   WatchMicrophoneDevices();
-  if (!SessionBusy()) ResolveMicrophoneInBackground();
+  if (!OtherRunListening()) ResolveMicrophoneInBackground();
 }
 
 void DictationMicrophone::ResolveMicrophoneInBackground() {
@@ -147,7 +147,7 @@ void DictationMicrophone::StartMicrophoneKeepAlive(const AudioSource& microphone
 }
 
 void DictationMicrophone::ReviewMicrophoneKeepAlive() {
-  if (disposed_ || SessionBusy()) return;
+  if (disposed_ || OtherRunListening()) return;
   if (reviewPending_) ScheduleMicrophoneReview();
   const std::int64_t idle = Now() - lastOpen_;
   if (PowerSource::IsOnBattery() && idle >= BatteryIdleMs) {
@@ -202,7 +202,7 @@ void DictationMicrophone::ScheduleMicrophoneReview() {
   deviceReview_.start();
 }
 
-bool DictationMicrophone::MicrophoneReviewMustWait() const { return SessionBusy(); }
+bool DictationMicrophone::MicrophoneReviewMustWait() const { return OtherRunListening() || SessionBusy(); }
 
 void DictationMicrophone::OnSessionIdle() {
   if (reviewPending_) ScheduleMicrophoneReview();

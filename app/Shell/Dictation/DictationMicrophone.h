@@ -64,6 +64,8 @@ class DictationMicrophone : public QObject {
   std::function<std::shared_ptr<SampleCapture>()> ListeningSource;
   // True while the session is not idle (subtitles and meetings included); a device review waits.
   std::function<bool()> SessionBusy = [] { return false; };
+  // True while subtitles or a meeting listen to their own source: the warm stream is left alone.
+  std::function<bool()> OtherRunListening = [] { return false; };
   // The tick clock; the tests replace it.
   std::function<std::int64_t()> Now;
 

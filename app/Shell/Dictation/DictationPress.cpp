@@ -71,8 +71,9 @@ void DictationPress::HandleDictationPress(const QString& role, const QString& so
 
 void DictationPress::CaptureDictationTarget(const QString& source) {
   with_.Session->SetInstantTarget(std::nullopt);
-  if (source != QLatin1String("hotkey")) return;
-  std::optional<InstantTargetMemory> target = CaptureTarget(source);
+  // Only a key press leaves the user's window in front; a menu press remembers nothing, and says so.
+  std::optional<InstantTargetMemory> target =
+      source == QLatin1String("hotkey") ? CaptureTarget(source) : std::nullopt;
   const QString text = target ? target->ToString() : QStringLiteral("ничего (впереди своё окно или его нет)");
   with_.Session->SetInstantTarget(std::move(target));
   // Written after the press has been handled.

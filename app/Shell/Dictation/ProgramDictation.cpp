@@ -72,6 +72,10 @@ ProgramDictation::~ProgramDictation() { Dispose(); }
 
 void ProgramDictation::SetFeedback(std::unique_ptr<DictationFeedback> feedback) { feedback_ = std::move(feedback); }
 
+void ProgramDictation::UpdateHud() {
+  if (feedback_) feedback_->Update();
+}
+
 void ProgramDictation::Dispose() {
   feedback_.reset();
   session_->Dispose();

@@ -35,6 +35,7 @@ class ProgramDictation final : public ShellDictation {
   void ReleaseMicrophone() override { microphone_->Dispose(); }
   bool ForgetRecognizer() override;
   double CurrentRms() const override { return session_->CurrentRms(); }
+  void UpdateHud() override;
   QString Confirmed() const override { return session_->Confirmed(); }
   QString LastInserted() const override { return session_->LastInserted(); }
   // Through the session, like every insertion of the program's: the smart keyboard's undo ends.

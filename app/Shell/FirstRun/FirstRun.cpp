@@ -18,11 +18,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QCoro::Task<bool> Unpacked(std::function<QCoro::Task<bool>()> unpack, std::shared_ptr<bool> loaded) {
-  const bool opened = co_await unpack();
-  *loaded = opened;
-  co_return opened;
-}
 
 }  // namespace
 
@@ -39,14 +34,14 @@ std::shared_ptr<FirstRun> FirstRun::WireInto(ShellFeatures& features, Hooks hook
 
 OnboardingWindow::Hooks FirstRun::WizardHooks(std::function<DictationSession::State()> state,
                                              std::function<QString(const QString& role)> shortcutFor,
-                                             std::function<QCoro::Task<bool>()> unpack) {
-  // The model counts as loaded once the try-out's own preparation opened it.
-  const auto loaded = std::make_shared<bool>(false);
+                                             std::function<QCoro::Task<bool>()> unpack,
+                                             std::function<bool()> loaded) {
   OnboardingWindow::Hooks hooks;
   hooks.DictationState = [state = std::move(state)] { return DictationSession::NameOf(state()); };
   hooks.ShortcutFor = std::move(shortcutFor);
-  hooks.ModelReady = [loaded] { return *loaded; };
-  hooks.UnpackModel = [loaded, unpack = std::move(unpack)] { return Unpacked(unpack, loaded); };
+  // Asked of the session each time: a model it lets go has the try-out prepare it again.
+  hooks.ModelReady = std::move(loaded);
+  hooks.UnpackModel = std::move(unpack);
   return hooks;
 }
 

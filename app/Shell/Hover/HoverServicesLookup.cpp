@@ -26,8 +26,12 @@ void HoverServices::OpenWordLookup() {
                      [this](const QString& from, const QString& to) { KeepHoverDirection(from, to); });
     QObject::connect(&window, &WordLookupWindow::AddLanguageUnavailable, &context_,
                      [this] { TellAddLanguageUnavailable(); });
-    QObject::connect(&window, &WordLookupWindow::Trouble, &context_,
-                     [](const QString& message) { AppLog::Note(QStringLiteral("шпаргалки: ") + message); });
+    // A phrase that could not be saved or deleted is told in the window, beside the log.
+    QObject::connect(&window, &WordLookupWindow::Trouble, &context_, [this, &window](const QString& message) {
+      AppLog::Note(QStringLiteral("шпаргалки: ") + message);
+      window.Status = strings_.Current().get_Item(QStringLiteral("wordLookup.presetFailed")).arg(message);
+      window.UpdateStatus();
+    });
     QObject::connect(&window, &WordLookupWindow::Asked, &context_,
                      [this](const QString& text, const QString& from, const QString& to) { LookUp(text, from, to); },
                      Qt::QueuedConnection);

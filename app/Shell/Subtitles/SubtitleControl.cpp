@@ -129,7 +129,16 @@ void SubtitleControl::WireInto(ShellFeatures& features, ProgramDictation& dictat
     const auto alive = weak.lock();
     return alive ? alive->OpenSource() : nullptr;
   };
+  dictation.Microphone().OtherRunListening = [weak = std::weak_ptr<SubtitleControl>(control)] {
+    const auto alive = weak.lock();
+    return alive && alive->Listens();
+  };
   features.Subtitles = control;
+}
+
+bool SubtitleControl::Listens() const {
+  std::lock_guard guard(listeningLock_);
+  return listens_;
 }
 
 std::shared_ptr<SampleCapture> SubtitleControl::OpenSource() const {

@@ -113,6 +113,8 @@ class SubtitleControl final : public QObject, public ShellSubtitles {
   // While subtitles run, the capture of their chosen source, or of the default microphone when none
   // is chosen (failing without one); none while they do not run, for the dictation microphone.
   std::shared_ptr<SampleCapture> OpenSource() const;
+  // Subtitles, or a meeting's, listen to their source through the session.
+  bool Listens() const;
 
   // The source the next start listens to; none: the dictation microphone.
   std::optional<AudioSource> Source;

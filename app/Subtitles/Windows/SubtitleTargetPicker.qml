@@ -51,6 +51,8 @@ ColumnLayout {
             color: "#FF32CD32"
             Accessible.name: root.indicatorText
             Controls.ToolTip.text: root.indicatorText
+            Controls.ToolTip.visible: readyHover.hovered && root.indicatorText !== ""
+            HoverHandler { id: readyHover }
         }
         Rectangle {
             id: dot
@@ -63,6 +65,8 @@ ColumnLayout {
             color: "#FF808080"
             Accessible.name: root.indicatorText
             Controls.ToolTip.text: root.indicatorText
+            Controls.ToolTip.visible: dotHover.hovered && root.indicatorText !== ""
+            HoverHandler { id: dotHover }
             Timer {
                 interval: 700
                 repeat: true

@@ -146,12 +146,13 @@ Item {
                     accessibleName: root.gearTooltip; tooltip: root.gearTooltip
                     onClicked: root.gearClicked()
                 }
-                Item { width: 4; height: 1 }
                 Action {
                     objectName: "Minimize"; text: "—"
                     accessibleName: root.minimizeName; tooltip: root.minimizeTooltip
                     onClicked: root.minimizeClicked()
                 }
+                // Keeps Stop, which may end a meeting, apart from Minimize.
+                Item { width: 4; height: 1 }
                 Action {
                     objectName: "Stop"; text: root.stopGlyph
                     back: root.brush("DangerBackBrush"); fore: root.brush("DangerBrush")

@@ -82,7 +82,7 @@ Rectangle {
         GridLayout {
             Layout.fillWidth: true
             Layout.fillHeight: true
-            Layout.margins: 8
+            Layout.margins: 16
             columns: 1
             rowSpacing: 6
 

@@ -2,6 +2,7 @@
 
 #include <QtCore/QScopedValueRollback>
 #include <QtGui/QKeyEvent>
+#include <QtGui/QScreen>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 
@@ -47,6 +48,11 @@ PinnedTranslationWindow::PinnedTranslationWindow(const Strings& strings, QObject
   window_->setTitle(strings_.get_Item(QStringLiteral("hover.pinned.windowTitle")));
   window_->setMinimumSize({360, 320});
   window_->resize(480, 730);
+  // The middle of its screen's working area.
+  if (const QScreen* screen = window_->screen()) {
+    const QRect area = screen->availableGeometry();
+    window_->setPosition(area.x() + (area.width() - window_->width()) / 2, area.y() + (area.height() - window_->height()) / 2);
+  }
   root_ = TranslationWindowsQml::Create(QStringLiteral("PinnedTranslationView"), {{QStringLiteral("texts"), Texts(strings_)}});
   root_->setParent(window_.get());
   root_->setParentItem(window_->contentItem());

@@ -91,8 +91,9 @@ void WordLookupWindow::UpdateStatus() {
   hint->setVisible(blank);
 }
 
+// An ask leaves a waiting timer alone: an input just replaced (a swap, a loaded phrase) is asked
+// once more when its pause is over.
 void WordLookupWindow::Ask() {
-  askTimer_.stop();
   const QString from = pickers_->From();
   const QString to = pickers_->To();
   if (from.isEmpty() || to.isEmpty() || from == to) return;

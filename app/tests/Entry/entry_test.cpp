@@ -97,15 +97,13 @@ TEST(ProgramEntryTest, WhyTheArgumentsDoLessThanTheySeemTo) {
       {"nothing", {}, QString()},
       {"a reports link", {QStringLiteral("pelkovox://reports/12")}, QString()},
       {"a self-test", {QStringLiteral("--self-test"), QStringLiteral("dictation")}, QString()},
-      {"a nameless self-test", {QStringLiteral("--self-test")}, QStringLiteral("no self-test; starting as usual")},
-      {"--out alone", {QStringLiteral("--out"), QStringLiteral("r.txt")}, QStringLiteral("no self-test; starting as usual")},
+      {"a nameless self-test", {QStringLiteral("--self-test")}, QStringLiteral("no self-test; starting the program beside")},
+      {"--out alone", {QStringLiteral("--out"), QStringLiteral("r.txt")}, QStringLiteral("no self-test; starting the program beside")},
       {"cycles", {QStringLiteral("--soak"), QStringLiteral("3")}, QString()},
       {"a check's flag alone", {QStringLiteral("--hud")}, QStringLiteral("turn no endurance run on")},
-      {"a link beside a self-test",
-       {QStringLiteral("--self-test"), QStringLiteral("dictation"), QStringLiteral("pelkovox://reports/5")},
-       QStringLiteral("must be the only argument; nothing started")},
-      {"a link of the scheme that is no reports link", {QStringLiteral("pelkovox://settings")},
-       QStringLiteral("\"pelkovox://settings\" is no reports link")},
+      {"a link beside a self-test: quietly nothing",
+       {QStringLiteral("--self-test"), QStringLiteral("dictation"), QStringLiteral("pelkovox://reports/5")}, QString()},
+      {"a link of the scheme that is no reports link: quietly nothing", {QStringLiteral("pelkovox://settings")}, QString()},
   };
   for (const Case& c : cases) {
     const QString why = Program::Why(c.arguments, Program::Read(c.arguments).LaunchMode);
@@ -118,17 +116,20 @@ TEST(ProgramEntryTest, WhyTheArgumentsDoLessThanTheySeemTo) {
 }
 
 // The real program refuses, before it opens or writes anything, a report name that is no UTF-8
-// (it would write another file), a test it does not know and a Windows layer it does not have.
+// (it would write another file), a test it does not know and a Windows layer it does not have;
+// a link of its scheme that is no reports link ends it quietly.
 TEST(ProgramEntryTest, RefusesBeforeTouchingAnything) {
   struct Case {
     const char* name;
     QString script;
     int code;
+    bool quiet = false;
   };
   const Case cases[] = {
       {"a report name that is no UTF-8", QStringLiteral("exec \"$0\" --self-test dictation --out \"$(printf 'r\\377.txt')\""), 2},
       {"an unknown test", QStringLiteral("exec \"$0\" --self-test nosuch --out r.txt"), 2},
       {"an unknown Windows layer", QStringLiteral("PELKO_PLATFORM=x11 exec \"$0\" --help"), 2},
+      {"no reports link", QStringLiteral("exec \"$0\" pelkovox://reports/042"), 0, true},
   };
   for (const Case& c : cases) {
     QTemporaryDir folder;
@@ -139,7 +140,11 @@ TEST(ProgramEntryTest, RefusesBeforeTouchingAnything) {
     program.setWorkingDirectory(folder.path());
     program.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), c.script, QStringLiteral(PELKOVOX_PROGRAM)});
     ASSERT_TRUE(program.waitForFinished(60000)) << c.name;
-    EXPECT_EQ(program.exitCode(), c.code) << c.name << ": " << program.readAllStandardError().toStdString();
+    const QByteArray said = program.readAllStandardError();
+    EXPECT_EQ(program.exitCode(), c.code) << c.name << ": " << said.toStdString();
+    if (c.quiet) {
+      EXPECT_TRUE(said.isEmpty()) << c.name << ": " << said.toStdString();
+    }
     EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("data")))) << c.name << ": the data folder was written";
     const QStringList made = QDir(folder.path()).entryList(QDir::Files);
     EXPECT_TRUE(made.isEmpty() || made == QStringList{QStringLiteral("r.txt")}) << c.name << ": " << made.join(u' ').toStdString();

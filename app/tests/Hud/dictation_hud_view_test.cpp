@@ -288,6 +288,13 @@ TEST_F(DictationHudViewTest, ClicksReachTheShell) {
   EXPECT_EQ(view.Element(u"LanguageNoticeText"_s)->property("text").toString(), u"German is not installed · download"_s);
   QMetaObject::invokeMethod(view.Element(u"LanguageNotice"_s), "clicked");
   EXPECT_EQ(noticeClicks, 1);
+  // The notice stands last before Stop, after the language chips whose trouble it tells.
+  const QList<QQuickItem*> row = view.Element(u"Row"_s)->childItems();
+  const auto at = [&row](const QString& name) {
+    return std::find_if(row.begin(), row.end(), [&name](QQuickItem* item) { return item->objectName() == name; }) - row.begin();
+  };
+  EXPECT_EQ(at(u"LanguageNotice"_s) + 1, at(u"Stop"_s));
+  EXPECT_GT(at(u"LanguageNotice"_s), at(u"Languages"_s));
 }
 
 TEST_F(DictationHudViewTest, LanguageChipsShowInTranslatedDictationAndPickTheTarget) {
@@ -309,6 +316,12 @@ TEST_F(DictationHudViewTest, LanguageChipsShowInTranslatedDictationAndPickTheTar
   QMetaObject::invokeMethod(view.Capsule(), "languageChipPressed", Q_ARG(QString, u"fr"_s));
   ASSERT_EQ(target->size(), 1);
   EXPECT_EQ((*target)[0], u"fr"_s);
+
+  view.ShowChoices({}, QString(), {}, QString());
+  const QVariantList alone = view.Capsule()->property("languageChips").toList();
+  ASSERT_EQ(alone.size(), 1) << "with no language chosen the add chip still offers the first one";
+  EXPECT_EQ(alone[0].toMap()[u"kind"_s].toString(), u"add"_s);
+  EXPECT_TRUE(Shown(u"Languages"_s));
 }
 
 // The add chip and a missing language's chip open their menus from the capsule; choosing an item runs

@@ -139,6 +139,8 @@ TEST_F(OnboardingTryoutTest, TheDownloadThenThePreparationOpenThePracticeField) 
   ASSERT_EQ(window->Current(), u"tryout"_s);
   EXPECT_EQ(RowOf(*window, "DownloadBar"), static_cast<int>(Row::Progress));
   EXPECT_EQ(window->Element(u"DownloadBar"_s)->property("percent").toString(), u"43%"_s);
+  EXPECT_EQ(Make(true, u"ru"_s)->Element(u"DownloadBar"_s)->property("percent").toString(), u"43\u00A0%"_s)
+      << "the percentage takes the interface language's own form";
   EXPECT_EQ(RowOf(*window, "PrepareBar"), static_cast<int>(Row::Waiting));
   EXPECT_TRUE(window->Element(u"WaitForModel"_s)->isVisible());
   EXPECT_FALSE(window->Element(u"PracticeField"_s)->isEnabled());

@@ -304,6 +304,24 @@ TEST_F(OnboardingWindowTest, TheMicrophoneCardNamesItsUseAndDrawsEachStatesRow) 
   delete page;
 }
 
+// The wizard opens in the middle of the working area under the pointer; on an area smaller than
+// the wizard its corner stays on the area.
+TEST_F(OnboardingWindowTest, OpensInTheMiddleWithItsCornerOnTheScreen) {
+  const auto window = Make();
+  window->Open();
+  EXPECT_EQ(window->Window().position(), QPoint(60, 100)) << "the offscreen screen's 800 by 800";
+  window->Window().close();
+  const struct {
+    const char* name;
+    QRect area;
+    QPoint corner;
+  } cases[] = {
+      {"a larger area", {0, 0, 1001, 801}, {160, 100}},
+      {"an area beside the first, smaller than the wizard", {1920, 40, 640, 480}, {1920, 40}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(OnboardingWindow::MiddleOf(c.area, {680, 600}), c.corner) << c.name;
+}
+
 TEST_F(OnboardingWindowTest, ClosingMidWayKeepsTheProgressAndIgnoresNext) {
   store.Save(u"usage"_s);
   const auto window = Make();

@@ -1,6 +1,7 @@
 // The settings window: its sidebar and section switching, the events it raises, the writes of the
 // dictation settings, the key-combination recorders with their conflicts, the shared value
 // helpers, and every section drawn offscreen in each interface language ("settings-snapshots").
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <QtCore/QCoreApplication>
@@ -171,6 +172,21 @@ TEST_F(SettingsWindowTest, DamagedStoresShowTheirDefaultsAndLoseNothing) {
   EXPECT_EQ(window->CurrentSection(), u"translation"_s);
   EXPECT_FALSE(Flattened(window->Blocks()).isEmpty());
   EXPECT_EQ(ReadBytes(data.filePath(u"hover-settings.json.broken"_s)), QByteArray("[1, 2"));
+}
+
+// A hover settings file that cannot be read: the section opens on the defaults (the hover switch
+// on, so its key rows show) instead of failing to open.
+TEST_F(SettingsWindowTest, AnUnreadableHoverFileOpensTheSectionOnTheDefaults) {
+  const QString path = data.filePath(u"hover-settings.json"_s);
+  WriteBytes(path, R"({"isEnabled":false})");
+  const UnreadableFile blocked(path);
+  auto window = Open(u"translation"_s);
+  EXPECT_EQ(window->CurrentSection(), u"translation"_s);
+  const QString hold = Strings::For(u"en"_s).get_Item(u"settings.hover.holdHotkey"_s);
+  const QVariantList blocks = Flattened(window->Blocks());
+  EXPECT_TRUE(std::any_of(blocks.begin(), blocks.end(), [&hold](const QVariant& block) {
+    return block.toMap().value(u"label"_s).toString() == hold;
+  }));
 }
 
 TEST_F(SettingsWindowTest, MarkedTextMakesBoldAndItemRuns) {

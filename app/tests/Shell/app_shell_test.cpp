@@ -31,6 +31,7 @@ struct Dictation : ShellDictation {
   explicit Dictation(Journal& journal) : j(journal) { session.startsRuns = false; }
   SessionState State() const override { return state; }
   double CurrentRms() const override { return rms; }
+  void UpdateHud() override { j.Add("dictation.UpdateHud"); }
   PressSession* Presses() override { return &session; }
   void WarmUp() override { j.Add("dictation.WarmUp"); }
   void PrewarmMicrophone() override { j.Add("dictation.PrewarmMicrophone"); }
@@ -204,11 +205,15 @@ TEST_F(AppShellTest, StartsInOrderWithTheTrayIconAndThePump) {
   EXPECT_EQ(Count("dictation.WarmUp"), 1);
 }
 
-TEST_F(AppShellTest, WhileIdleThePumpOnlyLooksForCallsEveryFiveSeconds) {
+// Idle, the pump looks for calls every 5 s and ticks the summary question each second: the question
+// shows after a meeting, when nothing records, and must still count down to its automatic start.
+TEST_F(AppShellTest, WhileIdleThePumpOnlyLooksForCallsAndTicksTheSummaryQuestion) {
   Pump(99);
-  EXPECT_TRUE(journal.calls.isEmpty());
+  EXPECT_EQ(Count("meetings.ObserveMeetings"), 0);
   Pump(1);
-  EXPECT_EQ(journal.calls, QStringList{QStringLiteral("meetings.ObserveMeetings")});
+  EXPECT_EQ(Count("meetings.ObserveMeetings"), 1);
+  EXPECT_EQ(Count("meetings.TickConfirmation"), 5);
+  EXPECT_EQ(journal.calls.size(), 6);
   now += 400;  // late, but nobody records
   shell->PumpTick();
   Pump(99);
@@ -234,6 +239,7 @@ TEST_F(AppShellTest, WhileRecordingThePumpDrivesTheRunsAndMarksLateTicks) {
   Pump(20);
   EXPECT_EQ(Count("meetings.ObserveMeetings"), 0);
   EXPECT_EQ(Count("meetings.RecoverCapture"), 20);
+  EXPECT_EQ(Count("dictation.UpdateHud"), 20);
   EXPECT_EQ(Count("secretary.Pump"), 20);
   EXPECT_EQ(Count("meetings.Pump"), 20);
   EXPECT_EQ(Count("meetings.PumpPresentation"), 20);

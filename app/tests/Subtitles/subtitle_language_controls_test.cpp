@@ -6,6 +6,9 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtGui/QImage>
+#include <QtGui/QMouseEvent>
+#include <QtQml/QQmlContext>
+#include <QtQml/QQmlProperty>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 #include <QtWidgets/QMenu>
@@ -149,6 +152,28 @@ TEST_F(SubtitleLanguageControlsTest, ReadinessShowsACheckADotOrAStatusRowWithIts
   EXPECT_EQ(*changes, std::vector<QString>{u"translationTarget"_s});
   controls->ChooseTarget(1);  // the current target again: nothing
   EXPECT_EQ(changes->size(), 1u);
+}
+
+// The readiness mark tells what it means while the pointer rests on it.
+TEST_F(SubtitleLanguageControlsTest, TheReadinessMarkShowsItsTooltipUnderThePointer) {
+  const auto controls = Make();
+  QQuickItem* popover = controls->Popover([] {});
+  QQuickWindow window;
+  window.resize(800, 800);
+  popover->setParentItem(window.contentItem());
+  window.show();
+  (void)window.grabWindow();  // lays the popover out
+  QQuickItem* check = FindItem(popover, u"ReadyCheck"_s);
+  ASSERT_TRUE(check->isVisible());
+  const QQmlProperty shown(check, u"Controls.ToolTip.visible"_s, qmlContext(check));
+  EXPECT_FALSE(shown.read().toBool());
+  const QPointF at = check->mapToScene(QPointF(check->width() / 2, check->height() / 2));
+  for (const QPointF& point : {at - QPointF(1, 0), at}) {
+    QMouseEvent move(QEvent::MouseMove, point, window.mapToGlobal(point), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &move);
+  }
+  EXPECT_TRUE(shown.read().toBool()) << check->width() << "x" << check->height() << " at " << at.x() << "," << at.y();
+  popover->setParentItem(nullptr);
 }
 
 TEST_F(SubtitleLanguageControlsTest, AddingALanguageMakesItTheTargetUnlessTheDownloadFails) {

@@ -222,6 +222,19 @@ TEST_F(SubtitlesWindowTest, StopAndCloseAreReported) {
   EXPECT_EQ(closed->size(), 1u);
 }
 
+// Stop, which may end a meeting, stands apart from Minimize; the other actions sit close together.
+TEST_F(SubtitlesWindowTest, StopStandsApartFromMinimize) {
+  window.Window().show();
+  QCoreApplication::processEvents();
+  const auto gapAfter = [this](const QString& left, const QString& right) {
+    const QQuickItem* before = window.Element(left);
+    return window.Element(right)->x() - (before->x() + before->width());
+  };
+  EXPECT_EQ(gapAfter(u"Minimize"_s, u"Stop"_s), 16);
+  EXPECT_EQ(gapAfter(u"Gear"_s, u"Minimize"_s), 6);
+  window.Close();
+}
+
 TEST(TranscriptionCompactWindowTest, ElapsedAndStatus) {
   QmlWarnings warnings;
   const Strings strings = Strings::For(u"en"_s);

@@ -8,7 +8,9 @@
 #include <QtCore/QTemporaryDir>
 #include <QtQuick/QQuickItem>
 
+#include "Foundation/AppLog.h"
 #include "Foundation/CoreBridge/TranslationRouteFailureAndChecks.h"
+#include "Foundation/Stores/ReportConsentStore.h"
 #include "Hud/signal_record.h"
 #include "Translation/DictationTranslator.h"
 #include "Translation/HoverSourceDetection.h"
@@ -118,6 +120,23 @@ TEST_F(HoverTranslationTest, OnlyAnExplicitRunFallsBackToTheClipboard) {
       EXPECT_TRUE(panel.Element(u"Fallback"_s)->isVisible()) << "the note line shows with the hint";
     }
   }
+}
+
+// A reader that fails under the pointer ends the run with the hint: it does not go on to copy the
+// selection or read the clipboard.
+TEST_F(HoverTranslationTest, AFailedReadEndsTheRunWithTheHint) {
+  driver.SetClipboardText(u"copied words");
+  reader.Dispose();
+  const bool consent = ReportConsentStore().Load();
+  ReportConsentStore().Save(true);  // the log is written only with the consent
+  AppLog::StartFresh();
+  auto feature = Make();
+  feature->ShowUnderCursor(120, 110, true);
+  Finish(*feature);
+  EXPECT_EQ(feature->LastSource, QString());
+  EXPECT_EQ(Shown(), strings.get_Item(u"hover.reader.selectTextHint"_s));
+  EXPECT_EQ(AppLog::Snapshot().filter(u"перевод под курсором сорвался: "_s).size(), 1);
+  ReportConsentStore().Save(consent);
 }
 
 TEST_F(HoverTranslationTest, AStaleRunShowsNothing) {

@@ -120,6 +120,8 @@ TEST_F(PinnedTranslationWindowTest, TheLargerButtonStopsAtTheCoresMaximum) {
 }
 
 TEST_F(PinnedTranslationWindowTest, TheWordPanelFollowsTheWindowAndClosesOnlyWithIt) {
+  // It first stands in the middle of the offscreen screen's 800 by 800.
+  EXPECT_EQ(window.Window().geometry(), QRect(160, 35, 480, 730));
   window.Window().setGeometry(100, 50, 480, 730);
   window.Window().show();
   EXPECT_EQ(window.WordPanel(), nullptr);

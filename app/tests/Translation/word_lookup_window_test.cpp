@@ -88,8 +88,13 @@ TEST_F(WordLookupWindowTest, SwappingReversesTheDirectionAndCarriesTheTranslatio
   Click(window.Element(u"Swap"_s));
   EXPECT_EQ(asked->back(), (Ask{u"cat"_s, u"ru"_s, u"en"_s})) << "an empty output keeps the input";
   window.ShowTranslation(u"кот"_s);
+  asked->clear();
   Click(window.Element(u"Swap"_s));
-  EXPECT_EQ(asked->back(), (Ask{u"кот"_s, u"en"_s, u"ru"_s}));
+  EXPECT_EQ(*asked, (std::vector<Ask>{{u"кот"_s, u"en"_s, u"ru"_s}}));
+  // The carried text is a change of the input: it is asked once more after the pause.
+  QDeadlineTimer deadline(30000);
+  while (asked->size() < 2 && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  EXPECT_EQ(*asked, (std::vector<Ask>(2, {u"кот"_s, u"en"_s, u"ru"_s})));
 }
 
 TEST_F(WordLookupWindowTest, TheHintShowsTheStatusOrTheTitleWhileTheInputIsBlank) {

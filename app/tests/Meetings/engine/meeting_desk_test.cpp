@@ -60,6 +60,7 @@ class MeetingDeskTest : public FieldTest {
     QFile::remove(AppFolders::InRoot(u"transcripts.json"_s));
     QFile::remove(AppFolders::InRoot(u"meetings.json"_s));
     audio = AppFolders::InRoot(u"meeting-audio"_s);
+    QFile::remove(audio);  // a test's blocker
     QDir().mkpath(audio);
     MeetingSettingsStore().SetChosenFolder(audio);
     MeetingSettingsStore().SetSavesAudio(true);
@@ -205,6 +206,23 @@ TEST_F(MeetingDeskTest, AMeetingWhoseRecordCannotBeWrittenKeepsItsSound) {
   EXPECT_FALSE(MeetingStore().Load(id).has_value());
   EXPECT_GE(WaveFile::Read(wav).Samples.size(), 16000u) << "the header tells what was written";
   EXPECT_FALSE(QFile::exists(QDir(audio).filePath(id + u".m4a"_s))) << "one copy of the sound";
+}
+
+// An audio folder that cannot be written: the meeting runs on without sound, and the log says why.
+TEST_F(MeetingDeskTest, AMeetingWhoseSoundCannotBeWrittenRunsWithoutIt) {
+  QDir(audio).removeRecursively();
+  QFile blocker(audio);
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  meetings->ToggleMeeting();
+  ASSERT_TRUE(meetings->Running());
+  id = meetings->MeetingRecordId();
+  EXPECT_TRUE(Log().contains(u"звук встречи не пишется: "_s)) << Log().toStdString();
+  meetings->ToggleMeeting();
+  ASSERT_TRUE(EventsUntil([&] { return Record().value("completion", "") == "completed"; })) << Record().dump();
+  EXPECT_TRUE(Record()["audio"].is_null()) << Record().dump();
+  QThreadPool::globalInstance()->waitForDone();
+  QFile::remove(audio);
 }
 
 // The disk fills while the meeting runs: the kept sound ends where the disk did, and its header

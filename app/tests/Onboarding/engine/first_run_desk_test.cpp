@@ -55,7 +55,8 @@ class FirstRunDeskTest : public DeskTest {
     hooks.Wizard = FirstRun::WizardHooks(
         [this] { return dictation->State(); },
         [](const QString& role) { return role == u"pushToTalk"_s ? u"Ctrl+Space"_s : QString(); },
-        [this] { return dictation->Session().UnpackAsync(); });
+        [this] { return dictation->Session().UnpackAsync(); },
+        [this] { return dictation->Session().Recognizer() != nullptr; });
     return hooks;
   }
 
@@ -97,6 +98,10 @@ TEST_F(FirstRunDeskTest, AFirstStartLeadsThroughEveryScreenAndTheTryoutDictatesI
   ASSERT_TRUE(EventsUntil([&] { return field->isEnabled() && field->hasActiveFocus(); }))
       << "the toy model prepared through the dictation's own preparation";
   EXPECT_TRUE(wizard->Element(u"NextButton"_s)->isEnabled());
+  // The session lets its model go (the recognition settings changed): the try-out prepares it again.
+  ASSERT_TRUE(dictation->ForgetRecognizer());
+  ASSERT_TRUE(EventsUntil([&] { return dictation->Session().Recognizer() != nullptr; }));
+  ASSERT_TRUE(EventsUntil([&] { return field->isEnabled() && field->hasActiveFocus(); }));
 
   // The user clicks into the wizard: its window comes to the front of the desk.
   ASSERT_TRUE(NativeMethods::SetForegroundWindow(NativeMethods::WindowHandleOf(wizard->Window())));

@@ -97,6 +97,7 @@ class ShellAccountTest : public ::testing::Test {
       co_return GoogleAccountFlow::Result{{u"Ann"_s, googleEmail}, true, false};
     };
     wiring.AccountChanged = [this] { ++changes; };
+    wiring.RefreshMenu = [this] { ++menuRefreshes; };
     return wiring;
   }
   // The shell's first run with the account wired into it, its wizard open.
@@ -126,6 +127,7 @@ class ShellAccountTest : public ::testing::Test {
   QStringList googlePurposes;
   int googleCancels = 0;
   int changes = 0;
+  int menuRefreshes = 0;
 };
 
 TEST_F(ShellAccountTest, AnEmailEntryIsSignedRememberedAndAsksTheConsentOnce) {
@@ -330,6 +332,8 @@ TEST_F(ShellAccountTest, TheSettingsPageLearnsHowTheAccountSignsInAndLinksGoogle
   Await(page.RunGoogleAccount({}));
   EXPECT_EQ(googlePurposes, QStringList{u"link"_s});
   EXPECT_EQ(*page.details, AccountPage::Details(true, true));
+  EXPECT_EQ(menuRefreshes, 1);
+  EXPECT_EQ(changes, 0) << "a link enters no new account: what follows the account is left alone";
 
   // The server not saying how the account signs in leaves the password unknown.
   ShellAccountServer().Serve({kSession, {.Body = R"({"google":true})"}});

@@ -60,6 +60,26 @@ TEST_F(DictationMicrophoneTest, ResolvedOnceThenForgottenWhenItsDeviceGoes) {
   microphone.Dispose();
 }
 
+// A dictation of its own keeps the stream warm through the 30 s review; only subtitles or a
+// meeting, which listen to their own source, leave it alone.
+TEST_F(DictationMicrophoneTest, TheKeepAliveReviewStandsAsideOnlyForAnotherRunsSource) {
+  driver.SetDefault(driver.AddMicrophone(u"USB Mic"));
+  DictationMicrophone dictating;
+  dictating.SessionBusy = [] { return true; };
+  dictating.ReviewMicrophoneKeepAlive();
+  EXPECT_TRUE(WaitFor([&] { return dictating.Warm(); })) << "a recording dictation does not hold the review back";
+  dictating.Dispose();
+
+  DictationMicrophone aside;
+  aside.SessionBusy = [] { return true; };
+  aside.OtherRunListening = [] { return true; };
+  aside.PrewarmDictationMicrophone();
+  aside.ReviewMicrophoneKeepAlive();
+  aside.Dispose();  // waits for any resolve it started
+  EXPECT_EQ(aside.CachedId(), std::nullopt);
+  EXPECT_FALSE(aside.Warm());
+}
+
 TEST_F(DictationMicrophoneTest, WithoutAnyMicrophoneTheOpeningFails) {
   DictationMicrophone microphone;
   try {

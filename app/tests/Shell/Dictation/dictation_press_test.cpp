@@ -112,8 +112,15 @@ class DictationPressTest : public DeskTest {
 };
 
 TEST_F(DictationPressTest, PressesFromTheMenuAndFromARegisteredCombinationReachTheSession) {
+  const bool consent = ReportConsentStore().Load();
+  ReportConsentStore().Save(true);  // the log is written only with the consent
+  AppLog::StartFresh();
   shell->OnAction(QStringLiteral("plainDictation"));
   EXPECT_EQ(journal, QStringList{QStringLiteral("session.Press plain menu")});
+  QCoreApplication::processEvents();
+  EXPECT_EQ(AppLog::Snapshot().filter(QStringLiteral("нажатие: запомнил ничего (впереди своё окно или его нет)")).size(), 1)
+      << "a menu press says that it remembered no window";
+  ReportConsentStore().Save(consent);
   // A menu press leaves the mode to the session's rule: nothing is held or polled.
   EXPECT_EQ(press->HeldRole(), std::nullopt);
   EXPECT_FALSE(press->Polling());

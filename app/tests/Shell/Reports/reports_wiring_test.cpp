@@ -7,6 +7,7 @@
 #include "Shell/Reports/ReportComponents.h"
 #include "Shell/Reports/ReportsWiring.h"
 #include "Foundation/AppLog.h"
+#include "Foundation/Stores/AccountStore.h"
 #include "Foundation/Stores/ReportConsentStore.h"
 #include "Speech/ModelDownload.h"
 #include "Translation/ServiceHealth.h"
@@ -188,6 +189,14 @@ TEST(ReportsWiring, TheReportFormsAreRefusedWhileCaptureRunsAndRoutedByTheHunt) 
   reports.OpenReportAction(true, true);
   EXPECT_NE(reports.Window(), nullptr) << "signed out with the hunt open: the board";
   EXPECT_EQ(reports.FeatureWindow(), nullptr);
+  EXPECT_EQ(reports.Session().State(), ReportsSession::BoardState::SignedOut);
+  // The board counts a remembered e-mail as signed in; only the bug form also wants a session cookie.
+  AccountStore().Remember(QStringLiteral("ann@example.com"), {});
+  ReportsWiring board({[] { return Strings::For(QStringLiteral("en")); }, {}, {}, {}, {}});
+  EXPECT_NE(board.Session().State(), ReportsSession::BoardState::SignedOut);
+  EXPECT_FALSE(ReportsWiring::BugFormSignedIn());
+  board.Dispose();
+  AccountStore().Forget();
   EXPECT_FALSE(ReportsWiring::ShowsHuntGroup(CoreBridge::HuntMenuState{.Promo = QStringLiteral("closed")}));
 
   ReportConsentStore().Save(false);

@@ -89,6 +89,14 @@ TEST_F(WordLookupServicesTest, ADirectionStillDownloadingShowsItsStatusWithoutTr
   EXPECT_EQ(Output(), QString());
 }
 
+// A saved phrase that the store refuses is told in the window, not only logged.
+TEST_F(WordLookupServicesTest, APhraseThatCouldNotBeSavedIsToldInTheWindow) {
+  services.OpenWordLookup();
+  Q_EMIT services.Lookup()->Trouble(u"the disk is full"_s);
+  EXPECT_EQ(services.Lookup()->Element(u"Hint"_s)->property("text").toString(),
+            u"The saved phrases could not be changed: the disk is full"_s);
+}
+
 // A language the pickers could not add is told to the user, not dropped.
 TEST_F(WordLookupServicesTest, ALanguageThatCouldNotBeAddedIsToldToTheUser) {
   model->snapshot.Candidates.insert(u"de"_s, {});
