@@ -8,6 +8,7 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QDir>
 #include <QtCore/QDirIterator>
+#include <QtGui/QFont>
 #include <QtGui/QImage>
 #include <QtGui/QKeyEvent>
 #include <QtQuick/QQuickItem>
@@ -207,6 +208,32 @@ TEST_F(DemoWindowTest, TheKeyboardLessonRepairsAWordTypedOnTheWrongLayoutThrough
   EXPECT_EQ(In(lesson, "AfterSample")->property("text").toString().contains(u"⏎"_s), true);
 }
 
+TEST_F(DemoWindowTest, ASegmentedChoiceKeepsOneSegmentCheckedThroughClicksAndAReset) {
+  const auto window = Make(u"keyboardLayout"_s);
+  auto& lesson = LessonOf<DemoKeyboardLesson>(*window);
+  QQuickItem* segments = In(lesson, "PairSegments");
+  ASSERT_NE(segments, nullptr);
+  const auto checked = [segments] {
+    QStringList on;
+    for (const QQuickItem* segment : segments->childItems()) {
+      if (segment->property("checked").toBool()) on << segment->objectName();
+    }
+    return on;
+  };
+  const auto click = [segments](const QString& id) {
+    QQuickItem* segment = DemoItemsNamed(segments, u"Segment."_s + id).value(0);
+    QMetaObject::invokeMethod(segment, "toggle");  // a click flips a toggle before it tells of itself
+    Click(segment);
+  };
+  ASSERT_EQ(checked(), QStringList{u"Segment.en-ru"_s});
+  click(u"en-ru"_s);
+  EXPECT_EQ(checked(), QStringList{u"Segment.en-ru"_s}) << "the chosen segment stays chosen";
+  click(u"en-uk"_s);
+  EXPECT_EQ(checked(), QStringList{u"Segment.en-uk"_s});
+  QMetaObject::invokeMethod(lesson.View(), "action", Q_ARG(QString, u"reset"_s));
+  EXPECT_EQ(checked(), QStringList{u"Segment.en-ru"_s}) << "the reset lesson's own pair";
+}
+
 TEST_F(DemoWindowTest, TheDictationLessonsPlayTheSampleWordByWord) {
   const auto hold = Make(u"hold"_s);
   auto& lesson = LessonOf<DemoDictationLesson>(*hold);
@@ -380,10 +407,13 @@ TEST_F(DemoWindowTest, ShortcutRowsFollowTheAssignedCombinations) {
   QEvent activate(QEvent::WindowActivate);
   QCoreApplication::sendEvent(&window->Window(), &activate);
   EXPECT_EQ(row->property("value").toString(), u"Ctrl+Shift+D"_s);
-  QStringList caps;
-  for (QQuickItem* plate : DemoItemsNamed(row, u"KeyPlate"_s)) caps << plate->property("key").toString();
-  EXPECT_EQ(caps, (QStringList{u"Ctrl"_s, u"Shift"_s, u"D"_s}));
-  EXPECT_FALSE(row->findChild<QQuickItem*>(u"Value"_s)->isVisible());
+  // The combination is a text of its own weight, not key caps.
+  const QQuickItem* value = row->findChild<QQuickItem*>(u"Value"_s);
+  EXPECT_TRUE(value->isVisible());
+  EXPECT_EQ(value->property("text").toString(), u"Ctrl+Shift+D"_s);
+  EXPECT_EQ(value->property("font").value<QFont>().pixelSize(), 13);
+  EXPECT_EQ(value->property("font").value<QFont>().weight(), 500);
+  EXPECT_TRUE(DemoItemsNamed(row, u"KeyPlate"_s).isEmpty());
 }
 
 TEST_F(DemoWindowTest, EveryPageDrawsInEachLanguage) {
