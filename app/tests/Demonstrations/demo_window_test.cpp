@@ -7,6 +7,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDateTime>
 #include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QDirIterator>
 #include <QtGui/QFont>
 #include <QtGui/QImage>
@@ -314,6 +315,28 @@ TEST_F(DemoWindowTest, TheTermsLessonEditsAPracticeListThrownAwayWithThePage) {
   EXPECT_TRUE(QDir(folder).exists());
   window->Move(1);
   EXPECT_FALSE(QDir(folder).exists());
+}
+
+TEST_F(DemoWindowTest, ThePracticePresetsKeepOneOfEachIdAndTheLessonKeepsAnswering) {
+  const auto window = Make(u"terms"_s);
+  auto& lesson = LessonOf<DemoTermsLesson>(*window);
+  ASSERT_TRUE(QDir().mkpath(lesson.Model().Folder()));
+  const std::pair<const char*, const char*> files[] = {{"stray", R"({"name":"Stray","terms":[]})"},
+                                                        {"twin-a", R"({"id":"twin","name":"Twin A","terms":[]})"},
+                                                        {"twin-b", R"({"id":"twin","name":"Twin B","terms":[]})"}};
+  for (const auto& [name, text] : files) {
+    QFile file(lesson.Model().Folder() + u"/"_s + QString::fromLatin1(name) + u".json"_s);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+  }
+  QMetaObject::invokeMethod(lesson.View(), "toggled", Q_ARG(bool, false));
+  EXPECT_FALSE(lesson.Model().Enabled());
+  QStringList ids;
+  for (const auto& choice : lesson.Model().Presets()) ids << choice.Id;
+  EXPECT_FALSE(ids.contains(QString()));
+  EXPECT_EQ(ids.count(u"twin"_s), 1);
+  QMetaObject::invokeMethod(lesson.View(), "toggled", Q_ARG(bool, true));
+  EXPECT_TRUE(lesson.Model().Enabled()) << "the lesson still hears the switch";
 }
 
 TEST_F(DemoWindowTest, KeysDuringPageChangesAndLessonsClosedMidWayLeaveTheUsersDataAlone) {
