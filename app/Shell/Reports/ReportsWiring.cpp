@@ -170,7 +170,8 @@ void ReportsWiring::Start() {
 void ReportsWiring::OpenMyReports(std::optional<std::int64_t> report) {
   if (disposed_) return;
   if (window_) {
-    window_->Show();
+    // The open window comes forward where the user left it.
+    window_->BringForward();
     if (report) window_->OpenLater(*report);
     return;
   }
@@ -223,7 +224,7 @@ FeedbackWindow* ReportsWiring::MakeFeedbackWindow(FeedbackWindow::Kind kind, boo
                              consent,
                              hooks_.RevealSetting,
                              std::move(text),
-                             [] { return std::pair(MachineFacts::AppVersion(), QSysInfo::prettyProductName()); }),
+                             [] { return std::pair(MachineFacts::FourPartVersion(), QSysInfo::prettyProductName()); }),
           [](FeedbackWindow* window) { window->deleteLater(); }};
   connect(slot.get(), &FeedbackWindow::Closed, this, [&slot, closing = QPointer<FeedbackWindow>(slot.get())] {
     if (slot.get() == closing) slot.reset();
