@@ -533,7 +533,6 @@ class SettingsWindow final : public ShellSettingsWindow {
   } languagesDrawn_;
   bool recognitionRowShown_ = false;
   bool modelUpdateShown_ = false;
-  bool updateAsked_ = false;
   // The log section: whether it is expanded and whether its view was made; the view's log as it
   // was when read, the lines shown (appended to, so that the list keeps its place) and where the
   // next page starts.
