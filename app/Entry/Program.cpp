@@ -438,7 +438,8 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
   firstRunHooks.Wizard = FirstRun::WizardHooks(
       [dictation] { return dictation->State(); },
       [&shell](const QString& role) { return shell ? shell->Shortcut(role) : QString(); },
-      [dictation] { return dictation->Session().UnpackAsync(); });
+      [dictation] { return dictation->Session().UnpackAsync(); },
+      [dictation] { return dictation->Session().Recognizer() != nullptr; });
   firstRunHooks.Wizard->OpenHistory = [&shell] {
     if (shell) shell->OpenHistory(QString(), QString());
   };

@@ -16,16 +16,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-QCoro::Task<bool> Unpacked(std::function<QCoro::Task<bool>()> unpack, std::shared_ptr<bool> loaded) {
-  const bool opened = co_await unpack();
-  *loaded = opened;
-  co_return opened;
-}
-
-}  // namespace
-
 FirstRun::FirstRun(Hooks hooks) : hooks_(std::move(hooks)) {}
 
 FirstRun::~FirstRun() { delete window_.data(); }
@@ -39,14 +29,13 @@ std::shared_ptr<FirstRun> FirstRun::WireInto(ShellFeatures& features, Hooks hook
 
 OnboardingWindow::Hooks FirstRun::WizardHooks(std::function<DictationSession::State()> state,
                                              std::function<QString(const QString& role)> shortcutFor,
-                                             std::function<QCoro::Task<bool>()> unpack) {
-  // The model counts as loaded once the try-out's own preparation opened it.
-  const auto loaded = std::make_shared<bool>(false);
+                                             std::function<QCoro::Task<bool>()> unpack, std::function<bool()> modelReady) {
   OnboardingWindow::Hooks hooks;
   hooks.DictationState = [state = std::move(state)] { return DictationSession::NameOf(state()); };
   hooks.ShortcutFor = std::move(shortcutFor);
-  hooks.ModelReady = [loaded] { return *loaded; };
-  hooks.UnpackModel = [loaded, unpack = std::move(unpack)] { return Unpacked(unpack, loaded); };
+  // Asked each time: the session may have dropped its model since the try-out opened it.
+  hooks.ModelReady = std::move(modelReady);
+  hooks.UnpackModel = std::move(unpack);
   return hooks;
 }
 

@@ -32,10 +32,11 @@ class FirstRun : public QObject {
     std::function<void()> Ended = [] {};
   };
 
-  // The program's dictation and key combinations as the wizard's hooks.
+  // The program's dictation and key combinations as the wizard's hooks; `modelReady` asks the
+  // session whether it holds its recognition model now.
   static OnboardingWindow::Hooks WizardHooks(std::function<DictationSession::State()> state,
                                              std::function<QString(const QString& role)> shortcutFor,
-                                             std::function<QCoro::Task<bool>()> unpack);
+                                             std::function<QCoro::Task<bool>()> unpack, std::function<bool()> modelReady);
 
   explicit FirstRun(Hooks hooks);
   ~FirstRun() override;

@@ -55,7 +55,8 @@ class FirstRunDeskTest : public DeskTest {
     hooks.Wizard = FirstRun::WizardHooks(
         [this] { return dictation->State(); },
         [](const QString& role) { return role == u"pushToTalk"_s ? u"Ctrl+Space"_s : QString(); },
-        [this] { return dictation->Session().UnpackAsync(); });
+        [this] { return dictation->Session().UnpackAsync(); },
+        [this] { return dictation->Session().Recognizer() != nullptr; });
     return hooks;
   }
 
