@@ -3,6 +3,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtQuick/QQuickItem>
 
+#include "Demonstrations/PaintingFlag.h"
 #include "Look/QmlSurfaces.h"
 
 namespace {
@@ -83,16 +84,17 @@ QVariantMap DemoFeedbackLesson::ViewState() const {
 }
 
 void DemoFeedbackLesson::Paint() {
-  painting_ = true;
-  const auto put = [this](const char* name, const QString& text) {
-    QQuickItem* box = view_->findChild<QQuickItem*>(QString::fromLatin1(name));
-    if (box != nullptr && box->property("text").toString() != text) box->setProperty("text", text);
-  };
-  put("RecognizedBox", model_.Recognized());
-  put("ExpectedBox", model_.Expected());
-  put("EmailBox", model_.Email());
-  put("DescriptionBox", model_.Description());
-  painting_ = false;
+  {
+    const PaintingFlag painting(painting_);
+    const auto put = [this](const char* name, const QString& text) {
+      QQuickItem* box = view_->findChild<QQuickItem*>(QString::fromLatin1(name));
+      if (box != nullptr && box->property("text").toString() != text) box->setProperty("text", text);
+    };
+    put("RecognizedBox", model_.Recognized());
+    put("ExpectedBox", model_.Expected());
+    put("EmailBox", model_.Email());
+    put("DescriptionBox", model_.Description());
+  }
   PaintReview();
 }
 

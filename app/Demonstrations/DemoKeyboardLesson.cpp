@@ -3,6 +3,7 @@
 #include <QtCore/QLocale>
 #include <QtQuick/QQuickItem>
 
+#include "Demonstrations/PaintingFlag.h"
 #include "Look/QmlSurfaces.h"
 
 namespace {
@@ -149,12 +150,13 @@ QVariantMap DemoKeyboardLesson::ViewState() const {
 }
 
 void DemoKeyboardLesson::Repaint() {
-  painting_ = true;
-  QQuickItem* field = view_->findChild<QQuickItem*>(u"PracticeField"_s);
-  if (field != nullptr && field->property("text").toString() != model_.Text()) {
-    field->setProperty("text", model_.Text());
-    field->setProperty("cursorPosition", model_.Text().size());
+  {
+    const PaintingFlag painting(painting_);
+    QQuickItem* field = view_->findChild<QQuickItem*>(u"PracticeField"_s);
+    if (field != nullptr && field->property("text").toString() != model_.Text()) {
+      field->setProperty("text", model_.Text());
+      field->setProperty("cursorPosition", model_.Text().size());
+    }
   }
-  painting_ = false;
   view_->setProperty("view", ViewState());
 }

@@ -2,8 +2,6 @@
 
 #include <QtQuick/QQuickItem>
 
-#include "Demonstrations/KeyCapText.h"
-
 DemoLessonKit::DemoLessonKit(std::function<QString(const QString&)> shortcutFor, Strings strings)
     : shortcutFor_(std::move(shortcutFor)), texts_(std::move(strings)) {}
 
@@ -25,11 +23,8 @@ void DemoLessonKit::RefreshShortcuts() {
   }
 }
 
-// An assigned combination is drawn as key caps; the "no combination" text stays a text.
 void DemoLessonKit::ShowShortcut(QQuickItem& row, const QString& action) const {
-  const QString combination = shortcutFor_ ? shortcutFor_(action) : QString();
   row.setProperty("value", Shortcut(action));
-  row.setProperty("keys", combination.isEmpty() ? QStringList() : KeyCapText::Keys(combination));
 }
 
 QVariantMap DemoLessonKit::ViewProperties() { return {{QStringLiteral("texts"), QVariant::fromValue<QObject*>(&texts_)}}; }

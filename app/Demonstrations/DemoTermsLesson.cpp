@@ -2,6 +2,7 @@
 
 #include <QtQuick/QQuickItem>
 
+#include "Demonstrations/PaintingFlag.h"
 #include "Look/QmlSurfaces.h"
 
 namespace {
@@ -80,7 +81,7 @@ void DemoTermsLesson::OnToggled(bool on) {
 }
 
 void DemoTermsLesson::Repaint() {
-  painting_ = true;
+  const PaintingFlag painting(painting_);
   QVariantList presets;
   int selectedIndex = -1;
   for (const auto& choice : model_.Presets()) {
@@ -97,5 +98,4 @@ void DemoTermsLesson::Repaint() {
                                          {u"terms"_s, terms},
                                          {u"error"_s, error_},
                                          {u"result"_s, result_}});
-  painting_ = false;
 }

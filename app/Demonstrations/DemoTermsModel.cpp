@@ -4,6 +4,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QUuid>
 
+#include <map>
 #include <stdexcept>
 
 #include "Foundation/CoreBridge/TermsAndTranscripts.h"
@@ -51,12 +52,22 @@ DemoTermsModel::DemoTermsModel(const QString& builtInFolder, const QString& temp
 DemoTermsModel::~DemoTermsModel() { Dispose(); }
 
 std::vector<json> DemoTermsModel::AllById() const {
+  json all;
   try {
-    const json all = store_.Everything();
-    return {all.begin(), all.end()};
+    all = store_.Everything();
   } catch (const StoreException&) {
     return {};
   }
+  // Objects with an id only, one per id: a later one replaces an earlier one.
+  std::map<QString, json> byId;
+  for (const json& preset : all) {
+    if (!preset.is_object()) continue;
+    const QString id = PresetText(preset, "id");
+    if (!id.isEmpty()) byId[id] = preset;
+  }
+  std::vector<json> presets;
+  for (auto& [id, preset] : byId) presets.push_back(std::move(preset));
+  return presets;
 }
 
 QList<DemoTermsModel::Choice> DemoTermsModel::Presets() const {

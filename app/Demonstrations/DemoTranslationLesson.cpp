@@ -2,6 +2,7 @@
 
 #include <QtQuick/QQuickItem>
 
+#include "Demonstrations/PaintingFlag.h"
 #include "Hud/HudLanguageChips.h"
 #include "Look/QmlSurfaces.h"
 
@@ -80,7 +81,7 @@ void DemoTranslationLesson::OnStopAsked() {
 }
 
 void DemoTranslationLesson::Repaint() {
-  painting_ = true;
+  const PaintingFlag painting(painting_);
   const QStringList sentences = DemoTranslationSamples::Sentences();
   HudAppearance appearance = HudAppearance::Default();
   appearance.DraftPresentation = u"line"_s;
@@ -104,5 +105,4 @@ void DemoTranslationLesson::Repaint() {
                           {u"sentences"_s, sentences},
                           {u"sentenceIndex"_s, model_.Sentence() == sentences.value(1) ? 1 : 0},
                           {u"output"_s, model_.Output()}});
-  painting_ = false;
 }

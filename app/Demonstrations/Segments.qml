@@ -9,11 +9,22 @@ Row {
     property string selected: ""
     signal chosen(string id)
 
-    function mark(id) { segments.selected = id }
+    // Every segment is checked exactly when its id is the given one; a click on a checked toggle
+    // would otherwise have turned it off. The selected id stays the lesson's to bind.
+    function mark(id) {
+        for (let i = 0; i < toggles.count; ++i) {
+            const toggle = toggles.itemAt(i)
+            if (toggle) toggle.checked = toggle.modelData.id === id
+        }
+    }
+
+    // A value the lesson changed for another reason (a reset, a preset) is shown too.
+    onSelectedChanged: mark(selected)
 
     spacing: 4
 
     Repeater {
+        id: toggles
         model: segments.items
         ToggleButton {
             required property var modelData

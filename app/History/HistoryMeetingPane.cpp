@@ -453,7 +453,7 @@ QCoro::Task<void> HistoryWindow::SaveTextAsync(QString suggested, QString markdo
              {Text("meeting.save.format.text"), QStringLiteral("*.txt")}};
   }
   const QPointer<HistoryWindow> alive(this);
-  QCoro::Task<QString> choosing = choosePath_(title, suggested, kinds);
+  QCoro::Task<QString> choosing = choosePath_({window_.get(), title, suggested, QStringLiteral("md"), kinds});
   const QString path = co_await choosing;
   if (!alive || path.isEmpty()) co_return;
   // No conditional expression here: GCC 12 mishandles its temporary inside a coroutine frame.
@@ -475,7 +475,8 @@ QCoro::Task<void> HistoryWindow::SaveAudioAsync(QString suggested, QString sourc
                                     ? std::vector<FileKind>{wave, aac}
                                     : std::vector<FileKind>{aac, wave};
   const QPointer<HistoryWindow> alive(this);
-  QCoro::Task<QString> choosing = choosePath_(Text("meeting.save.audio.title"), suggested + extension, kinds);
+  QCoro::Task<QString> choosing =
+      choosePath_({window_.get(), Text("meeting.save.audio.title"), suggested + extension, QFileInfo(source).suffix(), kinds});
   const QString path = co_await choosing;
   if (!alive || path.isEmpty()) co_return;
   try {

@@ -31,6 +31,7 @@
 
 class QQuickItem;
 class QQuickWindow;
+class QWindow;
 
 // The one window in which the user looks back at dictations, subtitle sessions and meetings: the
 // merged list with its filter chips, the lines of the selected entry, and for a meeting its pane
@@ -45,7 +46,16 @@ class HistoryWindow : public QObject {
     QString Label;
     QString Pattern;
   };
-  using SavePathChooser = std::function<QCoro::Task<QString>(QString title, QString suggested, std::vector<FileKind> kinds)>;
+  // What a save question asks: over which window, under which title, the suggested name, the
+  // extension a name without one gets, and the file kinds offered (none: any file).
+  struct SaveQuestion {
+    QWindow* Owner = nullptr;
+    QString Title;
+    QString Suggested;
+    QString DefaultExtension;
+    std::vector<FileKind> Kinds;
+  };
+  using SavePathChooser = std::function<QCoro::Task<QString>(SaveQuestion question)>;
 
   static constexpr int DefaultWidth = 760;
   static constexpr int DefaultHeight = 560;

@@ -12,6 +12,7 @@
 #include "Onboarding/OnboardingTryoutView.h"
 #include "Onboarding/OnboardingWindow.h"
 #include "Onboarding/UsageConsentStep.h"
+#include "Foundation/AppLog.h"
 #include "Foundation/CoreBridge/Onboarding.h"
 #include "Foundation/CoreRefusedException.h"
 #include "Translation/ChosenTranslationLanguages.h"
@@ -214,8 +215,8 @@ QQuickItem* LanguagesPage(OnboardingWindow& window) {
   options.ForOnboarding = true;
   options.RefreshCatalog = window.Surroundings().RefreshCatalog;
   auto* section = new MyLanguagesSection(
-      strings, languages, [target = QPointer(&window)](const QString& message) {
-        if (target) Q_EMIT target->Trouble(message);
+      strings, languages, [target = QPointer(&window)](const std::exception& failure) {
+        if (target) Q_EMIT target->Trouble(AppLog::Loggable(failure));
       },
       std::move(options), page);
   QQuickItem* holder = page->findChild<QQuickItem*>(u"SectionHolder"_s);

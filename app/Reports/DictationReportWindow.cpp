@@ -217,7 +217,7 @@ QCoro::Task<void> DictationReportForm::SendAsync() {
   request["mode"] = "dictation";
   if (dictation.TargetLanguage) request["mode"] = "dictationTranslate";
   request["problemDescription"] = Field("problem").toStdString();
-  request["appVersion"] = MachineFacts::AppVersion().toStdString();
+  request["appVersion"] = MachineFacts::FourPartVersion().toStdString();
   request["osVersion"] = QSysInfo::prettyProductName().toStdString();
   request["sentAt"] = QDateTime::currentMSecsSinceEpoch();
   request["recognized"] = Field("recognized").toStdString();

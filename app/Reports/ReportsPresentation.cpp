@@ -18,6 +18,14 @@ QString MessageArgumentText(const Json& value) {
   return QString::fromStdString(value.dump());
 }
 
+// A whole number in the current culture's digits, without group separators: points and hunter
+// numbers read the same whatever their sign or size.
+QString WholeInCulture(qlonglong number) {
+  QLocale culture;
+  culture.setNumberOptions(culture.numberOptions() | QLocale::OmitGroupSeparator);
+  return culture.toString(number);
+}
+
 }  // namespace
 
 View Of(ReportsSession::BoardState state, const std::optional<CoreBridge::HuntMe>& hunter, bool consent) {
@@ -67,7 +75,7 @@ QString BoardName(const CoreBridge::HuntMe& hunter, const Strings& strings) {
   if (!hunter.Nickname.isEmpty()) return hunter.Nickname;
   if (hunter.HunterNumber) {
     return Formatted(strings.get_Item(QStringLiteral("reports.nickname.hunter")),
-                     Json{{"number", QLocale().toString(static_cast<qlonglong>(*hunter.HunterNumber)).toStdString()}});
+                     Json{{"number", WholeInCulture(static_cast<qlonglong>(*hunter.HunterNumber)).toStdString()}});
   }
   return strings.get_Item(QStringLiteral("reports.nickname.unset"));
 }
@@ -94,7 +102,7 @@ QString AuthorText(const CoreBridge::HuntMessage& message, const Strings& string
 
 QString SignedPoints(std::int64_t points) {
   if (points >= 0) return QLatin1Char('+') + QString::number(points);
-  return QLocale().toString(static_cast<qlonglong>(points)).replace(QLatin1Char('-'), QChar(0x2212));
+  return WholeInCulture(static_cast<qlonglong>(points)).replace(QLatin1Char('-'), QChar(0x2212));
 }
 
 QString ConsentBannerText(const Strings& strings) {

@@ -157,7 +157,6 @@ void ReportsWindow::Relanguage(Strings strings) {
 
 void ReportsWindow::OpenLater(std::int64_t number) {
   pendingOpen_ = number;
-  imageReopened_.reset();
   Render();
 }
 
@@ -195,6 +194,8 @@ void ReportsWindow::Render() {
   if (!view.Dimmed && view.Pane == Pane::Board && pendingOpen_) {
     const std::int64_t number = *pendingOpen_;
     pendingOpen_.reset();
+    // Every open starts a new visit: its screenshots may renew their addresses once again.
+    imageReopened_.reset();
     Unawaited::Run(OpenReportAsync(number));
     return;
   }

@@ -1,17 +1,21 @@
 #include "Reports/ScreenshotPicker.h"
 
+#include <QCoro/QCoroFuture>
 #include <QCoro/QCoroTimer>
 #include <QtCore/QBuffer>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QUrl>
+#include <QtConcurrent/QtConcurrent>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QWindow>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 
 #include <chrono>
+#include <functional>
+#include <optional>
 
 #include "Foundation/CoreBridge/BugHunt.h"
 #include "Reports/ReportsPresentation.h"
@@ -30,6 +34,23 @@ QByteArray PickerPng(const QImage& image) {
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
   image.save(&buffer, "PNG");
+  return bytes;
+}
+
+// The whole file, read in pieces so that a cancellation ends a long read; none when it cannot be
+// read or the read was cancelled. Any thread.
+std::optional<QByteArray> PickerFileBytes(const QString& path, const CancellationToken& token) {
+  constexpr qint64 piece = 1 << 20;
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+  QByteArray bytes;
+  while (!file.atEnd()) {
+    if (token.IsCancellationRequested()) return std::nullopt;
+    const QByteArray read = file.read(piece);
+    if (read.isEmpty()) break;
+    bytes += read;
+  }
+  if (file.error() != QFileDevice::NoError) return std::nullopt;
   return bytes;
 }
 
@@ -150,9 +171,11 @@ bool ScreenshotPicker::HandleKey(const QKeyEvent& event) {
 
 QCoro::Task<void> ScreenshotPicker::PasteAsync() {
   if (!CanAttach() || busy_) co_return;
+  const QPointer<ScreenshotPicker> alive = this;
   busy_ = true;
   Publish();
   co_await ReadClipboardAsync(false);
+  if (!alive) co_return;
   busy_ = false;
   Publish();
 }
@@ -189,25 +212,27 @@ QCoro::Task<void> ScreenshotPicker::ChooseFileAsync() {
   const QStringList files = co_await chooseFiles_(Text("reports.screenshot.chooseFile"), std::move(filters));
   if (!alive) co_return;
   co_await TakeFilesAsync(files);
+  if (!alive) co_return;
   busy_ = false;
   Publish();
 }
 
 QCoro::Task<void> ScreenshotPicker::TakeFilesAsync(QStringList files) {
+  const QPointer<ScreenshotPicker> alive = this;
   const CancellationToken token = cancellation_.Token();
   for (const QString& path : files) {
-    if (!CanAttach() || token.IsCancellationRequested()) co_return;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) continue;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) continue;
-    file.close();
-    Take(bytes);
+    if (!alive || !CanAttach()) co_return;
+    // Read off the interface thread: a large file must not hold the window.
+    const std::function<std::optional<QByteArray>()> read = [path, token] { return PickerFileBytes(path, token); };
+    const std::optional<QByteArray> bytes = co_await QtConcurrent::run(read);
+    if (!alive || token.IsCancellationRequested()) co_return;
+    if (bytes) Take(*bytes);
   }
 }
 
 QCoro::Task<void> ScreenshotPicker::SnipAsync() {
   if (!CanAttach() || busy_ || !item_ || !item_->window()) co_return;
+  const QPointer<ScreenshotPicker> alive = this;
   const QPointer<QQuickWindow> window = item_->window();
   const Qt::WindowStates before = window->windowStates();
   const DWORD sequence = ClipboardProbe::Sequence();
@@ -233,9 +258,11 @@ QCoro::Task<void> ScreenshotPicker::SnipAsync() {
     }
     if (!taken && !token.IsCancellationRequested()) SetStatus(Text("reports.screenshot.clipboardEmpty"));
   }
-  if (token.IsCancellationRequested()) co_return;
-  busy_ = false;
-  Publish();
+  // A picker that left with its view ends quietly, but the window still comes back.
+  if (alive && !token.IsCancellationRequested()) {
+    busy_ = false;
+    Publish();
+  }
   if (window && window->isVisible() && !(before & Qt::WindowMinimized) && (window->windowStates() & Qt::WindowMinimized)) {
     window->setWindowStates(before);
     WindowFront::Restore(*window);

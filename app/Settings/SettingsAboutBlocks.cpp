@@ -152,7 +152,7 @@ QVariantMap SettingsWindow::LogExpander() {
   QVariantMap log{{QStringLiteral("kind"), QStringLiteral("log")},
                   {QStringLiteral("target"), QStringLiteral("log")},
                   {QStringLiteral("caption"), Text("settings.about.logSection")},
-                  {QStringLiteral("open"), Act([this](const QVariant&) { OpenLogView(); })},
+                  {QStringLiteral("open"), Act([this](const QVariant&) { ToggleLog(); })},
                   {QStringLiteral("more"), Act([this](const QVariant&) { LoadLogPage(); })},
                   {QStringLiteral("buttons"), QVariantList{
                        QVariantMap{{QStringLiteral("text"), Text("history.copy")}, {QStringLiteral("action"), Act([this](const QVariant&) {
@@ -166,20 +166,43 @@ QVariantMap SettingsWindow::LogExpander() {
                        QVariantMap{{QStringLiteral("text"), Text("debug.revealInFinder")}, {QStringLiteral("action"), Act([this](const QVariant&) {
                                      OpenFile(DataRootForExplorer());
                                    })}}}}};
-  if (logOpen_) RefreshLogView();
-  else view_->setProperty("log", QVariantMap{{QStringLiteral("open"), false}, {QStringLiteral("lines"), QStringList()}});
+  logOpen_ = false;
+  logViewMade_ = false;
+  logSnapshot_.clear();
+  logLines_->setStringList({});
+  logOffset_ = 0;
+  view_->setProperty("logLines", QVariant::fromValue<QObject*>(logLines_));
+  PaintLog();
   return log;
 }
 
-void SettingsWindow::OpenLogView() {
+void SettingsWindow::ToggleLog() {
+  if (!logOpen_) {
+    ExpandLog();
+    return;
+  }
+  logOpen_ = false;
+  PaintLog();
+}
+
+void SettingsWindow::ExpandLog() {
   if (logOpen_) return;
   logOpen_ = true;
+  // The view keeps its snapshot while the section is collapsed and expanded again.
+  if (logViewMade_) {
+    PaintLog();
+    return;
+  }
+  logViewMade_ = true;
   RefreshLogView();
+  PaintLog();
 }
+
+void SettingsWindow::PaintLog() { view_->setProperty("log", QVariantMap{{QStringLiteral("open"), logOpen_}}); }
 
 void SettingsWindow::RefreshLogView() {
   logSnapshot_ = AppLog::Snapshot();
-  logLines_.clear();
+  logLines_->setStringList({});
   logOffset_ = 0;
   LoadLogPage();
 }
@@ -188,19 +211,21 @@ void SettingsWindow::LoadLogPage() {
   if (logOffset_ > 0 && logOffset_ >= logSnapshot_.size()) return;
   try {
     const nlohmann::json page = CoreBridge::DebugLogPage(logSnapshot_, static_cast<std::int32_t>(logOffset_));
+    QStringList lines;
     for (const nlohmann::json& line : page.value("lines", nlohmann::json::array())) {
-      if (line.is_string()) logLines_ << QString::fromStdString(line.get<std::string>());
+      if (line.is_string()) lines << QString::fromStdString(line.get<std::string>());
     }
+    const int at = logLines_->rowCount();
+    logLines_->insertRows(at, static_cast<int>(lines.size()));
+    for (int row = 0; row < lines.size(); ++row) logLines_->setData(logLines_->index(at + row), lines[row]);
     logOffset_ = page.value("nextOffset", logSnapshot_.size());
   } catch (const std::exception& failure) {
     Report(failure);
   }
-  view_->setProperty("log", QVariantMap{{QStringLiteral("open"), logOpen_}, {QStringLiteral("lines"), logLines_}});
 }
 
 void SettingsWindow::OpenLog() {
-  if (reportConsent_.Load()) logOpen_ = true;
-  Reveal(QStringLiteral("about"), QStringLiteral("log"));
+  if (Reveal(QStringLiteral("about"), QStringLiteral("log"))) ExpandLog();
 }
 
 void SettingsWindow::OpenFile(const QString& path) {

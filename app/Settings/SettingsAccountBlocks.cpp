@@ -2,6 +2,7 @@
 // shell to sign in, register, connect Google, change the password or name, sign out or run the
 // first-run setup again. The section signs in nobody itself.
 #include <QtCore/QPointer>
+#include <QtQuick/QQuickItem>
 
 #include "Foundation/AppLog.h"
 #include "Foundation/CoreBridge/AccountAndNetwork.h"
@@ -120,11 +121,15 @@ QVariantMap SettingsWindow::GoogleButton() {
 
 QVariantMap SettingsWindow::NewsletterRow() {
   using namespace SettingsBlocks;
-  if (!newsletter_.Shown) newsletter_.Shown = newsletterPreference_.get_OptIn().value_or(false);
+  // Each build of the row starts from the stored choice with flags of its own.
+  newsletter_ = {newsletter_.Row + 1};
   LoadNewsletter();
-  return Stack({Check(Text("newsletter.toggle"), *newsletter_.Shown, Act([this](const QVariant& on) { SaveNewsletter(on.toBool()); })),
-                Explanation(Text("settings.howItWorks"), {Text("newsletter.caption.account")}),
-                Hint(newsletter_.Hint)});
+  QVariantMap box = Check(Text("newsletter.toggle"), newsletterPreference_.get_OptIn().value_or(false),
+                          Act([this](const QVariant& on) { SaveNewsletter(on.toBool()); }));
+  box.insert(QStringLiteral("tag"), QStringLiteral("newsletter"));
+  QVariantMap hint = Hint(QString());
+  hint.insert(QStringLiteral("tag"), QStringLiteral("newsletter"));
+  return Stack({box, Explanation(Text("settings.howItWorks"), {Text("newsletter.caption.account")}), hint});
 }
 
 SettingsWindow::NewsletterService SettingsWindow::Newsletter() const {
@@ -133,7 +138,7 @@ SettingsWindow::NewsletterService SettingsWindow::Newsletter() const {
 
 void SettingsWindow::LoadNewsletter() {
   const QPointer<SettingsWindow> self(this);
-  Unawaited::Run([](QPointer<SettingsWindow> self, NewsletterService ask) -> QCoro::Task<void> {
+  Unawaited::Run([](QPointer<SettingsWindow> self, NewsletterService ask, int row) -> QCoro::Task<void> {
     AccountClient::NewsletterResult answer;
     try {
       answer = co_await ask(std::nullopt);
@@ -141,10 +146,11 @@ void SettingsWindow::LoadNewsletter() {
       // The box keeps the stored choice.
       co_return;
     }
-    if (!self || self->newsletter_.Touched || self->newsletter_.Busy || !answer.Error.isEmpty() || !answer.News) co_return;
+    if (!self || self->newsletter_.Row != row || self->newsletter_.Touched || self->newsletter_.Busy) co_return;
+    if (!answer.Error.isEmpty() || !answer.News) co_return;
     self->KeepNewsletter(*answer.News);
-    self->ShowNewsletter(*answer.News, QString(), false);
-  }(self, Newsletter()));
+    self->ShowNewsletter(row, *answer.News, std::nullopt);
+  }(self, Newsletter(), newsletter_.Row));
 }
 
 void SettingsWindow::SaveNewsletter(bool wanted) {
@@ -152,21 +158,20 @@ void SettingsWindow::SaveNewsletter(bool wanted) {
   // The box goes back to what the running save ends with.
   if (newsletter_.Busy) return;
   newsletter_.Busy = true;
-  newsletter_.Shown = wanted;
-  newsletter_.Hint.clear();
+  ShowNewsletter(newsletter_.Row, std::nullopt, QString());
   const QPointer<SettingsWindow> self(this);
-  Unawaited::Run([](QPointer<SettingsWindow> self, NewsletterService ask, bool wanted) -> QCoro::Task<void> {
+  Unawaited::Run([](QPointer<SettingsWindow> self, NewsletterService ask, bool wanted, int row) -> QCoro::Task<void> {
     std::optional<AccountClient::NewsletterResult> answer;
     try {
       answer = co_await ask(wanted);
     } catch (const std::exception&) {
     }
     if (!self) co_return;
-    self->newsletter_.Busy = false;
+    if (self->newsletter_.Row == row) self->newsletter_.Busy = false;
     if (answer) AppLog::Note(answer->Error.isEmpty() ? QStringLiteral("newsletter: saved") : QStringLiteral("newsletter: failed"));
     if (answer && answer->Error.isEmpty() && answer->News) {
       self->KeepNewsletter(*answer->News);
-      self->ShowNewsletter(*answer->News, QString(), true);
+      self->ShowNewsletter(row, *answer->News, std::nullopt);
       co_return;
     }
     const QString error = answer && !answer->Error.isEmpty() ? answer->Error : QStringLiteral("unavailable");
@@ -176,8 +181,8 @@ void SettingsWindow::SaveNewsletter(bool wanted) {
     } catch (const std::exception& failure) {
       self->Report(failure);
     }
-    self->ShowNewsletter(!wanted, message, true);
-  }(self, Newsletter(), wanted));
+    self->ShowNewsletter(row, !wanted, message);
+  }(self, Newsletter(), wanted, newsletter_.Row));
 }
 
 void SettingsWindow::KeepNewsletter(bool on) {
@@ -188,10 +193,16 @@ void SettingsWindow::KeepNewsletter(bool on) {
   }
 }
 
-void SettingsWindow::ShowNewsletter(bool on, const QString& hint, bool always) {
-  // A click during a save moved the box away from what the page holds: a save's end draws again.
-  const bool changed = always || newsletter_.Shown != on || newsletter_.Hint != hint;
-  newsletter_.Shown = on;
-  newsletter_.Hint = hint;
-  if (changed && current_ == QStringLiteral("account")) Show(current_);
+void SettingsWindow::ShowNewsletter(int row, std::optional<bool> on, std::optional<QString> hint) {
+  // Only the row's own box and line follow; a row of an earlier build is gone.
+  if (row != newsletter_.Row) return;
+  const auto drawn = [this](const char* name) {
+    return ItemIn(view_, [name](const QQuickItem& item) {
+      return item.objectName() == QLatin1String(name) && item.property("tag").toString() == QStringLiteral("newsletter");
+    });
+  };
+  QQuickItem* box = drawn("Check");
+  QQuickItem* line = drawn("Hint");
+  if (on && box != nullptr) box->setProperty("checked", *on);
+  if (hint && line != nullptr) line->setProperty("text", *hint);
 }

@@ -115,7 +115,7 @@ QVariantList SettingsWindow::DraftAppearanceRows(const HudAppearance& appearance
                                      }
                                    })))};
   if (!DictationLiveDraft::LiveTextEnabled(DictationSettings())) {
-    rows.append(ShownBy(Hint(Text("settings.dictation.appearance.draft.offHint")), QStringLiteral("liveTextOff")));
+    rows.append(ShownBy(Explanation(Text("settings.howItWorks"), {Text("settings.dictation.appearance.draft.offHint")}), QStringLiteral("liveTextOff")));
     rows.append(ShownBy(Split({Button(Text("settings.dictation.liveText.enable"), Act([this](const QVariant&) {
                                  AppearanceWrite(QStringLiteral("liveText"), true);
                                  QVariantMap flags = view_->property("flags").toMap();
@@ -165,7 +165,7 @@ QVariantMap SettingsWindow::HudPreviewCard() {
          previewHost_->ShowMode();
        })}};
   return Card({Heading(Text("settings.dictation.appearance.preview.title")), modes, Hosted(QStringLiteral("hudPreview")),
-               Hint(Text("settings.dictation.appearance.preview.hint"))});
+               Explanation(Text("settings.howItWorks"), {Text("settings.dictation.appearance.preview.hint")})});
 }
 
 void SettingsWindow::ShowHudPreview() {
@@ -199,7 +199,7 @@ void SettingsWindow::AddDictationAppearanceBlocks() {
     };
     toggleRow("settings.dictation.appearance.recordingDot", appearance.ShowsRecordingDot, "showsHUDRecordingDot");
     toggleRow("settings.dictation.appearance.closeButton", appearance.ShowsCloseButton, "showsHUDCloseButton");
-    panel.append(ShownBy(Hint(Text("settings.dictation.appearance.closeButton.hint")), QStringLiteral("closeHidden")));
+    panel.append(ShownBy(Explanation(Text("settings.howItWorks"), {Text("settings.dictation.appearance.closeButton.hint")}), QStringLiteral("closeHidden")));
     panel.append(Row(Text("settings.dictation.appearance.scale"),
                      PercentSlider(QStringLiteral("hudScale"), appearance.Scale, choices.MinimumHUDScale,
                                    choices.MaximumHUDScale, choices.HudScaleStep)));
@@ -240,7 +240,7 @@ void SettingsWindow::AddDictationAppearanceBlocks() {
                                                 QStringLiteral("showsSecretaryPauseControl"))),
                     Explanation(Text("settings.howItWorks"),
                                 {Text("settings.dictation.appearance.secretaryPause.hint").arg(DefaultSecretaryPauseLabel())})}),
-              Card({Hint(Text("settings.dictation.appearance.appliesNext"))})};
+              Card({Explanation(Text("settings.howItWorks"), {Text("settings.dictation.appearance.appliesNext")})})};
   } catch (const CoreRefusedException&) {
     blocks = {NotYet(QStringLiteral("dictation"))};
   } catch (const std::logic_error&) {

@@ -34,6 +34,8 @@ Loader {
         id: choice
         ComboBox {
             objectName: "Choice"
+            // Names a list the window updates in place.
+            property string tag: holder.block.tag === undefined ? "" : holder.block.tag
             width: Math.max(holder.block.minimumWidth, implicitWidth)
             model: holder.block.items
             currentIndex: holder.block.selected
@@ -192,6 +194,8 @@ Loader {
         id: check
         CheckBox {
             objectName: "Check"
+            // Names a box the window sets in place.
+            property string tag: holder.block.tag === undefined ? "" : holder.block.tag
             text: holder.block.text
             checked: holder.block.on
             enabled: holder.block.enabled !== false
@@ -250,6 +254,10 @@ Loader {
         Text {
             textFormat: Text.PlainText
             objectName: "Shown"
+            // A value that may be long (a path) keeps to its width, cut with an ellipsis.
+            width: holder.block.maximumWidth === undefined ? implicitWidth : Math.min(implicitWidth, holder.block.maximumWidth)
+            elide: holder.block.maximumWidth === undefined ? Text.ElideNone : Text.ElideRight
+            horizontalAlignment: holder.block.maximumWidth === undefined ? Text.AlignLeft : Text.AlignRight
             text: holder.block.text === undefined ? "" : holder.block.text
             font.pixelSize: holder.block.size === undefined ? 14 : holder.block.size
             color: holder.view.brush(holder.block.brush === undefined ? "ShortcutBrush" : holder.block.brush)
@@ -258,29 +266,47 @@ Loader {
 
     Component {
         id: number
-        Row {
+        Column {
+            id: numberRow
             objectName: "Number_" + holder.block.key
-            spacing: 10
+            // The value text stands beside the slider, or under it when the block asks.
+            readonly property bool below: holder.block.valueBelow === true
+            readonly property string valueText: holder.block.joined === true
+                  ? Math.round(slider.value * holder.block.scale).toLocaleString(Qt.locale(), "f", 0) + holder.block.unit
+                  : slider.value.toLocaleString(Qt.locale(), "f", holder.block.decimals) + " " + holder.block.unit
+            spacing: 4
             enabled: holder.view.flagged(holder.block.enabledBy, true)
-            Slider {
-                id: slider
-                width: 220
-                anchors.verticalCenter: parent.verticalCenter
-                from: holder.block.minimum
-                to: holder.block.maximum
-                stepSize: holder.block.step
-                snapMode: Slider.SnapAlways
-                value: holder.block.value
-                onMoved: holder.view.controller.act(holder.block.action, value)
+            Row {
+                spacing: 10
+                Slider {
+                    id: slider
+                    objectName: "NumberSlider"
+                    width: 220
+                    anchors.verticalCenter: parent.verticalCenter
+                    from: holder.block.minimum
+                    to: holder.block.maximum
+                    stepSize: holder.block.step
+                    snapMode: Slider.SnapAlways
+                    value: holder.block.value
+                    onMoved: holder.view.controller.act(holder.block.action, value)
+                }
+                Text {
+                    textFormat: Text.PlainText
+                    objectName: "NumberValue"
+                    visible: !numberRow.below
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: Math.max(70, implicitWidth)
+                    horizontalAlignment: Text.AlignRight
+                    text: numberRow.valueText
+                    font.pixelSize: 14
+                    color: holder.view.brush("ShortcutBrush")
+                }
             }
             Text {
                 textFormat: Text.PlainText
-                anchors.verticalCenter: parent.verticalCenter
-                width: Math.max(70, implicitWidth)
-                horizontalAlignment: Text.AlignRight
-                text: holder.block.joined === true
-                      ? Math.round(slider.value * holder.block.scale).toLocaleString(Qt.locale(), "f", 0) + holder.block.unit
-                      : slider.value.toLocaleString(Qt.locale(), "f", holder.block.decimals) + " " + holder.block.unit
+                objectName: "NumberValueBelow"
+                visible: numberRow.below
+                text: numberRow.valueText
                 font.pixelSize: 14
                 color: holder.view.brush("ShortcutBrush")
             }

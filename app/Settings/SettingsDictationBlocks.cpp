@@ -89,6 +89,7 @@ QVariantMap SettingsWindow::DictationModesCard() {
       {QStringLiteral("translatedTitle"), Text("settings.dictation.translatedHotkey")},
       {QStringLiteral("holdTitle"), Text("settings.dictation.holdRow")},
       {QStringLiteral("tapTitle"), Text("settings.dictation.tapRow")},
+      {QStringLiteral("explanationCaption"), Text("settings.howItWorks")},
       {QStringLiteral("holdExplanation"), Text("settings.dictation.holdExplanation")},
       {QStringLiteral("modesExplanation"), Text("settings.dictation.modesExplanation")},
       {QStringLiteral("cells"), QVariantList{PressActionRecorder(QStringLiteral("pushToTalk")),

@@ -1,5 +1,7 @@
 // The dictation section's microphone card and sound pickers: which microphone dictation listens
 // to, whether the text goes back to the field where it started, and the start and stop sounds.
+#include <QtQuick/QQuickItem>
+
 #include <algorithm>
 
 #include "Foundation/Stores/DictationMicrophoneStore.h"
@@ -17,9 +19,35 @@ DictationMicrophoneStore SettingsWindow::MicrophoneStore() const {
 
 QVariantMap SettingsWindow::MicrophoneCard() {
   using namespace SettingsBlocks;
+  const QStringList labels = RefreshMicrophones();
+  // The entry is looked up when it is chosen: a refresh may have changed the list since it was drawn.
+  const QString chose = Act([this](const QVariant& index) {
+    const int at = index.toInt();
+    if (at < 0 || at >= static_cast<int>(microphones_.size())) return;
+    DictationMicrophoneStore::Choice choice = microphones_[static_cast<std::size_t>(at)];
+    choice.RememberTarget = MicrophoneStore().Load().RememberTarget;
+    MicrophoneStore().Save(choice);
+  });
+  WatchMicrophones();
+  const QString remember = Text("settings.dictation.rememberTarget");
+  const DictationMicrophoneStore::Choice stored = MicrophoneStore().Load();
+  const QString ticked = Act([this](const QVariant& on) {
+    DictationMicrophoneStore::Choice choice = MicrophoneStore().Load();
+    choice.RememberTarget = on.toBool();
+    MicrophoneStore().Save(choice);
+  });
+  QVariantMap list = Choice(labels, microphoneSelected_, 240, chose);
+  list.insert(QStringLiteral("tag"), QStringLiteral("microphone"));
+  return Card({Row(Text("settings.dictation.microphone"), list),
+               Explanation(Text("settings.howItWorks"), {Text("settings.dictation.microphone.hint")}),
+               HelpRow(remember, Text("settings.dictation.rememberTarget.hint"), HelpName(remember),
+                       Check(QString(), stored.RememberTarget, ticked))});
+}
+
+QStringList SettingsWindow::RefreshMicrophones() {
   const DictationMicrophoneStore::Choice stored = MicrophoneStore().Load();
   // The first entry follows the system's microphone: no id, no name.
-  std::vector<DictationMicrophoneStore::Choice> entries{{}};
+  microphones_ = {{}};
   QStringList labels;
   std::optional<AudioSource> system;
   try {
@@ -32,39 +60,31 @@ QVariantMap SettingsWindow::MicrophoneCard() {
     for (const AudioSource& source : WasapiSourceListing::InputDevices()) {
       const AudioSource::InputDevice* device = source.AsInputDevice();
       if (device == nullptr || device->Id == WasapiSourceListing::kSystemOutputId) continue;
-      entries.push_back({device->Id, device->DeviceName, stored.RememberTarget});
+      microphones_.push_back({device->Id, device->DeviceName, stored.RememberTarget});
       labels << device->DeviceName;
     }
   } catch (const std::exception&) {
     // The list keeps the entries gathered so far.
   }
-  const auto listed = [&entries](const std::optional<QString>& id) {
-    return std::find_if(entries.begin(), entries.end(), [&id](const auto& entry) { return entry.Id == id; });
+  const auto listed = [this](const std::optional<QString>& id) {
+    return std::find_if(microphones_.begin(), microphones_.end(), [&id](const auto& entry) { return entry.Id == id; });
   };
-  if (stored.Id && listed(stored.Id) == entries.end()) {
-    entries.push_back({stored.Id, stored.Name, stored.RememberTarget});
+  if (stored.Id && listed(stored.Id) == microphones_.end()) {
+    microphones_.push_back({stored.Id, stored.Name, stored.RememberTarget});
     labels << Text("settings.dictation.microphone.disconnected");
   }
   const auto found = listed(stored.Id);
-  const int selected = found != entries.end() ? static_cast<int>(found - entries.begin()) : 0;
-  const QString chose = Act([this, entries](const QVariant& index) {
-    const int at = index.toInt();
-    if (at < 0 || at >= static_cast<int>(entries.size())) return;
-    DictationMicrophoneStore::Choice choice = entries[static_cast<std::size_t>(at)];
-    choice.RememberTarget = MicrophoneStore().Load().RememberTarget;
-    MicrophoneStore().Save(choice);
+  microphoneSelected_ = found != microphones_.end() ? static_cast<int>(found - microphones_.begin()) : 0;
+  // Only the list follows: the rest of the page, a recording combination included, stays as it is.
+  // Setting the list's items and selection is no choice of the user's, so nothing is stored.
+  QQuickItem* shown = ItemIn(view_, [](const QQuickItem& item) {
+    return item.objectName() == QStringLiteral("Choice") && item.property("tag").toString() == QStringLiteral("microphone");
   });
-  WatchMicrophones();
-  const QString remember = Text("settings.dictation.rememberTarget");
-  const QString ticked = Act([this](const QVariant& on) {
-    DictationMicrophoneStore::Choice choice = MicrophoneStore().Load();
-    choice.RememberTarget = on.toBool();
-    MicrophoneStore().Save(choice);
-  });
-  return Card({Row(Text("settings.dictation.microphone"), Choice(labels, selected, 240, chose)),
-               Explanation(Text("settings.howItWorks"), {Text("settings.dictation.microphone.hint")}),
-               HelpRow(remember, Text("settings.dictation.rememberTarget.hint"), HelpName(remember),
-                       Check(QString(), stored.RememberTarget, ticked))});
+  if (shown != nullptr) {
+    shown->setProperty("model", labels);
+    shown->setProperty("currentIndex", microphoneSelected_);
+  }
+  return labels;
 }
 
 void SettingsWindow::WatchMicrophones() {
@@ -74,9 +94,7 @@ void SettingsWindow::WatchMicrophones() {
       QMetaObject::invokeMethod(
           this,
           [this] {
-            if (microphoneWatch_ && current_ == QStringLiteral("dictation") && DictationTab() == QStringLiteral("plain")) {
-              Guarded([this] { Show(current_); });
-            }
+            if (microphoneWatch_) Guarded([this] { RefreshMicrophones(); });
           },
           Qt::QueuedConnection);
     });

@@ -79,7 +79,9 @@ Item {
         Text {
             textFormat: Text.PlainText
             objectName: "Hint"
-            visible: leaf.block.text !== "" && leaf.view.flagged(leaf.block.shownBy, true)
+            // Names a line the window sets in place.
+            property string tag: leaf.block.tag === undefined ? "" : leaf.block.tag
+            visible: text !== "" && leaf.view.flagged(leaf.block.shownBy, true)
             text: leaf.block.text
             font.pixelSize: 12
             color: leaf.view.brush("HintBrush")
@@ -94,39 +96,7 @@ Item {
 
     Component {
         id: explanation
-        Column {
-            objectName: "Explanation"
-            property bool open: false
-            spacing: 0
-
-            Text {
-                textFormat: Text.PlainText
-                objectName: "ExplanationToggle"
-                text: (parent.open ? "▾ " : "▸ ") + leaf.block.caption
-                font.pixelSize: 12
-                color: leaf.view.brush("HintBrush")
-                TapHandler { onTapped: parent.parent.open = !parent.parent.open }
-                HoverHandler { cursorShape: Qt.PointingHandCursor }
-            }
-            Column {
-                visible: parent.open
-                topPadding: 2
-                width: leaf.width
-                spacing: 6
-                Repeater {
-                    model: leaf.block.lines
-                    Text {
-                        textFormat: Text.PlainText
-                        required property string modelData
-                        width: leaf.width
-                        text: modelData
-                        font.pixelSize: 12
-                        color: leaf.view.brush("HintBrush")
-                        wrapMode: Text.Wrap
-                    }
-                }
-            }
-        }
+        Explanation { width: leaf.width; caption: leaf.block.caption; lines: leaf.block.lines; view: leaf.view }
     }
 
     Component {
@@ -164,14 +134,14 @@ Item {
             SettingsControl { block: leaf.block.cells[0]; view: leaf.view; Layout.leftMargin: 12; Layout.topMargin: 3; Layout.bottomMargin: 3 }
             SettingsControl { block: leaf.block.cells[1]; view: leaf.view; Layout.leftMargin: 12; Layout.topMargin: 3; Layout.bottomMargin: 3 }
 
-            Text { textFormat: Text.PlainText; text: leaf.block.holdExplanation; font.pixelSize: 12; color: leaf.view.brush("HintBrush"); wrapMode: Text.Wrap; Layout.columnSpan: 3; Layout.fillWidth: true }
+            Explanation { caption: leaf.block.explanationCaption; lines: [leaf.block.holdExplanation]; view: leaf.view; Layout.columnSpan: 3; Layout.fillWidth: true; Layout.preferredWidth: 0 }
             Rectangle { Layout.columnSpan: 3; Layout.fillWidth: true; Layout.topMargin: 8; Layout.bottomMargin: 8; implicitHeight: 1; color: leaf.view.brush("HintBrush"); opacity: 0.25 }
 
             Text { textFormat: Text.PlainText; text: leaf.block.tapTitle; font.pixelSize: 14; color: leaf.view.brush("ItemBrush"); Layout.alignment: Qt.AlignVCenter }
             SettingsControl { block: leaf.block.cells[2]; view: leaf.view; Layout.leftMargin: 12; Layout.topMargin: 3; Layout.bottomMargin: 3 }
             SettingsControl { block: leaf.block.cells[3]; view: leaf.view; Layout.leftMargin: 12; Layout.topMargin: 3; Layout.bottomMargin: 3 }
 
-            Text { textFormat: Text.PlainText; text: leaf.block.modesExplanation; font.pixelSize: 12; color: leaf.view.brush("HintBrush"); wrapMode: Text.Wrap; Layout.columnSpan: 3; Layout.fillWidth: true }
+            Explanation { caption: leaf.block.explanationCaption; lines: [leaf.block.modesExplanation]; view: leaf.view; Layout.columnSpan: 3; Layout.fillWidth: true; Layout.preferredWidth: 0 }
         }
     }
 
@@ -532,11 +502,11 @@ Item {
                     width: parent.width
                     height: visible ? 240 : 0
                     clip: true
-                    model: leaf.view.log.lines
+                    model: leaf.view.logLines
                     delegate: Text {
-                        required property string modelData
+                        required property string display
                         width: ListView.view.width
-                        text: modelData
+                        text: display
                         font.family: "Consolas"
                         font.pixelSize: 11
                         color: leaf.view.brush("ItemBrush")

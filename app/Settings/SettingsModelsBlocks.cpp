@@ -71,7 +71,7 @@ std::shared_ptr<TranslationLanguagesModel> SettingsWindow::LanguagesOrTrouble() 
   try {
     return Languages();
   } catch (const std::exception& failure) {
-    ShowTrouble(QString::fromUtf8(failure.what()));
+    Report(failure);
     return nullptr;
   }
 }

@@ -189,8 +189,6 @@ QVariantMap SettingsWindow::ModelUpdateRow() {
                         const std::shared_ptr<ParakeetRegistry>& registry = Recognition().Registry();
                         const std::optional<PinnedModelManifest> offer = registry ? registry->Known() : std::nullopt;
                         if (!offer) return;
-                        updateAsked_ = true;
-                        RefreshModelUpdate();
                         Q_EMIT ModelUpdateAsked(offer->Revision);
                       })}};
 }
@@ -207,7 +205,8 @@ void SettingsWindow::RefreshModelUpdate() {
     const RecognitionModelInstaller::Snapshot snapshot = installer.Current();
     const bool running = installer.IsRunning();
     paint.insert(QStringLiteral("offer"), true);
-    paint.insert(QStringLiteral("enabled"), !running && !updateAsked_);
+    // A failed installation can be asked for again.
+    paint.insert(QStringLiteral("enabled"), !running);
     paint.insert(QStringLiteral("detail"), Text("modelUpdate.row.detail").arg(offer->TotalBytes() / 1000000));
     paint.insert(QStringLiteral("running"), running);
     paint.insert(QStringLiteral("fraction"), snapshot.Fraction());

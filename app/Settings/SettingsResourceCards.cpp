@@ -51,9 +51,10 @@ QVariantMap SettingsWindow::LocalModelRetentionCard() {
   const LocalModelKeepStore store(places_.DataFolder + QStringLiteral("/local-model-keep.json"));
   const QString moved = Act([store](const QVariant& minutes) { store.Save(minutes.toDouble()); });
   const QString label = Text("localAI.keepTime.section");
-  return Card({HelpRow(label, Text("localAI.keepTime.hint"), HelpName(label),
-                       Number(QStringLiteral("localModelKeepMinutes"), minimum, maximum, 1, Text("settings.secretary.minutesUnit"),
-                              0, store.Load(), moved))});
+  QVariantMap slider = Number(QStringLiteral("localModelKeepMinutes"), minimum, maximum, 1,
+                              Text("settings.secretary.minutesUnit"), 0, store.Load(), moved);
+  slider.insert(QStringLiteral("valueBelow"), true);
+  return Card({HelpRow(label, Text("localAI.keepTime.hint"), HelpName(label), slider)});
 }
 
 QVariantMap SettingsWindow::AudioCard() {
@@ -70,7 +71,11 @@ QVariantMap SettingsWindow::AudioCard() {
                              })))};
   if (saves) {
     const QString folder = meetings_.ChosenFolder();
-    items.append(Row(Text("settings.meeting.audio.folder"), Shown(folder.isEmpty() ? Text("settings.meeting.audio.folderMissing") : folder)));
+    QVariantMap shown = Shown(folder.isEmpty() ? Text("settings.meeting.audio.folderMissing") : folder);
+    shown.insert(QStringLiteral("size"), 12);
+    shown.insert(QStringLiteral("brush"), QStringLiteral("VersionBrush"));
+    shown.insert(QStringLiteral("maximumWidth"), 320);
+    items.append(Row(Text("settings.meeting.audio.folder"), shown));
     items.append(Split({}, {ActionButton("settings.meeting.audio.changeFolder", [this] { AskAudioFolder(false); })}));
   }
   return Card(items, QStringLiteral("meetingAudio"));

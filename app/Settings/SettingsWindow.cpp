@@ -4,6 +4,7 @@
 #include <QtQuick/QQuickWindow>
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include "Foundation/AppFolders.h"
@@ -232,6 +233,7 @@ void SettingsWindow::Show(const QString& section) {
       ~Publish() {
         window.view_->setProperty("blocks", window.blocks_);
         window.PlaceHostedCards();
+        window.WatchSecretaryPauseSlider();
         window.RefreshRecorders();
       }
     } publish{*this};
@@ -365,11 +367,25 @@ void SettingsWindow::DictationFieldChangedOutside(const QString& key, double val
   if (!settings.is_object()) return;
   settings[key.toStdString()] = value;
   dictationCopy_.Keep(QString::fromStdString(settings.dump()));
-  // The plain tab's pause slider moves to the new value.
-  if (key == QStringLiteral("vadSilenceForSecretarySeconds") && current_ == QStringLiteral("dictation") &&
-      DictationTab() == QStringLiteral("plain")) {
-    Show(current_);
-  }
+  if (key == QStringLiteral("vadSilenceForSecretarySeconds")) ShowSecretaryPauseOutside(value);
+}
+
+void SettingsWindow::WatchSecretaryPauseSlider() {
+  QQuickItem* row = ItemIn(view_, [](const QQuickItem& item) {
+    return item.objectName() == QStringLiteral("Number_vadSilenceForSecretarySeconds");
+  });
+  secretarySlider_ = row == nullptr ? nullptr : ItemIn(row, [](const QQuickItem& item) {
+    return item.objectName() == QStringLiteral("NumberSlider");
+  });
+}
+
+void SettingsWindow::ShowSecretaryPauseOutside(double seconds) {
+  // Only the slider moves: rebuilding the page would end a combination being recorded.
+  if (!secretarySlider_ || secretarySlider_->window() != window_.get()) return;
+  if (std::abs(secretarySlider_->property("value").toDouble() - seconds) < 1e-9) return;
+  secretarySlider_->setProperty("value", seconds);
+  // The row writes its value text and stores the value as after a move of the user's.
+  QMetaObject::invokeMethod(secretarySlider_.data(), "moved");
 }
 
 std::optional<json> SettingsWindow::DictationValue(const QString& key) const {
@@ -436,18 +452,13 @@ ComboRecorder* SettingsWindow::Recorder(const QString& role) const {
   return nullptr;
 }
 
-namespace {
-
-// The first item of the drawn tree, where repeaters put their blocks, that fits.
-QQuickItem* ItemIn(QQuickItem* item, const std::function<bool(const QQuickItem&)>& fits) {
+QQuickItem* SettingsWindow::ItemIn(QQuickItem* item, const std::function<bool(const QQuickItem&)>& fits) {
   if (fits(*item)) return item;
   for (QQuickItem* child : item->childItems()) {
     if (QQuickItem* found = ItemIn(child, fits)) return found;
   }
   return nullptr;
 }
-
-}  // namespace
 
 QQuickItem* SettingsWindow::RecorderFor(const QString& role) const {
   return ItemIn(view_, [&role](const QQuickItem& item) {

@@ -3,6 +3,7 @@
 #include <QCoro/QCoroTask>
 #include <QtCore/QPointer>
 #include <QtCore/QString>
+#include <QtCore/QStringListModel>
 #include <QtCore/QTimer>
 #include <QtCore/QVariantList>
 
@@ -199,6 +200,8 @@ class SettingsWindow final : public ShellSettingsWindow {
   // The presets by id in reading order, a later one of the same id in the earlier one's place.
   using TermPresetMap = std::vector<std::pair<QString, nlohmann::json>>;
 
+  // The first item of the drawn tree, where repeaters put their blocks, that fits.
+  static QQuickItem* ItemIn(QQuickItem* item, const std::function<bool(const QQuickItem&)>& fits);
   void BuildSidebar();
   void MarkSidebar();
   // The section's block list: each block goes onto the page as it is made.
@@ -288,8 +291,14 @@ class SettingsWindow final : public ShellSettingsWindow {
   DictationMicrophoneStore MicrophoneStore() const;
   // The dictation microphone: the system's, each input device, and a stored one that is unplugged.
   QVariantMap MicrophoneCard();
-  // Draws the plain tab again after every change of the audio devices, until the page goes.
+  // The microphone list's entries and labels anew, and the shown list follows them.
+  QStringList RefreshMicrophones();
+  // Refreshes the microphone list after every change of the audio devices, until the page goes.
   void WatchMicrophones();
+  // Remembers the shown plain tab's secretary pause slider; none when the page has none.
+  void WatchSecretaryPauseSlider();
+  // Moves the remembered secretary slider to a pause set elsewhere, as a move of the user's would.
+  void ShowSecretaryPauseOutside(double seconds);
   // The sounds found on this computer for the dictation settings key, with a preview button.
   QVariantMap SoundPicker(const QString& key);
   void AddDictationAppearanceBlocks();
@@ -343,7 +352,8 @@ class SettingsWindow final : public ShellSettingsWindow {
   void LoadNewsletter();
   void SaveNewsletter(bool wanted);
   void KeepNewsletter(bool on);
-  void ShowNewsletter(bool on, const QString& hint, bool always);
+  // Sets the drawn box and the line under it of the newsletter row of that build; none leaves one as it is.
+  void ShowNewsletter(int row, std::optional<bool> on, std::optional<QString> hint);
   static QString AppVersionShown();
   void AboutBlocks();
   AppUpdater& Updater() const;
@@ -353,8 +363,12 @@ class SettingsWindow final : public ShellSettingsWindow {
   // Resets the files, reloads the window's copies and tells the shell; none when a step failed,
   // else whether start at login is off.
   std::optional<bool> ResetSettingsFiles();
+  // The collapsed log section of a new build of the about section; its log view is made when it
+  // is first expanded.
   QVariantMap LogExpander();
-  void OpenLogView();
+  void ToggleLog();
+  void ExpandLog();
+  void PaintLog();
   void RefreshLogView();
   void LoadLogPage();
   void OpenFile(const QString& path);
@@ -474,11 +488,10 @@ class SettingsWindow final : public ShellSettingsWindow {
   // What the shell last learnt of the account: whether it has a password, and Google.
   std::optional<bool> hasPassword_;
   bool googleLinked_ = false;
-  // The newsletter box: what it shows, the line under it, and whether the user touched it or a
-  // save runs.
+  // The newsletter row's flags, of its latest build: which build, whether the user touched the box
+  // and whether a save runs.
   struct NewsletterState {
-    std::optional<bool> Shown;
-    QString Hint;
+    int Row = 0;
     bool Touched = false;
     bool Busy = false;
   } newsletter_;
@@ -522,13 +535,19 @@ class SettingsWindow final : public ShellSettingsWindow {
   } languagesDrawn_;
   bool recognitionRowShown_ = false;
   bool modelUpdateShown_ = false;
-  bool updateAsked_ = false;
-  // The log view: whether it is open, the log as it was when read, the lines shown and where the
+  // The log section: whether it is expanded and whether its view was made; the view's log as it
+  // was when read, the lines shown (appended to, so that the list keeps its place) and where the
   // next page starts.
   bool logOpen_ = false;
+  bool logViewMade_ = false;
   QStringList logSnapshot_;
-  QStringList logLines_;
+  QStringListModel* logLines_ = new QStringListModel(this);
   qsizetype logOffset_ = 0;
+  // The microphone list's entries in its order, and its selected one.
+  std::vector<DictationMicrophoneStore::Choice> microphones_;
+  int microphoneSelected_ = 0;
+  // The plain tab's secretary pause slider while it is drawn.
+  QPointer<QQuickItem> secretarySlider_;
   // The microphone list's watch of the audio devices while the list is shown; last, so that it is
   // the first to go.
   std::unique_ptr<MicrophoneDeviceWatch> microphoneWatch_;

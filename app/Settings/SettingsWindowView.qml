@@ -32,8 +32,9 @@ Rectangle {
     property var modelUpdate: ({ visible: false, offer: false })
     // The local language models card: {rows: [{id, name, detail, status, caption}], status}.
     property var languageModels: ({ rows: [], status: "" })
-    // The log view: {open, lines}, the newest line first.
-    property var log: ({ open: false, lines: [] })
+    // The log section: {open}; its lines, the newest first, are a model the window appends to.
+    property var log: ({ open: false })
+    property var logLines: null
     // The term presets' choice buttons, one of which is on.
     readonly property Controls.ButtonGroup termPresetGroup: Controls.ButtonGroup {}
 

@@ -36,7 +36,7 @@ QFuture<QString> ProgramModelTasks::SummarizeForTools(const QString& text, const
   auto summarizer = std::make_shared<MeetingSummary>(with_.Model, [](const QString& line) { AppLog::Note(line); },
                                                      IntelligenceModelStore(AppFolders::get_IntelligenceModels()));
   const QList<MeetingTranscriptLine> lines = {
-      {QUuid::createUuid().toString(QUuid::Id128), QStringLiteral("participants"), text, 0, 0}};
+      {QUuid::createUuid().toString(QUuid::Id128), QStringLiteral("participants"), text, 60, 0}};
   return QtConcurrent::run([summarizer, lines, from, to, summary = summary_] {
     QString facts;
     try {

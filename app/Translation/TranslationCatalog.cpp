@@ -98,6 +98,7 @@ std::optional<QStringList> TranslationCatalog::IdSegments(const QString& id) {
 QString TranslationCatalog::IdInAddress(const QString& id) {
   const QStringList segments = IdSegments(id).value();
   QStringList encoded;
-  for (const QString& segment : segments) encoded.append(QString::fromLatin1(QUrl::toPercentEncoding(segment)));
+  // Escaped is only what could change the address; "@" stays as the id writes it.
+  for (const QString& segment : segments) encoded.append(QString::fromLatin1(QUrl::toPercentEncoding(segment, "@")));
   return encoded.join(QLatin1Char('/'));
 }

@@ -34,16 +34,14 @@ HuntStateStore::HuntStateStore() : HuntStateStore(AppFolders::InRoot(QStringLite
 HuntStateStore::HuntStateStore(QString path) : path_(std::move(path)) {}
 
 const std::optional<HuntStateStore::Saved>& HuntStateStore::Current() {
-  if (!read_) {
-    current_ = Read(path_);
-    read_ = true;
-  }
+  // Until the store has written in this run the file is the truth: another run may change it.
+  if (!written_) current_ = Read(path_);
   return current_;
 }
 
 void HuntStateStore::Write(const Saved& saved) {
   current_ = saved;
-  read_ = true;
+  written_ = true;
   nlohmann::ordered_json stored;
   stored["promo"] = saved.Promo.toStdString();
   stored["points"] = saved.Points;

@@ -36,6 +36,6 @@ class HuntStateStore {
   void Write(const Saved& saved);
 
   QString path_;
-  bool read_ = false;
+  bool written_ = false;
   std::optional<Saved> current_;
 };

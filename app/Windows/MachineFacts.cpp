@@ -59,6 +59,12 @@ QString MachineFacts::AppVersion(const ProgramMetadata& program) {
   return program.InformationalVersion->section(QLatin1Char('+'), 0, 0);
 }
 
+QString MachineFacts::FourPartVersion(const ProgramMetadata& program) {
+  QStringList parts = AppVersion(program).section(QLatin1Char('-'), 0, 0).split(QLatin1Char('.'), Qt::SkipEmptyParts).mid(0, 4);
+  while (parts.size() < 4) parts << QStringLiteral("0");
+  return parts.join(QLatin1Char('.'));
+}
+
 QString MachineFacts::BuildOf(const ProgramMetadata* program) {
   if (program == nullptr) return QString();
   for (const auto& [key, value] : program->Entries) {

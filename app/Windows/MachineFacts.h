@@ -32,6 +32,9 @@ class MachineFacts {
  public:
   // The informational version up to the first "+" (build metadata dropped); "" without one.
   static QString AppVersion(const ProgramMetadata& program = ProgramMetadata::Current());
+  // The version as four numbers, major.minor.build.revision: the app version's numbered parts up to
+  // a "-", the missing ones 0 ("2.4.1" is "2.4.1.0").
+  static QString FourPartVersion(const ProgramMetadata& program = ProgramMetadata::Current());
   // The trimmed value of the first "PelkoBuild" entry; "" without one or without a program.
   static QString BuildOf(const ProgramMetadata* program);
 };

@@ -16,11 +16,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-
-}  // namespace
-
 FirstRun::FirstRun(Hooks hooks) : hooks_(std::move(hooks)) {}
 
 FirstRun::~FirstRun() { delete window_.data(); }

@@ -1,5 +1,6 @@
 #include "Shell/History/HistoryFeature.h"
 
+#include <QtGui/QWindow>
 #include <QtQuick/QQuickWindow>
 #include <QtWidgets/QFileDialog>
 
@@ -70,10 +71,19 @@ void HistoryFeature::Close() {
 }
 
 HistoryWindow::SavePathChooser HistoryFeature::SaveDialog() {
-  return [](QString title, QString suggested, std::vector<HistoryWindow::FileKind> kinds) -> QCoro::Task<QString> {
+  return [](HistoryWindow::SaveQuestion question) -> QCoro::Task<QString> {
     QStringList filters;
-    for (const HistoryWindow::FileKind& kind : kinds) filters.append(kind.Label + QStringLiteral(" (") + kind.Pattern + QLatin1Char(')'));
-    co_return QFileDialog::getSaveFileName(nullptr, title, suggested, filters.join(QStringLiteral(";;")));
+    for (const HistoryWindow::FileKind& kind : question.Kinds) {
+      filters.append(kind.Label + QStringLiteral(" (") + kind.Pattern + QLatin1Char(')'));
+    }
+    QFileDialog dialog(nullptr, question.Title, question.Suggested, filters.join(QStringLiteral(";;")));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // A name typed without an extension gets the file's own, so the export knows what to write.
+    dialog.setDefaultSuffix(question.DefaultExtension);
+    dialog.winId();
+    if (question.Owner != nullptr && dialog.windowHandle() != nullptr) dialog.windowHandle()->setTransientParent(question.Owner);
+    const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    co_return chosen ? dialog.selectedFiles().front() : QString();
   };
 }
 

@@ -36,15 +36,18 @@ void MeetingControl::SuggestMeeting(const QString& identity, const QString& appl
 
 void MeetingControl::Decline(const QString& identity) {
   double lifetime = DefaultDeclineSeconds;
+  bool remembered = false;
   try {
     const CoreBridge::MeetingDeclinePolicyRecord policy = CoreBridge::MeetingDeclinePolicy(identity);
-    if (policy.Remembered) {
-      wiring_.Settings.Declined(identity);
-      return;
-    }
+    remembered = policy.Remembered;
     lifetime = policy.ForgetAfterSeconds;
   } catch (const std::exception& failure) {
     AppLog::Note(QStringLiteral("встреча: правило отказа не ответило — ") + AppLog::Loggable(failure));
+  }
+  // Outside the policy's guard: a failure of the store is its own, not the policy's.
+  if (remembered) {
+    wiring_.Settings.Declined(identity);
+    return;
   }
   sessionDeclines_.insert(identity, QDateTime::fromSecsSinceEpoch(UnixNow(), Qt::UTC));
   declineLifetimes_.insert(identity, lifetime);

@@ -10,7 +10,7 @@ void SubtitleControl::ShowSubtitleSettings(QQuickItem* anchor) {
   SubtitleLanguageControls::Wiring wiring;
   wiring.ReadLook = [this] { return Look(); };
   wiring.WriteLook = [this](const QString& key, const CoreBridge::Json& value) { KeepLook(key.toUtf8().constData(), value); };
-  wiring.ReportFailure = [](const QString& message) { AppLog::Note(QStringLiteral("языки ленты: ") + message); };
+  wiring.ReportFailure = [](const std::exception& failure) { AppLog::NoteFailure(QStringLiteral("языки ленты"), failure); };
   wiring.Languages = Languages;
   // The controls outlive a dismissed flyout: their add list may still be open.
   controls_ = std::make_unique<SubtitleLanguageControls>(strings_.Current(), std::move(wiring));

@@ -16,6 +16,7 @@ SelfUpdateWatch::Wiring SelfUpdateWatch::Over(AppUpdater& updater, SharedStrings
     return updater.Offer();
   };
   with.Install = [&updater] { return updater.InstallPendingAsync(); };
+  with.InstallFailure = [&updater] { return updater.MessageKey(); };
   with.WhenInstallerLaunched = [&updater](std::function<void()> then) {
     QObject::connect(&updater, &AppUpdater::InstallerLaunched, &updater, std::move(then));
   };
@@ -67,7 +68,11 @@ QCoro::Task<> SelfUpdateWatch::OfferIfReady() {
   const std::shared_ptr<SelfUpdateWatch> keep = shared_from_this();
   offered_ = true;
   try {
-    if (co_await with_.Ask(*offer)) co_await with_.Install();
+    if (co_await with_.Ask(*offer)) {
+      // The updater answers a failed installation with false and keeps the reason itself.
+      const bool started = co_await with_.Install();
+      if (!started) AppLog::Note(QStringLiteral("самообновление: установка — ") + with_.InstallFailure());
+    }
   } catch (const std::exception& failure) {
     AppLog::Note(QStringLiteral("самообновление: установка — ") + AppLog::Loggable(failure));
   }

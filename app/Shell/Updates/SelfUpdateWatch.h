@@ -28,6 +28,8 @@ class SelfUpdateWatch : public std::enable_shared_from_this<SelfUpdateWatch> {
     std::function<QCoro::Task<>()> Check = []() -> QCoro::Task<> { co_return; };
     std::function<std::optional<UpdateOffer>()> Offer = [] { return std::optional<UpdateOffer>(); };
     std::function<QCoro::Task<bool>()> Install = []() -> QCoro::Task<bool> { co_return false; };
+    // Why the last installation did not start: the updater's message key.
+    std::function<QString()> InstallFailure = [] { return QString(); };
     // The question to the user: whether to install the offered build now.
     std::function<QCoro::Task<bool>(UpdateOffer offer)> Ask = [](UpdateOffer) -> QCoro::Task<bool> { co_return false; };
     // A local model update is under way: the offer waits.

@@ -131,11 +131,11 @@ void SubtitleLanguageControls::MoveTranslationTarget(const QStringList& sourceLa
 void SubtitleLanguageControls::SetTranslationTarget(const QString& code) {
   try {
     wiring_.AlignTarget(code);
-  } catch (const CoreRefusedException& refusal) {
-    if (wiring_.ReportFailure) wiring_.ReportFailure(refusal.LogMessage());
+  } catch (const CoreRefusedException& failure) {
+    if (wiring_.ReportFailure) wiring_.ReportFailure(failure);
     return;
   } catch (const StoreException& failure) {
-    if (wiring_.ReportFailure) wiring_.ReportFailure(QString::fromUtf8(failure.what()));
+    if (wiring_.ReportFailure) wiring_.ReportFailure(failure);
     return;
   }
   Q_EMIT Changed(QStringLiteral("translationTarget"), code.toStdString());
@@ -217,24 +217,26 @@ QCoro::Task<void> SubtitleLanguageControls::Refresh() {
 // The failures a download or a catalogue read may end with go to the reporter; `after` then does
 // not run, so the picker stays as drawn and the target stays as it was.
 QCoro::Task<void> SubtitleLanguageControls::Guarded(std::function<QCoro::Task<void>()> job, std::function<void()> after) {
-  const std::function<void(const QString&)> report = wiring_.ReportFailure;
-  QString failure;
+  const std::function<void(const std::exception&)> report = wiring_.ReportFailure;
+  const auto reported = [&report](const std::exception& failure) {
+    if (report) report(failure);
+  };
   try {
     co_await job();
-  } catch (const CoreRefusedException& refusal) {
-    failure = refusal.LogMessage();
-  } catch (const SystemFailureException& caught) {
-    failure = caught.Reason();
-  } catch (const HttpRequestFailure& caught) {
-    failure = QString::fromUtf8(caught.what());
-  } catch (const StoreException& caught) {
-    failure = QString::fromUtf8(caught.what());
+  } catch (const CoreRefusedException& failure) {
+    reported(failure);
+    co_return;
+  } catch (const SystemFailureException& failure) {
+    reported(failure);
+    co_return;
+  } catch (const HttpRequestFailure& failure) {
+    reported(failure);
+    co_return;
+  } catch (const StoreException& failure) {
+    reported(failure);
+    co_return;
   }
-  if (failure.isEmpty()) {
-    after();
-  } else if (report) {
-    report(failure);
-  }
+  after();
 }
 
 void SubtitleLanguageControls::DownloadTarget() {

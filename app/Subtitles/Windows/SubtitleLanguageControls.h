@@ -30,7 +30,8 @@ class SubtitleLanguageControls : public QObject {
     std::function<CoreBridge::Json()> ReadLook;
     // Replaces one key of the appearance object.
     std::function<void(const QString& key, const CoreBridge::Json& value)> WriteLook;
-    std::function<void(const QString& message)> ReportFailure;
+    // Receives a failure as it was thrown.
+    std::function<void(const std::exception& failure)> ReportFailure;
     std::shared_ptr<TranslationLanguagesModel> Languages;
     bool RefreshOnBuild = false;
     // Reads the downloadable catalogue; default `TranslationAvailability::RefreshCatalog`.

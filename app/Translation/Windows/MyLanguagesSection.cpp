@@ -185,14 +185,14 @@ void MyLanguagesSection::Run(std::function<QCoro::Task<void>()> job) {
   Unawaited::Run([](std::function<QCoro::Task<void>()> job, ReportTrouble report) -> QCoro::Task<void> {
     try {
       co_await job();
-    } catch (const CoreRefusedException& refusal) {
-      if (report) report(refusal.LogMessage());
+    } catch (const CoreRefusedException& failure) {
+      if (report) report(failure);
     } catch (const SystemFailureException& failure) {
-      if (report) report(failure.Reason());
+      if (report) report(failure);
     } catch (const HttpRequestFailure& failure) {
-      if (report) report(QString::fromUtf8(failure.what()));
+      if (report) report(failure);
     } catch (const StoreException& failure) {
-      if (report) report(QString::fromUtf8(failure.what()));
+      if (report) report(failure);
     }
   }(std::move(job), report));
 }

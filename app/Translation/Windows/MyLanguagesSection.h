@@ -22,8 +22,8 @@ class MyLanguagesSection : public QObject {
   Q_OBJECT
 
  public:
-  // Receives a failure to show to the user.
-  using ReportTrouble = std::function<void(const QString& message)>;
+  // Receives a failure to show to the user, as it was thrown.
+  using ReportTrouble = std::function<void(const std::exception& failure)>;
   // Asks a yes/no question (title, message, confirm-button text); yes when confirmed.
   using Confirm = std::function<QCoro::Task<bool>(QString title, QString message, QString confirmText)>;
 

@@ -7,7 +7,9 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDateTime>
 #include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QDirIterator>
+#include <QtGui/QFont>
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QImage>
 #include <QtGui/QKeyEvent>
@@ -208,6 +210,32 @@ TEST_F(DemoWindowTest, TheKeyboardLessonRepairsAWordTypedOnTheWrongLayoutThrough
   EXPECT_EQ(In(lesson, "AfterSample")->property("text").toString().contains(u"⏎"_s), true);
 }
 
+TEST_F(DemoWindowTest, ASegmentedChoiceKeepsOneSegmentCheckedThroughClicksAndAReset) {
+  const auto window = Make(u"keyboardLayout"_s);
+  auto& lesson = LessonOf<DemoKeyboardLesson>(*window);
+  QQuickItem* segments = In(lesson, "PairSegments");
+  ASSERT_NE(segments, nullptr);
+  const auto checked = [segments] {
+    QStringList on;
+    for (const QQuickItem* segment : segments->childItems()) {
+      if (segment->property("checked").toBool()) on << segment->objectName();
+    }
+    return on;
+  };
+  const auto click = [segments](const QString& id) {
+    QQuickItem* segment = DemoItemsNamed(segments, u"Segment."_s + id).value(0);
+    QMetaObject::invokeMethod(segment, "toggle");  // a click flips a toggle before it tells of itself
+    Click(segment);
+  };
+  ASSERT_EQ(checked(), QStringList{u"Segment.en-ru"_s});
+  click(u"en-ru"_s);
+  EXPECT_EQ(checked(), QStringList{u"Segment.en-ru"_s}) << "the chosen segment stays chosen";
+  click(u"en-uk"_s);
+  EXPECT_EQ(checked(), QStringList{u"Segment.en-uk"_s});
+  QMetaObject::invokeMethod(lesson.View(), "action", Q_ARG(QString, u"reset"_s));
+  EXPECT_EQ(checked(), QStringList{u"Segment.en-ru"_s}) << "the reset lesson's own pair";
+}
+
 TEST_F(DemoWindowTest, TheDictationLessonsPlayTheSampleWordByWord) {
   const auto hold = Make(u"hold"_s);
   auto& lesson = LessonOf<DemoDictationLesson>(*hold);
@@ -288,6 +316,28 @@ TEST_F(DemoWindowTest, TheTermsLessonEditsAPracticeListThrownAwayWithThePage) {
   EXPECT_TRUE(QDir(folder).exists());
   window->Move(1);
   EXPECT_FALSE(QDir(folder).exists());
+}
+
+TEST_F(DemoWindowTest, ThePracticePresetsKeepOneOfEachIdAndTheLessonKeepsAnswering) {
+  const auto window = Make(u"terms"_s);
+  auto& lesson = LessonOf<DemoTermsLesson>(*window);
+  ASSERT_TRUE(QDir().mkpath(lesson.Model().Folder()));
+  const std::pair<const char*, const char*> files[] = {{"stray", R"({"name":"Stray","terms":[]})"},
+                                                        {"twin-a", R"({"id":"twin","name":"Twin A","terms":[]})"},
+                                                        {"twin-b", R"({"id":"twin","name":"Twin B","terms":[]})"}};
+  for (const auto& [name, text] : files) {
+    QFile file(lesson.Model().Folder() + u"/"_s + QString::fromLatin1(name) + u".json"_s);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+  }
+  QMetaObject::invokeMethod(lesson.View(), "toggled", Q_ARG(bool, false));
+  EXPECT_FALSE(lesson.Model().Enabled());
+  QStringList ids;
+  for (const auto& choice : lesson.Model().Presets()) ids << choice.Id;
+  EXPECT_FALSE(ids.contains(QString()));
+  EXPECT_EQ(ids.count(u"twin"_s), 1);
+  QMetaObject::invokeMethod(lesson.View(), "toggled", Q_ARG(bool, true));
+  EXPECT_TRUE(lesson.Model().Enabled()) << "the lesson still hears the switch";
 }
 
 TEST_F(DemoWindowTest, KeysDuringPageChangesAndLessonsClosedMidWayLeaveTheUsersDataAlone) {
@@ -381,10 +431,13 @@ TEST_F(DemoWindowTest, ShortcutRowsFollowTheAssignedCombinations) {
   QEvent activate(QEvent::WindowActivate);
   QCoreApplication::sendEvent(&window->Window(), &activate);
   EXPECT_EQ(row->property("value").toString(), u"Ctrl+Shift+D"_s);
-  QStringList caps;
-  for (QQuickItem* plate : DemoItemsNamed(row, u"KeyPlate"_s)) caps << plate->property("key").toString();
-  EXPECT_EQ(caps, (QStringList{u"Ctrl"_s, u"Shift"_s, u"D"_s}));
-  EXPECT_FALSE(row->findChild<QQuickItem*>(u"Value"_s)->isVisible());
+  // The combination is a text of its own weight, not key caps.
+  const QQuickItem* value = row->findChild<QQuickItem*>(u"Value"_s);
+  EXPECT_TRUE(value->isVisible());
+  EXPECT_EQ(value->property("text").toString(), u"Ctrl+Shift+D"_s);
+  EXPECT_EQ(value->property("font").value<QFont>().pixelSize(), 13);
+  EXPECT_EQ(value->property("font").value<QFont>().weight(), 500);
+  EXPECT_TRUE(DemoItemsNamed(row, u"KeyPlate"_s).isEmpty());
 }
 
 TEST_F(DemoWindowTest, EveryPageDrawsInEachLanguage) {

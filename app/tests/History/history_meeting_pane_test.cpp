@@ -186,9 +186,11 @@ TEST_F(MeetingPane, CopyAndDownloadWriteTheTranscript) {
   EXPECT_TRUE(copied.contains(u"Let us start with the budget"_s)) << copied.toStdString();
   QString suggested;
   const QString target = profile.path() + u"/out.TXT"_s;
-  window->SetSavePathChooser([&](QString, QString name, std::vector<HistoryWindow::FileKind> kinds) -> QCoro::Task<QString> {
-    suggested = name;
-    EXPECT_EQ(kinds.size(), 2u);
+  window->SetSavePathChooser([&](HistoryWindow::SaveQuestion question) -> QCoro::Task<QString> {
+    suggested = question.Suggested;
+    EXPECT_EQ(question.Kinds.size(), 2u);
+    EXPECT_EQ(question.DefaultExtension, u"md"_s);
+    EXPECT_EQ(question.Owner, &window->Window()) << "the dialog stands over the history window";
     co_return QString(target);
   });
   Await(window->OnDownloadContent());
@@ -208,14 +210,17 @@ TEST_F(MeetingPane, AudioIsSavedInAKnownFormOnlyAndNeverOverItsOwnFile) {
                    [&troubles](const QString&, const QString& message) { troubles.push_back(message); });
   QString target;
   std::vector<QString> offered;
-  window->SetSavePathChooser([&](QString, QString, std::vector<HistoryWindow::FileKind> kinds) -> QCoro::Task<QString> {
+  QString extension;
+  window->SetSavePathChooser([&](HistoryWindow::SaveQuestion question) -> QCoro::Task<QString> {
     offered.clear();
-    for (const HistoryWindow::FileKind& kind : kinds) offered.push_back(kind.Pattern);
+    extension = question.DefaultExtension;
+    for (const HistoryWindow::FileKind& kind : question.Kinds) offered.push_back(kind.Pattern);
     co_return QString(target);  // a copy: GCC 12 moves a named result out of co_return
   });
   target = profile.path() + u"/copy.wav"_s;
   Await(window->OnDownloadContent());
   EXPECT_EQ(offered, (std::vector<QString>{u"*.wav"_s, u"*.m4a"_s})) << "the recording's own kind first";
+  EXPECT_EQ(extension, u"wav"_s) << "a name without an extension gets the recording's";
   EXPECT_EQ(ReadBytes(target), ReadBytes(source));
   target = profile.path() + u"/copy.mp3"_s;
   Await(window->OnDownloadContent());
@@ -280,7 +285,7 @@ TEST_F(MeetingPane, AnExportedSummaryIsMarkedAsGeneratedOnceItIsLong) {
   const QString disclosure = CoreBridge::AiDisclosureText(u"en"_s);
   const QString target = profile.path() + u"/summary.md"_s;
   Open();
-  window->SetSavePathChooser([&](QString, QString, std::vector<HistoryWindow::FileKind>) -> QCoro::Task<QString> {
+  window->SetSavePathChooser([&](HistoryWindow::SaveQuestion) -> QCoro::Task<QString> {
     co_return QString(target);
   });
   struct Case {

@@ -128,6 +128,7 @@ TEST_F(DictationReportWindowTest, ADictationIsSentOnceWithItsAudioAndTheCorrecti
   ASSERT_GE(parts.size(), 2);
   const auto report = CoreBridge::Json::parse(parts[0].Data.toStdString());
   EXPECT_EQ(report.value("mode", ""), "dictationTranslate") << parts[0].Data.toStdString();
+  EXPECT_EQ(QString::fromStdString(report.value("appVersion", "")).split(u'.').size(), 4) << "major.minor.build.revision";
   EXPECT_TRUE(parts[0].Data.contains("privet mir"));
   EXPECT_TRUE(parts[0].Data.contains("Russian came out in Latin letters"));
   const auto audio = std::find_if(parts.begin(), parts.end(), [](const FormPart& part) { return part.Type == "audio/wav"; });

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <QtCore/QLocale>
+
 #include "Reports/ReportsPresentation.h"
 #include "Reports/ReportsText.h"
 #include "Shell/Reports/ReportsLink.h"
@@ -57,6 +59,16 @@ TEST(ReportsPresentation, LinesNamesAndPoints) {
   EXPECT_EQ(BoardName(hunter, strings), QStringLiteral("Hunter #12"));
   hunter.Nickname = QStringLiteral("Ann");
   EXPECT_EQ(BoardName(hunter, strings), QStringLiteral("Ann"));
+
+  // Large figures keep one form whatever their sign, in a culture that groups digits.
+  const QLocale before;
+  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+  EXPECT_EQ(SignedPoints(-1234), QStringLiteral("\u22121234"));
+  EXPECT_EQ(SignedPoints(1234), QStringLiteral("+1234"));
+  hunter.Nickname.clear();
+  hunter.HunterNumber = 12345;
+  EXPECT_EQ(BoardName(hunter, strings), QStringLiteral("Hunter #12345"));
+  QLocale::setDefault(before);
 
   EXPECT_EQ(ReplyControls(QStringLiteral("reopen")), std::pair(QStringLiteral("reports.reply.reopen"), false));
   EXPECT_EQ(ReplyControls(QStringLiteral("comment")), std::pair(QStringLiteral("reports.reply.comment"), false));

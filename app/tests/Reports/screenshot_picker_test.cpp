@@ -173,6 +173,25 @@ TEST_F(ScreenshotPickerTest, ASnipIsTakenFromTheClipboardAndTheWindowComesBack) 
   EXPECT_FALSE(window->Window().windowStates() & Qt::WindowMinimized);
 }
 
+TEST_F(ScreenshotPickerTest, APickerThatLeavesEndsItsReadsAndItsSnipAndTheWindowComesBack) {
+  Open();
+  // A chosen file is read off the interface thread; the picker leaving meanwhile takes nothing.
+  chosen = {File(QStringLiteral("a.png"), PickerTestImage(Qt::red))};
+  auto choosing = Picker().ChooseFileAsync();
+  EXPECT_TRUE(Attached().isEmpty()) << "the file was read on the interface thread";
+  Picker().Leave();
+  Await(std::move(choosing));
+  EXPECT_TRUE(Attached().isEmpty());
+
+  window->Close();
+  Open();
+  auto snip = Picker().SnipAsync();
+  ASSERT_TRUE(window->Window().windowStates() & Qt::WindowMinimized);
+  Picker().Leave();
+  Await(std::move(snip));
+  EXPECT_FALSE(window->Window().windowStates() & Qt::WindowMinimized);
+}
+
 TEST_F(ScreenshotPickerTest, ThePickerDrawsWithoutWarningsInEachLanguage) {
   InEachLanguage([&](const Strings& texts, const QString& language) {
     strings = texts;

@@ -6,7 +6,9 @@
 #include <QtCore/QDir>
 #include <QtGui/QImage>
 #include <QtQuick/QQuickWindow>
+#include <QtCore/QStringListModel>
 #include <QtCore/QTemporaryDir>
+#include <QtQuick/QQuickItem>
 
 #include "Foundation/AppLog.h"
 #include "Foundation/CoreBridge/BugReportAndLog.h"
@@ -24,7 +26,7 @@ using namespace Qt::StringLiterals;
 
 class SettingsAboutTest : public ::testing::Test {
  protected:
-  void TearDown() override { EXPECT_EQ(warnings.Text(), QString()); }
+  void TearDown() override { EXPECT_EQ(warnings.Text().toStdString(), std::string()); }
 
   std::unique_ptr<SettingsWindow> Open() {
     SettingsWindow::Places places;
@@ -53,6 +55,10 @@ class SettingsAboutTest : public ::testing::Test {
                      [this](bool on) { events << (on ? u"keyboard on"_s : u"keyboard off"_s); });
     QObject::connect(window.get(), &ShellSettingsWindow::Trouble, [this](const QString&, const QString& message) { events << u"trouble "_s + message; });
     return window;
+  }
+
+  static QStringList ShownLogLines(SettingsWindow& window) {
+    return qobject_cast<QStringListModel*>(window.View().property("logLines").value<QObject*>())->stringList();
   }
 
   static QVariantMap Find(const SettingsWindow& window, const QString& key, const QVariant& value) {
@@ -153,8 +159,48 @@ TEST_F(SettingsAboutTest, TheLogShowsItsNewestPageOnlyWithReportConsent) {
   for (const auto& line : CoreBridge::DebugLogPage(AppLog::Snapshot(), 0).value("lines", nlohmann::json::array())) {
     expected << QString::fromStdString(line.get<std::string>());
   }
-  EXPECT_EQ(log.value(u"lines"_s).toStringList(), expected);
+  EXPECT_EQ(ShownLogLines(*window), expected);
   EXPECT_LE(expected.size(), 100);
+}
+
+TEST_F(SettingsAboutTest, TheLogLoadsItsNextPageInPlaceFoldsAndStartsFoldedOnTheNextVisit) {
+  ReportConsentStore(data.filePath(u"report-consent.txt"_s), false).Save(true);
+  // The program log is written only with the program's consent.
+  const bool consent = ReportConsentStore().Load();
+  ReportConsentStore().Save(true);
+  const struct Restore {
+    bool consent;
+    ~Restore() { ReportConsentStore().Save(consent); }
+  } restore{consent};
+  AppLog::StartFresh();
+  for (int line = 0; line < 250; ++line) AppLog::Note(u"настройки: строка "_s + QString::number(line));
+  auto window = Open();
+  window->Window().resize(980, 900);
+  window->OpenLog();
+  QCoreApplication::processEvents();
+  QQuickItem* list = DrawnNamed(&window->View(), u"LogLines"_s);
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(ShownLogLines(*window).size(), 100);
+  // Scrolled to its end, the list loads the next page and stays where it was scrolled to.
+  const double end = list->property("contentHeight").toDouble() - list->height();
+  list->setProperty("contentY", end);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(ShownLogLines(*window).size(), 200);
+  EXPECT_DOUBLE_EQ(list->property("contentY").toDouble(), end);
+
+  // The header folds the section and opens it again on the same lines.
+  const auto toggle = [&window] {
+    window->act(Find(*window, u"kind"_s, u"log"_s).value(u"open"_s).toString(), true);
+    return window->View().property("log").toMap().value(u"open"_s).toBool();
+  };
+  const QStringList shown = ShownLogLines(*window);
+  EXPECT_FALSE(toggle());
+  EXPECT_TRUE(toggle());
+  EXPECT_EQ(ShownLogLines(*window).mid(0, shown.size()), shown) << "the view kept its lines";
+
+  window->Show(u"general"_s);
+  window->Show(u"about"_s);
+  EXPECT_FALSE(window->View().property("log").toMap().value(u"open"_s).toBool()) << "a new visit starts folded";
 }
 
 TEST_F(SettingsAboutTest, AnOfferAndTheOpenLogDrawInEachLanguage) {

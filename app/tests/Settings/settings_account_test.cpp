@@ -40,7 +40,7 @@ class SettingsAccountTest : public ::testing::Test {
     places.Languages = std::make_shared<FakeLanguagesModel>();
     places.Newsletter = [this](std::optional<bool> wanted) -> QCoro::Task<AccountClient::NewsletterResult> {
       asked << (wanted ? (*wanted ? u"set yes"_s : u"set no"_s) : u"get"_s);
-      AnswerGate* gate = wanted ? nullptr : loadGate;
+      AnswerGate* gate = wanted ? saveGate : loadGate;
       if (gate != nullptr) co_await qCoro(gate, &AnswerGate::Opened);
       co_return AccountClient::NewsletterResult(wanted ? saveAnswer : loadAnswer);
     };
@@ -78,6 +78,20 @@ class SettingsAccountTest : public ::testing::Test {
     return {};
   }
 
+  // The drawn newsletter box and the line under it.
+  static QQuickItem* DrawnBox(SettingsWindow& window) { return DrawnNamed(&window.View(), u"Check"_s); }
+  static QString DrawnLine(SettingsWindow& window) {
+    for (QQuickItem* line : AllDrawnNamed(&window.View(), u"Hint"_s)) {
+      if (line->property("tag") == u"newsletter"_s) return line->property("text").toString();
+    }
+    return u"(none)"_s;
+  }
+  // What a click on the box does: it flips, then its action runs.
+  static void Toggle(SettingsWindow& window, bool on) {
+    DrawnBox(window)->setProperty("checked", on);
+    window.act(Newsletter(window).value(u"action"_s).toString(), on);
+  }
+
   QString Say(const SettingsWindow& window, const char* key) const { return window.Texts().get_Item(QString::fromLatin1(key)); }
 
   void SignIn() const { AccountStore(data.filePath(u"account.json"_s)).Remember(u"ada@example.org"_s, u"Ada"_s); }
@@ -87,6 +101,7 @@ class SettingsAccountTest : public ::testing::Test {
   QStringList events;
   QStringList asked;
   AnswerGate* loadGate = nullptr;
+  AnswerGate* saveGate = nullptr;
   AccountClient::NewsletterResult loadAnswer;
   AccountClient::NewsletterResult saveAnswer;
 };
@@ -148,23 +163,44 @@ TEST_F(SettingsAccountTest, TheNewsletterBoxKeepsTheServicesAnswerAndReturnsWhen
   loadAnswer.News = true;
   auto window = Open();
   EXPECT_EQ(asked.front(), u"get"_s);
-  EXPECT_TRUE(Newsletter(*window).value(u"on"_s).toBool());
+  EXPECT_TRUE(DrawnBox(*window)->property("checked").toBool());
   EXPECT_EQ(stored.get_OptIn(), std::optional<bool>(true));
 
   // An error: the box goes back and the line under it says why.
   saveAnswer = {u"sessionExpired"_s, std::nullopt};
-  window->act(Newsletter(*window).value(u"action"_s).toString(), false);
-  EXPECT_TRUE(Newsletter(*window).value(u"on"_s).toBool());
-  EXPECT_TRUE(Texts(*window).contains(window->Texts().get_Item(CoreBridge::AccountEditMessage(u"sessionExpired"_s))));
-  // No error but no choice either counts as the service being away.
+  Toggle(*window, false);
+  EXPECT_TRUE(DrawnBox(*window)->property("checked").toBool());
+  EXPECT_EQ(DrawnLine(*window), window->Texts().get_Item(CoreBridge::AccountEditMessage(u"sessionExpired"_s)));
+  // The old line goes while the next save runs.
+  AnswerGate gate;
+  saveGate = &gate;
   saveAnswer = {QString(), std::nullopt};
-  window->act(Newsletter(*window).value(u"action"_s).toString(), false);
-  EXPECT_TRUE(Texts(*window).contains(window->Texts().get_Item(CoreBridge::AccountEditMessage(u"unavailable"_s))));
+  Toggle(*window, false);
+  EXPECT_EQ(DrawnLine(*window), QString());
+  saveGate = nullptr;
+  Q_EMIT gate.Opened();
+  QCoreApplication::processEvents();
+  // No error but no choice either counts as the service being away.
+  EXPECT_EQ(DrawnLine(*window), window->Texts().get_Item(CoreBridge::AccountEditMessage(u"unavailable"_s)));
   saveAnswer = {QString(), false};
-  window->act(Newsletter(*window).value(u"action"_s).toString(), false);
-  EXPECT_FALSE(Newsletter(*window).value(u"on"_s).toBool());
+  Toggle(*window, false);
+  EXPECT_FALSE(DrawnBox(*window)->property("checked").toBool());
   EXPECT_EQ(stored.get_OptIn(), std::optional<bool>(false));
   EXPECT_TRUE(asked.contains(u"set no"_s));
+}
+
+TEST_F(SettingsAccountTest, TheNewsletterBoxOfANewVisitShowsTheStoredChoice) {
+  SignIn();
+  NewsletterPreferenceStore stored(data.filePath(u"newsletter-opt-in.txt"_s));
+  stored.set_OptIn(false);
+  loadAnswer = {u"unavailable"_s, std::nullopt};
+  auto window = Open();
+  EXPECT_FALSE(DrawnBox(*window)->property("checked").toBool());
+  // Another part of the program changed the choice.
+  stored.set_OptIn(true);
+  window->Show(u"general"_s);
+  window->Show(u"account"_s);
+  EXPECT_TRUE(DrawnBox(*window)->property("checked").toBool());
 }
 
 TEST_F(SettingsAccountTest, AClickBeforeTheLoadAnswersDecides) {
@@ -174,12 +210,12 @@ TEST_F(SettingsAccountTest, AClickBeforeTheLoadAnswersDecides) {
   loadAnswer.News = false;
   saveAnswer.News = true;
   auto window = Open();
-  window->act(Newsletter(*window).value(u"action"_s).toString(), true);
+  Toggle(*window, true);
   loadGate = nullptr;
   Q_EMIT gate.Opened();
   // The load resumes from the event loop and ends without touching the box.
   QCoreApplication::processEvents();
-  EXPECT_TRUE(Newsletter(*window).value(u"on"_s).toBool());
+  EXPECT_TRUE(DrawnBox(*window)->property("checked").toBool());
   EXPECT_EQ(NewsletterPreferenceStore(data.filePath(u"newsletter-opt-in.txt"_s)).get_OptIn(), std::optional<bool>(true));
 }
 

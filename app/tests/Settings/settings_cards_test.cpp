@@ -7,6 +7,8 @@
 #include <QtCore/QDir>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QThread>
+#include <QtGui/QColor>
+#include <QtGui/QFont>
 #include <QtGui/QImage>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
@@ -180,6 +182,34 @@ TEST_F(SettingsCardsTest, KeepingMeetingAudioNeedsAFolder) {
   Meetings().SetSavesAudio(true);
   window->Show(u"recording"_s);
   EXPECT_TRUE(Texts(*window).contains(strings.get_Item(u"settings.meeting.audio.folderMissing"_s)));
+}
+
+TEST_F(SettingsCardsTest, TheAudioFolderIsASmallCutValueAndTheKeepTimeStandsUnderItsSlider) {
+  picked = data.filePath(u"a-folder-name-long-enough-to-need-cutting/"_s.repeated(6));
+  auto window = Open(u"recording"_s, u"advanced"_s);
+  window->Window().resize(980, 700);
+  window->act(First(*window, u"switch"_s).value(u"action"_s).toString(), true);
+  QQuickItem* folder = nullptr;
+  for (QQuickItem* shown : AllDrawnNamed(&window->View(), u"Shown"_s)) {
+    if (shown->property("text") == *picked) folder = shown;
+  }
+  ASSERT_NE(folder, nullptr);
+  QVariant version;
+  QMetaObject::invokeMethod(&window->View(), "brush", Q_RETURN_ARG(QVariant, version), Q_ARG(QVariant, u"VersionBrush"_s));
+  EXPECT_EQ(folder->property("font").value<QFont>().pixelSize(), 12);
+  EXPECT_EQ(folder->property("color").value<QColor>(), version.value<QColor>());
+  EXPECT_EQ(folder->width(), 320);
+  EXPECT_TRUE(folder->property("truncated").toBool());
+  EXPECT_EQ(folder->property("horizontalAlignment").toInt(), Qt::AlignRight);
+
+  window = Open(u"dictionaries"_s, u"localAI"_s);
+  QQuickItem* keep = DrawnNamed(&window->View(), u"Number_localModelKeepMinutes"_s);
+  ASSERT_NE(keep, nullptr);
+  const QQuickItem* below = DrawnNamed(keep, u"NumberValueBelow"_s);
+  EXPECT_TRUE(below->isVisible());
+  EXPECT_FALSE(DrawnNamed(keep, u"NumberValue"_s)->isVisible());
+  EXPECT_GE(below->y(), DrawnNamed(keep, u"NumberSlider"_s)->height());
+  EXPECT_EQ(below->property("text").toString(), u"15 "_s + window->Texts().get_Item(u"settings.secretary.minutesUnit"_s));
 }
 
 // These rows explain themselves behind their ⓘ button rather than in a line beneath.

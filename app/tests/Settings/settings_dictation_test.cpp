@@ -5,7 +5,9 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QPointer>
 #include <QtCore/QTemporaryDir>
+#include <QtQuick/QQuickItem>
 
 #include "Foundation/Stores/DictationMicrophoneStore.h"
 #include "Foundation/Stores/DictationSettingsStore.h"
@@ -54,6 +56,13 @@ class SettingsDictationTest : public DeskTest {
   void Store(const char* key, json value) const {
     StoreDictationSetting(data.filePath(u"dictation-settings.json"_s), key, std::move(value));
   }
+  // The drawn drop-down list the window updates in place under its tag.
+  QQuickItem* DrawnList(const QString& tag) const {
+    for (QQuickItem* list : AllDrawnNamed(&window->View(), u"Choice"_s)) {
+      if (list->property("tag").toString() == tag) return list;
+    }
+    return nullptr;
+  }
   DictationMicrophoneStore Microphones() const { return DictationMicrophoneStore(data.filePath(u"dictation-microphone.json"_s)); }
 
   QmlWarnings warnings;
@@ -89,16 +98,25 @@ TEST_F(SettingsDictationTest, TheMicrophoneListOffersTheSystemsTheDevicesAndAnUn
       << "the system's entry follows the system; the remember flag stays as ticked";
 }
 
-TEST_F(SettingsDictationTest, APluggedMicrophoneJoinsTheShownList) {
+TEST_F(SettingsDictationTest, APluggedMicrophoneJoinsTheDrawnListAndTheRestOfThePageStays) {
   Open();
-  ASSERT_EQ(Control("settings.dictation.microphone").value(u"items"_s).toStringList().size(), 1);
+  const QPointer<QQuickItem> list = DrawnList(u"microphone"_s);
+  ASSERT_TRUE(list);
+  ASSERT_EQ(list->property("model").toStringList().size(), 1);
+  // A combination being recorded is not ended by the device change.
+  window->recorderClicked(u"pushToTalk"_s);
+  ASSERT_TRUE(window->Recorder(u"pushToTalk"_s)->Listening());
   driver.AddMicrophone(u"Headset");
   QElapsedTimer waited;
   waited.start();
-  while (Control("settings.dictation.microphone").value(u"items"_s).toStringList().size() < 2 && waited.elapsed() < 5000) {
+  while (list && list->property("model").toStringList().size() < 2 && waited.elapsed() < 5000) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
   }
-  EXPECT_TRUE(Control("settings.dictation.microphone").value(u"items"_s).toStringList().contains(u"Headset"_s));
+  ASSERT_TRUE(list) << "the page was drawn anew";
+  EXPECT_TRUE(list->property("model").toStringList().contains(u"Headset"_s));
+  EXPECT_EQ(DrawnList(u"microphone"_s), list) << "the list was updated, not drawn anew";
+  EXPECT_TRUE(window->Recorder(u"pushToTalk"_s)->Listening());
+  EXPECT_FALSE(QFile::exists(data.filePath(u"dictation-microphone.json"_s))) << "a refresh chooses nothing";
 }
 
 TEST_F(SettingsDictationTest, TheSecretaryPauseRowShowsOnlyWithItsControl) {
@@ -114,16 +132,54 @@ TEST_F(SettingsDictationTest, TheSecretaryPauseRowShowsOnlyWithItsControl) {
   EXPECT_DOUBLE_EQ(Settings()["vadSilenceForSecretarySeconds"].get<double>(), 0.75);
 }
 
-TEST_F(SettingsDictationTest, APauseTheShellSavedSurvivesTheWindowsNextWrite) {
+TEST_F(SettingsDictationTest, APauseTheShellSavedMovesTheSliderOnlyAndSurvivesTheWindowsNextWrite) {
   Store("showsSecretaryPauseControl", true);
   Open();
+  const QPointer<QQuickItem> slider =
+      DrawnNamed(DrawnNamed(&window->View(), u"Number_vadSilenceForSecretarySeconds"_s), u"NumberSlider"_s);
+  ASSERT_TRUE(slider);
+  window->recorderClicked(u"secretary"_s);
   // The HUD's pause control saves through the shell, which tells the open window.
   Store("vadSilenceForSecretarySeconds", 1.5);
   window->DictationFieldChangedOutside(u"vadSilenceForSecretarySeconds"_s, 1.5);
-  EXPECT_DOUBLE_EQ(Control("settings.dictation.silenceSecretary").value(u"value"_s).toDouble(), 1.5) << "the slider moved";
+  ASSERT_TRUE(slider) << "the page was drawn anew";
+  EXPECT_DOUBLE_EQ(slider->property("value").toDouble(), 1.5) << "the drawn slider moved";
+  EXPECT_TRUE(window->Recorder(u"secretary"_s)->Listening()) << "the page was not drawn anew";
   Press(Control("settings.dictation.pasteDelay"), 120);
   EXPECT_DOUBLE_EQ(Settings()["vadSilenceForSecretarySeconds"].get<double>(), 1.5);
   EXPECT_EQ(Settings()["pasteDelayMilliseconds"], 120);
+
+  // An equal value leaves the slider alone: it stores nothing.
+  Store("vadSilenceForSecretarySeconds", 2.0);
+  window->DictationFieldChangedOutside(u"vadSilenceForSecretarySeconds"_s, 1.5 + 1e-12);
+  EXPECT_DOUBLE_EQ(Settings()["vadSilenceForSecretarySeconds"].get<double>(), 2.0);
+}
+
+TEST_F(SettingsDictationTest, TheExplanationsFoldUnderHowItWorks) {
+  Store("liveText", false);
+  Store("showsHUDCloseButton", false);
+  const std::pair<const char*, std::vector<const char*>> tabs[] = {
+      {"plain", {"settings.dictation.holdExplanation", "settings.dictation.modesExplanation"}},
+      {"appearance",
+       {"settings.dictation.appearance.draft.offHint", "settings.dictation.appearance.closeButton.hint",
+        "settings.dictation.appearance.preview.hint", "settings.dictation.appearance.appliesNext"}}};
+  for (const auto& [tab, keys] : tabs) {
+    Open(QString::fromLatin1(tab));
+    QStringList folded;
+    QStringList hints;
+    for (const QVariant& block : AllSettingsBlocks(window->Blocks())) {
+      const QVariantMap map = block.toMap();
+      if (map.value(u"kind"_s) == u"hint"_s) hints << map.value(u"text"_s).toString();
+    }
+    for (QQuickItem* explanation : AllDrawnNamed(&window->View(), u"Explanation"_s)) {
+      EXPECT_EQ(DrawnNamed(explanation, u"ExplanationToggle"_s)->property("text").toString(), u"▸ "_s + Text("settings.howItWorks"));
+      for (const QQuickItem* line : AllDrawnNamed(explanation, u"ExplanationLine"_s)) folded << line->property("text").toString();
+    }
+    for (const char* key : keys) {
+      EXPECT_TRUE(folded.contains(Text(key))) << key;
+      EXPECT_FALSE(hints.contains(Text(key))) << key;
+    }
+  }
 }
 
 TEST_F(SettingsDictationTest, TheAttenuationSwitchAndTheSoundsWriteTheirStores) {

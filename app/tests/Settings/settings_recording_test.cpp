@@ -13,6 +13,8 @@
 #include <QtWidgets/QMenu>
 
 #include "Foundation/Stores/MeetingSettingsStore.h"
+#include "Foundation/Stores/StoreFile.h"
+#include "Speech/FailureTypeName.h"
 #include "Hud/fake_languages_model.h"
 #include "Settings/SettingsWindow.h"
 #include "Settings/settings_blocks.h"
@@ -35,6 +37,7 @@ class SettingsRecordingTest : public ::testing::Test {
     places.Languages = languages;
     places.RefreshCatalog = [this]() -> QCoro::Task<void> {
       ++catalogueReads;
+      if (catalogueFails) throw StoreException(StoreFailure::Io, "disk gone");
       co_return;
     };
     auto window = std::make_unique<SettingsWindow>(Strings::For(language), u"recording"_s, std::move(places));
@@ -71,6 +74,7 @@ class SettingsRecordingTest : public ::testing::Test {
 
   QmlWarnings warnings;
   int catalogueReads = 0;
+  bool catalogueFails = false;
   QTemporaryDir data;
   const Strings strings = Strings::For(u"en"_s);
   std::shared_ptr<FakeLanguagesModel> languages = [] {
@@ -286,6 +290,17 @@ TEST_F(SettingsRecordingTest, TheTabsDrawInEachLanguage) {
                                                      u".png"_s));
     }
   }
+}
+
+TEST_F(SettingsRecordingTest, FailuresOfTheLanguagesCardAndTheTargetPickerKeepTheirType) {
+  catalogueFails = true;
+  auto window = Open(u"advanced"_s);
+  QStringList types;
+  QObject::connect(window.get(), &ShellSettingsWindow::Trouble, [&types](const QString& type, const QString&) { types << type; });
+  window->ChooseTab(u"recording"_s, u"languages"_s);
+  EventsUntil([&types] { return types.size() >= 2; });
+  const QString type = FailureTypeName(StoreException(StoreFailure::Io, "disk gone"));
+  EXPECT_EQ(types, (QStringList{type, type})) << "the languages card's and the target picker's catalogue reads";
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <QtQuick/QQuickWindow>
 #include <QtWidgets/QMenu>
 
+#include "Foundation/AppLog.h"
 #include "Foundation/CoreBridge/TranslationRouteFailureAndChecks.h"
 #include "Foundation/SystemFailureException.h"
 #include "Hud/fake_languages_model.h"
@@ -56,7 +57,7 @@ class SubtitleLanguageControlsTest : public testing::Test {
     SubtitleLanguageControls::Wiring wiring;
     wiring.ReadLook = [this] { return look; };
     wiring.WriteLook = [this](const QString& key, const Json& value) { look[key.toStdString()] = value; };
-    wiring.ReportFailure = [this](const QString& message) { failures.append(message); };
+    wiring.ReportFailure = [this](const std::exception& failure) { failures.append(AppLog::Loggable(failure)); };
     wiring.Languages = model;
     wiring.RefreshOnBuild = refreshOnBuild;
     wiring.RefreshCatalog = [this]() -> QCoro::Task<void> {

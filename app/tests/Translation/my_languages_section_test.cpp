@@ -9,6 +9,7 @@
 #include <QtQuick/QQuickWindow>
 #include <QtWidgets/QMenu>
 
+#include "Foundation/AppLog.h"
 #include "Foundation/SystemFailureException.h"
 #include "Hud/fake_languages_model.h"
 #include "Translation/TranslationLanguageStatusText.h"
@@ -113,7 +114,7 @@ class MyLanguagesSectionTest : public ::testing::Test {
   bool answer = false;
   int catalogReads = 0;
   bool catalogFails = false;
-  MyLanguagesSection section{strings, model, [this](const QString& message) { troubles << message; }, Settings()};
+  MyLanguagesSection section{strings, model, [this](const std::exception& failure) { troubles << AppLog::Loggable(failure); }, Settings()};
 };
 
 TEST_F(MyLanguagesSectionTest, EachLanguageShowsItsStatusAndTheActionThatMakesItUsable) {
@@ -223,7 +224,8 @@ TEST_F(MyLanguagesSectionTest, ACatalogueThatCannotBeReadIsReportedAndTheCardSta
   catalogFails = true;
   section.Build();
   EXPECT_EQ(catalogReads, 1);
-  EXPECT_EQ(troubles, QStringList{u"каталог словарей не пришёл"_s});
+  EXPECT_EQ(troubles, QStringList{QString::fromUtf8(SystemFailureException::Refused(u"каталог словарей не пришёл"_s).what())})
+      << "the failure as it was thrown";
   EXPECT_TRUE(model->calls.isEmpty()) << "no refresh after a failed read";
 }
 

@@ -21,7 +21,7 @@ namespace {
 using Answer = LocalHttpsServer::Answer;
 
 const QString kDownloadedModel = QStringLiteral("tc-big/zle-en@1");
-const QByteArray kModelInAddress = "/translation/tc-big/zle-en%401/";
+const QByteArray kModelInAddress = "/translation/tc-big/zle-en@1/";
 
 LocalHttpsServer& ModelContentServer() {
   static LocalHttpsServer server;

@@ -34,6 +34,9 @@ TEST_F(HuntStateStoreTest, OddStoredFiguresReadAsTheirDefaults) {
 TEST_F(HuntStateStoreTest, RemembersAProfileAndShowsPersonalFiguresOnlyWithAccountAndConsent) {
   HuntStateStore store(File());
   EXPECT_EQ(store.MenuState(true, true), std::nullopt);
+  // Until it writes, the store reads the file again: it appeared meanwhile.
+  Store(R"({"promo":"open","points":3,"threshold":150,"unread":0,"fetchedAtSeconds":10})");
+  EXPECT_EQ(store.LastFetchSeconds(), 10);
   CoreBridge::HuntMe me;
   me.Promo = QStringLiteral("open");
   me.Points = 40;

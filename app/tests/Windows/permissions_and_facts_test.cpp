@@ -93,6 +93,9 @@ TEST_F(PermissionsAndFactsTest, PreferredInterfaceLanguages) {
 TEST_F(PermissionsAndFactsTest, VersionBuildLabelAndPower) {
   EXPECT_EQ(MachineFacts::AppVersion(ProgramMetadata{QStringLiteral("2.4.1+9f3c2e1"), {}}), QStringLiteral("2.4.1"));
   EXPECT_EQ(MachineFacts::AppVersion(ProgramMetadata{}), QString());
+  EXPECT_EQ(MachineFacts::FourPartVersion(ProgramMetadata{QStringLiteral("2.4.1+9f3c2e1"), {}}), QStringLiteral("2.4.1.0"));
+  EXPECT_EQ(MachineFacts::FourPartVersion(ProgramMetadata{QStringLiteral("1.2.3.4.5-beta"), {}}), QStringLiteral("1.2.3.4"));
+  EXPECT_EQ(MachineFacts::FourPartVersion(ProgramMetadata{}), QStringLiteral("0.0.0.0"));
   // The build stamps this program's own, which the log's start line and the hang reports carry.
   EXPECT_FALSE(MachineFacts::AppVersion().isEmpty());
   ProgramMetadata stamped{std::nullopt,

@@ -2,6 +2,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtQuick/QQuickItem>
+#include <QtQuick/QQuickWindow>
 
 #include "Shell/Account/ShellAccount.h"
 #include "Shell/Reports/ReportComponents.h"
@@ -31,8 +32,14 @@ TEST(ReportsWiring, KeepsOneOfEachWindowUntilDisposed) {
   reports.OpenMyReports(std::nullopt);
   ReportsWindow* board = reports.Window();
   ASSERT_NE(board, nullptr);
+  // Asked again, the open board comes forward where the user moved it.
+  board->Window().setPosition(board->Window().position() + QPoint(37, 23));
+  const QPoint moved = board->Window().position();
+  board->Window().showMinimized();
   reports.OpenMyReports(7);
   EXPECT_EQ(reports.Window(), board);
+  EXPECT_EQ(board->Window().position(), moved);
+  EXPECT_FALSE(board->Window().windowStates() & Qt::WindowMinimized);
 
   QMetaObject::invokeMethod(board->Root(), "newReportClicked");
   BugReportWindow* form = reports.BugWindow();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "Foundation/AppLog.h"
+#include "Foundation/Stores/ReportConsentStore.h"
 #include "Shell/Updates/SelfUpdateWatch.h"
 #include "await_task.h"
 
@@ -20,8 +22,9 @@ class SelfUpdateWatchTest : public ::testing::Test {
     with.Offer = [this] { return offer; };
     with.Install = [this]() -> QCoro::Task<bool> {
       ++installs;
-      co_return true;
+      co_return installStarts;
     };
+    with.InstallFailure = [] { return QStringLiteral("settings.about.checkFailed"); };
     with.Ask = [this](UpdateOffer asked) -> QCoro::Task<bool> {
       questions.append(asked.Version);
       co_return answer;
@@ -39,6 +42,7 @@ class SelfUpdateWatchTest : public ::testing::Test {
   bool due = false;
   bool answer = false;
   bool modelBusy = false;
+  bool installStarts = true;
   std::optional<UpdateOffer> offer = UpdateOffer{QStringLiteral("2.0"), QStringLiteral("https://x/s.exe"), {}, {}, 1};
   int checks = 0;
   int installs = 0;
@@ -109,6 +113,17 @@ TEST_F(SelfUpdateWatchTest, TheOfferIsMadeOnceARunAndWaitsForAModelUpdate) {
   const auto nothing = Watch();
   Await(nothing->OfferIfReady());
   EXPECT_FALSE(nothing->Offered());
+}
+
+TEST_F(SelfUpdateWatchTest, AnInstallationThatDoesNotStartIsLogged) {
+  const bool consent = ReportConsentStore().Load();
+  ReportConsentStore().Save(true);  // the log is written only with the consent
+  AppLog::StartFresh();
+  answer = true;
+  installStarts = false;
+  Await(Watch()->OfferIfReady());
+  EXPECT_EQ(AppLog::Snapshot().filter(QStringLiteral("самообновление: установка — settings.about.checkFailed")).size(), 1);
+  ReportConsentStore().Save(consent);
 }
 
 }  // namespace
