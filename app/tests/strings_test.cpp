@@ -154,13 +154,13 @@ TEST(ProgramStrings, EveryKeyTheCoreHandsOverIsInEveryLanguage) {
   }
   ASSERT_TRUE(keys.contains(QStringLiteral("menu.recordMeeting")));
 
-  const Json constants = CoreBridge::HuntConstants();
+  const CoreBridge::Json constants = CoreBridge::HuntConstants();
   for (const auto& [list, prefix] : {std::pair{"statuses", "hunt.status."}, {"kinds", "hunt.kind."}, {"categories", "hunt.category."}}) {
-    for (const Json& value : constants.at(list)) keys.append(QString::fromLatin1(prefix) + QString::fromStdString(value.get<std::string>()));
+    for (const CoreBridge::Json& value : constants.at(list)) keys.append(QString::fromLatin1(prefix) + QString::fromStdString(value.get<std::string>()));
     keys.append(QString::fromLatin1(prefix) + QStringLiteral("unknown"));  // any value off the list
   }
   // A system note's text key is "hunt.system." and its system key after "hunt.".
-  for (const Json& value : constants.at("systemKeys")) {
+  for (const CoreBridge::Json& value : constants.at("systemKeys")) {
     keys.append(QStringLiteral("hunt.system.") + QString::fromStdString(value.get<std::string>()).section(u'.', 1));
   }
   for (const QString& reason : Captured(core + QStringLiteral("/services/hunt"), QRegularExpression(QStringLiteral(R"re(hunt_refusal_answer\("(\w+)")re")))) {
