@@ -75,7 +75,10 @@ QQuickItem* DemoHudLesson::Control(const QString& name) const { return view_->fi
 void DemoHudLesson::BuildRefreshers() {
   const auto mark = [this](const QString& name, const std::function<QString()>& id) {
     if (QQuickItem* segments = Control(name)) {
-      refreshers_.emplace_back([segments, id] { QMetaObject::invokeMethod(segments, "mark", Q_ARG(QVariant, id())); });
+      refreshers_.emplace_back([segments, id] {
+        segments->setProperty("selected", id());
+        QMetaObject::invokeMethod(segments, "mark", Q_ARG(QVariant, id()));
+      });
     }
   };
   mark(u"Presets"_s, [this] { return preset_; });
