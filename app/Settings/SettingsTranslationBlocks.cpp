@@ -31,7 +31,22 @@ void SettingsWindow::AddMyLanguagesBlocks() {
 void SettingsWindow::AddTranslationBlocks() {
   AddMyLanguagesBlocks();
   Add(SettingsBlocks::Heading(Text("settings.hover.section")));
+  hoverCardAt_ = blocks_.size();
   Add(HoverCard());
+}
+
+void SettingsWindow::RedrawHoverCard() {
+  if (hoverCardAt_ < 0 || hoverCardAt_ >= blocks_.size()) return;
+  // The card's own recorders go with it; the other cards keep theirs.
+  std::erase_if(recorders_, [](const std::unique_ptr<ComboRecorder>& recorder) {
+    const bool hovers = recorder->Role() == QStringLiteral("hover") || recorder->Role() == QStringLiteral("hoverToggle");
+    if (hovers) recorder->Stop();
+    return hovers;
+  });
+  blocks_[hoverCardAt_] = HoverCard();
+  view_->setProperty("blocks", blocks_);
+  PlaceHostedCards();
+  RefreshRecorders();
 }
 
 std::shared_ptr<TranslationLanguagesModel> SettingsWindow::Languages() {
@@ -67,7 +82,7 @@ QVariantMap SettingsWindow::HoverCard() {
   QVariantList items{HelpRow(toggleLabel, Text("settings.hover.explanation"), HelpName(toggleLabel),
                              Switch(enabled, toggleLabel, Act([this](const QVariant& on) {
                                RememberHover(QStringLiteral("isEnabled"), on.toBool());
-                               Show(QStringLiteral("translation"));
+                               RedrawHoverCard();
                                Q_EMIT HoverChanged();
                              })))};
   if (!enabled) return Card(items);

@@ -226,6 +226,7 @@ void SettingsWindow::Show(const QString& section) {
   actions_.clear();
   revealTargets_.clear();
   blocks_.clear();
+  hoverCardAt_ = -1;
   {
     // A failing block list leaves what it made so far on the page.
     struct Publish {

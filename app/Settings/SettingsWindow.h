@@ -334,6 +334,8 @@ class SettingsWindow final : public ShellSettingsWindow {
   void DeletePreset(const QString& id, const QString& name);
   void ForgetPreset(const QString& id, const QString& name);
   void RedrawTerms();
+  // The hover card drawn again in place; the rest of the page stays as it is.
+  void RedrawHoverCard();
   QVariantMap TermUseCard();
   TermJudgeModelInstaller& TermJudge() const;
   QVariantMap TermJudgeCard();
@@ -496,6 +498,8 @@ class SettingsWindow final : public ShellSettingsWindow {
     bool Busy = false;
   } newsletter_;
   QVariantList blocks_;
+  // Where the translation page holds its hover card among the blocks; -1 on every other page.
+  qsizetype hoverCardAt_ = -1;
   ComboRecorderHost recorderHost_;
   std::vector<std::unique_ptr<ComboRecorder>> recorders_;
   std::vector<std::function<void(const QVariant&)>> actions_;

@@ -158,7 +158,10 @@ CoreBridge::TranslationLanguagesSummaryRecord ChosenTranslationLanguages::Build(
     entry.RouteModelIDs = IdsOf(prepared.value(i).Models);
     entries.append(entry);
   }
-  return CoreBridge::TranslationLanguagesSummary(languages, entries, complete, QStringLiteral("localOnly"));
+  CoreBridge::TranslationLanguagesSummaryRecord snapshot =
+      CoreBridge::TranslationLanguagesSummary(languages, entries, complete, QStringLiteral("localOnly"));
+  snapshot.CatalogIsComplete = complete;
+  return snapshot;
 }
 
 QSet<QString> ChosenTranslationLanguages::PreparingLanguages() const {
@@ -183,7 +186,7 @@ QStringList ChosenTranslationLanguages::MissingModelsFor(const QString& code) co
 
 QCoro::Task<bool> ChosenTranslationLanguages::AddAsync(QString code) { co_return co_await Add(std::move(code)); }
 
-QCoro::Task<void> ChosenTranslationLanguages::DownloadAsync(QString code) { co_await Download(std::move(code)); }
+QCoro::Task<bool> ChosenTranslationLanguages::DownloadAsync(QString code) { co_return co_await Download(std::move(code)); }
 
 QCoro::Task<bool> ChosenTranslationLanguages::Add(QString code) {
   const std::shared_ptr<ChosenTranslationLanguages> self = shared_from_this();

@@ -44,7 +44,7 @@ class ChosenTranslationLanguages : public QObject,
   CoreBridge::TranslationLanguagesSummaryRecord Snapshot() const override;
   QSet<QString> PreparingLanguages() const override;
   QCoro::Task<bool> AddAsync(QString code) override;
-  QCoro::Task<void> DownloadAsync(QString code) override;
+  QCoro::Task<bool> DownloadAsync(QString code) override;
   // The same, answering whether every model the language needs is ready at the end.
   QCoro::Task<bool> Add(QString code);
   QCoro::Task<bool> Download(QString code);

@@ -33,8 +33,9 @@ class TranslationLanguagesModel {
   // Adds the language to the chosen ones and downloads its missing models; true when the
   // language is ready at the end.
   virtual QCoro::Task<bool> AddAsync(QString code) = 0;
-  // Downloads the missing models of a chosen language.
-  virtual QCoro::Task<void> DownloadAsync(QString code) = 0;
+  // Downloads the missing models of a chosen language; true when they are ready at the end, false
+  // at once for a language that is not chosen.
+  virtual QCoro::Task<bool> DownloadAsync(QString code) = 0;
   // Adds the language to the chosen ones and downloads nothing.
   virtual void Choose(const QString& code) = 0;
   // Cancels the download started for this language, if one runs.

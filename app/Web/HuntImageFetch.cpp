@@ -11,15 +11,8 @@
 namespace HuntImageFetch {
 
 bool Allowed(const QUrl& address) {
-  if (!address.isValid() || address.isRelative() || address.scheme() != QLatin1String("https") ||
-      !address.userInfo().isEmpty()) {
-    return false;
-  }
-  try {
-    return address.host().compare(CoreBridge::NetworkEndpoint(QStringLiteral("huntMe")).Host, Qt::CaseInsensitive) == 0;
-  } catch (const std::exception&) {
-    return false;
-  }
+  return address.isValid() && !address.isRelative() && address.scheme() == QLatin1String("https") &&
+         address.userInfo().isEmpty();
 }
 
 QCoro::Task<std::optional<QByteArray>> FetchAsync(PelkoHttp& http, QUrl address, CancellationToken cancellation) {

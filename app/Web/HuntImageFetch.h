@@ -12,7 +12,8 @@
 // One screenshot of a bug-hunt report, fetched for the purpose "hunt" through the given sender.
 namespace HuntImageFetch {
 
-// Only an https address on the bug-hunt service's own host, without user information.
+// Only an absolute https address without user information; the board's pictures may live on any
+// such host.
 bool Allowed(const QUrl& address);
 // The image's bytes; none when the address is not allowed, the answer is not a success, the body
 // is larger than the core's "screenshotMaxBytes", the transfer fails or the caller cancels.

@@ -88,6 +88,9 @@ struct TranslationLanguagesSummaryRecord {
   QMap<QString, QList<LanguageDirection>> ModelUsers;  // model id to the directions that use it
   QMap<LanguageDirection, QString> DirectionKinds;
   TranslationLanguageSummary Summary;
+  // Whether a downloadable catalogue was at hand when the summary was asked for; the program's
+  // languages model sets it, the core does not answer it.
+  bool CatalogIsComplete = false;
   bool operator==(const TranslationLanguagesSummaryRecord&) const = default;
 };
 

@@ -56,7 +56,9 @@ void MeetingControl::Decline(const QString& identity) {
 void MeetingControl::ForgetEndedCallDeclines() {
   const std::int64_t now = UnixNow();
   for (auto declined = sessionDeclines_.begin(); declined != sessionDeclines_.end();) {
-    const double lifetime = declineLifetimes_.value(declined.key(), DefaultDeclineSeconds);
+    // The binding answers 0 for a policy that names no lifetime: such a refusal lasts the default.
+    const double recorded = declineLifetimes_.value(declined.key(), 0);
+    const double lifetime = recorded > 0 ? recorded : DefaultDeclineSeconds;
     if (static_cast<double>(now - declined.value().toSecsSinceEpoch()) >= lifetime) {
       declineLifetimes_.remove(declined.key());
       declined = sessionDeclines_.erase(declined);

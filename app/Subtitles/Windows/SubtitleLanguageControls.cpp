@@ -242,8 +242,8 @@ QCoro::Task<void> SubtitleLanguageControls::Guarded(std::function<QCoro::Task<vo
 void SubtitleLanguageControls::DownloadTarget() {
   const QString target = CurrentTarget();
   if (!target.isEmpty() && wiring_.Languages) {
-    const std::function<QCoro::Task<void>()> download = [model = wiring_.Languages, target] {
-      return model->DownloadAsync(target);
+    const std::function<QCoro::Task<void>()> download = [model = wiring_.Languages, target]() -> QCoro::Task<void> {
+      co_await model->DownloadAsync(target);
     };
     Unawaited::Run(Guarded(download, [] {}));
   }

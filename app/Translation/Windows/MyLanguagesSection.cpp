@@ -111,7 +111,7 @@ void MyLanguagesSection::OnAction(const QString& code) {
     model->Cancel(code);
     return;
   }
-  Run([model, code]() { return model->DownloadAsync(code); });
+  Run([model, code]() -> QCoro::Task<void> { co_await model->DownloadAsync(code); });
 }
 
 void MyLanguagesSection::OnRemove(const QString& code) {

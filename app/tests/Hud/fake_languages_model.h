@@ -13,9 +13,9 @@ class FakeLanguagesModel : public TranslationLanguagesModel {
     calls.append(QStringLiteral("add ") + code);
     co_return addAnswer;
   }
-  QCoro::Task<void> DownloadAsync(QString code) override {
+  QCoro::Task<bool> DownloadAsync(QString code) override {
     calls.append(QStringLiteral("download ") + code);
-    co_return;
+    co_return true;
   }
 
   void Choose(const QString& code) override { calls.append(QStringLiteral("choose ") + code); }

@@ -563,6 +563,30 @@ TEST_F(SettingsWindowTest, TranslationSectionHostsANewLanguagesCardEachTimeItIsS
   EXPECT_EQ(catalogReads, 2);
 }
 
+// The hover switch redraws its own card: the languages card stays as it is and asks for no
+// catalogue again.
+TEST_F(SettingsWindowTest, TheHoverSwitchRedrawsItsCardAlone) {
+  auto window = Open(u"translation"_s);
+  const QPointer<QQuickItem> languagesCard = Drawn(&window->View(), u"Host_myLanguages0"_s)->childItems().front();
+  const QString toggle = Strings::For(u"en"_s).get_Item(u"settings.hover.toggleLabel"_s);
+  const QString hold = Strings::For(u"en"_s).get_Item(u"settings.hover.holdHotkey"_s);
+  const auto rowOf = [&window](const QString& label) {
+    for (const QVariant& block : Flattened(window->Blocks())) {
+      if (block.toMap().value(u"label"_s).toString() == label) return block.toMap();
+    }
+    return QVariantMap();
+  };
+  ASSERT_FALSE(rowOf(hold).isEmpty());
+  window->act(rowOf(toggle).value(u"control"_s).toMap().value(u"action"_s).toString(), false);
+  EXPECT_TRUE(rowOf(hold).isEmpty()) << "the switched-off card has no key rows";
+  EXPECT_TRUE(events.contains(u"hover"_s));
+  EXPECT_EQ(catalogReads, 1);
+  EXPECT_FALSE(languagesCard.isNull()) << "the languages card was not built again";
+  window->act(rowOf(toggle).value(u"control"_s).toMap().value(u"action"_s).toString(), true);
+  EXPECT_FALSE(rowOf(hold).isEmpty());
+  EXPECT_EQ(window->CurrentSection(), u"translation"_s);
+}
+
 // The rows of the pairs card, those whose label joins two language names, as one readable text.
 std::string PairRows(const SettingsWindow& window) {
   QStringList rows;

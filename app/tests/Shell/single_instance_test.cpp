@@ -130,9 +130,6 @@ TEST_F(SingleInstanceTest, ALaterLaunchTellsTheRunningCopyAndEnds) {
        {QStringLiteral("pelkovox://reports/9223372036854775807")},
        1,
        {std::numeric_limits<std::int64_t>::max()}},
-      // Switches that name no test are no self-test: a plain launch.
-      {"--self-test without a name", {QStringLiteral("--self-test")}, 2, {std::numeric_limits<std::int64_t>::max()}},
-      {"--out alone", {QStringLiteral("--out"), QStringLiteral("report.txt")}, 3, {std::numeric_limits<std::int64_t>::max()}},
   };
   for (const Case& c : cases) {
     QProcess& copy = StartCopy(c.arguments);
@@ -141,12 +138,24 @@ TEST_F(SingleInstanceTest, ALaterLaunchTellsTheRunningCopyAndEnds) {
     EXPECT_EQ(copy.exitCode(), 0) << c.name;
     EXPECT_TRUE(Until([&] { return shows == c.shows && links == c.links; })) << c.name;
   }
+  // Switches that ask for nothing start the program beside the running copy: no claim, no word
+  // to it.
+  for (const QStringList& arguments :
+       {QStringList{QStringLiteral("--self-test")}, QStringList{QStringLiteral("--out"), QStringLiteral("report.txt")}}) {
+    QProcess& copy = StartCopy(arguments);
+    QDeadlineTimer settle(3000);
+    while (!settle.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(copy.state(), QProcess::Running) << arguments.join(u' ').toStdString();
+    EXPECT_EQ(Holder(), QCoreApplication::applicationPid());
+    copy.kill();
+    copy.waitForFinished();
+  }
   // Other arguments neither claim nor signal.
   QProcess& other = StartCopy({QStringLiteral("--unknown")});
   ASSERT_TRUE(Until([&] { return other.state() == QProcess::NotRunning; }));
   EXPECT_EQ(other.exitCode(), 2);
   QCoreApplication::processEvents();
-  EXPECT_EQ(shows, 3);
+  EXPECT_EQ(shows, 1);
 }
 
 TEST_F(SingleInstanceTest, ARestartedCopyWaitsForTheOldOneToLetGo) {
@@ -201,9 +210,9 @@ TEST_F(SingleInstanceTest, StartsThatCannotGoOnSayWhyAndEnd) {
       {"the report file's folder is missing",
        {QStringLiteral("--self-test"), QStringLiteral("dictation"), QStringLiteral("--out"), folder + QStringLiteral("/no/r.txt")},
        {}, QString(), 1, QStringLiteral("cannot be written: No such file or directory")},
-      {"a reports link beside a self-test starts nothing",
+      {"a reports link beside a self-test starts nothing, quietly",
        {QStringLiteral("--self-test"), QStringLiteral("dictation"), QStringLiteral("pelkovox://reports/5")},
-       {}, QString(), 0, QStringLiteral("must be the only argument")},
+       {}, QString(), 0, QString()},
   };
   for (const Case& c : cases) {
     if (!c.lockFolder.isEmpty()) {
@@ -215,8 +224,8 @@ TEST_F(SingleInstanceTest, StartsThatCannotGoOnSayWhyAndEnd) {
     EXPECT_EQ(copy.exitStatus(), QProcess::NormalExit) << c.name;
     EXPECT_EQ(copy.exitCode(), c.code) << c.name;
     EXPECT_TRUE(said.contains(c.said)) << c.name << ": " << said.toStdString();
-    // One sentence, and nothing of the platform's own complaints.
-    EXPECT_EQ(said.count(QLatin1Char('\n')), 1) << c.name << ": " << said.toStdString();
+    // One sentence (none for a quiet end), and nothing of the platform's own complaints.
+    EXPECT_EQ(said.count(QLatin1Char('\n')), c.said.isEmpty() ? 0 : 1) << c.name << ": " << said.toStdString();
     if (!c.lockFolder.isEmpty()) QDir(c.lockFolder).removeRecursively();
   }
 }

@@ -117,8 +117,11 @@ TEST_F(ChosenTranslationLanguagesTest, AMissingModelIsDownloadedWithItsProgressS
 
 TEST_F(ChosenTranslationLanguagesTest, OnlyAChosenLanguageOnAFreeConnectionDownloads) {
   const auto languages = Languages(false);
-  EXPECT_FALSE(Await(languages->Download(u"fr"_s))) << "not a chosen language";
-  EXPECT_FALSE(Await(languages->Download(u"de"_s))) << "a metered connection admits no download";
+  // Through the model's own face, as the windows ask.
+  TranslationLanguagesModel& model = *languages;
+  EXPECT_TRUE(model.Snapshot().CatalogIsComplete) << "the catalogue was read before the snapshot";
+  EXPECT_FALSE(Await(model.DownloadAsync(u"fr"_s))) << "not a chosen language";
+  EXPECT_FALSE(Await(model.DownloadAsync(u"de"_s))) << "a metered connection admits no download";
   EXPECT_TRUE(hand.started.isEmpty());
   EXPECT_TRUE(languages->PreparingLanguages().isEmpty());
 }

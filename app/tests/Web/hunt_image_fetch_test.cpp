@@ -16,7 +16,7 @@ namespace {
 
 QString HuntHost() { return CoreBridge::NetworkEndpoint(QStringLiteral("huntMe")).Host; }
 
-TEST(HuntImageFetch, OnlyTheServicesOwnHttpsAddressesAreFetched) {
+TEST(HuntImageFetch, OnlyHttpsAddressesWithoutUserInformationAreFetched) {
   const QString host = HuntHost();
   struct Case {
     QString address;
@@ -26,7 +26,7 @@ TEST(HuntImageFetch, OnlyTheServicesOwnHttpsAddressesAreFetched) {
       {QStringLiteral("https://") + host + QStringLiteral("/shots/1.png"), true},
       {QStringLiteral("http://") + host + QStringLiteral("/shots/1.png"), false},
       {QStringLiteral("https://user:secret@") + host + QStringLiteral("/shots/1.png"), false},
-      {QStringLiteral("https://elsewhere.example/shots/1.png"), false},
+      {QStringLiteral("https://elsewhere.example/shots/1.png"), true},
       {QStringLiteral("/shots/1.png"), false},
       {QStringLiteral("file:///etc/passwd"), false},
   };
