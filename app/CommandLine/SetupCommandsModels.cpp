@@ -58,7 +58,7 @@ bool WaitForModel(RecognitionModelInstaller& installer) {
 QString SetupCommands::ProgressText(const RecognitionModelInstaller::Snapshot& snapshot) {
   if (snapshot.Extracting) return QStringLiteral("downloading (распаковка)");
   if (!CoreBridge::DownloadStateActive(snapshot.State)) return snapshot.State;
-  return QStringLiteral("%1 %2%").arg(snapshot.State).arg(static_cast<int>(snapshot.Fraction() * 10) * 10);
+  return QStringLiteral("%1 %2%").arg(snapshot.State, QString::number(static_cast<int>(snapshot.Fraction() * 10) * 10));
 }
 
 int SetupCommands::PrepareModel(const QStringList& arguments) {
