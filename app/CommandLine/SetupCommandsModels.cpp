@@ -15,6 +15,7 @@
 #include "CommandLine/SetupCommands.h"
 #include "Foundation/AppFolders.h"
 #include "Foundation/ContainedPath.h"
+#include "Foundation/CoreBridge/ModelUpdateAndDownloads.h"
 #include "Foundation/CoreBridge/UsageAndMaintenance.h"
 #include "Speech/SherpaModelFiles.h"
 #include "Translation/TranslationModelDownload.h"
@@ -56,8 +57,8 @@ bool WaitForModel(RecognitionModelInstaller& installer) {
 
 QString SetupCommands::ProgressText(const RecognitionModelInstaller::Snapshot& snapshot) {
   if (snapshot.Extracting) return QStringLiteral("downloading (распаковка)");
-  if (snapshot.State != QStringLiteral("downloading")) return snapshot.State;
-  return QStringLiteral("downloading %1%").arg(static_cast<int>(snapshot.Fraction() * 10) * 10);
+  if (!CoreBridge::DownloadStateActive(snapshot.State)) return snapshot.State;
+  return QStringLiteral("%1 %2%").arg(snapshot.State, QString::number(static_cast<int>(snapshot.Fraction() * 10) * 10));
 }
 
 int SetupCommands::PrepareModel(const QStringList& arguments) {

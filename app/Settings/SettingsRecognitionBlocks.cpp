@@ -133,7 +133,7 @@ void SettingsWindow::WatchRecognition() {
 void SettingsWindow::PaintRecognitionRow(const RecognitionModelInstaller::Snapshot& snapshot) {
   recognitionRowShown_ = true;
   QString status;
-  if (snapshot.State == QStringLiteral("downloading")) {
+  if (CoreBridge::DownloadStateActive(snapshot.State)) {
     status = snapshot.Extracting ? Text("downloads.status.downloading") : RecognitionPercent(snapshot.Fraction());
   } else if (snapshot.State == QStringLiteral("failed")) {
     status = snapshot.FailureKey.isEmpty() ? Text("downloads.status.failed") : strings_.get_Item(snapshot.FailureKey);

@@ -10,6 +10,7 @@
 #include "Foundation/AppLog.h"
 #include "Foundation/CoreBridge/Credits.h"
 #include "Foundation/CoreBridge/LocalLanguageModel.h"
+#include "Foundation/CoreBridge/ModelUpdateAndDownloads.h"
 #include "Foundation/CoreBridge/TermsAndTranscripts.h"
 #include "Foundation/CoreRefusedException.h"
 #include "Settings/SettingsBlocks.h"
@@ -381,11 +382,11 @@ void SettingsWindow::RefreshTermJudge() {
   if (termJudgeWatch_ == QMetaObject::Connection()) return;
   const SpeakerModelInstaller::Snapshot status = TermJudge().Installation().Status();
   QString text = Text("downloads.status.notStarted");
+  const bool downloading = CoreBridge::DownloadStateActive(status.State);
   if (!status.FailureKey.isEmpty()) text = strings_.get_Item(status.FailureKey);
   else if (status.State == QStringLiteral("ready")) text = Text("downloads.status.ready");
-  else if (status.State == QStringLiteral("downloading")) text = Text("downloads.status.downloading");
+  else if (downloading) text = Text("downloads.status.downloading");
   else if (status.State == QStringLiteral("cancelled")) text = Text("downloads.status.cancelled");
-  const bool downloading = status.State == QStringLiteral("downloading");
   view_->setProperty("termJudge", QVariantMap{{QStringLiteral("status"), text},
                                               {QStringLiteral("downloading"), downloading},
                                               {QStringLiteral("fraction"), status.Fraction()},
@@ -395,7 +396,7 @@ void SettingsWindow::RefreshTermJudge() {
 
 void SettingsWindow::TermJudgePressed() {
   SpeakerModelInstaller& installer = TermJudge().Installation();
-  if (installer.Status().State == QStringLiteral("downloading")) {
+  if (CoreBridge::DownloadStateActive(installer.Status().State)) {
     installer.Cancel();
     RefreshTermJudge();
     return;

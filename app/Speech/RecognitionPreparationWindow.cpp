@@ -102,25 +102,26 @@ void RecognitionPreparationWindow::Draw() const {
 void RecognitionPreparationWindow::Show(const RecognitionModelInstaller::Snapshot& snapshot) {
   ResourceStatus.Text = strings_.get_Item(StatusKey(snapshot.State));
   const bool ready = snapshot.State == QStringLiteral("ready");
-  ResourceBar = {snapshot.State == QStringLiteral("downloading") && snapshot.Extracting,
-                 ready ? 1.0 : snapshot.Fraction()};
-  Overall = ResourceBar;
-  Failure.Visible = snapshot.State == QStringLiteral("failed");
-  Failure.Text = snapshot.FailureKey.isEmpty() ? QString() : strings_.get_Item(snapshot.FailureKey);
+  bool active = false;
   bool offersRetry = false;
   try {
+    active = CoreBridge::DownloadStateActive(snapshot.State);
     offersRetry = CoreBridge::DownloadStateOffersRetry(snapshot.State);
   } catch (const CoreRefusedException&) {
   }
+  ResourceBar = {active && snapshot.Extracting, ready ? 1.0 : snapshot.Fraction()};
+  Overall = ResourceBar;
+  Failure.Visible = snapshot.State == QStringLiteral("failed");
+  Failure.Text = snapshot.FailureKey.isEmpty() ? QString() : strings_.get_Item(snapshot.FailureKey);
   Retry.Visible = offersRetry && pending_ != nullptr;
   DoneBytes = snapshot.Done;
   TotalBytes = snapshot.Total;
-  Estimate(snapshot);
+  Estimate(snapshot, active);
   Q_EMIT Rendered();
 }
 
-void RecognitionPreparationWindow::Estimate(const RecognitionModelInstaller::Snapshot& snapshot) {
-  if (snapshot.State != QStringLiteral("downloading") || snapshot.Extracting || !started_.isValid()) {
+void RecognitionPreparationWindow::Estimate(const RecognitionModelInstaller::Snapshot& snapshot, bool active) {
+  if (!active || snapshot.Extracting || !started_.isValid()) {
     RemainingSeconds.reset();
     return;
   }

@@ -77,7 +77,7 @@ class RecognitionPreparationWindow : public QObject {
   void Show(const RecognitionModelInstaller::Snapshot& snapshot);
   QCoro::Task<> AttemptAsync();
   void Finish(bool result);
-  void Estimate(const RecognitionModelInstaller::Snapshot& snapshot);
+  void Estimate(const RecognitionModelInstaller::Snapshot& snapshot, bool active);
   void Draw() const;
 
   Strings strings_;

@@ -358,11 +358,4 @@ TEST_F(AutoKeyboard, SaveRaisesBothEventsWithTheDecodedSettingsAndMarksTheStep) 
   QObject::disconnect(fileChanged);
 }
 
-TEST_F(AutoKeyboard, IsFileComparesFullPathsWithoutCase) {
-  AutoKeyboardStore store(SettingsPath());
-  EXPECT_TRUE(store.IsFile(SettingsPath().toUpper()));
-  EXPECT_TRUE(store.IsFile(Path("./sub/../autokeyboard.json")));
-  EXPECT_FALSE(store.IsFile(Path("hover-settings.json")));
-}
-
 }  // namespace

@@ -1,7 +1,5 @@
 #include "Foundation/Stores/AutoKeyboardStore.h"
 
-#include <QtCore/QDir>
-#include <QtCore/QFileInfo>
 #include <QtCore/QSet>
 
 #include <nlohmann/json.hpp>
@@ -36,8 +34,6 @@ QSet<QString> CaselessSet(const QStringList& names) {
   for (const QString& name : names) set.insert(name.toLower());
   return set;
 }
-
-QString FullPath(const QString& path) { return QDir::cleanPath(QFileInfo(path).absoluteFilePath()); }
 
 QString MarkerPath(const QString& path) { return path + QStringLiteral(".vm-exclusions"); }
 
@@ -131,10 +127,6 @@ void AutoKeyboardStore::Save(const QString& canonicalJson) const {
   const QString decoded = CoreBridge::LayoutFixSettingsDecode(text);
   Q_EMIT Events().Changed(decoded);
   Q_EMIT Events().FileChanged(path_, decoded);
-}
-
-bool AutoKeyboardStore::IsFile(const QString& path) const {
-  return FullPath(path).compare(FullPath(path_), Qt::CaseInsensitive) == 0;
 }
 
 void AutoKeyboardStore::MarkVirtualMachinesHandled() const { MarkVirtualMachinesHandledAt(path_); }

@@ -46,8 +46,6 @@ class AutoKeyboardStore {
   QString SetAside() const { return file_.SetAside(); }
   const std::optional<QString>& SetAsideBrokenFile() const { return file_.SetAsideBrokenFile(); }
 
-  // Whether the path names this store's file, as full paths compared without regard to case.
-  bool IsFile(const QString& path) const;
   // Writes the empty marker unless it exists; file failures reach the caller.
   void MarkVirtualMachinesHandled() const;
 
