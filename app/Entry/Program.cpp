@@ -13,6 +13,7 @@
 #include "CommandLine/EnduranceRun.h"
 #include "CommandLine/SetupCommands.h"
 #include "Demonstrations/DemoPasteLast.h"
+#include "Entry/PlatformNoise.h"
 #include "Foundation/AppLog.h"
 #include "Foundation/CoreRefusedException.h"
 #include "Foundation/InstallationHistory.h"
@@ -261,6 +262,7 @@ QString Program::Usage() {
 }
 
 int Program::Main(int argc, char** argv) {
+  PlatformNoise::Install();
   // The account's session cookies are kept among the user's protected secrets.
   SessionCookieStore::MakeShared(DpapiSecretStore::OfUser());
   QStringList arguments;

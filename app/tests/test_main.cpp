@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 
+#include "Entry/PlatformNoise.h"
 #include "Foundation/Network/SessionCookieStore.h"
 #include "Windows/DpapiSecretStore.h"
 
@@ -31,8 +32,9 @@ class QuitReset : public ::testing::EmptyTestEventListener {
 
 // Every test run gets a data folder of its own: the program's data folder follows the XDG data
 // home, which is set before anything asks for it. The shared session cookies are kept there as the
-// program keeps them.
+// program keeps them. The platform's notes are dropped as the program drops them.
 int main(int argc, char** argv) {
+  PlatformNoise::Install();
   QTemporaryDir dataHome;
   if (!dataHome.isValid()) return 2;
   setenv("XDG_DATA_HOME", dataHome.path().toLocal8Bit().constData(), 1);
