@@ -13,7 +13,8 @@ QtMessageHandler previous = nullptr;
 
 void Filter(QtMsgType type, const QMessageLogContext& context, const QString& message) {
   static const QStringList notes{QStringLiteral("This plugin does not support propagateSizeHints()"),
-                                 QStringLiteral("This plugin does not support raise()")};
+                                 QStringLiteral("This plugin does not support raise()"),
+                                 QStringLiteral("This plugin does not support grabbing the keyboard")};
   if (type == QtWarningMsg && notes.contains(message)) return;
   previous(type, context, message);
 }

@@ -1,5 +1,5 @@
-// The message filter: the platform's notes that it passes no size hints and no raise on are
-// dropped; every other message, the same text as another kind included, reaches the handler that
+// The message filter: the platform's notes that it passes no size hints, raise or keyboard grab
+// on are dropped; every other message, the same text as another kind included, reaches the handler that
 // was in place.
 #include <gtest/gtest.h>
 
@@ -19,6 +19,7 @@ TEST(PlatformNoise, DropsThePlatformsNotesAndPassesTheRest) {
   PlatformNoise::Install();
   qWarning("This plugin does not support propagateSizeHints()");
   qWarning("This plugin does not support raise()");
+  qWarning("This plugin does not support grabbing the keyboard");
   qWarning("QML Text: Binding loop detected");
   qCritical("This plugin does not support raise()");
   qInstallMessageHandler(before);
