@@ -13,6 +13,7 @@
 #include "CommandLine/EnduranceRun.h"
 #include "CommandLine/SetupCommands.h"
 #include "Demonstrations/DemoPasteLast.h"
+#include "Entry/PlatformNoise.h"
 #include "Foundation/AppLog.h"
 #include "Foundation/CoreRefusedException.h"
 #include "Foundation/InstallationHistory.h"
@@ -258,6 +259,7 @@ QString Program::Usage() {
 }
 
 int Program::Main(int argc, char** argv) {
+  PlatformNoise::Install();
   // The Windows layer is chosen once, before anything of it is used.
   try {
     Win32Backend::Install(Win32Backend::KindFromEnvironment());

@@ -109,9 +109,11 @@ void DictationHudWindow::ApplyWidth() {
   const Raised guard(applying_);
   const double width = preferredWidth_ > 0 ? HudEdgeResize::Width(preferredWidth_, view_.NaturalWidth(), screenWidth_, MaximumWidth()) : 0;
   // Without a maximum from the core the width comes out 0: the capsule keeps its natural width.
+  // Either way the window takes its width now, not at the next frame: a control the layout change
+  // brought in would otherwise stand outside it until then.
   if (width > 0) {
     Hold(width);
-  } else if (held_) {
+  } else {
     view_.LayOut();
     held_.reset();
     SizeToContent();

@@ -19,22 +19,30 @@ Controls.ComboBox {
         verticalAlignment: Text.AlignVCenter
         elide: Text.ElideRight
     }
-    indicator: Canvas {
+    // Two strokes rather than a painted path: plain rectangles draw in every window, a canvas
+    // only once it has had its paint.
+    indicator: Item {
         objectName: "Arrow"
         readonly property color color: combo.textColor
         x: combo.mirrored ? combo.padding : combo.width - width - combo.padding
         y: combo.topPadding + (combo.availableHeight - height) / 2
         implicitWidth: 28
         implicitHeight: 12
-        onColorChanged: requestPaint()
-        onPaint: {
-            const context = getContext("2d");
-            context.reset();
-            context.strokeStyle = color;
-            context.lineWidth = 1.5;
-            context.translate((width - 10) / 2, (height - 5) / 2);
-            context.path = "M 0,0 L 5,5 L 10,0";
-            context.stroke();
+
+        Repeater {
+            model: [45, -45]
+            Rectangle {
+                required property int index
+                required property int modelData
+                // Each stroke is one arm of a 10 by 5 chevron, turned about its own centre.
+                width: 7.5
+                height: 1.5
+                x: parent.width / 2 - 2.5 + index * 5 - width / 2
+                y: parent.height / 2 - height / 2
+                rotation: modelData
+                antialiasing: true
+                color: parent.color
+            }
         }
     }
     background: Rectangle {

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <optional>
 
+#include "Entry/PlatformNoise.h"
 #include "Foundation/Network/SessionCookieStore.h"
 #include "Windows/DpapiSecretStore.h"
 
@@ -44,8 +45,9 @@ bool DeathTestChild(int argc, char** argv) {
 // home, which is set before anything asks for it. The cache (the QML engine's compiled files among
 // it) goes beside it, so nothing of a run lands in the user's home. A death test's child works in
 // the folders of the run that started it, which removes them. The shared session cookies are kept
-// there as the program keeps them.
+// there as the program keeps them. The platform's notes are dropped as the program drops them.
 int main(int argc, char** argv) {
+  PlatformNoise::Install();
   std::optional<QTemporaryDir> dataHome;
   if (!DeathTestChild(argc, argv)) {
     dataHome.emplace();

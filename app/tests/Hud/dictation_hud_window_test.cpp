@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "Hud/DictationHudWindow.h"
+#include "Hud/HudLanguageChips.h"
 #include "Hud/signal_record.h"
 
 namespace {
@@ -64,6 +65,26 @@ TEST_F(DictationHudWindowTest, ADoubleClickReturnsToTheNaturalWidthAroundTheOldC
   EXPECT_NEAR(hud.Window().x() + hud.Window().width() / 2.0, centre, 1);
   ASSERT_EQ(chosen->size(), 1);
   EXPECT_EQ((*chosen)[0], 0);
+}
+
+// Pressing the mode button over to translated dictation brings in the language chips: the window
+// takes them and the close button at once (a snapshot may follow before the next frame), whether
+// its width follows the capsule or is held.
+TEST_F(DictationHudWindowTest, TakesTheLanguageChipsTheModeButtonBringsInAtOnce) {
+  using HudLanguageChips::ChipState;
+  hud.View().ShowChoices({}, QString(), {{u"de"_s, ChipState::Ready, {}}, {u"fr"_s, ChipState::Ready, {}}}, u"de"_s);
+  for (const bool held : {false, true}) {
+    SCOPED_TRACE(held ? "held" : "automatic");
+    hud.View().ShowMode(u"plainDictation"_s);
+    const double plain = hud.View().NaturalWidth();
+    hud.SetPreferredWidth(held ? plain + 10 : 0);
+    QMetaObject::invokeMethod(hud.View().Element(u"Mode"_s), "clicked");
+    const int shown = hud.Window().width();
+    ASSERT_EQ(hud.View().CurrentMode(), u"translatedDictation"_s);
+    const double translated = hud.View().NaturalWidth();
+    ASSERT_GT(translated, plain + 40);
+    EXPECT_GE(shown, static_cast<int>(std::ceil(translated)));
+  }
 }
 
 TEST_F(DictationHudWindowTest, PlacedCentredTwentyFourPixelsAboveTheBottomOfTheWorkingArea) {
