@@ -26,6 +26,7 @@
 #include "Hud/DictationHudWindow.h"
 #include "Hud/HudLanguageChips.h"
 #include "Onboarding/OnboardingStore.h"
+#include "Settings/ComboRecorder.h"
 #include "Settings/SettingsWindow.h"
 #include "Shell/AppShell.h"
 #include "Entry/Program.h"
@@ -395,6 +396,31 @@ TEST_F(ProgramPressRoadTest, WithLiveTextOnAHoldShowsDrafts) {
   ASSERT_TRUE(EventsUntil([&] { return Session().CurrentState() == State::Idle && Session().InsertedCount() == 1; }))
       << Log().toStdString();
   EXPECT_FALSE(FieldText().trimmed().isEmpty());
+}
+
+// The plain dictation's key recorded anew in the program's settings window: holding the new key
+// on the desk dictates into the field in front.
+TEST_F(ProgramPressRoadTest, AKeyRecordedInTheSettingsWindowStartsTheDictation) {
+  shell->OpenSettingsSection(u"dictation"_s);
+  auto* settings = dynamic_cast<SettingsWindow*>(shell->SettingsWindow());
+  ASSERT_NE(settings, nullptr);
+  ComboRecorder* recorder = settings->Recorder(u"pushToTalk"_s);
+  ASSERT_NE(recorder, nullptr);
+  // What the recorder's button does with the user's click and the keys it hears.
+  recorder->Click();
+  recorder->KeyDown(Qt::Key_F8, 0);
+  recorder->KeyUp(Qt::Key_F8, 0);
+  ASSERT_FALSE(recorder->Listening());
+
+  driver.Focus(app.window);
+  driver.Speak(microphone, ReadWav(QStringLiteral(PELKO_DICTATION_AUDIO)));
+  driver.Press(0x77);  // F8
+  ASSERT_TRUE(EventsUntil([&] { return Session().CurrentState() == State::Recording; })) << Log().toStdString();
+  ASSERT_TRUE(EventsUntil([&] { return Session().ReceivedSamples() >= 2 * 16000; }));
+  driver.Release(0x77);
+  ASSERT_TRUE(EventsUntil([&] { return Session().CurrentState() == State::Idle && Session().InsertedCount() == 1; }))
+      << Log().toStdString();
+  EXPECT_TRUE(EventsUntil([&] { return !FieldText().trimmed().isEmpty(); })) << Log().toStdString();
 }
 
 // A dictation held on the translated dictation key, with "de" as the stored target.
