@@ -3,10 +3,12 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QThread>
 #include <QtCore/QTimer>
+#include <QtGui/QGuiApplication>
 
 #include <algorithm>
 
 #include "Windows/Win32/Desk/Desktop.h"
+#include "Windows/Win32/Desk/NoActivateFocus.h"
 #include "Windows/Win32/NativeMethods.h"
 
 namespace desk {
@@ -17,6 +19,7 @@ bool QtPump::InstallOnUiThread() {
   auto* pump = new QtPump();
   pump->setParent(application);
   Desktop::SetUiPoke([pump] { pump->Poke(); });
+  if (auto* gui = qobject_cast<QGuiApplication*>(application)) KeepFocusOffNoActivateWindows(*gui);
   return true;
 }
 

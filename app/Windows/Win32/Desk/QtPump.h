@@ -11,8 +11,8 @@ namespace desk {
 // at a time, so a nested loop may re-enter it; WM_QUIT ends Qt's loop.
 class QtPump : public QObject {
  public:
-  // Makes the pump when called on the thread of the application object; false elsewhere, or
-  // before the application object exists.
+  // Makes the pump when called on the thread of the application object, and keeps the focus off
+  // the windows that do not accept it; false elsewhere, or before the application object exists.
   static bool InstallOnUiThread();
 
  private:

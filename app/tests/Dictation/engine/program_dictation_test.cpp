@@ -26,6 +26,7 @@
 #include "Hud/DictationHudWindow.h"
 #include "Hud/HudLanguageChips.h"
 #include "Onboarding/OnboardingStore.h"
+#include "Settings/ComboRecorder.h"
 #include "Settings/SettingsWindow.h"
 #include "Shell/AppShell.h"
 #include "Entry/Program.h"
@@ -39,6 +40,7 @@
 #include "tests/Translation/engine/model_fixtures.h"
 #include "tests/Settings/settings_blocks.h"
 #include "test_files.h"
+#include "Windows/Win32/NativeMethods.h"
 #include "Windows/field_fixture.h"
 #include "await_task.h"
 
@@ -66,6 +68,40 @@ class ProgramDictationTest : public FieldTest {
   }
 
   QString Log() const { return AppLog::Snapshot().join(u'\n'); }
+
+  // Holds the dictation key while the microphone hears a phrase; `during` runs while it records.
+  void Hold(DictationSession& session, std::int64_t at, const std::function<void()>& during) {
+    auto speech = ReadWav(QStringLiteral(PELKO_DICTATION_AUDIO));
+    speech.resize(std::min(speech.size(), static_cast<std::size_t>(2 * 16000)));
+    driver.Speak(microphone, speech);
+    session.Press(true, u"hotkey"_s, at);
+    ASSERT_TRUE(EventsUntil([&] { return session.CurrentState() == State::Recording; }));
+    during();
+    QElapsedTimer heard;
+    heard.start();
+    EventsUntil([&] { return heard.elapsed() >= 2000; });
+    const std::int32_t inserted = session.InsertedCount();
+    session.Release(at + 2000);
+    // The insertion ends once the inserter has confirmed the text, which it still works on after
+    // the session is idle.
+    ASSERT_TRUE(EventsUntil([&] { return session.CurrentState() == State::Idle && session.InsertedCount() == inserted + 1; }));
+  }
+
+  // An item found among the items the windows show.
+  static QQuickItem* ItemNamed(QQuickItem* item, const QString& name) {
+    if (item->objectName() == name) return item;
+    for (QQuickItem* child : item->childItems()) {
+      if (QQuickItem* found = ItemNamed(child, name)) return found;
+    }
+    return nullptr;
+  }
+  static QQuickItem* ShownItem(const QString& name) {
+    for (QWindow* window : QGuiApplication::allWindows()) {
+      auto* quick = qobject_cast<QQuickWindow*>(window);
+      if (QQuickItem* item = quick ? ItemNamed(quick->contentItem(), name) : nullptr) return item;
+    }
+    return nullptr;
+  }
 
   // Speaks the recording into the microphone and taps the secretary on and, once it has heard
   // something, off again; returns when the dictation is idle.
@@ -245,6 +281,45 @@ TEST_F(ProgramDictationTest, TheHudsModeButtonAndLanguageChipsReachTheRunningPro
   shell.reset();
 }
 
+// The program started with its first-run wizard saved at the try-out: the wizard opens, the
+// program's own dictation prepares the model, and the program's key held over a phrase puts the
+// text into the practice field of the wizard the user clicked into.
+TEST_F(ProgramDictationTest, TheFirstRunWizardsTryoutTakesADictationHeldOnTheProgramsKey) {
+  OnboardingStore().Save(u"tryout"_s);
+  std::unique_ptr<AppShell> shell;
+  ShellFeatures features = Program::Features({}, shell);
+  auto dictation = std::static_pointer_cast<ProgramDictation>(features.Dictation);
+  shell = std::make_unique<AppShell>(features);
+  shell->Start();
+  ASSERT_TRUE(features.Windows->FirstRunOpen());
+  QQuickItem* practice = nullptr;
+  ASSERT_TRUE(EventsUntil([&] {
+    practice = ShownItem(u"PracticeField"_s);
+    return practice != nullptr && practice->isEnabled() && practice->hasActiveFocus();
+  })) << "the model prepared through the program's own dictation";
+
+  // The user clicks into the wizard, which comes to the front of the desk.
+  driver.Focus(NativeMethods::WindowHandleOf(*practice->window()));
+  driver.Speak(microphone, ReadWav(QStringLiteral(PELKO_DICTATION_AUDIO)));
+  for (const UINT key : {VK_LCONTROL, VK_LMENU, UINT('D')}) driver.Press(key);
+  DictationSession& session = dictation->Session();
+  ASSERT_TRUE(EventsUntil([&] { return session.CurrentPressMode() == DictationSession::PressMode::HoldToTalk; }))
+      << Log().toStdString();
+  ASSERT_TRUE(EventsUntil([&] { return session.ReceivedSamples() >= 2 * 16000; }));
+  for (const UINT key : {UINT('D'), VK_LMENU, VK_LCONTROL}) driver.Release(key);
+  ASSERT_TRUE(EventsUntil([&] { return session.CurrentState() == State::Idle && session.InsertedCount() == 1; }))
+      << Log().toStdString();
+  const QString inserted = session.LastInserted().trimmed();
+  ASSERT_FALSE(inserted.isEmpty());
+  EXPECT_TRUE(EventsUntil([&] { return practice->property("text").toString().contains(inserted); }))
+      << practice->property("text").toString().toStdString();
+  EXPECT_EQ(driver.FieldText(field), u"") << "nothing went into the program behind the wizard";
+  features.Services->DisposeTranslatorAndKeyboard();
+  QThreadPool::globalInstance()->waitForDone();
+  shell.reset();
+  OnboardingStore().Reset();
+}
+
 // Presses of the plain dictation's key (Ctrl+Alt+D) on a started program whose model is warm: the
 // run records before the press has settled into a tap or a hold.
 class ProgramPressRoadTest : public ProgramDictationTest {
@@ -334,6 +409,31 @@ TEST_F(ProgramPressRoadTest, WithLiveTextOnAHoldShowsDrafts) {
   EXPECT_FALSE(FieldText().trimmed().isEmpty());
 }
 
+// The plain dictation's key recorded anew in the program's settings window: holding the new key
+// on the desk dictates into the field in front.
+TEST_F(ProgramPressRoadTest, AKeyRecordedInTheSettingsWindowStartsTheDictation) {
+  shell->OpenSettingsSection(u"dictation"_s);
+  auto* settings = dynamic_cast<SettingsWindow*>(shell->SettingsWindow());
+  ASSERT_NE(settings, nullptr);
+  ComboRecorder* recorder = settings->Recorder(u"pushToTalk"_s);
+  ASSERT_NE(recorder, nullptr);
+  // What the recorder's button does with the user's click and the keys it hears.
+  recorder->Click();
+  recorder->KeyDown(Qt::Key_F8, 0);
+  recorder->KeyUp(Qt::Key_F8, 0);
+  ASSERT_FALSE(recorder->Listening());
+
+  driver.Focus(app.window);
+  driver.Speak(microphone, ReadWav(QStringLiteral(PELKO_DICTATION_AUDIO)));
+  driver.Press(0x77);  // F8
+  ASSERT_TRUE(EventsUntil([&] { return Session().CurrentState() == State::Recording; })) << Log().toStdString();
+  ASSERT_TRUE(EventsUntil([&] { return Session().ReceivedSamples() >= 2 * 16000; }));
+  driver.Release(0x77);
+  ASSERT_TRUE(EventsUntil([&] { return Session().CurrentState() == State::Idle && Session().InsertedCount() == 1; }))
+      << Log().toStdString();
+  EXPECT_TRUE(EventsUntil([&] { return !FieldText().trimmed().isEmpty(); })) << Log().toStdString();
+}
+
 // A dictation held on the translated dictation key, with "de" as the stored target.
 class ProgramTranslatedDictationTest : public ProgramDictationTest {
  protected:
@@ -383,23 +483,8 @@ class ProgramTranslatedDictationTest : public ProgramDictationTest {
     return QString::fromStdU16String(driver.FieldText(field)).mid(before.size());
   }
 
-  // An item of the HUD's capsule, found among the items the windows show.
-  static QQuickItem* ItemNamed(QQuickItem* item, const QString& name) {
-    if (item->objectName() == name) return item;
-    for (QQuickItem* child : item->childItems()) {
-      if (QQuickItem* found = ItemNamed(child, name)) return found;
-    }
-    return nullptr;
-  }
-  static QQuickItem* HudItem(const QString& name) {
-    for (QWindow* window : QGuiApplication::allWindows()) {
-      auto* quick = qobject_cast<QQuickWindow*>(window);
-      if (QQuickItem* item = quick ? ItemNamed(quick->contentItem(), name) : nullptr) return item;
-    }
-    return nullptr;
-  }
   bool NoticeShown() const {
-    QQuickItem* notice = HudItem(u"LanguageNotice"_s);
+    QQuickItem* notice = ShownItem(u"LanguageNotice"_s);
     return notice != nullptr && notice->isVisible();
   }
   // The notice the HUD shows for a failure of the road into "de", with the chosen languages as the
@@ -429,7 +514,7 @@ TEST_F(ProgramTranslatedDictationTest, TheTranslationGoesIntoNotepadAndClearsThe
   const QString said = HoldTranslated();
   ASSERT_FALSE(said.trimmed().isEmpty());
   ASSERT_TRUE(EventsUntil([&] { return NoticeShown(); }));
-  EXPECT_EQ(HudItem(u"LanguageNoticeText"_s)->property("text").toString(), ExpectedNotice(u"noDirectRoute"_s));
+  EXPECT_EQ(ShownItem(u"LanguageNoticeText"_s)->property("text").toString(), ExpectedNotice(u"noDirectRoute"_s));
 
   InstallModel();
   DictationTranslator::Outcome outcome;
@@ -450,7 +535,7 @@ TEST_F(ProgramTranslatedDictationTest, AModelTheEngineRefusesLeavesWhatWasSaidAn
   ASSERT_FALSE(said.trimmed().isEmpty());
   EXPECT_TRUE(Log().contains(u"перевода не вышло: "_s)) << Log().toStdString();
   ASSERT_TRUE(EventsUntil([&] { return NoticeShown(); }));
-  EXPECT_EQ(HudItem(u"LanguageNoticeText"_s)->property("text").toString(), ExpectedNotice(u"failed"_s));
+  EXPECT_EQ(ShownItem(u"LanguageNoticeText"_s)->property("text").toString(), ExpectedNotice(u"failed"_s));
   EXPECT_EQ(dictation->Failure(), QString());
 }
 
@@ -461,24 +546,6 @@ class ProgramHudWidthTest : public ProgramDictationTest {
   void SetUp() override {
     ProgramDictationTest::SetUp();
     DictationSettingsStore().Save(DictationSettingsStore::Defaults(false));
-  }
-
-  // Holds the dictation key while the microphone hears a phrase; `during` runs while it records.
-  void Hold(DictationSession& session, std::int64_t at, const std::function<void()>& during) {
-    auto speech = ReadWav(QStringLiteral(PELKO_DICTATION_AUDIO));
-    speech.resize(std::min(speech.size(), static_cast<std::size_t>(2 * 16000)));
-    driver.Speak(microphone, speech);
-    session.Press(true, u"hotkey"_s, at);
-    ASSERT_TRUE(EventsUntil([&] { return session.CurrentState() == State::Recording; }));
-    during();
-    QElapsedTimer heard;
-    heard.start();
-    EventsUntil([&] { return heard.elapsed() >= 2000; });
-    const std::int32_t inserted = session.InsertedCount();
-    session.Release(at + 2000);
-    // The insertion ends once the inserter has confirmed the text, which it still works on after
-    // the session is idle.
-    ASSERT_TRUE(EventsUntil([&] { return session.CurrentState() == State::Idle && session.InsertedCount() == inserted + 1; }));
   }
 
   static double StoredWidth(const QString& settings) {
