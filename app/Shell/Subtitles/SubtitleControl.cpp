@@ -20,6 +20,7 @@
 #include "Foundation/CoreBridge/PhrasesStyledTextAndSubtitles.h"
 #include "Foundation/Stores/SubtitleAppearanceStore.h"
 #include "Foundation/Stores/TranscriptStore.h"
+#include "Shell/Dictation/DictationFeedback.h"
 #include "Shell/Dictation/ProgramDictation.h"
 #include "Shell/Dictation/ShellHudChoices.h"
 #include "Speech/FailureTypeName.h"
@@ -124,7 +125,14 @@ void SubtitleControl::WireInto(ShellFeatures& features, ProgramDictation& dictat
     const QStringList targets = DictationTranslator::AvailableTargets();
     return targets.isEmpty() ? QString() : targets.front();
   };
+  wiring.SetHistorySource = [program = &dictation](const QString& source) {
+    if (DictationFeedback* feedback = program->Feedback()) feedback->SetHistorySource(source);
+  };
   auto control = std::make_shared<SubtitleControl>(strings, std::move(wiring));
+  // A saved session is the newest history entry: a meeting's summary attaches there.
+  QObject::connect(control.get(), &SubtitleControl::Saved, control.get(), [program = &dictation](const QString& id) {
+    if (DictationFeedback* feedback = program->Feedback()) feedback->SetLastHistoryId(id);
+  });
   dictation.Microphone().ListeningSource = [weak = std::weak_ptr<SubtitleControl>(control)] {
     const auto alive = weak.lock();
     return alive ? alive->OpenSource() : nullptr;

@@ -55,6 +55,8 @@ class SubtitleControl final : public QObject, public ShellSubtitles {
     std::function<QString()> FallbackTarget;
     // Counts a finished session in the usage counters.
     UsageCounting::SubtitlesCount CountSession;
+    // The key written into the history's next records: the chosen source's name.
+    std::function<void(const QString& source)> SetHistorySource = [](const QString&) {};
   };
 
   // What a run was at the moment it was told to stop: its target and its seconds since the start.

@@ -18,6 +18,8 @@
 #include "Foundation/Stores/TranscriptStore.h"
 #include "Shell/AppShell.h"
 #include "Entry/Program.h"
+#include "Shell/Dictation/DictationFeedback.h"
+#include "Shell/Dictation/ProgramDictation.h"
 #include "Shell/Subtitles/SubtitleControl.h"
 #include "Speech/engine/speech_fixtures.h"
 #include "Windows/field_fixture.h"
@@ -98,6 +100,10 @@ class SubtitlesDeskTest : public FieldTest {
 };
 
 TEST_F(SubtitlesDeskTest, TheKeyStartsTranslatedSubtitlesAndStopsThemIntoTheHistory) {
+  DictationFeedback* feedback = std::static_pointer_cast<ProgramDictation>(features.Dictation)->Feedback();
+  ASSERT_NE(feedback, nullptr);
+  subtitles->ListenTo(AudioSource::Application{u"Player.exe"_s, u"Player"_s});
+  EXPECT_EQ(feedback->HistorySource(), u"Player"_s) << "the chosen source names the history's next records";
   shell->OnAction(u"subtitlesToggle"_s);
   ASSERT_TRUE(subtitles->Exists());
   HearALine();
@@ -113,6 +119,8 @@ TEST_F(SubtitlesDeskTest, TheKeyStartsTranslatedSubtitlesAndStopsThemIntoTheHist
   const Json lines = SavedLines();
   ASSERT_FALSE(lines.empty());
   EXPECT_FALSE(lines[0].value("translated", Json()).is_null()) << lines.dump();
+  const Json newest = Json::parse(TranscriptStore().Load().front().toStdString());
+  EXPECT_EQ(feedback->LastHistoryId().toStdString(), newest.value("id", "")) << "a summary attaches to the subtitles";
   EXPECT_FALSE(Log().contains(heard)) << "no heard text in the log";
 }
 
