@@ -97,7 +97,11 @@ SubtitleControl::SubtitleControl(const SharedStrings& strings, Wiring wiring)
   connect(&sourceWatch_, &QTimer::timeout, this, &SubtitleControl::WatchSource);
   frameSave_.setSingleShot(true);
   frameSave_.setInterval(FrameSaveDelayMs);
-  connect(&frameSave_, &QTimer::timeout, this, &SubtitleControl::FlushFrame);
+  // A frame waiting while the window is minimised or maximised is kept for its closing.
+  connect(&frameSave_, &QTimer::timeout, this, [this] {
+    frameSave_.stop();
+    if (ShowsNormally()) FlushFrame();
+  });
 }
 
 SubtitleControl::~SubtitleControl() = default;
@@ -226,6 +230,14 @@ void SubtitleControl::ConnectWindow() {
     if (run_ && Languages && !run_->Target().isEmpty()) Unawaited::Run(Languages->DownloadAsync(run_->Target()));
   });
   QQuickWindow* quick = &window->Window();
+  frameOpened_ = false;
+  lastFrame_.reset();
+  pendingFrame_.reset();
+  connect(quick, &QWindow::visibleChanged, this, [this](bool visible) {
+    if (!visible || frameOpened_) return;
+    frameOpened_ = true;
+    lastFrame_ = CurrentFrame();
+  });
   for (auto changed : {&QWindow::xChanged, &QWindow::yChanged, &QWindow::widthChanged, &QWindow::heightChanged}) {
     connect(quick, changed, this, [this] { FrameChanged(); });
   }
@@ -380,14 +392,22 @@ void SubtitleControl::RestoreFrame() {
   window_->Window().setPosition(whole(restored->X), whole(restored->Y));
 }
 
+std::optional<Frame> SubtitleControl::CurrentFrame() const {
+  if (!window_) return std::nullopt;
+  const QQuickWindow& window = window_->Window();
+  return Frame{static_cast<double>(window.x()), static_cast<double>(window.y()), static_cast<double>(window.width()),
+               static_cast<double>(window.height())};
+}
+
+bool SubtitleControl::ShowsNormally() const {
+  return window_ && window_->Window().isVisible() && window_->Window().windowState() == Qt::WindowNoState;
+}
+
 void SubtitleControl::FrameChanged() {
-  if (!window_) return;
-  QQuickWindow& window = window_->Window();
-  if (!window.isVisible() || window.windowState() != Qt::WindowNoState) return;
-  const Frame frame{static_cast<double>(window.x()), static_cast<double>(window.y()),
-                    static_cast<double>(window.width()), static_cast<double>(window.height())};
-  if (frame.Width <= 0 || frame.Height <= 0) return;
-  pendingFrame_ = frame;
+  if (!frameOpened_ || !ShowsNormally()) return;
+  const std::optional<Frame> frame = CurrentFrame();
+  if (frame->Width <= 0 || frame->Height <= 0 || frame == lastFrame_) return;
+  pendingFrame_ = lastFrame_ = frame;
   frameSave_.start();
 }
 
@@ -463,6 +483,7 @@ void SubtitleControl::StopSubtitles() {
   session->Review = &DictationSession::NoReview;
   const Stop stop = Stop::Capture(*run);
   if (session->CurrentState() != DictationSession::State::Idle) session->RequestStop();
+  FlushFrame();  // the closing window's last frame
   if (window_) {
     window_->disconnect(this);
     window_->Close();

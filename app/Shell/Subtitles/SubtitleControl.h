@@ -175,6 +175,8 @@ class SubtitleControl final : public QObject, public ShellSubtitles {
   SubtitleTranslationStatus StatusNow() const;
   void RestoreFrame();
   void FrameChanged();
+  std::optional<Frame> CurrentFrame() const;
+  bool ShowsNormally() const;
   void MakeCompact();
   void PlaceCompact();
   void WatchSource();
@@ -201,6 +203,10 @@ class SubtitleControl final : public QObject, public ShellSubtitles {
   QTimer sourceWatch_;
   QTimer frameSave_;
   std::optional<Frame> pendingFrame_;
+  // The frame watch of the current window: frames count only once it has opened, and only a
+  // frame other than the last one seen is saved.
+  bool frameOpened_ = false;
+  std::optional<Frame> lastFrame_;
   std::unique_ptr<SubtitleLanguageControls> controls_;
   std::unique_ptr<SubtitleFlyout> flyout_;
   std::unique_ptr<QMenu> sourceMenu_;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QThreadPool>
 #include <QtCore/QTimer>
@@ -134,7 +135,19 @@ TEST_F(SubtitlesDeskTest, TheMovedWindowIsRememberedAndClosingItStopsAndKeepsWha
     return look.contains("frame") && look["frame"].is_object() ? look["frame"].value("x", -1.0) : -1.0;
   };
   ASSERT_TRUE(EventsUntil([&] { return savedX() == 180; }));
+  // Moved and then maximised before the save: nothing is saved while it stays maximised, and its
+  // closing keeps the last normal frame.
+  int moves = 0;
+  QObject::connect(&window, &QWindow::xChanged, &window, [&moves] { ++moves; });
+  window.setPosition(220, 200);
+  ASSERT_TRUE(EventsUntil([&] { return moves > 0; }));
+  window.showMaximized();
+  QElapsedTimer waited;
+  waited.start();
+  EventsUntil([&] { return waited.elapsed() > 2 * SubtitleControl::FrameSaveDelayMs; });
+  EXPECT_EQ(savedX(), 180);
   subtitles->Window()->Close();
+  EXPECT_TRUE(EventsUntil([&] { return savedX() == 220; }));
   EXPECT_FALSE(subtitles->Exists());
   EXPECT_FALSE(SavedLines().empty());
 }
