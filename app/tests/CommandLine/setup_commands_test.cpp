@@ -282,6 +282,7 @@ TEST_F(SetupCommandsTest, APlanThatStopsPartWayLeavesTheReportFileAsItWas) {
   WriteBytes(Path(QStringLiteral("report.txt")), "the last plan\n");
   EXPECT_EQ(Run({QStringLiteral("--uninstall-plan")}), 1);
   EXPECT_EQ(Report(), QStringLiteral("the last plan\n"));
+  QFile::remove(AppFolders::InRoot(QStringLiteral("models")));  // the data folder outlives the test
 }
 
 // The real program runs the command before anything of the desktop, prints to its standard output
