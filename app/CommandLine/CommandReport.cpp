@@ -15,14 +15,16 @@ QString firstFailure;
 
 }  // namespace
 
-CommandReport::CommandReport(const std::optional<QString>& outPath) {
+CommandReport::CommandReport(const std::optional<QString>& outPath, Delivery delivery)
+    : keeping_(outPath && delivery == Delivery::AtTheEnd) {
   if (outPath && AppFolders::Holds(*outPath)) {
     throw std::runtime_error(QStringLiteral("«%1» лежит в папке данных программы (%2); отчёт туда не пишется, выберите другой файл")
                                  .arg(*outPath, AppFolders::Root())
                                  .toStdString());
   }
-  const bool opened = outPath ? (out_.setFileName(*outPath), out_.open(QIODevice::WriteOnly | QIODevice::Truncate))
-                              : out_.open(stdout, QIODevice::WriteOnly);
+  // A report written at the end leaves the file as it was until then.
+  const auto mode = keeping_ ? QIODevice::ReadWrite : QIODevice::WriteOnly | QIODevice::Truncate;
+  const bool opened = outPath ? (out_.setFileName(*outPath), out_.open(mode)) : out_.open(stdout, QIODevice::WriteOnly);
   if (!opened) {
     throw std::runtime_error(QStringLiteral("«%1» не открылся для записи: %2")
                                  .arg(outPath.value_or(QStringLiteral("стандартный вывод")), out_.errorString())
@@ -33,6 +35,21 @@ CommandReport::CommandReport(const std::optional<QString>& outPath) {
 void CommandReport::Line(const QString& line) {
   const std::lock_guard lock(writing_);
   const QByteArray bytes = (line + QLatin1Char('\n')).toUtf8();
+  if (keeping_)
+    kept_ += bytes;
+  else
+    Write(bytes);
+}
+
+void CommandReport::Finish() {
+  const std::lock_guard lock(writing_);
+  if (!keeping_) return;
+  keeping_ = false;
+  if (QFileInfo(out_.fileName()).isFile() && !(out_.resize(0) && out_.seek(0))) return Failed();
+  Write(std::exchange(kept_, QByteArray()));
+}
+
+void CommandReport::Write(const QByteArray& bytes) {
   if (out_.write(bytes) != bytes.size() || !out_.flush()) Failed();
 }
 

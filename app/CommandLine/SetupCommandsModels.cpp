@@ -104,10 +104,10 @@ int SetupCommands::PrepareModel(const QStringList& arguments) {
 }
 
 int SetupCommands::SweepModels(const QStringList& arguments) {
-  CommandReport out(Arg(arguments, QStringLiteral("--out")));
+  // Its lines are for the person at the console: "--out" is not read.
+  CommandReport out(std::nullopt);
   const QString root = Arg(arguments, QStringLiteral("--root")).value_or(AppFolders::get_TranslationModels());
   const bool dryRun = arguments.contains(QStringLiteral("--dry-run"));
-  if (!dryRun) out.Check();
   // A version counts only when it holds its model, as for translation itself: an empty or
   // unfinished newer folder never makes a working version obsolete.
   QStringList installed;

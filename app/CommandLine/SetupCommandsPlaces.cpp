@@ -99,7 +99,7 @@ void SetupCommands::TryRemoveEmpty(const QString& folder) {
 }
 
 int SetupCommands::UninstallPlan(const QStringList& arguments) {
-  CommandReport out(Arg(arguments, QStringLiteral("--out")));
+  CommandReport out(Arg(arguments, QStringLiteral("--out")), CommandReport::Delivery::AtTheEnd);
   const std::vector<CoreBridge::UninstallKind> kinds = CoreBridge::UninstallKinds();
   std::int64_t askPaths = 0, askBytes = 0;
   for (const CoreBridge::UninstallKind& kind : kinds) {
@@ -120,11 +120,12 @@ int SetupCommands::UninstallPlan(const QStringList& arguments) {
   out.Line(QStringLiteral("kinds=") + QString::number(kinds.size()));
   out.Line(QStringLiteral("askPaths=") + QString::number(askPaths));
   out.Line(QStringLiteral("askBytes=") + QString::number(askBytes));
+  out.Finish();
   return 0;
 }
 
 int SetupCommands::Uninstall(const QStringList& arguments) {
-  CommandReport out(Arg(arguments, QStringLiteral("--out")));
+  CommandReport out(Arg(arguments, QStringLiteral("--out")), CommandReport::Delivery::AtTheEnd);
   out.Check();
   const QString modelsChoice = Arg(arguments, QStringLiteral("--models")).value_or(QStringLiteral("keep"));
   int removed = 0, kept = 0, failed = 0;
@@ -149,5 +150,6 @@ int SetupCommands::Uninstall(const QStringList& arguments) {
   TryRemoveEmpty(AppFolders::InRoot(QStringLiteral("secrets")));
   TryRemoveEmpty(AppFolders::InRoot(QStringLiteral("models")));
   TryRemoveEmpty(AppFolders::Root());
+  out.Finish();
   return failed > 0 ? 1 : 0;
 }

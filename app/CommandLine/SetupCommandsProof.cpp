@@ -33,8 +33,8 @@ QByteArray SeedFrom(const QString& hex) {
 }  // namespace
 
 int SetupCommands::InstallProof(const QStringList& arguments) {
-  CommandReport out(Arg(arguments, QStringLiteral("--out")));
-  out.Check();  // the proof may make the install key
+  // The proof is for the person at the console: "--out" is not read.
+  CommandReport out(std::nullopt);
   const QString audience = Arg(arguments, QStringLiteral("--project")).value_or(CoreBridge::ProjectAudience());
   const QString purpose = Arg(arguments, QStringLiteral("--purpose")).value_or(QStringLiteral("signup"));
   const QString nonce = Arg(arguments, QStringLiteral("--nonce")).value_or(QStringLiteral("проба-в7-ed25519"));

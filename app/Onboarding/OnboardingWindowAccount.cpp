@@ -23,6 +23,8 @@ void OnboardingWindow::ShowEntryResult(const QString& text, const QString& brush
 void OnboardingWindow::SetBusy(bool busy) {
   busy_ = busy;
   if (busy) autoAdvance_.Cancel();
+  // An idle window has no Google sign-in left to cancel: the next entry waits for its own.
+  if (!busy) googleCancel_ = nullptr;
   RefreshAccountControls();
 }
 

@@ -14,17 +14,21 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-// Not waited for: the answer only goes to the log.
+// Not waited for: the answer only goes to the log. A request that fails ends the task with its
+// failure, which the report of unawaited tasks tells of.
 QCoro::Task<void> SendNewsletter(bool subscribe) {
   const auto http = std::make_shared<PelkoHttp>();
   AccountClient client(http, std::make_shared<AccountClient::DefaultEndpoints>());
+  std::exception_ptr failure;
   bool saved = false;
   try {
     saved = (co_await client.SetNewsletterAsync(subscribe, {})).Succeeded();
-  } catch (const std::exception&) {
+  } catch (...) {
+    failure = std::current_exception();
   }
-  AppLog::Note(saved ? u"newsletter: saved"_s : u"newsletter: failed"_s);
   http->Dispose();
+  if (failure) std::rethrow_exception(failure);
+  AppLog::Note(saved ? u"newsletter: saved"_s : u"newsletter: failed"_s);
 }
 
 // The counters' description as bullets, one per sentence, the first with its lead in bold.

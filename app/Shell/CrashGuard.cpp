@@ -78,7 +78,9 @@ void CrashGuard::Install(bool keep) {
     Note(QString::fromUtf8(EndingPlace), std::current_exception());
     std::abort();
   });
-  Unawaited::SetReport([](std::exception_ptr failure) { Note(QString::fromUtf8(UnawaitedPlace), std::move(failure)); });
+  Unawaited::SetReport([](std::exception_ptr failure, const QString& starter) {
+    Note(QString::fromUtf8(UnawaitedPlace), std::move(failure), starter);
+  });
 }
 
 bool CrashGuard::KeepsRunning() { return keepRunning; }

@@ -155,16 +155,15 @@ void HoverTranslation::ReadAtPointer(const std::shared_ptr<Run>& run, bool wake)
 }
 
 QString HoverTranslation::CopySelection() {
-  auto copied = std::make_shared<QString>();
-  const bool finished = OnUiThread([copied] {
-    try {
-      const SelectionCopier::Selection selection = SelectionCopier().Copy(0);
-      *copied = selection.Markdown.trimmed().isEmpty() ? selection.Text : selection.Markdown;
-    } catch (const SystemFailureException& failure) {
-      AppLog::Note(QStringLiteral("перевод под курсором: копия не вышла — ") + failure.Reason());
-    }
-  });
-  return finished ? copied->trimmed() : QString();
+  // On the run's own thread: the copy waits for the other program, which must not hold the window.
+  try {
+    const SelectionCopier::Selection selection = SelectionCopier([](const QString& line) { AppLog::Note(line); }).Copy(0);
+    const QString copied = selection.Markdown.trimmed().isEmpty() ? selection.Text : selection.Markdown;
+    return copied.trimmed();
+  } catch (const SystemFailureException& failure) {
+    AppLog::Note(QStringLiteral("перевод под курсором: копия не вышла — ") + failure.Reason());
+    return {};
+  }
 }
 
 QString HoverTranslation::FromClipboard() {

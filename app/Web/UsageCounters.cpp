@@ -84,7 +84,8 @@ void UsageCounters::Count(const QString& activity, const std::function<void(json
   std::lock_guard guard(FilesLock());
   if (!Agreed()) return;
   try {
-    // An expired window closes with this activity in it, below.
+    // A late activity starts the next window: it never lands in one that has expired.
+    CloseIfExpired();
     json window = window_.Load();
     update(window);
     const double now = clock_();

@@ -9,4 +9,6 @@ bool IsConsoleOrTerminal(HWND window) {
   return cls == u"ConsoleWindowClass" || cls == u"CASCADIA_HOSTING_WINDOW_CLASS";
 }
 
+bool IsClassicConsole(HWND window) { return NativeMethods::WindowClass(window) == u"ConsoleWindowClass"; }
+
 }  // namespace ConsoleWindows

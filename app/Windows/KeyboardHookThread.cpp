@@ -8,6 +8,7 @@
 
 #include "Foundation/SystemFailureException.h"
 #include "Windows/LoopThread.h"
+#include "Windows/ThreadPriority.h"
 #include "Windows/Win32/NativeMethods.h"
 
 using namespace NativeMethods;
@@ -52,6 +53,7 @@ KeyboardHookThread::KeyboardHookThread(std::function<void(const QString&)> log) 
       [this] {
         hookThreadId_ = std::this_thread::get_id();
         hookThreadOwner = this;
+        TryRaiseThreadPriority(2);  // highest: every key of the machine waits for this thread
         window_ = std::make_unique<MessageWindow>(
             QStringLiteral("Pelkovox.Hooks.") + QUuid::createUuid().toString(QUuid::Id128));
         windowHandle_ = window_->Handle();

@@ -57,7 +57,7 @@ WindowsTextInserter::WindowsTextInserter(UiaTextReader* reader, Collaborators co
   if (!with_.Foreground) with_.Foreground = &NativeMethods::GetForegroundWindow;
   if (!with_.PasteDelay) with_.PasteDelay = [] { return 0; };
   if (!with_.ClipboardSequence) with_.ClipboardSequence = &NativeMethods::GetClipboardSequenceNumber;
-  if (!with_.ConsoleTest) with_.ConsoleTest = &ConsoleWindows::IsConsoleOrTerminal;
+  if (!with_.ConsoleTest) with_.ConsoleTest = &ConsoleWindows::IsClassicConsole;
   if (!with_.Delay) with_.Delay = [](int ms) { return QCoro::sleepFor(std::chrono::milliseconds(ms)); };
   if (!with_.PasteSender) with_.PasteSender = [] { SendCtrlV(); };
   if (!with_.Typist) with_.Typist = &TypeAsKeystrokes;

@@ -13,7 +13,7 @@
 #include "Windows/WindowsClipboard.h"
 
 // Puts a text into the focused field of another program: through the clipboard and a Ctrl+V,
-// confirmed by the field growing, or typed as Unicode keys into consoles and terminals.
+// confirmed by the field growing, or typed as Unicode keys into classic consoles.
 //
 // The clipboard is the user's: the text goes there marked to stay out of the clipboard history,
 // the cloud clipboard and clipboard monitors, and on every road, whatever the outcome, every
@@ -32,7 +32,7 @@ class WindowsTextInserter {
     std::function<HWND()> Foreground;                // GetForegroundWindow
     std::function<int()> PasteDelay;                 // extra milliseconds before sending; 0
     std::function<DWORD()> ClipboardSequence;        // GetClipboardSequenceNumber
-    std::function<bool(HWND)> ConsoleTest;           // a console or terminal window
+    std::function<bool(HWND)> ConsoleTest;           // a classic console window
     std::function<QCoro::Task<>(int ms)> Delay;      // a timer
     std::function<void()> PasteSender;               // SendCtrlV
     std::function<void(const QString&)> Typist;      // TypeAsKeystrokes

@@ -19,6 +19,7 @@ QString SelectedSectionStore::Load() const {
 }
 
 void SelectedSectionStore::Save(const QString& section) const {
+  if (section.trimmed().isEmpty()) return;  // a blank name would lose the section last shown
   try {
     StoreFile::Write(path_, section);
   } catch (const StoreException&) {

@@ -168,7 +168,7 @@ InstallProof ShellAccount::Proof(const QString& purpose) const {
 
 QCoro::Task<void> ShellAccount::SignIn(QString email, QString password, bool fromWizard) {
   if (running_ || entryRunning_) {
-    if (login_) login_->Told(u"unavailable"_s);
+    if (login_ && !fromWizard) login_->Told(u"unavailable"_s);
     if (OnboardingWindow* wizard = fromWizard ? Wizard() : nullptr) {
       wizard->TellAboutEntry(u"unavailable"_s, {}, kEntryUnavailable);
     }
@@ -208,12 +208,13 @@ QCoro::Task<void> ShellAccount::SignIn(QString email, QString password, bool fro
     wiring_.AccountChanged();
   }
   AppLog::Note(u"вход: "_s + outcome);
-  QMetaObject::invokeMethod(this, [this, outcome] { ReportEntry(outcome); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(this, [this, outcome, fromWizard] { ReportEntry(outcome, fromWizard); }, Qt::QueuedConnection);
 }
 
-void ShellAccount::ReportEntry(const QString& outcome) {
-  if (login_) login_->Told(outcome);
-  OnboardingWindow* wizard = Wizard();
+// Only the window the entry came from hears its outcome: a failure in one is no error of the other.
+void ShellAccount::ReportEntry(const QString& outcome, bool fromWizard) {
+  if (login_ && !fromWizard) login_->Told(outcome);
+  OnboardingWindow* wizard = fromWizard ? Wizard() : nullptr;
   if (wizard != nullptr) wizard->TellAboutEntry(outcome, {}, kEntryUnavailable);
   if (outcome != u"success"_s) return;
   Unawaited::Run(RefreshAccountDetailsAsync());

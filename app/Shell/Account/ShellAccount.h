@@ -84,7 +84,7 @@ class ShellAccount : public QObject {
  private:
   // Throws OperationCanceledException when the operation is no longer the current one.
   void CheckAccountOperation(int generation, const CancellationToken& cancellation) const;
-  void ReportEntry(const QString& outcome);
+  void ReportEntry(const QString& outcome, bool fromWizard);
   // One save of the profile editor, answered with the server's error word (empty when saved).
   QCoro::Task<QString> SaveProfile(QString field, QString email, int generation, AccountProfileEditor::Input input,
                                    CancellationToken cancellation);

@@ -188,6 +188,8 @@ class DictationFeedback : public QObject {
   const QString& HistorySource() const { return historySource_; }
   const QTimer& Timer() const { return timer_; }
   const QString& LastHistoryId() const { return lastHistoryId_; }
+  // Another feature's history entry (a subtitles session) became the newest one.
+  void SetLastHistoryId(const QString& id) { lastHistoryId_ = id; }
   std::int64_t LastOtherTextLength() const { return lastOtherTextLength_; }
   const DictationLiveDraft& LiveDraft() const { return liveDraft_; }
 

@@ -27,6 +27,7 @@ ProgramDictation::ProgramDictation(RecognitionPreparationFactory makePreparation
   WindowsTextInserter::Collaborators inserting;
   inserting.PasteDelay = [this] { return answers_.PasteDelay(); };
   inserter_ = std::make_unique<WindowsTextInserter>(reader_.get(), std::move(inserting));
+  inserter_->Log = [](const QString& line) { AppLog::Note(line); };
 
   DictationSession::Collaborators with;
   // The feedback learns which microphone the run opened, on the UI thread: the HUD names it.

@@ -20,6 +20,7 @@
 #include "Foundation/CoreBridge/PhrasesStyledTextAndSubtitles.h"
 #include "Foundation/Stores/SubtitleAppearanceStore.h"
 #include "Foundation/Stores/TranscriptStore.h"
+#include "Shell/Dictation/DictationFeedback.h"
 #include "Shell/Dictation/ProgramDictation.h"
 #include "Shell/Dictation/ShellHudChoices.h"
 #include "Speech/FailureTypeName.h"
@@ -96,7 +97,11 @@ SubtitleControl::SubtitleControl(const SharedStrings& strings, Wiring wiring)
   connect(&sourceWatch_, &QTimer::timeout, this, &SubtitleControl::WatchSource);
   frameSave_.setSingleShot(true);
   frameSave_.setInterval(FrameSaveDelayMs);
-  connect(&frameSave_, &QTimer::timeout, this, &SubtitleControl::FlushFrame);
+  // A frame waiting while the window is minimised or maximised is kept for its closing.
+  connect(&frameSave_, &QTimer::timeout, this, [this] {
+    frameSave_.stop();
+    if (ShowsNormally()) FlushFrame();
+  });
 }
 
 SubtitleControl::~SubtitleControl() = default;
@@ -124,7 +129,14 @@ void SubtitleControl::WireInto(ShellFeatures& features, ProgramDictation& dictat
     const QStringList targets = DictationTranslator::AvailableTargets();
     return targets.isEmpty() ? QStringLiteral("") : targets.front();
   };
+  wiring.SetHistorySource = [program = &dictation](const QString& source) {
+    if (DictationFeedback* feedback = program->Feedback()) feedback->SetHistorySource(source);
+  };
   auto control = std::make_shared<SubtitleControl>(strings, std::move(wiring));
+  // A saved session is the newest history entry: a meeting's summary attaches there.
+  QObject::connect(control.get(), &SubtitleControl::Saved, control.get(), [program = &dictation](const QString& id) {
+    if (DictationFeedback* feedback = program->Feedback()) feedback->SetLastHistoryId(id);
+  });
   dictation.Microphone().ListeningSource = [weak = std::weak_ptr<SubtitleControl>(control)] {
     const auto alive = weak.lock();
     return alive ? alive->OpenSource() : nullptr;
@@ -227,6 +239,14 @@ void SubtitleControl::ConnectWindow() {
     if (run_ && Languages && !run_->Target().isEmpty()) Unawaited::Run(Languages->DownloadAsync(run_->Target()));
   });
   QQuickWindow* quick = &window->Window();
+  frameOpened_ = false;
+  lastFrame_.reset();
+  pendingFrame_.reset();
+  connect(quick, &QWindow::visibleChanged, this, [this](bool visible) {
+    if (!visible || frameOpened_) return;
+    frameOpened_ = true;
+    lastFrame_ = CurrentFrame();
+  });
   for (auto changed : {&QWindow::xChanged, &QWindow::yChanged, &QWindow::widthChanged, &QWindow::heightChanged}) {
     connect(quick, changed, this, [this] { FrameChanged(); });
   }
@@ -382,14 +402,22 @@ void SubtitleControl::RestoreFrame() {
   window_->Window().setPosition(whole(restored->X), whole(restored->Y));
 }
 
+std::optional<Frame> SubtitleControl::CurrentFrame() const {
+  if (!window_) return std::nullopt;
+  const QQuickWindow& window = window_->Window();
+  return Frame{static_cast<double>(window.x()), static_cast<double>(window.y()), static_cast<double>(window.width()),
+               static_cast<double>(window.height())};
+}
+
+bool SubtitleControl::ShowsNormally() const {
+  return window_ && window_->Window().isVisible() && window_->Window().windowState() == Qt::WindowNoState;
+}
+
 void SubtitleControl::FrameChanged() {
-  if (!window_) return;
-  QQuickWindow& window = window_->Window();
-  if (!window.isVisible() || window.windowState() != Qt::WindowNoState) return;
-  const Frame frame{static_cast<double>(window.x()), static_cast<double>(window.y()),
-                    static_cast<double>(window.width()), static_cast<double>(window.height())};
-  if (frame.Width <= 0 || frame.Height <= 0) return;
-  pendingFrame_ = frame;
+  if (!frameOpened_ || !ShowsNormally()) return;
+  const std::optional<Frame> frame = CurrentFrame();
+  if (frame->Width <= 0 || frame->Height <= 0 || frame == lastFrame_) return;
+  pendingFrame_ = lastFrame_ = frame;
   frameSave_.start();
 }
 
@@ -465,6 +493,7 @@ void SubtitleControl::StopSubtitles() {
   session->Review = &DictationSession::NoReview;
   const Stop stop = Stop::Capture(*run);
   if (session->CurrentState() != DictationSession::State::Idle) session->RequestStop();
+  FlushFrame();  // the closing window's last frame
   if (window_) {
     window_->disconnect(this);
     window_->Close();

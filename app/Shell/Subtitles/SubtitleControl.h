@@ -55,6 +55,8 @@ class SubtitleControl final : public QObject, public ShellSubtitles {
     std::function<QString()> FallbackTarget;
     // Counts a finished session in the usage counters.
     UsageCounting::SubtitlesCount CountSession;
+    // The key written into the history's next records: the chosen source's name.
+    std::function<void(const QString& source)> SetHistorySource = [](const QString&) {};
   };
 
   // What a run was at the moment it was told to stop: its target and its seconds since the start.
@@ -175,6 +177,8 @@ class SubtitleControl final : public QObject, public ShellSubtitles {
   SubtitleTranslationStatus StatusNow() const;
   void RestoreFrame();
   void FrameChanged();
+  std::optional<Frame> CurrentFrame() const;
+  bool ShowsNormally() const;
   void MakeCompact();
   void PlaceCompact();
   void WatchSource();
@@ -201,6 +205,10 @@ class SubtitleControl final : public QObject, public ShellSubtitles {
   QTimer sourceWatch_;
   QTimer frameSave_;
   std::optional<Frame> pendingFrame_;
+  // The frame watch of the current window: frames count only once it has opened, and only a
+  // frame other than the last one seen is saved.
+  bool frameOpened_ = false;
+  std::optional<Frame> lastFrame_;
   std::unique_ptr<SubtitleLanguageControls> controls_;
   std::unique_ptr<SubtitleFlyout> flyout_;
   std::unique_ptr<QMenu> sourceMenu_;

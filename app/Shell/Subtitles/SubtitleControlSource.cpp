@@ -140,6 +140,7 @@ void SubtitleControl::ForgetSource() {
 
 void SubtitleControl::ListenTo(const AudioSource& source) {
   Source = source;
+  wiring_.SetHistorySource(source.Name());
   KeepLook("lastSelectedSource", RememberedSource::Encode(source));
   if (window_) window_->ShowSource(source.Name());
   AppLog::Note(QStringLiteral("источник: ") + source.Name());

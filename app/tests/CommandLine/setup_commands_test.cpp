@@ -32,7 +32,15 @@ class SetupCommandsTest : public DeskTest {
     return SetupCommands::TryRun(arguments).value_or(-1);
   }
   QString Report() const { return QString::fromUtf8(ReadBytes(Path(QStringLiteral("report.txt")))); }
+  // A command whose lines are for the console alone: its code; what it printed is in `console`.
+  int RunAtConsole(const QStringList& arguments) {
+    testing::internal::CaptureStdout();
+    const int code = SetupCommands::TryRun(arguments).value_or(-1);
+    console = QString::fromStdString(testing::internal::GetCapturedStdout());
+    return code;
+  }
   QTemporaryDir folder;
+  QString console;
 };
 
 TEST(SetupCommandsArgTest, ReadsAValueNextOrJoined) {
@@ -168,27 +176,28 @@ TEST_F(SetupCommandsTest, VerifiesThePayloadAgainstItsManifest) {
 
 TEST_F(SetupCommandsTest, MakesAndChecksAnInstallProof) {
   const QStringList proof{QStringLiteral("--install-proof")};
-  EXPECT_EQ(Run(proof), 0);
-  const QString first = Report();
+  EXPECT_EQ(RunAtConsole(proof + QStringList{QStringLiteral("--out"), Path(QStringLiteral("report.txt"))}), 0);
+  EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("report.txt")))) << "the proof is shown at the console only";
+  const QString first = console;
   EXPECT_TRUE(first.contains(QStringLiteral("ключ                 заведён сейчас\n"))) << first.toStdString();
   EXPECT_TRUE(first.contains(QStringLiteral("свою подпись принял          да\nиспорченную отверг           да\n"
                                               "чужое назначение отверг      да\n"))) << first.toStdString();
   EXPECT_TRUE(first.contains(QStringLiteral("-----END PUBLIC KEY-----\n\n"))) << first.toStdString();
-  EXPECT_EQ(Run(proof), 0);
-  EXPECT_TRUE(Report().contains(QStringLiteral("ключ                 прочитан прежний\n"))) << Report().toStdString();
+  EXPECT_EQ(RunAtConsole(proof), 0);
+  EXPECT_TRUE(console.contains(QStringLiteral("ключ                 прочитан прежний\n"))) << console.toStdString();
   const auto keyLines = [](const QString& report) { return report.section(QLatin1Char('\n'), 2, 2) + report.section(QLatin1Char('\n'), 4, 4); };
-  EXPECT_EQ(keyLines(Report()), keyLines(first)) << "the same public key and device id";
+  EXPECT_EQ(keyLines(console), keyLines(first)) << "the same public key and device id";
 
   // RFC 8032's first test key; the stored key is left alone.
   const auto stored = driver.RegistryValue(HKEY_CURRENT_USER, u"Software\\Pelkovox", u"InstallKey");
   const QString seed = QStringLiteral("--seed=9d61b19deffd5a60ba844af492ec2cc44449c5697b326919703bac031cae7f60");
-  EXPECT_EQ(Run(proof + QStringList{seed}), 0);
-  EXPECT_TRUE(Report().contains(QStringLiteral("открытый ключ        d75a980182b10ab7d54bfed3c964073a0ee172f3daa62325af021a68f707511a\n"))) << Report().toStdString();
+  EXPECT_EQ(RunAtConsole(proof + QStringList{seed}), 0);
+  EXPECT_TRUE(console.contains(QStringLiteral("открытый ключ        d75a980182b10ab7d54bfed3c964073a0ee172f3daa62325af021a68f707511a\n"))) << console.toStdString();
   EXPECT_EQ(driver.RegistryValue(HKEY_CURRENT_USER, u"Software\\Pelkovox", u"InstallKey"), stored);
 
-  EXPECT_EQ(Run(proof + QStringList{seed, QStringLiteral("--purpose"), QStringLiteral("usage")}), 1);
-  EXPECT_TRUE(Report().contains(QStringLiteral("чужое назначение отверг      НЕТ\n"))) << Report().toStdString();
-  EXPECT_EQ(Run(proof + QStringList{QStringLiteral("--seed=abc")}), 1);
+  EXPECT_EQ(RunAtConsole(proof + QStringList{seed, QStringLiteral("--purpose"), QStringLiteral("usage")}), 1);
+  EXPECT_TRUE(console.contains(QStringLiteral("чужое назначение отверг      НЕТ\n"))) << console.toStdString();
+  EXPECT_EQ(RunAtConsole(proof + QStringList{QStringLiteral("--seed=abc")}), 1);
 }
 
 // A translation model as an installation leaves it: its manifest with its routes, and its file.
@@ -204,22 +213,23 @@ void InstallModel(const QString& folder, const char* path) {
 TEST_F(SetupCommandsTest, SweepsOnlyTheObsoleteVersionsFoundOnDisk) {
   for (const char* id : {"en-ru/opus@1", "en-ru/opus@2", "en-uk/opus@1"}) InstallModel(Path(QStringLiteral("models")), id);
   const QStringList sweep{QStringLiteral("--sweep-models"), QStringLiteral("--root"), Path(QStringLiteral("models"))};
-  EXPECT_EQ(Run(sweep + QStringList{QStringLiteral("--dry-run")}), 0);
-  EXPECT_EQ(Report(), QStringLiteral("словарей на диске   3\nиз них лишних       1\n  оставлен (проба): en-ru/opus@1\n"));
+  EXPECT_EQ(RunAtConsole(sweep + QStringList{QStringLiteral("--dry-run"), QStringLiteral("--out"), Path(QStringLiteral("report.txt"))}), 0);
+  EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("report.txt")))) << "the sweep is shown at the console only";
+  EXPECT_EQ(console, QStringLiteral("словарей на диске   3\nиз них лишних       1\n  оставлен (проба): en-ru/opus@1\n"));
   EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("models/en-ru/opus@1"))));
 
-  EXPECT_EQ(Run(sweep), 0);
-  EXPECT_TRUE(Report().contains(QStringLiteral("  удаляю: en-ru/opus@1\n"))) << Report().toStdString();
+  EXPECT_EQ(RunAtConsole(sweep), 0);
+  EXPECT_TRUE(console.contains(QStringLiteral("  удаляю: en-ru/opus@1\n"))) << console.toStdString();
   EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("models/en-ru/opus@1"))));
   EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("models/en-ru/opus@2/model.bin"))));
 
-  EXPECT_EQ(Run({QStringLiteral("--sweep-models"), QStringLiteral("--root"), Path(QStringLiteral("none"))}), 0);
-  EXPECT_EQ(Report(), QStringLiteral("словарей на диске   0\n"));
+  EXPECT_EQ(RunAtConsole({QStringLiteral("--sweep-models"), QStringLiteral("--root"), Path(QStringLiteral("none"))}), 0);
+  EXPECT_EQ(console, QStringLiteral("словарей на диске   0\n"));
   // A newer folder that holds no model makes no working version obsolete.
   QDir().mkpath(Path(QStringLiteral("models/en-uk/opus@2")));
   WriteBytes(Path(QStringLiteral("models/en-uk/opus@3/model.bin")), "unfinished");
-  EXPECT_EQ(Run(sweep), 0);
-  EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("models/en-uk/opus@1/model.bin")))) << Report().toStdString();
+  EXPECT_EQ(RunAtConsole(sweep), 0);
+  EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("models/en-uk/opus@1/model.bin")))) << console.toStdString();
 }
 
 // A pair folder that links elsewhere and a hidden folder are no models of the root: the sweep
@@ -231,8 +241,8 @@ TEST_F(SetupCommandsTest, SweepsNothingThroughALinkOrAHiddenFolder) {
   }
   ASSERT_TRUE(QFile::link(Path(QStringLiteral("elsewhere")), Path(QStringLiteral("models/en-ru"))));
   ASSERT_TRUE(QFile::link(Path(QStringLiteral("elsewhere/opus@1")), Path(QStringLiteral("models/de-en/opus@1"))));
-  EXPECT_EQ(Run({QStringLiteral("--sweep-models"), QStringLiteral("--root"), Path(QStringLiteral("models"))}), 0);
-  EXPECT_EQ(Report(), QStringLiteral("словарей на диске   1\nиз них лишних       0\n"));
+  EXPECT_EQ(RunAtConsole({QStringLiteral("--sweep-models"), QStringLiteral("--root"), Path(QStringLiteral("models"))}), 0);
+  EXPECT_EQ(console, QStringLiteral("словарей на диске   1\nиз них лишних       0\n"));
   for (const char* kept : {"elsewhere/opus@1/model.bin", "models/.partial/opus@1/model.bin", "models/de-en/opus@1"}) {
     EXPECT_TRUE(QFileInfo::exists(Path(QString::fromUtf8(kept)))) << kept;
   }
@@ -263,6 +273,16 @@ TEST_F(SetupCommandsTest, PlansAndRemovesUserDataByKind) {
   // The history stays, and with it the data folder.
   EXPECT_TRUE(QFileInfo::exists(AppFolders::InRoot(QStringLiteral("transcripts.json"))));
   EXPECT_FALSE(Report().contains(QStringLiteral("не удалось удалить"))) << Report().toStdString();
+}
+
+// The plan is written whole at its end: one that stops part-way leaves the file as it was.
+TEST_F(SetupCommandsTest, APlanThatStopsPartWayLeavesTheReportFileAsItWas) {
+  WriteBytes(AppFolders::InRoot(QStringLiteral("hover-settings.json")), "{}");
+  WriteBytes(AppFolders::InRoot(QStringLiteral("models")), "a file where the model folders belong");
+  WriteBytes(Path(QStringLiteral("report.txt")), "the last plan\n");
+  EXPECT_EQ(Run({QStringLiteral("--uninstall-plan")}), 1);
+  EXPECT_EQ(Report(), QStringLiteral("the last plan\n"));
+  QFile::remove(AppFolders::InRoot(QStringLiteral("models")));  // the data folder outlives the test
 }
 
 // The real program runs the command before anything of the desktop, prints to its standard output
@@ -299,7 +319,7 @@ Ended RunProgram(const QStringList& arguments) {
 TEST_F(SetupCommandsTest, AReportThatCannotBeWrittenFailsTheCommandBeforeItChangesAnything) {
   const QString settings = AppFolders::InRoot(QStringLiteral("hover-settings.json"));
   WriteBytes(settings, "{}");
-  for (const char* command : {"--uninstall-plan", "--uninstall", "--sweep-models", "--install-proof"}) {
+  for (const char* command : {"--uninstall-plan", "--uninstall"}) {
     const Ended ended = RunProgram({QString::fromLatin1(command), QStringLiteral("--out"), QStringLiteral("/dev/full")});
     EXPECT_EQ(ended.code, 1) << command;
     EXPECT_TRUE(ended.said.contains(QStringLiteral("/dev/full"))) << command << ": " << ended.said.toStdString();

@@ -88,13 +88,14 @@ TEST(CrashGuardTest, AFailureOfATaskNobodyAwaitsIsLogged) {
   CrashGuard::Install(true);
   const QString place = QString::fromUtf8(CrashGuard::UnawaitedPlace);
   Unawaited::Run(FailsAtOnce());
+  Unawaited::Run(FailsAtOnce());  // started elsewhere: another key, so logged in full too
   QTimer timer;
   timer.setSingleShot(true);
   timer.start(0);
   Unawaited::Run(FailsLater(&timer));
   ASSERT_TRUE(EventsUntil([] { return AppLog::Snapshot().join(u'\n').contains(QStringLiteral("std::length_error")); }));
   const QString log = AppLog::Snapshot().join(u'\n');
-  EXPECT_TRUE(log.contains(QStringLiteral("СБОЙ ") + place + QStringLiteral(": std::domain_error"))) << log.toStdString();
+  EXPECT_EQ(log.count(QStringLiteral("СБОЙ ") + place + QStringLiteral(": std::domain_error")), 2) << log.toStdString();
   EXPECT_TRUE(log.contains(QStringLiteral("СБОЙ ") + place + QStringLiteral(": std::length_error"))) << log.toStdString();
 }
 

@@ -152,6 +152,8 @@ TEST_F(SettingsHostTest, OpensOnTheStoredSectionOnceAndLaterOnlyBringsItForward)
 
   Q_EMIT first->SectionChanged(QStringLiteral("about"));
   EXPECT_EQ(SelectedSectionStore().Load(), QStringLiteral("about"));
+  for (const QString& blank : {QString(), QStringLiteral(" \n")}) Q_EMIT first->SectionChanged(blank);
+  EXPECT_EQ(SelectedSectionStore().Load(), QStringLiteral("about")) << "no name keeps the section last shown";
   first->Close();
   EXPECT_EQ(shell->SettingsWindow(), nullptr);
   log.clear();

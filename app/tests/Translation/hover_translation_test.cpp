@@ -6,6 +6,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDeadlineTimer>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QThreadPool>
 #include <QtQuick/QQuickItem>
 
 #include "Foundation/AppLog.h"
@@ -38,11 +39,11 @@ class HoverTranslationTest : public DeskTest {
   }
 
   // A one-line field at (100, 100) holding the text.
-  void Field(const std::u16string& text) {
+  desk::u32 Field(const std::u16string& text) {
     desk::FieldSpec spec;
     spec.text = text;
     spec.rect = {100, 100, 900, 120};
-    driver.AddField(app.window, spec);
+    return driver.AddField(app.window, spec);
   }
 
   std::shared_ptr<HoverTranslation> Make(HoverTranslation::Choices choices = {}) {
@@ -137,6 +138,21 @@ TEST_F(HoverTranslationTest, AFailedReadEndsTheRunWithTheHint) {
   EXPECT_EQ(Shown(), strings.get_Item(u"hover.reader.selectTextHint"_s));
   EXPECT_EQ(AppLog::Snapshot().filter(u"перевод под курсором сорвался: "_s).size(), 1);
   ReportConsentStore().Save(consent);
+}
+
+// The copy waits on the other program: it runs on the run's own thread, so a UI thread that is
+// busy all along (here waiting for the run) neither stops it nor is held by it.
+TEST_F(HoverTranslationTest, TheSelectionIsCopiedOffTheUiThread) {
+  const auto field = Field(u"Pick these words please");
+  driver.FocusField(field);
+  driver.Select(field, 5, 16);
+  driver.SetClipboardText(u"the user's");
+  auto feature = Make();
+  feature->ShowUnderCursor(5000, 5000, false);
+  QThreadPool::globalInstance()->waitForDone();  // the reads under the pointer find the UI thread busy
+  Finish(*feature);
+  EXPECT_EQ(feature->LastSource, u"these words"_s);
+  EXPECT_EQ(driver.ClipboardText(), u"the user's") << "the user's clipboard is given back";
 }
 
 TEST_F(HoverTranslationTest, AStaleRunShowsNothing) {

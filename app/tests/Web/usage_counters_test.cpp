@@ -97,7 +97,7 @@ TEST_F(UsageCountersTest, NothingIsCountedBeforeAYesAndANoForgetsEverything) {
   EXPECT_FALSE(Exists("usage-window.json"));
 }
 
-TEST_F(UsageCountersTest, AnActivityAfter300SecondsClosesTheWindowWithIt) {
+TEST_F(UsageCountersTest, AnActivityAfter300SecondsClosesTheOldWindowAndStartsTheNext) {
   Consent().Save(true);
   const double started = now;
   Counters().Failed(QStringLiteral("noSpeech"), QString(), QStringLiteral("plain"));
@@ -107,12 +107,14 @@ TEST_F(UsageCountersTest, AnActivityAfter300SecondsClosesTheWindowWithIt) {
   now += 300;
   Counters().Failed(QStringLiteral("noSpeech"), QStringLiteral("ru"), QStringLiteral("plain"));
   window = Window().Load();
-  ASSERT_EQ(window.size(), 1U) << window.dump();
-  ASSERT_EQ(window["queue"].size(), 1U);
+  ASSERT_EQ(window["queue"].size(), 1U) << window.dump();
   const json event = window["queue"][0]["event"];
   EXPECT_EQ(event["name"], "usage.window");
   EXPECT_EQ(event["ts"], static_cast<std::int64_t>(started * 1000));
-  EXPECT_THAT(event["props"].dump(), testing::HasSubstr("noSpeech"));
+  EXPECT_THAT(event["props"].dump(), testing::HasSubstr("unknown"));
+  EXPECT_THAT(event["props"].dump(), testing::Not(testing::HasSubstr("\"ru\""))) << "the late activity is not in the old window";
+  EXPECT_EQ(window["startedAt"], now);
+  EXPECT_EQ(window["dictationFailedByLanguage"], json({{"ru", 1}}));
 }
 
 TEST_F(UsageCountersTest, AWindowStartThatIsNoNumberCountsAsNone) {

@@ -116,14 +116,15 @@ std::optional<std::string> generate(llb_handle& handle, const std::string& promp
                   text_tail(answer, kLoopTailCharacters));
     }
     if (cut_at_stop_text(answer)) break;
-    // A full context ends the answer as the token budget does: there is no room to decode
-    // the token, and what was generated so far is kept.
-    if (position >= handle.context_size) break;
-    batch->n_tokens = 0;
-    put(*batch, token, position++, true);
-    if (llama_decode(handle.context, *batch) != 0) {
-      return fail("генерация оборвалась на " + std::to_string(count) + " токене");
+    // A full context has no room for the token: the answer would be cut, and a cut answer is
+    // no answer. The engine is never asked to decode past its window.
+    bool decoded = false;
+    if (position < handle.context_size) {
+      batch->n_tokens = 0;
+      put(*batch, token, position++, true);
+      decoded = llama_decode(handle.context, *batch) == 0;
     }
+    if (!decoded) return fail("генерация оборвалась на " + std::to_string(count) + " токене");
     if (step >= sampling.max_new_tokens) break;
   }
   record(static_cast<int32_t>(tokens.size()));

@@ -121,11 +121,17 @@ TEST_F(Generation, PromptLongerThanTheContextFailsAndKeepsTheLastFigures) {
   EXPECT_EQ(llb_last_tokens(tiny()), 3);
 }
 
-TEST(ContextEnd, PromptOfExactlyTheContextSizeAnswersUntilTheContextIsFull) {
+// An answer that fills the context is cut: it fails rather than pass for a whole one, and leaves
+// the figures of the last whole answer.
+TEST(ContextEnd, AnAnswerThatFillsTheContextFails) {
   Handle small("tiny.gguf", 16);
-  EXPECT_EQ(greedy(small.handle, std::string(14, 'a')), " one");
-  EXPECT_EQ(llb_last_tokens(small.handle), 1);
-  EXPECT_EQ(greedy(small.handle, std::string(12, 'a')), " one two three");
+  EXPECT_EQ(greedy(small.handle, std::string(11, 'a')), " one two three");
+  EXPECT_EQ(llb_last_tokens(small.handle), 3);
+  EXPECT_EQ(greedy(small.handle, std::string(14, 'a')), "(null)");
+  EXPECT_STREQ(llb_last_error(), "генерация оборвалась на 1 токене");
+  EXPECT_EQ(llb_last_tokens(small.handle), 3);
+  EXPECT_EQ(greedy(small.handle, std::string(12, 'a')), "(null)");
+  EXPECT_STREQ(llb_last_error(), "генерация оборвалась на 3 токене");
   EXPECT_EQ(greedy(small.handle, std::string(15, 'a')), "(null)");
   EXPECT_STREQ(llb_last_error(), "промпт (17 токенов) длиннее окна (16)");
 }

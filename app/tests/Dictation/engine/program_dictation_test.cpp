@@ -167,6 +167,9 @@ TEST_F(ProgramDictationTest, PasteLastFromTheTrayTypesTheLastDictationAgain) {
   ASSERT_TRUE(EventsUntil([&] { return dictation->Session().InsertedCount() == inserted + 1; }));
   EXPECT_EQ(QString::fromStdU16String(driver.FieldText(field)).trimmed().toStdString(),
             dictation->LastInserted().trimmed().toStdString());
+  const QString log = Log();
+  EXPECT_TRUE(log.contains(u"вставка: Ctrl+V → окно "_s) && log.contains(u"вставка: после Ctrl+V окно "_s))
+      << "the main inserter writes its two lines into the program's log";
   shell.reset();
 }
 

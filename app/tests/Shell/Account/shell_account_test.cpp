@@ -296,10 +296,21 @@ TEST_F(ShellAccountTest, ClosingTheWizardCancelsItsGoogleEntrySoALaterOneRuns) {
   EXPECT_EQ(AccountStore().Read(u"email"_s), u"ann@example.com"_s);
 }
 
+// Before its own entry, the wizard lives through a Google sign-in given up and a failed entry of
+// the login window: neither leaves a trace in it.
 TEST_F(ShellAccountTest, TheWizardsEmailEntryShowsItWorksAndMovesOnOnceSignedIn) {
   WizardWired wired = WireWizard();
   OnboardingWindow* wizard = wired.firstRun->Open();
   ASSERT_NE(wizard, nullptr);
+  Click(wizard->Element(u"GoogleSlot"_s)->findChild<QQuickItem*>(u"Main"_s));
+  ASSERT_TRUE(wizard->Busy());
+  Click(wizard->Element(u"GoogleCancel"_s));
+  ASSERT_TRUE(EventsUntil([wizard] { return !wizard->Busy(); }));
+  ShellAccountServer().Serve({{.Status = 500}});
+  Await(wired.account->SignIn(u"x@y.z"_s, u"wrong-1"_s, false));
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(wizard->Element(u"EntryResult"_s)->isVisible()) << "the login window's failure is not the wizard's";
+
   wizard->Element(u"Email"_s)->setProperty("text", u"a@b.c"_s);
   wizard->Element(u"Password"_s)->setProperty("text", u"secret-1"_s);
   ShellAccountServer().Serve({{.Status = 200, .Body = "{}"}, kEntrySession, kMethods});
@@ -307,6 +318,9 @@ TEST_F(ShellAccountTest, TheWizardsEmailEntryShowsItWorksAndMovesOnOnceSignedIn)
   Click(wizard->Element(u"SignIn"_s));
   EXPECT_TRUE(wizard->Busy());
   EXPECT_TRUE(wizard->Element(u"Waiting"_s)->isVisible());
+  EXPECT_EQ(wizard->Element(u"WaitingText"_s)->property("text").toString(),
+            Strings::For(u"en"_s).get_Item(u"login.working"_s));
+  EXPECT_FALSE(wizard->Element(u"GoogleCancel"_s)->isVisible()) << "no cancel of a sign-in given up";
   EXPECT_FALSE(wizard->Element(u"NextButton"_s)->isEnabled());
   ASSERT_TRUE(EventsUntil([wizard] { return wizard->EntryDone(); }));
   EXPECT_FALSE(wizard->Busy());

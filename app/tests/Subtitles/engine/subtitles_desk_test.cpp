@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QThreadPool>
 #include <QtCore/QTimer>
@@ -18,6 +19,8 @@
 #include "Foundation/Stores/TranscriptStore.h"
 #include "Shell/AppShell.h"
 #include "Entry/Program.h"
+#include "Shell/Dictation/DictationFeedback.h"
+#include "Shell/Dictation/ProgramDictation.h"
 #include "Shell/Subtitles/SubtitleControl.h"
 #include "Speech/engine/speech_fixtures.h"
 #include "Windows/field_fixture.h"
@@ -98,6 +101,10 @@ class SubtitlesDeskTest : public FieldTest {
 };
 
 TEST_F(SubtitlesDeskTest, TheKeyStartsTranslatedSubtitlesAndStopsThemIntoTheHistory) {
+  DictationFeedback* feedback = std::static_pointer_cast<ProgramDictation>(features.Dictation)->Feedback();
+  ASSERT_NE(feedback, nullptr);
+  subtitles->ListenTo(AudioSource::Application{u"Player.exe"_s, u"Player"_s});
+  EXPECT_EQ(feedback->HistorySource(), u"Player"_s) << "the chosen source names the history's next records";
   shell->OnAction(u"subtitlesToggle"_s);
   ASSERT_TRUE(subtitles->Exists());
   HearALine();
@@ -113,6 +120,8 @@ TEST_F(SubtitlesDeskTest, TheKeyStartsTranslatedSubtitlesAndStopsThemIntoTheHist
   const Json lines = SavedLines();
   ASSERT_FALSE(lines.empty());
   EXPECT_FALSE(lines[0].value("translated", Json()).is_null()) << lines.dump();
+  const Json newest = Json::parse(TranscriptStore().Load().front().toStdString());
+  EXPECT_EQ(feedback->LastHistoryId().toStdString(), newest.value("id", "")) << "a summary attaches to the subtitles";
   EXPECT_FALSE(Log().contains(heard)) << "no heard text in the log";
 }
 
@@ -126,7 +135,19 @@ TEST_F(SubtitlesDeskTest, TheMovedWindowIsRememberedAndClosingItStopsAndKeepsWha
     return look.contains("frame") && look["frame"].is_object() ? look["frame"].value("x", -1.0) : -1.0;
   };
   ASSERT_TRUE(EventsUntil([&] { return savedX() == 180; }));
+  // Moved and then maximised before the save: nothing is saved while it stays maximised, and its
+  // closing keeps the last normal frame.
+  int moves = 0;
+  QObject::connect(&window, &QWindow::xChanged, &window, [&moves] { ++moves; });
+  window.setPosition(220, 200);
+  ASSERT_TRUE(EventsUntil([&] { return moves > 0; }));
+  window.showMaximized();
+  QElapsedTimer waited;
+  waited.start();
+  EventsUntil([&] { return waited.elapsed() > 2 * SubtitleControl::FrameSaveDelayMs; });
+  EXPECT_EQ(savedX(), 180);
   subtitles->Window()->Close();
+  EXPECT_TRUE(EventsUntil([&] { return savedX() == 220; }));
   EXPECT_FALSE(subtitles->Exists());
   EXPECT_FALSE(SavedLines().empty());
 }
