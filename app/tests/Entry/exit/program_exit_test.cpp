@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
 
@@ -40,13 +41,6 @@ TEST(ProgramExit, AStoredVerdictIsTheExitCodeOfEveryEnd) {
   ASSERT_TRUE(folder.isValid());
   setenv("XDG_DATA_HOME", folder.filePath(QStringLiteral("data")).toLocal8Bit().constData(), 1);
   setenv("XDG_CACHE_HOME", folder.filePath(QStringLiteral("cache")).toLocal8Bit().constData(), 1);
-  const QByteArray report = folder.filePath(QStringLiteral("report.txt")).toLocal8Bit();
-  // A live check far off: the program keeps running until it is asked to end.
-  char program[] = "pelkovox";
-  char live[] = "--live";
-  char delay[] = "600";
-  char out[] = "--out";
-  char* argv[] = {program, live, delay, out, const_cast<char*>(report.constData()), nullptr};
   struct End {
     const char* name;
     std::function<void(AppShell&)> ask;
@@ -58,6 +52,14 @@ TEST(ProgramExit, AStoredVerdictIsTheExitCodeOfEveryEnd) {
   // Each end in a fresh child of this process, which has made no application yet.
   GTEST_FLAG_SET(death_test_style, "fast");
   for (const End& end : ends) {
+    const QString report = folder.filePath(QString::fromUtf8(end.name) + QStringLiteral(".txt"));
+    QByteArray out = report.toLocal8Bit();
+    // A live check far off: the program keeps running until it is asked to end.
+    char program[] = "pelkovox";
+    char live[] = "--live";
+    char delay[] = "600";
+    char outSwitch[] = "--out";
+    char* argv[] = {program, live, delay, outSwitch, out.data(), nullptr};
     askToEnd = end.ask;
     EXPECT_EXIT(
         {
@@ -66,6 +68,10 @@ TEST(ProgramExit, AStoredVerdictIsTheExitCodeOfEveryEnd) {
         },
         testing::ExitedWithCode(1), "")
         << end.name;
+    // The code is the verdict's, not a failure's before the shell ran.
+    QFile written(report);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly)) << end.name;
+    EXPECT_TRUE(written.readAll().contains("AppShell.Start отработал")) << end.name;
   }
 }
 
