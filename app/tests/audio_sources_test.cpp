@@ -100,6 +100,8 @@ TEST(TranscriptTimelineMarks, AreFormattedAndOnlyRecordedWithASink) {
 
   std::mutex mu;
   QStringList written;
+  // Whatever sink an earlier test's shell set goes first.
+  TranscriptTimeline::SetSink(nullptr);
   TranscriptTimeline::Mark(QStringLiteral("early"), QStringLiteral("dropped"));
   TranscriptTimeline::SetSink([&](const QString& line) {
     std::lock_guard lock(mu);

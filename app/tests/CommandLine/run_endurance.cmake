@@ -1,5 +1,5 @@
 # Runs the real program's endurance harness as CI would on a machine without a display, with a
-# data folder of its own, and reads the report back.
+# data, cache and temporary folder of its own, and reads the report back.
 # Arguments: -DPROGRAM=<the pelkovox executable> -DWORK=<a folder this test may empty>
 # -DLEAKS=<the leak checker's suppressions of Qt's own memory> -DMODE=soak|surfaces|summarize.
 # "soak": 20 show/hide cycles must end with exit code 0 and a verdict that the style held.
@@ -8,7 +8,7 @@
 # "summarize": the live summary run keeps the program running too; with no local model installed
 # it must say that there is no summary and why.
 file(REMOVE_RECURSE ${WORK})
-file(MAKE_DIRECTORY ${WORK}/data)
+file(MAKE_DIRECTORY ${WORK}/data ${WORK}/tmp)
 set(report ${WORK}/report.txt)
 if(MODE STREQUAL "soak")
   set(switches --soak 20)
@@ -22,7 +22,7 @@ else()
 endif()
 execute_process(
   COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY --unset=QT_QPA_PLATFORM
-          --unset=QT_QUICK_BACKEND --unset=XDG_RUNTIME_DIR XDG_DATA_HOME=${WORK}/data XDG_CACHE_HOME=${WORK}/cache
+          --unset=QT_QUICK_BACKEND --unset=XDG_RUNTIME_DIR XDG_DATA_HOME=${WORK}/data XDG_CACHE_HOME=${WORK}/cache TMPDIR=${WORK}/tmp
           LSAN_OPTIONS=suppressions=${LEAKS}
           ${PROGRAM} ${switches} --out ${report}
   RESULT_VARIABLE code

@@ -249,6 +249,8 @@ TEST_F(SetupCommandsTest, SweepsNothingThroughALinkOrAHiddenFolder) {
 }
 
 TEST_F(SetupCommandsTest, PlansAndRemovesUserDataByKind) {
+  // The data folder is the whole test program's: the counts below are of this test's files only.
+  ASSERT_TRUE(QDir(AppFolders::Root()).removeRecursively());
   WriteBytes(AppFolders::InRoot(QStringLiteral("hover-settings.json")), "{}");
   WriteBytes(AppFolders::InRoot(QStringLiteral("transcripts.json")), "[]");
   WriteBytes(AppFolders::get_RecognitionModels() + QStringLiteral("/m/tokens.txt"), "12345");

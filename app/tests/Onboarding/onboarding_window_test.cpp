@@ -132,6 +132,8 @@ TEST_F(OnboardingWindowTest, TheFooterFollowsTheScreenAndTheLastStepFinishes) {
 }
 
 TEST_F(OnboardingWindowTest, TheUsageAnswerIsStoredAndMovesOnWhileTheReportToggleSavesAtOnce) {
+  // Unanswered, whatever an earlier test of this process stored.
+  UsageConsentStore().Save(std::nullopt);
   for (const bool accepted : {true, false}) {
     store.Save(u"usage"_s);
     const auto window = Make();

@@ -4,11 +4,15 @@
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
+#include <QtCore/QSemaphore>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QThreadPool>
 #include <QtGui/QImage>
 #include <QtGui/QKeyEvent>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
+
+#include <memory>
 
 #include "Reports/BugReportWindow.h"
 #include "Reports/reports_fixture.h"
@@ -176,10 +180,16 @@ TEST_F(ScreenshotPickerTest, ASnipIsTakenFromTheClipboardAndTheWindowComesBack) 
 TEST_F(ScreenshotPickerTest, APickerThatLeavesEndsItsReadsAndItsSnipAndTheWindowComesBack) {
   Open();
   // A chosen file is read off the interface thread; the picker leaving meanwhile takes nothing.
+  // Every thread of the pool is held until the picker has left, so the read waits in the pool's
+  // queue however soon an idle thread would have read the small file.
+  const auto held = std::make_shared<QSemaphore>();
+  const int threads = QThreadPool::globalInstance()->maxThreadCount();
+  for (int i = 0; i < threads; ++i) QThreadPool::globalInstance()->start([held] { held->acquire(); });
   chosen = {File(QStringLiteral("a.png"), PickerTestImage(Qt::red))};
   auto choosing = Picker().ChooseFileAsync();
   EXPECT_TRUE(Attached().isEmpty()) << "the file was read on the interface thread";
   Picker().Leave();
+  held->release(threads);
   Await(std::move(choosing));
   EXPECT_TRUE(Attached().isEmpty());
 

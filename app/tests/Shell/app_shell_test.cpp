@@ -2,10 +2,12 @@
 #include <chrono>
 #include <future>
 #include <thread>
+#include <QtCore/QFile>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QStringList>
 #include <QtQuick/QQuickWindow>
 
+#include "Foundation/AppFolders.h"
 #include "Foundation/Stores/MeetingSettingsStore.h"
 #include "Shell/AppShell.h"
 #include "Shell/ShellHotkeys.h"
@@ -468,6 +470,9 @@ TEST_F(AppShellTest, MenuShortcutsOfTheSpecialRolesAndTheDefaults) {
   for (const auto& c : cases) EXPECT_EQ(shell->Shortcut(QString::fromLatin1(c.role)), c.shortcut) << c.role;
   MeetingSettingsStore().Save({{"hotkey", {{"keyCode", 'J'}, {"modifiers", ctrlAlt}}}});
   EXPECT_EQ(shell->Shortcut(QStringLiteral("recordMeeting")), text('J', ctrlAlt));
+  // The data folder is the whole test program's: the stored key would take Ctrl+Alt+J from the
+  // shells of later tests.
+  QFile::remove(AppFolders::InRoot(QStringLiteral("meetings.json")));
 }
 
 // A click on the tray icon opens the shell's own popup at the cursor with the lines composed last;
