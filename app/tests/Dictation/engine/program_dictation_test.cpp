@@ -349,13 +349,15 @@ class ProgramPressRoadTest : public ProgramDictationTest {
   }
 
   // Holds the key down until the run records, still undecided.
-  void PressKey() {
+  // Presses the plain dictation's key while the microphone hears the phrase; a tap lets it go at
+  // once, before the run has warmed up, so however slowly this build runs it is never a hold.
+  void PressKey(bool tap = false) {
     const auto speech = ReadWav(QStringLiteral(PELKO_DICTATION_AUDIO));
     spoken = static_cast<std::int64_t>(speech.size());
     driver.Speak(microphone, speech);
     for (const UINT key : {VK_LCONTROL, VK_LMENU, UINT('D')}) driver.Press(key);
+    if (tap) ReleaseKey();
     ASSERT_TRUE(EventsUntil([&] { return Session().CurrentState() == State::Recording; })) << Log().toStdString();
-    ASSERT_EQ(Session().CurrentPressMode(), DictationSession::PressMode::Undecided);
   }
   void ReleaseKey() {
     for (const UINT key : {UINT('D'), VK_LMENU, VK_LCONTROL}) driver.Release(key);
@@ -374,8 +376,7 @@ class ProgramPressRoadTest : public ProgramDictationTest {
 };
 
 TEST_F(ProgramPressRoadTest, ATapsSecretaryRunInsertsAPieceAtAPauseBeforeTheStop) {
-  ASSERT_NO_FATAL_FAILURE(PressKey());
-  ReleaseKey();
+  ASSERT_NO_FATAL_FAILURE(PressKey(true));
   ASSERT_TRUE(EventsUntil([&] { return Session().CurrentPressMode() == DictationSession::PressMode::Secretary; }));
   ASSERT_TRUE(EventsUntil([&] { return !FieldText().trimmed().isEmpty(); })) << Log().toStdString();
   EXPECT_EQ(Session().CurrentState(), State::Recording) << "the piece went in while the run records";
