@@ -2,6 +2,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFileInfo>
+#include <QtCore/QPointer>
 #include <QtCore/QProcess>
 
 #include <cmath>
@@ -233,8 +234,13 @@ void AppShell::Dispose() {
   // The local models are let go on a thread of their own that the exit never waits for: a release
   // still waiting for an answer in progress ends by itself, or with the process. The thread holds
   // the services it releases, so nothing it uses goes away under it. (The shared pool is no place
-  // for it: the application waits for the pool's tasks as it ends.)
-  std::thread([services] { services->ReleaseLocalModels(); }).detach();
+  // for it: the application waits for the pool's tasks as it ends.) The services own windows and
+  // timers of the UI thread, so the thread hands its reference back there: the last one must never
+  // be dropped on the release thread.
+  std::thread([services, application = QPointer<QCoreApplication>(QCoreApplication::instance())]() mutable {
+    services->ReleaseLocalModels();
+    if (application) QMetaObject::invokeMethod(application, [kept = std::move(services)] {}, Qt::QueuedConnection);
+  }).detach();
   // The final usage send gets at most 3 s: then it is cancelled and its thread joined, so that
   // nothing of it is left for the exit to wait on.
   CancellationSource bound;
