@@ -434,9 +434,13 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
     if (shell && shell->SettingsWindow() != nullptr) shell->OpenSettingsSection(QStringLiteral("subtitles"));
   };
   const std::weak_ptr<MeetingControl> summarizing = meetingControl;
-  const std::shared_ptr<HistoryFeature> history =
-      HistoryFeature::WireInto(features, [summarizing](const QString& id, const QString& language) {
+  const std::shared_ptr<HistoryFeature> history = HistoryFeature::WireInto(
+      features,
+      [summarizing](const QString& id, const QString& language) {
         if (const auto control = summarizing.lock()) control->Summaries()->SummarizeRecord(id, language);
+      },
+      [&shell](const QString& title, const QString& text) {
+        if (shell) shell->Notify(title, text);
       });
   QObject::connect(meetingControl->Summaries(), &MeetingSummaryFlow::Summarized, history.get(),
                    &HistoryFeature::MeetingSummarized);

@@ -463,6 +463,7 @@ QCoro::Task<void> HistoryWindow::SaveTextAsync(QString suggested, QString markdo
     StoreFile::Write(path, content);
   } catch (const std::exception&) {
     Raise(std::current_exception());
+    Q_EMIT ExportFailed();
   }
 }
 
@@ -483,7 +484,10 @@ QCoro::Task<void> HistoryWindow::SaveAudioAsync(QString suggested, QString sourc
     QCoro::Task<void> exporting = OnThreadPool([source, path] { MeetingAudioEncoding::Export(source, path); });
     co_await exporting;
   } catch (const std::exception&) {
-    if (alive) Raise(std::current_exception());
+    if (alive) {
+      Raise(std::current_exception());
+      Q_EMIT ExportFailed();
+    }
   }
 }
 

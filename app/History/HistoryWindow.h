@@ -156,6 +156,8 @@ class HistoryWindow : public QObject {
   void Deleted(const QString& id);
   // A failure the window caught: the failure's kind and a message that holds none of the user's text.
   void Trouble(const QString& kind, const QString& message);
+  // An export chosen in the save dialog was not written (its failure also comes as `Trouble`).
+  void ExportFailed();
   void Renamed(const QString& id, const QString& title);
   void SummaryAsked(const QString& id, const QString& language);
   void Closed();

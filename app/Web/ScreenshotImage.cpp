@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "Foundation/CoreBridge/BugReportAndLog.h"
+#include "Web/BicubicScale.h"
 
 namespace ScreenshotImage {
 
@@ -60,14 +61,13 @@ QByteArray Reencode(const QImage& image, const QString& type, std::optional<int>
   const double longest = std::max(image.width(), image.height());
   const double scale = maxSide ? std::min(1.0, *maxSide / longest) : 1.0;
   const bool png = type == kPng;
-  QImage drawn(Scaled(image.width(), scale), Scaled(image.height(), scale),
-               png ? QImage::Format_ARGB32 : QImage::Format_RGB888);
+  const QSize size(Scaled(image.width(), scale), Scaled(image.height(), scale));
+  QImage drawn(size, png ? QImage::Format_ARGB32 : QImage::Format_RGB888);
   drawn.fill(png ? Qt::transparent : Qt::white);
   {
     QPainter painter(&drawn);
     if (png) painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(drawn.rect(), image);
+    painter.drawImage(QPoint(0, 0), size == image.size() ? image : BicubicScale::Scaled(image, size));
   }
   QByteArray encoded;
   QBuffer buffer(&encoded);

@@ -8,12 +8,14 @@
 #include "Foundation/CoreRefusedException.h"
 #include "Shell/AppShell.h"
 
-HistoryFeature::HistoryFeature(SummaryRequest summaryAsked) : summaryAsked_(std::move(summaryAsked)) {}
+HistoryFeature::HistoryFeature(SummaryRequest summaryAsked, Notifier notify)
+    : summaryAsked_(std::move(summaryAsked)), notify_(std::move(notify)) {}
 
 HistoryFeature::~HistoryFeature() { delete window_.data(); }
 
-std::shared_ptr<HistoryFeature> HistoryFeature::WireInto(ShellFeatures& features, SummaryRequest summaryAsked) {
-  auto feature = std::make_shared<HistoryFeature>(std::move(summaryAsked));
+std::shared_ptr<HistoryFeature> HistoryFeature::WireInto(ShellFeatures& features, SummaryRequest summaryAsked,
+                                                         Notifier notify) {
+  auto feature = std::make_shared<HistoryFeature>(std::move(summaryAsked), std::move(notify));
   features.Windows = std::make_shared<HistoryWindows>(features.Windows, feature);
   return feature;
 }
@@ -45,6 +47,13 @@ void HistoryFeature::Open(const QString& meetingId, const QString& tab) {
   // The window's failures carry no text of the user's: the core's refusals leave their request out.
   connect(window, &HistoryWindow::Trouble, this, [](const QString& kind, const QString& message) {
     AppLog::Note(QStringLiteral("история: ") + kind + QStringLiteral(": ") + message);
+  });
+  // The log alone would leave the user believing the file was saved.
+  connect(window, &HistoryWindow::ExportFailed, this, [this] {
+    if (!notify_) return;
+    const Strings strings = AppShell::InterfaceStrings();
+    notify_(strings.get_Item(QStringLiteral("meeting.save.failed.title")),
+            strings.get_Item(QStringLiteral("meeting.save.failed.body")));
   });
   // The title is the user's own text: the log keeps only its length.
   connect(window, &HistoryWindow::Renamed, this, [](const QString& id, const QString& title) {

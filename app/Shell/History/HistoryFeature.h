@@ -12,18 +12,21 @@
 #include "Shell/ShellWindowsRelay.h"
 
 // The history window as the shell opens it: one at a time, refreshed and brought forward when
-// asked again, its events written to the log. UI thread only.
+// asked again, its events written to the log and a failed export told to the user. UI thread only.
 class HistoryFeature : public QObject {
   Q_OBJECT
  public:
   // A meeting's summary asked for in a language; none: the request is only logged.
   using SummaryRequest = std::function<void(const QString& meetingId, const QString& language)>;
+  // Tells the user something outside the window (the tray's notification); none: nothing is shown.
+  using Notifier = std::function<void(const QString& title, const QString& text)>;
 
-  explicit HistoryFeature(SummaryRequest summaryAsked = {});
+  explicit HistoryFeature(SummaryRequest summaryAsked = {}, Notifier notify = {});
   ~HistoryFeature() override;
 
   // Wraps the features' windows so that opening the history opens this window.
-  static std::shared_ptr<HistoryFeature> WireInto(ShellFeatures& features, SummaryRequest summaryAsked = {});
+  static std::shared_ptr<HistoryFeature> WireInto(ShellFeatures& features, SummaryRequest summaryAsked = {},
+                                                  Notifier notify = {});
 
   // Opens (or refreshes and brings forward) the window, at a meeting and its tab when given.
   void Open(const QString& meetingId = {}, const QString& tab = {});
@@ -37,6 +40,7 @@ class HistoryFeature : public QObject {
 
  private:
   SummaryRequest summaryAsked_;
+  Notifier notify_;
   QPointer<HistoryWindow> window_;
 };
 

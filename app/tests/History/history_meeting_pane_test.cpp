@@ -208,6 +208,8 @@ TEST_F(MeetingPane, AudioIsSavedInAKnownFormOnlyAndNeverOverItsOwnFile) {
   std::vector<QString> troubles;
   QObject::connect(window.get(), &HistoryWindow::Trouble,
                    [&troubles](const QString&, const QString& message) { troubles.push_back(message); });
+  int failed = 0;
+  QObject::connect(window.get(), &HistoryWindow::ExportFailed, [&failed] { ++failed; });
   QString target;
   std::vector<QString> offered;
   QString extension;
@@ -225,10 +227,12 @@ TEST_F(MeetingPane, AudioIsSavedInAKnownFormOnlyAndNeverOverItsOwnFile) {
   target = profile.path() + u"/copy.mp3"_s;
   Await(window->OnDownloadContent());
   ASSERT_EQ(troubles.size(), 1u);
+  EXPECT_EQ(failed, 1) << "the user is told, not only the log";
   EXPECT_FALSE(QFile::exists(target));
   target = source;
   Await(window->OnDownloadContent());
   EXPECT_EQ(troubles.size(), 1u) << "saving onto the recording itself does nothing";
+  EXPECT_EQ(failed, 1);
   EXPECT_TRUE(QFile::exists(source));
 }
 

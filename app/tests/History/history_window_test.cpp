@@ -303,4 +303,20 @@ TEST_F(HistoryShell, ARenamedMeetingIsLoggedByItsIdWithoutItsTitle) {
   ReportConsentStore().Save(consent);
 }
 
+TEST_F(HistoryShell, AFailedExportIsToldToTheUser) {
+  std::vector<QString> told;
+  ShellFeatures features;
+  const auto feature = HistoryFeature::WireInto(features, {}, [&told](const QString& title, const QString& text) {
+    told.push_back(title + u" | "_s + text);
+  });
+  features.Windows->OpenHistory({}, {});
+  ASSERT_NE(feature->Window(), nullptr);
+  Q_EMIT feature->Window()->ExportFailed();
+  const Strings strings = AppShell::InterfaceStrings();
+  EXPECT_EQ(told, (std::vector<QString>{strings.get_Item(u"meeting.save.failed.title"_s) + u" | "_s +
+                                        strings.get_Item(u"meeting.save.failed.body"_s)}));
+  features.Windows->CloseForExit();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QtCore/QRandomGenerator>
 #include <QtGui/QImage>
 
+#include "Web/BicubicScale.h"
 #include "Web/ScreenshotImage.h"
 
 namespace {
@@ -85,6 +86,35 @@ TEST(ScreenshotImageTest, ReencodingShrinksTheLongerSideAndNeverEnlarges) {
   EXPECT_EQ(size(2000, 1000, 1280), QSize(1280, 640));
   EXPECT_EQ(size(1, 5000, 1280), QSize(1, 1280));
   EXPECT_EQ(size(300, 200, 1280), QSize(300, 200));
+}
+
+// A cubic kernel, unlike a bilinear or box filter, dips below the darker side of an edge and
+// rises above the lighter one; when shrinking it still averages fine detail away.
+TEST(ScreenshotImageTest, ShrinkingIsBicubicAndAveragesFineDetail) {
+  QImage edge(16, 4, QImage::Format_ARGB32);
+  edge.fill(qRgb(64, 64, 64));
+  for (int y = 0; y < 4; ++y) {
+    for (int x = 8; x < 16; ++x) edge.setPixel(x, y, qRgb(192, 192, 192));
+  }
+  const QImage halved = BicubicScale::Scaled(edge, QSize(8, 2));
+  EXPECT_LT(qGray(halved.pixel(2, 0)), 64) << "undershoot before the edge";
+  EXPECT_GT(qGray(halved.pixel(5, 0)), 192) << "overshoot after the edge";
+  EXPECT_EQ(qGray(halved.pixel(0, 0)), 64);
+  EXPECT_EQ(qGray(halved.pixel(7, 1)), 192);
+
+  QImage stripes(64, 8, QImage::Format_ARGB32);
+  for (int x = 0; x < 64; ++x) {
+    for (int y = 0; y < 8; ++y) stripes.setPixel(x, y, x % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+  }
+  const QImage shrunk = BicubicScale::Scaled(stripes, QSize(16, 2));
+  for (int x = 2; x < 14; ++x) EXPECT_NEAR(qGray(shrunk.pixel(x, 1)), 128, 3) << x;
+
+  QImage clear(10, 10, QImage::Format_ARGB32);
+  clear.fill(Qt::transparent);
+  clear.setPixel(5, 5, qRgba(255, 0, 0, 255));
+  const QImage small = BicubicScale::Scaled(clear, QSize(5, 5));
+  EXPECT_EQ(qAlpha(small.pixel(0, 0)), 0) << "transparency survives";
+  EXPECT_GT(qAlpha(small.pixel(2, 2)), 0);
 }
 
 }  // namespace
