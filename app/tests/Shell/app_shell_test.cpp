@@ -7,6 +7,7 @@
 #include <QtCore/QStringList>
 #include <QtQuick/QQuickWindow>
 
+#include "await_task.h"
 #include "Foundation/AppFolders.h"
 #include "Foundation/Stores/MeetingSettingsStore.h"
 #include "Shell/AppShell.h"
@@ -313,8 +314,8 @@ TEST_F(AppShellTest, TheExitNeverWaitsForTheLocalModelsRelease) {
   EXPECT_FALSE(services->released);
   EXPECT_TRUE(journal.calls.contains(QStringLiteral("services.DisposeTranslatorAndKeyboard")));
   answer.set_value();
-  // The release's thread lets go of the services once it has ended.
-  while (services.use_count() > owners) std::this_thread::yield();
+  // The release's thread hands the services back to the UI thread once it has ended.
+  ASSERT_TRUE(EventsUntil([&] { return services.use_count() == owners; }));
   EXPECT_TRUE(services->released);
 }
 
