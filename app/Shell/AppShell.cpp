@@ -2,7 +2,6 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFileInfo>
-#include <QtCore/QPointer>
 #include <QtCore/QProcess>
 
 #include <cmath>
@@ -231,16 +230,17 @@ void AppShell::Dispose() {
   features_.Dictation->ReleaseMicrophone();
 
   std::shared_ptr<ShellServices> services = features_.Services;
-  // The local models are let go on a thread of their own that the exit never waits for: a release
-  // still waiting for an answer in progress ends by itself, or with the process. The thread holds
-  // the services it releases, so nothing it uses goes away under it. (The shared pool is no place
-  // for it: the application waits for the pool's tasks as it ends.) The services own windows and
-  // timers of the UI thread, so the thread hands its reference back there: the last one must never
-  // be dropped on the release thread.
-  std::thread([services, application = QPointer<QCoreApplication>(QCoreApplication::instance())]() mutable {
+  // The local models are let go on a thread of their own, beside the final usage send. The exit
+  // waits for them at most LocalModelsWaitMs; a release still waiting then for an answer in
+  // progress is left to end by itself: it holds the services it releases, so nothing it uses goes
+  // away under it.
+  const auto releaseDeadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(LocalModelsWaitMs);
+  auto released = std::make_shared<std::promise<void>>();
+  std::future<void> releasing = released->get_future();
+  std::thread release([services, released] {
     services->ReleaseLocalModels();
-    if (application) QMetaObject::invokeMethod(application, [kept = std::move(services)] {}, Qt::QueuedConnection);
-  }).detach();
+    released->set_value();
+  });
   // The final usage send gets at most 3 s: then it is cancelled and its thread joined, so that
   // nothing of it is left for the exit to wait on.
   CancellationSource bound;
@@ -248,6 +248,12 @@ void AppShell::Dispose() {
       std::async(std::launch::async, [services, token = bound.Token()] { services->SendUsageFinal(token); });
   if (sending.wait_for(std::chrono::milliseconds(FinalUsageWaitMs)) != std::future_status::ready) bound.Cancel();
   sending.wait();
+  if (releasing.wait_until(releaseDeadline) == std::future_status::ready) {
+    release.join();
+  } else {
+    AppLog::Note(QStringLiteral("локальные модели не отпустились за %1 с — выход их не ждёт").arg(LocalModelsWaitMs / 1000));
+    release.detach();
+  }
 
   pump_.stop();
   startupProblems_.stop();

@@ -38,6 +38,7 @@ class AppShell : public QObject {
   static constexpr int PumpIntervalMs = 50;
   static constexpr int StartupProblemsDelayMs = 4000;
   static constexpr int FinalUsageWaitMs = 3000;
+  static constexpr int LocalModelsWaitMs = 3000;
 
   // Creates the hidden window "Pelkovox.Shell", the tray icon and the key registrations; starts
   // nothing. A hidden window that cannot be made fails here.

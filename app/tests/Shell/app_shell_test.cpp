@@ -1,5 +1,4 @@
 #include <atomic>
-#include <chrono>
 #include <future>
 #include <thread>
 #include <QtCore/QFile>
@@ -7,7 +6,6 @@
 #include <QtCore/QStringList>
 #include <QtQuick/QQuickWindow>
 
-#include "await_task.h"
 #include "Foundation/AppFolders.h"
 #include "Foundation/Stores/MeetingSettingsStore.h"
 #include "Shell/AppShell.h"
@@ -284,6 +282,7 @@ TEST_F(AppShellTest, DisposeTearsDownOnceAndHidesTheIcon) {
                          QStringLiteral("windows.CloseForExit"), QStringLiteral("dictation.ReleaseMicrophone"),
                          QStringLiteral("services.SendUsageFinal"), QStringLiteral("dictation.Dispose"),
                          QStringLiteral("services.DisposeTranslatorAndKeyboard")}));
+  EXPECT_TRUE(services->released) << "a quick release is over before the exit goes on";
   EXPECT_FALSE(shell->Pump().isActive());
   EXPECT_EQ(driver.TrayState(), std::nullopt);
   journal.calls.clear();
@@ -301,21 +300,19 @@ TEST_F(AppShellTest, AFinalUsageSendThatNeverEndsIsCancelledAtItsBound) {
   EXPECT_TRUE(journal.calls.contains(QStringLiteral("services.SendUsageFinal")));
 }
 
-// The exit never waits for the local models' release: one still waiting for an answer in progress
-// ends on its own, holding what it releases.
-TEST_F(AppShellTest, TheExitNeverWaitsForTheLocalModelsRelease) {
+// The exit waits for the local models' release only as long as its bound; a release still waiting
+// for an answer in progress then ends on its own, holding what it releases.
+TEST_F(AppShellTest, ALocalModelReleaseThatWaitsOnAnAnswerDoesNotHoldTheExit) {
   shell->Start();
   std::promise<void> answer;
   services->answerInProgress = answer.get_future().share();
   const long owners = services.use_count();
-  const auto started = std::chrono::steady_clock::now();
   shell->Dispose();
-  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
   EXPECT_FALSE(services->released);
   EXPECT_TRUE(journal.calls.contains(QStringLiteral("services.DisposeTranslatorAndKeyboard")));
   answer.set_value();
-  // The release's thread hands the services back to the UI thread once it has ended.
-  ASSERT_TRUE(EventsUntil([&] { return services.use_count() == owners; }));
+  // The release's thread lets go of the services once it has ended.
+  while (services.use_count() > owners) std::this_thread::yield();
   EXPECT_TRUE(services->released);
 }
 
