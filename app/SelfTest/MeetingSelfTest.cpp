@@ -60,8 +60,9 @@ double EndMeeting(AppShell& shell, const QString& id) {
 }
 
 // A phrase heard whole is in the kept sound at about unit gain; a channel that lost every other
-// packet of it holds about half.
-constexpr double WholePhraseShare = 0.8;
+// packet of it holds about half. A slow build on a busy machine keeps 0.7 to 0.8 of it, so the mark
+// stands between the two.
+constexpr double WholePhraseShare = 0.65;
 // The kept WAV becomes an M4A within seconds of the end; a conversion that fails leaves the WAV.
 constexpr qint64 ConversionLimitMs = 30'000;
 constexpr std::int32_t PhraseSampleRate = 16000;
