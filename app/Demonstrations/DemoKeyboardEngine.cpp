@@ -139,7 +139,7 @@ std::optional<QString> DemoKeyboardEngine::Sentence(const QString& text, const Q
     }
     if (!decision) return std::nullopt;
     if (decision->Kind == Action::Check) {
-      Json known = Json::array();
+      CoreBridge::Request known = CoreBridge::Request::array();
       for (const auto& item : decision->Items) {
         known.push_back({{"language", item.Language.toStdString()},
                          {"word", item.Word.toStdString()},
@@ -162,11 +162,11 @@ std::optional<QString> DemoKeyboardEngine::LastWord(const QString& text, const S
   std::optional<SmartKeyboardCore::Conversion> conversion;
   try {
     conversion = core_.ConvertByLetters({{"text", text.toStdString()},
-                                         {"current", "demo-en"},
+                                         {"layouts", layoutsJson_},
                                          {"pairs", EngineTexts(settings.Strings("pairs"))},
+                                         {"current", "demo-en"},
                                          {"preferredCyrillic", preferredCyrillic.toStdString()},
                                          {"asciiCapableLayoutId", "demo-en"},
-                                         {"layouts", layoutsJson_},
                                          {"lastWord", true},
                                          {"atStart", true}});
   } catch (const CoreRefusedException&) {

@@ -20,7 +20,7 @@ class DemoKeyboardEngine {
   explicit DemoKeyboardEngine(SmartKeyboardCore* core = nullptr);
 
   const std::vector<KeyboardLayouts::Layout>& Layouts() const { return layouts_; }
-  const CoreBridge::Json& LayoutsJson() const { return layoutsJson_; }
+  const CoreBridge::Request& LayoutsJson() const { return layoutsJson_; }
 
   // "demo-uk" for the pair "en-uk", "demo-ru" for any other.
   static QString Cyrillic(const QString& pair);
@@ -46,5 +46,5 @@ class DemoKeyboardEngine {
   SmartKeyboardCore ownCore_;
   SmartKeyboardCore& core_;
   std::vector<KeyboardLayouts::Layout> layouts_;
-  CoreBridge::Json layoutsJson_;
+  CoreBridge::Request layoutsJson_;
 };

@@ -97,8 +97,8 @@ std::map<QString, QStringList> AbbreviationEdits::BuiltIn() {
 }
 
 AbbreviationEdits::Verdict AbbreviationEdits::Check(const Json& settings, const QString& language, const QString& abbreviation,
-                                                    const std::optional<QString>& replacing, const Json& layouts) {
-  Json request{{"language", language.toStdString()}, {"word", abbreviation.toStdString()}, {"layouts", layouts}};
+                                                    const std::optional<QString>& replacing, const CoreBridge::Request& layouts) {
+  CoreBridge::Request request{{"language", language.toStdString()}, {"word", abbreviation.toStdString()}, {"layouts", layouts}};
   if (settings.is_object() && settings.contains("abbreviations")) request["abbreviations"] = settings["abbreviations"];
   if (replacing) request["replacing"] = replacing->toStdString();
   const Json answer = CoreBridge::LayoutFixAbbreviationCheck(request);

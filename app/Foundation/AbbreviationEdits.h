@@ -41,7 +41,7 @@ class AbbreviationEdits {
   // settings and the installed layouts (the engine's layout records); `replacing` is the entry
   // being changed. Core failures reach the caller.
   static Verdict Check(const CoreBridge::Json& settings, const QString& language, const QString& abbreviation,
-                       const std::optional<QString>& replacing, const CoreBridge::Json& layouts);
+                       const std::optional<QString>& replacing, const CoreBridge::Request& layouts);
   // Records the accepted form in the settings' edits over the language's built-in list: a built-in
   // form is no longer removed, any other one is added. `Remove` does the opposite.
   static void Add(CoreBridge::Json& settings, const QString& language, const QString& form, const QStringList& builtIn);

@@ -9,6 +9,7 @@
 #include "Windows/Win32/NativeMethods.h"
 
 using CoreBridge::Json;
+using CoreBridge::Request;
 
 namespace {
 
@@ -37,14 +38,14 @@ QString TextOf(const Json& object, const char* key) {
   return found != object.end() && found->is_string() ? QString::fromStdString(found->get<std::string>()) : QString();
 }
 
-Json TextsJson(const QStringList& texts) {
-  Json array = Json::array();
+Request TextsJson(const QStringList& texts) {
+  Request array = Request::array();
   for (const QString& text : texts) array.push_back(text.toStdString());
   return array;
 }
 
 // A word the user typed as the typo recheck reads it: its keys and the key that ended it.
-Json Segment(const QStringList& keys, const std::string& end) {
+Request Segment(const QStringList& keys, const std::string& end) {
   return {{"keys", TextsJson(keys)}, {"boundary", end}, {"spaceAfter", false}};
 }
 
@@ -195,7 +196,7 @@ void SmartKeyboardController::LoseCaret() {
 
 void SmartKeyboardController::ForgetContext() {
   ResetWord();
-  history_ = Json::array();
+  history_ = Request::array();
   recheck_.reset();
 }
 
@@ -312,9 +313,9 @@ QString SmartKeyboardController::TypedOn(const QString& layoutId, const QStringL
   return typed;
 }
 
-std::optional<Json> SmartKeyboardController::Decision(Json request) {
+std::optional<Json> SmartKeyboardController::Decision(Request request) {
   const Json candidates = core_.Candidates(request);
-  Json known = Json::array();
+  Request known = Request::array();
   if (const auto checks = candidates.find("check"); checks != candidates.end() && checks->is_array()) {
     for (const Json& check : *checks) {
       const QString word = TextOf(check, "word");
@@ -336,6 +337,11 @@ std::optional<Json> SmartKeyboardController::Decision(Json request) {
   return core_.Decide(request);
 }
 
+std::optional<QString> SmartKeyboardController::PreviousBoundary() const {
+  if (history_.empty()) return std::nullopt;
+  return QString::fromStdString(history_.front().value("boundary", std::string()));
+}
+
 QString SmartKeyboardController::LanguageOf(const QString& layoutId) const {
   for (const auto& layout : layouts_) {
     if (layout.Id == layoutId) return layout.Language.value_or(QString());
@@ -355,6 +361,8 @@ std::optional<SmartKeyboardTypoReplacement> SmartKeyboardController::TypoRepair(
   request.Active = active;
   request.Layouts = layoutsJson_;
   request.TypedKnown = false;
+  request.PreviousBoundary = PreviousBoundary();
+  request.SkipLayouts = settings_.Strings("skipLayouts");
   request.History = history_;
   request.Guesses = spelling_.Guesses(typed, language);
   request.NeverWords = settings_.Strings("neverWords");
@@ -412,18 +420,21 @@ void SmartKeyboardController::EndWord(const WordEnd& end, std::uint64_t userKeyD
 SmartKeyboardController::Outcome SmartKeyboardController::RepairWord(const SmartKeyboardFocusSource::Field& field,
                                                                      const QString& active, const QStringList& keys,
                                                                      const WordEnd& end, std::uint64_t userKeyDowns) {
-  Json request{{"keys", TextsJson(keys)},
-               {"boundary", end.Key},
-               {"active", active.toStdString()},
-               {"layouts", layoutsJson_},
-               {"pairs", TextsJson(settings_.Strings("pairs"))},
-               {"neverWords", TextsJson(settings_.Strings("neverWords"))},
-               {"keyPositions", SmartKeyboardCore::KeyPositionsJson()},
-               {"terminal", field.Terminal}};
+  Request request{{"keys", TextsJson(keys)}, {"boundary", end.Key}};
+  if (const auto previous = PreviousBoundary()) request["previousBoundary"] = previous->toStdString();
   if (preferredCyrillic_) request["preferredCyrillic"] = preferredCyrillic_->toStdString();
+  request["active"] = active.toStdString();
+  request["layouts"] = layoutsJson_;
+  request["pairs"] = TextsJson(settings_.Strings("pairs"));
+  request["skipLayouts"] = TextsJson(settings_.Strings("skipLayouts"));
+  request["neverWords"] = TextsJson(settings_.Strings("neverWords"));
+  request["history"] = history_;
+  if (const Json lookBack = settings_.Value("lookBack"); !lookBack.is_null()) request["lookBack"] = lookBack;
   if (const Json abbreviations = settings_.Value("abbreviations"); abbreviations.is_object()) {
     request["abbreviations"] = abbreviations;
   }
+  request["keyPositions"] = SmartKeyboardCore::KeyPositionsJson();
+  request["terminal"] = field.Terminal;
   const QString typed = TypedOn(active, keys);
   std::optional<Json> decision;
   try {
@@ -478,7 +489,7 @@ SmartKeyboardController::Outcome SmartKeyboardController::RepairWord(const Smart
   recheck_.reset();
   // A line break or a tab after the repaired word stops every recheck of it.
   if (typo && !field.Terminal && !repair->Alternatives.isEmpty() && text.endsWith(QLatin1Char(' '))) {
-    recheck_ = Recheck{text.chopped(1), typed, TextsJson(repair->Alternatives), history_, Json::array(), QString()};
+    recheck_ = Recheck{text.chopped(1), typed, TextsJson(repair->Alternatives), history_, Request::array(), QString()};
   }
   return Outcome::Changed;
 }
@@ -493,12 +504,15 @@ bool SmartKeyboardController::RecheckTypo(const QString& active, const QStringLi
   Recheck& pending = *recheck_;
   pending.After.push_back(Segment(keys, end.Key));
   pending.AfterText += TypedOn(active, keys) + end.Character;
-  Json request{{"active", active.toStdString()},     {"layouts", layoutsJson_},
-               {"word", pending.Word.toStdString()}, {"typed", pending.Typed.toStdString()},
-               {"alternatives", pending.Alternatives}, {"boundary", std::to_string(kSpaceScan)},
-               {"spaceAfter", false},                {"after", pending.After},
-               {"history", pending.History}};
+  Request request{{"active", active.toStdString()}, {"layouts", layoutsJson_}};
   if (const Json lookBack = settings_.Value("lookBack"); !lookBack.is_null()) request["lookBack"] = lookBack;
+  request["word"] = pending.Word.toStdString();
+  request["typed"] = pending.Typed.toStdString();
+  request["alternatives"] = pending.Alternatives;
+  request["boundary"] = std::to_string(kSpaceScan);
+  request["spaceAfter"] = false;
+  request["after"] = pending.After;
+  request["history"] = pending.History;
   std::optional<SmartKeyboardReplacer::Edit> edit;
   std::optional<QString> choice;
   try {
@@ -577,7 +591,7 @@ bool SmartKeyboardController::SentenceTurns(const SmartKeyboardFocusSource::Fiel
     using Action = SmartKeyboardSentenceDecision::Action;
     switch (decision->Kind) {
       case Action::Check: {
-        Json known = Json::array();
+        Request known = Request::array();
         for (const auto& item : decision->Items) {
           if (const auto verdict = spelling_.IsKnown(item.Word, item.Language)) {
             known.push_back({{"language", item.Language.toStdString()}, {"word", item.Word.toStdString()}, {"known", *verdict}});
@@ -657,10 +671,10 @@ void SmartKeyboardController::Convert() {
   const auto text = lastWord ? focus_.TextLeftOfCaret(kSentenceReach) : selected;
   if (!text || text->trimmed().isEmpty()) return;
   NoteLayoutUsed(*active);
-  Json request{{"text", text->toStdString()},
-               {"layouts", layoutsJson_},
-               {"pairs", TextsJson(settings_.Strings("pairs"))},
-               {"current", active->toStdString()}};
+  Request request{{"text", text->toStdString()},
+                  {"layouts", layoutsJson_},
+                  {"pairs", TextsJson(settings_.Strings("pairs"))},
+                  {"current", active->toStdString()}};
   if (preferredCyrillic_) request["preferredCyrillic"] = preferredCyrillic_->toStdString();
   if (lastWord) {
     request["lastWord"] = true;

@@ -83,9 +83,9 @@ class SmartKeyboardController {
   struct Recheck {
     QString Word;   // the repaired word as the text holds it
     QString Typed;  // what the user typed for it
-    CoreBridge::Json Alternatives;
-    CoreBridge::Json History;                          // the words before it, nearest first
-    CoreBridge::Json After = CoreBridge::Json::array();  // the words typed since
+    CoreBridge::Request Alternatives;
+    CoreBridge::Request History;                             // the words before it, nearest first
+    CoreBridge::Request After = CoreBridge::Request::array();  // the words typed since
     QString AfterText;
   };
   struct Tap {
@@ -117,11 +117,13 @@ class SmartKeyboardController {
   void Remember(const QString& typed, const QString& became, const SmartKeyboardReplacer::Edit& undo,
                 const QString& undoSwitchTo);
   bool Repairs(const SmartKeyboardFocusSource::Field& field) const;
-  std::optional<CoreBridge::Json> Decision(CoreBridge::Json request);
+  std::optional<CoreBridge::Json> Decision(CoreBridge::Request request);
   // `weighed` tells whether the local model's scores chose the repair.
   std::optional<SmartKeyboardTypoReplacement> TypoRepair(const QStringList& keys, const QString& active,
                                                          const QString& typed, const WordEnd& end, bool& weighed);
   QString LanguageOf(const QString& layoutId) const;
+  // The key that ended the word before this one; none when no earlier word is remembered.
+  std::optional<QString> PreviousBoundary() const;
   // Remembers a Cyrillic layout the user typed on: the engine prefers it for text that reads alike
   // in Russian and Ukrainian.
   void NoteLayoutUsed(const QString& layoutId);
@@ -158,7 +160,7 @@ class SmartKeyboardController {
   // The controller thread's own.
   SmartKeyboardSettings settings_{CoreBridge::Json::object()};
   std::vector<KeyboardLayouts::Layout> layouts_;
-  CoreBridge::Json layoutsJson_ = CoreBridge::Json::array();
+  CoreBridge::Request layoutsJson_ = CoreBridge::Request::array();
   std::bitset<256> letterKeys_;
   std::uint64_t undoLifetimeMs_ = 30000;
   std::size_t maxWordKeys_ = 64;
@@ -170,7 +172,7 @@ class SmartKeyboardController {
   Tap tapDown_;             // a modifier pressed with nothing else yet
   Tap lastTap_;
   std::optional<Fix> lastFix_;
-  CoreBridge::Json history_ = CoreBridge::Json::array();  // the last words typed, nearest first
+  CoreBridge::Request history_ = CoreBridge::Request::array();  // the last words typed, nearest first
   std::optional<Recheck> recheck_;
   std::optional<QString> preferredCyrillic_;  // the Cyrillic layout the user last typed on
 };

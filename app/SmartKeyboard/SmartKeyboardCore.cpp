@@ -4,6 +4,7 @@
 #include "Foundation/CoreRefusedException.h"
 
 using CoreBridge::Json;
+using CoreBridge::Request;
 
 namespace {
 
@@ -15,11 +16,11 @@ std::optional<QString> TextMember(const Json& answer, const char* key) {
 
 }  // namespace
 
-Json SmartKeyboardCore::LayoutsJson(const std::vector<KeyboardLayouts::Layout>& layouts) {
-  Json records = Json::array();
+Request SmartKeyboardCore::LayoutsJson(const std::vector<KeyboardLayouts::Layout>& layouts) {
+  Request records = Request::array();
   for (const auto& layout : layouts) {
     if (!layout.Language) continue;
-    Json table = Json::object();
+    Request table = Request::object();
     for (const auto& [key, character] : layout.Table) table[key.toStdString()] = character.toStdString();
     records.push_back({{"id", layout.Id.toStdString()},
                        {"language", layout.Language->toStdString()},
@@ -29,9 +30,9 @@ Json SmartKeyboardCore::LayoutsJson(const std::vector<KeyboardLayouts::Layout>& 
   return records;
 }
 
-const Json& SmartKeyboardCore::KeyPositionsJson() {
-  static const Json positions = [] {
-    Json grid = Json::object();
+const Request& SmartKeyboardCore::KeyPositionsJson() {
+  static const Request positions = [] {
+    Request grid = Request::object();
     for (const auto& [scan, position] : ::KeyPositions()) grid[scan.toStdString()] = position.toStdString();
     return grid;
   }();
@@ -39,7 +40,7 @@ const Json& SmartKeyboardCore::KeyPositionsJson() {
 }
 
 std::optional<SmartKeyboardSentenceDecision> SmartKeyboardCore::Sentence(const SmartKeyboardSentenceRequest& request) {
-  Json json = request.ToJson();
+  Request json = request.ToJson();
   json["keyPositions"] = KeyPositionsJson();
   try {
     return SmartKeyboardSentenceDecision::FromJson(CoreBridge::LayoutFixSentence(json));
@@ -48,14 +49,14 @@ std::optional<SmartKeyboardSentenceDecision> SmartKeyboardCore::Sentence(const S
   }
 }
 
-Json SmartKeyboardCore::TypoRecheck(const Json& request) { return CoreBridge::LayoutFixTypoRecheck(request); }
+Json SmartKeyboardCore::TypoRecheck(const Request& request) { return CoreBridge::LayoutFixTypoRecheck(request); }
 
-Json SmartKeyboardCore::Candidates(const Json& request) { return CoreBridge::LayoutFixCandidates(request); }
+Json SmartKeyboardCore::Candidates(const Request& request) { return CoreBridge::LayoutFixCandidates(request); }
 
-Json SmartKeyboardCore::Decide(const Json& request) { return CoreBridge::LayoutFixDecide(request); }
+Json SmartKeyboardCore::Decide(const Request& request) { return CoreBridge::LayoutFixDecide(request); }
 
 std::optional<SmartKeyboardTypoDecision> SmartKeyboardCore::Typo(const SmartKeyboardTypoRequest& request) {
-  Json json = request.ToJson();
+  Request json = request.ToJson();
   json["keyPositions"] = KeyPositionsJson();
   try {
     return SmartKeyboardTypoDecision::FromJson(CoreBridge::LayoutFixTypo(json));
@@ -64,7 +65,7 @@ std::optional<SmartKeyboardTypoDecision> SmartKeyboardCore::Typo(const SmartKeyb
   }
 }
 
-std::optional<SmartKeyboardCore::Conversion> SmartKeyboardCore::ConvertByLetters(const Json& request) {
+std::optional<SmartKeyboardCore::Conversion> SmartKeyboardCore::ConvertByLetters(const Request& request) {
   const Json answer = CoreBridge::LayoutFixConvert(request);
   const auto text = TextMember(answer, "text");
   const auto from = TextMember(answer, "from");

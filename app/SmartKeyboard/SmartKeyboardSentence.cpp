@@ -34,25 +34,21 @@ std::optional<SmartKeyboardSentenceReplacement> ReplacementOf(const Json& answer
 
 }  // namespace
 
-Json SmartKeyboardSentenceRequest::ToJson() const {
-  Json judgments = Json::object();
+CoreBridge::Request SmartKeyboardSentenceRequest::ToJson() const {
+  CoreBridge::Request judgments = CoreBridge::Request::object();
   for (const auto& [offset, verdict] : Judgments) judgments[offset.toStdString()] = verdict.toStdString();
-  Json request{{"text", Text.toStdString()},
-               {"atStart", AtStart},
-               {"active", Active.toStdString()},
-               {"layouts", Layouts},
-               {"pairs", TextsArray(Pairs)},
-               {"skipLayouts", TextsArray(SkipLayouts)},
-               {"neverWords", TextsArray(NeverWords)},
-               {"fixTypos", FixTypos},
-               {"judgments", judgments},
-               {"transformationsOnly", TransformationsOnly},
-               {"terminal", Terminal}};
+  CoreBridge::Request request{{"text", Text.toStdString()}, {"atStart", AtStart},
+                              {"active", Active.toStdString()}, {"layouts", Layouts},
+                              {"pairs", TextsArray(Pairs)}, {"skipLayouts", TextsArray(SkipLayouts)},
+                              {"neverWords", TextsArray(NeverWords)}, {"fixTypos", FixTypos}};
   if (PreferredCyrillic) request["preferredCyrillic"] = PreferredCyrillic->toStdString();
   if (!LookBack.is_null()) request["lookBack"] = LookBack;
   if (Known) request["known"] = *Known;
+  request["judgments"] = judgments;
   if (!Abbreviations.is_null()) request["abbreviations"] = Abbreviations;
   if (!Transformations.is_null()) request["transformations"] = Transformations;
+  request["transformationsOnly"] = TransformationsOnly;
+  request["terminal"] = Terminal;
   return request;
 }
 

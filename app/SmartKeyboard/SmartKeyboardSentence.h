@@ -15,7 +15,7 @@ struct SmartKeyboardSentenceRequest {
   QString Text;
   bool AtStart = false;  // the text begins at the start of the field
   QString Active;
-  CoreBridge::Json Layouts = CoreBridge::Json::array();  // the engine's layout records
+  CoreBridge::Request Layouts = CoreBridge::Request::array();  // the engine's layout records
   QStringList Pairs;
   QStringList SkipLayouts;
   QStringList NeverWords;
@@ -24,14 +24,15 @@ struct SmartKeyboardSentenceRequest {
   CoreBridge::Json LookBack;  // as stored; null when none
   // The spell checker's verdicts: {"language", "word", "known"} objects; none before the first
   // "check" answer.
-  std::optional<CoreBridge::Json> Known;
+  std::optional<CoreBridge::Request> Known;
   std::map<QString, QString> Judgments;  // the judge's verdict by the decimal offset of its word
   CoreBridge::Json Abbreviations;        // as stored; null when none
   CoreBridge::Json Transformations;      // as stored; null when none
   bool TransformationsOnly = false;
   bool Terminal = false;
 
-  CoreBridge::Json ToJson() const;
+  // The request with its keys in the order above.
+  CoreBridge::Request ToJson() const;
 };
 
 // A span of the text and what replaces it; offsets and lengths count UTF-16 code units.

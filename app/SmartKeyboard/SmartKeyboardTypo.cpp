@@ -36,14 +36,18 @@ std::optional<SmartKeyboardTypoEdit> TypoEditOf(const Json& object) {
 
 }  // namespace
 
-Json SmartKeyboardTypoRequest::ToJson() const {
-  Json request{{"keys", TypoTexts(Keys)},         {"active", Active.toStdString()}, {"layouts", Layouts},
-               {"skipLayouts", TypoTexts(SkipLayouts)}, {"history", History},     {"neverWords", TypoTexts(NeverWords)}};
+CoreBridge::Request SmartKeyboardTypoRequest::ToJson() const {
+  CoreBridge::Request request{{"keys", TypoTexts(Keys)}};
   if (Boundary) request["boundary"] = Boundary->toStdString();
+  request["active"] = Active.toStdString();
+  request["layouts"] = Layouts;
   if (TypedKnown) request["typedKnown"] = *TypedKnown;
   if (PreviousBoundary) request["previousBoundary"] = PreviousBoundary->toStdString();
+  request["skipLayouts"] = TypoTexts(SkipLayouts);
+  request["history"] = History;
   if (Guesses) request["guesses"] = TypoTexts(*Guesses);
   if (Known) request["known"] = TypoTexts(*Known);
+  request["neverWords"] = TypoTexts(NeverWords);
   if (Scorer) request["scorer"] = Scorer->toStdString();
   if (Scores) request["scores"] = *Scores;
   return request;

@@ -14,18 +14,19 @@ struct SmartKeyboardTypoRequest {
   QStringList Keys;
   std::optional<QString> Boundary;  // the key that ended the word
   QString Active;
-  CoreBridge::Json Layouts = CoreBridge::Json::array();  // the engine's layout records
+  CoreBridge::Request Layouts = CoreBridge::Request::array();  // the engine's layout records
   std::optional<bool> TypedKnown;
   std::optional<QString> PreviousBoundary;
   QStringList SkipLayouts;
-  CoreBridge::Json History = CoreBridge::Json::array();  // the words typed before it, nearest first
+  CoreBridge::Request History = CoreBridge::Request::array();  // the words typed before it, nearest first
   std::optional<QStringList> Guesses;                    // the spell checker's suggestions
   std::optional<QStringList> Known;                      // the variants the spell checker knows
   QStringList NeverWords;
   std::optional<QString> Scorer;  // the local model that scores the candidates
   std::optional<std::vector<double>> Scores;
 
-  CoreBridge::Json ToJson() const;
+  // The request with its keys in the order above.
+  CoreBridge::Request ToJson() const;
 };
 
 // Delete this many UTF-16 code units before the caret, then type the text.

@@ -20,7 +20,7 @@ QStringList SystemSmartKeyboardAvailabilitySource::PreferredLanguages() {
 QStringList SystemSmartKeyboardAvailabilitySource::TypoLanguages() {
   try {
     using CoreBridge::Json;
-    const Json answer = CoreBridge::LayoutFixKeyClasses(Json{{"layouts", Json::array()}, {"pairs", Json::array()}});
+    const Json answer = CoreBridge::LayoutFixKeyClasses({{"layouts", Json::array()}, {"pairs", Json::array()}});
     const auto found = answer.find("typoLanguages");
     if (found == answer.end() || !found->is_array()) return {};
     QStringList languages;

@@ -8,7 +8,7 @@ namespace {
 using RequestStub = char* (*)(const std::string&);
 
 // The caller's object as compact text to the entry, the answer object back unread.
-Json Passed(RequestStub stub, const char* entry, const Json& request) {
+Json Passed(RequestStub stub, const char* entry, const Request& request) {
   const std::string text = Written(request);
   return Answer(stub(text), QString::fromUtf8(entry), text);
 }
@@ -45,47 +45,47 @@ bool pelko_layout_fix_lexicon_load(const std::string& name, const unsigned char*
   return reinterpret_cast<LexiconEntry>(cell.Address())(name.c_str(), bytes, length) != 0;
 }
 
-Json LayoutFixKeyClasses(const Json& request) {
+Json LayoutFixKeyClasses(const Request& request) {
   return Passed(pelko_layout_fix_key_classes, "pelko_layout_fix_key_classes", request);
 }
 
-Json LayoutFixCandidates(const Json& request) {
+Json LayoutFixCandidates(const Request& request) {
   return Passed(pelko_layout_fix_candidates, "pelko_layout_fix_candidates", request);
 }
 
-Json LayoutFixDecide(const Json& request) { return Passed(pelko_layout_fix_decide, "pelko_layout_fix_decide", request); }
+Json LayoutFixDecide(const Request& request) { return Passed(pelko_layout_fix_decide, "pelko_layout_fix_decide", request); }
 
-Json LayoutFixSentence(const Json& request) {
+Json LayoutFixSentence(const Request& request) {
   return Passed(pelko_layout_fix_sentence, "pelko_layout_fix_sentence", request);
 }
 
-Json LayoutFixConvert(const Json& request) {
+Json LayoutFixConvert(const Request& request) {
   return Passed(pelko_layout_fix_convert, "pelko_layout_fix_convert", request);
 }
 
-Json LayoutFixInsideWord(const Json& request) {
+Json LayoutFixInsideWord(const Request& request) {
   return Passed(pelko_layout_fix_inside_word, "pelko_layout_fix_inside_word", request);
 }
 
-Json LayoutFixTypo(const Json& request) { return Passed(pelko_layout_fix_typo, "pelko_layout_fix_typo", request); }
+Json LayoutFixTypo(const Request& request) { return Passed(pelko_layout_fix_typo, "pelko_layout_fix_typo", request); }
 
-Json LayoutFixTypoRecheck(const Json& request) {
+Json LayoutFixTypoRecheck(const Request& request) {
   return Passed(pelko_layout_fix_typo_recheck, "pelko_layout_fix_typo_recheck", request);
 }
 
-Json LayoutFixAbbreviationCheck(const Json& request) {
+Json LayoutFixAbbreviationCheck(const Request& request) {
   return Passed(pelko_layout_fix_abbreviation_check, "pelko_layout_fix_abbreviation_check", request);
 }
 
-Json LayoutFixOtherSwitcherMatch(const Json& request) {
+Json LayoutFixOtherSwitcherMatch(const Request& request) {
   return Passed(pelko_layout_fix_other_switcher_match, "pelko_layout_fix_other_switcher_match", request);
 }
 
-Json LayoutJudgeQuestion(const Json& request) {
+Json LayoutJudgeQuestion(const Request& request) {
   return Passed(pelko_layout_judge_question, "pelko_layout_judge_question", request);
 }
 
-Json LayoutJudgeParse(const Json& request) {
+Json LayoutJudgeParse(const Request& request) {
   return Passed(pelko_layout_judge_parse, "pelko_layout_judge_parse", request);
 }
 

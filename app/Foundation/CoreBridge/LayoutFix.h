@@ -7,8 +7,9 @@
 // Layout-fix wrappers: the word, sentence, typo and inside-word decisions, conversion between
 // layouts, key classes, abbreviations, the layout judge, timings, other layout switchers, the
 // smart keyboard's settings codec, the never-list trim and the lexicon load. The decisions belong
-// to the engine: the object wrappers hand the caller's request over as it is and return the
-// answer object unread, and the settings codec carries JSON text both ways without parsing it.
+// to the engine: the object wrappers hand the caller's request over as it is, its keys in the order
+// the caller wrote them, and return the answer object unread; the settings codec carries JSON text
+// both ways without parsing it.
 namespace CoreBridge {
 
 char* pelko_layout_fix_key_classes(const std::string& request);
@@ -36,18 +37,18 @@ bool pelko_layout_fix_lexicon_load(const std::string& name, const unsigned char*
 
 // The engine's key classes for the request; among others its "typoLanguages", the languages it
 // checks for typos.
-Json LayoutFixKeyClasses(const Json& request);
-Json LayoutFixCandidates(const Json& request);
-Json LayoutFixDecide(const Json& request);
-Json LayoutFixSentence(const Json& request);
-Json LayoutFixConvert(const Json& request);
-Json LayoutFixInsideWord(const Json& request);
-Json LayoutFixTypo(const Json& request);
-Json LayoutFixTypoRecheck(const Json& request);
-Json LayoutFixAbbreviationCheck(const Json& request);
-Json LayoutFixOtherSwitcherMatch(const Json& request);
-Json LayoutJudgeQuestion(const Json& request);
-Json LayoutJudgeParse(const Json& request);
+Json LayoutFixKeyClasses(const Request& request);
+Json LayoutFixCandidates(const Request& request);
+Json LayoutFixDecide(const Request& request);
+Json LayoutFixSentence(const Request& request);
+Json LayoutFixConvert(const Request& request);
+Json LayoutFixInsideWord(const Request& request);
+Json LayoutFixTypo(const Request& request);
+Json LayoutFixTypoRecheck(const Request& request);
+Json LayoutFixAbbreviationCheck(const Request& request);
+Json LayoutFixOtherSwitcherMatch(const Request& request);
+Json LayoutJudgeQuestion(const Request& request);
+Json LayoutJudgeParse(const Request& request);
 
 // The built-in abbreviation lists.
 Json LayoutFixAbbreviationLists();

@@ -34,7 +34,7 @@ QStringList RunningProcessNames() {
 
 std::optional<QString> SmartKeyboardServices::DetectOtherSwitcherName() {
   try {
-    CoreBridge::Json running = CoreBridge::Json::array();
+    CoreBridge::Request running = CoreBridge::Request::array();
     QSet<QString> seen;
     for (const QString& name : RunningProcessNames()) {
       const QString folded = name.toCaseFolded();

@@ -52,7 +52,7 @@ TEST(AbbreviationEdits, AddAndRemoveKeepTheEditsOverTheBuiltInList) {
 class AbbreviationCheckTest : public DeskTest {};
 
 TEST_F(AbbreviationCheckTest, TheCoreCanonicalFormIsAcceptedAndARefusalGivesItsReason) {
-  const CoreBridge::Json layouts = SmartKeyboardCore::LayoutsJson(
+  const CoreBridge::Request layouts = SmartKeyboardCore::LayoutsJson(
       {KeyboardLayouts::Describe(0x04090409), KeyboardLayouts::Describe(0x04190419)});
   const CoreBridge::Json settings = CoreBridge::Json::object();
   const QString en = QStringLiteral("en");

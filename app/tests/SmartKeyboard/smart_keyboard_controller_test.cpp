@@ -378,10 +378,66 @@ TEST_F(SmartKeyboardTest, AWordThatNeedsTheJudgeStaysWhileItIsColdAndFollowsItsC
   EXPECT_GE(prewarms, 1);
   rig->judgeWarm = true;
   rig->judgeAnswer = QStringLiteral("B");
-  driver.SetFieldText(field, u"");
+  // A new field, so the cold word typed before is no earlier word of this one.
+  const auto next = Open(driver.Notepad(), kEnglish);
   TypeAndSettle("CATHT ");
-  EXPECT_EQ(driver.FieldText(field), u"сфере ");
+  EXPECT_EQ(driver.FieldText(next), u"сфере ");
   EXPECT_EQ(rig->judgeAsked, 1);
+}
+
+// Keeps the text of every word request the controller sends, and answers as the core does.
+class WordRequestsCore : public SmartKeyboardCore {
+ public:
+  CoreBridge::Json Candidates(const CoreBridge::Request& request) override {
+    std::lock_guard guard(lock);
+    sent.push_back(CoreBridge::Written(request));
+    return SmartKeyboardCore::Candidates(request);
+  }
+  std::vector<std::string> Sent() {
+    std::lock_guard guard(lock);
+    return sent;
+  }
+  std::mutex lock;
+  std::vector<std::string> sent;
+};
+
+std::vector<std::string> KeysOf(const CoreBridge::Request& object) {
+  std::vector<std::string> keys;
+  for (const auto& [key, value] : object.items()) keys.push_back(key);
+  return keys;
+}
+
+class SmartKeyboardWordRequestTest : public SmartKeyboardTest {
+ protected:
+  void SetUp() override {
+    SmartKeyboardTest::SetUp();
+    rig = std::make_unique<SmartKeyboardRig>(profile.path(), &core);
+  }
+  WordRequestsCore core;
+};
+
+// The engine reads the word before this one from the request: what ended it and its keys.
+TEST_F(SmartKeyboardWordRequestTest, AWordRequestCarriesTheEarlierWordsAndTheUsersSettingsInTheEnginesOrder) {
+  rig->store.Save(QStringLiteral(R"({"lookBack": 2})"));
+  rig->Settle(driver);
+  Open(driver.Notepad(), kEnglish);
+  TypeAndSettle("HELLO WORLD ");
+  const auto sent = core.Sent();
+  ASSERT_EQ(sent.size(), 2u);
+  const auto first = CoreBridge::Request::parse(sent[0]);
+  const auto second = CoreBridge::Request::parse(sent[1]);
+  EXPECT_FALSE(first.contains("previousBoundary"));
+  EXPECT_EQ(first["history"], CoreBridge::Request::array());
+  EXPECT_EQ(KeysOf(second), (std::vector<std::string>{"keys", "boundary", "previousBoundary", "active", "layouts", "pairs",
+                                                      "skipLayouts", "neverWords", "history", "lookBack", "abbreviations",
+                                                      "keyPositions", "terminal"}));
+  EXPECT_EQ(second["previousBoundary"], "57");
+  EXPECT_EQ(second["skipLayouts"], CoreBridge::Request::array());
+  EXPECT_EQ(second["lookBack"], 2);
+  ASSERT_EQ(second["history"].size(), 1u);
+  EXPECT_EQ(KeysOf(second["history"][0]), (std::vector<std::string>{"keys", "boundary", "spaceAfter"}));
+  EXPECT_EQ(second["history"][0]["keys"].size(), 5u);
+  EXPECT_EQ(KeysOf(second["layouts"][0]), (std::vector<std::string>{"id", "language", "asciiCapable", "table"}));
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ QString Refused(const char* entry, const std::string& request) {
 TEST(LayoutFixWrappersOverFake, ObjectsGoOutAsTheyAreAndComeBackUnread) {
   const struct {
     const char* entry;
-    std::function<Json(const Json&)> wrapper;
+    std::function<Json(const CoreBridge::Request&)> wrapper;
   } cases[] = {
       {"pelko_layout_fix_key_classes", CoreBridge::LayoutFixKeyClasses},
       {"pelko_layout_fix_candidates", CoreBridge::LayoutFixCandidates},
@@ -33,8 +33,9 @@ TEST(LayoutFixWrappersOverFake, ObjectsGoOutAsTheyAreAndComeBackUnread) {
       {"pelko_layout_judge_question", CoreBridge::LayoutJudgeQuestion},
       {"pelko_layout_judge_parse", CoreBridge::LayoutJudgeParse},
   };
-  const Json request = Json::parse(R"({"word":"ghbdtn","keys":["34","35"],"judge":null})");
-  const std::string sent = request.dump();
+  // The caller's keys go out in the caller's order, not sorted.
+  const std::string sent = R"({"word":"ghbdtn","keys":["34","35"],"judge":null})";
+  const auto request = CoreBridge::Request::parse(sent);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.entry);
     SetFakeAnswer(c.entry, R"({"action":"replace","extra":{"kept":[1,null]}})");
