@@ -24,7 +24,7 @@ void Cancelled(const std::stop_token& cancellation) {
   if (cancellation.stop_requested()) throw std::runtime_error("cancelled");
 }
 
-QString Choice(const nlohmann::json& request) {
+QString Choice(const CoreBridge::Request& request) {
   return QString::fromStdString(CoreBridge::BugReportAudioChoice(request).value("choice", std::string()));
 }
 

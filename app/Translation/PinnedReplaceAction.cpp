@@ -27,7 +27,7 @@ QString CurrentText(UiaTextReader& reader, const PinnedSource& source) {
 
 bool SameText(const QString& current, const QString& pinned) {
   const CoreBridge::Json answer = CoreBridge::TranslationCheckSameText(
-      CoreBridge::Json{{"a", current.toStdString()}, {"b", pinned.toStdString()}});
+      {{"a", current.toStdString()}, {"b", pinned.toStdString()}});
   const auto same = answer.find("same");
   return same != answer.end() && same->is_boolean() && same->get<bool>();
 }

@@ -59,7 +59,7 @@ QCoro::Task<std::optional<Json>> WordAlternativesCollector::Collect(QString word
 Json WordAlternativesCollector::Merged(const QString& word, const QString& from, const QString& to) const {
   DictationTranslator::Outcome outcome;
   const QString plain = translator_->Translate(word, to, {from}, outcome);
-  Json candidates = Json::array();
+  CoreBridge::Request candidates = CoreBridge::Request::array();
   for (const Ct2Translator::Variant& variant : translator_->TranslateVariants(word, from, to)) {
     candidates.push_back({{"text", Utf8(variant.Text)}, {"score", variant.Score}, {"source", "marian"}});
   }
@@ -80,7 +80,7 @@ Json WordAlternativesCollector::Checked(const QString& word, const QString& from
   const QList<QList<Ct2Translator::Variant>> reverse =
       translator_->TranslateVariantsBatch(texts, to, from, [this, generation] { return !Current(generation); });
   if (!Current(generation)) return Json();
-  Json checkedRows = Json::array();
+  CoreBridge::Request checkedRows = CoreBridge::Request::array();
   for (qsizetype i = 0; i < static_cast<qsizetype>(rows.size()); ++i) {
     if (!Current(generation)) return Json();
     Json back = Json::array();
@@ -96,6 +96,6 @@ Json WordAlternativesCollector::Checked(const QString& word, const QString& from
                                             {"to", Utf8(to)},
                                             {"rows", std::move(checkedRows)},
                                             {"spelling",
-                                             {{"known", spelling.Known ? Json(*spelling.Known) : Json(nullptr)},
+                                             {{"known", spelling.Known ? CoreBridge::Request(*spelling.Known) : CoreBridge::Request(nullptr)},
                                               {"guesses", std::move(guesses)}}}});
 }

@@ -34,7 +34,7 @@ std::optional<json> Parsed(const QByteArray& body) {
 }
 
 // A refusal of a request that carries passwords names only the entry, so no log can keep them.
-json EditingWithCredentials(const json& request) {
+json EditingWithCredentials(const CoreBridge::Request& request) {
   try {
     return CoreBridge::AccountEditing(request);
   } catch (const CoreRefusedException&) {
@@ -42,7 +42,7 @@ json EditingWithCredentials(const json& request) {
   }
 }
 
-json ResponseRequest(const QString& endpointName, int status, const std::optional<json>& answer) {
+CoreBridge::Request ResponseRequest(const QString& endpointName, int status, const std::optional<json>& answer) {
   return {{"action", "response"},
           {"endpoint", endpointName.toStdString()},
           {"status", status},

@@ -98,13 +98,13 @@ AccountTabTexts AccountTabCopy(bool isSignedIn, std::optional<bool> password) {
   return texts;
 }
 
-Json AccountEditing(const Json& request) {
+Json AccountEditing(const Request& request) {
   const std::string text = Written(request);
   return Answer(pelko_account_editing(text), QStringLiteral("pelko_account_editing"), text);
 }
 
 QString AccountEditMessage(const QString& error) {
-  const Json request{{"action", "message"}, {"error", Node(error)}};
+  const Request request{{"action", "message"}, {"error", Node(error)}};
   return Required<QString>(AccountEditing(request), "key", QStringLiteral("pelko_account_editing"), Written(request));
 }
 

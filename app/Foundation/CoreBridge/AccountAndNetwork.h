@@ -61,7 +61,7 @@ QString AccountEntryStep(const QString& step, const QString& outcome);
 QString SignUpOutcome(std::int32_t status, const std::optional<QString>& code);
 // `password` stays none until the account's details have been fetched.
 AccountTabTexts AccountTabCopy(bool isSignedIn, std::optional<bool> password);
-Json AccountEditing(const Json& request);
+Json AccountEditing(const Request& request);
 // The message key the account editor shows for an error.
 QString AccountEditMessage(const QString& error);
 

@@ -58,7 +58,7 @@ Json BugReportJson(const Json& report) {
   return Answer(pelko_bug_report_json(request), QStringLiteral("pelko_bug_report_json"), request);
 }
 
-Json BugReportAudioChoice(const Json& request) {
+Json BugReportAudioChoice(const Request& request) {
   const std::string text = Written(request);
   return Answer(pelko_bug_report_audio_choice(text), QStringLiteral("pelko_bug_report_audio_choice"), text);
 }

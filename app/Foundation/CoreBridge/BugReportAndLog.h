@@ -34,7 +34,7 @@ Json DebugLogPage(const QStringList& lines, std::int32_t offset);
 // The report's body or refusal, the recording to attach and the service's outcome: the caller's
 // objects go to the core as they are and the answers come back whole.
 Json BugReportJson(const Json& report);
-Json BugReportAudioChoice(const Json& request);
+Json BugReportAudioChoice(const Request& request);
 Json BugReportOutcome(const Json& response);
 Json BugReportConstants();
 Json BugReportScreenshotCheck(std::int64_t bytes, const QString& type, std::int32_t attached);

@@ -150,12 +150,12 @@ QStringList TranslationTargetOrder() {
   return AnswerArray(pelko_translation_target_canonical_order(), QStringLiteral("pelko_translation_target_canonical_order"), {});
 }
 
-Json TranslationCheckSpokenSource(const Json& request) {
+Json TranslationCheckSpokenSource(const Request& request) {
   const std::string text = Written(request);
   return Answer(pelko_translation_check_spoken_source(text), QStringLiteral("pelko_translation_check_spoken_source"), text);
 }
 
-Json TranslationCheckSameText(const Json& request) {
+Json TranslationCheckSameText(const Request& request) {
   const std::string text = Written(request);
   return Answer(pelko_translation_check_same_text(text), QStringLiteral("pelko_translation_check_same_text"), text);
 }

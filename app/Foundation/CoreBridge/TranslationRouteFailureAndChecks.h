@@ -54,8 +54,8 @@ QList<DetailedRoutePlan> TranslationRoutePlans(const QString& bridge, const QLis
 TranslationFailureRecord TranslationFailure(const QString& reason, const std::optional<LanguageDirection>& direction,
                                             bool sourceIsSelected, bool canDownload, bool originalInserted);
 QStringList TranslationTargetOrder();
-Json TranslationCheckSpokenSource(const Json& request);
-Json TranslationCheckSameText(const Json& request);
+Json TranslationCheckSpokenSource(const Request& request);
+Json TranslationCheckSameText(const Request& request);
 // Why the engine's translation of a chunk is refused; empty when it is accepted.
 QString TranslationPieceRefused(const QString& chunk, const QString& piece);
 // The canonical style JSON text, as the core wrote it.

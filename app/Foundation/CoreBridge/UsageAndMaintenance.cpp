@@ -165,7 +165,7 @@ char* pelko_subtitle_model_constants() {
   return cell.Call();
 }
 
-Json WordAlternativesMerge(const Json& request) {
+Json WordAlternativesMerge(const Request& request) {
   const QString entry = QStringLiteral("pelko_word_alternatives_merge");
   const std::string text = Written(request);
   Json answer = Json::parse(Take(pelko_word_alternatives_merge(text), entry, text), nullptr, false);
@@ -173,7 +173,7 @@ Json WordAlternativesMerge(const Json& request) {
   return answer;
 }
 
-Json WordAlternativesCheck(const Json& request) {
+Json WordAlternativesCheck(const Request& request) {
   const std::string text = Written(request);
   return Answer(pelko_word_alternatives_check(text), QStringLiteral("pelko_word_alternatives_check"), text);
 }

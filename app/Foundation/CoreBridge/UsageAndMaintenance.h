@@ -59,9 +59,9 @@ char* pelko_word_alternatives_check(const std::string& request);
 char* pelko_subtitle_model_constants();
 
 // The caller's request is sent as it is; the answer is the array of merged rows.
-Json WordAlternativesMerge(const Json& request);
+Json WordAlternativesMerge(const Request& request);
 // The caller's request is sent as it is; the answer object is returned whole.
-Json WordAlternativesCheck(const Json& request);
+Json WordAlternativesCheck(const Request& request);
 // How many paragraphs the live subtitles send back to the core, and show.
 std::int32_t SubtitleTailLength();
 

@@ -229,7 +229,7 @@ bool HoverServices::Speak(const QString& text) {
 
 std::optional<QString> HoverServices::FindSpoken(const QString& selected) {
   try {
-    CoreBridge::Json candidates = CoreBridge::Json::array();
+    CoreBridge::Request candidates = CoreBridge::Request::array();
     for (const QString& entry : TranscriptStore().Load()) {
       const CoreBridge::Json record = CoreBridge::Json::parse(entry.toStdString(), nullptr, false);
       if (!record.is_object()) continue;

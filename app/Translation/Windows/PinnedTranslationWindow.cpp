@@ -187,7 +187,7 @@ void PinnedTranslationWindow::CheckDirectionChanged() {
 void PinnedTranslationWindow::RecordBackTranslation(const QString& text) {
   if (!spoken_) return;
   const CoreBridge::Json answer = CoreBridge::TranslationCheckSameText(
-      CoreBridge::Json{{"a", text.toStdString()}, {"b", OriginalText().toStdString()}});
+      {{"a", text.toStdString()}, {"b", OriginalText().toStdString()}});
   const auto same = answer.find("same");
   if (same != answer.end() && same->is_boolean() && same->get<bool>()) {
     Unawaited::Run(spoken_->BackTranslationFailed(BackTranslationNotice));

@@ -111,6 +111,18 @@ TEST(CoreBridgeOverFake, WrappersWriteTheirTablesRequests) {
       {"pelko_local_engine_outcome",
        [] { CoreBridge::LocalEngineOutcome(QStringLiteral("ok"), QStringLiteral("b"), std::nullopt, false, QString()); },
        R"({"outcome":"ok","generatedText":"b","originalText":null,"entitiesPreserved":null,"containsLeakedControlTokens":false})"},
+      // A caller's own request goes out with its keys in the caller's order, nested objects too.
+      {"pelko_translation_check_same_text", [] { CoreBridge::TranslationCheckSameText({{"b", "y"}, {"a", "x"}}); },
+       R"({"b":"y","a":"x"})"},
+      {"pelko_bug_report_audio_choice",
+       [] { CoreBridge::BugReportAudioChoice({{"wavBytes", 9}, {"m4aBytes", nullptr}, {"encodeFailed", true}}); },
+       R"({"wavBytes":9,"m4aBytes":null,"encodeFailed":true})"},
+      {"pelko_word_alternatives_merge",
+       [] {
+         CoreBridge::WordAlternativesMerge(CoreBridge::Request::parse(
+             R"({"word":"cat","first":"кот","candidates":[{"text":"кот","score":-0.5,"source":"marian"}]})"));
+       },
+       R"({"word":"cat","first":"кот","candidates":[{"text":"кот","score":-0.5,"source":"marian"}]})"},
   };
   for (const auto& c : cases) {
     SetFakeAnswer(c.entry, std::nullopt);

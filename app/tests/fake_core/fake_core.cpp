@@ -362,6 +362,8 @@ PELKO_FAKE_ENTRY(pelko_term_preset_active_terms)
 PELKO_FAKE_ENTRY(pelko_translation_route_plan)
 PELKO_FAKE_ENTRY(pelko_transcript_record_text)
 PELKO_FAKE_ENTRY(pelko_download_state_active)
+PELKO_FAKE_ENTRY(pelko_translation_check_same_text)
+PELKO_FAKE_ENTRY(pelko_bug_report_audio_choice)
 #undef PELKO_FAKE_ENTRY
 
 void pelko_fake_set_answer(const char* entry, const char* answer) {
