@@ -92,11 +92,11 @@ BENCHMARK(BM_SmartKeyboardCpuPerKey)->Iterations(5)->Unit(benchmark::kMillisecon
 // checker's verdicts in between included.
 class TimedCore : public SmartKeyboardCore {
  public:
-  CoreBridge::Json Candidates(const CoreBridge::Json& request) override {
+  CoreBridge::Json Candidates(const CoreBridge::Request& request) override {
     start_ = std::chrono::steady_clock::now();
     return SmartKeyboardCore::Candidates(request);
   }
-  CoreBridge::Json Decide(const CoreBridge::Json& request) override { return Timed(SmartKeyboardCore::Decide(request)); }
+  CoreBridge::Json Decide(const CoreBridge::Request& request) override { return Timed(SmartKeyboardCore::Decide(request)); }
   std::optional<SmartKeyboardTypoDecision> Typo(const SmartKeyboardTypoRequest& request) override {
     return Timed(SmartKeyboardCore::Typo(request));
   }
