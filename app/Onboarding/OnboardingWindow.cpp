@@ -176,7 +176,8 @@ void OnboardingWindow::Show(const QString& rawStep) {
   FillBody(microphone);
   RefreshAccountControls();
   if (current_ == u"tryout"_s) TryoutShown();
-  Element(u"StepScroll"_s)->setProperty("contentY", 0);
+  // Each step opens at its top; the scrolled position is the scroll view's flickable's.
+  if (auto* view = Element(u"StepScroll"_s)->property("contentItem").value<QObject*>()) view->setProperty("contentY", 0);
   if (window_->isVisible()) ObserveOnboardingScreen(microphone);
 }
 

@@ -30,6 +30,32 @@ Column {
 
     spacing: loginForm ? 12 : 8
 
+    // Scrolls the view that holds the page just far enough that the opened details' first
+    // footnote shows whole; nothing happens where nothing scrolls the page.
+    function revealLinks() {
+        if (!details.expanded || !detailsLinks.visible)
+            return
+        let view = page.parent
+        while (view && !(view instanceof Flickable))
+            view = view.parent
+        if (!view)
+            return
+        // Columns place their children once a frame, so the footnote that just appeared has no
+        // place yet: the columns between it and the view lay out what changed first.
+        for (let item = detailsLinks.parent; item && item !== view; item = item.parent) {
+            if (typeof item.forceLayout === "function")
+                item.forceLayout()
+        }
+        const top = detailsLinks.mapToItem(view.contentItem, 0, 0).y
+        const bottom = top + detailsLinks.height
+        let y = view.contentY
+        if (bottom > y + view.height)
+            y = bottom - view.height
+        if (top < y)
+            y = top
+        view.contentY = Math.max(0, Math.min(y, view.contentHeight - view.height))
+    }
+
     StepTitle {
         id: stepTitle
         width: page.width
@@ -143,6 +169,8 @@ Column {
         width: page.width
         compact: true
         visible: !page.loginForm
+        // Opened at the foot of a short window, the details would unfold below its visible area.
+        onExpandedChanged: if (expanded) Qt.callLater(page.revealLinks)
         Column {
             id: detailsColumn
             width: parent.width
@@ -159,6 +187,8 @@ Column {
                 TapHandler { onTapped: details.expanded = !details.expanded }
             }
             Footnote {
+                id: detailsLinks
+                objectName: "DetailsLinks"
                 width: detailsColumn.width
                 visible: details.expanded
                 text: page.linksThisRun

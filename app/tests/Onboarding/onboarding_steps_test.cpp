@@ -252,7 +252,6 @@ TEST_F(OnboardingStepsTest, TheNewPagesDrawInEachLanguage) {
     QQuickItem* details = OnboardingDrawn(*usage, u"Details"_s);
     ASSERT_NE(details, nullptr);
     details->setProperty("expanded", true);
-    OnboardingDrawn(*usage, u"StepScroll"_s)->setProperty("contentY", 400);
     OnboardingSnapshot(usage->Window(), u"usage-details-"_s + language);
   }
 }

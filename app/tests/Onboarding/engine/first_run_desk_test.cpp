@@ -2,18 +2,23 @@
 // account; an entry moves it on to the try-out, which prepares the toy recogniser through the
 // program's own dictation; a held dictation is pasted into the wizard's window, whose practice
 // field has the focus and takes the text; the consent answer is stored; the final page finishes the wizard, and the
-// next start opens nothing.
+// next start opens nothing. In the wizard's smallest window the usage page's details open into
+// view.
 #include <gtest/gtest.h>
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QThreadPool>
+#include <QtGui/QMouseEvent>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 
+#include "Foundation/Stores/AccountStore.h"
+#include "Foundation/Stores/InterfaceLanguageStore.h"
 #include "Foundation/Stores/ReportConsentStore.h"
 #include "Foundation/Stores/UsageConsentStore.h"
 #include "Onboarding/OnboardingWindow.h"
+#include "Onboarding/onboarding_test_window.h"
 #include "Shell/FirstRun/FirstRun.h"
 #include "Shell/Dictation/ProgramDictation.h"
 #include "Shell/Dictation/WindowRecognitionPreparation.h"
@@ -128,6 +133,66 @@ TEST_F(FirstRunDeskTest, AFirstStartLeadsThroughEveryScreenAndTheTryoutDictatesI
   FirstRun again(Hooks());
   again.ShowIfNeeded();
   EXPECT_EQ(again.Open(), nullptr);
+}
+
+// The wizard as the shell opens it on the usage step for a user signed in before, in Russian and
+// in a window of its smallest size: the page with the newsletter's card fills the view that
+// scrolls it.
+class FirstRunSmallWindowTest : public FirstRunDeskTest {
+ protected:
+  void SetUp() override {
+    FirstRunDeskTest::SetUp();
+    InterfaceLanguageStore().Save(u"ru"_s);
+    AccountStore().Remember(u"ann@example.com"_s, {});
+    OnboardingStore().Save(u"usage"_s);
+    firstRun = std::make_unique<FirstRun>(Hooks());
+    firstRun->ShowIfNeeded();
+    wizard = firstRun->Open();
+    ASSERT_NE(wizard, nullptr);
+    ASSERT_EQ(wizard->Current(), u"usage"_s);
+    wizard->Window().resize(wizard->Window().minimumSize());
+    view = wizard->Element(u"StepScroll"_s)->property("contentItem").value<QQuickItem*>();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(EventsUntil([this] { return view->height() < 400 && view->property("contentHeight").toDouble() > 0; }))
+        << "the smaller window is laid out";
+  }
+  void TearDown() override {
+    if (firstRun->Open() != nullptr) firstRun->Open()->Window().close();
+    QCoreApplication::processEvents();
+    firstRun.reset();
+    AccountStore().Forget();
+    InterfaceLanguageStore().Save({});
+    FirstRunDeskTest::TearDown();
+  }
+
+  QQuickItem* Drawn(const QString& name) const { return DrawnNamed(wizard->Element(u"Surface"_s), name); }
+
+  std::unique_ptr<FirstRun> firstRun;
+  OnboardingWindow* wizard = nullptr;
+  QQuickItem* view = nullptr;
+};
+
+TEST_F(FirstRunSmallWindowTest, OpenedDetailsScrollTheirFirstFootnoteIntoView) {
+  // The user clicks the details' header at the foot of the view.
+  QQuickItem* header = Drawn(u"DetailsHeader"_s);
+  ASSERT_NE(header, nullptr);
+  QQuickWindow& window = wizard->Window();
+  const QPointF centre = header->mapToScene(QPointF(header->width() / 2, header->height() / 2));
+  ASSERT_LT(centre.y(), view->mapToScene(QPointF(0, view->height())).y()) << "the header is in view";
+  for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+    QMouseEvent event(type, centre, window.mapToGlobal(centre), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &event);
+  }
+  QQuickItem* links = Drawn(u"DetailsLinks"_s);
+  ASSERT_NE(links, nullptr);
+  ASSERT_TRUE(EventsUntil([links] { return links->isVisible(); })) << "the header's click opens the details";
+  QCoreApplication::processEvents();
+  const QRectF shown = links->mapRectToItem(view, QRectF(0, 0, links->width(), links->height()));
+  EXPECT_GT(view->property("contentY").toDouble(), 0.0) << "the footnote opened below the visible area";
+  EXPECT_GE(shown.top(), 0.0);
+  EXPECT_LE(shown.bottom(), view->height());
+  OnboardingSnapshot(window, u"usage-details-small-ru"_s);
 }
 
 }  // namespace
