@@ -247,7 +247,12 @@ class DictationSession : public QObject {
   void DiscardEarlyCapture();
   void WatchMicrophone(const std::shared_ptr<DictationRun>& run);
   void KeepRecognizer(std::shared_ptr<SherpaRecognizer> recognizer);
+  // The silence watcher reset for a new run, opened first when there is none.
   std::shared_ptr<SileroSilenceWatcher> Silence();
+  // Opens the silence watcher when there is none; one a run may be feeding is left as it is.
+  void KeepSilence();
+  // Takes or opens the watcher; the caller holds the silence lock.
+  std::shared_ptr<SileroSilenceWatcher> OpenSilence();
   // Opens the silence watcher on a pool thread, for the first Silence() to take.
   void OpenSilenceAhead();
   using SilenceTask = QFuture<Attempt<std::shared_ptr<SileroSilenceWatcher>>>;

@@ -298,6 +298,15 @@ std::shared_ptr<SileroSilenceWatcher> DictationSession::Silence() {
     silence_->Reset();
     return silence_;
   }
+  return OpenSilence();
+}
+
+void DictationSession::KeepSilence() {
+  const std::lock_guard guard(silenceLock_);
+  if (!silence_) OpenSilence();
+}
+
+std::shared_ptr<SileroSilenceWatcher> DictationSession::OpenSilence() {
   const QString path = SilenceModelPath();
   if (!QFileInfo::exists(path)) {
     AppLog::Note(QStringLiteral("сторожа тишины нет: %1 — окно не будет катиться").arg(path));
@@ -356,10 +365,11 @@ void DictationSession::WarmUp() {
       opening = Seconds(*clock, 2) + QStringLiteral(" с");
       AppLog::Note(QStringLiteral("модель прогрета заранее"));
       KeepRecognizer(opened.Value);
-      // The watcher may still be opening beside the model: it is waited for on the pool.
+      // The watcher may still be opening beside the model: it is waited for on the pool, where a
+      // run that has started meanwhile may already be feeding it.
       workers_.start([this] {
         try {
-          Silence();
+          KeepSilence();
         } catch (const std::exception& failure) {
           AppLog::Note(QStringLiteral("прогреть сторожа не вышло: ") + AppLog::Loggable(failure));
         }
@@ -391,7 +401,7 @@ QCoro::Task<bool> DictationSession::UnpackAsync() {
       co_await pending;
       if (!self) co_return false;
     }
-    Silence();
+    KeepSilence();  // a run may have started while the watcher opened
   }
   AppLog::Note(QStringLiteral("распаковка по просьбе мастера: %1 с").arg(Seconds(clock, 2)));
   co_return true;

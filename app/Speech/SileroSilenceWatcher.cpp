@@ -25,7 +25,7 @@ void SileroSilenceWatcher::Accept(const float* samples, std::int32_t count) {
     }
   }
   while (const auto segment = segmenter_->Take()) {
-    speechEnds_.push_back(segment->StartsAtSample + static_cast<std::int64_t>(segment->Samples.size()));
+    speechEnds_.push_back(detectorStart_ + segment->StartsAtSample + static_cast<std::int64_t>(segment->Samples.size()));
   }
 }
 
@@ -52,6 +52,7 @@ void SileroSilenceWatcher::Reset() {
   segmenter_->Reset();
   speechEnds_.clear();
   fed_ = 0;
+  detectorStart_ = 0;
   blockFill_ = 0;
 }
 
@@ -65,9 +66,10 @@ bool SileroSilenceWatcher::Retune(float minSilenceSeconds) {
   }
   const std::lock_guard guard(lock_);
   segmenter_.swap(fresh);
+  // The new detector counts from zero, but the window reads every position on the run's count: a
+  // pause heard after the retune must not move back by what was heard before it.
   speechEnds_.clear();
-  fed_ = 0;
-  blockFill_ = 0;
+  detectorStart_ = fed_;
   return true;
 }
 

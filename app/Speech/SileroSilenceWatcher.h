@@ -12,7 +12,8 @@
 
 // Feeds a voice-activity detector in the 512-sample blocks it expects, whatever the capture's chunk
 // size, and answers where the silences are: the end of every finished stretch of speech, and the
-// present when nothing is heard now. Positions count samples since the last reset or retune.
+// present when nothing is heard now. Positions count samples since the last reset: the run's own
+// positions, which a retune in the middle of a run keeps.
 class SileroSilenceWatcher {
  public:
   // `modelPath` may be empty: the watcher then cannot be retuned.
@@ -38,5 +39,6 @@ class SileroSilenceWatcher {
   std::array<float, kBlock> block_{};
   std::int32_t blockFill_ = 0;
   std::int64_t fed_ = 0;
+  std::int64_t detectorStart_ = 0;  // where the current detector's own count began
   std::vector<std::int64_t> speechEnds_;
 };

@@ -116,6 +116,11 @@ TEST(SileroSilenceWatcher, BlocksBoundariesAndRetuning) {
   EXPECT_GT(ends[0], 16000);
   EXPECT_TRUE(watcher.Retune(0.5f));
   EXPECT_TRUE(watcher.SpeechEnds().empty());
+  // A retune in the middle of a run keeps the run's count: the next pause lies after what was fed.
+  watcher.Accept(speech.data() + 16000 * 8, 16000 * 8);
+  const auto later = watcher.SpeechEnds();
+  ASSERT_FALSE(later.empty()) << "a pause in the next eight seconds";
+  EXPECT_GT(later[0], 16000 * 8);
 
   SileroSilenceWatcher fixed(OpenDetector(), QString(), 16000);
   EXPECT_FALSE(fixed.Retune(0.5f));
