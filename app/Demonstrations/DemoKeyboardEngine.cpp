@@ -73,12 +73,6 @@ const std::map<QString, QStringList>& WordList() {
   return words;
 }
 
-Json EngineTexts(const QStringList& texts) {
-  Json array = Json::array();
-  for (const QString& text : texts) array.push_back(text.toStdString());
-  return array;
-}
-
 }  // namespace
 
 DemoKeyboardEngine::DemoKeyboardEngine(SmartKeyboardCore* core) : core_(core != nullptr ? *core : ownCore_) {
@@ -163,7 +157,7 @@ std::optional<QString> DemoKeyboardEngine::LastWord(const QString& text, const S
   try {
     conversion = core_.ConvertByLetters({{"text", text.toStdString()},
                                          {"layouts", layoutsJson_},
-                                         {"pairs", EngineTexts(settings.Strings("pairs"))},
+                                         {"pairs", CoreBridge::Nodes(settings.Strings("pairs"))},
                                          {"current", "demo-en"},
                                          {"preferredCyrillic", preferredCyrillic.toStdString()},
                                          {"asciiCapableLayoutId", "demo-en"},

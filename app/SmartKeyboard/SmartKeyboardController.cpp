@@ -38,15 +38,9 @@ QString TextOf(const Json& object, const char* key) {
   return found != object.end() && found->is_string() ? QString::fromStdString(found->get<std::string>()) : QString();
 }
 
-Request TextsJson(const QStringList& texts) {
-  Request array = Request::array();
-  for (const QString& text : texts) array.push_back(text.toStdString());
-  return array;
-}
-
 // A word the user typed as the typo recheck reads it: its keys and the key that ended it.
 Request Segment(const QStringList& keys, const std::string& end) {
-  return {{"keys", TextsJson(keys)}, {"boundary", end}, {"spaceAfter", false}};
+  return {{"keys", CoreBridge::Nodes(keys)}, {"boundary", end}, {"spaceAfter", false}};
 }
 
 // The log's form of a failure leaves out the core's requests, which hold what the user typed.
@@ -420,14 +414,14 @@ void SmartKeyboardController::EndWord(const WordEnd& end, std::uint64_t userKeyD
 SmartKeyboardController::Outcome SmartKeyboardController::RepairWord(const SmartKeyboardFocusSource::Field& field,
                                                                      const QString& active, const QStringList& keys,
                                                                      const WordEnd& end, std::uint64_t userKeyDowns) {
-  Request request{{"keys", TextsJson(keys)}, {"boundary", end.Key}};
+  Request request{{"keys", CoreBridge::Nodes(keys)}, {"boundary", end.Key}};
   if (const auto previous = PreviousBoundary()) request["previousBoundary"] = previous->toStdString();
   if (preferredCyrillic_) request["preferredCyrillic"] = preferredCyrillic_->toStdString();
   request["active"] = active.toStdString();
   request["layouts"] = layoutsJson_;
-  request["pairs"] = TextsJson(settings_.Strings("pairs"));
-  request["skipLayouts"] = TextsJson(settings_.Strings("skipLayouts"));
-  request["neverWords"] = TextsJson(settings_.Strings("neverWords"));
+  request["pairs"] = CoreBridge::Nodes(settings_.Strings("pairs"));
+  request["skipLayouts"] = CoreBridge::Nodes(settings_.Strings("skipLayouts"));
+  request["neverWords"] = CoreBridge::Nodes(settings_.Strings("neverWords"));
   request["history"] = history_;
   if (const Json lookBack = settings_.Value("lookBack"); !lookBack.is_null()) request["lookBack"] = lookBack;
   if (const Json abbreviations = settings_.Value("abbreviations"); abbreviations.is_object()) {
@@ -489,7 +483,7 @@ SmartKeyboardController::Outcome SmartKeyboardController::RepairWord(const Smart
   recheck_.reset();
   // A line break or a tab after the repaired word stops every recheck of it.
   if (typo && !field.Terminal && !repair->Alternatives.isEmpty() && text.endsWith(QLatin1Char(' '))) {
-    recheck_ = Recheck{text.chopped(1), typed, TextsJson(repair->Alternatives), history_, Request::array(), QString()};
+    recheck_ = Recheck{text.chopped(1), typed, CoreBridge::Nodes(repair->Alternatives), history_, Request::array(), QString()};
   }
   return Outcome::Changed;
 }
@@ -673,7 +667,7 @@ void SmartKeyboardController::Convert() {
   NoteLayoutUsed(*active);
   Request request{{"text", text->toStdString()},
                   {"layouts", layoutsJson_},
-                  {"pairs", TextsJson(settings_.Strings("pairs"))},
+                  {"pairs", CoreBridge::Nodes(settings_.Strings("pairs"))},
                   {"current", active->toStdString()}};
   if (preferredCyrillic_) request["preferredCyrillic"] = preferredCyrillic_->toStdString();
   if (lastWord) {

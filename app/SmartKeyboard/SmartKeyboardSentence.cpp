@@ -4,12 +4,6 @@ using CoreBridge::Json;
 
 namespace {
 
-Json TextsArray(const QStringList& texts) {
-  Json array = Json::array();
-  for (const QString& text : texts) array.push_back(text.toStdString());
-  return array;
-}
-
 std::optional<QString> AnswerText(const Json& object, const char* key) {
   const auto found = object.find(key);
   if (found == object.end() || !found->is_string()) return std::nullopt;
@@ -39,8 +33,8 @@ CoreBridge::Request SmartKeyboardSentenceRequest::ToJson() const {
   for (const auto& [offset, verdict] : Judgments) judgments[offset.toStdString()] = verdict.toStdString();
   CoreBridge::Request request{{"text", Text.toStdString()}, {"atStart", AtStart},
                               {"active", Active.toStdString()}, {"layouts", Layouts},
-                              {"pairs", TextsArray(Pairs)}, {"skipLayouts", TextsArray(SkipLayouts)},
-                              {"neverWords", TextsArray(NeverWords)}, {"fixTypos", FixTypos}};
+                              {"pairs", CoreBridge::Nodes(Pairs)}, {"skipLayouts", CoreBridge::Nodes(SkipLayouts)},
+                              {"neverWords", CoreBridge::Nodes(NeverWords)}, {"fixTypos", FixTypos}};
   if (PreferredCyrillic) request["preferredCyrillic"] = PreferredCyrillic->toStdString();
   if (!LookBack.is_null()) request["lookBack"] = LookBack;
   if (Known) request["known"] = *Known;

@@ -4,12 +4,6 @@ using CoreBridge::Json;
 
 namespace {
 
-Json TypoTexts(const QStringList& texts) {
-  Json array = Json::array();
-  for (const QString& text : texts) array.push_back(text.toStdString());
-  return array;
-}
-
 std::optional<QString> TypoText(const Json& object, const char* key) {
   const auto found = object.find(key);
   if (found == object.end() || !found->is_string()) return std::nullopt;
@@ -37,17 +31,17 @@ std::optional<SmartKeyboardTypoEdit> TypoEditOf(const Json& object) {
 }  // namespace
 
 CoreBridge::Request SmartKeyboardTypoRequest::ToJson() const {
-  CoreBridge::Request request{{"keys", TypoTexts(Keys)}};
+  CoreBridge::Request request{{"keys", CoreBridge::Nodes(Keys)}};
   if (Boundary) request["boundary"] = Boundary->toStdString();
   request["active"] = Active.toStdString();
   request["layouts"] = Layouts;
   if (TypedKnown) request["typedKnown"] = *TypedKnown;
   if (PreviousBoundary) request["previousBoundary"] = PreviousBoundary->toStdString();
-  request["skipLayouts"] = TypoTexts(SkipLayouts);
+  request["skipLayouts"] = CoreBridge::Nodes(SkipLayouts);
   request["history"] = History;
-  if (Guesses) request["guesses"] = TypoTexts(*Guesses);
-  if (Known) request["known"] = TypoTexts(*Known);
-  request["neverWords"] = TypoTexts(NeverWords);
+  if (Guesses) request["guesses"] = CoreBridge::Nodes(*Guesses);
+  if (Known) request["known"] = CoreBridge::Nodes(*Known);
+  request["neverWords"] = CoreBridge::Nodes(NeverWords);
   if (Scorer) request["scorer"] = Scorer->toStdString();
   if (Scores) request["scores"] = *Scores;
   return request;

@@ -99,7 +99,6 @@ SubtitleControl::SubtitleControl(const SharedStrings& strings, Wiring wiring)
   frameSave_.setInterval(FrameSaveDelayMs);
   // A frame waiting while the window is minimised or maximised is kept for its closing.
   connect(&frameSave_, &QTimer::timeout, this, [this] {
-    frameSave_.stop();
     if (ShowsNormally()) FlushFrame();
   });
 }
