@@ -5,6 +5,8 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
 #include <QtQuick/QQuickItem>
@@ -15,6 +17,8 @@
 #include "Hud/fake_languages_model.h"
 #include "Settings/SettingsWindow.h"
 #include "Settings/settings_blocks.h"
+#include "Windows/Win32/Desk/Desktop.h"
+#include "Windows/Win32/Desk/Driver.h"
 #include "model_install_fixtures.h"
 #include "qml_warnings.h"
 #include "test_files.h"
@@ -192,6 +196,38 @@ TEST_F(SettingsRecognitionTest, TheAboutSectionCreditsTheModelsAndOffersTheLicen
   window->Show(u"about"_s);
   EXPECT_TRUE(Texts(*window).contains(licences));
   EXPECT_EQ(troubles, QStringList());
+}
+
+// The build lays the licences beside the program: the engines' own and the copyright file of each
+// Debian package it links or opens at run time; the about section offers the file and opens it.
+TEST_F(SettingsRecognitionTest, TheProgramShipsItsLicencesAndTheAboutSectionOpensThem) {
+  const QString program = QFileInfo(QStringLiteral(PELKOVOX_PROGRAM)).absolutePath();
+  const QString licences = program + u"/ThirdPartyLicenses.txt"_s;
+  QFile file(licences);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QString text = QString::fromUtf8(file.readAll());
+  for (const QString& part : {u"sherpa-onnx"_s, u"onnxruntime"_s, u"llama.cpp"_s, u"Silero VAD"_s, u"libqt6core6 (Debian package)"_s,
+                              u"libsodium23 (Debian package)"_s, u"libavcodec59 (Debian package)"_s, u"hunspell-ru (Debian package)"_s}) {
+    EXPECT_TRUE(text.contains(part)) << part.toStdString();
+  }
+
+  desk::Desktop::Reset();
+  desk::Driver driver;
+  SettingsWindow::Places places;
+  places.DataFolder = data.filePath(u"data"_s);
+  places.Languages = std::make_shared<FakeLanguagesModel>();
+  places.Recognition = &installer;
+  places.ProgramFolder = program;
+  SettingsWindow window(strings, u"about"_s, std::move(places));
+  QVariantMap button;
+  for (const QVariant& block : AllSettingsBlocks(window.Blocks())) {
+    const QVariantMap map = block.toMap();
+    if (map.value(u"kind"_s) == u"button"_s && map.value(u"text"_s) == Text("settings.about.licensesButton")) button = map;
+  }
+  ASSERT_FALSE(button.isEmpty());
+  window.act(button.value(u"action"_s).toString(), QVariant());
+  EXPECT_EQ(driver.OpenedUris(), std::vector<std::u16string>{licences.toStdU16String()});
+  desk::Desktop::Reset();
 }
 
 TEST_F(SettingsRecognitionTest, TheTabAndTheCreditsDrawInEachLanguage) {
