@@ -61,11 +61,15 @@ QString FeatureSeconds(double seconds, int decimals) {
   return QLocale::system().toString(seconds, 'f', decimals) + QStringLiteral(" с");
 }
 
-// What the local model last produced and whether the last restyle held.
-void FeatureModelLines(ShellModelTasks& tasks) {
+// What the local model last produced.
+void FeatureCostLine(ShellModelTasks& tasks) {
   const auto [tokens, seconds] = tasks.LastCost();
   EnduranceRun::Line(QStringLiteral("модель выдала"),
                      QString::number(tokens) + QStringLiteral(" токенов за ") + FeatureSeconds(seconds, 1));
+}
+
+// Whether the last restyle held.
+void FeatureStyleLine(ShellModelTasks& tasks) {
   const QString failure = tasks.StyleFailure();
   EnduranceRun::Line(QStringLiteral("стилизация"),
                      failure.isEmpty() ? QStringLiteral("прошла") : QStringLiteral("не вышла — ") + failure);
@@ -170,7 +174,8 @@ void EnduranceRun::RunStyled(AppShell& shell, const QString& style) {
           Line(QStringLiteral("ждали"), QString::number(waited) + QStringLiteral(" с"));
           Line(QStringLiteral("услышано"), *heard);
           Line(QStringLiteral("вставлено"), dictation.LastInserted());
-          FeatureModelLines(*shell.ModelTasks());
+          FeatureStyleLine(*shell.ModelTasks());
+          FeatureCostLine(*shell.ModelTasks());
           Line(QStringLiteral("текст изменился"), dictation.LastInserted() != *heard);
         });
   });
@@ -190,7 +195,8 @@ void EnduranceRun::AskModel(AppShell& shell) {
         Line(QStringLiteral("ждали"), QString::number(waited) + QStringLiteral(" с"));
         const std::optional<QString> answer = FeatureResult(task);
         Line(QStringLiteral("ответ"), answer.value_or(QStringLiteral("не дождались")));
-        FeatureModelLines(*tasks);
+        FeatureCostLine(*tasks);
+        FeatureStyleLine(*tasks);
         Line(QStringLiteral("текст изменился"), answer.has_value() && *answer != request);
       });
 }
