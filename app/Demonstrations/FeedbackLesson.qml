@@ -21,17 +21,19 @@ Column {
 
     spacing: 28
 
+    // Every box of the form, one line or several, on the same faint grey field.
+    component FieldBackground: Rectangle {
+        radius: 6
+        color: "#1AFFFFFF"
+        border.width: 1
+        border.color: LessonKit.brush("SeparatorBrush")
+    }
     component Box: TextArea {
         width: parent.width
         wrapMode: TextEdit.Wrap
         font.pixelSize: 13
         color: LessonKit.brush("ItemBrush")
-        background: Rectangle {
-            radius: 6
-            color: "#1AFFFFFF"
-            border.width: 1
-            border.color: LessonKit.brush("SeparatorBrush")
-        }
+        background: FieldBackground {}
     }
 
     Step {
@@ -88,6 +90,7 @@ Column {
                 width: parent.width
                 font.pixelSize: 13
                 placeholderText: lesson.t("bugReport.emailPlaceholder")
+                background: FieldBackground { implicitWidth: 200 }
                 onTextChanged: lesson.edited()
             }
             Hint {

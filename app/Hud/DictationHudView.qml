@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import QtQuick.Controls.Basic as Controls
 import Pelkovox.Hud
+import Pelkovox.Look as Styled
 
 // The capsule: an optional draft line above one row of controls. The C++ view decides what shows;
 // this file only draws.
@@ -291,7 +292,7 @@ Rectangle {
                     color: capsule.chipText
                 }
 
-                Controls.Slider {
+                Styled.Slider {
                     objectName: "Pause"
                     Controls.ToolTip.visible: hovered && toolTip !== ""
                     Controls.ToolTip.text: toolTip

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Basic as Controls
-import QtQuick.Layouts
 import Pelkovox.Look
 
 // A short question over its owner window: a headline, an optional message or a name field, and
@@ -37,7 +36,9 @@ Rectangle {
     Keys.onEnterPressed: root.confirmed(nameField.text)
     Keys.onEscapePressed: root.cancelled()
 
-    ColumnLayout {
+    // A column, not a layout: a layout keeps the one-line height of a message before its width
+    // wraps it, and the window would then cut the buttons' margin.
+    Column {
         id: content
         x: root.sideMargin
         y: root.topMargin
@@ -47,7 +48,7 @@ Rectangle {
         Text {
             textFormat: Text.PlainText
             objectName: "Title"
-            Layout.fillWidth: true
+            width: parent.width
             text: root.title
             font.pixelSize: root.asksName ? 14 : 16
             font.weight: 600
@@ -57,7 +58,7 @@ Rectangle {
         Text {
             textFormat: Text.PlainText
             objectName: "Message"
-            Layout.fillWidth: true
+            width: parent.width
             visible: root.message !== ""
             text: root.message
             font.pixelSize: 13
@@ -67,14 +68,14 @@ Rectangle {
         TextField {
             id: nameField
             objectName: "Name"
-            Layout.fillWidth: true
+            width: parent.width
             visible: root.asksName
             focus: root.asksName
             font.pixelSize: 13
             onAccepted: root.confirmed(text)
         }
-        RowLayout {
-            Layout.alignment: Qt.AlignRight
+        Row {
+            anchors.right: parent.right
             spacing: 8
             Button {
                 objectName: "Cancel"

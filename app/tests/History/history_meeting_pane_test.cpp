@@ -455,6 +455,17 @@ TEST_F(MeetingPane, NamingTheSpeakersFirstTellsOnceWhereTheNamesStayDrawnInEachL
         const QString folder = QCoreApplication::applicationDirPath() + u"/history-snapshots"_s;
         QDir().mkpath(folder);
         EXPECT_TRUE(image.save(folder + u"/speaker-naming-notice-"_s + language + u".png"_s));
+        // The message wraps in ru and uk: the window grows with its lines, so the buttons keep
+        // their margin above the bottom edge as drawn.
+        int lowest = image.height() - 1;
+        const auto plain = [&image](int row) {
+          for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, row) != image.pixel(0, image.height() - 1)) return false;
+          }
+          return true;
+        };
+        while (lowest > 0 && plain(lowest)) --lowest;
+        EXPECT_GE(image.height() - 1 - lowest, 16) << language.toStdString();
         shown->close();  // remembered whatever the answer
         ASSERT_TRUE(WaitUntil([&] { return (shown = over()) != nullptr && shown->title() != Tr("meeting.speakers.naming.notice.title"); }));
       } else {

@@ -168,6 +168,7 @@ TEST_F(DictationHudViewTest, PauseSliderRoundsToTheStepAndReportsOnlyChanges) {
   view.ApplyAppearance(appearance);
   view.ShowPause({true, 1.5});
   ASSERT_TRUE(Shown(u"Pause"_s));
+  HudSnapshot(view, u"secretary-pause"_s);
   EXPECT_EQ(view.PauseNow, 1.5);
   EXPECT_TRUE(view.Element(u"PauseValue"_s)->property("text").toString().startsWith(u"1.5"_s));
   const auto chosen = Record<double>(&view, &DictationHudView::PauseChosen);
