@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <ios>
-#include <optional>
 #include <stdexcept>
 #include <system_error>
 
@@ -14,17 +13,31 @@
 
 namespace {
 
-// The system's reason (no space, no access): the toolkit's text for a failed flush names none.
-void Fail(const QFile& file) {
-  const int reason = errno != 0 ? errno : EIO;
+constexpr qsizetype HeaderBytes = 44;
+// Where the header gives the sample rate; the bytes before it are the same at every rate.
+constexpr qsizetype RateAt = 24;
+
+// The system's reason (no space, no access), read before anything else may change it: the
+// toolkit's text for a failed flush names none.
+[[noreturn]] void Fail(const QFile& file, int reason) {
   throw std::ios_base::failure(QStringLiteral("«%1» не записался").arg(QFileInfo(file.fileName()).fileName()).toStdString(),
-                               std::error_code(reason, std::generic_category()));
+                               std::error_code(reason != 0 ? reason : EIO, std::generic_category()));
 }
 
-std::optional<std::uint32_t> ReadSize(QFile& file, qint64 at) {
-  std::uint32_t little = 0;
-  if (!file.seek(at) || file.read(reinterpret_cast<char*>(&little), 4) != 4) return std::nullopt;
-  return qFromLittleEndian(little);
+std::int32_t RateOf(const QByteArray& head) { return qFromLittleEndian<std::int32_t>(head.constData() + RateAt); }
+
+// Whether `head`, the first bytes of a file, is the header a new file gets, or the part of it that
+// a failed write left.
+bool Provisional(const QByteArray& head) {
+  if (head.size() < RateAt + 4) return WaveFile::Header(0, 1).startsWith(head.left(RateAt));
+  return RateOf(head) > 0 && WaveFile::Header(0, RateOf(head)).startsWith(head.left(HeaderBytes));
+}
+
+// Whether `head` is the header closing set for a file of `length` bytes.
+bool Finished(const QByteArray& head, qint64 length) {
+  const qint64 data = length - HeaderBytes;
+  return head.size() == HeaderBytes && data >= 0 && data % 2 == 0 && data <= UINT32_MAX - 36 && RateOf(head) > 0 &&
+         head == WaveFile::Header(static_cast<std::uint32_t>(data), RateOf(head));
 }
 
 bool WriteSize(QFile& file, qint64 at, std::uint32_t size) {
@@ -38,9 +51,17 @@ GrowingWave::GrowingWave(const QString& path, std::int32_t sampleRate) : file_(p
   if (sampleRate <= 0) throw std::out_of_range("sampleRate");
   const QString folder = QFileInfo(path).path();
   if (!folder.isEmpty()) QDir().mkpath(folder);
-  if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate)) Fail(file_);
+  if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate)) Fail(file_, errno);
   const QByteArray header = WaveFile::Header(0, sampleRate_);
-  if (file_.write(header) != header.size() || !file_.flush()) Fail(file_);
+  if (file_.write(header) != header.size() || !file_.flush()) {
+    const int reason = errno;
+    // Without its header the file holds nothing, and no record will come to name it.
+    // The file's own remove gives up once closing has failed to flush the header.
+    file_.close();
+    const QFileInfo created(path);
+    if (created.isFile() && !created.isSymLink()) QFile::remove(path);
+    Fail(file_, reason);
+  }
 }
 
 GrowingWave::~GrowingWave() { Dispose(); }
@@ -49,7 +70,7 @@ void GrowingWave::Append(const std::vector<float>& samples) {
   WaveFile::DataBytes(count_ + samples.size(), file_.fileName());
   QByteArray bytes(static_cast<qsizetype>(samples.size()) * 2, Qt::Uninitialized);
   for (std::size_t i = 0; i < samples.size(); ++i) qToLittleEndian(WaveFile::ToPcm16(samples[i]), bytes.data() + 2 * i);
-  if (file_.write(bytes) != bytes.size() || !file_.flush()) Fail(file_);
+  if (file_.write(bytes) != bytes.size() || !file_.flush()) Fail(file_, errno);
   count_ += samples.size();
 }
 
@@ -65,11 +86,16 @@ bool GrowingWave::Repair(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadWrite)) return false;
   qint64 length = file.size();
-  if (length < 45) return false;
+  const QByteArray head = file.read(HeaderBytes);
+  if (Finished(head, length)) return length > HeaderBytes;
+  if (head.size() < HeaderBytes || !Provisional(head) || length < HeaderBytes + 2 || length - 8 > UINT32_MAX) return false;
   // Half a sample left by a failed write is no sample.
-  if ((length - 44) % 2 != 0 && file.resize(length - 1)) --length;
-  const auto riffSize = static_cast<std::uint32_t>(length - 8);
-  const auto dataSize = static_cast<std::uint32_t>(length - 44);
-  if (ReadSize(file, 4) == riffSize && ReadSize(file, 40) == dataSize) return true;
-  return WriteSize(file, 4, riffSize) && WriteSize(file, 40, dataSize) && file.flush();
+  if ((length - HeaderBytes) % 2 != 0 && file.resize(length - 1)) --length;
+  return WriteSize(file, 4, static_cast<std::uint32_t>(length - 8)) &&
+         WriteSize(file, 40, static_cast<std::uint32_t>(length - HeaderBytes)) && file.flush();
+}
+
+bool GrowingWave::Soundless(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) && file.size() <= HeaderBytes + 1 && Provisional(file.read(HeaderBytes));
 }

@@ -8,11 +8,12 @@
 
 // A WAV file written while a recording runs: every appended chunk is on disk at once, and the
 // header gets the size of what reached the disk when the file is closed. A file left with its
-// provisional header by a crash or a full disk is mended by `Repair`.
+// provisional header by a crash or a full disk is mended by `Repair`; any other WAV is left as it
+// is, since a folder of recordings may hold other programs' files.
 class GrowingWave {
  public:
   // Creates the folder and the file (replacing it); a sample rate of 0 or less throws
-  // std::out_of_range naming "sampleRate".
+  // std::out_of_range naming "sampleRate". A file that cannot take its header is removed.
   GrowingWave(const QString& path, std::int32_t sampleRate);
   ~GrowingWave();
   GrowingWave(const GrowingWave&) = delete;
@@ -24,10 +25,14 @@ class GrowingWave {
   // Closes the file and sets its header from its length.
   void Dispose();
 
-  // Sets both sizes of the header from the file's length (dropping half a sample at its end) when
-  // they disagree; false for a file shorter than a header with one byte of data, or one that
-  // cannot be opened or mended.
+  // Of a file this class wrote, which begins with its 44-byte header, sets both sizes of the
+  // header from the file's length (dropping half a sample at its end) when they are still the
+  // provisional ones. True when the file then holds sound under sizes that tell it; false for any
+  // other file, for one with no whole sample, and for one that cannot be opened or mended.
   static bool Repair(const QString& path);
+  // Whether the file is one this class began and it holds no sound: empty, its header cut short,
+  // or the header with half a sample at most.
+  static bool Soundless(const QString& path);
 
  private:
   QFile file_;

@@ -100,6 +100,13 @@ void MeetingStore::Change(const QString& id, ChangeFunction change,
 
 QString MeetingStore::NewId() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
 
+bool MeetingStore::IsId(const QString& text) {
+  const QUuid id = QUuid::fromString(text);
+  return !id.isNull() && id.toString(QUuid::WithoutBraces) == text;
+}
+
+bool MeetingStore::Has(const QString& id) const { return StoreFile::Exists(PathFor(id)); }
+
 void MeetingStore::Create(const QString& id, const QString& title, const QString& applicationDisplayName,
                           std::int64_t startedAt) const {
   Write(id, Json{{"id", MeetingUtf8(id)},

@@ -33,6 +33,10 @@ class MeetingStore {
   void Save(const QString& id, const nlohmann::json& record) const;
 
   static QString NewId();
+  // Whether `text` has the form of an id NewId gives.
+  static bool IsId(const QString& text);
+  // Whether the record's file is there, readable or not.
+  bool Has(const QString& id) const;
   // Seconds since the epoch, as a record's "startedAt".
   static std::int64_t Now();
   // Writes a new record under `id`, "interrupted" until it ends; a failure throws as Write.

@@ -15,21 +15,29 @@ const QString Wav = QStringLiteral(".wav");
 const QString M4a = QStringLiteral(".m4a");
 const QString Writing = QStringLiteral(".m4a.writing.m4a");
 
-bool Same(const QString& a, const QString& b) { return QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath(); }
+bool Same(const QString& a, const QString& b) {
+  return !a.isEmpty() && QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
+}
 
 void TidyOne(const MeetingStore& store, const QDir& folder, const QString& id) {
   const QString wav = folder.filePath(id + Wav);
   const QString m4a = folder.filePath(id + M4a);
   QFile::remove(folder.filePath(id + Writing));
-  if (QFileInfo(m4a).isFile()) {
-    const QString named = store.AudioPath(id);
-    if (Same(named, m4a)) {
-      QFile::remove(wav);
-      return;
-    }
-    if (Same(named, wav)) QFile::remove(m4a);
+  const QString named = store.AudioPath(id);
+  if (GrowingWave::Soundless(wav)) {
+    // Begun by a meeting whose disk was full from its start, or cut off before any sound.
+    if (!Same(named, wav)) QFile::remove(wav);
+    return;
   }
-  GrowingWave::Repair(wav);
+  const bool m4aThere = QFileInfo(m4a).isFile();
+  if (m4aThere && Same(named, m4a)) {
+    QFile::remove(wav);
+    return;
+  }
+  const bool sound = GrowingWave::Repair(wav);
+  // Without a record the WAV is what the user was told was kept, as a record written late would
+  // name it; the M4A beside it is its copy.
+  if (m4aThere && (Same(named, wav) || (sound && !store.Has(id)))) QFile::remove(m4a);
 }
 
 }  // namespace
@@ -37,9 +45,11 @@ void TidyOne(const MeetingStore& store, const QDir& folder, const QString& id) {
 void TidyMeetingAudio(const MeetingStore& store, const QString& folder) {
   if (folder.isEmpty()) return;
   const QDir dir(folder);
-  // Only where the WAV is still there: it is what a conversion starts from.
+  // Only where the WAV is still there: it is what a conversion starts from. Only names the
+  // program gives: the folder the user chose may hold other recordings.
   for (const QString& name : dir.entryList({QStringLiteral("*") + Wav}, QDir::Files)) {
     const QString id = name.chopped(Wav.size());
+    if (!MeetingStore::IsId(id)) continue;
     try {
       TidyOne(store, dir, id);
     } catch (const std::exception& failure) {

@@ -315,9 +315,12 @@ void MeetingControl::WriteMeetingTail(const QString& text) {
       if (fresh >= 0) start = std::clamp(origin + static_cast<double>(fresh) / MeetingSampleRate, origin, std::max(origin, end));
     }
     try {
-      Store().AddLine(pending.Id, ParticipantsChannel, tail, end, {}, {}, {}, start);
-      AppLog::Note(QStringLiteral("встреча: хвост собеседников дописан, ") + QString::number(tail.size()) +
-                   QStringLiteral(" символов"));
+      if (Store().AddLine(pending.Id, ParticipantsChannel, tail, end, {}, {}, {}, start).isEmpty()) {
+        AppLog::Note(QStringLiteral("встреча: хвост собеседников не дописался — запись встречи не читается"));
+      } else {
+        AppLog::Note(QStringLiteral("встреча: хвост собеседников дописан, ") + QString::number(tail.size()) +
+                     QStringLiteral(" символов"));
+      }
     } catch (const std::exception& failure) {
       AppLog::Note(QStringLiteral("встреча: хвост собеседников не дописался — ") + AppLog::Loggable(failure));
     }
@@ -358,18 +361,23 @@ QCoro::Task<> MeetingControl::CompleteMeetingAudio(QString id, QString wavPath, 
     };
     const QString encoded = co_await QtConcurrent::run(encode);
     if (encoded == wav) co_return;
-    if (store.Load(meeting)) {
+    if (!store.Has(meeting)) {
+      QFile::remove(encoded);
+      if (recordWritten) {
+        // The user deleted the meeting meanwhile.
+        QFile::remove(wav);
+      } else if (self) {
+        // The record never reached the disk: the sound is all that is left of the meeting. The
+        // WAV stays, as a record written late would name it.
+        self->NotifySoundKept(wav);
+      }
+    } else if (store.Load(meeting)) {
       store.AttachAudio(meeting, encoded, QStringLiteral("managed"));
       if (store.AudioPath(meeting) == encoded) QFile::remove(wav);
-    } else if (recordWritten) {
-      // The user deleted the meeting meanwhile.
-      QFile::remove(encoded);
-      QFile::remove(wav);
     } else {
-      // The record never reached the disk: the sound is all that is left of the meeting. The WAV
-      // stays, as a record written late would name it.
-      QFile::remove(encoded);
-      if (self) self->NotifySoundKept(wav);
+      // A record that cannot be read now may still name the WAV: both files stay for the next
+      // start to settle.
+      AppLog::Note(QStringLiteral("звук встречи оставлен в WAV: запись встречи не читается"));
     }
   } catch (const std::exception& failure) {
     AppLog::Note(QStringLiteral("звук встречи оставлен в WAV: ") + AppLog::Loggable(failure));

@@ -39,6 +39,7 @@
 #include "Speech/WaveFile.h"
 #include "Speech/engine/speech_fixtures.h"
 #include "Windows/field_fixture.h"
+#include "Windows/wav_bytes.h"
 #include "await_task.h"
 #include "test_files.h"
 #include "tests/Translation/engine/model_fixtures.h"
@@ -281,8 +282,108 @@ TEST_F(MeetingDeskTest, TheStartSettlesWhatTheSoundsConversionLeft) {
   EXPECT_EQ(WaveFile::Read(QDir(audio).filePath(namesWav + u".wav"_s)).Samples.size(), 8000u);
   EXPECT_FALSE(there(namesM4a + u".wav"_s));
   EXPECT_TRUE(there(namesM4a + u".m4a"_s));
-  EXPECT_TRUE(there(unrecorded + u".wav"_s) && there(unrecorded + u".m4a"_s)) << "no record says which to keep";
+  // No record came to name either: the WAV the user was told of stays, its copy goes.
+  EXPECT_TRUE(there(unrecorded + u".wav"_s));
+  EXPECT_FALSE(there(unrecorded + u".m4a"_s));
   EXPECT_EQ(WaveFile::Read(QDir(audio).filePath(unrecorded + u".wav"_s)).Samples.size(), 8000u);
+}
+
+// Sound files a meeting began and that hold no sound: a disk full at the meeting's start left
+// the file empty or its header cut short; only one a record names stays.
+TEST_F(MeetingDeskTest, TheStartRemovesTheProgramsSoundFilesThatHoldNoSoundAndNoRecordNames) {
+  const QByteArray header = WaveFile::Header(0, 16000);
+  const MeetingStore store;
+  const QString named = store.Begin(u"Call"_s, u"Zoom"_s);
+  store.AttachAudio(named, QDir(audio).filePath(named + u".wav"_s), u"managed"_s);
+  store.End(named, u"completed"_s);
+  const QString unnamed = store.Begin(u"Call"_s, u"Zoom"_s);
+  store.End(unnamed, u"completed"_s);
+  const QString withCopy = MeetingStore::NewId();
+  const std::vector<std::pair<QString, QByteArray>> soundless = {
+      {MeetingStore::NewId(), {}}, {MeetingStore::NewId(), header.left(20)}, {MeetingStore::NewId(), header + '\x01'},
+      {unnamed, {}}, {withCopy, header}};
+  for (const auto& [meeting, bytes] : soundless) WriteBytes(QDir(audio).filePath(meeting + u".wav"_s), bytes);
+  WriteBytes(QDir(audio).filePath(named + u".wav"_s), header);
+  WriteBytes(QDir(audio).filePath(withCopy + u".m4a"_s), "finished");
+
+  shell->Start();
+  for (const auto& [meeting, bytes] : soundless) {
+    EXPECT_FALSE(QFile::exists(QDir(audio).filePath(meeting + u".wav"_s))) << bytes.size();
+  }
+  EXPECT_EQ(ReadBytes(QDir(audio).filePath(named + u".wav"_s)), header) << "a record names it";
+  EXPECT_TRUE(QFile::exists(QDir(audio).filePath(withCopy + u".m4a"_s))) << "the only copy";
+}
+
+// The folder chosen for meeting audio holds other programs' recordings too, some under names
+// that look like the program's own: the start leaves every byte of them as it was.
+TEST_F(MeetingDeskTest, TheStartLeavesOtherProgramsRecordingsInTheSoundFolderAsTheyAre) {
+  const QByteArray samples = ToneWav(0.1).mid(44);
+  QByteArray extensibleFormat = FormatChunk(16000, 64000).mid(8);
+  extensibleFormat.replace(0, 4, QByteArray("\xFE\xFF\x02\x00", 4));  // extensible, two channels
+  extensibleFormat.replace(12, 2, QByteArray("\x04\x00", 2));
+  extensibleFormat += QByteArray("\x16\x00\x10\x00\x03\x00\x00\x00", 8) + QByteArray(16, '\x07');  // mask and subformat
+  const QByteArray title = "INFOINAM" + QByteArray("\x06\0\0\0Talk!\0", 10);
+  const QByteArray withList = Riff(FormatChunk(16000, 32000) + Chunk("data", samples) + Chunk("LIST", title));
+  const QByteArray extensible = Riff(Chunk("fmt ", extensibleFormat) + Chunk("data", samples));
+  const QByteArray odd = ToneWav(0.1) + '\x7F';
+  const QByteArray unset = WaveFile::Header(0, 16000) + samples;
+
+  const MeetingStore store;
+  std::vector<std::pair<QString, QByteArray>> files = {{u"Take 1.wav"_s, unset}, {u"notes.wav"_s, {}}};
+  for (const QByteArray& bytes : {withList, extensible, odd}) {
+    // An unfinished record names one: closing that meeting at the start goes over its sound too.
+    const QString recorded = store.Begin(u"Call"_s, u"Zoom"_s);
+    store.AttachAudio(recorded, QDir(audio).filePath(recorded + u".wav"_s), u"managed"_s);
+    files.insert(files.end(), {{u"Recording %1.wav"_s.arg(files.size()), bytes},
+                               {MeetingStore::NewId() + u".wav"_s, bytes},
+                               {recorded + u".wav"_s, bytes}});
+  }
+  for (const auto& [name, bytes] : files) WriteBytes(QDir(audio).filePath(name), bytes);
+
+  shell->Start();
+  for (const auto& [name, bytes] : files) {
+    EXPECT_TRUE(ReadBytes(QDir(audio).filePath(name)) == bytes) << name.toStdString();
+  }
+}
+
+// The disk is full as the meeting starts: its sound file never got a header, and nothing of it
+// stays behind.
+TEST_F(MeetingDeskTest, AMeetingStartedOnAFullDiskLeavesNoEmptySoundFile) {
+  {
+    const FileSizeLimit full(0);
+    meetings->ToggleMeeting();
+  }
+  ASSERT_TRUE(meetings->Running());
+  id = meetings->MeetingRecordId();
+  EXPECT_TRUE(meetings->Run()->AudioPath().isEmpty());
+  EXPECT_FALSE(QFile::exists(QDir(audio).filePath(id + u".wav"_s)));
+  meetings->ToggleMeeting();
+  QThreadPool::globalInstance()->waitForDone();
+  const QStringList left = QDir(audio).entryList(QDir::Files);
+  EXPECT_TRUE(left.isEmpty()) << left.join(u' ').toStdString();
+}
+
+// The record is there at the end but cannot be read: it may still name the sound, so neither
+// sound file goes, and the participants' last words are told as not written.
+TEST_F(MeetingDeskTest, AMeetingWhoseRecordCannotBeReadAtItsEndKeepsItsSound) {
+  meetings->ToggleMeeting();
+  ASSERT_TRUE(meetings->Running());
+  id = meetings->MeetingRecordId();
+  const QString wav = QDir(audio).filePath(id + u".wav"_s);
+  ASSERT_TRUE(EventsUntil([&] { return LinesOf("participants") > 0; })) << Record().dump() << Log().toStdString();
+  ASSERT_NO_FATAL_FAILURE(SoundGrowsPast(wav, 44 + 32000));
+  WriteBytes(MeetingStore().PathFor(id), "[]");
+
+  meetings->ToggleMeeting();
+  ASSERT_TRUE(EventsUntil([&] { return !QFile::exists(wav) || Log().contains(u"звук встречи оставлен в WAV"_s); }))
+      << Log().toStdString();
+  QThreadPool::globalInstance()->waitForDone();
+  EXPECT_TRUE(QFile::exists(wav));
+  EXPECT_TRUE(QFile::exists(QDir(audio).filePath(id + u".m4a"_s)));
+  EXPECT_EQ(ReadBytes(MeetingStore().PathFor(id)), "[]");
+  ASSERT_TRUE(EventsUntil([&] { return Log().contains(u"встреча: хвост собеседников"_s); })) << Log().toStdString();
+  EXPECT_TRUE(Log().contains(u"встреча: хвост собеседников не дописался"_s)) << Log().toStdString();
+  EXPECT_FALSE(Log().contains(u"встреча: хвост собеседников дописан"_s)) << Log().toStdString();
 }
 
 TEST_F(MeetingDeskTest, AMeetingOfTheWholeOutputGoesOnWhileItSoundsAndEndsAfterItsSilence) {
