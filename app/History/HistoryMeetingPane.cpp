@@ -409,7 +409,9 @@ void HistoryWindow::OnCopyContent() {
   const std::optional<Json> record = meetings_.Load(shownMeeting_);
   if (!record) return;
   const QString text = tab_ == QStringLiteral("summary") ? SummaryPlainText() : TranscriptText(*record, QStringLiteral("markdown"));
-  if (!text.isEmpty()) clipboard_.TrySetText(text);
+  if (text.isEmpty() || clipboard_.TrySetText(text)) return;
+  Set("copyContentText", Text("history.copyFailed"));
+  copiedTimer_.start();
 }
 
 void HistoryWindow::Download() { Unawaited::Run(OnDownloadContent()); }

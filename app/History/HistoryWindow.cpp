@@ -79,7 +79,10 @@ HistoryWindow::HistoryWindow(Strings strings, TranscriptStore transcripts, std::
   Set("deleteText", Text("history.delete"));
   copiedTimer_.setSingleShot(true);
   copiedTimer_.setInterval(HistoryCopiedMilliseconds);
-  connect(&copiedTimer_, &QTimer::timeout, this, [this] { Set("copyText", Text("history.copy")); });
+  connect(&copiedTimer_, &QTimer::timeout, this, [this] {
+    Set("copyText", Text("history.copy"));
+    Set("copyContentText", Text("meeting.content.copy"));
+  });
   Wire();
   PaintFontControls();
   Fill();
@@ -471,12 +474,9 @@ void HistoryWindow::OnCopy() {
     return;
   }
   if (text.isEmpty()) return;
-  if (!clipboard_.TrySetText(text)) {
-    Q_EMIT Copied(false);
-    return;
-  }
-  Q_EMIT Copied(true);
-  Set("copyText", Text("history.copied"));
+  const bool taken = clipboard_.TrySetText(text);
+  Q_EMIT Copied(taken);
+  Set("copyText", Text(taken ? "history.copied" : "history.copyFailed"));
   copiedTimer_.start();
 }
 

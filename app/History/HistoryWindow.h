@@ -250,6 +250,7 @@ class HistoryWindow : public QObject {
   std::optional<QString> selection_;
   QString shownMeeting_;
   QString mode_ = QStringLiteral("both");
+  // Gives the copy buttons their texts back after a copy was confirmed or refused.
   QTimer copiedTimer_;
 
   QString tab_ = QStringLiteral("raw");

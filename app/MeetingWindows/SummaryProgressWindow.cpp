@@ -113,8 +113,10 @@ void SummaryProgressWindow::Failed(const QString& reason) {
   }
 }
 
-void SummaryProgressWindow::NotStored(const QString& reason) {
-  Ended(Text(QStringLiteral("meeting.summary.progress.notStored")).arg(reason));
+void SummaryProgressWindow::NotStored(const QString& reason, bool onClipboard) {
+  Ended(Text(onClipboard ? QStringLiteral("meeting.summary.progress.notStored")
+                         : QStringLiteral("meeting.summary.progress.notStoredNorCopied"))
+            .arg(reason));
   Show(Text(QStringLiteral("meeting.summary.progress.hide")), Action::Hide);
 }
 

@@ -37,8 +37,8 @@ class SummaryProgressWindow : public QObject {
   void Completed(std::int32_t skipped);
   void Failed(const QString& reason);
   // The summary was written but could not be stored in the meeting's record (`reason`, the
-  // failure's safe form); its text was put on the clipboard.
-  void NotStored(const QString& reason);
+  // failure's safe form); its text was put on the clipboard, or the clipboard did not take it.
+  void NotStored(const QString& reason, bool onClipboard);
 
   // The message now shown, and the texts of the buttons now offered in order.
   QString Said() const;

@@ -198,8 +198,11 @@ QCoro::Task<> HoverServices::ReplacePinned() {
   QPointer<PinnedTranslationWindow> window(pinned_.get());
   const QString text = pinned_->OriginalText();
   bool replaced = false;
+  // A run that failed left nothing on the clipboard: a busy clipboard ends it that way.
+  bool leftOnClipboard = false;
   try {
     replaced = co_await PinnedReplaceAction::Run(text, replaceTarget_);
+    leftOnClipboard = !replaced;
   } catch (const std::exception& failure) {
     AppLog::Note(QStringLiteral("замена перевода: ") + FailureTypeName(failure));
   }
@@ -209,7 +212,11 @@ QCoro::Task<> HoverServices::ReplacePinned() {
     window->Close();
     co_return;
   }
-  window->CopiedForReplacement();
+  if (leftOnClipboard) {
+    window->CopiedForReplacement();
+  } else {
+    window->CopyFailed();
+  }
   window->Window().raise();
   window->Window().requestActivate();
 }

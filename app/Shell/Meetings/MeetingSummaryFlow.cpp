@@ -313,11 +313,12 @@ QCoro::Task<> MeetingSummaryFlow::SummarizeMeeting(QString text, std::int32_t se
   self->lastSummary_ = result;
   self->lastRefusal_ = summarizer->Refusal;
   const bool succeeded = Facts(result);
-  const std::optional<QString> lost = succeeded ? self->Store(meeting, result, form, outputLanguage, *summarizer) : std::nullopt;
+  const std::optional<Unstored> lost = succeeded ? self->Store(meeting, result, form, outputLanguage, *summarizer) : std::nullopt;
   if (succeeded && lost) {
     // The job's own window: a later summary has a window of its own.
-    if (window) window->NotStored(*lost);
-    AppLog::Note(QStringLiteral("пересказ встречи написан, но не сохранён; текст в буфере обмена"));
+    if (window) window->NotStored(lost->Reason, lost->OnClipboard);
+    AppLog::Note(lost->OnClipboard ? QStringLiteral("пересказ встречи написан, но не сохранён; текст в буфере обмена")
+                                   : QStringLiteral("пересказ встречи написан, но не сохранён; буфер обмена занят, текст не сохранился"));
   } else if (succeeded) {
     if (window) window->Completed(summarizer->Skipped);
     AppLog::Note(QStringLiteral("пересказ встречи готов: ") + QString::number(result.size()) + QStringLiteral(" символов"));
@@ -335,8 +336,9 @@ QCoro::Task<> MeetingSummaryFlow::SummarizeMeeting(QString text, std::int32_t se
   Q_EMIT self->Summarized(meeting, succeeded && !lost);
 }
 
-std::optional<QString> MeetingSummaryFlow::Store(const QString& id, const QString& result, const QString& preset,
-                                                 const QString& language, const MeetingSummary& summarizer) {
+std::optional<MeetingSummaryFlow::Unstored> MeetingSummaryFlow::Store(const QString& id, const QString& result,
+                                                                      const QString& preset, const QString& language,
+                                                                      const MeetingSummary& summarizer) {
   const QString entry = wiring_.LastHistoryId ? wiring_.LastHistoryId() : QString();
   try {
     if (!entry.isEmpty()) TranscriptStore().AttachSummary(entry, result);
@@ -350,9 +352,9 @@ std::optional<QString> MeetingSummaryFlow::Store(const QString& id, const QStrin
   } catch (const std::exception& failure) {
     const QString reason = AppLog::Loggable(failure);
     AppLog::Note(QStringLiteral("пересказ встречи: в запись не лёг — ") + reason);
-    // The text is not lost with the record: the user can paste it anywhere.
-    WindowsClipboard().TrySetText(rendered.PlainText.isEmpty() ? result : rendered.PlainText);
-    return reason;
+    // The text is not lost with the record: the user can paste it anywhere, unless another program
+    // holds the clipboard.
+    return Unstored{reason, WindowsClipboard().TrySetText(rendered.PlainText.isEmpty() ? result : rendered.PlainText)};
   }
   lastSummarizedMeeting_ = id;
   if (wiring_.Notify) {

@@ -103,9 +103,14 @@ class MeetingSummaryFlow : public QObject {
   Rendered Drawn(const QString& id, const QString& facts, const QString& preset, const QString& language,
                  const MeetingSummary& summarizer) const;
   void Expect(const QString& preset);
-  // Stores a written summary; the failure's safe form when the meeting's record did not take it.
-  std::optional<QString> Store(const QString& id, const QString& result, const QString& preset, const QString& language,
-                               const MeetingSummary& summarizer);
+  // A written summary the meeting's record did not take: the failure's safe form, and whether its
+  // text went to the clipboard instead.
+  struct Unstored {
+    QString Reason;
+    bool OnClipboard = false;
+  };
+  std::optional<Unstored> Store(const QString& id, const QString& result, const QString& preset, const QString& language,
+                                const MeetingSummary& summarizer);
   nlohmann::json Settings() const;
 
   SharedStrings strings_;

@@ -230,9 +230,10 @@ void SubtitleControl::ConnectWindow() {
     KeepLook("autoCleanup", !on);
     if (run_) run_->SetAutoCleanup(!on);
   });
-  connect(window, &SubtitlesWindow::CopyAsked, this, [](const QString& text) {
-    AppLog::Note(WindowsClipboard().TrySetText(text) ? QStringLiteral("субтитры: скопировано")
-                                                     : QStringLiteral("субтитры: буфер занят"));
+  connect(window, &SubtitlesWindow::CopyAsked, this, [window](const QString& text) {
+    const bool copied = WindowsClipboard().TrySetText(text);
+    AppLog::Note(copied ? QStringLiteral("субтитры: скопировано") : QStringLiteral("субтитры: буфер занят"));
+    window->ConfirmCopy(copied);
   });
   connect(window, &SubtitlesWindow::DownloadTranslationAsked, this, [this] {
     if (run_ && Languages && !run_->Target().isEmpty()) Unawaited::Run(Languages->DownloadAsync(run_->Target()));

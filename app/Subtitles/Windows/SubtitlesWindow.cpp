@@ -70,7 +70,7 @@ SubtitlesWindow::SubtitlesWindow(const Strings& strings, QObject* parent)
   window_->installEventFilter(this);
   ApplyMeetingMode(false);
   ShowSource(std::nullopt);
-  ShowCopyGlyph(false);
+  ShowCopyGlyph(QStringLiteral("copy"));
   Show(CoreBridge::SubtitlesNew(QStringLiteral("auto"), true, QStringLiteral("en"), 6));
 }
 
@@ -283,13 +283,21 @@ void SubtitlesWindow::OnCopy() {
   if (texts.isEmpty() && root_->property("noticeVisible").toBool() && !notice.isEmpty()) texts.append(notice);
   if (texts.isEmpty()) return;
   Q_EMIT CopyAsked(texts.join(QStringLiteral("\r\n")));
-  ShowCopyGlyph(true);
-  QTimer::singleShot(1200, this, [this] { ShowCopyGlyph(false); });
 }
 
-void SubtitlesWindow::ShowCopyGlyph(bool copied) {
-  root_->setProperty("copyIcon", copied ? QStringLiteral("copied") : QStringLiteral("copy"));
-  root_->setProperty("copyName", Text(copied ? "overlay.copiedAccessibility" : "overlay.copyTooltip"));
+void SubtitlesWindow::ConfirmCopy(bool copied) {
+  ShowCopyGlyph(copied ? QStringLiteral("copied") : QStringLiteral("copyFailed"));
+  QTimer::singleShot(1200, this, [this] { ShowCopyGlyph(QStringLiteral("copy")); });
+}
+
+void SubtitlesWindow::ShowCopyGlyph(const QString& state) {
+  const char* name = "overlay.copyTooltip";
+  if (state == QLatin1String("copied")) name = "overlay.copiedAccessibility";
+  if (state == QLatin1String("copyFailed")) name = "overlay.copyFailed";
+  root_->setProperty("copyIcon", state);
+  root_->setProperty("copyName", Text(name));
+  // The pointer is still on the button: its tooltip says why nothing was copied.
+  root_->setProperty("copyTooltip", Text(state == QLatin1String("copyFailed") ? "overlay.copyFailed" : "overlay.copyTooltip"));
 }
 
 void SubtitlesWindow::OnGear() { Q_EMIT SettingsAsked(Element(QStringLiteral("Gear"))); }

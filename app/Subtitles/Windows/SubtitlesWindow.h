@@ -60,9 +60,13 @@ class SubtitlesWindow : public QObject, public MeetingStatusView {
   int TranslatedCount() const;
   // How many line translations reached the window since it opened.
   int TranslationsReceived() const;
+  // The answer to CopyAsked: the copy button confirms the copy, or says that the clipboard did not
+  // take the text, for a moment.
+  void ConfirmCopy(bool copied);
   void Close();
 
  Q_SIGNALS:
+  // Answered at once with ConfirmCopy.
   void CopyAsked(const QString& text);
   void MinimizeAsked();
   void LookupAsked();
@@ -94,7 +98,8 @@ class SubtitlesWindow : public QObject, public MeetingStatusView {
   QVariantList Pieces(const CoreBridge::Json& line) const;
   void ShowRows(const QVariantList& rows);
   QString Text(const char* key) const;
-  void ShowCopyGlyph(bool copied);
+  // "copy", "copied" or "copyFailed".
+  void ShowCopyGlyph(const QString& state);
 
   Strings strings_;
   SubtitleRows rows_;

@@ -200,6 +200,10 @@ void PinnedTranslationWindow::CopiedForReplacement() {
   SetText(QStringLiteral("Status"), strings_.get_Item(QStringLiteral("hover.pinned.copiedPasteYourself")));
 }
 
+void PinnedTranslationWindow::CopyFailed() {
+  SetText(QStringLiteral("Status"), strings_.get_Item(QStringLiteral("hover.pinned.copyFailed")));
+}
+
 void PinnedTranslationWindow::Close() { window_->close(); }
 
 void PinnedTranslationWindow::ShowAlternatives(const QString& text) {

@@ -59,7 +59,10 @@ class PinnedTranslationWindow : public QObject {
   void CheckDirectionChanged();
   // Judges a translation of the original pane's text.
   void RecordBackTranslation(const QString& text);
+  // The replacement did not happen: the new text is on the clipboard for the user to paste, or
+  // the clipboard could not take it either.
   void CopiedForReplacement();
+  void CopyFailed();
   void Close();
 
  Q_SIGNALS:

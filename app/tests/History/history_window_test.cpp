@@ -3,12 +3,14 @@
 // the placement; drawn offscreen in each interface language ("history-snapshots").
 #include "History/history_fixture.h"
 
+#include <QtCore/QThreadPool>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
 
 #include "Foundation/AppLog.h"
 #include "Foundation/Stores/HistoryFilterStore.h"
 #include "Foundation/Stores/ReportConsentStore.h"
+#include "Entry/Program.h"
 #include "Shell/AppShell.h"
 #include "Shell/History/HistoryFeature.h"
 
@@ -124,8 +126,9 @@ TEST_F(HistoryList, CopyPutsTheEntryOnTheClipboardAndSaysSoForAWhile) {
 
   driver.HoldClipboard(3000);
   window->OnCopy();
-  EXPECT_EQ(copied, (std::vector<bool>{true, false})) << "a busy clipboard is told, nothing else";
-  EXPECT_EQ(Property("copyText").toString(), Tr("history.copy"));
+  EXPECT_EQ(copied, (std::vector<bool>{true, false})) << "a busy clipboard is told";
+  EXPECT_EQ(Property("copyText").toString(), Tr("history.copyFailed"));
+  EXPECT_TRUE(WaitUntil([this] { return Property("copyText").toString() == Tr("history.copy"); }));
 }
 
 TEST_F(HistoryList, DeleteRemovesTheEntryFromTheStoreAndListsTheRest) {
@@ -317,6 +320,40 @@ TEST_F(HistoryShell, AFailedExportIsToldToTheUser) {
                                         strings.get_Item(u"meeting.save.failed.body"_s)}));
   features.Windows->CloseForExit();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The program's history window while another program holds the clipboard: both copy buttons say
+// nothing was copied, and the clipboard keeps what it had.
+TEST_F(HistoryShell, TheProgramsCopyButtonsSayWhenTheClipboardIsBusy) {
+  TranscriptStore().Add(u"100"_s, u"history.source.dictation"_s, u"a dictation"_s, std::nullopt, std::nullopt, std::nullopt);
+  const MeetingStore store;
+  const QString meeting = store.Begin(u"Call"_s, u"Zoom"_s);
+  store.AddLine(meeting, u"me"_s, u"Let us start"_s, 2.5, u"en"_s, {}, {}, 0.0);
+  std::unique_ptr<AppShell> shell;
+  ShellFeatures features = Program::Features({}, shell);
+  shell = std::make_unique<AppShell>(features);
+  features.Windows->OpenHistory({}, {});
+  HistoryWindow* history = features.Looks.History();
+  ASSERT_NE(history, nullptr);
+  const Strings strings = AppShell::InterfaceStrings();
+  const auto text = [&](const char* name) { return history->Root()->property(name).toString(); };
+  driver.SetClipboardText(u"before");
+  driver.HoldClipboard(60000);
+
+  Click(history->Element(u"CopyButton"_s));
+  EXPECT_EQ(text("copyText"), strings.get_Item(u"history.copyFailed"_s));
+  history->OpenMeeting(meeting, u"raw"_s);
+  Click(history->Element(u"CopyContent"_s));
+  EXPECT_EQ(text("copyContentText"), strings.get_Item(u"history.copyFailed"_s));
+  driver.HoldClipboard(0);
+  EXPECT_EQ(driver.ClipboardText(), std::optional<std::u16string>(u"before"));
+  EXPECT_TRUE(WaitUntil([&] { return text("copyContentText") == strings.get_Item(u"meeting.content.copy"_s); }));
+
+  features.Windows->CloseForExit();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QThreadPool::globalInstance()->waitForDone();
+  shell.reset();
+  features = {};
 }
 
 }  // namespace

@@ -145,8 +145,10 @@ TEST(SummaryProgressWindowDrawing, DrawsEachStateInEachLanguage) {
     shot("failed-retry");
     window.Failed(u"refusedContent"_s);
     shot("refused");
-    window.NotStored(u"«a1b2.json» не записался: No space left on device"_s);
+    window.NotStored(u"«a1b2.json» не записался: No space left on device"_s, true);
     shot("not-stored");
+    window.NotStored(u"«a1b2.json» не записался: No space left on device"_s, false);
+    shot("not-stored-not-copied");
   }
   EXPECT_EQ(warnings.Text(), QString());
 }

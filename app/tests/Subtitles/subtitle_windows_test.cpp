@@ -103,6 +103,7 @@ TEST_F(SubtitlesWindowTest, TheLookClampsOpacityAndColours) {
 }
 
 TEST_F(SubtitlesWindowTest, CopyTakesEveryShownTextOrTheNotice) {
+  QObject::connect(&window, &SubtitlesWindow::CopyAsked, [this] { window.ConfirmCopy(true); });
   window.Show(SubtitleModel(Json{{"kind", "notice"}, {"text", ""}}));
   Click(window.Element(u"Copy"_s));
   EXPECT_TRUE(copied->empty()) << "nothing to copy: no event";
@@ -114,6 +115,19 @@ TEST_F(SubtitlesWindowTest, CopyTakesEveryShownTextOrTheNotice) {
   const auto name = [&] { return window.Element(u"Copy"_s)->property("accessibleName").toString(); };
   EXPECT_EQ(name(), strings.get_Item(u"overlay.copiedAccessibility"_s));
   EXPECT_TRUE(EventsUntil([&] { return name() == strings.get_Item(u"overlay.copyTooltip"_s); }));
+}
+
+// A clipboard that did not take the text is said on the button, never confirmed as a copy.
+TEST_F(SubtitlesWindowTest, ACopyTheClipboardRefusedIsSaidOnTheButtonForAMoment) {
+  window.Show(Lines({SubtitleLine("Good morning")}));
+  window.ConfirmCopy(false);
+  QQuickItem* copy = window.Element(u"Copy"_s);
+  const QString failed = strings.get_Item(u"overlay.copyFailed"_s);
+  EXPECT_EQ(copy->property("glyph").toString(), u"copyFailed"_s);
+  EXPECT_EQ(copy->property("accessibleName").toString(), failed);
+  EXPECT_EQ(copy->property("tooltip").toString(), failed);
+  EXPECT_TRUE(EventsUntil([&] { return copy->property("glyph").toString() == u"copy"_s; }));
+  EXPECT_EQ(copy->property("tooltip").toString(), strings.get_Item(u"overlay.copyTooltip"_s));
 }
 
 TEST_F(SubtitlesWindowTest, RecordAllFromTheShellIsNoUserChoice) {

@@ -413,6 +413,45 @@ TEST_F(ProgramPressRoadTest, WithLiveTextOnAHoldShowsDrafts) {
   EXPECT_FALSE(FieldText().trimmed().isEmpty());
 }
 
+// While another program holds the clipboard, a text that could not be inserted is never said to be
+// on the clipboard: the clipboard keeps what it had, and the HUD says the text did not go in. A
+// hold whose window went away leaves its text for the paste-last action; the secretary's pieces
+// that found no way in wait for the clipboard.
+TEST_F(ProgramPressRoadTest, WithTheClipboardBusyATextThatDidNotGoInIsNotSaidToBeOnTheClipboard) {
+  const Strings strings = AppShell::InterfaceStrings();
+  const QString notInserted = strings.get_Item(u"hud.insertFailed"_s);
+  for (const bool secretary : {false, true}) {
+    SCOPED_TRACE(secretary ? "secretary" : "hold");
+    driver.SetClipboardText(u"before");
+    if (secretary) {
+      driver.HoldClipboard(600000);
+      ASSERT_NO_FATAL_FAILURE(PressKey(true));
+      ASSERT_TRUE(EventsUntil([&] { return Session().CurrentPressMode() == DictationSession::PressMode::Secretary; }));
+    } else {
+      ASSERT_NO_FATAL_FAILURE(PressKey());
+      ASSERT_TRUE(EventsUntil([&] { return Session().CurrentPressMode() == DictationSession::PressMode::HoldToTalk; }));
+    }
+    ASSERT_TRUE(EventsUntil([&] { return Session().ReceivedSamples() >= spoken; }));
+    if (secretary) {
+      driver.Chord({VK_LCONTROL, VK_LMENU, 'D'});  // the second press stops it
+    } else {
+      driver.CloseApp(app);  // the window where the hold began goes away
+      driver.HoldClipboard(600000);
+      ReleaseKey();
+    }
+    ASSERT_TRUE(EventsUntil([&] { return HudText(u"Status"_s) == notInserted; })) << Log().toStdString();
+    ASSERT_TRUE(EventsUntil([&] { return Session().CurrentState() == State::Idle; })) << Log().toStdString();
+    driver.HoldClipboard(0);
+    EXPECT_EQ(driver.ClipboardText(), std::optional<std::u16string>(u"before"));
+    if (secretary) {
+      EXPECT_TRUE(FieldText().trimmed().isEmpty());
+    } else {
+      EXPECT_FALSE(Session().LastInserted().trimmed().isEmpty()) << "kept for the paste-last action";
+    }
+    field = Field(u"");
+  }
+}
+
 // The plain dictation's key recorded anew in the program's settings window: holding the new key
 // on the desk dictates into the field in front.
 TEST_F(ProgramPressRoadTest, AKeyRecordedInTheSettingsWindowStartsTheDictation) {

@@ -210,38 +210,55 @@ TEST_F(MeetingSummaryFlowTest, EachSummaryEndsInItsOwnWindow) {
 }
 
 // The disk fills while the summary is written: the window says it was not stored, offers no road
-// to the history, and the text is on the clipboard.
-TEST_F(MeetingSummaryFlowTest, ASummaryTheRecordCannotTakeIsSaidNotStoredAndKeptOnTheClipboard) {
-  QmlWarnings warnings;
-  std::unique_ptr<FileSizeLimit> disk;
-  MeetingSummaryFlow::Wiring wiring = Wiring();
-  QStringList notified;
-  wiring.Notify = [&](const QString& title, const QString&) { notified.append(title); };
-  wiring.Summarize = [&](MeetingSummary&, const MeetingSummary::Progress&) {
-    disk = std::make_unique<FileSizeLimit>(16);
-    return uR"([{"text":"We ship on Friday"}])"_s;
-  };
-  flow = std::make_unique<MeetingSummaryFlow>(AppShell::InterfaceStrings(), std::move(wiring));
-  std::optional<bool> succeeded;
-  QObject::connect(flow.get(), &MeetingSummaryFlow::Summarized, [&](const QString&, bool done) { succeeded = done; });
-  driver.SetClipboardText(u"before");
-  const QString id = Recorded(Json::array({{{"channel", "me"}, {"originalText", "We ship on Friday"}, {"endOffset", 3}}}));
-  flow->SummarizeRecord(id, u"en"_s);
-  ASSERT_TRUE(EventsUntil([&] { return succeeded.has_value(); }));
-  disk.reset();
+// to the history, and the text is on the clipboard; while another program holds the clipboard,
+// the window says the text is not there either, and the clipboard keeps what it had.
+TEST_F(MeetingSummaryFlowTest, ASummaryTheRecordCannotTakeIsSaidNotStoredAndKeptOnTheClipboardWhenItTakesIt) {
+  const struct {
+    const char* name;
+    bool held;
+    const char16_t* message;
+  } cases[] = {{"free clipboard", false, u"meeting.summary.progress.notStored"},
+               {"held clipboard", true, u"meeting.summary.progress.notStoredNorCopied"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QmlWarnings warnings;
+    std::unique_ptr<FileSizeLimit> disk;
+    MeetingSummaryFlow::Wiring wiring = Wiring();
+    QStringList notified;
+    wiring.Notify = [&](const QString& title, const QString&) { notified.append(title); };
+    wiring.Summarize = [&](MeetingSummary&, const MeetingSummary::Progress&) {
+      disk = std::make_unique<FileSizeLimit>(16);
+      return uR"([{"text":"We ship on Friday"}])"_s;
+    };
+    flow = std::make_unique<MeetingSummaryFlow>(AppShell::InterfaceStrings(), std::move(wiring));
+    std::optional<bool> succeeded;
+    QObject::connect(flow.get(), &MeetingSummaryFlow::Summarized, [&](const QString&, bool done) { succeeded = done; });
+    driver.SetClipboardText(u"before");
+    if (c.held) driver.HoldClipboard(60000);
+    const QString id = Recorded(Json::array({{{"channel", "me"}, {"originalText", "We ship on Friday"}, {"endOffset", 3}}}));
+    flow->SummarizeRecord(id, u"en"_s);
+    ASSERT_TRUE(EventsUntil([&] { return succeeded.has_value(); }));
+    disk.reset();
+    driver.HoldClipboard(0);
 
-  EXPECT_FALSE(*succeeded);
-  EXPECT_EQ(store.Load(id)->value("summaryState", ""), "notRequested") << "the record is as it was";
-  const Strings strings = AppShell::InterfaceStrings();
-  ASSERT_NE(flow->Progress(), nullptr);
-  const QString said = flow->Progress()->Said();
-  const QString notStored = strings.get_Item(u"meeting.summary.progress.notStored"_s);
-  EXPECT_TRUE(said.startsWith(notStored.left(notStored.indexOf(u'%')))) << said.toStdString();
-  EXPECT_EQ(flow->Progress()->Offered(), QStringList{strings.get_Item(u"meeting.summary.progress.hide"_s)});
-  EXPECT_TRUE(notified.isEmpty());
-  const QString kept = QString::fromStdU16String(driver.ClipboardText().value_or(u""));
-  EXPECT_FALSE(kept.isEmpty() || kept == u"before"_s) << "the summary as the record would have shown it";
-  EXPECT_EQ(warnings.Text(), QString());
+    EXPECT_FALSE(*succeeded);
+    EXPECT_EQ(store.Load(id)->value("summaryState", ""), "notRequested") << "the record is as it was";
+    const Strings strings = AppShell::InterfaceStrings();
+    ASSERT_NE(flow->Progress(), nullptr);
+    const QString said = flow->Progress()->Said();
+    const QString notStored = strings.get_Item(QString::fromUtf16(c.message));
+    EXPECT_TRUE(said.startsWith(notStored.left(notStored.indexOf(u'%')))) << said.toStdString();
+    EXPECT_TRUE(said.endsWith(notStored.mid(notStored.indexOf(u'%') + 2))) << said.toStdString();
+    EXPECT_EQ(flow->Progress()->Offered(), QStringList{strings.get_Item(u"meeting.summary.progress.hide"_s)});
+    EXPECT_TRUE(notified.isEmpty());
+    const QString kept = QString::fromStdU16String(driver.ClipboardText().value_or(u""));
+    if (c.held) {
+      EXPECT_EQ(kept, u"before"_s);
+    } else {
+      EXPECT_FALSE(kept.isEmpty() || kept == u"before"_s) << "the summary as the record would have shown it";
+    }
+    EXPECT_EQ(warnings.Text(), QString());
+  }
 }
 
 TEST_F(MeetingSummaryFlowTest, AfterTheStopButtonNothingStartsBeforeTheUserAnswers) {

@@ -9,6 +9,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QThreadPool>
 #include <QtCore/QTimer>
+#include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 
 #include "Foundation/AppFolders.h"
@@ -25,6 +26,7 @@
 #include "Speech/engine/speech_fixtures.h"
 #include "Windows/field_fixture.h"
 #include "await_task.h"
+#include "qml_warnings.h"
 #include "test_files.h"
 #include "tests/Translation/engine/model_fixtures.h"
 
@@ -157,6 +159,32 @@ TEST_F(SubtitlesDeskTest, ThePlayerGoingAwayStopsSubtitlesWithTheTranscriptSoFar
   HearALine();
   driver.CloseApp(player);
   EXPECT_FALSE(SavedLines().empty()) << Log().toStdString();
+}
+
+// The copy button says whether the clipboard took the lines: while another program holds it the
+// button says nothing was copied and the clipboard keeps what it had.
+TEST_F(SubtitlesDeskTest, TheCopyButtonSaysWhetherTheClipboardTookTheLines) {
+  shell->OnAction(u"subtitlesToggle"_s);
+  HearALine();
+  QQuickItem* copy = subtitles->Window()->Element(u"Copy"_s);
+  const Strings strings = AppShell::InterfaceStrings();
+  driver.SetClipboardText(u"before");
+
+  driver.HoldClipboard(60000);
+  Click(copy);
+  driver.HoldClipboard(0);
+  EXPECT_EQ(copy->property("glyph").toString(), u"copyFailed"_s);
+  EXPECT_EQ(copy->property("accessibleName").toString(), strings.get_Item(u"overlay.copyFailed"_s));
+  EXPECT_EQ(driver.ClipboardText(), std::optional<std::u16string>(u"before"));
+  EXPECT_TRUE(Log().contains(u"субтитры: буфер занят"_s));
+
+  Click(copy);
+  EXPECT_EQ(copy->property("glyph").toString(), u"copied"_s);
+  EXPECT_EQ(copy->property("accessibleName").toString(), strings.get_Item(u"overlay.copiedAccessibility"_s));
+  const QString copied = QString::fromStdU16String(driver.ClipboardText().value_or(u""));
+  EXPECT_FALSE(copied.isEmpty() || copied == u"before"_s);
+  shell->OnAction(u"subtitlesToggle"_s);
+  EXPECT_FALSE(SavedLines().empty());
 }
 
 }  // namespace

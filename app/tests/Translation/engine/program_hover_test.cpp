@@ -104,4 +104,42 @@ TEST_F(ProgramHoverTest, ATranslationIsPinnedAWordLookedUpAndTheRewrittenOrigina
   EXPECT_TRUE(features.Looks.WordLookup()->Window().isVisible());
 }
 
+// A replacement that cannot happen tells the user what the clipboard holds: the new text to paste,
+// or, while another program holds the clipboard, that it could not be put there, the clipboard
+// keeping what it had.
+TEST_F(ProgramHoverTest, AReplacementThatDidNotHappenSaysWhetherTheClipboardTookTheText) {
+  driver.SetCursor({130, 110});
+  features.Services->TranslateUnderCursor();
+  ASSERT_TRUE(EventsUntil([&] {
+    HoverPanelWindow* panel = features.Looks.HoverPanel();
+    return panel != nullptr && panel->IsVisible() && !panel->Element(u"Translation"_s)->property("text").toString().isEmpty();
+  }));
+  features.Looks.HoverPanel()->PinForTools();
+  PinnedTranslationWindow* pinned = features.Looks.Pinned();
+  ASSERT_NE(pinned, nullptr);
+  pinned->Element(u"Original"_s)->setProperty("text", u"Доброго вечора."_s);
+  const Strings strings = AppShell::InterfaceStrings();
+  const auto status = [&] { return pinned->Element(u"Status"_s)->property("text").toString(); };
+  const std::u16string sentence(kSentence);
+
+  driver.SetClipboardText(u"before");
+  driver.HoldClipboard(60000);  // another program holds it past every retry
+  Q_EMIT pinned->ReplaceAsked();
+  ASSERT_TRUE(EventsUntil([&] { return !status().isEmpty(); }));
+  driver.HoldClipboard(0);
+  EXPECT_EQ(status(), strings.get_Item(u"hover.pinned.copyFailed"_s));
+  EXPECT_EQ(driver.ClipboardText(), std::optional<std::u16string>(u"before"));
+  EXPECT_EQ(driver.FieldText(field), sentence);
+  ASSERT_EQ(features.Looks.Pinned(), pinned) << "the window stays for another try";
+
+  // The user changed the selection meanwhile: the text is left on the clipboard for pasting.
+  pinned->Element(u"Status"_s)->setProperty("text", QString());
+  driver.Select(field, 0, 3);
+  Q_EMIT pinned->ReplaceAsked();
+  ASSERT_TRUE(EventsUntil([&] { return !status().isEmpty(); }));
+  EXPECT_EQ(status(), strings.get_Item(u"hover.pinned.copiedPasteYourself"_s));
+  EXPECT_EQ(driver.ClipboardText(), std::optional<std::u16string>(u"Доброго вечора."));
+  EXPECT_EQ(driver.FieldText(field), sentence);
+}
+
 }  // namespace
