@@ -247,15 +247,22 @@ class DictationSession : public QObject {
   void DiscardEarlyCapture();
   void WatchMicrophone(const std::shared_ptr<DictationRun>& run);
   void KeepRecognizer(std::shared_ptr<SherpaRecognizer> recognizer);
-  // The silence watcher reset for a new run, opened first when there is none.
+  using SilenceTask = QFuture<Attempt<std::shared_ptr<SileroSilenceWatcher>>>;
+  // The silence watcher reset for a new run; none when it could not be opened.
   std::shared_ptr<SileroSilenceWatcher> Silence();
+  // Opens the watcher or retunes it to the silence of the run starting now, on the pool; none
+  // when it is there at that silence already.
+  std::optional<SilenceTask> SilenceForRun();
+  // Takes or opens the watcher and retunes it to `seconds` when it ends phrases at another silence.
+  std::shared_ptr<SileroSilenceWatcher> TuneSilence(double seconds);
+  // Retunes the watcher there is and logs the change; the caller holds the silence lock.
+  void RetuneSilence(double seconds);
   // Opens the silence watcher when there is none; one a run may be feeding is left as it is.
   void KeepSilence();
   // Takes or opens the watcher; the caller holds the silence lock.
   std::shared_ptr<SileroSilenceWatcher> OpenSilence();
-  // Opens the silence watcher on a pool thread, for the first Silence() to take.
+  // Opens the silence watcher on a pool thread, for the first run to take.
   void OpenSilenceAhead();
-  using SilenceTask = QFuture<Attempt<std::shared_ptr<SileroSilenceWatcher>>>;
   std::optional<SilenceTask> SilenceOpening();
   QString ModelFolder() const;
   static WorkerResult Work(std::shared_ptr<DictationRun> run, std::shared_ptr<StopFlag> flag,

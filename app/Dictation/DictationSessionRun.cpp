@@ -186,9 +186,11 @@ QCoro::Task<void> DictationSession::Listen(CaptureTask task, std::int32_t genera
                      .arg(QString::number(static_cast<double>(samples) / kSessionSampleRate, 'f', 1),
                           overflowed ? QStringLiteral(" (буфер переполнился)") : QString()));
   }
-  // A watcher still opening from the warm-up is awaited here, so the UI thread never waits for it.
-  if (const std::optional<SilenceTask> silence = SilenceOpening()) {
-    co_await *silence;
+  // The watcher is opened, or retuned to this run's silence, on the pool and awaited here, so the
+  // UI thread never waits for a detector to open.
+  if (const std::optional<SilenceTask> silence = SilenceForRun()) {
+    const auto tuned = co_await *silence;
+    if (tuned.Failure) AppLog::Note(QStringLiteral("порог тишины не сменился: ") + AppLog::Loggable(tuned.Failure));
     if (!self || generation != generation_ || state_ != State::WarmingUp) {
       opened.Value->Stop();
       co_return;
@@ -294,11 +296,34 @@ void DictationSession::WatchMicrophone(const std::shared_ptr<DictationRun>& run)
 
 std::shared_ptr<SileroSilenceWatcher> DictationSession::Silence() {
   const std::lock_guard guard(silenceLock_);
-  if (silence_) {
-    silence_->Reset();
-    return silence_;
+  if (silence_) silence_->Reset();
+  return silence_;
+}
+
+std::optional<DictationSession::SilenceTask> DictationSession::SilenceForRun() {
+  // The watcher outlives the runs, but the silence that ends a phrase belongs to the run: the live
+  // timing of a meeting or subtitles, the secretary's pause, the dictation's own setting. Whatever
+  // an earlier run tuned it to must not carry over.
+  double seconds = 0;
+  try {
+    seconds = with_.SilenceThreshold();
+    {
+      const std::lock_guard guard(silenceLock_);
+      if (silence_ && silence_->MinSilenceSeconds() == static_cast<float>(seconds)) return std::nullopt;
+    }
+    OpenSilenceAhead();  // without a watcher yet, it opens at this run's silence
+  } catch (const std::exception& error) {
+    AppLog::Note(QStringLiteral("сторож тишины не открылся: ") + AppLog::Loggable(error));
+    return std::nullopt;
   }
-  return OpenSilence();
+  return RunAttempt(&workers_, [this, seconds] { return TuneSilence(seconds); });
+}
+
+std::shared_ptr<SileroSilenceWatcher> DictationSession::TuneSilence(double seconds) {
+  const std::lock_guard guard(silenceLock_);
+  if (!silence_ && !OpenSilence()) return nullptr;
+  if (silence_->MinSilenceSeconds() != static_cast<float>(seconds)) RetuneSilence(seconds);
+  return silence_;
 }
 
 void DictationSession::KeepSilence() {
@@ -346,7 +371,11 @@ std::optional<DictationSession::SilenceTask> DictationSession::SilenceOpening() 
 
 void DictationSession::Retune(double seconds) {
   const std::lock_guard guard(silenceLock_);
-  if (silence_ && silence_->Retune(static_cast<float>(seconds))) {
+  if (silence_) RetuneSilence(seconds);
+}
+
+void DictationSession::RetuneSilence(double seconds) {
+  if (silence_->Retune(static_cast<float>(seconds))) {
     AppLog::Note(QStringLiteral("порог тишины сменён на %1 с").arg(QString::number(seconds, 'f', 2)));
   }
 }

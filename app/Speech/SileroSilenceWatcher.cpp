@@ -73,6 +73,11 @@ bool SileroSilenceWatcher::Retune(float minSilenceSeconds) {
   return true;
 }
 
+float SileroSilenceWatcher::MinSilenceSeconds() {
+  const std::lock_guard guard(lock_);
+  return segmenter_->MinSilenceSeconds();
+}
+
 void SileroSilenceWatcher::Dispose() {
   const std::lock_guard guard(lock_);
   segmenter_->Dispose();

@@ -27,6 +27,8 @@ class SileroSilenceWatcher {
   // Swaps in a detector with another minimum silence; false when it cannot be opened (the old one
   // stays). A missing or broken model file is the caller's to hear about.
   bool Retune(float minSilenceSeconds);
+  // The minimum silence of the current detector.
+  float MinSilenceSeconds();
   void Dispose();
 
  private:

@@ -37,7 +37,7 @@ std::unique_ptr<SpeechSegmenter> SpeechSegmenter::Open(const QString& modelPath,
   if (handle == nullptr) {
     throw SystemFailureException::Refused(QStringLiteral("движок не принял определитель речи из «%1»").arg(modelPath));
   }
-  return std::unique_ptr<SpeechSegmenter>(new SpeechSegmenter(handle));
+  return std::unique_ptr<SpeechSegmenter>(new SpeechSegmenter(handle, minSilenceSeconds));
 }
 
 void* SpeechSegmenter::Handle() const {

@@ -35,13 +35,16 @@ class SpeechSegmenter {
   void Flush();
   void Reset();
   void Dispose();
+  // The silence that ends a stretch of speech, as the detector was opened with it.
+  float MinSilenceSeconds() const { return minSilenceSeconds_; }
 
  private:
-  explicit SpeechSegmenter(void* handle) : handle_(handle) {}
+  SpeechSegmenter(void* handle, float minSilenceSeconds) : handle_(handle), minSilenceSeconds_(minSilenceSeconds) {}
   void* Handle() const;
 
   std::mutex lock_;
   void* handle_;
+  const float minSilenceSeconds_;
   // Samples accepted since opening or the last reset: the detector reports starts in 32 bits,
   // which wrap after a day and a half of audio, and this count restores the lost high bits.
   std::int64_t accepted_ = 0;

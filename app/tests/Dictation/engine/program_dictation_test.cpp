@@ -14,10 +14,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Dictation/SecretaryPause.h"
 #include "Foundation/AppFolders.h"
 #include "Foundation/AppLog.h"
+#include "Foundation/CoreBridge/SettingsRecords.h"
+#include "Foundation/LiveLatency.h"
 #include "Foundation/Stores/AutoKeyboardStore.h"
 #include "Foundation/Stores/DictationSettingsStore.h"
+#include "Foundation/Stores/MeetingSettingsStore.h"
 #include "Foundation/Stores/RecognitionThreadsStore.h"
 #include "Foundation/Stores/ReportConsentStore.h"
 #include "Foundation/Stores/TranscriptStore.h"
@@ -389,6 +393,53 @@ TEST_F(ProgramPressRoadTest, ATapsSecretaryRunInsertsAPieceAtAPauseBeforeTheStop
   EXPECT_EQ(dictation->Failure(), QString());
   // Words went in at pauses, ahead of the window's confirmation.
   EXPECT_TRUE(Log().contains(u"секретарь: по паузе отдано "_s)) << Log().toStdString();
+}
+
+// The dictation's silence watcher outlives its runs, and each run ends its phrases at its own
+// silence whatever the run before tuned it to: a tap's secretary pause holds for the tap only, a
+// hold after it takes the dictation's silence again, a meeting after a dictation the live
+// timing, a dictation after the meeting its own once more.
+TEST_F(ProgramPressRoadTest, EachRunEndsItsPhrasesAtItsOwnSilence) {
+  const QString defaults = CoreBridge::DictationSettingsDefault();
+  const double held = SecretaryPause::Number(defaults, "vadSilenceThresholdSeconds").value();
+  const double tapped = SecretaryPause::Effective(DictationSettingsStore().Load(), defaults);
+  const double live = LiveLatency::Effective(LiveLatency::Defaults(), std::nullopt, std::nullopt, false, false).SilenceSeconds;
+  ASSERT_TRUE(held != tapped && held != live && tapped != live) << "three silences to tell apart";
+  // What the log last told of the detector's silence: its last retune, else the one it was opened
+  // with at the start, the dictation's own.
+  const auto tuned = [&] {
+    const QStringList retuned = AppLog::Snapshot().filter(u"порог тишины сменён на "_s);
+    return retuned.isEmpty() ? held : retuned.last().section(u"сменён на "_s, 1).section(u' ', 0, 0).toDouble();
+  };
+  const auto hold = [&] {
+    ASSERT_NO_FATAL_FAILURE(PressKey());
+    ASSERT_TRUE(EventsUntil([&] { return Session().CurrentPressMode() == DictationSession::PressMode::HoldToTalk; }));
+    EXPECT_EQ(tuned(), held) << Log().toStdString();
+    ReleaseKey();
+    ASSERT_TRUE(EventsUntil([&] { return Session().CurrentState() == State::Idle; })) << Log().toStdString();
+  };
+
+  ASSERT_NO_FATAL_FAILURE(PressKey(true));
+  ASSERT_TRUE(EventsUntil([&] { return Session().CurrentPressMode() == DictationSession::PressMode::Secretary; }));
+  EXPECT_EQ(tuned(), tapped) << Log().toStdString();
+  driver.Chord({VK_LCONTROL, VK_LMENU, 'D'});  // the second press stops it
+  ASSERT_TRUE(EventsUntil([&] { return Session().CurrentState() == State::Idle; })) << Log().toStdString();
+  ASSERT_NO_FATAL_FAILURE(hold());
+
+  // The meeting's participants are a call heard through the speakers.
+  const std::u16string speakers = driver.AddSpeakers(u"Speakers");
+  driver.SetDefault(speakers);
+  const desk::App call = driver.LaunchApp({.image = u"C:\\Calls\\Call.exe", .title = u"Call"});
+  driver.PlayFromApp(call.pid, speakers, ReadWav(QStringLiteral(PELKO_DICTATION_AUDIO)));
+  MeetingSettingsStore().SetSavesAudio(false);
+  shell->OnAction(u"recordMeeting"_s);
+  ASSERT_TRUE(features.Meetings->Running());
+  ASSERT_TRUE(EventsUntil([&] { return Session().CurrentState() == State::Recording; })) << Log().toStdString();
+  EXPECT_EQ(tuned(), live) << Log().toStdString();
+  shell->OnAction(u"recordMeeting"_s);
+  ASSERT_TRUE(EventsUntil([&] { return !features.Meetings->Running() && Session().CurrentState() == State::Idle; }))
+      << Log().toStdString();
+  ASSERT_NO_FATAL_FAILURE(hold());
 }
 
 TEST_F(ProgramPressRoadTest, TheDictationsMicrophoneOpeningIsTimedInTheLog) {

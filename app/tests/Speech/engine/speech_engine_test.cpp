@@ -114,7 +114,9 @@ TEST(SileroSilenceWatcher, BlocksBoundariesAndRetuning) {
   const auto ends = watcher.SpeechEnds();
   ASSERT_FALSE(ends.empty()) << "the pause after the first sentence";
   EXPECT_GT(ends[0], 16000);
+  EXPECT_EQ(watcher.MinSilenceSeconds(), 0.3f);
   EXPECT_TRUE(watcher.Retune(0.5f));
+  EXPECT_EQ(watcher.MinSilenceSeconds(), 0.5f);
   EXPECT_TRUE(watcher.SpeechEnds().empty());
   // A retune in the middle of a run keeps the run's count: the next pause lies after what was fed.
   watcher.Accept(speech.data() + 16000 * 8, 16000 * 8);
@@ -124,6 +126,7 @@ TEST(SileroSilenceWatcher, BlocksBoundariesAndRetuning) {
 
   SileroSilenceWatcher fixed(OpenDetector(), QString(), 16000);
   EXPECT_FALSE(fixed.Retune(0.5f));
+  EXPECT_EQ(fixed.MinSilenceSeconds(), 0.3f) << "the detector it could not replace";
   EXPECT_THROW(SileroSilenceWatcher(nullptr, QString(), 16000), std::invalid_argument);
 }
 
