@@ -15,9 +15,13 @@
 #include <malloc.h>
 
 #include <cerrno>
+#include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
+#include "CommandLine/ReportFile.h"
 #include "Foundation/CoreBridge/Interface.h"
 #include "Foundation/AppFolders.h"
 #include "Speech/FailureTypeName.h"
@@ -73,11 +77,36 @@ std::optional<double> EnduranceNumber(const QStringList& arguments, const QStrin
   return ok ? std::optional<double>(value) : std::nullopt;
 }
 
+// The text read by the number rule, an overflow as an infinity; none for a text that is no number.
+std::optional<double> AsNumber(const QString& text) {
+  bool ok = false;
+  const double value = QLocale::system().toDouble(text.trimmed(), &ok);
+  return ok || std::isinf(value) ? std::optional<double>(value) : std::nullopt;
+}
+
+// The switches that take a number and the most each takes; none takes a value below 0. A time
+// stops at 24 days, a little below the longest a timer waits.
+struct NumberRange {
+  const char* Name;
+  double Most;
+  const char* Unit;
+};
+constexpr double kLongestSeconds = 24.0 * 24 * 3600;
+constexpr NumberRange kNumberRanges[] = {
+    {"--soak", INT_MAX, "show-and-hide cycles"},   {"--settle", INT_MAX, "milliseconds"},
+    {"--steps", INT_MAX, "steps"},                 {"--frames", INT_MAX, "frames"},
+    {"--hold", kLongestSeconds, "seconds"},        {"--live", kLongestSeconds, "seconds"},
+    {"--gap", kLongestSeconds, "seconds"},         {"--first", kLongestSeconds, "seconds"},
+    {"--hours", kLongestSeconds / 3600, "hours"},  {"--every", kLongestSeconds / 60, "minutes"},
+};
+
 EnduranceRun::Switches enduranceSwitches;
 QStringList enduranceArguments;
 int enduranceExitCode = 0;
 QElapsedTimer enduranceClock;
 std::FILE* enduranceOutput = stdout;
+// What made the first line of the report miss its place; 0 while every line reached it.
+int enduranceLost = 0;
 
 // Kilobytes of the process's private pages.
 long long PrivateKilobytes() {
@@ -124,6 +153,18 @@ bool EnduranceRun::Knows(const QString& argument) {
 
 bool EnduranceRun::TakesValue(const QString& argument) { return EnduranceValueSwitches().contains(argument); }
 
+QString EnduranceRun::OutOfRange(const QStringList& arguments) {
+  for (const NumberRange& range : kNumberRanges) {
+    const QString name = QString::fromLatin1(range.Name);
+    const std::optional<QString> text = EnduranceValue(arguments, name);
+    const std::optional<double> value = text ? AsNumber(*text) : std::nullopt;
+    if (!value || (*value >= 0 && *value <= range.Most)) continue;
+    return QStringLiteral("pelkovox: %1 %2 is out of range: it takes 0 to %3 %4; nothing was run.")
+        .arg(name, *text, QString::number(range.Most, 'f', 0), QString::fromLatin1(range.Unit));
+  }
+  return {};
+}
+
 EnduranceRun::Switches EnduranceRun::Read(const QStringList& arguments) {
   Switches read;
   read.Soak = EnduranceInteger(arguments, QStringLiteral("--soak")).value_or(0);
@@ -152,6 +193,7 @@ QString EnduranceRun::Configure(const QStringList& arguments) {
   enduranceSwitches = Read(arguments);
   enduranceArguments = arguments;
   enduranceExitCode = 0;
+  enduranceLost = 0;
   enduranceClock.start();
   if (!enduranceSwitches.On()) return {};
   // The language names the windows' string files: only one the interface has.
@@ -165,14 +207,26 @@ QString EnduranceRun::Configure(const QStringList& arguments) {
     return QStringLiteral("pelkovox: the report file %1 is in the program's data folder %2, whose files it could overwrite; "
                           "nothing was run.").arg(*enduranceSwitches.Out, AppFolders::Root());
   }
-  std::FILE* file = std::fopen(QFile::encodeName(*enduranceSwitches.Out).constData(), "wb");
+  int error = 0;
+  std::FILE* file = OpenReportFile(*enduranceSwitches.Out, error);
   if (file == nullptr) {
     return QStringLiteral("pelkovox: the report file %1 cannot be written: %2; nothing was run.")
-        .arg(*enduranceSwitches.Out, QString::fromLocal8Bit(std::strerror(errno)));
+        .arg(*enduranceSwitches.Out, QString::fromLocal8Bit(std::strerror(error)));
   }
   if (enduranceOutput != stdout) std::fclose(enduranceOutput);
   enduranceOutput = file;
   return {};
+}
+
+QString EnduranceRun::CloseReport() {
+  int error = std::exchange(enduranceLost, 0);
+  if (enduranceOutput != stdout) {
+    if (std::fclose(enduranceOutput) != 0 && error == 0) error = errno;
+    enduranceOutput = stdout;
+  }
+  if (error == 0) return {};
+  const QString place = enduranceSwitches.Out.value_or(QStringLiteral("the standard output"));
+  return QStringLiteral("pelkovox: the report could not be written to %1: %2.").arg(place, QString::fromLocal8Bit(std::strerror(error)));
 }
 
 const EnduranceRun::Switches& EnduranceRun::Settings() { return enduranceSwitches; }
@@ -201,8 +255,11 @@ void EnduranceRun::ReleaseKept() {
 
 void EnduranceRun::Write(const QString& line) {
   const QByteArray bytes = line.toUtf8() + '\n';
-  std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), enduranceOutput);
-  std::fflush(enduranceOutput);
+  errno = 0;
+  const bool written = std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), enduranceOutput) ==
+                           static_cast<std::size_t>(bytes.size()) &&
+                       std::fflush(enduranceOutput) == 0;
+  if (!written && enduranceLost == 0) enduranceLost = errno != 0 ? errno : EIO;
 }
 
 void EnduranceRun::Mark(const QString& text) {

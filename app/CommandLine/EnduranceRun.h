@@ -61,11 +61,17 @@ class EnduranceRun {
   // Whether the harness knows the argument, and whether it takes the argument after it.
   static bool Knows(const QString& argument);
   static bool TakesValue(const QString& argument);
+  // The sentence that refuses the first number switch whose value is a number outside what the
+  // switch takes (below 0, too large, an overflow, infinity); empty when every one is inside.
+  static QString OutOfRange(const QStringList& arguments);
 
   // Reads the switches and starts the stopwatch of the timing marks; with the mode on, routes the
   // report into "--out" or the standard output. Answers the sentence that says why the "--out"
   // file cannot be written, empty when the report has its place.
   static QString Configure(const QStringList& arguments);
+  // Closes the report at the program's end and answers the sentence that says a line of it was
+  // lost, empty when every line reached its place.
+  static QString CloseReport();
   static const Switches& Settings();
   static bool On() { return Settings().On(); }
   static std::optional<std::chrono::milliseconds> LiveShowAfter();

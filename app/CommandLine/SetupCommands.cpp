@@ -91,6 +91,12 @@ QString ArgumentProblem(const QStringList& arguments, const SetupCommand& comman
       }
     }
   }
+  // The model folders are kept or removed; "ask", the kinds' own word, keeps them. A choice the
+  // command does not know would keep them silently.
+  const std::optional<QString> models = SetupCommands::Arg(arguments, QStringLiteral("--models"));
+  if (models && !QStringList{QStringLiteral("keep"), QStringLiteral("remove"), QStringLiteral("ask")}.contains(*models)) {
+    return QStringLiteral("«--models %1»: берётся keep или remove (ask оставляет модели, как keep)").arg(*models);
+  }
   return {};
 }
 

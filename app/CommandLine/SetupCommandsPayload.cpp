@@ -25,12 +25,16 @@ QStringList ManifestLines(const QString& path) {
   return text.split(QLatin1Char('\n'));
 }
 
-// Whether the manifest's path stays inside the root once "." and ".." are resolved; an absolute
-// path or one that climbs out names a file the payload does not hold.
+// Whether the manifest's path stays inside the root once "." and ".." and, for a file that
+// exists, its links are resolved; an absolute path, one that climbs out or one through a link
+// that leads out names a file the payload does not hold.
 bool InsideRoot(const QDir& root, const QString& path) {
-  const QString base = QDir::cleanPath(root.absolutePath());
-  const QString named = QDir::cleanPath(root.absoluteFilePath(path));
-  return !QDir::isAbsolutePath(path) && named.startsWith(base + QLatin1Char('/'));
+  const auto within = [](const QString& base, const QString& named) { return named.startsWith(base + QLatin1Char('/')); };
+  if (QDir::isAbsolutePath(path) || !within(QDir::cleanPath(root.absolutePath()), QDir::cleanPath(root.absoluteFilePath(path)))) {
+    return false;
+  }
+  const QString real = QFileInfo(root.absoluteFilePath(path)).canonicalFilePath();
+  return real.isEmpty() || within(root.canonicalPath(), real);
 }
 
 }  // namespace

@@ -75,6 +75,8 @@ bool TakesValue(const QString& argument) {
   return argument == QLatin1String("--self-test") || argument == QLatin1String("--out");
 }
 
+bool IsHelp(const QString& argument) { return argument == QLatin1String("--help") || argument == QLatin1String("-h"); }
+
 void Say(const QString& sentence) { QTextStream(stderr) << sentence << QLatin1Char('\n'); }
 
 // The dictation's term step, translation and restyle over the program's services, telling the HUD;
@@ -160,24 +162,30 @@ void WireLooks(ShellLooks& looks, const std::shared_ptr<ProgramDictation>& dicta
 }  // namespace
 
 Program::Launch Program::Read(const QStringList& arguments) {
-  if (arguments.size() == 1 && (arguments[0] == QLatin1String("--help") || arguments[0] == QLatin1String("-h"))) {
-    return {Mode::Help, std::nullopt, QString()};
-  }
+  if (arguments.size() == 1 && IsHelp(arguments[0])) return {Mode::Help, std::nullopt, QString()};
   // A link of the program's scheme that is no reports link starts nothing.
   if (ReportsLink::Mentioned(arguments) && !ReportsLink::FromArguments(arguments)) {
     return {Mode::NothingToDo, std::nullopt, QString()};
   }
   if (ReportsLink::IsPlainLaunch(arguments)) return {Mode::Tray, ReportsLink::FromArguments(arguments), QString()};
-  if (arguments.count(QStringLiteral("--self-test")) > 1) return {Mode::Repeated, std::nullopt, QStringLiteral("--self-test")};
+  for (const QString& once : {QStringLiteral("--self-test"), QStringLiteral("--out")}) {
+    if (arguments.count(once) > 1) return {Mode::Repeated, std::nullopt, once};
+  }
   bool named = false;
   for (qsizetype i = 0; i < arguments.size(); ++i) {
     const QString& argument = arguments[i];
     if (TakesValue(argument) || EnduranceRun::TakesValue(argument)) {
       named = named || (argument == QLatin1String("--self-test") && i + 1 < arguments.size());
       ++i;
+    } else if (IsHelp(argument)) {
+      // The help takes nothing beside it: the first other argument is the one it does not take.
+      return {Mode::Unknown, std::nullopt, arguments[i == 0 ? 1 : 0]};
     } else if (!EnduranceRun::Knows(argument)) {
       return {Mode::Unknown, std::nullopt, argument};
     }
+  }
+  if (const QString refused = EnduranceRun::OutOfRange(arguments); !refused.isEmpty()) {
+    return {Mode::OutOfRange, std::nullopt, refused};
   }
   if (named) return {Mode::Test, std::nullopt, QString()};
   // "--self-test" without a name, "--out" alone, or endurance switches that turn nothing on ask
@@ -297,6 +305,9 @@ int Program::Main(int argc, char** argv) {
     case Mode::Repeated:
       Say(QStringLiteral("pelkovox: \"%1\" is given twice; give it once.").arg(launch.Unknown));
       return 2;
+    case Mode::OutOfRange:
+      Say(launch.Unknown);
+      return 2;
     case Mode::Test:
       // An unknown test is answered before anything of the program is opened or written.
       SelfTest::Configure(arguments);
@@ -370,7 +381,13 @@ int Program::StartDesktop(int& argc, char** argv, SingleInstance* claim) {
   PelkoApp application(argc, argv, claim);
   // The tray's quit and SIGTERM end the loop through the shell's own close, which knows no verdict.
   const int code = application.exec();
-  return code != 0 ? code : application.Verdict();
+  const int verdict = code != 0 ? code : application.Verdict();
+  // An endurance report that lost a line fails the run, whatever the run found.
+  if (const QString lost = EnduranceRun::CloseReport(); !lost.isEmpty()) {
+    Say(lost);
+    return verdict != 0 ? verdict : 1;
+  }
+  return verdict;
 }
 
 ShellFeatures Program::Features(const QStringList& arguments, const std::unique_ptr<AppShell>& shell) {

@@ -22,11 +22,13 @@ class Program {
   // `Tray`: a plain start, also when the switches name no test.
   // `Endurance`: the endurance harness's switches turn it on; no single-instance claim either.
   // `Repeated`: a switch that takes one value is given twice.
-  enum class Mode { Tray, Test, Endurance, Help, NothingToDo, Unknown, Repeated };
+  // `OutOfRange`: a number switch's value is a number the switch does not take.
+  enum class Mode { Tray, Test, Endurance, Help, NothingToDo, Unknown, Repeated, OutOfRange };
   struct Launch {
     Mode LaunchMode = Mode::Tray;
     std::optional<std::int64_t> Report;
-    // The first argument this program does not know, or the switch given twice, for the message.
+    // The first argument this program does not know or the switch given twice, for the message;
+    // for a value out of range, the sentence that refuses it.
     QString Unknown;
     bool operator==(const Launch&) const = default;
   };

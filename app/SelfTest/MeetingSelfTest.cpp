@@ -190,6 +190,11 @@ int SelfTest::RunMeeting(AppShell& shell, SelfTestWorld* world) {
     const std::vector<Check> output = RecordOutput(shell, *world);
     checks.insert(checks.end(), output.begin(), output.end());
   }
+  // A record or sound the meetings could not store fails the test, whatever was read back.
+  const QString unstored = shell.Meetings().StoreFailure();
+  Write(QString());
+  Fact(QStringLiteral("сбой записи"), unstored.isEmpty() ? QStringLiteral("нет") : unstored);
+  checks.push_back({QStringLiteral("встречи сохранились"), unstored.isEmpty()});
   return Show(checks);
 }
 

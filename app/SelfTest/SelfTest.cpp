@@ -2,7 +2,6 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>
-#include <QtCore/QFile>
 #include <QtCore/QLocale>
 #include <QtCore/QThread>
 
@@ -12,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "CommandLine/ReportFile.h"
 #include "Foundation/AppFolders.h"
 #include "Shell/AppShell.h"
 #include "Windows/MessagePump.h"
@@ -100,9 +100,10 @@ QString SelfTest::OpenOut() {
     return QStringLiteral("pelkovox: the report file %1 is in the program's data folder %2, whose files it could overwrite; "
                           "nothing was tested.").arg(*outPath, AppFolders::Root());
   }
-  outFile = std::fopen(QFile::encodeName(*outPath).constData(), "wb");
+  int error = 0;
+  outFile = OpenReportFile(*outPath, error);
   if (outFile == nullptr) {
-    return QStringLiteral("pelkovox: the report file %1 cannot be written: %2; nothing was tested.").arg(*outPath, Reason(errno));
+    return QStringLiteral("pelkovox: the report file %1 cannot be written: %2; nothing was tested.").arg(*outPath, Reason(error));
   }
   output = outFile;
   outError = 0;

@@ -6,6 +6,7 @@
 #include <cxxabi.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <typeinfo>
 
@@ -127,7 +128,13 @@ bool CrashGuard::Deliver(QObject* receiver, QEvent* event, const std::function<b
     const bool keep = KeepsRunning();
     Note(QString::fromUtf8(keep ? KeepRunningPlace : UiPlace), std::current_exception(), Handler(receiver, event));
     if (keep) return false;
-    // A test run ends here, as an unhandled failure would end it, without a second note.
+    // A test run ends here, as an unhandled failure would end it, without a second note. The log
+    // may be what failed, so the standard error tells why too.
+    WithFailure(std::current_exception(), [](const Described& described) {
+      const QString why = described.standard != nullptr ? described.type + QStringLiteral(": ") + QString::fromUtf8(described.standard->what())
+                                                        : described.type;
+      std::fprintf(stderr, "pelkovox: the run ended on a failure: %s\n", why.toUtf8().constData());
+    });
     std::_Exit(EXIT_FAILURE);
   }
 }

@@ -91,6 +91,9 @@ class ShellMeetings {
   // one has ended.
   virtual QString SummaryFacts() const { return {}; }
   virtual QString SummaryFailure() const { return {}; }
+  // The folder and reason of the last meeting record or sound that could not be stored, as the
+  // user was told; empty while none failed.
+  virtual QString StoreFailure() const { return {}; }
   // The summary confirmation window, whose start button runs `start`; none without meetings.
   virtual OverlayWindow SummaryConfirmationWindow(const Strings& strings, std::function<void()> start) {
     (void)strings;

@@ -170,7 +170,9 @@ void MeetingControl::StartMeeting() {
 std::function<void(const QString& folder, const QString& reason)> MeetingControl::StoreFailureNotice() {
   return [self = QPointer<MeetingControl>(this)](const QString& folder, const QString& reason) {
     QMetaObject::invokeMethod(self, [self, folder, reason] {
-      if (!self || !self->wiring_.Notify) return;
+      if (!self) return;
+      self->storeFailure_ = QStringLiteral("%1: %2").arg(folder, reason);
+      if (!self->wiring_.Notify) return;
       self->wiring_.Notify(self->Text("meeting.storeFailed.notification.title"),
                            self->Text("meeting.storeFailed.notification.body").arg(folder, reason));
     }, Qt::QueuedConnection);

@@ -132,6 +132,7 @@ class MeetingControl final : public QObject, public ShellMeetings {
   std::optional<int> CountdownLeft() const override;
   QString SummaryFacts() const override;
   QString SummaryFailure() const override;
+  QString StoreFailure() const override { return storeFailure_; }
   MeetingSummaryFlow* Summaries() override { return summary_.get(); }
   QString LastSummarizedMeeting() const override;
 
@@ -242,6 +243,8 @@ class MeetingControl final : public QObject, public ShellMeetings {
   QString lastSuggestedIdentity_;
   QString lastSuggestedApplication_;
   QString detectedName_;
+  // What the last store failure notice told.
+  QString storeFailure_;
   QHash<QString, QDateTime> sessionDeclines_;
   QHash<QString, double> declineLifetimes_;
   std::optional<double> silenceStart_;

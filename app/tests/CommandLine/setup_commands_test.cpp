@@ -99,6 +99,7 @@ TEST_F(SetupCommandsTest, RunsOneCommandAndRefusesArgumentsItDoesNotKnow) {
   EXPECT_TRUE(QFileInfo::exists(AppFolders::InRoot(QStringLiteral("replacements.json"))));
 
   EXPECT_EQ(SetupCommands::TryRun({QStringLiteral("--uninstall"), QStringLiteral("--everything")}), 2);
+  EXPECT_EQ(Run({QStringLiteral("--uninstall"), QStringLiteral("--models"), QStringLiteral("maybe")}), 2) << "no such choice";
   EXPECT_EQ(Run({QStringLiteral("--uninstall-plan"), QStringLiteral("--out=x.txt")}), 2) << "--out twice";
   EXPECT_TRUE(QFileInfo::exists(AppFolders::InRoot(QStringLiteral("replacements.json"))));
   // A command or an option in a value's place is refused before anything runs.
@@ -157,9 +158,12 @@ TEST_F(SetupCommandsTest, VerifiesThePayloadAgainstItsManifest) {
   EXPECT_EQ(Run(root + QStringList{QStringLiteral("--manifest=") + Path(QStringLiteral("whole.sha256"))}), 0);
   EXPECT_TRUE(Report().contains(QStringLiteral("ИТОГ: показано  поставка доехала целой\n"))) << Report().toStdString();
 
-  // A path that leaves the root is refused, however whole the file it names.
+  // A path that leaves the root is refused, however whole the file it names: climbing out, or
+  // through a link to a file or a folder outside it.
   WriteBytes(Path(QStringLiteral("outside.txt")), kHello);
-  for (const char* escape : {"../outside.txt", "bin/../../outside.txt"}) {
+  ASSERT_TRUE(QFile::link(Path(QStringLiteral("outside.txt")), Path(QStringLiteral("root/bin/link.txt"))));
+  ASSERT_TRUE(QFile::link(folder.path(), Path(QStringLiteral("root/up"))));
+  for (const char* escape : {"../outside.txt", "bin/../../outside.txt", "bin/link.txt", "up/outside.txt"}) {
     WriteBytes(Path(QStringLiteral("escape.sha256")), kHelloHash.toLatin1() + " *bin/a.txt\n" + kHelloHash.toLatin1() + "  " + escape + "\n");
     EXPECT_EQ(Run(root + QStringList{QStringLiteral("--manifest=") + Path(QStringLiteral("escape.sha256"))}), 1) << escape;
     EXPECT_TRUE(Report().contains(QStringLiteral("  вне корня: ") + QString::fromLatin1(escape) + u'\n')) << Report().toStdString();
@@ -336,6 +340,10 @@ TEST_F(SetupCommandsTest, NoModeWritesItsReportIntoTheDataFolder) {
   WriteBytes(history, "[]");
   const QString link = Path(QStringLiteral("data"));
   ASSERT_TRUE(QFile::link(AppFolders::Root(), link));
+  // A link whose target is yet to be made: a file written through it lands in the data folder.
+  const QString unmade = AppFolders::InRoot(QStringLiteral("through-a-link.txt"));
+  const QString dangling = Path(QStringLiteral("dangling"));
+  ASSERT_TRUE(QFile::link(unmade, dangling));
   struct Case {
     const char* name;
     QStringList arguments;
@@ -345,12 +353,15 @@ TEST_F(SetupCommandsTest, NoModeWritesItsReportIntoTheDataFolder) {
       {"a setup command through a link", {QStringLiteral("--uninstall-plan"), QStringLiteral("--out=") + link + QStringLiteral("/transcripts.json")}},
       {"the self-test", {QStringLiteral("--self-test"), QStringLiteral("dictation"), QStringLiteral("--out"), history}},
       {"a live check", {QStringLiteral("--live"), QStringLiteral("0"), QStringLiteral("--hud"), QStringLiteral("--out"), history}},
+      {"a setup command through a dangling link", {QStringLiteral("--uninstall-plan"), QStringLiteral("--out"), dangling}},
+      {"the self-test through a dangling link", {QStringLiteral("--self-test"), QStringLiteral("dictation"), QStringLiteral("--out"), dangling}},
   };
   for (const Case& c : cases) {
     const Ended ended = RunProgram(c.arguments);
     EXPECT_EQ(ended.code, 1) << c.name << ": " << ended.said.toStdString();
     EXPECT_FALSE(ended.said.isEmpty()) << c.name;
     EXPECT_EQ(ReadBytes(history), QByteArray("[]")) << c.name;
+    EXPECT_FALSE(QFileInfo::exists(unmade)) << c.name;
   }
 }
 

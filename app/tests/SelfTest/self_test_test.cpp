@@ -72,6 +72,8 @@ struct RecordedMeetings : ShellMeetings {
     return running ? id : QString();
   }
   MeetingSummaryFlow* Summaries() override { return summaries.get(); }
+  QString storeFailure;
+  QString StoreFailure() const override { return storeFailure; }
 };
 
 class SelfTestTest : public DeskTest {
@@ -235,7 +237,7 @@ TEST_F(SelfTestTest, TheSummaryPartSaysWhyNoSummaryWasMadeAndFailsOnlyItsOwnChec
     EXPECT_EQ(Run(QStringLiteral("meeting")), summarized ? 1 : 0) << asked;
     const QStringList lines = Lines();
     const QStringList verdict = lines.mid(lines.indexOf(QStringLiteral("ИТОГ:")));
-    EXPECT_EQ(verdict.size(), summarized ? 7 : 6) << lines.join(u'\n').toStdString();
+    EXPECT_EQ(verdict.size(), summarized ? 8 : 7) << lines.join(u'\n').toStdString();
     EXPECT_EQ(verdict.value(3), QStringLiteral("  показано  собеседники попали в запись"));
     if (!summarized) continue;
     const QStringList summary = lines.mid(lines.indexOf(QStringLiteral("Пересказ:")));
@@ -245,6 +247,27 @@ TEST_F(SelfTestTest, TheSummaryPartSaysWhyNoSummaryWasMadeAndFailsOnlyItsOwnChec
     EXPECT_EQ(verdict.value(5), QStringLiteral("  НЕ показано  пересказ собрался"));
   }
   qunsetenv("PELKO_SELFTEST_SUMMARY");
+  qunsetenv("PELKO_SELFTEST_SECONDS");
+  store.Forget(meetings->id);
+}
+
+// The record read back is whole, but the meetings told of a sound they could not store: the test
+// fails, and its report says where and why.
+TEST_F(SelfTestTest, AMeetingWhoseSoundWasNotStoredFailsTheTestWithTheReason) {
+  const MeetingStore store;
+  meetings->id = store.Begin(QStringLiteral("Call"), QStringLiteral("Zoom"));
+  store.AddLine(meetings->id, QStringLiteral("me"), QStringLiteral("Я пришлю отчёт."), 2, {}, {}, {}, 0.5);
+  store.AddLine(meetings->id, QStringLiteral("participants"), QStringLiteral("Договорились."), 3, {}, {}, {}, 2.5);
+  qputenv("PELKO_SELFTEST_SECONDS", "0");
+  for (const QString& failure : {QString(), QStringLiteral("/data/audio: «m.wav» не записался: No space left on device")}) {
+    meetings->storeFailure = failure;
+    EXPECT_EQ(Run(QStringLiteral("meeting")), failure.isEmpty() ? 0 : 1) << failure.toStdString();
+    const QStringList lines = Lines();
+    EXPECT_TRUE(lines.contains(QStringLiteral("сбой записи         ") + (failure.isEmpty() ? QStringLiteral("нет") : failure)))
+        << lines.join(u'\n').toStdString();
+    EXPECT_EQ(lines.value(lines.size() - 2),
+              (failure.isEmpty() ? QStringLiteral("  показано  ") : QStringLiteral("  НЕ показано  ")) + QStringLiteral("встречи сохранились"));
+  }
   qunsetenv("PELKO_SELFTEST_SECONDS");
   store.Forget(meetings->id);
 }
@@ -289,7 +312,7 @@ TEST_F(SelfTestTest, AReportThatCannotReachItsFileIsSaidAndFails) {
       {"a folder", folder.path(), QStringLiteral("cannot be written: Is a directory")},
       {"a missing folder", folder.path() + QStringLiteral("/missing/report.txt"),
        QStringLiteral("cannot be written: No such file or directory")},
-      {"a full disk", QStringLiteral("/dev/full"), QStringLiteral("could not be written to /dev/full: No space left on device")},
+      {"a device that takes no byte", QStringLiteral("/dev/full"), QStringLiteral("cannot be written: No space left on device")},
   };
   for (const Case& c : cases) {
     SelfTest::Configure({QStringLiteral("--self-test"), QStringLiteral("nothing"), QStringLiteral("--out"), c.path});

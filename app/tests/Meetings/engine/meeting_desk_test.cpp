@@ -9,6 +9,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QTemporaryDir>
 #include <QtCore/QThreadPool>
 #include <QtCore/QTimer>
 #include <QtQuick/QQuickWindow>
@@ -28,6 +29,7 @@
 #include "MeetingWindows/SummaryConfirmationWindow.h"
 #include "Onboarding/OnboardingStore.h"
 #include "Meetings/MeetingRun.h"
+#include "SelfTest/SelfTest.h"
 #include "Shell/AppShell.h"
 #include "Shell/Dictation/DictationFeedback.h"
 #include "Shell/Dictation/ProgramDictation.h"
@@ -224,6 +226,26 @@ TEST_F(MeetingDeskTest, AMeetingWhoseSoundCannotBeWrittenRunsWithoutIt) {
   EXPECT_TRUE(Record()["audio"].is_null()) << Record().dump();
   QThreadPool::globalInstance()->waitForDone();
   QFile::remove(audio);
+}
+
+// The meeting self-test over the program's meetings, whose sound folder cannot be written: the
+// record is stored, but the sound is not, so the test fails, and its report says where and why.
+TEST_F(MeetingDeskTest, TheMeetingSelfTestFailsWhenTheSoundCouldNotBeStored) {
+  QDir(audio).removeRecursively();
+  WriteBytes(audio, "");
+  QTemporaryDir folder;
+  const QString report = folder.filePath(u"report.txt"_s);
+  SelfTest::Configure({u"--self-test"_s, u"meeting"_s, u"--out"_s, report});
+  qputenv("PELKO_SELFTEST_SECONDS", "4");
+  const int code = SelfTest::Run(u"meeting"_s, *shell);
+  qunsetenv("PELKO_SELFTEST_SECONDS");
+  SelfTest::Configure({});
+  QThreadPool::globalInstance()->waitForDone();
+  QFile::remove(audio);
+  const QString text = QString::fromUtf8(ReadBytes(report));
+  EXPECT_EQ(code, 1) << text.toStdString();
+  EXPECT_TRUE(text.contains(u"\nсбой записи         "_s + audio + u": "_s)) << text.toStdString();
+  EXPECT_TRUE(text.contains(u"\n  НЕ показано  встречи сохранились\n"_s)) << text.toStdString();
 }
 
 // The disk fills while the meeting runs: the kept sound ends where the disk did, and its header

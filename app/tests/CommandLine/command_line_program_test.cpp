@@ -1,0 +1,154 @@
+// The command-line modes as the real program runs them: each case starts the program as a user
+// would, on a machine without a display, with data, cache and temporary folders of its own.
+#include <gtest/gtest.h>
+
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+#include <QtCore/QProcess>
+#include <QtCore/QTemporaryDir>
+
+#include "CommandLine/EnduranceRun.h"
+#include "test_files.h"
+
+namespace {
+
+struct RunEnded {
+  int code = -1;  // also when it had to be killed
+  QString said;
+};
+
+class CommandLineProgramTest : public ::testing::Test {
+ protected:
+  QString Path(const char* name) const { return folder.filePath(QString::fromUtf8(name)); }
+  QString Data() const { return Path("data/Pelkovox"); }
+
+  // The program with these arguments, to its end; killed after `seconds`.
+  RunEnded Run(const QStringList& arguments, int seconds = 60) const {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* unset : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "QT_QUICK_BACKEND", "XDG_RUNTIME_DIR"}) {
+      environment.remove(QString::fromLatin1(unset));
+    }
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), Path("data"));
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), Path("cache"));
+    QDir().mkpath(Path("tmp"));
+    environment.insert(QStringLiteral("TMPDIR"), Path("tmp"));
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.setWorkingDirectory(folder.path());
+    program.start(QStringLiteral(PELKOVOX_PROGRAM), arguments);
+    if (!program.waitForFinished(seconds * 1000)) {
+      program.kill();
+      program.waitForFinished();
+      return {-1, QString::fromUtf8(program.readAllStandardError())};
+    }
+    return {program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1,
+            QString::fromUtf8(program.readAllStandardError())};
+  }
+
+  QTemporaryDir folder;
+};
+
+// The number rule: a value is refused only when it is a number the switch cannot take; a word, or
+// a fraction where a count belongs, still counts as absent.
+TEST(EnduranceRangeTest, ANumberOutsideItsSwitchsRangeIsRefusedAndNamed) {
+  struct Case {
+    QStringList arguments;
+    const char* refused;  // the switch named; none when the values are taken
+  };
+  const Case cases[] = {
+      {{QStringLiteral("--hold"), QStringLiteral("2073600")}, nullptr},
+      {{QStringLiteral("--soak"), QStringLiteral("2147483647"), QStringLiteral("--live"), QStringLiteral("0")}, nullptr},
+      {{QStringLiteral("--hours"), QStringLiteral("576"), QStringLiteral("--every"), QStringLiteral("0")}, nullptr},
+      {{QStringLiteral("--settle"), QStringLiteral("soon"), QStringLiteral("--soak"), QStringLiteral("1.5")}, nullptr},
+      {{QStringLiteral("--hold"), QStringLiteral("2073601")}, "--hold"},
+      {{QStringLiteral("--hold"), QStringLiteral("99999999999999999999")}, "--hold"},
+      {{QStringLiteral("--hold"), QStringLiteral("1e309")}, "--hold"},
+      {{QStringLiteral("--hours"), QStringLiteral("inf"), QStringLiteral("--every"), QStringLiteral("0")}, "--hours"},
+      {{QStringLiteral("--hours"), QStringLiteral("nan")}, "--hours"},
+      {{QStringLiteral("--hours"), QStringLiteral("1"), QStringLiteral("--every"), QStringLiteral("-1")}, "--every"},
+      {{QStringLiteral("--live"), QStringLiteral("-1")}, "--live"},
+      {{QStringLiteral("--live"), QStringLiteral("1e9")}, "--live"},
+      {{QStringLiteral("--soak"), QStringLiteral("2147483648")}, "--soak"},
+      {{QStringLiteral("--settle"), QStringLiteral("1e10")}, "--settle"},
+      {{QStringLiteral("--live"), QStringLiteral("0"), QStringLiteral("--clean"), QStringLiteral("--gap"), QStringLiteral("1e20")}, "--gap"},
+  };
+  for (const Case& c : cases) {
+    const QString said = EnduranceRun::OutOfRange(c.arguments);
+    const std::string name = c.arguments.join(u' ').toStdString();
+    if (c.refused == nullptr) {
+      EXPECT_TRUE(said.isEmpty()) << name << ": " << said.toStdString();
+    } else {
+      EXPECT_TRUE(said.startsWith(QStringLiteral("pelkovox: ") + QLatin1String(c.refused) + u' ' + c.arguments[c.arguments.indexOf(QLatin1String(c.refused)) + 1] +
+                                  QStringLiteral(" is out of range: it takes 0 to ")))
+          << name << ": " << said.toStdString();
+    }
+  }
+  EXPECT_EQ(EnduranceRun::OutOfRange({QStringLiteral("--hold"), QStringLiteral("1e309")}),
+            QStringLiteral("pelkovox: --hold 1e309 is out of range: it takes 0 to 2073600 seconds; nothing was run."));
+}
+
+// Such a number ends the program at once with 2 and the sentence, before it writes anything: it
+// neither runs at once with 0, nor waits for ever, nor starts the tray program instead.
+TEST_F(CommandLineProgramTest, ANumberOutOfRangeEndsTheProgramWith2BeforeAnythingRuns) {
+  const QStringList cases[] = {
+      {QStringLiteral("--hold"), QStringLiteral("99999999999999999999")},
+      {QStringLiteral("--hours"), QStringLiteral("inf"), QStringLiteral("--every"), QStringLiteral("0")},
+      {QStringLiteral("--live"), QStringLiteral("-1")},
+      {QStringLiteral("--live"), QStringLiteral("1e9")},
+      {QStringLiteral("--hold"), QStringLiteral("1e309")},
+      {QStringLiteral("--soak"), QStringLiteral("2147483648")},
+      {QStringLiteral("--settle"), QStringLiteral("1e10")},
+  };
+  for (const QStringList& arguments : cases) {
+    const RunEnded ended = Run(arguments + QStringList{QStringLiteral("--out"), Path("report.txt")}, 15);
+    const std::string name = arguments.join(u' ').toStdString();
+    EXPECT_EQ(ended.code, 2) << name << ": " << ended.said.toStdString();
+    EXPECT_TRUE(ended.said.contains(arguments[0] + u' ' + arguments[1] + QStringLiteral(" is out of range")))
+        << name << ": " << ended.said.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(Path("report.txt"))) << name;
+    EXPECT_FALSE(QFileInfo::exists(Data())) << name << ": the data folder was written";
+  }
+}
+
+// A report that takes no byte fails the run before it stores anything; one that stops taking
+// lines part-way, as a disk that fills, fails it at its end. Either way the standard error says so.
+TEST_F(CommandLineProgramTest, AReportThatCannotBeWrittenFailsTheRunAndSaysWhy) {
+  const RunEnded full = Run({QStringLiteral("--settle"), QStringLiteral("250"), QStringLiteral("--soak"), QStringLiteral("2"),
+                          QStringLiteral("--out"), QStringLiteral("/dev/full")});
+  EXPECT_EQ(full.code, 1) << full.said.toStdString();
+  EXPECT_TRUE(full.said.contains(QStringLiteral("/dev/full cannot be written: No space left on device"))) << full.said.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(Data() + QStringLiteral("/hover-settings.json"))) << "the settle time was stored";
+
+  const QString report = Path("report.txt");
+  RunEnded filled;
+  {
+    // The program's own files, each of a few hundred bytes, fit; its report stops fitting part-way.
+    const FileSizeLimit disk(1000);
+    filled = Run({QStringLiteral("--soak"), QStringLiteral("2"), QStringLiteral("--out"), report});
+  }
+  EXPECT_EQ(filled.code, 1) << filled.said.toStdString();
+  EXPECT_TRUE(filled.said.contains(QStringLiteral("the report could not be written to ") + report + QStringLiteral(": File too large")))
+      << filled.said.toStdString();
+  EXPECT_LE(QFileInfo(report).size(), 1000);
+}
+
+// The self-test finds that its report takes no byte before it presses anything, so it leaves no
+// dictation in the history; and a failure that ends it, here a file where the data folder belongs,
+// is told on the standard error, since the log it would go to is what failed.
+TEST_F(CommandLineProgramTest, ASelfTestThatCannotRunSaysWhyAndLeavesNothingBehind) {
+  const RunEnded full = Run({QStringLiteral("--self-test"), QStringLiteral("dictation"), QStringLiteral("--out"), QStringLiteral("/dev/full")});
+  EXPECT_EQ(full.code, 1) << full.said.toStdString();
+  EXPECT_TRUE(full.said.contains(QStringLiteral("/dev/full cannot be written: No space left on device; nothing was tested")))
+      << full.said.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(Data() + QStringLiteral("/transcripts.json"))) << "the test ran";
+
+  QDir(Data()).removeRecursively();
+  WriteBytes(Data(), "");
+  const RunEnded blocked = Run({QStringLiteral("--self-test"), QStringLiteral("dictation"), QStringLiteral("--out"), Path("report.txt")});
+  EXPECT_EQ(blocked.code, 1) << blocked.said.toStdString();
+  EXPECT_TRUE(blocked.said.contains(QStringLiteral("pelkovox: the run ended on a failure: ")) &&
+              blocked.said.contains(Data() + QStringLiteral(": Not a directory")))
+      << blocked.said.toStdString();
+}
+
+}  // namespace
