@@ -19,6 +19,18 @@
 // and read it. Any answer of another shape than a wrapper reads reaches the caller as
 // `CoreRefusedException`; nothing of the JSON library's own errors escapes.
 //
+// Why a wrong kind is refused: where an answer, one of its fields or one of its elements is of
+// another JSON kind than the wrapper reads (an array where an object is read, a number where a
+// text is), the wrapper refuses it with `CoreRefusedException`, carrying the entry and the
+// request, just as it refuses a null answer, instead of letting the JSON library's type error
+// through. So every caller meets one failure type for whatever the core answered wrongly, catches
+// it where it catches a refusal and logs it in its safe form; the library's errors name neither
+// the entry nor the request, and would pass the callers that catch only refusals and reach the
+// event loop. By the same rule a text of the caller's that must be JSON and is not (the subtitle
+// model of `SubtitlesApply`, the stored record of `TextOfRecord`) fails as an argument error,
+// `std::invalid_argument` naming the argument, before the core is called, not with the parser's
+// error; and so does a missing (null) argument a wrapper needs.
+//
 // This header is the frame every wrapper uses. The wrappers live in families, one header and one
 // source per family in Foundation/CoreBridge/, each reopening this namespace; a caller includes
 // the families it calls.

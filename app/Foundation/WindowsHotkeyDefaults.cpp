@@ -1,5 +1,7 @@
 #include "Foundation/WindowsHotkeyDefaults.h"
 
+#include <stdexcept>
+
 namespace WindowsHotkeyDefaults {
 
 std::vector<Entry> All(bool winSpace) {
@@ -12,6 +14,13 @@ std::vector<Entry> All(bool winSpace) {
       {QStringLiteral("meeting"), QStringLiteral("m"), 6},
       {QStringLiteral("reportLastDictation"), QStringLiteral("b"), 14},
   };
+}
+
+Entry Of(const QString& action) {
+  for (Entry& entry : All(false)) {
+    if (entry.Action == action) return std::move(entry);
+  }
+  throw std::invalid_argument("action");
 }
 
 }  // namespace WindowsHotkeyDefaults

@@ -17,5 +17,8 @@ struct Entry {
 
 // `winSpace`: the user agreed to dictate with Win+Space.
 std::vector<Entry> All(bool winSpace);
+// The entry of an action in `All(false)`; an action the table lacks is an argument error naming
+// "action".
+Entry Of(const QString& action);
 
 }  // namespace WindowsHotkeyDefaults

@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "Hud/HudIndicatorGeometry.h"
+#include "Hud/HudLevelAccessible.h"
 
 namespace Geometry = HudIndicatorGeometry;
 
@@ -54,6 +55,8 @@ HudLevelIndicator::HudLevelIndicator(QQuickItem* parent) : QQuickPaintedItem(par
   timer_.setInterval(16);
   connect(&timer_, &QTimer::timeout, this, &HudLevelIndicator::Tick);
   UpdateSize();
+  // Kept by Qt's accessibility cache and let go with the item.
+  QAccessible::registerAccessibleInterface(new HudLevelAccessible(this));
 }
 
 void HudLevelIndicator::SetLevelStyle(const QString& style) {

@@ -9,8 +9,8 @@
 class QPainterPath;
 
 // The microphone level drawn as a bar, bars, dots, a ribbon or a wave, eased towards each new
-// level over 80 ms, with an optional glow. Reports itself as a read-only progress bar whose value
-// is the target level.
+// level over 80 ms, with an optional glow. Reports itself as a read-only progress bar from 0 to 1
+// whose value is the target level (`HudLevelAccessible`).
 class HudLevelIndicator : public QQuickPaintedItem {
   Q_OBJECT
   Q_PROPERTY(double value READ TargetLevel NOTIFY TargetChanged)

@@ -159,10 +159,10 @@ QCoro::Task<void> DictationReportForm::SelectAsync(int index) {
     auto stop = std::make_shared<std::stop_source>();
     const CancellationToken::Registration stopping = token.Register([stop] { stop->request_stop(); });
     try {
-      const std::function<std::optional<DictationReportAudio::Attachment>()> prepare = [audio, stop] {
-        return audio->Take(stop->get_token());
+      const std::function<std::optional<DictationReportAudio::ReportAttachment>()> prepare = [audio, stop] {
+        return audio->Attachment(stop->get_token());
       };
-      std::optional<DictationReportAudio::Attachment> prepared = co_await OnThreadPool(prepare);
+      std::optional<DictationReportAudio::ReportAttachment> prepared = co_await OnThreadPool(prepare);
       if (!self) co_return;
       if (!token.IsCancellationRequested()) {
         audio_ = audio;

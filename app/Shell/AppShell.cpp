@@ -291,10 +291,8 @@ void AppShell::OpenMyReports(std::optional<std::int64_t> report) {
 }
 
 KeyCombo AppShell::DefaultCombo(const QString& role) {
-  for (const WindowsHotkeyDefaults::Entry& entry : WindowsHotkeyDefaults::All(false)) {
-    if (entry.Action == role) return KeyCombo{WindowsKeyCodes::CodeFor(entry.Key), entry.Modifiers};
-  }
-  throw std::out_of_range("no default combination for the role " + role.toStdString());
+  const WindowsHotkeyDefaults::Entry entry = WindowsHotkeyDefaults::Of(role);
+  return KeyCombo{WindowsKeyCodes::CodeFor(entry.Key), entry.Modifiers};
 }
 
 QString AppShell::AppVersion() { return MachineFacts::AppVersion(); }

@@ -148,7 +148,8 @@ class AppShell : public QObject {
   QString MeetingRecordId() const { return features_.Meetings->MeetingRecordId(); }
   // The meetings' summaries; none without meetings.
   MeetingSummaryFlow* MeetingSummaries() const { return features_.Meetings->Summaries(); }
-  // The default combination of an action role; a role without one throws std::out_of_range.
+  // The default combination of an action role; a role without one is the shortcut table's argument
+  // error.
   static KeyCombo DefaultCombo(const QString& role);
   void OpenMyReports(std::optional<std::int64_t> report);
   // The history window, at a meeting's tab when one is named; nothing after dispose.

@@ -285,7 +285,7 @@ std::optional<SmartKeyboardController::WordEnd> SmartKeyboardController::WordEnd
 }
 
 bool SmartKeyboardController::Repairs(const SmartKeyboardFocusSource::Field& field) const {
-  if (field.Elevated || field.Password) return false;
+  if (field.Elevated || field.Password || field.Composing) return false;
   if (settings_.Strings("excludedApps").contains(field.Application, Qt::CaseInsensitive)) return false;
   return !field.Terminal || TerminalFallbackOn();
 }
@@ -544,10 +544,10 @@ bool SmartKeyboardController::RecheckTypo(const QString& active, const QStringLi
 }
 
 bool SmartKeyboardController::ReadBefore(SmartKeyboardSentenceRequest& request, int reach) {
-  const auto text = focus_.TextLeftOfCaret(reach);
-  if (!text) return false;
-  request.Text = *text;
-  request.AtStart = text->size() < reach;
+  const auto before = focus_.Snapshot(reach);
+  if (!before) return false;
+  request.Text = before->Text;
+  request.AtStart = before->AtStart;
   request.Known.reset();  // new words to look up
   return true;
 }

@@ -20,6 +20,7 @@ SmartKeyboardFocusSource::Field SmartKeyboardFocusSource::Current() {
   NativeMethods::GetWindowThreadProcessId(window, &processId);
   field.Application = ProcessFamily::Root(processId).first;
   if (field.Application.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive)) field.Application.chop(4);
+  field.Composing = FocusInspector::IsCjkImeActive();
   if (OwnFieldFocused()) return field;  // a plain text box of ours
   field.Elevated = ElevatedWindow::IsForegroundElevated();
   if (field.Elevated) return field;  // its automation tree is closed to us as well
@@ -35,6 +36,12 @@ SmartKeyboardFocusSource::Field SmartKeyboardFocusSource::Current() {
 std::optional<QString> SmartKeyboardFocusSource::TextLeftOfCaret(int n) {
   if (OwnFieldFocused()) return own_.TextLeftOfCaret(n);
   return inspector_.TextLeftOfCaret(n);
+}
+
+std::optional<FocusInspector::FieldSnapshot> SmartKeyboardFocusSource::Snapshot(int n) {
+  if (!OwnFieldFocused()) return inspector_.Snapshot(n);
+  const QString text = own_.TextLeftOfCaret(n);
+  return FocusInspector::Validated(std::nullopt, text, text.size() < n);
 }
 
 std::optional<QString> SmartKeyboardFocusSource::TextRightOfCaret(int n) {

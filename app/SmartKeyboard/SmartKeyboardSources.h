@@ -29,6 +29,9 @@ class SmartKeyboardFocusSource {
     bool Terminal = false;  // a console or a terminal's input: no reading of its text
     bool Password = false;
     bool Elevated = false;  // the program in front runs above us: our keystrokes would not reach it
+    // A Chinese, Japanese or Korean input method is composing: our keystrokes would land in its
+    // composition.
+    bool Composing = false;
     QString Application;    // the executable of the program in front, without ".exe"
   };
 
@@ -36,6 +39,10 @@ class SmartKeyboardFocusSource {
       : inspector_(inspector), own_(std::move(own)) {}
   Field Current();
   std::optional<QString> TextLeftOfCaret(int n);
+  // At most n units just before the caret and whether they reach the field's start; none where
+  // the text cannot be read, in a search or address bar, or where it would hand out half of a
+  // surrogate pair.
+  std::optional<FocusInspector::FieldSnapshot> Snapshot(int n);
   std::optional<QString> TextRightOfCaret(int n);
   std::optional<QString> Selection(UiaTextReader& reader);
   FocusInspector& Inspector() { return inspector_; }

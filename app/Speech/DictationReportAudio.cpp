@@ -57,7 +57,7 @@ DictationReportAudio::DictationReportAudio(const std::vector<float>& samples) {
   }
 }
 
-std::optional<DictationReportAudio::Attachment> DictationReportAudio::Take(std::stop_token cancellation) {
+std::optional<DictationReportAudio::ReportAttachment> DictationReportAudio::Attachment(std::stop_token cancellation) {
   Cancelled(cancellation);
   const qint64 wavBytes = QFileInfo(path_).size();
   QString choice = Choice({{"wavBytes", wavBytes}});
@@ -75,9 +75,9 @@ std::optional<DictationReportAudio::Attachment> DictationReportAudio::Take(std::
   Cancelled(cancellation);
   if (choice == QStringLiteral("none")) return std::nullopt;
   if (choice == QStringLiteral("m4a") && !m4a.isEmpty()) {
-    return Attachment{ReadAll(m4a), QStringLiteral("dictation.m4a"), QStringLiteral("audio/mp4")};
+    return ReportAttachment{ReadAll(m4a), QStringLiteral("dictation.m4a"), QStringLiteral("audio/mp4")};
   }
-  return Attachment{ReadAll(path_), QStringLiteral("dictation.wav"), QStringLiteral("audio/wav")};
+  return ReportAttachment{ReadAll(path_), QStringLiteral("dictation.wav"), QStringLiteral("audio/wav")};
 }
 
 void DictationReportAudio::Dispose() {

@@ -11,11 +11,11 @@
 // folder of the user's own ("Pelkovox-reports", mode 0700) that is emptied at the next start.
 class DictationReportAudio {
  public:
-  struct Attachment {
+  struct ReportAttachment {
     QByteArray Bytes;
     QString FileName;
     QString MediaType;
-    bool operator==(const Attachment&) const = default;
+    bool operator==(const ReportAttachment&) const = default;
   };
 
   // Writes the samples as a 16 kHz WAV file.
@@ -26,7 +26,7 @@ class DictationReportAudio {
 
   // None when the core says the report goes without audio. A stop request raises
   // `std::runtime_error` ("cancelled").
-  std::optional<Attachment> Take(std::stop_token cancellation);
+  std::optional<ReportAttachment> Attachment(std::stop_token cancellation);
   void Dispose();
   const QString& Path() const { return path_; }
 

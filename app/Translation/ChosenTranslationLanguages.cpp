@@ -4,8 +4,10 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QDirIterator>
+#include <QtCore/QFile>
 
 #include <algorithm>
+#include <filesystem>
 #include <vector>
 
 #include "Foundation/AppFolders.h"
@@ -61,7 +63,7 @@ std::optional<QString> ModelFor(const LanguageDirection& direction, const QList<
 
 ChosenTranslationLanguages::ChosenTranslationLanguages(Wiring wiring) : with_(std::move(wiring)) {
   if (!with_.AllowsAutomaticDownloads) with_.AllowsAutomaticDownloads = &ConnectionCost::AllowsAutomaticDownloads;
-  snapshot_ = Build();
+  snapshot_ = BuildSnapshot();
   with_.Store->LanguagesChanged = [this](const CoreBridge::LanguagesSelection&) { RefreshOrKeep(); };
   connect(with_.Coordinator.get(), &TranslationDownloadCoordinator::Changed, this, [this] { RefreshOrKeep(); },
           Qt::DirectConnection);
@@ -83,7 +85,7 @@ CoreBridge::TranslationLanguagesSummaryRecord ChosenTranslationLanguages::Snapsh
 }
 
 void ChosenTranslationLanguages::Refresh() {
-  CoreBridge::TranslationLanguagesSummaryRecord built = Build();
+  CoreBridge::TranslationLanguagesSummaryRecord built = BuildSnapshot();
   {
     const std::lock_guard guard(lock_);
     snapshot_ = std::move(built);
@@ -117,7 +119,7 @@ QStringList ChosenTranslationLanguages::Targets() const {
   return targets;
 }
 
-CoreBridge::TranslationLanguagesSummaryRecord ChosenTranslationLanguages::Build() const {
+CoreBridge::TranslationLanguagesSummaryRecord ChosenTranslationLanguages::BuildSnapshot() const {
   const QList<CatalogModel> installed = DictationTranslator::InstalledModels(with_.Folders);
   const QList<CatalogModel> catalog = MergedCatalog(installed);
   QStringList installedIds;
@@ -287,11 +289,10 @@ QCoro::Task<void> ChosenTranslationLanguages::DeleteModelAsync(QString id) {
 QCoro::Task<void> ChosenTranslationLanguages::DeleteFilesAsync(std::shared_ptr<ChosenTranslationLanguages> self, QString id) {
   co_await self->with_.Coordinator->RemoveAsync(id);
   if (self->with_.OnModelRemoved) self->with_.OnModelRemoved(id);
-  QDir folder(self->ModelFolder(id));
   // A folder in use or protected stays, and still counts as an installed model.
-  if (folder.exists() && !folder.removeRecursively()) {
-    AppLog::Note(QStringLiteral("словарь не удалился: ") + id + QStringLiteral(" — не все файлы удалось удалить"));
-  }
+  std::error_code failure;
+  std::filesystem::remove_all(QFile::encodeName(self->ModelFolder(id)).toStdString(), failure);
+  if (failure) AppLog::Note(QStringLiteral("словарь не удалился: ") + id + QStringLiteral(" — ") + QString::fromStdString(failure.message()));
 }
 
 QCoro::Task<bool> ChosenTranslationLanguages::RunAsync(std::shared_ptr<ChosenTranslationLanguages> self, QString key,

@@ -63,6 +63,8 @@ class ChosenTranslationLanguages : public QObject,
   // Rebuilds the snapshot and raises `Changed`; a refusal of the core keeps the previous one.
   void Refresh() override;
   QCoro::Task<bool> PrepareModelAsync(QString modelId, std::function<bool()> admission) override;
+  // A new snapshot for the store's current languages; neither kept nor announced.
+  CoreBridge::TranslationLanguagesSummaryRecord BuildSnapshot() const;
   // The downloadable catalogue followed by the installed models it lacks.
   static QList<CoreBridge::CatalogModel> MergedCatalog(const QList<CoreBridge::CatalogModel>& installed);
 
@@ -70,7 +72,6 @@ class ChosenTranslationLanguages : public QObject,
   void Changed();
 
  private:
-  CoreBridge::TranslationLanguagesSummaryRecord Build() const;
   // For the store's and the coordinator's events: a refusal of the core is logged, and the
   // previous snapshot stays.
   void RefreshOrKeep();

@@ -48,7 +48,6 @@ void WasapiCapture::Start(OnSamples onSamples, OnFailed onFailed) {
   if (!onSamples) throw std::invalid_argument("onSamples");
   std::lock_guard lock(mu_);
   if (run_ && run_->running) throw SystemFailureException::Busy(QStringLiteral("захват «%1» уже идёт").arg(name_));
-  if (!client_) throw SystemFailureException::NotAvailable(QStringLiteral("захват «%1» уже закрыт").arg(name_));
   // A capture that ended by a failure is started again on a new thread.
   if (run_) {
     Join(*run_);
@@ -99,7 +98,6 @@ void WasapiCapture::Dispose() {
   {
     std::lock_guard lock(mu_);
     ending.swap(ending_);
-    client_ = ComPtr<IAudioClient>();
   }
   for (const auto& run : ending) Join(*run);
 }

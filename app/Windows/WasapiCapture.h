@@ -30,7 +30,8 @@ class WasapiCapture final : public SampleCapture {
   // Waits for the capture thread at most a second; one held up longer in its callback is waited for
   // by Dispose.
   void Stop() override;
-  // Stops, waits for every capture thread this capture started, and releases the stream.
+  // Stops and waits for every capture thread this capture started. The stream stays open: the
+  // capture can be started again, and the stream is released with the object.
   void Dispose();
 
   bool IsRunning() const;

@@ -1,5 +1,7 @@
 #include "Foundation/CoreBridge/Credits.h"
 
+#include <stdexcept>
+
 namespace CoreBridge {
 namespace {
 
@@ -38,12 +40,15 @@ char* pelko_ai_disclosure_constants(const std::string& request) {
 }
 
 QString IntelligenceCredit(const Json& manifest, const QString& language) {
+  if (manifest.is_null()) throw std::invalid_argument("manifest");
   const std::string request = Written(Request{{"manifest", manifest}, {"language", Node(language)}});
   return Text(pelko_attribution_intelligence(request), QStringLiteral("pelko_attribution_intelligence"), request);
 }
 
 QStringList AllCredits(const QString& engine, const QMap<QString, QString>& links, const Json& manifests,
                        const Json& intelligenceManifests, const QString& language) {
+  if (manifests.is_null()) throw std::invalid_argument("manifests");
+  if (intelligenceManifests.is_null()) throw std::invalid_argument("intelligenceManifests");
   const QString entry = QStringLiteral("pelko_attribution_all_credits");
   Json linkObject = Json::object();
   for (auto link = links.begin(); link != links.end(); ++link) {

@@ -28,10 +28,12 @@ char* pelko_credit_layout(const std::string& request);
 char* pelko_ai_disclosure_required(const std::string& request);
 char* pelko_ai_disclosure_constants(const std::string& request);
 
-// The credit of one local language model; empty when the core answers null.
+// The credit of one local language model; empty when the core answers null. A null manifest is
+// an argument error naming "manifest", raised before the core is called.
 QString IntelligenceCredit(const Json& manifest, const QString& language);
 // The credits page's texts in order. A null link value is sent as JSON null; an answer that is
-// not a list of texts gives no credits.
+// not a list of texts gives no credits. Null manifests are argument errors naming "manifests" or
+// "intelligenceManifests", raised before the core is called.
 QStringList AllCredits(const QString& engine, const QMap<QString, QString>& links, const Json& manifests,
                        const Json& intelligenceManifests, const QString& language);
 CreditLayoutRecord CreditLayout(const QString& markdown);

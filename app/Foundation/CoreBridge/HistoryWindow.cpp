@@ -1,5 +1,7 @@
 #include "Foundation/CoreBridge/HistoryWindow.h"
 
+#include <stdexcept>
+
 #include "Foundation/Truncated.h"
 
 namespace CoreBridge {
@@ -47,6 +49,7 @@ LayoutLimits Layout() {
 }
 
 QMap<QString, double> PinnedFontSizes(const Json& stored) {
+  if (stored.is_null()) throw std::invalid_argument("stored");
   const QString entry = QStringLiteral("pelko_pinned_font_sizes");
   const std::string request = Written(stored);
   const Json answer = Answer(pelko_pinned_font_sizes(request), entry, request);

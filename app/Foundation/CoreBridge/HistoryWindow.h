@@ -29,7 +29,8 @@ char* pelko_first_run_defaults();
 // pixels, half to even, saturating at the ends of the 32-bit range.
 QPoint HistoryPlacement(double width, double height, const Frame& beside, const Frame& area);
 LayoutLimits Layout();
-// The pinned panel's pane sizes from what was stored, each filled in and clamped.
+// The pinned panel's pane sizes from what was stored, each filled in and clamped. A null stored
+// value is an argument error naming "stored", raised before the core is called.
 QMap<QString, double> PinnedFontSizes(const Json& stored);
 // The core's first-run defaults object, whole.
 Json FirstRunDefaults();

@@ -71,7 +71,9 @@ class PelkoHttp {
   // none means the store's own container; `withCredentials` lets the request carry the account's
   // session cookies and authorization; `stillAllowed` is the last consent check of a report or
   // bug-hunt request (none asks the gate again); `followRedirects` false keeps a session request
-  // from following any redirect (report and bug-hunt requests never follow one).
+  // from following any redirect (report and bug-hunt requests never follow one). The account and
+  // sign-in requests pass false: a 307 or 308 answer would have their body, which carries the
+  // user's password or sign-in token, sent on to whatever address the answer names.
   QCoro::Task<HttpResponse> SendAsync(QString purpose, std::optional<HttpRequest> request,
                                       CancellationToken cancellation = {},
                                       std::shared_ptr<CookieContainer> cookies = nullptr, bool withCredentials = true,

@@ -1,5 +1,7 @@
 #include "Foundation/Stores/MeetingSettingsStore.h"
 
+#include <stdexcept>
+
 #include "Foundation/AppFolders.h"
 #include "Foundation/CoreBridge/MeetingDetectionAndCallFlow.h"
 #include "Foundation/CoreBridge/MeetingRecordAndHistory.h"
@@ -60,6 +62,7 @@ Json MeetingSettingsStore::Current() const {
 }
 
 void MeetingSettingsStore::Save(const nlohmann::json& settings) const {
+  if (settings.is_null()) throw std::invalid_argument("settings");
   const QString canonical = CoreBridge::MeetingSettingsDecode(QString::fromStdString(settings.dump()));
   StoreFile::WriteThrough(path_, path_ + QStringLiteral(".tmp"), canonical);
 }
@@ -134,12 +137,8 @@ QString MeetingSettingsStore::AudioFolder() const {
 }
 
 Json MeetingSettingsStore::DefaultHotkey() {
-  for (const WindowsHotkeyDefaults::Entry& entry : WindowsHotkeyDefaults::All(false)) {
-    if (entry.Action == QStringLiteral("meeting")) {
-      return {{"keyCode", WindowsKeyCodes::CodeFor(entry.Key)}, {"modifiers", entry.Modifiers}};
-    }
-  }
-  throw std::out_of_range("meeting");
+  const WindowsHotkeyDefaults::Entry entry = WindowsHotkeyDefaults::Of(QStringLiteral("meeting"));
+  return {{"keyCode", WindowsKeyCodes::CodeFor(entry.Key)}, {"modifiers", entry.Modifiers}};
 }
 
 std::optional<Json> MeetingSettingsStore::Hotkey() const {

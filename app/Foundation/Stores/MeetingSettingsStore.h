@@ -20,6 +20,7 @@ class MeetingSettingsStore {
   // not an object gives an empty one. Reading never changes the file.
   nlohmann::json Load() const;
   // Decodes the settings and writes the answer through "<path>.tmp"; failures reach the caller.
+  // Null settings are an argument error naming "settings", raised before the core is asked.
   void Save(const nlohmann::json& settings) const;
 
   // The texts of an array key; object elements as their JSON text, other elements skipped.

@@ -17,8 +17,8 @@ ReportConsentStore::ReportConsentStore()
 ReportConsentStore::ReportConsentStore(QString path, bool sharedConsent)
     : path_(std::move(path)), sharedConsent_(sharedConsent) {}
 
-std::mutex& ReportConsentStore::Lock() {
-  static std::mutex lock;
+std::recursive_mutex& ReportConsentStore::Lock() {
+  static std::recursive_mutex lock;
   return lock;
 }
 

@@ -29,7 +29,8 @@ class ReportConsentStore {
   void Save(bool consent) const;
 
   // The report-consent lock, also taken by the HTTP sender around a report's last consent check.
-  static std::mutex& Lock();
+  // Re-entrant: that check may read or save the consent on the thread that holds it.
+  static std::recursive_mutex& Lock();
   static ReportConsentEvents& Events();
 
  private:

@@ -5,6 +5,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
+#include <QtGui/QAccessible>
 #include <QtGui/QColor>
 #include <QtGui/QImage>
 #include <QtQuick/QQuickItem>
@@ -148,6 +149,28 @@ TEST_F(DictationHudViewTest, PositiveLevelsAreThrottledButSilencePasses) {
   now += 100;
   view.ShowLevel(0.8);
   EXPECT_EQ(level->TargetLevel(), 0.8);
+}
+
+TEST_F(DictationHudViewTest, AScreenReaderReadsTheLevelWithItsBoundsAndCannotSetIt) {
+  view.ApplyAppearance(HudAppearance::Default());
+  QQuickWindow window;
+  view.Capsule()->setParentItem(window.contentItem());
+  QAccessibleInterface* level = QAccessible::queryAccessibleInterface(view.Element(u"Level"_s));
+  ASSERT_NE(level, nullptr);
+  EXPECT_EQ(level->role(), QAccessible::ProgressBar);
+  EXPECT_EQ(level->text(QAccessible::Name), Strings::For(u"en"_s).get_Item(u"settings.dictation.appearance.level"_s));
+  EXPECT_TRUE(level->state().readOnly);
+  ASSERT_NE(level->parent(), nullptr);
+  EXPECT_GE(level->parent()->indexOfChild(level), 0) << "the capsule lists the level among its children";
+  QAccessibleValueInterface* value = level->valueInterface();
+  ASSERT_NE(value, nullptr);
+  view.ShowLevel(0.4);
+  EXPECT_EQ(value->minimumValue().toDouble(), 0);
+  EXPECT_EQ(value->maximumValue().toDouble(), 1);
+  EXPECT_EQ(value->currentValue().toDouble(), 0.4);
+  value->setCurrentValue(0.9);
+  EXPECT_EQ(value->currentValue().toDouble(), 0.4);
+  view.Capsule()->setParentItem(nullptr);
 }
 
 TEST_F(DictationHudViewTest, AFloatingIndicatorDropsTheCapsuleBackground) {

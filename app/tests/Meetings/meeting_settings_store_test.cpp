@@ -66,6 +66,13 @@ TEST_F(MeetingSettingsStoreTest, SilencedListsAndRefusalsCompareExactTexts) {
   EXPECT_FALSE(store.WasDeclined(identity));
 }
 
+TEST_F(MeetingSettingsStoreTest, NullSettingsAreRefusedAndTheFileKeepsItsOwn) {
+  store.SetOwnerName(u"Аня"_s);
+  const QByteArray before = ReadBytes(File());
+  EXPECT_THROW(store.Save(Json()), std::invalid_argument);
+  EXPECT_EQ(ReadBytes(File()), before);
+}
+
 TEST_F(MeetingSettingsStoreTest, ADamagedFileReadsAsTheDefaultsAndIsSetAside) {
   WriteBytes(File(), "{\"savesAudio\": tru");
   EXPECT_FALSE(store.SavesAudio());

@@ -254,6 +254,31 @@ TEST_F(SmartKeyboardTest, AnElevatedWindowIsLeftAlone) {
   EXPECT_EQ(driver.AppLayout(window), kEnglish);
 }
 
+TEST_F(SmartKeyboardTest, NothingIsTypedIntoTheCompositionOfAnOpenChineseInputMethod) {
+  rig.reset();
+  driver.InstallLayout(desk::kZhCn);
+  rig = std::make_unique<SmartKeyboardRig>(profile.path());
+  rig->store.Save(QStringLiteral(R"({"transformations": [{"from": "brb", "to": "be right back"}]})"));
+  rig->Settle(driver);
+  const auto field = Open(driver.Notepad(), desk::kZhCn);
+  driver.SetImeOpen(window, true);
+  TypeAndSettle("SO BRB ");
+  EXPECT_EQ(driver.FieldText(field), u"so brb ");
+  driver.SetImeOpen(window, false);
+  TypeAndSettle("BRB ");
+  EXPECT_EQ(driver.FieldText(field), u"so brb be right back ");
+}
+
+TEST_F(SmartKeyboardTest, TheTextOfASearchOrAddressBarIsNotReadForRepairs) {
+  rig->store.Save(QStringLiteral(R"({"transformations": [{"from": "brb", "to": "be right back"}]})"));
+  rig->Settle(driver);
+  desk::FieldSpec addressBar;
+  addressBar.className = u"OmniboxViewViews";
+  const auto field = Open(driver.Notepad(), kEnglish, addressBar);
+  TypeAndSettle("SO BRB ");
+  EXPECT_EQ(driver.FieldText(field), u"so brb ");
+}
+
 TEST_F(SmartKeyboardTest, ALayoutRemovedSinceTheTablesWereReadGetsNoRepair) {
   const auto field = Open(driver.Notepad(), kEnglish);
   driver.RemoveLayout(kRussian);

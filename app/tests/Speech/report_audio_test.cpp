@@ -29,7 +29,7 @@ TEST(DictationReportAudio, WritesIntoAPrivateFolderAndCleansUp) {
   const OwnRuntimeFolder runtime;
   const QString folder = DictationReportAudio::Folder();
   EXPECT_EQ(folder, runtime.own.path() + u"/Pelkovox-reports"_s);
-  std::optional<DictationReportAudio::Attachment> attachment;
+  std::optional<DictationReportAudio::ReportAttachment> attachment;
   QString path;
   {
     DictationReportAudio audio({0.5f, -1.5f, std::nanf("")});
@@ -39,10 +39,10 @@ TEST(DictationReportAudio, WritesIntoAPrivateFolderAndCleansUp) {
     EXPECT_EQ(status.st_mode & 0777, 0700u);
     EXPECT_TRUE(QFileInfo(path).fileName().endsWith(u".wav"_s));
     EXPECT_EQ(QFileInfo(path).fileName().size(), 36);
-    attachment = audio.Take({});
+    attachment = audio.Attachment({});
     std::stop_source stop;
     stop.request_stop();
-    EXPECT_THROW(audio.Take(stop.get_token()), std::runtime_error);
+    EXPECT_THROW(audio.Attachment(stop.get_token()), std::runtime_error);
   }
   ASSERT_TRUE(attachment.has_value());
   EXPECT_EQ(attachment->FileName, u"dictation.wav"_s);
@@ -64,11 +64,11 @@ TEST(DictationReportAudio, ALongDictationGoesCompressed) {
   std::vector<float> tone(16000 * 165);
   for (std::size_t i = 0; i < tone.size(); ++i) tone[i] = 0.3f * std::sin(static_cast<float>(i) * 0.1f);
   QString m4a;
-  std::optional<DictationReportAudio::Attachment> attachment;
+  std::optional<DictationReportAudio::ReportAttachment> attachment;
   {
     DictationReportAudio audio(tone);
     m4a = audio.Path().chopped(4) + u".m4a"_s;
-    attachment = audio.Take({});
+    attachment = audio.Attachment({});
     EXPECT_TRUE(QFile::exists(m4a));
   }
   ASSERT_TRUE(attachment.has_value());

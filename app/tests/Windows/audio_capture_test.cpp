@@ -141,6 +141,23 @@ TEST_F(AudioCapture, AMicrophoneDeliversWhatItHearsInPacketsSilentOnesAsZeros) {
   for (const auto& chunk : received.chunks) EXPECT_EQ(chunk.size(), 160u);
 }
 
+TEST_F(AudioCapture, ADisposedCaptureStartsAgainAsAStoppedOneDoes) {
+  const auto mic = driver.AddMicrophone(u"USB Mic");
+  driver.EmitSilentPackets(mic, 0.02);
+  auto capture = WasapiSourceListing::Open(AudioSource::InputDevice{Text(mic), QStringLiteral("USB Mic")});
+  Received first;
+  capture->Start(first.Callback(), {});
+  Play(first, 1);
+  capture->Dispose();
+  EXPECT_FALSE(capture->IsRunning());
+  capture->Dispose();
+
+  Received again;
+  capture->Start(again.Callback(), {});
+  Play(again, 1);
+  capture->Stop();
+}
+
 TEST_F(AudioCapture, EveryCaptureOfOneMicrophoneHearsTheWholeStream) {
   const auto mic = driver.AddMicrophone(u"USB Mic");
   const AudioSource::InputDevice device{Text(mic), QStringLiteral("USB Mic")};

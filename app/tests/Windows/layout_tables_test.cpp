@@ -161,6 +161,7 @@ TEST(LayoutTablesTest, KeysAgreeWithTheSystemSymbolFiles) {
       {desk::kEnUs, "en-US", "us", "basic"},         {desk::kUsInternational, "US-International", "us", "intl"},
       {desk::kRuRu, "ru-RU", "ru", "winkeys"},       {desk::kUkUa, "uk-UA", "ua", "winkeys"},
       {desk::kDeDe, "de-DE", "de", "basic"},         {desk::kPlPl, "pl-PL", "pl", "basic"},
+      {desk::kZhCn, "zh-CN", "cn", "basic"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -104,6 +104,32 @@ TEST(InterfaceWrappersOverFake, CreditsReadTheirLenientShapes) {
   EXPECT_EQ(CoreBridge::IntelligenceCredit(Json::object(), u"en"_s), QString());
 }
 
+TEST(InterfaceWrappersOverFake, AMissingManifestOrStoredValueFailsBeforeTheCoreIsAsked) {
+  // A core asked would refuse: the argument error shows it was not.
+  for (const char* entry : {"pelko_attribution_intelligence", "pelko_attribution_all_credits", "pelko_pinned_font_sizes"}) {
+    SetFakeAnswer(entry, std::nullopt);
+  }
+  const struct {
+    const char* argument;
+    std::function<void()> call;
+  } cases[] = {
+      {"manifest", [] { CoreBridge::IntelligenceCredit(Json(), u"en"_s); }},
+      {"manifests", [] { CoreBridge::AllCredits(u"onnx"_s, {}, Json(), Json::array(), u"en"_s); }},
+      {"intelligenceManifests", [] { CoreBridge::AllCredits(u"onnx"_s, {}, Json::array(), Json(), u"en"_s); }},
+      {"stored", [] { CoreBridge::PinnedFontSizes(Json()); }},
+  };
+  for (const auto& c : cases) {
+    try {
+      c.call();
+      ADD_FAILURE() << c.argument << ": no failure";
+    } catch (const std::invalid_argument& failure) {
+      EXPECT_STREQ(failure.what(), c.argument);
+    } catch (const std::exception& failure) {
+      ADD_FAILURE() << c.argument << ": " << failure.what();
+    }
+  }
+}
+
 TEST(InterfaceWrappersOverFake, HistoryPlacementRoundsAndSaturates) {
   const struct {
     const char* answer;

@@ -281,6 +281,20 @@ TEST_F(PelkoHttpTest, GuardedSendChecksSessionAndConsentUnderBothLocks) {
   EXPECT_EQ(sender->RefusalCount(), 0);
 }
 
+TEST_F(PelkoHttpTest, TheLastConsentCheckMaySaveTheConsentUnderTheLockItRunsIn) {
+  auto sender = Sender();
+  GiveSession("s1");
+  const ReportConsentStore consent(profile.path() + QStringLiteral("/report-consent.txt"), false);
+  const auto withdrawn = [&consent] {
+    consent.Save(false);
+    return consent.Load();
+  };
+  const auto sent = server.Requests().size();
+  EXPECT_TRUE(FailsWith<AdmissionWithdrawnException>(
+      sender->SendAsync(QStringLiteral("hunt"), Get(QStringLiteral("https://127.0.0.1/api/me")), {}, nullptr, true, withdrawn)));
+  EXPECT_EQ(server.Requests().size(), sent);
+}
+
 TEST_F(PelkoHttpTest, TimeOutAndCancellationEndTheWait) {
   auto sender = Sender();
   SetFakeAnswer("pelko_network_policy", Policy(false, false, 1));

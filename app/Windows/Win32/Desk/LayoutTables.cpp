@@ -58,6 +58,8 @@ std::vector<LayoutTable> Build() {
                          u"°!\"§$%&/()=?`QWERTZUIOPÜ*ASDFGHJKLÖÄ'>YXCVBNM;:_ ", {{0x29, false}, {0x0D, false},
                                                                                  {0x0D, true}}));
   layouts.push_back(Make(kPlPl, u"pl-PL", kUsVks, kUsPlain, kUsShift));
+  // The Chinese input method's layout types as the US keyboard while its composition is closed.
+  layouts.push_back(Make(kZhCn, u"zh-CN", kUsVks, kUsPlain, kUsShift));
   return layouts;
 }
 

@@ -33,7 +33,8 @@ struct LayoutTable {
   const KeyDef* ByVk(WORD vk) const;
 };
 
-// en-US, ru-RU, uk-UA, US-International, de-DE and pl-PL (Polish Programmers).
+// en-US, ru-RU, uk-UA, US-International, de-DE, pl-PL (Polish Programmers) and zh-CN (the Chinese
+// input method's US keys).
 const std::vector<LayoutTable>& KnownLayouts();
 const LayoutTable* FindLayout(std::int64_t hkl);
 
@@ -54,6 +55,7 @@ inline constexpr std::int64_t kRuRu = 0x04190419;
 inline constexpr std::int64_t kUkUa = 0x04220422;
 inline constexpr std::int64_t kDeDe = 0x04070407;
 inline constexpr std::int64_t kPlPl = 0x04150415;
+inline constexpr std::int64_t kZhCn = 0x08040804;
 inline constexpr std::int64_t kUsInternational = static_cast<std::int32_t>(0xF0010409);
 
 }  // namespace desk
