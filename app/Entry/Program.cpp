@@ -447,8 +447,13 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
     const auto shown = live.lock();
     return (meeting && meeting->Running()) || (shown && shown->Exists());
   };
+  // A choice in the subtitles' popover draws an open settings window again where it stands when it
+  // shows the subtitle choices; it neither opens nor raises it, so the popover keeps the activation
+  // and stays open.
   subtitles->RefreshSettingsSection = [&shell] {
-    if (shell && shell->SettingsWindow() != nullptr) shell->OpenSettingsSection(QStringLiteral("subtitles"));
+    ShellSettingsWindow* settings = shell ? shell->SettingsWindow() : nullptr;
+    const QString recording = QStringLiteral("recording");
+    if (settings != nullptr && settings->CurrentSection() == recording) settings->Show(recording);
   };
   const std::weak_ptr<MeetingControl> summarizing = meetingControl;
   const std::shared_ptr<HistoryFeature> history = HistoryFeature::WireInto(

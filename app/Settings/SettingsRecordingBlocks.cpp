@@ -164,9 +164,10 @@ SubtitleLanguageControls& SettingsWindow::SubtitleControls() {
   wiring.RefreshCatalog = places_.RefreshCatalog;
   subtitleControls_ = std::make_unique<SubtitleLanguageControls>(strings_, std::move(wiring));
   connect(subtitleControls_.get(), &SubtitleLanguageControls::Changed, this, [this](const QString& key, const json&) {
-    // The controls store a new target through the languages store, which writes the file itself.
-    if (key == QStringLiteral("translationTarget")) subtitleCopy_.Forget();
-    else if (key != QStringLiteral("languageMode") && key != QStringLiteral("sourceLanguages")) return;
+    if (key != QStringLiteral("translationTarget") && key != QStringLiteral("languageMode") &&
+        key != QStringLiteral("sourceLanguages")) {
+      return;
+    }
     // The page is rebuilt once the control that reported is done.
     QMetaObject::invokeMethod(this, [this] { Show(QStringLiteral("recording")); }, Qt::QueuedConnection);
   });

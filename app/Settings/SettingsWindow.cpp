@@ -113,6 +113,10 @@ SettingsWindow::SettingsWindow(const Strings& strings, const QString& section, P
   glowTimer_.setInterval(2500);
   connect(&glowTimer_, &QTimer::timeout, this, [this] { Glow(QString()); });
 
+  // The subtitle look is written elsewhere too (the subtitles' popover, their window's frame, the
+  // translation languages): the copy is read again after any write, so that a write of the window
+  // never puts back what another one changed.
+  connect(&SubtitleAppearanceStore::Events(), &SubtitleAppearanceEvents::Saved, this, [this] { subtitleCopy_.Forget(); });
   sections_ = CoreBridge::SettingsSections();
   dictationCopy_.Text();
   autoKeyboardCopy_ = autoKeyboard_.Load();

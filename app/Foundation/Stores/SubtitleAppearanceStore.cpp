@@ -30,4 +30,12 @@ QString SubtitleAppearanceStore::Load() {
   return file_.Load();
 }
 
-void SubtitleAppearanceStore::Save(const QString& canonicalJson) const { file_.Save(canonicalJson); }
+SubtitleAppearanceEvents& SubtitleAppearanceStore::Events() {
+  static SubtitleAppearanceEvents events;
+  return events;
+}
+
+void SubtitleAppearanceStore::Save(const QString& canonicalJson) const {
+  file_.Save(canonicalJson);
+  Q_EMIT Events().Saved();
+}

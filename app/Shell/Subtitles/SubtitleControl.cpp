@@ -438,7 +438,9 @@ void SubtitleControl::MakeCompact() {
     compact_->Window().hide();
     if (window_) window_->Window().show();
   });
-  connect(compact_.get(), &TranscriptionCompactWindow::StopAsked, this, [this] { StopSubtitles(); });
+  // As the window's own stop: during a meeting it ends the meeting, whose participants' channel the
+  // subtitles' session carries.
+  connect(compact_.get(), &TranscriptionCompactWindow::StopAsked, this, [this] { StopOrEndMeeting(); });
 }
 
 void SubtitleControl::PlaceCompact() {

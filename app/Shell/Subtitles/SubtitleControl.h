@@ -141,7 +141,8 @@ class SubtitleControl final : public QObject, public ShellSubtitles {
   // While a meeting runs, whether its last line translation failed; the status line shows it in
   // place of the subtitles' own failure. None: only the subtitles' own.
   std::function<bool()> MeetingTranslationFailed;
-  // Shows the settings window's subtitles section again when that window is open; none: nothing.
+  // After a choice in the popover: draws the open settings window's subtitle choices again; none:
+  // nothing.
   std::function<void()> RefreshSettingsSection;
 
   SubtitlesWindow* Window() const { return window_.get(); }

@@ -43,6 +43,7 @@
 #include "Windows/field_fixture.h"
 #include "Windows/wav_bytes.h"
 #include "await_task.h"
+#include "qml_warnings.h"
 #include "test_files.h"
 #include "tests/Translation/engine/model_fixtures.h"
 
@@ -434,6 +435,27 @@ TEST_F(MeetingDeskTest, AMeetingOfTheWholeOutputGoesOnWhileItSoundsAndEndsAfterI
   ASSERT_TRUE(meetings->SilenceStart());
   *clock += 31;
   ASSERT_TRUE(EventsUntil([&] { return !meetings->Running(); })) << Log().toStdString();
+  ASSERT_TRUE(EventsUntil([&] { return Record().value("completion", "") == "completed"; })) << Record().dump();
+}
+
+// The compact pill stands in for the meeting's subtitles window: its stop ends the meeting, as the
+// window's does, and never leaves it recording the owner alone.
+TEST_F(MeetingDeskTest, ThePillsStopEndsTheMeetingOnBothChannels) {
+  const auto subtitles = std::static_pointer_cast<SubtitleControl>(features.Subtitles);
+  const auto dictation = std::static_pointer_cast<ProgramDictation>(features.Dictation);
+  shell->OnAction(u"recordMeeting"_s);
+  ASSERT_TRUE(meetings->Running());
+  id = meetings->MeetingRecordId();
+  ASSERT_TRUE(EventsUntil([&] { return LinesOf("participants") > 0; })) << Record().dump() << Log().toStdString();
+  ASSERT_NE(subtitles->Window(), nullptr);
+  Click(subtitles->Window()->Element(u"Minimize"_s));
+  ASSERT_NE(subtitles->Compact(), nullptr);
+  ASSERT_TRUE(subtitles->Compact()->Window().isVisible());
+
+  Click(subtitles->Compact()->Element(u"Stop"_s));
+  EXPECT_FALSE(meetings->Running()) << "the meeting goes with the pill";
+  EXPECT_FALSE(subtitles->Exists());
+  EXPECT_TRUE(EventsUntil([&] { return dictation->Session().CurrentState() == DictationSession::State::Idle; }));
   ASSERT_TRUE(EventsUntil([&] { return Record().value("completion", "") == "completed"; })) << Record().dump();
 }
 

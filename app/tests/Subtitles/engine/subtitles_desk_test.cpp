@@ -4,6 +4,8 @@
 // player's end keeps the transcript in the history.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
@@ -22,11 +24,14 @@
 #include "Entry/Program.h"
 #include "Shell/Dictation/DictationFeedback.h"
 #include "Shell/Dictation/ProgramDictation.h"
+#include "Settings/SettingsWindow.h"
 #include "Shell/Subtitles/SubtitleControl.h"
 #include "Speech/engine/speech_fixtures.h"
+#include "Windows/Win32/NativeMethods.h"
 #include "Windows/field_fixture.h"
 #include "await_task.h"
 #include "qml_warnings.h"
+#include "tests/Settings/settings_blocks.h"
 #include "test_files.h"
 #include "tests/Translation/engine/model_fixtures.h"
 
@@ -152,6 +157,81 @@ TEST_F(SubtitlesDeskTest, TheMovedWindowIsRememberedAndClosingItStopsAndKeepsWha
   EXPECT_TRUE(EventsUntil([&] { return savedX() == 220; }));
   EXPECT_FALSE(subtitles->Exists());
   EXPECT_FALSE(SavedLines().empty());
+}
+
+// The subtitles' popover and the settings window's recording section show the same choices: a pick
+// in the popover draws the open section again where it stands, leaves the window behind and the
+// popover open, and a later write of the section keeps the picks.
+TEST_F(SubtitlesDeskTest, PopoverPicksRedrawTheOpenSettingsInPlaceAndOutliveItsNextWrite) {
+  // Each step as the user takes them, once the windows' activations of the one before are through.
+  const auto settle = [] {
+    QElapsedTimer clock;
+    clock.start();
+    EventsUntil([&] { return clock.elapsed() > 300; });
+  };
+  shell->OpenSettingsSection(u"recording"_s, u"appearance"_s);
+  auto* settings = dynamic_cast<SettingsWindow*>(shell->SettingsWindow());
+  ASSERT_NE(settings, nullptr);
+  settle();
+  shell->OnAction(u"subtitlesToggle"_s);
+  ASSERT_TRUE(subtitles->Exists());
+  settle();
+  Click(subtitles->Window()->Element(u"Gear"_s));
+  ASSERT_NE(subtitles->SettingsFlyout(), nullptr);
+  QQuickWindow& flyout = subtitles->SettingsFlyout()->Window();
+  QQuickItem* popover = DrawnNamed(flyout.contentItem(), u"Root"_s);
+  ASSERT_NE(popover, nullptr);
+  ASSERT_TRUE(EventsUntil([&] { return flyout.isActive(); }));
+  settle();
+  ASSERT_TRUE(flyout.isActive());
+  const HWND settingsHandle = NativeMethods::WindowHandleOf(settings->Window());
+  ASSERT_NE(NativeMethods::GetForegroundWindow(), settingsHandle);
+
+  const SubtitleLanguageControls& controls = *subtitles->LanguageControls();
+  const int english = static_cast<int>(controls.Modes().indexOf(u"english"_s));
+  const int russian = static_cast<int>(controls.Modes().indexOf(u"russian"_s));
+  ASSERT_GE(english, 0);
+  ASSERT_GE(russian, 0);
+  QString added;
+  for (const QVariant& row : popover->property("sourceRows").toList()) {
+    const QVariantMap map = row.toMap();
+    if (!map.value(u"checked"_s).toBool() && map.value(u"enabled"_s).toBool()) added = map.value(u"code"_s).toString();
+  }
+  ASSERT_FALSE(added.isEmpty());
+  // The appearance tab's mode choice and the source line's size.
+  const auto control = [&](const QString& key, const QString& label) {
+    for (const QVariant& block : AllSettingsBlocks(settings->Blocks())) {
+      const QVariantMap map = block.toMap();
+      if (!key.isEmpty() && map.value(u"key"_s) == key) return map;
+      if (!label.isEmpty() && map.value(u"label"_s) == label) return map.value(u"control"_s).toMap();
+    }
+    return QVariantMap();
+  };
+  const QString showLabel = settings->Texts().get_Item(u"settings.subtitles.show"_s);
+  const auto pickedStays = [&](const char* pick, int mode) {
+    settle();
+    EXPECT_EQ(settings->CurrentSection().toStdString(), "recording") << pick;
+    EXPECT_EQ(control({}, showLabel).value(u"selected"_s).toInt(), mode) << pick << ": the tab is drawn again with the pick";
+    EXPECT_TRUE(flyout.isVisible() && flyout.isActive()) << pick << ": the popover stays open and active";
+    EXPECT_NE(NativeMethods::GetForegroundWindow(), settingsHandle) << pick << ": the settings stay behind";
+  };
+  ASSERT_TRUE(QMetaObject::invokeMethod(popover, "modeActivated", Q_ARG(int, english)));
+  pickedStays("first mode", english);
+  ASSERT_TRUE(QMetaObject::invokeMethod(popover, "sourceToggled", Q_ARG(QString, added), Q_ARG(bool, true)));
+  pickedStays("spoken language", english);
+  ASSERT_TRUE(QMetaObject::invokeMethod(popover, "modeActivated", Q_ARG(int, russian)));
+  pickedStays("second mode", russian);
+
+  const QVariantMap size = control(u"size_englishFont"_s, {});
+  ASSERT_FALSE(size.isEmpty()) << "the appearance tab is drawn";
+  settings->act(size.value(u"action"_s).toString(), 31.0);
+  const Json look = Json::parse(SubtitleAppearanceStore().Load().toStdString());
+  EXPECT_EQ(look.value("languageMode", ""), "russian") << look.dump();
+  const Json spoken = look.value("sourceLanguages", Json::array());
+  EXPECT_NE(std::find(spoken.begin(), spoken.end(), Json(added.toStdString())), spoken.end()) << look.dump();
+  EXPECT_EQ(look["englishFont"].value("size", 0.0), 31.0) << look.dump();
+  EXPECT_EQ(settings->CurrentSection().toStdString(), "recording");
+  EXPECT_TRUE(flyout.isVisible());
 }
 
 TEST_F(SubtitlesDeskTest, ThePlayerGoingAwayStopsSubtitlesWithTheTranscriptSoFar) {
