@@ -135,13 +135,27 @@ bool SlidingWindow::Overgrown() const {
          (v_.Reason == kNotEnoughConfirmed || v_.Reason == kNoSilenceBoundary);
 }
 
+QList<QStringList> SlidingWindow::HeadWords() const {
+  QList<QStringList> heads;
+  for (const QString& parse : parses_) heads.append(Words(parse).mid(v_.ConfirmedWords, kHeadWords));
+  return heads;
+}
+
 QString SlidingWindow::Heads() const {
   QStringList heads;
-  for (const QString& parse : parses_) {
-    heads.append(QStringLiteral("«") + Words(parse).mid(v_.ConfirmedWords, kHeadWords).join(QLatin1Char(' ')) +
-                 QStringLiteral("»"));
+  for (const QStringList& words : HeadWords()) {
+    heads.append(QStringLiteral("«") + words.join(QLatin1Char(' ')) + QStringLiteral("»"));
   }
   return heads.join(QStringLiteral(" | "));
+}
+
+// The heads are the user's words, and the log is sent with reports: the log gets their sizes only.
+QString SlidingWindow::HeadSizes() const {
+  QStringList sizes;
+  for (const QStringList& words : HeadWords()) {
+    sizes.append(QStringLiteral("%1 слов (%2 знаков)").arg(words.size()).arg(words.join(QLatin1Char(' ')).size()));
+  }
+  return sizes.join(QStringLiteral(" | "));
 }
 
 bool SlidingWindow::Step() {
@@ -217,7 +231,7 @@ bool SlidingWindow::Step() {
     if (rolled) mark += QStringLiteral(", подрезал окно");
     mark += QStringLiteral(", решение ") + reason + QStringLiteral(", текст ") +
             (text == textBefore ? QStringLiteral("тот же") : QStringLiteral("изменился"));
-    if (reason == kNotEnoughConfirmed) mark += QStringLiteral("; начала разборов: ") + Heads();
+    if (reason == kNotEnoughConfirmed) mark += QStringLiteral("; начала разборов: ") + HeadSizes();
     MarkTimeline(QStringLiteral("разбор"), mark);
   }
   return text != textBefore;

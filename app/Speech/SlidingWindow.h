@@ -149,7 +149,9 @@ class SlidingWindow {
   void SetDraftBase(const QString& text);
   void RebaseDraft();
   void PublishDraft(const DraftPair& pair);
+  QList<QStringList> HeadWords() const;
   QString Heads() const;
+  QString HeadSizes() const;
   std::vector<std::int64_t> InsideWindow(const std::vector<std::int64_t>& positions) const;
   std::int64_t LimitSamples() const;
   double Now() const;

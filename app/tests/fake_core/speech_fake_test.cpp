@@ -117,6 +117,21 @@ TEST_F(ScriptedWindow, AnOvergrownWindowWaitsForAPauseUnlessToldOtherwise) {
   EXPECT_EQ(parses, 2);
 }
 
+// The log is sent with reports: the heads of the parses, which are what the user said, are marked
+// by their sizes alone.
+TEST_F(ScriptedWindow, ARefusalForWantOfConfirmedWordsMarksTheHeadsBySizeAlone) {
+  SetFakeAnswer("pelko_sliding_window_confirm", R"({"confirmed":"one","volatile":"two three","confirmedWords":1})");
+  SetFakeAnswer("pelko_sliding_window_roll", Roll(0, 0, "notEnoughConfirmed"));
+  Make();
+  Feed(80000);  // 5 s: past the limit, and the core will not cut
+  ASSERT_EQ(window->Published().Reason, u"notEnoughConfirmed"_s);
+  ASSERT_TRUE(Marked(u"разбор"_s));
+  const QString mark = marks.last();
+  EXPECT_TRUE(mark.endsWith(u", решение notEnoughConfirmed, текст изменился; начала разборов: 2 слов (9 знаков)"_s))
+      << mark.toStdString();
+  EXPECT_FALSE(mark.contains(u"two"_s)) << mark.toStdString();
+}
+
 TEST_F(ScriptedWindow, ThreeRefusalsPastTwentySecondsForceACut) {
   Make();
   Feed(21 * 16000);

@@ -43,6 +43,7 @@
 #include "Windows/WasapiSourceListing.h"
 #include "tests/Translation/engine/model_fixtures.h"
 #include "tests/Settings/settings_blocks.h"
+#include "heard_words.h"
 #include "test_files.h"
 #include "Windows/Win32/NativeMethods.h"
 #include "Windows/field_fixture.h"
@@ -259,6 +260,49 @@ TEST_F(ProgramDictationTest, AMicrophoneRemovedMidPhraseLeavesWhatItHeardInTheFi
   const QString typed = QString::fromStdU16String(driver.FieldText(field));
   EXPECT_FALSE(typed.trimmed().isEmpty());
   EXPECT_EQ(typed, session.LastInserted());
+  shell.reset();
+}
+
+// With report consent on, the log tells what a dictation heard by sizes only. Speech that begins
+// after a long silence finds the window past its limit with nothing confirmed: each step then marks
+// why the window may not be cut, and neither those marks nor any other line hold two words in a
+// row of what was heard or inserted.
+TEST_F(ProgramDictationTest, SpeechAfterALongSilenceLeavesNoTwoWordsOfItInTheLog) {
+  std::unique_ptr<AppShell> shell;
+  const ShellFeatures features = Program::Features({}, shell);
+  auto dictation = std::static_pointer_cast<ProgramDictation>(features.Dictation);
+  shell = std::make_unique<AppShell>(features);
+  DictationSession& session = dictation->Session();
+
+  std::vector<float> sound(8 * 16000, 0.0f);
+  const auto speech = ReadWav(QStringLiteral(PELKO_DICTATION_AUDIO));
+  sound.insert(sound.end(), speech.begin(), speech.begin() + std::min<std::ptrdiff_t>(speech.size(), 6 * 16000));
+  driver.Speak(microphone, sound);
+  QStringList heard;
+  const auto listening = [&] {
+    const QString live = session.Live();
+    if (!live.trimmed().isEmpty() && !heard.contains(live)) heard.append(live);
+  };
+  QElapsedTimer held;
+  held.start();
+  session.Press(false, u"hotkey"_s, 1'000'000);
+  ASSERT_TRUE(EventsUntil([&] {
+    listening();
+    return Log().contains(u"решение notEnoughConfirmed, текст изменился"_s);
+  })) << Log().toStdString();
+  session.Release(1'000'000 + held.elapsed());
+  ASSERT_TRUE(EventsUntil([&] {
+    listening();
+    return session.CurrentState() == State::Idle && session.InsertedCount() == 1;
+  })) << Log().toStdString();
+
+  heard.append(session.LastInserted());
+  heard.append(QString::fromStdU16String(driver.FieldText(field)));
+  ASSERT_GE(session.LastInserted().split(u' ', Qt::SkipEmptyParts).size(), 4) << session.LastInserted().toStdString();
+  const QString log = Log();
+  QStringList found;
+  for (const QString& text : heard) found += HeardWordPairsIn(log, text);
+  EXPECT_EQ(found.join(u" | ").toStdString(), "") << log.toStdString();
   shell.reset();
 }
 

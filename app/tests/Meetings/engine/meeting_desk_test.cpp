@@ -43,6 +43,7 @@
 #include "Windows/field_fixture.h"
 #include "Windows/wav_bytes.h"
 #include "await_task.h"
+#include "heard_words.h"
 #include "qml_warnings.h"
 #include "test_files.h"
 #include "tests/Translation/engine/model_fixtures.h"
@@ -161,9 +162,11 @@ TEST_F(MeetingDeskTest, ANoticedCallIsRecordedOnBothChannelsEndedBySilenceSummar
   EXPECT_TRUE(state == u"completed"_s || state == u"failed"_s) << Record().dump();
 
   const Json record = Record();
+  const QString log = Log();
   for (const Json& line : record["lines"]) {
     const QString text = QString::fromStdString(line.value("originalText", ""));
-    EXPECT_FALSE(text.isEmpty() || Log().contains(text)) << "no speech in the log";
+    EXPECT_FALSE(text.isEmpty() || log.contains(text)) << "no speech in the log";
+    EXPECT_EQ(HeardWordPairsIn(log, text), QStringList()) << "not even two words of it in a row";
   }
   EXPECT_FALSE(TranscriptStore().Load().isEmpty()) << "the participants' channel is in the history";
 
@@ -173,6 +176,47 @@ TEST_F(MeetingDeskTest, ANoticedCallIsRecordedOnBothChannelsEndedBySilenceSummar
   ASSERT_NE(history, nullptr);
   EXPECT_EQ(history->ShownMeeting(), id);
   EXPECT_EQ(history->Tab(), u"audio"_s);
+}
+
+// With report consent on, the log tells what a meeting heard by sizes only. The participants begin
+// to speak after a long silence, which finds their window past its limit with nothing confirmed:
+// each step then marks why the window may not be cut, and no line of the log holds two words in a
+// row of what either channel heard.
+TEST_F(MeetingDeskTest, SpeechAfterALongSilenceLeavesNoTwoWordsOfItInTheLog) {
+  driver.StopApp(zoom.pid);  // its phrase would fill the silence
+  driver.CloseApp(zoom);
+  const desk::App player = driver.LaunchApp({.image = u"C:\\Player\\Player.exe", .title = u"Player"});
+  std::vector<float> sound(8 * 16000, 0.0F);
+  const std::vector<float> speech = ReadWav(QStringLiteral(PELKO_DICTATION_AUDIO));
+  sound.insert(sound.end(), speech.begin(), speech.begin() + std::min<std::ptrdiff_t>(speech.size(), 8 * 16000));
+  driver.PlayFromApp(player.pid, speakers, sound);
+  // The participants' channel is heard by the program's dictation session.
+  const DictationSession& participants = std::static_pointer_cast<ProgramDictation>(features.Dictation)->Session();
+  QStringList heard;
+  const auto listening = [&] {
+    const QString live = participants.Live();
+    if (!live.trimmed().isEmpty() && !heard.contains(live)) heard.append(live);
+  };
+  shell->OnAction(u"recordMeeting"_s);
+  ASSERT_TRUE(meetings->Running());
+  id = meetings->MeetingRecordId();
+  ASSERT_TRUE(EventsUntil([&] {
+    listening();
+    return Log().contains(u"решение notEnoughConfirmed, текст изменился"_s);
+  })) << Log().toStdString();
+  ASSERT_TRUE(EventsUntil([&] {
+    listening();
+    return LinesOf("participants") > 0 && LinesOf("me") > 0;
+  })) << Record().dump() << Log().toStdString();
+  meetings->ToggleMeeting();
+  ASSERT_TRUE(EventsUntil([&] { return Record().value("completion", "") == "completed"; })) << Record().dump();
+  QThreadPool::globalInstance()->waitForDone();
+
+  for (const Json& line : Record()["lines"]) heard.append(QString::fromStdString(line.value("originalText", "")));
+  const QString log = Log();
+  QStringList found;
+  for (const QString& text : heard) found += HeardWordPairsIn(log, text);
+  EXPECT_EQ(found.join(u" | ").toStdString(), "") << log.toStdString();
 }
 
 // A call noticed while the first-run wizard is open is not offered over it.
