@@ -9,9 +9,13 @@
 #include <QtCore/QString>
 #include <QtCore/QTemporaryDir>
 
+#include <fcntl.h>
 #include <linux/capability.h>
+#include <poll.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -82,6 +86,48 @@ class UnreadableFile {
   const QFileDevice::Permissions permissions_;
   __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
   __user_cap_data_struct saved_[2]{};
+};
+
+// Another process holding the store lock file at `lock`, as a writer stopped in the middle of its
+// write would, until the value ends or, at the latest, `seconds` have passed.
+class LockHeldElsewhere {
+ public:
+  LockHeldElsewhere(const QString& lock, int seconds) {
+    const QByteArray native = QFile::encodeName(lock);
+    int ready[2];
+    int release[2];
+    if (pipe(ready) != 0 || pipe(release) != 0) return;
+    child_ = fork();
+    if (child_ == 0) {  // only calls that are safe in the child of a process with threads
+      close(ready[0]);
+      close(release[1]);
+      const int descriptor = open(native.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+      const char held = descriptor >= 0 && flock(descriptor, LOCK_EX) == 0 ? 1 : 0;
+      if (write(ready[1], &held, 1) == 1 && held == 1) {
+        pollfd released{release[0], POLLIN, 0};
+        poll(&released, 1, seconds * 1000);
+      }
+      _exit(0);
+    }
+    close(ready[1]);
+    close(release[0]);
+    char held = 0;
+    held_ = child_ > 0 && read(ready[0], &held, 1) == 1 && held == 1;
+    close(ready[0]);
+    release_ = release[1];
+  }
+  ~LockHeldElsewhere() {
+    if (release_ >= 0) close(release_);
+    if (child_ > 0) waitpid(child_, nullptr, 0);
+  }
+  LockHeldElsewhere(const LockHeldElsewhere&) = delete;
+  LockHeldElsewhere& operator=(const LockHeldElsewhere&) = delete;
+  bool Held() const { return held_; }
+
+ private:
+  pid_t child_ = -1;
+  int release_ = -1;
+  bool held_ = false;
 };
 
 // A test over a temporary folder of its own, removed afterwards.

@@ -153,6 +153,53 @@ TEST_F(ProgramDictationTest, ATappedDictationIsRememberedAndItsRecogniserTakesTh
   shell.reset();
 }
 
+// Another process stopped while it held the history's lock: the dictation's history write gives
+// up after the lock's wait instead of holding the program with it, the log tells of it, and the
+// history keeps every entry it had.
+TEST_F(ProgramDictationTest, AHistoryLockHeldByAStoppedProcessFailsTheWriteAfterTheWaitAndKeepsTheHistory) {
+  const QString path = AppFolders::InRoot(u"transcripts.json"_s);
+  TranscriptStore().Add(u"1700000000"_s, u"history.source.dictation"_s, u"раньше"_s, std::nullopt, std::nullopt,
+                        std::nullopt);
+  const QByteArray before = ReadBytes(path);
+  std::unique_ptr<AppShell> shell;
+  ShellFeatures features = Program::Features({}, shell);
+  auto dictation = std::static_pointer_cast<ProgramDictation>(features.Dictation);
+  shell = std::make_unique<AppShell>(features);
+  {
+    const LockHeldElsewhere held(path + u".lock"_s, 60);
+    ASSERT_TRUE(held.Held());
+    QElapsedTimer took;
+    took.start();
+    ASSERT_NO_FATAL_FAILURE(Hold(dictation->Session(), 1'000'000, [] {}));
+    ASSERT_TRUE(EventsUntil([&] { return Log().contains(u"история не записалась: "_s); })) << Log().toStdString();
+    EXPECT_LT(took.elapsed(), 30'000) << "the write did not wait for the stopped process";
+    EXPECT_EQ(ReadBytes(path), before);
+  }
+  shell.reset();
+  features = {};
+}
+
+// A folder where the history's lock file belongs is set aside as a damaged store is, and the
+// dictation is remembered as ever.
+TEST_F(ProgramDictationTest, AFolderInPlaceOfTheHistoryLockIsSetAsideAndTheDictationIsRemembered) {
+  const QString lock = AppFolders::InRoot(u"transcripts.json.lock"_s);
+  QFile::remove(lock);
+  ASSERT_TRUE(QDir().mkpath(lock + u"/inside"_s));
+  std::unique_ptr<AppShell> shell;
+  ShellFeatures features = Program::Features({}, shell);
+  auto dictation = std::static_pointer_cast<ProgramDictation>(features.Dictation);
+  shell = std::make_unique<AppShell>(features);
+  ASSERT_NO_FATAL_FAILURE(Hold(dictation->Session(), 1'000'000, [] {}));
+  ASSERT_TRUE(EventsUntil([] { return TranscriptStore().Load().size() == 1; })) << Log().toStdString();
+  EXPECT_FALSE(Log().contains(u"история не записалась"_s)) << Log().toStdString();
+  EXPECT_TRUE(Log().contains(u"«transcripts.json.lock» отставлен"_s)) << Log().toStdString();
+  EXPECT_TRUE(QFileInfo(lock).isFile());
+  EXPECT_TRUE(QFileInfo(lock + u".broken/inside"_s).isDir());
+  shell.reset();
+  features = {};
+  QDir(lock + u".broken"_s).removeRecursively();
+}
+
 // The tray's paste-last item is the road back to a dictation the user lost or that could not be
 // inserted: it types the last dictated text again.
 TEST_F(ProgramDictationTest, PasteLastFromTheTrayTypesTheLastDictationAgain) {

@@ -7,6 +7,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
@@ -22,6 +23,7 @@
 #include "Foundation/Stores/MeetingSettingsStore.h"
 #include "Foundation/Stores/MeetingStore.h"
 #include "Foundation/Stores/ReportConsentStore.h"
+#include "Foundation/Stores/StoreLock.h"
 #include "Foundation/Stores/TranscriptStore.h"
 #include "History/HistoryWindow.h"
 #include "MeetingWindows/EndCountdownWindow.h"
@@ -254,6 +256,32 @@ TEST_F(MeetingDeskTest, AMeetingWhoseRecordCannotBeWrittenKeepsItsSound) {
   EXPECT_FALSE(MeetingStore().Load(id).has_value());
   EXPECT_GE(WaveFile::Read(wav).Samples.size(), 16000u) << "the header tells what was written";
   EXPECT_FALSE(QFile::exists(QDir(audio).filePath(id + u".m4a"_s))) << "one copy of the sound";
+}
+
+// Another process stopped while it held the meetings' lock: the meeting's writes give up after one
+// wait for it, the log says why, and the meeting starts and stops without waiting for that process
+// again, keeping its record and its sound.
+TEST_F(MeetingDeskTest, AMeetingLockHeldByAStoppedProcessHoldsNeitherTheStartNorTheStop) {
+  auto& dictation = static_cast<ProgramDictation&>(*features.Dictation);
+  const LockHeldElsewhere held(AppFolders::InRoot(u"recordings.lock"_s), 40);
+  ASSERT_TRUE(held.Held());
+  QElapsedTimer took;
+  took.start();
+  meetings->ToggleMeeting();
+  ASSERT_TRUE(meetings->Running());
+  EXPECT_LT(took.elapsed(), StoreLock::MaximumWait.count() + 3000) << "the start waited once";
+  id = meetings->MeetingRecordId();
+  const QString wav = QDir(audio).filePath(id + u".wav"_s);
+  ASSERT_NO_FATAL_FAILURE(SoundGrowsPast(wav, 44 + 32000));
+
+  took.restart();
+  meetings->ToggleMeeting();
+  ASSERT_TRUE(EventsUntil([&] { return dictation.State() == DictationSession::State::Idle; })) << Log().toStdString();
+  EXPECT_LT(took.elapsed(), StoreLock::MaximumWait.count()) << "the stop did not wait again";
+  QThreadPool::globalInstance()->waitForDone();
+  EXPECT_TRUE(Log().contains(u"recordings.lock: занят другим писателем"_s)) << Log().toStdString();
+  EXPECT_TRUE(MeetingStore().Load(id).has_value());
+  EXPECT_GE(WaveFile::Read(wav).Samples.size(), 16000u);
 }
 
 // An audio folder that cannot be written: the meeting runs on without sound, and the log says why.
