@@ -307,6 +307,7 @@ void MeetingOwnVoice::StopQuietly(SampleCapture& capture) {
 
 void MeetingOwnVoice::Stop(std::chrono::milliseconds wait) {
   if (stopping_.exchange(true)) return;
+  stoppedAt_ = SteadyClock::now();
   {
     const std::lock_guard gate(gate_);
     if (capture_) StopQuietly(*capture_);
@@ -320,9 +321,10 @@ void MeetingOwnVoice::Stop(std::chrono::milliseconds wait) {
 
 void MeetingOwnVoice::Dispose() {
   Stop(DisposeWait);
-  // Also after an earlier stop, which returned at once: the worker still uses what the owner
-  // handed in, so the owner gets it back only once the worker is done (or a second has passed).
-  if (workerDone_.valid()) workerDone_.wait_for(DisposeWait);
+  // The worker still uses what the owner handed in, so after an earlier, shorter stop the owner
+  // gets it back only once the worker is done or a second has passed since the stop. A stop that
+  // already waited that long is not waited for again: a meeting's end stays within its own wait.
+  if (workerDone_.valid()) workerDone_.wait_until(stoppedAt_ + DisposeWait);
   const std::lock_guard gate(gate_);
   capture_.reset();
   hasCapture_ = false;

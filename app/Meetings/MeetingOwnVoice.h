@@ -129,6 +129,7 @@ class MeetingOwnVoice : public MeetingOwnChannel, public std::enable_shared_from
   std::mutex gate_;  // starting, stopping and replacing the capture
   std::shared_ptr<SampleCapture> capture_;
   std::atomic<bool> stopping_{false};
+  std::chrono::steady_clock::time_point stoppedAt_;  // set once, by the first Stop
   std::atomic<bool> finished_{false};
   std::atomic<bool> overloaded_{false};
   std::atomic<bool> hasCapture_{false};

@@ -25,14 +25,14 @@ QVariantMap SettingsWindow::MicrophoneCard() {
     const int at = index.toInt();
     if (at < 0 || at >= static_cast<int>(microphones_.size())) return;
     DictationMicrophoneStore::Choice choice = microphones_[static_cast<std::size_t>(at)];
-    choice.RememberTarget = MicrophoneStore().Load().RememberTarget;
+    choice.RememberTarget = MicrophoneStore().Current().RememberTarget;
     MicrophoneStore().Save(choice);
   });
   WatchMicrophones();
   const QString remember = Text("settings.dictation.rememberTarget");
   const DictationMicrophoneStore::Choice stored = MicrophoneStore().Load();
   const QString ticked = Act([this](const QVariant& on) {
-    DictationMicrophoneStore::Choice choice = MicrophoneStore().Load();
+    DictationMicrophoneStore::Choice choice = MicrophoneStore().Current();
     choice.RememberTarget = on.toBool();
     MicrophoneStore().Save(choice);
   });

@@ -51,8 +51,13 @@ DictationRun::~DictationRun() { CloseCapture(); }
 
 void DictationRun::Start() {
   if (started_.exchange(1) == 1) return;
+  std::shared_ptr<CaptureWatch> watch;
+  {
+    const std::lock_guard guard(queueLock_);
+    watch = watch_;
+  }
   capture_->Start([this](std::vector<float> chunk) { Receive(std::move(chunk)); },
-                  [this](std::exception_ptr failure) { ReceiveFailure(std::move(failure)); });
+                  [this, watch](std::exception_ptr failure) { ReceiveFailure(watch, std::move(failure)); });
 }
 
 void DictationRun::Receive(std::vector<float> chunk) {
@@ -63,18 +68,21 @@ void DictationRun::Receive(std::vector<float> chunk) {
   windowQueue_.push_back(std::move(chunk));
 }
 
-void DictationRun::ReceiveFailure(std::exception_ptr failure) {
+void DictationRun::ReceiveFailure(const std::shared_ptr<CaptureWatch>& watch, std::exception_ptr failure) {
   {
     const std::lock_guard guard(queueLock_);
-    if (captureFailure_) return;
-    captureFailure_ = failure;
+    if (watch->Failure) return;
+    watch->Failure = failure;
+    // A capture replaced by now delivers to the run no more anyway; one still being put in place
+    // is told once it is (ReplaceCapture).
+    if (watch != watch_) return;
   }
   if (options_.CaptureFailed) options_.CaptureFailed(std::move(failure));
 }
 
 bool DictationRun::CaptureGone() {
   const std::lock_guard guard(queueLock_);
-  return captureFailure_ != nullptr;
+  return watch_->Failure != nullptr;
 }
 
 void DictationRun::DrainLevels() {
@@ -172,14 +180,24 @@ bool DictationRun::ReplaceCapture(std::shared_ptr<SampleCapture> capture) {
   if (started_.load() != 1) return false;
   // The new capture's chunks are dropped until the old one can deliver no more.
   auto open = std::make_shared<std::atomic<bool>>(false);
+  auto watch = std::make_shared<CaptureWatch>();
   capture->Start(
       [this, open](std::vector<float> chunk) {
         if (open->load()) Receive(std::move(chunk));
       },
-      [this](std::exception_ptr failure) { ReceiveFailure(std::move(failure)); });
+      [this, watch](std::exception_ptr failure) { ReceiveFailure(watch, std::move(failure)); });
   capture_->Stop();
   const std::shared_ptr<SampleCapture> old = std::exchange(capture_, std::move(capture));
+  // From here the run's capture is the new one: the old one's failure, told or still to come, is
+  // no longer the run's, and audio comes again.
+  std::exception_ptr failedAlready;
+  {
+    const std::lock_guard guard(queueLock_);
+    watch_ = watch;
+    failedAlready = watch->Failure;
+  }
   open->store(true);
+  if (failedAlready && options_.CaptureFailed) options_.CaptureFailed(failedAlready);
   return true;
 }
 

@@ -82,8 +82,13 @@ class DictationRun {
   static std::int64_t SessionAudioMaximum();
 
  private:
+  // One capture's failure: only the current capture's is the run's.
+  struct CaptureWatch {
+    std::exception_ptr Failure;
+  };
+
   void Receive(std::vector<float> chunk);
-  void ReceiveFailure(std::exception_ptr failure);
+  void ReceiveFailure(const std::shared_ptr<CaptureWatch>& watch, std::exception_ptr failure);
   void DrainLevels();
   void KeepSessionAudio(const std::vector<float>& chunk);
   std::optional<std::vector<float>> TakeWindowChunk(bool& moreWaiting);
@@ -100,7 +105,7 @@ class DictationRun {
   std::mutex queueLock_;
   std::deque<std::vector<float>> windowQueue_;
   std::deque<std::vector<float>> levelsQueue_;
-  std::exception_ptr captureFailure_;
+  std::shared_ptr<CaptureWatch> watch_ = std::make_shared<CaptureWatch>();  // the current capture's
 
   std::mutex levelsLock_;
   std::atomic<double> rms_{0};

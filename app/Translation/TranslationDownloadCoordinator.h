@@ -21,8 +21,11 @@ class TranslationModelDownload;
 // Runs translation model downloads as jobs, one per model id. Callers that want the same model
 // share its job and its outcome; a caller that stops waiting leaves it, and the job is cancelled
 // only when its last waiter has left. Keeps each model's fraction so far and its last failure's
-// message key. Jobs run as coroutines on the coordinator's thread, which raises `Changed`; the
-// coordinator is held by a shared pointer, which its running jobs keep alive.
+// message key. Jobs run as coroutines on the coordinator's thread, which raises `Changed`: a
+// download sends through network clients that belong to the thread that made them and answer
+// through its event loop, which the pool's threads do not run; its heavy steps (hashing the
+// files) go to the pool by themselves. The coordinator is held by a shared pointer, which its
+// running jobs keep alive.
 class TranslationDownloadCoordinator : public QObject, public std::enable_shared_from_this<TranslationDownloadCoordinator> {
   Q_OBJECT
  public:

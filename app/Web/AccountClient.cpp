@@ -121,7 +121,7 @@ QCoro::Task<AccountClient::Entry> AccountClient::EnterAsync(QString email, QStri
 }
 
 QCoro::Task<std::pair<std::optional<json>, int>> AccountClient::AccountRequestAsync(QString endpointName,
-                                                                                   std::optional<json> body,
+                                                                                   std::optional<nlohmann::ordered_json> body,
                                                                                    CancellationToken token) {
   const Endpoint endpoint = CoreBridge::NetworkEndpoint(endpointName);
   std::optional<HttpRequest> request =
@@ -141,13 +141,13 @@ QCoro::Task<std::pair<std::optional<json>, int>> AccountClient::AccountRequestAs
   co_return std::pair(std::optional<json>(), 0);
 }
 
-QCoro::Task<json> AccountClient::ResponseVerdictAsync(QString endpointName, std::optional<json> body,
+QCoro::Task<json> AccountClient::ResponseVerdictAsync(QString endpointName, std::optional<nlohmann::ordered_json> body,
                                                       CancellationToken token) {
   const auto [answer, status] = co_await AccountRequestAsync(endpointName, std::move(body), token);
   co_return CoreBridge::AccountEditing(ResponseRequest(endpointName, status, answer));
 }
 
-QCoro::Task<AccountClient::EditResult> AccountClient::MutateAsync(QString endpointName, json body,
+QCoro::Task<AccountClient::EditResult> AccountClient::MutateAsync(QString endpointName, nlohmann::ordered_json body,
                                                                   CancellationToken token) {
   const json verdict = co_await ResponseVerdictAsync(endpointName, std::move(body), token);
   const auto identity = verdict.find("identity");
@@ -175,7 +175,7 @@ QCoro::Task<AccountClient::EditResult> AccountClient::UpdateNameAsync(QString na
   const json checked = CoreBridge::AccountEditing({{"action", "name"}, {"value", name.toStdString()}});
   const QString error = Text(&checked, "error");
   if (!error.isEmpty()) co_return EditResult{error, std::nullopt};
-  json body = json::object();
+  nlohmann::ordered_json body;
   body["name"] = Text(&checked, "name").toStdString();
   co_return co_await MutateAsync(QStringLiteral("updateUser"), std::move(body), token);
 }
@@ -193,7 +193,7 @@ QCoro::Task<AccountClient::EditResult> AccountClient::ChangePasswordAsync(QStrin
   body["currentPassword"] = current.toStdString();
   body["newPassword"] = newPassword.toStdString();
   body["revokeOtherSessions"] = true;
-  co_return co_await MutateAsync(QStringLiteral("changePassword"), json::parse(body.dump()), token);
+  co_return co_await MutateAsync(QStringLiteral("changePassword"), std::move(body), token);
 }
 
 QCoro::Task<AccountClient::NewsletterResult> AccountClient::SetNewsletterAsync(bool news, CancellationToken token) {
@@ -205,7 +205,9 @@ QCoro::Task<AccountClient::NewsletterResult> AccountClient::SetNewsletterAsync(b
 QCoro::Task<AccountClient::NewsletterResult> AccountClient::NewsletterResponseAsync(QString endpointName,
                                                                                     std::optional<json> body,
                                                                                     CancellationToken token) {
-  const json verdict = co_await ResponseVerdictAsync(endpointName, std::move(body), token);
+  std::optional<nlohmann::ordered_json> sent;
+  if (body) sent = nlohmann::ordered_json(*body);
+  const json verdict = co_await ResponseVerdictAsync(endpointName, std::move(sent), token);
   const QString error = Text(&verdict, "error");
   if (!error.isEmpty()) co_return NewsletterResult{error, std::nullopt};
   const auto news = verdict.find("news");
@@ -214,6 +216,7 @@ QCoro::Task<AccountClient::NewsletterResult> AccountClient::NewsletterResponseAs
 }
 
 QCoro::Task<bool> AccountClient::SendProfileSurveyAsync(json survey, CancellationToken token) {
-  const json verdict = co_await ResponseVerdictAsync(QStringLiteral("profileSurvey"), std::move(survey), token);
+  const json verdict =
+      co_await ResponseVerdictAsync(QStringLiteral("profileSurvey"), nlohmann::ordered_json(survey), token);
   co_return Text(&verdict, "error").isEmpty();
 }

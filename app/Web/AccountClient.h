@@ -80,10 +80,11 @@ class AccountClient {
 
  private:
   QCoro::Task<QString> PostAsync(QUrl address, nlohmann::ordered_json body, CancellationToken token, bool signUp);
+  // Bodies go out in the order they were built.
   QCoro::Task<std::pair<std::optional<nlohmann::json>, int>> AccountRequestAsync(
-      QString endpointName, std::optional<nlohmann::json> body, CancellationToken token);
-  QCoro::Task<EditResult> MutateAsync(QString endpointName, nlohmann::json body, CancellationToken token);
-  QCoro::Task<nlohmann::json> ResponseVerdictAsync(QString endpointName, std::optional<nlohmann::json> body,
+      QString endpointName, std::optional<nlohmann::ordered_json> body, CancellationToken token);
+  QCoro::Task<EditResult> MutateAsync(QString endpointName, nlohmann::ordered_json body, CancellationToken token);
+  QCoro::Task<nlohmann::json> ResponseVerdictAsync(QString endpointName, std::optional<nlohmann::ordered_json> body,
                                                    CancellationToken token);
 
   std::shared_ptr<PelkoHttp> http_;

@@ -57,7 +57,10 @@ Prepared Refused(const Json& check) {
   return refused;
 }
 
-QByteArray Reencode(const QImage& image, const QString& type, std::optional<int> maxSide, std::optional<int> quality) {
+namespace {
+
+// The image drawn anew at most `maxSide` pixels long, over white unless it stays PNG.
+QImage Drawn(const QImage& image, const QString& type, std::optional<int> maxSide) {
   const double longest = std::max(image.width(), image.height());
   const double scale = maxSide ? std::min(1.0, *maxSide / longest) : 1.0;
   const bool png = type == kPng;
@@ -69,14 +72,24 @@ QByteArray Reencode(const QImage& image, const QString& type, std::optional<int>
     if (png) painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.drawImage(QPoint(0, 0), size == image.size() ? image : BicubicScale::Scaled(image, size));
   }
+  return drawn;
+}
+
+QByteArray Encoded(const QImage& drawn, const QString& type, std::optional<int> quality) {
   QByteArray encoded;
   QBuffer buffer(&encoded);
   buffer.open(QIODevice::WriteOnly);
-  const bool asPng = png && !quality;
+  const bool asPng = type == kPng && !quality;
   if (!drawn.save(&buffer, asPng ? "PNG" : "JPEG", quality.value_or(-1))) {
     throw std::runtime_error("изображение не закодировалось");
   }
   return encoded;
+}
+
+}  // namespace
+
+QByteArray Reencode(const QImage& image, const QString& type, std::optional<int> maxSide, std::optional<int> quality) {
+  return Encoded(Drawn(image, type, maxSide), type, quality);
 }
 
 Prepared Prepare(const QByteArray& bytes, int attached) {
@@ -90,8 +103,11 @@ Prepared Prepare(const QByteArray& bytes, int attached) {
     QByteArray encoded = Reencode(image, type, std::nullopt, std::nullopt);
     Json check = Check(encoded.size(), type, attached);
     if (IsOk(check)) return Prepared{Screenshot{encoded, type}, {}, {}, {}};
+    // The rungs of one side share one drawing: shrinking is the costly part of a rung.
+    std::optional<std::pair<int, QImage>> drawn;
     for (const auto& [quality, side] : kLadder) {
-      encoded = Reencode(image, kJpeg, side, quality);
+      if (!drawn || drawn->first != side) drawn.emplace(side, Drawn(image, kJpeg, side));
+      encoded = Encoded(drawn->second, kJpeg, quality);
       check = Check(encoded.size(), kJpeg, attached);
       if (IsOk(check)) return Prepared{Screenshot{encoded, kJpeg}, {}, {}, {}};
     }

@@ -67,6 +67,18 @@ TEST_F(PressCombos, SaveSettlesTheSharingFirstAndMigrationSeedsOnce) {
   EXPECT_EQ(StoreFile::ReadObject(modifierOnly), (Json{{"pushToTalk", Combo(0, 6)}, {"secretary", Combo(0, 0)}}));
 }
 
+TEST_F(PressCombos, ASaveLeavesAFileItCannotReadAsItIs) {
+  const QString path = Path("press-actions.json");
+  WriteBytes(path, R"({"pushToTalk":{"keyCode":89,"modifiers":4},"secretaryTranslated":{"keyCode":70,"modifiers":6}})");
+  const QByteArray before = ReadBytes(path);
+  {
+    const UnreadableFile blocked(path);
+    EXPECT_NO_THROW(PressActionComboStore(path).Save(QStringLiteral("secretary"), Combo(83, 6)));
+  }
+  EXPECT_EQ(ReadBytes(path), before) << "the other modes' combinations stay";
+  EXPECT_FALSE(StoreFile::Exists(path + QStringLiteral(".broken"))) << "nothing was damaged";
+}
+
 TEST_F(PressCombos, RecordsAreEqualOnlyForTheSameObjects) {
   WriteBytes(Path("p.json"), R"({"pushToTalk":{"keyCode":65,"modifiers":4}})");
   const PressActionComboStore store(Path("p.json"));

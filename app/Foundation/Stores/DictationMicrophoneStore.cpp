@@ -30,10 +30,22 @@ DictationMicrophoneEvents& DictationMicrophoneStore::Events() {
 }
 
 DictationMicrophoneStore::Choice DictationMicrophoneStore::Load() const {
+  try {
+    return Current();
+  } catch (const StoreException&) {
+    return Choice{};
+  }
+}
+
+DictationMicrophoneStore::Choice DictationMicrophoneStore::Current() const {
   nlohmann::json stored;
   try {
     stored = StoreFile::ReadObject(path_);
-  } catch (const StoreException&) {
+  } catch (const StoreException& failure) {
+    // A missing file, a damaged one (set aside) and another kind of root hold no choice to keep.
+    const bool nothingKept = failure.Kind() == StoreFailure::Damaged || failure.Kind() == StoreFailure::WrongKind ||
+                             (failure.Kind() == StoreFailure::Io && !StoreFile::Exists(path_));
+    if (!nothingKept) throw;
     return Choice{};
   }
   return Choice{DeviceText(stored, "id"), DeviceText(stored, "name"),

@@ -33,6 +33,10 @@ class DictationMicrophoneStore {
 
   // The stored choice; the empty choice (none, none, true) when the file is missing or unreadable.
   Choice Load() const;
+  // The stored choice to change and save again: the empty choice when there is no file, a damaged
+  // one (set aside) or a root that is no object; a file that is there but cannot be read fails
+  // with its StoreException, so that no change made over the empty choice replaces it.
+  Choice Current() const;
   // Writes {"id", "name", "rememberTarget"}, then raises Changed; a failure reaches the
   // caller and raises nothing.
   void Save(const Choice& choice) const;

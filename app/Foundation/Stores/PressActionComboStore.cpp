@@ -84,21 +84,32 @@ PressActionComboStore::Object PressActionComboStore::Empty() { return Object{{"k
 
 std::optional<PressActionComboStore::Object> PressActionComboStore::Read() const {
   try {
+    return Stored();
+  } catch (const StoreException&) {
+    return std::nullopt;
+  }
+}
+
+std::optional<PressActionComboStore::Object> PressActionComboStore::Stored() const {
+  try {
     if (!StoreFile::Exists(path_)) return std::nullopt;
     Object stored = StoreFile::ReadJson(path_);
     if (stored.is_object()) return stored;
     // Another kind of root holds no combination at all: damaged like a file that does not parse.
     setAside_ = StoreFile::SetAsideBroken(path_, QStringLiteral("не объект JSON"));
   } catch (const StoreException& failure) {
-    if (failure.Kind() == StoreFailure::Damaged) setAside_ = failure.SetAsideAs();
+    if (failure.Kind() != StoreFailure::Damaged) throw;
+    setAside_ = failure.SetAsideAs();
   }
   return std::nullopt;
 }
 
 void PressActionComboStore::Write(const std::function<void(Object&)>& change) const {
-  Object stored = Read().value_or(Object::object());
-  change(stored);
   try {
+    // A file that is there but cannot be read stays as it is: written over, it would lose the
+    // other modes' combinations.
+    Object stored = Stored().value_or(Object::object());
+    change(stored);
     StoreFile::WriteThrough(path_, path_ + QStringLiteral(".tmp"), QString::fromStdString(stored.dump()));
   } catch (const StoreException&) {
   }

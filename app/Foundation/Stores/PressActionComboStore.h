@@ -34,7 +34,8 @@ class PressActionComboStore {
   Combos Load() const;
   // Sets one press mode ("pushToTalk", "pushToTalkTranslated", "secretary", "secretaryTranslated");
   // none stores the empty combination. The sharing is settled first, so a secretary mode keeps what
-  // it had before a push-to-talk change. File failures are ignored.
+  // it had before a push-to-talk change. File failures are ignored: a file that cannot be read is
+  // left as it is, and so is the file when the write fails.
   void Save(const QString& member, const std::optional<Object>& combination) const;
   // Seeds the file once from the dictation settings' combinations; does nothing when the file
   // exists or both are none.
@@ -53,7 +54,10 @@ class PressActionComboStore {
   static std::optional<Object> SharedWith(const std::optional<Object>& combination);
   static void Settle(Object& stored);
   static Object Empty();
+  // The stored object: none for no file and for a damaged one, which is set aside.
   std::optional<Object> Read() const;
+  // The same, but a file that is there and cannot be read fails with its StoreException.
+  std::optional<Object> Stored() const;
   void Write(const std::function<void(Object&)>& change) const;
 
   QString path_;

@@ -72,6 +72,7 @@ class OwnVoiceTest : public ::testing::Test {
         std::move(open), [] { return std::make_unique<CountingCutter>(); },
         [this](const std::vector<float>&) -> std::optional<QString> {
           if (recognizerBroken) throw std::runtime_error("распознаватель сломался");
+          while (recognizerHeld) std::this_thread::sleep_for(std::chrono::milliseconds(10));
           if (!recognizerOpen) return std::nullopt;
           const int heard = ++recognized;
           return heard == 2 ? u"  "_s : u"фраза %1"_s.arg(heard);
@@ -91,6 +92,7 @@ class OwnVoiceTest : public ::testing::Test {
   std::shared_ptr<ScriptedMicrophone> microphone = std::make_shared<ScriptedMicrophone>();
   std::atomic<bool> recognizerOpen{false};
   std::atomic<bool> recognizerBroken{false};
+  std::atomic<bool> recognizerHeld{false};
   std::atomic<int> recognized{0};
   std::atomic<double> clock{10.0};
   std::mutex logLock;
@@ -171,6 +173,26 @@ TEST_F(OwnVoiceTest, StoppedBeforeItOpenedTheChannelNeverStartsItsMicrophone) {
   channel->Dispose();
   EXPECT_FALSE(microphone->deliver) << "never started";
   EXPECT_TRUE(channel->TakeReady().empty());
+}
+
+// A meeting's end stops the channel with its own wait and then disposes it: a worker still busy
+// after that wait costs the end no further second.
+TEST_F(OwnVoiceTest, DisposingAfterAStopThatWaitedLongEnoughWaitsNoMore) {
+  auto channel = Channel([this] { return microphone; });
+  channel->Start();
+  ASSERT_TRUE(Eventually([&] { return channel->Listening(); }));
+  recognizerOpen = true;
+  recognizerHeld = true;
+  microphone->Say(8192);
+  channel->Stop(std::chrono::milliseconds(1200));
+  EXPECT_TRUE(Log().contains(u"встреча: последняя своя фраза не успела разобраться"_s));
+  const auto disposing = std::chrono::steady_clock::now();
+  channel->Dispose();
+  EXPECT_LT(std::chrono::steady_clock::now() - disposing, std::chrono::milliseconds(500));
+
+  recognizerHeld = false;
+  ASSERT_TRUE(Eventually([&] { return channel.use_count() == 1; })) << "the worker ends on its own";
+  EXPECT_EQ(channel->TakeReady().size(), 1u) << "and still hands in its last phrase";
 }
 
 TEST_F(OwnVoiceTest, SwitchingMicrophonesRestartsTheTimesAtTheSwitch) {

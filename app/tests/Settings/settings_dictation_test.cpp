@@ -98,6 +98,24 @@ TEST_F(SettingsDictationTest, TheMicrophoneListOffersTheSystemsTheDevicesAndAnUn
       << "the system's entry follows the system; the remember flag stays as ticked";
 }
 
+TEST_F(SettingsDictationTest, TheMicrophoneCardNeverReplacesAChoiceItCannotRead) {
+  const QString usb = QString::fromStdU16String(driver.AddMicrophone(u"USB Mic"));
+  const QString path = data.filePath(u"dictation-microphone.json"_s);
+  Microphones().Save({usb, u"USB Mic"_s, false});
+  const QByteArray before = ReadBytes(path);
+  Open();
+  QStringList troubles;
+  QObject::connect(window.get(), &SettingsWindow::Trouble,
+                   [&](const QString&, const QString& message) { troubles << message; });
+  {
+    const UnreadableFile blocked(path);
+    Press(Control("settings.dictation.rememberTarget"), true);
+    Press(Control("settings.dictation.microphone"), 0);
+  }
+  EXPECT_EQ(ReadBytes(path), before) << "the chosen microphone and the remember flag stay";
+  EXPECT_EQ(troubles.size(), 2) << "each change that could not be made is told";
+}
+
 TEST_F(SettingsDictationTest, APluggedMicrophoneJoinsTheDrawnListAndTheRestOfThePageStays) {
   Open();
   const QPointer<QQuickItem> list = DrawnList(u"microphone"_s);

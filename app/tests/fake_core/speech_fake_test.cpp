@@ -291,6 +291,42 @@ TEST_F(ScriptedWindow, ThePumpCatchesUpAndADyingCaptureLeavesTheRunWaiting) {
   EXPECT_FALSE(run.ReplaceCapture(std::make_shared<ScriptedCapture>())) << "a closed run is not started";
 }
 
+// A meeting that switches its application hands the run a new capture: the old one's failure goes
+// with it, and the new one's is told as the run's own.
+TEST_F(ScriptedWindow, AReplacedCaptureTakesItsFailureWithIt) {
+  auto first = std::make_shared<ScriptedCapture>();
+  auto second = std::make_shared<ScriptedCapture>();
+  std::vector<std::string> failures;
+  DictationRun run({.Capture = first,
+                    .Parse = [this](const std::vector<float>&) { return heard; },
+                    .Substitute = [](const QString& text) { return text; },
+                    .CaptureFailed =
+                        [&failures](std::exception_ptr failure) {
+                          try {
+                            std::rethrow_exception(failure);
+                          } catch (const std::exception& error) {
+                            failures.emplace_back(error.what());
+                          }
+                        },
+                    .Mark = options.Mark});
+  run.Start();
+  first->fail(std::make_exception_ptr(std::runtime_error("first gone")));
+  ASSERT_TRUE(run.CaptureGone());
+
+  ASSERT_TRUE(run.ReplaceCapture(second));
+  EXPECT_EQ(first->stops, 1);
+  EXPECT_FALSE(run.CaptureGone()) << "the new capture delivers";
+  first->fail(std::make_exception_ptr(std::runtime_error("first again")));
+  EXPECT_FALSE(run.CaptureGone()) << "a replaced capture's failure is not the run's";
+  second->deliver(std::vector<float>(1600, 0.1f));
+  EXPECT_EQ(run.Received(), 1600);
+
+  second->fail(std::make_exception_ptr(std::runtime_error("second gone")));
+  EXPECT_TRUE(run.CaptureGone());
+  EXPECT_EQ(failures, (std::vector<std::string>{"first gone", "second gone"}));
+  run.CloseCapture();
+}
+
 TEST(WholePassOverFake, APassPastItsDeadlineLeavesTheJoinedText) {
   SetFakeAnswer("pelko_whole_pass_plan", R"({"run":true,"deadlineSeconds":0.05})");
   SetFakeAnswer("pelko_whole_pass_pick", R"({"text":"joined text","source":"joined"})");
