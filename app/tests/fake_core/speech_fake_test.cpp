@@ -51,6 +51,17 @@ class ScriptedWindow : public ::testing::Test {
     options.Mark = [this](const QString& label, const QString& text) { marks.append(label + u": "_s + text); };
   }
 
+  // A capture failure handler that keeps each failure's text.
+  static std::function<void(std::exception_ptr)> Collect(std::vector<std::string>& failures) {
+    return [&failures](std::exception_ptr failure) {
+      try {
+        std::rethrow_exception(failure);
+      } catch (const std::exception& error) {
+        failures.emplace_back(error.what());
+      }
+    };
+  }
+
   SlidingWindow& Make() {
     window = std::make_unique<SlidingWindow>(
         [this](const std::vector<float>& samples) {
@@ -254,14 +265,7 @@ TEST_F(ScriptedWindow, ThePumpCatchesUpAndADyingCaptureLeavesTheRunWaiting) {
                       return heard;
                     },
                     .Substitute = [](const QString& text) { return text + u"!"_s; },
-                    .CaptureFailed =
-                        [&failures](std::exception_ptr failure) {
-                          try {
-                            std::rethrow_exception(failure);
-                          } catch (const std::exception& error) {
-                            failures.emplace_back(error.what());
-                          }
-                        },
+                    .CaptureFailed = Collect(failures),
                     .Mark = options.Mark});
   run.Start();
   run.Start();
@@ -300,14 +304,7 @@ TEST_F(ScriptedWindow, AReplacedCaptureTakesItsFailureWithIt) {
   DictationRun run({.Capture = first,
                     .Parse = [this](const std::vector<float>&) { return heard; },
                     .Substitute = [](const QString& text) { return text; },
-                    .CaptureFailed =
-                        [&failures](std::exception_ptr failure) {
-                          try {
-                            std::rethrow_exception(failure);
-                          } catch (const std::exception& error) {
-                            failures.emplace_back(error.what());
-                          }
-                        },
+                    .CaptureFailed = Collect(failures),
                     .Mark = options.Mark});
   run.Start();
   first->fail(std::make_exception_ptr(std::runtime_error("first gone")));
