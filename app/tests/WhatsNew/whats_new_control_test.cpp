@@ -69,6 +69,16 @@ TEST_F(WhatsNewControlTest, NotForALaunchWithArgumentsNorOverTheWizard) {
   EXPECT_EQ(store.LastSeenBuild(), u"100"_s) << "passed over, and seen";
 }
 
+// What the README tells of a damaged manifest: nothing shows, and its build still counts as seen.
+TEST_F(WhatsNewControlTest, ADamagedManifestShowsNothingAndUsesUpItsBuild) {
+  store.Remember(u"99"_s);
+  WriteBytes(Path("WhatsNew.json"), R"({"build":"100","slides":[)");
+  const auto control = Make();
+  control->ShowWhatsNewIfNeeded();
+  EXPECT_EQ(control->Open(), nullptr);
+  EXPECT_EQ(store.LastSeenBuild(), u"100"_s);
+}
+
 TEST_F(WhatsNewControlTest, ALanguageChangeReopensOnTheSameSlide) {
   const auto control = Make();
   control->OpenWhatsNew(std::make_unique<WhatsNewSession>(WhatsNewRelease::Load(Path("WhatsNew.json")), u"100"_s, store, true));
