@@ -166,6 +166,7 @@ class DictationSession : public QObject {
   // Increments the generation and lets every run go; once, at shutdown.
   void Dispose();
 
+  // Read on the smart keyboard's thread too: it leaves the keys alone while a dictation is under way.
   State CurrentState() const { return state_; }
   PressMode CurrentPressMode() const { return pressMode_; }
   std::int32_t Generation() const { return generation_; }
@@ -290,7 +291,7 @@ class DictationSession : public QObject {
   void Post(std::function<void()> action);
 
   Collaborators with_;
-  State state_ = State::Idle;
+  std::atomic<State> state_{State::Idle};
   std::int32_t generation_ = 0;
   std::atomic<std::int64_t> runsStarted_{0};
   PressMode pressMode_ = PressMode::Undecided;

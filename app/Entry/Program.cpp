@@ -563,6 +563,8 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
         if (shell) shell->DictationFieldChangedOutside(key, value);
       },
       kept));
+  // The smart keyboard asks whether it is busy on its own thread, at the moment a word ends: the
+  // session's state and the secretary's presence are both read as they are then.
   SmartKeyboardServices::WireInto(
       features, {[&shell]() -> ShellHotkeys* { return shell ? &shell->Combos() : nullptr; },
                  [dictation, secretary = features.Secretary] {

@@ -86,13 +86,13 @@ void DictationHudWindow::SizeToContent() {
 }
 
 void DictationHudWindow::PlaceOn(const Frame& area, const std::optional<Frame>& saved) {
-  const double scaling = Scaling();
-  screenWidth_ = area.Width / scaling;
+  // The area and the window's place are both in the toolkit's units, which it scales to the
+  // screen's pixels itself: the placement runs at scaling 1, or the scaling would count twice.
+  screenWidth_ = area.Width;
   ApplyWidth();
-  const double natural = view_.NaturalWidth();
-  const double width = (held_ ? *held_ : natural) * scaling;
-  const double height = view_.Capsule()->implicitHeight() * scaling;
-  const CoreBridge::Point origin = CoreBridge::HudOrigin(area, width, height, 24 * scaling, saved);
+  const double width = held_ ? *held_ : view_.NaturalWidth();
+  const double height = view_.Capsule()->implicitHeight();
+  const CoreBridge::Point origin = CoreBridge::HudOrigin(area, width, height, 24, saved);
   // The core counts its y up from the working area's bottom edge (its default is the margin above
   // it); the window's y counts down from the top, so the answer is mirrored within the area.
   const double top = area.Y + area.Height - height - (origin.Y - area.Y);

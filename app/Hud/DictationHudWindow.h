@@ -27,7 +27,8 @@ class DictationHudWindow : public QObject {
   QQuickWindow& Window() const { return *window_; }
   QQuickItem* Root() const { return root_; }
 
-  // Places the window at the core's position on a working area (pixels).
+  // Places the window at the core's position on a working area, in the toolkit's device-independent
+  // units as the screen reports it.
   void PlaceOn(const Frame& area, const std::optional<Frame>& saved = std::nullopt);
   // Not a positive finite number: automatic.
   void SetPreferredWidth(double width);

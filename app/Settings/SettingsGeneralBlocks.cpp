@@ -52,12 +52,12 @@ QVariantMap SettingsWindow::LaunchAtLoginCard() {
   using namespace SettingsBlocks;
   const QString name = Text("settings.general.launchAtLogin");
   const bool managedByStore = LaunchAtLoginControl::ManagedByStore();
-  const QString footnote = managedByStore ? Text("windows.launchAtLogin.managedByStore") : std::exchange(launchFailure_, {});
-  // The page is drawn again with the state in force and, after a failed change, the note.
+  const QString footnote = managedByStore ? Text("windows.launchAtLogin.managedByStore") : launchFailure_;
+  // The page is drawn again with the state in force; the note of a failed change stays until a
+  // change takes effect.
   const QString flip = Act([this](const QVariant& on) {
-    if (LaunchAtLoginControl::Change(on.toBool(), &LaunchAtLogin::Set).has_value()) {
-      launchFailure_ = Text("windows.launchAtLogin.changeFailed");
-    }
+    const bool failed = LaunchAtLoginControl::Change(on.toBool(), &LaunchAtLogin::Set).has_value();
+    launchFailure_ = failed ? Text("windows.launchAtLogin.changeFailed") : QString();
     Show(QStringLiteral("general"));
   });
   QVariantList items{Row(name, Switch(!managedByStore && LaunchAtLogin::IsOn(), name, flip, !managedByStore))};

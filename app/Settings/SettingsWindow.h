@@ -503,7 +503,7 @@ class SettingsWindow final : public ShellSettingsWindow {
   ComboRecorderHost recorderHost_;
   std::vector<std::unique_ptr<ComboRecorder>> recorders_;
   std::vector<std::function<void(const QVariant&)>> actions_;
-  // The launch-at-login footnote of a flip that did not take, shown once on the rebuilt page.
+  // The launch-at-login note of a change that did not take effect, kept until a change does.
   QString launchFailure_;
   QString glowing_;
   QTimer glowTimer_;

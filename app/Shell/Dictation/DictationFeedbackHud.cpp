@@ -103,9 +103,11 @@ void DictationFeedbackHud::ShowChips(const std::optional<DraftLine>& line, const
   chips_->ApplyBackground(appearance.ChipBackgroundColor, appearance.ChipBackgroundOpacity);
   const QQuickWindow& hud = window_->Window();
   if (const QScreen* screen = hud.screen()) {
+    // The toolkit gives the HUD's place and the screen's area in its device-independent units and
+    // scales them to the screen's pixels itself: placed at the screen's scaling, the chips would be
+    // scaled twice.
     const QRect area = screen->availableGeometry();
-    chips_->PlaceAbove({hud.x(), hud.y()}, hud.width(), {area.x(), area.y(), area.width(), area.height()},
-                       hud.devicePixelRatio());
+    chips_->PlaceAbove({hud.x(), hud.y()}, hud.width(), {area.x(), area.y(), area.width(), area.height()}, 1);
   }
   if (!chips_->Window().isVisible()) chips_->Show();
   chips_->SetLine(line);

@@ -36,6 +36,8 @@ class DictationFeedbackHud : public FeedbackHud {
   void HideChips() override;
 
   DictationHudWindow* Window() const { return window_.get(); }
+  // The live draft's chips above the HUD; none until the first draft shown as chips.
+  DraftChipsWindow* Chips() const { return chips_.get(); }
 
  private:
   std::function<std::unique_ptr<DictationHudWindow>()> make_;

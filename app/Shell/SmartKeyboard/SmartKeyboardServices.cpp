@@ -26,8 +26,6 @@
 
 namespace {
 
-// How often the dictation's state is copied for the controller's thread.
-constexpr int kBusyPollMs = 100;
 constexpr int kReportTickMs = 5000;
 
 const QString kToggle = QStringLiteral("autoKeyboardToggle");
@@ -165,11 +163,8 @@ void SmartKeyboardServices::StartSmartKeyboard() {
                                    &context_, [this](SmartKeyboardAvailabilityStore* store) {
                                      if (store == &SmartKeyboardAvailabilityStore::Shared()) OnAvailabilityChanged();
                                    }, Qt::QueuedConnection);
-  busy_ = with_.Busy && with_.Busy();
-  QObject::connect(&busyTimer_, &QTimer::timeout, &context_, [this] { busy_ = with_.Busy && with_.Busy(); });
-  busyTimer_.start(kBusyPollMs);
   SmartKeyboardShellHooks hooks{
-      [this] { return busy_.load(); },
+      [busy = with_.Busy] { return busy && busy(); },
       [] { return CurrentAvailability().IsVisible(); },
       [] { return CurrentAvailability(); },
       [] { RefreshSmartKeyboardAvailability(); },
@@ -322,6 +317,5 @@ void SmartKeyboardServices::DisposeKeyboard() {
   QObject::disconnect(settings_);
   QObject::disconnect(consent_);
   reportTimer_.stop();
-  busyTimer_.stop();
   parts_.reset();
 }

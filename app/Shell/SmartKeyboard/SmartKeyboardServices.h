@@ -6,7 +6,6 @@
 #include <QtCore/QObject>
 #include <QtCore/QTimer>
 
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -33,7 +32,8 @@ class SmartKeyboardServices : public ShellServicesRelay {
   struct Wiring {
     // The shell's combinations; none before the shell exists.
     std::function<ShellHotkeys*()> Combos;
-    // Dictation or a secretary run is under way.
+    // Dictation or a secretary run is under way. Asked on the smart keyboard's own thread at every
+    // word's end, so it reads only state kept safe to read from there.
     std::function<bool()> Busy;
     // The shell's judge model, which the term step shares; none keeps the judge cold.
     std::function<std::shared_ptr<LanguageModel>()> JudgeModel;
@@ -84,8 +84,6 @@ class SmartKeyboardServices : public ShellServicesRelay {
   QMetaObject::Connection settings_;
   QMetaObject::Connection consent_;
   QTimer reportTimer_;
-  QTimer busyTimer_;
-  std::atomic<bool> busy_{false};
   bool disposed_ = false;
   bool prewarming_ = false;
   // Cleared at dispose: a judge installation that ends later touches nothing of this object.

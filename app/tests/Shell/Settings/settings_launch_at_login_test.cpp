@@ -8,6 +8,7 @@
 #include "Shell/AppShell.h"
 #include "Speech/TranscriptTimeline.h"
 #include "Windows/LaunchAtLogin.h"
+#include "Windows/Win32/Win32Constants.h"
 #include "Windows/desk_fixture.h"
 #include "tests/Settings/settings_blocks.h"
 
@@ -43,27 +44,56 @@ class SettingsLaunchAtLoginTest : public DeskTest {
     return false;
   }
 
+  void OpenGeneral() {
+    features = Program::Features({}, shell);
+    shell = std::make_unique<AppShell>(features);
+    shell->OpenSettingsSection(u"general"_s);
+    settings = dynamic_cast<SettingsWindow*>(shell->SettingsWindow());
+    ASSERT_NE(settings, nullptr);
+  }
+  void Flip(bool on) {
+    const QVariantMap toggle = Switch();
+    ASSERT_FALSE(toggle.isEmpty());
+    settings->act(toggle.value(u"action"_s).toString(), on);
+  }
+
   std::unique_ptr<AppShell> shell;
   ShellFeatures features;
   SettingsWindow* settings = nullptr;
 };
 
 TEST_F(SettingsLaunchAtLoginTest, SwitchingOnAndOffReachesTheSystemWithoutANote) {
-  features = Program::Features({}, shell);
-  shell = std::make_unique<AppShell>(features);
-  shell->OpenSettingsSection(u"general"_s);
-  settings = dynamic_cast<SettingsWindow*>(shell->SettingsWindow());
-  ASSERT_NE(settings, nullptr);
+  ASSERT_NO_FATAL_FAILURE(OpenGeneral());
   ASSERT_FALSE(LaunchAtLogin::IsOn());
 
   for (const bool on : {true, false}) {
-    const QVariantMap toggle = Switch();
-    ASSERT_FALSE(toggle.isEmpty());
-    settings->act(toggle.value(u"action"_s).toString(), on);
+    ASSERT_NO_FATAL_FAILURE(Flip(on));
     EXPECT_EQ(LaunchAtLogin::IsOn(), on);
     EXPECT_EQ(Switch().value(u"on"_s).toBool(), on) << "the switch shows the state in force";
     EXPECT_FALSE(NoteShown()) << "switched " << (on ? "on" : "off");
   }
+}
+
+// The note of a change that did not take effect stays on the page, however often it is drawn,
+// until a change takes effect.
+TEST_F(SettingsLaunchAtLoginTest, TheNoteOfAFailedChangeStaysUntilAChangeTakesEffect) {
+  const std::u16string run = u"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+  const std::u16string approval = u"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\StartupApproved\\Run";
+  // The system's own switch holds start at login off, whatever the program writes.
+  driver.SetRegistryText(HKEY_CURRENT_USER, run, u"Pelkovox", u"\"C:\\Pelkovox\\Pelkovox.exe\"");
+  driver.SetRegistryValue(HKEY_CURRENT_USER, approval, u"Pelkovox", REG_BINARY, {0x03, 0, 0, 0});
+  ASSERT_NO_FATAL_FAILURE(OpenGeneral());
+
+  ASSERT_NO_FATAL_FAILURE(Flip(true));
+  EXPECT_FALSE(Switch().value(u"on"_s).toBool()) << "the switch shows the state in force";
+  EXPECT_TRUE(NoteShown());
+  settings->sectionPressed(u"general"_s);  // drawn again
+  EXPECT_TRUE(NoteShown()) << "the page drawn again keeps the note";
+
+  driver.SetRegistryValue(HKEY_CURRENT_USER, approval, u"Pelkovox", REG_BINARY, {0x02, 0, 0, 0});
+  ASSERT_NO_FATAL_FAILURE(Flip(true));
+  EXPECT_TRUE(LaunchAtLogin::IsOn());
+  EXPECT_FALSE(NoteShown()) << "a change that took effect takes the note away";
 }
 
 }  // namespace
