@@ -61,7 +61,7 @@ Loader {
             objectName: "Button"
             text: holder.block.text
             iconSource: holder.block.icon === undefined ? "" : Qt.resolvedUrl("icons/" + holder.block.icon + ".svg")
-            enabled: holder.block.enabled !== false
+            enabled: holder.view.flagged(holder.block.enabledBy, holder.block.enabled !== false)
             Accessible.name: holder.block.name === undefined ? text : holder.block.name
             Controls.ToolTip.visible: hasIcon && hovered
             Controls.ToolTip.text: Accessible.name
@@ -274,6 +274,9 @@ Loader {
             readonly property string valueText: holder.block.joined === true
                   ? Math.round(slider.value * holder.block.scale).toLocaleString(Qt.locale(), "f", 0) + holder.block.unit
                   : slider.value.toLocaleString(Qt.locale(), "f", holder.block.decimals) + " " + holder.block.unit
+            // The value text's size and brush, when the block gives them.
+            readonly property int valueSize: holder.block.size === undefined ? 14 : holder.block.size
+            readonly property color valueColor: holder.view.brush(holder.block.brush === undefined ? "ShortcutBrush" : holder.block.brush)
             spacing: 4
             enabled: holder.view.flagged(holder.block.enabledBy, true)
             Row {
@@ -298,8 +301,8 @@ Loader {
                     width: Math.max(70, implicitWidth)
                     horizontalAlignment: Text.AlignRight
                     text: numberRow.valueText
-                    font.pixelSize: 14
-                    color: holder.view.brush("ShortcutBrush")
+                    font.pixelSize: numberRow.valueSize
+                    color: numberRow.valueColor
                 }
             }
             Text {
@@ -307,8 +310,8 @@ Loader {
                 objectName: "NumberValueBelow"
                 visible: numberRow.below
                 text: numberRow.valueText
-                font.pixelSize: 14
-                color: holder.view.brush("ShortcutBrush")
+                font.pixelSize: numberRow.valueSize
+                color: numberRow.valueColor
             }
         }
     }

@@ -1,6 +1,7 @@
 // The dictation section's microphone card and sound pickers: which microphone dictation listens
 // to, whether the text goes back to the field where it started, and the start and stop sounds.
 #include <QtQuick/QQuickItem>
+#include <QtQuick/QQuickWindow>
 
 #include <algorithm>
 
@@ -28,7 +29,6 @@ QVariantMap SettingsWindow::MicrophoneCard() {
     choice.RememberTarget = MicrophoneStore().Current().RememberTarget;
     MicrophoneStore().Save(choice);
   });
-  WatchMicrophones();
   const QString remember = Text("settings.dictation.rememberTarget");
   const DictationMicrophoneStore::Choice stored = MicrophoneStore().Load();
   const QString ticked = Act([this](const QVariant& on) {
@@ -87,6 +87,25 @@ QStringList SettingsWindow::RefreshMicrophones() {
   return labels;
 }
 
+void SettingsWindow::FollowMicrophoneList() {
+  QQuickItem* shown = ItemIn(view_, [](const QQuickItem& item) {
+    return item.objectName() == QStringLiteral("Choice") && item.property("tag").toString() == QStringLiteral("microphone");
+  });
+  if (shown == nullptr) return;
+  // The devices are watched only while the list is in the window, and the list is filled anew each
+  // time it enters it.
+  const auto entered = [this](QQuickWindow* window) {
+    if (window != window_.get()) {
+      microphoneWatch_.reset();
+      return;
+    }
+    Guarded([this] { RefreshMicrophones(); });
+    WatchMicrophones();
+  };
+  microphoneListWatch_ = connect(shown, &QQuickItem::windowChanged, this, entered);
+  if (shown->window() != nullptr) entered(shown->window());
+}
+
 void SettingsWindow::WatchMicrophones() {
   try {
     // Called on the system's thread; the watch goes before the window does.
@@ -116,16 +135,21 @@ QVariantMap SettingsWindow::SoundPicker(const QString& key) {
   const std::optional<json> value = DictationValue(key);
   const QString stored = value && value->is_string() ? QString::fromStdString(value->get<std::string>()) : QStringLiteral("none");
   const int selected = std::max(0, static_cast<int>(sounds.indexOf(stored)));
-  const QString chose = Act([this, key, sounds](const QVariant& index) {
+  // The sound the list shows; a choice changes it and the preview button's state in place, so the
+  // rest of the page (a combination being recorded among it) stays as it is.
+  const auto shown = std::make_shared<QString>(sounds.value(selected));
+  const QString previewable = QStringLiteral("soundPreview_") + key;
+  SetFlag(previewable, stored != QStringLiteral("none"));
+  const QString chose = Act([this, key, sounds, shown, previewable](const QVariant& index) {
     const int at = index.toInt();
     if (at < 0 || at >= sounds.size()) return;
-    RememberText(key, sounds[at]);
-    if (sounds[at] != QStringLiteral("none")) DictationSounds::Play(sounds[at]);
-    // The preview button follows the choice.
-    Show(current_);
+    *shown = sounds[at];
+    SetFlag(previewable, *shown != QStringLiteral("none"));
+    RememberText(key, *shown);
+    if (*shown != QStringLiteral("none")) DictationSounds::Play(*shown);
   });
-  const QString shown = sounds.value(selected);
-  return Group({Choice(captions, selected, 200, chose),
-                IconButton(QStringLiteral("speak"), Text("settings.sound.preview"),
-                           Act([shown](const QVariant&) { DictationSounds::Play(shown); }), shown != QStringLiteral("none"))});
+  QVariantMap preview = IconButton(QStringLiteral("speak"), Text("settings.sound.preview"),
+                                   Act([shown](const QVariant&) { DictationSounds::Play(*shown); }), stored != QStringLiteral("none"));
+  preview.insert(QStringLiteral("enabledBy"), previewable);
+  return Group({Choice(captions, selected, 200, chose), preview});
 }

@@ -150,15 +150,30 @@ Item {
         RowLayout {
             objectName: "Row"
             spacing: 8
-            Text {
-                textFormat: Text.PlainText
+            // The label, with a quiet line under it when the block gives one.
+            ColumnLayout {
                 Layout.fillWidth: leaf.block.help === undefined
                 Layout.alignment: Qt.AlignVCenter
-                text: leaf.block.label
-                font.pixelSize: leaf.block.mono === true ? 13 : 14
-                font.family: leaf.block.mono === true ? "Consolas" : Qt.application.font.family
-                color: leaf.view.brush("ItemBrush")
-                wrapMode: Text.Wrap
+                spacing: 2
+                Text {
+                    textFormat: Text.PlainText
+                    Layout.fillWidth: true
+                    text: leaf.block.label
+                    font.pixelSize: leaf.block.mono === true ? 13 : 14
+                    font.family: leaf.block.mono === true ? "Consolas" : Qt.application.font.family
+                    color: leaf.view.brush("ItemBrush")
+                    wrapMode: Text.Wrap
+                }
+                Text {
+                    textFormat: Text.PlainText
+                    objectName: "RowDetail"
+                    visible: leaf.block.detail !== undefined
+                    Layout.fillWidth: true
+                    text: leaf.block.detail === undefined ? "" : leaf.block.detail
+                    font.pixelSize: 12
+                    color: leaf.view.brush("HintBrush")
+                    wrapMode: Text.Wrap
+                }
             }
             HelpButton {
                 visible: leaf.block.help !== undefined

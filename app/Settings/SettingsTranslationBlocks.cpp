@@ -100,8 +100,11 @@ QVariantMap SettingsWindow::HoverCard() {
   const QString moved = Act([this](const QVariant& to) {
     RememberHover(QStringLiteral("settleMilliseconds"), static_cast<std::int32_t>(std::trunc(to.toDouble())));
   });
-  items.append(Row(Text("settings.hover.delay"),
-                   Number(QStringLiteral("settleMilliseconds"), limits.MinimumSettle, limits.MaximumSettle, 50,
-                          Text("settings.subtitles.msUnit"), 0, value, moved)));
+  QVariantMap delay = Number(QStringLiteral("settleMilliseconds"), limits.MinimumSettle, limits.MaximumSettle, 50,
+                             Text("settings.subtitles.msUnit"), 0, value, moved);
+  // The delay's value is a quiet figure beside its slider.
+  delay.insert(QStringLiteral("size"), 12);
+  delay.insert(QStringLiteral("brush"), QStringLiteral("VersionBrush"));
+  items.append(Row(Text("settings.hover.delay"), delay));
   return Card(items);
 }

@@ -31,7 +31,10 @@ QVariantMap SettingsWindow::TranslationFilesCard() {
                << IconButton(QStringLiteral("delete"), Text("translation.files.deleteTitle"),
                              Act([this, languages, id = model.Id](const QVariant&) { DeleteTranslationModel(languages, id); }));
     }
-    items << MonoRow(model.Id, Group(controls)) << Hint(pairs.isEmpty() ? Text("translation.files.unused") : pairs.join(QStringLiteral(", ")));
+    // The pairs that use the model stand under its id, beside its size and trash button.
+    QVariantMap row = MonoRow(model.Id, Group(controls));
+    row.insert(QStringLiteral("detail"), pairs.isEmpty() ? Text("translation.files.unused") : pairs.join(QStringLiteral(", ")));
+    items << row;
   }
   if (installed.isEmpty()) items << Hint(Text("translation.files.empty"));
   const QStringList unused = languages->UnusedModelIds();

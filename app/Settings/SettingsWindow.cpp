@@ -125,6 +125,7 @@ SettingsWindow::SettingsWindow(const Strings& strings, const QString& section, P
 }
 
 SettingsWindow::~SettingsWindow() {
+  disconnect(microphoneListWatch_);
   microphoneWatch_.reset();
   // The recorders tell the shell that listening ended while the window is still whole.
   for (const auto& recorder : recorders_) recorder->Stop();
@@ -133,6 +134,12 @@ SettingsWindow::~SettingsWindow() {
 }
 
 QString SettingsWindow::Text(const char* key) const { return strings_.get_Item(QString::fromLatin1(key)); }
+
+void SettingsWindow::SetFlag(const QString& name, bool on) {
+  QVariantMap flags = view_->property("flags").toMap();
+  flags.insert(name, on);
+  view_->setProperty("flags", flags);
+}
 
 QString SettingsWindow::LoadSubtitleLook() {
   try {
@@ -224,6 +231,7 @@ void SettingsWindow::Show(const QString& section) {
   disconnect(std::exchange(termJudgeWatch_, {}));
   disconnect(std::exchange(recognitionWatch_, {}));
   disconnect(std::exchange(languagesWatch_, {}));
+  disconnect(std::exchange(microphoneListWatch_, {}));
   microphoneWatch_.reset();
   recognitionRowShown_ = false;
   modelUpdateShown_ = false;
@@ -239,6 +247,7 @@ void SettingsWindow::Show(const QString& section) {
         window.view_->setProperty("blocks", window.blocks_);
         window.PlaceHostedCards();
         window.WatchSecretaryPauseSlider();
+        window.FollowMicrophoneList();
         window.RefreshRecorders();
       }
     } publish{*this};

@@ -293,8 +293,12 @@ class SettingsWindow final : public ShellSettingsWindow {
   QVariantMap MicrophoneCard();
   // The microphone list's entries and labels anew, and the shown list follows them.
   QStringList RefreshMicrophones();
-  // Refreshes the microphone list after every change of the audio devices, until the page goes.
+  // Refreshes the microphone list after every change of the audio devices, until the list leaves
+  // the window.
   void WatchMicrophones();
+  // Follows the drawn microphone list of a new page: filled anew and watched while it is in the
+  // window; nothing when the page has none.
+  void FollowMicrophoneList();
   // Remembers the shown plain tab's secretary pause slider; none when the page has none.
   void WatchSecretaryPauseSlider();
   // Moves the remembered secretary slider to a pause set elsewhere, as a move of the user's would.
@@ -437,6 +441,8 @@ class SettingsWindow final : public ShellSettingsWindow {
   void RefreshRecorders();
   void Glow(const QString& target);
   QString Text(const char* key) const;
+  // Sets a flag the shown page's controls follow by name.
+  void SetFlag(const QString& name, bool on);
   bool SmartKeyboardOffered() const;
   // Runs a handler of the page; a failure becomes `Trouble`, never reaching the QML engine.
   void Guarded(const std::function<void()>& handler);
@@ -552,6 +558,8 @@ class SettingsWindow final : public ShellSettingsWindow {
   int microphoneSelected_ = 0;
   // The plain tab's secretary pause slider while it is drawn.
   QPointer<QQuickItem> secretarySlider_;
+  // The drawn microphone list entering and leaving the window.
+  QMetaObject::Connection microphoneListWatch_;
   // The microphone list's watch of the audio devices while the list is shown; last, so that it is
   // the first to go.
   std::unique_ptr<MicrophoneDeviceWatch> microphoneWatch_;

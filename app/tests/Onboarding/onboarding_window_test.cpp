@@ -33,6 +33,7 @@ class OnboardingWindowTest : public InTemporaryFolder {
       return RecognitionModelInstaller::Snapshot{ready ? u"ready"_s : u"downloading"_s, 0, 0, false, {}};
     };
     environment.OpenSettingsPage = [this](const QString& page) { openedPages << page; };
+    environment.Shell = shell;
     return std::make_unique<OnboardingWindow>(Strings::For(language), store, environment);
   }
   static QQuickItem* Bar(OnboardingWindow& window, int number) {
@@ -47,6 +48,8 @@ class OnboardingWindowTest : public InTemporaryFolder {
   PermissionState microphone = PermissionState::Granted;
   bool ready = true;
   QStringList openedPages;
+  // The shell's hooks; none is a wizard without the shell.
+  std::optional<OnboardingWindow::Hooks> shell;
 };
 
 TEST_F(OnboardingWindowTest, SavedStepsLandOnAScreen) {
@@ -365,8 +368,19 @@ TEST_F(OnboardingWindowTest, EveryScreenDrawsInEachLanguage) {
   for (const QString& language : {u"en"_s, u"ru"_s, u"uk"_s}) {
     for (const QString& step : {u"account"_s, u"permissions"_s, u"tryout"_s, u"usage"_s, u"done"_s}) {
       store.Save(step);
+      // The final page lists the dictation keys the shell tells of, as it does in the program.
+      shell.reset();
+      if (step == u"done"_s) {
+        shell.emplace();
+        shell->ShortcutFor = [](const QString& role) {
+          return role == u"pushToTalk"_s ? u"Ctrl+Space"_s : role == u"pushToTalkTranslated"_s ? u"Ctrl+Alt+Space"_s : QString();
+        };
+      }
       const auto window = Make(language);
       ASSERT_EQ(window->Current(), step);
+      if (step == u"done"_s) {
+        EXPECT_FALSE(PlateKeys(*window->Element(u"Body"_s)).isEmpty()) << language.toStdString();
+      }
       OnboardingSnapshot(window->Window(), step + u"-"_s + language);
     }
   }

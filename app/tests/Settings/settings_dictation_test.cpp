@@ -14,6 +14,7 @@
 #include "Hud/fake_languages_model.h"
 #include "Settings/SettingsWindow.h"
 #include "Settings/settings_blocks.h"
+#include "Windows/DictationSounds.h"
 #include "Windows/desk_fixture.h"
 #include "qml_warnings.h"
 #include "test_files.h"
@@ -200,7 +201,7 @@ TEST_F(SettingsDictationTest, TheExplanationsFoldUnderHowItWorks) {
   }
 }
 
-TEST_F(SettingsDictationTest, TheAttenuationSwitchAndTheSoundsWriteTheirStores) {
+TEST_F(SettingsDictationTest, TheAttenuationSwitchWritesItsStore) {
   Open();
   const QVariantMap attenuation = Control("settings.dictation.attenuateInput");
   ASSERT_EQ(attenuation.value(u"kind"_s), u"switch"_s);
@@ -209,18 +210,68 @@ TEST_F(SettingsDictationTest, TheAttenuationSwitchAndTheSoundsWriteTheirStores) 
   EXPECT_EQ(json::parse(ReadBytes(data.filePath(u"improve-recognition.json"_s)).toStdString()), (json{{"attenuates", true}}));
   Open();
   EXPECT_TRUE(Control("settings.dictation.attenuateInput").value(u"on"_s).toBool());
+}
 
-  // The start sound: the list and its preview button, off while no sound is chosen.
-  const QVariantList start = Control("settings.sound.start").value(u"items"_s).toList();
-  ASSERT_EQ(start.size(), 2);
-  const QVariantMap sounds = start[0].toMap();
-  EXPECT_EQ(sounds.value(u"items"_s).toStringList().value(0), Text("sound.none"));
-  EXPECT_FALSE(start[1].toMap().value(u"enabled"_s).toBool());
-  if (sounds.value(u"items"_s).toStringList().size() > 1) {
-    Press(sounds, 1);
-    EXPECT_NE(Settings()["soundForPlainDictation"], "none");
-    EXPECT_TRUE(Control("settings.sound.start").value(u"items"_s).toList()[1].toMap().value(u"enabled"_s).toBool());
+// The sound lists offer the sounds found here; the preview button starts from the stored sound and
+// then follows the list, which plays and stores each choice without drawing the page anew.
+TEST_F(SettingsDictationTest, ASoundChoicePlaysAndStoresItAndThePreviewFollowsTheList) {
+  // The stop sound is stored, but its file is gone: the list shows its first entry.
+  Store("stopSoundForPlainDictation", "hero");
+  ASSERT_TRUE(QFile::remove(*DictationSounds::PathFor(u"hero"_s)));
+  Open();
+  const QVariantMap start = Control("settings.sound.start").value(u"items"_s).toList().value(0).toMap();
+  const QStringList captions = start.value(u"items"_s).toStringList();
+  EXPECT_EQ(captions.value(0), Text("sound.none"));
+  EXPECT_FALSE(captions.contains(DictationSounds::DisplayName(u"hero"_s)));
+  const int tink = static_cast<int>(captions.indexOf(DictationSounds::DisplayName(u"tink"_s)));
+  ASSERT_GT(tink, 0);
+  QList<QPointer<QQuickItem>> previews;
+  for (QQuickItem* button : AllDrawnNamed(&window->View(), u"Button"_s)) {
+    if (button->property("text") == Text("settings.sound.preview")) previews << button;
   }
+  ASSERT_EQ(previews.size(), 2);
+  EXPECT_FALSE(previews[0]->isEnabled()) << "no start sound is stored";
+  EXPECT_EQ(Control("settings.sound.stop").value(u"items"_s).toList().value(0).toMap().value(u"selected"_s), 0);
+  EXPECT_TRUE(previews[1]->isEnabled()) << "a stop sound is stored, though not offered";
+
+  window->recorderClicked(u"pushToTalk"_s);
+  const auto played = [this] {
+    QStringList paths;
+    for (const desk::PlayedSound& sound : driver.PlayedSounds()) paths << QString::fromStdU16String(sound.path);
+    return paths;
+  };
+  Press(start, tink);
+  EXPECT_EQ(Settings()["soundForPlainDictation"], "tink");
+  EXPECT_EQ(played(), QStringList{*DictationSounds::PathFor(u"tink"_s)});
+  ASSERT_TRUE(previews[0]) << "the page was drawn anew";
+  EXPECT_TRUE(window->Recorder(u"pushToTalk"_s)->Listening()) << "the page was drawn anew";
+  EXPECT_TRUE(previews[0]->isEnabled());
+  Click(previews[0]);
+  EXPECT_EQ(played().size(), 2);
+  EXPECT_EQ(played().back(), *DictationSounds::PathFor(u"tink"_s));
+
+  Press(start, 0);
+  EXPECT_EQ(Settings()["soundForPlainDictation"], "none");
+  EXPECT_FALSE(previews[0]->isEnabled());
+  EXPECT_EQ(played().size(), 2) << "none plays nothing";
+}
+
+// The microphone list is watched while it is in the window and filled anew when it comes back.
+TEST_F(SettingsDictationTest, TheMicrophoneListIsFilledAnewWhenItComesBackIntoTheWindow) {
+  Open();
+  const QPointer<QQuickItem> list = DrawnList(u"microphone"_s);
+  ASSERT_TRUE(list);
+  QQuickItem* place = list->parentItem();
+  list->setParentItem(nullptr);
+  driver.AddMicrophone(u"Headset");
+  QElapsedTimer waited;
+  waited.start();
+  while (waited.elapsed() < 300) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  ASSERT_TRUE(list);
+  EXPECT_EQ(list->property("model").toStringList().size(), 1);
+  list->setParentItem(place);
+  EXPECT_TRUE(list->property("model").toStringList().contains(u"Headset"_s));
+  EXPECT_FALSE(QFile::exists(data.filePath(u"dictation-microphone.json"_s))) << "a refresh chooses nothing";
 }
 
 TEST_F(SettingsDictationTest, TheTranslatedTabHostsTheLanguagesCardAndAnUnknownTabIsThePlainOne) {

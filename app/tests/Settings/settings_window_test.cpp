@@ -9,6 +9,8 @@
 #include <QtCore/QFile>
 #include <QtCore/QPointer>
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QColor>
+#include <QtGui/QFont>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
 #include <QtGui/QKeyEvent>
@@ -18,6 +20,7 @@
 #include <cmath>
 #include <limits>
 
+#include "Foundation/AppFolders.h"
 #include "Foundation/CoreBridge/Interface.h"
 #include "Foundation/CoreBridge/TranslationLanguagesAndReadiness.h"
 #include "Foundation/Stores/PressActionComboStore.h"
@@ -731,6 +734,57 @@ TEST_F(SettingsWindowTest, APairThatNeedsFilesDownloadsTheModelsServingIt) {
   EXPECT_EQ(languages->calls, QStringList()) << "no model serves en → uk";
 }
 
+// The hover delay's value is a quiet figure beside its slider, as the other small values of the window.
+TEST_F(SettingsWindowTest, TheHoverDelayShowsItsValueQuietly) {
+  auto window = Open(u"translation"_s);
+  window->RememberHover(u"isEnabled"_s, true);
+  window->Show(u"translation"_s);
+  QQuickItem* value = Drawn(Drawn(&window->View(), u"Number_settleMilliseconds"_s), u"NumberValue"_s);
+  ASSERT_NE(value, nullptr);
+  QVariant version;
+  QMetaObject::invokeMethod(&window->View(), "brush", Q_RETURN_ARG(QVariant, version), Q_ARG(QVariant, u"VersionBrush"_s));
+  EXPECT_EQ(value->property("font").value<QFont>().pixelSize(), 12);
+  EXPECT_EQ(value->property("color").value<QColor>(), version.value<QColor>());
+  EXPECT_EQ(value->property("horizontalAlignment").toInt(), Qt::AlignRight);
+  EXPECT_GE(value->width(), 70);
+}
+
+// The built-in translation model in the data folder while it lives.
+struct InstalledBuiltInModel {
+  QString folder = AppFolders::get_TranslationModels() + u"/tc-big"_s;
+  InstalledBuiltInModel() { QDir().mkpath(folder + u"/zle-en@1"_s); }
+  ~InstalledBuiltInModel() { QDir(folder).removeRecursively(); }
+};
+
+// A model file's row holds the pairs that use the model under its id, at the left of its size.
+TEST_F(SettingsWindowTest, AModelFilesPairsStandUnderItsIdInsideItsRow) {
+  const InstalledBuiltInModel installed;
+  auto window = Open(u"dictionaries"_s);
+  window->ChooseTab(u"dictionaries"_s, u"translation"_s);
+  const Strings& strings = window->Texts();
+  const QString pairs = strings.get_Item(u"settings.translation.language.uk"_s) + u" → "_s +
+                        strings.get_Item(u"settings.translation.language.en"_s) + u", "_s +
+                        strings.get_Item(u"settings.translation.language.en"_s) + u" → "_s +
+                        strings.get_Item(u"settings.translation.language.uk"_s);
+  QQuickItem* detail = nullptr;
+  for (QQuickItem* line : AllDrawnNamed(&window->View(), u"RowDetail"_s)) {
+    if (line->isVisible() && line->property("text") == pairs) detail = line;
+  }
+  ASSERT_NE(detail, nullptr);
+  QQuickItem* row = detail;
+  while (row != nullptr && row->objectName() != u"Row"_s) row = row->parentItem();
+  ASSERT_NE(row, nullptr);
+  const QQuickItem* bundled = nullptr;
+  for (QQuickItem* shown : AllDrawnNamed(row, u"Shown"_s)) {
+    if (shown->property("text") == strings.get_Item(u"translation.files.bundled"_s)) bundled = shown;
+  }
+  ASSERT_NE(bundled, nullptr) << "the size side of the same row";
+  const QRectF line = detail->mapRectToItem(row, QRectF(0, 0, detail->width(), detail->height()));
+  EXPECT_LE(line.bottom(), row->height() + 0.5) << "inside the row, not under it";
+  EXPECT_LE(line.right(), bundled->mapToItem(row, QPointF(0, 0)).x()) << "in the left column";
+  EXPECT_EQ(detail->property("font").value<QFont>().pixelSize(), 12);
+}
+
 // The clean-up offers the models no pair uses and, once confirmed, deletes those still unused.
 TEST_F(SettingsWindowTest, TheModelFilesCardCleansUpUnusedModelsAfterAsking) {
   auto window = Open(u"dictionaries"_s);
@@ -777,8 +831,10 @@ TEST_F(SettingsWindowTest, EverySectionDrawsInEachLanguage) {
       EXPECT_LE(right, entry->width() - 12 + 0.5) << caption->property("text").toString().toStdString() << " in " << language.toStdString();
     }
     EXPECT_GT(captions, 0);
-    for (const auto& section : CoreBridge::SettingsSections()) {
+    // The smart keyboard is not offered here: its section draws in its own test.
+    for (const auto& section : window->VisibleSections()) {
       window->Show(section.Section);
+      ASSERT_EQ(window->CurrentSection(), section.Section);
       const QImage image = window->Window().grabWindow();
       ASSERT_FALSE(image.isNull());
       EXPECT_TRUE(image.save(folder + u'/' + section.Section + u'-' + language + u".png"_s));
@@ -789,8 +845,10 @@ TEST_F(SettingsWindowTest, EverySectionDrawsInEachLanguage) {
       EXPECT_EQ(total->property("text").toString().toStdString(),
                 Strings::For(language).get_Item(u"translation.languages.ready"_s).toStdString());
     }
-    // One pair offers its download, the other its cancel, beside their statuses.
+    // One pair offers its download, the other its cancel, beside their statuses; the built-in model
+    // lists the pairs it serves.
     languages->snapshot.DirectionKinds = {{{u"uk"_s, u"en"_s}, u"needs"_s}, {{u"en"_s, u"uk"_s}, u"downloading"_s}};
+    const InstalledBuiltInModel installed;
     window->ChooseTab(u"dictionaries"_s, u"translation"_s);
     EXPECT_TRUE(window->Window().grabWindow().save(folder + u"/dictionaries-translation-"_s + language + u".png"_s));
   }

@@ -1,6 +1,9 @@
 #include "Speech/RecognitionPreparationWindow.h"
 
+#include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
 #include <QtGui/QGuiApplication>
+#include <QtGui/QImage>
 #include <QtQuick/QQuickWindow>
 
 #include <functional>
@@ -19,6 +22,23 @@ using Bar = RecognitionPreparationWindow::Bar;
 
 Snapshot Snap(const char* state, std::int64_t done, std::int64_t total, bool extracting = false, const char* key = "") {
   return {QString::fromLatin1(state), done, total, extracting, QString::fromLatin1(key)};
+}
+
+// Draws the window offscreen into "speech-snapshots/<name>.png" beside the tests.
+void SpeechSnapshot(QQuickWindow& window, const QString& name) {
+  const QString folder = QCoreApplication::applicationDirPath() + u"/speech-snapshots"_s;
+  QDir().mkpath(folder);
+  // Drawing lays the surface out, and the window then takes its height: draw until it stays.
+  QSize drawn;
+  QImage image;
+  for (int round = 0; round < 10 && (image.isNull() || window.size() != drawn); ++round) {
+    QCoreApplication::processEvents();
+    drawn = window.size();
+    image = window.grabWindow();
+  }
+  ASSERT_FALSE(image.isNull()) << name.toStdString();
+  EXPECT_EQ(image.size() / image.devicePixelRatio(), window.size()) << name.toStdString();
+  EXPECT_TRUE(image.save(folder + u'/' + name + u".png"_s)) << name.toStdString();
 }
 
 LocalHttpsServer& PreparationServer() {
@@ -118,6 +138,27 @@ TEST_F(PreparationWindowTest, SnapshotsRenderStatusBarsAndFailure) {
   }
 }
 
+TEST_F(PreparationWindowTest, EachStateDrawsInEachLanguage) {
+  const std::pair<const char*, Snapshot> states[] = {
+      {"notStarted", Snap("notDownloaded", 0, 10)},
+      {"downloading", Snap("downloading", 5, 20)},
+      {"unpacking", Snap("downloading", 20, 20, true)},
+      {"failed", Snap("failed", 3, 10, false, "downloads.failure.diskFull")},
+      {"ready", Snap("ready", 0, 0)}};
+  for (const QString& language : {u"en"_s, u"ru"_s, u"uk"_s}) {
+    window_ = std::make_unique<RecognitionPreparationWindow>(Strings::For(language), *installer_);
+    window_->Open();
+    for (const auto& [state, snapshot] : states) {
+      Render(snapshot);
+      // The unpacking bars run: their moving part comes into view.
+      QElapsedTimer running;
+      running.start();
+      while (snapshot.Extracting && running.elapsed() < 400) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+      SpeechSnapshot(window_->Window(), u"preparation-"_s + QLatin1StringView(state) + u'-' + language);
+    }
+  }
+}
+
 // The window shows the bytes and the core's estimate while the download runs; the cancel button or
 // closing the window ends the preparation with false, cancels the installer and closes the window;
 // a late snapshot renders without a retry.
@@ -205,6 +246,20 @@ TEST(ModelUpdateWindow, AskAnswersEachButtonAndTheClosedWindow) {
     c.act(*window);
     EXPECT_EQ(Await(std::move(answer)), c.answer);
     EXPECT_EQ(OpenQuestion(title), nullptr);
+    EXPECT_EQ(warnings.Text(), QString());
+  }
+}
+
+TEST(ModelUpdateWindow, DrawsInEachLanguage) {
+  for (const QString& language : {u"en"_s, u"ru"_s, u"uk"_s}) {
+    const QmlWarnings warnings;
+    const Strings strings = Strings::For(language);
+    auto answer = ModelUpdateWindow::Ask(strings, 487211443);
+    QQuickWindow* window = OpenQuestion(strings.get_Item(u"modelUpdate.alert.title"_s));
+    ASSERT_NE(window, nullptr);
+    SpeechSnapshot(*window, u"model-update-"_s + language);
+    window->close();
+    EXPECT_FALSE(Await(std::move(answer)));
     EXPECT_EQ(warnings.Text(), QString());
   }
 }

@@ -2,6 +2,8 @@
 // the add menu, and its drawing offscreen in each interface language ("translation-snapshots").
 #include <gtest/gtest.h>
 
+#include <QtCore/QtMath>
+
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtGui/QImage>
@@ -234,6 +236,7 @@ TEST(MyLanguagesSectionDrawing, DrawsInEachLanguage) {
   auto model = std::make_shared<FakeLanguagesModel>();
   model->snapshot.Languages = {u"en"_s, u"uk"_s, u"de"_s};
   model->snapshot.Rows = {{u"en"_s, Of("ready")}, {u"uk"_s, Of("downloading", 0, 0.4)}, {u"de"_s, Of("needsDownload", 0)}};
+  model->snapshot.Summary = Of("downloading", 0, 0.4);
   for (const QString& language : {u"en"_s, u"ru"_s, u"uk"_s}) {
     const Strings table = Strings::For(language);
     MyLanguagesSection::Options options;
@@ -243,10 +246,14 @@ TEST(MyLanguagesSectionDrawing, DrawsInEachLanguage) {
     QQuickItem* card = section.Build();
     card->setParentItem(window.contentItem());
     card->setWidth(420);
-    QCoreApplication::processEvents();
-    window.resize(420, static_cast<int>(card->implicitHeight()));
+    window.resize(420, 100);
     window.show();
-    QCoreApplication::processEvents();
+    // The card grows as its rows are laid out: the window follows it until it stays the same.
+    for (int round = 0; round < 20 && window.height() != qCeil(card->implicitHeight()); ++round) {
+      window.resize(420, qCeil(card->implicitHeight()));
+      QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(window.height(), qCeil(card->implicitHeight())) << language.toStdString();
     const QImage image = window.grabWindow();
     ASSERT_FALSE(image.isNull());
     const QString folder = QCoreApplication::applicationDirPath() + u"/translation-snapshots"_s;

@@ -10,6 +10,8 @@
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 
+#include <map>
+
 #include "WhatsNew/CatalogDemonstration.h"
 #include "WhatsNew/HudDemonstration.h"
 #include "WhatsNew/WhatsNewWindow.h"
@@ -20,10 +22,17 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
+// A deck of slides with these visuals, each with the texts of the shipped slide that shows it (the
+// HUD's own slide for the HUD's other demonstrations), so that a drawn slide reads as it would.
 WhatsNewRelease DeckOf(const QStringList& visuals) {
+  static const std::map<QString, QString> texts = {
+      {u"liveDictation"_s, u"dictation"_s}, {u"hud"_s, u"hud"_s},           {u"indicators"_s, u"hud"_s},
+      {u"hudWidth"_s, u"hud"_s},            {u"preview"_s, u"secretary"_s}, {u"lastWord"_s, u"keyboard"_s},
+      {u"demoCatalog"_s, u"demonstrations"_s}, {u"none"_s, u"translation"_s}};
   WhatsNewRelease release{u"100"_s, {}};
   for (const QString& visual : visuals) {
-    release.Slides.push_back({u"slide-"_s + visual, u"whatsNew.slide.hud.title"_s, u"whatsNew.slide.hud.body"_s, visual, false});
+    const QString slide = u"whatsNew.slide."_s + texts.at(visual);
+    release.Slides.push_back({u"slide-"_s + visual, slide + u".title"_s, slide + u".body"_s, visual, false});
   }
   return release;
 }
