@@ -60,9 +60,10 @@ double EndMeeting(AppShell& shell, const QString& id) {
 }
 
 // A phrase heard whole is in the kept sound at about unit gain; a channel that lost every other
-// packet of it holds about half. A slow build on a busy machine keeps 0.7 to 0.8 of it, so the mark
-// stands between the two.
-constexpr double WholePhraseShare = 0.65;
+// packet of it holds about half.
+constexpr double WholePhraseShare = 0.9;
+// The meeting opens the owner's microphone on a thread of its own; a slow build takes a second or so.
+constexpr qint64 OwnerHeardLimitMs = 10'000;
 // The kept WAV becomes an M4A within seconds of the end; a conversion that fails leaves the WAV.
 constexpr qint64 ConversionLimitMs = 30'000;
 constexpr std::int32_t PhraseSampleRate = 16000;
@@ -149,6 +150,13 @@ int SelfTest::RunMeeting(AppShell& shell, SelfTestWorld* world) {
   const QString id = shell.MeetingRecordId();
   Fact(QStringLiteral("запись"), id.isEmpty() ? QStringLiteral("НЕ НАЧАЛАСЬ") : id);
   if (id.isEmpty()) return Show({{QStringLiteral("встреча началась"), false}});
+  // The owner speaks once the meeting hears the microphone: what is said before that is heard by
+  // nobody, as on any microphone.
+  QElapsedTimer opening;
+  opening.start();
+  while (shell.MeetingRecordId() == id && !shell.Meetings().HearsOwner() && opening.elapsed() < OwnerHeardLimitMs) {
+    Pump(MeetingTicksPerSecond / 50);
+  }
   Fact(QStringLiteral("слушаем"), QString::number(seconds) + QStringLiteral(" с"));
   // The phrases sound again and again for the whole time asked, so the meeting never falls silent.
   for (int heard = 0; heard < seconds; heard += PhraseAgainSeconds) {

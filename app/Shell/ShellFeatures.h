@@ -85,6 +85,8 @@ class ShellMeetings {
   virtual void WriteMeetingTail(const QString& text) { (void)text; }
   // The characters heard by the running meeting, or by the last one when none runs.
   virtual int HeardCharacters() const { return 0; }
+  // Whether the running meeting hears the owner's microphone yet.
+  virtual bool HearsOwner() const { return false; }
   // The seconds left on the end countdown while it is shown; none while it is not.
   virtual std::optional<int> CountdownLeft() const { return std::nullopt; }
   // The last meeting summary's facts (a JSON array text) and why it has none; both empty before

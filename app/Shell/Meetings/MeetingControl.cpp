@@ -231,6 +231,8 @@ QString MeetingControl::Heard() const {
 
 int MeetingControl::HeardCharacters() const { return run_ ? static_cast<int>(Heard().size()) : lastHeard_; }
 
+bool MeetingControl::HearsOwner() const { return run_ && ownVoice_ && ownVoice_->Listening(); }
+
 std::optional<int> MeetingControl::CountdownLeft() const {
   if (!countdown_ || !countdown_->Window().isVisible()) return std::nullopt;
   return countdown_->Seconds;

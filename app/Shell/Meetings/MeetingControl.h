@@ -129,6 +129,7 @@ class MeetingControl final : public QObject, public ShellMeetings {
   void WriteMeetingTail(const QString& text) override;
   OverlayWindow SummaryConfirmationWindow(const Strings& strings, std::function<void()> start) override;
   int HeardCharacters() const override;
+  bool HearsOwner() const override;
   std::optional<int> CountdownLeft() const override;
   QString SummaryFacts() const override;
   QString SummaryFailure() const override;

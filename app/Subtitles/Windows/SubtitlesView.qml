@@ -223,7 +223,11 @@ Item {
                 anchors.fill: parent
                 clip: true
                 model: root.rowsModel
-                Controls.ScrollBar.vertical: Controls.ScrollBar { policy: Controls.ScrollBar.AsNeeded }
+                Controls.ScrollBar.vertical: Controls.ScrollBar {
+                    id: linesBar
+                    objectName: "LinesScrollBar"
+                    policy: Controls.ScrollBar.AsNeeded
+                }
                 // A row's pieces: originals and translations in their looks, a meeting line's speaker
                 // label first, or the participants' live words as the last row.
                 delegate: Column {
@@ -262,6 +266,14 @@ Item {
                 font.pixelSize: 14
                 color: root.brush("ShortcutBrush")
                 wrapMode: Text.Wrap
+            }
+            // The lines are no control: a press on them moves the window as one on the margins
+            // does, instead of dragging the list. The wheel passes through to the list, and the
+            // scroll bar beside them keeps its presses.
+            MouseArea {
+                anchors.fill: parent
+                anchors.rightMargin: linesBar.width
+                onPressed: root.moveAsked()
             }
         }
 

@@ -90,11 +90,19 @@ void SubtitlesWindow::Show(const QString& model) {
   root_->setProperty("noticeVisible", false);
   if (kind == QLatin1String("lines")) {
     const auto lines = state.find("lines");
-    ShowRows(Rows(lines != state.end() && lines->is_array() ? *lines : Json::array()));
+    QVariantList rows;
+    try {
+      rows = Rows(lines != state.end() && lines->is_array() ? *lines : Json::array());
+    } catch (...) {
+      // The new rows are built against the old ones so that only what changed is redrawn; a line
+      // the core refuses must not leave the old model on show.
+      ClearRows();
+      throw;
+    }
+    ShowRows(rows);
     return;
   }
-  rows_.Show(QVariantList());
-  root_->setProperty("rows", QVariantList());
+  ClearRows();
   if (kind == QLatin1String("hidden")) return;
   QString notice = kind;
   if (kind == QLatin1String("notice")) {
@@ -104,6 +112,11 @@ void SubtitlesWindow::Show(const QString& model) {
   }
   root_->setProperty("noticeText", notice);
   root_->setProperty("noticeVisible", true);
+}
+
+void SubtitlesWindow::ClearRows() {
+  rows_.Show(QVariantList());
+  root_->setProperty("rows", QVariantList());
 }
 
 void SubtitlesWindow::ShowRows(const QVariantList& rows) {

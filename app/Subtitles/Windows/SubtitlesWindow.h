@@ -38,7 +38,8 @@ class SubtitlesWindow : public QObject, public MeetingStatusView {
   QQuickItem* Element(const QString& name) const;
   QQuickWindow& Window() { return *window_; }
 
-  // The live subtitle model's JSON text.
+  // The live subtitle model's JSON text. A line the core refuses to cut into pieces fails the call,
+  // and no rows are shown then.
   void Show(const QString& model);
   void ShowSource(const std::optional<QString>& name);
   void ShowTranslationStatus(const SubtitleTranslationStatus& status);
@@ -97,6 +98,7 @@ class SubtitlesWindow : public QObject, public MeetingStatusView {
   QVariantList Rows(const CoreBridge::Json& lines);
   QVariantList Pieces(const CoreBridge::Json& line) const;
   void ShowRows(const QVariantList& rows);
+  void ClearRows();
   QString Text(const char* key) const;
   // "copy", "copied" or "copyFailed".
   void ShowCopyGlyph(const QString& state);

@@ -72,6 +72,9 @@ struct RecordedMeetings : ShellMeetings {
     return running ? id : QString();
   }
   MeetingSummaryFlow* Summaries() override { return summaries.get(); }
+  // How many looks at a running meeting find it still opening the owner's microphone.
+  mutable int looksBeforeOwnerHeard = 0;
+  bool HearsOwner() const override { return running && looksBeforeOwnerHeard-- <= 0; }
   QString storeFailure;
   QString StoreFailure() const override { return storeFailure; }
 };
@@ -218,6 +221,28 @@ TEST_F(SelfTestTest, AMeetingThatEndedByItselfIsNotPressedAgain) {
   qunsetenv("PELKO_SELFTEST_SECONDS");
   EXPECT_EQ(meetings->toggles, 1) << "a press at the end would start a second meeting";
   EXPECT_FALSE(meetings->running);
+}
+
+// The owner speaks once the meeting hears the microphone: words said while it is still being
+// opened reach no capture.
+TEST_F(SelfTestTest, TheOwnerSpeaksOnceTheMeetingHearsTheMicrophone) {
+  struct OwnerWorld : SpokenWorld {
+    RecordedMeetings* meetings = nullptr;
+    std::vector<bool> heard;
+    int Speak() override {
+      heard.push_back(meetings->HearsOwner());
+      return SpokenWorld::Speak();
+    }
+    // The computer-sound meeting after it ends at its first look.
+    void HangUp() override { meetings->looksBeforeItEnds = 0; }
+  } world;
+  world.meetings = meetings.get();
+  meetings->id = QStringLiteral("m");
+  meetings->looksBeforeOwnerHeard = 3;
+  qputenv("PELKO_SELFTEST_SECONDS", "1");
+  Run(QStringLiteral("meeting"), &world);
+  qunsetenv("PELKO_SELFTEST_SECONDS");
+  EXPECT_EQ(world.heard, std::vector<bool>{true});
 }
 
 TEST_F(SelfTestTest, TheSummaryPartSaysWhyNoSummaryWasMadeAndFailsOnlyItsOwnCheck) {

@@ -7,10 +7,13 @@
 #include <QtCore/QDir>
 #include <QtGui/QColor>
 #include <QtGui/QImage>
+#include <QtGui/QMouseEvent>
+#include <QtGui/QWheelEvent>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 
 #include "Foundation/CoreBridge/Interface.h"
+#include "Foundation/CoreRefusedException.h"
 #include "Hud/signal_record.h"
 #include "Subtitles/Windows/SubtitlesWindow.h"
 #include "Subtitles/Windows/TranscriptionCompactWindow.h"
@@ -88,6 +91,17 @@ TEST_F(SubtitlesWindowTest, AModelShowsItsRowsOrItsNotice) {
       EXPECT_EQ(Property("noticeText").toString(), c.notice) << c.name;
     }
   }
+}
+
+// A line the core refuses to cut fails the model, and the rows of the model before it go.
+TEST_F(SubtitlesWindowTest, ARefusedLineLeavesNoOldRowsOnShow) {
+  window.Show(Lines({SubtitleLine("Good morning", "Доброе утро"), SubtitleLine("See you")}));
+  ASSERT_EQ(window.LineCount(), 2);
+  EXPECT_THROW(window.Show(Lines({SubtitleLine("Good morning", "Доброе утро"), Json{{"text", 1}}})), CoreRefusedException);
+  EXPECT_EQ(window.LineCount(), 0);
+  EXPECT_EQ(Property("rows").toList().size(), 0);
+  window.Show(Lines({SubtitleLine("Good morning", "Доброе утро")}));
+  EXPECT_EQ(window.LineCount(), 1) << "the next model shows again";
 }
 
 TEST_F(SubtitlesWindowTest, TheLookClampsOpacityAndColours) {
@@ -249,6 +263,65 @@ TEST_F(SubtitlesWindowTest, StopStandsApartFromMinimize) {
   window.Close();
 }
 
+// Counts the presses the view hands on as a move of the window.
+class MoveCount : public QObject {
+  Q_OBJECT
+
+ public:
+  int count = 0;
+
+ public Q_SLOTS:
+  void Moved() { ++count; }
+};
+
+void PressAndRelease(QQuickWindow& window, const QPointF& at) {
+  for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+    QMouseEvent event(type, at, window.mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &event);
+  }
+}
+
+// A left press that no control takes moves the window, on the subtitle lines as on the margins;
+// the buttons, the scroll bar and the wheel keep theirs.
+TEST_F(SubtitlesWindowTest, APressNoControlTakesMovesTheWindow) {
+  std::vector<Json> many;
+  for (int line = 0; line < 40; ++line) many.push_back(SubtitleLine("Good morning", "Доброе утро"));
+  window.Show(SubtitleModel(Json{{"kind", "lines"}, {"lines", many}}));
+  window.Window().show();
+  QCoreApplication::processEvents();
+  MoveCount moves;
+  QObject::connect(window.Element(u"Root"_s), SIGNAL(moveAsked()), &moves, SLOT(Moved()));
+  QQuickItem* lines = window.Element(u"Lines"_s);
+  QQuickItem* bar = window.Element(u"LinesScrollBar"_s);
+  ASSERT_NE(bar, nullptr);
+  const auto top = [lines] { return lines->property("contentY").toDouble(); };
+  const double start = top();
+  ASSERT_GT(start, 0) << "the list scrolled to its end";
+
+  PressAndRelease(window.Window(), lines->mapToScene(QPointF(40, 20)));
+  EXPECT_EQ(moves.count, 1) << "a press on a line";
+  EXPECT_EQ(top(), start) << "the press does not drag the list";
+  PressAndRelease(window.Window(), QPointF(200, 4));
+  EXPECT_EQ(moves.count, 2) << "a press on the top margin";
+
+  QQuickItem* copy = window.Element(u"Copy"_s);
+  PressAndRelease(window.Window(), copy->mapToScene(QPointF(copy->width() / 2, copy->height() / 2)));
+  EXPECT_EQ(copied->size(), 1u) << "the copy button is clicked";
+  PressAndRelease(window.Window(), bar->mapToScene(QPointF(bar->width() / 2, bar->height() / 4)));
+  EXPECT_LT(top(), start) << "the scroll bar scrolls the list up";
+  EXPECT_EQ(moves.count, 2) << "neither moves the window";
+
+  const double before = top();
+  const QPointF at = lines->mapToScene(QPointF(40, 20));
+  QWheelEvent wheel(at, window.Window().mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                    Qt::NoScrollPhase, false);
+  QCoreApplication::sendEvent(&window.Window(), &wheel);
+  EXPECT_TRUE(EventsUntil([&] { return top() > before; })) << "the wheel scrolls the list";
+  EXPECT_EQ(moves.count, 2);
+  window.Close();
+}
+
 TEST(TranscriptionCompactWindowTest, ElapsedAndStatus) {
   QmlWarnings warnings;
   const Strings strings = Strings::For(u"en"_s);
@@ -308,3 +381,5 @@ TEST(SubtitleWindowsDrawing, DrawsEachStateInEachLanguage) {
 }
 
 }  // namespace
+
+#include "subtitle_windows_test.moc"

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <future>
 #include <mutex>
 #include <thread>
 
@@ -184,6 +185,36 @@ TEST_F(AudioCapture, EveryCaptureOfOneMicrophoneHearsTheWholeStream) {
     ASSERT_GE(all.size(), phrase.size());
     EXPECT_EQ(std::vector<float>(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(phrase.size())), phrase);
   }
+}
+
+// A client held up in its callback finds what came meanwhile waiting in its one-second buffer, as
+// on Windows: every packet the microphone was given, none lost, none invented.
+TEST_F(AudioCapture, AClientReadingLateGetsEveryPacketWithinItsBuffer) {
+  const auto mic = driver.AddMicrophone(u"USB Mic");
+  std::vector<float> phrase(12000);
+  for (std::size_t i = 0; i < phrase.size(); ++i) phrase[i] = static_cast<float>(std::sin(0.02 * static_cast<double>(i)));
+  driver.Speak(mic, phrase);
+  auto capture = WasapiSourceListing::Open(AudioSource::InputDevice{Text(mic), QStringLiteral("USB Mic")});
+  Received received;
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  const SampleCapture::OnSamples record = received.Callback();
+  capture->Start([&, released](std::vector<float> samples) {
+    released.wait();
+    record(std::move(samples));
+  }, {});
+  driver.Advance(10);  // the first packet: its callback holds the client up
+  driver.Advance(890);
+  release.set_value();
+  constexpr std::size_t kHeld = 900 * 16;
+  ASSERT_TRUE(received.WaitFor([&] { return received.TotalLocked() >= kHeld; }));
+  std::this_thread::sleep_for(50ms);  // nothing more comes until the clock moves on
+  capture->Stop();
+  const auto all = received.All();
+  ASSERT_EQ(all.size(), kHeld);
+  EXPECT_EQ(std::vector<float>(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(phrase.size())), phrase);
+  EXPECT_EQ(std::vector<float>(all.begin() + static_cast<std::ptrdiff_t>(phrase.size()), all.end()),
+            std::vector<float>(kHeld - phrase.size(), 0.0f));
 }
 
 // Whether this system lets a thread raise its own priority; it refuses an unprivileged user.
