@@ -454,7 +454,8 @@ TEST_F(MeetingDeskTest, AMeetingStartedOnAFullDiskLeavesNoEmptySoundFile) {
   EXPECT_FALSE(QFile::exists(QDir(audio).filePath(id + u".wav"_s)));
   meetings->ToggleMeeting();
   QThreadPool::globalInstance()->waitForDone();
-  const QStringList left = QDir(audio).entryList(QDir::Files);
+  // The folder may hold what earlier tests left there; this meeting's files are what counts.
+  const QStringList left = QDir(audio).entryList({id + u"*"_s}, QDir::Files);
   EXPECT_TRUE(left.isEmpty()) << left.join(u' ').toStdString();
 }
 
