@@ -30,6 +30,9 @@ class CommandLineProgramTest : public ::testing::Test {
     }
     environment.insert(QStringLiteral("XDG_DATA_HOME"), Path("data"));
     environment.insert(QStringLiteral("XDG_CACHE_HOME"), Path("cache"));
+    // A debug build compiles its QML into a disk cache at run time; under a test's file-size limit
+    // that cache is cut short, and the toolkit reads the cut file back and crashes.
+    environment.insert(QStringLiteral("QML_DISABLE_DISK_CACHE"), QStringLiteral("1"));
     QDir().mkpath(Path("tmp"));
     environment.insert(QStringLiteral("TMPDIR"), Path("tmp"));
     QProcess program;

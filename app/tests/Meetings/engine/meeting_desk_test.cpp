@@ -214,7 +214,8 @@ TEST_F(MeetingDeskTest, SpeechAfterALongSilenceLeavesNoTwoWordsOfItInTheLog) {
   ASSERT_TRUE(EventsUntil([&] { return Record().value("completion", "") == "completed"; })) << Record().dump();
   QThreadPool::globalInstance()->waitForDone();
 
-  for (const Json& line : Record()["lines"]) heard.append(QString::fromStdString(line.value("originalText", "")));
+  const Json record = Record();
+  for (const Json& line : record.value("lines", Json::array())) heard.append(QString::fromStdString(line.value("originalText", "")));
   const QString log = Log();
   QStringList found;
   for (const QString& text : heard) found += HeardWordPairsIn(log, text);
