@@ -79,6 +79,19 @@ bool IsHelp(const QString& argument) { return argument == QLatin1String("--help"
 
 void Say(const QString& sentence) { QTextStream(stderr) << sentence << QLatin1Char('\n'); }
 
+// The sentence that refuses an argument; a value joined to a switch of the test modes, which take
+// it as the next argument only, is shown in the form they take.
+QString Refusal(const QString& argument) {
+  const QString said = QStringLiteral("pelkovox: unknown argument \"%1\"; ").arg(argument);
+  const qsizetype joint = argument.indexOf(u'=');
+  const QString name = argument.left(joint);
+  if (joint > 0 && (TakesValue(name) || EnduranceRun::TakesValue(name))) {
+    return said + QStringLiteral("the self-test and the endurance runs take a value as the next argument: %1 %2.")
+                      .arg(name, argument.mid(joint + 1));
+  }
+  return said + QStringLiteral("pelkovox --help lists what the program takes.");
+}
+
 // The dictation's term step, translation and restyle over the program's services, telling the HUD;
 // the same translation and restyle serve the shell's own local-model tasks.
 void WirePolish(ProgramDictation& dictation, ShellFeatures& features, const ProgramServices& services,
@@ -264,7 +277,9 @@ QString Program::Usage() {
       "                                      the program then keeps running (--shot makes the\n"
       "                                      program draw in software)\n"
       "  pelkovox --help                     show this text\n"
-      "Options take their value as the next argument or joined with \"=\" (--out=FILE).\n");
+      "The maintenance commands (--prepare-model to --uninstall) take an option's value as the next\n"
+      "argument or joined with \"=\" (--out=FILE); the self-test and the endurance runs take it only as\n"
+      "the next argument (--out FILE).\n");
 }
 
 int Program::Main(int argc, char** argv) {
@@ -299,8 +314,7 @@ int Program::Main(int argc, char** argv) {
     case Mode::NothingToDo:
       return 0;
     case Mode::Unknown:
-      QTextStream(stderr) << QStringLiteral("pelkovox: unknown argument \"") << launch.Unknown
-                          << QStringLiteral("\"; pelkovox --help lists what the program takes.\n");
+      Say(Refusal(launch.Unknown));
       return 2;
     case Mode::Repeated:
       Say(QStringLiteral("pelkovox: \"%1\" is given twice; give it once.").arg(launch.Unknown));

@@ -1,0 +1,97 @@
+// The endurance runs and the help as a user meets them: the real program, started on a machine
+// without a display, with data, cache and temporary folders of its own and short durations.
+#include <gtest/gtest.h>
+
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+#include <QtCore/QProcess>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QTemporaryDir>
+
+#include "CommandLine/EnduranceRun.h"
+#include "test_files.h"
+
+namespace cli_roads {
+
+struct Ended {
+  int code = -1;  // also when it had to be killed
+  QString out;
+  QString said;
+};
+
+class CliRoadsProgram : public ::testing::Test {
+ protected:
+  QString Path(const char* name) const { return folder.filePath(QString::fromUtf8(name)); }
+  QString Data() const { return Path("data/Pelkovox"); }
+  QString Report() const { return QString::fromUtf8(ReadBytes(Path("report.txt"))); }
+
+  // The program with these arguments, to its end; killed after `seconds`.
+  Ended Run(const QStringList& arguments, int seconds = 20) const {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* unset : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "QT_QUICK_BACKEND", "XDG_RUNTIME_DIR"}) {
+      environment.remove(QString::fromLatin1(unset));
+    }
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), Path("data"));
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), Path("cache"));
+    environment.insert(QStringLiteral("QML_DISABLE_DISK_CACHE"), QStringLiteral("1"));
+    QDir().mkpath(Path("tmp"));
+    environment.insert(QStringLiteral("TMPDIR"), Path("tmp"));
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.setWorkingDirectory(folder.path());
+    program.start(QStringLiteral(PELKOVOX_PROGRAM), arguments);
+    const bool ended = program.waitForFinished(seconds * 1000);
+    if (!ended) {
+      program.kill();
+      program.waitForFinished();
+    }
+    return {ended && program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1,
+            QString::fromUtf8(program.readAllStandardOutput()), QString::fromUtf8(program.readAllStandardError())};
+  }
+
+  QTemporaryDir folder;
+};
+
+// The help names the joined form for the maintenance commands only, and the program does as it
+// says: a maintenance command writes the joined file, a test mode refuses it before it runs or
+// writes anything and shows the form it takes.
+TEST_F(CliRoadsProgram, AValueJoinedWithEqualsIsTakenWhereTheHelpSaysAndRefusedElsewhere) {
+  const Ended help = Run({QStringLiteral("--help")});
+  EXPECT_EQ(help.code, 0);
+  EXPECT_TRUE(help.out.contains(QStringLiteral("The maintenance commands (--prepare-model to --uninstall) take an option's value as the next\n"
+                                               "argument or joined with \"=\" (--out=FILE); the self-test and the endurance runs take it only as\n"
+                                               "the next argument (--out FILE).")))
+      << help.out.toStdString();
+
+  const QString plan = Path("plan.txt");
+  const Ended planned = Run({QStringLiteral("--uninstall-plan"), QStringLiteral("--out=") + plan});
+  EXPECT_EQ(planned.code, 0) << planned.said.toStdString();
+  EXPECT_GT(QFileInfo(plan).size(), 0) << "the maintenance command took the joined file";
+
+  const QString report = Path("report.txt");
+  const QStringList refused[] = {
+      {QStringLiteral("--soak"), QStringLiteral("1"), QStringLiteral("--out=") + report},
+      {QStringLiteral("--self-test"), QStringLiteral("dictation"), QStringLiteral("--out=") + report},
+      {QStringLiteral("--hold"), QStringLiteral("1"), QStringLiteral("--shot=") + Path("shot")},
+  };
+  for (const QStringList& arguments : refused) {
+    const Ended ended = Run(arguments);
+    const std::string name = arguments.join(u' ').toStdString();
+    const QString joined = arguments.last();
+    const qsizetype joint = joined.indexOf(u'=');
+    EXPECT_EQ(ended.code, 2) << name << ": " << ended.said.toStdString();
+    EXPECT_TRUE(ended.said.contains(QStringLiteral("unknown argument \"") + joined +
+                                    QStringLiteral("\"; the self-test and the endurance runs take a value as the next argument: ") +
+                                    joined.left(joint) + u' ' + joined.mid(joint + 1) + u'.'))
+        << name << ": " << ended.said.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(report)) << name;
+    EXPECT_FALSE(QFileInfo::exists(Data() + QStringLiteral("/transcripts.json"))) << name << ": the test ran";
+  }
+  // Any other unknown argument keeps pointing at the help.
+  const Ended other = Run({QStringLiteral("--soak"), QStringLiteral("1"), QStringLiteral("--fast=yes")});
+  EXPECT_EQ(other.code, 2);
+  EXPECT_TRUE(other.said.contains(QStringLiteral("unknown argument \"--fast=yes\"; pelkovox --help lists what the program takes.")))
+      << other.said.toStdString();
+}
+
+}  // namespace cli_roads

@@ -1,0 +1,126 @@
+// The endurance run's verdicts on the program as it is wired, each shown failing when what it
+// checks breaks: a floating overlay that loses its no-activate style on its shows, and a
+// combination that another program holds.
+#include <gtest/gtest.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QThread>
+#include <QtCore/QThreadPool>
+#include <QtGui/QWindow>
+
+#include <memory>
+
+#include "CommandLine/EnduranceRun.h"
+#include "Entry/Program.h"
+#include "Shell/AppShell.h"
+#include "Shell/ShellHotkeys.h"
+#include "Speech/TranscriptTimeline.h"
+#include "Windows/OverlayPresenter.h"
+#include "Windows/Win32/NativeMethods.h"
+#include "Windows/desk_fixture.h"
+#include "test_files.h"
+
+namespace endurance_checks_fail {
+
+class EnduranceVerdicts : public DeskTest {
+ protected:
+  void TearDown() override {
+    EnduranceRun::ReleaseKept();
+    if (shell) shell->Dispose();
+    shell.reset();
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    TranscriptTimeline::SetSink(nullptr);
+    DeskTest::TearDown();
+  }
+
+  // The shell as the program wires it for these switches, with the report into this test's file.
+  void Start(QStringList arguments) {
+    arguments << QStringLiteral("--out") << Report();
+    ASSERT_EQ(EnduranceRun::Configure(arguments), QString());
+    shell = std::make_unique<AppShell>(Program::Features(arguments, shell));
+    shell->Start();
+  }
+  QString Report() const { return folder.filePath(QStringLiteral("report.txt")); }
+  QString Text() const { return QString::fromUtf8(ReadBytes(Report())); }
+  QString WaitFor(const QString& line) const {
+    QElapsedTimer waited;
+    waited.start();
+    while (!Text().contains(line) && waited.elapsed() < 10000) {
+      QCoreApplication::processEvents();
+      QThread::msleep(10);
+    }
+    return Text();
+  }
+
+  QTemporaryDir folder;
+  std::unique_ptr<AppShell> shell;
+};
+
+// The cycles count the watchdog's repairs from their own start: none is the good verdict, one is
+// the toolkit's first show, and a style lost on every show is the fault the run exists to find.
+TEST_F(EnduranceVerdicts, TheCyclesVerdictTellsHowOftenTheOverlayLostItsStyle) {
+  enum class Drops { Never, Once, EveryShow };
+  struct Case {
+    Drops drops;
+    const char* repairs;
+    QString verdict;
+  };
+  const Case cases[] = {
+      {Drops::Never, "0", QStringLiteral("стиль не терялся ни разу")},
+      {Drops::Once, "1", QStringLiteral("стиль потерян один раз, на первом показе — там окно создаёт Avalonia; так и задумано")},
+      {Drops::EveryShow, "3", QStringLiteral("стиль терялся не только на первом показе: обход через ShowWindow перестал работать")},
+  };
+  for (const Case& c : cases) {
+    Start({QStringLiteral("--soak"), QStringLiteral("3")});
+    // The overlay's window exists once it was shown; Windows then drops the style as the case says.
+    shell->ToggleOverlay();
+    shell->ToggleOverlay();
+    QWindow* window = shell->Overlays().WindowOf(QStringLiteral("meetingSummaryConfirmation"));
+    ASSERT_NE(window, nullptr);
+    const HWND handle = NativeMethods::WindowHandleOf(*window);
+    if (c.drops == Drops::Once) driver.DropNoActivate(handle);
+    if (c.drops == Drops::EveryShow) {
+      driver.DropNoActivate(handle);
+      QObject::connect(window, &QWindow::visibleChanged, window, [this, handle](bool visible) {
+        if (!visible) driver.DropNoActivate(handle);
+      });
+    }
+    EnduranceRun::Run(*shell);
+    const QString text = Text();
+    EXPECT_TRUE(text.contains(EnduranceRun::Labelled(QStringLiteral("сторож вмешался раз"), QString::fromUtf8(c.repairs)) + u'\n'))
+        << c.repairs << "\n" << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("  ") + c.verdict + u'\n')) << c.repairs << "\n" << text.toStdString();
+    EXPECT_FALSE(shell->OverlayRunning());
+    shell->Dispose();
+    shell.reset();
+  }
+}
+
+// Combinations held by another program before the start: the run's start line says the subtitles'
+// does not stand, the keys check says so of the meeting's and does not count it.
+TEST_F(EnduranceVerdicts, ACombinationAnotherProgramHoldsIsReportedAsNotStanding) {
+  driver.HoldComboAsOtherApp(MOD_CONTROL | MOD_ALT, 'S');
+  driver.HoldComboAsOtherApp(MOD_CONTROL | MOD_ALT, 'M');
+  Start({QStringLiteral("--settle"), QStringLiteral("250")});
+  EnduranceRun::Run(*shell);
+  EXPECT_TRUE(Text().contains(EnduranceRun::Labelled(QStringLiteral("сочетание субтитров"), QStringLiteral("не встало")) + u'\n'))
+      << Text().toStdString();
+  shell->Dispose();
+  shell.reset();
+
+  Start({QStringLiteral("--live"), QStringLiteral("0"), QStringLiteral("--keys")});
+  EnduranceRun::ShowLive(*shell);
+  const QString text = WaitFor(QStringLiteral("сочетаний стоит"));
+  EXPECT_TRUE(text.contains(EnduranceRun::Labelled(QStringLiteral("meeting"), QStringLiteral("НЕ ВСТАЛО — занято другой программой")) +
+                            u'\n'))
+      << text.toStdString();
+  EXPECT_EQ(shell->Combos().Registered().count(QStringLiteral("meeting")), 0u);
+  const qsizetype standing = text.count(QStringLiteral(" — встало\n"));
+  EXPECT_TRUE(text.contains(EnduranceRun::Labelled(QStringLiteral("сочетаний стоит"), QString::number(standing)) + u'\n'))
+      << text.toStdString();
+}
+
+}  // namespace endurance_checks_fail
