@@ -24,6 +24,8 @@
 #include "CommandLine/ReportFile.h"
 #include "Foundation/CoreBridge/Interface.h"
 #include "Foundation/AppFolders.h"
+#include "Foundation/Stores/HoverSettingsStore.h"
+#include "Foundation/Stores/StoreFile.h"
 #include "Speech/FailureTypeName.h"
 #include "Windows/MessagePump.h"
 
@@ -107,6 +109,8 @@ QElapsedTimer enduranceClock;
 std::FILE* enduranceOutput = stdout;
 // What made the first line of the report miss its place; 0 while every line reached it.
 int enduranceLost = 0;
+// Where the hover settings file was set aside as broken at the run's start; none when it was not.
+std::optional<QString> enduranceHoverSetAside;
 
 // Kilobytes of the process's private pages.
 long long PrivateKilobytes() {
@@ -194,6 +198,7 @@ QString EnduranceRun::Configure(const QStringList& arguments) {
   enduranceArguments = arguments;
   enduranceExitCode = 0;
   enduranceLost = 0;
+  enduranceHoverSetAside.reset();
   enduranceClock.start();
   if (!enduranceSwitches.On()) return {};
   // The language names the windows' string files: only one the interface has.
@@ -202,21 +207,42 @@ QString EnduranceRun::Configure(const QStringList& arguments) {
     return QStringLiteral("pelkovox: --lang %1 is no interface language (%2); nothing was run.")
         .arg(enduranceSwitches.Lang, languages.join(QStringLiteral(", ")));
   }
-  if (!enduranceSwitches.Out) return {};
-  if (AppFolders::Holds(*enduranceSwitches.Out)) {
+  if (enduranceSwitches.Out) {
+    if (const QString refused = RouteReport(*enduranceSwitches.Out); !refused.isEmpty()) return refused;
+  }
+  ReadHoverSettingsFirst();
+  return {};
+}
+
+QString EnduranceRun::RouteReport(const QString& out) {
+  if (AppFolders::Holds(out)) {
     return QStringLiteral("pelkovox: the report file %1 is in the program's data folder %2, whose files it could overwrite; "
-                          "nothing was run.").arg(*enduranceSwitches.Out, AppFolders::Root());
+                          "nothing was run.").arg(out, AppFolders::Root());
   }
   int error = 0;
-  std::FILE* file = OpenReportFile(*enduranceSwitches.Out, error);
+  std::FILE* file = OpenReportFile(out, error);
   if (file == nullptr) {
     return QStringLiteral("pelkovox: the report file %1 cannot be written: %2; nothing was run.")
-        .arg(*enduranceSwitches.Out, QString::fromLocal8Bit(std::strerror(error)));
+        .arg(out, QString::fromLocal8Bit(std::strerror(error)));
   }
   if (enduranceOutput != stdout) std::fclose(enduranceOutput);
   enduranceOutput = file;
   return {};
 }
+
+void EnduranceRun::ReadHoverSettingsFirst() {
+  // The shell's start reads the hover settings through stores of its own before the run does, and
+  // only the store that met a broken file knows where it set it aside: the run reads it first.
+  HoverSettingsStore first;
+  try {
+    first.Load();
+  } catch (const StoreException&) {
+    // A file that cannot be read fails the run when the run reads it.
+  }
+  enduranceHoverSetAside = first.SetAsideBrokenFile();
+}
+
+const std::optional<QString>& EnduranceRun::HoverSetAside() { return enduranceHoverSetAside; }
 
 QString EnduranceRun::CloseReport() {
   int error = std::exchange(enduranceLost, 0);

@@ -73,6 +73,8 @@ class EnduranceRun {
   // lost, empty when every line reached its place.
   static QString CloseReport();
   static const Switches& Settings();
+  // Where the hover settings file was set aside as broken when the run began; none when it was not.
+  static const std::optional<QString>& HoverSetAside();
   static bool On() { return Settings().On(); }
   static std::optional<std::chrono::milliseconds> LiveShowAfter();
 
@@ -164,6 +166,10 @@ class EnduranceRun {
   static QStringList FactLines(const QString& factsJson);
 
  private:
+  // Makes the "--out" file the report's place; the sentence that says why it cannot be, else empty.
+  static QString RouteReport(const QString& out);
+  // Reads the hover settings file before the shell does and remembers where a broken one went.
+  static void ReadHoverSettingsFirst();
   // Remembers how to delete a kept object until `ReleaseKept`, which quitting runs.
   static void Keep(std::function<void()> release);
 };

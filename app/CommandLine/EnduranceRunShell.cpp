@@ -42,7 +42,10 @@ void EnduranceRun::Run(AppShell& shell) {
   Line(QStringLiteral("файл настроек"), hover.Path());
   const std::optional<int> stored = Settle(hover.Load());
   Line(QStringLiteral("выдержка из настроек"), stored ? QString::number(*stored) : QStringLiteral("поля нет"));
-  if (const std::optional<QString>& aside = hover.SetAsideBrokenFile()) {
+  // The shell's start may have met the broken file before this store did.
+  std::optional<QString> aside = hover.SetAsideBrokenFile();
+  if (!aside) aside = HoverSetAside();
+  if (aside) {
     Note(QStringLiteral("файл был испорчен и отставлен в ") + *aside + QStringLiteral("; взято умолчание ядра"));
   }
   if (settings.Settle) {

@@ -5,6 +5,9 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QFileInfo>
+#include <QtCore/QLocale>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QThread>
 #include <QtCore/QThreadPool>
@@ -14,6 +17,7 @@
 
 #include "CommandLine/EnduranceRun.h"
 #include "Entry/Program.h"
+#include "Foundation/AppFolders.h"
 #include "Shell/AppShell.h"
 #include "Shell/ShellHotkeys.h"
 #include "Speech/TranscriptTimeline.h"
@@ -121,6 +125,53 @@ TEST_F(EnduranceVerdicts, ACombinationAnotherProgramHoldsIsReportedAsNotStanding
   const qsizetype standing = text.count(QStringLiteral(" — встало\n"));
   EXPECT_TRUE(text.contains(EnduranceRun::Labelled(QStringLiteral("сочетаний стоит"), QString::number(standing)) + u'\n'))
       << text.toStdString();
+}
+
+}  // namespace endurance_checks_fail
+
+namespace endurance_checks_fail {
+
+// The hold keeps the program's summary confirmation on screen and snapshots it five ways; the
+// stay-alive run then reports at once and every "--every" minutes; a hover settings file the
+// program cannot read is set aside and said, and the settle time still reaches the file.
+TEST_F(EnduranceVerdicts, TheHoldSnapshotsTheOverlayAndTheLongRunReportsAsItGoes) {
+  const QString hover = AppFolders::Root() + QStringLiteral("/hover-settings.json");
+  WriteBytes(hover, "{ not json");
+  const QString shot = folder.filePath(QStringLiteral("hold.bmp"));
+  Start({QStringLiteral("--hold"), QStringLiteral("1.2"), QStringLiteral("--hours"), QStringLiteral("0.0004"), QStringLiteral("--every"),
+         QStringLiteral("0.004"), QStringLiteral("--settle"), QStringLiteral("250"), QStringLiteral("--shot"), shot});
+  EnduranceRun::Run(*shell);
+  const QString text = Text();
+  const QRegularExpression picture(QStringLiteral(" \\(\\d+×\\d+, есть картинка, цветов \\d+\\+\\)\n"));
+  for (const auto& [label, file] : {std::pair{"1. что нарисовало окно", ""}, std::pair{"2. после InvalidateVisual", ".invalidate.bmp"},
+                                    std::pair{"3. после Show() Avalonia", ".avalonia.bmp"}}) {
+    const QString path = shot + QString::fromUtf8(file);
+    const QString line = EnduranceRun::Labelled(QString::fromUtf8(label), path);
+    const qsizetype at = text.indexOf(line);
+    ASSERT_GE(at, 0) << label << "\n" << text.toStdString();
+    EXPECT_TRUE(picture.match(text, at + line.size(), QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption).hasMatch())
+        << label << "\n" << text.toStdString();
+    EXPECT_GT(QFileInfo(path).size(), 54) << label;
+  }
+  EXPECT_TRUE(QFileInfo::exists(shot + QStringLiteral(".screen.bmp")));
+  for (const QString& line :
+       {QStringLiteral("\n  файл был испорчен и отставлен в ") + hover + QStringLiteral(".broken; взято умолчание ядра\n"),
+        EnduranceRun::Labelled(QStringLiteral("перечитали из файла"), QStringLiteral("250")) + u'\n',
+        QStringLiteral("=== Поверхность «meetingSummaryConfirmation» на экране 1 с ===\n"),
+        EnduranceRun::Labelled(QStringLiteral("кто на экране в этой точке"), QStringLiteral("мы, в точке ")),
+        QStringLiteral("=== Жизнь 0") + QLocale::system().decimalPoint() + QStringLiteral("0 ч ===\n"),
+        EnduranceRun::Labelled(QStringLiteral("конец"), QStringLiteral("управляемая "))}) {
+    EXPECT_TRUE(text.contains(line)) << line.toStdString() << "\n" << text.toStdString();
+  }
+  EXPECT_TRUE(text.contains(EnduranceRun::Labelled(QStringLiteral("выбранный пресет"), QString())));
+  // 1.44 s with a line every 0.24 s, the first at once.
+  const QRegularExpression lived(QStringLiteral("\n  \\d\\d:\\d\\d {29} управляемая \\d+ КБ, приватная \\d+ КБ, дескрипторов \\d+, "
+                                                "стиль чинён 0, значок ставлен заново 0\n"));
+  qsizetype lines = 0;
+  for (auto match = lived.globalMatch(text); match.hasNext(); match.next()) ++lines;
+  EXPECT_GE(lines, 4) << text.toStdString();
+  EXPECT_LE(lines, 8) << text.toStdString();
+  EXPECT_FALSE(shell->OverlayRunning()) << "the hold takes the overlay down again";
 }
 
 }  // namespace endurance_checks_fail
