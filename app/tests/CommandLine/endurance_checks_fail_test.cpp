@@ -175,3 +175,118 @@ TEST_F(EnduranceVerdicts, TheHoldSnapshotsTheOverlayAndTheLongRunReportsAsItGoes
 }
 
 }  // namespace endurance_checks_fail
+
+namespace endurance_checks_fail {
+
+// A report line's value: what follows the label's column, or none when no line has the label.
+std::optional<QString> ValueOf(const QString& text, const QString& label) {
+  const QString start = EnduranceRun::Labelled(label, QString());
+  for (const QString& line : text.split(u'\n')) {
+    if (line.startsWith(start)) return line.mid(start.size());
+  }
+  return std::nullopt;
+}
+
+// "<path> (W×H, есть картинка, цветов N+)" of a snapshot that drew a picture into an existing file.
+void ExpectPicture(const std::optional<QString>& value, const QString& path) {
+  ASSERT_TRUE(value.has_value()) << path.toStdString();
+  EXPECT_TRUE(QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(path) +
+                                 QStringLiteral(" \\(\\d+×\\d+, (есть картинка, )?цветов \\d+\\+\\)$"))
+                  .match(*value)
+                  .hasMatch())
+      << value->toStdString();
+  EXPECT_GT(QFileInfo(path).size(), 54) << path.toStdString();
+}
+
+// The ordinary cycle's overlay and a second presenter in the same process: what the shell, the
+// presenter and the screen say of each, four seconds after each show.
+TEST_F(EnduranceVerdicts, TheOrdinaryOverlayAndASecondPresenterTellWhatTheyShowed) {
+  const QString shot = folder.filePath(QStringLiteral("ordinary"));
+  Start({QStringLiteral("--live"), QStringLiteral("0"), QStringLiteral("--fps"), QStringLiteral("--second"), QStringLiteral("--gc"),
+         QStringLiteral("--shot"), shot});
+  EnduranceRun::ShowLive(*shell);
+  const QString end = QStringLiteral("  плашка остаётся на экране; закройте приложение, когда посмотрите\n");
+  QString text = WaitFor(end);
+  ASSERT_TRUE(text.contains(end)) << text.toStdString();
+  const qsizetype second = text.indexOf(QStringLiteral("=== Вторая плашка, свой представитель, тот же процесс ==="));
+  ASSERT_GT(second, 0) << text.toStdString();
+  const QString first = text.left(second);
+  const QString next = text.mid(second);
+  for (const auto& [label, value] : {std::pair{"счётчик кадров", "включён"}, std::pair{"оболочка считает показанной", "True"},
+                                     std::pair{"presenter считает показанной", "True"}, std::pair{"показов средствами Avalonia", "1"},
+                                     std::pair{"сторож чинил стиль раз", "0"}}) {
+    EXPECT_EQ(ValueOf(first, QString::fromUtf8(label)), QString::fromUtf8(value)) << label << "\n" << text.toStdString();
+  }
+  EXPECT_TRUE(ValueOf(first, QStringLiteral("окно стоит")).value_or(QString()).startsWith(QStringLiteral("520,160 размером ")))
+      << text.toStdString();
+  EXPECT_TRUE(ValueOf(first, QStringLiteral("кто на экране в этой точке")).value_or(QString()).startsWith(QStringLiteral("мы, в точке ")))
+      << text.toStdString();
+  EXPECT_GT(ValueOf(first, QStringLiteral("кадров отрисовано")).value_or(QString()).toInt(), 0) << text.toStdString();
+  ExpectPicture(ValueOf(first, QStringLiteral("что нарисовало окно")), shot + QStringLiteral(".window.bmp"));
+  ExpectPicture(ValueOf(first, QStringLiteral("что видно на экране")), shot);
+  EXPECT_EQ(ValueOf(next, QStringLiteral("сборка мусора")), QStringLiteral("позвана сразу после показа"));
+  EXPECT_EQ(ValueOf(next, QStringLiteral("показов средствами Avalonia")), QStringLiteral("1"));
+  EXPECT_GT(ValueOf(next, QStringLiteral("кадров отрисовано")).value_or(QString()).toInt(), 0) << text.toStdString();
+  ExpectPicture(ValueOf(next, QStringLiteral("что нарисовало окно")), shot + QStringLiteral(".second.bmp"));
+  EXPECT_TRUE(next.contains(QStringLiteral("  ⏱ СОЗДАЁТСЯ второе окно"))) << "the second presenter made its own window";
+}
+
+// The short live checks of surfaces the program builds: the presenter matrix, the tray's own menu
+// and the summary progress, each to its last line.
+TEST_F(EnduranceVerdicts, TheShortSurfaceChecksMeasureWhatTheProgramShows) {
+  {
+    const QString shot = folder.filePath(QStringLiteral("m"));
+    Start({QStringLiteral("--live"), QStringLiteral("0"), QStringLiteral("--matrix"), QStringLiteral("--shot"), shot});
+    EnduranceRun::ShowLive(*shell);
+    const QString text = WaitFor(QStringLiteral("  свежий × вторая"));
+    for (const char* label : {"AppShell × первая", "AppShell × вторая", "свежий × первая", "свежий × вторая"}) {
+      const QRegularExpressionMatch row =
+          QRegularExpression(QStringLiteral("^кадров (\\d+); (.+)$")).match(ValueOf(text, QString::fromUtf8(label)).value_or(QString()));
+      ASSERT_TRUE(row.hasMatch()) << label << "\n" << text.toStdString();
+      EXPECT_GT(row.captured(1).toInt(), 0) << label;
+      const QString snapshot = row.captured(2);
+      ExpectPicture(snapshot, snapshot.left(snapshot.indexOf(QStringLiteral(" ("))));
+      EXPECT_TRUE(snapshot.startsWith(shot + u'.')) << snapshot.toStdString();
+    }
+    EnduranceRun::ReleaseKept();
+    shell->Dispose();
+    shell.reset();
+  }
+  {
+    const QString shot = folder.filePath(QStringLiteral("menu"));
+    Start({QStringLiteral("--live"), QStringLiteral("0"), QStringLiteral("--menu"), QStringLiteral("--shot"), shot});
+    EnduranceRun::ShowLive(*shell);
+    const QString text = WaitFor(QStringLiteral("снимок с экрана"));
+    EXPECT_EQ(ValueOf(text, QStringLiteral("Avalonia считает видимым")), QStringLiteral("True")) << text.toStdString();
+    // The rows shown, each with its drawn height, are among the rows the menu's panel holds.
+    const QStringList shown = ValueOf(text, QStringLiteral("состав")).value_or(QString()).split(QStringLiteral(" | "));
+    EXPECT_GE(ValueOf(text, QStringLiteral("строк в меню")).value_or(QString()).toInt(), shown.size()) << text.toStdString();
+    EXPECT_GT(shown.size(), 1) << text.toStdString();
+    for (const QString& row : shown) {
+      EXPECT_TRUE(QRegularExpression(QStringLiteral("^.+@[1-9]\\d*$")).match(row).hasMatch()) << row.toStdString();
+    }
+    ExpectPicture(ValueOf(text, QStringLiteral("снимок")), shot + QStringLiteral(".bmp"));
+    ExpectPicture(ValueOf(text, QStringLiteral("снимок с экрана")), shot + QStringLiteral(".screen.bmp"));
+    shell->Dispose();
+    shell.reset();
+  }
+  {
+    const QString shot = folder.filePath(QStringLiteral("progress"));
+    Start({QStringLiteral("--live"), QStringLiteral("0"), QStringLiteral("--summary-progress"), QStringLiteral("--shot"), shot});
+    EnduranceRun::ShowLive(*shell);
+    const QString text = WaitFor(QStringLiteral("снимок"));
+    // Every state the core can report is driven and said, in order, each with what the window says.
+    qsizetype at = 0;
+    for (const char* label : {"Avalonia считает видимым", "в очереди", "разбираем", "счёт зажат ядром", "шаг неизвестен", "готово",
+                              "кнопки", "готово наполовину", "сбой", "кнопки", "отказ по содержанию", "кнопки"}) {
+      const QString line = EnduranceRun::Labelled(QString::fromUtf8(label), QString());
+      at = text.indexOf(line, at);
+      ASSERT_GE(at, 0) << label << "\n" << text.toStdString();
+      at += line.size();
+      EXPECT_NE(text.mid(at, 1), QStringLiteral("\n")) << label << " is said with no text";
+    }
+    ExpectPicture(ValueOf(text, QStringLiteral("снимок")), shot + QStringLiteral(".bmp"));
+  }
+}
+
+}  // namespace endurance_checks_fail
