@@ -1,0 +1,65 @@
+// The maintenance commands meeting what a user's machine may hold: a place of user data that
+// cannot be removed, and an install key that exists but cannot be read.
+#include <gtest/gtest.h>
+
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+#include <QtCore/QTemporaryDir>
+
+#include "CommandLine/SetupCommands.h"
+#include "Foundation/AppFolders.h"
+#include "Windows/Win32/Win32Constants.h"
+#include "Windows/desk_fixture.h"
+#include "test_files.h"
+
+namespace setup_failures {
+
+class SetupCommandFailures : public DeskTest {
+ protected:
+  QString Report() const { return QString::fromUtf8(ReadBytes(folder.filePath(QStringLiteral("report.txt")))); }
+  int Run(QStringList arguments) const {
+    arguments << QStringLiteral("--out") << folder.filePath(QStringLiteral("report.txt"));
+    return SetupCommands::TryRun(arguments).value_or(-1);
+  }
+  QTemporaryDir folder;
+};
+
+// A folder whose files cannot be removed is listed with its reason and counted; the other places
+// are still removed, and the exit code says that one failed.
+TEST_F(SetupCommandFailures, APlaceThatCannotBeRemovedIsListedAndTheOthersStillGo) {
+  ASSERT_TRUE(QDir(AppFolders::Root()).removeRecursively());
+  const QString presets = AppFolders::InRoot(QStringLiteral("term-presets"));
+  WriteBytes(presets + QStringLiteral("/work.json"), "{}");
+  WriteBytes(AppFolders::InRoot(QStringLiteral("hover-settings.json")), "{}");
+  int code = -1;
+  {
+    const UnreadableFile locked(presets);
+    code = Run({QStringLiteral("--uninstall")});
+  }
+  EXPECT_EQ(code, 1);
+  const QString report = Report();
+  EXPECT_TRUE(report.startsWith(QStringLiteral("не удалось удалить ") + presets + QStringLiteral(": "))) << report.toStdString();
+  EXPECT_TRUE(report.contains(QStringLiteral("\nудалено         1\n"))) << report.toStdString();
+  EXPECT_TRUE(report.contains(QStringLiteral("\nне удалось      1\n"))) << report.toStdString();
+  EXPECT_TRUE(QFileInfo::exists(presets + QStringLiteral("/work.json")));
+  EXPECT_FALSE(QFileInfo::exists(AppFolders::InRoot(QStringLiteral("hover-settings.json"))));
+  QDir(AppFolders::Root()).removeRecursively();
+}
+
+// An install key that is there but is no sealed key is never replaced by a new one: the proof says
+// why it cannot read it and fails.
+TEST_F(SetupCommandFailures, AnInstallKeyThatCannotBeReadIsNeverReplaced) {
+  driver.SetRegistryValue(HKEY_CURRENT_USER, u"Software\\Pelkovox", u"InstallKey", REG_BINARY, {1, 2, 3});
+  const auto stored = driver.RegistryValue(HKEY_CURRENT_USER, u"Software\\Pelkovox", u"InstallKey");
+  testing::internal::CaptureStdout();
+  const int code = SetupCommands::TryRun({QStringLiteral("--install-proof")}).value_or(-1);
+  const QString console = QString::fromStdString(testing::internal::GetCapturedStdout());
+  EXPECT_EQ(code, 1);
+  const qsizetype said = console.indexOf(QStringLiteral("ключ установки не прочитан: "));
+  ASSERT_GE(said, 0) << console.toStdString();
+  EXPECT_NE(console.mid(said).section(u'\n', 0, 0), QStringLiteral("ключ установки не прочитан: ")) << "the reason is given";
+  EXPECT_FALSE(console.contains(QStringLiteral("открытый ключ"))) << console.toStdString();
+  EXPECT_EQ(driver.RegistryValue(HKEY_CURRENT_USER, u"Software\\Pelkovox", u"InstallKey"), stored);
+}
+
+}  // namespace setup_failures
