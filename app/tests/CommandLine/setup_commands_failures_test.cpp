@@ -62,4 +62,26 @@ TEST_F(SetupCommandFailures, AnInstallKeyThatCannotBeReadIsNeverReplaced) {
   EXPECT_EQ(driver.RegistryValue(HKEY_CURRENT_USER, u"Software\\Pelkovox", u"InstallKey"), stored);
 }
 
+// A payload file that cannot be read ends the check with its reason: never reported as delivered
+// whole, nor as merely missing.
+TEST_F(SetupCommandFailures, APayloadFileThatCannotBeReadFailsTheCheckWithItsReason) {
+  const QString root = folder.filePath(QStringLiteral("payload"));
+  WriteBytes(root + QStringLiteral("/pelkovox.exe"), "hello\n");
+  WriteBytes(root + QStringLiteral("/payload.sha256"),
+             "5891b5b522d5df086d0ff0b110fbd9d21bb4fc7163af34d08286a2e846f6be03 *pelkovox.exe\n");
+  int code = -1;
+  testing::internal::CaptureStderr();
+  {
+    const UnreadableFile locked(root + QStringLiteral("/pelkovox.exe"));
+    code = Run({QStringLiteral("--verify-payload"), QStringLiteral("--root"), root});
+  }
+  const QString said = QString::fromStdString(testing::internal::GetCapturedStderr());
+  EXPECT_EQ(code, 1);
+  EXPECT_TRUE(said.contains(QStringLiteral("pelkovox: --verify-payload не доведена до конца: «") + root +
+                            QStringLiteral("/pelkovox.exe» не читается: ")))
+      << said.toStdString();
+  EXPECT_FALSE(Report().contains(QStringLiteral("ИТОГ: показано"))) << Report().toStdString();
+  EXPECT_FALSE(Report().contains(QStringLiteral("  нет:"))) << Report().toStdString();
+}
+
 }  // namespace setup_failures
