@@ -84,4 +84,29 @@ TEST_F(SetupCommandFailures, APayloadFileThatCannotBeReadFailsTheCheckWithItsRea
   EXPECT_FALSE(Report().contains(QStringLiteral("  нет:"))) << Report().toStdString();
 }
 
+// The first version that cannot be deleted ends the sweep: it is named with the reason, and the
+// later obsolete versions stay.
+TEST_F(SetupCommandFailures, AVersionThatCannotBeDeletedEndsTheSweep) {
+  const QString models = folder.filePath(QStringLiteral("models"));
+  for (const char* id : {"en-ru/opus@1", "en-ru/opus@2", "en-ru/opus@3"}) {
+    const QString place = models + u'/' + QString::fromUtf8(id);
+    WriteBytes(place + QStringLiteral("/manifest.json"),
+               QByteArray(R"({"id":")") + QByteArray(id) + R"(","bytes":1,"routes":[{"from":"en","to":"ru"}]})");
+    WriteBytes(place + QStringLiteral("/model.bin"), "x");
+  }
+  WriteBytes(models + QStringLiteral("/en-ru/opus@1/cache/part"), "x");
+  int code = -1;
+  testing::internal::CaptureStdout();
+  {
+    const UnreadableFile locked(models + QStringLiteral("/en-ru/opus@1/cache"));
+    code = SetupCommands::TryRun({QStringLiteral("--sweep-models"), QStringLiteral("--root"), models}).value_or(-1);
+  }
+  const QString console = QString::fromStdString(testing::internal::GetCapturedStdout());
+  EXPECT_EQ(code, 1);
+  EXPECT_TRUE(console.contains(QStringLiteral("из них лишних       2\n  удаляю: en-ru/opus@1\n  не удалось: "))) << console.toStdString();
+  EXPECT_FALSE(console.contains(QStringLiteral("удаляю: en-ru/opus@2"))) << console.toStdString();
+  EXPECT_TRUE(QFileInfo::exists(models + QStringLiteral("/en-ru/opus@2/model.bin")));
+  EXPECT_TRUE(QFileInfo::exists(models + QStringLiteral("/en-ru/opus@3/model.bin")));
+}
+
 }  // namespace setup_failures
