@@ -290,3 +290,27 @@ TEST_F(EnduranceVerdicts, TheShortSurfaceChecksMeasureWhatTheProgramShows) {
 }
 
 }  // namespace endurance_checks_fail
+
+namespace endurance_checks_fail {
+
+// A frame series of the window the check's action shows: the HUD of a dictation started by its
+// action, and the subtitles panel; each frame a snapshot that holds a picture.
+TEST_F(EnduranceVerdicts, AFrameSeriesSnapshotsTheWindowTheActionShowed) {
+  driver.AddMicrophone(u"USB Mic");
+  for (const char* check : {"--hud", "--subtitles"}) {
+    const QString base = folder.filePath(QString::fromUtf8(check + 2));
+    Start({QStringLiteral("--live"), QStringLiteral("0"), QString::fromUtf8(check), QStringLiteral("--clean"), QStringLiteral("--first"),
+           QStringLiteral("1"), QStringLiteral("--gap"), QStringLiteral("0.2"), QStringLiteral("--frames"), QStringLiteral("2"),
+           QStringLiteral("--shot"), base});
+    EnduranceRun::ShowLive(*shell);
+    const QString text = WaitFor(QStringLiteral("кадр 01"));
+    for (const char* frame : {"00", "01"}) {
+      ExpectPicture(ValueOf(text, QStringLiteral("кадр ") + QString::fromUtf8(frame)), base + u'.' + QString::fromUtf8(frame) + QStringLiteral(".bmp"));
+    }
+    EnduranceRun::ReleaseKept();
+    shell->Dispose();
+    shell.reset();
+  }
+}
+
+}  // namespace endurance_checks_fail
