@@ -314,3 +314,52 @@ TEST_F(EnduranceVerdicts, AFrameSeriesSnapshotsTheWindowTheActionShowed) {
 }
 
 }  // namespace endurance_checks_fail
+
+namespace endurance_checks_fail {
+
+// The bare-window steps that tell the toolkit's, the presenter's and the program's faults apart:
+// the real surface through a fresh presenter, the real surface with the presenter's steps done by
+// hand, and the plain window with every overlay property; each draws what it shows.
+TEST_F(EnduranceVerdicts, TheBareStepsShowWhatEachWayOfShowingDraws) {
+  struct Case {
+    const char* steps;
+    QStringList lines;
+    const char* screenFile;
+  };
+  const Case cases[] = {
+      {"9",
+       {EnduranceRun::Labelled(QStringLiteral("счётчик кадров"), QStringLiteral("считаются")),
+        EnduranceRun::Labelled(QStringLiteral("окно стоит"), QStringLiteral("520,160 размером ")),
+        EnduranceRun::Labelled(QStringLiteral("сторож чинил стиль раз"), QStringLiteral("0\n")),
+        EnduranceRun::Labelled(QStringLiteral("показов средствами Avalonia"), QStringLiteral("1\n")),
+        QStringLiteral("  рисуется — виноват AppShell; пусто — виноват представитель\n")},
+       ".bare.bmp"},
+      {"12",
+       {QStringLiteral("=== Настоящая поверхность из XAML, показанная напрямую ==="),
+        EnduranceRun::Labelled(QStringLiteral("шаг 12"), QStringLiteral("Measure между показом и перестановкой")),
+        EnduranceRun::Labelled(QStringLiteral("стиль после перестановки"), QStringLiteral("на месте\n")),
+        EnduranceRun::Labelled(QStringLiteral("шаг 11"), QStringLiteral("стиль дописан второй раз, как это делает сторож")),
+        QStringLiteral("  рисуется — виноват наш показ; пусто — виновата сама поверхность\n")},
+       ".bare.bmp"},
+      {"5",
+       {EnduranceRun::Labelled(QStringLiteral("шаг 4"), QStringLiteral("window.Topmost = true (свойство Avalonia)")),
+        EnduranceRun::Labelled(QStringLiteral("шаг 5"), QStringLiteral("SizeToContent = Height, высота не задана")),
+        EnduranceRun::Labelled(QStringLiteral("кто на экране в этой точке"), QStringLiteral("мы, в точке ")),
+        QStringLiteral("  зелёное с надписью — ломает наш код; белое и пусто — наш код ни при чём\n")},
+       ".bare.bmp"},
+  };
+  for (const Case& c : cases) {
+    const QString base = folder.filePath(QStringLiteral("bare") + QString::fromUtf8(c.steps));
+    Start({QStringLiteral("--live"), QStringLiteral("0"), QStringLiteral("--bare"), QStringLiteral("--steps"), QString::fromUtf8(c.steps),
+           QStringLiteral("--shot"), base});
+    EnduranceRun::ShowLive(*shell);
+    const QString text = WaitFor(QStringLiteral("что видно на экране"));
+    for (const QString& line : c.lines) EXPECT_TRUE(text.contains(line)) << c.steps << ": " << line.toStdString() << "\n" << text.toStdString();
+    ExpectPicture(ValueOf(text, QStringLiteral("что видно на экране")), base + QString::fromUtf8(c.screenFile));
+    EnduranceRun::ReleaseKept();
+    shell->Dispose();
+    shell.reset();
+  }
+}
+
+}  // namespace endurance_checks_fail
