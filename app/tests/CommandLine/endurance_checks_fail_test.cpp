@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QLocale>
 #include <QtCore/QRegularExpression>
@@ -18,6 +20,7 @@
 #include "CommandLine/EnduranceRun.h"
 #include "Entry/Program.h"
 #include "Foundation/AppFolders.h"
+#include "Foundation/Stores/MeetingStore.h"
 #include "Shell/AppShell.h"
 #include "Shell/ShellHotkeys.h"
 #include "Speech/TranscriptTimeline.h"
@@ -172,6 +175,8 @@ TEST_F(EnduranceVerdicts, TheHoldSnapshotsTheOverlayAndTheLongRunReportsAsItGoes
   EXPECT_GE(lines, 4) << text.toStdString();
   EXPECT_LE(lines, 8) << text.toStdString();
   EXPECT_FALSE(shell->OverlayRunning()) << "the hold takes the overlay down again";
+  QFile::remove(hover);
+  QFile::remove(hover + QStringLiteral(".broken"));
 }
 
 }  // namespace endurance_checks_fail
@@ -360,6 +365,35 @@ TEST_F(EnduranceVerdicts, TheBareStepsShowWhatEachWayOfShowingDraws) {
     shell->Dispose();
     shell.reset();
   }
+}
+
+}  // namespace endurance_checks_fail
+
+namespace endurance_checks_fail {
+
+// The history check lists what the history holds, filters it by kind, and visits the tabs of the
+// first meeting: a record without sound has no sound tab, and with no summary offered (no local
+// model) the summary tab stays on the lines.
+TEST_F(EnduranceVerdicts, TheHistoryCheckCountsTheMeetingsAndVisitsTheirTabs) {
+  const MeetingStore store;
+  store.Begin(QStringLiteral("Планёрка"), QStringLiteral("Zoom"));
+  store.Begin(QStringLiteral("Созвон"), QStringLiteral("Zoom"));
+  const QString shot = folder.filePath(QStringLiteral("history"));
+  Start({QStringLiteral("--live"), QStringLiteral("0"), QStringLiteral("--history"), QStringLiteral("--shot"), shot});
+  EnduranceRun::ShowLive(*shell);
+  const QString text = WaitFor(QStringLiteral("вкладка «raw»"));
+  QDir(AppFolders::InRoot(QStringLiteral("recordings"))).removeRecursively();
+  for (const auto& [label, value] : {std::pair{"Avalonia считает видимым", "True"}, std::pair{"из них встреч", "2"},
+                                     std::pair{"из них надиктовок", "0"}, std::pair{"вкладка звука", "нет — записи без звука"},
+                                     std::pair{"вкладка «summary»", "raw"}, std::pair{"вкладка «raw»", "raw"}}) {
+    EXPECT_EQ(ValueOf(text, QString::fromUtf8(label)), QString::fromUtf8(value)) << label << "\n" << text.toStdString();
+  }
+  EXPECT_GE(ValueOf(text, QStringLiteral("записей в списке")).value_or(QString()).toInt(), 2) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("=== Встреча в истории ==="))) << text.toStdString();
+  EXPECT_FALSE(text.contains(QStringLiteral("вкладка «audio»"))) << text.toStdString();
+  ExpectPicture(ValueOf(text, QStringLiteral("снимок")), shot + QStringLiteral(".bmp"));
+  EXPECT_TRUE(QFileInfo::exists(shot + QStringLiteral(".summary.bmp")));
+  EXPECT_TRUE(QFileInfo::exists(shot + QStringLiteral(".raw.bmp")));
 }
 
 }  // namespace endurance_checks_fail
