@@ -1,6 +1,6 @@
-// The program's own smart keyboard on the desk while the user takes keys back and types on: a word
-// mended with Backspace is repaired as it stands in the field, and a word the smart keyboard could
-// not follow to its start is left as typed.
+// The program's own smart keyboard on the desk while the user types on: a word mended with
+// Backspace is repaired as it stands in the field, a word the smart keyboard could not follow to
+// its start is left as typed, and the undo's own combination takes a repair back.
 #include <gtest/gtest.h>
 
 #include <QtCore/QFile>
@@ -9,16 +9,17 @@
 #include "Entry/Program.h"
 #include "Foundation/AppFolders.h"
 #include "Foundation/CoreBridge/LayoutFix.h"
+#include "Foundation/Stores/AutoKeyboardStore.h"
 #include "Shell/AppShell.h"
 #include "Windows/Win32/NativeMethods.h"
 #include "Windows/desk_fixture.h"
 #include "await_task.h"
 
-namespace smart_keyboard_backspace_test {
+namespace smart_keyboard_typing_test {
 
 using namespace Qt::StringLiterals;
 
-class SmartKeyboardBackspaceTest : public DeskTest {
+class SmartKeyboardTypingTest : public DeskTest {
  protected:
   void SetUp() override {
     DeskTest::SetUp();
@@ -29,16 +30,29 @@ class SmartKeyboardBackspaceTest : public DeskTest {
       ASSERT_TRUE(CoreBridge::LayoutFixLexiconLoad(language, empty)) << language.toStdString();
     }
     QFile::remove(AppFolders::InRoot(u"autokeyboard.json"_s));
+  }
+  // Starts the program's smart keyboard with the settings stored before it.
+  void Start() {
     features = Program::Features({}, shell);
     shell = std::make_unique<AppShell>(features);
     features.Services->StartSmartKeyboard();
   }
   void TearDown() override {
-    features.Services->DisposeTranslatorAndKeyboard();
+    if (features.Services) features.Services->DisposeTranslatorAndKeyboard();
     shell.reset();
     QThreadPool::globalInstance()->waitForDone();
     DeskTest::TearDown();
   }
+
+  // A new Notepad's field, typed into in the US layout.
+  desk::u32 NewField() {
+    const desk::App notepad = driver.Notepad();
+    const auto field = driver.AddField(notepad.window, {});
+    driver.SetAppLayout(notepad.window, 0x04090409);
+    driver.WaitInputIdle();
+    return field;
+  }
+  std::string Shown(desk::u32 field) { return QString::fromStdU16String(driver.FieldText(field)).toStdString(); }
 
   // Taps the keys as the US layout has them; '<' is Backspace.
   void Tap(const std::string& keys) {
@@ -51,7 +65,7 @@ class SmartKeyboardBackspaceTest : public DeskTest {
   ShellFeatures features;
 };
 
-TEST_F(SmartKeyboardBackspaceTest, AWordMendedWithBackspaceIsRepairedAsItStandsAndALostWordIsLeftAsTyped) {
+TEST_F(SmartKeyboardTypingTest, AWordMendedWithBackspaceIsRepairedAsItStandsAndALostWordIsLeftAsTyped) {
   // Each case ends with a word typed in the wrong layout, which is repaired once the smart
   // keyboard has handled every key before it.
   const std::string ghbdtn = "GHBDTN";
@@ -69,16 +83,26 @@ TEST_F(SmartKeyboardBackspaceTest, AWordMendedWithBackspaceIsRepairedAsItStandsA
       {"back into the word before", "HELLO <GHBDTN GHBDTN ", u"helloghbdtn привет "},
       {"a word longer than it follows", overlong + " GHBDTN ", QString::fromStdString(overlong).toLower().toStdU16String() + u" привет "},
   };
+  Start();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const desk::App notepad = driver.Notepad();
-    const auto field = driver.AddField(notepad.window, {});
-    driver.SetAppLayout(notepad.window, 0x04090409);
-    driver.WaitInputIdle();
+    const auto field = NewField();
     Tap(c.keys);
-    EXPECT_TRUE(EventsUntil([&] { return driver.FieldText(field) == c.shown; }))
-        << QString::fromStdU16String(driver.FieldText(field)).toStdString();
+    EXPECT_TRUE(EventsUntil([&] { return driver.FieldText(field) == c.shown; })) << Shown(field);
   }
 }
 
-}  // namespace smart_keyboard_backspace_test
+// The undo set to a combination: pressing it right after a repair takes the repair back, its own
+// keys being no typing that moves the text on.
+TEST_F(SmartKeyboardTypingTest, TheUndosCombinationTakesTheRepairBack) {
+  AutoKeyboardStore().Save(
+      CoreBridge::LayoutFixSettingsClamp(u"{\"undo\":{\"kind\":\"combo\",\"combo\":{\"keyCode\":90,\"modifiers\":6}}}"_s));
+  Start();
+  const auto field = NewField();
+  Tap("GHBDTN ");
+  ASSERT_TRUE(EventsUntil([&] { return driver.FieldText(field) == u"привет "; })) << Shown(field);
+  driver.Chord({VK_LCONTROL, VK_LMENU, 'Z'});
+  EXPECT_TRUE(EventsUntil([&] { return driver.FieldText(field) == u"ghbdtn "; })) << Shown(field);
+}
+
+}  // namespace smart_keyboard_typing_test
