@@ -1,15 +1,19 @@
-// The translation target the user presses among the HUD's language chips, on the program as it
-// starts, is stored, the chosen languages kept beside it.
+// The program's HUD as it starts, on the desk: the translation target the user presses among its
+// language chips is stored, the chosen languages kept beside it; its edge dragged widens it, the
+// width kept in the settings until a double click on the edge gives the natural width back.
 #include <gtest/gtest.h>
 
 #include <QtCore/QFile>
 #include <QtCore/QThreadPool>
+#include <QtQuick/QQuickItem>
+#include <QtQuick/QQuickWindow>
 
 #include <nlohmann/json.hpp>
 
 #include "Entry/Program.h"
 #include "Foundation/AppFolders.h"
 #include "Foundation/AppLog.h"
+#include "Foundation/Stores/DictationSettingsStore.h"
 #include "Foundation/Stores/ReportConsentStore.h"
 #include "Foundation/Stores/TranslationStyleStore.h"
 #include "Hud/DictationHudView.h"
@@ -19,11 +23,11 @@
 #include "Windows/desk_fixture.h"
 #include "await_task.h"
 
-namespace hud_target_choice_test {
+namespace program_hud_test {
 
 using namespace Qt::StringLiterals;
 
-class HudTargetChoiceTest : public DeskTest {
+class ProgramHudTest : public DeskTest {
  protected:
   void SetUp() override {
     DeskTest::SetUp();
@@ -36,6 +40,7 @@ class HudTargetChoiceTest : public DeskTest {
     shell.reset();
     features = {};
     QFile::remove(AppFolders::InRoot(u"translation-style.json"_s));
+    QFile::remove(AppFolders::InRoot(u"dictation-settings.json"_s));
     DeskTest::TearDown();
   }
 
@@ -59,13 +64,17 @@ class HudTargetChoiceTest : public DeskTest {
     const auto style = nlohmann::json::parse(TranslationStyleStore().Load().toStdString());
     return QString::fromStdString(style.value("target", std::string()));
   }
+  static double StoredWidth() {
+    const auto settings = nlohmann::json::parse(DictationSettingsStore().Load().toStdString());
+    return settings.value("hudWidth", -1.0);
+  }
   QString Log() const { return AppLog::Snapshot().join(u'\n'); }
 
   std::unique_ptr<AppShell> shell;
   ShellFeatures features;
 };
 
-TEST_F(HudTargetChoiceTest, APressedLanguageChipIsStoredAsTheTargetAmongTheChosenLanguages) {
+TEST_F(ProgramHudTest, APressedLanguageChipIsStoredAsTheTargetAmongTheChosenLanguages) {
   Start();
   const QStringList candidates = View().LanguagesModel->Snapshot().Candidates.keys();
   ASSERT_GE(candidates.size(), 2);
@@ -88,4 +97,28 @@ TEST_F(HudTargetChoiceTest, APressedLanguageChipIsStoredAsTheTargetAmongTheChose
   for (const QString& code : {first, second}) View().LanguagesModel->Remove(code);
 }
 
-}  // namespace hud_target_choice_test
+TEST_F(ProgramHudTest, ADraggedEdgeWidensTheHudAndADoubleClickGivesItsNaturalWidthBack) {
+  Start();
+  QQuickWindow& window = features.Looks.Hud()->Window();
+  window.show();
+  QObject* root = nullptr;
+  for (QQuickItem* item : window.contentItem()->childItems()) {
+    if (item->objectName() == u"Root"_s) root = item;
+  }
+  ASSERT_NE(root, nullptr);
+  const int natural = window.width();
+  const double right = window.x() + natural;
+  // What the right edge's handle says of a press, a drag and a release.
+  ASSERT_TRUE(QMetaObject::invokeMethod(root, "edgePressed", Q_ARG(int, 1), Q_ARG(double, right)));
+  ASSERT_TRUE(QMetaObject::invokeMethod(root, "edgeMoved", Q_ARG(double, right + 120)));
+  ASSERT_TRUE(QMetaObject::invokeMethod(root, "edgeReleased"));
+  const int widened = window.width();
+  EXPECT_GT(widened, natural);
+  EXPECT_NEAR(StoredWidth(), widened, 1);
+
+  ASSERT_TRUE(QMetaObject::invokeMethod(root, "edgeDoubleClicked"));
+  EXPECT_EQ(window.width(), natural);
+  EXPECT_EQ(StoredWidth(), 0);
+}
+
+}  // namespace program_hud_test
