@@ -39,6 +39,7 @@ QString DictationRestyle::RestyleAs(const QString& text, const QString& style) {
   const std::lock_guard guard(lock_);
   if (!rewriter_) rewriter_ = std::make_unique<StyleRewriter>(*with_.Model);
   const QString language = StyleLanguage(text);
+  groupFailure_.clear();
   QString flavor;
   CoreBridge::StyleRouteRecord route;
   try {
@@ -50,9 +51,14 @@ QString DictationRestyle::RestyleAs(const QString& text, const QString& style) {
   }
   const QString joined = RestyleGroups(text, [&](const QString& group) {
     if (!route.IsDirect) return StyledThroughEnglish(group, language, style, flavor);
-    return DictationSession::MeasureStyle([&] { return rewriter_->Rewrite(group, style, route.InstructionLanguage, flavor); });
+    const QString styled =
+        DictationSession::MeasureStyle([&] { return rewriter_->Rewrite(group, style, route.InstructionLanguage, flavor); });
+    if (!rewriter_->Refusal.isEmpty()) groupFailure_ = rewriter_->Refusal;
+    return styled;
   });
-  lastFailure_ = rewriter_->Refusal;
+  // A group that kept its text makes the restyle a failure, whichever group it was and whichever
+  // step of its road failed.
+  lastFailure_ = groupFailure_;
   if (!lastFailure_.isEmpty()) {
     AppLog::Note(QStringLiteral("стиль ") + style + QStringLiteral(": не вышло — ") + lastFailure_);
   } else {
@@ -61,7 +67,7 @@ QString DictationRestyle::RestyleAs(const QString& text, const QString& style) {
   return joined;
 }
 
-QString DictationRestyle::RestyleGroups(const QString& text, const std::function<QString(const QString&)>& rewrite) const {
+QString DictationRestyle::RestyleGroups(const QString& text, const std::function<QString(const QString&)>& rewrite) {
   const QStringList groups = CoreBridge::StyleGroups(text, GroupTokens);
   const CancellationToken cancellation = with_.TailCancellation();
   QStringList results;
@@ -73,10 +79,12 @@ QString DictationRestyle::RestyleGroups(const QString& text, const std::function
     try {
       results.append(rewrite(group));
     } catch (const CoreRefusedException& failure) {
-      AppLog::Note(QStringLiteral("стиль: часть осталась исходной — ") + AppLog::Loggable(failure));
+      groupFailure_ = AppLog::Loggable(failure);
+      AppLog::Note(QStringLiteral("стиль: часть осталась исходной — ") + groupFailure_);
       results.append(QString());
     } catch (const SystemFailureException& failure) {
-      AppLog::Note(QStringLiteral("стиль: часть осталась исходной — ") + AppLog::Loggable(failure));
+      groupFailure_ = AppLog::Loggable(failure);
+      AppLog::Note(QStringLiteral("стиль: часть осталась исходной — ") + groupFailure_);
       results.append(QString());
     }
   }
@@ -108,13 +116,18 @@ QString DictationRestyle::StyledThroughEnglish(const QString& text, const QStrin
   const QString english = Translated(text, language, English, reason);
   if (!reason.isEmpty()) {
     AppLog::Note(QStringLiteral("стиль через английский: перевод в английский не вышел — ") + reason);
+    groupFailure_ = reason;
     return text;
   }
   const QString styled = DictationSession::MeasureStyle([&] { return rewriter_->Rewrite(english, style, English, flavor); });
-  if (!rewriter_->Refusal.isEmpty()) return text;
+  if (!rewriter_->Refusal.isEmpty()) {
+    groupFailure_ = rewriter_->Refusal;
+    return text;
+  }
   const QString back = Translated(styled, English, language, reason);
   if (!reason.isEmpty()) {
     AppLog::Note(QStringLiteral("стиль через английский: перевод обратно (") + language + QStringLiteral(") не вышел — ") + reason);
+    groupFailure_ = reason;
     return text;
   }
   return back;

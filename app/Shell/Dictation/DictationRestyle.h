@@ -51,7 +51,7 @@ class DictationRestyle : public std::enable_shared_from_this<DictationRestyle> {
   QString LastFailure() const;
 
  private:
-  QString RestyleGroups(const QString& text, const std::function<QString(const QString&)>& rewrite) const;
+  QString RestyleGroups(const QString& text, const std::function<QString(const QString&)>& rewrite);
   // Translates with the stage measured; the text itself, with the reason, when it did not.
   QString Translated(const QString& text, const QString& from, const QString& to, QString& reason) const;
   void ShowAdjusting() const;
@@ -62,4 +62,6 @@ class DictationRestyle : public std::enable_shared_from_this<DictationRestyle> {
   mutable std::mutex lock_;
   std::unique_ptr<StyleRewriter> rewriter_;
   QString lastFailure_;
+  // Why a group of the restyle under way kept its text; empty while every group was rewritten.
+  QString groupFailure_;
 };

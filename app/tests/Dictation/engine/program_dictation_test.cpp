@@ -486,6 +486,24 @@ TEST_F(ProgramPressRoadTest, ATapsSecretaryRunInsertsAPieceAtAPauseBeforeTheStop
   EXPECT_TRUE(Log().contains(u"секретарь: по паузе отдано "_s)) << Log().toStdString();
 }
 
+// The HUD's stop button ends a tap's secretary run as the second press would: what was heard goes
+// in and into the history, and the run's end names the button.
+TEST_F(ProgramPressRoadTest, TheHudsStopButtonEndsATapsSecretaryRunAndKeepsWhatItHeard) {
+  ASSERT_NO_FATAL_FAILURE(PressKey(true));
+  ASSERT_TRUE(EventsUntil([&] { return features.Secretary->Exists() && !Session().SecretaryText().trimmed().isEmpty(); }))
+      << Log().toStdString();
+  DictationHudWindow* hud = features.Looks.Hud();
+  ASSERT_NE(hud, nullptr);
+  ASSERT_TRUE(QMetaObject::invokeMethod(hud->View().Element(u"Stop"_s), "clicked"));
+  ASSERT_TRUE(EventsUntil([&] { return Session().CurrentState() == State::Idle; })) << Log().toStdString();
+  EXPECT_FALSE(features.Secretary->Exists());
+  EXPECT_TRUE(Log().contains(u"секретарь: сеанс кончен (cross)"_s)) << Log().toStdString();
+  EXPECT_EQ(dictation->Failure(), QString());
+  ASSERT_TRUE(EventsUntil([&] { return !FieldText().trimmed().isEmpty(); })) << Log().toStdString();
+  ASSERT_TRUE(EventsUntil([] { return TranscriptStore().Load().join(u'\n').contains(u"history.source.secretary"_s); }))
+      << Log().toStdString();
+}
+
 // The dictation's silence watcher outlives its runs, and each run ends its phrases at its own
 // silence whatever the run before tuned it to: a tap's secretary pause holds for the tap only, a
 // hold after it takes the dictation's silence again, a meeting after a dictation the live
