@@ -5,9 +5,12 @@
 // translation.
 #include <gtest/gtest.h>
 
+#include <QtCore/QDateTime>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QThreadPool>
+#include <QtCore/QTimer>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 
@@ -17,6 +20,7 @@
 #include "Foundation/CoreBridge/SettingsRecords.h"
 #include "Foundation/Stores/HoverSettingsStore.h"
 #include "Foundation/Stores/ReportConsentStore.h"
+#include "Foundation/Stores/TranscriptStore.h"
 #include "Foundation/Stores/TranslationLanguagesStore.h"
 #include "Shell/AppShell.h"
 #include "Shell/Hover/HoverServices.h"
@@ -48,7 +52,7 @@ class ProgramHoverRoadsTest : public DeskTest {
     modelFolder = ModelFixtures::TranslationModel(models + u"/uk-en"_s);
     WriteBytes(modelFolder + u"/manifest.json"_s,
                R"({"id":"test/uk-en","routes":[{"from":"uk","to":"en"}]})");
-    for (const QString& name : kLanguageFiles) {
+    for (const QString& name : kTouchedFiles) {
       const QString path = AppFolders::InRoot(name);
       if (QFile::exists(path)) kept[name] = ReadBytes(path);
       QFile::remove(path);
@@ -77,7 +81,7 @@ class ProgramHoverRoadsTest : public DeskTest {
     QThreadPool::globalInstance()->waitForDone();
     shell.reset();
     features = {};
-    for (const QString& name : kLanguageFiles) {
+    for (const QString& name : kTouchedFiles) {
       const QString path = AppFolders::InRoot(name);
       QFile::remove(path);
       if (kept.contains(name)) WriteBytes(path, kept[name]);
@@ -137,8 +141,8 @@ class ProgramHoverRoadsTest : public DeskTest {
     return false;
   }
 
-  inline static const QStringList kLanguageFiles = {u"hover-settings.json"_s, u"translation-style.json"_s, u"subtitles.json"_s,
-                                                   u"translation-languages-migration.json"_s};
+  inline static const QStringList kTouchedFiles = {u"hover-settings.json"_s, u"translation-style.json"_s, u"subtitles.json"_s,
+                                                   u"translation-languages-migration.json"_s, u"transcripts.json"_s};
   QMap<QString, QByteArray> kept;
   QmlWarnings warnings;
   QString models;
@@ -152,8 +156,9 @@ class ProgramHoverRoadsTest : public DeskTest {
 
 // The pinned window's own controls: the speak button reads the original aloud; the auto-pronounce
 // toggle is kept and speaks each word looked up; a word of the original gets its alternatives with
-// their confirmation; a direction chosen there is kept, shown in the hover panel and used for the
-// translation at once.
+// their confirmation, a word of the translation is looked up the other way; a text typed in the
+// user's own language becomes the original; a direction chosen there is kept, shown in the hover
+// panel and used for the translation at once.
 TEST_F(ProgramHoverRoadsTest, EveryControlOfThePinnedWindowReachesItsSettingAndItsTranslation) {
   const QString english = Translated(sentence, u"uk"_s, u"en"_s);
   HoverOver(130, 110);
@@ -169,8 +174,14 @@ TEST_F(ProgramHoverRoadsTest, EveryControlOfThePinnedWindowReachesItsSettingAndI
   QMetaObject::invokeMethod(pronounce, "toggled");
   EXPECT_TRUE(HoverServices::HoverAutoPronounce()) << "the toggle is kept in the hover settings";
 
+  // Any later change of the translation pane starts this timer.
+  QTimer translationChanged;
+  translationChanged.setInterval(3600000);
+  QObject::connect(pinned->Element(u"Translation"_s), SIGNAL(textChanged()), &translationChanged, SLOT(start()));
   SelectIn(pinned, u"Original", 8, 13);  // "ранку"
-  ASSERT_TRUE(EventsUntil([&] { return Pane(pinned, u"Word").startsWith(u"ранку — "_s); }))
+  QElapsedTimer sinceSelection;
+  sinceSelection.start();
+  ASSERT_TRUE(EventsUntil([&] { return Pane(pinned, u"Word").startsWith(u"ранку — "_s) && sinceSelection.elapsed() > 1500; }))
       << Pane(pinned, u"Word").toStdString() << "\n"
       << (pinned->WordPanel() ? pinned->WordPanel()->Text().toStdString() : std::string("(no panel)")) << "\n"
       << Log().toStdString();
@@ -181,18 +192,34 @@ TEST_F(ProgramHoverRoadsTest, EveryControlOfThePinnedWindowReachesItsSettingAndI
                         alternatives.contains(Text(u"hover.word.unconfirmed")) ||
                         alternatives.contains(Text(u"hover.word.untranslated"));
   EXPECT_TRUE(labelled) << alternatives.toStdString();
+  EXPECT_FALSE(translationChanged.isActive()) << "a selection is no edit: the original is not translated again";
+  QObject::disconnect(pinned->Element(u"Translation"_s), nullptr, &translationChanged, nullptr);
   EXPECT_TRUE(EventsUntil([&] { return Spoke(driver, u"ранку"_s); })) << "the word is read aloud with auto-pronounce on";
 
+  // A word of the translation is looked up the other way.
   InstallEnglishToUkrainian();
-  const QString ukrainian = Translated(sentence, u"en"_s, u"uk"_s);
-  ASSERT_NE(ukrainian, english);
+  const QString firstWord = english.section(u' ', 0, 0);
+  ASSERT_FALSE(firstWord.isEmpty());
+  SelectIn(pinned, u"Translation", 0, static_cast<int>(firstWord.size()));
+  EXPECT_TRUE(EventsUntil([&] { return Pane(pinned, u"Word").startsWith(firstWord + u" — "_s); }))
+      << Pane(pinned, u"Word").toStdString();
+
+  // A text typed in the user's own language becomes the original, in the original's language,
+  // which is then translated again.
+  pinned->Element(u"OwnLanguage"_s)->setProperty("text", u"Good evening."_s);
+  const QString original = Translated(u"Good evening."_s, u"en"_s, u"uk"_s);
+  EXPECT_TRUE(EventsUntil([&] { return pinned->OriginalText() == original; })) << pinned->OriginalText().toStdString();
+  EXPECT_TRUE(EventsUntil([&] { return pinned->TranslationText() == Translated(original, u"uk"_s, u"en"_s); }))
+      << pinned->TranslationText().toStdString();
+
+  const QString ukrainian = Translated(original, u"en"_s, u"uk"_s);
   Q_EMIT pinned->DirectionChanged(u"en"_s, u"uk"_s);
   EXPECT_EQ(HoverServices::HoverDirection().From, u"en"_s);
   EXPECT_EQ(HoverServices::HoverDirection().To, u"uk"_s);
   EXPECT_EQ(features.Looks.HoverPanel()->Pickers().From(), u"en"_s);
   EXPECT_EQ(features.Looks.HoverPanel()->Pickers().To(), u"uk"_s);
   EXPECT_TRUE(EventsUntil([&] { return pinned->TranslationText() == ukrainian; })) << pinned->TranslationText().toStdString();
-  EXPECT_EQ(pinned->OriginalText(), sentence) << "the original stays as it was";
+  EXPECT_EQ(pinned->OriginalText(), original) << "the original stays as it was";
 }
 
 // The hover panel's direction and refinement switches: each is kept, and the pinned text follows.
@@ -225,6 +252,11 @@ TEST_F(ProgramHoverRoadsTest, APanelDirectionOrRefinementChangeIsKeptAndThePinne
   EXPECT_TRUE(EventsUntil([&] {
     return pinned->TranslationText() == Translated(sentence, u"uk"_s, u"en"_s) && !pinned->Element(u"Progress"_s)->isVisible();
   })) << pinned->TranslationText().toStdString();
+
+  // The panel's pin button once more closes the pinned window, and the panel shows it unpinned.
+  panel->PinForTools();
+  EXPECT_TRUE(EventsUntil([&] { return features.Looks.Pinned() == nullptr; }));
+  EXPECT_EQ(panel->Element(u"Root"_s)->property("pinBrush").toString(), u"HoverBrush"_s);
 }
 
 // A model that cannot be opened: the panel, the pinned window and the word look-up each say that
@@ -264,7 +296,7 @@ TEST_F(ProgramHoverRoadsTest, ADamagedModelIsToldInEveryWindowAndARetryAfterTheR
 // A settings file that cannot be read, so cannot be updated: the hover key's toggle, the
 // auto-pronounce switch and a direction chosen in the pinned window each log that nothing was
 // kept, nothing says it was, and the stored settings stay as they were.
-TEST_F(ProgramHoverRoadsTest, SettingsThatCannotBeWrittenAreLoggedAndTheStoredOnesStay) {
+TEST_F(ProgramHoverRoadsTest, AHoverSettingsFileThatCannotBeReadIsLoggedAndLeftAsItWas) {
   HoverOver(130, 110);
   PinnedTranslationWindow* pinned = Pin();
   ASSERT_NE(pinned, nullptr);
@@ -286,6 +318,11 @@ TEST_F(ProgramHoverRoadsTest, SettingsThatCannotBeWrittenAreLoggedAndTheStoredOn
   EXPECT_TRUE(HoverServices::HoverEnabled()) << "the hover stays on";
   EXPECT_FALSE(HoverServices::HoverAutoPronounce());
   EXPECT_EQ(HoverServices::HoverDirection().From, u"uk"_s);
+
+  // Readable again, the toggle is kept and told.
+  features.Services->ToggleHover();
+  EXPECT_FALSE(HoverServices::HoverEnabled());
+  EXPECT_TRUE(Log().contains(u"перевод под курсором: выключен"_s));
 }
 
 // Nothing readable under the pointer and nothing selected, so the hover key falls back to the
@@ -327,6 +364,20 @@ TEST_F(ProgramHoverRoadsTest, HeldHoverKeysFollowThePointerToTheNextText) {
   driver.SetCursor({990, 590});
   features.Services->HoverReleased();
   EXPECT_FALSE(features.Looks.HoverPanel()->IsVisible());
+}
+
+// A sentence the user dictated in their own language and had translated, hovered later: the pinned
+// window shows what was said, under the title for it, beside the translation.
+TEST_F(ProgramHoverRoadsTest, ATranslatedDictationHoveredLaterShowsWhatWasSaid) {
+  TranscriptStore().Add(QString::number(QDateTime::currentSecsSinceEpoch()), u"history.source.dictation"_s, u"Good morning."_s,
+                        u"pasted"_s, sentence, u"uk"_s);
+  HoverOver(130, 110);
+  PinnedTranslationWindow* pinned = Pin();
+  ASSERT_NE(pinned, nullptr);
+  EXPECT_TRUE(EventsUntil([&] { return Pane(pinned, u"OwnLanguage") == u"Good morning."_s; }))
+      << Pane(pinned, u"OwnLanguage").toStdString();
+  EXPECT_EQ(Pane(pinned, u"OwnLanguageTitle"), Text(u"hover.pinned.spokenTitle"));
+  EXPECT_EQ(pinned->OriginalText(), sentence);
 }
 
 }  // namespace hover_roads
