@@ -268,7 +268,8 @@ void PinnedTranslationWindow::OnAutoPronounce(bool on) {
 }
 
 void PinnedTranslationWindow::OnOriginalEdited() {
-  if (quietOriginal_) return;
+  if (quietOriginal_ || OriginalText() == original_) return;
+  original_ = OriginalText();
   editTimer_.start();
   if (spoken_) spoken_->TranslationEdited();
   Q_EMIT EditingStarted();
@@ -304,6 +305,7 @@ void PinnedTranslationWindow::OnTranslationSelected() {
 void PinnedTranslationWindow::SetOriginalQuietly(const QString& text) {
   const QScopedValueRollback<bool> quiet(quietOriginal_, true);
   SetText(QStringLiteral("Original"), text);
+  original_ = OriginalText();
 }
 
 void PinnedTranslationWindow::SetOwnQuietly(const QString& text) {

@@ -115,6 +115,9 @@ class PinnedTranslationWindow : public QObject {
   QTimer selectionTimer_;
   bool quietToggle_ = false;
   bool quietOriginal_ = false;
+  // The original pane's text as last set or edited: the text box also reports a mere selection
+  // as a change of its text, which is no edit.
+  QString original_;
   bool quietOwn_ = false;
   bool closed_ = false;
 };
