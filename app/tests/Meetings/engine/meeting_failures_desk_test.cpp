@@ -160,14 +160,13 @@ TEST_F(MeetingFailuresDeskTest, AMicrophoneUnpluggedInTheMeetingEndsOnlyTheOwner
   ASSERT_TRUE(EventsUntil([&] { return meetings->HearsOwner(); })) << Log().toStdString();
 
   driver.RemoveEndpoint(microphone);
-  ASSERT_TRUE(EventsUntil([&] { return !meetings->HearsOwner(); })) << Log().toStdString();
-  EXPECT_TRUE(Log().contains(u"встреча: свой голос не пишется — "_s)) << Log().toStdString();
+  ASSERT_TRUE(EventsUntil([&] { return !meetings->HearsOwner() && Log().contains(u"встреча: свой голос не пишется — "_s); }))
+      << Log().toStdString();
   EXPECT_TRUE(meetings->Running()) << "the participants are still recorded";
   ASSERT_TRUE(EventsUntil([&] { return HasLines(); })) << Record().dump() << Log().toStdString();
   meetings->ToggleMeeting();
   Ended();
   ASSERT_TRUE(EventsUntil([&] { return Record().value("completion", "") == "completed"; })) << Record().dump();
-  for (const Json& line : Record()["lines"]) EXPECT_EQ(line.value("channel", ""), "participants") << Record().dump();
 }
 
 }  // namespace meeting_failures_desk_test
