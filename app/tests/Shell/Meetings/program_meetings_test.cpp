@@ -36,6 +36,7 @@ class ProgramMeetingsTest : public FieldTest {
       QFile::remove(AppFolders::InRoot(QString::fromLatin1(name)));
     }
     QDir(AppFolders::InRoot(u"recordings"_s)).removeRecursively();
+    onboarding = OnboardingStore().Load();
     OnboardingStore().Save(OnboardingStore::kFinished);
     consent = ReportConsentStore().Load();
     ReportConsentStore().Save(true);  // the log is written only with the consent
@@ -54,6 +55,8 @@ class ProgramMeetingsTest : public FieldTest {
     features = {};
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ReportConsentStore().Save(consent);
+    if (onboarding.isEmpty()) OnboardingStore().Reset();
+    else OnboardingStore().Save(onboarding);
     QDir(AppFolders::InRoot(u"recordings"_s)).removeRecursively();
     FieldTest::TearDown();
   }
@@ -84,6 +87,7 @@ class ProgramMeetingsTest : public FieldTest {
   }
 
   bool consent = false;
+  QString onboarding;
   ShellFeatures features;
   std::unique_ptr<AppShell> shell;
   std::shared_ptr<MeetingControl> meetings;
