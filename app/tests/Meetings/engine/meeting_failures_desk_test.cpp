@@ -19,6 +19,7 @@
 #include "Foundation/Stores/MeetingSettingsStore.h"
 #include "Foundation/Stores/MeetingStore.h"
 #include "Foundation/Stores/ReportConsentStore.h"
+#include "Foundation/SystemFailureException.h"
 #include "Shell/AppShell.h"
 #include "Shell/Dictation/ProgramDictation.h"
 #include "Shell/Meetings/MeetingControl.h"
@@ -167,6 +168,22 @@ TEST_F(MeetingFailuresDeskTest, AMicrophoneUnpluggedInTheMeetingEndsOnlyTheOwner
   meetings->ToggleMeeting();
   Ended();
   ASSERT_TRUE(EventsUntil([&] { return Record().value("completion", "") == "completed"; })) << Record().dump();
+}
+
+// A desk without any microphone: the owner's channel says so and ends, and the meeting records the
+// participants alone to its end.
+TEST_F(MeetingFailuresDeskTest, AMeetingWithoutAMicrophoneRecordsTheParticipantsAlone) {
+  meetings->ToggleMeeting();
+  ASSERT_TRUE(meetings->Running());
+  id = meetings->MeetingRecordId();
+  const QString none = SystemFailureException::Refused(u"микрофона в системе не нашлось"_s).Message();
+  ASSERT_TRUE(EventsUntil([&] { return Log().contains(u"встреча: свой голос не пишется — "_s + none); })) << Log().toStdString();
+  EXPECT_FALSE(meetings->HearsOwner());
+  ASSERT_TRUE(EventsUntil([&] { return HasLines(); })) << Record().dump() << Log().toStdString();
+  meetings->ToggleMeeting();
+  Ended();
+  ASSERT_TRUE(EventsUntil([&] { return Record().value("completion", "") == "completed"; })) << Record().dump();
+  for (const Json& line : Record()["lines"]) EXPECT_EQ(line.value("channel", ""), "participants") << Record().dump();
 }
 
 }  // namespace meeting_failures_desk_test
