@@ -121,7 +121,7 @@ static void BM_MeetingTranslationTargetChange(benchmark::State& state) {
                      {"translatedLanguage", "en"}});
   }
   meeting["lines"] = std::move(lines);
-  store.Save(id, meeting);
+  store.Write(id, meeting);
   double longest = 0;
   double loadMs = 0;
   for (auto _ : state) {

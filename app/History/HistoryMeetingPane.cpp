@@ -341,19 +341,25 @@ void HistoryWindow::StartTitleEdit() { EditTitle(true); }
 void HistoryWindow::StopTitleEdit() { EditTitle(false); }
 
 void HistoryWindow::SaveTitle() {
-  Rename();
-  EditTitle(false);
+  // A title that could not be stored stays in the box, for the user to try again or cancel.
+  if (Rename()) EditTitle(false);
 }
 
-void HistoryWindow::Rename() {
-  if (shownMeeting_.isEmpty()) return;
+bool HistoryWindow::Rename() {
+  if (shownMeeting_.isEmpty()) return true;
   const QString text = Element(QStringLiteral("MeetingTitle"))->property("text").toString();
   const std::optional<Json> record = meetings_.Load(shownMeeting_);
-  if (!record) return;
+  if (!record) return true;
   const std::optional<QString> stored = OptionalText(*record, "title");
   const QString trimmed = text.trimmed();
-  if (stored && *stored == trimmed) return;
-  meetings_.Rename(shownMeeting_, text);
+  if (stored && *stored == trimmed) return true;
+  try {
+    meetings_.Rename(shownMeeting_, text);
+  } catch (const std::exception&) {
+    // The list keeps the stored title.
+    Raise(std::current_exception());
+    return false;
+  }
   Q_EMIT Renamed(shownMeeting_, trimmed);
   QVariantList rows = root_->property("rows").toList();
   for (QVariant& row : rows) {
@@ -363,6 +369,7 @@ void HistoryWindow::Rename() {
     row = values;
   }
   Set("rows", rows);
+  return true;
 }
 
 QString HistoryWindow::SuggestedName(const Json& record) const {

@@ -84,7 +84,8 @@ class HistoryWindow : public QObject {
   QCoro::Task<void> OnDeleteMeeting();
   QCoro::Task<void> OnSummaryAction(QString action);
   void EditTitle(bool editing);
-  void Rename();
+  // Stores the edited title; false when it could not be stored.
+  bool Rename();
   void BeginSummaryEdit(const nlohmann::json& record);
   void FinishSummaryEdit();
   void CancelSummaryEdit();

@@ -78,9 +78,14 @@ void MeetingRun::Flush() {
     QString audio;
     {
       const std::lock_guard guard(pendingLock_);
-      audio = std::exchange(audioToAttach_, QString());
+      audio = audioToAttach_;
     }
-    if (!audio.isEmpty()) store_.AttachAudio(meetingId_, audio, QStringLiteral("managed"));
+    if (!audio.isEmpty()) {
+      // The sound's path stays to be attached until the record names it.
+      store_.AttachAudio(meetingId_, audio, QStringLiteral("managed"));
+      const std::lock_guard guard(pendingLock_);
+      audioToAttach_.clear();
+    }
     for (;;) {
       PendingLine line;
       {
@@ -102,10 +107,15 @@ void MeetingRun::Flush() {
     }
     storeFailing_ = false;
   } catch (const std::exception& failure) {
-    // Told once per spell of failures; every later flush tries again.
-    if (std::exchange(storeFailing_, true)) return;
-    Failed(QFileInfo(store_.PathFor(meetingId_)).absolutePath(), failure);
+    // Every later flush tries again.
+    Unsaved(failure);
   }
+}
+
+void MeetingRun::Unsaved(const std::exception& failure) {
+  // Told once per spell of failures.
+  if (std::exchange(storeFailing_, true)) return;
+  Failed(QFileInfo(store_.PathFor(meetingId_)).absolutePath(), failure);
 }
 
 void MeetingRun::Failed(const QString& folder, const std::exception& failure) const {
@@ -121,7 +131,11 @@ void MeetingRun::SoundUnwritten(const QString& folder, const std::exception& fai
 void MeetingRun::AfterPendingWrites(std::function<void()> action) {
   writes_.start([this, action = std::move(action)] {
     Flush();
-    action();
+    try {
+      action();
+    } catch (const std::exception& failure) {
+      Unsaved(failure);
+    }
   });
 }
 

@@ -46,7 +46,8 @@ class MeetingRun {
   MeetingRun(const MeetingRun&) = delete;
   MeetingRun& operator=(const MeetingRun&) = delete;
 
-  // Runs `action` on the writing thread once the lines heard so far were tried once more.
+  // Runs `action` on the writing thread once the lines heard so far were tried once more; a write
+  // of its that fails is told as the lines' are.
   void AfterPendingWrites(std::function<void()> action);
   QString AudioPath() const;
   void CloseAudio();
@@ -87,6 +88,8 @@ class MeetingRun {
   void QueueFlush();
   bool Unwritten() const;
   void Flush();
+  // A write of the writing thread that failed.
+  void Unsaved(const std::exception& failure);
   void Failed(const QString& folder, const std::exception& failure) const;
   // The sound's folder cannot be written: logged, and the user is told as of a record.
   void SoundUnwritten(const QString& folder, const std::exception& failure) const;

@@ -76,26 +76,12 @@ void MeetingStore::Write(const QString& id, const Json& record) const {
   StoreFile::WriteThrough(path, path + QStringLiteral(".tmp"), normalized);
 }
 
-void MeetingStore::Save(const QString& id, const Json& record) const {
-  try {
-    Write(id, record);
-  } catch (const StoreException&) {
-    // The file keeps what it had; the failed write removed its temporary file.
-  } catch (const CoreRefusedException&) {
-  }
-}
-
 template <class ChangeFunction>
-void MeetingStore::Change(const QString& id, ChangeFunction change,
-                          void (MeetingStore::*save)(const QString&, const Json&) const) const {
-  try {
-    const StoreLock lock(folder_);
-    std::optional<Json> record = Load(id);
-    if (!record) return;
-    if (change(*record)) (this->*save)(id, *record);
-  } catch (const StoreException&) {
-    if (save == &MeetingStore::Write) throw;  // the lock's failure, for a caller that must learn it
-  }
+void MeetingStore::Change(const QString& id, ChangeFunction change) const {
+  const StoreLock lock(folder_);
+  std::optional<Json> record = Load(id);
+  if (!record) return;
+  if (change(*record)) Write(id, *record);
 }
 
 QString MeetingStore::NewId() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
@@ -177,7 +163,7 @@ void MeetingStore::SaveSpeakerNumbers(const QString& id, const QMap<QString, int
       if (number != labels.cend() && line.contains("id")) line["speaker"] = *number;
     }
     return true;
-  }, &MeetingStore::Write);
+  });
 }
 
 void MeetingStore::SetLineTranslations(const QString& id,
@@ -196,7 +182,7 @@ void MeetingStore::SetLineTranslations(const QString& id,
       changed = true;
     }
     return changed;
-  }, &MeetingStore::Write);
+  });
 }
 
 void MeetingStore::SaveSpeakerNames(const QString& id, const QMap<int, QString>& names) const {
@@ -254,7 +240,7 @@ void MeetingStore::AttachSummary(const QString& id, const QString& facts, const 
     record["summaryPreset"] = MeetingUtf8(preset);
     record["summaryLanguage"] = MeetingUtf8(language);
     return true;
-  }, &MeetingStore::Write);
+  });
 }
 
 void MeetingStore::SaveEditedSummary(const QString& id, const QString& markdown) const {
@@ -344,18 +330,17 @@ int MeetingStore::MarkUnfinished(const std::function<void(const QString&)>& repa
 }
 
 void MeetingStore::Forget(const QString& id) const {
+  const StoreLock lock(folder_);
+  const std::optional<Json> record = Load(id);
+  StoreFile::Delete(PathFor(id));
+  if (!record) return;
+  const QString audio = AudioFileOf(*record);
+  if (audio.isEmpty()) return;
   try {
-    const StoreLock lock(folder_);
-    const std::optional<Json> record = Load(id);
-    StoreFile::DeleteQuietly(PathFor(id));
-    if (!record) return;
-    const QString audio = AudioFileOf(*record);
-    if (audio.isEmpty()) return;
     const QString ownership = MeetingTextOf((*record)["audio"], "ownership");
     const QString route = CoreBridge::MeetingDeletionRoute(ownership.isNull() ? QStringLiteral("") : ownership);
+    // The meeting is gone either way; a recording that cannot be deleted stays a file of its own.
     if (route == QStringLiteral("includingManagedAudio")) StoreFile::DeleteQuietly(audio);
-  } catch (const StoreException&) {
-    // Without the lock the record stays, as for a delete that fails.
   } catch (const CoreRefusedException&) {
   }
 }

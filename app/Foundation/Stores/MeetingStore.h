@@ -15,7 +15,9 @@
 // store is the only writer. Each operation reads the record, changes a few keys and writes the
 // whole file back in the form the core normalises it to. The lock file beside the folder spans
 // each read-change-write, so writers on different threads or in different processes never lose
-// each other's changes.
+// each other's changes. Every change that cannot land (a full disk, a folder that refuses it, a
+// lock another writer holds past its wait) throws as Write and leaves the file as it was; one of a
+// record that cannot be read does nothing.
 class MeetingStore {
  public:
   // Over "recordings" in the data root.
@@ -29,8 +31,6 @@ class MeetingStore {
   // Normalised by the core and written through "<path>.tmp"; a failure leaves the file as it was
   // and throws the StoreException or CoreRefusedException that says why.
   void Write(const QString& id, const nlohmann::json& record) const;
-  // Write, with its failures left unsaid.
-  void Save(const QString& id, const nlohmann::json& record) const;
 
   static QString NewId();
   // Whether `text` has the form of an id NewId gives.
@@ -50,11 +50,9 @@ class MeetingStore {
                   const QString& originalLanguage, const QString& translatedText, const QString& translatedLanguage,
                   std::optional<double> startOffset) const;
   static double PreviousEnd(const nlohmann::json& lines, const QString& channel);
-  // A write that cannot land throws as Write, so the labelling can say so.
   void SaveSpeakerNumbers(const QString& id, const QMap<QString, int>& labels) const;
   // Translations of many lines in one write: line id to (translated text, its language); an empty
-  // text clears the line's translation. A write that cannot land throws as Write, so the
-  // translation keeps its last failure.
+  // text clears the line's translation.
   void SetLineTranslations(const QString& id, const QMap<QString, std::pair<QString, QString>>& translations) const;
   void SaveSpeakerNames(const QString& id, const QMap<int, QString>& names) const;
   void AttachAudio(const QString& id, const QString& path, const QString& ownership) const;
@@ -62,8 +60,7 @@ class MeetingStore {
   // The recording's path when it names an existing file, else "".
   QString AudioPath(const QString& id) const;
   void End(const QString& id, const QString& completion) const;
-  // `facts` is JSON text; text that is not raises the parse failure and nothing is saved. A record
-  // that cannot be written is a StoreException: the summary is not in it.
+  // `facts` is JSON text; text that is not raises the parse failure and nothing is saved.
   void AttachSummary(const QString& id, const QString& facts, const QString& preset, const QString& language,
                      const QString& markdown, const QString& plainText) const;
   // A null text is an argument error ("markdown").
@@ -74,15 +71,16 @@ class MeetingStore {
   // Closes the meetings that never ended as interrupted and hands their WAV recordings, whose
   // header sizes a program cut off never wrote, to `repairWave`; the count of closed meetings.
   int MarkUnfinished(const std::function<void(const QString&)>& repairWave) const;
-  // Deletes the record and, when the core says the audio is the program's, the recording.
+  // Deletes the record and, when the core says the audio is the program's, the recording. A record
+  // that cannot be deleted, or a lock that cannot be taken, throws the StoreException that says
+  // why; the recording then stays too.
   void Forget(const QString& id) const;
 
  private:
-  // Load-change-save under the lock; `save` is Save, or Write where the caller must learn that
-  // the change did not land (a lock that cannot be taken included).
+  // Load-change-write under the lock; nothing when the record cannot be read, or when `change`
+  // answers false.
   template <class Change>
-  void Change(const QString& id, Change change,
-              void (MeetingStore::*save)(const QString&, const nlohmann::json&) const = &MeetingStore::Save) const;
+  void Change(const QString& id, Change change) const;
 
   QString folder_;
 };

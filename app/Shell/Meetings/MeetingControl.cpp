@@ -376,7 +376,13 @@ QCoro::Task<> MeetingControl::CompleteMeetingAudio(QString id, QString wavPath, 
         self->NotifySoundKept(wav);
       }
     } else if (store.Load(meeting)) {
-      store.AttachAudio(meeting, encoded, QStringLiteral("managed"));
+      try {
+        store.AttachAudio(meeting, encoded, QStringLiteral("managed"));
+      } catch (const std::exception&) {
+        // The record still names what it did; one copy of the sound is enough.
+        QFile::remove(encoded);
+        throw;
+      }
       if (store.AudioPath(meeting) == encoded) QFile::remove(wav);
     } else {
       // A record that cannot be read now may still name the WAV: both files stay for the next

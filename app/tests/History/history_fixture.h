@@ -64,7 +64,7 @@ class HistoryTest : public DeskTest {
     store.End(id, QStringLiteral("completed"));
     std::optional<nlohmann::json> record = store.Load(id);
     (*record)["startedAt"] = static_cast<std::int64_t>(startedAt);
-    store.Save(id, *record);
+    store.Write(id, *record);
     EXPECT_EQ(HistoryJson::Number(*store.Load(id), "startedAt"), startedAt);
     if (withAudio) {
       const QString audio = MeetingsFolder() + QLatin1Char('/') + id + QStringLiteral(".wav");

@@ -265,7 +265,7 @@ TEST_F(MeetingPane, TheSummaryIsTextWithoutLinksAndItsSpeakerNamesInSemibold) {
   AddSummarised();
   std::optional<nlohmann::json> record = Meetings().Load(summarised);
   (*record)["speakerNames"] = {{"1", "Olena"}};
-  Meetings().Save(summarised, *record);
+  Meetings().Write(summarised, *record);
   Open();
   EXPECT_EQ(window->Tab(), u"summary"_s);
   QStringList texts;

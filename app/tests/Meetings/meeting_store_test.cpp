@@ -5,6 +5,10 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include <nlohmann/json.hpp>
 
 #include "Foundation/Stores/MeetingStore.h"
@@ -82,18 +86,50 @@ TEST_F(MeetingStoreTest, LinesOfBothChannelsAreTimedAndKeptInTimelineOrder) {
   EXPECT_FALSE(QFile::exists(store.PathFor(id) + u".tmp"_s));
 }
 
-TEST_F(MeetingStoreTest, AWriteThatCannotLandKeepsEverythingAlreadyRecorded) {
+// Every change that does not land says so and leaves the record as it was: on a full disk, and
+// while another process holds the lock past its wait, which no deletion passes either.
+TEST_F(MeetingStoreTest, AWriteThatCannotLandKeepsEverythingAlreadyRecordedAndSaysSo) {
   const QString id = store.Begin(u"t"_s, u"a"_s);
   store.AddLine(id, u"participants"_s, u"Первая"_s, 1, {}, {}, {}, std::nullopt);
+  const QString line = QString::fromStdString(Lines(id)[0]["id"].get<std::string>());
+  const QString wav = Path("recordings/sound.wav");
+  WriteBytes(wav, "RIFF");
+  store.AttachAudio(id, wav, u"managed"_s);
   const QByteArray before = ReadBytes(store.PathFor(id));
+  const std::vector<std::pair<const char*, std::function<void()>>> changes{
+      {"AddLine", [&] { store.AddLine(id, u"participants"_s, u"Вторая"_s, 2, {}, {}, {}, std::nullopt); }},
+      {"AttachAudio", [&] { store.AttachAudio(id, Path("recordings/sound.m4a"), u"managed"_s); }},
+      {"Rename", [&] { store.Rename(id, u"Итоги"_s); }},
+      {"End", [&] { store.End(id, u"completed"_s); }},
+      {"SaveSpeakerNumbers", [&] { store.SaveSpeakerNumbers(id, {{line, 1}}); }},
+      {"SaveSpeakerNames", [&] { store.SaveSpeakerNames(id, {{1, u"Оля"_s}}); }},
+      {"SetLineTranslations", [&] { store.SetLineTranslations(id, {{line, {u"First"_s, u"en"_s}}}); }},
+      {"AttachSummary", [&] { store.AttachSummary(id, u"[]"_s, u"brief"_s, u"ru"_s, {}, {}); }},
+      {"SaveEditedSummary", [&] { store.SaveEditedSummary(id, u"Правка"_s); }},
+      {"SummaryFailed", [&] { store.SummaryFailed(id); }},
+  };
   {
     const FileSizeLimit full(16);  // as a full disk: the temporary file cannot be written
-    EXPECT_THROW(store.AddLine(id, u"participants"_s, u"Вторая"_s, 2, {}, {}, {}, std::nullopt), StoreException)
-        << "a line that did not land is no silent loss";
-    store.End(id, u"completed"_s);
+    for (const auto& [name, change] : changes) EXPECT_THROW(change(), StoreException) << name;
   }
   EXPECT_EQ(ReadBytes(store.PathFor(id)), before);
-  EXPECT_EQ(Lines(id).size(), 1);
+  {
+    const LockHeldElsewhere held(Folder() + u".lock"_s, 30);
+    ASSERT_TRUE(held.Held());
+    for (const auto& [name, change] : changes) EXPECT_THROW(change(), StoreException) << name;
+    EXPECT_THROW(store.Forget(id), StoreException) << "no meeting is said to be deleted that is still there";
+  }
+  EXPECT_EQ(ReadBytes(store.PathFor(id)), before);
+  EXPECT_TRUE(QFile::exists(wav));
+  {
+    const UnreadableFile refusing(Folder());  // a folder that refuses to let its files go
+    EXPECT_THROW(store.Forget(id), StoreException);
+  }
+  EXPECT_EQ(ReadBytes(store.PathFor(id)), before);
+  EXPECT_TRUE(QFile::exists(wav)) << "the sound goes with its record, not before it";
+  store.Forget(id);
+  EXPECT_FALSE(QFile::exists(store.PathFor(id)));
+  EXPECT_FALSE(QFile::exists(wav));
 }
 
 TEST_F(MeetingStoreTest, SummariesAndEditsAreStoredAndBadFactsChangeNothing) {

@@ -53,7 +53,7 @@ class MeetingSummaryFlowTest : public DeskTest {
     Json record = *store.Load(id);
     record["lines"] = lines;
     record["speakerNames"] = names;
-    store.Save(id, record);
+    store.Write(id, record);
     return id;
   }
 
