@@ -16,6 +16,8 @@
 #include "Foundation/CoreBridge.h"
 #include "Foundation/CoreBridge/LayoutFix.h"
 #include "Foundation/Stores/InterfaceLanguageStore.h"
+#include "Foundation/Stores/MeetingStore.h"
+#include "History/HistoryWindow.h"
 #include "Foundation/Stores/ReportConsentStore.h"
 #include "Hud/DictationHudWindow.h"
 #include "Onboarding/OnboardingStore.h"
@@ -263,6 +265,47 @@ TEST_F(ProgramHandlersTest, TheKeyboardReportCarriesTheLastRepairUntilTheConsent
   for (int round = 0; round < 20; ++round) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
   EXPECT_EQ(ShownWindow(title), nullptr) << "the forgotten repair makes no draft: " << draft().toStdString();
   features.Services->DisposeTranslatorAndKeyboard();
+}
+
+// A meeting's transcript saved where no file can be made: the tray tells the user the file
+// was not saved, the log says why, and no file claims to be the export. A click on that
+// notification brings the history back.
+TEST_F(ProgramHandlersTest, AnExportThatCannotBeWrittenIsToldByTheTrayWhoseClickReopensTheHistory) {
+  const MeetingStore store;
+  const QString meeting = store.Begin(u"Call"_s, u"Zoom"_s);
+  store.AddLine(meeting, u"me"_s, u"Let us start"_s, 2.5, u"en"_s, {}, {}, 0.0);
+  Start();
+  shell->Start();
+  shell->OnAction(u"recentTranscriptions"_s);
+  HistoryWindow* history = features.Looks.History();
+  ASSERT_NE(history, nullptr);
+  history->OpenMeeting(meeting, u"raw"_s);
+  // A file stands where the folder would have to be.
+  QFile blocker(profile.path() + u"/exports"_s);
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  const QString target = blocker.fileName() + u"/Call.md"_s;
+  // The user's answer in the save dialog.
+  history->SetSavePathChooser([target](HistoryWindow::SaveQuestion) -> QCoro::Task<QString> { co_return target; });
+  ASSERT_TRUE(QMetaObject::invokeMethod(history->Root(), "downloadContentClicked"));
+
+  const Strings texts = AppShell::InterfaceStrings();
+  const auto balloons = [&] {
+    const std::optional<desk::TrayIcon> icon = driver.TrayState();
+    return icon ? icon->balloons : std::vector<desk::Balloon>();
+  };
+  ASSERT_TRUE(EventsUntil([&] { return !balloons().empty(); }));
+  EXPECT_EQ(QString::fromStdU16String(balloons().back().title), texts.get_Item(u"meeting.save.failed.title"_s));
+  EXPECT_EQ(QString::fromStdU16String(balloons().back().text), texts.get_Item(u"meeting.save.failed.body"_s));
+  EXPECT_FALSE(QFile::exists(target));
+  EXPECT_TRUE(Log().contains(u"история: "_s)) << Log().toStdString();
+
+  history->Window().close();
+  QCoreApplication::processEvents();
+  ASSERT_EQ(features.Looks.History(), nullptr);
+  driver.ClickBalloon();
+  ASSERT_TRUE(EventsUntil([&] { return features.Looks.History() != nullptr; }));
+  EXPECT_TRUE(features.Looks.History()->Window().isVisible());
 }
 
 }  // namespace program_handlers_test
