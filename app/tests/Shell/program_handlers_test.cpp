@@ -35,20 +35,23 @@ class ProgramHandlersTest : public DeskTest {
  protected:
   void SetUp() override {
     DeskTest::SetUp();
+    onboarding = OnboardingStore().Load();
     ForgetStored();
+    OnboardingStore().Save(OnboardingStore::kFinished);
     ReportConsentStore().Save(true);  // the log is written only with the consent
     AppLog::StartFresh();
   }
   void TearDown() override {
     Stop();
     ForgetStored();
+    if (onboarding.isEmpty()) OnboardingStore().Reset();
+    else OnboardingStore().Save(onboarding);
     DeskTest::TearDown();
   }
   static void ForgetStored() {
     for (const char* name : {"interface-language.txt", "report-consent.txt", "account.json", "settings-section.txt"}) {
       QFile::remove(AppFolders::InRoot(QString::fromLatin1(name)));
     }
-    OnboardingStore().Save(OnboardingStore::kFinished);
   }
 
   // The program's features in its shell, as a plain start wires them.
@@ -103,6 +106,7 @@ class ProgramHandlersTest : public DeskTest {
 
   std::unique_ptr<AppShell> shell;
   ShellFeatures features;
+  QString onboarding;  // the wizard's progress before the test
 };
 
 // The sign-in window's links open the core's site pages in the browser; a browser the system
@@ -268,9 +272,9 @@ TEST_F(ProgramHandlersTest, TheKeyboardReportCarriesTheLastRepairUntilTheConsent
 }
 
 // A meeting's transcript saved where no file can be made: the tray tells the user the file
-// was not saved, the log says why, and no file claims to be the export. A click on that
-// notification brings the history back.
-TEST_F(ProgramHandlersTest, AnExportThatCannotBeWrittenIsToldByTheTrayWhoseClickReopensTheHistory) {
+// was not saved, the log says why, and no file claims to be the export. The meeting deleted then
+// leaves the store, and a click on the notification brings the history back.
+TEST_F(ProgramHandlersTest, AFailedExportIsToldByTheTrayADeletionIsLoggedAndTheNotificationReopensTheHistory) {
   const MeetingStore store;
   const QString meeting = store.Begin(u"Call"_s, u"Zoom"_s);
   store.AddLine(meeting, u"me"_s, u"Let us start"_s, 2.5, u"en"_s, {}, {}, 0.0);
@@ -299,6 +303,12 @@ TEST_F(ProgramHandlersTest, AnExportThatCannotBeWrittenIsToldByTheTrayWhoseClick
   EXPECT_EQ(QString::fromStdU16String(balloons().back().text), texts.get_Item(u"meeting.save.failed.body"_s));
   EXPECT_FALSE(QFile::exists(target));
   EXPECT_TRUE(Log().contains(u"история: "_s)) << Log().toStdString();
+
+  // The meeting deleted, the user confirming: gone from the store, and the log names the record.
+  history->SetQuestion([](QString, QString, QString) -> QCoro::Task<bool> { co_return true; });
+  ASSERT_TRUE(QMetaObject::invokeMethod(history->Root(), "deleteMeetingClicked"));
+  EXPECT_TRUE(EventsUntil([&] { return !store.Load(meeting).has_value(); }));
+  EXPECT_TRUE(Log().contains(u"история: удалена запись "_s + meeting)) << Log().toStdString();
 
   history->Window().close();
   QCoreApplication::processEvents();
