@@ -223,6 +223,21 @@ TEST_F(ProgramHandlersTest, AReportAskedForDuringADictationIsRefusedOnTheHud) {
   shell->OnMenuAction(u"plainDictation"_s);
 }
 
+// A style chosen in the settings drops the HUD drawn in the old one; the next dictation makes it
+// anew.
+TEST_F(ProgramHandlersTest, AStyleChangeDropsTheHudAndTheNextDictationMakesItAnew) {
+  driver.SetDefault(driver.AddMicrophone(u"USB Mic"));
+  Start();
+  shell->Start();
+  ASSERT_NE(features.Looks.Hud(), nullptr) << "made at start";
+  shell->OpenSettingsSection(u"dictation"_s);
+  Q_EMIT shell->SettingsWindow()->StyleChanged();
+  EXPECT_EQ(features.Looks.Hud(), nullptr);
+  shell->OnMenuAction(u"plainDictation"_s);
+  EXPECT_TRUE(EventsUntil([&] { return features.Looks.Hud() != nullptr && features.Looks.Hud()->Window().isVisible(); }));
+  shell->OnMenuAction(u"plainDictation"_s);
+}
+
 // A lexicon image holding no word, in place of whatever an earlier test loaded.
 QByteArray EmptyLexicon() {
   QByteArray image(36, '\0');
