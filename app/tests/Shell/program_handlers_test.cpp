@@ -1,0 +1,336 @@
+// The program as it starts, wired by its own features into its shell on the desk: the roads its
+// windows take through the shell's answers (a site page, a new interface language) and what the
+// user sees or finds stored at their end.
+#include <gtest/gtest.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QFile>
+#include <QtCore/QThreadPool>
+#include <QtGui/QGuiApplication>
+#include <QtQuick/QQuickItem>
+#include <QtQuick/QQuickWindow>
+
+#include "Entry/Program.h"
+#include "Foundation/AppFolders.h"
+#include "Foundation/AppLog.h"
+#include "Foundation/CoreBridge.h"
+#include "Foundation/CoreBridge/LayoutFix.h"
+#include "Foundation/Stores/InterfaceLanguageStore.h"
+#include "Foundation/Stores/MeetingStore.h"
+#include "History/HistoryWindow.h"
+#include "Foundation/Stores/ReportConsentStore.h"
+#include "Hud/DictationHudWindow.h"
+#include "Onboarding/OnboardingStore.h"
+#include "Shell/AppShell.h"
+#include "Settings/SettingsWindow.h"
+#include "Web/LoginWindow.h"
+#include "Windows/desk_fixture.h"
+#include "await_task.h"
+
+namespace program_handlers_test {
+
+using namespace Qt::StringLiterals;
+
+class ProgramHandlersTest : public DeskTest {
+ protected:
+  void SetUp() override {
+    DeskTest::SetUp();
+    onboarding = OnboardingStore().Load();
+    ForgetStored();
+    OnboardingStore().Save(OnboardingStore::kFinished);
+    ReportConsentStore().Save(true);  // the log is written only with the consent
+    AppLog::StartFresh();
+  }
+  void TearDown() override {
+    Stop();
+    ForgetStored();
+    if (onboarding.isEmpty()) OnboardingStore().Reset();
+    else OnboardingStore().Save(onboarding);
+    DeskTest::TearDown();
+  }
+  static void ForgetStored() {
+    for (const char* name : {"interface-language.txt", "report-consent.txt", "account.json", "settings-section.txt"}) {
+      QFile::remove(AppFolders::InRoot(QString::fromLatin1(name)));
+    }
+  }
+
+  // The program's features in its shell, as a plain start wires them.
+  void Start() {
+    features = Program::Features({}, shell);
+    shell = std::make_unique<AppShell>(features);
+  }
+  void Stop() {
+    QThreadPool::globalInstance()->waitForDone();
+    if (shell) shell->Dispose();
+    shell.reset();
+    features = {};
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+
+  static QQuickWindow* ShownWindow(const QString& title) {
+    for (QWindow* window : QGuiApplication::topLevelWindows()) {
+      auto* quick = qobject_cast<QQuickWindow*>(window);
+      if (quick != nullptr && window->isVisible() && window->title() == title) return quick;
+    }
+    return nullptr;
+  }
+  // The item under `item` that raises the signal, the window's own surface.
+  static QQuickItem* WithSignal(QQuickItem* item, const char* signal) {
+    if (item->metaObject()->indexOfSignal(signal) >= 0) return item;
+    for (QQuickItem* child : item->childItems()) {
+      if (QQuickItem* found = WithSignal(child, signal)) return found;
+    }
+    return nullptr;
+  }
+  // The shown window holding an item of that name.
+  static QQuickWindow* ShownWith(const QString& name) {
+    for (QWindow* window : QGuiApplication::topLevelWindows()) {
+      auto* quick = qobject_cast<QQuickWindow*>(window);
+      if (quick != nullptr && window->isVisible() && Named(quick->contentItem(), name) != nullptr) return quick;
+    }
+    return nullptr;
+  }
+  static QQuickItem* Named(QQuickItem* item, const QString& name) {
+    if (item->objectName() == name) return item;
+    for (QQuickItem* child : item->childItems()) {
+      if (QQuickItem* found = Named(child, name)) return found;
+    }
+    return nullptr;
+  }
+  static QString Log() { return AppLog::Snapshot().join(u'\n'); }
+  std::vector<QString> Opened() {
+    std::vector<QString> opened;
+    for (const std::u16string& uri : driver.OpenedUris()) opened.push_back(QString::fromStdU16String(uri));
+    return opened;
+  }
+
+  std::unique_ptr<AppShell> shell;
+  ShellFeatures features;
+  QString onboarding;  // the wizard's progress before the test
+};
+
+// The sign-in window's links open the core's site pages in the browser; a browser the system
+// refuses to start leaves the user with nothing opened, which the log says.
+TEST_F(ProgramHandlersTest, TheSignInWindowsLinksOpenTheSitePagesAndARefusalIsLogged) {
+  Start();
+  features.Windows->OpenSignIn();
+  LoginWindow* login = features.Looks.SignIn();
+  ASSERT_NE(login, nullptr);
+  struct Case {
+    const char* name;
+    void (LoginWindow::*click)();
+    QString page;
+    bool refused;
+  };
+  for (const Case& c : {Case{"sign up", &LoginWindow::SignUp, u"signUp"_s, false},
+                        Case{"forgotten password", &LoginWindow::Forgot, u"forgotPassword"_s, false},
+                        Case{"sign up, browser refused", &LoginWindow::SignUp, u"signUp"_s, true}}) {
+    driver.FailShellExecute(c.refused);
+    const std::size_t before = Opened().size();
+    (login->*c.click)();
+    const std::vector<QString> opened = Opened();
+    const QString address = CoreBridge::SitePage(c.page).toString();
+    if (c.refused) {
+      EXPECT_EQ(opened.size(), before) << c.name;
+      EXPECT_TRUE(Log().contains(u"страница «"_s + c.page + u"» не открылась: "_s)) << c.name << "\n" << Log().toStdString();
+    } else {
+      ASSERT_EQ(opened.size(), before + 1) << c.name;
+      EXPECT_EQ(opened.back(), address) << c.name;
+    }
+  }
+  driver.FailShellExecute(false);
+}
+
+// A language chosen in the first-run wizard is stored, and everything open speaks it: the wizard
+// comes back in it, the tray menu and an open settings window too.
+TEST_F(ProgramHandlersTest, ALanguageChosenInTheWizardIsStoredAndEverythingOpenSpeaksIt) {
+  InterfaceLanguageStore().Save(u"en"_s);
+  OnboardingStore().Reset();
+  Start();
+  features.Windows->ShowFirstRun();
+  shell->OpenSettingsSection(u"dictation"_s);
+  const Strings english = Strings::For(u"en"_s);
+  const Strings ukrainian = Strings::For(u"uk"_s);
+  const auto wizard = [] { return ShownWith(u"LanguageSlot"_s); };
+  ASSERT_NE(wizard(), nullptr);
+  const auto next = [&] { return Named(wizard()->contentItem(), u"NextButton"_s)->property("text").toString(); };
+  ASSERT_EQ(next(), english.get_Item(u"onboarding.next"_s));
+  auto* languages = Named(wizard()->contentItem(), u"LanguageSlot"_s);
+  ASSERT_TRUE(QMetaObject::invokeMethod(languages, "chosen", Q_ARG(QString, u"uk"_s)));
+  QCoreApplication::processEvents();
+
+  EXPECT_EQ(InterfaceLanguageStore().Load(), u"uk"_s);
+  ASSERT_NE(wizard(), nullptr) << "the wizard stays open";
+  EXPECT_EQ(next(), ukrainian.get_Item(u"onboarding.next"_s)) << "the wizard in Ukrainian";
+  const auto subtitlesItem = std::find_if(shell->MenuItems().begin(), shell->MenuItems().end(),
+                                          [](const TrayItem& item) { return item.ActionId == u"subtitlesToggle"_s; });
+  ASSERT_NE(subtitlesItem, shell->MenuItems().end());
+  EXPECT_EQ(subtitlesItem->Title, ukrainian.get_Item(u"menu.subtitlesOn"_s)) << "the tray menu in Ukrainian";
+  ASSERT_NE(shell->SettingsWindow(), nullptr);
+  EXPECT_EQ(shell->SettingsWindow()->CurrentSection(), u"dictation"_s);
+}
+
+// Each report window without the report consent offers the way to it: the settings window opens
+// on the general section, wherever it stood, with the consent's switch glowing.
+TEST_F(ProgramHandlersTest, EveryReportWindowLeadsToTheConsentSwitchInTheSettings) {
+  ReportConsentStore().Save(false);
+  Start();
+  const Strings texts = AppShell::InterfaceStrings();
+  struct Case {
+    const char* role;
+    const char* title;
+  };
+  for (const Case& c : {Case{"suggestFeature", "featureRequest.window.title"},
+                        Case{"reportLastDictation", "bugReport.window.title"},
+                        Case{"newBugReport", "bugReport.form.title"},
+                        Case{"myReports", "reports.window.title"}}) {
+    shell->OpenSettingsSection(u"dictation"_s);
+    shell->OnMenuAction(QString::fromLatin1(c.role));
+    QCoreApplication::processEvents();
+    QQuickWindow* report = ShownWindow(texts.get_Item(QString::fromLatin1(c.title)));
+    ASSERT_NE(report, nullptr) << c.role;
+    QQuickItem* root = WithSignal(report->contentItem(), "consentClicked()");
+    ASSERT_NE(root, nullptr) << c.role;
+    ASSERT_TRUE(QMetaObject::invokeMethod(root, "consentClicked")) << c.role;
+    QCoreApplication::processEvents();
+    auto* settings = dynamic_cast<SettingsWindow*>(shell->SettingsWindow());
+    ASSERT_NE(settings, nullptr) << c.role;
+    EXPECT_EQ(settings->CurrentSection(), u"general"_s) << c.role;
+    EXPECT_EQ(settings->GlowingTarget(), u"reportConsent.toggle"_s) << c.role;
+    report->close();
+    QCoreApplication::processEvents();
+  }
+}
+
+// With the consent, a report asked for while a dictation is under way is refused on the HUD, which
+// says why for a moment; no report window opens.
+TEST_F(ProgramHandlersTest, AReportAskedForDuringADictationIsRefusedOnTheHud) {
+  driver.SetDefault(driver.AddMicrophone(u"USB Mic"));
+  Start();
+  shell->Start();
+  shell->OnMenuAction(u"plainDictation"_s);
+  ASSERT_TRUE(EventsUntil([&] { return features.Dictation->State() != DictationSession::State::Idle; }));
+  const Strings texts = AppShell::InterfaceStrings();
+  for (const char* role : {"reportLastDictation", "suggestFeature"}) {
+    shell->OnAction(QString::fromLatin1(role));
+    QCoreApplication::processEvents();
+    DictationHudWindow* hud = features.Looks.Hud();
+    ASSERT_NE(hud, nullptr) << role;
+    EXPECT_EQ(hud->View().Element(u"Status"_s)->property("text").toString(), texts.get_Item(u"bugReport.busy"_s)) << role;
+    EXPECT_EQ(ShownWindow(texts.get_Item(u"bugReport.window.title"_s)), nullptr) << role;
+    EXPECT_EQ(ShownWindow(texts.get_Item(u"featureRequest.window.title"_s)), nullptr) << role;
+  }
+  shell->OnMenuAction(u"plainDictation"_s);
+}
+
+// A style chosen in the settings drops the HUD drawn in the old one; the next dictation makes it
+// anew.
+TEST_F(ProgramHandlersTest, AStyleChangeDropsTheHudAndTheNextDictationMakesItAnew) {
+  driver.SetDefault(driver.AddMicrophone(u"USB Mic"));
+  Start();
+  shell->Start();
+  ASSERT_NE(features.Looks.Hud(), nullptr) << "made at start";
+  shell->OpenSettingsSection(u"dictation"_s);
+  Q_EMIT shell->SettingsWindow()->StyleChanged();
+  EXPECT_EQ(features.Looks.Hud(), nullptr);
+  shell->OnMenuAction(u"plainDictation"_s);
+  EXPECT_TRUE(EventsUntil([&] { return features.Looks.Hud() != nullptr && features.Looks.Hud()->Window().isVisible(); }));
+  shell->OnMenuAction(u"plainDictation"_s);
+}
+
+// A lexicon image holding no word, in place of whatever an earlier test loaded.
+QByteArray EmptyLexicon() {
+  QByteArray image(36, '\0');
+  image[0] = 3;  // the format's version; no words, no root, no checksum follow
+  return image;
+}
+
+// The keyboard report, asked for by its key after a wrong-layout repair, opens with the smart
+// keyboard's draft of that repair; once the consent was withdrawn the repair is forgotten, and
+// the consent given again brings no draft of it back.
+TEST_F(ProgramHandlersTest, TheKeyboardReportCarriesTheLastRepairUntilTheConsentIsWithdrawn) {
+  for (const QString& language : {u"en"_s, u"ru"_s, u"uk"_s}) {
+    ASSERT_TRUE(CoreBridge::LayoutFixLexiconLoad(language, EmptyLexicon())) << language.toStdString();
+  }
+  QFile::remove(AppFolders::InRoot(u"autokeyboard.json"_s));
+  Start();
+  features.Services->StartSmartKeyboard();
+  const desk::App notepad = driver.Notepad();
+  const auto field = driver.AddField(notepad.window, {});
+  driver.SetAppLayout(notepad.window, 0x04090409);
+  driver.WaitInputIdle();
+  for (const char key : std::string("GHBDTN ")) driver.Tap(key == ' ' ? VK_SPACE : static_cast<UINT>(key));
+  ASSERT_TRUE(EventsUntil([&] { return driver.FieldText(field) == u"привет "; }));
+
+  const QString title = AppShell::InterfaceStrings().get_Item(u"keyboardReport.window.title"_s);
+  const auto draft = [&]() -> QString {
+    QQuickWindow* report = ShownWindow(title);
+    QQuickItem* root = report ? WithSignal(report->contentItem(), "consentClicked()") : nullptr;
+    return root ? root->property("text").toString() : u"(no window)"_s;
+  };
+  shell->OnAction(u"reportKeyboard"_s);
+  ASSERT_TRUE(EventsUntil([&] { return ShownWindow(title) != nullptr; }));
+  EXPECT_TRUE(draft().contains(u"ghbdtn"_s)) << draft().toStdString();
+  EXPECT_TRUE(draft().contains(u"привет"_s)) << draft().toStdString();
+  ShownWindow(title)->close();
+  QCoreApplication::processEvents();
+
+  ReportConsentStore().Save(false);
+  QCoreApplication::processEvents();
+  ReportConsentStore().Save(true);
+  QCoreApplication::processEvents();
+  shell->OnAction(u"reportKeyboard"_s);
+  QThreadPool::globalInstance()->waitForDone();
+  for (int round = 0; round < 20; ++round) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  EXPECT_EQ(ShownWindow(title), nullptr) << "the forgotten repair makes no draft: " << draft().toStdString();
+  features.Services->DisposeTranslatorAndKeyboard();
+}
+
+// A meeting's transcript saved where no file can be made: the tray tells the user the file
+// was not saved, the log says why, and no file claims to be the export. The meeting deleted then
+// leaves the store, and a click on the notification brings the history back.
+TEST_F(ProgramHandlersTest, AFailedExportIsToldByTheTrayADeletionIsLoggedAndTheNotificationReopensTheHistory) {
+  const MeetingStore store;
+  const QString meeting = store.Begin(u"Call"_s, u"Zoom"_s);
+  store.AddLine(meeting, u"me"_s, u"Let us start"_s, 2.5, u"en"_s, {}, {}, 0.0);
+  Start();
+  shell->Start();
+  shell->OnAction(u"recentTranscriptions"_s);
+  HistoryWindow* history = features.Looks.History();
+  ASSERT_NE(history, nullptr);
+  history->OpenMeeting(meeting, u"raw"_s);
+  // A file stands where the folder would have to be.
+  QFile blocker(profile.path() + u"/exports"_s);
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  const QString target = blocker.fileName() + u"/Call.md"_s;
+  // The user's answer in the save dialog.
+  history->SetSavePathChooser([target](HistoryWindow::SaveQuestion) -> QCoro::Task<QString> { co_return target; });
+  ASSERT_TRUE(QMetaObject::invokeMethod(history->Root(), "downloadContentClicked"));
+
+  const Strings texts = AppShell::InterfaceStrings();
+  const auto balloons = [&] {
+    const std::optional<desk::TrayIcon> icon = driver.TrayState();
+    return icon ? icon->balloons : std::vector<desk::Balloon>();
+  };
+  ASSERT_TRUE(EventsUntil([&] { return !balloons().empty(); }));
+  EXPECT_EQ(QString::fromStdU16String(balloons().back().title), texts.get_Item(u"meeting.save.failed.title"_s));
+  EXPECT_EQ(QString::fromStdU16String(balloons().back().text), texts.get_Item(u"meeting.save.failed.body"_s));
+  EXPECT_FALSE(QFile::exists(target));
+  EXPECT_TRUE(Log().contains(u"история: "_s)) << Log().toStdString();
+
+  // The meeting deleted, the user confirming: gone from the store, and the log names the record.
+  history->SetQuestion([](QString, QString, QString) -> QCoro::Task<bool> { co_return true; });
+  ASSERT_TRUE(QMetaObject::invokeMethod(history->Root(), "deleteMeetingClicked"));
+  EXPECT_TRUE(EventsUntil([&] { return !store.Load(meeting).has_value(); }));
+  EXPECT_TRUE(Log().contains(u"история: удалена запись "_s + meeting)) << Log().toStdString();
+
+  history->Window().close();
+  QCoreApplication::processEvents();
+  ASSERT_EQ(features.Looks.History(), nullptr);
+  driver.ClickBalloon();
+  ASSERT_TRUE(EventsUntil([&] { return features.Looks.History() != nullptr; }));
+  EXPECT_TRUE(features.Looks.History()->Window().isVisible());
+}
+
+}  // namespace program_handlers_test
