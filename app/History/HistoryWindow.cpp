@@ -429,11 +429,8 @@ void HistoryWindow::ShowMeeting(const QString& id) {
   }
   if (SummaryMarkdownShown::IsFactLayer(summaryPlainText_)) summaryPlainText_.clear();
   speakerNames_ = NamesIn(*record);
-  // The record keeps its facts inside their layer ({"facts": [...], "version": n}); the view reads the
-  // fact array itself, else a summary kept without its own Markdown shows as the layer's raw text.
-  const Json layer = record->contains("factLayer") ? record->at("factLayer") : Json();
-  const Json& factArray = layer.is_object() && layer.contains("facts") ? layer.at("facts") : layer;
-  const QString facts = factArray.is_null() ? QString() : Dumped(factArray);
+  const Json factArray = FactsOf(*record);
+  const QString facts = factArray.empty() ? QString() : Dumped(factArray);
   const bool hasEdited = record->contains("editedMarkdown") && !record->at("editedMarkdown").is_null();
   const QString keptPlain = summaryPlainText_;
   ShowSummary(facts, TextOf(rendered, "preset"), TextOf(rendered, "language"), markdown, hasEdited);
