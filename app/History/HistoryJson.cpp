@@ -30,4 +30,8 @@ Json Array(const Json& object, const char* key) {
 
 QString Dumped(const Json& value) { return QString::fromStdString(value.dump()); }
 
+Json FactsOf(const Json& record) {
+  return Array(record.is_object() && record.contains("factLayer") ? record.at("factLayer") : Json(), "facts");
+}
+
 }  // namespace HistoryJson

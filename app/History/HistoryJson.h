@@ -20,5 +20,8 @@ double Number(const Json& object, const char* key, double fallback = 0);
 // The array under the key; an empty one when there is none.
 Json Array(const Json& object, const char* key);
 QString Dumped(const Json& value);
+// The facts of a meeting record: its fact layer keeps them under "facts". An empty array when the
+// record has no layer (the stored record then holds null).
+Json FactsOf(const Json& record);
 
 }  // namespace HistoryJson

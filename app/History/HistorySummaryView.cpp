@@ -137,7 +137,7 @@ void HistoryWindow::FillSummaryControls(const Json& record) {
   controlsRecord_ = record;
   Set("summaryNoteVisible", false);
   const bool hasSummary = (record.contains("renderedSummary") && record.at("renderedSummary").is_object()) ||
-                          (record.contains("factLayer") && record.at("factLayer").dump().size() > 2);
+                          !FactsOf(record).empty();
   const QString state = OptionalText(record, "summaryState").value_or(QStringLiteral("notRequested"));
   QStringList languages;
   try {

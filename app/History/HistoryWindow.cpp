@@ -429,7 +429,8 @@ void HistoryWindow::ShowMeeting(const QString& id) {
   }
   if (SummaryMarkdownShown::IsFactLayer(summaryPlainText_)) summaryPlainText_.clear();
   speakerNames_ = NamesIn(*record);
-  const QString facts = record->contains("factLayer") ? Dumped(record->at("factLayer")) : QString();
+  const Json factArray = FactsOf(*record);
+  const QString facts = factArray.empty() ? QString() : Dumped(factArray);
   const bool hasEdited = record->contains("editedMarkdown") && !record->at("editedMarkdown").is_null();
   const QString keptPlain = summaryPlainText_;
   ShowSummary(facts, TextOf(rendered, "preset"), TextOf(rendered, "language"), markdown, hasEdited);

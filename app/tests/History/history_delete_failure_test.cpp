@@ -1,0 +1,83 @@
+// The program's history window deleting an entry on a disk that is full: the window reports its
+// trouble, nothing is reported or logged as deleted, the entry stays in the store and in the list;
+// once there is room again the same button deletes it.
+#include "History/history_fixture.h"
+
+#include <QtCore/QThreadPool>
+
+#include "Entry/Program.h"
+#include "Foundation/AppLog.h"
+#include "Foundation/Stores/ReportConsentStore.h"
+#include "Shell/AppShell.h"
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class HistoryDeleteOnAFullDisk : public HistoryTest {
+ protected:
+  void SetUp() override {
+    HistoryTest::SetUp();
+    ForgetHistory();  // what earlier tests left in the program's own folders
+    consent_ = ReportConsentStore().Load();
+    ReportConsentStore().Save(true);  // the log is written only with the consent
+    AppLog::StartFresh();
+  }
+  void TearDown() override {
+    ForgetHistory();
+    ReportConsentStore().Save(consent_);
+    HistoryTest::TearDown();
+  }
+
+  static void ForgetHistory() {
+    QDir(AppFolders::InRoot(u"recordings"_s)).removeRecursively();
+    QFile::remove(AppFolders::InRoot(u"transcripts.json"_s));
+  }
+
+ private:
+  bool consent_ = false;
+};
+
+TEST_F(HistoryDeleteOnAFullDisk, TheEntryStaysAndTheFailureIsLogged) {
+  const TranscriptStore store;
+  store.Add(u"100"_s, u"history.source.dictation"_s, u"the older dictation"_s, std::nullopt, std::nullopt, std::nullopt);
+  store.Add(u"200"_s, u"history.source.dictation"_s, u"the newer dictation"_s, std::nullopt, std::nullopt, std::nullopt);
+  const QByteArray before = ReadBytes(AppFolders::InRoot(u"transcripts.json"_s));
+  std::unique_ptr<AppShell> shell;
+  ShellFeatures features = Program::Features({}, shell);
+  shell = std::make_unique<AppShell>(features);
+  features.Windows->OpenHistory({}, {});
+  HistoryWindow* history = features.Looks.History();
+  ASSERT_NE(history, nullptr);
+  const auto rows = [history] { return history->Root()->property("rows").toList().size(); };
+  ASSERT_EQ(rows(), 2);
+  QStringList troubles;
+  QStringList deleted;
+  QObject::connect(history, &HistoryWindow::Trouble, [&troubles](const QString& kind, const QString&) { troubles << kind; });
+  QObject::connect(history, &HistoryWindow::Deleted, [&deleted](const QString& id) { deleted << id; });
+
+  {
+    const FileSizeLimit full(16);
+    Click(history->Element(u"DeleteButton"_s));
+  }
+  EXPECT_EQ(ReadBytes(AppFolders::InRoot(u"transcripts.json"_s)), before) << "nothing the user had is lost";
+  EXPECT_EQ(store.Load().size(), 2);
+  EXPECT_EQ(rows(), 2);
+  EXPECT_EQ(troubles.size(), 1) << "the failed write is reported";
+  EXPECT_TRUE(deleted.isEmpty());
+  EXPECT_TRUE(AppLog::Snapshot().filter(u"история: удалена запись"_s).isEmpty());
+
+  Click(history->Element(u"DeleteButton"_s));
+  EXPECT_EQ(store.Load().size(), 1);
+  EXPECT_EQ(rows(), 1);
+  EXPECT_EQ(deleted.size(), 1);
+  EXPECT_EQ(AppLog::Snapshot().filter(u"история: удалена запись"_s).size(), 1);
+
+  features.Windows->CloseForExit();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QThreadPool::globalInstance()->waitForDone();
+  shell.reset();
+  features = {};
+}
+
+}  // namespace
