@@ -156,7 +156,9 @@ QVariantMap SettingsWindow::LogExpander() {
                   {QStringLiteral("more"), Act([this](const QVariant&) { LoadLogPage(); })},
                   {QStringLiteral("buttons"), QVariantList{
                        QVariantMap{{QStringLiteral("text"), Text("history.copy")}, {QStringLiteral("action"), Act([this](const QVariant&) {
-                                     WindowsClipboard().TrySetText(logSnapshot_.join(QStringLiteral("\r\n")));
+                                     // An empty log copies as an empty text, not as none.
+                                     const QString lines = logSnapshot_.join(QStringLiteral("\r\n"));
+                                     WindowsClipboard().TrySetText(lines.isNull() ? QStringLiteral("") : lines);
                                    })}},
                        QVariantMap{{QStringLiteral("text"), Text("debug.refresh")}, {QStringLiteral("action"), Act([this](const QVariant&) { RefreshLogView(); })}},
                        QVariantMap{{QStringLiteral("text"), Text("debug.clear")}, {QStringLiteral("action"), Act([this](const QVariant&) {

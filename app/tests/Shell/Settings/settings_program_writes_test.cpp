@@ -1,0 +1,351 @@
+// The settings window as the program opens it: what its switches, sliders and lists store, and a
+// settings folder that cannot be written, which leaves the stored files as they were and says so in
+// the log.
+#include <gtest/gtest.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QStringListModel>
+#include <QtCore/QFileInfo>
+#include <QtCore/QThreadPool>
+#include <QtGui/QGuiApplication>
+#include <QtQuick/QQuickItem>
+#include <QtQuick/QQuickWindow>
+
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include "Entry/Program.h"
+#include "Foundation/AppFolders.h"
+#include "Foundation/AppLog.h"
+#include "Foundation/Stores/ReportConsentStore.h"
+#include "Settings/SettingsWindow.h"
+#include "Shell/AppShell.h"
+#include "Speech/TranscriptTimeline.h"
+#include "Windows/desk_fixture.h"
+#include "await_task.h"
+#include "qml_warnings.h"
+#include "test_files.h"
+#include "tests/Settings/settings_blocks.h"
+
+namespace settings_program_writes {
+
+using namespace Qt::StringLiterals;
+using nlohmann::json;
+
+// A folder this thread can read but not write in, as a folder without write permission is for a
+// user: without the permission, and for root without the capability that passes over it (held per
+// thread, so only this one's). Files already in it can still be appended to.
+class ReadOnlyFolder {
+ public:
+  explicit ReadOnlyFolder(QString path) : path_(std::move(path)), permissions_(QFile::permissions(path_)) {
+    QFile::setPermissions(path_, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                                     QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther);
+    syscall(SYS_capget, &header_, saved_);
+    __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
+    lowered[0].effective &= ~(1u << CAP_DAC_OVERRIDE);
+    syscall(SYS_capset, &header_, lowered);
+  }
+  ~ReadOnlyFolder() {
+    syscall(SYS_capset, &header_, saved_);
+    QFile::setPermissions(path_, permissions_);
+  }
+  ReadOnlyFolder(const ReadOnlyFolder&) = delete;
+  ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
+
+ private:
+  const QString path_;
+  const QFileDevice::Permissions permissions_;
+  __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct saved_[2]{};
+};
+
+class SettingsProgramWritesTest : public DeskTest {
+ protected:
+  void SetUp() override {
+    DeskTest::SetUp();
+    consentBefore = ReportConsentStore().Load();
+    ReportConsentStore().Save(true);  // the log is written only with the consent
+    Forget();
+    AppLog::StartFresh();
+    AppLog::Note(u"проверка настроек"_s);  // the log file is there before a folder turns read-only
+  }
+  void TearDown() override {
+    shell.reset();
+    features = {};
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    TranscriptTimeline::SetSink(nullptr);
+    Forget();
+    ReportConsentStore().Save(consentBefore);
+    DeskTest::TearDown();
+  }
+  // What these tests store would reach the next test's program.
+  static void Forget() {
+    for (const char* name : {"dictation-settings.json", "hover-settings.json", "subtitles.json", "dictation-microphone.json",
+                             "settings-section.txt"}) {
+      QFile::remove(AppFolders::InRoot(QString::fromLatin1(name)));
+    }
+    QDir(AppFolders::InRoot(u"term-presets"_s)).removeRecursively();
+  }
+
+  void Open(const QString& section, const std::optional<QString>& tab = std::nullopt) {
+    if (!shell) {
+      features = Program::Features({}, shell);
+      shell = std::make_unique<AppShell>(features);
+    }
+    shell->OpenSettingsSection(section, tab);
+    settings = dynamic_cast<SettingsWindow*>(shell->SettingsWindow());
+    ASSERT_NE(settings, nullptr);
+  }
+  QString Text(const char* key) const { return settings->Texts().get_Item(QString::fromLatin1(key)); }
+
+  // The page's control of that kind whose name, text or key is `name`; empty when there is none.
+  QVariantMap Control(const QString& kind, const QString& name) const {
+    for (const QVariant& block : AllSettingsBlocks(settings->Blocks())) {
+      const QVariantMap map = block.toMap();
+      if (map.value(u"kind"_s) != kind) continue;
+      for (const char* part : {"name", "text", "key", "tag", "caption"}) {
+        if (map.value(QString::fromLatin1(part)) == name) return map;
+      }
+    }
+    return {};
+  }
+  // The action of the page's button with that caption, in a row of buttons or alone.
+  QString ButtonAction(const QString& caption) const {
+    for (const QVariant& block : AllSettingsBlocks(settings->Blocks())) {
+      const QVariantMap map = block.toMap();
+      if (map.value(u"kind"_s) == u"button"_s && map.value(u"text"_s) == caption) return map.value(u"action"_s).toString();
+      for (const QVariant& button : map.value(u"buttons"_s).toList()) {
+        if (button.toMap().value(u"text"_s) == caption) return button.toMap().value(u"action"_s).toString();
+      }
+    }
+    return {};
+  }
+  void Act(const QVariantMap& control, const QVariant& value) {
+    ASSERT_FALSE(control.isEmpty());
+    settings->act(control.value(u"action"_s).toString(), value);
+  }
+  static QString Log() { return AppLog::Snapshot().join(u'\n'); }
+  static json Stored(const char* name) {
+    return json::parse(ReadBytes(AppFolders::InRoot(QString::fromLatin1(name))).toStdString(), nullptr, false);
+  }
+
+  bool consentBefore = false;
+  std::unique_ptr<AppShell> shell;
+  ShellFeatures features;
+  SettingsWindow* settings = nullptr;
+};
+
+// Each control stores its setting in its file; with the settings folder read-only the file keeps
+// every byte, the log names it, and the same change made again once the folder can be written is
+// stored.
+TEST_F(SettingsProgramWritesTest, EachControlStoresItsSettingAndAFolderThatCannotBeWrittenKeepsTheFile) {
+  struct Case {
+    const char* name;
+    QString section;
+    std::optional<QString> tab;
+    QString kind;
+    const char* label;  // the control's name or key; a text key when `named`
+    bool named;
+    QVariant before;  // what the user had set
+    QVariant value;   // the change
+    const char* file;
+    const char* key;
+    json stored;
+  };
+  const Case cases[] = {
+      {"term repairs", u"dictation"_s, u"plain"_s, u"switch"_s, "settings.dictation.improve", true, true, false,
+       "dictation-settings.json", "repairsRecognisedText", false},
+      {"only the current phrase", u"recording"_s, u"general"_s, u"switch"_s, "settings.subtitles.onlyCurrentPhrase", true,
+       true, false, "subtitles.json", "autoCleanup", false},
+      {"hover on", u"translation"_s, std::nullopt, u"switch"_s, "settings.hover.toggleLabel", true, false, true,
+       "hover-settings.json", "isEnabled", true},
+      {"hover translation improved", u"translation"_s, std::nullopt, u"switch"_s, "hover.aiImprove", true, false, true,
+       "hover-settings.json", "improveTranslationWithAI", true},
+      {"hover delay, whole milliseconds", u"translation"_s, std::nullopt, u"number"_s, "settleMilliseconds", false, 400.0,
+       650.7, "hover-settings.json", "settleMilliseconds", 650},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NO_FATAL_FAILURE(Open(c.section, c.tab));
+    const QString label = c.named ? Text(c.label) : QString::fromLatin1(c.label);
+    const QString path = AppFolders::InRoot(QString::fromLatin1(c.file));
+    ASSERT_NO_FATAL_FAILURE(Act(Control(c.kind, label), c.before));
+    const QByteArray kept = ReadBytes(path);
+    ASSERT_TRUE(Stored(c.file).is_object()) << kept.toStdString();
+    {
+      const ReadOnlyFolder folder(AppFolders::Root());
+      ASSERT_NO_FATAL_FAILURE(Act(Control(c.kind, label), c.value));
+    }
+    EXPECT_EQ(ReadBytes(path), kept) << "nothing of the file is lost or replaced";
+    const QStringList told = AppLog::Snapshot().filter(u"настройки: "_s).filter(QString::fromLatin1(c.file));
+    EXPECT_EQ(told.size(), 1) << Log().toStdString();
+
+    ASSERT_NO_FATAL_FAILURE(Act(Control(c.kind, label), c.value));
+    EXPECT_EQ(Stored(c.file).value(c.key, json()), c.stored);
+    AppLog::StartFresh();
+    AppLog::Note(u"проверка настроек"_s);
+  }
+}
+
+
+// The term presets of the dictation section over a presets folder that cannot be written: a new
+// preset, a copy and an edited term are not made, the log says so, the card shows what is stored,
+// and the presets the user had keep every byte.
+TEST_F(SettingsProgramWritesTest, TermPresetsThatCannotBeWrittenAreNotShownAsMade) {
+  ASSERT_NO_FATAL_FAILURE(Open(u"dictation"_s, u"terms"_s));
+  const QString folder = AppFolders::InRoot(u"term-presets"_s);
+  const auto presets = [this] {
+    QStringList ids;
+    for (const QVariant& block : AllSettingsBlocks(settings->Blocks())) {
+      if (block.toMap().value(u"kind"_s) == u"presetRow"_s) ids << block.toMap().value(u"id"_s).toString();
+    }
+    return ids;
+  };
+  const auto row = [this](const QString& id) {
+    for (const QVariant& block : AllSettingsBlocks(settings->Blocks())) {
+      if (block.toMap().value(u"id"_s) == id) return block.toMap();
+    }
+    return QVariantMap();
+  };
+  const auto files = [&folder] { return QDir(folder).entryList(QDir::Files); };
+  const auto told = [](const QString& what) { return AppLog::Snapshot().filter(u"настройки: "_s).filter(what).size(); };
+
+  settings->act(ButtonAction(Text("settings.terms.create")), {});
+  ASSERT_EQ(files().size(), 1) << "the user's own preset";
+  const QStringList shipped = presets();
+  const QStringList before = files();
+  const QString mine = QFileInfo(before.first()).completeBaseName();
+  ASSERT_TRUE(shipped.contains(mine)) << shipped.join(u' ').toStdString();
+  const QByteArray kept = ReadBytes(QDir(folder).filePath(before.first()));
+
+  struct Step {
+    const char* name;
+    std::function<void()> act;
+    QString told;  // what the log line holds
+  };
+  const Step steps[] = {
+      {"a new preset", [&] { settings->act(ButtonAction(Text("settings.terms.create")), {}); }, u"term-presets"_s},
+      {"a copy of the user's preset",
+       [&] {
+         settings->act(row(mine).value(u"press"_s).toString(), {});
+         settings->act(ButtonAction(Text("settings.terms.copy")), {});
+       },
+       Text("settings.terms.saveFailed").arg(row(mine).value(u"name"_s).toString())},
+      {"a term of the user's preset",
+       [&] {
+         const QVariantMap table = row(mine).value(u"table"_s).toMap();
+         ASSERT_TRUE(table.value(u"editable"_s).toBool());
+         settings->act(table.value(u"add"_s).toString(), {});
+         settings->act(row(mine).value(u"table"_s).toMap().value(u"edit"_s).toString(),
+                       QVariantMap{{u"index"_s, 0}, {u"text"_s, u"Pelkovox"_s}, {u"heard"_s, u"пелковокс"_s},
+                                   {u"unconditional"_s, false}});
+       },
+       u"term-presets"_s},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    const int toldBefore = told(step.told);
+    {
+      const ReadOnlyFolder readOnly(folder);
+      ASSERT_NO_FATAL_FAILURE(step.act());
+    }
+    EXPECT_EQ(told(step.told), toldBefore + 1) << Log().toStdString();
+    EXPECT_EQ(files(), before);
+    EXPECT_EQ(ReadBytes(QDir(folder).filePath(before.first())), kept) << "the user's preset keeps every byte";
+    EXPECT_EQ(presets(), shipped) << "the card shows what is stored";
+  }
+  EXPECT_EQ(row(mine).value(u"table"_s).toMap().value(u"rows"_s).toList().size(), 0) << "the lost edit is not shown as kept";
+}
+
+// The dictation microphone: the choice and the remember switch are stored; a choice file that
+// cannot be read is not replaced by a change made over nothing; a chosen microphone unplugged
+// stays the choice, shown as disconnected.
+TEST_F(SettingsProgramWritesTest, TheChosenMicrophoneIsStoredKeptWhenItsFileCannotBeReadAndWhenItGoesAway) {
+  const std::u16string headset = driver.AddMicrophone(u"Гарнитура USB");
+  ASSERT_NO_FATAL_FAILURE(Open(u"dictation"_s, u"plain"_s));
+  const QString path = AppFolders::InRoot(u"dictation-microphone.json"_s);
+  const QVariantMap list = Control(u"choice"_s, u"microphone"_s);
+  const int at = static_cast<int>(list.value(u"items"_s).toStringList().indexOf(u"Гарнитура USB"_s));
+  ASSERT_GT(at, 0) << list.value(u"items"_s).toStringList().join(u", "_s).toStdString();
+  ASSERT_NO_FATAL_FAILURE(Act(list, at));
+  EXPECT_EQ(Stored("dictation-microphone.json").value("id", ""), QString::fromStdU16String(headset).toStdString());
+  EXPECT_EQ(Stored("dictation-microphone.json").value("rememberTarget", false), true);
+
+  QVariantMap remember;
+  for (const QVariant& block : AllSettingsBlocks(settings->Blocks())) {
+    if (block.toMap().value(u"label"_s) == Text("settings.dictation.rememberTarget")) {
+      remember = block.toMap().value(u"control"_s).toMap();
+    }
+  }
+  ASSERT_EQ(remember.value(u"kind"_s), u"check"_s);
+  const QByteArray kept = ReadBytes(path);
+  {
+    const UnreadableFile unreadable(path);
+    ASSERT_NO_FATAL_FAILURE(Act(remember, false));
+  }
+  EXPECT_EQ(ReadBytes(path), kept) << "the chosen microphone is not lost";
+  EXPECT_EQ(AppLog::Snapshot().filter(u"настройки: "_s).filter(u"dictation-microphone.json"_s).size(), 1) << Log().toStdString();
+  ASSERT_NO_FATAL_FAILURE(Act(remember, false));
+  EXPECT_EQ(Stored("dictation-microphone.json").value("rememberTarget", true), false);
+  EXPECT_EQ(Stored("dictation-microphone.json").value("id", ""), QString::fromStdU16String(headset).toStdString());
+
+  driver.RemoveEndpoint(headset);
+  QQuickItem* shown = nullptr;
+  for (QQuickItem* item : AllDrawnNamed(settings->Window().contentItem(), u"Choice"_s)) {
+    if (item->property("tag").toString() == u"microphone"_s) shown = item;
+  }
+  ASSERT_NE(shown, nullptr);
+  const QString gone = Text("settings.dictation.microphone.disconnected");
+  ASSERT_TRUE(EventsUntil([&] { return shown->property("model").toStringList().contains(gone); }))
+      << shown->property("model").toStringList().join(u", "_s).toStdString();
+  EXPECT_EQ(shown->property("model").toStringList().value(shown->property("currentIndex").toInt()), gone);
+  EXPECT_EQ(Stored("dictation-microphone.json").value("id", ""), QString::fromStdU16String(headset).toStdString());
+}
+
+// The about section's log view: its copy puts the log on the clipboard, and a clipboard another
+// program holds keeps what it had; an empty log copies as an empty text; the data folder opens, and a
+// refused opening is logged.
+TEST_F(SettingsProgramWritesTest, TheLogViewCopiesClearsAndOpensItsFolder) {
+  ASSERT_NO_FATAL_FAILURE(Open(u"about"_s));
+  const QVariantMap log = Control(u"log"_s, Text("settings.about.logSection"));
+  ASSERT_FALSE(log.isEmpty());
+  settings->act(log.value(u"open"_s).toString(), {});
+  const QString copy = ButtonAction(Text("history.copy"));
+  const QString clear = ButtonAction(Text("debug.clear"));
+  const QString open = ButtonAction(Text("debug.revealInFinder"));
+  const QStringList lines = AppLog::Snapshot();
+  ASSERT_TRUE(lines.join(u'\n').contains(u"проверка настроек"_s));
+
+  driver.SetClipboardText(u"мои заметки");
+  driver.HoldClipboard(3000);
+  settings->act(copy, {});
+  EXPECT_EQ(driver.ClipboardText(), std::u16string(u"мои заметки")) << "a held clipboard keeps what it had";
+  driver.HoldClipboard(0);
+  settings->act(copy, {});
+  EXPECT_EQ(driver.ClipboardText(), lines.join(u"\r\n"_s).toStdU16String());
+
+  settings->act(clear, {});
+  EXPECT_FALSE(Log().contains(u"проверка настроек"_s));
+  auto* shown = qobject_cast<QStringListModel*>(settings->View().property("logLines").value<QObject*>());
+  ASSERT_NE(shown, nullptr);
+  EXPECT_FALSE(shown->stringList().join(u'\n').contains(u"проверка настроек"_s)) << "the view shows the cleared log";
+  settings->act(copy, {});
+  EXPECT_EQ(driver.ClipboardText(), AppLog::Snapshot().join(u"\r\n"_s).toStdU16String()) << Log().toStdString();
+  EXPECT_EQ(AppLog::Snapshot().filter(u"настройки: "_s).size(), 0) << Log().toStdString();
+
+  settings->act(open, {});
+  ASSERT_FALSE(driver.OpenedUris().empty());
+  EXPECT_EQ(QString::fromStdU16String(driver.OpenedUris().back()), AppFolders::Root());
+  driver.FailShellExecute(true);
+  settings->act(open, {});
+  EXPECT_EQ(AppLog::Snapshot().filter(u"настройки: "_s).filter(u"не открылось «"_s + AppFolders::Root() + u"»"_s).size(), 1)
+      << Log().toStdString();
+}
+
+}  // namespace settings_program_writes
