@@ -109,4 +109,17 @@ TEST_F(SetupCommandFailures, AVersionThatCannotBeDeletedEndsTheSweep) {
   EXPECT_TRUE(QFileInfo::exists(models + QStringLiteral("/en-ru/opus@3/model.bin")));
 }
 
+// "--out" as the last argument has no value: the command says so and writes to the console, as
+// without it, rather than failing or writing a file named by nothing.
+TEST_F(SetupCommandFailures, AnOutWithoutItsValueIsSaidAndTheConsoleIsUsed) {
+  testing::internal::CaptureStderr();
+  testing::internal::CaptureStdout();
+  const int code = SetupCommands::TryRun({QStringLiteral("--uninstall-plan"), QStringLiteral("--out")}).value_or(-1);
+  const QString console = QString::fromStdString(testing::internal::GetCapturedStdout());
+  const QString said = QString::fromStdString(testing::internal::GetCapturedStderr());
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(said.contains(QStringLiteral("pelkovox: у «--out» нет значения: берётся значение по умолчанию"))) << said.toStdString();
+  EXPECT_TRUE(console.contains(QStringLiteral("\naskPaths="))) << console.toStdString();
+}
+
 }  // namespace setup_failures
