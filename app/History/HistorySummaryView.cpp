@@ -354,18 +354,20 @@ void HistoryWindow::StoreWaitingDraft() {
   SaveSummaryDraft(waiting.Id, waiting.Text);
 }
 
-void HistoryWindow::SaveSummaryDraft(const QString& id, const QString& markdown) {
+bool HistoryWindow::SaveSummaryDraft(const QString& id, const QString& markdown) {
   try {
     meetings_.SaveEditedSummary(id, markdown.isNull() ? QStringLiteral("") : markdown);
+    return true;
   } catch (const std::exception&) {
     Raise(std::current_exception());
+    return false;
   }
 }
 
 void HistoryWindow::FinishSummaryEdit() {
   DropWaitingDraft();
-  SaveSummaryDraft(editedMeeting_, Source());
-  LeaveSummaryEdit();
+  // An edit that could not be stored stays open, so that the text typed is not lost with the editor.
+  if (SaveSummaryDraft(editedMeeting_, Source())) LeaveSummaryEdit();
 }
 
 void HistoryWindow::CancelSummaryEdit() {

@@ -225,7 +225,8 @@ class HistoryWindow : public QObject {
   // Calls the waiting draft off; `StoreWaitingDraft` stores it first, at once.
   void DropWaitingDraft();
   void StoreWaitingDraft();
-  void SaveSummaryDraft(const QString& id, const QString& markdown);
+  // Stores the edit; a failure is raised as `Trouble` and answers false.
+  bool SaveSummaryDraft(const QString& id, const QString& markdown);
   void WatchSource(bool watching);
   void ApplyEdit(const SummaryMarkdownEditing::Edit& edit);
   QString Source() const;

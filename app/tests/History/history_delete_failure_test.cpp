@@ -38,7 +38,7 @@ class HistoryDeleteOnAFullDisk : public HistoryTest {
   bool consent_ = false;
 };
 
-TEST_F(HistoryDeleteOnAFullDisk, TheEntryStaysAndTheFailureIsLogged) {
+TEST_F(HistoryDeleteOnAFullDisk, TheEntryStaysAndTheTroubleIsReported) {
   const TranscriptStore store;
   store.Add(u"100"_s, u"history.source.dictation"_s, u"the older dictation"_s, std::nullopt, std::nullopt, std::nullopt);
   store.Add(u"200"_s, u"history.source.dictation"_s, u"the newer dictation"_s, std::nullopt, std::nullopt, std::nullopt);
