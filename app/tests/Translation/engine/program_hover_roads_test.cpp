@@ -407,4 +407,24 @@ TEST_F(ProgramHoverRoadsTest, ADamagedFontSizeFileIsLoggedAndLeftAsItWas) {
   EXPECT_EQ(pinned->TranslationText(), Shown());
 }
 
+// An application that answers no accessibility client: the hover takes its selection instead, and
+// the pinned window's replacement pastes the rewritten text over that selection; as the paste
+// cannot be confirmed there, the window stays and says the text is on the clipboard, which holds it.
+TEST_F(ProgramHoverRoadsTest, ASelectionReadWithoutAccessibilityIsPastedOverAndLeftOnTheClipboard) {
+  driver.WithoutUia(notepad.window);
+  HoverOver(130, 110);
+  EXPECT_EQ(features.Looks.HoverPanel()->Element(u"OriginalLabel"_s)->property("text").toString(), sentence);
+  PinnedTranslationWindow* pinned = Pin();
+  ASSERT_NE(pinned, nullptr);
+  pinned->Element(u"Original"_s)->setProperty("text", u"Доброго вечора."_s);
+  Q_EMIT pinned->ReplaceAsked();
+  EXPECT_TRUE(EventsUntil([&] { return driver.FieldText(field) == u"Доброго вечора."; }))
+      << QString::fromStdU16String(driver.FieldText(field)).toStdString() << "\n" << Log().toStdString();
+  const auto status = [&] { return pinned->Element(u"Status"_s)->property("text").toString(); };
+  EXPECT_TRUE(EventsUntil([&] { return !status().isEmpty(); }));
+  EXPECT_EQ(status(), Text(u"hover.pinned.copiedPasteYourself"));
+  EXPECT_EQ(driver.ClipboardText(), std::optional<std::u16string>(u"Доброго вечора."));
+  EXPECT_EQ(features.Looks.Pinned(), pinned);
+}
+
 }  // namespace hover_roads
