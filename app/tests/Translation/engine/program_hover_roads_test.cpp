@@ -1,8 +1,8 @@
 // The hover translation's windows as the program wires them, on the desk, over the tiny translation
 // model: each control of the pinned window and the hover panel reaches the setting and the
-// translation it names, and what goes wrong on the way (a damaged model, a settings file that
-// cannot be written, a busy or secret clipboard) is told to the user and the log, never shown as a
-// translation.
+// translation it names, and what goes wrong on the way (a damaged model, a settings or font-size
+// file that cannot be read, a busy or secret clipboard) is told to the user and the log, never shown
+// as a translation, and leaves the user's files as they were.
 #include <gtest/gtest.h>
 
 #include <QtCore/QDateTime>
