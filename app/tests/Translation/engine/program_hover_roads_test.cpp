@@ -1,8 +1,8 @@
 // The hover translation's windows as the program wires them, on the desk, over the tiny translation
 // model: each control of the pinned window and the hover panel reaches the setting and the
-// translation it names, and what goes wrong on the way (a damaged model, a settings file that
-// cannot be written, a busy or secret clipboard) is told to the user and the log, never shown as a
-// translation.
+// translation it names, and what goes wrong on the way (a damaged model, a settings or font-size
+// file that cannot be read, a busy or secret clipboard) is told to the user and the log, never shown
+// as a translation, and leaves the user's files as they were.
 #include <gtest/gtest.h>
 
 #include <QtCore/QDateTime>
@@ -77,6 +77,7 @@ class ProgramHoverRoadsTest : public DeskTest {
     shell = std::make_unique<AppShell>(features);
   }
   void TearDown() override {
+    EXPECT_EQ(warnings.Text(), QString());
     features.Services->DisposeTranslatorAndKeyboard();
     QThreadPool::globalInstance()->waitForDone();
     shell.reset();
@@ -142,7 +143,8 @@ class ProgramHoverRoadsTest : public DeskTest {
   }
 
   inline static const QStringList kTouchedFiles = {u"hover-settings.json"_s, u"translation-style.json"_s, u"subtitles.json"_s,
-                                                   u"translation-languages-migration.json"_s, u"transcripts.json"_s};
+                                                   u"translation-languages-migration.json"_s, u"transcripts.json"_s,
+                                                  u"pinned-fonts.json"_s};
   QMap<QString, QByteArray> kept;
   QmlWarnings warnings;
   QString models;
@@ -287,6 +289,13 @@ TEST_F(ProgramHoverRoadsTest, ADamagedModelIsToldInEveryWindowAndARetryAfterTheR
   const auto hint = [&] { return lookup->Element(u"Hint"_s)->property("text").toString(); };
   ASSERT_TRUE(EventsUntil([&] { return !hint().isEmpty() && hint() != Text(u"wordLookup.windowTitle"); })) << Log().toStdString();
   EXPECT_TRUE(Log().contains(u"подбор слова: "_s)) << Log().toStdString();
+  // Closed, the look-up is forgotten; the next use opens a fresh one.
+  lookup->Window().close();
+  ASSERT_TRUE(EventsUntil([&] { return features.Looks.WordLookup() == nullptr; }));
+  std::static_pointer_cast<SubtitleControl>(features.Subtitles)->OpenWordLookup();
+  ASSERT_NE(features.Looks.WordLookup(), nullptr);
+  EXPECT_TRUE(features.Looks.WordLookup()->Window().isVisible());
+  EXPECT_EQ(features.Looks.WordLookup()->Element(u"Input"_s)->property("text").toString(), QString());
 
   WriteBytes(modelFolder + u"/model.bin"_s, model);
   Click(pinned->Element(u"BackRetry"_s));
@@ -378,6 +387,44 @@ TEST_F(ProgramHoverRoadsTest, ATranslatedDictationHoveredLaterShowsWhatWasSaid) 
       << Pane(pinned, u"OwnLanguage").toStdString();
   EXPECT_EQ(Pane(pinned, u"OwnLanguageTitle"), Text(u"hover.pinned.spokenTitle"));
   EXPECT_EQ(pinned->OriginalText(), sentence);
+}
+
+// A damaged font-size file: the pinned window opens at its built-in sizes and says so in the log, a
+// size button logs the trouble instead of writing over the file, and the translation is shown as
+// ever.
+TEST_F(ProgramHoverRoadsTest, ADamagedFontSizeFileIsLoggedAndLeftAsItWas) {
+  const QString path = AppFolders::InRoot(u"pinned-fonts.json"_s);
+  WriteBytes(path, "[1, 2]");
+  HoverOver(130, 110);
+  PinnedTranslationWindow* pinned = Pin();
+  ASSERT_NE(pinned, nullptr);
+  EXPECT_TRUE(Log().contains(u"закреплённый перевод: размеры шрифта не прочитались"_s)) << Log().toStdString();
+  const auto troubles = [] { return static_cast<int>(AppLog::Snapshot().filter(u"закреплённый перевод: "_s).size()); };
+  const int before = troubles();
+  Click(pinned->Element(u"OriginalLarger"_s));
+  EXPECT_EQ(troubles(), before + 1) << Log().toStdString();
+  EXPECT_EQ(ReadBytes(path), QByteArray("[1, 2]"));
+  EXPECT_EQ(pinned->TranslationText(), Shown());
+}
+
+// An application that answers no accessibility client: the hover takes its selection instead, and
+// the pinned window's replacement pastes the rewritten text over that selection; as the paste
+// cannot be confirmed there, the window stays and says the text is on the clipboard, which holds it.
+TEST_F(ProgramHoverRoadsTest, ASelectionReadWithoutAccessibilityIsPastedOverAndLeftOnTheClipboard) {
+  driver.WithoutUia(notepad.window);
+  HoverOver(130, 110);
+  EXPECT_EQ(features.Looks.HoverPanel()->Element(u"OriginalLabel"_s)->property("text").toString(), sentence);
+  PinnedTranslationWindow* pinned = Pin();
+  ASSERT_NE(pinned, nullptr);
+  pinned->Element(u"Original"_s)->setProperty("text", u"Доброго вечора."_s);
+  Q_EMIT pinned->ReplaceAsked();
+  EXPECT_TRUE(EventsUntil([&] { return driver.FieldText(field) == u"Доброго вечора."; }))
+      << QString::fromStdU16String(driver.FieldText(field)).toStdString() << "\n" << Log().toStdString();
+  const auto status = [&] { return pinned->Element(u"Status"_s)->property("text").toString(); };
+  EXPECT_TRUE(EventsUntil([&] { return !status().isEmpty(); }));
+  EXPECT_EQ(status(), Text(u"hover.pinned.copiedPasteYourself"));
+  EXPECT_EQ(driver.ClipboardText(), std::optional<std::u16string>(u"Доброго вечора."));
+  EXPECT_EQ(features.Looks.Pinned(), pinned);
 }
 
 }  // namespace hover_roads
