@@ -15,7 +15,8 @@ Json TextOrEmpty(const Json& fact, const char* key) {
 
 Json Evidence(const Json& fact, const QHash<QString, double>& ends) {
   Json evidence = Json::array();
-  const auto cited = fact.find("evidenceLineIDs");
+  // The core cites a fact's lines by their ids.
+  const auto cited = fact.find("evidence");
   if (cited == fact.end() || !cited->is_array()) return evidence;
   for (const Json& id : *cited) {
     if (!id.is_string()) continue;
@@ -39,9 +40,10 @@ Json Living(const Json& parsedFacts, const QList<CoreBridge::MeetingLineRef>& li
     if (!fact.is_object()) continue;
     Json evidence = Evidence(fact, ends);
     if (evidence.empty()) continue;
-    const auto created = fact.find("createdAtOffset");
+    const auto created = fact.find("createdAt");
     Json entry = Json::object();
-    entry["id"] = QUuid::createUuid().toString(QUuid::Id128).toStdString();
+    // The meeting record keeps only facts whose id is a UUID text, hyphens included.
+    entry["id"] = QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
     entry["kind"] = TextOrEmpty(fact, "kind");
     entry["subjectKey"] = TextOrEmpty(fact, "subjectKey");
     entry["text"] = TextOrEmpty(fact, "text");

@@ -207,14 +207,15 @@ QList<MeetingTranscriptLine> MeetingSummaryFlow::TranscriptLines(const QString& 
       const QString lineId = SummaryText(line, "id");
       const QString channel = SummaryText(line, "channel");
       const auto speaker = line.find("speaker");
-      result.append({lineId.isEmpty() ? QUuid::createUuid().toString(QUuid::Id128) : lineId,
+      // A fact keeps its lines in the meeting's record only by UUID texts, hyphens included.
+      result.append({lineId.isEmpty() ? QUuid::createUuid().toString(QUuid::WithoutBraces) : lineId,
                      channel.isEmpty() ? QStringLiteral("participants") : channel, SummaryText(line, "originalText"),
                      SummaryNumber(line, "endOffset"),
                      speaker != line.end() && speaker->is_number_integer() ? speaker->get<std::int32_t>() : 0});
     }
   }
   if (result.isEmpty()) {
-    result.append({QUuid::createUuid().toString(QUuid::Id128), QStringLiteral("participants"), text,
+    result.append({QUuid::createUuid().toString(QUuid::WithoutBraces), QStringLiteral("participants"), text,
                    static_cast<double>(seconds), 0});
   }
   return result;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QtCore/QUuid>
+
 #include <nlohmann/json.hpp>
 
 #include "Meetings/MeetingSummary.h"
@@ -13,16 +15,17 @@ using Json = nlohmann::json;
 
 TEST(SummaryFacts, LivingEntriesCarryEvidenceWithTheCitedLinesEnds) {
   const Json parsed = Json::parse(R"([
-    {"kind":"decision","text":"Ship","owner":"Anna","deadline":7,"excerpt":"ship it","createdAtOffset":12.5,
-     "evidenceLineIDs":["a", null, "elsewhere"]},
+    {"kind":"decision","text":"Ship","owner":"Anna","deadline":7,"excerpt":"ship it","createdAt":12.5,
+     "evidence":["a", null, "elsewhere"]},
     {"text":"no evidence"},
-    {"text":"only nulls","evidenceLineIDs":[null]},
-    {"text":"not an array","evidenceLineIDs":"a"},
+    {"text":"only nulls","evidence":[null]},
+    {"text":"not an array","evidence":"a"},
     "not an object"])");
   const Json living = SummaryFacts::Living(parsed, {{u"a"_s, 3}, {u"a"_s, 4.5}});
   ASSERT_EQ(living.size(), 1U);
   const Json& fact = living[0];
-  EXPECT_EQ(fact["id"].get<std::string>().size(), 32U);
+  EXPECT_FALSE(QUuid::fromString(QString::fromStdString(fact["id"].get<std::string>())).isNull()) << fact["id"];
+  EXPECT_EQ(fact["id"].get<std::string>().size(), 36U) << "a UUID text, as the meeting record keeps it";
   EXPECT_EQ(fact["kind"], "decision");
   EXPECT_EQ(fact["subjectKey"], "");
   EXPECT_EQ(fact["owner"], "Anna");
@@ -34,6 +37,21 @@ TEST(SummaryFacts, LivingEntriesCarryEvidenceWithTheCitedLinesEnds) {
     {"lineID":"a","startOffset":4.5,"endOffset":4.5,"excerpt":"ship it"},
     {"lineID":"elsewhere","startOffset":0,"endOffset":0,"excerpt":"ship it"}])"));
   EXPECT_NE(SummaryFacts::Living(parsed, {})[0]["id"], fact["id"]);
+}
+
+// What the core reads out of a window's answer becomes living entries: every fact of the answer,
+// tied to the lines it cites.
+TEST(SummaryFacts, TheFactsTheCoreReadsFromAWindowLiveOn) {
+  const QList<CoreBridge::MeetingLineRef> lines{{u"first"_s, 3}, {u"second"_s, 8}};
+  const Json parsed = Json::parse(
+      CoreBridge::SummaryParse(u"[0] We ship on Friday.\n[1,0] Anna sends the contract."_s, lines, true).toStdString());
+  const Json living = SummaryFacts::Living(parsed, lines);
+  ASSERT_EQ(living.size(), 2U) << parsed.dump();
+  EXPECT_EQ(living[0]["text"], "We ship on Friday.");
+  EXPECT_EQ(living[0]["evidence"], Json::parse(R"([{"lineID":"first","startOffset":3,"endOffset":3,"excerpt":""}])"));
+  EXPECT_EQ(living[1]["evidence"].size(), 2U);
+  EXPECT_EQ(living[1]["evidence"][0]["lineID"], "second");
+  EXPECT_EQ(living[1]["createdAt"], 8) << "the window's last line ends at 8 s";
 }
 
 TEST(SummaryFacts, CurrentDropsSupersededFactsAndUnreadableLayers) {
