@@ -259,7 +259,7 @@ void MeetingStore::SaveEditedSummary(const QString& id, const QString& markdown)
     if (edited) record["editedMarkdown"] = MeetingUtf8(*edited);
     else record.erase("editedMarkdown");
     return true;
-  }, &MeetingStore::Write);  // the editor must learn that the user's edit was not kept
+  });
 }
 
 void MeetingStore::SummaryFailed(const QString& id) const {

@@ -228,7 +228,7 @@ class MeetingSummaryPassesTest : public DeskTest {
       lines.push_back(std::move(line));
     }
     record["lines"] = std::move(lines);
-    store.Save(id, record);
+    store.Write(id, record);
     return id;
   }
 
