@@ -1,6 +1,8 @@
 // The program as it starts, wired by its own features into its shell on the desk: the roads its
-// windows take through the shell's answers (a site page, a new interface language) and what the
-// user sees or finds stored at their end.
+// windows take through the shell's answers (site pages, a new interface language, the report
+// forms' consent switch and refusals, the keyboard report's draft, the history's export and
+// deletion, the HUD after a style change, the wizard's end) and what the user sees or finds stored
+// at their end.
 #include <gtest/gtest.h>
 
 #include <QtCore/QCoreApplication>
