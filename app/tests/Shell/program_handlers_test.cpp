@@ -1,10 +1,14 @@
 // The program as it starts, wired by its own features into its shell on the desk: the roads its
-// windows take through the shell's answers (a site page, a new interface language) and what the
-// user sees or finds stored at their end.
+// windows take through the shell's answers (site pages, a new interface language, the report
+// forms' consent switch and refusals, the keyboard report's draft, the history's export and
+// deletion, the HUD after a style change, the wizard's end) and what the user sees or finds stored
+// at their end.
 #include <gtest/gtest.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QSet>
 #include <QtCore/QThreadPool>
 #include <QtGui/QGuiApplication>
 #include <QtQuick/QQuickItem>
@@ -15,6 +19,7 @@
 #include "Foundation/AppLog.h"
 #include "Foundation/CoreBridge.h"
 #include "Foundation/CoreBridge/LayoutFix.h"
+#include "Foundation/RemoveTree.h"
 #include "Foundation/Stores/InterfaceLanguageStore.h"
 #include "Foundation/Stores/MeetingStore.h"
 #include "History/HistoryWindow.h"
@@ -23,7 +28,9 @@
 #include "Onboarding/OnboardingStore.h"
 #include "Shell/AppShell.h"
 #include "Settings/SettingsWindow.h"
+#include "Speech/SherpaModelFiles.h"
 #include "Web/LoginWindow.h"
+#include "Windows/Win32/NetworkCost.h"
 #include "Windows/desk_fixture.h"
 #include "await_task.h"
 
@@ -56,6 +63,7 @@ class ProgramHandlersTest : public DeskTest {
 
   // The program's features in its shell, as a plain start wires them.
   void Start() {
+    for (QWindow* window : QGuiApplication::topLevelWindows()) earlier.insert(window);
     features = Program::Features({}, shell);
     shell = std::make_unique<AppShell>(features);
   }
@@ -67,10 +75,11 @@ class ProgramHandlersTest : public DeskTest {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 
-  static QQuickWindow* ShownWindow(const QString& title) {
+  // The shown window of this program with that title.
+  QQuickWindow* ShownWindow(const QString& title) const {
     for (QWindow* window : QGuiApplication::topLevelWindows()) {
       auto* quick = qobject_cast<QQuickWindow*>(window);
-      if (quick != nullptr && window->isVisible() && window->title() == title) return quick;
+      if (quick != nullptr && window->isVisible() && !earlier.contains(window) && window->title() == title) return quick;
     }
     return nullptr;
   }
@@ -82,11 +91,12 @@ class ProgramHandlersTest : public DeskTest {
     }
     return nullptr;
   }
-  // The shown window holding an item of that name.
-  static QQuickWindow* ShownWith(const QString& name) {
+  // The shown window of this program holding an item of that name.
+  QQuickWindow* ShownWith(const QString& name) const {
     for (QWindow* window : QGuiApplication::topLevelWindows()) {
       auto* quick = qobject_cast<QQuickWindow*>(window);
-      if (quick != nullptr && window->isVisible() && Named(quick->contentItem(), name) != nullptr) return quick;
+      if (quick == nullptr || !window->isVisible() || earlier.contains(window)) continue;
+      if (Named(quick->contentItem(), name) != nullptr) return quick;
     }
     return nullptr;
   }
@@ -107,6 +117,7 @@ class ProgramHandlersTest : public DeskTest {
   std::unique_ptr<AppShell> shell;
   ShellFeatures features;
   QString onboarding;  // the wizard's progress before the test
+  QSet<QWindow*> earlier;  // the windows that were there before this program started
 };
 
 // The sign-in window's links open the core's site pages in the browser; a browser the system
@@ -151,7 +162,7 @@ TEST_F(ProgramHandlersTest, ALanguageChosenInTheWizardIsStoredAndEverythingOpenS
   shell->OpenSettingsSection(u"dictation"_s);
   const Strings english = Strings::For(u"en"_s);
   const Strings ukrainian = Strings::For(u"uk"_s);
-  const auto wizard = [] { return ShownWith(u"LanguageSlot"_s); };
+  const auto wizard = [this] { return ShownWith(u"LanguageSlot"_s); };
   ASSERT_NE(wizard(), nullptr);
   const auto next = [&] { return Named(wizard()->contentItem(), u"NextButton"_s)->property("text").toString(); };
   ASSERT_EQ(next(), english.get_Item(u"onboarding.next"_s));
@@ -236,6 +247,27 @@ TEST_F(ProgramHandlersTest, AStyleChangeDropsTheHudAndTheNextDictationMakesItAne
   shell->OnMenuAction(u"plainDictation"_s);
   EXPECT_TRUE(EventsUntil([&] { return features.Looks.Hud() != nullptr && features.Looks.Hud()->Window().isVisible(); }));
   shell->OnMenuAction(u"plainDictation"_s);
+}
+
+// The wizard holds the recognition tier's switch back while it is open; closed by the user, it lets
+// the switch run, which here, on a connection that costs, puts the download off.
+TEST_F(ProgramHandlersTest, TheWizardClosedByTheUserLetsTheRecognitionTierSwitchRun) {
+  const QDir models(AppFolders::get_RecognitionModels());
+  for (const QString& name : SherpaModelFiles::FileNames) QFile::remove(models.filePath(name));
+  RemoveTree(models.filePath(u"ModelsRegistry"_s));
+  driver.SetConnectionCost(NLM_CONNECTION_COST_FIXED);
+  OnboardingStore().Reset();
+  Start();
+  features.Windows->ShowFirstRun();
+  ASSERT_TRUE(features.Windows->FirstRunOpen());
+  QQuickWindow* wizard = ShownWith(u"LanguageSlot"_s);
+  ASSERT_NE(wizard, nullptr);
+  const QString putOff = u"уровень распознавания «tuned»: отложено — соединение лимитное"_s;
+  AppLog::StartFresh();
+  wizard->close();
+  EXPECT_TRUE(EventsUntil([&] { return Log().contains(putOff); })) << Log().toStdString();
+  EXPECT_FALSE(features.Windows->FirstRunOpen());
+  QThreadPool::globalInstance()->waitForDone();
 }
 
 // A lexicon image holding no word, in place of whatever an earlier test loaded.
