@@ -415,4 +415,20 @@ TEST_F(SettingsProgramWritesTest, AWindowClosedWhileItsCatalogueIsReadLeavesTheP
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 }
+// A subtitle look that is missing when the recording section is drawn is written as the first run's;
+// a settings folder that cannot be written leaves the section drawn over the defaults, says so, and
+// writes nothing.
+TEST_F(SettingsProgramWritesTest, TheRecordingSectionDrawsOverDefaultsWhenItsFirstLookCannotBeWritten) {
+  ASSERT_NO_FATAL_FAILURE(Open(u"general"_s));
+  const QString path = AppFolders::InRoot(u"subtitles.json"_s);
+  ASSERT_TRUE(QFile::remove(path)) << "the program's start wrote the look";
+  {
+    const ReadOnlyFolder folder(AppFolders::Root());
+    ASSERT_NO_FATAL_FAILURE(Open(u"recording"_s, u"general"_s));
+  }
+  EXPECT_FALSE(QFile::exists(path));
+  EXPECT_FALSE(Control(u"switch"_s, Text("settings.subtitles.onlyCurrentPhrase")).isEmpty()) << "the section is drawn";
+  EXPECT_EQ(AppLog::Snapshot().filter(u"настройки: "_s).filter(u"subtitles.json"_s).size(), 1) << Log().toStdString();
+}
+
 }  // namespace settings_program_writes
