@@ -431,4 +431,26 @@ TEST_F(SettingsProgramWritesTest, TheRecordingSectionDrawsOverDefaultsWhenItsFir
   EXPECT_EQ(AppLog::Snapshot().filter(u"настройки: "_s).filter(u"subtitles.json"_s).size(), 1) << Log().toStdString();
 }
 
+// The general section's microphone permission: a refused permission offers the system's privacy
+// page, whose refused opening is logged; a granted one says that all is granted.
+TEST_F(SettingsProgramWritesTest, TheMicrophonePermissionCardOpensThePrivacyPageOrSaysAllIsGranted) {
+  const std::u16string consent = u"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\CapabilityAccessManager\\ConsentStore\\microphone";
+  driver.SetRegistryText(HKEY_CURRENT_USER, consent, u"Value", u"Deny");
+  ASSERT_NO_FATAL_FAILURE(Open(u"general"_s));
+  const QString open = ButtonAction(Text("onboarding.permissions.openSystemSettings"));
+  ASSERT_FALSE(open.isEmpty());
+  settings->act(open, {});
+  ASSERT_FALSE(driver.OpenedUris().empty());
+  EXPECT_EQ(driver.OpenedUris().back(), std::u16string(u"ms-settings:privacy-microphone"));
+  driver.FailShellExecute(true);
+  settings->act(open, {});
+  EXPECT_EQ(AppLog::Snapshot().filter(u"настройки: "_s).filter(u"ms-settings:privacy-microphone"_s).size(), 1)
+      << Log().toStdString();
+
+  driver.SetRegistryText(HKEY_CURRENT_USER, consent, u"Value", u"Allow");
+  settings->Show(u"general"_s);
+  EXPECT_FALSE(Control(u"hint"_s, Text("settings.general.allPermissionsGranted")).isEmpty());
+  EXPECT_TRUE(ButtonAction(Text("onboarding.permissions.openSystemSettings")).isEmpty());
+}
+
 }  // namespace settings_program_writes
