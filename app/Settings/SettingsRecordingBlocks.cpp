@@ -158,7 +158,7 @@ SubtitleLanguageControls& SettingsWindow::SubtitleControls() {
   SubtitleLanguageControls::Wiring wiring;
   wiring.ReadLook = [this] { return subtitleCopy_.Look(); };
   wiring.WriteLook = [this](const QString& key, const json& value) { subtitleCopy_.Remember(key.toStdString(), value); };
-  wiring.ReportFailure = [this](const std::exception& failure) { Report(failure); };
+  wiring.ReportFailure = Reporter();
   wiring.Languages = Languages();
   wiring.RefreshOnBuild = true;
   wiring.RefreshCatalog = places_.RefreshCatalog;

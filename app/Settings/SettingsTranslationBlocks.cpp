@@ -67,7 +67,7 @@ std::optional<QVariantMap> SettingsWindow::MyLanguagesCard() {
   options.AskConfirm = Confirmation();
   options.RefreshCatalog = places_.RefreshCatalog;
   auto section = std::make_unique<MyLanguagesSection>(
-      strings_, std::move(languages), [this](const std::exception& failure) { Report(failure); }, std::move(options));
+      strings_, std::move(languages), Reporter(), std::move(options));
   section->Build();
   const QString name = QStringLiteral("myLanguages") + QString::number(hostedCards_.size());
   hostedCards_.emplace_back(name, std::move(section));

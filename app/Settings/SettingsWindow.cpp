@@ -348,6 +348,12 @@ void SettingsWindow::Report(const std::exception& failure) {
   Q_EMIT Trouble(FailureTypeName(failure), QString::fromUtf8(failure.what()));
 }
 
+std::function<void(const std::exception&)> SettingsWindow::Reporter() {
+  return [self = QPointer<SettingsWindow>(this)](const std::exception& failure) {
+    if (self) self->Report(failure);
+  };
+}
+
 SettingsWindow::AskConfirm SettingsWindow::Confirmation() {
   if (places_.Confirm) return places_.Confirm;
   const QPointer<QQuickWindow> owner(window_.get());

@@ -448,6 +448,9 @@ class SettingsWindow final : public ShellSettingsWindow {
   void Guarded(const std::function<void()>& handler);
   // Raises `Trouble` with the failure.
   void Report(const std::exception& failure);
+  // A reporter for work that may end after the window is gone (a catalogue read, a download): it
+  // reports only while the window lives.
+  std::function<void(const std::exception&)> Reporter();
   void CloseOnce();
 
   Strings strings_;

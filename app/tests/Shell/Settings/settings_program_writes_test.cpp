@@ -5,9 +5,11 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QStringListModel>
 #include <QtCore/QFileInfo>
+#include <QtCore/QPointer>
 #include <QtCore/QThreadPool>
 #include <QtGui/QGuiApplication>
 #include <QtQuick/QQuickItem>
@@ -23,9 +25,12 @@
 #include "Foundation/AppFolders.h"
 #include "Foundation/AppLog.h"
 #include "Foundation/Stores/ReportConsentStore.h"
+#include "Foundation/Stores/SelectedSectionStore.h"
 #include "Settings/SettingsWindow.h"
 #include "Shell/AppShell.h"
+#include "Shell/ShellHotkeys.h"
 #include "Speech/TranscriptTimeline.h"
+#include "Windows/Win32/Win32Constants.h"
 #include "Windows/desk_fixture.h"
 #include "await_task.h"
 #include "qml_warnings.h"
@@ -97,6 +102,7 @@ class SettingsProgramWritesTest : public DeskTest {
     if (!shell) {
       features = Program::Features({}, shell);
       shell = std::make_unique<AppShell>(features);
+      shell->Combos().RegisterAllCombos();  // as the program's start does
     }
     shell->OpenSettingsSection(section, tab);
     settings = dynamic_cast<SettingsWindow*>(shell->SettingsWindow());
@@ -346,6 +352,105 @@ TEST_F(SettingsProgramWritesTest, TheLogViewCopiesClearsAndOpensItsFolder) {
   settings->act(open, {});
   EXPECT_EQ(AppLog::Snapshot().filter(u"настройки: "_s).filter(u"не открылось «"_s + AppFolders::Root() + u"»"_s).size(), 1)
       << Log().toStdString();
+}
+
+// The hover toggle's recorder: while it listens the program lets go of its combinations, leaving
+// it gives them back, and a recorded combination is stored and works at once.
+TEST_F(SettingsProgramWritesTest, ARecordedHoverToggleIsStoredAndWorksAndLeavingTheRecorderGivesTheKeysBack) {
+  ASSERT_NO_FATAL_FAILURE(Open(u"translation"_s));
+  ASSERT_NO_FATAL_FAILURE(Act(Control(u"switch"_s, Text("settings.hover.toggleLabel")), true));
+  const std::string own = "hotkey pid " + std::to_string(getpid()) + " ";
+  const auto held = [this, &own] {
+    int count = 0;
+    const std::string dump = driver.Dump();
+    for (std::size_t at = dump.find(own); at != std::string::npos; at = dump.find(own, at + 1)) ++count;
+    return count;
+  };
+  const int before = held();
+  ASSERT_GT(before, 0) << "the program holds its dictation combinations";
+
+  const QString role = u"hoverToggle"_s;
+  settings->recorderClicked(role);
+  ASSERT_NE(settings->Recorder(role), nullptr);
+  EXPECT_TRUE(settings->Recorder(role)->Listening());
+  EXPECT_EQ(held(), 0) << "a listening recorder hears every combination";
+  settings->recorderFocusLost(role);
+  EXPECT_FALSE(settings->Recorder(role)->Listening());
+  EXPECT_EQ(held(), before) << "leaving the recorder gives the combinations back";
+
+  settings->recorderClicked(role);
+  EXPECT_TRUE(settings->recorderKeyDown(role, Qt::Key_J, (Qt::ControlModifier | Qt::AltModifier).toInt()));
+  const json combo = Stored("hover-settings.json").value("comboForToggle", json());
+  EXPECT_EQ(combo.value("keyCode", 0), 'J') << combo.dump();
+  EXPECT_FALSE(settings->Recorder(role)->Listening());
+  ASSERT_EQ(Stored("hover-settings.json").value("isEnabled", false), true);
+  driver.Chord({VK_LCONTROL, VK_LMENU, 'J'});
+  driver.WaitInputIdle();
+  EXPECT_TRUE(EventsUntil([] { return Stored("hover-settings.json").value("isEnabled", true) == false; }))
+      << "the recorded combination turns the hover translation off";
+}
+
+// The translation and the recording languages sections read the downloadable catalogue when they are
+// drawn; a window the user closes before that read fails takes nothing down with it, and tells
+// nothing through the window opened after it.
+TEST_F(SettingsProgramWritesTest, AWindowClosedWhileItsCatalogueIsReadLeavesTheProgramRunning) {
+  for (const auto& [section, tab] : {std::pair{u"translation"_s, std::optional<QString>()},
+                                     std::pair{u"recording"_s, std::optional<QString>(u"languages"_s)}}) {
+    SCOPED_TRACE(section.toStdString());
+    ASSERT_NO_FATAL_FAILURE(Open(section, tab));
+    const QPointer<SettingsWindow> closed(settings);
+    settings->Close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(closed.isNull()) << "the closed window goes";
+    SelectedSectionStore().Save(u"general"_s);  // the next window reads no catalogue of its own
+    ASSERT_NO_FATAL_FAILURE(Open(u"general"_s));
+    AppLog::StartFresh();
+    // The read fails without a catalogue host; it ends within moments.
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 3000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_GT(settings->BlockCount(), 0) << "the window opened after it still draws";
+    EXPECT_EQ(AppLog::Snapshot().filter(u"настройки: "_s).size(), 0) << "the new window tells nothing of the old one's read";
+    settings->Close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+// A subtitle look that is missing when the recording section is drawn is written as the first run's;
+// a settings folder that cannot be written leaves the section drawn over the defaults, says so, and
+// writes nothing.
+TEST_F(SettingsProgramWritesTest, TheRecordingSectionDrawsOverDefaultsWhenItsFirstLookCannotBeWritten) {
+  ASSERT_NO_FATAL_FAILURE(Open(u"general"_s));
+  const QString path = AppFolders::InRoot(u"subtitles.json"_s);
+  ASSERT_TRUE(QFile::remove(path)) << "the program's start wrote the look";
+  {
+    const ReadOnlyFolder folder(AppFolders::Root());
+    ASSERT_NO_FATAL_FAILURE(Open(u"recording"_s, u"general"_s));
+  }
+  EXPECT_FALSE(QFile::exists(path));
+  EXPECT_FALSE(Control(u"switch"_s, Text("settings.subtitles.onlyCurrentPhrase")).isEmpty()) << "the section is drawn";
+  EXPECT_EQ(AppLog::Snapshot().filter(u"настройки: "_s).filter(u"subtitles.json"_s).size(), 1) << Log().toStdString();
+}
+
+// The general section's microphone permission: a refused permission offers the system's privacy
+// page, whose refused opening is logged; a granted one says that all is granted.
+TEST_F(SettingsProgramWritesTest, TheMicrophonePermissionCardOpensThePrivacyPageOrSaysAllIsGranted) {
+  const std::u16string consent = u"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\CapabilityAccessManager\\ConsentStore\\microphone";
+  driver.SetRegistryText(HKEY_CURRENT_USER, consent, u"Value", u"Deny");
+  ASSERT_NO_FATAL_FAILURE(Open(u"general"_s));
+  const QString open = ButtonAction(Text("onboarding.permissions.openSystemSettings"));
+  ASSERT_FALSE(open.isEmpty());
+  settings->act(open, {});
+  ASSERT_FALSE(driver.OpenedUris().empty());
+  EXPECT_EQ(driver.OpenedUris().back(), std::u16string(u"ms-settings:privacy-microphone"));
+  driver.FailShellExecute(true);
+  settings->act(open, {});
+  EXPECT_EQ(AppLog::Snapshot().filter(u"настройки: "_s).filter(u"ms-settings:privacy-microphone"_s).size(), 1)
+      << Log().toStdString();
+
+  driver.SetRegistryText(HKEY_CURRENT_USER, consent, u"Value", u"Allow");
+  settings->Show(u"general"_s);
+  EXPECT_FALSE(Control(u"hint"_s, Text("settings.general.allPermissionsGranted")).isEmpty());
+  EXPECT_TRUE(ButtonAction(Text("onboarding.permissions.openSystemSettings")).isEmpty());
 }
 
 }  // namespace settings_program_writes
