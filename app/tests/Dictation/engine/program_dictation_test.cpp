@@ -504,6 +504,32 @@ TEST_F(ProgramPressRoadTest, TheHudsStopButtonEndsATapsSecretaryRunAndKeepsWhatI
       << Log().toStdString();
 }
 
+// With the pause control on, the pause the user slides on the HUD during a tap's run is stored
+// and retunes the running session.
+TEST_F(ProgramPressRoadTest, APauseSlidOnTheHudRetunesTheRunningSecretaryAndIsKept) {
+  auto settings = nlohmann::json::parse(DictationSettingsStore().Load().toStdString());
+  settings["showsSecretaryPauseControl"] = true;
+  DictationSettingsStore().Save(QString::fromStdString(settings.dump()));
+  ASSERT_NO_FATAL_FAILURE(PressKey(true));
+  ASSERT_TRUE(EventsUntil([&] { return features.Secretary->Exists(); })) << Log().toStdString();
+  DictationHudWindow* hud = features.Looks.Hud();
+  ASSERT_NE(hud, nullptr);
+  QQuickItem* slider = hud->View().Element(u"Pause"_s);
+  ASSERT_TRUE(EventsUntil([&] { return slider->isVisible(); })) << "the tap's HUD shows its pause";
+  const double chosen = slider->property("from").toDouble() + 1.0;
+  ASSERT_LE(chosen, slider->property("to").toDouble());
+  slider->setProperty("value", chosen);  // the user slides it
+  const auto stored = [] {
+    const auto now = nlohmann::json::parse(DictationSettingsStore().Load().toStdString(), nullptr, false);
+    return now.is_object() ? now.value("vadSilenceForSecretarySeconds", -1.0) : -1.0;
+  };
+  EXPECT_TRUE(EventsUntil([&] { return std::abs(stored() - chosen) < 1e-6; })) << stored();
+  EXPECT_TRUE(EventsUntil([&] { return Log().contains(u"порог тишины сменён на "_s + QString::number(chosen)); }))
+      << Log().toStdString();
+  driver.Chord({VK_LCONTROL, VK_LMENU, 'D'});  // the second press stops it
+  ASSERT_TRUE(EventsUntil([&] { return Session().CurrentState() == State::Idle; })) << Log().toStdString();
+}
+
 // The dictation's silence watcher outlives its runs, and each run ends its phrases at its own
 // silence whatever the run before tuned it to: a tap's secretary pause holds for the tap only, a
 // hold after it takes the dictation's silence again, a meeting after a dictation the live

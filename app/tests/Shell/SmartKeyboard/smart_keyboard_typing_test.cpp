@@ -41,6 +41,7 @@ class SmartKeyboardTypingTest : public DeskTest {
     if (features.Services) features.Services->DisposeTranslatorAndKeyboard();
     shell.reset();
     QThreadPool::globalInstance()->waitForDone();
+    QFile::remove(AppFolders::InRoot(u"autokeyboard.json"_s));
     DeskTest::TearDown();
   }
 
