@@ -183,7 +183,8 @@ TEST_F(MeetingFailuresDeskTest, AMeetingWithoutAMicrophoneRecordsTheParticipants
   meetings->ToggleMeeting();
   Ended();
   ASSERT_TRUE(EventsUntil([&] { return Record().value("completion", "") == "completed"; })) << Record().dump();
-  for (const Json& line : Record()["lines"]) EXPECT_EQ(line.value("channel", ""), "participants") << Record().dump();
+  const Json record = Record();
+  for (const Json& line : record["lines"]) EXPECT_EQ(line.value("channel", ""), "participants") << record.dump();
 }
 
 }  // namespace meeting_failures_desk_test
