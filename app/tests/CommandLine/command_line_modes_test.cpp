@@ -157,4 +157,25 @@ TEST_F(CliModesProgram, TheHotkeySelfTestLeavesTheHoldKeysAsItFoundThem) {
   EXPECT_EQ(ReadBytes(store), own);
 }
 
+// A self-test report that stops taking lines part-way, as a disk that fills, fails the test with
+// the reason on the standard error, whatever the checks found; the hold keys are put back all the
+// same.
+TEST_F(CliModesProgram, ASelfTestReportCutPartWayFailsTheTestAndTheSettingsStillGoBack) {
+  const QString store = Data() + QStringLiteral("/press-actions.json");
+  const QByteArray own = R"({"pushToTalk":{"keyCode":75,"modifiers":3},"secretary":{"keyCode":0,"modifiers":0}})";
+  WriteBytes(store, own);
+  const QString report = Path("report.txt");
+  ModeEnded cut;
+  {
+    // The program's own files, each of a few hundred bytes, fit; the report (some 750) does not.
+    const FileSizeLimit disk(600);
+    cut = Run({QStringLiteral("--self-test"), QStringLiteral("hotkey"), QStringLiteral("--out"), report});
+  }
+  EXPECT_EQ(cut.code, 1) << cut.said.toStdString();
+  EXPECT_TRUE(cut.said.contains(QStringLiteral("pelkovox: the report could not be written to ") + report + QStringLiteral(": File too large.")))
+      << cut.said.toStdString();
+  EXPECT_LE(QFileInfo(report).size(), 600);
+  EXPECT_EQ(ReadBytes(store), own);
+}
+
 }  // namespace cli_modes_test
