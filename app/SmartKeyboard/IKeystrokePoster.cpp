@@ -16,14 +16,6 @@ INPUT Keystroke(QChar unit, bool down) {
 
 }  // namespace
 
-unsigned SmartKeyboardKeystrokeSender::PostBackspace() { return SmartKeyboardKeystrokes::PostBackspace(); }
-
-unsigned SmartKeyboardKeystrokeSender::PostUnicode(const QString& text) {
-  return SmartKeyboardKeystrokes::PostUnicode(text);
-}
-
-unsigned SmartKeyboardKeystrokeSender::PostCaretRight() { return SmartKeyboardKeystrokes::PostCaretRight(); }
-
 unsigned SmartKeyboardKeystrokeSender::PostEdit(int backspaces, const QString& text) {
   std::vector<INPUT> records;
   for (int i = 0; i < backspaces; ++i) {
