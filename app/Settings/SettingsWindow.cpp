@@ -117,6 +117,10 @@ SettingsWindow::SettingsWindow(const Strings& strings, const QString& section, P
   // translation languages): the copy is read again after any write, so that a write of the window
   // never puts back what another one changed.
   connect(&SubtitleAppearanceStore::Events(), &SubtitleAppearanceEvents::Saved, this, [this] { subtitleCopy_.Forget(); });
+  // So are the smart keyboard's (its toggle combination turns it on and off): the copy takes every
+  // save, for the same reason.
+  connect(&AutoKeyboardStore::Events(), &AutoKeyboardEvents::Changed, this,
+          [this](const QString& settings) { autoKeyboardCopy_ = settings; });
   sections_ = CoreBridge::SettingsSections();
   dictationCopy_.Text();
   autoKeyboardCopy_ = autoKeyboard_.Load();
