@@ -4,6 +4,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QThreadPool>
 
@@ -65,7 +66,10 @@ class MeetingSummaryHistoryEntryTest : public FieldTest {
  protected:
   void SetUp() override {
     FieldTest::SetUp();
-    InstallRouteModel(AppFolders::get_IntelligenceModels());
+    const QString models = AppFolders::get_IntelligenceModels();
+    QDir().mkpath(models);
+    before = QDir(models).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    InstallRouteModel(models);
     model = std::make_unique<ScriptedModel>(AppFolders::get_IntelligenceModels(), &Extracted);
     dictation = std::make_unique<ProgramDictation>();
     MeetingControl::Wiring wiring;
@@ -82,6 +86,13 @@ class MeetingSummaryHistoryEntryTest : public FieldTest {
     QThreadPool::globalInstance()->waitForDone();
     dictation.reset();
     model.reset();
+    // The model installed for this test leaves with it: later tests see the machine's own models.
+    const QDir models(AppFolders::get_IntelligenceModels());
+    for (const QString& name : models.entryList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
+      if (before.contains(name)) continue;
+      if (QFileInfo(models.filePath(name)).isDir()) QDir(models.filePath(name)).removeRecursively();
+      else QFile::remove(models.filePath(name));
+    }
     FieldTest::TearDown();
   }
 
@@ -116,6 +127,7 @@ class MeetingSummaryHistoryEntryTest : public FieldTest {
   std::unique_ptr<MeetingControl> control;
   QString lastEntry;
   QStringList opened;
+  QStringList before;  // the models folder's entries before the test
 };
 
 // Two meetings, then a dictation; the first meeting's summary asked from the history goes to
