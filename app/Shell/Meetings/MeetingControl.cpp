@@ -47,7 +47,6 @@ MeetingControl::MeetingControl(const SharedStrings& strings, Wiring wiring) : st
   summary.Store = *wiring_.Store;
   summary.Settings = wiring_.Settings;
   summary.Model = wiring_.Model;
-  summary.LastHistoryId = wiring_.LastHistoryId;
   summary.Notify = wiring_.Notify;
   summary.OpenHistory = wiring_.OpenHistory;
   summary.PlaceHistoryBeside = wiring_.PlaceHistoryBeside;
@@ -289,11 +288,17 @@ void MeetingControl::EndMeeting(const QString& completion) {
 }
 
 void MeetingControl::RememberMeetingChannel(const QString& text) {
+  const QString meeting = run_ ? run_->MeetingId() : ended_ ? ended_->MeetingId() : QString();
+  const QString before = wiring_.LastHistoryId ? wiring_.LastHistoryId() : QString();
   if (wiring_.RememberChannel) {
     wiring_.RememberChannel(text);
   } else {
     WriteMeetingTail(text);
   }
+  // The meeting's summary goes to the entry of its own channel text, not to whichever entry is
+  // written last by the time the user asks for it.
+  const QString written = wiring_.LastHistoryId ? wiring_.LastHistoryId() : QString();
+  if (!written.isEmpty() && written != before) summary_->KeepHistoryEntry(meeting, written);
 }
 
 OverlayWindow MeetingControl::SummaryConfirmationWindow(const Strings& strings, std::function<void()> start) {

@@ -88,7 +88,7 @@ class MeetingControl final : public QObject, public ShellMeetings {
     QString VoiceDetectorFile;
     // The summary's language model; none: no summary is offered.
     std::shared_ptr<LanguageModel> Model;
-    // The history entry written last, which a summary is attached to; empty when none.
+    // The history entry written last: the one a meeting's channel text went to; empty when none.
     std::function<QString()> LastHistoryId;
     // Opens the history at a meeting's part ("audio", "summary").
     std::function<void(const QString& id, const QString& part)> OpenHistory;

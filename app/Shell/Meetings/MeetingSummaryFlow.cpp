@@ -258,6 +258,10 @@ void MeetingSummaryFlow::ShowSummaryProgress() {
   window->Window().show();
 }
 
+void MeetingSummaryFlow::KeepHistoryEntry(const QString& meeting, const QString& entry) {
+  historyEntries_.insert(meeting, entry);
+}
+
 void MeetingSummaryFlow::Expect(const QString& preset) {
   try {
     progress_->Expect(CoreBridge::SummaryFormDetails(preset).Passes, true, false, false, false);
@@ -340,7 +344,7 @@ QCoro::Task<> MeetingSummaryFlow::SummarizeMeeting(QString text, std::int32_t se
 std::optional<MeetingSummaryFlow::Unstored> MeetingSummaryFlow::Store(const QString& id, const QString& result,
                                                                       const QString& preset, const QString& language,
                                                                       const MeetingSummary& summarizer) {
-  const QString entry = wiring_.LastHistoryId ? wiring_.LastHistoryId() : QString();
+  const QString entry = historyEntries_.value(id);
   try {
     if (!entry.isEmpty()) TranscriptStore().AttachSummary(entry, result);
   } catch (const std::exception& failure) {

@@ -40,8 +40,6 @@ class MeetingSummaryFlow : public QObject {
     QString IntelligenceModels;
     // The speaker-embedding model; empty: the one its installer puts in place.
     QString SpeakerModelFile;
-    // The history entry written last; empty when none.
-    std::function<QString()> LastHistoryId;
     std::function<void(const QString& title, const QString& text)> Notify;
     std::function<void(const QString& id, const QString& part)> OpenHistory;
     // Places the open history window beside a screen rectangle.
@@ -67,6 +65,9 @@ class MeetingSummaryFlow : public QObject {
   QString LastSummaryLanguage() const;
   void RememberSummaryChoice(const QString& preset, const QString& detail, const QString& language) const;
   void ShowSummaryProgress();
+  // The history entry a meeting's channel text went to ("" for a meeting without a record), which
+  // that meeting's summary is attached to.
+  void KeepHistoryEntry(const QString& meeting, const QString& entry);
   // The core's summary language for the interface language, or the interface language itself.
   QString InterfaceSummaryLanguage() const;
   // True when the text is a JSON array with at least one element; an empty text counts as "null".
@@ -122,4 +123,6 @@ class MeetingSummaryFlow : public QObject {
   QString lastSummarizedMeeting_;
   QString lastRefusal_;
   Retry retry_;
+  // By meeting record id; only meetings of this run of the program have one.
+  QMap<QString, QString> historyEntries_;
 };

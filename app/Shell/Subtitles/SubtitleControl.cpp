@@ -132,7 +132,7 @@ void SubtitleControl::WireInto(ShellFeatures& features, ProgramDictation& dictat
     if (DictationFeedback* feedback = program->Feedback()) feedback->SetHistorySource(source);
   };
   auto control = std::make_shared<SubtitleControl>(strings, std::move(wiring));
-  // A saved session is the newest history entry: a meeting's summary attaches there.
+  // A saved session is the newest history entry.
   QObject::connect(control.get(), &SubtitleControl::Saved, control.get(), [program = &dictation](const QString& id) {
     if (DictationFeedback* feedback = program->Feedback()) feedback->SetLastHistoryId(id);
   });
