@@ -23,6 +23,7 @@
 #include "Onboarding/OnboardingStore.h"
 #include "Settings/SettingsWindow.h"
 #include "Shell/AppShell.h"
+#include "Speech/TranscriptTimeline.h"
 #include "Web/AppUpdater.h"
 #include "Windows/desk_fixture.h"
 #include "await_task.h"
@@ -75,8 +76,11 @@ class ProgramSelfUpdateTest : public DeskTest {
     QThreadPool::globalInstance()->waitForDone();
     if (shell) shell->Dispose();
     shell.reset();
+    if (features.Services) features.Services->DisposeTranslatorAndKeyboard();
     features = {};
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QThreadPool::globalInstance()->waitForDone();
+    TranscriptTimeline::SetSink(nullptr);
   }
   QQuickWindow* ShownWindow(const QString& title) const {
     for (QWindow* window : QGuiApplication::topLevelWindows()) {
