@@ -26,7 +26,11 @@ SelfUpdateWatch::Wiring SelfUpdateWatch::Over(AppUpdater& updater, SharedStrings
 
 void SelfUpdateWatch::Start() {
   if (disposed_ || with_.Packaged()) return;
-  with_.WhenInstallerLaunched(with_.AsksToClose);
+  // The updater outlives the watch: its event reaches the program only while this watch stands.
+  with_.WhenInstallerLaunched([weak = weak_from_this()] {
+    const std::shared_ptr<SelfUpdateWatch> watch = weak.lock();
+    if (watch && !watch->disposed_) watch->with_.AsksToClose();
+  });
   afterStart_.setSingleShot(true);
   QObject::connect(&afterStart_, &QTimer::timeout, &afterStart_, [this] {
     if (!disposed_) Unawaited::Run(CheckIfDue(true));
