@@ -1,6 +1,6 @@
-// A translation model downloaded from the windows that offer it: the settings window's languages
-// card and the first-run wizard's languages step, over the program's own languages model,
-// coordinator and model download, with the content server played by the tests' HTTPS server.
+// A translation model downloaded from the settings window's languages card, over the program's
+// own languages model, coordinator and model download, with the content server played by the
+// tests' HTTPS server.
 #include <gtest/gtest.h>
 
 #include <QtCore/QCoreApplication>
@@ -12,17 +12,14 @@
 #include <nlohmann/json.hpp>
 
 #include "Foundation/AppFolders.h"
-#include "Onboarding/OnboardingWindow.h"
 #include "Settings/SettingsWindow.h"
 #include "Speech/ModelDownload.h"
 #include "Translation/ChosenTranslationLanguages.h"
 #include "Translation/TranslationCatalog.h"
 #include "Translation/TranslationModelDownload.h"
 #include "Translation/local_sender.h"
-#include "Windows/DisplayFacts.h"
 #include "await_task.h"
 #include "model_install_fixtures.h"
-#include "Onboarding/onboarding_test_window.h"
 #include "qml_warnings.h"
 #include "test_files.h"
 
@@ -162,6 +159,8 @@ ShownRow RowOf(SettingsWindow& window, const QString& code) {
 // Each way the content server lets a download down is told on the language's row, installs
 // nothing, keeps the model the user had, and the row's button then downloads it whole.
 TEST_F(LanguageModelDownloadWindows, TheSettingsCardTellsAFailedDownloadAndItsRetryInstallsTheModel) {
+  // The catalogue is kept process-wide: an earlier test's must not stand for this server's.
+  Await(CatalogueReader()());
   const auto model = Languages();
   SettingsWindow::Places places;
   places.DataFolder = data.path();
