@@ -63,29 +63,48 @@ class FileSizeLimit {
   void (*previous_)(int);
 };
 
-// A file that this thread cannot open for as long as the value lives: without permissions, and for
-// root without the capabilities that pass over them (held per thread, so only this one's).
-class UnreadableFile {
+// A path this thread is kept from as a user without the permissions would be, for as long as the
+// value lives: `permissions` set on it and, for root, the capabilities that pass over them dropped
+// (held per thread, so only this one's).
+class WithoutAccess {
  public:
-  explicit UnreadableFile(QString path) : path_(std::move(path)), permissions_(QFile::permissions(path_)) {
-    QFile::setPermissions(path_, QFileDevice::Permissions());
+  WithoutAccess(QString path, QFileDevice::Permissions permissions, unsigned dropped)
+      : path_(std::move(path)), permissions_(QFile::permissions(path_)) {
+    QFile::setPermissions(path_, permissions);
     syscall(SYS_capget, &header_, saved_);
     __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
-    lowered[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+    lowered[0].effective &= ~dropped;
     syscall(SYS_capset, &header_, lowered);
   }
-  ~UnreadableFile() {
+  ~WithoutAccess() {
     syscall(SYS_capset, &header_, saved_);
     QFile::setPermissions(path_, permissions_);
   }
-  UnreadableFile(const UnreadableFile&) = delete;
-  UnreadableFile& operator=(const UnreadableFile&) = delete;
+  WithoutAccess(const WithoutAccess&) = delete;
+  WithoutAccess& operator=(const WithoutAccess&) = delete;
 
  private:
   const QString path_;
   const QFileDevice::Permissions permissions_;
   __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
   __user_cap_data_struct saved_[2]{};
+};
+
+// A file that this thread cannot open.
+class UnreadableFile : public WithoutAccess {
+ public:
+  explicit UnreadableFile(QString path)
+      : WithoutAccess(std::move(path), QFileDevice::Permissions(), (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH)) {}
+};
+
+// A folder this thread can read but not write in; files already in it can still be appended to.
+class ReadOnlyFolder : public WithoutAccess {
+ public:
+  explicit ReadOnlyFolder(QString path)
+      : WithoutAccess(std::move(path),
+                      QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup | QFileDevice::ExeGroup |
+                          QFileDevice::ReadOther | QFileDevice::ExeOther,
+                      1u << CAP_DAC_OVERRIDE) {}
 };
 
 // Another process holding the store lock file at `lock`, as a writer stopped in the middle of its

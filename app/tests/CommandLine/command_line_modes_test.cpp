@@ -6,21 +6,15 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
-#include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "CommandLine/program_process.h"
 #include "test_files.h"
 
 namespace cli_modes_test {
-
-struct ModeEnded {
-  int code = -1;  // also when it had to be killed
-  QString out;
-  QString said;
-};
 
 class CliModesProgram : public ::testing::Test {
  protected:
@@ -29,28 +23,8 @@ class CliModesProgram : public ::testing::Test {
 
   // The program with these arguments, to its end; killed after `seconds`. `runtime`, when given,
   // is the XDG_RUNTIME_DIR the user's session hands over.
-  ModeEnded Run(const QStringList& arguments, const QString& runtime = QString(), int seconds = 20) const {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* unset : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "QT_QUICK_BACKEND", "XDG_RUNTIME_DIR"}) {
-      environment.remove(QString::fromLatin1(unset));
-    }
-    if (!runtime.isEmpty()) environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), Path("data"));
-    environment.insert(QStringLiteral("XDG_CACHE_HOME"), Path("cache"));
-    environment.insert(QStringLiteral("QML_DISABLE_DISK_CACHE"), QStringLiteral("1"));
-    QDir().mkpath(Path("tmp"));
-    environment.insert(QStringLiteral("TMPDIR"), Path("tmp"));
-    QProcess program;
-    program.setProcessEnvironment(environment);
-    program.setWorkingDirectory(folder.path());
-    program.start(QStringLiteral(PELKOVOX_PROGRAM), arguments);
-    const bool ended = program.waitForFinished(seconds * 1000);
-    if (!ended) {
-      program.kill();
-      program.waitForFinished();
-    }
-    return {ended && program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1,
-            QString::fromUtf8(program.readAllStandardOutput()), QString::fromUtf8(program.readAllStandardError())};
+  ProgramEnded Run(const QStringList& arguments, const QString& runtime = QString(), int seconds = 20) const {
+    return RunProgram(folder, arguments, seconds, runtime);
   }
 
   QTemporaryDir folder;
@@ -61,7 +35,7 @@ class CliModesProgram : public ::testing::Test {
 // user had keeps its text and no data folder appears.
 TEST_F(CliModesProgram, TheHelpAndASwitchGivenTwiceEndBeforeAnythingIsWritten) {
   for (const char* help : {"--help", "-h"}) {
-    const ModeEnded shown = Run({QString::fromLatin1(help)});
+    const ProgramEnded shown = Run({QString::fromLatin1(help)});
     EXPECT_EQ(shown.code, 0) << help << ": " << shown.said.toStdString();
     EXPECT_TRUE(shown.out.startsWith(QStringLiteral("Usage:\n  pelkovox "))) << help << ": " << shown.out.toStdString();
     EXPECT_TRUE(shown.out.contains(QStringLiteral("  pelkovox --self-test hotkey [--out FILE]\n"))) << help;
@@ -90,7 +64,7 @@ TEST_F(CliModesProgram, TheHelpAndASwitchGivenTwiceEndBeforeAnythingIsWritten) {
     const std::string name = c.arguments.join(u' ').toStdString();
     WriteBytes(report, "the user's own notes\n");
     QFile::remove(other);
-    const ModeEnded refused = Run(c.arguments);
+    const ProgramEnded refused = Run(c.arguments);
     EXPECT_EQ(refused.code, 2) << name << ": " << refused.said.toStdString();
     EXPECT_EQ(refused.said, c.said + u'\n') << name;
     EXPECT_TRUE(refused.out.isEmpty()) << name << ": " << refused.out.toStdString();
@@ -120,7 +94,7 @@ TEST_F(CliModesProgram, AnUnusableRuntimeFolderIsPassedOverSaidAndLogged) {
     QFile::remove(report);
     QFile::remove(Data() + QStringLiteral("/dictation.log"));
     const QFileDevice::Permissions before = QFile::permissions(given);
-    const ModeEnded ended = Run({QStringLiteral("--soak"), QStringLiteral("1"), QStringLiteral("--out"), report}, given);
+    const ProgramEnded ended = Run({QStringLiteral("--soak"), QStringLiteral("1"), QStringLiteral("--out"), report}, given);
     const QString problem =
         QStringLiteral("XDG_RUNTIME_DIR (%1) is not a private folder of this user; using %2 instead").arg(given, own);
     EXPECT_EQ(ended.code, 0) << name << ": " << ended.said.toStdString();
@@ -144,14 +118,14 @@ TEST_F(CliModesProgram, AnUnusableRuntimeFolderIsPassedOverSaidAndLogged) {
 TEST_F(CliModesProgram, TheHotkeySelfTestLeavesTheHoldKeysAsItFoundThem) {
   const QString store = Data() + QStringLiteral("/press-actions.json");
   const QString report = Path("report.txt");
-  const ModeEnded first = Run({QStringLiteral("--self-test"), QStringLiteral("hotkey"), QStringLiteral("--out"), report});
+  const ProgramEnded first = Run({QStringLiteral("--self-test"), QStringLiteral("hotkey"), QStringLiteral("--out"), report});
   EXPECT_EQ(first.code, 0) << first.said.toStdString() << ReadBytes(report).toStdString();
   EXPECT_TRUE(ReadBytes(store).startsWith(QByteArray(R"({"pushToTalk":{"keyCode":68,"modifiers":6},)")))
       << "the defaults are not kept: " << ReadBytes(store).toStdString();
 
   const QByteArray own = R"({"pushToTalk":{"keyCode":75,"modifiers":3},"secretary":{"keyCode":0,"modifiers":0}})";
   WriteBytes(store, own);
-  const ModeEnded again = Run({QStringLiteral("--self-test"), QStringLiteral("hotkey"), QStringLiteral("--out"), report});
+  const ProgramEnded again = Run({QStringLiteral("--self-test"), QStringLiteral("hotkey"), QStringLiteral("--out"), report});
   EXPECT_EQ(again.code, 0) << again.said.toStdString() << ReadBytes(report).toStdString();
   EXPECT_TRUE(ReadBytes(report).contains("вернули на место    код 75, модификаторы 3\n")) << ReadBytes(report).toStdString();
   EXPECT_EQ(ReadBytes(store), own);
@@ -165,7 +139,7 @@ TEST_F(CliModesProgram, ASelfTestReportCutPartWayFailsTheTestAndTheSettingsStill
   const QByteArray own = R"({"pushToTalk":{"keyCode":75,"modifiers":3},"secretary":{"keyCode":0,"modifiers":0}})";
   WriteBytes(store, own);
   const QString report = Path("report.txt");
-  ModeEnded cut;
+  ProgramEnded cut;
   {
     // The program's own files, each of a few hundred bytes, fit; the report (some 750) does not.
     const FileSizeLimit disk(600);

@@ -4,18 +4,13 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
-#include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
 
 #include "CommandLine/EnduranceRun.h"
+#include "CommandLine/program_process.h"
 #include "test_files.h"
 
 namespace {
-
-struct RunEnded {
-  int code = -1;  // also when it had to be killed
-  QString said;
-};
 
 class CommandLineProgramTest : public ::testing::Test {
  protected:
@@ -23,30 +18,7 @@ class CommandLineProgramTest : public ::testing::Test {
   QString Data() const { return Path("data/Pelkovox"); }
 
   // The program with these arguments, to its end; killed after `seconds`.
-  RunEnded Run(const QStringList& arguments, int seconds = 60) const {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* unset : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "QT_QUICK_BACKEND", "XDG_RUNTIME_DIR"}) {
-      environment.remove(QString::fromLatin1(unset));
-    }
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), Path("data"));
-    environment.insert(QStringLiteral("XDG_CACHE_HOME"), Path("cache"));
-    // A debug build compiles its QML into a disk cache at run time; under a test's file-size limit
-    // that cache is cut short, and the toolkit reads the cut file back and crashes.
-    environment.insert(QStringLiteral("QML_DISABLE_DISK_CACHE"), QStringLiteral("1"));
-    QDir().mkpath(Path("tmp"));
-    environment.insert(QStringLiteral("TMPDIR"), Path("tmp"));
-    QProcess program;
-    program.setProcessEnvironment(environment);
-    program.setWorkingDirectory(folder.path());
-    program.start(QStringLiteral(PELKOVOX_PROGRAM), arguments);
-    if (!program.waitForFinished(seconds * 1000)) {
-      program.kill();
-      program.waitForFinished();
-      return {-1, QString::fromUtf8(program.readAllStandardError())};
-    }
-    return {program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1,
-            QString::fromUtf8(program.readAllStandardError())};
-  }
+  ProgramEnded Run(const QStringList& arguments, int seconds = 60) const { return RunProgram(folder, arguments, seconds); }
 
   QTemporaryDir folder;
 };
@@ -103,7 +75,7 @@ TEST_F(CommandLineProgramTest, ANumberOutOfRangeEndsTheProgramWith2BeforeAnythin
       {QStringLiteral("--settle"), QStringLiteral("1e10")},
   };
   for (const QStringList& arguments : cases) {
-    const RunEnded ended = Run(arguments + QStringList{QStringLiteral("--out"), Path("report.txt")}, 15);
+    const ProgramEnded ended = Run(arguments + QStringList{QStringLiteral("--out"), Path("report.txt")}, 15);
     const std::string name = arguments.join(u' ').toStdString();
     EXPECT_EQ(ended.code, 2) << name << ": " << ended.said.toStdString();
     EXPECT_TRUE(ended.said.contains(arguments[0] + u' ' + arguments[1] + QStringLiteral(" is out of range")))
@@ -116,14 +88,14 @@ TEST_F(CommandLineProgramTest, ANumberOutOfRangeEndsTheProgramWith2BeforeAnythin
 // A report that takes no byte fails the run before it stores anything; one that stops taking
 // lines part-way, as a disk that fills, fails it at its end. Either way the standard error says so.
 TEST_F(CommandLineProgramTest, AReportThatCannotBeWrittenFailsTheRunAndSaysWhy) {
-  const RunEnded full = Run({QStringLiteral("--settle"), QStringLiteral("250"), QStringLiteral("--soak"), QStringLiteral("2"),
+  const ProgramEnded full = Run({QStringLiteral("--settle"), QStringLiteral("250"), QStringLiteral("--soak"), QStringLiteral("2"),
                           QStringLiteral("--out"), QStringLiteral("/dev/full")});
   EXPECT_EQ(full.code, 1) << full.said.toStdString();
   EXPECT_TRUE(full.said.contains(QStringLiteral("/dev/full cannot be written: No space left on device"))) << full.said.toStdString();
   EXPECT_FALSE(QFileInfo::exists(Data() + QStringLiteral("/hover-settings.json"))) << "the settle time was stored";
 
   const QString report = Path("report.txt");
-  RunEnded filled;
+  ProgramEnded filled;
   {
     // The program's own files, each of a few hundred bytes, fit; its report stops fitting part-way.
     const FileSizeLimit disk(1000);
@@ -139,7 +111,7 @@ TEST_F(CommandLineProgramTest, AReportThatCannotBeWrittenFailsTheRunAndSaysWhy) 
 // dictation in the history; and a failure that ends it, here a file where the data folder belongs,
 // is told on the standard error, since the log it would go to is what failed.
 TEST_F(CommandLineProgramTest, ASelfTestThatCannotRunSaysWhyAndLeavesNothingBehind) {
-  const RunEnded full = Run({QStringLiteral("--self-test"), QStringLiteral("dictation"), QStringLiteral("--out"), QStringLiteral("/dev/full")});
+  const ProgramEnded full = Run({QStringLiteral("--self-test"), QStringLiteral("dictation"), QStringLiteral("--out"), QStringLiteral("/dev/full")});
   EXPECT_EQ(full.code, 1) << full.said.toStdString();
   EXPECT_TRUE(full.said.contains(QStringLiteral("/dev/full cannot be written: No space left on device; nothing was tested")))
       << full.said.toStdString();
@@ -147,7 +119,7 @@ TEST_F(CommandLineProgramTest, ASelfTestThatCannotRunSaysWhyAndLeavesNothingBehi
 
   QDir(Data()).removeRecursively();
   WriteBytes(Data(), "");
-  const RunEnded blocked = Run({QStringLiteral("--self-test"), QStringLiteral("dictation"), QStringLiteral("--out"), Path("report.txt")});
+  const ProgramEnded blocked = Run({QStringLiteral("--self-test"), QStringLiteral("dictation"), QStringLiteral("--out"), Path("report.txt")});
   EXPECT_EQ(blocked.code, 1) << blocked.said.toStdString();
   EXPECT_TRUE(blocked.said.contains(QStringLiteral("pelkovox: the run ended on a failure: ")) &&
               blocked.said.contains(Data() + QStringLiteral(": Not a directory")))

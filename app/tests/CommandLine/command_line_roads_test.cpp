@@ -4,20 +4,14 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
-#include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
 
 #include "CommandLine/EnduranceRun.h"
+#include "CommandLine/program_process.h"
 #include "test_files.h"
 
 namespace cli_roads {
-
-struct Ended {
-  int code = -1;  // also when it had to be killed
-  QString out;
-  QString said;
-};
 
 class CliRoadsProgram : public ::testing::Test {
  protected:
@@ -26,28 +20,7 @@ class CliRoadsProgram : public ::testing::Test {
   QString Report() const { return QString::fromUtf8(ReadBytes(Path("report.txt"))); }
 
   // The program with these arguments, to its end; killed after `seconds`.
-  Ended Run(const QStringList& arguments, int seconds = 20) const {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* unset : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "QT_QUICK_BACKEND", "XDG_RUNTIME_DIR"}) {
-      environment.remove(QString::fromLatin1(unset));
-    }
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), Path("data"));
-    environment.insert(QStringLiteral("XDG_CACHE_HOME"), Path("cache"));
-    environment.insert(QStringLiteral("QML_DISABLE_DISK_CACHE"), QStringLiteral("1"));
-    QDir().mkpath(Path("tmp"));
-    environment.insert(QStringLiteral("TMPDIR"), Path("tmp"));
-    QProcess program;
-    program.setProcessEnvironment(environment);
-    program.setWorkingDirectory(folder.path());
-    program.start(QStringLiteral(PELKOVOX_PROGRAM), arguments);
-    const bool ended = program.waitForFinished(seconds * 1000);
-    if (!ended) {
-      program.kill();
-      program.waitForFinished();
-    }
-    return {ended && program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1,
-            QString::fromUtf8(program.readAllStandardOutput()), QString::fromUtf8(program.readAllStandardError())};
-  }
+  ProgramEnded Run(const QStringList& arguments, int seconds = 20) const { return RunProgram(folder, arguments, seconds); }
 
   QTemporaryDir folder;
 };
@@ -56,7 +29,7 @@ class CliRoadsProgram : public ::testing::Test {
 // says: a maintenance command writes the joined file, a test mode refuses it before it runs or
 // writes anything and shows the form it takes.
 TEST_F(CliRoadsProgram, AValueJoinedWithEqualsIsTakenWhereTheHelpSaysAndRefusedElsewhere) {
-  const Ended help = Run({QStringLiteral("--help")});
+  const ProgramEnded help = Run({QStringLiteral("--help")});
   EXPECT_EQ(help.code, 0);
   EXPECT_TRUE(help.out.contains(QStringLiteral("The maintenance commands (--prepare-model to --uninstall) take an option's value as the next\n"
                                                "argument or joined with \"=\" (--out=FILE); the self-test and the endurance runs take it only as\n"
@@ -64,7 +37,7 @@ TEST_F(CliRoadsProgram, AValueJoinedWithEqualsIsTakenWhereTheHelpSaysAndRefusedE
       << help.out.toStdString();
 
   const QString plan = Path("plan.txt");
-  const Ended planned = Run({QStringLiteral("--uninstall-plan"), QStringLiteral("--out=") + plan});
+  const ProgramEnded planned = Run({QStringLiteral("--uninstall-plan"), QStringLiteral("--out=") + plan});
   EXPECT_EQ(planned.code, 0) << planned.said.toStdString();
   EXPECT_GT(QFileInfo(plan).size(), 0) << "the maintenance command took the joined file";
 
@@ -75,7 +48,7 @@ TEST_F(CliRoadsProgram, AValueJoinedWithEqualsIsTakenWhereTheHelpSaysAndRefusedE
       {QStringLiteral("--hold"), QStringLiteral("1"), QStringLiteral("--shot=") + Path("shot")},
   };
   for (const QStringList& arguments : refused) {
-    const Ended ended = Run(arguments);
+    const ProgramEnded ended = Run(arguments);
     const std::string name = arguments.join(u' ').toStdString();
     const QString joined = arguments.last();
     const qsizetype joint = joined.indexOf(u'=');
@@ -88,7 +61,7 @@ TEST_F(CliRoadsProgram, AValueJoinedWithEqualsIsTakenWhereTheHelpSaysAndRefusedE
     EXPECT_FALSE(QFileInfo::exists(Data() + QStringLiteral("/transcripts.json"))) << name << ": the test ran";
   }
   // Any other unknown argument keeps pointing at the help.
-  const Ended other = Run({QStringLiteral("--soak"), QStringLiteral("1"), QStringLiteral("--fast=yes")});
+  const ProgramEnded other = Run({QStringLiteral("--soak"), QStringLiteral("1"), QStringLiteral("--fast=yes")});
   EXPECT_EQ(other.code, 2);
   EXPECT_TRUE(other.said.contains(QStringLiteral("unknown argument \"--fast=yes\"; pelkovox --help lists what the program takes.")))
       << other.said.toStdString();

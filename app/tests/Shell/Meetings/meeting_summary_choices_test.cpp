@@ -6,10 +6,6 @@
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 
-#include <linux/capability.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-
 #include "Foundation/AppLog.h"
 #include "Foundation/Stores/MeetingSettingsStore.h"
 #include "Foundation/Stores/MeetingStore.h"
@@ -20,36 +16,12 @@
 #include "Translation/LanguageModel.h"
 #include "Windows/desk_fixture.h"
 #include "await_task.h"
+#include "test_files.h"
 
 namespace summary_choices_unwritable {
 
 using namespace Qt::StringLiterals;
 using Json = nlohmann::json;
-
-// A folder this thread can read but not write in, also for root (the capability that passes over
-// it is dropped for this thread only).
-class UnwritableChoicesFolder {
- public:
-  explicit UnwritableChoicesFolder(QString path) : path_(std::move(path)), permissions_(QFile::permissions(path_)) {
-    QFile::setPermissions(path_, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    syscall(SYS_capget, &header_, saved_);
-    __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
-    lowered[0].effective &= ~(1u << CAP_DAC_OVERRIDE);
-    syscall(SYS_capset, &header_, lowered);
-  }
-  ~UnwritableChoicesFolder() {
-    syscall(SYS_capset, &header_, saved_);
-    QFile::setPermissions(path_, permissions_);
-  }
-  UnwritableChoicesFolder(const UnwritableChoicesFolder&) = delete;
-  UnwritableChoicesFolder& operator=(const UnwritableChoicesFolder&) = delete;
-
- private:
-  const QString path_;
-  const QFileDevice::Permissions permissions_;
-  __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
-  __user_cap_data_struct saved_[2]{};
-};
 
 class MeetingSummaryChoicesTest : public DeskTest {
  protected:
@@ -91,7 +63,7 @@ TEST_F(MeetingSummaryChoicesTest, ChoicesThatCannotBeSavedAreLoggedAndTheSummary
   std::optional<bool> stored;
   QObject::connect(&flow, &MeetingSummaryFlow::Summarized, [&](const QString&, bool done) { stored = done; });
   {
-    const UnwritableChoicesFolder unwritable(choices.path() + u"/settings"_s);
+    const ReadOnlyFolder unwritable(choices.path() + u"/settings"_s);
     flow.SummarizeRecord(id, u"en"_s);
     ASSERT_TRUE(EventsUntil([&] { return stored.has_value(); }));
   }

@@ -16,10 +16,6 @@
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 
-#include <linux/capability.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-
 #include <nlohmann/json.hpp>
 
 #include "Entry/Program.h"
@@ -42,33 +38,6 @@ namespace settings_program_fixture {
 
 using namespace Qt::StringLiterals;
 using nlohmann::json;
-
-// A folder this thread can read but not write in, as a folder without write permission is for a
-// user: without the permission, and for root without the capability that passes over it (held per
-// thread, so only this one's). Files already in it can still be appended to.
-class ReadOnlyFolder {
- public:
-  explicit ReadOnlyFolder(QString path) : path_(std::move(path)), permissions_(QFile::permissions(path_)) {
-    QFile::setPermissions(path_, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup |
-                                     QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther);
-    syscall(SYS_capget, &header_, saved_);
-    __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
-    lowered[0].effective &= ~(1u << CAP_DAC_OVERRIDE);
-    syscall(SYS_capset, &header_, lowered);
-  }
-  ~ReadOnlyFolder() {
-    syscall(SYS_capset, &header_, saved_);
-    QFile::setPermissions(path_, permissions_);
-  }
-  ReadOnlyFolder(const ReadOnlyFolder&) = delete;
-  ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
-
- private:
-  const QString path_;
-  const QFileDevice::Permissions permissions_;
-  __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
-  __user_cap_data_struct saved_[2]{};
-};
 
 class SettingsProgramFixture : public DeskTest {
  protected:

@@ -154,7 +154,7 @@ TEST_F(SettingsProgramKeyboardTest, AnAbbreviationIsRemovedByItsRowOrTheTypedFor
   ASSERT_FALSE(rowButton().isEmpty());
   const QByteArray kept = ReadBytes(path);
   {
-    const settings_program_fixture::ReadOnlyFolder folder(AppFolders::Root());
+    const ReadOnlyFolder folder(AppFolders::Root());
     settings->act(rowButton(), {});
   }
   EXPECT_EQ(ReadBytes(path), kept);

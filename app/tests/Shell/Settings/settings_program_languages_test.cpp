@@ -58,7 +58,7 @@ TEST_F(SettingsProgramLanguagesTest, TheSubtitleModeAndTheRecognitionLanguagesAr
 
   const QByteArray kept = ReadBytes(AppFolders::InRoot(u"subtitles.json"_s));
   {
-    const settings_program_fixture::ReadOnlyFolder folder(AppFolders::Root());
+    const ReadOnlyFolder folder(AppFolders::Root());
     ASSERT_NO_FATAL_FAILURE(Act(RowControl(u"check"_s, label), false));
   }
   EXPECT_EQ(ReadBytes(AppFolders::InRoot(u"subtitles.json"_s)), kept) << "nothing of the file is lost";

@@ -7,7 +7,7 @@ namespace settings_program_writes {
 
 using namespace Qt::StringLiterals;
 using nlohmann::json;
-using settings_program_fixture::ReadOnlyFolder;
+
 
 class SettingsProgramWritesTest : public settings_program_fixture::SettingsProgramFixture {};
 
