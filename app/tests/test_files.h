@@ -63,6 +63,15 @@ class FileSizeLimit {
   void (*previous_)(int);
 };
 
+// A runtime folder of the test's own, whatever the environment it runs in: the program's start
+// empties its report folder there, and tests run side by side.
+struct OwnRuntimeFolder {
+  QTemporaryDir own;
+  QByteArray shared = qgetenv("XDG_RUNTIME_DIR");
+  OwnRuntimeFolder() { qputenv("XDG_RUNTIME_DIR", own.path().toLocal8Bit()); }
+  ~OwnRuntimeFolder() { qputenv("XDG_RUNTIME_DIR", shared); }
+};
+
 // A path this thread is kept from as a user without the permissions would be, for as long as the
 // value lives: `permissions` set on it and, for root, the capabilities that pass over them dropped
 // (held per thread, so only this one's).

@@ -18,6 +18,7 @@
 #include "Windows/WindowsTextInserter.h"
 #include "await_task.h"
 #include "qml_warnings.h"
+#include "test_files.h"
 
 namespace {
 
@@ -41,6 +42,8 @@ std::vector<LastDictation> KeptDictations() {
 
 class DictationReportWindowTest : public ReportsFixture {
  protected:
+  // The report's sound is written there and played from there.
+  const OwnRuntimeFolder runtime;
   std::unique_ptr<DictationReportWindow> Open(bool withConsent = true) {
     auto sender = std::make_shared<BugReportSender>(
         SenderTo(Server()), [this] { return consent; },

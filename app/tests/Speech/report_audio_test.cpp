@@ -16,15 +16,6 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-// A runtime folder of the test's own, whatever the environment it runs in: the tests empty it,
-// and they may run side by side.
-struct OwnRuntimeFolder {
-  QTemporaryDir own;
-  QByteArray shared = qgetenv("XDG_RUNTIME_DIR");
-  OwnRuntimeFolder() { qputenv("XDG_RUNTIME_DIR", own.path().toLocal8Bit()); }
-  ~OwnRuntimeFolder() { qputenv("XDG_RUNTIME_DIR", shared); }
-};
-
 TEST(DictationReportAudio, WritesIntoAPrivateFolderAndCleansUp) {
   const OwnRuntimeFolder runtime;
   const QString folder = DictationReportAudio::Folder();
