@@ -205,7 +205,7 @@ void OnboardingWindow::RefreshLanguageMenu() {
   slot->setVisible(shown);
   if (!shown) return;
   QVariantList choices;
-  for (const QString& code : CoreBridge::InterfaceLanguages().Languages) {
+  for (const QString& code : InterfaceLanguageRules::Offered()) {
     choices.append(QVariantMap{{u"code"_s, code},
                                {u"name"_s, InterfaceLanguageRules::NativeName(code)},
                                {u"current"_s, code == strings_.get_Language()}});
