@@ -10,7 +10,6 @@
 
 #include "Foundation/AppLog.h"
 #include "Foundation/CoreRefusedException.h"
-#include "Foundation/CoreBridge/Interface.h"
 #include "Foundation/CoreBridge/Onboarding.h"
 #include "Foundation/InterfaceLanguageRules.h"
 #include "Foundation/OnboardingPractice.h"
