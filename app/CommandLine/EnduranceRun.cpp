@@ -22,8 +22,8 @@
 #include <utility>
 
 #include "CommandLine/ReportFile.h"
-#include "Foundation/CoreBridge/Interface.h"
 #include "Foundation/AppFolders.h"
+#include "Foundation/InterfaceLanguageRules.h"
 #include "Foundation/Stores/HoverSettingsStore.h"
 #include "Foundation/Stores/StoreFile.h"
 #include "Speech/FailureTypeName.h"
@@ -109,6 +109,8 @@ QElapsedTimer enduranceClock;
 std::FILE* enduranceOutput = stdout;
 // What made the first line of the report miss its place; 0 while every line reached it.
 int enduranceLost = 0;
+// Why the first snapshot of the run that could not be written was lost; empty while none was.
+QString enduranceLostSnapshot;
 // Where the hover settings file was set aside as broken at the run's start; none when it was not.
 std::optional<QString> enduranceHoverSetAside;
 
@@ -198,17 +200,21 @@ QString EnduranceRun::Configure(const QStringList& arguments) {
   enduranceArguments = arguments;
   enduranceExitCode = 0;
   enduranceLost = 0;
+  enduranceLostSnapshot.clear();
   enduranceHoverSetAside.reset();
   enduranceClock.start();
   if (!enduranceSwitches.On()) return {};
-  // The language names the windows' string files: only one the interface has.
-  const QStringList languages = CoreBridge::InterfaceLanguages().Languages;
+  // The language names the windows' string files: only one whose texts ship.
+  const QStringList languages = InterfaceLanguageRules::Offered();
   if (!languages.contains(enduranceSwitches.Lang)) {
     return QStringLiteral("pelkovox: --lang %1 is no interface language (%2); nothing was run.")
         .arg(enduranceSwitches.Lang, languages.join(QStringLiteral(", ")));
   }
   if (enduranceSwitches.Out) {
     if (const QString refused = RouteReport(*enduranceSwitches.Out); !refused.isEmpty()) return refused;
+  }
+  if (enduranceSwitches.Shot) {
+    if (const QString refused = CheckShots(*enduranceSwitches.Shot); !refused.isEmpty()) return refused;
   }
   ReadHoverSettingsFirst();
   return {};
@@ -228,6 +234,24 @@ QString EnduranceRun::RouteReport(const QString& out) {
   if (enduranceOutput != stdout) std::fclose(enduranceOutput);
   enduranceOutput = file;
   return {};
+}
+
+QString EnduranceRun::CheckShots(const QString& shot) {
+  if (AppFolders::Holds(shot)) {
+    return QStringLiteral("pelkovox: the snapshots %1 would go into the program's data folder %2, whose files they could "
+                          "overwrite; nothing was run.").arg(shot, AppFolders::Root());
+  }
+  // The snapshots are the named file and files beside it whose names begin with it: a name that is
+  // there as something else than a file (a folder, a device) names no snapshot.
+  const QFileInfo named(shot);
+  if (named.exists() && !named.isFile()) {
+    return QStringLiteral("pelkovox: the snapshot %1 is there and is no file; nothing was run.").arg(shot);
+  }
+  return {};
+}
+
+void EnduranceRun::SnapshotLost(const QString& why) {
+  if (enduranceLostSnapshot.isEmpty()) enduranceLostSnapshot = why;
 }
 
 void EnduranceRun::ReadHoverSettingsFirst() {
@@ -250,7 +274,10 @@ QString EnduranceRun::CloseReport() {
     if (std::fclose(enduranceOutput) != 0 && error == 0) error = errno;
     enduranceOutput = stdout;
   }
-  if (error == 0) return {};
+  const QString snapshot = std::exchange(enduranceLostSnapshot, QString());
+  if (error == 0) {
+    return snapshot.isEmpty() ? QString() : QStringLiteral("pelkovox: a snapshot could not be written: %1.").arg(snapshot);
+  }
   const QString place = enduranceSwitches.Out.value_or(QStringLiteral("the standard output"));
   return QStringLiteral("pelkovox: the report could not be written to %1: %2.").arg(place, QString::fromLocal8Bit(std::strerror(error)));
 }

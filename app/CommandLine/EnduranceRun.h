@@ -69,9 +69,11 @@ class EnduranceRun {
   // report into "--out" or the standard output. Answers the sentence that says why the "--out"
   // file cannot be written, empty when the report has its place.
   static QString Configure(const QStringList& arguments);
-  // Closes the report at the program's end and answers the sentence that says a line of it was
-  // lost, empty when every line reached its place.
+  // Closes the report at the program's end and answers the sentence that says a line of it or a
+  // snapshot was lost, empty when every line and snapshot reached its place.
   static QString CloseReport();
+  // Notes that a snapshot could not be written, and why; the run fails at its end.
+  static void SnapshotLost(const QString& why);
   static const Switches& Settings();
   // Where the hover settings file was set aside as broken when the run began; none when it was not.
   static const std::optional<QString>& HoverSetAside();
@@ -168,6 +170,8 @@ class EnduranceRun {
  private:
   // Makes the "--out" file the report's place; the sentence that says why it cannot be, else empty.
   static QString RouteReport(const QString& out);
+  // The sentence that refuses the "--shot" name: in the data folder, or there as no file; else empty.
+  static QString CheckShots(const QString& shot);
   // Reads the hover settings file before the shell does and remembers where a broken one went.
   static void ReadHoverSettingsFirst();
   // Remembers how to delete a kept object until `ReleaseKept`, which quitting runs.

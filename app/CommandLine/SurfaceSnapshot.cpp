@@ -12,6 +12,7 @@
 #include <typeinfo>
 #include <unordered_set>
 
+#include "CommandLine/EnduranceRun.h"
 #include "Windows/Win32/NativeMethods.h"
 #include "Windows/Win32/Win32Constants.h"
 
@@ -71,6 +72,7 @@ QString Snapshot(HWND window, const std::function<QString(const Capture&, const 
   try {
     return draw(capture, rect);
   } catch (const std::exception& failure) {
+    EnduranceRun::SnapshotLost(QString::fromUtf8(failure.what()));
     return QStringLiteral("не снялся: %1: %2").arg(TypeName(failure), QString::fromUtf8(failure.what()));
   }
 }

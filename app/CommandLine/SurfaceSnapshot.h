@@ -9,7 +9,7 @@
 
 // Captures a window into a 32-bit bitmap file and judges whether the capture holds a picture; tells
 // which window is really on top at a window's centre. Every answer is a report text: a missing,
-// hidden or undrawable window never throws.
+// hidden or undrawable window never throws; a file that cannot be written also fails the run.
 class SurfaceSnapshot {
  public:
   SurfaceSnapshot() = delete;

@@ -45,11 +45,7 @@ void PelkoApp::Start() {
     world = DeskWorld(*test);
   }
   const QStringList arguments = QApplication::arguments().mid(1);
-  EnduranceRun::Mark(QStringLiteral("создаём AppShell"));
-  shell_ = std::make_unique<AppShell>(Program::Features(arguments, shell_));
-  EnduranceRun::Mark(QStringLiteral("AppShell создан, зовём Start"));
-  shell_->Start();
-  EnduranceRun::Mark(QStringLiteral("AppShell.Start отработал"));
+  if (!StartShell(arguments)) return;
 
   if (std::optional<std::int64_t> report = ReportsLink::FromArguments(arguments)) shell_->OpenMyReports(report);
 
@@ -100,6 +96,25 @@ void PelkoApp::Start() {
     if (shell_) shell_->Dispose();
   });
   connect(shell_.get(), &AppShell::SystemAsksToClose, this, &PelkoApp::Shutdown);
+}
+
+bool PelkoApp::StartShell(const QStringList& arguments) {
+  try {
+    EnduranceRun::Mark(QStringLiteral("создаём AppShell"));
+    shell_ = std::make_unique<AppShell>(Program::Features(arguments, shell_));
+    EnduranceRun::Mark(QStringLiteral("AppShell создан, зовём Start"));
+    shell_->Start();
+    EnduranceRun::Mark(QStringLiteral("AppShell.Start отработал"));
+    return true;
+  } catch (const std::exception& failure) {
+    // A process without its shell would hold the single instance with nothing to show: it ends,
+    // and lets a later start try again.
+    AppLog::NoteFailure(QStringLiteral("запуск не удался, программа завершается"), failure);
+    std::fprintf(stderr, "pelkovox: the program could not start: %s\n", failure.what());
+    exitCode_ = 1;
+    Shutdown();
+    return false;
+  }
 }
 
 void PelkoApp::Shutdown() {

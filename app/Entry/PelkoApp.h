@@ -32,6 +32,9 @@ class PelkoApp : public QApplication {
   int Verdict() const;
 
  private:
+  // Makes and starts the shell; a failure ends the program with code 1 and its reason on the
+  // standard error, and answers false.
+  bool StartShell(const QStringList& arguments);
   // The desk's world of the dictation self-test, when its scenario file is there.
   static std::unique_ptr<DeskScenario> DeskWorld(const QString& test);
   // Runs endurance work on the shell; a failure ends the program with code 1 and its reason on

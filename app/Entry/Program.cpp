@@ -1,5 +1,6 @@
 #include "Entry/Program.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QStringDecoder>
 #include <QtCore/QTextStream>
 
@@ -14,11 +15,13 @@
 #include "CommandLine/SetupCommands.h"
 #include "Demonstrations/DemoPasteLast.h"
 #include "Entry/PlatformNoise.h"
+#include "Foundation/AppFolders.h"
 #include "Foundation/AppLog.h"
 #include "Foundation/CoreRefusedException.h"
 #include "Foundation/InstallationHistory.h"
 #include "Foundation/Network/SessionCookieStore.h"
 #include "Foundation/RuntimeFolder.h"
+#include "Foundation/Stores/StoreFile.h"
 #include "Hud/DictationHudWindow.h"
 #include "SelfTest/SelfTest.h"
 #include "Settings/SettingsWindow.h"
@@ -344,6 +347,13 @@ int Program::Main(int argc, char** argv) {
 
   // Asked before any store of this run can write to the data folder.
   InstallationHistory::HasExistingData();
+  // Without its data folder no store, log or claim of the program works: a start without one would
+  // run with nothing to show.
+  if (!QDir().mkpath(AppFolders::Root())) {
+    Say(QStringLiteral("pelkovox: the data folder %1 is no folder and cannot be made one; nothing was started.")
+            .arg(AppFolders::Root()));
+    return 1;
+  }
   if (launch.LaunchMode == Mode::Test) {
     if (const QString failure = SelfTest::OpenOut(); !failure.isEmpty()) {
       Say(failure);
@@ -542,6 +552,10 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
     subtitles->Languages = choices.LanguagesModel;
   } catch (const CoreRefusedException& refusal) {
     AppLog::Note(QStringLiteral("языки перевода: ") + refusal.LogMessage());
+  } catch (const StoreException& failure) {
+    // A settings file the languages are read from that cannot be read: the program runs without
+    // the languages model, as when the core refuses it, and leaves the file as it is.
+    AppLog::Note(QStringLiteral("языки перевода: ") + QString::fromUtf8(failure.what()));
   }
   VoicePrompt::Wiring prompting;
   prompting.Session = &dictation->Session();

@@ -9,6 +9,14 @@ const QStringList& InterfaceLanguageRules::BuiltIn() {
   return languages;
 }
 
+QStringList InterfaceLanguageRules::Offered() {
+  QStringList offered;
+  for (const QString& code : CoreBridge::InterfaceLanguages().Languages) {
+    if (BuiltIn().contains(code, Qt::CaseSensitive)) offered.append(code);
+  }
+  return offered;
+}
+
 QString InterfaceLanguageRules::NativeName(const QString& code) {
   static const QHash<QString, QString> names{
       {QStringLiteral("de"), QStringLiteral("Deutsch")},  {QStringLiteral("en"), QStringLiteral("English")},

@@ -12,6 +12,8 @@ class InterfaceLanguageRules {
 
   // The languages whose texts ship with the program.
   static const QStringList& BuiltIn();
+  // The core's interface languages, in its order, that the user may choose: those whose texts ship.
+  static QStringList Offered();
   // The language's own name, or the code itself for a language without one.
   static QString NativeName(const QString& code);
   // The code sent to the server: the code when the core lists it as an interface language.

@@ -33,16 +33,16 @@ std::optional<char16_t> HexUnit(QStringView digits) {
   return unit;
 }
 
-// Notes a key that no table holds, once per run: it is drawn as the key itself.
-void NoteMissing(const QString& key) {
+// Notes a line once per run: tables are built and read again and again.
+void NoteOnce(const QString& line) {
   static QMutex mutex;
   static QSet<QString> noted;
   {
     const QMutexLocker lock(&mutex);
-    if (noted.contains(key)) return;
-    noted.insert(key);
+    if (noted.contains(line)) return;
+    noted.insert(line);
   }
-  AppLog::Note(QStringLiteral("строки: нет текста для ключа «") + key + QStringLiteral("»"));
+  AppLog::Note(line);
 }
 
 }  // namespace
@@ -59,9 +59,17 @@ Strings Strings::For(const QString& language, const std::optional<QString>& fold
   const bool english = language == QStringLiteral("en");
 
   Table fallback = Read(base + QStringLiteral("Strings.resx"));
-  Table current = english ? Table() : Read(base + QStringLiteral("Strings.") + language + QStringLiteral(".resx"));
   Merge(fallback, Read(base + QStringLiteral("Windows.resx")));
-  if (english) return Strings(fallback, fallback, language);
+  const QString own = base + QStringLiteral("Strings.") + language + QStringLiteral(".resx");
+  // A language whose texts do not ship is drawn in English, counts included, under its own code,
+  // which the first-run defaults and the server still go by.
+  if (english || !QFile::exists(own)) {
+    if (!english) {
+      NoteOnce(QStringLiteral("строки: текстов языка «") + language + QStringLiteral("» нет, окна идут по-английски"));
+    }
+    return Strings(fallback, fallback, language);
+  }
+  Table current = Read(own);
   Merge(current, Read(base + QStringLiteral("Windows.") + language + QStringLiteral(".resx")));
   return Strings(std::move(current), std::move(fallback), language);
 }
@@ -93,7 +101,8 @@ QString Strings::Percent(double fraction) const {
 QString Strings::get_Item(const QString& key) const {
   if (const auto found = current_.constFind(key); found != current_.cend()) return *found;
   if (const auto found = fallback_.constFind(key); found != fallback_.cend()) return *found;
-  NoteMissing(key);
+  // A key drawn as itself.
+  NoteOnce(QStringLiteral("строки: нет текста для ключа «") + key + QStringLiteral("»"));
   return key;
 }
 

@@ -24,7 +24,8 @@ class Strings {
 
   // Reads "Strings.resx" and "Windows.resx" (the fallback) and, for another language than "en",
   // "Strings.<language>.resx" and "Windows.<language>.resx". Without a folder, "Strings" beside the
-  // program. A missing file or malformed XML fails the whole build.
+  // program. A language without its "Strings.<language>.resx" is drawn in English under its own
+  // code; any other missing file or malformed XML fails the whole build.
   static Strings For(const QString& language, const std::optional<QString>& folder = std::nullopt);
 
   // The key's text in the language, else in English, else the key itself (logged once per run).

@@ -10,7 +10,6 @@
 
 #include "Foundation/AppLog.h"
 #include "Foundation/CoreRefusedException.h"
-#include "Foundation/CoreBridge/Interface.h"
 #include "Foundation/CoreBridge/Onboarding.h"
 #include "Foundation/InterfaceLanguageRules.h"
 #include "Foundation/OnboardingPractice.h"
@@ -205,7 +204,7 @@ void OnboardingWindow::RefreshLanguageMenu() {
   slot->setVisible(shown);
   if (!shown) return;
   QVariantList choices;
-  for (const QString& code : CoreBridge::InterfaceLanguages().Languages) {
+  for (const QString& code : InterfaceLanguageRules::Offered()) {
     choices.append(QVariantMap{{u"code"_s, code},
                                {u"name"_s, InterfaceLanguageRules::NativeName(code)},
                                {u"current"_s, code == strings_.get_Language()}});

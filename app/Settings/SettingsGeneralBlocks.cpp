@@ -1,7 +1,7 @@
 // The general section: the interface language, start at login, the microphone permission and the
 // two consents.
 #include "Foundation/AppLog.h"
-#include "Foundation/CoreBridge/Interface.h"
+#include "Foundation/InterfaceLanguageRules.h"
 #include "Settings/LaunchAtLoginControl.h"
 #include "Settings/SettingsBlocks.h"
 #include "Settings/SettingsWindow.h"
@@ -33,7 +33,7 @@ void SettingsWindow::AddGeneralBlocks() {
 }
 
 QVariantMap SettingsWindow::LanguageChoice() {
-  const QStringList codes = CoreBridge::InterfaceLanguages().Languages;
+  const QStringList codes = InterfaceLanguageRules::Offered();
   QStringList items{Text("settings.general.followSystem")};
   const QString namePrefix = QStringLiteral("settings.general.language.");
   for (const QString& code : codes) items << strings_.get_Item(namePrefix + code);

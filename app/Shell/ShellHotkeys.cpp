@@ -64,8 +64,7 @@ ShellHotkeys::ShellHotkeys(Wiring wiring) : with_(std::move(wiring)) {}
 
 void ShellHotkeys::RegisterAllCombos() {
   for (const WindowsHotkeyDefaults::Entry& entry : WindowsHotkeyDefaults::All(false)) {
-    if (entry.Action == QLatin1String("plainDictation") || entry.Action == QLatin1String("translatedDictation")) continue;
-    RegisterCombo(entry.Action);
+    if (!OwnedByPressActions(entry.Action)) RegisterCombo(entry.Action);
   }
   RegisterHoverToggle();
   RegisterStartStop();
@@ -76,7 +75,17 @@ void ShellHotkeys::RegisterAllCombos() {
   RegisterPressActions();
 }
 
+bool ShellHotkeys::OwnedByPressActions(const QString& role) {
+  return role == QLatin1String("plainDictation") || role == QLatin1String("translatedDictation");
+}
+
 void ShellHotkeys::RegisterCombo(const QString& role) {
+  // The dictation settings' keys of these roles are only the seed of the press actions, which
+  // hold the roles' keys.
+  if (OwnedByPressActions(role)) {
+    RegisterPressActions();
+    return;
+  }
   Release(role);
   if (!VoicePromptVisibility::Allows(role)) return;
   const Json settings = DictationSettings();
@@ -159,10 +168,8 @@ void ShellHotkeys::RegisterPressActions() {
     const auto found = settings.find(key);
     return found != settings.end() && found->is_object() ? std::optional<Json>(*found) : std::nullopt;
   };
-  PressActionComboStore store;
-  store.MigrateFrom(objectAt("comboForPlainDictation"), objectAt("comboForTranslatedDictation"));
-  const PressActionComboStore::Combos combos = store.Load();
-  pressActionsSetAside_ = pressActionsSetAside_ || store.SetAsideBrokenFile().has_value();
+  pressActions_.MigrateFrom(objectAt("comboForPlainDictation"), objectAt("comboForTranslatedDictation"));
+  const PressActionComboStore::Combos combos = pressActions_.Load();
   RegisterPressActionPair(QStringLiteral("plainDictation"), QStringLiteral("pushToTalk"), HoldOf(combos, false),
                           QStringLiteral("secretary"), ToggleOf(combos, false));
   RegisterPressActionPair(QStringLiteral("translatedDictation"), QStringLiteral("pushToTalkTranslated"),
@@ -305,7 +312,7 @@ QString ShellHotkeys::ShortcutFor(const QString& role, bool spelled) const {
     const std::optional<KeyCombo> combination = ConfiguredShortcut(role);
     return combination ? Describe(*combination, spelled) : QString();
   }
-  const PressActionComboStore::Combos combos = PressActionComboStore().Load();
+  const PressActionComboStore::Combos combos = pressActions_.Load();
   const QString holdSlot = plain ? QStringLiteral("pushToTalk") : QStringLiteral("pushToTalkTranslated");
   const QString toggleSlot = plain ? QStringLiteral("secretary") : QStringLiteral("secretaryTranslated");
   if (IsRegistered(holdSlot)) {
@@ -329,7 +336,7 @@ std::optional<QString> ShellHotkeys::PressActionLabel(const QString& slot, bool 
   const std::optional<QString> pushKey = PushKeyOf(slot);
   if (!pushKey) return std::nullopt;
   const bool translated = *pushKey == QLatin1String("pushToTalkTranslated");
-  const PressActionComboStore::Combos combos = PressActionComboStore().Load();
+  const PressActionComboStore::Combos combos = pressActions_.Load();
   const bool isHold = slot == *pushKey;
   const Json* own = isHold ? HoldOf(combos, translated) : ToggleOf(combos, translated);
   const std::optional<KeyCombo> combination = PressActionComboFrom(own);

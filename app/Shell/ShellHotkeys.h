@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "Dictation/DictationSession.h"
+#include "Foundation/Stores/PressActionComboStore.h"
 #include "Foundation/SystemFailureException.h"
 #include "Windows/KeyCombo.h"
 #include "Windows/Registration.h"
@@ -48,7 +49,11 @@ class ShellHotkeys {
   // Registers everything again: the ordinary shortcuts, the smart keyboard's, then the press
   // actions.
   void RegisterAllCombos();
+  // The role's shortcut from the dictation settings; the roles the press actions own register
+  // those again.
   void RegisterCombo(const QString& role);
+  // Whether the press actions hold the role's keys ("plainDictation", "translatedDictation").
+  static bool OwnedByPressActions(const QString& role);
   void RegisterStored(const QString& role, const std::optional<Json>& stored, const QString& action);
   void RegisterStartStop();
   void RegisterMeetingHotkey();
@@ -65,7 +70,7 @@ class ShellHotkeys {
   const std::map<QString, SystemFailureException>& Refused() const { return refused_; }
   // Whether a damaged file of the press combinations was set aside since the start, so that the
   // defaults apply; read by the start-up problems.
-  bool PressActionsSetAside() const { return pressActionsSetAside_; }
+  bool PressActionsSetAside() const { return pressActions_.SetAsideBrokenFile().has_value(); }
 
   // "comboFor" and the role with its first letter upper-cased.
   static QString FieldFor(const QString& role);
@@ -103,5 +108,7 @@ class ShellHotkeys {
   Wiring with_;
   std::map<QString, RegistrationPtr> registered_;
   std::map<QString, SystemFailureException> refused_;
-  bool pressActionsSetAside_ = false;
+  // Every read of the press combinations goes through this one store, so that whichever read meets
+  // a damaged file first, the set-aside is known.
+  PressActionComboStore pressActions_;
 };

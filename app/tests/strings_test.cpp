@@ -53,19 +53,30 @@ TEST_F(StringsFiles, OtherLanguagesFallBackToEnglishThenToTheKey) {
   EXPECT_EQ(strings.get_Item(QStringLiteral("Both")), QStringLiteral("Both"));  // keys match exactly
 }
 
-TEST_F(StringsFiles, AMissingOrBrokenFileFailsTheBuild) {
+// A language whose texts do not ship is drawn in English, counts included, under its own code; a
+// language that ships one of its two files, a missing English file or broken XML fail the build.
+TEST_F(StringsFiles, ALanguageWithoutTextsIsEnglishAndAMissingOrBrokenFileFailsTheBuild) {
+  Put("Strings.resx", R"(<data name="both"><value>Both</value></data><data name="apple"><value>apples</value></data>)"
+                      R"(<data name="apple.one"><value>apple</value></data>)");
+  const Strings german = Strings::For(QStringLiteral("de"), Folder());
+  EXPECT_EQ(german.get_Language(), QStringLiteral("de"));
+  EXPECT_EQ(german.get_Item(QStringLiteral("windows")), QStringLiteral("Windows text"));
+  EXPECT_EQ(german.Counted(1, QStringLiteral("apple")), QStringLiteral("apple"));
+  EXPECT_EQ(german.Counted(2, QStringLiteral("apple")), QStringLiteral("apples"));
+
+  Put("Strings.uk.resx", "");
   try {
     Strings::For(QStringLiteral("uk"), Folder());
     FAIL();
   } catch (const StringsFileMissing& missing) {
-    EXPECT_EQ(missing.FileName(), Folder() + QStringLiteral("/Strings.uk.resx"));
-    EXPECT_EQ(QString::fromUtf8(missing.what()), QStringLiteral("нет файла строк «") + Folder() + QStringLiteral("/Strings.uk.resx»"));
+    EXPECT_EQ(missing.FileName(), Folder() + QStringLiteral("/Windows.uk.resx"));
+    EXPECT_EQ(QString::fromUtf8(missing.what()), QStringLiteral("нет файла строк «") + Folder() + QStringLiteral("/Windows.uk.resx»"));
   }
-  Put("Strings.uk.resx", "");
-  EXPECT_THROW(Strings::For(QStringLiteral("uk"), Folder()), StringsFileMissing);  // Windows.uk.resx
   WriteBytes(Folder() + QStringLiteral("/Windows.uk.resx"), "<root><data name=\"a\"><value>x</data>");
   EXPECT_THROW(Strings::For(QStringLiteral("uk"), Folder()), std::runtime_error);
   EXPECT_THROW(Strings::For(QString(), Folder()), std::invalid_argument);
+  QFile::remove(Folder() + QStringLiteral("/Strings.resx"));
+  EXPECT_THROW(Strings::For(QStringLiteral("de"), Folder()), StringsFileMissing);
 }
 
 TEST_F(StringsFiles, ACountNeverTakesTheEnglishFormOfAnotherLanguage) {

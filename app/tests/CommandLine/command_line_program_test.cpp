@@ -121,9 +121,43 @@ TEST_F(CommandLineProgramTest, ASelfTestThatCannotRunSaysWhyAndLeavesNothingBehi
   WriteBytes(Data(), "");
   const ProgramEnded blocked = Run({QStringLiteral("--self-test"), QStringLiteral("dictation"), QStringLiteral("--out"), Path("report.txt")});
   EXPECT_EQ(blocked.code, 1) << blocked.said.toStdString();
-  EXPECT_TRUE(blocked.said.contains(QStringLiteral("pelkovox: the run ended on a failure: ")) &&
-              blocked.said.contains(Data() + QStringLiteral(": Not a directory")))
+  EXPECT_TRUE(blocked.said.contains(QStringLiteral("pelkovox: the data folder ") + Data() +
+                                    QStringLiteral(" is no folder and cannot be made one; nothing was started.")))
       << blocked.said.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(Path("report.txt"))) << "the test ran";
+}
+
+// Snapshots never go into the data folder, whose files they would replace, nor to a name that is
+// there as no file (a device, a folder); one that cannot be written fails the run. Each is refused
+// or failed with a sentence on the standard error.
+TEST_F(CommandLineProgramTest, SnapshotsKeepOutOfTheDataFolderAndALostOneFailsTheRun) {
+  const QString history = Data() + QStringLiteral("/transcripts.json");
+  WriteBytes(history, "[]");
+  struct Case {
+    const char* name;
+    QStringList arguments;
+    QString said;
+  };
+  const Case cases[] = {
+      {"the history as the snapshot", {QStringLiteral("--hold"), QStringLiteral("1"), QStringLiteral("--shot"), history},
+       QStringLiteral("pelkovox: the snapshots %1 would go into the program's data folder").arg(history)},
+      {"the parade's snapshots in the data folder",
+       {QStringLiteral("--surfaces"), QStringLiteral("--shot"), Data() + QStringLiteral("/x")},
+       QStringLiteral("pelkovox: the snapshots %1/x would go into the program's data folder").arg(Data())},
+      {"a device", {QStringLiteral("--hold"), QStringLiteral("1"), QStringLiteral("--shot"), QStringLiteral("/dev/full")},
+       QStringLiteral("pelkovox: the snapshot /dev/full is there and is no file; nothing was run.")},
+      {"a folder that is not there",
+       {QStringLiteral("--hold"), QStringLiteral("1"), QStringLiteral("--shot"), Path("missing/x.bmp")},
+       QStringLiteral("pelkovox: a snapshot could not be written: «%1» не записался: No such file or directory.").arg(Path("missing/x.bmp"))},
+  };
+  for (const Case& c : cases) {
+    const ProgramEnded ended = Run(c.arguments);
+    EXPECT_EQ(ended.code, 1) << c.name << ": " << ended.said.toStdString();
+    EXPECT_TRUE(ended.said.contains(c.said)) << c.name << ": " << ended.said.toStdString();
+    EXPECT_EQ(ReadBytes(history), QByteArray("[]")) << c.name;
+  }
+  EXPECT_EQ(QDir(Data()).entryList({QStringLiteral("x*")}), QStringList()) << "a snapshot went into the data folder";
+  EXPECT_EQ(QDir(QStringLiteral("/dev")).entryList({QStringLiteral("full.*")}, QDir::AllEntries | QDir::System), QStringList());
 }
 
 }  // namespace

@@ -11,14 +11,17 @@
 #include <QtQuick/QQuickWindow>
 
 #include "Entry/Program.h"
+#include "Foundation/AppFolders.h"
 #include "Foundation/Stores/InterfaceLanguageStore.h"
 #include "Onboarding/OnboardingStore.h"
 #include "Settings/SettingsWindow.h"
 #include "Shell/AppShell.h"
 #include "Speech/TranscriptTimeline.h"
 #include "Windows/desk_fixture.h"
+#include "await_task.h"
 #include "contrast.h"
 #include "test_files.h"
+#include "tests/Settings/settings_blocks.h"
 
 namespace {
 
@@ -84,6 +87,16 @@ class StartupProblemsProgramTest : public DeskTest {
     QQuickWindow* window = ProblemsWindow();
     return window != nullptr ? ItemNamed(window->contentItem(), u"Root"_s) : nullptr;
   }
+
+  // The titles of the window's cards, in order.
+  QStringList CardTitles() {
+    QStringList titles;
+    if (QQuickItem* root = OpenFromTheMenu()) {
+      for (const QVariant& card : root->property("cards").toList()) titles.append(card.toMap().value(u"title"_s).toString());
+    }
+    return titles;
+  }
+  QString Text(const char* key) const { return AppShell::InterfaceStrings().get_Item(QString::fromLatin1(key)); }
 
   QString language;
   std::unique_ptr<AppShell> shell;
@@ -153,6 +166,57 @@ TEST_F(StartupProblemsProgramTest, ACardsButtonOpensItsSectionAtItsTab) {
   ASSERT_EQ(shell->SettingsWindow(), settings);
   EXPECT_EQ(settings->CurrentSection(), u"recording"_s);
   EXPECT_EQ(settings->SubTab(u"recording"_s), u"general"_s);
+}
+
+// A damaged press-actions file is set aside by whichever read of the start meets it first (the
+// tray menu's labels do, before the keys are registered); the card that tells it shows either way.
+TEST_F(StartupProblemsProgramTest, ADamagedPressActionsFileIsToldWhoeverMeetsItFirst) {
+  const QString path = AppFolders::InRoot(u"press-actions.json"_s);
+  WriteBytes(path, "[1]");
+  StartProgram();
+  EXPECT_TRUE(QFile::exists(path + u".broken"_s));
+  EXPECT_EQ(CardTitles(), (QStringList{Text("startupProblems.hotkeys.title"), Text("startupProblems.pressActions.title")}));
+  QFile::remove(path);
+  QFile::remove(path + u".broken"_s);
+}
+
+// After a reset of every setting the program holds the combinations a fresh start holds, and warns
+// of no more than the start did: the key held by another program.
+TEST_F(StartupProblemsProgramTest, AResetOfEverySettingWarnsOfNothingNew) {
+  StartProgram();
+  const auto registered = [this] {
+    QStringList roles;
+    for (const auto& entry : shell->Combos().Registered()) roles.append(entry.first);
+    return roles;
+  };
+  const QStringList atStart = registered();
+  const QStringList cardsAtStart = CardTitles();
+  ASSERT_EQ(cardsAtStart, QStringList{Text("startupProblems.hotkeys.title")});
+  const std::size_t refusedAtStart = shell->Combos().Refused().size();
+
+  shell->OpenSettingsSection(u"about"_s);
+  auto* settings = dynamic_cast<SettingsWindow*>(shell->SettingsWindow());
+  ASSERT_NE(settings, nullptr);
+  QString reset;
+  for (const QVariant& block : AllSettingsBlocks(settings->Blocks())) {
+    if (block.toMap().value(u"text"_s) == Text("settings.maintenance.reset")) reset = block.toMap().value(u"action"_s).toString();
+  }
+  ASSERT_FALSE(reset.isEmpty());
+  settings->act(reset, true);
+  QQuickWindow* question = nullptr;
+  for (QWindow* window : QGuiApplication::topLevelWindows()) {
+    if (window->isVisible() && window->title() == Text("settings.maintenance.resetTitle")) question = qobject_cast<QQuickWindow*>(window);
+  }
+  ASSERT_NE(question, nullptr);
+  Click(question->findChild<QQuickItem*>(u"Confirm"_s));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(registered(), atStart);
+  EXPECT_EQ(shell->Combos().Refused().size(), refusedAtStart);
+  for (const auto& entry : shell->Combos().Refused()) {
+    EXPECT_NE(entry.first, u"plainDictation"_s);
+    EXPECT_NE(entry.first, u"translatedDictation"_s);
+  }
+  EXPECT_EQ(CardTitles(), cardsAtStart);
 }
 
 }  // namespace
