@@ -69,6 +69,8 @@ class MeetingRun {
   bool RecordWritten() const { return created_.load(); }
   const QString& Title() const { return title_; }
   const QString& OwnText() const { return ownText_; }
+  // How many phrases the owner's channel has given so far.
+  std::int64_t OwnPhrases() const { return ownPhrases_; }
   const QString& ParticipantsText() const { return participantsText_; }
   const MeetingStore& Store() const { return store_; }
 
@@ -116,6 +118,7 @@ class MeetingRun {
   std::atomic<bool> flushQueued_{false};
   bool storeFailing_ = false;
   QString ownText_;
+  std::int64_t ownPhrases_ = 0;
   QString participantsText_;
   QString audioFolder_;
   std::unique_ptr<GrowingWave> audio_;
