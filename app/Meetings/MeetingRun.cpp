@@ -319,6 +319,8 @@ void MeetingRun::Pump() {
   }
 }
 
+void MeetingRun::JoinRunningSession() { participantsText_ = participants_.Confirmed(); }
+
 void MeetingRun::MarkConfirmed(const QString& text) const {
   const double now = TranscriptTimeline::Now();
   TranscriptTimeline::Mark(QStringLiteral("встреча: реплика собеседников подтверждена"),

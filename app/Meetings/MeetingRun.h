@@ -61,6 +61,9 @@ class MeetingRun {
   void StopOwnVoice();
   void WriteOwn();
   void Pump();
+  // The session already runs (live subtitles taken over): what it confirmed before the meeting is
+  // not the meeting's.
+  void JoinRunningSession();
   void Finishing();
   QString Whole(const QString& text) const;
 

@@ -159,6 +159,7 @@ void MeetingControl::StartMeeting() {
   if (title.isEmpty()) title = Text("overlay.meeting.badge");
   run_ = std::make_unique<MeetingRun>(*participants_, wiring_.Store, title, Text("overlay.meeting.badge"),
                                       wiring_.Settings.AudioFolder(), StoreFailureNotice());
+  if (session.CurrentState() != DictationSession::State::Idle) run_->JoinRunningSession();
   const AudioSource source = MeetingSourceToCapture();
   {
     const std::lock_guard guard(captureLock_);

@@ -18,6 +18,7 @@
 #include "Foundation/AppLog.h"
 #include "Foundation/Stores/MeetingStore.h"
 #include "Foundation/Stores/ReportConsentStore.h"
+#include "Foundation/Stores/TranscriptStore.h"
 #include "Onboarding/OnboardingStore.h"
 #include "Shell/AppShell.h"
 #include "Shell/Dictation/ProgramDictation.h"
@@ -157,6 +158,41 @@ TEST_F(MeetingRoadsDeskTest, AMeetingInARoomGoesOnWhileTheOwnerIsHeard) {
   ASSERT_TRUE(EventsUntil([&] { return LinesOf(id, "me") > heard || !meetings->Running(); })) << Log().toStdString();
   EXPECT_TRUE(meetings->Running()) << Record(id).dump() << Log().toStdString();
   EXPECT_FALSE(Log().contains(u"встреча кончилась сама"_s)) << Log().toStdString();
+}
+
+// A meeting started while live subtitles hear the microphone takes their session over: its record
+// holds only what the session heard after the meeting began, not the subtitles' words before it.
+TEST_F(MeetingRoadsDeskTest, AMeetingTakingSubtitlesOverRecordsOnlyWhatItHeard) {
+  model.Install();
+  driver.Speak(microphone, ReadWav(QStringLiteral(PELKO_DICTATION_AUDIO)));
+  StartProgram();
+  shell->OnAction(u"subtitlesToggle"_s);
+  ASSERT_TRUE(EventsUntil([&] { return session->Confirmed().size() > 20; })) << Log().toStdString();
+  const qsizetype before = session->Confirmed().size();
+  shell->OnAction(u"recordMeeting"_s);
+  ASSERT_TRUE(meetings->Running()) << Log().toStdString();
+  const QString id = meetings->MeetingRecordId();
+  ASSERT_TRUE(EventsUntil([&] { return session->Confirmed().size() > before + 20; })) << Log().toStdString();
+  shell->OnAction(u"recordMeeting"_s);
+  ASSERT_TRUE(EventsUntil([&] { return session->CurrentState() == State::Idle; })) << Log().toStdString();
+  ASSERT_TRUE(EventsUntil([&] { return Record(id).value("completion", "") == "completed"; })) << Record(id).dump();
+  QThreadPool::globalInstance()->waitForDone();
+
+  // The session's whole text, as the meeting's channel handed it to the history at the end.
+  qsizetype heard = -1;
+  for (const QString& text : TranscriptStore().Load()) {
+    const Json entry = Json::parse(text.toStdString(), nullptr, false);
+    if (entry.is_object() && entry.value("sourceName", "") == "history.source.meeting") {
+      heard = QString::fromStdString(entry["dictationLines"][0].value("text", "")).size();
+    }
+  }
+  ASSERT_GT(heard, before) << TranscriptStore().Load().join(u'\n').toStdString();
+  qsizetype recorded = 0;
+  for (const Json& line : Record(id).value("lines", Json::array())) {
+    if (line.value("channel", "") == "participants") recorded += QString::fromStdString(line.value("originalText", "")).size();
+  }
+  EXPECT_GT(recorded, 0) << Record(id).dump();
+  EXPECT_LE(recorded, heard - before) << Record(id).dump();
 }
 
 }  // namespace meeting_roads_desk_test
