@@ -210,6 +210,13 @@ QString HistoryWindow::FormatRate(double rate) {
 
 void HistoryWindow::OpenAudio() {
   const QString path = meetings_.AudioPath(shownMeeting_);
+  // A redraw of the meeting whose file is open keeps where the player stands and whether it plays.
+  if (!path.isEmpty() && path == openedAudio_) {
+    if (audioReady_) ShowOpenedAudio(player_.Position());
+    return;
+  }
+  openedAudio_ = path;
+  audioReady_ = false;
   Set("audioMissingVisible", path.isEmpty());
   Set("playEnabled", !path.isEmpty());
   Set("rateEnabled", false);
@@ -229,15 +236,21 @@ QCoro::Task<void> HistoryWindow::OpenAudioAsync(QString path) {
     co_await opening;
   } catch (const std::exception&) {
     if (!alive) co_return;
+    if (path == openedAudio_) openedAudio_.clear();
     Raise(std::current_exception());
     Set("audioMissingVisible", true);
     Set("playEnabled", false);
     Q_EMIT AudioSettled();
     co_return;
   }
-  if (!alive || tab_ != QStringLiteral("audio")) co_return;
+  if (!alive || tab_ != QStringLiteral("audio") || path != openedAudio_) co_return;
+  audioReady_ = true;
+  ShowOpenedAudio(0.0);
+}
+
+void HistoryWindow::ShowOpenedAudio(double position) {
   Set("seekMaximum", std::max(1.0, player_.Length()));
-  QMetaObject::invokeMethod(root_, "showPosition", Q_ARG(QVariant, 0.0));
+  QMetaObject::invokeMethod(root_, "showPosition", Q_ARG(QVariant, position));
   Set("rateEnabled", player_.UsesEngine());
   const auto rate = std::find(Rates().begin(), Rates().end(), player_.UsesEngine() ? MeetingAudioPlayer::Rate : 1.0);
   Set("rateIndex", rate == Rates().end() ? 1 : static_cast<int>(rate - Rates().begin()));
@@ -254,6 +267,8 @@ QCoro::Task<void> HistoryWindow::OpenAudioAsync(QString path) {
 void HistoryWindow::StopAudio() {
   if (clock_) clock_->stop();
   player_.Close();
+  openedAudio_.clear();
+  audioReady_ = false;
 }
 
 void HistoryWindow::Tick() {

@@ -198,6 +198,8 @@ class HistoryWindow : public QObject {
   void RenderMeetingLines(const nlohmann::json& lines, const QString& coreMode, const QString& target);
   void OpenAudio();
   QCoro::Task<void> OpenAudioAsync(QString path);
+  // The controls of the open file, the slider at `position`.
+  void ShowOpenedAudio(double position);
   void StopAudio();
   void Tick();
   void PaintClock();
@@ -242,6 +244,9 @@ class HistoryWindow : public QObject {
   MeetingSettingsStore meetingSettings_;
   ShownOnceStore shownOnce_;
   MeetingAudioPlayer player_;
+  // The file the player was given, and whether it has loaded; empty while none is open.
+  QString openedAudio_;
+  bool audioReady_ = false;
   std::unique_ptr<QQuickWindow> window_;
   QQuickItem* root_ = nullptr;
 

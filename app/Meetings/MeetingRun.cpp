@@ -294,6 +294,7 @@ void MeetingRun::WriteOwn() {
   if (!ownVoice_) return;
   for (const MeetingOwnChannel::Phrase& phrase : ownVoice_->TakeReady()) {
     ownText_ = ownText_.isEmpty() ? phrase.Text : ownText_ + QLatin1Char(' ') + phrase.Text;
+    ++ownPhrases_;
     QueueLine(QStringLiteral("me"), phrase.Text, phrase.End, phrase.Start);
   }
 }
@@ -317,6 +318,8 @@ void MeetingRun::Pump() {
                                     ownVoice_ && ownVoice_->Overloaded());
   }
 }
+
+void MeetingRun::JoinRunningSession() { participantsText_ = participants_.Confirmed(); }
 
 void MeetingRun::MarkConfirmed(const QString& text) const {
   const double now = TranscriptTimeline::Now();

@@ -61,6 +61,9 @@ class MeetingRun {
   void StopOwnVoice();
   void WriteOwn();
   void Pump();
+  // The session already runs (live subtitles taken over): what it confirmed before the meeting is
+  // not the meeting's.
+  void JoinRunningSession();
   void Finishing();
   QString Whole(const QString& text) const;
 
@@ -69,6 +72,8 @@ class MeetingRun {
   bool RecordWritten() const { return created_.load(); }
   const QString& Title() const { return title_; }
   const QString& OwnText() const { return ownText_; }
+  // How many phrases the owner's channel has given so far.
+  std::int64_t OwnPhrases() const { return ownPhrases_; }
   const QString& ParticipantsText() const { return participantsText_; }
   const MeetingStore& Store() const { return store_; }
 
@@ -116,6 +121,7 @@ class MeetingRun {
   std::atomic<bool> flushQueued_{false};
   bool storeFailing_ = false;
   QString ownText_;
+  std::int64_t ownPhrases_ = 0;
   QString participantsText_;
   QString audioFolder_;
   std::unique_ptr<GrowingWave> audio_;

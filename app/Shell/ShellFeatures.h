@@ -81,8 +81,6 @@ class ShellMeetings {
   virtual void Toggle() {}
   // The record id of the running meeting; empty when none runs.
   virtual QString MeetingRecordId() const { return {}; }
-  // The participants' words heard after the end, from the text the history records.
-  virtual void WriteMeetingTail(const QString& text) { (void)text; }
   // The characters heard by the running meeting, or by the last one when none runs.
   virtual int HeardCharacters() const { return 0; }
   // Whether the running meeting hears the owner's microphone yet.

@@ -4,6 +4,8 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QtEndian>
 
+#include <sys/file.h>
+
 #include <cerrno>
 #include <ios>
 #include <stdexcept>
@@ -45,6 +47,22 @@ bool WriteSize(QFile& file, qint64 at, std::uint32_t size) {
   return file.seek(at) && file.write(reinterpret_cast<const char*>(&little), 4) == 4;
 }
 
+// Sets both sizes of the header from the file's length, dropping half a sample left by a failed
+// write; false for a file with no whole sample or too long for a header.
+bool SetSizes(QFile& file) {
+  qint64 length = file.size();
+  if (length < HeaderBytes + 2 || length - 8 > UINT32_MAX) return false;
+  if ((length - HeaderBytes) % 2 != 0 && file.resize(length - 1)) --length;
+  return WriteSize(file, 4, static_cast<std::uint32_t>(length - 8)) &&
+         WriteSize(file, 40, static_cast<std::uint32_t>(length - HeaderBytes)) && file.flush();
+}
+
+// The writer's lock, taken without waiting: whether a writer holds it. A file system without
+// locks only loses that guard.
+bool HeldElsewhere(const QFile& file, int kind) {
+  return flock(file.handle(), kind | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+}
+
 }  // namespace
 
 GrowingWave::GrowingWave(const QString& path, std::int32_t sampleRate) : file_(path), sampleRate_(sampleRate) {
@@ -52,6 +70,8 @@ GrowingWave::GrowingWave(const QString& path, std::int32_t sampleRate) : file_(p
   const QString folder = QFileInfo(path).path();
   if (!folder.isEmpty()) QDir().mkpath(folder);
   if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate)) Fail(file_, errno);
+  // Held until the file is closed.
+  flock(file_.handle(), LOCK_EX | LOCK_NB);
   const QByteArray header = WaveFile::Header(0, sampleRate_);
   if (file_.write(header) != header.size() || !file_.flush()) {
     const int reason = errno;
@@ -79,20 +99,23 @@ void GrowingWave::Dispose() {
   file_.close();
   // The header is set from what reached the disk, not from what was appended: on a disk that
   // filled, part of a block may be there and the buffered header writes would fail behind it.
-  Repair(file_.fileName());
+  // Whatever sizes the header holds now are not trusted: the file is this writer's own.
+  QFile written(file_.fileName());
+  if (written.open(QIODevice::ReadWrite)) SetSizes(written);
 }
 
 bool GrowingWave::Repair(const QString& path) {
   QFile file(path);
-  if (!file.open(QIODevice::ReadWrite)) return false;
-  qint64 length = file.size();
+  if (!file.open(QIODevice::ReadWrite) || HeldElsewhere(file, LOCK_EX)) return false;
+  const qint64 length = file.size();
   const QByteArray head = file.read(HeaderBytes);
   if (Finished(head, length)) return length > HeaderBytes;
-  if (head.size() < HeaderBytes || !Provisional(head) || length < HeaderBytes + 2 || length - 8 > UINT32_MAX) return false;
-  // Half a sample left by a failed write is no sample.
-  if ((length - HeaderBytes) % 2 != 0 && file.resize(length - 1)) --length;
-  return WriteSize(file, 4, static_cast<std::uint32_t>(length - 8)) &&
-         WriteSize(file, 40, static_cast<std::uint32_t>(length - HeaderBytes)) && file.flush();
+  return head.size() == HeaderBytes && Provisional(head) && SetSizes(file);
+}
+
+bool GrowingWave::Recording(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) && HeldElsewhere(file, LOCK_SH);
 }
 
 bool GrowingWave::Soundless(const QString& path) {

@@ -299,7 +299,7 @@ QStringList MeetingStore::Index() const {
   return texts;
 }
 
-int MeetingStore::MarkUnfinished(const std::function<void(const QString&)>& repairWave) const {
+int MeetingStore::MarkUnfinished(const std::function<bool(const QString&)>& repairWave) const {
   int count = 0;
   for (const QString& path : MeetingRecordFiles(folder_)) {
     try {
@@ -313,10 +313,12 @@ int MeetingStore::MarkUnfinished(const std::function<void(const QString&)>& repa
       Json record = RecordObject(QString::fromStdString(CoreBridge::Take(
           CoreBridge::pelko_meeting_record_interrupt(decoded), QStringLiteral("pelko_meeting_record_interrupt"), decoded)));
       if (record.is_null()) continue;
+      const QString audio = AudioFileOf(record);
+      if (QFileInfo(audio).suffix().compare(QStringLiteral("wav"), Qt::CaseInsensitive) == 0 && !repairWave(audio)) {
+        continue;
+      }
       record["endedAt"] = MeetingNow();
       record["completion"] = "interrupted";
-      const QString audio = AudioFileOf(record);
-      if (QFileInfo(audio).suffix().compare(QStringLiteral("wav"), Qt::CaseInsensitive) == 0) repairWave(audio);
       // Through a temporary file like every other save: a start killed mid-write keeps the record.
       const QString normalized = CoreBridge::MeetingNormalize(QString::fromStdString(record.dump()));
       StoreFile::WriteThrough(path, path + QStringLiteral(".tmp"), normalized);

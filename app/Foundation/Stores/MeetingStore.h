@@ -70,7 +70,9 @@ class MeetingStore {
   QStringList Index() const;
   // Closes the meetings that never ended as interrupted and hands their WAV recordings, whose
   // header sizes a program cut off never wrote, to `repairWave`; the count of closed meetings.
-  int MarkUnfinished(const std::function<void(const QString&)>& repairWave) const;
+  // `repairWave` answers false for a recording still being written: that meeting is still running
+  // in another copy of the program and is left as it is.
+  int MarkUnfinished(const std::function<bool(const QString&)>& repairWave) const;
   // Deletes the record and, when the core says the audio is the program's, the recording. A record
   // that cannot be deleted, or a lock that cannot be taken, throws the StoreException that says
   // why; the recording then stays too.

@@ -300,7 +300,6 @@ void DictationFeedback::Remember(const QString& text) {
     if (*outcome != QLatin1String("pasted") && *outcome != QLatin1String("clipboardOnly")) written.clear();
   }
   try {
-    hooks_.WriteMeetingTail(written);
     lastHistoryId_ = hooks_.AddHistory(
         {QString::number(hooks_.UnixSeconds()), historySource_, written, std::nullopt, std::nullopt, std::nullopt});
     if (historySource_ != DictationSource) lastOtherTextLength_ = written.length();

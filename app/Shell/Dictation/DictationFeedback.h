@@ -129,7 +129,6 @@ class DictationFeedback : public QObject {
     std::function<void(const QString& kind, const QString& speechLanguage, const QString& preset)> UsageFailed;
     // The outcome of the secretary run being remembered, none when nothing went in.
     std::function<std::optional<QString>()> SecretaryOutcome;
-    std::function<void(const QString& text)> WriteMeetingTail;
     std::function<std::int64_t()> UnixSeconds;
     // The live draft: the run's latest draft, the process of the foreground window (0 for none or
     // this program), the speech clock in milliseconds, whether motion is reduced, and the role the

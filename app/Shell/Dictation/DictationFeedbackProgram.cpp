@@ -64,7 +64,6 @@ std::unique_ptr<DictationFeedback> DictationFeedback::ForProgram(DictationSessio
       std::move(usageOptions),
       UsageCounting::Failure(features.Usage),
       [secretary = features.Secretary] { return secretary->Outcome(); },
-      [meetings = features.Meetings](const QString& text) { meetings->WriteMeetingTail(text); },
       [] { return QDateTime::currentSecsSinceEpoch(); },
       [&session] { return session.LiveDraft(); },
       &ForegroundProcess,

@@ -22,6 +22,8 @@ bool Same(const QString& a, const QString& b) {
 void TidyOne(const MeetingStore& store, const QDir& folder, const QString& id) {
   const QString wav = folder.filePath(id + Wav);
   const QString m4a = folder.filePath(id + M4a);
+  // Another copy of the program is recording that meeting.
+  if (GrowingWave::Recording(wav)) return;
   QFile::remove(folder.filePath(id + Writing));
   const QString named = store.AudioPath(id);
   if (GrowingWave::Soundless(wav)) {

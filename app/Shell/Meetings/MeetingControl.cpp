@@ -51,6 +51,12 @@ MeetingControl::MeetingControl(const SharedStrings& strings, Wiring wiring) : st
   summary.OpenHistory = wiring_.OpenHistory;
   summary.PlaceHistoryBeside = wiring_.PlaceHistoryBeside;
   summary_ = std::make_unique<MeetingSummaryFlow>(strings_, std::move(summary));
+  // The tail is the ended meeting's last run's: a run that ends without handing its text over (it
+  // failed, or had no model to hear with) settles it with nothing more, so that no later run of
+  // the session, a plain dictation, is taken for the participants' last words.
+  connect(wiring_.Session, &DictationSession::Changed, this, [this](DictationSession::State state) {
+    if (state == DictationSession::State::Idle && pendingTail_ && !run_) WriteMeetingTail(pendingTail_->Prefix);
+  });
 }
 
 MeetingControl::~MeetingControl() {
@@ -111,7 +117,11 @@ QString MeetingControl::Text(const char* key) const { return strings_.Current().
 QString MeetingControl::MeetingRecordId() const { return run_ ? run_->MeetingId() : QString(); }
 
 int MeetingControl::MarkUnfinished() {
-  const int unfinished = Store().MarkUnfinished([](const QString& path) { GrowingWave::Repair(path); });
+  const int unfinished = Store().MarkUnfinished([](const QString& path) {
+    if (GrowingWave::Recording(path)) return false;
+    GrowingWave::Repair(path);
+    return true;
+  });
   TidyMeetingAudio(Store(), wiring_.Settings.AudioFolder());
   return unfinished;
 }
@@ -140,12 +150,16 @@ void MeetingControl::ToggleMeeting() {
 
 void MeetingControl::StartMeeting() {
   DictationSession& session = *wiring_.Session;
-  if (session.CurrentState() != DictationSession::State::Idle) return;
+  // Running subtitles are taken over below; any other run of the session is the user's dictation.
+  const bool subtitles = SubtitlesRunning && SubtitlesRunning();
+  if (session.CurrentState() != DictationSession::State::Idle && !subtitles) return;
   ResetStuckCounters();
+  ownPhrasesSeen_ = 0;
   QString title = MetWith();
   if (title.isEmpty()) title = Text("overlay.meeting.badge");
   run_ = std::make_unique<MeetingRun>(*participants_, wiring_.Store, title, Text("overlay.meeting.badge"),
                                       wiring_.Settings.AudioFolder(), StoreFailureNotice());
+  if (session.CurrentState() != DictationSession::State::Idle) run_->JoinRunningSession();
   const AudioSource source = MeetingSourceToCapture();
   {
     const std::lock_guard guard(captureLock_);
@@ -163,6 +177,13 @@ void MeetingControl::StartMeeting() {
     if (self) self->RememberMeetingChannel(text);
   };
   if (session.CurrentState() == DictationSession::State::Idle) session.Toggle(false);
+  // However the meeting was started, an offer still open is answered by it.
+  // Let go later: the offer's own answer may be what started the meeting.
+  if (suggestion_) {
+    MeetingSuggestionWindow* offer = suggestion_.release();
+    offer->Window().close();
+    offer->deleteLater();
+  }
 }
 
 // The user hears at once that the meeting is not being saved, from whichever thread found it.
@@ -256,7 +277,8 @@ void MeetingControl::EndMeeting(const QString& completion) {
   const QString id = run->MeetingId();
   if (!id.isEmpty()) {
     pendingTail_ = PendingTail{id, run->ParticipantsText(), run->Title(), run->ClockSeconds(), run->StreamOrigin()};
-    if (state == DictationSession::State::Idle) WriteMeetingTail(run->ParticipantsText());
+    // The stop may have ended the run already: no text will come from it.
+    if (session.CurrentState() == DictationSession::State::Idle) WriteMeetingTail(run->ParticipantsText());
   }
   const QString wav = run->AudioPath();
   run->CloseAudio();
@@ -290,11 +312,8 @@ void MeetingControl::EndMeeting(const QString& completion) {
 void MeetingControl::RememberMeetingChannel(const QString& text) {
   const QString meeting = run_ ? run_->MeetingId() : ended_ ? ended_->MeetingId() : QString();
   const QString before = wiring_.LastHistoryId ? wiring_.LastHistoryId() : QString();
-  if (wiring_.RememberChannel) {
-    wiring_.RememberChannel(text);
-  } else {
-    WriteMeetingTail(text);
-  }
+  WriteMeetingTail(text);
+  if (wiring_.RememberChannel) wiring_.RememberChannel(text);
   // The meeting's summary goes to the entry of its own channel text, not to whichever entry is
   // written last by the time the user asks for it.
   const QString written = wiring_.LastHistoryId ? wiring_.LastHistoryId() : QString();

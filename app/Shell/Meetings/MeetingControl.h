@@ -126,7 +126,6 @@ class MeetingControl final : public QObject, public ShellMeetings {
   void TickConfirmation() override;
   void Toggle() override { ToggleMeeting(); }
   QString MeetingRecordId() const override;
-  void WriteMeetingTail(const QString& text) override;
   OverlayWindow SummaryConfirmationWindow(const Strings& strings, std::function<void()> start) override;
   int HeardCharacters() const override;
   bool HearsOwner() const override;
@@ -149,6 +148,9 @@ class MeetingControl final : public QObject, public ShellMeetings {
   // The subtitles' translation target changed: the running meeting's lines follow it.
   void RefreshMeetingTranslation();
   void RememberMeetingChannel(const QString& text);
+  // The ended meeting's participants' words heard after its end, from the text its last run handed
+  // over; nothing when no tail is pending.
+  void WriteMeetingTail(const QString& text);
   void ApplyGeneratedMeetingTitle(const QString& id, const QString& startTitle);
   // `recordWritten`: the record reached the disk at least once, so a missing one was deleted.
   QCoro::Task<> CompleteMeetingAudio(QString id, QString wavPath, bool recordWritten);
@@ -177,6 +179,8 @@ class MeetingControl final : public QObject, public ShellMeetings {
   const std::optional<double>& SilenceStart() const { return silenceStart_; }
   const QHash<QString, QDateTime>& SessionDeclines() const { return sessionDeclines_; }
   bool Observing() const { return observing_; }
+  // Whether live subtitles run: a meeting started meanwhile takes their session over.
+  std::function<bool()> SubtitlesRunning;
   // The clock of the end question and of the refusals, in Unix seconds; tests move it.
   std::function<std::int64_t()> UnixNow = [] { return QDateTime::currentSecsSinceEpoch(); };
 
@@ -263,6 +267,8 @@ class MeetingControl final : public QObject, public ShellMeetings {
   bool observing_ = false;
   Snapshot observed_;
   std::optional<double> lastSound_;
+  // The owner's phrases the presence has counted as sound.
+  std::int64_t ownPhrasesSeen_ = 0;
   int idleTicks_ = 0;
   int attempts_ = 0;
   std::shared_ptr<MeetingTranslation> translation_;

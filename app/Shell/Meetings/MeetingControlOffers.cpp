@@ -18,6 +18,7 @@ void MeetingControl::SuggestMeeting(const QString& identity, const QString& appl
   suggestion_ = std::make_unique<MeetingSuggestionWindow>(strings_.Current(), name);
   MeetingSuggestionWindow* window = suggestion_.get();
   connect(window, &MeetingSuggestionWindow::Started, this, [this, application, service] {
+    if (run_) return;
     detectedName_ = application;
     acceptedApplication_ = suggestedApplication_;
     AppLog::Note(QStringLiteral("встреча по предложению: ") + application +

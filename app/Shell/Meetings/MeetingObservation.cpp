@@ -145,7 +145,10 @@ std::pair<bool, bool> MeetingControl::MeetingPresence() {
                           [&](const Observed& each) { return SameMeetingExecutable(each.Executable, executable); });
     sound = observed_.SoundingExecutables.contains(executable.toLower());
   } else {
-    sound = wiring_.Session->CurrentRms() > MeetingSoundLevel;
+    // In a room the people speak into the owner's microphone, not through the computer.
+    const std::int64_t ownPhrases = run_ ? run_->OwnPhrases() : 0;
+    sound = wiring_.Session->CurrentRms() > MeetingSoundLevel || ownPhrases > ownPhrasesSeen_;
+    ownPhrasesSeen_ = ownPhrases;
   }
   const double now = MeetingTickSeconds();
   if (sound) lastSound_ = now;

@@ -75,6 +75,7 @@ void Join(MeetingControl& meetings, SubtitleControl& subtitles) {
     if (SubtitlesWindow* window = subtitles.Window()) window->ShowSource(name);
   });
   subtitles.MeetingTranslationFailed = [&meetings] { return meetings.TranslationFailed(); };
+  meetings.SubtitlesRunning = [&subtitles] { return subtitles.Exists(); };
   SubtitleControl::MeetingSources& sources = subtitles.Meeting;
   sources.Capture = [&meetings] { return meetings.CaptureSource(); };
   sources.Application = [&meetings] { return meetings.MeetingApplication(); };

@@ -14,10 +14,10 @@ struct ProgramEnded {
   QString said;
 };
 
-// The program with these arguments in `folder`, to its end; killed after `seconds`. `runtime`,
-// when given, is the XDG_RUNTIME_DIR the user's session hands over.
-inline ProgramEnded RunProgram(const QTemporaryDir& folder, const QStringList& arguments, int seconds,
-                               const QString& runtime = QString()) {
+// Starts the program with these arguments in `folder`. `runtime`, when given, is the
+// XDG_RUNTIME_DIR the user's session hands over.
+inline void StartProgram(QProcess& program, const QTemporaryDir& folder, const QStringList& arguments,
+                         const QString& runtime = QString()) {
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   for (const char* unset : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "QT_QUICK_BACKEND", "XDG_RUNTIME_DIR"}) {
     environment.remove(QString::fromLatin1(unset));
@@ -30,10 +30,16 @@ inline ProgramEnded RunProgram(const QTemporaryDir& folder, const QStringList& a
   environment.insert(QStringLiteral("QML_DISABLE_DISK_CACHE"), QStringLiteral("1"));
   QDir().mkpath(folder.filePath(QStringLiteral("tmp")));
   environment.insert(QStringLiteral("TMPDIR"), folder.filePath(QStringLiteral("tmp")));
-  QProcess program;
   program.setProcessEnvironment(environment);
   program.setWorkingDirectory(folder.path());
   program.start(QStringLiteral(PELKOVOX_PROGRAM), arguments);
+}
+
+// The program with these arguments in `folder`, to its end; killed after `seconds`.
+inline ProgramEnded RunProgram(const QTemporaryDir& folder, const QStringList& arguments, int seconds,
+                               const QString& runtime = QString()) {
+  QProcess program;
+  StartProgram(program, folder, arguments, runtime);
   const bool ended = program.waitForFinished(seconds * 1000);
   if (!ended) {
     program.kill();

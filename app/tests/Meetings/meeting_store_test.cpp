@@ -203,14 +203,17 @@ TEST_F(MeetingStoreTest, TheListSkipsDamagedFilesAndUnfinishedMeetingsAreClosed)
   WriteBytes(wav, "RIFF");
   store.AttachAudio(older, wav, u"managed"_s);
   const QByteArray ended = ReadBytes(store.PathFor(newer));
-  EXPECT_EQ(store.MarkUnfinished([&](const QString& path) { repaired.append(path); }), 1);
+  EXPECT_EQ(store.MarkUnfinished([&](const QString& path) {
+    repaired.append(path);
+    return true;
+  }), 1);
   EXPECT_EQ(repaired, QStringList{wav});
   EXPECT_EQ(ReadBytes(store.PathFor(newer)), ended) << "a meeting that ended is left alone";
   const Json closed = *store.Load(older);
   EXPECT_EQ(closed["completion"], "interrupted");
   EXPECT_TRUE(closed["endedAt"].is_number_integer());
-  EXPECT_EQ(store.MarkUnfinished([](const QString&) {}), 0);
-  EXPECT_EQ(MeetingStore(Path("nowhere")).MarkUnfinished([](const QString&) {}), 0);
+  EXPECT_EQ(store.MarkUnfinished([](const QString&) { return true; }), 0);
+  EXPECT_EQ(MeetingStore(Path("nowhere")).MarkUnfinished([](const QString&) { return true; }), 0);
   EXPECT_TRUE(MeetingStore(Path("nowhere")).Index().isEmpty());
 }
 

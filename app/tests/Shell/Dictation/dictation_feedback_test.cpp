@@ -92,7 +92,6 @@ class DictationFeedbackTest : public ::testing::Test {
         [] { return std::nullopt; },
         [](const QString&, const QString&, const QString&) {},
         [this] { return secretaryOutcome; },
-        [](const QString&) {},
         [] { return std::int64_t{1700000000}; },
         [this] { return snapshot; },
         [this] { return foreground; },

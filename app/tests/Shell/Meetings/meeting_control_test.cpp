@@ -30,10 +30,7 @@ class MeetingControlTest : public FieldTest {
     dictation = std::make_unique<ProgramDictation>();
     MeetingControl::Wiring wiring;
     wiring.Session = &dictation->Session();
-    wiring.RememberChannel = [this](const QString& text) {
-      remembered.append(text);
-      control->WriteMeetingTail(text);
-    };
+    wiring.RememberChannel = [this](const QString& text) { remembered.append(text); };
     wiring.Notify = [this](const QString& title, const QString& text) { notes.append(title + u": "_s + text); };
     wiring.Dispatch = [this](const QString& action) {
       actions.append(action);

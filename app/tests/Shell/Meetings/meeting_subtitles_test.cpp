@@ -62,7 +62,6 @@ class MeetingSubtitlesTest : public FieldTest {
     subtitles = std::make_shared<SubtitleControl>(strings, std::move(showing));
     MeetingControl::Wiring recording;
     recording.Session = &dictation->Session();
-    recording.RememberChannel = [this](const QString& text) { meetings->WriteMeetingTail(text); };
     recording.VoiceDetectorFile = ProgramFolder() + u"/silero_vad.onnx"_s;
     MeetingSubtitles::ShareTranslation(recording, subtitles);
     // The look always names a target; the subtitles name none only when no target can be had.

@@ -1,12 +1,14 @@
 // The program's meetings on the desk, without a recognition model, so that they hear no line:
-// a declined offer, and another process, stopped in the middle of its write, holding the
-// meetings' lock, so that every change that cannot land is told and nothing is shown as done that
-// the record does not hold.
+// a declined offer, an offer still open when the meeting is started from the tray, a meeting
+// started while live subtitles run, a redraw of the history while it plays a meeting's sound, and
+// another process, stopped in the middle of its write, holding the meetings' lock, so that every
+// change that cannot land is told and nothing is shown as done that the record does not hold.
 #include <gtest/gtest.h>
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QPointer>
 #include <QtCore/QThreadPool>
 #include <QtQuick/QQuickItem>
 
@@ -16,10 +18,14 @@
 #include "Foundation/Stores/MeetingStore.h"
 #include "Foundation/Stores/ReportConsentStore.h"
 #include "History/HistoryWindow.h"
+#include "MeetingWindows/MeetingSuggestionWindow.h"
 #include "Onboarding/OnboardingStore.h"
 #include "Shell/AppShell.h"
 #include "Shell/Meetings/MeetingControl.h"
+#include "Shell/Subtitles/SubtitleControl.h"
+#include "Subtitles/Windows/SubtitlesWindow.h"
 #include "Windows/field_fixture.h"
+#include "Windows/wav_bytes.h"
 #include "await_task.h"
 #include "test_files.h"
 
@@ -74,6 +80,15 @@ class ProgramMeetingsTest : public FieldTest {
     return shown;
   }
   QString Tr(const char* key) const { return AppShell::InterfaceStrings().get_Item(QString::fromLatin1(key)); }
+  // A sounding call noticed by the observation and offered.
+  void OfferedCall() {
+    const std::u16string speakers = driver.AddSpeakers(u"Speakers");
+    const desk::App call = driver.LaunchApp({.image = u"C:\\Zoom\\Zoom.exe", .title = u"Zoom Meeting"});
+    driver.PlayFromApp(call.pid, speakers, std::vector<float>(16000 * 30, 0.1F));
+    meetings->ObserveMeetings();
+    ASSERT_TRUE(EventsUntil([&] { return !meetings->Observing(); }));
+    ASSERT_NE(meetings->Suggestion(), nullptr) << Log().toStdString();
+  }
   // A meeting begun and ended from the tray menu, with a title of its own; its record id.
   QString RecordedMeeting() {
     shell->OnAction(u"recordMeeting"_s);
@@ -177,6 +192,89 @@ TEST_F(ProgramMeetingsTest, ADeclinedCallIsNotOfferedAgainWhenItComesStraightBac
   sounding();
   observed();
   EXPECT_EQ(meetings->Suggestion(), nullptr) << "declined, the call is not offered again at once";
+}
+
+// The offer still open when the user starts the meeting from the tray is answered by it: it closes,
+// and its "Record" pressed late neither ends that meeting nor starts another.
+TEST_F(ProgramMeetingsTest, AnOfferOpenWhenTheMeetingStartsFromTheTrayClosesAndEndsNothing) {
+  ASSERT_NO_FATAL_FAILURE(OfferedCall());
+  const QPointer<MeetingSuggestionWindow> offer = meetings->Suggestion();
+  shell->OnAction(u"recordMeeting"_s);
+  ASSERT_TRUE(meetings->Running());
+  const QString id = meetings->MeetingRecordId();
+  EXPECT_EQ(meetings->Suggestion(), nullptr);
+  ASSERT_TRUE(offer);  // let go on the next turn of the loop
+  EXPECT_FALSE(offer->Window().isVisible());
+
+  ASSERT_TRUE(QMetaObject::invokeMethod(offer, "OnStart"));
+  EXPECT_TRUE(meetings->Running()) << Log().toStdString();
+  EXPECT_EQ(meetings->MeetingRecordId(), id);
+  EXPECT_FALSE(Log().contains(u"встреча по предложению"_s)) << Log().toStdString();
+}
+
+// While live subtitles run, "Record meeting" from the tray and the offer's "Record" alike start a
+// meeting, which takes the subtitles over in meeting mode and gives them up at its end.
+TEST_F(ProgramMeetingsTest, RecordMeetingDuringLiveSubtitlesTakesThemOver) {
+  ASSERT_NO_FATAL_FAILURE(OfferedCall());
+  const auto subtitles = std::static_pointer_cast<SubtitleControl>(features.Subtitles);
+  const auto meetingMode = [&] {
+    return subtitles->Window() != nullptr && subtitles->Window()->Element(u"MeetingRow"_s)->property("visible").toBool();
+  };
+  struct Road {
+    const char* name;
+    std::function<void()> record;
+  };
+  const std::vector<Road> roads{
+      {"the offer's Record", [&] { ASSERT_TRUE(QMetaObject::invokeMethod(meetings->Suggestion(), "OnStart")); }},
+      {"the tray", [&] { shell->OnAction(u"recordMeeting"_s); }},
+  };
+  for (const Road& road : roads) {
+    SCOPED_TRACE(road.name);
+    shell->OnAction(u"subtitlesToggle"_s);
+    ASSERT_TRUE(subtitles->Exists());
+    road.record();
+    ASSERT_TRUE(meetings->Running()) << Log().toStdString();
+    EXPECT_TRUE(subtitles->Exists());
+    EXPECT_TRUE(meetingMode());
+    shell->OnAction(u"recordMeeting"_s);
+    ASSERT_FALSE(meetings->Running());
+    EXPECT_TRUE(EventsUntil([&] { return !subtitles->Exists(); }));
+  }
+}
+
+// Listening to a meeting in the history, a redraw of it (a larger text, the history opened again
+// from the tray) keeps the sound playing where it was.
+TEST_F(ProgramMeetingsTest, ARedrawOfTheHistoryKeepsTheMeetingsSoundWhereItPlays) {
+  const QString id = RecordedMeeting();
+  const QString wav = QFileInfo(MeetingStore().PathFor(id)).absolutePath() + u"/"_s + id + u".wav"_s;
+  WriteBytes(wav, ToneWav(5.0));
+  MeetingStore().AttachAudio(id, wav, u"managed"_s);
+  driver.UseManualClock();
+  shell->OpenHistory(id, u"audio"_s);
+  HistoryWindow* history = features.Looks.History();
+  ASSERT_NE(history, nullptr);
+  ASSERT_TRUE(EventsUntil([&] { return history->Player().Length() > 0; }));
+  ASSERT_TRUE(QMetaObject::invokeMethod(history->Root(), "playPauseClicked"));
+  driver.Advance(1500);
+  const double at = history->Player().Position();
+  ASSERT_GT(at, 1.0);
+
+  struct Redraw {
+    const char* name;
+    std::function<void()> redraw;
+  };
+  const std::vector<Redraw> redraws{
+      {"A+", [&] { ASSERT_TRUE(QMetaObject::invokeMethod(history->Root(), "fontLargerClicked")); }},
+      {"history from the tray", [&] { shell->OnAction(u"recentTranscriptions"_s); }},
+  };
+  for (const Redraw& each : redraws) {
+    SCOPED_TRACE(each.name);
+    each.redraw();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(history->Player().IsPlaying());
+    EXPECT_NEAR(history->Player().Position(), at, 0.05);
+    EXPECT_EQ(history->Root()->property("playIcon").toString(), u"pause"_s);
+  }
 }
 
 }  // namespace program_meetings_test
