@@ -44,6 +44,7 @@
 #include "tests/Translation/engine/model_fixtures.h"
 #include "tests/Settings/settings_blocks.h"
 #include "heard_words.h"
+#include "no_way_out.h"
 #include "test_files.h"
 #include "Windows/Win32/NativeMethods.h"
 #include "Windows/field_fixture.h"
@@ -801,6 +802,22 @@ TEST_F(ProgramTranslatedDictationTest, AModelTheEngineRefusesLeavesWhatWasSaidAn
   ASSERT_TRUE(EventsUntil([&] { return NoticeShown(); }));
   EXPECT_EQ(ShownItem(u"LanguageNoticeText"_s)->property("text").toString(), ExpectedNotice(u"failed"_s));
   EXPECT_EQ(dictation->Failure(), QString());
+}
+
+TEST_F(ProgramTranslatedDictationTest, ADownloadAskedBeforeTheCatalogueIsKnownReadsItAndTellsWhyNothingCame) {
+  const NoWayOut offline;
+  ASSERT_FALSE(HoldTranslated().trimmed().isEmpty());
+  ASSERT_TRUE(EventsUntil([&] { return NoticeShown(); }));
+  QQuickItem* text = ShownItem(u"LanguageNoticeText"_s);
+  ASSERT_EQ(text->property("text").toString(), ExpectedNotice(u"noDirectRoute"_s)) << "the notice offers the download";
+
+  QMetaObject::invokeMethod(ShownItem(u"LanguageNotice"_s), "clicked");
+  const Strings& strings = AppShell::InterfaceStrings();
+  const QString told = strings.get_Item(u"translation.failed.downloadRefused"_s) + u" · "_s +
+                       strings.get_Item(u"downloads.action.retry"_s);
+  EXPECT_TRUE(EventsUntil([&] { return text->property("text").toString() == told; }))
+      << text->property("text").toString().toStdString();
+  EXPECT_TRUE(Log().contains(u"перевод: "_s)) << "the catalogue's failure is logged: " << Log().toStdString();
 }
 
 // The width the user drags onto the HUD: it is stored, the open settings window follows it, and
