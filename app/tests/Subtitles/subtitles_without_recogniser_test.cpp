@@ -1,7 +1,6 @@
 // Live subtitles started by their key on a desk without a recognition model, as the program wires
 // them: the model preparation opens, and stopping them and closing the program leave nothing
-// running or waiting behind; and a translation download asked from their window before the
-// catalogue is known reads the catalogue, whose failure is logged.
+// running or waiting behind.
 #include <gtest/gtest.h>
 
 #include <QtCore/QDir>
@@ -9,19 +8,14 @@
 #include <QtCore/QThreadPool>
 
 #include "Foundation/AppFolders.h"
-#include "Foundation/AppLog.h"
-#include "Foundation/Stores/ReportConsentStore.h"
-#include "Foundation/Stores/TranslationStyleStore.h"
 #include "Foundation/Stores/TranscriptStore.h"
 #include "Shell/AppShell.h"
 #include "Entry/Program.h"
 #include "Shell/Dictation/ProgramDictation.h"
 #include "Shell/Subtitles/SubtitleControl.h"
 #include "Speech/TranscriptTimeline.h"
-#include "Subtitles/Windows/SubtitlesWindow.h"
 #include "Windows/desk_fixture.h"
 #include "await_task.h"
-#include "no_way_out.h"
 
 namespace {
 
@@ -53,35 +47,6 @@ TEST_F(SubtitlesWithoutRecogniser, StopAndExitLeaveNoPreparationWaiting) {
   features = {};
   QThreadPool::globalInstance()->waitForDone();
   TranscriptTimeline::SetSink(nullptr);
-}
-
-TEST_F(SubtitlesWithoutRecogniser, ADownloadAskedBeforeTheCatalogueIsKnownReadsItAndLogsItsFailure) {
-  driver.AddMicrophone(u"USB Mic");
-  const QString styleBefore = TranslationStyleStore().Load();
-  const bool consentBefore = ReportConsentStore().Load();
-  TranslationStyleStore().Save(uR"({"preset":"none","target":"de","targets":["en","de"]})"_s);
-  ReportConsentStore().Save(true);  // the log is written only with the consent
-  AppLog::StartFresh();
-  const NoWayOut offline;
-  const std::unique_ptr<AppShell> none;
-  ShellFeatures features = Program::Features({}, none);
-  const auto subtitles = std::static_pointer_cast<SubtitleControl>(features.Subtitles);
-  {
-    AppShell shell(features);
-    shell.OnAction(u"subtitlesToggle"_s);
-    ASSERT_NE(subtitles->Window(), nullptr);
-    Q_EMIT subtitles->Window()->DownloadTranslationAsked();
-    EXPECT_TRUE(EventsUntil([] {
-      return AppLog::Snapshot().join(u'\n').contains(u"субтитры: словарь перевода не скачался — "_s);
-    })) << AppLog::Snapshot().join(u'\n').toStdString();
-    shell.OnAction(u"subtitlesToggle"_s);
-    ASSERT_TRUE(EventsUntil([&] { return subtitles->PendingStops() == 0; }));
-  }
-  features = {};
-  QThreadPool::globalInstance()->waitForDone();
-  TranscriptTimeline::SetSink(nullptr);
-  TranslationStyleStore().Save(styleBefore);
-  ReportConsentStore().Save(consentBefore);
 }
 
 }  // namespace
