@@ -7,6 +7,11 @@
 
 CoreSettingsFile::CoreSettingsFile(QString path, Kind kind) : path_(std::move(path)), kind_(std::move(kind)) {}
 
+SettingsFileEvents& CoreSettingsFile::Events() {
+  static SettingsFileEvents events;
+  return events;
+}
+
 QString CoreSettingsFile::Load() {
   const bool keepInPlace = kind_.OnRefused == Refused::KeepInPlace;
   QString stored;
@@ -42,6 +47,7 @@ QString CoreSettingsFile::Save(const QString& canonicalJson) const {
   const QString normalised = kind_.Core.Clamp ? kind_.Core.Clamp(canonicalJson) : canonicalJson;
   const QString text = kind_.Core.Encode(normalised);
   StoreFile::WriteThrough(path_, path_ + kind_.TemporarySuffix, text);
+  Q_EMIT Events().Saved(path_);
   return text;
 }
 

@@ -1,10 +1,21 @@
 #pragma once
 
+#include <QtCore/QObject>
 #include <QtCore/QString>
 
 #include <exception>
 #include <functional>
 #include <optional>
+
+// The process-wide event of every settings file the core keeps. Raised on the thread that saved,
+// after the file was written.
+class SettingsFileEvents : public QObject {
+  Q_OBJECT
+
+ Q_SIGNALS:
+  // The saved file's path.
+  void Saved(const QString& path);
+};
 
 // A feature's settings file whose canonical text the core keeps: the core gives the default, reads a
 // stored text tolerantly (decode), normalises an edited one strictly (clamp) and gives the text to
@@ -55,12 +66,15 @@ class CoreSettingsFile {
 
   CoreSettingsFile(QString path, Kind kind);
 
+  static SettingsFileEvents& Events();
+
   const QString& Path() const { return path_; }
 
   // The decoded settings, or the default for a missing or refused file.
   QString Load();
-  // Normalises the text through the core and writes it through the temporary file; answers the
-  // written text. Failures reach the caller and leave the old file.
+  // Normalises the text through the core and writes it through the temporary file, then raises
+  // Saved; answers the written text. Failures reach the caller and leave the old file, and then
+  // nothing is raised.
   QString Save(const QString& canonicalJson) const;
 
   // Moves the file to its path followed by ".broken"; answers that path or why the move failed.

@@ -20,3 +20,10 @@ void SettingsCopy::Remember(const std::string& key, nlohmann::json value) {
   text_ = clamped;
   store_.Save(clamped);
 }
+
+bool SettingsCopy::Reread() {
+  if (!loaded_) return false;
+  const QString before = text_;
+  loaded_ = false;
+  return Text() != before;
+}

@@ -33,6 +33,9 @@ class SettingsCopy {
   }
   // The next look reads the store again.
   void Forget() { loaded_ = false; }
+  // Reads the store again after a save; true when the copy now holds something else. A copy not
+  // read yet stays unread: its first look reads the store anyway.
+  bool Reread();
 
  private:
   Store store_;

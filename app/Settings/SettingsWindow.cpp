@@ -1,5 +1,6 @@
 #include "Settings/SettingsWindow.h"
 
+#include <QtCore/QDir>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 
@@ -121,6 +122,10 @@ SettingsWindow::SettingsWindow(const Strings& strings, const QString& section, P
   // save, for the same reason.
   connect(&AutoKeyboardStore::Events(), &AutoKeyboardEvents::Changed, this,
           [this](const QString& settings) { autoKeyboardCopy_ = settings; });
+  // The hover and dictation settings are written elsewhere too (the tray, key combinations, the
+  // hover panel, the HUD): the copies take every save, so that the window shows what is stored and
+  // its next write keeps what another place changed.
+  connect(&CoreSettingsFile::Events(), &SettingsFileEvents::Saved, this, &SettingsWindow::FollowSettingsFile);
   sections_ = CoreBridge::SettingsSections();
   dictationCopy_.Text();
   autoKeyboardCopy_ = autoKeyboard_.Load();
@@ -143,6 +148,15 @@ void SettingsWindow::SetFlag(const QString& name, bool on) {
   QVariantMap flags = view_->property("flags").toMap();
   flags.insert(name, on);
   view_->setProperty("flags", flags);
+}
+
+void SettingsWindow::FollowSettingsFile(const QString& path) {
+  const QString saved = QDir::cleanPath(path);
+  if (saved == QDir::cleanPath(hover_.Path())) {
+    if (hoverCopy_.Reread()) RedrawHoverCard();
+  } else if (saved == QDir::cleanPath(dictation_.Path())) {
+    dictationCopy_.Reread();
+  }
 }
 
 QString SettingsWindow::LoadSubtitleLook() {

@@ -280,6 +280,8 @@ class SettingsWindow final : public ShellSettingsWindow {
   QString DeclineLabel(const QString& identity) const;
   // The subtitle settings file; a failed read is reported and reads as the core's defaults.
   QString LoadSubtitleLook();
+  // A settings file saved by whichever part of the program: the window's copy of it follows.
+  void FollowSettingsFile(const QString& path);
   QString LoadHoverSettings();
   // The accessible name of a help button about the topic.
   QString HelpName(const QString& topic) const;

@@ -92,6 +92,10 @@ std::int64_t SlidingWindow::LimitSamples() const {
   return static_cast<std::int64_t>(options_.WindowLimitSeconds * options_.SampleRate);
 }
 
+std::int64_t SlidingWindow::EmergencySamples() const {
+  return static_cast<std::int64_t>(options_.EmergencySeconds * options_.SampleRate);
+}
+
 void SlidingWindow::Receive(const float* samples, std::int32_t count) {
   samples_.insert(samples_.end(), samples, samples + count);
   pending_ += count;
@@ -109,9 +113,9 @@ bool SlidingWindow::Accept(const float* samples, std::int32_t count) {
   bool changed = false;
   if (pending_ >= CurrentStepSamples()) {
     pending_ = 0;
-    if (Overgrown() && (!options_.PauseWhenOvergrown || options_.PauseWhenOvergrown())) {
-      // The core already refused to cut: parsing again would only grow the cost. The text
-      // stands still until a pause lets the core cut.
+    if (SkipsOvergrownStep()) {
+      // The core already refused to cut and nothing it could cut at has come since: parsing again
+      // would only grow the cost. The text stands still until a pause lets the core cut.
       v_.SkippedWhileOvergrown = true;
       MarkTimeline(QStringLiteral("разбор пропущен"),
                    QStringLiteral("окно переросло (%1 с, решение %2) — текст замер до паузы")
@@ -133,6 +137,23 @@ void SlidingWindow::AcceptWithoutParsing(const std::vector<float>& samples) {
 bool SlidingWindow::Overgrown() const {
   return static_cast<std::int64_t>(samples_.size()) > LimitSamples() &&
          (v_.Reason == kNotEnoughConfirmed || v_.Reason == kNoSilenceBoundary);
+}
+
+bool SlidingWindow::SkipsOvergrownStep() const {
+  if (!Overgrown() || (options_.PauseWhenOvergrown && !options_.PauseWhenOvergrown())) return false;
+  // A pause heard since the refusal is what the core may cut at now; and a forced cut freezes
+  // what the last parse heard, so the words spoken since must be parsed first.
+  return !PauseSinceRefusal() && !ForcedCutDue();
+}
+
+bool SlidingWindow::PauseSinceRefusal() const {
+  if (!options_.SilenceWatcher) return false;
+  const auto boundaries = options_.SilenceWatcher->Boundaries();
+  return std::any_of(boundaries.begin(), boundaries.end(), [this](std::int64_t at) { return at > refusedAt_; });
+}
+
+bool SlidingWindow::ForcedCutDue() const {
+  return refusedInARow_ + 1 >= kRefusalsBeforeForcedCut && static_cast<std::int64_t>(samples_.size()) > EmergencySamples();
 }
 
 QList<QStringList> SlidingWindow::HeadWords() const {
@@ -259,6 +280,7 @@ bool SlidingWindow::RollIfTooLong() {
   if (roll.Reason == kNotEnoughConfirmed) ++v_.NotEnoughConfirmedRefusals;
   if (roll.Reason == kNoSilenceBoundary) ++v_.NoSilenceBoundaryRefusals;
   if (roll.CutSamples < 1) {
+    refusedAt_ = v_.WindowStart + n;
     ForcedCutCheck();
     return false;
   }
@@ -278,7 +300,7 @@ bool SlidingWindow::RollIfTooLong() {
 void SlidingWindow::ForcedCutCheck() {
   if (++refusedInARow_ < kRefusalsBeforeForcedCut) return;
   const auto n = static_cast<std::int64_t>(samples_.size());
-  if (n <= static_cast<std::int64_t>(options_.EmergencySeconds * options_.SampleRate)) return;
+  if (n <= EmergencySamples()) return;
   refusedInARow_ = 0;
   const qsizetype volatileWords = Words(v_.Volatile).size();
   const double seconds = static_cast<double>(n) / options_.SampleRate;
@@ -289,6 +311,8 @@ void SlidingWindow::ForcedCutCheck() {
   samples_.clear();
   parses_.clear();
   wordStarts_.clear();
+  // The refusal was of the audio cut away: the next window is the core's to judge afresh.
+  v_.Reason.reset();
   ++v_.ForcedCuts;
   if (v_.LatestDraft) {
     v_.LatestDraft = LiveDraftSnapshot{v_.ConfirmedText(), QStringLiteral(""), QStringLiteral("")};

@@ -137,6 +137,11 @@ class SlidingWindow {
  private:
   void Receive(const float* samples, std::int32_t count);
   bool Overgrown() const;
+  bool SkipsOvergrownStep() const;
+  // Whether the silence watcher heard a boundary after the audio of the core's last refusal.
+  bool PauseSinceRefusal() const;
+  // Whether one more refusal would force a cut.
+  bool ForcedCutDue() const;
   bool Step();
   bool RollIfTooLong();
   void ForcedCutCheck();
@@ -154,6 +159,7 @@ class SlidingWindow {
   QString HeadSizes() const;
   std::vector<std::int64_t> InsideWindow(const std::vector<std::int64_t>& positions) const;
   std::int64_t LimitSamples() const;
+  std::int64_t EmergencySamples() const;
   double Now() const;
   void ClaimFirstConfirmed(std::int64_t relativeStart);
   void PublishView();
@@ -168,6 +174,8 @@ class SlidingWindow {
   std::vector<std::int64_t> wordStarts_;
   std::deque<double> speeds_;
   std::int32_t refusedInARow_ = 0;
+  // The absolute end of the audio the core last refused to cut.
+  std::int64_t refusedAt_ = 0;
   std::atomic<std::int64_t> firstConfirmedSample_{-1};
 
   std::unique_ptr<LiveDraftModel> model_;

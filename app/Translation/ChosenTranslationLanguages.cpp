@@ -15,6 +15,7 @@
 #include "Foundation/CoreBridge/TranslationRouteFailureAndChecks.h"
 #include "Foundation/CoreRefusedException.h"
 #include "Speech/ConnectionCost.h"
+#include "Translation/TranslationAvailability.h"
 #include "Translation/TranslationCatalog.h"
 
 namespace {
@@ -63,6 +64,7 @@ std::optional<QString> ModelFor(const LanguageDirection& direction, const QList<
 
 ChosenTranslationLanguages::ChosenTranslationLanguages(Wiring wiring) : with_(std::move(wiring)) {
   if (!with_.AllowsAutomaticDownloads) with_.AllowsAutomaticDownloads = &ConnectionCost::AllowsAutomaticDownloads;
+  if (!with_.RefreshCatalog) with_.RefreshCatalog = [] { return TranslationAvailability::RefreshCatalog(); };
   snapshot_ = BuildSnapshot();
   with_.Store->LanguagesChanged = [this](const CoreBridge::LanguagesSelection&) { RefreshOrKeep(); };
   connect(with_.Coordinator.get(), &TranslationDownloadCoordinator::Changed, this, [this] { RefreshOrKeep(); },
@@ -180,10 +182,25 @@ QSet<QString> ChosenTranslationLanguages::PreparingLanguages() const {
   return preparing;
 }
 
-QStringList ChosenTranslationLanguages::MissingModelsFor(const QString& code) const {
-  const CoreBridge::TranslationLanguagesSummaryRecord snapshot = Snapshot();
-  if (!snapshot.Rows.contains(code)) return {};
-  return Distinct(IdsOf(snapshot.Rows.value(code).Models));
+CoreBridge::TranslationLanguageSummary ChosenTranslationLanguages::RowOf(const QString& code) const {
+  // A chosen language without a verdict has not been checked yet.
+  CoreBridge::TranslationLanguageSummary unchecked;
+  unchecked.Readiness.Kind = QStringLiteral("notChecked");
+  return Snapshot().Rows.value(code, unchecked);
+}
+
+QCoro::Task<std::optional<QStringList>> ChosenTranslationLanguages::MissingModelsAsync(
+    std::shared_ptr<ChosenTranslationLanguages> self, std::function<CoreBridge::TranslationLanguageSummary()> verdict) {
+  const auto missing = [&verdict] { return Distinct(IdsOf(verdict().Models)); };
+  const auto ready = [&verdict] { return verdict().Readiness.Kind == QLatin1String("ready"); };
+  if (!missing().isEmpty() || ready()) co_return missing();
+  // Until the catalogue is read no model is known for what is not installed; an unknown model is
+  // never nothing to download.
+  const std::function<QCoro::Task<void>()> readCatalog = self->with_.RefreshCatalog;
+  co_await readCatalog();
+  self->Refresh();
+  if (!missing().isEmpty() || ready()) co_return missing();
+  co_return std::nullopt;
 }
 
 QCoro::Task<bool> ChosenTranslationLanguages::AddAsync(QString code) { co_return co_await Add(std::move(code)); }
@@ -194,20 +211,29 @@ QCoro::Task<bool> ChosenTranslationLanguages::Add(QString code) {
   const std::shared_ptr<ChosenTranslationLanguages> self = shared_from_this();
   with_.Store->Add(code);
   Refresh();
-  co_return co_await RunAsync(self, code, MissingModelsFor(code));
+  const std::function<CoreBridge::TranslationLanguageSummary()> row = [self, code] { return self->RowOf(code); };
+  const std::optional<QStringList> missing = co_await MissingModelsAsync(self, row);
+  if (!missing) co_return false;
+  co_return co_await RunAsync(self, code, *missing);
 }
 
 QCoro::Task<bool> ChosenTranslationLanguages::Download(QString code) {
   const std::shared_ptr<ChosenTranslationLanguages> self = shared_from_this();
   if (!Snapshot().Languages.contains(code)) co_return false;
-  co_return co_await RunAsync(self, code, MissingModelsFor(code));
+  const std::function<CoreBridge::TranslationLanguageSummary()> row = [self, code] { return self->RowOf(code); };
+  const std::optional<QStringList> missing = co_await MissingModelsAsync(self, row);
+  if (!missing) co_return false;
+  co_return co_await RunAsync(self, code, *missing);
 }
 
 QCoro::Task<bool> ChosenTranslationLanguages::PrepareSelectedAsync() {
   const std::shared_ptr<ChosenTranslationLanguages> self = shared_from_this();
   Refresh();
+  const std::function<CoreBridge::TranslationLanguageSummary()> whole = [self] { return self->Snapshot().Summary; };
+  const std::optional<QStringList> missing = co_await MissingModelsAsync(self, whole);
+  if (!missing) co_return false;
   const TranslationDownloadCoordinator::Admission always = [] { return true; };
-  co_return co_await RunAsync(self, SelectedKey, Distinct(IdsOf(Snapshot().Summary.Models)), always);
+  co_return co_await RunAsync(self, SelectedKey, *missing, always);
 }
 
 void ChosenTranslationLanguages::Choose(const QString& code) {

@@ -35,6 +35,9 @@ class ChosenTranslationLanguages : public QObject,
     // Called with a model's id after its downloads stopped and before its folder is deleted, so
     // that whoever holds it open closes it first.
     std::function<void(const QString&)> OnModelRemoved;
+    // Reads the downloadable catalogue into the process's cache; default
+    // `TranslationAvailability::RefreshCatalog`. Its failures reach whoever asked for a download.
+    std::function<QCoro::Task<void>()> RefreshCatalog;
   };
 
   // Builds the first snapshot at once; the core's refusal reaches the caller.
@@ -76,7 +79,11 @@ class ChosenTranslationLanguages : public QObject,
   // previous snapshot stays.
   void RefreshOrKeep();
   QStringList Targets() const;
-  QStringList MissingModelsFor(const QString& code) const;
+  // What a verdict still has to download; none when it needs something that no known model
+  // provides. Such a verdict is judged again over a freshly read catalogue first.
+  static QCoro::Task<std::optional<QStringList>> MissingModelsAsync(
+      std::shared_ptr<ChosenTranslationLanguages> self, std::function<CoreBridge::TranslationLanguageSummary()> verdict);
+  CoreBridge::TranslationLanguageSummary RowOf(const QString& code) const;
   static QCoro::Task<bool> RunAsync(std::shared_ptr<ChosenTranslationLanguages> self, QString key, QStringList models,
                                     TranslationDownloadCoordinator::Admission admission = {});
   QStringList InstalledIds() const;

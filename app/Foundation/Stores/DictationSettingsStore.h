@@ -30,6 +30,8 @@ class DictationSettingsStore {
   // The settings key of a dictation action's combination, or none.
   static std::optional<QString> FieldFor(const QString& action);
 
+  const QString& Path() const { return file_.Path(); }
+
  private:
   CoreSettingsFile file_;
 };

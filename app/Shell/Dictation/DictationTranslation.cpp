@@ -2,6 +2,10 @@
 
 #include "Dictation/DictationSession.h"
 #include "Foundation/AppLog.h"
+#include "Foundation/CoreRefusedException.h"
+#include "Foundation/Network/HttpRequestFailure.h"
+#include "Foundation/Stores/StoreFile.h"
+#include "Foundation/SystemFailureException.h"
 #include "Foundation/CoreBridge/TranslationRouteFailureAndChecks.h"
 #include "Hud/DictationHudView.h"
 #include "Translation/DictationTranslator.h"
@@ -76,13 +80,52 @@ void DictationTranslation::ShowHudLanguageNotice() {
   });
 }
 
-void DictationTranslation::RunNoticeAction() const {
+void DictationTranslation::RunNoticeAction() {
   const std::shared_ptr<TranslationLanguagesModel> model = with_.Choices.LanguagesModel;
   if (!model || !notice_.Direction) return;
   const QString call = HudTranslationNotice::ActionCall(notice_.Action);
+  const CoreBridge::LanguageDirection direction = *notice_.Direction;
+  std::function<QCoro::Task<bool>()> action;
   if (call == QLatin1String("DownloadAsync")) {
-    Unawaited::Run(model->DownloadAsync(notice_.Direction->To));
-  } else if (call == QLatin1String("AddAsync") && !notice_.Direction->From.isEmpty()) {
-    Unawaited::Run(model->AddAsync(notice_.Direction->From));
+    action = [model, code = direction.To] { return model->DownloadAsync(code); };
+  } else if (call == QLatin1String("AddAsync") && !direction.From.isEmpty()) {
+    action = [model, code = direction.From] { return model->AddAsync(code); };
   }
+  if (action) Unawaited::Run(RunToldAsync(weak_from_this(), std::move(action), direction));
+}
+
+// What the HUD asked for, with its failure (a catalogue that could not be read, say) told in the
+// notice the user clicked.
+QCoro::Task<void> DictationTranslation::RunToldAsync(std::weak_ptr<DictationTranslation> weak,
+                                                     std::function<QCoro::Task<bool>()> action,
+                                                     CoreBridge::LanguageDirection direction) {
+  std::optional<QString> failure;
+  try {
+    co_await action();
+  } catch (const CoreRefusedException& refusal) {
+    failure = AppLog::Loggable(refusal);
+  } catch (const SystemFailureException& refusal) {
+    failure = AppLog::Loggable(refusal);
+  } catch (const HttpRequestFailure& refusal) {
+    failure = AppLog::Loggable(refusal);
+  } catch (const StoreException& refusal) {
+    failure = AppLog::Loggable(refusal);
+  }
+  if (!failure) co_return;
+  AppLog::Note(QStringLiteral("перевод: ") + *failure);
+  if (const std::shared_ptr<DictationTranslation> self = weak.lock()) self->ShowDownloadFailure(direction);
+}
+
+void DictationTranslation::ShowDownloadFailure(const CoreBridge::LanguageDirection& direction) {
+  try {
+    CoreBridge::TranslationFailureRecord failure =
+        CoreBridge::TranslationFailure(QStringLiteral("downloadRefused"), std::nullopt, true, true, true);
+    // The text names no language; the retry asks for the same one again.
+    failure.Direction = direction;
+    notice_ = HudTranslationNotice::Build(strings_.Current(), failure);
+  } catch (const CoreRefusedException& refusal) {
+    AppLog::Note(QStringLiteral("перевод: ") + AppLog::Loggable(refusal));
+    notice_ = {};
+  }
+  ShowHudLanguageNotice();
 }

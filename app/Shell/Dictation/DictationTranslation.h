@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoro/QCoroTask>
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 #include <QtCore/QString>
@@ -51,7 +52,11 @@ class DictationTranslation : public std::enable_shared_from_this<DictationTransl
 
  private:
   HudTranslationNotice::Notice BuildNotice(const QString& outcome, const QString& target, const QStringList& languages) const;
-  void RunNoticeAction() const;
+  void RunNoticeAction();
+  static QCoro::Task<void> RunToldAsync(std::weak_ptr<DictationTranslation> weak,
+                                        std::function<QCoro::Task<bool>()> action, CoreBridge::LanguageDirection direction);
+  // The notice that what the user asked for could not be downloaded, with a retry.
+  void ShowDownloadFailure(const CoreBridge::LanguageDirection& direction);
 
   SharedStrings strings_;
   Wiring with_;

@@ -15,6 +15,9 @@
 #include "Dictation/CompactPanelPlacement.h"
 #include "Dictation/SubtitleFramePlacement.h"
 #include "Foundation/AppLog.h"
+#include "Foundation/CoreRefusedException.h"
+#include "Foundation/Network/HttpRequestFailure.h"
+#include "Foundation/Stores/StoreFile.h"
 #include "Foundation/SystemFailureException.h"
 #include "Foundation/UsageMetrics.h"
 #include "Foundation/CoreBridge/PhrasesStyledTextAndSubtitles.h"
@@ -32,6 +35,24 @@
 #include "Foundation/Unawaited.h"
 
 namespace {
+
+// The subtitles' window has no place for a download's failure (a catalogue that could not be
+// read, say): it goes to the log.
+QCoro::Task<> DownloadTranslation(std::shared_ptr<TranslationLanguagesModel> languages, QString target) {
+  std::optional<QString> failure;
+  try {
+    co_await languages->DownloadAsync(target);
+  } catch (const CoreRefusedException& refusal) {
+    failure = AppLog::Loggable(refusal);
+  } catch (const SystemFailureException& refusal) {
+    failure = AppLog::Loggable(refusal);
+  } catch (const HttpRequestFailure& refusal) {
+    failure = AppLog::Loggable(refusal);
+  } catch (const StoreException& refusal) {
+    failure = AppLog::Loggable(refusal);
+  }
+  if (failure) AppLog::Note(QStringLiteral("субтитры: словарь перевода не скачался — ") + *failure);
+}
 
 using Json = CoreBridge::Json;
 
@@ -236,7 +257,7 @@ void SubtitleControl::ConnectWindow() {
     window->ConfirmCopy(copied);
   });
   connect(window, &SubtitlesWindow::DownloadTranslationAsked, this, [this] {
-    if (run_ && Languages && !run_->Target().isEmpty()) Unawaited::Run(Languages->DownloadAsync(run_->Target()));
+    if (run_ && Languages && !run_->Target().isEmpty()) Unawaited::Run(DownloadTranslation(Languages, run_->Target()));
   });
   QQuickWindow* quick = &window->Window();
   frameOpened_ = false;

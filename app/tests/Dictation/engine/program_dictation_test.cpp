@@ -44,6 +44,7 @@
 #include "tests/Translation/engine/model_fixtures.h"
 #include "tests/Settings/settings_blocks.h"
 #include "heard_words.h"
+#include "no_way_out.h"
 #include "test_files.h"
 #include "Windows/Win32/NativeMethods.h"
 #include "Windows/field_fixture.h"
@@ -586,6 +587,41 @@ TEST_F(ProgramPressRoadTest, TheDictationsMicrophoneOpeningIsTimedInTheLog) {
       << Log().toStdString();
 }
 
+// A plain hold whose speech begins after a pause, or runs on past every window: the window the
+// core would not cut at first keeps asking at each pause, and a forced cut keeps the words heard
+// since the last parse, so as many words go in as when the pause comes after the speech.
+TEST_F(ProgramPressRoadTest, AHoldThatBeginsWithAPauseInsertsEveryWordOfItsSpeech) {
+  const auto phrase = ReadWav(QStringLiteral(PELKO_DICTATION_AUDIO));
+  const std::vector<float> pause(8 * 16000, 0.0f);
+  const auto inserted = [&](int phrases, bool pauseFirst) {
+    std::vector<float> sound;
+    if (pauseFirst) sound = pause;
+    for (int i = 0; i < phrases; ++i) sound.insert(sound.end(), phrase.begin(), phrase.end());
+    if (!pauseFirst) sound.insert(sound.end(), pause.begin(), pause.end());
+    field = Field(u"");
+    driver.Speak(microphone, sound);
+    for (const UINT key : {VK_LCONTROL, VK_LMENU, UINT('D')}) driver.Press(key);
+    EXPECT_TRUE(EventsUntil([&] { return Session().CurrentState() == State::Recording; })) << Log().toStdString();
+    // The key is held for the whole sound, which outlasts one wait's net.
+    std::int64_t heard = -1;
+    while (heard < Session().ReceivedSamples() && Session().ReceivedSamples() < static_cast<std::int64_t>(sound.size())) {
+      heard = Session().ReceivedSamples();
+      EventsUntil([&] { return Session().ReceivedSamples() >= static_cast<std::int64_t>(sound.size()); });
+    }
+    ReleaseKey();
+    EXPECT_TRUE(EventsUntil([&] { return Session().CurrentState() == State::Idle && Session().InsertedCount() == 1; }))
+        << Log().toStdString();
+    return FieldText().split(u' ', Qt::SkipEmptyParts).size();
+  };
+  for (const int phrases : {1, 3}) {
+    SCOPED_TRACE(phrases);
+    const qsizetype pauseLast = inserted(phrases, false);
+    EXPECT_GT(pauseLast, 0);
+    // Where the window is cut moves with the pause, and a word at a cut may be heard as two.
+    EXPECT_NEAR(inserted(phrases, true), pauseLast, 1 + pauseLast / 100) << Log().toStdString();
+  }
+}
+
 TEST_F(ProgramPressRoadTest, WithLiveTextOnAHoldShowsDrafts) {
   DictationSettingsStore().Save(uR"({"hudDraftPresentation":"line","liveText":true})"_s);
   ASSERT_NO_FATAL_FAILURE(PressKey());
@@ -766,6 +802,22 @@ TEST_F(ProgramTranslatedDictationTest, AModelTheEngineRefusesLeavesWhatWasSaidAn
   ASSERT_TRUE(EventsUntil([&] { return NoticeShown(); }));
   EXPECT_EQ(ShownItem(u"LanguageNoticeText"_s)->property("text").toString(), ExpectedNotice(u"failed"_s));
   EXPECT_EQ(dictation->Failure(), QString());
+}
+
+TEST_F(ProgramTranslatedDictationTest, ADownloadAskedBeforeTheCatalogueIsKnownReadsItAndTellsWhyNothingCame) {
+  const NoWayOut offline;
+  ASSERT_FALSE(HoldTranslated().trimmed().isEmpty());
+  ASSERT_TRUE(EventsUntil([&] { return NoticeShown(); }));
+  QQuickItem* text = ShownItem(u"LanguageNoticeText"_s);
+  ASSERT_EQ(text->property("text").toString(), ExpectedNotice(u"noDirectRoute"_s)) << "the notice offers the download";
+
+  QMetaObject::invokeMethod(ShownItem(u"LanguageNotice"_s), "clicked");
+  const Strings& strings = AppShell::InterfaceStrings();
+  const QString told = strings.get_Item(u"translation.failed.downloadRefused"_s) + u" · "_s +
+                       strings.get_Item(u"downloads.action.retry"_s);
+  EXPECT_TRUE(EventsUntil([&] { return text->property("text").toString() == told; }))
+      << text->property("text").toString().toStdString();
+  EXPECT_TRUE(Log().contains(u"перевод: "_s)) << "the catalogue's failure is logged: " << Log().toStdString();
 }
 
 // The width the user drags onto the HUD: it is stored, the open settings window follows it, and

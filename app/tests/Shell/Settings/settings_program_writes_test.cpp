@@ -3,6 +3,9 @@
 // the log.
 #include "settings_program_fixture.h"
 
+#include "Foundation/Stores/DictationSettingsStore.h"
+#include "Foundation/Stores/HoverSettingsStore.h"
+
 namespace settings_program_writes {
 
 using namespace Qt::StringLiterals;
@@ -63,6 +66,41 @@ TEST_F(SettingsProgramWritesTest, EachControlStoresItsSettingAndAFolderThatCanno
   }
 }
 
+
+// Hover translation turned off by the tray and a direction the hover panel stored: the open window
+// shows hover off, and its next hover writes (the delay slider and improvement switch it drew
+// before) keep both; so does its next dictation write keep a value the HUD stored.
+TEST_F(SettingsProgramWritesTest, TheWindowsNextWriteKeepsWhatTheTrayAndTheHoverPanelStored) {
+  ASSERT_NO_FATAL_FAILURE(Open(u"translation"_s));
+  const QString toggle = Text("settings.hover.toggleLabel");
+  ASSERT_EQ(Control(u"switch"_s, toggle).value(u"on"_s), true);
+  const QVariantMap delay = Control(u"number"_s, u"settleMilliseconds"_s);
+  const QVariantMap improve = Control(u"switch"_s, Text("hover.aiImprove"));
+  shell->OnAction(u"hoverToggle"_s);
+  ASSERT_EQ(Stored("hover-settings.json").value("isEnabled", true), false);
+  json hover = Stored("hover-settings.json");
+  hover["direction"] = {{"from", "uk"}, {"to", "en"}};
+  HoverSettingsStore().Save(QString::fromStdString(hover.dump()));
+  EXPECT_EQ(Control(u"switch"_s, toggle).value(u"on"_s), false) << "the card is drawn again";
+
+  ASSERT_NO_FATAL_FAILURE(Act(delay, 600.0));
+  ASSERT_NO_FATAL_FAILURE(Act(improve, true));
+  const json stored = Stored("hover-settings.json");
+  EXPECT_EQ(stored.value("settleMilliseconds", 0), 600) << stored.dump();
+  EXPECT_EQ(stored.value("improveTranslationWithAI", false), true) << stored.dump();
+  EXPECT_EQ(stored.value("isEnabled", true), false) << stored.dump();
+  EXPECT_EQ(stored.value("direction", json()), json({{"from", "uk"}, {"to", "en"}})) << stored.dump();
+
+  ASSERT_NO_FATAL_FAILURE(Open(u"dictation"_s, u"plain"_s));
+  json dictation = json::parse(DictationSettingsStore().Load().toStdString());
+  const json drawn = dictation.value("hudWidth", json());
+  dictation["hudWidth"] = 640;
+  DictationSettingsStore().Save(QString::fromStdString(dictation.dump()));
+  const json dragged = Stored("dictation-settings.json").value("hudWidth", json());
+  ASSERT_NE(dragged, drawn);
+  ASSERT_NO_FATAL_FAILURE(Act(Control(u"switch"_s, Text("settings.dictation.improve")), false));
+  EXPECT_EQ(Stored("dictation-settings.json").value("hudWidth", json()), dragged) << Stored("dictation-settings.json").dump();
+}
 
 // The term presets of the dictation section over a presets folder that cannot be written: a new
 // preset, a copy and an edited term are not made, the log says so, the card shows what is stored,
