@@ -3,12 +3,10 @@
 #include "Dictation/DictationSession.h"
 #include "Foundation/AppLog.h"
 #include "Foundation/CoreRefusedException.h"
-#include "Foundation/Network/HttpRequestFailure.h"
-#include "Foundation/Stores/StoreFile.h"
-#include "Foundation/SystemFailureException.h"
 #include "Foundation/CoreBridge/TranslationRouteFailureAndChecks.h"
 #include "Hud/DictationHudView.h"
 #include "Translation/DictationTranslator.h"
+#include "Translation/DownloadFailure.h"
 #include "Translation/TranslationLanguagesModel.h"
 #include "Foundation/Unawaited.h"
 
@@ -99,18 +97,7 @@ void DictationTranslation::RunNoticeAction() {
 QCoro::Task<void> DictationTranslation::RunToldAsync(std::weak_ptr<DictationTranslation> weak,
                                                      std::function<QCoro::Task<bool>()> action,
                                                      CoreBridge::LanguageDirection direction) {
-  std::optional<QString> failure;
-  try {
-    co_await action();
-  } catch (const CoreRefusedException& refusal) {
-    failure = AppLog::Loggable(refusal);
-  } catch (const SystemFailureException& refusal) {
-    failure = AppLog::Loggable(refusal);
-  } catch (const HttpRequestFailure& refusal) {
-    failure = AppLog::Loggable(refusal);
-  } catch (const StoreException& refusal) {
-    failure = AppLog::Loggable(refusal);
-  }
+  const std::optional<QString> failure = co_await DownloadFailureOf(std::move(action));
   if (!failure) co_return;
   AppLog::Note(QStringLiteral("перевод: ") + *failure);
   if (const std::shared_ptr<DictationTranslation> self = weak.lock()) self->ShowDownloadFailure(direction);

@@ -15,9 +15,6 @@
 #include "Dictation/CompactPanelPlacement.h"
 #include "Dictation/SubtitleFramePlacement.h"
 #include "Foundation/AppLog.h"
-#include "Foundation/CoreRefusedException.h"
-#include "Foundation/Network/HttpRequestFailure.h"
-#include "Foundation/Stores/StoreFile.h"
 #include "Foundation/SystemFailureException.h"
 #include "Foundation/UsageMetrics.h"
 #include "Foundation/CoreBridge/PhrasesStyledTextAndSubtitles.h"
@@ -29,6 +26,7 @@
 #include "Speech/FailureTypeName.h"
 #include "Speech/TranscriptTimeline.h"
 #include "Translation/DictationTranslator.h"
+#include "Translation/DownloadFailure.h"
 #include "Translation/TranslationLanguagesModel.h"
 #include "Windows/WasapiSourceListing.h"
 #include "Windows/WindowsClipboard.h"
@@ -39,18 +37,8 @@ namespace {
 // The subtitles' window has no place for a download's failure (a catalogue that could not be
 // read, say): it goes to the log.
 QCoro::Task<> DownloadTranslation(std::shared_ptr<TranslationLanguagesModel> languages, QString target) {
-  std::optional<QString> failure;
-  try {
-    co_await languages->DownloadAsync(target);
-  } catch (const CoreRefusedException& refusal) {
-    failure = AppLog::Loggable(refusal);
-  } catch (const SystemFailureException& refusal) {
-    failure = AppLog::Loggable(refusal);
-  } catch (const HttpRequestFailure& refusal) {
-    failure = AppLog::Loggable(refusal);
-  } catch (const StoreException& refusal) {
-    failure = AppLog::Loggable(refusal);
-  }
+  const std::function<QCoro::Task<bool>()> download = [languages, target] { return languages->DownloadAsync(target); };
+  const std::optional<QString> failure = co_await DownloadFailureOf(download);
   if (failure) AppLog::Note(QStringLiteral("субтитры: словарь перевода не скачался — ") + *failure);
 }
 
