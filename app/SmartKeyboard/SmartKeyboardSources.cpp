@@ -21,7 +21,10 @@ SmartKeyboardFocusSource::Field SmartKeyboardFocusSource::Current() {
   field.Application = ProcessFamily::Root(processId).first;
   if (field.Application.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive)) field.Application.chop(4);
   field.Composing = FocusInspector::IsCjkImeActive();
-  if (OwnFieldFocused()) return field;  // a plain text box of ours
+  if (OwnFieldFocused()) {
+    field.TextField = true;  // a plain text box of ours
+    return field;
+  }
   field.Elevated = ElevatedWindow::IsForegroundElevated();
   if (field.Elevated) return field;  // its automation tree is closed to us as well
   const TerminalFieldProbe probe = inspector_.FieldIsTerminal();
@@ -29,6 +32,7 @@ SmartKeyboardFocusSource::Field SmartKeyboardFocusSource::Current() {
                    probe.LabelMatches();
   const auto focused = inspector_.Focused();
   field.Password = focused && focused->IsPassword;
+  field.TextField = focused && focused->AcceptsText;
   field.Identity = inspector_.FieldIdentity();
   return field;
 }

@@ -28,6 +28,9 @@ class SmartKeyboardFocusSource {
     std::optional<std::uint64_t> Identity;
     bool Terminal = false;  // a console or a terminal's input: no reading of its text
     bool Password = false;
+    // The focused element takes typed text. Elsewhere (a list, a button, a window that shows no
+    // automation element) Backspace and letters are the application's commands.
+    bool TextField = false;
     bool Elevated = false;  // the program in front runs above us: our keystrokes would not reach it
     // A Chinese, Japanese or Korean input method is composing: our keystrokes would land in its
     // composition.
