@@ -288,7 +288,7 @@ bool SmartKeyboardController::Repairs(const SmartKeyboardFocusSource::Field& fie
   if (field.Elevated || field.Password || field.Composing) return false;
   if (settings_.Strings("excludedApps").contains(field.Application, Qt::CaseInsensitive)) return false;
   if (field.Terminal) return TerminalFallbackOn();
-  return field.TextField;
+  return !field.NotATextField;
 }
 
 void SmartKeyboardController::NoteLayoutUsed(const QString& layoutId) {

@@ -21,10 +21,7 @@ SmartKeyboardFocusSource::Field SmartKeyboardFocusSource::Current() {
   field.Application = ProcessFamily::Root(processId).first;
   if (field.Application.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive)) field.Application.chop(4);
   field.Composing = FocusInspector::IsCjkImeActive();
-  if (OwnFieldFocused()) {
-    field.TextField = true;  // a plain text box of ours
-    return field;
-  }
+  if (OwnFieldFocused()) return field;  // a plain text box of ours
   field.Elevated = ElevatedWindow::IsForegroundElevated();
   if (field.Elevated) return field;  // its automation tree is closed to us as well
   const TerminalFieldProbe probe = inspector_.FieldIsTerminal();
@@ -32,7 +29,7 @@ SmartKeyboardFocusSource::Field SmartKeyboardFocusSource::Current() {
                    probe.LabelMatches();
   const auto focused = inspector_.Focused();
   field.Password = focused && focused->IsPassword;
-  field.TextField = focused && focused->AcceptsText;
+  field.NotATextField = focused && !focused->AcceptsText;
   field.Identity = inspector_.FieldIdentity();
   return field;
 }

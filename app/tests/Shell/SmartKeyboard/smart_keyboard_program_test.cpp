@@ -121,9 +121,9 @@ TEST_F(SmartKeyboardProgramTest, AWrongLayoutRepairIsUndoneAndTheLastWordConvert
   EXPECT_TRUE(EventsUntil([&] { return driver.FieldText(field) == u"ghbdtn мир"; })) << text();
 }
 
-// Where the focus is on no text field (a file manager's list, a button, a window that answers no
-// automation client) Backspace and letters are the application's commands: a word typed there in
-// the wrong layout is left alone, and so is a repair's undo asked for there.
+// Where the focus is on no text field (a file manager's list, a button) Backspace and letters are
+// the application's commands: a word typed there in the wrong layout is left alone, and so is a
+// repair's undo asked for there.
 TEST_F(SmartKeyboardProgramTest, NoKeyIsSentWhereTheFocusIsOnNoTextField) {
   const auto injected = [&](HWND window) {
     std::string keys;
@@ -147,7 +147,6 @@ TEST_F(SmartKeyboardProgramTest, NoKeyIsSentWhereTheFocusIsOnNoTextField) {
   const Case cases[] = {
       {"a list", [&](HWND window) { driver.AddField(window, {.controlType = UIA_ListControlTypeId, .localizedType = u"list", .textPattern = false}); }},
       {"a button", [&](HWND window) { driver.AddField(window, {.controlType = UIA_ButtonControlTypeId, .localizedType = u"button", .textPattern = false}); }},
-      {"a window without automation", [&](HWND window) { driver.WithoutUia(window); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
