@@ -287,7 +287,8 @@ std::optional<SmartKeyboardController::WordEnd> SmartKeyboardController::WordEnd
 bool SmartKeyboardController::Repairs(const SmartKeyboardFocusSource::Field& field) const {
   if (field.Elevated || field.Password || field.Composing) return false;
   if (settings_.Strings("excludedApps").contains(field.Application, Qt::CaseInsensitive)) return false;
-  return !field.Terminal || TerminalFallbackOn();
+  if (field.Terminal) return TerminalFallbackOn();
+  return !field.NotATextField;
 }
 
 void SmartKeyboardController::NoteLayoutUsed(const QString& layoutId) {

@@ -2,22 +2,29 @@
 
 #include <algorithm>
 
+#include "Foundation/AppLog.h"
+
 namespace {
 
-// Enter and Tab may do more than type (send a form, run a command, move the focus on): an edit that
-// deletes text and types one of them again is made only where the field shows the text it deletes.
-bool RetypesEnterOrTab(const SmartKeyboardReplacer::Edit& edit) {
-  return edit.DeleteCount > 0 && (edit.Text.contains(QLatin1Char('\n')) || edit.Text.contains(QLatin1Char('\t')));
+// Enter and Tab may do more than type (send a form, run a command, move the focus on, and the rest
+// of the text lands in the next field): an edit that types one of them is made only where the
+// field shows the text it replaces. A selection typed over shows nothing to check.
+bool TypesEnterOrTab(const SmartKeyboardReplacer::Edit& edit) {
+  return edit.Text.contains(QLatin1Char('\n')) || edit.Text.contains(QLatin1Char('\t'));
 }
 
 }  // namespace
 
 bool SmartKeyboardReplacer::Replace(const Edit& edit, bool verify) {
   using Check = SmartKeyboardRangeSelector::Check;
-  const bool confirm = RetypesEnterOrTab(edit);
+  const bool confirm = TypesEnterOrTab(edit);
   if (confirm || (verify && !edit.Expected.isEmpty())) {
     const Check check = edit.Expected.isEmpty() ? Check::Unreadable : ranges_.Before(edit.Expected);
-    if (check == Check::Differs || (confirm && check != Check::Matches)) return false;
+    if (confirm && check != Check::Matches) {
+      AppLog::Note(QStringLiteral("Smart Keyboard: правка с Enter или Tab не сделана — поле не показывает заменяемый текст"));
+      return false;
+    }
+    if (check == Check::Differs) return false;
   }
   const auto records = static_cast<unsigned>(2 * (edit.DeleteCount + edit.Text.size()));
   return keystrokes_.PostEdit(edit.DeleteCount, edit.Text) == records;

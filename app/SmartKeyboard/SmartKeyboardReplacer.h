@@ -23,7 +23,7 @@ class SmartKeyboardReplacer {
       : keystrokes_(keystrokes), ranges_(ranges) {}
 
   // `verify` reads the field first; a field that cannot be read is trusted to hold what was typed,
-  // unless the edit types Enter or Tab again.
+  // unless the edit types Enter or Tab.
   bool Replace(const Edit& edit, bool verify);
   // Asks the application in front to switch to the installed layout of the id.
   bool SwitchLayout(const QString& layoutId, const std::vector<KeyboardLayouts::Layout>& installed);

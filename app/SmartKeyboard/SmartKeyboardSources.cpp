@@ -29,6 +29,7 @@ SmartKeyboardFocusSource::Field SmartKeyboardFocusSource::Current() {
                    probe.LabelMatches();
   const auto focused = inspector_.Focused();
   field.Password = focused && focused->IsPassword;
+  field.NotATextField = focused && !focused->AcceptsText;
   field.Identity = inspector_.FieldIdentity();
   return field;
 }

@@ -28,6 +28,10 @@ class SmartKeyboardFocusSource {
     std::optional<std::uint64_t> Identity;
     bool Terminal = false;  // a console or a terminal's input: no reading of its text
     bool Password = false;
+    // The focused element shows that it takes no typed text (a list, a button, a read-only view):
+    // there Backspace and letters are the application's commands. A window that shows no
+    // automation element at all may still be a field, and is typed into as text insertion does.
+    bool NotATextField = false;
     bool Elevated = false;  // the program in front runs above us: our keystrokes would not reach it
     // A Chinese, Japanese or Korean input method is composing: our keystrokes would land in its
     // composition.

@@ -116,7 +116,8 @@ std::optional<FocusInspector::FocusedField> FocusInspector::Focused() {
     return FocusedField{TextProperty(element.get(), UIA_LocalizedControlTypePropertyId).value_or(QString()),
                         IsSearchOrAddressBar(element.get()),
                         BoolProperty(element.get(), UIA_IsPasswordPropertyId).value_or(false),
-                        IsMultiline(element.get())};
+                        IsMultiline(element.get()),
+                        AcceptsText(element.get())};
   } catch (const ComException&) {
     return std::nullopt;
   }

@@ -21,6 +21,7 @@ class FocusInspector {
     bool IsSearchOrAddressBar = false;
     bool IsPassword = false;
     bool IsMultiline = false;
+    bool AcceptsText = false;  // an editable text field, not a list, a button or a read-only view
     bool operator==(const FocusedField&) const = default;
   };
 

@@ -20,6 +20,20 @@ void Check(HRESULT result) {
   if (result < 0) throw ComException(result, QStringLiteral("UI Automation отказал"));
 }
 
+bool AcceptsText(IUIAutomationElement* element) {
+  try {
+    const int type = IntProperty(element, UIA_ControlTypePropertyId).value_or(0);
+    if (type == UIA_EditControlTypeId || type == UIA_DocumentControlTypeId) return true;
+    if (const auto value = Pattern<IUIAutomationValuePattern>(element, UIA_ValuePatternId)) {
+      BOOL readOnly = 0;
+      if (value->get_CurrentIsReadOnly(&readOnly) >= 0) return readOnly == 0;
+    }
+    return static_cast<bool>(Pattern<IUIAutomationTextPattern>(element, UIA_TextPatternId));
+  } catch (const ComException&) {
+    return true;  // an unreadable field is still tried
+  }
+}
+
 std::optional<bool> BoolProperty(IUIAutomationElement* element, PROPERTYID property) {
   const Variant read(element, property);
   if (read.value.vt != VT_BOOL) return std::nullopt;

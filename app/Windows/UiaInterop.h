@@ -36,6 +36,10 @@ std::optional<int> IntProperty(IUIAutomationElement* element, PROPERTYID propert
 std::optional<QString> TextProperty(IUIAutomationElement* element, PROPERTYID property);
 std::optional<std::vector<std::int32_t>> RuntimeId(IUIAutomationElement* element);
 
+// Whether the element takes typed text: an edit or a document, a value that is not read-only, or
+// a text. An element that cannot be asked is taken to.
+bool AcceptsText(IUIAutomationElement* element);
+
 // The range's text, at most maxLength units (-1: all of it); nothing when the range gives none.
 std::optional<QString> RangeText(IUIAutomationTextRange* range, int maxLength = -1);
 ComPtr<IUIAutomationTextRange> Clone(IUIAutomationTextRange* range);

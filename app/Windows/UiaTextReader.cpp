@@ -70,19 +70,7 @@ PrecedingText PrecedingByRange(IUIAutomationTextPattern* pattern, bool atSelecti
 UiaTextReader::UiaTarget::UiaTarget(ComPtr<IUIAutomation> client, ComPtr<IUIAutomationElement> element)
     : client_(std::move(client)), element_(std::move(element)) {}
 
-bool UiaTextReader::UiaTarget::AcceptsText() const {
-  try {
-    const int type = IntProperty(element_.get(), UIA_ControlTypePropertyId).value_or(0);
-    if (type == UIA_EditControlTypeId || type == UIA_DocumentControlTypeId) return true;
-    if (const auto value = Pattern<IUIAutomationValuePattern>(element_.get(), UIA_ValuePatternId)) {
-      BOOL readOnly = 0;
-      if (value->get_CurrentIsReadOnly(&readOnly) >= 0) return readOnly == 0;
-    }
-    return static_cast<bool>(Pattern<IUIAutomationTextPattern>(element_.get(), UIA_TextPatternId));
-  } catch (const ComException&) {
-    return true;  // an unreadable field is still tried
-  }
-}
+bool UiaTextReader::UiaTarget::AcceptsText() const { return UiaInterop::AcceptsText(element_.get()); }
 
 bool UiaTextReader::UiaTarget::IsSecure() const {
   return BoolProperty(element_.get(), UIA_IsPasswordPropertyId).value_or(false);

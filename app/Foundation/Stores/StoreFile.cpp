@@ -49,10 +49,9 @@ void CreateFolderOf(const QString& path) {
 }
 
 // Writes and flushes to the disk, so that a move that follows never publishes a partial file.
-void WriteFile(const QString& path, const QString& text) {
+void WriteFile(const QString& path, const QByteArray& bytes) {
   QFile file(path);
   if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) Fail(file);
-  const QByteArray bytes = text.toUtf8();
   if (file.write(bytes) != bytes.size() || !file.flush() || fsync(file.handle()) != 0) Fail(file);
   file.close();
 }
@@ -156,12 +155,20 @@ void Forget(const QString& path) {
 }
 
 // Writes `text` through a new temporary file of `base` and `ending` moved over the file.
+QString TooLarge() { return QStringLiteral("больше %1 МиБ").arg(StoreFile::MaximumBytes / (1024 * 1024)); }
+
+// A text larger than a read takes is refused before anything is touched: the old file stays, and
+// what the program writes it can always read back.
 void WriteThroughTemporary(const QString& path, const QString& base, const QString& ending, const QString& text) {
+  const QByteArray bytes = text.toUtf8();
+  if (bytes.size() > StoreFile::MaximumBytes) {
+    throw StoreException(StoreFailure::Io, QFileInfo(path).fileName().toStdString() + ": не записан, " + TooLarge().toStdString());
+  }
   Forget(path);
   CreateFolderOf(path);
   const Temporary temporary(base, ending);
   SweepStaleTemporaries(base, ending);
-  WriteFile(temporary.Path(), text);
+  WriteFile(temporary.Path(), bytes);
   MoveOver(temporary.Path(), path);
 }
 
@@ -207,8 +214,6 @@ nlohmann::json JsonOf(const QString& path, const QString& text) {
   }
   return value;
 }
-
-QString TooLarge() { return QStringLiteral("больше %1 МиБ").arg(StoreFile::MaximumBytes / (1024 * 1024)); }
 
 // Reads at most one byte beyond the limit, so that a file grown since it was checked still ends.
 std::optional<QByteArray> ReadAtMost(int descriptor, std::int64_t limit) {

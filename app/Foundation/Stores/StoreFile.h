@@ -49,9 +49,8 @@ class StoreFile {
  public:
   StoreFile() = delete;
 
-  // The largest file a store reads. Settings and state files hold a few kilobytes; the largest
-  // store, the transcript history, holds at most 200 entries, which even long dictations with
-  // their translations, escaped, keep well below this. A larger file is no store's.
+  // The largest file a store reads and writes. Settings and state files hold a few kilobytes; the
+  // transcript history drops its oldest entries to stay within it. A larger file is no store's.
   static constexpr std::int64_t MaximumBytes = 16 * 1024 * 1024;
 
   // Whether the log notes a damaged file. Only the report consent, which the log itself reads
@@ -70,7 +69,8 @@ class StoreFile {
   // A JSON object; another kind of root is WrongKind.
   static nlohmann::json ReadObject(const QString& path);
 
-  // Creates the folder, writes the whole text to a temporary file beside the file, named by this
+  // Refuses a text larger than MaximumBytes (Io) before touching anything. Otherwise creates the
+  // folder, writes the whole text to a temporary file beside the file, named by this
   // process and this write ("<name>.<process id>-<32 hex digits>.tmp"), then moves it over the
   // file; a failed write removes it. Temporary files of this store that earlier writes left behind
   // (killed or failed, in this process or one that has ended) are swept away first.

@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <cstdint>
+#include <string>
 
 #include "Foundation/AppFolders.h"
 #include "Foundation/CoreBridge/TermsAndTranscripts.h"
@@ -32,6 +34,22 @@ Json Parsed(const QStringList& entries) {
   Json array = Json::array();
   for (const QString& entry : entries) array.push_back(Json::parse(entry.toStdString()));
   return array;
+}
+
+// The array's text, newest entries first, as many as fit in a file a store reads back: the oldest
+// go, as with the count. Characters outside ASCII go out as \u sequences (six bytes a Cyrillic
+// letter); readers take either form. A newest entry too large on its own is kept, for the write to
+// refuse it and leave the history as it was.
+std::string Bounded(const Json& entries) {
+  std::string text = "[";
+  for (const Json& entry : entries) {
+    const std::string item = entry.dump(-1, ' ', true);
+    const bool first = text.size() == 1;
+    if (!first && static_cast<std::int64_t>(text.size() + 1 + item.size() + 1) > StoreFile::MaximumBytes) break;
+    if (!first) text += ',';
+    text += item;
+  }
+  return text + ']';
 }
 
 }  // namespace
@@ -138,6 +156,5 @@ void TranscriptStore::Remove(const QString& id) const {
 }
 
 void TranscriptStore::Write(const Json& entries) const {
-  // Characters outside ASCII go out as \u sequences; readers take either form.
-  StoreFile::WriteThrough(path_, path_ + QStringLiteral(".new"), QString::fromStdString(entries.dump(-1, ' ', true)));
+  StoreFile::WriteThrough(path_, path_ + QStringLiteral(".new"), QString::fromStdString(Bounded(entries)));
 }

@@ -8,7 +8,7 @@
 #include <optional>
 
 // The history of finished dictations and subtitle sessions in "transcripts.json": a JSON array of entries, newest first,
-// at most 200. What an entry means belongs to the core's transcript record decoding; this store
+// at most 200 and no larger than a store reads back (the oldest go first). What an entry means belongs to the core's transcript record decoding; this store
 // creates entries, keeps the list bounded and rewrites the file whole.
 class TranscriptStore {
  public:

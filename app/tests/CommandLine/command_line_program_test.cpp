@@ -3,11 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <iostream>
+#include <vector>
+
 #include "CommandLine/EnduranceRun.h"
 #include "CommandLine/program_process.h"
+#include "Foundation/Stores/StoreFile.h"
 #include "test_files.h"
 
 namespace {
@@ -158,6 +166,60 @@ TEST_F(CommandLineProgramTest, SnapshotsKeepOutOfTheDataFolderAndALostOneFailsTh
   }
   EXPECT_EQ(QDir(Data()).entryList({QStringLiteral("x*")}), QStringList()) << "a snapshot went into the data folder";
   EXPECT_EQ(QDir(QStringLiteral("/dev")).entryList({QStringLiteral("full.*")}, QDir::AllEntries | QDir::System), QStringList());
+}
+
+// What the program writes to the history it reads back. Earlier dictations in Cyrillic, which the
+// history writes six bytes a letter, fill it to just under the largest file a store reads; the
+// self-test's dictation then grows it past that. The history keeps its newest entries within the
+// size, and the next start lists every one of them beside its own.
+TEST_F(CommandLineProgramTest, AHistoryGrownPastTheLargestStoreFileKeepsItsNewestEntriesReadable) {
+  using Json = nlohmann::json;
+  const QString history = Data() + QStringLiteral("/transcripts.json");
+  const auto entry = [](int number, std::size_t letters) {
+    std::string text;
+    for (std::size_t i = 0; i < letters; ++i) text += "ж";
+    return Json{{"id", std::to_string(number) + std::string(31 - std::to_string(number).size(), '0') + "a"},
+                {"startedAt", 1700000000 + number},
+                {"sourceName", "history.source.dictation"},
+                {"outcome", "pasted"},
+                {"lines", Json::array()},
+                {"dictationLines", Json::array({{{"text", text}, {"kind", "dictation"}, {"translated", nullptr},
+                                                {"translatedLanguageCode", nullptr}}})}};
+  };
+  Json earlier = Json::array();
+  for (int number = 34; number > 0; --number) earlier.push_back(entry(number, 80'000));
+  earlier.push_back(entry(0, 0));
+  const std::size_t room = StoreFile::MaximumBytes - 100 - earlier.dump(-1, ' ', true).size();
+  earlier.back() = entry(0, room / 6);
+  WriteBytes(history, QByteArray::fromStdString(earlier.dump(-1, ' ', true)));
+  ASSERT_LE(QFileInfo(history).size(), StoreFile::MaximumBytes);
+
+  const auto ids = [&history] {
+    QFile file(history);
+    std::vector<std::string> listed;
+    if (!file.open(QIODevice::ReadOnly)) return listed;
+    const Json stored = Json::parse(file.readAll().toStdString(), nullptr, false);
+    for (const Json& stored_entry : stored.is_array() ? stored : Json::array()) listed.push_back(stored_entry.value("id", ""));
+    return listed;
+  };
+  const auto run = [&] {
+    const ProgramEnded ended = Run({QStringLiteral("--self-test"), QStringLiteral("dictation"), QStringLiteral("--out"), Path("report.txt")}, 120);
+    EXPECT_EQ(ended.code, 0) << ended.said.toStdString();
+    std::cout << "transcripts.json: " << QFileInfo(history).size() << " bytes, " << ids().size() << " entries\n";
+  };
+  std::cout << "before: " << QFileInfo(history).size() << " bytes, " << earlier.size() << " entries\n";
+  run();
+  EXPECT_LE(QFileInfo(history).size(), StoreFile::MaximumBytes);
+  const std::vector<std::string> kept = ids();
+  ASSERT_GE(kept.size(), 2u);
+  EXPECT_EQ(kept[1], earlier[0]["id"]) << "the newest earlier entry";
+
+  run();
+  EXPECT_FALSE(QFileInfo::exists(history + QStringLiteral(".broken")));
+  EXPECT_LE(QFileInfo(history).size(), StoreFile::MaximumBytes);
+  const std::vector<std::string> listed = ids();
+  ASSERT_EQ(listed.size(), kept.size() + 1) << "every entry kept before is still listed beside the new one";
+  EXPECT_TRUE(std::equal(kept.begin(), kept.end(), listed.begin() + 1));
 }
 
 }  // namespace

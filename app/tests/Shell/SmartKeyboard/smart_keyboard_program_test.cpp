@@ -7,6 +7,10 @@
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 
+#include <chrono>
+#include <functional>
+#include <future>
+
 #include "Entry/Program.h"
 #include "Foundation/AppFolders.h"
 #include "Foundation/AppLog.h"
@@ -16,6 +20,9 @@
 #include "Onboarding/OnboardingWindow.h"
 #include "Onboarding/TourPager.h"
 #include "Shell/AppShell.h"
+#include "Shell/ShellServicesRelay.h"
+#include "Shell/SmartKeyboard/SmartKeyboardServices.h"
+#include "SmartKeyboard/SmartKeyboardController.h"
 #include "Windows/Win32/NativeMethods.h"
 #include "Windows/desk_fixture.h"
 #include "await_task.h"
@@ -63,6 +70,21 @@ class SmartKeyboardProgramTest : public DeskTest {
     return EventsUntil([&] { return driver.FieldText(field).ends_with(shown); });
   }
   QString Log() const { return AppLog::Snapshot().join(u'\n'); }
+  // Returns once the smart keyboard has handled every key and request that came before: a word's
+  // end is decided on its own thread, after the key has reached the application.
+  void Handled() {
+    struct Layers : ShellServicesRelay {
+      static ShellServices& Below(ShellServicesRelay& layer) { return (layer.*(&Layers::Inner))(); }
+    };
+    ShellServices* layer = features.Services.get();
+    while (dynamic_cast<SmartKeyboardServices*>(layer) == nullptr) {
+      auto* relay = dynamic_cast<ShellServicesRelay*>(layer);
+      ASSERT_NE(relay, nullptr);
+      layer = &Layers::Below(*relay);
+    }
+    std::future<QString> answered = static_cast<SmartKeyboardServices*>(layer)->Controller()->RequestReportDraft();
+    ASSERT_TRUE(EventsUntil([&] { return answered.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+  }
 
   std::unique_ptr<AppShell> shell;
   ShellFeatures features;
@@ -97,6 +119,73 @@ TEST_F(SmartKeyboardProgramTest, AWrongLayoutRepairIsUndoneAndTheLastWordConvert
   ASSERT_TRUE(EventsUntil([&] { return driver.FieldText(field).ends_with(u"vbh"); })) << text();
   features.Services->ConvertSmartKeyboardSelection();  // what the conversion's combination asks for
   EXPECT_TRUE(EventsUntil([&] { return driver.FieldText(field) == u"ghbdtn мир"; })) << text();
+}
+
+// Where the focus is on no text field (a file manager's list, a button) Backspace and letters are
+// the application's commands: a word typed there in the wrong layout is left alone, and so is a
+// repair's undo asked for there.
+TEST_F(SmartKeyboardProgramTest, NoKeyIsSentWhereTheFocusIsOnNoTextField) {
+  const auto injected = [&](HWND window) {
+    std::string keys;
+    for (const desk::DeliveredKey& key : driver.DeliveredKeys(window)) {
+      if (key.injected && key.down) keys += std::to_string(key.vk) + ' ';
+    }
+    return keys;
+  };
+  const auto repairedInAField = [&] {
+    const desk::App notepad = driver.Notepad();
+    const auto field = driver.AddField(notepad.window, {});
+    driver.SetAppLayout(notepad.window, 0x04090409);
+    driver.WaitInputIdle();
+    Tap("GHBDTN ");
+    return EventsUntil([&] { return driver.FieldText(field) == u"привет "; });
+  };
+  struct Case {
+    const char* name;
+    std::function<void(HWND)> focus;
+  };
+  const Case cases[] = {
+      {"a list", [&](HWND window) { driver.AddField(window, {.controlType = UIA_ListControlTypeId, .localizedType = u"list", .textPattern = false}); }},
+      {"a button", [&](HWND window) { driver.AddField(window, {.controlType = UIA_ButtonControlTypeId, .localizedType = u"button", .textPattern = false}); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const desk::App other = driver.LaunchApp({u"C:\\Windows\\explorer.exe", u"Documents", u"CabinetWClass"});
+    c.focus(other.window);
+    driver.SetAppLayout(other.window, 0x04090409);
+    driver.WaitInputIdle();
+    Tap("GHBDTN ");
+    Handled();
+    EXPECT_EQ(injected(other.window), "") << "a repair";
+    ASSERT_TRUE(repairedInAField());  // the repair the undo is asked for
+    const std::string typed = injected(other.window);
+
+    driver.Focus(other.window);
+    driver.Tap(VK_SHIFT);
+    driver.Tap(VK_SHIFT);
+    Handled();
+    EXPECT_EQ(injected(other.window), typed) << "an undo";
+  }
+}
+
+// A selection that holds a line break or a tab is not converted: the keys that type them are
+// Enter and Tab, which send a chat's message or move a form's focus on. The log says why.
+TEST_F(SmartKeyboardProgramTest, ASelectionWithALineBreakOrATabIsNotConverted) {
+  for (const std::u16string& text : {std::u16string(u"ghbdtn\nvbh"), std::u16string(u"ghbdtn\tvbh")}) {
+    AppLog::StartFresh();
+    const desk::App notepad = driver.Notepad();
+    const auto field = driver.AddField(notepad.window, {.text = text});
+    driver.SetAppLayout(notepad.window, 0x04090409);
+    driver.Select(field, 0, static_cast<int>(text.size()));
+    driver.WaitInputIdle();
+    features.Services->ConvertSmartKeyboardSelection();  // what the conversion's combination asks for
+    EXPECT_TRUE(EventsUntil([&] { return Log().contains(u"Smart Keyboard: правка с Enter или Tab не сделана"_s); }))
+        << Log().toStdString();
+    EXPECT_EQ(driver.FieldText(field), text);
+    for (const desk::DeliveredKey& key : driver.DeliveredKeys(notepad.window)) {
+      EXPECT_FALSE(key.injected) << key.vk;
+    }
+  }
 }
 
 // The wizard's tour on its smart-keyboard page, in front of the desk with the practice field focused:
