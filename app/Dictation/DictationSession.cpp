@@ -141,7 +141,11 @@ bool DictationSession::IsDoublePress(std::int64_t time) const {
 
 void DictationSession::RequestStop() {
   tracksKey_ = false;
-  if (state_ == State::WarmingUp) {
+  if (state_ == State::WarmingUp && preparation_) {
+    // A stop waits for the model's opening, not for its preparation: that lasts as long as a
+    // download or the user takes, and all the early capture hears meanwhile comes after the stop.
+    CancelPress();
+  } else if (state_ == State::WarmingUp) {
     stopPending_ = true;
   } else if (state_ == State::Recording) {
     Stop(true);

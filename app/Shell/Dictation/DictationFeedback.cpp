@@ -53,6 +53,7 @@ void DictationFeedback::Attach(DictationSession& session) {
 }
 
 void DictationFeedback::ShowState(State state) {
+  dismissed_ = false;
   if (state == State::WarmingUp) {
     microphone_.reset();
     lastCaption_.reset();
@@ -91,7 +92,7 @@ void DictationFeedback::Update() {
   }
   const std::optional<QString> message = hudState_.CurrentMessage(hooks_.Now());
   const State state = hooks_.SessionState();
-  if (state == State::Idle && !message) {
+  if ((state == State::Idle && !message) || dismissed_) {
     HideHud();
     timer_.stop();
     return;
@@ -149,8 +150,15 @@ void DictationFeedback::ShowChosenMode(const QString& mode) {
 }
 
 void DictationFeedback::Flash(const QString& text, std::int64_t milliseconds) {
+  dismissed_ = false;
   hudState_.Flash(text, hooks_.Now(), milliseconds);
   timer_.start();
+  Update();
+}
+
+void DictationFeedback::Dismiss() {
+  hudState_.Message.reset();
+  dismissed_ = true;
   Update();
 }
 

@@ -161,6 +161,8 @@ class DictationFeedback : public QObject {
   void ShowState(State state);
   void Update();
   void Flash(const QString& text, std::int64_t milliseconds);
+  // The user closed the capsule: it stays hidden until the session's next state or message.
+  void Dismiss();
   void SayWhyNoDictation(State state);
   void SoundForSession(State state);
   void OnFirstSound();
@@ -226,6 +228,7 @@ class DictationFeedback : public QObject {
   DictationHudState hudState_;
   std::optional<MicrophoneInfo> microphone_;
   std::optional<QString> lastCaption_;
+  bool dismissed_ = false;
   std::optional<Look> look_;
   std::optional<TrackedMode> trackedMode_;
   std::optional<HudAppearance> applied_;

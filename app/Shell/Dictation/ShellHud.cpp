@@ -34,11 +34,15 @@ void Wire(DictationHudWindow& hud, const Wiring& with) {
   with.WatchLanguages(view, [alive, refresh = with.ShowSecretaryChoices] {
     if (alive) QMetaObject::invokeMethod(alive, refresh, Qt::QueuedConnection);
   });
+  // The stop button stops a running dictation; with none running it closes the capsule, since the
+  // dictation action would begin a new one.
   QObject::connect(view, &DictationHudView::StopAsked, view, [with] {
     if (with.SecretaryRuns()) {
       with.StopSecretary(QStringLiteral("cross"));
-    } else {
+    } else if (with.DictationRuns()) {
       with.OnAction(QStringLiteral("plainDictation"));
+    } else {
+      with.Dismiss();
     }
   });
   // The term presets live in the dictation section.

@@ -28,6 +28,10 @@ struct Wiring {
   std::function<bool()> SecretaryRuns = [] { return false; };
   std::function<void(const QString& reason)> StopSecretary = [](const QString&) {};
   std::function<void(const QString& role)> OnAction = [](const QString&) {};
+  // A dictation warms up or records.
+  std::function<bool()> DictationRuns = [] { return false; };
+  // Closes the capsule on what it shows now: a flashed message, or a run's recognition.
+  std::function<void()> Dismiss = [] {};
   std::function<void(const QString& section)> OpenSettingsSection = [](const QString&) {};
   // The HUD's mode chooser.
   std::function<void(const QString& mode)> ChooseMode = [](const QString&) {};

@@ -83,6 +83,13 @@ std::shared_ptr<DictationFeedbackHud> ProgramSecretary::WireInto(ShellFeatures& 
   hudWiring.OnAction = [&shell](const QString& role) {
     if (shell) shell->OnAction(role);
   };
+  hudWiring.DictationRuns = [program] {
+    const DictationSession::State state = program->Session().CurrentState();
+    return state == DictationSession::State::WarmingUp || state == DictationSession::State::Recording;
+  };
+  hudWiring.Dismiss = [program] {
+    if (DictationFeedback* feedback = program->Feedback()) feedback->Dismiss();
+  };
   hudWiring.OpenSettingsSection = [&shell](const QString& section) {
     if (shell) shell->OpenSettingsSection(section);
   };

@@ -123,6 +123,8 @@ class ProgramSecretaryTest : public DeskTest {
     wiring.SecretaryRuns = [this] { return secretary->Exists(); };
     wiring.StopSecretary = [this](const QString& reason) { secretary->StopSecretary(reason); };
     wiring.OnAction = [this](const QString& role) { journal.append(u"action "_s + role); };
+    wiring.DictationRuns = [this] { return presses.state == State::WarmingUp || presses.state == State::Recording; };
+    wiring.Dismiss = [this] { journal.append(u"dismiss"_s); };
     hud = ShellHud::MakeHud(Strings::For(u"en"_s), wiring);
   }
   QString Log() const { return AppLog::Snapshot().join(u'\n'); }
@@ -226,10 +228,21 @@ TEST_F(ProgramSecretaryTest, TheHudOffersStylePresetsInAHoldDictationOnly) {
   EXPECT_TRUE(hud->View().SecretaryModes);
 }
 
-TEST_F(ProgramSecretaryTest, TheHudStopButtonStopsTheRunElseAsksForAPlainDictation) {
+// The stop button stops the secretary run, else a running dictation through the plain dictation's
+// action; with no run it closes the capsule, since that action would begin one.
+TEST_F(ProgramSecretaryTest, TheHudStopButtonStopsTheRunningDictationElseClosesTheCapsule) {
   MakeHud();
+  for (const State state : {State::Idle, State::Finishing}) {
+    presses.state = state;
+    journal.clear();
+    Q_EMIT hud->View().StopAsked();
+    EXPECT_EQ(journal, QStringList{u"dismiss"_s});
+  }
+  presses.state = State::Recording;
+  journal.clear();
   Q_EMIT hud->View().StopAsked();
   EXPECT_EQ(journal, QStringList{u"action plainDictation"_s});
+  presses.state = State::Idle;
   StartRecording(u""_s);
   journal.clear();
   Q_EMIT hud->View().StopAsked();
