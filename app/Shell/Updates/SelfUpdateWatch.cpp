@@ -58,6 +58,8 @@ QCoro::Task<> SelfUpdateWatch::CheckIfDue(bool force) {
   const std::shared_ptr<SelfUpdateWatch> keep = shared_from_this();
   try {
     co_await with_.Check();
+    // The program may have ended while the feed was fetched: its windows are gone.
+    if (disposed_) co_return;
     with_.Redraw();
     co_await OfferIfReady();
   } catch (const std::exception& failure) {
@@ -80,5 +82,5 @@ QCoro::Task<> SelfUpdateWatch::OfferIfReady() {
   } catch (const std::exception& failure) {
     AppLog::Note(QStringLiteral("самообновление: установка — ") + AppLog::Loggable(failure));
   }
-  with_.Redraw();
+  if (!disposed_) with_.Redraw();
 }

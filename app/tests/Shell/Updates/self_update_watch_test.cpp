@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QCoro/QCoroSignal>
+#include <QtCore/QTimer>
+
 #include "Foundation/AppLog.h"
 #include "Foundation/Stores/ReportConsentStore.h"
 #include "Shell/Updates/SelfUpdateWatch.h"
@@ -17,7 +20,8 @@ class SelfUpdateWatchTest : public ::testing::Test {
     with.CheckDue = [this] { return due; };
     with.Check = [this]() -> QCoro::Task<> {
       ++checks;
-      co_return;
+      if (holdCheck) co_await qCoro(&feedAnswered, &QTimer::timeout);
+      ++checksEnded;
     };
     with.Offer = [this] { return offer; };
     with.Install = [this]() -> QCoro::Task<bool> {
@@ -44,7 +48,10 @@ class SelfUpdateWatchTest : public ::testing::Test {
   bool modelBusy = false;
   bool installStarts = true;
   std::optional<UpdateOffer> offer = UpdateOffer{QStringLiteral("2.0"), QStringLiteral("https://x/s.exe"), {}, {}, 1};
+  bool holdCheck = false;
+  QTimer feedAnswered;
   int checks = 0;
+  int checksEnded = 0;
   int installs = 0;
   int redraws = 0;
   int closes = 0;
@@ -63,6 +70,20 @@ TEST_F(SelfUpdateWatchTest, StartChecksSoonAfterAndThenHalfHourlyAndTheInstaller
   launched();
   EXPECT_EQ(closes, 1);
   watch->Dispose();
+}
+
+TEST_F(SelfUpdateWatchTest, ACheckThatEndsAfterTheProgramEndedTouchesNoWindow) {
+  holdCheck = true;
+  const auto watch = Watch();
+  watch->Start();
+  ASSERT_TRUE(EventsUntil([this] { return checks == 1; }));
+  watch->Dispose();
+  feedAnswered.setSingleShot(true);
+  feedAnswered.start(0);
+  ASSERT_TRUE(EventsUntil([this] { return checksEnded == 1; }));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(redraws, 0) << "the settings window it would redraw is gone";
+  EXPECT_TRUE(questions.isEmpty());
 }
 
 TEST_F(SelfUpdateWatchTest, APackagedInstallationHasNoWatch) {
