@@ -9,8 +9,6 @@
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 
-#include <typeinfo>
-
 #include "Foundation/CoreBridge/HistoryWindow.h"
 #include "Foundation/CoreBridge/MeetingRecordAndHistory.h"
 #include "Foundation/CoreBridge/MeetingSummaryFormAndProgress.h"
@@ -22,6 +20,7 @@
 #include "Foundation/CoreBridge/MeetingDetectionAndCallFlow.h"
 #include "History/HistoryJson.h"
 #include "History/SummaryMarkdownShown.h"
+#include "Speech/FailureTypeName.h"
 #include "Look/QmlSurfaces.h"
 #include "Windows/WindowFront.h"
 
@@ -41,7 +40,7 @@ std::pair<QString, QString> HistoryFailureDescribed(const std::exception_ptr& fa
   } catch (const CoreRefusedException& refusal) {
     return {QStringLiteral("CoreRefusedException"), refusal.LogMessage()};
   } catch (const std::exception& other) {
-    return {QString::fromLatin1(typeid(other).name()), QString::fromUtf8(other.what())};
+    return {FailureTypeName(other), QString::fromUtf8(other.what())};
   }
 }
 

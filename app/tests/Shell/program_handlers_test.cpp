@@ -181,6 +181,24 @@ TEST_F(ProgramHandlersTest, ALanguageChosenInTheWizardIsStoredAndEverythingOpenS
   EXPECT_EQ(shell->SettingsWindow()->CurrentSection(), u"dictation"_s);
 }
 
+// The demonstrations window is titled in the interface language, as its heading is.
+TEST_F(ProgramHandlersTest, TheDemonstrationsWindowIsTitledInTheInterfaceLanguage) {
+  for (const QString& language : {u"en"_s, u"ru"_s, u"uk"_s}) {
+    InterfaceLanguageStore().Save(language);
+    Start();
+    shell->OnMenuAction(u"demo"_s);
+    QCoreApplication::processEvents();
+    const QString title = Strings::For(language).get_Item(u"demo.title"_s);
+    QQuickWindow* demo = ShownWindow(title);
+    ASSERT_NE(demo, nullptr) << language.toStdString() << ": " << title.toStdString();
+    EXPECT_EQ(demo->title() == u"Demo"_s, language == u"en"_s) << language.toStdString();
+    QQuickItem* heading = Named(demo->contentItem(), u"DemoHeading"_s);
+    ASSERT_NE(heading, nullptr) << language.toStdString();
+    EXPECT_EQ(heading->property("text").toString(), title) << language.toStdString();
+    Stop();
+  }
+}
+
 // Each report window without the report consent offers the way to it: the settings window opens
 // on the general section, wherever it stood, with the consent's switch glowing.
 TEST_F(ProgramHandlersTest, EveryReportWindowLeadsToTheConsentSwitchInTheSettings) {
@@ -349,7 +367,8 @@ TEST_F(ProgramHandlersTest, AFailedExportIsToldByTheTrayADeletionIsLoggedAndTheN
   EXPECT_EQ(QString::fromStdU16String(balloons().back().title), texts.get_Item(u"meeting.save.failed.title"_s));
   EXPECT_EQ(QString::fromStdU16String(balloons().back().text), texts.get_Item(u"meeting.save.failed.body"_s));
   EXPECT_FALSE(QFile::exists(target));
-  EXPECT_TRUE(Log().contains(u"история: "_s)) << Log().toStdString();
+  // The failure's kind reads as its type is written, not as the compiler mangles it.
+  EXPECT_TRUE(Log().contains(u"история: StoreException: "_s)) << Log().toStdString();
 
   // The meeting deleted, the user confirming: gone from the store, and the log names the record.
   history->SetQuestion([](QString, QString, QString) -> QCoro::Task<bool> { co_return true; });
