@@ -44,6 +44,13 @@ std::pair<QString, QString> HistoryFailureDescribed(const std::exception_ptr& fa
   }
 }
 
+// The lines an entry shows: its current-form lines, or the dictated ones when it has none. A
+// subtitle session keeps an empty dictation list beside its lines.
+Json ShownLines(const Json& entry) {
+  const Json lines = Array(entry, "lines");
+  return lines.empty() ? Array(entry, "dictationLines") : lines;
+}
+
 }  // namespace
 
 const std::vector<double>& HistoryWindow::Rates() {
@@ -315,7 +322,7 @@ QVariantMap HistoryWindow::Row(const QString& entry) const {
   }
   const CoreBridge::TranscriptSummary summary = CoreBridge::TranscriptSummaryOf(entry);
   return {{QStringLiteral("title"), summary.DictationPreview.isEmpty() ? summary.Preview : summary.DictationPreview},
-          {QStringLiteral("detail"), PhraseCount(summary.PhraseCount)},
+          {QStringLiteral("detail"), PhraseCount(static_cast<qint64>(ShownLines(parsed).size()))},
           {QStringLiteral("tag"), QString()}};
 }
 
@@ -351,12 +358,11 @@ void HistoryWindow::Show(const QString& entry) {
   EndEditOf(QString());
   shownMeeting_.clear();
   const Json parsed = Parsed(entry);
-  const Json lines = Array(parsed, "lines");
-  const bool current = !lines.empty();
+  const bool current = !Array(parsed, "lines").empty();
   selection_ = entry;
   LeaveMeeting();
   Set("placeholderVisible", false);
-  ShowLines(current ? lines : Array(parsed, "dictationLines"), current);
+  ShowLines(ShownLines(parsed), current);
   ShowSummary(TextOf(parsed, "summary"), {}, {}, {}, false);
   MarkSelectedRow();
 }

@@ -24,6 +24,7 @@
 #include "Foundation/Stores/MeetingStore.h"
 #include "History/HistoryWindow.h"
 #include "Foundation/Stores/ReportConsentStore.h"
+#include "Foundation/Stores/TranscriptStore.h"
 #include "Hud/DictationHudWindow.h"
 #include "Onboarding/OnboardingStore.h"
 #include "Shell/AppShell.h"
@@ -179,6 +180,23 @@ TEST_F(ProgramHandlersTest, ALanguageChosenInTheWizardIsStoredAndEverythingOpenS
   EXPECT_EQ(subtitlesItem->Title, ukrainian.get_Item(u"menu.subtitlesOn"_s)) << "the tray menu in Ukrainian";
   ASSERT_NE(shell->SettingsWindow(), nullptr);
   EXPECT_EQ(shell->SettingsWindow()->CurrentSection(), u"dictation"_s);
+}
+
+// Each history row counts the lines its entry shows: a subtitle session its lines, a dictation its one.
+TEST_F(ProgramHandlersTest, TheHistoryCountsTheLinesEachEntryShows) {
+  const TranscriptStore transcripts;
+  transcripts.Add(u"100"_s, u"history.source.dictation"_s, u"one dictation"_s, std::nullopt, std::nullopt, std::nullopt);
+  transcripts.AddSubtitles(200, u"history.source.subtitles"_s,
+                           nlohmann::json::array({{{"text", "Good evening"}}, {{"text", "How are you"}}}));
+  Start();
+  shell->OnAction(u"recentTranscriptions"_s);
+  HistoryWindow* history = features.Looks.History();
+  ASSERT_NE(history, nullptr);
+  QStringList counts;
+  for (const QVariant& row : history->Root()->property("rows").toList()) {
+    counts.append(row.toMap().value(u"detail"_s).toString().section(u' ', 0, 0));
+  }
+  EXPECT_EQ(counts, (QStringList{u"2"_s, u"1"_s}));
 }
 
 // The demonstrations window is titled in the interface language, as its heading is.
