@@ -24,6 +24,7 @@
 #include "Foundation/Stores/MeetingStore.h"
 #include "History/HistoryWindow.h"
 #include "Foundation/Stores/ReportConsentStore.h"
+#include "Foundation/Stores/ShownOnceStore.h"
 #include "Foundation/Stores/TranscriptStore.h"
 #include "Hud/DictationHudWindow.h"
 #include "Onboarding/OnboardingStore.h"
@@ -197,6 +198,32 @@ TEST_F(ProgramHandlersTest, TheHistoryCountsTheLinesEachEntryShows) {
     counts.append(row.toMap().value(u"detail"_s).toString().section(u' ', 0, 0));
   }
   EXPECT_EQ(counts, (QStringList{u"2"_s, u"1"_s}));
+}
+
+// A Cancel on the notice before naming the speakers names no one: no roster opens, and the notice
+// is not asked again.
+TEST_F(ProgramHandlersTest, CancellingTheSpeakerNamingNoticeOpensNoRoster) {
+  QFile::remove(AppFolders::InRoot(u"shown-once.json"_s));
+  const MeetingStore store;
+  const QString meeting = store.Begin(u"Call"_s, u"Zoom"_s);
+  store.AddLine(meeting, u"me"_s, u"Let us start"_s, 2.5, u"en"_s, {}, {}, 0.0);
+  Start();
+  shell->OnAction(u"recentTranscriptions"_s);
+  HistoryWindow* history = features.Looks.History();
+  ASSERT_NE(history, nullptr);
+  history->OpenMeeting(meeting, u"raw"_s);
+  int asked = 0;
+  history->SetQuestion([&asked](QString, QString, QString) -> QCoro::Task<bool> {
+    ++asked;
+    co_return false;
+  });
+  ASSERT_TRUE(QMetaObject::invokeMethod(history->Root(), "speakersClicked"));
+  QCoreApplication::processEvents();
+  for (QWindow* window : QGuiApplication::topLevelWindows()) {
+    EXPECT_FALSE(window->isVisible() && window->transientParent() == &history->Window()) << "a roster opened";
+  }
+  EXPECT_EQ(asked, 1);
+  EXPECT_TRUE(ShownOnceStore().WasShown(u"speakerNamingNotice"_s));
 }
 
 // The demonstrations window is titled in the interface language, as its heading is.
