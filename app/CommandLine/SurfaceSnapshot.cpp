@@ -3,16 +3,12 @@
 #include <QtCore/QFile>
 #include <QtCore/QtEndian>
 
-#include <cxxabi.h>
-
-#include <cstdlib>
 #include <functional>
-#include <memory>
 #include <stdexcept>
-#include <typeinfo>
 #include <unordered_set>
 
 #include "CommandLine/EnduranceRun.h"
+#include "Speech/FailureTypeName.h"
 #include "Windows/Win32/NativeMethods.h"
 #include "Windows/Win32/Win32Constants.h"
 
@@ -49,13 +45,6 @@ class Capture {
   HGDIOBJ previous_;
 };
 
-QString TypeName(const std::exception& failure) {
-  int status = 0;
-  const std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(typeid(failure).name(), nullptr, nullptr, &status),
-                                                     std::free);
-  return QString::fromLatin1(status == 0 && name ? name.get() : typeid(failure).name());
-}
-
 QString Size(int width, int height) { return QStringLiteral("%1×%2").arg(width).arg(height); }
 
 int Width(const RECT& rect) { return rect.right - rect.left; }
@@ -73,7 +62,7 @@ QString Snapshot(HWND window, const std::function<QString(const Capture&, const 
     return draw(capture, rect);
   } catch (const std::exception& failure) {
     EnduranceRun::SnapshotLost(QString::fromUtf8(failure.what()));
-    return QStringLiteral("не снялся: %1: %2").arg(TypeName(failure), QString::fromUtf8(failure.what()));
+    return QStringLiteral("не снялся: %1: %2").arg(FailureTypeName(failure), QString::fromUtf8(failure.what()));
   }
 }
 

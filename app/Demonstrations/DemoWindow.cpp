@@ -43,7 +43,7 @@ DemoWindow::DemoWindow(Strings strings, Hooks hooks, Catalogue catalogue, const 
   const auto fit = [this] { surface_->setSize(window_->size()); };
   connect(window_.get(), &QQuickWindow::widthChanged, surface_, fit);
   connect(window_.get(), &QQuickWindow::heightChanged, surface_, fit);
-  window_->setTitle(u"Demo"_s);
+  window_->setTitle(strings_.get_Item(u"demo.title"_s));
   window_->resize(1040, 740);
   window_->setMinimumSize(QSize(860, 620));
   fit();

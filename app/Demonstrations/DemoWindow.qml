@@ -80,10 +80,11 @@ Rectangle {
                 spacing: 0
 
                 Text {
+                    objectName: "DemoHeading"
                     textFormat: Text.PlainText
                     Layout.topMargin: 5
                     Layout.bottomMargin: 14
-                    text: "Demo"
+                    text: surface.t("demo.title")
                     font.pixelSize: 20
                     font.weight: 700
                     color: LessonKit.brush("HeadingBrush")

@@ -537,9 +537,10 @@ QCoro::Task<void> HistoryWindow::OnSpeakers() {
     QCoro::Task<bool> asking = Ask(QStringLiteral("meeting.speakers.naming.notice.title"),
                                    QStringLiteral("meeting.speakers.naming.notice.body"),
                                    QStringLiteral("meeting.speakers.naming.notice.ok"));
-    co_await asking;
+    const bool agreed = co_await asking;
     if (!alive) co_return;
     shownOnce_.Remember(notice);
+    if (!agreed) co_return;
   }
   const std::pair<SpeakersWindow::Roster, SpeakersWindow::Names> known = SpeakersWindow::SpeakersOf(*record);
   const std::optional<SpeakersWindow::Names> named =

@@ -9,8 +9,6 @@
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 
-#include <typeinfo>
-
 #include "Foundation/CoreBridge/HistoryWindow.h"
 #include "Foundation/CoreBridge/MeetingRecordAndHistory.h"
 #include "Foundation/CoreBridge/MeetingSummaryFormAndProgress.h"
@@ -22,6 +20,7 @@
 #include "Foundation/CoreBridge/MeetingDetectionAndCallFlow.h"
 #include "History/HistoryJson.h"
 #include "History/SummaryMarkdownShown.h"
+#include "Speech/FailureTypeName.h"
 #include "Look/QmlSurfaces.h"
 #include "Windows/WindowFront.h"
 
@@ -41,8 +40,15 @@ std::pair<QString, QString> HistoryFailureDescribed(const std::exception_ptr& fa
   } catch (const CoreRefusedException& refusal) {
     return {QStringLiteral("CoreRefusedException"), refusal.LogMessage()};
   } catch (const std::exception& other) {
-    return {QString::fromLatin1(typeid(other).name()), QString::fromUtf8(other.what())};
+    return {FailureTypeName(other), QString::fromUtf8(other.what())};
   }
+}
+
+// The lines an entry shows: its current-form lines, or the dictated ones when it has none. A
+// subtitle session keeps an empty dictation list beside its lines.
+Json ShownLines(const Json& entry) {
+  const Json lines = Array(entry, "lines");
+  return lines.empty() ? Array(entry, "dictationLines") : lines;
 }
 
 }  // namespace
@@ -316,7 +322,7 @@ QVariantMap HistoryWindow::Row(const QString& entry) const {
   }
   const CoreBridge::TranscriptSummary summary = CoreBridge::TranscriptSummaryOf(entry);
   return {{QStringLiteral("title"), summary.DictationPreview.isEmpty() ? summary.Preview : summary.DictationPreview},
-          {QStringLiteral("detail"), PhraseCount(summary.PhraseCount)},
+          {QStringLiteral("detail"), PhraseCount(static_cast<qint64>(ShownLines(parsed).size()))},
           {QStringLiteral("tag"), QString()}};
 }
 
@@ -352,12 +358,11 @@ void HistoryWindow::Show(const QString& entry) {
   EndEditOf(QString());
   shownMeeting_.clear();
   const Json parsed = Parsed(entry);
-  const Json lines = Array(parsed, "lines");
-  const bool current = !lines.empty();
+  const bool current = !Array(parsed, "lines").empty();
   selection_ = entry;
   LeaveMeeting();
   Set("placeholderVisible", false);
-  ShowLines(current ? lines : Array(parsed, "dictationLines"), current);
+  ShowLines(ShownLines(parsed), current);
   ShowSummary(TextOf(parsed, "summary"), {}, {}, {}, false);
   MarkSelectedRow();
 }

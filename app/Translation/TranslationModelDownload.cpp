@@ -191,7 +191,9 @@ QList<TranslationModelDownload::Piece> TranslationModelDownload::Parse(const QSt
   for (const auto& [key, digest] : files->items()) {
     const QString name = QString::fromStdString(key);
     if (name.isEmpty()) continue;
-    if (!IsContainedSegment(name)) {
+    // The manifest is written last and marks the model installed: a listed file of that name
+    // would mark it before the others arrived. The model folder's names ignore case.
+    if (!IsContainedSegment(name) || name.compare(QStringLiteral("manifest.json"), Qt::CaseInsensitive) == 0) {
       throw SystemFailureException::Refused(QStringLiteral("в описи словаря файл назван не простым именем"));
     }
     // Nothing is accepted on its size alone.

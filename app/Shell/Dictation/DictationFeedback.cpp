@@ -3,19 +3,17 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
-#include <typeinfo>
 
 #include "Foundation/AppLog.h"
 #include "Foundation/UsageMetrics.h"
 #include "Hud/HudControlGroups.h"
+#include "Speech/FailureTypeName.h"
 
 namespace {
 
 constexpr std::int64_t MessageMs = 4000;
 constexpr std::int64_t QuietMicrophoneMs = 6000;
 constexpr std::int64_t WatchMs = 1000;
-
-QString TypeName(const std::exception& failure) { return QString::fromLatin1(typeid(failure).name()); }
 
 }  // namespace
 
@@ -285,7 +283,7 @@ DictationSession::CompletionSink DictationFeedback::PrepareCompletion(const QStr
         addHistory({id, DictationSource, details.Translating ? details.Recognized : text, answer.Outcome, translation,
                     translation ? std::optional<QString>(target) : std::nullopt});
       } catch (const std::exception& failure) {
-        AppLog::Note(QStringLiteral("история не записалась: ") + TypeName(failure));
+        AppLog::Note(QStringLiteral("история не записалась: ") + FailureTypeName(failure));
       }
     }
     if (!details.Options) return;
@@ -312,7 +310,7 @@ void DictationFeedback::Remember(const QString& text) {
         {QString::number(hooks_.UnixSeconds()), historySource_, written, std::nullopt, std::nullopt, std::nullopt});
     if (historySource_ != DictationSource) lastOtherTextLength_ = written.length();
   } catch (const std::exception& failure) {
-    AppLog::Note(QStringLiteral("история не записалась: ") + TypeName(failure) + QStringLiteral(": ") +
+    AppLog::Note(QStringLiteral("история не записалась: ") + FailureTypeName(failure) + QStringLiteral(": ") +
                  AppLog::Loggable(failure));
   }
 }

@@ -466,11 +466,13 @@ TEST_F(MeetingPane, NamingTheSpeakersFirstTellsOnceWhereTheNamesStayDrawnInEachL
         };
         while (lowest > 0 && plain(lowest)) --lowest;
         EXPECT_GE(image.height() - 1 - lowest, 16) << language.toStdString();
-        shown->close();  // remembered whatever the answer
-        ASSERT_TRUE(WaitUntil([&] { return (shown = over()) != nullptr && shown->title() != Tr("meeting.speakers.naming.notice.title"); }));
-      } else {
-        EXPECT_NE(shown->title(), Tr("meeting.speakers.naming.notice.title")) << "shown once";
+        // Cancelled: remembered all the same, and no roster follows.
+        shown->close();
+        ASSERT_TRUE(WaitUntil([&] { return naming.isReady(); })) << "the roster opened after a cancelled notice";
+        EXPECT_EQ(over(), nullptr);
+        continue;
       }
+      EXPECT_NE(shown->title(), Tr("meeting.speakers.naming.notice.title")) << "shown once";
       shown->close();  // the roster, cancelled
       Await(std::move(naming));
     }

@@ -24,6 +24,8 @@
 #include "Foundation/Stores/MeetingStore.h"
 #include "History/HistoryWindow.h"
 #include "Foundation/Stores/ReportConsentStore.h"
+#include "Foundation/Stores/ShownOnceStore.h"
+#include "Foundation/Stores/TranscriptStore.h"
 #include "Hud/DictationHudWindow.h"
 #include "Onboarding/OnboardingStore.h"
 #include "Shell/AppShell.h"
@@ -179,6 +181,67 @@ TEST_F(ProgramHandlersTest, ALanguageChosenInTheWizardIsStoredAndEverythingOpenS
   EXPECT_EQ(subtitlesItem->Title, ukrainian.get_Item(u"menu.subtitlesOn"_s)) << "the tray menu in Ukrainian";
   ASSERT_NE(shell->SettingsWindow(), nullptr);
   EXPECT_EQ(shell->SettingsWindow()->CurrentSection(), u"dictation"_s);
+}
+
+// Each history row counts the lines its entry shows: a subtitle session its lines, a dictation its one.
+TEST_F(ProgramHandlersTest, TheHistoryCountsTheLinesEachEntryShows) {
+  const TranscriptStore transcripts;
+  transcripts.Add(u"100"_s, u"history.source.dictation"_s, u"one dictation"_s, std::nullopt, std::nullopt, std::nullopt);
+  transcripts.AddSubtitles(200, u"history.source.subtitles"_s,
+                           nlohmann::json::array({{{"text", "Good evening"}}, {{"text", "How are you"}}}));
+  Start();
+  shell->OnAction(u"recentTranscriptions"_s);
+  HistoryWindow* history = features.Looks.History();
+  ASSERT_NE(history, nullptr);
+  QStringList counts;
+  for (const QVariant& row : history->Root()->property("rows").toList()) {
+    counts.append(row.toMap().value(u"detail"_s).toString().section(u' ', 0, 0));
+  }
+  EXPECT_EQ(counts, (QStringList{u"2"_s, u"1"_s}));
+}
+
+// A Cancel on the notice before naming the speakers names no one: no roster opens, and the notice
+// is not asked again.
+TEST_F(ProgramHandlersTest, CancellingTheSpeakerNamingNoticeOpensNoRoster) {
+  QFile::remove(AppFolders::InRoot(u"shown-once.json"_s));
+  const MeetingStore store;
+  const QString meeting = store.Begin(u"Call"_s, u"Zoom"_s);
+  store.AddLine(meeting, u"me"_s, u"Let us start"_s, 2.5, u"en"_s, {}, {}, 0.0);
+  Start();
+  shell->OnAction(u"recentTranscriptions"_s);
+  HistoryWindow* history = features.Looks.History();
+  ASSERT_NE(history, nullptr);
+  history->OpenMeeting(meeting, u"raw"_s);
+  int asked = 0;
+  history->SetQuestion([&asked](QString, QString, QString) -> QCoro::Task<bool> {
+    ++asked;
+    co_return false;
+  });
+  ASSERT_TRUE(QMetaObject::invokeMethod(history->Root(), "speakersClicked"));
+  QCoreApplication::processEvents();
+  for (QWindow* window : QGuiApplication::topLevelWindows()) {
+    EXPECT_FALSE(window->isVisible() && window->transientParent() == &history->Window()) << "a roster opened";
+  }
+  EXPECT_EQ(asked, 1);
+  EXPECT_TRUE(ShownOnceStore().WasShown(u"speakerNamingNotice"_s));
+}
+
+// The demonstrations window is titled in the interface language, as its heading is.
+TEST_F(ProgramHandlersTest, TheDemonstrationsWindowIsTitledInTheInterfaceLanguage) {
+  for (const QString& language : {u"en"_s, u"ru"_s, u"uk"_s}) {
+    InterfaceLanguageStore().Save(language);
+    Start();
+    shell->OnMenuAction(u"demo"_s);
+    QCoreApplication::processEvents();
+    const QString title = Strings::For(language).get_Item(u"demo.title"_s);
+    QQuickWindow* demo = ShownWindow(title);
+    ASSERT_NE(demo, nullptr) << language.toStdString() << ": " << title.toStdString();
+    EXPECT_EQ(demo->title() == u"Demo"_s, language == u"en"_s) << language.toStdString();
+    QQuickItem* heading = Named(demo->contentItem(), u"DemoHeading"_s);
+    ASSERT_NE(heading, nullptr) << language.toStdString();
+    EXPECT_EQ(heading->property("text").toString(), title) << language.toStdString();
+    Stop();
+  }
 }
 
 // Each report window without the report consent offers the way to it: the settings window opens
@@ -349,7 +412,8 @@ TEST_F(ProgramHandlersTest, AFailedExportIsToldByTheTrayADeletionIsLoggedAndTheN
   EXPECT_EQ(QString::fromStdU16String(balloons().back().title), texts.get_Item(u"meeting.save.failed.title"_s));
   EXPECT_EQ(QString::fromStdU16String(balloons().back().text), texts.get_Item(u"meeting.save.failed.body"_s));
   EXPECT_FALSE(QFile::exists(target));
-  EXPECT_TRUE(Log().contains(u"история: "_s)) << Log().toStdString();
+  // The failure's kind reads as its type is written, not as the compiler mangles it.
+  EXPECT_TRUE(Log().contains(u"история: StoreException: "_s)) << Log().toStdString();
 
   // The meeting deleted, the user confirming: gone from the store, and the log names the record.
   history->SetQuestion([](QString, QString, QString) -> QCoro::Task<bool> { co_return true; });

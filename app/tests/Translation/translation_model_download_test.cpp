@@ -189,6 +189,7 @@ TEST_F(TranslationModelDownloadTest, HostileIdsAndManifestsAreRefusedBeforeAnyFi
       {"a short digest", Manifest(nlohmann::json{{"model.bin", digest.substr(1)}}), "в описи словаря у файла model.bin нет контрольной суммы"},
       {"a name leading out", Manifest(nlohmann::json{{"../../evil", digest}}), "в описи словаря файл назван не простым именем"},
       {"a name with a level", Manifest(nlohmann::json{{"sub/model.bin", digest}}), "в описи словаря файл назван не простым именем"},
+      {"the manifest's own name", Manifest(nlohmann::json{{"Manifest.json", digest}}), "в описи словаря файл назван не простым именем"},
       {"no files", Manifest(nlohmann::json::object()), "в описи словаря нет файлов"},
       {"files as an array", Manifest(nlohmann::json::array({digest})), "в описи словаря нет файлов"},
       {"not JSON", "{", "опись словаря не разобралась: "},
