@@ -453,4 +453,19 @@ TEST_F(ProgramHoverRoadsTest, AReplaceWaitsForTheOwnLanguageTranslationAndPastes
   EXPECT_EQ(QString::fromStdU16String(driver.FieldText(field)), original) << Log().toStdString();
 }
 
+// The pointer on a password field: its text is neither read nor shown nor translated nor logged;
+// with nothing selected either, the panel shows the hint.
+TEST_F(ProgramHoverRoadsTest, APasswordUnderThePointerIsNeverReadOrShown) {
+  desk::FieldSpec spec;
+  spec.text = std::u16string(kOther);
+  spec.rect = {100, 200, 900, 220};
+  spec.password = true;
+  driver.AddField(notepad.window, spec);
+  driver.Select(field, 0, 0);
+  HoverOver(130, 210);
+  EXPECT_EQ(Shown(), Text(u"hover.reader.selectTextHint"));
+  const QString password = QString::fromStdU16String(std::u16string(kOther));
+  EXPECT_FALSE(Log().contains(password) || Log().contains(Translated(password, u"uk"_s, u"en"_s))) << Log().toStdString();
+}
+
 }  // namespace hover_roads
