@@ -63,7 +63,7 @@ bool ComboRecorder::KeyDown(int qtKey, int qtModifiers) {
     return true;
   }
   if (ofKey != 0) return true;
-  const std::optional<std::uint32_t> code = RecorderKeys::RecordableCode(qtKey);
+  const std::optional<std::uint32_t> code = RecorderKeys::RecordableCode(qtKey, qtModifiers);
   if (!code) {
     Say(QStringLiteral("keyCombo.unsupportedKey"));
     Changed();
