@@ -26,7 +26,9 @@ QString ComboRecorder::ButtonText() const {
   if (listening_) return Text(QStringLiteral("keyCombo.recordPrompt"));
   const std::optional<nlohmann::json> stored = setup_.Load ? setup_.Load() : std::nullopt;
   const QString label = SettingsCombos::ComboLabel(stored ? &*stored : nullptr);
-  return label.isEmpty() ? Text(QStringLiteral("keyCombo.notSet")) : label;
+  if (!label.isEmpty()) return label;
+  const QString unset = setup_.Unset ? setup_.Unset() : QString();
+  return unset.isEmpty() ? Text(QStringLiteral("keyCombo.notSet")) : unset;
 }
 
 void ComboRecorder::Click() {
@@ -63,7 +65,7 @@ bool ComboRecorder::KeyDown(int qtKey, int qtModifiers) {
     return true;
   }
   if (ofKey != 0) return true;
-  const std::optional<std::uint32_t> code = RecorderKeys::RecordableCode(qtKey);
+  const std::optional<std::uint32_t> code = RecorderKeys::RecordableCode(qtKey, qtModifiers);
   if (!code) {
     Say(QStringLiteral("keyCombo.unsupportedKey"));
     Changed();

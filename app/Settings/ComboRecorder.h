@@ -37,6 +37,8 @@ class ComboRecorder {
     std::function<std::optional<nlohmann::json>()> Load;
     // Stores (key code, modifiers) and raises the recorder's event.
     std::function<void(std::uint32_t keyCode, std::uint32_t modifiers)> Save;
+    // What the role answers to while no combination is stored; none or empty: "not set".
+    std::function<QString()> Unset;
     bool ModifiersOnly = false;
     bool BareAllowed = false;
   };

@@ -34,7 +34,8 @@ std::uint32_t ModifierOfKey(int qtKey) {
   }
 }
 
-std::optional<std::uint32_t> RecordableCode(int qtKey) {
+std::optional<std::uint32_t> RecordableCode(int qtKey, int qtModifiers) {
+  if ((qtModifiers & Qt::KeypadModifier) != 0) return std::nullopt;
   QString name;
   if (qtKey == Qt::Key_Space) name = QStringLiteral("space");
   else if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) name = QString(QChar(u'0' + (qtKey - Qt::Key_0)));

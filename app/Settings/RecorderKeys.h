@@ -13,7 +13,8 @@ namespace RecorderKeys {
 std::uint32_t ModifierFlags(int qtModifiers);
 // The bit of a key that is itself a modifier; 0 for any other key.
 std::uint32_t ModifierOfKey(int qtKey);
-// "space", "0"-"9", "a"-"z", "f1"-"f24" with its Windows code; none for any other key.
-std::optional<std::uint32_t> RecordableCode(int qtKey);
+// "space", "0"-"9", "a"-"z", "f1"-"f24" with its Windows code; none for any other key, a key of the
+// numeric keypad included (the toolkit tells it by the keypad flag of the event's modifiers).
+std::optional<std::uint32_t> RecordableCode(int qtKey, int qtModifiers);
 
 }  // namespace RecorderKeys

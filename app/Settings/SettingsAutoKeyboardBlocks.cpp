@@ -5,6 +5,7 @@
 #include "Settings/SettingsCombos.h"
 #include "Settings/SettingsValues.h"
 #include "Settings/SettingsWindow.h"
+#include "SmartKeyboard/SmartKeyboardSettings.h"
 #include "Windows/SmartKeyboardAvailabilityStore.h"
 
 using nlohmann::json;
@@ -87,6 +88,13 @@ QVariantMap SettingsWindow::AutoKeyboardRecorder(const QString& role, bool enabl
     if (undo) RememberAutoKeyboard("undo", json{{"kind", "combo"}, {"combo", combo}});
     else RememberAutoKeyboard(key, combo);
   };
+  // Until a combination is recorded, the double tap of the settings undoes.
+  if (undo) {
+    setup.Unset = [this] {
+      return SmartKeyboardSettings::TwiceLabel(SmartKeyboardSettings::FromText(autoKeyboardCopy_).UndoModifier(),
+                                               Text("keyCombo.twice"));
+    };
+  }
   QVariantMap recorder = AddRecorder(std::move(setup));
   recorder.insert(QStringLiteral("enabled"), enabled);
   return recorder;

@@ -258,6 +258,8 @@ std::optional<KeyCombo> ShellHotkeys::ComboFrom(const Json* stored) {
   const std::optional<std::int64_t> keyCode = Integer(*stored, "keyCode");
   if (!keyCode || *keyCode < 0) return std::nullopt;
   const std::int64_t modifiers = Integer(*stored, "modifiers").value_or(0);
+  // A recorder's clear stores two zeros: no key and no modifiers is no combination at all.
+  if (*keyCode == 0 && modifiers <= 0) return std::nullopt;
   return KeyCombo{static_cast<std::uint32_t>(*keyCode), static_cast<std::uint32_t>(std::max<std::int64_t>(0, modifiers))};
 }
 
@@ -375,10 +377,8 @@ QString ShellHotkeys::AutoKeyboardUndoLabel() const {
     }
   }
   const std::optional<int> modifier = with_.SmartKeyboardUndoModifier ? with_.SmartKeyboardUndoModifier() : std::nullopt;
-  static const QStringList names{QStringLiteral("shift"), QStringLiteral("control"), QStringLiteral("option")};
-  if (!modifier || *modifier < 0 || *modifier >= names.size() || !with_.Text) return {};
-  const QString key = CoreBridge::ShortcutLabel({names[*modifier]}, QStringLiteral("windows"));
-  return with_.Text(QStringLiteral("keyCombo.twice")).replace(QStringLiteral("{0}"), key);
+  if (!with_.Text) return {};
+  return SmartKeyboardSettings::TwiceLabel(modifier, with_.Text(QStringLiteral("keyCombo.twice")));
 }
 
 QString ShellHotkeys::PasteLastLabel() {

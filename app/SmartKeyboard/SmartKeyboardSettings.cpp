@@ -1,5 +1,7 @@
 #include "SmartKeyboard/SmartKeyboardSettings.h"
 
+#include "Foundation/CoreBridge/Interface.h"
+
 using CoreBridge::Json;
 
 SmartKeyboardSettings::SmartKeyboardSettings(Json json) : json_(json.is_object() ? std::move(json) : Json::object()) {}
@@ -47,6 +49,13 @@ std::optional<int> SmartKeyboardSettings::UndoModifier() const {
   if (kind == "doublePrimary" || kind == "doubleCommand") return 1;
   if (kind == "doubleAlt" || kind == "doubleOption") return 2;
   return std::nullopt;
+}
+
+QString SmartKeyboardSettings::TwiceLabel(std::optional<int> modifier, const QString& twice) {
+  static const QStringList names{QStringLiteral("shift"), QStringLiteral("control"), QStringLiteral("option")};
+  if (!modifier || *modifier < 0 || *modifier >= names.size()) return {};
+  const QString key = CoreBridge::ShortcutLabel({names[*modifier]}, QStringLiteral("windows"));
+  return QString(twice).replace(QStringLiteral("{0}"), key);
 }
 
 std::optional<int> SmartKeyboardSettings::UndoComboKey() const {

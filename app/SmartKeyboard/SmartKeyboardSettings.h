@@ -32,6 +32,9 @@ class SmartKeyboardSettings {
   // The modifier whose double tap undoes the last repair: 0 Shift, 1 Control, 2 Alt; none when the
   // undo is a key combination.
   std::optional<int> UndoModifier() const;
+  // The double tap of an undo modifier as the key texts show it, through the text "{0} twice";
+  // empty for none.
+  static QString TwiceLabel(std::optional<int> modifier, const QString& twice);
   // The key of the undo combination, when the undo is one.
   std::optional<int> UndoComboKey() const;
   double DoubleTapSeconds() const;

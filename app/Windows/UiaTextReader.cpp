@@ -265,6 +265,9 @@ UiaTextReader::TextUnderPoint UiaTextReader::Read(double x, double y) {
   const HRESULT result = Client().ElementFromPoint(point, &raw);
   if (result < 0) throw SystemFailureException::Refused(QStringLiteral("ElementFromPoint отказал: ") + HexOf(result));
   const auto element = ComPtr<IUIAutomationElement>::Adopt(raw);
+  // A password is never read, whichever way its field would give it.
+  if (element && BoolProperty(element.get(), UIA_IsPasswordPropertyId).value_or(false))
+    return TextUnderPoint{AppOf(element.get()), RoleOf(element.get()), std::nullopt, 0};
   const auto throughUia = element ? ReadThroughUia(element.get(), point) : std::nullopt;
   if (throughUia && throughUia->Phrase) return *throughUia;
   const auto throughEdit = ReadThroughEdit(point);

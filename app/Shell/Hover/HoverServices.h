@@ -147,6 +147,8 @@ class HoverServices : public ShellServicesRelay {
   std::int64_t lastHoverRequest_ = -1;
   std::optional<PinnedSource> replaceTarget_;
   bool detached_ = false;
+  // A replacement is under way: a second request meanwhile would paste the text again.
+  bool replacing_ = false;
   // Raised for each word look-up of the pinned window.
   int wordGeneration_ = 0;
   std::shared_ptr<WordAlternativesCollector> collector_;

@@ -194,18 +194,28 @@ QString HoverServices::RefinePinned(const std::shared_ptr<LanguageModel>& model,
 }
 
 QCoro::Task<> HoverServices::ReplacePinned() {
-  if (!pinned_) co_return;
+  if (!pinned_ || replacing_) co_return;
+  // Until the user's own-language text has come back translated, the original pane still holds the
+  // text it was meant to replace.
+  if (pinned_->TranslatingOwnText()) {
+    pinned_->ReplaceAfterTranslation();
+    co_return;
+  }
+  QPointer<QObject> alive(&context_);
   QPointer<PinnedTranslationWindow> window(pinned_.get());
   const QString text = pinned_->OriginalText();
   bool replaced = false;
   // A run that failed left nothing on the clipboard: a busy clipboard ends it that way.
   bool leftOnClipboard = false;
+  replacing_ = true;
   try {
     replaced = co_await PinnedReplaceAction::Run(text, replaceTarget_);
     leftOnClipboard = !replaced;
   } catch (const std::exception& failure) {
     AppLog::Note(QStringLiteral("замена перевода: ") + FailureTypeName(failure));
   }
+  if (!alive) co_return;
+  replacing_ = false;
   if (!window) co_return;
   if (replaced) with_.ExternalInsertHappened();
   if (replaced) {

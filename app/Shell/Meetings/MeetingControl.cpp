@@ -297,6 +297,7 @@ void MeetingControl::EndMeeting(const QString& completion) {
   }
   if (countdown_) countdown_.release()->deleteLater();
   silenceStart_.reset();
+  keptThroughSilence_ = false;
   Q_EMIT MeetingEnded();
   AppLog::Note(QStringLiteral("встреча: ") + QString::number(seconds) + QStringLiteral(" с, к остановке услышано ") +
                QString::number(heard.size()) + QStringLiteral(" символов"));

@@ -253,6 +253,9 @@ class MeetingControl final : public QObject, public ShellMeetings {
   QHash<QString, QDateTime> sessionDeclines_;
   QHash<QString, double> declineLifetimes_;
   std::optional<double> silenceStart_;
+  // Keep recording was pressed: the silence it answered is not counted down again, only one that
+  // follows the meeting being heard once more.
+  bool keptThroughSilence_ = false;
   std::optional<PendingTail> pendingTail_;
   // The characters the last ended meeting heard.
   int lastHeard_ = 0;

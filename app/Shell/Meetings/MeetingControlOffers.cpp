@@ -89,6 +89,10 @@ void MeetingControl::AskAboutEnd() {
   const std::int64_t now = UnixNow();
   const auto [present, sounding] = MeetingPresence();
   ObserveMeetings();
+  if (keptThroughSilence_) {
+    if (!sounding) return;
+    keptThroughSilence_ = false;
+  }
   try {
     const CoreBridge::MeetingEndPolicyRecord answer = CoreBridge::MeetingEndPolicy(present, sounding, now, silenceStart_);
     silenceStart_ = answer.SilenceStartedAt;
@@ -111,6 +115,7 @@ void MeetingControl::ShowCountdown(std::int32_t seconds) {
     countdown_ = std::make_unique<EndCountdownWindow>(strings_.Current());
     connect(countdown_.get(), &EndCountdownWindow::ContinueAsked, this, [this] {
       silenceStart_.reset();
+      keptThroughSilence_ = true;
       if (countdown_) countdown_->Window().hide();
     });
   }

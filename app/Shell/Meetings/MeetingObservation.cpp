@@ -137,18 +137,19 @@ AudioSource MeetingControl::MeetingSourceToCapture() {
 
 std::pair<bool, bool> MeetingControl::MeetingPresence() {
   if (captureSwitched_) return {true, true};
+  // The owner speaking is someone speaking, in a call as in a room, where the people speak into the
+  // owner's microphone and not through the computer.
+  const std::int64_t ownPhrases = run_ ? run_->OwnPhrases() : 0;
   bool present = false;
-  bool sound = false;
+  bool sound = ownPhrases > ownPhrasesSeen_;
+  ownPhrasesSeen_ = ownPhrases;
   if (meetingApplication_ && meetingApplication_->AsApplication()) {
     const QString& executable = meetingApplication_->AsApplication()->ExecutablePath;
     present = std::any_of(observed_.Applications.begin(), observed_.Applications.end(),
                           [&](const Observed& each) { return SameMeetingExecutable(each.Executable, executable); });
-    sound = observed_.SoundingExecutables.contains(executable.toLower());
+    sound = sound || observed_.SoundingExecutables.contains(executable.toLower());
   } else {
-    // In a room the people speak into the owner's microphone, not through the computer.
-    const std::int64_t ownPhrases = run_ ? run_->OwnPhrases() : 0;
-    sound = wiring_.Session->CurrentRms() > MeetingSoundLevel || ownPhrases > ownPhrasesSeen_;
-    ownPhrasesSeen_ = ownPhrases;
+    sound = sound || wiring_.Session->CurrentRms() > MeetingSoundLevel;
   }
   const double now = MeetingTickSeconds();
   if (sound) lastSound_ = now;

@@ -204,6 +204,12 @@ void PinnedTranslationWindow::CopyFailed() {
   SetText(QStringLiteral("Status"), strings_.get_Item(QStringLiteral("hover.pinned.copyFailed")));
 }
 
+bool PinnedTranslationWindow::TranslatingOwnText() const { return spoken_ && spoken_->Pending(); }
+
+void PinnedTranslationWindow::ReplaceAfterTranslation() {
+  SetText(QStringLiteral("Status"), strings_.get_Item(QStringLiteral("hover.pinned.replaceAfterTranslation")));
+}
+
 void PinnedTranslationWindow::Close() { window_->close(); }
 
 void PinnedTranslationWindow::ShowAlternatives(const QString& text) {

@@ -63,6 +63,9 @@ class PinnedTranslationWindow : public QObject {
   // the clipboard could not take it either.
   void CopiedForReplacement();
   void CopyFailed();
+  // Whether the text of the own-language box is still on its way into the original pane.
+  bool TranslatingOwnText() const;
+  void ReplaceAfterTranslation();
   void Close();
 
  Q_SIGNALS:

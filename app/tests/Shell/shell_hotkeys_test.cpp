@@ -29,7 +29,7 @@ TEST(ShellHotkeysReading, StoredCombinations) {
       {R"({"keyCode": null, "modifiers": 6})", std::nullopt, KeyCombo{std::nullopt, 6}},
       {R"({"keyCode": 68, "modifiers": 6})", KeyCombo{68, 6}, KeyCombo{68, 6}},
       {R"({"keyCode": 68})", KeyCombo{68, 0}, KeyCombo{68, 0}},
-      {R"({"keyCode": 0, "modifiers": 0})", KeyCombo{0, 0}, std::nullopt},
+      {R"({"keyCode": 0, "modifiers": 0})", std::nullopt, std::nullopt},  // a recorder's clear
       {R"({"keyCode": 0, "modifiers": 4})", KeyCombo{0, 4}, KeyCombo{std::nullopt, 4}},
       {R"({"keyCode": "D", "modifiers": "x"})", std::nullopt, std::nullopt},
   };

@@ -137,12 +137,16 @@ TEST_F(MeetingDeskTest, ANoticedCallIsRecordedOnBothChannelsEndedBySilenceSummar
 
   // The call goes; the countdown starts and, its time run out, ends the meeting.
   driver.CloseApp(zoom);
-  const std::int64_t hangUp = QDateTime::currentSecsSinceEpoch();
-  meetings->UnixNow = [hangUp] { return hangUp; };
+  const auto now = std::make_shared<std::int64_t>(QDateTime::currentSecsSinceEpoch());
+  meetings->UnixNow = [now] { return *now; };
   meetings->ObserveMeetings();
-  ASSERT_TRUE(EventsUntil([&] { return meetings->Countdown() != nullptr && meetings->Countdown()->Window().isVisible(); }));
-  meetings->UnixNow = [hangUp] { return hangUp + 31; };
-  ASSERT_TRUE(EventsUntil([&] { return !meetings->Running(); })) << Log().toStdString();
+  const auto countingDown = [&] { return meetings->Countdown() != nullptr && meetings->Countdown()->Window().isVisible(); };
+  ASSERT_TRUE(EventsUntil(countingDown));
+  // The owner may still be heard a while, which holds the end off; each countdown shown runs out.
+  ASSERT_TRUE(EventsUntil([&] {
+    if (countingDown()) *now += 31;
+    return !meetings->Running();
+  })) << Log().toStdString();
 
   ASSERT_TRUE(EventsUntil([&] { return Record().value("completion", "") == "completed"; })) << Record().dump();
   ASSERT_TRUE(EventsUntil([&] { return MeetingStore().AudioPath(id).endsWith(u".m4a"_s); })) << Record().dump();

@@ -19,6 +19,8 @@
 #include "Foundation/Stores/MeetingStore.h"
 #include "Foundation/Stores/ReportConsentStore.h"
 #include "Foundation/Stores/TranscriptStore.h"
+#include "MeetingWindows/EndCountdownWindow.h"
+#include "MeetingWindows/MeetingSuggestionWindow.h"
 #include "Onboarding/OnboardingStore.h"
 #include "Shell/AppShell.h"
 #include "Shell/Dictation/ProgramDictation.h"
@@ -48,7 +50,8 @@ class MeetingRoadsDeskTest : public FieldTest {
     consent = ReportConsentStore().Load();
     ReportConsentStore().Save(true);  // the log is written only with the consent
     AppLog::StartFresh();
-    driver.SetDefault(driver.AddSpeakers(u"Speakers"));
+    speakers = driver.AddSpeakers(u"Speakers");
+    driver.SetDefault(speakers);
     microphone = driver.AddMicrophone(u"Microphone");
     driver.SetDefault(microphone);
     field = Field(u"");
@@ -94,8 +97,35 @@ class MeetingRoadsDeskTest : public FieldTest {
     return nullptr;
   }
 
+  // A call meeting accepted from the offer of a call application, which plays until it is stopped;
+  // the end question's clock is `now` from here on.
+  desk::App CallMeeting() {
+    meetings->UnixNow = [this] {
+      ++clockReads;
+      return now;
+    };
+    const desk::App call = driver.LaunchApp({.image = u"C:\\Zoom\\Zoom.exe", .title = u"Zoom Meeting"});
+    driver.PlayFromApp(call.pid, speakers);
+    EXPECT_TRUE(EventsUntil([&] { return meetings->Suggestion() != nullptr; })) << Log().toStdString();
+    if (meetings->Suggestion()) {
+      EXPECT_TRUE(QMetaObject::invokeMethod(meetings->Suggestion(), "OnStart"));
+    }
+    EXPECT_TRUE(EventsUntil([&] { return meetings->Running() && session->CurrentState() == State::Recording; }))
+        << Log().toStdString();
+    return call;
+  }
+  // Lets the end question be asked a few more times (the clock is read by it and by the observation).
+  bool EndAskedAgain() {
+    const int from = clockReads;
+    return EventsUntil([&] { return clockReads >= from + 6; });
+  }
+  bool CountingDown() const { return meetings->Countdown() != nullptr && meetings->Countdown()->Window().isVisible(); }
+
   ToyModelFolder model;
+  std::u16string speakers;
   std::u16string microphone;
+  std::int64_t now = QDateTime::currentSecsSinceEpoch();
+  int clockReads = 0;
   desk::u32 field = 0;
   bool consent = false;
   QString onboarding;
@@ -193,6 +223,54 @@ TEST_F(MeetingRoadsDeskTest, AMeetingTakingSubtitlesOverRecordsOnlyWhatItHeard) 
   }
   EXPECT_GT(recorded, 0) << Record(id).dump();
   EXPECT_LE(recorded, heard - before) << Record(id).dump();
+}
+
+// The call application falls silent and the end counts down; Keep recording keeps the meeting going
+// through that silence however long it lasts, and only a silence after the call is heard again
+// counts down anew.
+TEST_F(MeetingRoadsDeskTest, KeepRecordingHoldsTheEndUntilTheCallIsHeardAgain) {
+  model.Install();
+  StartProgram();
+  const desk::App call = CallMeeting();
+  ASSERT_TRUE(meetings->Running());
+  driver.StopApp(call.pid);
+  ASSERT_TRUE(EventsUntil([&] { return CountingDown(); })) << Log().toStdString();
+
+  Q_EMIT meetings->Countdown()->ContinueAsked();
+  ASSERT_TRUE(EndAskedAgain());
+  now += 31;
+  ASSERT_TRUE(EndAskedAgain());
+  EXPECT_TRUE(meetings->Running()) << Log().toStdString();
+  EXPECT_FALSE(CountingDown());
+  EXPECT_FALSE(Log().contains(u"встреча кончилась сама"_s)) << Log().toStdString();
+
+  driver.PlayFromApp(call.pid, speakers);
+  ASSERT_TRUE(EndAskedAgain());
+  driver.StopApp(call.pid);
+  EXPECT_TRUE(EventsUntil([&] { return CountingDown(); })) << Log().toStdString();
+}
+
+// The call application falls silent while the owner goes on speaking: the owner is someone
+// speaking, so the meeting is not ended when the countdown of that silence would have run out.
+TEST_F(MeetingRoadsDeskTest, TheOwnerSpeakingKeepsACallGoingPastItsCountdown) {
+  model.Install();
+  StartProgram();
+  const desk::App call = CallMeeting();
+  ASSERT_TRUE(meetings->Running());
+  const QString id = meetings->MeetingRecordId();
+  driver.StopApp(call.pid);
+  ASSERT_TRUE(EventsUntil([&] { return CountingDown(); })) << Log().toStdString();
+
+  const std::vector<float> speech = ReadWav(QStringLiteral(PELKO_DICTATION_AUDIO));
+  std::vector<float> talk;
+  for (int again = 0; again < 3; ++again) talk.insert(talk.end(), speech.begin(), speech.end());
+  driver.Speak(microphone, talk);
+  ASSERT_TRUE(EventsUntil([&] { return LinesOf(id, "me") > 0 || !meetings->Running(); })) << Log().toStdString();
+  ASSERT_TRUE(EndAskedAgain());
+  now += 31;  // longer than the countdown since the call fell silent
+  ASSERT_TRUE(EndAskedAgain());
+  EXPECT_TRUE(meetings->Running()) << Record(id).dump() << Log().toStdString();
+  EXPECT_FALSE(Log().contains(u"встреча кончилась сама"_s)) << Log().toStdString();
 }
 
 }  // namespace meeting_roads_desk_test

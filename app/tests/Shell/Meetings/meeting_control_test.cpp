@@ -121,7 +121,7 @@ TEST_F(MeetingControlTest, ADeadParticipantsCaptureIsRevivedThreeTimesThenTheMee
   ASSERT_TRUE(EventsUntil([&] { return Record(id).value("completion", "") == "interrupted"; })) << Record(id).dump();
 }
 
-TEST_F(MeetingControlTest, SilenceCountsDownAndContinueStartsANewSilenceAndTheEndOfTheCountEndsTheMeeting) {
+TEST_F(MeetingControlTest, SilenceCountsDownAndContinueHidesItAndTheEndOfTheCountEndsTheMeeting) {
   Start();
   Idle();
   control->AskAboutEnd();
@@ -129,17 +129,27 @@ TEST_F(MeetingControlTest, SilenceCountsDownAndContinueStartsANewSilenceAndTheEn
   EXPECT_TRUE(control->Countdown()->Window().isVisible());
   ASSERT_EQ(control->SilenceStart(), std::optional<double>(static_cast<double>(now)));
 
-  now += 10;
-  Q_EMIT control->Countdown()->ContinueAsked();
-  EXPECT_FALSE(control->SilenceStart());
-  EXPECT_FALSE(control->Countdown()->Window().isVisible());
-  control->AskAboutEnd();
-  EXPECT_EQ(control->SilenceStart(), std::optional<double>(static_cast<double>(now)));
-
   now += 31;
   control->AskAboutEnd();
   EXPECT_FALSE(control->Running());
   EXPECT_EQ(control->Countdown(), nullptr);
+
+  // Kept, the same silence is not counted down again however long it lasts.
+  Start();
+  Idle();
+  control->AskAboutEnd();
+  ASSERT_NE(control->Countdown(), nullptr);
+  Q_EMIT control->Countdown()->ContinueAsked();
+  EXPECT_FALSE(control->SilenceStart());
+  EXPECT_FALSE(control->Countdown()->Window().isVisible());
+  for (const int later : {1, 31}) {
+    now += later;
+    control->AskAboutEnd();
+    EXPECT_TRUE(control->Running());
+    EXPECT_FALSE(control->SilenceStart());
+    EXPECT_FALSE(control->Countdown()->Window().isVisible());
+  }
+  control->ToggleMeeting();
 }
 
 TEST_F(MeetingControlTest, ARefusalLastsWhileTheCallIsSeenAndIsForgottenOnceItHasBeenGoneItsLifetime) {

@@ -4,6 +4,7 @@
 // shows the mode its buttons choose.
 #include "settings_program_fixture.h"
 
+#include "Foundation/CoreBridge/Interface.h"
 #include "Windows/SmartKeyboardAvailabilityStore.h"
 
 namespace settings_program_keyboard {
@@ -59,6 +60,30 @@ TEST_F(SettingsProgramKeyboardTest, ARecordedToggleWorksAndTheWindowsNextWriteKe
   EXPECT_EQ(stored.value("enabled", true), false) << "the window's write does not turn it back on";
   settings->Show(u"autoKeyboard"_s);
   EXPECT_EQ(Control(u"switch"_s, enabled).value(u"on"_s), false);
+}
+
+// A cleared recorder stores two zeros, which are no combination: nothing is registered and nothing
+// refused. The undo recorder shows the double Shift that undoes until it is cleared, "not set" after.
+TEST_F(SettingsProgramKeyboardTest, AClearedKeyIsNoCombinationAndTheUndoRecorderShowsWhatUndoes) {
+  ASSERT_NO_FATAL_FAILURE(Open(u"autoKeyboard"_s, u"general"_s));
+  const QString undo = u"autoKeyboardUndo"_s;
+  ASSERT_NE(settings->Recorder(undo), nullptr);
+  const QString shiftTwice = Text("keyCombo.twice").replace(u"{0}"_s, CoreBridge::ShortcutLabel({u"shift"_s}, u"windows"_s));
+  EXPECT_EQ(settings->Recorder(undo)->ButtonText(), shiftTwice);
+  const auto clear = [this](const QString& role) {
+    settings->recorderClicked(role);
+    ASSERT_NE(settings->Recorder(role), nullptr) << role.toStdString();
+    EXPECT_TRUE(settings->recorderKeyDown(role, Qt::Key_Backspace, 0));
+    EXPECT_FALSE(settings->Recorder(role)->Listening());
+  };
+  ASSERT_NO_FATAL_FAILURE(clear(u"autoKeyboardToggle"_s));
+  ASSERT_NO_FATAL_FAILURE(clear(undo));
+  EXPECT_EQ(settings->Recorder(undo)->ButtonText(), Text("keyCombo.notSet"));
+  ASSERT_NO_FATAL_FAILURE(Open(u"dictation"_s, u"plain"_s));
+  ASSERT_NO_FATAL_FAILURE(clear(u"copyLastDictation"_s));
+  EXPECT_EQ(Stored("dictation-settings.json").value("comboForCopyLastDictation", json()), json({{"keyCode", 0}, {"modifiers", 0}}));
+  QCoreApplication::processEvents();  // the smart keyboard registers its keys on the next turn
+  EXPECT_FALSE(Log().contains(u"не встала"_s)) << Log().toStdString();
 }
 
 // The smart keyboard section is offered while a layout it can work with is installed: the open

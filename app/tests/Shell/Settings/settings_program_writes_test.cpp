@@ -292,6 +292,30 @@ TEST_F(SettingsProgramWritesTest, ARecordedHoverToggleIsStoredAndWorksAndLeaving
       << "the recorded combination turns the hover translation off";
 }
 
+// A key of the numeric keypad is refused as a key without a name: the recorder says so and goes on
+// listening, and nothing is stored, neither Ctrl+Alt+Num5 as Ctrl+Alt+5 nor a bare Num5 to hold for
+// a dictation as the main row's 5.
+TEST_F(SettingsProgramWritesTest, AKeyOfTheNumericKeypadIsRefusedByTheRecorders) {
+  ASSERT_NO_FATAL_FAILURE(Open(u"dictation"_s, u"plain"_s));
+  struct Case {
+    QString role;
+    Qt::KeyboardModifiers held;
+    QString file;
+  };
+  for (const Case& c : {Case{u"copyLastDictation"_s, Qt::ControlModifier | Qt::AltModifier, u"dictation-settings.json"_s},
+                        Case{u"pushToTalk"_s, Qt::NoModifier, u"press-actions.json"_s}}) {
+    SCOPED_TRACE(c.role.toStdString());
+    const QByteArray stored = ReadBytes(AppFolders::InRoot(c.file));
+    settings->recorderClicked(c.role);
+    ASSERT_NE(settings->Recorder(c.role), nullptr);
+    EXPECT_TRUE(settings->recorderKeyDown(c.role, Qt::Key_5, (c.held | Qt::KeypadModifier).toInt()));
+    EXPECT_TRUE(settings->Recorder(c.role)->Listening());
+    EXPECT_EQ(settings->Recorder(c.role)->Message(), Text("keyCombo.unsupportedKey"));
+    settings->recorderKeyDown(c.role, Qt::Key_Escape, 0);
+    EXPECT_EQ(ReadBytes(AppFolders::InRoot(c.file)), stored);
+  }
+}
+
 // The translation and the recording languages sections read the downloadable catalogue when they are
 // drawn; a window the user closes before that read fails takes nothing down with it, and tells
 // nothing through the window opened after it.

@@ -7,6 +7,7 @@
 
 #include <QtCore/QDateTime>
 #include <QtCore/QDir>
+#include <QtCore/QPointer>
 #include <QtCore/QFile>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QThreadPool>
@@ -425,6 +426,46 @@ TEST_F(ProgramHoverRoadsTest, ASelectionReadWithoutAccessibilityIsPastedOverAndL
   EXPECT_EQ(status(), Text(u"hover.pinned.copiedPasteYourself"));
   EXPECT_EQ(driver.ClipboardText(), std::optional<std::u16string>(u"Доброго вечора."));
   EXPECT_EQ(features.Looks.Pinned(), pinned);
+}
+
+// Replace pressed while the text typed in the user's own language is still being translated is
+// refused and said, and the window stays; once the translation has come, Replace puts it in place
+// of the sentence, once however often it is asked in one go.
+TEST_F(ProgramHoverRoadsTest, AReplaceWaitsForTheOwnLanguageTranslationAndPastesOnce) {
+  InstallEnglishToUkrainian();
+  HoverOver(130, 110);
+  const QPointer<PinnedTranslationWindow> pinned = Pin();
+  ASSERT_NE(pinned, nullptr);
+  pinned->Element(u"OwnLanguage"_s)->setProperty("text", u"Good evening."_s);
+  Q_EMIT pinned->ReplaceAsked();
+  ASSERT_TRUE(EventsUntil([&] { return !pinned || !Pane(pinned, u"Status").isEmpty(); }));
+  ASSERT_TRUE(pinned && features.Looks.Pinned() == pinned) << "nothing was replaced: the window stays";
+  EXPECT_EQ(Pane(pinned, u"Status"), Text(u"hover.pinned.replaceAfterTranslation"));
+  EXPECT_EQ(driver.FieldText(field), std::u16string(kSentence));
+
+  const QString original = Translated(u"Good evening."_s, u"en"_s, u"uk"_s);
+  ASSERT_TRUE(EventsUntil([&] { return pinned->OriginalText() == original; })) << pinned->OriginalText().toStdString();
+  Q_EMIT pinned->ReplaceAsked();
+  Q_EMIT pinned->ReplaceAsked();
+  EXPECT_TRUE(EventsUntil([&] { return features.Looks.Pinned() == nullptr; })) << "a replacement closes the window";
+  QThreadPool::globalInstance()->waitForDone();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(QString::fromStdU16String(driver.FieldText(field)), original) << Log().toStdString();
+}
+
+// The pointer on a password field: its text is neither read nor shown nor translated nor logged;
+// with nothing selected either, the panel shows the hint.
+TEST_F(ProgramHoverRoadsTest, APasswordUnderThePointerIsNeverReadOrShown) {
+  desk::FieldSpec spec;
+  spec.text = std::u16string(kOther);
+  spec.rect = {100, 200, 900, 220};
+  spec.password = true;
+  driver.AddField(notepad.window, spec);
+  driver.Select(field, 0, 0);
+  HoverOver(130, 210);
+  EXPECT_EQ(Shown(), Text(u"hover.reader.selectTextHint"));
+  const QString password = QString::fromStdU16String(std::u16string(kOther));
+  EXPECT_FALSE(Log().contains(password) || Log().contains(Translated(password, u"uk"_s, u"en"_s))) << Log().toStdString();
 }
 
 }  // namespace hover_roads
