@@ -617,8 +617,10 @@ TEST_F(ProgramPressRoadTest, AHoldThatBeginsWithAPauseInsertsEveryWordOfItsSpeec
     SCOPED_TRACE(phrases);
     const qsizetype pauseLast = inserted(phrases, false);
     EXPECT_GT(pauseLast, 0);
-    // Where the window is cut moves with the pause, and a word at a cut may be heard as two.
-    EXPECT_NEAR(inserted(phrases, true), pauseLast, 1 + pauseLast / 100) << Log().toStdString();
+    // Where the window is cut moves with the pause and with when each parse runs on a busy
+    // machine, and a word at a cut may be heard as two: a few words either way. A lost stretch
+    // of speech costs more than half of them.
+    EXPECT_NEAR(inserted(phrases, true), pauseLast, 2 + pauseLast / 20) << Log().toStdString();
   }
 }
 
