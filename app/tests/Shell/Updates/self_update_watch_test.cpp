@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoro/QCoroSignal>
-#include <QtCore/QTimer>
+#include <QtCore/QObject>
 
 #include "Foundation/AppLog.h"
 #include "Foundation/Stores/ReportConsentStore.h"
@@ -9,6 +9,13 @@
 #include "await_task.h"
 
 namespace {
+
+// Stands for the update feed's server: the check waits until it answers.
+class FeedGate : public QObject {
+  Q_OBJECT
+ Q_SIGNALS:
+  void Answered();
+};
 
 // A watch over a scripted updater that records what it was asked to do.
 class SelfUpdateWatchTest : public ::testing::Test {
@@ -20,7 +27,7 @@ class SelfUpdateWatchTest : public ::testing::Test {
     with.CheckDue = [this] { return due; };
     with.Check = [this]() -> QCoro::Task<> {
       ++checks;
-      if (holdCheck) co_await qCoro(&feedAnswered, &QTimer::timeout);
+      if (holdCheck) co_await qCoro(&feed, &FeedGate::Answered);
       ++checksEnded;
     };
     with.Offer = [this] { return offer; };
@@ -49,7 +56,7 @@ class SelfUpdateWatchTest : public ::testing::Test {
   bool installStarts = true;
   std::optional<UpdateOffer> offer = UpdateOffer{QStringLiteral("2.0"), QStringLiteral("https://x/s.exe"), {}, {}, 1};
   bool holdCheck = false;
-  QTimer feedAnswered;
+  FeedGate feed;
   int checks = 0;
   int checksEnded = 0;
   int installs = 0;
@@ -78,8 +85,7 @@ TEST_F(SelfUpdateWatchTest, ACheckThatEndsAfterTheProgramEndedTouchesNoWindow) {
   watch->Start();
   ASSERT_TRUE(EventsUntil([this] { return checks == 1; }));
   watch->Dispose();
-  feedAnswered.setSingleShot(true);
-  feedAnswered.start(0);
+  Q_EMIT feed.Answered();
   ASSERT_TRUE(EventsUntil([this] { return checksEnded == 1; }));
   QCoreApplication::processEvents();
   EXPECT_EQ(redraws, 0) << "the settings window it would redraw is gone";
@@ -148,3 +154,5 @@ TEST_F(SelfUpdateWatchTest, AnInstallationThatDoesNotStartIsLogged) {
 }
 
 }  // namespace
+
+#include "self_update_watch_test.moc"
