@@ -20,9 +20,7 @@
 #include "Onboarding/OnboardingWindow.h"
 #include "Onboarding/TourPager.h"
 #include "Shell/AppShell.h"
-#include "Shell/ShellServicesRelay.h"
-#include "Shell/SmartKeyboard/SmartKeyboardServices.h"
-#include "SmartKeyboard/SmartKeyboardController.h"
+#include "Shell/SmartKeyboard/smart_keyboard_handled.h"
 #include "Windows/Win32/NativeMethods.h"
 #include "Windows/desk_fixture.h"
 #include "await_task.h"
@@ -70,21 +68,7 @@ class SmartKeyboardProgramTest : public DeskTest {
     return EventsUntil([&] { return driver.FieldText(field).ends_with(shown); });
   }
   QString Log() const { return AppLog::Snapshot().join(u'\n'); }
-  // Returns once the smart keyboard has handled every key and request that came before: a word's
-  // end is decided on its own thread, after the key has reached the application.
-  void Handled() {
-    struct Layers : ShellServicesRelay {
-      static ShellServices& Below(ShellServicesRelay& layer) { return (layer.*(&Layers::Inner))(); }
-    };
-    ShellServices* layer = features.Services.get();
-    while (dynamic_cast<SmartKeyboardServices*>(layer) == nullptr) {
-      auto* relay = dynamic_cast<ShellServicesRelay*>(layer);
-      ASSERT_NE(relay, nullptr);
-      layer = &Layers::Below(*relay);
-    }
-    std::future<QString> answered = static_cast<SmartKeyboardServices*>(layer)->Controller()->RequestReportDraft();
-    ASSERT_TRUE(EventsUntil([&] { return answered.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
-  }
+  void Handled() { ASSERT_TRUE(SmartKeyboardHandled(*features.Services)); }
 
   std::unique_ptr<AppShell> shell;
   ShellFeatures features;

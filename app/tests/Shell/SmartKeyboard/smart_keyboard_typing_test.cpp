@@ -11,6 +11,7 @@
 #include "Foundation/CoreBridge/LayoutFix.h"
 #include "Foundation/Stores/AutoKeyboardStore.h"
 #include "Shell/AppShell.h"
+#include "Shell/SmartKeyboard/smart_keyboard_handled.h"
 #include "Windows/Win32/NativeMethods.h"
 #include "Windows/desk_fixture.h"
 #include "await_task.h"
@@ -90,6 +91,8 @@ TEST_F(SmartKeyboardTypingTest, AWordMendedWithBackspaceIsRepairedAsItStandsAndA
     const auto field = NewField();
     Tap(c.keys);
     EXPECT_TRUE(EventsUntil([&] { return driver.FieldText(field) == c.shown; })) << Shown(field);
+    // The repair's layout switch is done before the next field comes to the front.
+    ASSERT_TRUE(SmartKeyboardHandled(*features.Services));
   }
 }
 
