@@ -20,6 +20,7 @@
 #include "Foundation/IoFailure.h"
 #include "Foundation/Network/HttpRequestFailure.h"
 #include "Foundation/Network/NetworkSettings.h"
+#include "Foundation/Network/NetworkTransport.h"
 #include "Foundation/OnThreadPool.h"
 #include "Foundation/Sha256.h"
 #include "Foundation/SystemFailureException.h"
@@ -103,7 +104,7 @@ bool ChecksumDiagnostics::HasSubscribers() const {
 }
 
 ModelDownload::ModelDownload(QNetworkAccessManager* client)
-    : own_(client ? nullptr : std::make_unique<QNetworkAccessManager>()), client_(client ? client : own_.get()) {
+    : own_(client ? nullptr : NetworkTransport::NewManager()), client_(client ? client : own_.get()) {
   if (own_) own_->setTransferTimeout(0);
 }
 

@@ -7,5 +7,8 @@
 namespace UpdateFeedKeys {
 
 QStringList Keys();
+// Trusts `keys` in place of the maker's, for the whole process: the tests sign feeds of their own.
+// The program itself never calls it; an empty list restores the maker's keys.
+void ReplaceForTests(QStringList keys);
 
 }  // namespace UpdateFeedKeys

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "Foundation/Network/HttpRequestFailure.h"
+#include "Foundation/Network/NetworkTransport.h"
 
 namespace {
 
@@ -104,7 +105,7 @@ void HttpResponse::Dispose() {
 }
 
 HttpHandler::HttpHandler(std::shared_ptr<CookieContainer> cookies, bool followRedirects)
-    : HttpHandler(std::move(cookies), followRedirects, std::make_unique<QNetworkAccessManager>()) {}
+    : HttpHandler(std::move(cookies), followRedirects, NetworkTransport::NewManager()) {}
 
 HttpHandler::HttpHandler(std::shared_ptr<CookieContainer> cookies, bool followRedirects,
                          std::unique_ptr<QNetworkAccessManager> manager)

@@ -4,12 +4,9 @@
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 
-#include <sodium.h>
-
-#include "Foundation/Sha256.h"
 #include "Translation/local_sender.h"
 #include "Web/AppUpdater.h"
-#include "Web/BouncySigning.h"
+#include "Web/feed_signer.h"
 #include "Windows/desk_fixture.h"
 #include "await_task.h"
 #include "local_https_server.h"
@@ -25,33 +22,6 @@ LocalHttpsServer& UpdateServer() {
   static LocalHttpsServer server;
   return server;
 }
-
-QString PackageDigestOf(const QByteArray& bytes) {
-  Sha256 digest;
-  digest.Add(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-  return digest.Hex();
-}
-
-// A feed signed with a key pair made for the test, over the fields the core checks.
-struct FeedSigner {
-  QByteArray seed = [] {
-    QByteArray bytes(32, '\0');
-    randombytes_buf(bytes.data(), 32);
-    return bytes;
-  }();
-  QString PublicKey() const { return QString::fromLatin1(BouncySigning::PublicKeyFor(seed).toHex()); }
-  json Feed(const std::string& version, const std::string& sha256, const std::string& expires = "2030-01-01T00:00:00Z") const {
-    const std::string address = "https://content.pelkovox.app/downloads/Pelkovox-" + version + ".exe";
-    std::string lower = sha256;
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    const std::string payload = version + "\nstable\n" + address + "\n" + std::to_string(kInstaller.size()) + "\n" +
-                                lower + "\n" + expires;
-    const QByteArray signature = BouncySigning::Sign(seed, QByteArray::fromStdString(payload));
-    return {{"version", version},   {"channel", "stable"},  {"address", address},
-            {"size", kInstaller.size()}, {"sha256", sha256}, {"expiresAt", expires},
-            {"notes", "<b>notes</b>"}, {"signature", signature.toHex().toStdString()}};
-  }
-};
 
 class AppUpdaterTest : public DeskTest {
  protected:
@@ -79,7 +49,7 @@ class AppUpdaterTest : public DeskTest {
   }
 
   QTemporaryDir folder;
-  FeedSigner signer;
+  FeedSigner signer{kInstaller};
   QDateTime now = QDateTime::fromSecsSinceEpoch(1'800'000'000, Qt::UTC);
 
  private:
@@ -118,7 +88,7 @@ TEST_F(AppUpdaterTest, ASignedOfferIsDownloadedCheckedAndStarted) {
 }
 
 TEST_F(AppUpdaterTest, AFeedThatDoesNotCheckOffersNothing) {
-  const FeedSigner stranger;
+  const FeedSigner stranger{kInstaller};
   const std::string digest = PackageDigestOf(kInstaller).toStdString();
   struct Case {
     const char* name;

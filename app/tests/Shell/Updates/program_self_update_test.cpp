@@ -2,7 +2,8 @@
 // newer build the updater holds is offered when the user opens the About section; the user's
 // "install" downloads it from the local server, starts the installer and asks the program to close.
 // A refused download or a file that is not the signed one starts nothing, leaves no installer
-// behind, keeps the program open and is told in the About row and the log.
+// behind, keeps the program open and is told in the About row and the log. The About row's check
+// reads the feed from the maker's host and offers only a newer build the maker signed.
 #include <gtest/gtest.h>
 
 #include <QtCore/QCoreApplication>
@@ -15,9 +16,13 @@
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 
+#include <atomic>
+#include <optional>
+
 #include "Entry/Program.h"
 #include "Foundation/AppFolders.h"
 #include "Foundation/AppLog.h"
+#include "Foundation/CoreBridge.h"
 #include "Foundation/RemoveTree.h"
 #include "Foundation/Stores/ReportConsentStore.h"
 #include "Onboarding/OnboardingStore.h"
@@ -25,9 +30,13 @@
 #include "Shell/AppShell.h"
 #include "Speech/TranscriptTimeline.h"
 #include "Web/AppUpdater.h"
+#include "Web/UpdateFeedKeys.h"
+#include "Web/feed_signer.h"
 #include "Windows/desk_fixture.h"
 #include "await_task.h"
 #include "local_https_server.h"
+#include "program_network.h"
+#include "tests/Settings/settings_blocks.h"
 
 namespace program_self_update_test {
 
@@ -55,6 +64,8 @@ class ProgramSelfUpdateTest : public DeskTest {
   }
   void TearDown() override {
     Stop();
+    InstallerServer().Route({});
+    UpdateFeedKeys::ReplaceForTests({});
     AppUpdater::Shared().Publish(UpdatePhase::Idle, std::nullopt, {});
     RemoveTree(Updates());
     AppUpdater::Shared().SetAutomaticallyChecks(automatic);
@@ -171,6 +182,68 @@ TEST_F(ProgramSelfUpdateTest, TheOfferedBuildIsInstalledOnTheUsersWordAndABadDow
     Stop();
     AppUpdater::Shared().Publish(UpdatePhase::Idle, std::nullopt, {});
     RemoveTree(Updates());
+  }
+}
+
+// The user's "Check for updates" in About, over the program's own senders to the maker's host.
+TEST_F(ProgramSelfUpdateTest, TheAboutChecksTheMakersSignedFeedAndOffersOnlyANewerSignedBuild) {
+  const QByteArray installer = "MZ the newer build";
+  const std::string digest = PackageDigestOf(installer).toStdString();
+  const FeedSigner maker{installer};
+  const FeedSigner stranger{installer};
+  UpdateFeedKeys::ReplaceForTests({maker.PublicKey()});
+  const ProgramNetworkTo network(InstallerServer());
+  const Strings& strings = AppShell::InterfaceStrings();
+  const QString failed = strings.get_Item(u"settings.about.checkFailed"_s);
+  struct Case {
+    const char* name;
+    std::optional<Answer> answer;  // none: the machine is offline
+    QString told;
+  };
+  const auto feed = [](const nlohmann::json& body) { return QByteArray::fromStdString(body.dump()); };
+  const std::vector<Case> cases = {
+      {"a newer build the maker signed", Answer{.Body = feed(maker.Feed("9.0.0", digest))},
+       strings.get_Item(u"settings.about.updateAvailable"_s).arg(u"9.0.0"_s)},
+      {"no newer build", Answer{.Body = feed(maker.Feed("0.0.1", digest))}, strings.get_Item(u"settings.about.upToDate"_s)},
+      {"signed by another key", Answer{.Body = feed(stranger.Feed("9.0.0", digest))}, failed},
+      {"the server is busy", Answer{.Status = 503, .Body = "busy"}, failed},
+      {"the answer breaks off", Answer{.Body = feed(maker.Feed("9.0.0", digest)), .CutAfter = 20}, failed},
+      {"offline", std::nullopt, failed},
+  };
+  // Whatever else the program asks at its start, the feed's address gets the case's answer.
+  const QByteArray feedPath = CoreBridge::NetworkEndpoint(u"windowsUpdateFeed"_s).At(u"https"_s).path().toUtf8();
+  std::optional<Answer> answer;
+  std::atomic<int> feedAsked = 0;
+  InstallerServer().Route([&](const LocalHttpsServer::Request& request) -> std::optional<Answer> {
+    if (request.Path != feedPath) return std::nullopt;
+    ++feedAsked;
+    return answer;
+  });
+  Start();
+  shell->OpenSettingsSection(u"about"_s);
+  auto* settings = dynamic_cast<SettingsWindow*>(shell->SettingsWindow());
+  ASSERT_NE(settings, nullptr);
+  QString check;
+  for (const QVariant& block : AllSettingsBlocks(settings->Blocks())) {
+    if (block.toMap().value(u"kind"_s) == u"selfUpdate"_s) check = block.toMap().value(u"action"_s).toString();
+  }
+  ASSERT_FALSE(check.isEmpty());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AppUpdater::Shared().Publish(UpdatePhase::Idle, std::nullopt, {});
+    const int asked = feedAsked;
+    answer = c.answer;
+    std::optional<ProgramNetworkTo> offline;
+    if (!c.answer) offline.emplace(ProgramNetworkTo::Nowhere());
+    settings->act(check, {});
+    ASSERT_TRUE(EventsUntil([&] {
+      const UpdatePhase phase = AppUpdater::Shared().Phase();
+      return phase != UpdatePhase::Idle && phase != UpdatePhase::Checking;
+    }));
+    EXPECT_TRUE(EventsUntil([&] { return AboutRow().value(u"status"_s).toString() == c.told; }))
+        << AboutRow().value(u"status"_s).toString().toStdString();
+    EXPECT_EQ(feedAsked, asked + (c.answer ? 1 : 0)) << "the feed is read from the maker's host";
+    EXPECT_TRUE(Started().empty()) << "a check starts nothing";
   }
 }
 
