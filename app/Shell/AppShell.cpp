@@ -2,7 +2,6 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFileInfo>
-#include <QtCore/QProcess>
 
 #include <cmath>
 #include <future>
@@ -24,6 +23,8 @@
 #include "Windows/MachineFacts.h"
 #include "Windows/MessageWindow.h"
 #include "Windows/OverlayPresenter.h"
+#include "Windows/ProgramFile.h"
+#include "Windows/ShellOpen.h"
 #include "Windows/WasapiSourceListing.h"
 #include "Windows/WindowsHotkeys.h"
 #include "Windows/Win32/NativeMethods.h"
@@ -269,20 +270,22 @@ void AppShell::Dispose() {
 }
 
 void AppShell::RestartApplication() {
-  const QString program = QCoreApplication::applicationFilePath();
+  const QString program = ProgramFilePath();
   if (program.isEmpty()) {
     AppLog::Note(QStringLiteral("перезапуск: не знаем своего пути"));
     return;
   }
-  QProcess process;
-  process.setProgram(program);
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert(QString::fromLatin1(SingleInstance::RestartVariable), QStringLiteral("1"));
-  process.setProcessEnvironment(environment);
-  if (!process.startDetached()) {
-    AppLog::Note(QStringLiteral("перезапуск: не вышло — ") + process.errorString());
+  // The new copy inherits the mark with this process's environment and waits for this one to let
+  // go of its claim; this copy's later children are ordinary launches again.
+  qputenv(SingleInstance::RestartVariable, "1");
+  const bool started = ShellOpen(program);
+  const DWORD failure = NativeMethods::GetLastError();
+  qunsetenv(SingleInstance::RestartVariable);
+  if (!started) {
+    AppLog::Note(QStringLiteral("перезапуск: не вышло — код Windows ") + QString::number(failure));
     return;
   }
+  features_.Windows->MarkFirstRunRestarting();
   Dispose();
 }
 

@@ -190,6 +190,8 @@ class ShellWindows {
   // Closes the account profile editor, the demonstrations, what's new and the start-up problems.
   virtual void CloseForExit() {}
   virtual bool FirstRunOpen() const { return false; }
+  // An open first-run wizard is about to close for the program's restart, not left by the user.
+  virtual void MarkFirstRunRestarting() {}
   // Whether an open demonstration takes the paste-last action (`fromMenu`: from the tray menu), so
   // that nothing is pasted elsewhere.
   virtual bool TakesPasteLast(bool fromMenu) { (void)fromMenu; return false; }

@@ -28,6 +28,7 @@ class ShellWindowsRelay : public ShellWindows {
   void CloseForExit() override { inner_->CloseForExit(); }
   void WireAccountSettings(ShellSettingsWindow& window) override { inner_->WireAccountSettings(window); }
   bool FirstRunOpen() const override { return inner_->FirstRunOpen(); }
+  void MarkFirstRunRestarting() override { inner_->MarkFirstRunRestarting(); }
   bool TakesPasteLast(bool fromMenu) override { return inner_->TakesPasteLast(fromMenu); }
 
  protected:

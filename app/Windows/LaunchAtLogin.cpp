@@ -4,6 +4,7 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QStandardPaths>
 
+#include "Windows/ProgramFile.h"
 #include "Windows/Registry.h"
 #include "Windows/Win32/NativeMethods.h"
 
@@ -13,16 +14,13 @@ const QString kRunKey = QStringLiteral("Software\\Microsoft\\Windows\\CurrentVer
 const QString kApprovalKey = QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\StartupApproved\\Run");
 const QString kValueName = QStringLiteral("Pelkovox");
 const QString kFamilyPrefix = QStringLiteral("Harnwick.Pelkovox_");
-constexpr DWORD kPathCapacity = 32768;
 
 LPCWSTR Wide(const QString& text) { return reinterpret_cast<LPCWSTR>(text.utf16()); }
 
 }  // namespace
 
 QString RunKeyLaunchAtLogin::Command() {
-  std::u16string buffer(kPathCapacity, u'\0');
-  DWORD length = NativeMethods::GetModuleFileNameW(nullptr, buffer.data(), kPathCapacity);
-  QString path = QString::fromUtf16(buffer.data(), length);
+  QString path = ProgramFilePath();
   path.remove(QLatin1Char('"'));
   return QLatin1Char('"') + path + QLatin1Char('"');
 }

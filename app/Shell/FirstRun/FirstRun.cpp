@@ -151,3 +151,7 @@ void FirstRunWindows::Relanguage() {
   firstRun_->Relanguage();
   Inner().Relanguage();
 }
+
+void FirstRunWindows::MarkFirstRunRestarting() {
+  if (OnboardingWindow* wizard = firstRun_->Open()) wizard->SetReplacing();
+}

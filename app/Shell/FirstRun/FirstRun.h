@@ -79,6 +79,7 @@ class FirstRunWindows : public ShellWindowsRelay {
   void ShowFirstRun() override;
   void ReopenFirstRun() override { firstRun_->Reopen(); }
   bool FirstRunOpen() const override { return firstRun_->Open() != nullptr; }
+  void MarkFirstRunRestarting() override;
 
  private:
   std::shared_ptr<FirstRun> firstRun_;

@@ -26,15 +26,18 @@
 #include "Foundation/Stores/ReportConsentStore.h"
 #include "Foundation/Stores/ShownOnceStore.h"
 #include "Foundation/Stores/TranscriptStore.h"
+#include "Foundation/Stores/UsageWindowStore.h"
 #include "Hud/DictationHudWindow.h"
 #include "Onboarding/OnboardingStore.h"
 #include "Shell/AppShell.h"
+#include "Shell/SingleInstance.h"
 #include "Settings/SettingsWindow.h"
 #include "Speech/SherpaModelFiles.h"
 #include "Web/LoginWindow.h"
 #include "Windows/Win32/NetworkCost.h"
 #include "Windows/desk_fixture.h"
 #include "await_task.h"
+#include "qml_warnings.h"
 
 namespace program_handlers_test {
 
@@ -310,6 +313,49 @@ TEST_F(ProgramHandlersTest, AStyleChangeDropsTheHudAndTheNextDictationMakesItAne
   shell->OnMenuAction(u"plainDictation"_s);
   EXPECT_TRUE(EventsUntil([&] { return features.Looks.Hud() != nullptr && features.Looks.Hud()->Window().isVisible(); }));
   shell->OnMenuAction(u"plainDictation"_s);
+}
+
+// The wizard's restart, offered while the microphone stays blocked after the user went to its
+// settings: the program's own file is started anew through the system's shell, carrying the
+// restart mark, and the program closes without the wizard counted as left by the user. A start
+// the system refuses is logged and leaves the program and its wizard as they were.
+TEST_F(ProgramHandlersTest, TheWizardsRestartStartsTheProgramAnewWithoutCountingTheWizardAsLeft) {
+  driver.SetRegistryText(HKEY_CURRENT_USER,
+                         u"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\CapabilityAccessManager\\ConsentStore\\microphone",
+                         u"Value", u"Deny");
+  OnboardingStore().Save(u"permissions"_s);
+  QFile::remove(AppFolders::InRoot(u"usage-consent.txt"_s));  // unanswered: the wizard's events wait in their queue
+  const UsageWindowStore queue = UsageWindowStore().OnboardingQueue();
+  queue.TryClear();
+  Start();
+  features.Windows->ShowFirstRun();
+  QQuickWindow* wizard = nullptr;
+  ASSERT_TRUE(EventsUntil([&] { return (wizard = ShownWith(u"Permissions"_s)) != nullptr; }));
+  const auto page = [&] { return Named(wizard->contentItem(), u"Permissions"_s); };
+  Click(Named(wizard->contentItem(), u"PermissionAction"_s));  // to the system's microphone settings
+  ASSERT_TRUE(EventsUntil([&] { return page() != nullptr && page()->property("rowState") == u"needsRestart"_s; }))
+      << "the restart is offered once the microphone stays blocked";
+
+  const std::size_t opened = Opened().size();
+  driver.FailShellExecute(true);
+  Click(Named(wizard->contentItem(), u"PermissionAction"_s));
+  EXPECT_TRUE(Log().contains(u"перезапуск: не вышло — код Windows 2"_s)) << Log().toStdString();
+  EXPECT_FALSE(shell->IsDisposed()) << "a refused start keeps the program";
+  EXPECT_TRUE(features.Windows->FirstRunOpen());
+  driver.FailShellExecute(false);
+
+  Click(Named(wizard->contentItem(), u"PermissionAction"_s));
+  ASSERT_EQ(Opened().size(), opened + 1);
+  EXPECT_EQ(Opened().back(), u"C:\\Pelkovox\\Pelkovox.exe"_s) << "the program's own file";
+  EXPECT_TRUE(shell->IsDisposed()) << "this copy closes for the new one";
+  EXPECT_FALSE(qEnvironmentVariableIsSet(SingleInstance::RestartVariable)) << "later children start as ordinary launches";
+  wizard->close();  // the old copy's windows go as it ends
+  QStringList outcomes;
+  for (const nlohmann::json& event : queue.Load().value("queue", nlohmann::json::array())) {
+    outcomes.append(QString::fromStdString(event.dump()));
+  }
+  EXPECT_TRUE(outcomes.join(u'\n').contains(u"restart"_s)) << outcomes.join(u'\n').toStdString();
+  EXPECT_FALSE(outcomes.join(u'\n').contains(u"abandoned"_s)) << outcomes.join(u'\n').toStdString();
 }
 
 // The wizard holds the recognition tier's switch back while it is open; closed by the user, it lets
