@@ -1,0 +1,119 @@
+// The program's sign-in window as its start wires it, over the program's own senders to the maker's
+// account service: the right password enters the account and closes the window; an entry the
+// service turns down, a busy service or no network is told in the window, and no account is kept.
+#include <gtest/gtest.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QThreadPool>
+#include <QtQuick/QQuickItem>
+
+#include <optional>
+#include <vector>
+
+#include "Entry/Program.h"
+#include "Foundation/AppLog.h"
+#include "Foundation/Stores/AccountStore.h"
+#include "Foundation/Stores/ReportConsentStore.h"
+#include "Foundation/Stores/UsageConsentStore.h"
+#include "Onboarding/OnboardingStore.h"
+#include "Shell/AppShell.h"
+#include "Web/LoginWindow.h"
+#include "Windows/desk_fixture.h"
+#include "await_task.h"
+#include "local_https_server.h"
+#include "program_network.h"
+#include "qml_warnings.h"
+
+namespace program_sign_in_test {
+
+using namespace Qt::StringLiterals;
+using Answer = LocalHttpsServer::Answer;
+
+LocalHttpsServer& AccountService() {
+  static LocalHttpsServer server;
+  return server;
+}
+
+class ProgramSignInTest : public DeskTest {
+ protected:
+  void SetUp() override {
+    DeskTest::SetUp();
+    onboarding = OnboardingStore().Load();
+    OnboardingStore().Save(OnboardingStore::kFinished);
+    AccountStore().Forget();
+    UsageConsentStore().Save(true);  // answered before: a sign-in closes the window at once
+    ReportConsentStore().Save(true);  // the log is written only with the consent
+    AppLog::StartFresh();
+  }
+  void TearDown() override {
+    QThreadPool::globalInstance()->waitForDone();
+    if (shell) shell->Dispose();
+    shell.reset();
+    features = {};
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    AccountService().Route({});
+    AccountStore().Forget();
+    UsageConsentStore().Save(std::nullopt);
+    if (onboarding.isEmpty()) OnboardingStore().Reset();
+    else OnboardingStore().Save(onboarding);
+    DeskTest::TearDown();
+  }
+
+  std::unique_ptr<AppShell> shell;
+  ShellFeatures features;
+  QString onboarding;
+};
+
+TEST_F(ProgramSignInTest, TheSignInWindowEntersOverTheProgramsSendersAndTellsWhyAnEntryFailed) {
+  const ProgramNetworkTo network(AccountService());
+  const Strings& strings = AppShell::InterfaceStrings();
+  struct Case {
+    const char* name;
+    std::optional<Answer> signIn;  // none: the machine is offline
+    Answer signUp;                 // asked for an e-mail the service does not know
+    QString told;                  // empty: signed in, the window closed
+  };
+  const std::vector<Case> cases = {
+      {"a service that is down", Answer{.Status = 503}, {}, strings.get_Item(u"login.error.unavailable"_s)},
+      {"too many tries", Answer{.Status = 429}, {}, strings.get_Item(u"login.error.rateLimited"_s)},
+      {"a wrong password of a known e-mail", Answer{.Status = 401},
+       Answer{.Status = 422, .Body = R"({"error":"EMAIL_TAKEN"})"}, strings.get_Item(u"login.error.credentials"_s)},
+      {"offline", std::nullopt, {}, strings.get_Item(u"login.error.unavailable"_s)},
+      {"the right password", Answer{.Body = "{}"}, {}, QString()},
+  };
+  std::optional<Answer> signIn;
+  Answer signUp;
+  AccountService().Route([&](const LocalHttpsServer::Request& request) -> std::optional<Answer> {
+    if (request.Path.endsWith("/sign-in/email")) return signIn;
+    if (request.Path.endsWith("/sign-up/app")) return signUp;
+    if (request.Path.endsWith("/get-session")) return Answer{.Body = R"({"user":{"email":"ann@example.com","name":"Ann"}})"};
+    if (request.Path.endsWith("/providers")) return Answer{.Body = R"({"google":false,"password":true})"};
+    return Answer{.Status = 404};
+  });
+  features = Program::Features({}, shell);
+  shell = std::make_unique<AppShell>(features);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    signIn = c.signIn;
+    signUp = c.signUp;
+    std::optional<ProgramNetworkTo> offline;
+    if (!c.signIn) offline.emplace(ProgramNetworkTo::Nowhere());
+    features.Windows->OpenSignIn();
+    LoginWindow* login = features.Looks.SignIn();
+    ASSERT_NE(login, nullptr);
+    login->Element(u"Email"_s)->setProperty("text", u"ann@example.com"_s);
+    login->Element(u"Password"_s)->setProperty("text", u"secret-1"_s);
+    Click(login->Element(u"Enter"_s));
+    if (c.told.isEmpty()) {
+      EXPECT_TRUE(EventsUntil([&] { return features.Looks.SignIn() == nullptr; })) << login->TroubleText().toStdString();
+      EXPECT_EQ(AccountStore().Read(u"email"_s), u"ann@example.com"_s);
+    } else {
+      EXPECT_TRUE(EventsUntil([&] { return login->TroubleText() == c.told; })) << login->TroubleText().toStdString();
+      EXPECT_EQ(features.Looks.SignIn(), login) << "the window stays for another try";
+      EXPECT_EQ(AccountStore().Read(u"email"_s), QString()) << "no account is kept";
+    }
+    EXPECT_FALSE(AppLog::Snapshot().join(u'\n').contains(u"secret-1"_s)) << "no password in the log";
+  }
+}
+
+}  // namespace program_sign_in_test
