@@ -6,10 +6,13 @@
 #include "Foundation/Stores/StoreFile.h"
 #include "Foundation/SystemFailureException.h"
 
-QCoro::Task<std::optional<QString>> DownloadFailureOf(std::function<QCoro::Task<bool>()> download) {
+QCoro::Task<std::optional<QString>> DownloadFailureOf(std::shared_ptr<TranslationLanguagesModel> languages, QString code,
+                                                      std::function<QCoro::Task<bool>()> download) {
   std::optional<QString> failure;
   try {
-    co_await download();
+    if (co_await download()) co_return std::nullopt;
+    const CoreBridge::TranslationLanguageReadiness readiness = languages->Snapshot().Rows.value(code).Readiness;
+    if (readiness.Kind == QLatin1String("failed")) failure = QStringLiteral("модели «%1» не скачались — %2").arg(code, readiness.Key);
   } catch (const CoreRefusedException& refusal) {
     failure = AppLog::Loggable(refusal);
   } catch (const SystemFailureException& refusal) {

@@ -3,7 +3,7 @@
 
 #include "Foundation/IoFailure.h"
 #include "Foundation/Network/HttpRequestFailure.h"
-#include "Foundation/Sha256.h"
+#include "digest_of.h"
 #include "Speech/ModelDownload.h"
 #include "Foundation/SystemFailureException.h"
 #include "local_https_server.h"
@@ -18,12 +18,6 @@ QByteArray Bytes(qint64 size, char seed) {
   return bytes;
 }
 
-QString BodyDigestOf(const QByteArray& bytes) {
-  Sha256 digest;
-  digest.Add(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-  return digest.Hex();
-}
-
 LocalHttpsServer& Server() {
   static LocalHttpsServer server;
   return server;
@@ -33,7 +27,7 @@ class ModelDownloadTest : public InTemporaryFolder {
  protected:
   const QByteArray body_ = Bytes(300000, 1);
   ModelDownload::Source Source() const {
-    return {Server().Url(), QStringLiteral("models/model.bin"), body_.size(), BodyDigestOf(body_)};
+    return {Server().Url(), QStringLiteral("models/model.bin"), body_.size(), DigestOf(body_)};
   }
   QString Target() const { return Path("models/model.bin"); }
   QString Part() const { return Target() + QStringLiteral(".part"); }
@@ -131,7 +125,7 @@ TEST_F(ModelDownloadTest, ADigestMismatchIsDownloadedOnceMore) {
   ASSERT_EQ(diagnostics.size(), 2);
   EXPECT_EQ(diagnostics[0], QStringLiteral("загрузка model.bin, попытка 1: сумма не сошлась, будет повтор. Размер: "
                                            "ожидался 300000, получен 300000. SHA-256: ожидалась ") +
-                                Source().Sha256 + QStringLiteral(", получена ") + BodyDigestOf(wrong));
+                                Source().Sha256 + QStringLiteral(", получена ") + DigestOf(wrong));
   EXPECT_TRUE(diagnostics[1].startsWith(QStringLiteral("загрузка model.bin, попытка 2: повтор помог.")));
 
   diagnostics.clear();

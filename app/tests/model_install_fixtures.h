@@ -8,16 +8,10 @@
 #include <vector>
 
 #include "Foundation/PinnedModelManifest.h"
-#include "Foundation/Sha256.h"
+#include "digest_of.h"
 #include "local_https_server.h"
 #include "onnx_bytes.h"
 #include "tar_fixture.h"
-
-inline QString DigestOf(const QByteArray& bytes) {
-  Sha256 digest;
-  digest.Add(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-  return digest.Hex();
-}
 
 // Files that pass the recogniser's file checks: the model files are small transducer graphs, the
 // token table is numbered.

@@ -83,21 +83,25 @@ void DictationTranslation::RunNoticeAction() {
   if (!model || !notice_.Direction) return;
   const QString call = HudTranslationNotice::ActionCall(notice_.Action);
   const CoreBridge::LanguageDirection direction = *notice_.Direction;
+  QString code;
   std::function<QCoro::Task<bool>()> action;
   if (call == QLatin1String("DownloadAsync")) {
-    action = [model, code = direction.To] { return model->DownloadAsync(code); };
+    code = direction.To;
+    action = [model, code] { return model->DownloadAsync(code); };
   } else if (call == QLatin1String("AddAsync") && !direction.From.isEmpty()) {
-    action = [model, code = direction.From] { return model->AddAsync(code); };
+    code = direction.From;
+    action = [model, code] { return model->AddAsync(code); };
   }
-  if (action) Unawaited::Run(RunToldAsync(weak_from_this(), std::move(action), direction));
+  if (action) Unawaited::Run(RunToldAsync(weak_from_this(), model, code, std::move(action), direction));
 }
 
-// What the HUD asked for, with its failure (a catalogue that could not be read, say) told in the
-// notice the user clicked.
+// What the HUD asked for, with its failure (a catalogue that could not be read, a model whose
+// download failed) told in the notice the user clicked.
 QCoro::Task<void> DictationTranslation::RunToldAsync(std::weak_ptr<DictationTranslation> weak,
+                                                     std::shared_ptr<TranslationLanguagesModel> model, QString code,
                                                      std::function<QCoro::Task<bool>()> action,
                                                      CoreBridge::LanguageDirection direction) {
-  const std::optional<QString> failure = co_await DownloadFailureOf(std::move(action));
+  const std::optional<QString> failure = co_await DownloadFailureOf(std::move(model), std::move(code), std::move(action));
   if (!failure) co_return;
   AppLog::Note(QStringLiteral("перевод: ") + *failure);
   if (const std::shared_ptr<DictationTranslation> self = weak.lock()) self->ShowDownloadFailure(direction);

@@ -54,6 +54,7 @@ class DictationTranslation : public std::enable_shared_from_this<DictationTransl
   HudTranslationNotice::Notice BuildNotice(const QString& outcome, const QString& target, const QStringList& languages) const;
   void RunNoticeAction();
   static QCoro::Task<void> RunToldAsync(std::weak_ptr<DictationTranslation> weak,
+                                        std::shared_ptr<TranslationLanguagesModel> model, QString code,
                                         std::function<QCoro::Task<bool>()> action, CoreBridge::LanguageDirection direction);
   // The notice that what the user asked for could not be downloaded, with a retry.
   void ShowDownloadFailure(const CoreBridge::LanguageDirection& direction);

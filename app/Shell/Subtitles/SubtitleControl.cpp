@@ -38,7 +38,7 @@ namespace {
 // read, say): it goes to the log.
 QCoro::Task<> DownloadTranslation(std::shared_ptr<TranslationLanguagesModel> languages, QString target) {
   const std::function<QCoro::Task<bool>()> download = [languages, target] { return languages->DownloadAsync(target); };
-  const std::optional<QString> failure = co_await DownloadFailureOf(download);
+  const std::optional<QString> failure = co_await DownloadFailureOf(languages, target, download);
   if (failure) AppLog::Note(QStringLiteral("субтитры: словарь перевода не скачался — ") + *failure);
 }
 

@@ -9,6 +9,7 @@
 #include "Web/feed_signer.h"
 #include "Windows/desk_fixture.h"
 #include "await_task.h"
+#include "digest_of.h"
 #include "local_https_server.h"
 
 namespace {
@@ -66,7 +67,7 @@ TEST_F(AppUpdaterTest, ACheckIsDueADayAfterTheLast) {
 
 TEST_F(AppUpdaterTest, ASignedOfferIsDownloadedCheckedAndStarted) {
   // The digest's letter case does not matter.
-  Check(signer.Feed("1.2.0", PackageDigestOf(kInstaller).toUpper().toStdString()));
+  Check(signer.Feed("1.2.0", DigestOf(kInstaller).toUpper().toStdString()));
   ASSERT_EQ(Updater().Phase(), UpdatePhase::Available);
   const UpdateOffer offer = *Updater().Offer();
   EXPECT_EQ(offer.Version, QStringLiteral("1.2.0"));
@@ -89,7 +90,7 @@ TEST_F(AppUpdaterTest, ASignedOfferIsDownloadedCheckedAndStarted) {
 
 TEST_F(AppUpdaterTest, AFeedThatDoesNotCheckOffersNothing) {
   const FeedSigner stranger{kInstaller};
-  const std::string digest = PackageDigestOf(kInstaller).toStdString();
+  const std::string digest = DigestOf(kInstaller).toStdString();
   struct Case {
     const char* name;
     json feed;
@@ -118,7 +119,7 @@ TEST_F(AppUpdaterTest, AFeedThatDoesNotCheckOffersNothing) {
 }
 
 TEST_F(AppUpdaterTest, AWrongDownloadNeverRunsAndLeavesNothingBehind) {
-  Check(signer.Feed("1.2.0", PackageDigestOf(kInstaller).toStdString()));
+  Check(signer.Feed("1.2.0", DigestOf(kInstaller).toStdString()));
   ASSERT_EQ(Updater().Phase(), UpdatePhase::Available);
   struct Case {
     const char* name;

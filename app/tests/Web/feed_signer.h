@@ -9,14 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <sodium.h>
 
-#include "Foundation/Sha256.h"
 #include "Web/BouncySigning.h"
-
-inline QString PackageDigestOf(const QByteArray& bytes) {
-  Sha256 digest;
-  digest.Add(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-  return digest.Hex();
-}
 
 // An update feed signed with a key pair made for the test, over the fields the core checks, for an
 // installer of `installer`'s size.

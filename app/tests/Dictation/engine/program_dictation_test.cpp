@@ -7,10 +7,14 @@
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
 #include <QtCore/QThreadPool>
 #include <QtGui/QGuiApplication>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
+
+#include <map>
+#include <tuple>
 
 #include <nlohmann/json.hpp>
 
@@ -44,11 +48,14 @@
 #include "tests/Translation/engine/model_fixtures.h"
 #include "tests/Settings/settings_blocks.h"
 #include "heard_words.h"
+#include "local_https_server.h"
 #include "no_way_out.h"
+#include "program_network.h"
 #include "test_files.h"
 #include "Windows/Win32/NativeMethods.h"
 #include "Windows/field_fixture.h"
 #include "await_task.h"
+#include "digest_of.h"
 
 namespace {
 
@@ -820,6 +827,80 @@ TEST_F(ProgramTranslatedDictationTest, ADownloadAskedBeforeTheCatalogueIsKnownRe
   EXPECT_TRUE(EventsUntil([&] { return text->property("text").toString() == told; }))
       << text->property("text").toString().toStdString();
   EXPECT_TRUE(Log().contains(u"перевод: "_s)) << "the catalogue's failure is logged: " << Log().toStdString();
+}
+
+// The model the notice offers, fetched from the maker's content host over the program's own
+// senders: a file other than the one its manifest lists, or a download that breaks off, installs
+// nothing and is told with the retry; the listed files install it and the next dictation is
+// translated.
+TEST_F(ProgramTranslatedDictationTest, TheNoticesDownloadInstallsOnlyTheListedFilesAndTheNextDictationIsTranslated) {
+  static LocalHttpsServer content;
+  const ProgramNetworkTo network(content);
+  const QTemporaryDir published;
+  const QString source = ModelFixtures::TranslationModel(published.filePath(u"model"_s));
+  std::map<QByteArray, QByteArray> files;
+  nlohmann::json digests = nlohmann::json::object();
+  qint64 total = 0;
+  for (const QString& name : QDir(source).entryList(QDir::Files)) {
+    const QByteArray bytes = ReadBytes(source + u'/' + name);
+    files[name.toUtf8()] = bytes;
+    digests[name.toStdString()] = DigestOf(bytes).toStdString();
+    total += bytes.size();
+  }
+  const nlohmann::json routes = {{{"from", "ru"}, {"to", "de"}}, {{"from", "en"}, {"to", "de"}}, {{"from", "uk"}, {"to", "de"}}};
+  const QByteArray catalogue =
+      QByteArray::fromStdString(nlohmann::json{{"models", {{{"id", "test/xx-de"}, {"bytes", total}, {"routes", routes}}}}}.dump());
+  const QByteArray manifest = QByteArray::fromStdString(
+      nlohmann::json{{"id", "test/xx-de"}, {"bytes", total}, {"routes", routes}, {"files", digests}}.dump());
+  const QByteArray folder = "/translation/test/xx-de/";
+  bool tampered = false;
+  bool cut = false;
+  content.Route([&](const LocalHttpsServer::Request& request) -> std::optional<LocalHttpsServer::Answer> {
+    if (request.Path.endsWith("/translation/catalog.json")) return LocalHttpsServer::Answer{.Body = catalogue};
+    const qsizetype at = request.Path.indexOf(folder);
+    const QByteArray name = at < 0 ? QByteArray() : request.Path.mid(at + folder.size());
+    if (name == "manifest.json") return LocalHttpsServer::Answer{.Body = manifest};
+    const auto file = files.find(name);
+    if (file == files.end()) return LocalHttpsServer::Answer{.Status = 404};
+    if (request.Method == "HEAD") {
+      return LocalHttpsServer::Answer{.Raw = "HTTP/1.1 200 X\r\nContent-Length: " + QByteArray::number(file->second.size()) +
+                                             "\r\nConnection: close\r\n\r\n"};
+    }
+    QByteArray body = file->second;
+    if (tampered) body.fill('x');
+    return LocalHttpsServer::Answer{.Body = body, .CutAfter = cut ? body.size() / 2 : -1};
+  });
+  const QString installed = AppFolders::get_TranslationModels() + u"/test/xx-de/manifest.json"_s;
+  const QString said = HoldTranslated();
+  ASSERT_FALSE(said.trimmed().isEmpty());
+  ASSERT_TRUE(EventsUntil([&] { return NoticeShown(); }));
+  QQuickItem* text = ShownItem(u"LanguageNoticeText"_s);
+  const Strings& strings = AppShell::InterfaceStrings();
+  const QString told = strings.get_Item(u"translation.failed.downloadRefused"_s) + u" · "_s +
+                       strings.get_Item(u"downloads.action.retry"_s);
+  const auto failuresLogged = [&] { return Log().count(u"перевод: модели «de» не скачались"_s); };
+  for (const auto& [name, tampering, cutting] : {std::tuple{"a file other than the listed one", true, false},
+                                                 std::tuple{"a download that breaks off", false, true}}) {
+    SCOPED_TRACE(name);
+    tampered = tampering;
+    cut = cutting;
+    const qsizetype failures = failuresLogged();
+    QMetaObject::invokeMethod(ShownItem(u"LanguageNotice"_s), "clicked");
+    EXPECT_TRUE(EventsUntil([&] { return failuresLogged() > failures; })) << Log().toStdString();
+    EXPECT_EQ(text->property("text").toString(), told) << "the failure is told where the user asked";
+    EXPECT_FALSE(QFile::exists(installed)) << "nothing installed";
+  }
+  tampered = false;
+  cut = false;
+  QMetaObject::invokeMethod(ShownItem(u"LanguageNotice"_s), "clicked");
+  ASSERT_TRUE(EventsUntil([&] { return QFile::exists(installed); })) << text->property("text").toString().toStdString();
+  for (const auto& [name, bytes] : files) {
+    EXPECT_EQ(ReadBytes(AppFolders::get_TranslationModels() + u"/test/xx-de/"_s + QString::fromUtf8(name)), bytes) << name.toStdString();
+  }
+  const QString translated = HoldTranslated();
+  EXPECT_NE(translated, said) << "the next dictation is translated";
+  EXPECT_TRUE(EventsUntil([&] { return !NoticeShown(); })) << text->property("text").toString().toStdString();
+  content.Route({});
 }
 
 // The width the user drags onto the HUD: it is stored, the open settings window follows it, and

@@ -34,6 +34,7 @@
 #include "Web/feed_signer.h"
 #include "Windows/desk_fixture.h"
 #include "await_task.h"
+#include "digest_of.h"
 #include "local_https_server.h"
 #include "program_network.h"
 #include "tests/Settings/settings_blocks.h"
@@ -188,7 +189,7 @@ TEST_F(ProgramSelfUpdateTest, TheOfferedBuildIsInstalledOnTheUsersWordAndABadDow
 // The user's "Check for updates" in About, over the program's own senders to the maker's host.
 TEST_F(ProgramSelfUpdateTest, TheAboutChecksTheMakersSignedFeedAndOffersOnlyANewerSignedBuild) {
   const QByteArray installer = "MZ the newer build";
-  const std::string digest = PackageDigestOf(installer).toStdString();
+  const std::string digest = DigestOf(installer).toStdString();
   const FeedSigner maker{installer};
   const FeedSigner stranger{installer};
   UpdateFeedKeys::ReplaceForTests({maker.PublicKey()});
