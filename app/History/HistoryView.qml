@@ -32,6 +32,7 @@ Rectangle {
     property string speakersText
     property string downloadContentText
     property string deleteMeetingText
+    property bool deleteMeetingVisible: true
 
     property bool barsVisible: false
     property bool tabsVisible: false
@@ -397,6 +398,7 @@ Rectangle {
                     }
                     Button {
                         objectName: "DeleteMeeting"
+                        visible: root.deleteMeetingVisible
                         text: root.deleteMeetingText
                         font.pixelSize: 12
                         onClicked: root.deleteMeetingClicked()

@@ -4,6 +4,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QLocale>
 #include <QtCore/QPointer>
+#include <QtCore/QScopeGuard>
 #include <QCoro/QCoroFuture>
 
 #include "Dictation/DictationSession.h"
@@ -286,7 +287,13 @@ void MeetingControl::EndMeeting(const QString& completion) {
   const std::int32_t seconds = run->Seconds();
   // The record ends once the queued line writes are in; the run is let go at the next end, by
   // when they are long done.
-  run->AfterPendingWrites([store = *wiring_.Store, id, completion] {
+  run->AfterPendingWrites([store = *wiring_.Store, id, completion, self = QPointer<MeetingControl>(this)] {
+    // Told whether or not the end could be written: the meeting is not recording any more.
+    const auto closed = qScopeGuard([self, id] {
+      QMetaObject::invokeMethod(self, [self, id] {
+        if (self) Q_EMIT self->MeetingClosed(id);
+      }, Qt::QueuedConnection);
+    });
     if (!id.isEmpty()) store.End(id, completion);
   });
   ended_ = std::move(run);

@@ -189,6 +189,8 @@ class MeetingControl final : public QObject, public ShellMeetings {
   // meeting over and give it back on these.
   void MeetingStarted(const QString& title);
   void MeetingEnded();
+  // The ended meeting's end was written to its record, or could not be: it records no more.
+  void MeetingClosed(const QString& id);
   // What a view of the running meeting shows changed: the record, the owner's name, the draft of
   // the participants' words not yet confirmed, and how the tick that found it went.
   void PresentationChanged(const nlohmann::json& record, const QString& ownerName, const QString& draft,

@@ -13,6 +13,8 @@
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QThreadPool>
 #include <QtCore/QTimer>
+#include <QtCore/QtEndian>
+#include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 #include <QtWidgets/QMenu>
 
@@ -241,6 +243,69 @@ TEST_F(MeetingDeskTest, NoCallIsOfferedWhileTheFirstRunWizardIsOpen) {
 // The meeting's sound grows to more than `bytes` of the WAV file.
 void SoundGrowsPast(const QString& wav, qint64 bytes) {
   ASSERT_TRUE(EventsUntil([&] { return QFileInfo(wav).size() > bytes; })) << QFileInfo(wav).size();
+}
+
+// The history opened while a meeting records: its row reads as recording, its delete is not
+// offered and "Clear all" leaves it, so the recorder keeps its record and its sound; once it ends
+// the open window lists it as stored and offers its delete.
+TEST_F(MeetingDeskTest, TheMeetingBeingRecordedReadsAsRecordingInTheHistoryAndStaysThroughItsDeletes) {
+  meetings->ToggleMeeting();
+  ASSERT_TRUE(meetings->Running());
+  id = meetings->MeetingRecordId();
+  const QString wav = QDir(audio).filePath(id + u".wav"_s);
+  ASSERT_NO_FATAL_FAILURE(SoundGrowsPast(wav, 44 + 32000));
+  shell->OpenHistory(id, {});
+  HistoryWindow* history = features.Looks.History();
+  ASSERT_NE(history, nullptr);
+  ASSERT_EQ(history->ShownMeeting(), id);
+  const Strings strings = AppShell::InterfaceStrings();
+  const auto detail = [&] {
+    const QVariantList rows = history->Root()->property("rows").toList();
+    return rows.isEmpty() ? QString() : rows.front().toMap().value(u"detail"_s).toString();
+  };
+  const auto deleteOffered = [&] { return history->Element(u"DeleteMeeting"_s)->property("visible").toBool(); };
+  EXPECT_TRUE(detail().endsWith(strings.get_Item(u"history.meeting.recording"_s))) << detail().toStdString();
+  EXPECT_FALSE(detail().contains(strings.get_Item(u"history.meeting.completion.interrupted"_s)));
+  EXPECT_FALSE(deleteOffered());
+
+  history->SetQuestion([](QString, QString, QString) -> QCoro::Task<bool> { co_return true; });
+  Await(history->OnDeleteMeeting());
+  Await(history->OnClearAll());
+  EXPECT_TRUE(MeetingStore().Has(id));
+  EXPECT_EQ(history->ShownMeeting(), id) << "still listed";
+  const qint64 heard = QFileInfo(wav).size();
+  ASSERT_NO_FATAL_FAILURE(SoundGrowsPast(wav, heard));
+
+  meetings->ToggleMeeting();
+  ASSERT_TRUE(EventsUntil([&] { return Record().value("completion", "") == "completed"; })) << Record().dump();
+  ASSERT_TRUE(EventsUntil([&] { return !detail().contains(strings.get_Item(u"history.meeting.recording"_s)); }))
+      << detail().toStdString();
+  EXPECT_TRUE(deleteOffered());
+  EXPECT_FALSE(Log().contains(u"встреча: не сохраняется"_s)) << Log().toStdString();
+}
+
+// The sound of a meeting still recording, saved as WAV from the history: the copy's header tells
+// the sound it holds, not the empty one the growing file starts with.
+TEST_F(MeetingDeskTest, TheSoundOfAMeetingStillRecordingIsExportedWithAHeaderThatTellsIt) {
+  meetings->ToggleMeeting();
+  ASSERT_TRUE(meetings->Running());
+  id = meetings->MeetingRecordId();
+  ASSERT_NO_FATAL_FAILURE(SoundGrowsPast(QDir(audio).filePath(id + u".wav"_s), 44 + 32000));
+  shell->OpenHistory(id, u"audio"_s);
+  HistoryWindow* history = features.Looks.History();
+  ASSERT_NE(history, nullptr);
+  const QTemporaryDir saved;
+  const QString target = saved.filePath(u"call.wav"_s);
+  history->SetSavePathChooser([target](HistoryWindow::SaveQuestion) -> QCoro::Task<QString> { co_return target; });
+  Await(history->OnDownloadContent());
+  meetings->ToggleMeeting();
+
+  const QByteArray bytes = ReadBytes(target);
+  ASSERT_GT(bytes.size(), 44 + 32000);
+  const auto size = [&](int at) { return qFromLittleEndian<quint32>(bytes.constData() + at); };
+  EXPECT_EQ(size(4), quint32(bytes.size() - 8));
+  EXPECT_EQ(size(40), quint32(bytes.size() - 44));
+  EXPECT_EQ(WaveFile::Read(target).Samples.size(), std::size_t(bytes.size() - 44) / 2);
 }
 
 // The record's folder is taken by a file: the sound is the only part of the meeting that reaches
