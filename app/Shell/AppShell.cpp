@@ -223,6 +223,8 @@ void AppShell::Dispose() {
   if (disposed_) return;
   disposed_ = true;
   HangWatchdog::Instance().Stop();
+  // Before the subtitles are saved: the meeting hands them back at its end.
+  features_.Meetings->EndForExit();
   features_.Subtitles->SaveForExit();
   features_.Secretary->SaveForExit();
   features_.Services->StopForExit();

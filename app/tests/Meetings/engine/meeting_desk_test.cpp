@@ -308,6 +308,25 @@ TEST_F(MeetingDeskTest, TheSoundOfAMeetingStillRecordingIsExportedWithAHeaderTha
   EXPECT_EQ(WaveFile::Read(target).Samples.size(), std::size_t(bytes.size() - 44) / 2);
 }
 
+// The program quits while both channels record: the meeting ends as its stop ends it, completed,
+// with the owner's last phrase heard out and its sound converted, not left for the next start.
+TEST_F(MeetingDeskTest, QuittingDuringAMeetingEndsItAsItsStopDoes) {
+  meetings->ToggleMeeting();
+  ASSERT_TRUE(meetings->Running());
+  id = meetings->MeetingRecordId();
+  ASSERT_TRUE(EventsUntil([&] { return LinesOf("participants") > 0 && LinesOf("me") > 0; }))
+      << Record().dump() << Log().toStdString();
+
+  shell->Dispose();
+  EXPECT_FALSE(meetings->Running());
+  const Json record = Record();
+  EXPECT_EQ(record.value("completion", ""), "completed") << record.dump();
+  EXPECT_TRUE(record.contains("endedAt") && record["endedAt"].is_number()) << record.dump();
+  EXPECT_TRUE(MeetingStore().AudioPath(id).endsWith(u".m4a"_s)) << record.dump();
+  EXPECT_FALSE(QFile::exists(QDir(audio).filePath(id + u".wav"_s)));
+  EXPECT_FALSE(Log().contains(u"встреча: последняя своя фраза не успела разобраться"_s)) << Log().toStdString();
+}
+
 // The record's folder is taken by a file: the sound is the only part of the meeting that reaches
 // the disk, so it stays, whole and readable, and the user is told where.
 TEST_F(MeetingDeskTest, AMeetingWhoseRecordCannotBeWrittenKeepsItsSound) {
