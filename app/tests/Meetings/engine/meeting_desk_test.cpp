@@ -466,10 +466,34 @@ TEST_F(MeetingDeskTest, TheStartSettlesWhatTheSoundsConversionLeft) {
   EXPECT_EQ(WaveFile::Read(QDir(audio).filePath(namesWav + u".wav"_s)).Samples.size(), 8000u);
   EXPECT_FALSE(there(namesM4a + u".wav"_s));
   EXPECT_TRUE(there(namesM4a + u".m4a"_s));
-  // No record came to name either: the WAV the user was told of stays, its copy goes.
-  EXPECT_TRUE(there(unrecorded + u".wav"_s));
-  EXPECT_FALSE(there(unrecorded + u".m4a"_s));
-  EXPECT_EQ(WaveFile::Read(QDir(audio).filePath(unrecorded + u".wav"_s)).Samples.size(), 8000u);
+  // No record has the id: nothing tells the files for the program's, so both stay as they are.
+  EXPECT_EQ(ReadBytes(QDir(audio).filePath(unrecorded + u".wav"_s)), unset);
+  EXPECT_EQ(ReadBytes(QDir(audio).filePath(unrecorded + u".m4a"_s)), "finished");
+}
+
+// A meeting whose record was begun but stayed locked for the rest of its run: the record never
+// came to name the sound kept under its id, and the start gives it that sound.
+TEST_F(MeetingDeskTest, TheStartGivesARecordThatNamesNoSoundTheSoundKeptUnderItsId) {
+  const MeetingStore store;
+  struct Kept {
+    const char* name;
+    QByteArray bytes;
+  };
+  const std::vector<Kept> kept{{"closed by its end", ToneWav(0.5)},
+                               {"cut off with its first header", WaveFile::Header(0, 16000) + ToneWav(0.5).mid(44)}};
+  std::vector<QString> ids;
+  for (const Kept& each : kept) {
+    ids.push_back(store.Begin(u"Call"_s, u"Zoom"_s));
+    WriteBytes(QDir(audio).filePath(ids.back() + u".wav"_s), each.bytes);
+  }
+
+  shell->Start();
+  for (std::size_t i = 0; i < kept.size(); ++i) {
+    SCOPED_TRACE(kept[i].name);
+    const QString wav = QDir(audio).filePath(ids[i] + u".wav"_s);
+    EXPECT_EQ(store.AudioPath(ids[i]), wav) << store.Load(ids[i]).value_or(Json()).dump();
+    EXPECT_EQ(WaveFile::Read(wav).Samples.size(), 8000u);
+  }
 }
 
 // Sound files a meeting began and that hold no sound: a disk full at the meeting's start left
@@ -480,12 +504,14 @@ TEST_F(MeetingDeskTest, TheStartRemovesTheProgramsSoundFilesThatHoldNoSoundAndNo
   const QString named = store.Begin(u"Call"_s, u"Zoom"_s);
   store.AttachAudio(named, QDir(audio).filePath(named + u".wav"_s), u"managed"_s);
   store.End(named, u"completed"_s);
-  const QString unnamed = store.Begin(u"Call"_s, u"Zoom"_s);
-  store.End(unnamed, u"completed"_s);
-  const QString withCopy = MeetingStore::NewId();
+  const auto unnamed = [&] {
+    const QString meeting = store.Begin(u"Call"_s, u"Zoom"_s);
+    store.End(meeting, u"completed"_s);
+    return meeting;
+  };
+  const QString withCopy = unnamed();
   const std::vector<std::pair<QString, QByteArray>> soundless = {
-      {MeetingStore::NewId(), {}}, {MeetingStore::NewId(), header.left(20)}, {MeetingStore::NewId(), header + '\x01'},
-      {unnamed, {}}, {withCopy, header}};
+      {unnamed(), {}}, {unnamed(), header.left(20)}, {unnamed(), header + '\x01'}, {withCopy, header}};
   for (const auto& [meeting, bytes] : soundless) WriteBytes(QDir(audio).filePath(meeting + u".wav"_s), bytes);
   WriteBytes(QDir(audio).filePath(named + u".wav"_s), header);
   WriteBytes(QDir(audio).filePath(withCopy + u".m4a"_s), "finished");
@@ -513,7 +539,12 @@ TEST_F(MeetingDeskTest, TheStartLeavesOtherProgramsRecordingsInTheSoundFolderAsT
   const QByteArray unset = WaveFile::Header(0, 16000) + samples;
 
   const MeetingStore store;
-  std::vector<std::pair<QString, QByteArray>> files = {{u"Take 1.wav"_s, unset}, {u"notes.wav"_s, {}}};
+  // Named like the program's own but by no record's id: a plain WAV with a copy beside it, one with
+  // its first header and half a sample, one with nothing in it.
+  const QString copied = MeetingStore::NewId();
+  std::vector<std::pair<QString, QByteArray>> files = {
+      {u"Take 1.wav"_s, unset}, {u"notes.wav"_s, {}}, {copied + u".wav"_s, ToneWav(0.1)}, {copied + u".m4a"_s, "a copy"},
+      {MeetingStore::NewId() + u".wav"_s, unset + '\x7F'}, {MeetingStore::NewId() + u".wav"_s, {}}};
   for (const QByteArray& bytes : {withList, extensible, odd}) {
     // An unfinished record names one: closing that meeting at the start goes over its sound too.
     const QString recorded = store.Begin(u"Call"_s, u"Zoom"_s);
