@@ -575,6 +575,7 @@ QCoro::Task<void> HistoryWindow::OnDeleteMeeting() {
     meetings_.Forget(id);
   } catch (const std::exception&) {
     Raise(std::current_exception());
+    Set("deleteFailedText", Text("history.deleteFailed"));
     co_return;
   }
   Q_EMIT Deleted(id);
@@ -599,6 +600,9 @@ QCoro::Task<void> HistoryWindow::OnClearAll() {
     }
   } catch (const std::exception&) {
     Raise(std::current_exception());
+    // What was removed stays removed: the list shows what is left.
+    Fill();
+    Set("deleteFailedText", Text("history.deleteFailed"));
     co_return;
   }
   Q_EMIT Deleted(QStringLiteral("*"));

@@ -20,6 +20,8 @@ Rectangle {
     property string emptyDetail
     property bool clearAllVisible: false
     property string clearAllText
+    // Why the last delete did not happen; empty while none failed.
+    property string deleteFailedText
 
     property bool meetingHeaderVisible: false
     property string meetingTitleText
@@ -291,6 +293,17 @@ Rectangle {
                     }
                 }
 
+                Text {
+                    objectName: "DeleteFailure"
+                    Layout.fillWidth: true
+                    Layout.topMargin: 8
+                    visible: root.deleteFailedText !== ""
+                    textFormat: Text.PlainText
+                    text: root.deleteFailedText
+                    wrapMode: Text.Wrap
+                    font.pixelSize: 12
+                    color: Look.brushes.DangerBrush
+                }
                 Button {
                     objectName: "ClearAll"
                     Layout.topMargin: 8

@@ -215,6 +215,7 @@ QStringList HistoryWindow::Merged() const {
 void HistoryWindow::Fill() {
   listed_.clear();
   selection_.reset();
+  Set("deleteFailedText", QString());
   BuildFilters();
   const QStringList merged = Merged();
   Set("copyVisible", !merged.isEmpty());
@@ -511,6 +512,7 @@ void HistoryWindow::OnDelete() {
     }
   } catch (const std::exception&) {
     Raise(std::current_exception());
+    Set("deleteFailedText", Text("history.deleteFailed"));
     return;
   }
   Q_EMIT Deleted(id);
