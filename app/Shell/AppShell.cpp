@@ -173,6 +173,8 @@ void AppShell::Start() {
 }
 
 void AppShell::PumpTick() {
+  // The exit waits for a meeting's end with the event loop running: nothing new starts meanwhile.
+  if (disposed_) return;
   const double now = Clock();
   const bool recording = features_.Dictation->State() == DictationSession::State::Recording;
   if (hadTick_ && now - previousTick_ > LateTickMs && recording) {
