@@ -490,6 +490,11 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
       });
   QObject::connect(meetingControl->Summaries(), &MeetingSummaryFlow::Summarized, history.get(),
                    &HistoryFeature::MeetingSummarized);
+  history->RecordingMeeting = [summarizing] {
+    const auto control = summarizing.lock();
+    return control ? control->MeetingRecordId() : QString();
+  };
+  QObject::connect(meetingControl.get(), &MeetingControl::MeetingClosed, history.get(), &HistoryFeature::MeetingClosed);
   *historyFeature = history;
   FirstRun::Hooks firstRunHooks;
   firstRunHooks.RelanguageEverything = [&shell] {

@@ -72,6 +72,7 @@ void HistoryWindow::EnterMeeting(const QString& id, const Json& record) {
   const bool hasAudio = !meetings_.AudioPath(id).isEmpty();
   Set("tabAudioVisible", hasAudio);
   Set("deleteVisible", false);
+  Set("deleteMeetingVisible", !Recording(id));
   Set("copyVisible", true);
   const QString state = OptionalText(record, "summaryState").value_or(QStringLiteral("notRequested"));
   if (tab_ == QStringLiteral("audio") && !hasAudio) tab_ = QStringLiteral("raw");
@@ -558,7 +559,7 @@ QCoro::Task<void> HistoryWindow::OnSpeakers() {
 void HistoryWindow::DeleteMeeting() { Unawaited::Run(OnDeleteMeeting()); }
 
 QCoro::Task<void> HistoryWindow::OnDeleteMeeting() {
-  if (shownMeeting_.isEmpty()) co_return;
+  if (shownMeeting_.isEmpty() || Recording(shownMeeting_)) co_return;
   const QString id = shownMeeting_;
   const bool audio = !meetings_.AudioPath(id).isEmpty();
   const QPointer<HistoryWindow> alive(this);
@@ -574,6 +575,7 @@ QCoro::Task<void> HistoryWindow::OnDeleteMeeting() {
     meetings_.Forget(id);
   } catch (const std::exception&) {
     Raise(std::current_exception());
+    Set("deleteFailedText", Text("history.deleteFailed"));
     co_return;
   }
   Q_EMIT Deleted(id);
@@ -594,10 +596,13 @@ QCoro::Task<void> HistoryWindow::OnClearAll() {
     }
     for (const QString& entry : meetings_.Index()) {
       const QString id = TextOf(Parsed(entry), "id");
-      if (!id.isEmpty()) meetings_.Forget(id);
+      if (!id.isEmpty() && !Recording(id)) meetings_.Forget(id);
     }
   } catch (const std::exception&) {
     Raise(std::current_exception());
+    // What was removed stays removed: the list shows what is left.
+    Fill();
+    Set("deleteFailedText", Text("history.deleteFailed"));
     co_return;
   }
   Q_EMIT Deleted(QStringLiteral("*"));

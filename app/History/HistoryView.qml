@@ -20,6 +20,8 @@ Rectangle {
     property string emptyDetail
     property bool clearAllVisible: false
     property string clearAllText
+    // Why the last delete did not happen; empty while none failed.
+    property string deleteFailedText
 
     property bool meetingHeaderVisible: false
     property string meetingTitleText
@@ -32,6 +34,7 @@ Rectangle {
     property string speakersText
     property string downloadContentText
     property string deleteMeetingText
+    property bool deleteMeetingVisible: true
 
     property bool barsVisible: false
     property bool tabsVisible: false
@@ -290,6 +293,17 @@ Rectangle {
                     }
                 }
 
+                Text {
+                    objectName: "DeleteFailure"
+                    Layout.fillWidth: true
+                    Layout.topMargin: 8
+                    visible: root.deleteFailedText !== ""
+                    textFormat: Text.PlainText
+                    text: root.deleteFailedText
+                    wrapMode: Text.Wrap
+                    font.pixelSize: 12
+                    color: Look.brushes.DangerBrush
+                }
                 Button {
                     objectName: "ClearAll"
                     Layout.topMargin: 8
@@ -397,6 +411,7 @@ Rectangle {
                     }
                     Button {
                         objectName: "DeleteMeeting"
+                        visible: root.deleteMeetingVisible
                         text: root.deleteMeetingText
                         font.pixelSize: 12
                         onClicked: root.deleteMeetingClicked()

@@ -107,6 +107,15 @@ QString HistoryWindow::Text(const char* key) const { return strings_.get_Item(QS
 
 void HistoryWindow::Set(const char* property, const QVariant& value) const { root_->setProperty(property, value); }
 
+void HistoryWindow::SetRecordingMeeting(RecordingMeeting recording) {
+  recording_ = std::move(recording);
+  Fill();
+}
+
+bool HistoryWindow::Recording(const QString& meetingId) const {
+  return recording_ && !meetingId.isEmpty() && recording_() == meetingId;
+}
+
 QQuickItem* HistoryWindow::Element(const QString& name) const {
   if (root_->objectName() == name) return root_;
   return root_->findChild<QQuickItem*>(name);
@@ -206,6 +215,7 @@ QStringList HistoryWindow::Merged() const {
 void HistoryWindow::Fill() {
   listed_.clear();
   selection_.reset();
+  Set("deleteFailedText", QString());
   BuildFilters();
   const QStringList merged = Merged();
   Set("copyVisible", !merged.isEmpty());
@@ -312,7 +322,10 @@ QVariantMap HistoryWindow::Row(const QString& entry) const {
     const QString title = TextOf(parsed, "title");
     QString detail = PhraseCount(static_cast<qint64>(Number(parsed, "lineCount")));
     const QString completion = TextOf(parsed, "completion");
-    if (completion != QStringLiteral("completed")) {
+    // A record reads "interrupted" until its meeting ends, so that one cut off stays marked so.
+    if (Recording(TextOf(parsed, "id"))) {
+      detail += QStringLiteral(" · ") + Text("history.meeting.recording");
+    } else if (completion != QStringLiteral("completed")) {
       const QString completionKey = QStringLiteral("history.meeting.completion.") + completion;
       detail += QStringLiteral(" · ") + strings_.get_Item(completionKey);
     }
@@ -499,6 +512,7 @@ void HistoryWindow::OnDelete() {
     }
   } catch (const std::exception&) {
     Raise(std::current_exception());
+    Set("deleteFailedText", Text("history.deleteFailed"));
     return;
   }
   Q_EMIT Deleted(id);

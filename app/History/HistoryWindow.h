@@ -120,6 +120,10 @@ class HistoryWindow : public QObject {
   void SetQuestion(Question question) { ask_ = std::move(question); }
   using LinkAddressAsker = std::function<QCoro::Task<std::optional<QString>>()>;
   void SetLinkAddressAsker(LinkAddressAsker asker) { askAddress_ = std::move(asker); }
+  // The id of the meeting being recorded now, empty while none is: its row reads as recording,
+  // and it is neither deleted nor cleared while its recorder still writes it. Lists again.
+  using RecordingMeeting = std::function<QString()>;
+  void SetRecordingMeeting(RecordingMeeting recording);
 
  public Q_SLOTS:
   // What the window's controls run.
@@ -173,6 +177,7 @@ class HistoryWindow : public QObject {
 
   QString Text(const char* key) const;
   void Set(const char* property, const QVariant& value) const;
+  bool Recording(const QString& meetingId) const;
   void Wire();
   void Raise(const std::exception_ptr& failure);
 
@@ -287,5 +292,6 @@ class HistoryWindow : public QObject {
   SavePathChooser choosePath_;
   Question ask_;
   LinkAddressAsker askAddress_;
+  RecordingMeeting recording_;
   bool closed_ = false;
 };

@@ -174,6 +174,8 @@ void AppShell::Start() {
 }
 
 void AppShell::PumpTick() {
+  // The exit waits for a meeting's end with the event loop running: nothing new starts meanwhile.
+  if (disposed_) return;
   const double now = Clock();
   const bool recording = features_.Dictation->State() == DictationSession::State::Recording;
   if (hadTick_ && now - previousTick_ > LateTickMs && recording) {
@@ -224,6 +226,8 @@ void AppShell::Dispose() {
   if (disposed_) return;
   disposed_ = true;
   HangWatchdog::Instance().Stop();
+  // Before the subtitles are saved: the meeting hands them back at its end.
+  features_.Meetings->EndForExit();
   features_.Subtitles->SaveForExit();
   features_.Secretary->SaveForExit();
   features_.Services->StopForExit();

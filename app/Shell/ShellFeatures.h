@@ -79,6 +79,9 @@ class ShellMeetings {
   virtual void TickConfirmation() {}
   // Starts a meeting recording, or ends the running one.
   virtual void Toggle() {}
+  // At exit: ends the running meeting as its stop does and waits, within a bound, for what the
+  // stop leaves to finish.
+  virtual void EndForExit() {}
   // The record id of the running meeting; empty when none runs.
   virtual QString MeetingRecordId() const { return {}; }
   // The characters heard by the running meeting, or by the last one when none runs.

@@ -78,6 +78,9 @@ void MeetingAudioEncoding::Export(const QString& source, const QString& target) 
   try {
     if (Extension(source) == extension) {
       std::filesystem::copy_file(FsPath(source), FsPath(temporary), std::filesystem::copy_options::overwrite_existing);
+      // The sound of a meeting still recording: its header tells no sound until the recording
+      // ends, so the copy gets the sizes of what it holds.
+      if (extension == QStringLiteral(".wav")) GrowingWave::Repair(temporary);
     } else if (extension == QStringLiteral(".m4a")) {
       Encode(source, temporary);
     } else {

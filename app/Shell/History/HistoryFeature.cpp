@@ -24,6 +24,10 @@ void HistoryFeature::MeetingSummarized(const QString& meetingId) {
   if (window_ && !meetingId.isEmpty() && window_->ShownMeeting() == meetingId) window_->ShowMeeting(meetingId);
 }
 
+void HistoryFeature::MeetingClosed() {
+  if (window_) window_->Refresh();
+}
+
 void HistoryFeature::Open(const QString& meetingId, const QString& tab) {
   if (window_) {
     window_->Refresh();
@@ -39,6 +43,7 @@ void HistoryFeature::Open(const QString& meetingId, const QString& tab) {
   }
   HistoryWindow* window = window_.data();
   window->SetSavePathChooser(SaveDialog());
+  window->SetRecordingMeeting(RecordingMeeting);
   connect(window, &HistoryWindow::Copied, this, [](bool taken) {
     AppLog::Note(taken ? QStringLiteral("история: скопировано") : QStringLiteral("история: буфер занят"));
   });

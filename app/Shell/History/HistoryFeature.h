@@ -34,6 +34,11 @@ class HistoryFeature : public QObject {
   HistoryWindow* Window() const { return window_.data(); }
   // A meeting's summary was stored or failed: the window shows it again when it shows that meeting.
   void MeetingSummarized(const QString& meetingId);
+  // A meeting's record was closed at its end: the open window lists it as it is stored now.
+  void MeetingClosed();
+
+  // The id of the meeting being recorded now; none: no meeting is ever recording.
+  HistoryWindow::RecordingMeeting RecordingMeeting;
 
   // Where the program's window saves exports.
   static HistoryWindow::SavePathChooser SaveDialog();

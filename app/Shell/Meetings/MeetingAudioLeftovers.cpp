@@ -19,13 +19,25 @@ bool Same(const QString& a, const QString& b) {
   return !a.isEmpty() && QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
 }
 
+// Whether the record can be read and names no sound: the writes of its meeting never reached it.
+bool NamesNoSound(const MeetingStore& store, const QString& id) {
+  const std::optional<nlohmann::json> record = store.Load(id);
+  if (!record) return false;
+  const auto audio = record->find("audio");
+  if (audio == record->end() || !audio->is_object()) return true;
+  const auto path = audio->find("fileURL");
+  return path == audio->end() || !path->is_string() || path->get<std::string>().empty();
+}
+
 void TidyOne(const MeetingStore& store, const QDir& folder, const QString& id) {
   const QString wav = folder.filePath(id + Wav);
   const QString m4a = folder.filePath(id + M4a);
+  // A name that is no meeting of the program's record may be another program's file.
+  if (!store.Has(id)) return;
   // Another copy of the program is recording that meeting.
   if (GrowingWave::Recording(wav)) return;
   QFile::remove(folder.filePath(id + Writing));
-  const QString named = store.AudioPath(id);
+  QString named = store.AudioPath(id);
   if (GrowingWave::Soundless(wav)) {
     // Begun by a meeting whose disk was full from its start, or cut off before any sound.
     if (!Same(named, wav)) QFile::remove(wav);
@@ -37,9 +49,14 @@ void TidyOne(const MeetingStore& store, const QDir& folder, const QString& id) {
     return;
   }
   const bool sound = GrowingWave::Repair(wav);
-  // Without a record the WAV is what the user was told was kept, as a record written late would
-  // name it; the M4A beside it is its copy.
-  if (m4aThere && (Same(named, wav) || (sound && !store.Has(id)))) QFile::remove(m4a);
+  // A meeting whose record stayed locked for its whole run kept its sound under its id alone.
+  if (sound && NamesNoSound(store, id)) {
+    store.AttachAudio(id, wav, QStringLiteral("managed"));
+    named = store.AudioPath(id);
+    AppLog::Note(QStringLiteral("звук встречи приписан к её записи: ") + id);
+  }
+  // The M4A beside the WAV the record names is its copy.
+  if (m4aThere && Same(named, wav)) QFile::remove(m4a);
 }
 
 }  // namespace

@@ -1,9 +1,13 @@
 #include "Shell/Meetings/MeetingControl.h"
 
 #include <QtConcurrent/QtConcurrentRun>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QEventLoop>
 #include <QtCore/QFile>
 #include <QtCore/QLocale>
 #include <QtCore/QPointer>
+#include <QtCore/QScopeGuard>
+#include <QtCore/QTimer>
 #include <QCoro/QCoroFuture>
 
 #include "Dictation/DictationSession.h"
@@ -148,6 +152,27 @@ void MeetingControl::ToggleMeeting() {
   EndMeeting();
 }
 
+void MeetingControl::EndForExit() {
+  if (!run_) return;
+  AppLog::Note(QStringLiteral("встреча: программа закрывается, встреча кончается"));
+  ToggleMeeting();
+  // The session's last text (the participants' tail), the record's end and the sound's
+  // conversion come back through the event loop.
+  QElapsedTimer waited;
+  waited.start();
+  QEventLoop loop;
+  QTimer check;
+  connect(&check, &QTimer::timeout, &loop, [&] {
+    const bool settled = !pendingTail_ && closingRecords_ == 0 && completingAudio_ == 0;
+    if (settled || waited.elapsed() >= ExitWaitMs) loop.quit();
+  });
+  check.start(20);
+  loop.exec();
+  if (pendingTail_ || closingRecords_ != 0 || completingAudio_ != 0) {
+    AppLog::Note(QStringLiteral("встреча: выход не дождался конца встречи за %1 с").arg(ExitWaitMs / 1000));
+  }
+}
+
 void MeetingControl::StartMeeting() {
   DictationSession& session = *wiring_.Session;
   // Running subtitles are taken over below; any other run of the session is the user's dictation.
@@ -286,7 +311,16 @@ void MeetingControl::EndMeeting(const QString& completion) {
   const std::int32_t seconds = run->Seconds();
   // The record ends once the queued line writes are in; the run is let go at the next end, by
   // when they are long done.
-  run->AfterPendingWrites([store = *wiring_.Store, id, completion] {
+  ++closingRecords_;
+  run->AfterPendingWrites([store = *wiring_.Store, id, completion, self = QPointer<MeetingControl>(this)] {
+    // Told whether or not the end could be written: the meeting is not recording any more.
+    const auto closed = qScopeGuard([self, id] {
+      QMetaObject::invokeMethod(self, [self, id] {
+        if (!self) return;
+        --self->closingRecords_;
+        Q_EMIT self->MeetingClosed(id);
+      }, Qt::QueuedConnection);
+    });
     if (!id.isEmpty()) store.End(id, completion);
   });
   ended_ = std::move(run);
@@ -381,6 +415,10 @@ void MeetingControl::ApplyGeneratedMeetingTitle(const QString& id, const QString
 QCoro::Task<> MeetingControl::CompleteMeetingAudio(QString id, QString wavPath, bool recordWritten) {
   if (wavPath.isEmpty()) co_return;
   const QPointer<MeetingControl> self(this);
+  ++completingAudio_;
+  const auto completed = qScopeGuard([self] {
+    if (self) --self->completingAudio_;
+  });
   const QString wav = wavPath;
   const QString meeting = id;
   const MeetingStore store = *wiring_.Store;

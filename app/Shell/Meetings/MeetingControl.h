@@ -62,6 +62,9 @@ class MeetingControl final : public QObject, public ShellMeetings {
   static constexpr double DefaultDeclineSeconds = 30;
   static constexpr double SoundFreshSeconds = 4;
   static constexpr int PresentationEveryMs = 200;
+  // How long the exit waits, after a meeting's stop, for its last words, its record's end and its
+  // sound's conversion: the wait a stop gives the owner's last phrase.
+  static constexpr int ExitWaitMs = 5000;
 
   struct Wiring {
     DictationSession* Session = nullptr;
@@ -125,6 +128,7 @@ class MeetingControl final : public QObject, public ShellMeetings {
   void AskAboutEnd() override;
   void TickConfirmation() override;
   void Toggle() override { ToggleMeeting(); }
+  void EndForExit() override;
   QString MeetingRecordId() const override;
   OverlayWindow SummaryConfirmationWindow(const Strings& strings, std::function<void()> start) override;
   int HeardCharacters() const override;
@@ -189,6 +193,8 @@ class MeetingControl final : public QObject, public ShellMeetings {
   // meeting over and give it back on these.
   void MeetingStarted(const QString& title);
   void MeetingEnded();
+  // The ended meeting's end was written to its record, or could not be: it records no more.
+  void MeetingClosed(const QString& id);
   // What a view of the running meeting shows changed: the record, the owner's name, the draft of
   // the participants' words not yet confirmed, and how the tick that found it went.
   void PresentationChanged(const nlohmann::json& record, const QString& ownerName, const QString& draft,
@@ -259,6 +265,9 @@ class MeetingControl final : public QObject, public ShellMeetings {
   std::optional<PendingTail> pendingTail_;
   // The characters the last ended meeting heard.
   int lastHeard_ = 0;
+  // Ended meetings whose record's end, and sounds whose conversion, are still under way.
+  int closingRecords_ = 0;
+  int completingAudio_ = 0;
 
   // The participants' source, read by the capture opener off the UI thread.
   mutable std::mutex captureLock_;

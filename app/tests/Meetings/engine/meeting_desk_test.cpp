@@ -13,6 +13,8 @@
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QThreadPool>
 #include <QtCore/QTimer>
+#include <QtCore/QtEndian>
+#include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 #include <QtWidgets/QMenu>
 
@@ -243,6 +245,88 @@ void SoundGrowsPast(const QString& wav, qint64 bytes) {
   ASSERT_TRUE(EventsUntil([&] { return QFileInfo(wav).size() > bytes; })) << QFileInfo(wav).size();
 }
 
+// The history opened while a meeting records: its row reads as recording, its delete is not
+// offered and "Clear all" leaves it, so the recorder keeps its record and its sound; once it ends
+// the open window lists it as stored and offers its delete.
+TEST_F(MeetingDeskTest, TheMeetingBeingRecordedReadsAsRecordingInTheHistoryAndStaysThroughItsDeletes) {
+  meetings->ToggleMeeting();
+  ASSERT_TRUE(meetings->Running());
+  id = meetings->MeetingRecordId();
+  const QString wav = QDir(audio).filePath(id + u".wav"_s);
+  ASSERT_NO_FATAL_FAILURE(SoundGrowsPast(wav, 44 + 32000));
+  shell->OpenHistory(id, {});
+  HistoryWindow* history = features.Looks.History();
+  ASSERT_NE(history, nullptr);
+  ASSERT_EQ(history->ShownMeeting(), id);
+  const Strings strings = AppShell::InterfaceStrings();
+  const auto detail = [&] {
+    const QVariantList rows = history->Root()->property("rows").toList();
+    return rows.isEmpty() ? QString() : rows.front().toMap().value(u"detail"_s).toString();
+  };
+  const auto deleteOffered = [&] { return history->Element(u"DeleteMeeting"_s)->property("visible").toBool(); };
+  EXPECT_TRUE(detail().endsWith(strings.get_Item(u"history.meeting.recording"_s))) << detail().toStdString();
+  EXPECT_FALSE(detail().contains(strings.get_Item(u"history.meeting.completion.interrupted"_s)));
+  EXPECT_FALSE(deleteOffered());
+
+  history->SetQuestion([](QString, QString, QString) -> QCoro::Task<bool> { co_return true; });
+  Await(history->OnDeleteMeeting());
+  Await(history->OnClearAll());
+  EXPECT_TRUE(MeetingStore().Has(id));
+  EXPECT_EQ(history->ShownMeeting(), id) << "still listed";
+  const qint64 heard = QFileInfo(wav).size();
+  ASSERT_NO_FATAL_FAILURE(SoundGrowsPast(wav, heard));
+
+  meetings->ToggleMeeting();
+  ASSERT_TRUE(EventsUntil([&] { return Record().value("completion", "") == "completed"; })) << Record().dump();
+  ASSERT_TRUE(EventsUntil([&] { return !detail().contains(strings.get_Item(u"history.meeting.recording"_s)); }))
+      << detail().toStdString();
+  EXPECT_TRUE(deleteOffered());
+  EXPECT_FALSE(Log().contains(u"встреча: не сохраняется"_s)) << Log().toStdString();
+}
+
+// The sound of a meeting still recording, saved as WAV from the history: the copy's header tells
+// the sound it holds, not the empty one the growing file starts with.
+TEST_F(MeetingDeskTest, TheSoundOfAMeetingStillRecordingIsExportedWithAHeaderThatTellsIt) {
+  meetings->ToggleMeeting();
+  ASSERT_TRUE(meetings->Running());
+  id = meetings->MeetingRecordId();
+  ASSERT_NO_FATAL_FAILURE(SoundGrowsPast(QDir(audio).filePath(id + u".wav"_s), 44 + 32000));
+  shell->OpenHistory(id, u"audio"_s);
+  HistoryWindow* history = features.Looks.History();
+  ASSERT_NE(history, nullptr);
+  const QTemporaryDir saved;
+  const QString target = saved.filePath(u"call.wav"_s);
+  history->SetSavePathChooser([target](HistoryWindow::SaveQuestion) -> QCoro::Task<QString> { co_return target; });
+  Await(history->OnDownloadContent());
+  meetings->ToggleMeeting();
+
+  const QByteArray bytes = ReadBytes(target);
+  ASSERT_GT(bytes.size(), 44 + 32000);
+  const auto size = [&](int at) { return qFromLittleEndian<quint32>(bytes.constData() + at); };
+  EXPECT_EQ(size(4), quint32(bytes.size() - 8));
+  EXPECT_EQ(size(40), quint32(bytes.size() - 44));
+  EXPECT_EQ(WaveFile::Read(target).Samples.size(), std::size_t(bytes.size() - 44) / 2);
+}
+
+// The program quits while both channels record: the meeting ends as its stop ends it, completed,
+// with the owner's last phrase heard out and its sound converted, not left for the next start.
+TEST_F(MeetingDeskTest, QuittingDuringAMeetingEndsItAsItsStopDoes) {
+  meetings->ToggleMeeting();
+  ASSERT_TRUE(meetings->Running());
+  id = meetings->MeetingRecordId();
+  ASSERT_TRUE(EventsUntil([&] { return LinesOf("participants") > 0 && LinesOf("me") > 0; }))
+      << Record().dump() << Log().toStdString();
+
+  shell->Dispose();
+  EXPECT_FALSE(meetings->Running());
+  const Json record = Record();
+  EXPECT_EQ(record.value("completion", ""), "completed") << record.dump();
+  EXPECT_TRUE(record.contains("endedAt") && record["endedAt"].is_number()) << record.dump();
+  EXPECT_TRUE(MeetingStore().AudioPath(id).endsWith(u".m4a"_s)) << record.dump();
+  EXPECT_FALSE(QFile::exists(QDir(audio).filePath(id + u".wav"_s)));
+  EXPECT_FALSE(Log().contains(u"встреча: последняя своя фраза не успела разобраться"_s)) << Log().toStdString();
+}
+
 // The record's folder is taken by a file: the sound is the only part of the meeting that reaches
 // the disk, so it stays, whole and readable, and the user is told where.
 TEST_F(MeetingDeskTest, AMeetingWhoseRecordCannotBeWrittenKeepsItsSound) {
@@ -382,10 +466,34 @@ TEST_F(MeetingDeskTest, TheStartSettlesWhatTheSoundsConversionLeft) {
   EXPECT_EQ(WaveFile::Read(QDir(audio).filePath(namesWav + u".wav"_s)).Samples.size(), 8000u);
   EXPECT_FALSE(there(namesM4a + u".wav"_s));
   EXPECT_TRUE(there(namesM4a + u".m4a"_s));
-  // No record came to name either: the WAV the user was told of stays, its copy goes.
-  EXPECT_TRUE(there(unrecorded + u".wav"_s));
-  EXPECT_FALSE(there(unrecorded + u".m4a"_s));
-  EXPECT_EQ(WaveFile::Read(QDir(audio).filePath(unrecorded + u".wav"_s)).Samples.size(), 8000u);
+  // No record has the id: nothing tells the files for the program's, so both stay as they are.
+  EXPECT_EQ(ReadBytes(QDir(audio).filePath(unrecorded + u".wav"_s)), unset);
+  EXPECT_EQ(ReadBytes(QDir(audio).filePath(unrecorded + u".m4a"_s)), "finished");
+}
+
+// A meeting whose record was begun but stayed locked for the rest of its run: the record never
+// came to name the sound kept under its id, and the start gives it that sound.
+TEST_F(MeetingDeskTest, TheStartGivesARecordThatNamesNoSoundTheSoundKeptUnderItsId) {
+  const MeetingStore store;
+  struct Kept {
+    const char* name;
+    QByteArray bytes;
+  };
+  const std::vector<Kept> kept{{"closed by its end", ToneWav(0.5)},
+                               {"cut off with its first header", WaveFile::Header(0, 16000) + ToneWav(0.5).mid(44)}};
+  std::vector<QString> ids;
+  for (const Kept& each : kept) {
+    ids.push_back(store.Begin(u"Call"_s, u"Zoom"_s));
+    WriteBytes(QDir(audio).filePath(ids.back() + u".wav"_s), each.bytes);
+  }
+
+  shell->Start();
+  for (std::size_t i = 0; i < kept.size(); ++i) {
+    SCOPED_TRACE(kept[i].name);
+    const QString wav = QDir(audio).filePath(ids[i] + u".wav"_s);
+    EXPECT_EQ(store.AudioPath(ids[i]), wav) << store.Load(ids[i]).value_or(Json()).dump();
+    EXPECT_EQ(WaveFile::Read(wav).Samples.size(), 8000u);
+  }
 }
 
 // Sound files a meeting began and that hold no sound: a disk full at the meeting's start left
@@ -396,12 +504,14 @@ TEST_F(MeetingDeskTest, TheStartRemovesTheProgramsSoundFilesThatHoldNoSoundAndNo
   const QString named = store.Begin(u"Call"_s, u"Zoom"_s);
   store.AttachAudio(named, QDir(audio).filePath(named + u".wav"_s), u"managed"_s);
   store.End(named, u"completed"_s);
-  const QString unnamed = store.Begin(u"Call"_s, u"Zoom"_s);
-  store.End(unnamed, u"completed"_s);
-  const QString withCopy = MeetingStore::NewId();
+  const auto unnamed = [&] {
+    const QString meeting = store.Begin(u"Call"_s, u"Zoom"_s);
+    store.End(meeting, u"completed"_s);
+    return meeting;
+  };
+  const QString withCopy = unnamed();
   const std::vector<std::pair<QString, QByteArray>> soundless = {
-      {MeetingStore::NewId(), {}}, {MeetingStore::NewId(), header.left(20)}, {MeetingStore::NewId(), header + '\x01'},
-      {unnamed, {}}, {withCopy, header}};
+      {unnamed(), {}}, {unnamed(), header.left(20)}, {unnamed(), header + '\x01'}, {withCopy, header}};
   for (const auto& [meeting, bytes] : soundless) WriteBytes(QDir(audio).filePath(meeting + u".wav"_s), bytes);
   WriteBytes(QDir(audio).filePath(named + u".wav"_s), header);
   WriteBytes(QDir(audio).filePath(withCopy + u".m4a"_s), "finished");
@@ -429,7 +539,12 @@ TEST_F(MeetingDeskTest, TheStartLeavesOtherProgramsRecordingsInTheSoundFolderAsT
   const QByteArray unset = WaveFile::Header(0, 16000) + samples;
 
   const MeetingStore store;
-  std::vector<std::pair<QString, QByteArray>> files = {{u"Take 1.wav"_s, unset}, {u"notes.wav"_s, {}}};
+  // Named like the program's own but by no record's id: a plain WAV with a copy beside it, one with
+  // its first header and half a sample, one with nothing in it.
+  const QString copied = MeetingStore::NewId();
+  std::vector<std::pair<QString, QByteArray>> files = {
+      {u"Take 1.wav"_s, unset}, {u"notes.wav"_s, {}}, {copied + u".wav"_s, ToneWav(0.1)}, {copied + u".m4a"_s, "a copy"},
+      {MeetingStore::NewId() + u".wav"_s, unset + '\x7F'}, {MeetingStore::NewId() + u".wav"_s, {}}};
   for (const QByteArray& bytes : {withList, extensible, odd}) {
     // An unfinished record names one: closing that meeting at the start goes over its sound too.
     const QString recorded = store.Begin(u"Call"_s, u"Zoom"_s);

@@ -17,6 +17,7 @@
 #include "Foundation/AppLog.h"
 #include "Foundation/Stores/MeetingStore.h"
 #include "Foundation/Stores/ReportConsentStore.h"
+#include "Foundation/Stores/TranscriptStore.h"
 #include "History/HistoryWindow.h"
 #include "MeetingWindows/MeetingSuggestionWindow.h"
 #include "Onboarding/OnboardingStore.h"
@@ -164,6 +165,46 @@ TEST_F(ProgramMeetingsTest, TheHistoryShowsNoRenameOrDeletionThatTheRecordDoesNo
   EXPECT_FALSE(Log().contains(u"история: удалена запись"_s)) << Log().toStdString();
   EXPECT_EQ(Log().count(u"recordings.lock: занят другим писателем"_s), 2) << Log().toStdString();
   EXPECT_EQ(ReadBytes(MeetingStore().PathFor(id)), stored);
+}
+
+// A delete that fails while the meetings' lock is held: "Clear all" has removed the dictation
+// already and the list shows that, and the meeting's own delete has removed nothing; either way
+// the window says that not everything could be deleted.
+TEST_F(ProgramMeetingsTest, ADeleteThatFailsIsToldInTheHistoryWhichListsWhatIsStored) {
+  const QString id = RecordedMeeting();
+  struct Road {
+    const char* name;
+    std::function<QCoro::Task<void>(HistoryWindow&)> remove;
+  };
+  const std::vector<Road> roads{
+      {"Clear all", [](HistoryWindow& history) { return history.OnClearAll(); }},
+      {"the meeting's delete", [](HistoryWindow& history) { return history.OnDeleteMeeting(); }},
+  };
+  for (const Road& road : roads) {
+    SCOPED_TRACE(road.name);
+    ASSERT_FALSE(TranscriptStore().Add(u"1"_s, u"history.source.dictation"_s, u"Купить хлеб"_s, {}, {}, {}).isEmpty());
+    shell->OpenHistory(id, {});
+    HistoryWindow* history = features.Looks.History();
+    ASSERT_NE(history, nullptr);
+    const QStringList before = history->Listed();
+    ASSERT_EQ(before.size(), 2);
+    history->SetQuestion([](QString, QString, QString) -> QCoro::Task<bool> { co_return true; });
+
+    const LockHeldElsewhere held(AppFolders::InRoot(u"recordings.lock"_s), 40);
+    ASSERT_TRUE(held.Held());
+    Await(road.remove(*history));
+    const int kept = road.name == std::string("Clear all") ? 1 : 2;
+    EXPECT_EQ(history->Listed().size(), kept);
+    EXPECT_EQ(history->Root()->property("rows").toList().size(), kept);
+    EXPECT_EQ(history->Root()->property("deleteFailedText").toString(), Tr("history.deleteFailed"));
+    const QQuickItem* told = history->Element(u"DeleteFailure"_s);
+    ASSERT_NE(told, nullptr);
+    EXPECT_TRUE(told->isVisible());
+    EXPECT_TRUE(MeetingStore().Has(id));
+    for (const QString& entry : TranscriptStore().Load()) {
+      TranscriptStore().Remove(QString::fromStdString(Json::parse(entry.toStdString()).value("id", "")));
+    }
+  }
 }
 
 // A call the user declines from the offer is not offered again when it comes straight back, and
