@@ -112,7 +112,7 @@ TEST_F(PreparationWindowTest, SnapshotsRenderStatusBarsAndFailure) {
   const Case cases[] = {
       {"not downloaded", Snap("notDownloaded", 0, 10, false, ""), "downloads.status.notStarted", {false, 0}, false, ""},
       {"downloading", Snap("downloading", 5, 20, false, ""), "downloads.status.downloading", {false, 0.25}, false, ""},
-      {"unpacking", Snap("downloading", 20, 20, true, ""), "downloads.status.downloading", {true, 1}, false, ""},
+      {"unpacking", Snap("downloading", 20, 20, true, ""), "downloads.status.unpacking", {true, 1}, false, ""},
       {"ready is full", Snap("ready", 0, 0, false, ""), "downloads.status.ready", {false, 1}, false, ""},
       {"failed with a key", Snap("failed", 3, 10, false, "downloads.failure.diskFull"), "downloads.status.failed", {false, 0.3},
        true, "downloads.failure.diskFull"},
