@@ -211,6 +211,16 @@ void EnduranceRun::LinePlaced(OverlayPresenter& presenter, const OverlaySurface&
 QString EnduranceRun::Base(const QString& word) { return Settings().Shot.value_or(word); }
 
 QString EnduranceRun::Snapshot(QWindow* window, const QString& path) {
+  // A surface lays out what it was just told when it is next drawn, and its window then takes the
+  // new height: drawn until the size stays, the snapshot shows the window the user sees.
+  if (auto* quick = qobject_cast<QQuickWindow*>(window)) {
+    QSize drawn;
+    for (int round = 0; round < 10 && quick->size() != drawn; ++round) {
+      drawn = quick->size();
+      quick->grabWindow();
+      QCoreApplication::processEvents();
+    }
+  }
   const HWND handle = window != nullptr ? NativeMethods::WindowHandleOf(*window) : nullptr;
   return handle != nullptr ? SurfaceSnapshot::Take(handle, path) : QStringLiteral("дескриптора нет");
 }

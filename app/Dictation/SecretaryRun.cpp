@@ -200,9 +200,10 @@ QCoro::Task<> SecretaryRun::FlushHeld(bool atFinish) {
     co_await Send(text);
     co_return;
   }
+  // Told once the clipboard holds it: a busy clipboard keeps it waiting instead, and says so.
+  if (!LeaveForUser(text, QStringLiteral("clipboardOnly"))) co_return;
   log_(QStringLiteral("секретарь: цель не вернулась (стоп=") + (atFinish ? QStringLiteral("True") : QStringLiteral("False")) +
        QStringLiteral(") — текст в буфере, символов ") + Count(text.size()));
-  LeaveForUser(text, QStringLiteral("clipboardOnly"));
 }
 
 QCoro::Task<> SecretaryRun::Send(QString text) {
@@ -329,11 +330,12 @@ void SecretaryRun::Report(const QString& kind) { Q_EMIT InsertionOutcome(kind); 
 
 void SecretaryRun::DropFromInserted(qsizetype length) { inserted_.chop(length); }
 
-void SecretaryRun::LeaveForUser(const QString& text, const QString& kind) {
+bool SecretaryRun::LeaveForUser(const QString& text, const QString& kind) {
   unplaced_ += text;
-  if (PlaceWaiting(kind)) return;
+  if (PlaceWaiting(kind)) return true;
   log_(QStringLiteral("секретарь: буфер обмена занят — текст ждёт, символов ") + Count(unplaced_.size()));
   Report(QStringLiteral("failed"));
+  return false;
 }
 
 bool SecretaryRun::PlaceWaiting(const QString& kind) {

@@ -99,8 +99,9 @@ class SecretaryRun : public QObject {
   bool AcceptsText() const;
   void Report(const QString& kind);
   void DropFromInserted(qsizetype length);
-  // Leaves text for the user on the clipboard, reported as `kind`, or keeps it for the next chance.
-  void LeaveForUser(const QString& text, const QString& kind);
+  // Leaves text for the user on the clipboard, reported as `kind`, or keeps it for the next chance;
+  // true when the clipboard took it.
+  bool LeaveForUser(const QString& text, const QString& kind);
   // Puts the waiting text on the clipboard; true when nothing waits any more.
   bool PlaceWaiting(const QString& kind);
 

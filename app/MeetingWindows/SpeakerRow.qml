@@ -17,6 +17,12 @@ RowLayout {
     property string linesText
     property string removeText
 
+    // The width every row gives its line count, so that the name boxes of the rows end alike: the
+    // widest count of the dialog's rows, or this row's own outside a dialog.
+    readonly property real linesImplicitWidth: lines.implicitWidth
+    readonly property real linesColumnWidth: parent && parent.linesColumnWidth !== undefined ? parent.linesColumnWidth
+                                                                                            : lines.implicitWidth
+
     signal removeClicked()
 
     Layout.fillWidth: true
@@ -48,9 +54,13 @@ RowLayout {
         }
     }
     Text {
+        id: lines
         textFormat: Text.PlainText
         objectName: "Lines"
         Layout.alignment: Qt.AlignVCenter
+        Layout.preferredWidth: row.linesColumnWidth
+        Layout.rightMargin: 8
+        horizontalAlignment: Text.AlignRight
         text: row.linesText
         font.pixelSize: 11
         color: Look.brushes.HintBrush

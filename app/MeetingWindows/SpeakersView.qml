@@ -66,6 +66,12 @@ Item {
                 objectName: "Rows"
                 Layout.fillWidth: true
                 spacing: 6
+                // The widest line count of the rows, which each row gives its own.
+                readonly property real linesColumnWidth: {
+                    let widest = 0
+                    for (let i = 0; i < children.length; ++i) widest = Math.max(widest, children[i].linesImplicitWidth || 0)
+                    return widest
+                }
             }
             Text {
                 textFormat: Text.PlainText

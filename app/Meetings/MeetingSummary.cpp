@@ -125,7 +125,7 @@ void MeetingSummary::Report(const QString& stage, std::int32_t done, std::int32_
 
 std::optional<QString> MeetingSummary::Ask(const CoreBridge::PromptPair& prompt, std::int32_t limit,
                                            const QString& attempt) {
-  auto answer = model_->Answer(prompt.Instructions, prompt.UserMessage, limit, contextTokens_, ListAnswer, attempt);
+  auto answer = model_->Answer(prompt.Instructions, prompt.UserMessage, limit, contextTokens_, ListAnswer, attempt, &series_);
   if (!answer || answer->isEmpty()) return std::nullopt;
   return answer;
 }
@@ -178,6 +178,7 @@ QString MeetingSummary::Summarize(const QList<MeetingTranscriptLine>& lines, con
                                   const QString& preset, const std::optional<QMap<std::int32_t, QString>>& speakerNames,
                                   const QString& attempt) {
   attempt_ = attempt;
+  series_ = {};
   Refusal.clear();
   FailureReason.clear();
   Skipped = 0;
@@ -415,7 +416,7 @@ void MeetingSummary::Compose(const QString& currentFactsText, const QString& pre
       return;
     }
     const auto answer =
-        model_->Answer(prompt.first, prompt.second, 1400, contextTokens, QStringLiteral("prose"), attempt_);
+        model_->Answer(prompt.first, prompt.second, 1400, contextTokens, QStringLiteral("prose"), attempt_, &series_);
     if (!answer || answer->isEmpty()) {
       log_(QStringLiteral("проза: попытка %1 без ответа — ").arg(attempt) + model_->Refusal());
       continue;

@@ -13,8 +13,7 @@
 
 #include "Foundation/CoreBridge/MeetingSummaryPasses.h"
 #include "Translation/IntelligenceModelStore.h"
-
-class LanguageModel;
+#include "Translation/LanguageModel.h"
 
 // One line of a meeting as the summary reads it. `Channel` is "me" or "participants"; a speaker
 // of 0 means none.
@@ -94,4 +93,6 @@ class MeetingSummary {
   Progress progress_;
   std::int32_t contextTokens_ = 0;
   std::int32_t minorImportance_ = -1;
+  // One summary's passes: a generation of its own that failed does not pause the passes after it.
+  LanguageModel::Series series_;
 };

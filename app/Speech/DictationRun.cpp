@@ -50,6 +50,8 @@ DictationRun::DictationRun(Options options)
 DictationRun::~DictationRun() { CloseCapture(); }
 
 void DictationRun::Start() {
+  // Under the capture's lock, as a replacement or a close reads the same capture.
+  const std::lock_guard capture(captureLock_);
   if (started_.exchange(1) == 1) return;
   std::shared_ptr<CaptureWatch> watch;
   {

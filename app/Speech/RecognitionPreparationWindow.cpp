@@ -100,7 +100,6 @@ void RecognitionPreparationWindow::Draw() const {
 }
 
 void RecognitionPreparationWindow::Show(const RecognitionModelInstaller::Snapshot& snapshot) {
-  ResourceStatus.Text = strings_.get_Item(StatusKey(snapshot.State));
   const bool ready = snapshot.State == QStringLiteral("ready");
   bool active = false;
   bool offersRetry = false;
@@ -109,7 +108,9 @@ void RecognitionPreparationWindow::Show(const RecognitionModelInstaller::Snapsho
     offersRetry = CoreBridge::DownloadStateOffersRetry(snapshot.State);
   } catch (const CoreRefusedException&) {
   }
-  ResourceBar = {active && snapshot.Extracting, ready ? 1.0 : snapshot.Fraction()};
+  const bool unpacking = active && snapshot.Extracting;
+  ResourceStatus.Text = strings_.get_Item(unpacking ? QStringLiteral("downloads.status.unpacking") : StatusKey(snapshot.State));
+  ResourceBar = {unpacking, ready ? 1.0 : snapshot.Fraction()};
   Overall = ResourceBar;
   Failure.Visible = snapshot.State == QStringLiteral("failed");
   Failure.Text = snapshot.FailureKey.isEmpty() ? QString() : strings_.get_Item(snapshot.FailureKey);

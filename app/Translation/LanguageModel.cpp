@@ -132,13 +132,13 @@ bool LanguageModel::EnsureOpen(const QString& model, std::int32_t contextSize) {
 
 std::optional<QString> LanguageModel::Answer(const QString& system, const QString& user, std::int32_t maxTokens,
                                              std::int32_t contextSize, const QString& answerKind,
-                                             const QString& attempt) {
+                                             const QString& attempt, Series* series) {
   const std::lock_guard guard(lock_);
   if (disposed_) return std::nullopt;
   const auto model = ChosenOrRefused();
   if (!model) return std::nullopt;
   const auto permission = health_.Begin(kLanguageModelService);
-  if (permission.IsPaused()) {
+  if (permission.IsPaused() && !(series && series->PausedItself)) {
     refusal_ = QStringLiteral("локальная модель приостановлена до ") + ServiceHealth::UntilText(permission);
     return std::nullopt;
   }
@@ -169,7 +169,8 @@ std::optional<QString> LanguageModel::Answer(const QString& system, const QStrin
   } catch (const std::logic_error& failure) {
     refusal_ = AppLog::Loggable(failure);
   }
-  health_.Record(kLanguageModelService, QStringLiteral("refused"), *model);
+  const auto after = health_.Record(kLanguageModelService, QStringLiteral("refused"), *model);
+  if (series && after.IsPaused()) series->PausedItself = true;
   return std::nullopt;
 }
 

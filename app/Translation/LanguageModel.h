@@ -60,9 +60,16 @@ class LanguageModel {
   std::optional<QString> Chosen() const;
   // A model id that overrides the stored choice for a run; empty clears it.
   void SetRunModel(const QString& id);
+  // Requests that belong together, such as the passes of one summary: once a failure of its own
+  // has paused the service, that pause no longer holds back its later requests.
+  struct Series {
+    bool PausedItself = false;
+  };
+
   // `contextSize` 0 or below means the default; `answerKind` and `attempt` choose the sampling.
   std::optional<QString> Answer(const QString& system, const QString& user, std::int32_t maxTokens,
-                                std::int32_t contextSize, const QString& answerKind, const QString& attempt);
+                                std::int32_t contextSize, const QString& answerKind, const QString& attempt,
+                                Series* series = nullptr);
   std::optional<QList<double>> ScoreWords(const QString& left, const QStringList& candidates);
   bool IsWarm();
   // Opens the chosen model with the default context on a pool thread.

@@ -170,6 +170,15 @@ void MeetingControl::RecoverMeetingCaptureIfStuck() {
     if (state == DictationSession::State::Recording) attempts_ = 0;
     return;
   }
+  // A model the user declined to prepare is no capture that died: a revival would only ask again.
+  if (session.FailureKind() == QLatin1String("cancelled")) {
+    AppLog::Note(QStringLiteral("встреча: модель распознавания не подготовлена — останавливаю встречу"));
+    if (wiring_.Notify) {
+      wiring_.Notify(Text("meeting.captureLost.notification.title"), Text("meeting.noRecognitionModel.notification.body"));
+    }
+    EndMeeting(QStringLiteral("interrupted"));
+    return;
+  }
   if (++idleTicks_ < StuckTicks) return;
   idleTicks_ = 0;
   ++attempts_;

@@ -241,7 +241,11 @@ TEST_F(EnduranceLiveTest, TheLoginCheckTellsEachOutcomeAndAnUnknownOne) {
         EnduranceRun::Labelled(QStringLiteral("исход неизвестен"), strings.get_Item(QStringLiteral("login.error.unavailable")))}) {
     EXPECT_TRUE(text.contains(line + u'\n')) << line.toStdString() << "\n" << text.toStdString();
   }
-  EXPECT_TRUE(text.contains(EnduranceRun::Labelled(QStringLiteral("снимок"), Shot("login") + QStringLiteral(".bmp ("))))
+  // The snapshot shows the window as laid out after the last outcome, whose text made it taller.
+  const QSize size = login->Window().size();
+  EXPECT_TRUE(text.contains(EnduranceRun::Labelled(QStringLiteral("снимок"), Shot("login") + QStringLiteral(".bmp (%1×%2, ")
+                                                                                                  .arg(size.width())
+                                                                                                  .arg(size.height()))))
       << text.toStdString();
   EXPECT_TRUE(warnings.Text().isEmpty()) << warnings.Text().toStdString();
 }

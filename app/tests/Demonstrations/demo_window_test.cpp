@@ -74,6 +74,8 @@ class DemoWindowTest : public ::testing::Test {
     hooks.ShortcutFor = [this](const QString& action) { return shortcuts.value(action); };
     hooks.OpenSettings = [this](const QString& section) { openedSettings << section; };
     hooks.ShowsSmartKeyboard = [this] { return smartKeyboard; };
+    // The presets the program ships beside itself, which this test binary's folder lacks.
+    hooks.BuiltInTerms = QStringLiteral(PELKO_SOURCE_APP_FOLDER "/TermPresets");
     return std::make_unique<DemoWindow>(Strings::For(language), hooks, Playable(), page);
   }
   template <typename Lesson>

@@ -7,6 +7,8 @@
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 
+#include <optional>
+
 #include "MeetingWindows/SpeakersWindow.h"
 #include "MeetingWindows/meeting_snapshots.h"
 #include "await_task.h"
@@ -157,6 +159,17 @@ TEST(SpeakersWindowDrawing, DrawsEachStateInEachLanguage) {
       EXPECT_NE(named.Element(QString::fromLatin1(name)), nullptr) << name;
     }
     SnapshotMeetingWindow(named.Window(), u"speakers"_s, u"roster"_s, language);
+    // The counts of 12, 5 and 1 lines take one column: the name boxes end alike, and no count
+    // touches its remove button.
+    std::optional<double> boxEnd;
+    for (QQuickItem* row : named.Element(u"Rows"_s)->childItems()) {
+      const auto part = [row](const char* name) { return row->findChild<QQuickItem*>(QString::fromLatin1(name)); };
+      const double end = part("Name")->x() + part("Name")->width();
+      if (!boxEnd) boxEnd = end;
+      EXPECT_EQ(end, *boxEnd) << language.toStdString();
+      EXPECT_GE(part("Remove")->x() - (part("Lines")->x() + part("Lines")->width()), 6) << language.toStdString();
+    }
+    EXPECT_TRUE(boxEnd.has_value());
     SpeakersWindow empty(table, {}, {});
     SnapshotMeetingWindow(empty.Window(), u"speakers"_s, u"empty"_s, language);
   }

@@ -14,6 +14,7 @@
 #include "Look/QmlSurfaces.h"
 #include "Foundation/Stores/UsageConsentStore.h"
 #include "Onboarding/OnboardingWindow.h"
+#include "Shell/AppShell.h"
 #include "onboarding_test_window.h"
 #include "qml_warnings.h"
 #include "test_files.h"
@@ -368,12 +369,14 @@ TEST_F(OnboardingWindowTest, EveryScreenDrawsInEachLanguage) {
   for (const QString& language : {u"en"_s, u"ru"_s, u"uk"_s}) {
     for (const QString& step : {u"account"_s, u"permissions"_s, u"tryout"_s, u"usage"_s, u"done"_s}) {
       store.Save(step);
-      // The final page lists the dictation keys the shell tells of, as it does in the program.
+      // The final page lists the dictation keys the shell tells of: the program's default
+      // combinations, held to talk and tapped for the secretary.
       shell.reset();
       if (step == u"done"_s) {
         shell.emplace();
-        shell->ShortcutFor = [](const QString& role) {
-          return role == u"pushToTalk"_s ? u"Ctrl+Space"_s : role == u"pushToTalkTranslated"_s ? u"Ctrl+Alt+Space"_s : QString();
+        shell->ShortcutFor = [defaults = AppShell::ShortcutsFromCore()](const QString& role) {
+          const bool translated = role.endsWith(u"Translated"_s);
+          return defaults.value(translated ? u"translatedDictation"_s : u"plainDictation"_s);
         };
       }
       const auto window = Make(language);

@@ -7,6 +7,7 @@
 #include <QtQuick/QQuickWindow>
 
 #include <functional>
+#include <optional>
 
 #include "await_task.h"
 #include "model_install_fixtures.h"
@@ -112,7 +113,7 @@ TEST_F(PreparationWindowTest, SnapshotsRenderStatusBarsAndFailure) {
   const Case cases[] = {
       {"not downloaded", Snap("notDownloaded", 0, 10, false, ""), "downloads.status.notStarted", {false, 0}, false, ""},
       {"downloading", Snap("downloading", 5, 20, false, ""), "downloads.status.downloading", {false, 0.25}, false, ""},
-      {"unpacking", Snap("downloading", 20, 20, true, ""), "downloads.status.downloading", {true, 1}, false, ""},
+      {"unpacking", Snap("downloading", 20, 20, true, ""), "downloads.status.unpacking", {true, 1}, false, ""},
       {"ready is full", Snap("ready", 0, 0, false, ""), "downloads.status.ready", {false, 1}, false, ""},
       {"failed with a key", Snap("failed", 3, 10, false, "downloads.failure.diskFull"), "downloads.status.failed", {false, 0.3},
        true, "downloads.failure.diskFull"},
@@ -149,12 +150,25 @@ TEST_F(PreparationWindowTest, EachStateDrawsInEachLanguage) {
     window_ = std::make_unique<RecognitionPreparationWindow>(Strings::For(language), *installer_);
     window_->Open();
     for (const auto& [state, snapshot] : states) {
+      // A failure shows while the user's preparation waits: with its Retry, as the user meets it.
+      const bool failed = snapshot.State == u"failed"_s;
+      std::optional<QCoro::Task<bool>> preparation;
+      if (failed) {
+        PreparationServer().Serve({{.Status = 404}});
+        preparation = window_->PrepareAsync();
+        while (installer_->Current().State != u"failed"_s) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+      }
       Render(snapshot);
+      EXPECT_EQ(window_->Retry.Visible, failed) << state;
       // The unpacking bars run: their moving part comes into view.
       QElapsedTimer running;
       running.start();
       while (snapshot.Extracting && running.elapsed() < 400) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
       SpeechSnapshot(window_->Window(), u"preparation-"_s + QLatin1StringView(state) + u'-' + language);
+      if (preparation) {
+        window_->CancelClicked();
+        EXPECT_FALSE(Await(std::move(*preparation)));
+      }
     }
   }
 }

@@ -207,6 +207,7 @@ class MeetingSummaryPassesTest : public DeskTest {
       const std::optional<Pass> pass = PassOf(SystemOf(prompt));
       if (!pass) return std::optional<QString>();
       if (*pass == Pass::Prose && firstProse && proseAsked++ == 0) return firstProse;
+      if (*pass == Pass::Extraction && secondWindowFails && windowsAsked++ == 1) return std::optional<QString>();
       const auto instead = answers.find(*pass);
       if (instead != answers.end()) return instead->second;
       return FluentAnswer(*pass, UserOf(prompt));
@@ -299,6 +300,9 @@ class MeetingSummaryPassesTest : public DeskTest {
   // The first prose answer, when it is not the fluent one.
   std::optional<QString> firstProse;
   int proseAsked = 0;
+  // The generation of the second extraction window fails, after the first one worked.
+  bool secondWindowFails = false;
+  int windowsAsked = 0;
   std::unique_ptr<MeetingSummaryFlow> flow;
   QStringList notified;
   bool consented = false;
@@ -434,9 +438,9 @@ TEST_F(MeetingSummaryPassesTest, APassTheModelAnswersBadlyChangesNothingAndTheRe
       const Json heard = store.Load(id)->at("lines");
       ASSERT_TRUE(Summarize(*model, id, QString::fromLatin1(p.language))) << flow->LastRefusal().toStdString();
 
-      // A generation that fails pauses the local model a while, so the passes after it go
-      // unanswered too.
-      const auto Lost = [&](Pass pass) { return pass == p.pass || (!bad.Answer && pass > p.pass); };
+      // A generation that fails pauses the local model for other callers, not for the summary's
+      // own passes after it.
+      const auto Lost = [&](Pass pass) { return pass == p.pass; };
       const Json facts = StoredFacts(id);
       ASSERT_EQ(facts.size(), static_cast<std::size_t>(Meeting.size()));
       for (qsizetype i = 0; i < Meeting.size(); ++i) {
@@ -464,6 +468,33 @@ TEST_F(MeetingSummaryPassesTest, APassTheModelAnswersBadlyChangesNothingAndTheRe
       ExpectNoWordsInTheLog(MeetingWords() + BadWords);
     }
   }
+}
+
+// The generation of one window fails: the windows and passes after it are still asked, so only
+// that window's lines are left out, and the progress says that a part was.
+TEST_F(MeetingSummaryPassesTest, AFailedWindowLeavesOutOnlyItsOwnLines) {
+  secondWindowFails = true;
+  const auto model = Model();
+  const QString id = Recorded();
+  ASSERT_TRUE(Summarize(*model, id, u"ru"_s)) << flow->LastRefusal().toStdString();
+
+  QList<QString> extractions;
+  for (const QString& prompt : model->Asked()) {
+    if (PassOf(SystemOf(prompt)) == Pass::Extraction) extractions.append(UserOf(prompt));
+  }
+  ASSERT_GE(extractions.size(), 3);
+  const QString failed = extractions[1].mid(extractions[1].indexOf(u"(extract facts ONLY from these):\n"_s));
+  const auto lost = Numbered(failed.left(failed.indexOf(u"\n\n"_s)), u"^\\[(\\d+)\\]\\[\\w+\\] (.*)$"_s);
+  ASSERT_FALSE(lost.isEmpty());
+  const Json facts = StoredFacts(id);
+  EXPECT_EQ(facts.size() + lost.size(), static_cast<std::size_t>(Meeting.size())) << facts.dump();
+  for (const Json& fact : facts) {
+    EXPECT_FALSE(fact.value("importance", Json()).is_null()) << "ranked: " << fact.dump();
+  }
+  const Strings strings = AppShell::InterfaceStrings();
+  EXPECT_EQ(flow->Progress()->Said(), strings.Counted(1, u"meeting.summary.progress.completedPartially"_s).arg(1));
+  EXPECT_EQ(Logged(u"пересказ: кусок без ответа — "_s).size(), 1) << AppLog::Snapshot().join(u'\n').toStdString();
+  EXPECT_TRUE(Logged(u"приостановлена"_s).isEmpty()) << AppLog::Snapshot().join(u'\n').toStdString();
 }
 
 // Every window fails or is refused: nothing is stored as a summary, the summary the meeting had

@@ -10,6 +10,8 @@
 #include <QtCore/QFile>
 #include <QtCore/QPointer>
 #include <QtCore/QThreadPool>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QWindow>
 #include <QtQuick/QQuickItem>
 
 #include "Entry/Program.h"
@@ -281,6 +283,30 @@ TEST_F(ProgramMeetingsTest, RecordMeetingDuringLiveSubtitlesTakesThemOver) {
     ASSERT_FALSE(meetings->Running());
     EXPECT_TRUE(EventsUntil([&] { return !subtitles->Exists(); }));
   }
+}
+
+// The model's preparation, closed by the user during a meeting, is not asked again as a revival of
+// a dead capture: the meeting ends once, told that there is no recognition model.
+TEST_F(ProgramMeetingsTest, APreparationDeclinedDuringAMeetingEndsItOnceToldWhy) {
+  const auto preparation = [] () -> QWindow* {
+    for (QWindow* window : QGuiApplication::allWindows()) {
+      if (window->isVisible() && window->title() == AppShell::InterfaceStrings().get_Item(u"recognitionPreparation.windowTitle"_s)) {
+        return window;
+      }
+    }
+    return nullptr;
+  };
+  shell->OnAction(u"recordMeeting"_s);
+  ASSERT_TRUE(meetings->Running());
+  const QString id = meetings->MeetingRecordId();
+  ASSERT_TRUE(EventsUntil([&] { return preparation() != nullptr; })) << Log().toStdString();
+  preparation()->close();
+  ASSERT_TRUE(EventsUntil([&] { return !meetings->Running() || preparation() != nullptr; })) << Log().toStdString();
+  EXPECT_EQ(preparation(), nullptr) << "asked again";
+  EXPECT_FALSE(meetings->Running());
+  EXPECT_EQ(Balloons(), QStringList{Tr("meeting.captureLost.notification.title") + u": "_s +
+                                    Tr("meeting.noRecognitionModel.notification.body")});
+  EXPECT_TRUE(EventsUntil([&] { return Record(id).value("completion", "") == "interrupted"; })) << Record(id).dump();
 }
 
 // Listening to a meeting in the history, a redraw of it (a larger text, the history opened again
