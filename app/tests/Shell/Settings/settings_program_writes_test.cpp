@@ -292,6 +292,29 @@ TEST_F(SettingsProgramWritesTest, ARecordedHoverToggleIsStoredAndWorksAndLeaving
       << "the recorded combination turns the hover translation off";
 }
 
+// A combination with the Windows key pressed while a recorder listens is stored; the warning that
+// another program may hold it is shown only when one does, never for the program's own hold of it.
+TEST_F(SettingsProgramWritesTest, AWindowsKeyCombinationIsWarnedAboutOnlyWhenAnotherProgramHoldsIt) {
+  ASSERT_NO_FATAL_FAILURE(Open(u"dictation"_s, u"plain"_s));
+  const QString role = u"copyLastDictation"_s;
+  struct Case {
+    const char* name;
+    UINT key;
+    bool heldElsewhere;
+  };
+  for (const Case& c : {Case{"free", 'J', false}, Case{"held by another program", 'K', true}}) {
+    SCOPED_TRACE(c.name);
+    if (c.heldElsewhere) driver.HoldComboAsOtherApp(MOD_WIN, c.key);
+    settings->recorderClicked(role);
+    ASSERT_NE(settings->Recorder(role), nullptr);
+    driver.Chord({VK_LWIN, c.key});
+    ASSERT_TRUE(EventsUntil([&] { return !settings->Recorder(role)->Listening(); }));
+    EXPECT_EQ(Stored("dictation-settings.json").value("comboForCopyLastDictation", json()),
+              json({{"keyCode", c.key}, {"modifiers", 1}}));
+    EXPECT_EQ(settings->Recorder(role)->Message(), c.heldElsewhere ? Text("keyCombo.systemConflictWarning") : QString());
+  }
+}
+
 // A key of the numeric keypad is refused as a key without a name: the recorder says so and goes on
 // listening, and nothing is stored, neither Ctrl+Alt+Num5 as Ctrl+Alt+5 nor a bare Num5 to hold for
 // a dictation as the main row's 5.
