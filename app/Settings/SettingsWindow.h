@@ -278,11 +278,10 @@ class SettingsWindow final : public ShellSettingsWindow {
   static std::array<int, 3> ColorOf(const nlohmann::json* color);
   // How a remembered refusal reads: the site's host, the title, or the application and title.
   QString DeclineLabel(const QString& identity) const;
-  // The subtitle settings file; a failed read is reported and reads as the core's defaults.
-  QString LoadSubtitleLook();
+  // A settings file that could not be read: the failure is reported and its copy shows the defaults.
+  QString Unreadable(const std::exception& failure, const QString& defaults);
   // A settings file saved by whichever part of the program: the window's copy of it follows.
   void FollowSettingsFile(const QString& path);
-  QString LoadHoverSettings();
   // The accessible name of a help button about the topic.
   QString HelpName(const QString& topic) const;
   // What the help of the user's translation languages says.
