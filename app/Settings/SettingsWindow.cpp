@@ -124,8 +124,10 @@ SettingsWindow::SettingsWindow(const Strings& strings, const QString& section, P
   connect(&SubtitleAppearanceStore::Events(), &SubtitleAppearanceEvents::Saved, this, [this] { subtitleCopy_.Forget(); });
   // So are the smart keyboard's (its toggle combination turns it on and off): the copy takes every
   // save, for the same reason.
-  connect(&AutoKeyboardStore::Events(), &AutoKeyboardEvents::Changed, this,
-          [this](const QString& settings) { autoKeyboardCopy_ = settings; });
+  connect(&AutoKeyboardStore::Events(), &AutoKeyboardEvents::FileChanged, this,
+          [this](const QString& path, const QString& settings) {
+            if (autoKeyboard_.IsFile(path)) autoKeyboardCopy_ = settings;
+          });
   // The hover and dictation settings are written elsewhere too (the tray, key combinations, the
   // hover panel, the HUD): the copies take every save, so that the window shows what is stored and
   // its next write keeps what another place changed.
