@@ -252,6 +252,12 @@ class SettingsWindow final : public ShellSettingsWindow {
   // Downloads the models that serve the pair, all at once, then judges the languages again.
   static QCoro::Task<void> DownloadPairAsync(QPointer<SettingsWindow> self, std::shared_ptr<TranslationLanguagesModel> languages,
                                              CoreBridge::LanguageDirection pair);
+  // The catalogue read a card or a picker makes when it is drawn. Pages are drawn again on every
+  // choice and more than one of them reads: a failure is told once, and the same failure again only
+  // after a read succeeded.
+  std::function<QCoro::Task<void>()> DrawnCatalogueRead();
+  static QCoro::Task<void> ReadDrawnCatalogueAsync(QPointer<SettingsWindow> self,
+                                                   std::function<QCoro::Task<void>()> refresh);
   // A new card of the user's translation languages, or nothing when the languages cannot be read.
   std::optional<QVariantMap> MyLanguagesCard();
   // The help heading "My languages" with its help, then the my-languages card.
@@ -538,6 +544,8 @@ class SettingsWindow final : public ShellSettingsWindow {
   // drawing again only when what they drew from it changed: a download's progress alone leaves the
   // page as it is (its scroll position, focus and open drop-down).
   QMetaObject::Connection languagesWatch_;
+  // The failure of a drawn catalogue read last told, until a read succeeds.
+  std::optional<QString> catalogueFailureTold_;
   struct LanguagesDrawn {
     QStringList Languages;
     QMap<CoreBridge::LanguageDirection, QString> DirectionKinds;
