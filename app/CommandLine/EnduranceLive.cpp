@@ -17,7 +17,6 @@
 #include "CommandLine/SurfaceSnapshot.h"
 #include "Foundation/Strings.h"
 #include "Foundation/WindowsHotkeyDefaults.h"
-#include "Hud/VoicePromptVisibility.h"
 #include "MeetingWindows/SummaryConfirmationWindow.h"
 #include "MeetingWindows/SummaryProgressWindow.h"
 #include "Shell/AppShell.h"
@@ -146,12 +145,9 @@ void ShowKeys(AppShell& shell) {
   long long standing = 0;
   for (const WindowsHotkeyDefaults::Entry& entry : defaults) {
     QString value;
-    if (!VoicePromptVisibility::Allows(entry.Action)) {
-      // In the default table, but never registered: the voice prompt is not offered.
-      value = QStringLiteral("не предлагается — не регистрируется");
-    } else if (shell.Combos().Refused().count(entry.Action) != 0) {
+    if (shell.Combos().Refused().count(entry.Action) != 0) {
       value = QStringLiteral("НЕ ВСТАЛО — занято другой программой");
-    } else if (const QString shortcut = shell.Shortcut(entry.Action); shortcut.isEmpty()) {
+    } else if (const QString shortcut = shell.RegisteredShortcut(entry.Action); shortcut.isEmpty()) {
       value = QStringLiteral("сочетания в настройках нет");
     } else {
       value = shortcut + QStringLiteral(" — встало");

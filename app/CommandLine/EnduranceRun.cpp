@@ -86,20 +86,22 @@ std::optional<double> AsNumber(const QString& text) {
   return ok || std::isinf(value) ? std::optional<double>(value) : std::nullopt;
 }
 
-// The switches that take a number and the most each takes; none takes a value below 0. A time
-// stops at 24 days, a little below the longest a timer waits.
+// The switches that take a number and the most each takes; none takes a value below 0, and those
+// that turn a run on only above 0 take nothing less. A time stops at 24 days, a little below the
+// longest a timer waits.
 struct NumberRange {
   const char* Name;
   double Most;
   const char* Unit;
+  bool AboveZero = false;
 };
 constexpr double kLongestSeconds = 24.0 * 24 * 3600;
 constexpr NumberRange kNumberRanges[] = {
-    {"--soak", INT_MAX, "show-and-hide cycles"},   {"--settle", INT_MAX, "milliseconds"},
-    {"--steps", INT_MAX, "steps"},                 {"--frames", INT_MAX, "frames"},
-    {"--hold", kLongestSeconds, "seconds"},        {"--live", kLongestSeconds, "seconds"},
-    {"--gap", kLongestSeconds, "seconds"},         {"--first", kLongestSeconds, "seconds"},
-    {"--hours", kLongestSeconds / 3600, "hours"},  {"--every", kLongestSeconds / 60, "minutes"},
+    {"--soak", INT_MAX, "show-and-hide cycles", true},  {"--settle", INT_MAX, "milliseconds"},
+    {"--steps", INT_MAX, "steps"},                      {"--frames", INT_MAX, "frames"},
+    {"--hold", kLongestSeconds, "seconds", true},       {"--live", kLongestSeconds, "seconds"},
+    {"--gap", kLongestSeconds, "seconds"},              {"--first", kLongestSeconds, "seconds"},
+    {"--hours", kLongestSeconds / 3600, "hours", true}, {"--every", kLongestSeconds / 60, "minutes"},
 };
 
 EnduranceRun::Switches enduranceSwitches;
@@ -164,9 +166,10 @@ QString EnduranceRun::OutOfRange(const QStringList& arguments) {
     const QString name = QString::fromLatin1(range.Name);
     const std::optional<QString> text = EnduranceValue(arguments, name);
     const std::optional<double> value = text ? AsNumber(*text) : std::nullopt;
-    if (!value || (*value >= 0 && *value <= range.Most)) continue;
-    return QStringLiteral("pelkovox: %1 %2 is out of range: it takes 0 to %3 %4; nothing was run.")
-        .arg(name, *text, QString::number(range.Most, 'f', 0), QString::fromLatin1(range.Unit));
+    if (!value || ((range.AboveZero ? *value > 0 : *value >= 0) && *value <= range.Most)) continue;
+    const QString least = range.AboveZero ? QStringLiteral("more than 0 and at most") : QStringLiteral("0 to");
+    return QStringLiteral("pelkovox: %1 %2 is out of range: it takes %3 %4 %5; nothing was run.")
+        .arg(name, *text, least, QString::number(range.Most, 'f', 0), QString::fromLatin1(range.Unit));
   }
   return {};
 }

@@ -60,10 +60,19 @@ bool Takes(const SetupCommand& command, const QString& option) {
   return false;
 }
 
-// Why the arguments cannot be run as `command` (an argument no command takes, an option this
-// command does not take, a switch given twice, a command or an option given as a value); empty
-// when they can. A value option at the end has no value: the command then takes its default, and
-// the standard error says so.
+// Whether a command named among the arguments takes the option: only the first of them runs, and
+// the options of the others are left unread.
+bool TakenByANamedCommand(const QStringList& arguments, const QString& option) {
+  for (const SetupCommand& command : kCommands) {
+    if (arguments.contains(QLatin1String(command.name)) && Takes(command, option)) return true;
+  }
+  return false;
+}
+
+// Why the arguments cannot be run as `command` (an argument no command takes, an option no named
+// command takes, a switch given twice, a command or an option given as a value); empty when they
+// can. A value option at the end or joined to nothing has no value: the command then takes its
+// default, and the standard error says so.
 QString ArgumentProblem(const QStringList& arguments, const SetupCommand& command) {
   QStringList seen;
   for (qsizetype i = 0; i < arguments.size(); ++i) {
@@ -71,31 +80,34 @@ QString ArgumentProblem(const QStringList& arguments, const SetupCommand& comman
     const std::optional<QString> option = ValueOptionOf(argument);
     const QString name = option.value_or(argument);
     if (!option && !IsCommand(argument) && argument != kFlag) {
-      return QStringLiteral("«%1»: такого довода у команд установки нет; pelkovox --help перечисляет их").arg(argument);
+      return QStringLiteral("unknown argument \"%1\"; pelkovox --help lists the setup commands and their options")
+          .arg(argument);
     }
-    if (!IsCommand(argument) && !Takes(command, name)) {
-      return QStringLiteral("«%1»: команда %2 такого довода не берёт; pelkovox --help перечисляет доводы каждой команды")
+    if (!IsCommand(argument) && !TakenByANamedCommand(arguments, name)) {
+      return QStringLiteral("%2 takes no option \"%1\"; pelkovox --help lists the options of each command")
           .arg(name, QLatin1String(command.name));
     }
-    if (seen.contains(name)) return QStringLiteral("«%1» задан дважды; оставьте один").arg(name);
+    if (seen.contains(name)) return QStringLiteral("\"%1\" is given twice; give it once").arg(name);
     seen.append(name);
     if (option && argument == *option) {
       if (i + 1 < arguments.size()) {
         // A command or an option where a value belongs is a value forgotten, never a path to use.
         const QString& value = arguments[++i];
         if (IsCommand(value) || ValueOptionOf(value) || value == kFlag) {
-          return QStringLiteral("«%1» стоит на месте значения «%2»; дайте «%2» значение").arg(value, *option);
+          return QStringLiteral("\"%1\" stands where the value of \"%2\" belongs; give \"%2\" a value").arg(value, *option);
         }
       } else {
-        Say(QStringLiteral("у «%1» нет значения: берётся значение по умолчанию").arg(*option));
+        Say(QStringLiteral("\"%1\" has no value: its default is taken").arg(*option));
       }
+    } else if (option && argument == *option + QLatin1Char('=')) {
+      Say(QStringLiteral("\"%1\" has no value: its default is taken").arg(*option));
     }
   }
-  // The model folders are kept or removed; "ask", the kinds' own word, keeps them. A choice the
+  // The model folders are kept or removed ("ask", the kinds' own word, keeps them). A choice the
   // command does not know would keep them silently.
   const std::optional<QString> models = SetupCommands::Arg(arguments, QStringLiteral("--models"));
   if (models && !QStringList{QStringLiteral("keep"), QStringLiteral("remove"), QStringLiteral("ask")}.contains(*models)) {
-    return QStringLiteral("«--models %1»: берётся keep или remove (ask оставляет модели, как keep)").arg(*models);
+    return QStringLiteral("--models %1: the choice is keep or remove; nothing was run").arg(*models);
   }
   return {};
 }

@@ -184,8 +184,12 @@ Program::Launch Program::Read(const QStringList& arguments) {
     return {Mode::NothingToDo, std::nullopt, QString()};
   }
   if (ReportsLink::IsPlainLaunch(arguments)) return {Mode::Tray, ReportsLink::FromArguments(arguments), QString()};
-  for (const QString& once : {QStringLiteral("--self-test"), QStringLiteral("--out")}) {
-    if (arguments.count(once) > 1) return {Mode::Repeated, std::nullopt, once};
+  // A switch with a value takes it once: a second one would be left unread.
+  QStringList given;
+  for (qsizetype i = 0; i < arguments.size(); ++i) {
+    if (!TakesValue(arguments[i]) && !EnduranceRun::TakesValue(arguments[i])) continue;
+    if (given.contains(arguments[i])) return {Mode::Repeated, std::nullopt, arguments[i]};
+    given.append(arguments[i++]);
   }
   bool named = false;
   for (qsizetype i = 0; i < arguments.size(); ++i) {
@@ -250,7 +254,8 @@ QString Program::Usage() {
       "  pelkovox --sweep-models [--root FOLDER] [--dry-run]\n"
       "                                      delete the translation model versions a newer one\n"
       "                                      replaced\n"
-      "                                      (these two print at the console only: --out is not read)\n"
+      "                                      (--install-proof and --sweep-models print at the\n"
+      "                                      console only: --out is not read)\n"
       "  pelkovox --uninstall-plan [--out FILE]\n"
       "                                      list every place of user data, its action and size\n"
       "  pelkovox --uninstall [--models keep|remove] [--out FILE]\n"

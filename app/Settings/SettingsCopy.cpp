@@ -2,7 +2,14 @@
 
 const QString& SettingsCopy::Text() const {
   if (!loaded_) {
-    text_ = store_.Load();
+    try {
+      text_ = store_.Load();
+      standIn_ = false;
+    } catch (const std::exception& failure) {
+      if (!store_.Unreadable) throw;
+      text_ = store_.Unreadable(failure);
+      standIn_ = true;
+    }
     loaded_ = true;
   }
   return text_;
@@ -14,6 +21,10 @@ nlohmann::json SettingsCopy::Look() const {
 }
 
 void SettingsCopy::Remember(const std::string& key, nlohmann::json value) {
+  if (loaded_ && standIn_) {
+    text_ = store_.Load();
+    standIn_ = false;
+  }
   nlohmann::json record = Look();
   record[key] = std::move(value);
   const QString clamped = store_.Clamp(QString::fromStdString(record.dump()));

@@ -161,7 +161,7 @@ SubtitleLanguageControls& SettingsWindow::SubtitleControls() {
   wiring.ReportFailure = Reporter();
   wiring.Languages = Languages();
   wiring.RefreshOnBuild = true;
-  wiring.RefreshCatalog = places_.RefreshCatalog;
+  wiring.RefreshCatalog = DrawnCatalogueRead();
   subtitleControls_ = std::make_unique<SubtitleLanguageControls>(strings_, std::move(wiring));
   connect(subtitleControls_.get(), &SubtitleLanguageControls::Changed, this, [this](const QString& key, const json&) {
     if (key != QStringLiteral("translationTarget") && key != QStringLiteral("languageMode") &&

@@ -9,6 +9,7 @@
 #include "Settings/SettingsWindow.h"
 #include "Speech/FailureTypeName.h"
 #include "Translation/ChosenTranslationLanguages.h"
+#include "Translation/TranslationAvailability.h"
 #include "Translation/Windows/MyLanguagesSection.h"
 
 using nlohmann::json;
@@ -55,6 +56,26 @@ std::shared_ptr<TranslationLanguagesModel> SettingsWindow::Languages() {
   return places_.Languages;
 }
 
+std::function<QCoro::Task<void>()> SettingsWindow::DrawnCatalogueRead() {
+  std::function<QCoro::Task<void>()> refresh = places_.RefreshCatalog;
+  if (!refresh) refresh = [] { return TranslationAvailability::RefreshCatalog(); };
+  return [self = QPointer<SettingsWindow>(this), refresh] { return ReadDrawnCatalogueAsync(self, refresh); };
+}
+
+QCoro::Task<void> SettingsWindow::ReadDrawnCatalogueAsync(QPointer<SettingsWindow> self,
+                                                          std::function<QCoro::Task<void>()> refresh) {
+  try {
+    co_await refresh();
+  } catch (const std::exception& failure) {
+    const QString said = QString::fromUtf8(failure.what());
+    // Told already: the reader goes on as after a read that brought nothing new.
+    if (self && self->catalogueFailureTold_ == said) co_return;
+    if (self) self->catalogueFailureTold_ = said;
+    throw;
+  }
+  if (self) self->catalogueFailureTold_.reset();
+}
+
 std::optional<QVariantMap> SettingsWindow::MyLanguagesCard() {
   std::shared_ptr<TranslationLanguagesModel> languages;
   try {
@@ -65,7 +86,7 @@ std::optional<QVariantMap> SettingsWindow::MyLanguagesCard() {
   }
   MyLanguagesSection::Options options;
   options.AskConfirm = Confirmation();
-  options.RefreshCatalog = places_.RefreshCatalog;
+  options.RefreshCatalog = DrawnCatalogueRead();
   auto section = std::make_unique<MyLanguagesSection>(
       strings_, std::move(languages), Reporter(), std::move(options));
   section->Build();

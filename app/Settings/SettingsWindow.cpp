@@ -71,11 +71,15 @@ SettingsWindow::SettingsWindow(const Strings& strings, const QString& section, P
       usageConsent_(places_.DataFolder + QStringLiteral("/usage-consent.txt")),
       reportConsent_(places_.DataFolder + QStringLiteral("/report-consent.txt"), places_.SharedReportConsent),
       dictationCopy_({[this] { return dictation_.Load(); }, CoreBridge::DictationSettingsClamp,
-                      [this](const QString& text) { dictation_.Save(text); }}),
-      hoverCopy_({[this] { return LoadHoverSettings(); }, CoreBridge::HoverSettingsClamp,
-                  [this](const QString& text) { hover_.Save(text); }}),
-      subtitleCopy_({[this] { return LoadSubtitleLook(); }, CoreBridge::SubtitleAppearanceClamp,
-                     [this](const QString& text) { subtitles_.Save(text); }}),
+                      [this](const QString& text) { dictation_.Save(text); }, {}}),
+      hoverCopy_({[this] { return hover_.Load(); }, CoreBridge::HoverSettingsClamp,
+                  [this](const QString& text) { hover_.Save(text); },
+                  [this](const std::exception& failure) { return Unreadable(failure, CoreBridge::HoverSettingsDefault()); }}),
+      subtitleCopy_({[this] { return subtitles_.Load(); }, CoreBridge::SubtitleAppearanceClamp,
+                     [this](const QString& text) { subtitles_.Save(text); },
+                     [this](const std::exception& failure) {
+                       return Unreadable(failure, CoreBridge::SubtitleAppearanceDefault());
+                     }}),
       improveRecognition_(places_.DataFolder + QStringLiteral("/improve-recognition.json")),
       termPresets_(places_.DataFolder + QStringLiteral("/term-presets"), places_.BuiltInTermPresets),
       account_(places_.DataFolder + QStringLiteral("/account.json")),
@@ -120,8 +124,10 @@ SettingsWindow::SettingsWindow(const Strings& strings, const QString& section, P
   connect(&SubtitleAppearanceStore::Events(), &SubtitleAppearanceEvents::Saved, this, [this] { subtitleCopy_.Forget(); });
   // So are the smart keyboard's (its toggle combination turns it on and off): the copy takes every
   // save, for the same reason.
-  connect(&AutoKeyboardStore::Events(), &AutoKeyboardEvents::Changed, this,
-          [this](const QString& settings) { autoKeyboardCopy_ = settings; });
+  connect(&AutoKeyboardStore::Events(), &AutoKeyboardEvents::FileChanged, this,
+          [this](const QString& path, const QString& settings) {
+            if (autoKeyboard_.IsFile(path)) autoKeyboardCopy_ = settings;
+          });
   // The hover and dictation settings are written elsewhere too (the tray, key combinations, the
   // hover panel, the HUD): the copies take every save, so that the window shows what is stored and
   // its next write keeps what another place changed.
@@ -159,24 +165,10 @@ void SettingsWindow::FollowSettingsFile(const QString& path) {
   }
 }
 
-QString SettingsWindow::LoadSubtitleLook() {
-  try {
-    return subtitles_.Load();
-  } catch (const std::exception& failure) {
-    // The section goes on with the core's defaults.
-    Report(failure);
-    return CoreBridge::SubtitleAppearanceDefault();
-  }
-}
-
-QString SettingsWindow::LoadHoverSettings() {
-  try {
-    return hover_.Load();
-  } catch (const std::exception& failure) {
-    // The hover card goes on with the core's defaults.
-    Report(failure);
-    return CoreBridge::HoverSettingsDefault();
-  }
+QString SettingsWindow::Unreadable(const std::exception& failure, const QString& defaults) {
+  // The section goes on drawing the core's defaults.
+  Report(failure);
+  return defaults;
 }
 
 QString SettingsWindow::HelpName(const QString& topic) const { return Text("settings.help.moreAbout").arg(topic); }

@@ -252,6 +252,12 @@ class SettingsWindow final : public ShellSettingsWindow {
   // Downloads the models that serve the pair, all at once, then judges the languages again.
   static QCoro::Task<void> DownloadPairAsync(QPointer<SettingsWindow> self, std::shared_ptr<TranslationLanguagesModel> languages,
                                              CoreBridge::LanguageDirection pair);
+  // The catalogue read a card or a picker makes when it is drawn. Pages are drawn again on every
+  // choice and more than one of them reads: a failure is told once, and the same failure again only
+  // after a read succeeded.
+  std::function<QCoro::Task<void>()> DrawnCatalogueRead();
+  static QCoro::Task<void> ReadDrawnCatalogueAsync(QPointer<SettingsWindow> self,
+                                                   std::function<QCoro::Task<void>()> refresh);
   // A new card of the user's translation languages, or nothing when the languages cannot be read.
   std::optional<QVariantMap> MyLanguagesCard();
   // The help heading "My languages" with its help, then the my-languages card.
@@ -278,11 +284,10 @@ class SettingsWindow final : public ShellSettingsWindow {
   static std::array<int, 3> ColorOf(const nlohmann::json* color);
   // How a remembered refusal reads: the site's host, the title, or the application and title.
   QString DeclineLabel(const QString& identity) const;
-  // The subtitle settings file; a failed read is reported and reads as the core's defaults.
-  QString LoadSubtitleLook();
+  // A settings file that could not be read: the failure is reported and its copy shows the defaults.
+  QString Unreadable(const std::exception& failure, const QString& defaults);
   // A settings file saved by whichever part of the program: the window's copy of it follows.
   void FollowSettingsFile(const QString& path);
-  QString LoadHoverSettings();
   // The accessible name of a help button about the topic.
   QString HelpName(const QString& topic) const;
   // What the help of the user's translation languages says.
@@ -539,6 +544,8 @@ class SettingsWindow final : public ShellSettingsWindow {
   // drawing again only when what they drew from it changed: a download's progress alone leaves the
   // page as it is (its scroll position, focus and open drop-down).
   QMetaObject::Connection languagesWatch_;
+  // The failure of a drawn catalogue read last told, until a read succeeds.
+  std::optional<QString> catalogueFailureTold_;
   struct LanguagesDrawn {
     QStringList Languages;
     QMap<CoreBridge::LanguageDirection, QString> DirectionKinds;

@@ -70,8 +70,10 @@ SmartKeyboardController::SmartKeyboardController(AutoKeyboardStore& settingsStor
       hooks_(std::move(hooks)),
       selection_(selection),
       layoutJudge_(layoutJudge) {
-  settingsChanged_ = QObject::connect(&AutoKeyboardStore::Events(), &AutoKeyboardEvents::Changed,
-                                      [this](const QString& settings) {
+  // Only a save of its own settings file concerns it.
+  settingsChanged_ = QObject::connect(&AutoKeyboardStore::Events(), &AutoKeyboardEvents::FileChanged,
+                                      [this](const QString& path, const QString& settings) {
+                                        if (!settingsStore_.IsFile(path)) return;
                                         events_.Post([this, settings] { ApplySettings(settings); });
                                       });
   // Releases matter only for the modifiers, whose taps undo a repair.

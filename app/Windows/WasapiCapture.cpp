@@ -116,7 +116,10 @@ void WasapiCapture::Drain(std::shared_ptr<Run> run) {
   const std::string threadName = ("pelko-audio-" + run->name.toStdString()).substr(0, 15);
   pthread_setname_np(pthread_self(), threadName.c_str());
   TryRaiseThreadPriority(1);  // above normal, so that a busy machine does not drop the user's words
-  // The tick count (ms) of the last packet or zeros.
+  // The tick count (ms) of the last packet or zeros, taken before its callback: the zeros stand for
+  // the quiet time on the clock, and the time a callback takes is part of it (sound played meanwhile
+  // waits as packets, drained first), so the timeline keeps pace with the clock however slow the
+  // consumer.
   ULONGLONG last = run->startTick;
   try {
     IAudioCaptureClient& capture = *run->capture.get();

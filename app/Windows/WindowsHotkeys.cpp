@@ -162,12 +162,14 @@ RegistrationPtr WindowsHotkeys::RegisterHookCombo(const KeyCombo& combo, KeyCall
   }
   // Held with Windows too, so no other program takes it; its WM_HOTKEY is ignored.
   if (registered) handlers_[id] = [] {};
+  else heldElsewhere_.insert(taken);
   return std::make_unique<Registration>([this, id, taken, watch, disposed = disposed_] {
     watch->Dispose();
     if (*disposed) return;
     NativeMethods::UnregisterHotKey(window_.Handle(), id);
     handlers_.erase(id);
     taken_.erase(taken);
+    heldElsewhere_.erase(taken);
   });
 }
 
@@ -233,7 +235,11 @@ bool WindowsHotkeys::CanRegister(const KeyCombo& combo) {
 }
 
 bool WindowsHotkeys::MightConflict(const KeyCombo& combo) {
-  return combo.KeyCode && (combo.Modifiers & ComboWin) && ProbeTaken(combo);
+  if (!combo.KeyCode || !(combo.Modifiers & ComboWin)) return false;
+  // A trial would fail on the program's own hold; its registration already learned the answer.
+  const std::uint64_t key = KeyOf(*combo.KeyCode, ToWin32Modifiers(combo.Modifiers));
+  if (taken_.count(key) != 0) return heldElsewhere_.count(key) != 0;
+  return ProbeTaken(combo);
 }
 
 KeyboardHookThread& WindowsHotkeys::HookThread() {
@@ -262,6 +268,7 @@ void WindowsHotkeys::Dispose() {
   }
   handlers_.clear();
   taken_.clear();
+  heldElsewhere_.clear();
   if (modifierHook_) modifierHook_->Dispose();
   modifierHook_.reset();
   if (chordHook_) chordHook_->Dispose();

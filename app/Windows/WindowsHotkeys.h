@@ -66,6 +66,8 @@ class WindowsHotkeys {
   MessageWindow& window_;
   std::map<int, std::function<void()>> handlers_;
   std::set<std::uint64_t> taken_;
+  // Combinations the hook carries because Windows refused them as another program's.
+  std::set<std::uint64_t> heldElsewhere_;
   int nextId_ = 1;
   std::optional<bool> acceptsModifierOnly_;
   std::int64_t lastHotkeyAt_ = 0;

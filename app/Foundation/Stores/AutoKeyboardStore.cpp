@@ -1,5 +1,7 @@
 #include "Foundation/Stores/AutoKeyboardStore.h"
 
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
 #include <QtCore/QSet>
 
 #include <nlohmann/json.hpp>
@@ -131,3 +133,7 @@ void AutoKeyboardStore::Save(const QString& canonicalJson) const {
 
 void AutoKeyboardStore::MarkVirtualMachinesHandled() const { MarkVirtualMachinesHandledAt(path_); }
 
+bool AutoKeyboardStore::IsFile(const QString& path) const {
+  const auto full = [](const QString& place) { return QDir::cleanPath(QFileInfo(place).absoluteFilePath()); };
+  return full(path).compare(full(path_), Qt::CaseInsensitive) == 0;
+}

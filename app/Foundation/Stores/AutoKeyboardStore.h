@@ -48,6 +48,8 @@ class AutoKeyboardStore {
 
   // Writes the empty marker unless it exists; file failures reach the caller.
   void MarkVirtualMachinesHandled() const;
+  // Whether `path` names this store's file: both made full paths, compared without regard to case.
+  bool IsFile(const QString& path) const;
 
  private:
   QString path_;

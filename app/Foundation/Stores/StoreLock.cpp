@@ -44,8 +44,15 @@ void SetStuck(const QString& lock, bool held) {
   throw StoreException(kind, lock.toStdString() + ": " + std::strerror(error));
 }
 
+int OpenedForLocking(const QByteArray& native) {
+  // A lock is taken on any descriptor, so a lock file that may not be written (a read-only file
+  // from a restored backup) still locks.
+  return open(native.constData(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+}
+
 // The lock file, opened; a folder, a link or anything else that is no regular file is set aside
-// first, so that one such thing left at the path does not stop every later write.
+// first, and so is a file that cannot be opened at all (another user's), so that one such thing
+// left at the path does not stop every later write.
 int Opened(const QString& lock) {
   QDir().mkpath(QFileInfo(lock).absolutePath());
   const QByteArray native = QFile::encodeName(lock);
@@ -53,8 +60,14 @@ int Opened(const QString& lock) {
   if (lstat(native.constData(), &seen) == 0 && !S_ISREG(seen.st_mode)) {
     StoreFile::SetAsideBroken(lock, QStringLiteral("не обычный файл"));
   }
-  const int descriptor = open(native.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (descriptor < 0) Fail(lock, errno);
+  int descriptor = OpenedForLocking(native);
+  int error = errno;
+  if (descriptor < 0 && error == EACCES && lstat(native.constData(), &seen) == 0 && S_ISREG(seen.st_mode)) {
+    StoreFile::SetAsideBroken(lock, QStringLiteral("не открывается"));
+    descriptor = OpenedForLocking(native);
+    error = errno;
+  }
+  if (descriptor < 0) Fail(lock, error);
   return descriptor;
 }
 

@@ -20,7 +20,8 @@ class StoreLock {
   // waited for in vain, it is tried only once until it is taken again, so that a run of writes is
   // held up by one wait. Anything at the lock's path that is not a regular file (a folder, a link)
   // can never be locked: it is set aside as a damaged store is, and a new lock file takes its
-  // place. A lock file that cannot be opened throws the StoreException that says why.
+  // place; so is a lock file that cannot even be read. A lock file that may only be read still
+  // locks. A lock file that cannot be made throws the StoreException that says why.
   explicit StoreLock(const QString& path);
   ~StoreLock();
   StoreLock(const StoreLock&) = delete;

@@ -59,6 +59,10 @@ TEST_F(CliModesProgram, TheHelpAndASwitchGivenTwiceEndBeforeAnythingIsWritten) {
        QStringLiteral("pelkovox: \"--out\" is given twice; give it once.")},
       {{QStringLiteral("--self-test"), QStringLiteral("hotkey"), QStringLiteral("--out"), report, QStringLiteral("--out"), report},
        QStringLiteral("pelkovox: \"--out\" is given twice; give it once.")},
+      {{QStringLiteral("--hold"), QStringLiteral("1"), QStringLiteral("--hold"), QStringLiteral("2"), QStringLiteral("--out"), report},
+       QStringLiteral("pelkovox: \"--hold\" is given twice; give it once.")},
+      {{QStringLiteral("--settle"), QStringLiteral("50"), QStringLiteral("--out"), report, QStringLiteral("--settle"), QStringLiteral("60")},
+       QStringLiteral("pelkovox: \"--settle\" is given twice; give it once.")},
   };
   for (const Case& c : cases) {
     const std::string name = c.arguments.join(u' ').toStdString();

@@ -44,6 +44,9 @@ TEST(EnduranceRangeTest, ANumberOutsideItsSwitchsRangeIsRefusedAndNamed) {
       {{QStringLiteral("--hours"), QStringLiteral("576"), QStringLiteral("--every"), QStringLiteral("0")}, nullptr},
       {{QStringLiteral("--settle"), QStringLiteral("soon"), QStringLiteral("--soak"), QStringLiteral("1.5")}, nullptr},
       {{QStringLiteral("--hold"), QStringLiteral("2073601")}, "--hold"},
+      {{QStringLiteral("--hold"), QStringLiteral("-0")}, "--hold"},
+      {{QStringLiteral("--soak"), QStringLiteral("0")}, "--soak"},
+      {{QStringLiteral("--hours"), QStringLiteral("0")}, "--hours"},
       {{QStringLiteral("--hold"), QStringLiteral("99999999999999999999")}, "--hold"},
       {{QStringLiteral("--hold"), QStringLiteral("1e309")}, "--hold"},
       {{QStringLiteral("--hours"), QStringLiteral("inf"), QStringLiteral("--every"), QStringLiteral("0")}, "--hours"},
@@ -62,12 +65,15 @@ TEST(EnduranceRangeTest, ANumberOutsideItsSwitchsRangeIsRefusedAndNamed) {
       EXPECT_TRUE(said.isEmpty()) << name << ": " << said.toStdString();
     } else {
       EXPECT_TRUE(said.startsWith(QStringLiteral("pelkovox: ") + QLatin1String(c.refused) + u' ' + c.arguments[c.arguments.indexOf(QLatin1String(c.refused)) + 1] +
-                                  QStringLiteral(" is out of range: it takes 0 to ")))
+                                  QStringLiteral(" is out of range: it takes ")))
           << name << ": " << said.toStdString();
     }
   }
   EXPECT_EQ(EnduranceRun::OutOfRange({QStringLiteral("--hold"), QStringLiteral("1e309")}),
-            QStringLiteral("pelkovox: --hold 1e309 is out of range: it takes 0 to 2073600 seconds; nothing was run."));
+            QStringLiteral("pelkovox: --hold 1e309 is out of range: it takes more than 0 and at most 2073600 seconds; "
+                           "nothing was run."));
+  EXPECT_EQ(EnduranceRun::OutOfRange({QStringLiteral("--live"), QStringLiteral("-1")}),
+            QStringLiteral("pelkovox: --live -1 is out of range: it takes 0 to 2073600 seconds; nothing was run."));
 }
 
 // Such a number ends the program at once with 2 and the sentence, before it writes anything: it
@@ -81,6 +87,8 @@ TEST_F(CommandLineProgramTest, ANumberOutOfRangeEndsTheProgramWith2BeforeAnythin
       {QStringLiteral("--hold"), QStringLiteral("1e309")},
       {QStringLiteral("--soak"), QStringLiteral("2147483648")},
       {QStringLiteral("--settle"), QStringLiteral("1e10")},
+      {QStringLiteral("--hold"), QStringLiteral("-0")},
+      {QStringLiteral("--soak"), QStringLiteral("0")},
   };
   for (const QStringList& arguments : cases) {
     const ProgramEnded ended = Run(arguments + QStringList{QStringLiteral("--out"), Path("report.txt")}, 15);

@@ -153,12 +153,12 @@ TEST_F(EnduranceLiveTest, AFrameSeriesTakesItsFramesAndEndsAtTheirNumber) {
 }
 
 // The keys check tells what the shell registered: the voice prompt's combination is in the default
-// table but never registered, and is not reported as standing.
-TEST_F(EnduranceLiveTest, TheKeysCheckReportsTheVoicePromptAsNotOffered) {
+// table but never registered, so the shell has no combination to show for it.
+TEST_F(EnduranceLiveTest, TheKeysCheckReportsTheVoicePromptAsHavingNoCombination) {
   AppShell shell;
   shell.Start();
   Start(shell, {QStringLiteral("--keys")});
-  const QString line = EnduranceRun::Labelled(QStringLiteral("promptDictation"), QStringLiteral("не предлагается — не регистрируется"));
+  const QString line = EnduranceRun::Labelled(QStringLiteral("promptDictation"), QStringLiteral("сочетания в настройках нет"));
   const QString text = WaitFor(line);
   EXPECT_TRUE(text.contains(line)) << text.toStdString();
   EXPECT_EQ(shell.Combos().Registered().count(QStringLiteral("promptDictation")), 0u);

@@ -7,6 +7,7 @@
 #include <QtCore/QTemporaryDir>
 
 #include "CommandLine/SetupCommands.h"
+#include "Entry/Program.h"
 #include "Foundation/AppFolders.h"
 #include "Windows/Win32/Win32Constants.h"
 #include "Windows/desk_fixture.h"
@@ -109,17 +110,34 @@ TEST_F(SetupCommandFailures, AVersionThatCannotBeDeletedEndsTheSweep) {
   EXPECT_TRUE(QFileInfo::exists(models + QStringLiteral("/en-ru/opus@3/model.bin")));
 }
 
-// "--out" as the last argument has no value: the command says so and writes to the console, as
-// without it, rather than failing or writing a file named by nothing.
+// "--out" as the last argument or joined to nothing has no value: the command says so and writes
+// to the console, as without it, rather than failing or writing a file named by nothing.
 TEST_F(SetupCommandFailures, AnOutWithoutItsValueIsSaidAndTheConsoleIsUsed) {
+  for (const QString& out : {QStringLiteral("--out"), QStringLiteral("--out=")}) {
+    SCOPED_TRACE(out.toStdString());
+    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
+    const int code = SetupCommands::TryRun({QStringLiteral("--uninstall-plan"), out}).value_or(-1);
+    const QString console = QString::fromStdString(testing::internal::GetCapturedStdout());
+    const QString said = QString::fromStdString(testing::internal::GetCapturedStderr());
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(said.contains(QStringLiteral("pelkovox: \"--out\" has no value: its default is taken"))) << said.toStdString();
+    EXPECT_TRUE(console.contains(QStringLiteral("\naskPaths="))) << console.toStdString();
+  }
+}
+
+// A models choice the command does not know is refused in the command line's language, naming the
+// choices the help lists.
+TEST_F(SetupCommandFailures, AnUnknownModelsChoiceIsRefusedWithTheChoicesTheHelpLists) {
   testing::internal::CaptureStderr();
-  testing::internal::CaptureStdout();
-  const int code = SetupCommands::TryRun({QStringLiteral("--uninstall-plan"), QStringLiteral("--out")}).value_or(-1);
-  const QString console = QString::fromStdString(testing::internal::GetCapturedStdout());
+  const int code = SetupCommands::TryRun({QStringLiteral("--uninstall"), QStringLiteral("--models"), QStringLiteral("maybe")})
+                       .value_or(-1);
   const QString said = QString::fromStdString(testing::internal::GetCapturedStderr());
-  EXPECT_EQ(code, 0);
-  EXPECT_TRUE(said.contains(QStringLiteral("pelkovox: у «--out» нет значения: берётся значение по умолчанию"))) << said.toStdString();
-  EXPECT_TRUE(console.contains(QStringLiteral("\naskPaths="))) << console.toStdString();
+  EXPECT_EQ(code, 2);
+  EXPECT_EQ(said, QStringLiteral("pelkovox: --models maybe: the choice is keep or remove; nothing was run\n"));
+  EXPECT_TRUE(Program::Usage().contains(QStringLiteral("--uninstall [--models keep|remove]")));
+  EXPECT_TRUE(Program::Usage().contains(QStringLiteral("(--install-proof and --sweep-models print at the\n")))
+      << Program::Usage().toStdString();
 }
 
 }  // namespace setup_failures

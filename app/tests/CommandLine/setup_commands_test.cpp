@@ -97,6 +97,11 @@ TEST_F(SetupCommandsTest, RunsOneCommandAndRefusesArgumentsItDoesNotKnow) {
   EXPECT_EQ(Run({QStringLiteral("--uninstall"), QStringLiteral("--uninstall-plan")}), 0);
   EXPECT_TRUE(Report().contains(QStringLiteral("kinds="))) << Report().toStdString();
   EXPECT_TRUE(QFileInfo::exists(AppFolders::InRoot(QStringLiteral("replacements.json"))));
+  // The option of a command that does not run is left unread, not refused.
+  QFile::remove(Path(QStringLiteral("report.txt")));
+  EXPECT_EQ(Run(SetupArgs({"--uninstall-plan", "--uninstall", "--models", "remove"})), 0);
+  EXPECT_TRUE(Report().contains(QStringLiteral("kinds="))) << Report().toStdString();
+  EXPECT_TRUE(QFileInfo::exists(AppFolders::InRoot(QStringLiteral("replacements.json"))));
 
   EXPECT_EQ(SetupCommands::TryRun({QStringLiteral("--uninstall"), QStringLiteral("--everything")}), 2);
   EXPECT_EQ(Run({QStringLiteral("--uninstall"), QStringLiteral("--models"), QStringLiteral("maybe")}), 2) << "no such choice";

@@ -75,7 +75,8 @@ TEST(ProgramEntryTest, WhatTheCommandLineAsksFor) {
       {"a number out of its switch's range",
        {QStringLiteral("--hold"), QStringLiteral("1e309")},
        {Mode::OutOfRange, std::nullopt,
-        QStringLiteral("pelkovox: --hold 1e309 is out of range: it takes 0 to 2073600 seconds; nothing was run.")}},
+        QStringLiteral("pelkovox: --hold 1e309 is out of range: it takes more than 0 and at most 2073600 seconds; "
+                       "nothing was run.")}},
       {"two tests named",
        {QStringLiteral("--self-test"), QStringLiteral("dictation"), QStringLiteral("--self-test"), QStringLiteral("meeting")},
        {Mode::Repeated, std::nullopt, QStringLiteral("--self-test")}},

@@ -298,9 +298,9 @@ TEST_F(SettingsRecordingTest, FailuresOfTheLanguagesCardAndTheTargetPickerKeepTh
   QStringList types;
   QObject::connect(window.get(), &ShellSettingsWindow::Trouble, [&types](const QString& type, const QString&) { types << type; });
   window->ChooseTab(u"recording"_s, u"languages"_s);
-  EventsUntil([&types] { return types.size() >= 2; });
+  EventsUntil([&types] { return types.size() >= 1; });
   const QString type = FailureTypeName(StoreException(StoreFailure::Io, "disk gone"));
-  EXPECT_EQ(types, (QStringList{type, type})) << "the languages card's and the target picker's catalogue reads";
+  EXPECT_EQ(types, (QStringList{type})) << "the languages card's and the target picker's reads fail alike: told once";
 }
 
 }  // namespace

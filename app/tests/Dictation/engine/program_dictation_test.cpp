@@ -208,6 +208,43 @@ TEST_F(ProgramDictationTest, AFolderInPlaceOfTheHistoryLockIsSetAsideAndTheDicta
   QDir(lock + u".broken"_s).removeRecursively();
 }
 
+// A history lock file that may not be written (a read-only file from a restored backup) still
+// locks, and one that cannot be opened at all (another user's) is set aside: either way the
+// dictation is remembered.
+TEST_F(ProgramDictationTest, AHistoryLockFileThatCannotBeWrittenStillLetsTheDictationBeRemembered) {
+  const QString lock = AppFolders::InRoot(u"transcripts.json.lock"_s);
+  struct Case {
+    const char* name;
+    QFileDevice::Permissions permissions;
+    unsigned dropped;
+    bool setAside;
+  };
+  const Case cases[] = {
+      {"read-only", QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther, 1u << CAP_DAC_OVERRIDE, false},
+      {"no access", QFileDevice::Permissions(), (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QFile::remove(AppFolders::InRoot(u"transcripts.json"_s));
+    QFile::remove(lock + u".broken"_s);
+    WriteBytes(lock, "");
+    std::unique_ptr<AppShell> shell;
+    ShellFeatures features = Program::Features({}, shell);
+    auto dictation = std::static_pointer_cast<ProgramDictation>(features.Dictation);
+    shell = std::make_unique<AppShell>(features);
+    {
+      const WithoutAccess kept(lock, c.permissions, c.dropped);
+      ASSERT_NO_FATAL_FAILURE(Hold(dictation->Session(), 1'000'000, [] {}));
+      ASSERT_TRUE(EventsUntil([] { return TranscriptStore().Load().size() == 1; })) << Log().toStdString();
+    }
+    EXPECT_FALSE(Log().contains(u"история не записалась"_s)) << Log().toStdString();
+    EXPECT_EQ(QFileInfo::exists(lock + u".broken"_s), c.setAside);
+    shell.reset();
+    features = {};
+  }
+  QFile::remove(lock + u".broken"_s);
+}
+
 // The tray's paste-last item is the road back to a dictation the user lost or that could not be
 // inserted: it types the last dictated text again.
 TEST_F(ProgramDictationTest, PasteLastFromTheTrayTypesTheLastDictationAgain) {

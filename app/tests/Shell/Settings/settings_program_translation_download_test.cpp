@@ -1,5 +1,9 @@
 // The languages card of the translation section as the program opens it, on a machine whose
 // catalogue cannot be read: a download asked on the card reads the catalogue and says it failed.
+#include <QtNetwork/QNetworkProxy>
+#include <QtNetwork/QTcpServer>
+#include <QtNetwork/QTcpSocket>
+
 #include "Foundation/Stores/TranslationStyleStore.h"
 #include "no_way_out.h"
 #include "settings_program_fixture.h"
@@ -7,6 +11,36 @@
 namespace settings_program_translation_download {
 
 using namespace Qt::StringLiterals;
+
+// A way out that holds every request of this process at a local proxy until it is answered with a
+// refusal, which the request fails with.
+class HeldWayOut {
+ public:
+  HeldWayOut() : before_(QNetworkProxy::applicationProxy()) {
+    server_.listen(QHostAddress::LocalHost);
+    QObject::connect(&server_, &QTcpServer::newConnection, [this] {
+      while (QTcpSocket* socket = server_.nextPendingConnection()) held_.append(socket);
+    });
+    QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), server_.serverPort()));
+  }
+  ~HeldWayOut() { QNetworkProxy::setApplicationProxy(before_); }
+  HeldWayOut(const HeldWayOut&) = delete;
+  HeldWayOut& operator=(const HeldWayOut&) = delete;
+
+  qsizetype Held() const { return held_.size(); }
+  // Answers every held request with the status line, which the request fails with.
+  void AnswerAll(const char* status) {
+    for (QTcpSocket* socket : std::exchange(held_, {})) {
+      socket->write(QByteArray("HTTP/1.1 ") + status + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+      socket->disconnectFromHost();
+    }
+  }
+
+ private:
+  QTcpServer server_;
+  QList<QTcpSocket*> held_;
+  QNetworkProxy before_;
+};
 
 class SettingsProgramTranslationDownloadTest : public settings_program_fixture::SettingsProgramFixture {
  protected:
@@ -46,6 +80,27 @@ TEST_F(SettingsProgramTranslationDownloadTest, ADownloadOnTheCardReadsTheCatalog
   QMetaObject::invokeMethod(download, "clicked");
   EXPECT_TRUE(EventsUntil([&] { return troubles == 2; })) << "the download's read fails and is told: " << Log().toStdString();
   EXPECT_TRUE(Log().contains(u"настройки: HttpRequestFailure"_s)) << Log().toStdString();
+}
+
+// The recording languages tab reads the catalogue for its languages card and for its target picker
+// each time it is drawn. Offline, the failure is told once; the same failure again is not, while a
+// download the user asks for after it still tells its own.
+TEST_F(SettingsProgramTranslationDownloadTest, AFailingCatalogueReadIsToldOnceHoweverManyDrawnCardsRead) {
+  HeldWayOut way;
+  ASSERT_NO_FATAL_FAILURE(Open(u"recording"_s, u"languages"_s));
+  ASSERT_TRUE(EventsUntil([&] { return way.Held() >= 2; })) << "the card and the picker each read";
+  const auto told = [] { return AppLog::Snapshot().filter(u"настройки: "_s); };
+  way.AnswerAll("403 Forbidden");
+  ASSERT_TRUE(EventsUntil([&] { return told().size() >= 1; })) << Log().toStdString();
+  const QString dropped = told().first().section(u"настройки: "_s, 1);
+
+  QQuickItem* row = nullptr;
+  ASSERT_TRUE(EventsUntil([&] { return (row = Item(settings->Window().contentItem(), u"Language_de"_s)) != nullptr; }));
+  QMetaObject::invokeMethod(Item(row, u"Action"_s), "clicked");
+  ASSERT_TRUE(EventsUntil([&] { return way.Held() >= 1; })) << "the download reads the catalogue";
+  way.AnswerAll("502 Bad Gateway");
+  ASSERT_TRUE(EventsUntil([&] { return told().size() >= 2 && !told().last().endsWith(dropped); })) << Log().toStdString();
+  EXPECT_EQ(told().filter(dropped).size(), 1) << Log().toStdString();
 }
 
 }  // namespace settings_program_translation_download

@@ -102,6 +102,35 @@ TEST_F(SettingsProgramWritesTest, TheWindowsNextWriteKeepsWhatTheTrayAndTheHover
   EXPECT_EQ(Stored("dictation-settings.json").value("hudWidth", json()), dragged) << Stored("dictation-settings.json").dump();
 }
 
+// A hover settings file that cannot be read is drawn as the defaults and never written over by
+// them: each touch of the hover card is refused and told, and once the file can be read again the
+// next touch changes only what it touched.
+TEST_F(SettingsProgramWritesTest, AnUnreadableHoverFileIsNotWrittenOverByTheDefaults) {
+  ASSERT_NO_FATAL_FAILURE(Open(u"general"_s));
+  json hover = json::parse(HoverSettingsStore().Load().toStdString());
+  hover["improveTranslationWithAI"] = true;
+  hover["settleMilliseconds"] = 900;
+  HoverSettingsStore().Save(QString::fromStdString(hover.dump()));
+  const QString path = AppFolders::InRoot(u"hover-settings.json"_s);
+  const QByteArray kept = ReadBytes(path);
+  const QString toggle = Text("settings.hover.toggleLabel");
+  {
+    const UnreadableFile unreadable(path);
+    ASSERT_NO_FATAL_FAILURE(Open(u"translation"_s));
+    ASSERT_NO_FATAL_FAILURE(Act(Control(u"switch"_s, toggle), false));
+    ASSERT_NO_FATAL_FAILURE(Act(Control(u"number"_s, u"settleMilliseconds"_s), 600.0));
+  }
+  EXPECT_EQ(ReadBytes(path), kept) << "the user's hover settings are not lost";
+  EXPECT_EQ(AppLog::Snapshot().filter(u"настройки: "_s).filter(u"hover-settings.json"_s).size(), 3)
+      << "the read and each refused write are told\n" << Log().toStdString();
+
+  ASSERT_NO_FATAL_FAILURE(Act(Control(u"switch"_s, toggle), false));
+  const json stored = Stored("hover-settings.json");
+  EXPECT_EQ(stored.value("isEnabled", true), false) << stored.dump();
+  EXPECT_EQ(stored.value("improveTranslationWithAI", false), true) << stored.dump();
+  EXPECT_EQ(stored.value("settleMilliseconds", 0), 900) << stored.dump();
+}
+
 // The term presets of the dictation section over a presets folder that cannot be written: a new
 // preset, a copy and an edited term are not made, the log says so, the card shows what is stored,
 // and the presets the user had keep every byte.
@@ -290,6 +319,29 @@ TEST_F(SettingsProgramWritesTest, ARecordedHoverToggleIsStoredAndWorksAndLeaving
   driver.WaitInputIdle();
   EXPECT_TRUE(EventsUntil([] { return Stored("hover-settings.json").value("isEnabled", true) == false; }))
       << "the recorded combination turns the hover translation off";
+}
+
+// A combination with the Windows key pressed while a recorder listens is stored; the warning that
+// another program may hold it is shown only when one does, never for the program's own hold of it.
+TEST_F(SettingsProgramWritesTest, AWindowsKeyCombinationIsWarnedAboutOnlyWhenAnotherProgramHoldsIt) {
+  ASSERT_NO_FATAL_FAILURE(Open(u"dictation"_s, u"plain"_s));
+  const QString role = u"copyLastDictation"_s;
+  struct Case {
+    const char* name;
+    UINT key;
+    bool heldElsewhere;
+  };
+  for (const Case& c : {Case{"free", 'J', false}, Case{"held by another program", 'K', true}}) {
+    SCOPED_TRACE(c.name);
+    if (c.heldElsewhere) driver.HoldComboAsOtherApp(MOD_WIN, c.key);
+    settings->recorderClicked(role);
+    ASSERT_NE(settings->Recorder(role), nullptr);
+    driver.Chord({VK_LWIN, c.key});
+    ASSERT_TRUE(EventsUntil([&] { return !settings->Recorder(role)->Listening(); }));
+    EXPECT_EQ(Stored("dictation-settings.json").value("comboForCopyLastDictation", json()),
+              json({{"keyCode", c.key}, {"modifiers", 1}}));
+    EXPECT_EQ(settings->Recorder(role)->Message(), c.heldElsewhere ? Text("keyCombo.systemConflictWarning") : QString());
+  }
 }
 
 // A key of the numeric keypad is refused as a key without a name: the recorder says so and goes on

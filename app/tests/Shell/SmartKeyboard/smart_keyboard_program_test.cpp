@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
 #include <QtCore/QThreadPool>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
@@ -11,10 +12,13 @@
 #include <functional>
 #include <future>
 
+#include <nlohmann/json.hpp>
+
 #include "Entry/Program.h"
 #include "Foundation/AppFolders.h"
 #include "Foundation/AppLog.h"
 #include "Foundation/CoreBridge/LayoutFix.h"
+#include "Foundation/Stores/AutoKeyboardStore.h"
 #include "Foundation/Stores/ReportConsentStore.h"
 #include "Onboarding/OnboardingPages.h"
 #include "Onboarding/OnboardingWindow.h"
@@ -103,6 +107,22 @@ TEST_F(SmartKeyboardProgramTest, AWrongLayoutRepairIsUndoneAndTheLastWordConvert
   ASSERT_TRUE(EventsUntil([&] { return driver.FieldText(field).ends_with(u"vbh"); })) << text();
   features.Services->ConvertSmartKeyboardSelection();  // what the conversion's combination asks for
   EXPECT_TRUE(EventsUntil([&] { return driver.FieldText(field) == u"ghbdtn мир"; })) << text();
+}
+
+// The smart keyboard follows the saves of its own settings file only: settings saved into another
+// file (a copy kept elsewhere) leave it working as its own file says.
+TEST_F(SmartKeyboardProgramTest, SettingsSavedIntoAnotherFileLeaveTheSmartKeyboardAsItIs) {
+  const QTemporaryDir elsewhere;
+  AutoKeyboardStore copy(elsewhere.filePath(u"autokeyboard.json"_s));
+  nlohmann::json off = nlohmann::json::parse(copy.Load().toStdString());
+  off["enabled"] = false;
+  copy.Save(QString::fromStdString(off.dump()));
+  Handled();
+  const desk::App notepad = driver.Notepad();
+  const auto field = driver.AddField(notepad.window, {});
+  driver.SetAppLayout(notepad.window, 0x04090409);
+  driver.WaitInputIdle();
+  EXPECT_TRUE(Typed(field, "GHBDTN ", u"привет ")) << QString::fromStdU16String(driver.FieldText(field)).toStdString();
 }
 
 // Where the focus is on no text field (a file manager's list, a button) Backspace and letters are
