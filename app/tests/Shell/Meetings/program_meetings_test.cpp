@@ -288,9 +288,12 @@ TEST_F(ProgramMeetingsTest, RecordMeetingDuringLiveSubtitlesTakesThemOver) {
 // The model's preparation, closed by the user during a meeting, is not asked again as a revival of
 // a dead capture: the meeting ends once, told that there is no recognition model.
 TEST_F(ProgramMeetingsTest, APreparationDeclinedDuringAMeetingEndsItOnceToldWhy) {
-  const auto preparation = [] () -> QWindow* {
+  // Windows an earlier program of this process left behind are not this program's.
+  const QWindowList earlier = QGuiApplication::allWindows();
+  const auto preparation = [&earlier]() -> QWindow* {
     for (QWindow* window : QGuiApplication::allWindows()) {
-      if (window->isVisible() && window->title() == AppShell::InterfaceStrings().get_Item(u"recognitionPreparation.windowTitle"_s)) {
+      if (window->isVisible() && !earlier.contains(window) &&
+          window->title() == AppShell::InterfaceStrings().get_Item(u"recognitionPreparation.windowTitle"_s)) {
         return window;
       }
     }
