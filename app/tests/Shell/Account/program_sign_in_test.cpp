@@ -3,22 +3,16 @@
 // service turns down, a busy service or no network is told in the window, and no account is kept.
 #include <gtest/gtest.h>
 
-#include <QtCore/QCoreApplication>
-#include <QtCore/QThreadPool>
 #include <QtQuick/QQuickItem>
 
 #include <optional>
 #include <vector>
 
-#include "Entry/Program.h"
 #include "Foundation/AppLog.h"
 #include "Foundation/Stores/AccountStore.h"
-#include "Foundation/Stores/ReportConsentStore.h"
 #include "Foundation/Stores/UsageConsentStore.h"
-#include "Onboarding/OnboardingStore.h"
-#include "Shell/AppShell.h"
+#include "Shell/program_on_desk.h"
 #include "Web/LoginWindow.h"
-#include "Windows/desk_fixture.h"
 #include "await_task.h"
 #include "local_https_server.h"
 #include "program_network.h"
@@ -34,34 +28,19 @@ LocalHttpsServer& AccountService() {
   return server;
 }
 
-class ProgramSignInTest : public DeskTest {
+class ProgramSignInTest : public ProgramOnDesk {
  protected:
   void SetUp() override {
-    DeskTest::SetUp();
-    onboarding = OnboardingStore().Load();
-    OnboardingStore().Save(OnboardingStore::kFinished);
+    ProgramOnDesk::SetUp();
     AccountStore().Forget();
     UsageConsentStore().Save(true);  // answered before: a sign-in closes the window at once
-    ReportConsentStore().Save(true);  // the log is written only with the consent
-    AppLog::StartFresh();
   }
   void TearDown() override {
-    QThreadPool::globalInstance()->waitForDone();
-    if (shell) shell->Dispose();
-    shell.reset();
-    features = {};
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ProgramOnDesk::TearDown();
     AccountService().Route({});
     AccountStore().Forget();
     UsageConsentStore().Save(std::nullopt);
-    if (onboarding.isEmpty()) OnboardingStore().Reset();
-    else OnboardingStore().Save(onboarding);
-    DeskTest::TearDown();
   }
-
-  std::unique_ptr<AppShell> shell;
-  ShellFeatures features;
-  QString onboarding;
 };
 
 TEST_F(ProgramSignInTest, TheSignInWindowEntersOverTheProgramsSendersAndTellsWhyAnEntryFailed) {
@@ -90,8 +69,7 @@ TEST_F(ProgramSignInTest, TheSignInWindowEntersOverTheProgramsSendersAndTellsWhy
     if (request.Path.endsWith("/providers")) return Answer{.Body = R"({"google":false,"password":true})"};
     return Answer{.Status = 404};
   });
-  features = Program::Features({}, shell);
-  shell = std::make_unique<AppShell>(features);
+  Start();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     signIn = c.signIn;

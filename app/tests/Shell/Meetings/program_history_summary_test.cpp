@@ -2,19 +2,13 @@
 // from the history window for a stored meeting, on a machine whose summary model is not installed.
 #include <gtest/gtest.h>
 
-#include <QtCore/QCoreApplication>
-#include <QtCore/QThreadPool>
-
-#include "Entry/Program.h"
 #include "Foundation/AppLog.h"
 #include "Foundation/Stores/MeetingStore.h"
-#include "Foundation/Stores/ReportConsentStore.h"
 #include "History/HistoryWindow.h"
 #include "MeetingWindows/SummaryProgressWindow.h"
-#include "Onboarding/OnboardingStore.h"
 #include "Shell/AppShell.h"
 #include "Shell/Meetings/MeetingSummaryFlow.h"
-#include "Windows/desk_fixture.h"
+#include "Shell/program_on_desk.h"
 #include "await_task.h"
 
 namespace program_history_summary {
@@ -22,33 +16,7 @@ namespace program_history_summary {
 using namespace Qt::StringLiterals;
 using Json = nlohmann::json;
 
-class ProgramHistorySummaryTest : public DeskTest {
- protected:
-  void SetUp() override {
-    DeskTest::SetUp();
-    onboarding = OnboardingStore().Load();
-    OnboardingStore().Save(OnboardingStore::kFinished);
-    consented = ReportConsentStore().Load();
-    ReportConsentStore().Save(true);  // the log is written only with the consent
-    AppLog::StartFresh();
-  }
-  void TearDown() override {
-    QThreadPool::globalInstance()->waitForDone();
-    if (shell) shell->Dispose();
-    shell.reset();
-    features = {};
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    ReportConsentStore().Save(consented);
-    if (onboarding.isEmpty()) OnboardingStore().Reset();
-    else OnboardingStore().Save(onboarding);
-    DeskTest::TearDown();
-  }
-
-  std::unique_ptr<AppShell> shell;
-  ShellFeatures features;
-  QString onboarding;
-  bool consented = false;
-};
+using ProgramHistorySummaryTest = ProgramOnDesk;
 
 // The user opens the history at a meeting summarised before and asks for it again:
 // the progress window shows, ends in the failure with a retry offered, the record is marked
@@ -58,8 +26,7 @@ TEST_F(ProgramHistorySummaryTest, ASummaryAskedFromTheHistoryWithoutItsModelIsTo
   const QString meeting = store.Begin(u"Planning"_s, u"Zoom"_s);
   store.AddLine(meeting, u"participants"_s, u"Решили перенести выпуск на пятницу."_s, 3, u"ru"_s, {}, {}, 0.0);
   store.AttachSummary(meeting, uR"([{"text":"Выпуск в пятницу"}])"_s, u"standard"_s, u"ru"_s, u"# Итоги"_s, u"Итоги"_s);
-  features = Program::Features({}, shell);
-  shell = std::make_unique<AppShell>(features);
+  Start();
   shell->Start();
   shell->OnAction(u"recentTranscriptions"_s);
   HistoryWindow* history = features.Looks.History();
