@@ -1,7 +1,8 @@
 // The program's report windows as its start wires them, over the program's own senders to the
-// maker's report and bug-hunt services: a bug report with a screenshot goes out whole; a refusal,
-// no network or a cut answer is told in the window, the draft stays for another try and nothing
-// is said to be sent. And the board's list of the user's reports, read from the service.
+// maker's report and bug-hunt services: a bug report with a screenshot goes out whole and its
+// number leads to its page on the board; a refusal, no network or a cut answer is told in the
+// window, the draft stays for another try and nothing is said to be sent. A feature request, and
+// the board's list of the user's reports, read from the service.
 #include <gtest/gtest.h>
 
 #include <QtCore/QBuffer>
@@ -138,6 +139,11 @@ TEST_F(ProgramReportsNetworkTest, ABugReportWithAScreenshotIsSentWholeAndAFailed
   std::optional<Answer> report;
   MakersServices().Route([&](const LocalHttpsServer::Request& request) -> std::optional<Answer> {
     if (request.Path.endsWith("/api/bug-reporter/app-reports")) return report;
+    if (request.Path.endsWith("/api/bug-hunt/me")) return Answer{.Body = R"({"nickname":"Ann","points":12,"unread":0})"};
+    if (request.Path.endsWith("/api/bug-hunt/reports")) return Answer{.Body = R"({"reports":[]})"};
+    if (request.Path.endsWith("/api/bug-hunt/reports/42")) {
+      return Answer{.Body = R"({"number":42,"title":"History stays empty","kind":"bug","status":"new"})"};
+    }
     return Answer{.Status = 404};
   });
   const Answer accepted{.Status = 201, .Body = R"({"huntNumber":42})"};
@@ -198,6 +204,13 @@ TEST_F(ProgramReportsNetworkTest, ABugReportWithAScreenshotIsSentWholeAndAFailed
                                    QByteArray("My dictations"), QByteArray("\x89PNG\r\n\x1a\n")}) {
       EXPECT_TRUE(body.contains(part)) << part.toStdString();
     }
+    // The accepted report's number leads to its page on the board.
+    Click(Named(window->contentItem(), u"bugReport.openReports"_s));
+    QCoreApplication::processEvents();
+    QQuickWindow* board = ShownWindow(texts.get_Item(u"reports.window.title"_s));
+    ASSERT_NE(board, nullptr);
+    EXPECT_TRUE(EventsUntil([&] { return TextOf(board, u"ReportHeading"_s).contains(u"History stays empty"_s); }))
+        << TextOf(board, u"ReportHeading"_s).toStdString();
     Stop();
   }
 }
