@@ -18,6 +18,7 @@
 #include "Translation/TranslationCatalog.h"
 #include "Translation/TranslationModelDownload.h"
 #include "Translation/local_sender.h"
+#include "Windows/DisplayFacts.h"
 #include "await_task.h"
 #include "model_install_fixtures.h"
 #include "qml_warnings.h"

@@ -51,6 +51,7 @@
 #include "local_https_server.h"
 #include "no_way_out.h"
 #include "program_network.h"
+#include "qml_warnings.h"
 #include "test_files.h"
 #include "Windows/Win32/NativeMethods.h"
 #include "Windows/field_fixture.h"
@@ -158,6 +159,48 @@ TEST_F(ProgramDictationTest, ATappedDictationIsRememberedAndItsRecogniserTakesTh
   ASSERT_TRUE(EventsUntil([&] { return Log().contains(u"модель открывается, потоков 2"_s); })) << Log().toStdString();
   shell->OnAction(u"secretary"_s);
   ASSERT_TRUE(EventsUntil([&] { return dictation->State() == State::Idle; }));
+  shell.reset();
+}
+
+// The dictation report the program offers after a held dictation goes to the maker's report
+// service over the program's own senders with the dictation's sound; a refusal is told and the
+// same dictation is sent on the next try, and the sent one is said to be sent.
+TEST_F(ProgramDictationTest, ADictationReportCarriesItsSoundAndARefusedOneIsToldAndSentOnTheNextTry) {
+  static LocalHttpsServer reports;
+  const ProgramNetworkTo network(reports);
+  LocalHttpsServer::Answer answer{.Status = 500};
+  QList<QByteArray> sent;
+  reports.Route([&](const LocalHttpsServer::Request& request) -> std::optional<LocalHttpsServer::Answer> {
+    if (!request.Path.endsWith("/api/bug-reporter/app-reports")) return LocalHttpsServer::Answer{.Status = 404};
+    sent.append(request.Body);
+    return answer;
+  });
+  std::unique_ptr<AppShell> shell;
+  const ShellFeatures features = Program::Features({}, shell);
+  auto dictation = std::static_pointer_cast<ProgramDictation>(features.Dictation);
+  shell = std::make_unique<AppShell>(features);
+  ASSERT_NO_FATAL_FAILURE(Hold(dictation->Session(), 1000, [] {}));
+
+  shell->OnAction(u"reportLastDictation"_s);
+  const Strings strings = AppShell::InterfaceStrings();
+  QQuickItem* send = nullptr;
+  ASSERT_TRUE(EventsUntil([&] { return (send = ShownItem(u"bugReport.send"_s)) != nullptr && send->isEnabled(); }));
+  QQuickItem* status = ShownItem(u"bugReport.status"_s);
+  EXPECT_FALSE(ShownItem(u"bugReport.recognized"_s)->property("text").toString().trimmed().isEmpty());
+
+  Click(send);
+  EXPECT_TRUE(EventsUntil([&] { return status->property("text").toString() == strings.get_Item(u"bugReport.error.unavailable"_s); }))
+      << status->property("text").toString().toStdString();
+  EXPECT_TRUE(EventsUntil([&] { return send->isEnabled(); })) << "another try is offered";
+
+  answer = LocalHttpsServer::Answer{.Status = 201, .Body = "{}"};
+  Click(send);
+  EXPECT_TRUE(EventsUntil([&] { return status->property("text").toString() == strings.get_Item(u"bugReport.sent"_s); }))
+      << status->property("text").toString().toStdString();
+  EXPECT_FALSE(send->isEnabled()) << "a sent dictation is not sent again";
+  ASSERT_EQ(sent.size(), 2);
+  for (const QByteArray& body : sent) EXPECT_TRUE(body.contains("name=\"audio\"")) << "the dictation's sound goes with it";
+  reports.Route({});
   shell.reset();
 }
 
