@@ -62,8 +62,12 @@ TEST_F(ProgramSignInTest, TheSignInWindowEntersOverTheProgramsSendersAndTellsWhy
   };
   std::optional<Answer> signIn;
   Answer signUp;
+  int entries = 0;
   AccountService().Route([&](const LocalHttpsServer::Request& request) -> std::optional<Answer> {
-    if (request.Path.endsWith("/sign-in/email")) return signIn;
+    if (request.Path.endsWith("/sign-in/email")) {
+      ++entries;
+      return signIn;
+    }
     if (request.Path.endsWith("/sign-up/app")) return signUp;
     if (request.Path.endsWith("/get-session")) return Answer{.Body = R"({"user":{"email":"ann@example.com","name":"Ann"}})"};
     if (request.Path.endsWith("/providers")) return Answer{.Body = R"({"google":false,"password":true})"};
@@ -74,6 +78,7 @@ TEST_F(ProgramSignInTest, TheSignInWindowEntersOverTheProgramsSendersAndTellsWhy
     SCOPED_TRACE(c.name);
     signIn = c.signIn;
     signUp = c.signUp;
+    const int entered = entries;
     std::optional<ProgramNetworkTo> offline;
     if (!c.signIn) offline.emplace(ProgramNetworkTo::Nowhere());
     features.Windows->OpenSignIn();
@@ -90,6 +95,7 @@ TEST_F(ProgramSignInTest, TheSignInWindowEntersOverTheProgramsSendersAndTellsWhy
       EXPECT_EQ(features.Looks.SignIn(), login) << "the window stays for another try";
       EXPECT_EQ(AccountStore().Read(u"email"_s), QString()) << "no account is kept";
     }
+    EXPECT_EQ(entries, entered + (c.signIn ? 1 : 0)) << "the entry reaches the service only while online";
     EXPECT_FALSE(AppLog::Snapshot().join(u'\n').contains(u"secret-1"_s)) << "no password in the log";
   }
 }
