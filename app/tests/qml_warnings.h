@@ -49,6 +49,15 @@ inline QQuickItem* DrawnNamed(QQuickItem* item, const QString& name) {
   return nullptr;
 }
 
+// The first drawn item, in the item tree's order, that raises the signal (a surface's own root).
+inline QQuickItem* DrawnWithSignal(QQuickItem* item, const char* signal) {
+  if (item->metaObject()->indexOfSignal(signal) >= 0) return item;
+  for (QQuickItem* child : item->childItems()) {
+    if (QQuickItem* found = DrawnWithSignal(child, signal)) return found;
+  }
+  return nullptr;
+}
+
 // Every drawn item by that name, in the item tree's order.
 inline QList<QQuickItem*> AllDrawnNamed(QQuickItem* item, const QString& name) {
   QList<QQuickItem*> found;

@@ -15,6 +15,7 @@
 #include "Shell/AppShell.h"
 #include "Windows/desk_fixture.h"
 #include "await_task.h"
+#include "qml_warnings.h"
 
 namespace program_demo_settings_test {
 
@@ -46,26 +47,7 @@ class ProgramDemoSettingsTest : public DeskTest {
     for (QWindow* window : QGuiApplication::topLevelWindows()) {
       auto* quick = qobject_cast<QQuickWindow*>(window);
       if (quick == nullptr || !window->isVisible() || earlier.contains(window)) continue;
-      if (QQuickItem* found = Named(quick->contentItem(), name)) return found;
-    }
-    return nullptr;
-  }
-  static QQuickItem* Named(QQuickItem* item, const QString& name) {
-    if (item->objectName() == name) return item;
-    for (QQuickItem* child : item->childItems()) {
-      if (QQuickItem* found = Named(child, name)) return found;
-    }
-    return nullptr;
-  }
-  // The item of `item`'s window that raises the signal.
-  static QQuickItem* WithSignal(QQuickItem* item, const char* signal) {
-    QQuickItem* root = item->window()->contentItem();
-    return WithSignalUnder(root, signal);
-  }
-  static QQuickItem* WithSignalUnder(QQuickItem* item, const char* signal) {
-    if (item->metaObject()->indexOfSignal(signal) >= 0) return item;
-    for (QQuickItem* child : item->childItems()) {
-      if (QQuickItem* found = WithSignalUnder(child, signal)) return found;
+      if (QQuickItem* found = DrawnNamed(quick->contentItem(), name)) return found;
     }
     return nullptr;
   }
@@ -84,7 +66,7 @@ TEST_F(ProgramDemoSettingsTest, ADemonstrationPagesSettingsButtonOpensItsSection
   ASSERT_TRUE(EventsUntil([&] { return ShownItem(u"PageContent"_s) != nullptr; }));
   const auto settingsId = [&] { return ShownItem(u"PageContent"_s)->property("settingsId").toString(); };
   for (int page = 0; page < 40 && settingsId().isEmpty(); ++page) {
-    ASSERT_TRUE(QMetaObject::invokeMethod(WithSignal(ShownItem(u"PageContent"_s), "moveClicked(int)"), "moveClicked",
+    ASSERT_TRUE(QMetaObject::invokeMethod(DrawnWithSignal(ShownItem(u"PageContent"_s)->window()->contentItem(), "moveClicked(int)"), "moveClicked",
                                           Q_ARG(int, 1)));
     QCoreApplication::processEvents();
   }

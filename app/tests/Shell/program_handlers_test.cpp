@@ -88,27 +88,12 @@ class ProgramHandlersTest : public DeskTest {
     }
     return nullptr;
   }
-  // The item under `item` that raises the signal, the window's own surface.
-  static QQuickItem* WithSignal(QQuickItem* item, const char* signal) {
-    if (item->metaObject()->indexOfSignal(signal) >= 0) return item;
-    for (QQuickItem* child : item->childItems()) {
-      if (QQuickItem* found = WithSignal(child, signal)) return found;
-    }
-    return nullptr;
-  }
   // The shown window of this program holding an item of that name.
   QQuickWindow* ShownWith(const QString& name) const {
     for (QWindow* window : QGuiApplication::topLevelWindows()) {
       auto* quick = qobject_cast<QQuickWindow*>(window);
       if (quick == nullptr || !window->isVisible() || earlier.contains(window)) continue;
-      if (Named(quick->contentItem(), name) != nullptr) return quick;
-    }
-    return nullptr;
-  }
-  static QQuickItem* Named(QQuickItem* item, const QString& name) {
-    if (item->objectName() == name) return item;
-    for (QQuickItem* child : item->childItems()) {
-      if (QQuickItem* found = Named(child, name)) return found;
+      if (DrawnNamed(quick->contentItem(), name) != nullptr) return quick;
     }
     return nullptr;
   }
@@ -169,9 +154,9 @@ TEST_F(ProgramHandlersTest, ALanguageChosenInTheWizardIsStoredAndEverythingOpenS
   const Strings ukrainian = Strings::For(u"uk"_s);
   const auto wizard = [this] { return ShownWith(u"LanguageSlot"_s); };
   ASSERT_NE(wizard(), nullptr);
-  const auto next = [&] { return Named(wizard()->contentItem(), u"NextButton"_s)->property("text").toString(); };
+  const auto next = [&] { return DrawnNamed(wizard()->contentItem(), u"NextButton"_s)->property("text").toString(); };
   ASSERT_EQ(next(), english.get_Item(u"onboarding.next"_s));
-  auto* languages = Named(wizard()->contentItem(), u"LanguageSlot"_s);
+  auto* languages = DrawnNamed(wizard()->contentItem(), u"LanguageSlot"_s);
   ASSERT_TRUE(QMetaObject::invokeMethod(languages, "chosen", Q_ARG(QString, u"uk"_s)));
   QCoreApplication::processEvents();
 
@@ -240,7 +225,7 @@ TEST_F(ProgramHandlersTest, TheDemonstrationsWindowIsTitledInTheInterfaceLanguag
     QQuickWindow* demo = ShownWindow(title);
     ASSERT_NE(demo, nullptr) << language.toStdString() << ": " << title.toStdString();
     EXPECT_EQ(demo->title() == u"Demo"_s, language == u"en"_s) << language.toStdString();
-    QQuickItem* heading = Named(demo->contentItem(), u"DemoHeading"_s);
+    QQuickItem* heading = DrawnNamed(demo->contentItem(), u"DemoHeading"_s);
     ASSERT_NE(heading, nullptr) << language.toStdString();
     EXPECT_EQ(heading->property("text").toString(), title) << language.toStdString();
     Stop();
@@ -266,7 +251,7 @@ TEST_F(ProgramHandlersTest, EveryReportWindowLeadsToTheConsentSwitchInTheSetting
     QCoreApplication::processEvents();
     QQuickWindow* report = ShownWindow(texts.get_Item(QString::fromLatin1(c.title)));
     ASSERT_NE(report, nullptr) << c.role;
-    QQuickItem* root = WithSignal(report->contentItem(), "consentClicked()");
+    QQuickItem* root = DrawnWithSignal(report->contentItem(), "consentClicked()");
     ASSERT_NE(root, nullptr) << c.role;
     ASSERT_TRUE(QMetaObject::invokeMethod(root, "consentClicked")) << c.role;
     QCoreApplication::processEvents();
@@ -331,20 +316,20 @@ TEST_F(ProgramHandlersTest, TheWizardsRestartStartsTheProgramAnewWithoutCounting
   features.Windows->ShowFirstRun();
   QQuickWindow* wizard = nullptr;
   ASSERT_TRUE(EventsUntil([&] { return (wizard = ShownWith(u"Permissions"_s)) != nullptr; }));
-  const auto page = [&] { return Named(wizard->contentItem(), u"Permissions"_s); };
-  Click(Named(wizard->contentItem(), u"PermissionAction"_s));  // to the system's microphone settings
+  const auto page = [&] { return DrawnNamed(wizard->contentItem(), u"Permissions"_s); };
+  Click(DrawnNamed(wizard->contentItem(), u"PermissionAction"_s));  // to the system's microphone settings
   ASSERT_TRUE(EventsUntil([&] { return page() != nullptr && page()->property("rowState") == u"needsRestart"_s; }))
       << "the restart is offered once the microphone stays blocked";
 
   const std::size_t opened = Opened().size();
   driver.FailShellExecute(true);
-  Click(Named(wizard->contentItem(), u"PermissionAction"_s));
+  Click(DrawnNamed(wizard->contentItem(), u"PermissionAction"_s));
   EXPECT_TRUE(Log().contains(u"перезапуск: не вышло — код Windows 2"_s)) << Log().toStdString();
   EXPECT_FALSE(shell->IsDisposed()) << "a refused start keeps the program";
   EXPECT_TRUE(features.Windows->FirstRunOpen());
   driver.FailShellExecute(false);
 
-  Click(Named(wizard->contentItem(), u"PermissionAction"_s));
+  Click(DrawnNamed(wizard->contentItem(), u"PermissionAction"_s));
   ASSERT_EQ(Opened().size(), opened + 1);
   EXPECT_EQ(Opened().back(), u"C:\\Pelkovox\\Pelkovox.exe"_s) << "the program's own file";
   EXPECT_TRUE(shell->IsDisposed()) << "this copy closes for the new one";
@@ -406,7 +391,7 @@ TEST_F(ProgramHandlersTest, TheKeyboardReportCarriesTheLastRepairUntilTheConsent
   const QString title = AppShell::InterfaceStrings().get_Item(u"keyboardReport.window.title"_s);
   const auto draft = [&]() -> QString {
     QQuickWindow* report = ShownWindow(title);
-    QQuickItem* root = report ? WithSignal(report->contentItem(), "consentClicked()") : nullptr;
+    QQuickItem* root = report ? DrawnWithSignal(report->contentItem(), "consentClicked()") : nullptr;
     return root ? root->property("text").toString() : u"(no window)"_s;
   };
   shell->OnAction(u"reportKeyboard"_s);

@@ -25,11 +25,7 @@ class ProgramOnDesk : public DeskTest {
     AppLog::StartFresh();
   }
   void TearDown() override {
-    QThreadPool::globalInstance()->waitForDone();
-    if (shell) shell->Dispose();
-    shell.reset();
-    features = {};
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Stop();
     ReportConsentStore().Save(consented_);
     if (onboarding_.isEmpty()) OnboardingStore().Reset();
     else OnboardingStore().Save(onboarding_);
@@ -39,6 +35,15 @@ class ProgramOnDesk : public DeskTest {
   void Start() {
     features = Program::Features({}, shell);
     shell = std::make_unique<AppShell>(features);
+  }
+
+  // The program's end, as its exit ends it.
+  void Stop() {
+    QThreadPool::globalInstance()->waitForDone();
+    if (shell) shell->Dispose();
+    shell.reset();
+    features = {};
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 
   std::unique_ptr<AppShell> shell;

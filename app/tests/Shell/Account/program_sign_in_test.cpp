@@ -36,10 +36,11 @@ class ProgramSignInTest : public ProgramOnDesk {
     UsageConsentStore().Save(true);  // answered before: a sign-in closes the window at once
   }
   void TearDown() override {
-    ProgramOnDesk::TearDown();
+    Stop();
     AccountService().Route({});
     AccountStore().Forget();
     UsageConsentStore().Save(std::nullopt);
+    ProgramOnDesk::TearDown();
   }
 };
 

@@ -9,7 +9,6 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDateTime>
 #include <QtCore/QFile>
-#include <QtCore/QThreadPool>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
 #include <QtNetwork/QNetworkCookie>
@@ -19,15 +18,12 @@
 #include <optional>
 #include <vector>
 
-#include "Entry/Program.h"
 #include "Foundation/AppFolders.h"
 #include "Foundation/CoreBridge.h"
 #include "Foundation/Network/SessionCookieStore.h"
 #include "Foundation/Stores/AccountStore.h"
-#include "Foundation/Stores/ReportConsentStore.h"
-#include "Onboarding/OnboardingStore.h"
 #include "Shell/AppShell.h"
-#include "Windows/desk_fixture.h"
+#include "Shell/program_on_desk.h"
 #include "await_task.h"
 #include "local_https_server.h"
 #include "program_network.h"
@@ -43,14 +39,11 @@ LocalHttpsServer& MakersServices() {
   return server;
 }
 
-class ProgramReportsNetworkTest : public DeskTest {
+class ProgramReportsNetworkTest : public ProgramOnDesk {
  protected:
   void SetUp() override {
-    DeskTest::SetUp();
+    ProgramOnDesk::SetUp();
     earlier = MakersServices().Requests().size();
-    onboarding = OnboardingStore().Load();
-    OnboardingStore().Save(OnboardingStore::kFinished);
-    ReportConsentStore().Save(true);
     AccountStore().Remember(u"ann@example.com"_s, u"Ann"_s);
     const QString host = CoreBridge::NetworkEndpoint(u"bugReport"_s).Host;
     QNetworkCookie session(SessionCookieStore::SessionCookieName.toUtf8(), "live");
@@ -64,23 +57,9 @@ class ProgramReportsNetworkTest : public DeskTest {
     MakersServices().Route({});
     SessionCookieStore::get_Shared().Clear();
     AccountStore().Forget();
-    QFile::remove(AppFolders::InRoot(u"report-consent.txt"_s));
-    if (onboarding.isEmpty()) OnboardingStore().Reset();
-    else OnboardingStore().Save(onboarding);
-    DeskTest::TearDown();
+    ProgramOnDesk::TearDown();
   }
 
-  void Start() {
-    features = Program::Features({}, shell);
-    shell = std::make_unique<AppShell>(features);
-  }
-  void Stop() {
-    QThreadPool::globalInstance()->waitForDone();
-    if (shell) shell->Dispose();
-    shell.reset();
-    features = {};
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
   static QQuickWindow* ShownWindow(const QString& title) {
     for (QWindow* window : QGuiApplication::topLevelWindows()) {
       auto* quick = qobject_cast<QQuickWindow*>(window);
@@ -88,26 +67,12 @@ class ProgramReportsNetworkTest : public DeskTest {
     }
     return nullptr;
   }
-  static QQuickItem* Named(QQuickItem* item, const QString& name) {
-    if (item->objectName() == name) return item;
-    for (QQuickItem* child : item->childItems()) {
-      if (QQuickItem* found = Named(child, name)) return found;
-    }
-    return nullptr;
-  }
-  static QQuickItem* WithSignal(QQuickItem* item, const char* signal) {
-    if (item->metaObject()->indexOfSignal(signal) >= 0) return item;
-    for (QQuickItem* child : item->childItems()) {
-      if (QQuickItem* found = WithSignal(child, signal)) return found;
-    }
-    return nullptr;
-  }
   static QString TextOf(QQuickWindow* window, const QString& name) {
-    QQuickItem* item = Named(window->contentItem(), name);
+    QQuickItem* item = DrawnNamed(window->contentItem(), name);
     return item == nullptr ? u"<none>"_s : item->property("text").toString();
   }
   static bool Visible(QQuickWindow* window, const QString& name) {
-    QQuickItem* item = Named(window->contentItem(), name);
+    QQuickItem* item = DrawnNamed(window->contentItem(), name);
     return item != nullptr && item->isVisible();
   }
   static QByteArray Png() {
@@ -127,9 +92,6 @@ class ProgramReportsNetworkTest : public DeskTest {
     return sent;
   }
 
-  std::unique_ptr<AppShell> shell;
-  ShellFeatures features;
-  QString onboarding;
   qsizetype earlier = 0;  // the requests of the tests before this one
 };
 
@@ -171,31 +133,31 @@ TEST_F(ProgramReportsNetworkTest, ABugReportWithAScreenshotIsSentWholeAndAFailed
     QCoreApplication::processEvents();
     QQuickWindow* window = ShownWindow(texts.get_Item(u"bugReport.form.title"_s));
     ASSERT_NE(window, nullptr);
-    QQuickItem* surface = WithSignal(window->contentItem(), "sendClicked()");
+    QQuickItem* surface = DrawnWithSignal(window->contentItem(), "sendClicked()");
     ASSERT_NE(surface, nullptr);
     ASSERT_TRUE(QMetaObject::invokeMethod(surface, "contextEdited", Q_ARG(QString, u"Opened the history"_s)));
     ASSERT_TRUE(QMetaObject::invokeMethod(surface, "problemEdited", Q_ARG(QString, u"It stayed empty"_s)));
     ASSERT_TRUE(QMetaObject::invokeMethod(surface, "expectedEdited", Q_ARG(QString, u"My dictations"_s)));
-    QQuickItem* picker = WithSignal(window->contentItem(), "imageDropped(QVariant)");
+    QQuickItem* picker = DrawnWithSignal(window->contentItem(), "imageDropped(QVariant)");
     ASSERT_NE(picker, nullptr);
     ASSERT_TRUE(QMetaObject::invokeMethod(picker, "imageDropped", Q_ARG(QVariant, QVariant(Png()))));
-    ASSERT_TRUE(EventsUntil([&] { return Named(window->contentItem(), u"ScreenshotOpen.0"_s) != nullptr; }));
+    ASSERT_TRUE(EventsUntil([&] { return DrawnNamed(window->contentItem(), u"ScreenshotOpen.0"_s) != nullptr; }));
     const qsizetype before = ReportsSent().size();
 
-    Click(Named(window->contentItem(), u"bugReport.send"_s));
+    Click(DrawnNamed(window->contentItem(), u"bugReport.send"_s));
     if (!c.told.isEmpty()) {
       EXPECT_TRUE(EventsUntil([&] { return TextOf(window, u"Status"_s) == c.told; })) << TextOf(window, u"Status"_s).toStdString();
       EXPECT_EQ(ReportsSent().size() > before, c.answer.has_value());
       EXPECT_FALSE(Visible(window, u"AcceptedView"_s)) << "nothing is said to be sent";
-      EXPECT_EQ(Named(window->contentItem(), u"bugReport.context"_s)->property("value").toString(), u"Opened the history"_s);
-      EXPECT_NE(Named(window->contentItem(), u"ScreenshotOpen.0"_s), nullptr) << "the screenshot stays";
-      EXPECT_TRUE(Named(window->contentItem(), u"bugReport.send"_s)->isEnabled()) << "another try is offered";
+      EXPECT_EQ(DrawnNamed(window->contentItem(), u"bugReport.context"_s)->property("value").toString(), u"Opened the history"_s);
+      EXPECT_NE(DrawnNamed(window->contentItem(), u"ScreenshotOpen.0"_s), nullptr) << "the screenshot stays";
+      EXPECT_TRUE(DrawnNamed(window->contentItem(), u"bugReport.send"_s)->isEnabled()) << "another try is offered";
       if (!c.answer) {
         Stop();
         continue;
       }
       report = accepted;  // the next try, with the draft the failure left
-      Click(Named(window->contentItem(), u"bugReport.send"_s));
+      Click(DrawnNamed(window->contentItem(), u"bugReport.send"_s));
     }
     ASSERT_TRUE(EventsUntil([&] { return Visible(window, u"AcceptedView"_s); })) << TextOf(window, u"Status"_s).toStdString();
     EXPECT_EQ(TextOf(window, u"AcceptedText"_s), texts.get_Item(u"bugReport.form.acceptedNumber"_s).replace(u"{0}"_s, u"42"_s));
@@ -205,7 +167,7 @@ TEST_F(ProgramReportsNetworkTest, ABugReportWithAScreenshotIsSentWholeAndAFailed
       EXPECT_TRUE(body.contains(part)) << part.toStdString();
     }
     // The accepted report's number leads to its page on the board.
-    Click(Named(window->contentItem(), u"bugReport.openReports"_s));
+    Click(DrawnNamed(window->contentItem(), u"bugReport.openReports"_s));
     QCoreApplication::processEvents();
     QQuickWindow* board = ShownWindow(texts.get_Item(u"reports.window.title"_s));
     ASSERT_NE(board, nullptr);
@@ -248,12 +210,12 @@ TEST_F(ProgramReportsNetworkTest, TheBoardListsTheUsersReportsFromTheServiceAndT
     QCoreApplication::processEvents();
     QQuickWindow* board = ShownWindow(texts.get_Item(u"reports.window.title"_s));
     ASSERT_NE(board, nullptr);
-    QQuickItem* surface = Named(board->contentItem(), u"Surface"_s);
+    QQuickItem* surface = DrawnNamed(board->contentItem(), u"Surface"_s);
     ASSERT_NE(surface, nullptr);
     const QString pane = c.told.isEmpty() ? u"list"_s : u"failed"_s;
     EXPECT_TRUE(EventsUntil([&] { return surface->property("pane").toString() == pane; }))
         << surface->property("pane").toString().toStdString();
-    QQuickItem* row = Named(board->contentItem(), u"reports.row.7"_s);
+    QQuickItem* row = DrawnNamed(board->contentItem(), u"reports.row.7"_s);
     if (c.told.isEmpty()) {
       ASSERT_NE(row, nullptr);
       EXPECT_TRUE(row->isVisible());
@@ -283,18 +245,18 @@ TEST_F(ProgramReportsNetworkTest, AFeatureRequestIsSentAndARefusedOneKeepsItsTex
   QCoreApplication::processEvents();
   QQuickWindow* window = ShownWindow(texts.get_Item(u"featureRequest.window.title"_s));
   ASSERT_NE(window, nullptr);
-  QQuickItem* box = Named(window->contentItem(), u"feedback.text"_s);
+  QQuickItem* box = DrawnNamed(window->contentItem(), u"feedback.text"_s);
   ASSERT_NE(box, nullptr);
   box->setProperty("text", u"A dark theme for the history"_s);
 
-  Click(Named(window->contentItem(), u"feedback.send"_s));
+  Click(DrawnNamed(window->contentItem(), u"feedback.send"_s));
   EXPECT_TRUE(EventsUntil([&] { return TextOf(window, u"feedback.status"_s) == texts.get_Item(u"bugReport.error.unavailable"_s); }))
       << TextOf(window, u"feedback.status"_s).toStdString();
   EXPECT_EQ(box->property("text").toString(), u"A dark theme for the history"_s) << "the text stays";
   ASSERT_EQ(ReportsSent().size(), 1);
 
   report = Answer{.Status = 201, .Body = "{}"};
-  Click(Named(window->contentItem(), u"feedback.send"_s));
+  Click(DrawnNamed(window->contentItem(), u"feedback.send"_s));
   EXPECT_TRUE(EventsUntil([&] { return TextOf(window, u"feedback.status"_s) == texts.get_Item(u"featureRequest.sent"_s); }))
       << TextOf(window, u"feedback.status"_s).toStdString();
   EXPECT_EQ(box->property("text").toString(), QString());

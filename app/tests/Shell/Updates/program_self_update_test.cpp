@@ -37,6 +37,7 @@
 #include "digest_of.h"
 #include "local_https_server.h"
 #include "program_network.h"
+#include "qml_warnings.h"
 #include "tests/Settings/settings_blocks.h"
 
 namespace program_self_update_test {
@@ -101,13 +102,6 @@ class ProgramSelfUpdateTest : public DeskTest {
     }
     return nullptr;
   }
-  static QQuickItem* WithSignal(QQuickItem* item, const char* signal) {
-    if (item->metaObject()->indexOfSignal(signal) >= 0) return item;
-    for (QQuickItem* child : item->childItems()) {
-      if (QQuickItem* found = WithSignal(child, signal)) return found;
-    }
-    return nullptr;
-  }
   QVariantMap AboutRow() const {
     auto* settings = dynamic_cast<SettingsWindow*>(shell->SettingsWindow());
     if (settings == nullptr) return {};
@@ -154,7 +148,7 @@ TEST_F(ProgramSelfUpdateTest, TheOfferedBuildIsInstalledOnTheUsersWordAndABadDow
     shell->OpenSettingsSection(u"about"_s);
     const QString title = AppShell::InterfaceStrings().get_Item(u"settings.about.updateAvailable"_s).arg(u"9.0.0"_s);
     ASSERT_TRUE(EventsUntil([&] { return ShownWindow(title) != nullptr; })) << "the offer is asked on opening About";
-    QQuickItem* question = WithSignal(ShownWindow(title)->contentItem(), "installClicked()");
+    QQuickItem* question = DrawnWithSignal(ShownWindow(title)->contentItem(), "installClicked()");
     ASSERT_NE(question, nullptr);
     ASSERT_TRUE(QMetaObject::invokeMethod(question, "installClicked"));
     ASSERT_TRUE(EventsUntil([&] {
