@@ -197,10 +197,12 @@ void SettingsWindow::RefreshModelUpdate() {
   modelUpdateShown_ = true;
   RecognitionModelInstaller& installer = Recognition();
   QVariantMap paint{{QStringLiteral("visible"), false}, {QStringLiteral("offer"), false}};
-  const bool ask = installer.UpdateDecision().Ask;
-  paint.insert(QStringLiteral("visible"), ask);
+  // Shown while the offered model is not the one installed, also once the user has accepted it:
+  // an accepted update that failed is told here and can be asked for again.
+  const bool available = installer.UpdateDecision().UpdateAvailable;
+  paint.insert(QStringLiteral("visible"), available);
   const std::shared_ptr<ParakeetRegistry>& registry = installer.Registry();
-  const std::optional<PinnedModelManifest> offer = ask && registry ? registry->Known() : std::nullopt;
+  const std::optional<PinnedModelManifest> offer = available && registry ? registry->Known() : std::nullopt;
   if (offer) {
     const RecognitionModelInstaller::Snapshot snapshot = installer.Current();
     const bool running = installer.IsRunning();
