@@ -1,5 +1,6 @@
 // The maintenance commands meeting what a user's machine may hold: a place of user data that
-// cannot be removed, and an install key that exists but cannot be read.
+// cannot be removed, an install key that exists but cannot be read, and a model download the
+// server refuses or breaks off.
 #include <gtest/gtest.h>
 
 #include <QtCore/QDir>
@@ -11,6 +12,8 @@
 #include "Foundation/AppFolders.h"
 #include "Windows/Win32/Win32Constants.h"
 #include "Windows/desk_fixture.h"
+#include "local_https_server.h"
+#include "program_network.h"
 #include "test_files.h"
 
 namespace setup_failures {
@@ -138,6 +141,29 @@ TEST_F(SetupCommandFailures, AnUnknownModelsChoiceIsRefusedWithTheChoicesTheHelp
   EXPECT_TRUE(Program::Usage().contains(QStringLiteral("--uninstall [--models keep|remove]")));
   EXPECT_TRUE(Program::Usage().contains(QStringLiteral("(--install-proof and --sweep-models print at the\n")))
       << Program::Usage().toStdString();
+}
+
+// The model setup downloads the published archive from the content host: refused or broken off,
+// the command says so, fails and leaves no model taken for one.
+TEST_F(SetupCommandFailures, AModelDownloadThatFailsIsReportedAndLeavesNoModel) {
+  LocalHttpsServer server;
+  const ProgramNetworkTo network(server);
+  struct Case {
+    const char* name;
+    LocalHttpsServer::Answer answer;
+    const char* told;
+  };
+  for (const Case& c : {Case{"not there", {.Status = 404}, "downloads.failure.notFound"},
+                        Case{"broken off", {.Body = QByteArray(4096, 'x'), .CutAfter = 1000}, "downloads.failure.network"}}) {
+    SCOPED_TRACE(c.name);
+    server.Serve({c.answer});
+    const QTemporaryDir models;
+    EXPECT_EQ(Run({QStringLiteral("--prepare-model"), QStringLiteral("--dir"), models.path()}), 1);
+    const QString report = Report();
+    EXPECT_TRUE(report.contains(QStringLiteral("failed  ← ") + QString::fromLatin1(c.told))) << report.toStdString();
+    EXPECT_TRUE(report.contains(QStringLiteral("НЕТ"))) << report.toStdString();
+    EXPECT_FALSE(server.Requests().isEmpty()) << "the download reached the local server";
+  }
 }
 
 }  // namespace setup_failures
