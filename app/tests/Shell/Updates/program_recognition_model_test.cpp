@@ -141,8 +141,27 @@ TEST_F(ProgramRecognitionModelTest, TheRegistryModelIsInstalledOnTheUsersWordAnd
     EXPECT_FALSE(Installer().SelectedModel().Folder.has_value());
   }
 
+  // The program closed while a file is still coming: the installation ends cancelled, and the
+  // next start's install takes the model.
+  Offer(manifest, [](const QString& name) {
+    Answer held = Pinned(name);
+    held.StallAfter = held.Body.size() / 2;
+    return held;
+  });
+  const qsizetype asked = server.Requests().size();
+  const RecognitionModelInstaller::Snapshot closed = Ended([&] {
+    settings->act(install, {});
+    ASSERT_TRUE(EventsUntil([&] { return server.Requests().size() > asked && Installer().IsRunning(); }));
+    Stop();
+  });
+  EXPECT_EQ(closed.State, u"cancelled"_s);
+  EXPECT_FALSE(Installer().IsTierInstalled(u"tuned"_s));
+  Start();
+  settings = OpenModels();
+  ASSERT_NE(settings, nullptr);
+
   Offer(manifest, [](const QString& name) { return Pinned(name); });
-  EXPECT_EQ(Ended([&] { settings->act(install, {}); }).State, u"ready"_s);
+  EXPECT_EQ(Ended([&] { settings->act(RowAction(*settings), {}); }).State, u"ready"_s);
   EXPECT_TRUE(SherpaModelFiles::IsInstalled(folder));
   EXPECT_EQ(Installer().SelectedModel().Folder, folder);
   EXPECT_EQ(Row(*settings).value(u"status"_s), Text(*settings, u"downloads.status.ready"_s));
