@@ -4,8 +4,15 @@
 #include <QtNetwork/QTcpServer>
 #include <QtNetwork/QTcpSocket>
 
+#include <nlohmann/json.hpp>
+
+#include <map>
+
 #include "Foundation/Stores/TranslationStyleStore.h"
+#include "digest_of.h"
+#include "local_https_server.h"
 #include "no_way_out.h"
+#include "program_network.h"
 #include "settings_program_fixture.h"
 
 namespace settings_program_translation_download {
@@ -101,6 +108,85 @@ TEST_F(SettingsProgramTranslationDownloadTest, AFailingCatalogueReadIsToldOnceHo
   way.AnswerAll("502 Bad Gateway");
   ASSERT_TRUE(EventsUntil([&] { return told().size() >= 2 && !told().last().endsWith(dropped); })) << Log().toStdString();
   EXPECT_EQ(told().filter(dropped).size(), 1) << Log().toStdString();
+}
+
+// The card's download from the maker's content host over the program's own senders: a catalogue
+// that does not read is told and downloads nothing; a file that breaks off or is not the listed
+// one is told on the row and installs nothing; the listed files install the model and the row
+// says the language is ready.
+TEST_F(SettingsProgramTranslationDownloadTest, TheCardsDownloadTellsABrokenCatalogueACutAndAWrongFileAndInstallsTheListedOne) {
+  LocalHttpsServer content;
+  const ProgramNetworkTo network(content);
+  const std::map<QByteArray, QByteArray> files{{"model.bin", QByteArray(6000, 'm')}, {"shared_vocabulary.json", "[\"a\"]"}};
+  nlohmann::json digests = nlohmann::json::object();
+  qint64 total = 0;
+  for (const auto& [name, bytes] : files) {
+    digests[name.toStdString()] = DigestOf(bytes).toStdString();
+    total += bytes.size();
+  }
+  const nlohmann::json routes = {{{"from", "ru"}, {"to", "de"}}, {{"from", "en"}, {"to", "de"}}, {{"from", "uk"}, {"to", "de"}}};
+  const QByteArray catalogue =
+      QByteArray::fromStdString(nlohmann::json{{"models", {{{"id", "test/xx-de"}, {"bytes", total}, {"routes", routes}}}}}.dump());
+  const QByteArray manifest =
+      QByteArray::fromStdString(nlohmann::json{{"id", "test/xx-de"}, {"bytes", total}, {"routes", routes}, {"files", digests}}.dump());
+  std::atomic<int> fault = 0;  // 0 none, 1 a catalogue that does not read, 2 a cut, 3 another file
+  content.Route([&](const LocalHttpsServer::Request& request) -> std::optional<LocalHttpsServer::Answer> {
+    if (request.Path.endsWith("/translation/catalog.json")) {
+      return LocalHttpsServer::Answer{.Body = fault == 1 ? QByteArray("{\"models\":[") : catalogue};
+    }
+    const QByteArray folder = "/translation/test/xx-de/";
+    const qsizetype at = request.Path.indexOf(folder);
+    const QByteArray name = at < 0 ? QByteArray() : request.Path.mid(at + folder.size());
+    if (name == "manifest.json") return LocalHttpsServer::Answer{.Body = manifest};
+    const auto file = files.find(name);
+    if (file == files.end()) return LocalHttpsServer::Answer{.Status = 404};
+    if (request.Method == "HEAD") {
+      return LocalHttpsServer::Answer{.Raw = "HTTP/1.1 200 X\r\nContent-Length: " + QByteArray::number(file->second.size()) +
+                                             "\r\nConnection: close\r\n\r\n"};
+    }
+    QByteArray body = file->second;
+    if (fault == 3) body.fill('x');
+    return LocalHttpsServer::Answer{.Body = body, .CutAfter = fault == 2 ? body.size() / 2 : -1};
+  });
+  const QString installed = AppFolders::get_TranslationModels() + u"/test/xx-de/manifest.json"_s;
+  fault = 1;
+  int troubles = 0;
+  ASSERT_NO_FATAL_FAILURE(Open(u"translation"_s));
+  QObject::connect(settings, &ShellSettingsWindow::Trouble, [&troubles] { ++troubles; });
+  QQuickItem* row = nullptr;
+  const auto drawnRow = [&] { return (row = Item(settings->Window().contentItem(), u"Language_de"_s)) != nullptr; };
+  ASSERT_TRUE(EventsUntil(drawnRow));
+  const int before = troubles;
+  QMetaObject::invokeMethod(Item(row, u"Action"_s), "clicked");
+  EXPECT_TRUE(EventsUntil([&] { return troubles > before; })) << "the catalogue that does not read is told: " << Log().toStdString();
+  EXPECT_FALSE(QFile::exists(installed));
+
+  const auto status = [&] {
+    drawnRow();
+    return row ? Item(row, u"Status"_s)->property("text").toString() : QString();
+  };
+  const auto action = [&] {
+    drawnRow();
+    return row ? Item(row, u"Action"_s)->property("text").toString() : QString();
+  };
+  for (const auto& [name, kind] : {std::pair{"a download that breaks off", 2}, std::pair{"a file other than the listed one", 3}}) {
+    SCOPED_TRACE(name);
+    fault = kind;
+    ASSERT_TRUE(EventsUntil(drawnRow));
+    QMetaObject::invokeMethod(Item(row, u"Action"_s), "clicked");
+    // Told on the row: the retry is offered where the download was.
+    EXPECT_TRUE(EventsUntil([&] { return action() == Text("translation.languages.retryDownload"); }))
+        << status().toStdString() << " / " << action().toStdString() << Log().toStdString();
+    EXPECT_FALSE(QFile::exists(installed)) << "nothing installed";
+  }
+  fault = 0;
+  ASSERT_TRUE(EventsUntil(drawnRow));
+  QMetaObject::invokeMethod(Item(row, u"Action"_s), "clicked");
+  ASSERT_TRUE(EventsUntil([&] { return QFile::exists(installed); })) << status().toStdString();
+  for (const auto& [name, bytes] : files) {
+    EXPECT_EQ(ReadBytes(AppFolders::get_TranslationModels() + u"/test/xx-de/"_s + QString::fromUtf8(name)), bytes);
+  }
+  content.Route({});
 }
 
 }  // namespace settings_program_translation_download
