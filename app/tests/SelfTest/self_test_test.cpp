@@ -6,7 +6,9 @@
 #include <QtCore/QTimer>
 
 #include "Foundation/AppFolders.h"
+#include "Foundation/AppLog.h"
 #include "Foundation/Stores/MeetingStore.h"
+#include "Foundation/Stores/ReportConsentStore.h"
 #include "SelfTest/SelfTest.h"
 #include "Shell/AppShell.h"
 #include "Shell/Meetings/MeetingSummaryFlow.h"
@@ -243,6 +245,42 @@ TEST_F(SelfTestTest, TheOwnerSpeaksOnceTheMeetingHearsTheMicrophone) {
   Run(QStringLiteral("meeting"), &world);
   qunsetenv("PELKO_SELFTEST_SECONDS");
   EXPECT_EQ(world.heard, std::vector<bool>{true});
+}
+
+// The meeting's kept sound cannot be read back: the log says why, the report says there is no
+// sound, and the phrase's check fails while the others pass.
+TEST_F(SelfTestTest, AKeptSoundThatCannotBeReadFailsThePhrasesCheck) {
+  struct PhraseWorld : SpokenWorld {
+    RecordedMeetings* meetings = nullptr;
+    std::vector<float> OwnPhrase() const override { return std::vector<float>(1600, 0.5F); }
+    void HangUp() override { meetings->looksBeforeItEnds = 0; }
+  } world;
+  world.meetings = meetings.get();
+  const MeetingStore store;
+  meetings->id = store.Begin(QStringLiteral("Call"), QStringLiteral("Zoom"));
+  store.AddLine(meetings->id, QStringLiteral("me"), QStringLiteral("Я пришлю отчёт."), 2, {}, {}, {}, 0.5);
+  store.AddLine(meetings->id, QStringLiteral("participants"), QStringLiteral("Договорились."), 3, {}, {}, {}, 2.5);
+  const QString sound = profile.filePath(QStringLiteral("meeting.m4a"));
+  QFile damaged(sound);
+  ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+  damaged.write("not a sound");
+  damaged.close();
+  store.AttachAudio(meetings->id, sound, QStringLiteral("managed"));
+  const bool consent = ReportConsentStore().Load();
+  ReportConsentStore().Save(true);  // the log is written only with the consent
+  AppLog::StartFresh();
+  qputenv("PELKO_SELFTEST_SECONDS", "0");
+  EXPECT_EQ(Run(QStringLiteral("meeting"), &world), 1);
+  qunsetenv("PELKO_SELFTEST_SECONDS");
+  const QStringList lines = Lines();
+  EXPECT_TRUE(lines.contains(QStringLiteral("доля фразы хозяина  звука встречи нет"))) << lines.join(u'\n').toStdString();
+  EXPECT_TRUE(lines.contains(QStringLiteral("  НЕ показано  фраза хозяина в звуке встречи целиком")))
+      << lines.join(u'\n').toStdString();
+  EXPECT_TRUE(lines.contains(QStringLiteral("  показано  голос хозяина попал в запись"))) << lines.join(u'\n').toStdString();
+  EXPECT_EQ(AppLog::Snapshot().filter(QStringLiteral("самопроверка: звук встречи не прочитался — ")).size(), 1)
+      << AppLog::Snapshot().join(u'\n').toStdString();
+  ReportConsentStore().Save(consent);
+  store.Forget(meetings->id);
 }
 
 TEST_F(SelfTestTest, TheSummaryPartSaysWhyNoSummaryWasMadeAndFailsOnlyItsOwnCheck) {

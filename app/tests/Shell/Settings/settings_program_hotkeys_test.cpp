@@ -1,0 +1,85 @@
+// The combinations recorded in the settings window as the program opens it: the shell registers a
+// recorded key anew, so a key another program held at the start stops being refused once the user
+// records a free one; and showing the smart keyboard's section in the open window reads the
+// keyboard's layouts again.
+#include "settings_program_fixture.h"
+
+#include "Windows/KeyCombo.h"
+#include "Windows/SmartKeyboardAvailabilityStore.h"
+#include "Windows/Win32/Desk/LayoutTables.h"
+
+namespace settings_program_hotkeys {
+
+using namespace Qt::StringLiterals;
+
+// The desk's hotkey modifier bits of a stored combination's.
+UINT DeskModifiers(std::uint32_t modifiers) {
+  UINT bits = 0;
+  if (modifiers & ComboAlt) bits |= MOD_ALT;
+  if (modifiers & ComboControl) bits |= MOD_CONTROL;
+  if (modifiers & ComboShift) bits |= MOD_SHIFT;
+  if (modifiers & ComboWin) bits |= MOD_WIN;
+  return bits;
+}
+
+class SettingsProgramHotkeysTest : public settings_program_fixture::SettingsProgramFixture {
+ protected:
+  void TearDown() override {
+    SettingsProgramFixture::TearDown();
+    QFile::remove(AppFolders::InRoot(u"subtitle-hotkey.json"_s));
+  }
+};
+
+TEST_F(SettingsProgramHotkeysTest, ARecordedFreeCombinationReplacesTheOneAnotherProgramHeld) {
+  struct Case {
+    const char* role;
+    const char* section;
+    std::optional<QString> tab;
+    int key;
+  };
+  const Case cases[] = {
+      {"copyLastDictation", "dictation", u"plain"_s, Qt::Key_J},
+      {"startStop", "recording", u"general"_s, Qt::Key_K},
+  };
+  for (const Case& c : cases) {
+    const std::optional<KeyCombo> atStart = ShellHotkeys::ConfiguredShortcut(QString::fromLatin1(c.role));
+    ASSERT_TRUE(atStart && atStart->KeyCode) << c.role;
+    driver.HoldComboAsOtherApp(DeskModifiers(atStart->Modifiers), *atStart->KeyCode);
+  }
+  for (const Case& c : cases) {
+    const QString role = QString::fromLatin1(c.role);
+    ASSERT_NO_FATAL_FAILURE(Open(QString::fromLatin1(c.section), c.tab));
+    ASSERT_TRUE(shell->Combos().Refused().count(role)) << c.role << ": held by another program at the start";
+    settings->recorderClicked(role);
+    ASSERT_NE(settings->Recorder(role), nullptr) << c.role;
+    ASSERT_TRUE(settings->Recorder(role)->Listening()) << c.role;
+    EXPECT_TRUE(settings->recorderKeyDown(role, c.key, (Qt::ControlModifier | Qt::AltModifier).toInt())) << c.role;
+    const std::optional<KeyCombo> recorded = ShellHotkeys::ConfiguredShortcut(role);
+    ASSERT_TRUE(recorded && recorded->KeyCode) << c.role;
+    EXPECT_EQ(*recorded->KeyCode, static_cast<std::uint32_t>(c.key)) << c.role;
+    EXPECT_FALSE(shell->Combos().Refused().count(role)) << c.role << ": the recorded key is registered anew";
+    EXPECT_TRUE(shell->Combos().Registered().count(role)) << c.role;
+  }
+}
+
+// The layouts change behind the program's back while its window shows another section: showing the
+// smart keyboard's section reads them again.
+TEST_F(SettingsProgramHotkeysTest, ShowingTheSmartKeyboardSectionReadsTheLayoutsAgain) {
+  ASSERT_NO_FATAL_FAILURE(Open(u"general"_s));
+  SmartKeyboardAvailabilityStore& store = SmartKeyboardAvailabilityStore::Shared();
+  QThreadPool::globalInstance()->waitForDone();
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(store.Current().HasRussianOrUkrainianLayout());
+  driver.RemoveLayout(desk::kRuRu);
+  driver.RemoveLayout(desk::kUkUa);
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(store.Current().HasRussianOrUkrainianLayout()) << "nothing read the layouts yet";
+  settings->Show(u"autoKeyboard"_s);
+  EXPECT_TRUE(EventsUntil([&] { return !store.Current().HasRussianOrUkrainianLayout(); }));
+  driver.InstallLayout(desk::kRuRu);
+  driver.InstallLayout(desk::kUkUa);
+  QThreadPool::globalInstance()->waitForDone();
+  store.Refresh();
+}
+
+}  // namespace settings_program_hotkeys
