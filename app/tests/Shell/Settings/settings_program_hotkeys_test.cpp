@@ -62,6 +62,35 @@ TEST_F(SettingsProgramHotkeysTest, ARecordedFreeCombinationReplacesTheOneAnother
   }
 }
 
+// Another program holds the plain dictation's key at the start: its hold and its tap share that
+// key, so both are told refused.
+TEST_F(SettingsProgramHotkeysTest, ARefusedSharedPressKeyIsRefusedForBothModes) {
+  const std::optional<KeyCombo> plain = ShellHotkeys::ConfiguredShortcut(u"plainDictation"_s);
+  ASSERT_TRUE(plain && plain->KeyCode && plain->Modifiers != ComboNone);
+  driver.HoldComboAsOtherApp(DeskModifiers(plain->Modifiers), *plain->KeyCode);
+  ASSERT_NO_FATAL_FAILURE(Open(u"dictation"_s, u"plain"_s));
+  EXPECT_TRUE(shell->Combos().Refused().count(u"pushToTalk"_s));
+  EXPECT_TRUE(shell->Combos().Refused().count(u"secretary"_s));
+}
+
+// The Windows key held with a key that has no name (a comma) is refused as the window
+// refuses such a key: nothing is stored that the recorder would call "not set", and it goes on
+// listening for another.
+TEST_F(SettingsProgramHotkeysTest, AWindowsKeyCombinationWithAKeyWithoutANameIsRefused) {
+  ASSERT_NO_FATAL_FAILURE(Open(u"dictation"_s, u"plain"_s));
+  const QString role = u"copyLastDictation"_s;
+  const std::optional<KeyCombo> before = ShellHotkeys::ConfiguredShortcut(role);
+  settings->recorderClicked(role);
+  ASSERT_NE(settings->Recorder(role), nullptr);
+  driver.Chord({VK_LWIN, 0xBC});  // VK_OEM_COMMA
+  ASSERT_TRUE(EventsUntil([&] { return settings->Recorder(role)->Message() == Text("keyCombo.unsupportedKey"); }));
+  EXPECT_TRUE(settings->Recorder(role)->Listening());
+  EXPECT_EQ(ShellHotkeys::ConfiguredShortcut(role), before);
+  driver.Chord({VK_LWIN, 'J'});
+  ASSERT_TRUE(EventsUntil([&] { return !settings->Recorder(role)->Listening(); }));
+  EXPECT_EQ(ShellHotkeys::ConfiguredShortcut(role), (KeyCombo{'J', ComboWin}));
+}
+
 // The layouts change behind the program's back while its window shows another section: showing the
 // smart keyboard's section reads them again.
 TEST_F(SettingsProgramHotkeysTest, ShowingTheSmartKeyboardSectionReadsTheLayoutsAgain) {
