@@ -16,6 +16,7 @@
 #include "Shell/Dictation/fake_press_session.h"
 #include "Speech/TranscriptTimeline.h"
 #include "Windows/desk_fixture.h"
+#include "test_files.h"
 
 namespace {
 
@@ -362,6 +363,23 @@ TEST_F(SelfTestTest, TheOutFileIsReplacedAndHoldsUtf8WithoutAByteOrderMark) {
   old.close();
   Run(QStringLiteral("nothing"));
   EXPECT_EQ(Bytes(), QStringLiteral("pelkovox: unknown self-test \"nothing\"; known: dictation, hotkey, meeting.\n").toUtf8());
+}
+
+// The disk fills while the report is written: the lines that did not reach the file are said to
+// be lost, and the run fails even though its checks passed.
+TEST_F(SelfTestTest, AReportCutShortByAFullDiskIsSaidAndFails) {
+  SelfTest::Configure({QStringLiteral("--self-test"), QStringLiteral("dictation"), QStringLiteral("--out"), report});
+  testing::internal::CaptureStderr();
+  int code = 0;
+  {
+    // Room for the sentence on the standard error, which the test reads from a file too.
+    FileSizeLimit full(200);
+    code = SelfTest::Run(QStringLiteral("dictation"), *shell);
+  }
+  const QString said = QString::fromStdString(testing::internal::GetCapturedStderr());
+  EXPECT_EQ(code, 1);
+  EXPECT_TRUE(said.contains(QStringLiteral("could not be written to %1: File too large.").arg(report))) << said.toStdString();
+  EXPECT_EQ(QFileInfo(report).size(), 200);
 }
 
 TEST_F(SelfTestTest, AReportThatCannotReachItsFileIsSaidAndFails) {
