@@ -1,7 +1,8 @@
 // The combinations recorded in the settings window as the program opens it: the shell registers a
 // recorded key anew, so a key another program held at the start stops being refused once the user
-// records a free one; and showing the smart keyboard's section in the open window reads the
-// keyboard's layouts again.
+// records a free one; a refused press key shared by two modes is refused for both; a key without a
+// name caught with the Windows key is refused; and showing the smart keyboard's section in the open
+// window reads the keyboard's layouts again.
 #include "settings_program_fixture.h"
 
 #include "Windows/KeyCombo.h"
