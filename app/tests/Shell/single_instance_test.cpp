@@ -194,6 +194,14 @@ TEST_F(SingleInstanceTest, StartsThatCannotGoOnSayWhyAndEnd) {
   const Environment noDisplay = [](QProcessEnvironment& environment) {
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) environment.remove(QString::fromLatin1(name));
   };
+  // No runtime folder given, and a file where the private one in the temporary folder would be.
+  const QString temporary = runtime.path() + QStringLiteral("/tmp");
+  ASSERT_TRUE(QDir().mkpath(temporary));
+  QFile(temporary + QStringLiteral("/runtime-") + QString::number(::geteuid())).open(QIODevice::WriteOnly);
+  const Environment noPrivateFolder = [&temporary](QProcessEnvironment& environment) {
+    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    environment.insert(QStringLiteral("TMPDIR"), temporary);
+  };
   struct Case {
     const char* name;
     QStringList arguments;
@@ -206,6 +214,10 @@ TEST_F(SingleInstanceTest, StartsThatCannotGoOnSayWhyAndEnd) {
   const Case cases[] = {
       {"a plain start without a display", {}, noDisplay, QString(), 1, QStringLiteral("no display answers")},
       {"a folder at the lock path", {}, {}, lock, 1, QStringLiteral("is not a file")},
+      {"no private runtime folder", {}, noPrivateFolder, QString(), 1,
+       QStringLiteral("no private runtime folder: the runtime folder %1/runtime-%2 is not a private folder of this user")
+           .arg(temporary)
+           .arg(::geteuid())},
       {"the report file is a folder",
        {QStringLiteral("--self-test"), QStringLiteral("dictation"), QStringLiteral("--out"), folder},
        {}, QString(), 1, QStringLiteral("cannot be written: Is a directory")},
