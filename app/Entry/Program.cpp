@@ -341,7 +341,9 @@ int Program::Main(int argc, char** argv) {
   }
   const RuntimeFolder::Choice runtime = RuntimeFolder::Settle();
   if (!runtime.Problem.isEmpty()) {
-    Say(QStringLiteral("pelkovox: ") + runtime.Problem + QLatin1Char('.'));
+    // Without any runtime folder the claim of the user's own start refuses it and says why.
+    const bool claimRefuses = runtime.Path.isEmpty() && launch.LaunchMode == Mode::Tray && ReportsLink::IsPlainLaunch(arguments);
+    if (!claimRefuses) Say(QStringLiteral("pelkovox: ") + runtime.Problem + QLatin1Char('.'));
     AppLog::Note(QStringLiteral("папка выполнения: ") + runtime.Problem);
   }
   if (const std::optional<QString> cannotDraw =

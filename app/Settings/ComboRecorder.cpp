@@ -5,6 +5,7 @@
 #include <bit>
 
 #include "Foundation/Strings.h"
+#include "Foundation/WindowsKeyCodes.h"
 #include "Settings/RecorderKeys.h"
 #include "Settings/SettingsCombos.h"
 
@@ -38,13 +39,23 @@ void ComboRecorder::Click() {
   message_.clear();
   Changed();
   if (host_.RecordingStateChanged) host_.RecordingStateChanged(true);
-  if (!setup_.ModifiersOnly && host_.RecordWinCombo) {
-    // The platform hands the combination over on the UI thread, once.
-    std::function<void(const KeyCombo&)> onRecorded = [this](const KeyCombo& combo) {
-      if (listening_) Keep(combo.KeyCode.value_or(0), combo.Modifiers);
-    };
-    winRecording_ = host_.RecordWinCombo(std::move(onRecorded));
-  }
+  if (!setup_.ModifiersOnly && host_.RecordWinCombo) ListenForWinCombo();
+}
+
+void ComboRecorder::ListenForWinCombo() {
+  // The platform hands the combination over on the UI thread, once.
+  std::function<void(const KeyCombo&)> onRecorded = [this](const KeyCombo& combo) {
+    if (!listening_) return;
+    if (combo.KeyCode && !WindowsKeyCodes::NameFor(*combo.KeyCode)) {
+      // A key without a name has no label: refused as the window refuses it, and listening goes on.
+      Say(QStringLiteral("keyCombo.unsupportedKey"));
+      Changed();
+      ListenForWinCombo();
+      return;
+    }
+    Keep(combo.KeyCode.value_or(0), combo.Modifiers);
+  };
+  winRecording_ = host_.RecordWinCombo(std::move(onRecorded));
 }
 
 bool ComboRecorder::KeyDown(int qtKey, int qtModifiers) {

@@ -64,6 +64,8 @@ class ComboRecorder {
   void Stop();
 
  private:
+  // Arms the platform's catch of the next combination pressed with the Windows key.
+  void ListenForWinCombo();
   void Keep(std::uint32_t keyCode, std::uint32_t modifiers);
   void Say(const QString& key);
   QString Text(const QString& key) const;

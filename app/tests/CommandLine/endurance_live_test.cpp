@@ -2,6 +2,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QThread>
@@ -11,6 +12,7 @@
 #include <memory>
 
 #include "CommandLine/EnduranceRun.h"
+#include "Entry/Program.h"
 #include "Foundation/CoreBridge/SettingsSections.h"
 #include "Foundation/Strings.h"
 #include "Shell/AppShell.h"
@@ -221,6 +223,38 @@ TEST_F(EnduranceLiveTest, TheSettingsCheckOpensTheAskedTabAndCountsItsBlocks) {
     EXPECT_TRUE(text.contains(line)) << line.toStdString() << "\n" << text.toStdString();
   }
   EXPECT_EQ(EnduranceRun::ExitCode(), 0);
+}
+
+// With the program's own windows: a section asked without a tab is shown on its own, and a sign-in
+// window the user closes before it is looked at is said to be gone.
+TEST_F(EnduranceLiveTest, TheProgramsSettingsSectionAndAClosedSignInWindowAreTold) {
+  struct Case {
+    const char* name;
+    QStringList arguments;
+    QString said;
+  };
+  const Case cases[] = {
+      {"a section without a tab", {QStringLiteral("--settings"), QStringLiteral("--section"), QStringLiteral("about")},
+       EnduranceRun::Labelled(QStringLiteral("открыт раздел"), QStringLiteral("about"))},
+      {"the sign-in window closed at once", {QStringLiteral("--login")},
+       EnduranceRun::Labelled(QStringLiteral("окно входа"), QStringLiteral("не появилось"))},
+  };
+  for (const Case& c : cases) {
+    QFile::remove(Report());
+    std::unique_ptr<AppShell> shell;
+    ShellFeatures features = Program::Features({}, shell);
+    shell = std::make_unique<AppShell>(features);
+    Start(*shell, c.arguments);
+    if (LoginWindow* login = features.Looks.SignIn ? features.Looks.SignIn() : nullptr) login->Window().close();
+    const QString text = WaitFor(c.said);
+    EXPECT_TRUE(text.contains(c.said + u'\n')) << c.name << "\n" << text.toStdString();
+    EnduranceRun::ReleaseKept();
+    shell->Dispose();
+    shell.reset();
+    features.Services->DisposeTranslatorAndKeyboard();
+    features = {};
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
 }
 
 TEST_F(EnduranceLiveTest, TheLoginCheckTellsEachOutcomeAndAnUnknownOne) {

@@ -6,7 +6,9 @@
 #include <QtCore/QTimer>
 
 #include "Foundation/AppFolders.h"
+#include "Foundation/AppLog.h"
 #include "Foundation/Stores/MeetingStore.h"
+#include "Foundation/Stores/ReportConsentStore.h"
 #include "SelfTest/SelfTest.h"
 #include "Shell/AppShell.h"
 #include "Shell/Meetings/MeetingSummaryFlow.h"
@@ -14,6 +16,7 @@
 #include "Shell/Dictation/fake_press_session.h"
 #include "Speech/TranscriptTimeline.h"
 #include "Windows/desk_fixture.h"
+#include "test_files.h"
 
 namespace {
 
@@ -245,6 +248,42 @@ TEST_F(SelfTestTest, TheOwnerSpeaksOnceTheMeetingHearsTheMicrophone) {
   EXPECT_EQ(world.heard, std::vector<bool>{true});
 }
 
+// The meeting's kept sound cannot be read back: the log says why, the report says there is no
+// sound, and the phrase's check fails while the others pass.
+TEST_F(SelfTestTest, AKeptSoundThatCannotBeReadFailsThePhrasesCheck) {
+  struct PhraseWorld : SpokenWorld {
+    RecordedMeetings* meetings = nullptr;
+    std::vector<float> OwnPhrase() const override { return std::vector<float>(1600, 0.5F); }
+    void HangUp() override { meetings->looksBeforeItEnds = 0; }
+  } world;
+  world.meetings = meetings.get();
+  const MeetingStore store;
+  meetings->id = store.Begin(QStringLiteral("Call"), QStringLiteral("Zoom"));
+  store.AddLine(meetings->id, QStringLiteral("me"), QStringLiteral("Я пришлю отчёт."), 2, {}, {}, {}, 0.5);
+  store.AddLine(meetings->id, QStringLiteral("participants"), QStringLiteral("Договорились."), 3, {}, {}, {}, 2.5);
+  const QString sound = profile.filePath(QStringLiteral("meeting.m4a"));
+  QFile damaged(sound);
+  ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+  damaged.write("not a sound");
+  damaged.close();
+  store.AttachAudio(meetings->id, sound, QStringLiteral("managed"));
+  const bool consent = ReportConsentStore().Load();
+  ReportConsentStore().Save(true);  // the log is written only with the consent
+  AppLog::StartFresh();
+  qputenv("PELKO_SELFTEST_SECONDS", "0");
+  EXPECT_EQ(Run(QStringLiteral("meeting"), &world), 1);
+  qunsetenv("PELKO_SELFTEST_SECONDS");
+  const QStringList lines = Lines();
+  EXPECT_TRUE(lines.contains(QStringLiteral("доля фразы хозяина  звука встречи нет"))) << lines.join(u'\n').toStdString();
+  EXPECT_TRUE(lines.contains(QStringLiteral("  НЕ показано  фраза хозяина в звуке встречи целиком")))
+      << lines.join(u'\n').toStdString();
+  EXPECT_TRUE(lines.contains(QStringLiteral("  показано  голос хозяина попал в запись"))) << lines.join(u'\n').toStdString();
+  EXPECT_EQ(AppLog::Snapshot().filter(QStringLiteral("самопроверка: звук встречи не прочитался — ")).size(), 1)
+      << AppLog::Snapshot().join(u'\n').toStdString();
+  ReportConsentStore().Save(consent);
+  store.Forget(meetings->id);
+}
+
 TEST_F(SelfTestTest, TheSummaryPartSaysWhyNoSummaryWasMadeAndFailsOnlyItsOwnCheck) {
   QTemporaryDir models;
   MeetingSummaryFlow::Wiring wiring;
@@ -324,6 +363,23 @@ TEST_F(SelfTestTest, TheOutFileIsReplacedAndHoldsUtf8WithoutAByteOrderMark) {
   old.close();
   Run(QStringLiteral("nothing"));
   EXPECT_EQ(Bytes(), QStringLiteral("pelkovox: unknown self-test \"nothing\"; known: dictation, hotkey, meeting.\n").toUtf8());
+}
+
+// The disk fills while the report is written: the lines that did not reach the file are said to
+// be lost, and the run fails even though its checks passed.
+TEST_F(SelfTestTest, AReportCutShortByAFullDiskIsSaidAndFails) {
+  SelfTest::Configure({QStringLiteral("--self-test"), QStringLiteral("dictation"), QStringLiteral("--out"), report});
+  testing::internal::CaptureStderr();
+  int code = 0;
+  {
+    // Room for the sentence on the standard error, which the test reads from a file too.
+    FileSizeLimit full(200);
+    code = SelfTest::Run(QStringLiteral("dictation"), *shell);
+  }
+  const QString said = QString::fromStdString(testing::internal::GetCapturedStderr());
+  EXPECT_EQ(code, 1);
+  EXPECT_TRUE(said.contains(QStringLiteral("could not be written to %1: File too large.").arg(report))) << said.toStdString();
+  EXPECT_EQ(QFileInfo(report).size(), 200);
 }
 
 TEST_F(SelfTestTest, AReportThatCannotReachItsFileIsSaidAndFails) {

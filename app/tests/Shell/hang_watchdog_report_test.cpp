@@ -2,6 +2,11 @@
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 
+#include <thread>
+
+#include "Foundation/AppLog.h"
+#include "Foundation/Stores/ReportConsentStore.h"
+
 #include "Shell/HangWatchdog.h"
 
 namespace {
@@ -39,6 +44,37 @@ TEST(HangWatchdogTest, AReportKeepsTheFiveNewestAndLeavesOtherFilesAlone) {
   QFile report(folder + QLatin1Char('/') + left[4]);
   ASSERT_TRUE(report.open(QIODevice::ReadOnly));
   EXPECT_TRUE(report.readAll().startsWith("\xEF\xBB\xBFPelkovox "));
+}
+
+// A started watchdog samples the UI thread's stack into its report; a folder it cannot write to is
+// said in the log line instead of a file's name.
+TEST(HangWatchdogTest, AStartedWatchdogReportsTheStackOrSaysTheReportWasNotWritten) {
+  const bool consent = ReportConsentStore().Load();
+  ReportConsentStore().Save(true);  // the log is written only with the consent
+  AppLog::StartFresh();
+  QTemporaryDir data;
+  const QString folder = data.path() + QStringLiteral("/hangs");
+  const QString file = data.path() + QStringLiteral("/a-file");
+  QFile(file).open(QIODevice::WriteOnly);
+  for (const QString& place : {folder, file}) {
+    HangWatchdog watchdog(place, [] { return 100.0; });
+    watchdog.Start();
+    // Sampled from another thread while this one waits, as the watchdog's own loop does.
+    std::thread([&watchdog] { watchdog.TakeSample(4.2); }).join();
+    watchdog.Stop();
+  }
+  const QStringList reports = QDir(folder).entryList(QDir::Files);
+  ASSERT_EQ(reports.size(), 1);
+  QFile report(folder + QLatin1Char('/') + reports.front());
+  ASSERT_TRUE(report.open(QIODevice::ReadOnly));
+  const QString text = QString::fromUtf8(report.readAll());
+  EXPECT_TRUE(text.contains(QStringLiteral("\r\n#00 "))) << text.toStdString();
+  EXPECT_FALSE(text.contains(QStringLiteral("stack unavailable"))) << text.toStdString();
+  const QStringList said = AppLog::Snapshot().filter(QStringLiteral("зависание потока интерфейса: 4 с без ответа"));
+  ASSERT_EQ(said.size(), 2) << AppLog::Snapshot().join(u'\n').toStdString();
+  EXPECT_TRUE(said[0].endsWith(reports.front())) << said[0].toStdString();
+  EXPECT_TRUE(said[1].contains(QStringLiteral("(не записан: "))) << said[1].toStdString();
+  ReportConsentStore().Save(consent);
 }
 
 }  // namespace

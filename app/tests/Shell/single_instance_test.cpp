@@ -20,7 +20,9 @@
 #include <functional>
 #include <limits>
 
+#include "Foundation/AppLog.h"
 #include "Foundation/CoreBridge/BugReportAndLog.h"
+#include "Foundation/Stores/ReportConsentStore.h"
 #include "Foundation/RuntimeFolder.h"
 #include "Shell/InstanceSocket.h"
 #include "Shell/SingleInstance.h"
@@ -192,6 +194,14 @@ TEST_F(SingleInstanceTest, StartsThatCannotGoOnSayWhyAndEnd) {
   const Environment noDisplay = [](QProcessEnvironment& environment) {
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) environment.remove(QString::fromLatin1(name));
   };
+  // No runtime folder given, and a file where the private one in the temporary folder would be.
+  const QString temporary = runtime.path() + QStringLiteral("/tmp");
+  ASSERT_TRUE(QDir().mkpath(temporary));
+  QFile(temporary + QStringLiteral("/runtime-") + QString::number(::geteuid())).open(QIODevice::WriteOnly);
+  const Environment noPrivateFolder = [&temporary](QProcessEnvironment& environment) {
+    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    environment.insert(QStringLiteral("TMPDIR"), temporary);
+  };
   struct Case {
     const char* name;
     QStringList arguments;
@@ -204,6 +214,10 @@ TEST_F(SingleInstanceTest, StartsThatCannotGoOnSayWhyAndEnd) {
   const Case cases[] = {
       {"a plain start without a display", {}, noDisplay, QString(), 1, QStringLiteral("no display answers")},
       {"a folder at the lock path", {}, {}, lock, 1, QStringLiteral("is not a file")},
+      {"no private runtime folder", {}, noPrivateFolder, QString(), 1,
+       QStringLiteral("no private runtime folder: the runtime folder %1/runtime-%2 is not a private folder of this user")
+           .arg(temporary)
+           .arg(::geteuid())},
       {"the report file is a folder",
        {QStringLiteral("--self-test"), QStringLiteral("dictation"), QStringLiteral("--out"), folder},
        {}, QString(), 1, QStringLiteral("cannot be written: Is a directory")},
@@ -227,6 +241,68 @@ TEST_F(SingleInstanceTest, StartsThatCannotGoOnSayWhyAndEnd) {
     // One sentence (none for a quiet end), and nothing of the platform's own complaints.
     EXPECT_EQ(said.count(QLatin1Char('\n')), c.said.isEmpty() ? 0 : 1) << c.name << ": " << said.toStdString();
     if (!c.lockFolder.isEmpty()) QDir(c.lockFolder).removeRecursively();
+  }
+}
+
+// A caller that says more than a message's length without ending its line is not ours: it is cut
+// off and the copy still hears the next launch. Callers still connected when the copy ends are
+// dropped with it.
+TEST_F(SingleInstanceTest, AnOverLongMessageIsCutOffAndCallersEndWithTheCopy) {
+  std::unique_ptr<SingleInstance> claim = SingleInstance::Claim(SingleInstance::DefaultName, std::nullopt);
+  ASSERT_TRUE(claim);
+  claim->StartListening([this] { ++shows; }, [this](std::int64_t report) { links.push_back(report); });
+  const QString path = SingleInstance::SocketPath(SingleInstance::DefaultName);
+  const int talker = CallSocket(path);
+  ASSERT_GE(talker, 0);
+  const QByteArray noise(100, 'x');
+  ASSERT_EQ(::write(talker, noise.constData(), noise.size()), noise.size());
+  EXPECT_TRUE(Until([&] { return Dropped(talker); }));
+  ::close(talker);
+  EXPECT_FALSE(SingleInstance::Claim(SingleInstance::DefaultName, std::nullopt));
+  EXPECT_TRUE(Until([&] { return shows == 1; }));
+  EXPECT_TRUE(links.empty());
+
+  const int waiting = CallSocket(path);
+  ASSERT_GE(waiting, 0);
+  QCoreApplication::processEvents();  // accepted: the copy holds the connection
+  claim.reset();
+  EXPECT_TRUE(Dropped(waiting));
+  ::close(waiting);
+}
+
+// A copy that cannot listen says why in its log and runs on; a later launch gives up telling it and
+// ends without starting a second copy.
+TEST_F(SingleInstanceTest, ACopyThatCannotListenSaysWhyAndALaterLaunchEnds) {
+  const bool consent = ReportConsentStore().Load();
+  ReportConsentStore().Save(true);  // the log is written only with the consent
+  const auto restore = qScopeGuard([&] { ReportConsentStore().Save(consent); });
+  QTemporaryDir deep;
+  const QString longRuntime = deep.path() + u'/' + QString(110, u'r');
+  ASSERT_TRUE(QDir().mkpath(longRuntime));
+  ASSERT_TRUE(QFile::setPermissions(longRuntime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+  struct Case {
+    const char* name;
+    std::function<void()> prepare;
+    QString said;
+  };
+  const Case cases[] = {
+      {"a folder at the socket path", [] { QDir().mkpath(SingleInstance::SocketPath(SingleInstance::DefaultName)); },
+       QStringLiteral("Address already in use")},
+      {"a runtime folder too deep for a socket", [&] { qputenv("XDG_RUNTIME_DIR", longRuntime.toLocal8Bit()); },
+       QStringLiteral("is too long")},
+  };
+  for (const Case& c : cases) {
+    AppLog::StartFresh();
+    c.prepare();
+    std::unique_ptr<SingleInstance> claim = SingleInstance::Claim(SingleInstance::DefaultName, std::nullopt);
+    ASSERT_TRUE(claim) << c.name;
+    claim->StartListening([this] { ++shows; }, [](std::int64_t) {});
+    const QStringList said = AppLog::Snapshot().filter(QStringLiteral("единственный экземпляр: не слушаем — "));
+    ASSERT_EQ(said.size(), 1) << c.name << ": " << AppLog::Snapshot().join(u'\n').toStdString();
+    EXPECT_TRUE(said.front().contains(c.said)) << c.name << ": " << said.front().toStdString();
+    EXPECT_FALSE(SingleInstance::Claim(SingleInstance::DefaultName, std::nullopt)) << c.name;
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shows, 0) << c.name;
   }
 }
 

@@ -1,7 +1,7 @@
 // The start-up problems window with the program wired as it starts, over a desk whose privacy
 // settings deny the microphone: the card's button opens the system's microphone page, a refused
-// page is logged with nothing opened, the tray item again brings the one window forward, and a
-// theme change while it is open repaints it.
+// page is logged with nothing opened, the tray item again brings the one window forward, a theme
+// change while it is open repaints it, and another interface language makes it again in that language.
 #include <gtest/gtest.h>
 
 #include <QtCore/QCoreApplication>
@@ -13,6 +13,7 @@
 
 #include "Entry/Program.h"
 #include "Foundation/AppLog.h"
+#include "Foundation/Stores/InterfaceLanguageStore.h"
 #include "Foundation/Stores/ReportConsentStore.h"
 #include "Onboarding/OnboardingStore.h"
 #include "Shell/AppShell.h"
@@ -120,6 +121,17 @@ TEST_F(StartupProblemsMicrophoneTest, TheMicrophoneCardOpensThePrivacyPageAndThe
   ASSERT_TRUE(EventsUntil([&] { return root->property("brushes").toMap().value(u"ContentBrush"_s).value<QColor>() != light; }))
       << "the open window repaints in the dark theme";
   EXPECT_LT(root->property("brushes").toMap().value(u"ContentBrush"_s).value<QColor>().lightness(), light.lightness());
+
+  // Another interface language chosen while it is open, stored as the settings window stores it:
+  // the one window is made again in that language.
+  const QString stored = InterfaceLanguageStore().Load();
+  const QString other = AppShell::InterfaceStrings().get_Language() == u"uk"_s ? u"ru"_s : u"uk"_s;
+  InterfaceLanguageStore().Save(other);
+  shell->RelanguageEverything(other);
+  const std::vector<QQuickWindow*> relanguaged = ShownProblemWindows();
+  InterfaceLanguageStore().Save(stored);
+  ASSERT_EQ(relanguaged.size(), 1U);
+  EXPECT_EQ(relanguaged.front()->title(), Strings::For(other).get_Item(u"startupProblems.title"_s));
 }
 
 }  // namespace startup_problems_microphone_test
