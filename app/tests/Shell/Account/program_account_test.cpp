@@ -5,6 +5,7 @@
 // token reaches the log.
 #include <gtest/gtest.h>
 
+#include <QtCore/QPointer>
 #include <QtGui/QGuiApplication>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
@@ -295,5 +296,62 @@ TEST_F(ProgramAccountTest, AGoogleSignInThroughTheBrowserEntersTheAccountAndAFai
     EXPECT_FALSE(Log().contains(QString::fromLatin1(attempt))) << "no attempt in the log";
   }
 }
+
+
+TEST_F(ProgramAccountTest, LinkingGoogleFromTheSettingsConnectsOnlyTheSignedInAddress) {
+  const ProgramNetworkTo network(AccountService());
+  const Strings& strings = AppShell::InterfaceStrings();
+  const QByteArray attempt = QByteArray(64, 'b');
+  answers.Set("/google-app/start",
+              Answer{.Body = R"({"attemptId":")" + attempt + R"(","expiresIn":300,"browserURL":"https://)" +
+                             CoreBridge::NetworkEndpoint(u"googleStart"_s).Host.toUtf8() +
+                             R"(/api/account/pelkovox/google-app/browser?attempt=)" + attempt + R"("})"});
+  answers.Set("/google-app/cancel", Answer{.Body = "{}"});
+  const auto linked = [](const char* email) {
+    return Answer{.Body = QByteArray(R"({"status":"complete","mode":"link","createdAccount":false,"user":{"email":")") +
+                          email + R"(","name":"Ann"},"providers":{"google":true,"password":true}})"};
+  };
+  struct Case {
+    const char* name;
+    Answer exchange;
+    const char* told;  // none: linked
+  };
+  const std::vector<Case> cases = {
+      {"a Google account that belongs to another account", Answer{.Body = R"({"status":"failed","code":"account_not_linked"})"},
+       "google.error.link"},
+      {"a Google account of another address", linked("bob@example.com"), "google.error.unavailable"},
+      {"the signed-in address", linked("ann@example.com"), nullptr},
+  };
+  Start();
+  SettingsWindow* settings = OpenAccountSection();
+  ASSERT_NE(settings, nullptr);
+  ASSERT_TRUE(EventsUntil([&] { return answers.Asked("/providers") == 1; }));
+  QCoreApplication::processEvents();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    answers.Set("/google-app/exchange", c.exchange);
+    const QPointer<QQuickItem> button = DrawnNamed(&settings->View(), u"GoogleAccountButton"_s);
+    ASSERT_NE(button, nullptr);
+    const QString label = strings.get_Item(u"google.connect"_s);
+    ASSERT_EQ(DrawnNamed(button, u"MainLabel"_s)->property("text").toString(), label);
+    ASSERT_TRUE(QMetaObject::invokeMethod(button, "mainClicked"));
+    EXPECT_TRUE(EventsUntil([&] { return !button || !button->property("working").toBool(); }));
+    EXPECT_EQ(AccountStore().Read(u"email"_s), u"ann@example.com"_s) << "the account stays";
+    if (c.told) {
+      ASSERT_NE(button, nullptr) << "the button that was clicked tells why";
+      EXPECT_EQ(button->property("status").toString(), strings.get_Item(QString::fromLatin1(c.told)));
+      EXPECT_TRUE(button->property("statusShown").toBool());
+    } else {
+      QQuickItem* shown = nullptr;
+      EXPECT_TRUE(EventsUntil([&] {
+        shown = DrawnNamed(&settings->View(), u"GoogleAccountButton"_s);
+        return shown != nullptr && DrawnNamed(shown, u"MainLabel"_s)->property("text").toString() ==
+                                       strings.get_Item(u"google.connected"_s);
+      })) << "the card shows Google connected";
+      EXPECT_FALSE(shown->property("mainEnabled").toBool());
+    }
+  }
+}
+
 
 }  // namespace program_account_test
