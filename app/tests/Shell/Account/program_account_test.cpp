@@ -353,5 +353,4 @@ TEST_F(ProgramAccountTest, LinkingGoogleFromTheSettingsConnectsOnlyTheSignedInAd
   }
 }
 
-
 }  // namespace program_account_test
