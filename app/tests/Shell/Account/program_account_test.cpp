@@ -16,10 +16,12 @@
 #include <optional>
 #include <vector>
 
+#include "Foundation/AppFolders.h"
 #include "Foundation/AppLog.h"
 #include "Foundation/CoreBridge.h"
 #include "Foundation/Network/SessionCookieStore.h"
 #include "Foundation/Stores/AccountStore.h"
+#include "Foundation/Stores/NewsletterPreferenceStore.h"
 #include "Foundation/Stores/UsageConsentStore.h"
 #include "Settings/SettingsWindow.h"
 #include "Shell/program_on_desk.h"
@@ -114,6 +116,9 @@ class ProgramAccountTest : public ProgramOnDesk {
     return nullptr;
   }
   static QString Log() { return AppLog::Snapshot().join(u'\n'); }
+  static NewsletterPreferenceStore Newsletter() {
+    return NewsletterPreferenceStore(AppFolders::InRoot(u"newsletter-opt-in.txt"_s));
+  }
 
   Answers answers;
   std::mutex held;  // a request that waits for it is held until the test lets it go
@@ -351,6 +356,66 @@ TEST_F(ProgramAccountTest, LinkingGoogleFromTheSettingsConnectsOnlyTheSignedInAd
       EXPECT_FALSE(shown->property("mainEnabled").toBool());
     }
   }
+}
+
+
+// The user changes the newsletter box while the shell's question of who is signed in is still being
+// answered: that answer changes nothing the card shows, so the card stays, and the save's outcome
+// is told on the box the user changed.
+TEST_F(ProgramAccountTest, ANewsletterChoiceMadeWhileTheAccountIsAskedIsSavedOrToldAndPutBack) {
+  const ProgramNetworkTo network(AccountService());
+  const Strings& strings = AppShell::InterfaceStrings();
+  Newsletter().set_OptIn(std::nullopt);
+  answers.Set("/email-preferences", Answer{.Body = R"({"news":true})"});
+  Start();
+  SettingsWindow* settings = OpenAccountSection();
+  ASSERT_NE(settings, nullptr);
+  const auto drawn = [settings](const char* name) {
+    for (QQuickItem* item : AllDrawnNamed(&settings->View(), QString::fromLatin1(name))) {
+      if (item->property("tag").toString() == u"newsletter"_s) return item;
+    }
+    return static_cast<QQuickItem*>(nullptr);
+  };
+  // The account's sign-in methods are answered, not yet heard by the program.
+  ASSERT_TRUE(EventsUntil([&] { return answers.Asked("/providers") == 1; }));
+  ASSERT_NE(drawn("Check"), nullptr);
+  EXPECT_TRUE(EventsUntil([&] { return drawn("Check")->property("checked").toBool(); })) << "the service's choice is shown";
+  EXPECT_EQ(Newsletter().get_OptIn(), true) << "and kept";
+  QString action;
+  for (const QVariant& block : AllSettingsBlocks(settings->Blocks())) {
+    if (block.toMap().value(u"tag"_s) == u"newsletter"_s && block.toMap().value(u"kind"_s) == u"check"_s) {
+      action = block.toMap().value(u"action"_s).toString();
+    }
+  }
+  ASSERT_FALSE(action.isEmpty());
+  struct Case {
+    const char* name;
+    std::optional<Answer> answer;  // none: offline
+    bool kept;                     // what the box and the stored choice end on
+    QString told;
+  };
+  const QString refused = strings.get_Item(u"account.edit.error.unavailable"_s);
+  const std::vector<Case> cases = {
+      {"the service is down", Answer{.Status = 503}, true, refused},
+      {"offline", std::nullopt, true, refused},
+      {"an answer without the choice", Answer{.Body = "{}"}, true, refused},
+      {"saved", Answer{.Body = R"({"news":false})"}, false, QString()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    answers.Set("/email-preferences", c.answer);
+    std::optional<ProgramNetworkTo> offline;
+    if (!c.answer) offline.emplace(ProgramNetworkTo::Nowhere());
+    const int saves = answers.Asked("/email-preferences");
+    drawn("Check")->setProperty("checked", false);
+    settings->act(action, false);
+    EXPECT_TRUE(EventsUntil([&] {
+      return drawn("Check")->property("checked").toBool() == c.kept && drawn("Hint")->property("text").toString() == c.told &&
+             Newsletter().get_OptIn() == c.kept;
+    })) << drawn("Hint")->property("text").toString().toStdString();
+    EXPECT_EQ(answers.Asked("/email-preferences"), saves + (c.answer ? 1 : 0)) << "one save each";
+  }
+  Newsletter().set_OptIn(std::nullopt);
 }
 
 }  // namespace program_account_test
