@@ -1,8 +1,8 @@
-// The account of a signed-in user as the program's start wires it, over the program's own senders
-// to the maker's account service: the name and password edits from the settings window's account
-// card, the sign-out, and the Google sign-in through the browser. What the service refuses, a cut
-// answer or no network is told where the user asked, nothing typed is lost, and no password or
-// token reaches the log.
+// The account as the program's start wires it, over the program's own senders to the maker's
+// account service: the name and password edits, the newsletter box and the Google link of the
+// settings window's account card, the sign-out, and the Google sign-in through the browser. What
+// the service refuses, a cut answer or no network is told where the user asked, nothing typed is
+// lost, and no password or token reaches the log.
 #include <gtest/gtest.h>
 
 #include <QtCore/QPointer>
