@@ -82,6 +82,7 @@ class ProgramAccountTest : public ProgramOnDesk {
   void TearDown() override {
     Stop();
     AccountService().Route({});
+    SessionCookieStore::get_Shared().Clear();
     AccountStore().Forget();
     UsageConsentStore().Save(std::nullopt);
     ProgramOnDesk::TearDown();

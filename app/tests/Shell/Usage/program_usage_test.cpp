@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QDateTime>
+#include <QtCore/QThreadPool>
 
 #include <nlohmann/json.hpp>
 
@@ -85,6 +86,11 @@ class ProgramUsageTest : public ProgramOnDesk {
     if (expectUpload) {
       ASSERT_TRUE(EventsUntil([&] { return Uploads() > uploadsBefore; }));
     }
+    // The exit of a started shell: its last upload, then what its start set going.
+    QThreadPool::globalInstance()->waitForDone();
+    shell->Dispose();
+    shell.reset();
+    features.Services->DisposeTranslatorAndKeyboard();
     Stop();
   }
 
