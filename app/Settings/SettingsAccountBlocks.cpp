@@ -26,10 +26,20 @@ QCoro::Task<AccountClient::NewsletterResult> ServiceNewsletter(std::optional<boo
 
 }  // namespace
 
+// Drawn again only when the card would change: a redraw ends what its controls are doing (a
+// newsletter save waiting for its answer, a Google link the user is completing in the browser).
 void SettingsWindow::AccountDetailsChanged(std::optional<bool> hasPassword, bool googleLinked) {
   hasPassword_ = hasPassword;
   googleLinked_ = googleLinked;
-  if (current_ == QStringLiteral("account")) Show(current_);
+  if (current_ == QStringLiteral("account") && AccountCardShape() != accountCardShown_) Show(current_);
+}
+
+QString SettingsWindow::AccountCardShape() const {
+  const QString email = account_.Read(QStringLiteral("email"));
+  const CoreBridge::AccountTabTexts copy = CoreBridge::AccountTabCopy(!email.isEmpty(), hasPassword_);
+  return QStringList{email, account_.Read(QStringLiteral("name")), copy.Buttons.join(QLatin1Char(',')),
+                     QString::number(googleLinked_)}
+      .join(QLatin1Char('\n'));
 }
 
 void SettingsWindow::ResetAccountDetails() {
@@ -42,6 +52,7 @@ void SettingsWindow::AccountBlocks() {
   const QString email = account_.Read(QStringLiteral("email"));
   const CoreBridge::AccountTabTexts copy = CoreBridge::AccountTabCopy(!email.isEmpty(), hasPassword_);
   Add(AccountCard(email, copy));
+  accountCardShown_ = AccountCardShape();
   if (copy.Buttons.contains(QStringLiteral("runSetup"))) {
     Add(SettingsBlocks::Card({ActionButton("account.reopenOnboarding", [this] { Q_EMIT ReopenOnboardingAsked(); })}));
   }

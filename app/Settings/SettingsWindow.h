@@ -353,6 +353,8 @@ class SettingsWindow final : public ShellSettingsWindow {
   void RefreshTermJudge();
   void TermJudgePressed();
   void AccountBlocks();
+  // What the account card draws from the account's facts: who, and which buttons.
+  QString AccountCardShape() const;
   QVariantMap AccountCard(const QString& email, const CoreBridge::AccountTabTexts& copy);
   std::optional<QVariantMap> AccountButton(const QString& name);
   QVariantMap ActionButton(const char* captionKey, std::function<void()> action);
@@ -506,6 +508,7 @@ class SettingsWindow final : public ShellSettingsWindow {
   // What the shell last learnt of the account: whether it has a password, and Google.
   std::optional<bool> hasPassword_;
   bool googleLinked_ = false;
+  QString accountCardShown_;
   // The newsletter row's flags, of its latest build: which build, whether the user touched the box
   // and whether a save runs.
   struct NewsletterState {

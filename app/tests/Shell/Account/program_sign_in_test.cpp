@@ -5,6 +5,7 @@
 
 #include <QtQuick/QQuickItem>
 
+#include <atomic>
 #include <optional>
 #include <vector>
 
@@ -64,6 +65,7 @@ TEST_F(ProgramSignInTest, TheSignInWindowEntersOverTheProgramsSendersAndTellsWhy
   std::optional<Answer> signIn;
   Answer signUp;
   int entries = 0;
+  std::atomic<int> refreshed = 0;
   AccountService().Route([&](const LocalHttpsServer::Request& request) -> std::optional<Answer> {
     if (request.Path.endsWith("/sign-in/email")) {
       ++entries;
@@ -71,7 +73,10 @@ TEST_F(ProgramSignInTest, TheSignInWindowEntersOverTheProgramsSendersAndTellsWhy
     }
     if (request.Path.endsWith("/sign-up/app")) return signUp;
     if (request.Path.endsWith("/get-session")) return Answer{.Body = R"({"user":{"email":"ann@example.com","name":"Ann"}})"};
-    if (request.Path.endsWith("/providers")) return Answer{.Body = R"({"google":false,"password":true})"};
+    if (request.Path.endsWith("/providers")) {
+      ++refreshed;
+      return Answer{.Body = R"({"google":false,"password":true})"};
+    }
     return Answer{.Status = 404};
   });
   Start();
@@ -91,6 +96,8 @@ TEST_F(ProgramSignInTest, TheSignInWindowEntersOverTheProgramsSendersAndTellsWhy
     if (c.told.isEmpty()) {
       EXPECT_TRUE(EventsUntil([&] { return features.Looks.SignIn() == nullptr; })) << login->TroubleText().toStdString();
       EXPECT_EQ(AccountStore().Read(u"email"_s), u"ann@example.com"_s);
+      // The account's details are asked for next; no request is left on the wire when the test ends.
+      EXPECT_TRUE(EventsUntil([&] { return refreshed > 0; }));
     } else {
       EXPECT_TRUE(EventsUntil([&] { return login->TroubleText() == c.told; })) << login->TroubleText().toStdString();
       EXPECT_EQ(features.Looks.SignIn(), login) << "the window stays for another try";

@@ -16,10 +16,12 @@
 #include "Onboarding/OnboardingStore.h"
 #include "Settings/SettingsWindow.h"
 #include "Shell/AppShell.h"
+#include "Shell/ShellHotkeys.h"
 #include "Speech/TranscriptTimeline.h"
 #include "Windows/desk_fixture.h"
 #include "await_task.h"
 #include "contrast.h"
+#include "qml_warnings.h"
 #include "test_files.h"
 #include "tests/Settings/settings_blocks.h"
 
