@@ -35,6 +35,8 @@ class ProgramUsageFailureTest : public ProgramOnDesk {
 
 TEST_F(ProgramUsageFailureTest, ADictationWithoutAModelIsCountedAsFailed) {
   ProgramNetworkTo offline(ProgramNetworkTo::Nowhere());
+  // Windows an earlier program of this process left behind are not this program's.
+  const QWindowList earlier = QGuiApplication::allWindows();
   Start();
   shell->Start();
   const std::optional<KeyCombo> plain = ShellHotkeys::ConfiguredShortcut(u"plainDictation"_s);
@@ -46,7 +48,7 @@ TEST_F(ProgramUsageFailureTest, ADictationWithoutAModelIsCountedAsFailed) {
   QWindow* preparation = nullptr;
   ASSERT_TRUE(EventsUntil([&] {
     for (QWindow* window : QGuiApplication::topLevelWindows()) {
-      if (window->isVisible() && window->title() == title) preparation = window;
+      if (window->isVisible() && !earlier.contains(window) && window->title() == title) preparation = window;
     }
     return preparation != nullptr;
   }));
