@@ -3,8 +3,11 @@
 // keyboard would, then the press-action store put back as it was.
 #include <QtQuick/QQuickItem>
 
+#include <optional>
+
 #include "Foundation/AppFolders.h"
 #include "Foundation/Stores/StoreFile.h"
+#include "Foundation/Stores/StoreLock.h"
 #include "SelfTest/KeySend.h"
 #include "SelfTest/SelfTest.h"
 #include "Settings/SettingsWindow.h"
@@ -34,6 +37,15 @@ int SelfTest::RunHotkey(AppShell& shell) {
   const QString role = QStringLiteral("pushToTalk");
   const QString path = AppFolders::InRoot(QStringLiteral("press-actions.json"));
   Write(QStringLiteral("=== Самопроверка записи сочетания ==="));
+  // Held for the whole run: a second copy's test would otherwise take this one's recorded key for
+  // the user's own and put that back.
+  std::optional<StoreLock> claim;
+  try {
+    claim.emplace(path + QStringLiteral(".self-test"));
+  } catch (const StoreException& failure) {
+    Write(QStringLiteral("сочетание записывает другая самопроверка: ") + QString::fromUtf8(failure.what()));
+    return Show({{QStringLiteral("другой самопроверки записи нет"), false}});
+  }
   const bool existed = StoreFile::Exists(path);
   const QString before = Stored(path);
   Fact(QStringLiteral("было"), Combo(before, role));

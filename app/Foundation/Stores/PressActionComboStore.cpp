@@ -92,7 +92,7 @@ std::optional<PressActionComboStore::Object> PressActionComboStore::Read() const
 
 std::optional<PressActionComboStore::Object> PressActionComboStore::Stored() const {
   try {
-    if (!StoreFile::Exists(path_)) return std::nullopt;
+    if (!StoreFile::Exists(path_)) return unsaved_;
     Object stored = StoreFile::ReadJson(path_);
     if (stored.is_object()) return stored;
     // Another kind of root holds no combination at all: damaged like a file that does not parse.
@@ -105,12 +105,19 @@ std::optional<PressActionComboStore::Object> PressActionComboStore::Stored() con
 }
 
 void PressActionComboStore::Write(const std::function<void(Object&)>& change) const {
+  Object stored;
   try {
     // A file that is there but cannot be read stays as it is: written over, it would lose the
     // other modes' combinations.
-    Object stored = Stored().value_or(Object::object());
-    change(stored);
-    StoreFile::WriteThrough(path_, path_ + QStringLiteral(".tmp"), QString::fromStdString(stored.dump()));
+    stored = Stored().value_or(Object::object());
   } catch (const StoreException&) {
+    return;
+  }
+  change(stored);
+  try {
+    StoreFile::WriteThrough(path_, path_ + QStringLiteral(".tmp"), QString::fromStdString(stored.dump()));
+    unsaved_.reset();
+  } catch (const StoreException&) {
+    unsaved_ = std::move(stored);
   }
 }

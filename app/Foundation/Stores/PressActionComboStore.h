@@ -54,7 +54,8 @@ class PressActionComboStore {
   static std::optional<Object> SharedWith(const std::optional<Object>& combination);
   static void Settle(Object& stored);
   static Object Empty();
-  // The stored object: none for no file and for a damaged one, which is set aside.
+  // The stored object: none for no file and for a damaged one, which is set aside; with no file,
+  // what this store could not write, if anything.
   std::optional<Object> Read() const;
   // The same, but a file that is there and cannot be read fails with its StoreException.
   std::optional<Object> Stored() const;
@@ -62,4 +63,7 @@ class PressActionComboStore {
 
   QString path_;
   mutable std::optional<QString> setAside_;
+  // The combinations of a write that failed: they still hold for this store's reads, or a data
+  // folder that takes no file would leave the keys seeded at the start unregistered.
+  mutable std::optional<Object> unsaved_;
 };

@@ -3,6 +3,7 @@
 // and temporary folders of its own.
 #include <gtest/gtest.h>
 
+#include <QtCore/QDeadlineTimer>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -133,6 +134,28 @@ TEST_F(CliModesProgram, TheHotkeySelfTestLeavesTheHoldKeysAsItFoundThem) {
   EXPECT_EQ(again.code, 0) << again.said.toStdString() << ReadBytes(report).toStdString();
   EXPECT_TRUE(ReadBytes(report).contains("вернули на место    код 75, модификаторы 3\n")) << ReadBytes(report).toStdString();
   EXPECT_EQ(ReadBytes(store), own);
+}
+
+// A second hotkey self-test started while one records: it must not take the first one's recorded
+// key for the user's and put that back; the user's own combination is in the store at the end.
+TEST_F(CliModesProgram, ASecondHotkeySelfTestLeavesTheUsersKeyToTheFirst) {
+  const QString store = Data() + QStringLiteral("/press-actions.json");
+  const QByteArray own = R"({"pushToTalk":{"keyCode":75,"modifiers":3},"secretary":{"keyCode":0,"modifiers":0}})";
+  WriteBytes(store, own);
+  QProcess first;
+  StartProgram(first, folder, {QStringLiteral("--self-test"), QStringLiteral("hotkey"), QStringLiteral("--out"), Path("first.txt")});
+  ASSERT_TRUE(first.waitForStarted());
+  // The second starts once the first has recorded its first combination into the store.
+  QDeadlineTimer deadline(60000);
+  while (first.state() == QProcess::Running && !ReadBytes(store).contains(R"("keyCode":69)") && !deadline.hasExpired()) {
+    first.waitForFinished(20);
+  }
+  ASSERT_EQ(first.state(), QProcess::Running) << ReadBytes(Path("first.txt")).toStdString();
+  const ProgramEnded second = Run({QStringLiteral("--self-test"), QStringLiteral("hotkey"), QStringLiteral("--out"), Path("second.txt")},
+                                  QString(), 90);
+  ASSERT_TRUE(first.waitForFinished(90000));
+  EXPECT_EQ(first.exitCode(), 0) << ReadBytes(Path("first.txt")).toStdString();
+  EXPECT_EQ(ReadBytes(store), own) << ReadBytes(Path("second.txt")).toStdString();
 }
 
 // A self-test report that stops taking lines part-way, as a disk that fills, fails the test with
