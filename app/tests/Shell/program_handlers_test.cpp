@@ -173,6 +173,8 @@ TEST_F(ProgramHandlersTest, ALanguageChosenInTheWizardIsStoredAndEverythingOpenS
 
 // Each history row counts the lines its entry shows: a subtitle session its lines, a dictation its one.
 TEST_F(ProgramHandlersTest, TheHistoryCountsTheLinesEachEntryShows) {
+  // Only this test's entries: an earlier test in this process may have left its own.
+  QFile::remove(AppFolders::InRoot(u"transcripts.json"_s));
   const TranscriptStore transcripts;
   transcripts.Add(u"100"_s, u"history.source.dictation"_s, u"one dictation"_s, std::nullopt, std::nullopt, std::nullopt);
   transcripts.AddSubtitles(200, u"history.source.subtitles"_s,
