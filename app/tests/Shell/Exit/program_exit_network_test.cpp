@@ -1,0 +1,119 @@
+// The program quitting from the tray while one of its requests still waits for its answer: by the
+// time its loop has ended and its shell and features are gone, no request of it is left running on
+// the network's own thread while the process ends.
+#include <gtest/gtest.h>
+
+#include <QtCore/QPointer>
+#include <QtNetwork/QNetworkReply>
+#include <QtQuick/QQuickItem>
+
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <vector>
+
+#include "Foundation/Network/NetworkTransport.h"
+#include "Foundation/Stores/AccountStore.h"
+#include "Foundation/Stores/UsageConsentStore.h"
+#include "Shell/program_on_desk.h"
+#include "Web/LoginWindow.h"
+#include "await_task.h"
+#include "local_https_server.h"
+#include "qml_warnings.h"
+
+namespace program_exit_network_test {
+
+using namespace Qt::StringLiterals;
+using Answer = LocalHttpsServer::Answer;
+
+LocalHttpsServer& Service() {
+  static LocalHttpsServer server;
+  return server;
+}
+
+// Routes the program's managers to the server and keeps a watch on each it makes.
+class WatchedManagers {
+ public:
+  explicit WatchedManagers(const LocalHttpsServer& server)
+      : before_(NetworkTransport::Route([this, port = QUrl(server.Url()).port()] {
+          auto manager = std::make_unique<ToLocalServer>(port);
+          std::lock_guard guard(lock_);
+          made_.emplace_back(manager.get());
+          return manager;
+        })) {}
+  ~WatchedManagers() { NetworkTransport::Route(std::move(before_)); }
+  WatchedManagers(const WatchedManagers&) = delete;
+  WatchedManagers& operator=(const WatchedManagers&) = delete;
+
+  int RequestsRunning() {
+    std::lock_guard guard(lock_);
+    int running = 0;
+    for (const QPointer<QNetworkAccessManager>& manager : made_) {
+      if (!manager) continue;
+      const QList<QNetworkReply*> replies = manager->findChildren<QNetworkReply*>();
+      running += static_cast<int>(std::count_if(replies.begin(), replies.end(), [](auto* r) { return r->isRunning(); }));
+    }
+    return running;
+  }
+
+ private:
+  NetworkTransport::Factory before_;
+  std::mutex lock_;
+  std::vector<QPointer<QNetworkAccessManager>> made_;
+};
+
+class ProgramExitNetworkTest : public ProgramOnDesk {
+ protected:
+  void SetUp() override {
+    ProgramOnDesk::SetUp();
+    AccountStore().Forget();
+    UsageConsentStore().Save(true);
+  }
+  void TearDown() override {
+    Stop();
+    Service().Route({});
+    AccountStore().Forget();
+    UsageConsentStore().Save(std::nullopt);
+    ProgramOnDesk::TearDown();
+  }
+  // The tray's quit, the last pass of the program's loop, then the end of its shell and features.
+  void Quit() {
+    shell->OnAction(u"quit"_s);
+    QCoreApplication::sendPostedEvents();
+    Stop();
+  }
+};
+
+TEST_F(ProgramExitNetworkTest, TheTraysQuitEndsTheAccountsRequestsStillWaitingForTheirAnswer) {
+  WatchedManagers managers(Service());
+  struct Case {
+    const char* name;
+    const char* held;  // the path whose answer never comes
+  };
+  for (const Case& c : {Case{"a sign-in", "/sign-in/email"}, Case{"the account's refresh", "/get-session"}}) {
+    SCOPED_TRACE(c.name);
+    std::atomic<int> held = 0;
+    Service().Route([&](const LocalHttpsServer::Request& request) -> std::optional<Answer> {
+      if (request.Path.endsWith(c.held)) {
+        ++held;
+        return Answer{.Silent = true};
+      }
+      if (request.Path.endsWith("/sign-in/email")) return Answer{.Body = "{}"};
+      return Answer{.Status = 404};
+    });
+    Start();
+    features.Windows->OpenSignIn();
+    LoginWindow* login = features.Looks.SignIn();
+    ASSERT_NE(login, nullptr);
+    login->Element(u"Email"_s)->setProperty("text", u"ann@example.com"_s);
+    login->Element(u"Password"_s)->setProperty("text", u"secret-1"_s);
+    Click(login->Element(u"Enter"_s));
+    ASSERT_TRUE(EventsUntil([&] { return held > 0; }));
+
+    Quit();
+    EXPECT_EQ(managers.RequestsRunning(), 0) << "a request is still on the wire while the process ends";
+    AccountStore().Forget();
+  }
+}
+
+}  // namespace program_exit_network_test
