@@ -4,6 +4,7 @@
 #include <QtQuick/QQuickItem>
 
 #include <algorithm>
+#include <vector>
 
 #include "Foundation/AppFolders.h"
 #include "Foundation/Cancellation.h"
@@ -14,6 +15,24 @@
 #include "Translation/IntelligenceModelStore.h"
 #include "Windows/DisplayFacts.h"
 #include "Foundation/Unawaited.h"
+
+namespace {
+
+// A download goes on when its window closes, so only this list reaches it at the program's end.
+std::vector<std::weak_ptr<CancellationSource>>& RunningLanguageModelDownloads() {
+  static std::vector<std::weak_ptr<CancellationSource>> running;
+  return running;
+}
+
+}  // namespace
+
+void SettingsWindow::CancelLanguageModelDownloads() {
+  // Taken out first: a download told to stop may end at once and touch the list.
+  const std::vector<std::weak_ptr<CancellationSource>> running = std::exchange(RunningLanguageModelDownloads(), {});
+  for (const std::weak_ptr<CancellationSource>& download : running) {
+    if (const std::shared_ptr<CancellationSource> source = download.lock()) source->Cancel();
+  }
+}
 
 QString SettingsWindow::Stars(int count) {
   const int filled = std::clamp(count, 0, 5);
@@ -141,6 +160,8 @@ void SettingsWindow::LanguageModelAction(const std::shared_ptr<LanguageModelRowS
   }
   auto cancel = std::make_shared<CancellationSource>();
   modelDownloads_[id] = cancel;
+  std::erase_if(RunningLanguageModelDownloads(), [](const auto& download) { return download.expired(); });
+  RunningLanguageModelDownloads().push_back(cancel);
   PaintLanguageModel(*row, "downloads.status.downloading", "downloads.action.cancel");
   Unawaited::Run(DownloadLanguageModel(QPointer<SettingsWindow>(this), row, cancel));
 }

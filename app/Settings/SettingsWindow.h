@@ -180,6 +180,9 @@ class SettingsWindow final : public ShellSettingsWindow {
   void OpenLog();
   // What a local language model row's button does.
   Q_INVOKABLE void languageModelPressed(const QString& id);
+  // Cancels every local language model download still running, also those of windows closed
+  // meanwhile: the program's end.
+  static void CancelLanguageModelDownloads();
   // Five stars, the first `count` of them filled.
   static QString Stars(int count);
   // A local language model's manifest as the catalogue's host serves it.

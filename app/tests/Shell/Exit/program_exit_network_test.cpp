@@ -12,7 +12,12 @@
 #include <mutex>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "Foundation/AppFolders.h"
 #include "Foundation/Network/NetworkTransport.h"
+#include "Settings/SettingsWindow.h"
+#include "Translation/IntelligenceModelStore.h"
 #include "Foundation/Stores/AccountStore.h"
 #include "Foundation/Stores/UsageConsentStore.h"
 #include "Shell/program_on_desk.h"
@@ -114,6 +119,47 @@ TEST_F(ProgramExitNetworkTest, TheTraysQuitEndsTheAccountsRequestsStillWaitingFo
     EXPECT_EQ(managers.RequestsRunning(), 0) << "a request is still on the wire while the process ends";
     AccountStore().Forget();
   }
+}
+
+TEST_F(ProgramExitNetworkTest, TheTraysQuitEndsALanguageModelDownloadHalfWay) {
+  WatchedManagers managers(Service());
+  const QByteArray weights(5000, 'w');
+  const QByteArray catalogue = QByteArray::fromStdString(
+      nlohmann::json{{"models", {{{"id", "test-small"}, {"displayName", "Test small"}, {"bytes", weights.size()}}}}}.dump());
+  const QByteArray manifest = QByteArray::fromStdString(
+      nlohmann::json{{"id", "test-small"},
+                     {"files",
+                      {{{"name", "model.gguf"}, {"url", "https://content.example/files/model.gguf"},
+                        {"sha256", std::string(64, 'a')}, {"bytes", weights.size()}}}}}
+          .dump());
+  std::atomic<int> held = 0;
+  Service().Route([&](const LocalHttpsServer::Request& request) -> std::optional<Answer> {
+    if (request.Path.endsWith("/intelligence/catalog.json")) return Answer{.Body = catalogue};
+    if (request.Path.endsWith("/intelligence/test-small/manifest.json")) return Answer{.Body = manifest};
+    if (request.Path == "/files/model.gguf") {
+      ++held;
+      return Answer{.Body = weights, .StallAfter = 1000};
+    }
+    return Answer{.Status = 404};
+  });
+  Start();
+  shell->OpenSettingsSection(u"dictionaries"_s, u"localAI"_s);
+  auto* settings = dynamic_cast<SettingsWindow*>(shell->SettingsWindow());
+  ASSERT_NE(settings, nullptr);
+  const auto listed = [&] {
+    for (const QVariant& row : settings->View().property("languageModels").toMap().value(u"rows"_s).toList()) {
+      if (row.toMap().value(u"id"_s) == u"test-small"_s) return true;
+    }
+    return false;
+  };
+  ASSERT_TRUE(EventsUntil(listed));
+  settings->languageModelPressed(u"test-small"_s);
+  ASSERT_TRUE(EventsUntil([&] { return held > 0; }));
+
+  Quit();
+  EXPECT_EQ(managers.RequestsRunning(), 0) << "the download is still on the wire while the process ends";
+  const IntelligenceModelStore store(AppFolders::get_IntelligenceModels());
+  EXPECT_FALSE(store.IsInstalled(u"test-small"_s));
 }
 
 }  // namespace program_exit_network_test
