@@ -162,4 +162,62 @@ TEST_F(ProgramExitNetworkTest, TheTraysQuitEndsALanguageModelDownloadHalfWay) {
   EXPECT_FALSE(store.IsInstalled(u"test-small"_s));
 }
 
+// A second settings window, opened after the first closed while its download runs: it shows that
+// download on its row, and its button ends it rather than starting another into the same files.
+TEST_F(ProgramExitNetworkTest, ASecondSettingsWindowShowsTheLanguageModelDownloadStillRunning) {
+  WatchedManagers managers(Service());
+  const Strings& strings = AppShell::InterfaceStrings();
+  const QByteArray weights(5000, 'w');
+  const QByteArray catalogue = QByteArray::fromStdString(
+      nlohmann::json{{"models", {{{"id", "test-small"}, {"displayName", "Test small"}, {"bytes", weights.size()}}}}}.dump());
+  const QByteArray manifest = QByteArray::fromStdString(
+      nlohmann::json{{"id", "test-small"},
+                     {"files",
+                      {{{"name", "model.gguf"}, {"url", "https://content.example/files/model.gguf"},
+                        {"sha256", std::string(64, 'a')}, {"bytes", weights.size()}}}}}
+          .dump());
+  std::atomic<int> asked = 0;
+  Service().Route([&](const LocalHttpsServer::Request& request) -> std::optional<Answer> {
+    if (request.Path.endsWith("/intelligence/catalog.json")) return Answer{.Body = catalogue};
+    if (request.Path.endsWith("/intelligence/test-small/manifest.json")) return Answer{.Body = manifest};
+    if (request.Path == "/files/model.gguf") {
+      ++asked;
+      return Answer{.Body = weights, .StallAfter = 1000};
+    }
+    return Answer{.Status = 404};
+  });
+  Start();
+  QVariantMap row;
+  SettingsWindow* settings = nullptr;
+  const auto open = [&] {
+    shell->OpenSettingsSection(u"dictionaries"_s, u"localAI"_s);
+    settings = dynamic_cast<SettingsWindow*>(shell->SettingsWindow());
+    return settings != nullptr && EventsUntil([&] {
+             for (const QVariant& drawn : settings->View().property("languageModels").toMap().value(u"rows"_s).toList()) {
+               if (drawn.toMap().value(u"id"_s) == u"test-small"_s) {
+                 row = drawn.toMap();
+                 return true;
+               }
+             }
+             return false;
+           });
+  };
+  ASSERT_TRUE(open());
+  settings->languageModelPressed(u"test-small"_s);
+  ASSERT_TRUE(EventsUntil([&] { return asked > 0; }));
+  settings->Close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+  ASSERT_TRUE(open());
+  EXPECT_EQ(row.value(u"status"_s), strings.get_Item(u"downloads.status.downloading"_s));
+  EXPECT_EQ(row.value(u"caption"_s), strings.get_Item(u"downloads.action.cancel"_s));
+  settings->languageModelPressed(u"test-small"_s);
+  EXPECT_TRUE(EventsUntil([&] { return managers.RequestsRunning() == 0; }));
+  EXPECT_EQ(asked, 1) << "a second download of the same files";
+  EXPECT_TRUE(EventsUntil([&] {
+    const QVariantList rows = settings->View().property("languageModels").toMap().value(u"rows"_s).toList();
+    return !rows.isEmpty() && rows[0].toMap().value(u"status"_s) == strings.get_Item(u"downloads.status.cancelled"_s);
+  })) << "the window showing it is told its end";
+}
+
 }  // namespace program_exit_network_test
