@@ -220,4 +220,19 @@ TEST_F(ProgramExitNetworkTest, ASecondSettingsWindowShowsTheLanguageModelDownloa
   })) << "the window showing it is told its end";
 }
 
+// The start's own requests (the recognition model's registry, the program's update feed) held.
+TEST_F(ProgramExitNetworkTest, TheTraysQuitEndsTheStartsUpdateCheck) {
+  WatchedManagers managers(Service());
+  std::atomic<int> feeds = 0;
+  Service().Route([&](const LocalHttpsServer::Request& request) -> std::optional<Answer> {
+    if (request.Path.endsWith("/appcast.json")) ++feeds;
+    return Answer{.Silent = true};
+  });
+  Start();
+  shell->Start();
+  ASSERT_TRUE(EventsUntil([&] { return feeds > 0; }));
+  Quit();
+  EXPECT_EQ(managers.RequestsRunning(), 0) << "a request is still on the wire while the process ends";
+}
+
 }  // namespace program_exit_network_test
