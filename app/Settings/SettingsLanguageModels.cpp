@@ -4,6 +4,7 @@
 #include <QtQuick/QQuickItem>
 
 #include <algorithm>
+#include <vector>
 
 #include "Foundation/AppFolders.h"
 #include "Foundation/Cancellation.h"
@@ -14,6 +15,24 @@
 #include "Translation/IntelligenceModelStore.h"
 #include "Windows/DisplayFacts.h"
 #include "Foundation/Unawaited.h"
+
+std::map<QString, std::weak_ptr<SettingsWindow::LanguageModelDownload>>& SettingsWindow::LanguageModelDownloads() {
+  static std::map<QString, std::weak_ptr<LanguageModelDownload>> running;
+  return running;
+}
+
+std::shared_ptr<SettingsWindow::LanguageModelDownload> SettingsWindow::RunningLanguageModelDownload(const QString& id) {
+  const auto found = LanguageModelDownloads().find(id);
+  return found == LanguageModelDownloads().end() ? nullptr : found->second.lock();
+}
+
+void SettingsWindow::CancelLanguageModelDownloads() {
+  // Taken out first: a download told to stop may end at once and touch the list.
+  const std::map<QString, std::weak_ptr<LanguageModelDownload>> running = std::exchange(LanguageModelDownloads(), {});
+  for (const auto& [id, download] : running) {
+    if (const std::shared_ptr<LanguageModelDownload> alive = download.lock()) alive->Cancel.Cancel();
+  }
+}
 
 QString SettingsWindow::Stars(int count) {
   const int filled = std::clamp(count, 0, 5);
@@ -59,7 +78,17 @@ QCoro::Task<void> SettingsWindow::FillLanguageModels(QPointer<SettingsWindow> se
   if (models) {
     // An installed model the catalogue no longer lists goes with the status line.
     list->Rows.clear();
-    for (const IntelligenceCatalog::Model& model : *models) list->Rows.push_back(self->LanguageModelRow(model));
+    for (const IntelligenceCatalog::Model& model : *models) {
+      const std::shared_ptr<LanguageModelRowState> row = self->LanguageModelRow(model);
+      // A download another window started goes on painting this row.
+      if (const std::shared_ptr<LanguageModelDownload> running = RunningLanguageModelDownload(model.Id)) {
+        running->Window = self;
+        running->Row = row;
+        row->Status = self->Text("downloads.status.downloading");
+        row->Caption = self->Text("downloads.action.cancel");
+      }
+      list->Rows.push_back(row);
+    }
     list->Status.clear();
   } else {
     list->Status = self->Text("downloads.status.failed");
@@ -134,23 +163,23 @@ void SettingsWindow::LanguageModelAction(const std::shared_ptr<LanguageModelRowS
     }
     return;
   }
-  const auto running = modelDownloads_.find(id);
-  if (running != modelDownloads_.end()) {
-    running->second->Cancel();
+  if (const std::shared_ptr<LanguageModelDownload> running = RunningLanguageModelDownload(id)) {
+    running->Cancel.Cancel();
     return;
   }
-  auto cancel = std::make_shared<CancellationSource>();
-  modelDownloads_[id] = cancel;
+  auto download = std::make_shared<LanguageModelDownload>();
+  download->Window = this;
+  download->Row = row;
+  LanguageModelDownloads()[id] = download;
   PaintLanguageModel(*row, "downloads.status.downloading", "downloads.action.cancel");
-  Unawaited::Run(DownloadLanguageModel(QPointer<SettingsWindow>(this), row, cancel));
+  Unawaited::Run(DownloadLanguageModel(download));
 }
 
-QCoro::Task<void> SettingsWindow::DownloadLanguageModel(QPointer<SettingsWindow> self, std::shared_ptr<LanguageModelRowState> row,
-                                                        std::shared_ptr<CancellationSource> cancel) {
-  const QString id = row->Entry.Id;
-  const IntelligenceModelStore store = self->LanguageModelStore();
-  const std::shared_ptr<PelkoHttp> http = self->NewHttp();
-  const CancellationToken token = cancel->Token();
+QCoro::Task<void> SettingsWindow::DownloadLanguageModel(std::shared_ptr<LanguageModelDownload> download) {
+  const QString id = download->Row->Entry.Id;
+  const IntelligenceModelStore store = download->Window->LanguageModelStore();
+  const std::shared_ptr<PelkoHttp> http = download->Window->NewHttp();
+  const CancellationToken token = download->Cancel.Token();
   std::exception_ptr failure;
   bool cancelled = false;
   try {
@@ -162,9 +191,9 @@ QCoro::Task<void> SettingsWindow::DownloadLanguageModel(QPointer<SettingsWindow>
     const QString target = folder->left(folder->lastIndexOf(QLatin1Char('/')) + 1);
     ModelDownload files;
     for (const IntelligenceCatalog::File& file : manifest.Files) {
-      const ModelDownload::Progress progress = [self, row, size = std::max<std::int64_t>(file.Bytes, 1)](std::int64_t done) {
-        row->Status = QString::number(done * 100 / size) + QLatin1Char('%');
-        if (self) self->PublishLanguageModels();
+      const ModelDownload::Progress progress = [download, size = std::max<std::int64_t>(file.Bytes, 1)](std::int64_t done) {
+        download->Row->Status = QString::number(done * 100 / size) + QLatin1Char('%');
+        if (download->Window) download->Window->PublishLanguageModels();
       };
       const ModelDownload::Source source{file.Url, file.Name, file.Bytes, file.Sha256};
       co_await files.DownloadAsync(source, target + file.Name, progress, token);
@@ -177,8 +206,13 @@ QCoro::Task<void> SettingsWindow::DownloadLanguageModel(QPointer<SettingsWindow>
     if (!cancelled) failure = std::current_exception();
   }
   http->Dispose();
+  if (const auto listed = LanguageModelDownloads().find(id);
+      listed != LanguageModelDownloads().end() && listed->second.lock() == download) {
+    LanguageModelDownloads().erase(listed);
+  }
+  const QPointer<SettingsWindow> self = download->Window;
+  const std::shared_ptr<LanguageModelRowState> row = download->Row;
   if (!self) co_return;
-  self->modelDownloads_.erase(id);
   if (cancelled) {
     self->PaintLanguageModel(*row, "downloads.status.cancelled", "downloads.action.download");
   } else if (failure) {

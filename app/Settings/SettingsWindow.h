@@ -180,6 +180,9 @@ class SettingsWindow final : public ShellSettingsWindow {
   void OpenLog();
   // What a local language model row's button does.
   Q_INVOKABLE void languageModelPressed(const QString& id);
+  // Cancels every local language model download still running, also those of windows closed
+  // meanwhile: the program's end.
+  static void CancelLanguageModelDownloads();
   // Five stars, the first `count` of them filled.
   static QString Stars(int count);
   // A local language model's manifest as the catalogue's host serves it.
@@ -418,12 +421,20 @@ class SettingsWindow final : public ShellSettingsWindow {
     std::vector<std::shared_ptr<LanguageModelRowState>> Rows;
     QString Status;
   };
+  // One model's download, of the program rather than of a window: it goes on when its window
+  // closes, and a window opened later shows it on its own row.
+  struct LanguageModelDownload {
+    CancellationSource Cancel;
+    QPointer<SettingsWindow> Window;  // the window that shows it now, and its row there
+    std::shared_ptr<LanguageModelRowState> Row;
+  };
+  static std::map<QString, std::weak_ptr<LanguageModelDownload>>& LanguageModelDownloads();
+  static std::shared_ptr<LanguageModelDownload> RunningLanguageModelDownload(const QString& id);
   QVariantMap LanguageModelsCard();
   static QCoro::Task<void> FillLanguageModels(QPointer<SettingsWindow> self, std::shared_ptr<LanguageModelRows> list);
   std::shared_ptr<LanguageModelRowState> LanguageModelRow(const IntelligenceCatalog::Model& entry) const;
   void LanguageModelAction(const std::shared_ptr<LanguageModelRowState>& row);
-  static QCoro::Task<void> DownloadLanguageModel(QPointer<SettingsWindow> self, std::shared_ptr<LanguageModelRowState> row,
-                                                 std::shared_ptr<CancellationSource> cancel);
+  static QCoro::Task<void> DownloadLanguageModel(std::shared_ptr<LanguageModelDownload> download);
   void PaintLanguageModel(LanguageModelRowState& row, const char* statusKey, const char* captionKey);
   void PublishLanguageModels();
   IntelligenceModelStore LanguageModelStore() const;
@@ -533,9 +544,8 @@ class SettingsWindow final : public ShellSettingsWindow {
   std::vector<std::pair<QString, std::unique_ptr<MyLanguagesSection>>> hostedCards_;
   std::vector<std::pair<QString, std::unique_ptr<GoogleAccountButton>>> hostedButtons_;
   bool closed_ = false;
-  // The local language models card last built, and the running model downloads by model id.
+  // The local language models card last built.
   std::shared_ptr<LanguageModelRows> languageModels_;
-  std::map<QString, std::shared_ptr<CancellationSource>> modelDownloads_;
   // The self-update row listens to the updater while its section is shown.
   QMetaObject::Connection updaterWatch_;
   // The term judge's card listens to its installer while its section is shown.

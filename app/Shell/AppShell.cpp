@@ -14,6 +14,7 @@
 #include "Foundation/ProgramFolder.h"
 #include "Foundation/Stores/InterfaceLanguageStore.h"
 #include "Reports/ReportsPresentation.h"
+#include "Settings/SettingsWindow.h"
 #include "Shell/Dictation/DictationPress.h"
 #include "Shell/HangWatchdog.h"
 #include "Shell/ShellHotkeys.h"
@@ -231,6 +232,7 @@ void AppShell::Dispose() {
   features_.Subtitles->SaveForExit();
   features_.Secretary->SaveForExit();
   features_.Services->StopForExit();
+  SettingsWindow::CancelLanguageModelDownloads();
   features_.Windows->CloseForExit();
   features_.Dictation->ReleaseMicrophone();
 

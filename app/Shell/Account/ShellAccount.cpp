@@ -125,6 +125,7 @@ QString ShellAccount::Locale() const {
 void ShellAccount::Dispose() {
   disposed_ = true;
   if (running_) running_->Cancel();
+  ending_.Cancel();
 }
 
 void ShellAccount::CheckAccountOperation(int generation, const CancellationToken& cancellation) const {
@@ -184,7 +185,7 @@ QCoro::Task<void> ShellAccount::SignIn(QString email, QString password, bool fro
     http = wiring_.Http();
     AccountClient client = AccountClientOver(http);
     const InstallProof proof = Proof(u"signup"_s);
-    const AccountClient::Entry entry = co_await client.EnterAsync(email, password, proof, {}, Locale());
+    const AccountClient::Entry entry = co_await client.EnterAsync(email, password, proof, ending_.Token(), Locale());
     if (!self) throw OperationCanceledException();
     CheckAccountOperation(generation, {});
     outcome = entry.Outcome;
@@ -308,10 +309,11 @@ QCoro::Task<void> ShellAccount::RefreshAccountDetailsAsync() {
   const int generation = generation_;
   const QPointer<ShellAccount> self(this);
   const std::shared_ptr<PelkoHttp> http = wiring_.Http();
+  const CancellationToken ending = ending_.Token();
   try {
     AccountClient client = AccountClientOver(http);
-    const std::optional<AccountClient::Identity> user = co_await client.SessionAsync({});
-    const std::optional<AccountClient::Providers> methods = co_await client.GoogleProvidersAsync({});
+    const std::optional<AccountClient::Identity> user = co_await client.SessionAsync(ending);
+    const std::optional<AccountClient::Providers> methods = co_await client.GoogleProvidersAsync(ending);
     if (self && !disposed_ && generation == generation_ && AccountStore().Read(u"email"_s) == email) {
       if (user) AccountStore().Remember(user->Email, user->Name);
       std::optional<bool> password;
@@ -424,5 +426,6 @@ void AccountWindows::WireAccountSettings(ShellSettingsWindow& window) {
 
 void AccountWindows::CloseForExit() {
   account_->CloseProfileEditor();
+  account_->Dispose();
   ShellWindowsRelay::CloseForExit();
 }

@@ -78,7 +78,8 @@ class ShellAccount : public QObject {
   // work); the session goes too.
   QCoro::Task<void> SignOutSessionAsync();
   static bool SignedIn();
-  // Cancels a running Google entry; later answers are dropped.
+  // Cancels a running Google entry and every request still waiting for its answer; later answers
+  // are dropped.
   void Dispose();
 
  private:
@@ -94,6 +95,8 @@ class ShellAccount : public QObject {
   Wiring wiring_;
   int generation_ = 0;
   std::shared_ptr<CancellationSource> running_;
+  // Ends the entry's and the refresh's requests with the program, so none is left on the wire.
+  CancellationSource ending_;
   bool entryRunning_ = false;
   bool disposed_ = false;
   QPointer<LoginWindow> login_;

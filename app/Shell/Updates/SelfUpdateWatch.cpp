@@ -10,7 +10,7 @@ SelfUpdateWatch::Wiring SelfUpdateWatch::Over(AppUpdater& updater, SharedStrings
   with.Packaged = &PackageIdentity::IsPackaged;
   with.AutomaticallyChecks = [&updater] { return updater.Settings().AutomaticallyChecks(); };
   with.CheckDue = [&updater] { return updater.CheckDue(); };
-  with.Check = [&updater] { return updater.CheckAsync(); };
+  with.Check = [&updater](CancellationToken cancellation) { return updater.CheckAsync(std::move(cancellation)); };
   with.Offer = [&updater]() -> std::optional<UpdateOffer> {
     if (updater.Phase() != UpdatePhase::Available) return std::nullopt;
     return updater.Offer();
@@ -49,6 +49,7 @@ void SelfUpdateWatch::Start() {
 void SelfUpdateWatch::Dispose() {
   disposed_ = true;
   afterStart_.stop();
+  ending_.Cancel();
 }
 
 QCoro::Task<> SelfUpdateWatch::CheckIfDue(bool force) {
@@ -57,7 +58,7 @@ QCoro::Task<> SelfUpdateWatch::CheckIfDue(bool force) {
   // Keeps the watch alive until the check has ended.
   const std::shared_ptr<SelfUpdateWatch> keep = shared_from_this();
   try {
-    co_await with_.Check();
+    co_await with_.Check(ending_.Token());
     // The program may have ended while the feed was fetched: its windows are gone.
     if (disposed_) co_return;
     with_.Redraw();

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+#include "Foundation/Cancellation.h"
 #include "Foundation/SharedStrings.h"
 #include "Web/AppUpdater.h"
 
@@ -22,10 +23,11 @@ class SelfUpdateWatch : public std::enable_shared_from_this<SelfUpdateWatch> {
 
   struct Wiring {
     std::function<bool()> Packaged = [] { return false; };
-    // The updater's side: automatic checks on, a check due, one check, the offer, the install.
+    // The updater's side: automatic checks on, a check due, one check (ended by the watch's
+    // disposal), the offer, the install.
     std::function<bool()> AutomaticallyChecks = [] { return true; };
     std::function<bool()> CheckDue = [] { return true; };
-    std::function<QCoro::Task<>()> Check = []() -> QCoro::Task<> { co_return; };
+    std::function<QCoro::Task<>(CancellationToken)> Check = [](CancellationToken) -> QCoro::Task<> { co_return; };
     std::function<std::optional<UpdateOffer>()> Offer = [] { return std::optional<UpdateOffer>(); };
     std::function<QCoro::Task<bool>()> Install = []() -> QCoro::Task<bool> { co_return false; };
     // Why the last installation did not start: the updater's message key.
@@ -62,6 +64,8 @@ class SelfUpdateWatch : public std::enable_shared_from_this<SelfUpdateWatch> {
   // Timers rather than suspended waits, so that an exit before they fire leaves nothing waiting.
   QTimer afterStart_;
   QTimer tick_;
+  // Ends a check still fetching the feed with the program, so no request is left on the wire.
+  CancellationSource ending_;
   bool offered_ = false;
   bool disposed_ = false;
 };

@@ -25,7 +25,7 @@ class SelfUpdateWatchTest : public ::testing::Test {
     with.Packaged = [this] { return packaged; };
     with.AutomaticallyChecks = [this] { return automatic; };
     with.CheckDue = [this] { return due; };
-    with.Check = [this]() -> QCoro::Task<> {
+    with.Check = [this](CancellationToken) -> QCoro::Task<> {
       ++checks;
       if (holdCheck) co_await qCoro(&feed, &FeedGate::Answered);
       ++checksEnded;
