@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Foundation/Stores/DictationSettingsStore.h"
+#include "Settings/SettingsWindow.h"
 
 // Every block of a settings page and what it holds: the items of cards, groups and stacks, both
 // sides of a split line and a row's control, in page order.
@@ -20,6 +21,18 @@ inline QVariantList AllSettingsBlocks(const QVariantList& blocks) {
     if (map.contains(QStringLiteral("control"))) all.append(AllSettingsBlocks({map.value(QStringLiteral("control"))}));
   }
   return all;
+}
+
+// Clicks the page's button with that caption key, as the user would; false when the page has none.
+inline bool ClickSettingsButton(SettingsWindow& settings, const char* key) {
+  const QString caption = settings.Texts().get_Item(QString::fromLatin1(key));
+  for (const QVariant& block : AllSettingsBlocks(settings.Blocks())) {
+    const QVariantMap map = block.toMap();
+    if (map.value(QStringLiteral("kind")) != QStringLiteral("button") || map.value(QStringLiteral("text")) != caption) continue;
+    settings.act(map.value(QStringLiteral("action")).toString(), true);
+    return true;
+  }
+  return false;
 }
 
 // Writes one key of the dictation settings file through its store, as another part of the program

@@ -92,17 +92,6 @@ class ProgramAccountTest : public ProgramOnDesk {
     shell->OpenSettingsSection(u"account"_s);
     return dynamic_cast<SettingsWindow*>(shell->SettingsWindow());
   }
-  // Clicks the account card's button with that caption; false when the card has none.
-  bool ClickCardButton(SettingsWindow& settings, const char* key) {
-    const QString caption = settings.Texts().get_Item(QString::fromLatin1(key));
-    for (const QVariant& block : AllSettingsBlocks(settings.Blocks())) {
-      const QVariantMap map = block.toMap();
-      if (map.value(u"kind"_s) != u"button"_s || map.value(u"text"_s) != caption) continue;
-      settings.act(map.value(u"action"_s).toString(), true);
-      return true;
-    }
-    return false;
-  }
   static QStringList CardTexts(const SettingsWindow& settings) {
     QStringList texts;
     for (const QVariant& block : AllSettingsBlocks(settings.Blocks())) texts << block.toMap().value(u"text"_s).toString();
@@ -167,7 +156,7 @@ TEST_F(ProgramAccountTest, AProfileEditIsSavedOverTheProgramsSendersAndAFailedOn
     std::optional<ProgramNetworkTo> offline;
     if (!c.answer) offline.emplace(ProgramNetworkTo::Nowhere());
     const int sent = answers.Asked(c.path);
-    ASSERT_TRUE(ClickCardButton(*settings, c.field));
+    ASSERT_TRUE(ClickSettingsButton(*settings, c.field));
     ASSERT_TRUE(EventsUntil([] { return Editor() != nullptr; }));
     QQuickWindow* editor = Editor();
     const auto box = [editor](const QString& name) { return DrawnNamed(editor->contentItem(), name); };
@@ -224,7 +213,7 @@ TEST_F(ProgramAccountTest, SigningOutForgetsTheAccountAndItsSessionAndALateAnswe
   SettingsWindow* settings = OpenAccountSection();
   ASSERT_NE(settings, nullptr);
   ASSERT_TRUE(EventsUntil([&] { return sessionAsked.load(); }));
-  ASSERT_TRUE(ClickCardButton(*settings, "account.signOut"));
+  ASSERT_TRUE(ClickSettingsButton(*settings, "account.signOut"));
   hold.unlock();
   ASSERT_TRUE(EventsUntil([&] { return answers.Asked("/providers") == 1; })) << "the refresh ran on";
   QCoreApplication::processEvents();
@@ -232,7 +221,7 @@ TEST_F(ProgramAccountTest, SigningOutForgetsTheAccountAndItsSessionAndALateAnswe
   EXPECT_EQ(AccountStore().Read(u"email"_s), QString()) << "the late answer signs nobody back in";
   EXPECT_TRUE(CardTexts(*settings).contains(settings->Texts().get_Item(u"account.noAccount"_s)));
   EXPECT_TRUE(SessionCookieStore::get_Shared().get_Cookies()->Cookies().isEmpty()) << "the session is gone";
-  EXPECT_TRUE(ClickCardButton(*settings, "account.signIn"));
+  EXPECT_TRUE(ClickSettingsButton(*settings, "account.signIn"));
   EXPECT_TRUE(EventsUntil([&] { return features.Looks.SignIn() != nullptr; })) << "signing in again opens the window";
 }
 

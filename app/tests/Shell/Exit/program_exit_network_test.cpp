@@ -87,6 +87,28 @@ class ProgramExitNetworkTest : public ProgramOnDesk {
     QCoreApplication::sendPostedEvents();
     Stop();
   }
+  // The content host lists one local language model whose only file stalls after 1,000 of its
+  // 5,000 bytes; `asked` counts the requests for that file.
+  static void ServeAStallingLanguageModel(std::atomic<int>& asked) {
+    const QByteArray weights(5000, 'w');
+    const QByteArray catalogue = QByteArray::fromStdString(
+        nlohmann::json{{"models", {{{"id", "test-small"}, {"displayName", "Test small"}, {"bytes", weights.size()}}}}}.dump());
+    const QByteArray manifest = QByteArray::fromStdString(
+        nlohmann::json{{"id", "test-small"},
+                       {"files",
+                        {{{"name", "model.gguf"}, {"url", "https://content.example/files/model.gguf"},
+                          {"sha256", std::string(64, 'a')}, {"bytes", weights.size()}}}}}
+            .dump());
+    Service().Route([&asked, weights, catalogue, manifest](const LocalHttpsServer::Request& request) -> std::optional<Answer> {
+      if (request.Path.endsWith("/intelligence/catalog.json")) return Answer{.Body = catalogue};
+      if (request.Path.endsWith("/intelligence/test-small/manifest.json")) return Answer{.Body = manifest};
+      if (request.Path == "/files/model.gguf") {
+        ++asked;
+        return Answer{.Body = weights, .StallAfter = 1000};
+      }
+      return Answer{.Status = 404};
+    });
+  }
 };
 
 TEST_F(ProgramExitNetworkTest, TheTraysQuitEndsTheAccountsRequestsStillWaitingForTheirAnswer) {
@@ -123,25 +145,8 @@ TEST_F(ProgramExitNetworkTest, TheTraysQuitEndsTheAccountsRequestsStillWaitingFo
 
 TEST_F(ProgramExitNetworkTest, TheTraysQuitEndsALanguageModelDownloadHalfWay) {
   WatchedManagers managers(Service());
-  const QByteArray weights(5000, 'w');
-  const QByteArray catalogue = QByteArray::fromStdString(
-      nlohmann::json{{"models", {{{"id", "test-small"}, {"displayName", "Test small"}, {"bytes", weights.size()}}}}}.dump());
-  const QByteArray manifest = QByteArray::fromStdString(
-      nlohmann::json{{"id", "test-small"},
-                     {"files",
-                      {{{"name", "model.gguf"}, {"url", "https://content.example/files/model.gguf"},
-                        {"sha256", std::string(64, 'a')}, {"bytes", weights.size()}}}}}
-          .dump());
   std::atomic<int> held = 0;
-  Service().Route([&](const LocalHttpsServer::Request& request) -> std::optional<Answer> {
-    if (request.Path.endsWith("/intelligence/catalog.json")) return Answer{.Body = catalogue};
-    if (request.Path.endsWith("/intelligence/test-small/manifest.json")) return Answer{.Body = manifest};
-    if (request.Path == "/files/model.gguf") {
-      ++held;
-      return Answer{.Body = weights, .StallAfter = 1000};
-    }
-    return Answer{.Status = 404};
-  });
+  ServeAStallingLanguageModel(held);
   Start();
   shell->OpenSettingsSection(u"dictionaries"_s, u"localAI"_s);
   auto* settings = dynamic_cast<SettingsWindow*>(shell->SettingsWindow());
@@ -167,25 +172,8 @@ TEST_F(ProgramExitNetworkTest, TheTraysQuitEndsALanguageModelDownloadHalfWay) {
 TEST_F(ProgramExitNetworkTest, ASecondSettingsWindowShowsTheLanguageModelDownloadStillRunning) {
   WatchedManagers managers(Service());
   const Strings& strings = AppShell::InterfaceStrings();
-  const QByteArray weights(5000, 'w');
-  const QByteArray catalogue = QByteArray::fromStdString(
-      nlohmann::json{{"models", {{{"id", "test-small"}, {"displayName", "Test small"}, {"bytes", weights.size()}}}}}.dump());
-  const QByteArray manifest = QByteArray::fromStdString(
-      nlohmann::json{{"id", "test-small"},
-                     {"files",
-                      {{{"name", "model.gguf"}, {"url", "https://content.example/files/model.gguf"},
-                        {"sha256", std::string(64, 'a')}, {"bytes", weights.size()}}}}}
-          .dump());
   std::atomic<int> asked = 0;
-  Service().Route([&](const LocalHttpsServer::Request& request) -> std::optional<Answer> {
-    if (request.Path.endsWith("/intelligence/catalog.json")) return Answer{.Body = catalogue};
-    if (request.Path.endsWith("/intelligence/test-small/manifest.json")) return Answer{.Body = manifest};
-    if (request.Path == "/files/model.gguf") {
-      ++asked;
-      return Answer{.Body = weights, .StallAfter = 1000};
-    }
-    return Answer{.Status = 404};
-  });
+  ServeAStallingLanguageModel(asked);
   Start();
   QVariantMap row;
   SettingsWindow* settings = nullptr;

@@ -79,16 +79,6 @@ class ProgramReportsAccountTest : public ProgramOnDesk {
   static QString Pane(QQuickWindow* board) {
     return DrawnNamed(board->contentItem(), u"Surface"_s)->property("pane").toString();
   }
-  bool ClickCardButton(SettingsWindow& settings, const char* key) {
-    const QString caption = settings.Texts().get_Item(QString::fromLatin1(key));
-    for (const QVariant& block : AllSettingsBlocks(settings.Blocks())) {
-      const QVariantMap map = block.toMap();
-      if (map.value(u"kind"_s) != u"button"_s || map.value(u"text"_s) != caption) continue;
-      settings.act(map.value(u"action"_s).toString(), true);
-      return true;
-    }
-    return false;
-  }
 };
 
 TEST_F(ProgramReportsAccountTest, TheBoardEmptiesOnASignOutAndFillsAgainOnASignInFromItsOwnButton) {
@@ -105,7 +95,7 @@ TEST_F(ProgramReportsAccountTest, TheBoardEmptiesOnASignOutAndFillsAgainOnASignI
   ASSERT_TRUE(EventsUntil([&] { return Pane(board) == u"list"_s; })) << Pane(board).toStdString();
   shell->OpenSettingsSection(u"account"_s);
   auto* settings = dynamic_cast<SettingsWindow*>(shell->SettingsWindow());
-  ASSERT_TRUE(ClickCardButton(*settings, "account.signOut"));
+  ASSERT_TRUE(ClickSettingsButton(*settings, "account.signOut"));
   EXPECT_TRUE(EventsUntil([&] { return Pane(board) == u"signedOut"_s; })) << Pane(board).toStdString();
   QQuickItem* row = DrawnNamed(board->contentItem(), u"reports.row.7"_s);
   EXPECT_TRUE(row == nullptr || !row->isVisible());
