@@ -51,12 +51,12 @@
 #include "local_https_server.h"
 #include "no_way_out.h"
 #include "program_network.h"
+#include "tests/Translation/published_translation_model.h"
 #include "qml_warnings.h"
 #include "test_files.h"
 #include "Windows/Win32/NativeMethods.h"
 #include "Windows/field_fixture.h"
 #include "await_task.h"
-#include "digest_of.h"
 
 namespace {
 
@@ -919,36 +919,13 @@ TEST_F(ProgramTranslatedDictationTest, TheNoticesDownloadInstallsOnlyTheListedFi
   const QTemporaryDir published;
   const QString source = ModelFixtures::TranslationModel(published.filePath(u"model"_s));
   std::map<QByteArray, QByteArray> files;
-  nlohmann::json digests = nlohmann::json::object();
-  qint64 total = 0;
-  for (const QString& name : QDir(source).entryList(QDir::Files)) {
-    const QByteArray bytes = ReadBytes(source + u'/' + name);
-    files[name.toUtf8()] = bytes;
-    digests[name.toStdString()] = DigestOf(bytes).toStdString();
-    total += bytes.size();
-  }
-  const nlohmann::json routes = {{{"from", "ru"}, {"to", "de"}}, {{"from", "en"}, {"to", "de"}}, {{"from", "uk"}, {"to", "de"}}};
-  const QByteArray catalogue =
-      QByteArray::fromStdString(nlohmann::json{{"models", {{{"id", "test/xx-de"}, {"bytes", total}, {"routes", routes}}}}}.dump());
-  const QByteArray manifest = QByteArray::fromStdString(
-      nlohmann::json{{"id", "test/xx-de"}, {"bytes", total}, {"routes", routes}, {"files", digests}}.dump());
-  const QByteArray folder = "/translation/test/xx-de/";
+  for (const QString& name : QDir(source).entryList(QDir::Files)) files[name.toUtf8()] = ReadBytes(source + u'/' + name);
+  const PublishedTranslationModel model(files);
   bool tampered = false;
   bool cut = false;
   content.Route([&](const LocalHttpsServer::Request& request) -> std::optional<LocalHttpsServer::Answer> {
-    if (request.Path.endsWith("/translation/catalog.json")) return LocalHttpsServer::Answer{.Body = catalogue};
-    const qsizetype at = request.Path.indexOf(folder);
-    const QByteArray name = at < 0 ? QByteArray() : request.Path.mid(at + folder.size());
-    if (name == "manifest.json") return LocalHttpsServer::Answer{.Body = manifest};
-    const auto file = files.find(name);
-    if (file == files.end()) return LocalHttpsServer::Answer{.Status = 404};
-    if (request.Method == "HEAD") {
-      return LocalHttpsServer::Answer{.Raw = "HTTP/1.1 200 X\r\nContent-Length: " + QByteArray::number(file->second.size()) +
-                                             "\r\nConnection: close\r\n\r\n"};
-    }
-    QByteArray body = file->second;
-    if (tampered) body.fill('x');
-    return LocalHttpsServer::Answer{.Body = body, .CutAfter = cut ? body.size() / 2 : -1};
+    if (request.Path.endsWith("/translation/catalog.json")) return LocalHttpsServer::Answer{.Body = model.Catalogue};
+    return model.Answer(request, tampered, cut);
   });
   const QString installed = AppFolders::get_TranslationModels() + u"/test/xx-de/manifest.json"_s;
   const QString said = HoldTranslated();

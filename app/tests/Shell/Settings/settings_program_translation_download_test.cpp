@@ -9,10 +9,10 @@
 #include <map>
 
 #include "Foundation/Stores/TranslationStyleStore.h"
-#include "digest_of.h"
 #include "local_https_server.h"
 #include "no_way_out.h"
 #include "program_network.h"
+#include "tests/Translation/published_translation_model.h"
 #include "settings_program_fixture.h"
 
 namespace settings_program_translation_download {
@@ -117,36 +117,13 @@ TEST_F(SettingsProgramTranslationDownloadTest, AFailingCatalogueReadIsToldOnceHo
 TEST_F(SettingsProgramTranslationDownloadTest, TheCardsDownloadTellsABrokenCatalogueACutAndAWrongFileAndInstallsTheListedOne) {
   LocalHttpsServer content;
   const ProgramNetworkTo network(content);
-  const std::map<QByteArray, QByteArray> files{{"model.bin", QByteArray(6000, 'm')}, {"shared_vocabulary.json", "[\"a\"]"}};
-  nlohmann::json digests = nlohmann::json::object();
-  qint64 total = 0;
-  for (const auto& [name, bytes] : files) {
-    digests[name.toStdString()] = DigestOf(bytes).toStdString();
-    total += bytes.size();
-  }
-  const nlohmann::json routes = {{{"from", "ru"}, {"to", "de"}}, {{"from", "en"}, {"to", "de"}}, {{"from", "uk"}, {"to", "de"}}};
-  const QByteArray catalogue =
-      QByteArray::fromStdString(nlohmann::json{{"models", {{{"id", "test/xx-de"}, {"bytes", total}, {"routes", routes}}}}}.dump());
-  const QByteArray manifest =
-      QByteArray::fromStdString(nlohmann::json{{"id", "test/xx-de"}, {"bytes", total}, {"routes", routes}, {"files", digests}}.dump());
+  const PublishedTranslationModel model({{"model.bin", QByteArray(6000, 'm')}, {"shared_vocabulary.json", "[\"a\"]"}});
   std::atomic<int> fault = 0;  // 0 none, 1 a catalogue that does not read, 2 a cut, 3 another file
   content.Route([&](const LocalHttpsServer::Request& request) -> std::optional<LocalHttpsServer::Answer> {
     if (request.Path.endsWith("/translation/catalog.json")) {
-      return LocalHttpsServer::Answer{.Body = fault == 1 ? QByteArray("{\"models\":[") : catalogue};
+      return LocalHttpsServer::Answer{.Body = fault == 1 ? QByteArray("{\"models\":[") : model.Catalogue};
     }
-    const QByteArray folder = "/translation/test/xx-de/";
-    const qsizetype at = request.Path.indexOf(folder);
-    const QByteArray name = at < 0 ? QByteArray() : request.Path.mid(at + folder.size());
-    if (name == "manifest.json") return LocalHttpsServer::Answer{.Body = manifest};
-    const auto file = files.find(name);
-    if (file == files.end()) return LocalHttpsServer::Answer{.Status = 404};
-    if (request.Method == "HEAD") {
-      return LocalHttpsServer::Answer{.Raw = "HTTP/1.1 200 X\r\nContent-Length: " + QByteArray::number(file->second.size()) +
-                                             "\r\nConnection: close\r\n\r\n"};
-    }
-    QByteArray body = file->second;
-    if (fault == 3) body.fill('x');
-    return LocalHttpsServer::Answer{.Body = body, .CutAfter = fault == 2 ? body.size() / 2 : -1};
+    return model.Answer(request, fault == 3, fault == 2);
   });
   const QString installed = AppFolders::get_TranslationModels() + u"/test/xx-de/manifest.json"_s;
   fault = 1;
@@ -183,7 +160,7 @@ TEST_F(SettingsProgramTranslationDownloadTest, TheCardsDownloadTellsABrokenCatal
   ASSERT_TRUE(EventsUntil(drawnRow));
   QMetaObject::invokeMethod(Item(row, u"Action"_s), "clicked");
   ASSERT_TRUE(EventsUntil([&] { return QFile::exists(installed); })) << status().toStdString();
-  for (const auto& [name, bytes] : files) {
+  for (const auto& [name, bytes] : model.Files) {
     EXPECT_EQ(ReadBytes(AppFolders::get_TranslationModels() + u"/test/xx-de/"_s + QString::fromUtf8(name)), bytes);
   }
   content.Route({});
