@@ -255,6 +255,8 @@ TEST_F(ProgramAccountTest, AGoogleSignInThroughTheBrowserEntersTheAccountAndAFai
   LoginWindow* login = features.Looks.SignIn();
   ASSERT_NE(login, nullptr);
   GoogleAccountButton& google = login->Google();
+  // A sign-in closes the window, and its button goes with it.
+  const QPointer<LoginWindow> window(login);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     answers.Set("/google-app/start", c.start);
@@ -270,9 +272,10 @@ TEST_F(ProgramAccountTest, AGoogleSignInThroughTheBrowserEntersTheAccountAndAFai
       EXPECT_TRUE(EventsUntil([&] { return answers.Asked("/google-app/cancel") == cancels + 1; }))
           << "the service hears the attempt is given up";
     }
-    EXPECT_TRUE(EventsUntil([&] { return !google.Working(); }));
+    EXPECT_TRUE(EventsUntil([&] { return window.isNull() || !google.Working(); }));
     if (c.told || !c.exchange) {
-      EXPECT_EQ(features.Looks.SignIn(), login) << "the window stays";
+      ASSERT_FALSE(window.isNull()) << "the window stays";
+      EXPECT_EQ(features.Looks.SignIn(), login);
       EXPECT_EQ(AccountStore().Read(u"email"_s), QString()) << "no account is kept";
       EXPECT_TRUE(SessionCookieStore::get_Shared().get_Cookies()->Cookies().isEmpty());
       const QString status = google.Item().property("status").toString();
