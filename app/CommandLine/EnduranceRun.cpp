@@ -86,19 +86,31 @@ std::optional<double> AsNumber(const QString& text) {
   return ok || std::isinf(value) ? std::optional<double>(value) : std::nullopt;
 }
 
+// The text as its switch reads it: a count as a whole number, a number too large for a count as
+// itself (so that it is out of range); none for what the switch cannot read at all.
+std::optional<double> AsSwitchValue(const QString& text, bool whole) {
+  const std::optional<double> number = AsNumber(text);
+  if (!whole || !number) return number;
+  bool ok = false;
+  const int count = QLocale::system().toInt(text.trimmed(), &ok);
+  if (ok) return count;
+  return *number > INT_MAX ? number : std::nullopt;
+}
+
 // The switches that take a number and the most each takes; none takes a value below 0, and those
 // that turn a run on only above 0 take nothing less. A time stops at 24 days, a little below the
-// longest a timer waits.
+// longest a timer waits. A count takes whole numbers only.
 struct NumberRange {
   const char* Name;
   double Most;
   const char* Unit;
   bool AboveZero = false;
+  bool Whole = false;
 };
 constexpr double kLongestSeconds = 24.0 * 24 * 3600;
 constexpr NumberRange kNumberRanges[] = {
-    {"--soak", INT_MAX, "show-and-hide cycles", true},  {"--settle", INT_MAX, "milliseconds"},
-    {"--steps", INT_MAX, "steps"},                      {"--frames", INT_MAX, "frames"},
+    {"--soak", INT_MAX, "show-and-hide cycles", true, true}, {"--settle", INT_MAX, "milliseconds", false, true},
+    {"--steps", INT_MAX, "steps", false, true},               {"--frames", INT_MAX, "frames", false, true},
     {"--hold", kLongestSeconds, "seconds", true},       {"--live", kLongestSeconds, "seconds"},
     {"--gap", kLongestSeconds, "seconds"},              {"--first", kLongestSeconds, "seconds"},
     {"--hours", kLongestSeconds / 3600, "hours", true}, {"--every", kLongestSeconds / 60, "minutes"},
@@ -165,11 +177,30 @@ QString EnduranceRun::OutOfRange(const QStringList& arguments) {
   for (const NumberRange& range : kNumberRanges) {
     const QString name = QString::fromLatin1(range.Name);
     const std::optional<QString> text = EnduranceValue(arguments, name);
-    const std::optional<double> value = text ? AsNumber(*text) : std::nullopt;
-    if (!value || ((range.AboveZero ? *value > 0 : *value >= 0) && *value <= range.Most)) continue;
+    if (!text) continue;
+    // A value the switch cannot read would otherwise count as absent and start the tray program.
+    const std::optional<double> value = AsSwitchValue(*text, range.Whole);
+    if (value && (range.AboveZero ? *value > 0 : *value >= 0) && *value <= range.Most) continue;
     const QString least = range.AboveZero ? QStringLiteral("more than 0 and at most") : QStringLiteral("0 to");
     return QStringLiteral("pelkovox: %1 %2 is out of range: it takes %3 %4 %5; nothing was run.")
         .arg(name, *text, least, QString::number(range.Most, 'f', 0), QString::fromLatin1(range.Unit));
+  }
+  return {};
+}
+
+QString EnduranceRun::Refusal(const QStringList& arguments) {
+  if (const QString refused = OutOfRange(arguments); !refused.isEmpty()) return refused;
+  const Switches read = Read(arguments);
+  if (!read.On()) return {};
+  // The language names the windows' string files: only one whose texts ship.
+  const QStringList languages = InterfaceLanguageRules::Offered();
+  if (!languages.contains(read.Lang)) {
+    return QStringLiteral("pelkovox: --lang %1 is no interface language (%2); nothing was run.")
+        .arg(read.Lang, languages.join(QStringLiteral(", ")));
+  }
+  // The cycles, the stay-alive run and the settle time draw nothing to take a snapshot of.
+  if (read.Shot && read.Hold <= 0 && !read.Surfaces && !read.Live.has_value()) {
+    return QStringLiteral("pelkovox: --shot is taken by --hold, --surfaces and --live only; nothing was run.");
   }
   return {};
 }
@@ -207,12 +238,6 @@ QString EnduranceRun::Configure(const QStringList& arguments) {
   enduranceHoverSetAside.reset();
   enduranceClock.start();
   if (!enduranceSwitches.On()) return {};
-  // The language names the windows' string files: only one whose texts ship.
-  const QStringList languages = InterfaceLanguageRules::Offered();
-  if (!languages.contains(enduranceSwitches.Lang)) {
-    return QStringLiteral("pelkovox: --lang %1 is no interface language (%2); nothing was run.")
-        .arg(enduranceSwitches.Lang, languages.join(QStringLiteral(", ")));
-  }
   if (enduranceSwitches.Out) {
     if (const QString refused = RouteReport(*enduranceSwitches.Out); !refused.isEmpty()) return refused;
   }

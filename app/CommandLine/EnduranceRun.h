@@ -61,9 +61,14 @@ class EnduranceRun {
   // Whether the harness knows the argument, and whether it takes the argument after it.
   static bool Knows(const QString& argument);
   static bool TakesValue(const QString& argument);
-  // The sentence that refuses the first number switch whose value is a number outside what the
-  // switch takes (below 0, too large, an overflow, infinity); empty when every one is inside.
+  // The sentence that refuses the first number switch whose value the switch does not take (no
+  // number, a fraction for a count, below 0, too large, an overflow, infinity); empty when every
+  // one is inside.
   static QString OutOfRange(const QStringList& arguments);
+  // The sentence that refuses what the switches ask for and the harness does not take: a value
+  // out of range (above), a "--lang" naming no interface language, a "--shot" beside runs that
+  // take no snapshot; empty when the harness takes them all, or no run is asked for.
+  static QString Refusal(const QStringList& arguments);
 
   // Reads the switches and starts the stopwatch of the timing marks; with the mode on, routes the
   // report into "--out" or the standard output. Answers the sentence that says why the "--out"

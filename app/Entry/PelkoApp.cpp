@@ -16,7 +16,8 @@
 #include "Shell/Reports/ReportsLink.h"
 #include "Shell/SingleInstance.h"
 
-PelkoApp::PelkoApp(int& argc, char** argv, SingleInstance* claim) : QApplication(argc, argv), claim_(claim) {
+PelkoApp::PelkoApp(int& toolkitArgc, char** argv, QStringList arguments, SingleInstance* claim)
+    : QApplication(toolkitArgc, argv), arguments_(std::move(arguments)), claim_(claim) {
   setApplicationName(QStringLiteral("Pelkovox"));
   // Closing a window never ends the program; only the quit action and the system do.
   setQuitOnLastWindowClosed(false);
@@ -44,7 +45,7 @@ void PelkoApp::Start() {
       test == QStringLiteral("dictation") || test == QStringLiteral("meeting")) {
     world = DeskWorld(*test);
   }
-  const QStringList arguments = QApplication::arguments().mid(1);
+  const QStringList& arguments = arguments_;
   if (!StartShell(arguments)) return;
 
   if (std::optional<std::int64_t> report = ReportsLink::FromArguments(arguments)) shell_->OpenMyReports(report);

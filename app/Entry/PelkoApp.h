@@ -15,8 +15,10 @@ class PelkoApp : public QApplication {
   Q_OBJECT
 
  public:
+  // `arguments` are the program's own (without its path); the toolkit reads none of them, so a
+  // switch of the program that the toolkit also knows (a style) never changes the toolkit.
   // `claim` is this process's single-instance claim, none for launches that did not claim.
-  PelkoApp(int& argc, char** argv, SingleInstance* claim);
+  PelkoApp(int& toolkitArgc, char** argv, QStringList arguments, SingleInstance* claim);
   ~PelkoApp() override;
 
   bool notify(QObject* receiver, QEvent* event) override;
@@ -41,6 +43,7 @@ class PelkoApp : public QApplication {
   // the standard error, and answers false.
   bool Endure(void (*work)(AppShell& shell));
 
+  const QStringList arguments_;
   SingleInstance* claim_;
   std::unique_ptr<AppShell> shell_;
   std::unique_ptr<QuitSignals> quitSignals_;

@@ -6,7 +6,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <stdexcept>
 
 #include <QtQuick/QQuickWindow>
@@ -204,8 +203,8 @@ Program::Launch Program::Read(const QStringList& arguments) {
       return {Mode::Unknown, std::nullopt, argument};
     }
   }
-  if (const QString refused = EnduranceRun::OutOfRange(arguments); !refused.isEmpty()) {
-    return {Mode::OutOfRange, std::nullopt, refused};
+  if (const QString refused = EnduranceRun::Refusal(arguments); !refused.isEmpty()) {
+    return {Mode::Refused, std::nullopt, refused};
   }
   if (named) return {Mode::Test, std::nullopt, QString()};
   // "--self-test" without a name, "--out" alone, or endurance switches that turn nothing on ask
@@ -261,12 +260,12 @@ QString Program::Usage() {
       "  pelkovox --uninstall [--models keep|remove] [--out FILE]\n"
       "                                      remove the user data; the model folders only with\n"
       "                                      --models remove\n"
-      "  pelkovox --hold S | --soak N | --hours H [--every M] | --settle MS [--shot FILE] [--out FILE]\n"
+      "  pelkovox --hold S [--shot FILE] | --soak N | --hours H [--every M] | --settle MS [--out FILE]\n"
       "                                      endurance runs inside the tray program: keep the\n"
       "                                      overlay on screen S seconds, show and hide it N times,\n"
       "                                      stay alive H hours with a line every M minutes, store\n"
-      "                                      a hover settle time; then report memory and handles\n"
-      "                                      and end\n"
+      "                                      a hover settle time (given together, each runs, in\n"
+      "                                      that order); then report memory and handles and end\n"
       "  pelkovox --surfaces [--shot BASE] [--lang CODE] [--out FILE]\n"
       "                                      show every overlay surface the core names and report\n"
       "                                      its frames and a snapshot (BASE.<surface>.bmp) 4 s\n"
@@ -287,7 +286,8 @@ QString Program::Usage() {
       "  pelkovox --help                     show this text\n"
       "The maintenance commands (--prepare-model to --uninstall) take an option's value as the next\n"
       "argument or joined with \"=\" (--out=FILE); the self-test and the endurance runs take it only as\n"
-      "the next argument (--out FILE).\n");
+      "the next argument (--out FILE); one given last has no value and its default is taken (the\n"
+      "report goes to the console), which the program says.\n");
 }
 
 int Program::Main(int argc, char** argv) {
@@ -315,6 +315,12 @@ int Program::Main(int argc, char** argv) {
   if (const std::optional<int> code = SetupCommands::TryRun(arguments)) return *code;
   const Launch launch = Read(arguments);
   if (const QString why = Why(arguments, launch.LaunchMode); !why.isEmpty()) Say(why);
+  // A switch given last has no value: its default is taken, and the user is told, as the
+  // maintenance commands tell it.
+  if ((launch.LaunchMode == Mode::Test || launch.LaunchMode == Mode::Endurance) &&
+      (TakesValue(arguments.last()) || EnduranceRun::TakesValue(arguments.last()))) {
+    Say(QStringLiteral("pelkovox: \"%1\" has no value: its default is taken").arg(arguments.last()));
+  }
   switch (launch.LaunchMode) {
     case Mode::Help:
       QTextStream(stdout) << Usage();
@@ -327,7 +333,7 @@ int Program::Main(int argc, char** argv) {
     case Mode::Repeated:
       Say(QStringLiteral("pelkovox: \"%1\" is given twice; give it once.").arg(launch.Unknown));
       return 2;
-    case Mode::OutOfRange:
+    case Mode::Refused:
       Say(launch.Unknown);
       return 2;
     case Mode::Test:
@@ -366,18 +372,18 @@ int Program::Main(int argc, char** argv) {
       Say(failure);
       return 1;
     }
-    return StartDesktop(argc, argv, nullptr);
+    return StartDesktop(argv, arguments, nullptr);
   }
   if (launch.LaunchMode == Mode::Endurance) {
     if (const QString failure = EnduranceRun::Configure(arguments); !failure.isEmpty()) {
       Say(failure);
       return 1;
     }
-    return StartDesktop(argc, argv, nullptr);
+    return StartDesktop(argv, arguments, nullptr);
   }
   // Only a launch without arguments, or with one reports link, is the user's own start of the
   // program: any other runs beside a running copy, unclaimed and without the hang watchdog.
-  if (!ReportsLink::IsPlainLaunch(arguments)) return StartDesktop(argc, argv, nullptr);
+  if (!ReportsLink::IsPlainLaunch(arguments)) return StartDesktop(argv, arguments, nullptr);
 
   // A copy that a restart started waits for the old copy to let go of the claim; its own children
   // are ordinary launches again.
@@ -395,7 +401,7 @@ int Program::Main(int argc, char** argv) {
   if (!claim) return 0;
   int result = 0;
   try {
-    result = StartDesktop(argc, argv, claim.get());
+    result = StartDesktop(argv, arguments, claim.get());
   } catch (...) {
     claim->Dispose();
     throw;
@@ -404,12 +410,12 @@ int Program::Main(int argc, char** argv) {
   return result;
 }
 
-int Program::StartDesktop(int& argc, char** argv, SingleInstance* claim) {
+int Program::StartDesktop(char** argv, const QStringList& arguments, SingleInstance* claim) {
   // Snapshots must see what the window draws, which only the software renderer guarantees.
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--shot") == 0) QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-  }
-  PelkoApp application(argc, argv, claim);
+  if (arguments.contains(QStringLiteral("--shot"))) QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+  // The toolkit sees the program's path alone: the arguments are the program's.
+  int toolkitArgc = 1;
+  PelkoApp application(toolkitArgc, argv, arguments, claim);
   // The tray's quit and SIGTERM end the loop through the shell's own close, which knows no verdict.
   const int code = application.exec();
   const int verdict = code != 0 ? code : application.Verdict();

@@ -22,8 +22,9 @@ class Program {
   // `Tray`: a plain start, also when the switches name no test.
   // `Endurance`: the endurance harness's switches turn it on; no single-instance claim either.
   // `Repeated`: a switch that takes one value is given twice.
-  // `OutOfRange`: a number switch's value is a number the switch does not take.
-  enum class Mode { Tray, Test, Endurance, Help, NothingToDo, Unknown, Repeated, OutOfRange };
+  // `Refused`: the endurance switches ask for what the harness does not take (a value outside its
+  // switch's range, a language without texts, a snapshot that no run takes).
+  enum class Mode { Tray, Test, Endurance, Help, NothingToDo, Unknown, Repeated, Refused };
   struct Launch {
     Mode LaunchMode = Mode::Tray;
     std::optional<std::int64_t> Report;
@@ -42,7 +43,7 @@ class Program {
   static int Main(int argc, char** argv);
   // Runs the desktop application with the claim (none when this launch did not claim) and returns
   // its exit code.
-  static int StartDesktop(int& argc, char** argv, SingleInstance* claim);
+  static int StartDesktop(char** argv, const QStringList& arguments, SingleInstance* claim);
   // The features the running program wires into its shell; the others stay "not in this program
   // yet". `arguments` are those after the program's path; `shell` is where the shell they go into
   // will be, for the features that read it once it runs.

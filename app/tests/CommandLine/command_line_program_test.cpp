@@ -31,8 +31,8 @@ class CommandLineProgramTest : public ::testing::Test {
   QTemporaryDir folder;
 };
 
-// The number rule: a value is refused only when it is a number the switch cannot take; a word, or
-// a fraction where a count belongs, still counts as absent.
+// The number rule: a value is refused when the switch cannot take it — a word, a fraction or an
+// exponent where a count belongs, or a number outside the switch's range.
 TEST(EnduranceRangeTest, ANumberOutsideItsSwitchsRangeIsRefusedAndNamed) {
   struct Case {
     QStringList arguments;
@@ -42,7 +42,11 @@ TEST(EnduranceRangeTest, ANumberOutsideItsSwitchsRangeIsRefusedAndNamed) {
       {{QStringLiteral("--hold"), QStringLiteral("2073600")}, nullptr},
       {{QStringLiteral("--soak"), QStringLiteral("2147483647"), QStringLiteral("--live"), QStringLiteral("0")}, nullptr},
       {{QStringLiteral("--hours"), QStringLiteral("576"), QStringLiteral("--every"), QStringLiteral("0")}, nullptr},
-      {{QStringLiteral("--settle"), QStringLiteral("soon"), QStringLiteral("--soak"), QStringLiteral("1.5")}, nullptr},
+      {{QStringLiteral("--settle"), QStringLiteral("soon")}, "--settle"},
+      {{QStringLiteral("--soak"), QStringLiteral("1.5")}, "--soak"},
+      {{QStringLiteral("--soak"), QStringLiteral("1e9")}, "--soak"},
+      {{QStringLiteral("--hold"), QStringLiteral("abc")}, "--hold"},
+      {{QStringLiteral("--live"), QStringLiteral("abc"), QStringLiteral("--menu")}, "--live"},
       {{QStringLiteral("--hold"), QStringLiteral("2073601")}, "--hold"},
       {{QStringLiteral("--hold"), QStringLiteral("-0")}, "--hold"},
       {{QStringLiteral("--soak"), QStringLiteral("0")}, "--soak"},
@@ -89,6 +93,9 @@ TEST_F(CommandLineProgramTest, ANumberOutOfRangeEndsTheProgramWith2BeforeAnythin
       {QStringLiteral("--settle"), QStringLiteral("1e10")},
       {QStringLiteral("--hold"), QStringLiteral("-0")},
       {QStringLiteral("--soak"), QStringLiteral("0")},
+      {QStringLiteral("--hold"), QStringLiteral("abc")},
+      {QStringLiteral("--soak"), QStringLiteral("1e9")},
+      {QStringLiteral("--live"), QStringLiteral("abc"), QStringLiteral("--menu")},
   };
   for (const QStringList& arguments : cases) {
     const ProgramEnded ended = Run(arguments + QStringList{QStringLiteral("--out"), Path("report.txt")}, 15);
@@ -98,6 +105,40 @@ TEST_F(CommandLineProgramTest, ANumberOutOfRangeEndsTheProgramWith2BeforeAnythin
         << name << ": " << ended.said.toStdString();
     EXPECT_FALSE(QFileInfo::exists(Path("report.txt"))) << name;
     EXPECT_FALSE(QFileInfo::exists(Data())) << name << ": the data folder was written";
+  }
+  // A language without texts is a refused value like the others.
+  const ProgramEnded language = Run({QStringLiteral("--surfaces"), QStringLiteral("--lang"), QStringLiteral("xx")}, 15);
+  EXPECT_EQ(language.code, 2) << language.said.toStdString();
+  EXPECT_TRUE(language.said.contains(QStringLiteral("--lang xx is no interface language"))) << language.said.toStdString();
+}
+
+// The program's switches are its own: a style named for a live check is no style of the toolkit.
+// A "--out" given last has no value: the report goes to the console, and the program says so. A
+// snapshot beside runs that draw none is refused rather than silently not taken; runs given
+// together each run and are reported.
+TEST_F(CommandLineProgramTest, TheSwitchesAskForWhatIsDoneOrAreRefused) {
+  const ProgramEnded styled = Run({QStringLiteral("--settle"), QStringLiteral("5"), QStringLiteral("--style"), QStringLiteral("nosuch"),
+                                   QStringLiteral("--out"), Path("report.txt")});
+  EXPECT_EQ(styled.code, 0) << styled.said.toStdString();
+  EXPECT_FALSE(styled.said.contains(QStringLiteral("style"))) << styled.said.toStdString();
+
+  const ProgramEnded bare = Run({QStringLiteral("--settle"), QStringLiteral("5"), QStringLiteral("--out")});
+  EXPECT_EQ(bare.code, 0) << bare.said.toStdString();
+  EXPECT_TRUE(bare.said.contains(QStringLiteral("pelkovox: \"--out\" has no value: its default is taken"))) << bare.said.toStdString();
+  EXPECT_TRUE(bare.out.contains(QStringLiteral("записали выдержку"))) << bare.out.toStdString();
+
+  for (const char* run : {"--soak", "--settle", "--hours"}) {
+    const ProgramEnded shot = Run({QString::fromUtf8(run), QStringLiteral("1"), QStringLiteral("--shot"), Path("shot")}, 15);
+    EXPECT_EQ(shot.code, 2) << run << ": " << shot.said.toStdString();
+    EXPECT_TRUE(shot.said.contains(QStringLiteral("--shot is taken by --hold, --surfaces and --live only"))) << run;
+  }
+
+  const ProgramEnded combined = Run({QStringLiteral("--hold"), QStringLiteral("1"), QStringLiteral("--soak"), QStringLiteral("1"),
+                                     QStringLiteral("--settle"), QStringLiteral("50"), QStringLiteral("--out"), Path("combined.txt")});
+  EXPECT_EQ(combined.code, 0) << combined.said.toStdString();
+  const QString report = QString::fromUtf8(ReadBytes(Path("combined.txt")));
+  for (const char* part : {"записали выдержку", "на экране 1 с", "1 показов и скрытий"}) {
+    EXPECT_TRUE(report.contains(QString::fromUtf8(part))) << part << "\n" << report.toStdString();
   }
 }
 

@@ -14,6 +14,7 @@
 
 #include "CommandLine/EnduranceRun.h"
 #include "CommandLine/SurfaceParade.h"
+#include "Entry/Program.h"
 #include "Hud/DictationHudWindow.h"
 #include "Shell/AppShell.h"
 #include "Shell/QuitSignals.h"
@@ -187,10 +188,15 @@ TEST_F(EnduranceShellTest, TheLongRunsEndWhenTheProgramIsAskedToEnd) {
 
 TEST(EnduranceRunTest, TheLanguageMustBeOneOfTheInterface) {
   for (const char* lang : {"../../../tmp/x", "xx", ""}) {
-    EXPECT_NE(EnduranceRun::Configure({QStringLiteral("--surfaces"), QStringLiteral("--lang"), QString::fromUtf8(lang)}), QString())
-        << lang;
+    const QStringList arguments{QStringLiteral("--surfaces"), QStringLiteral("--lang"), QString::fromUtf8(lang)};
+    const Program::Launch launch = Program::Read(arguments);
+    EXPECT_EQ(launch.LaunchMode, Program::Mode::Refused) << lang;
+    EXPECT_TRUE(launch.Unknown.contains(QStringLiteral("is no interface language (uk, en, ru)"))) << launch.Unknown.toStdString();
   }
-  EXPECT_EQ(EnduranceRun::Configure({QStringLiteral("--surfaces"), QStringLiteral("--lang"), QStringLiteral("uk")}), QString());
+  EXPECT_EQ(Program::Read({QStringLiteral("--surfaces"), QStringLiteral("--lang"), QStringLiteral("uk")}).LaunchMode,
+            Program::Mode::Endurance);
+  // Without a run the language is not read.
+  EXPECT_EQ(Program::Read({QStringLiteral("--lang"), QStringLiteral("xx")}).LaunchMode, Program::Mode::Tray);
 }
 
 class SurfaceParadeTest : public DeskTest {
