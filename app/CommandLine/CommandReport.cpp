@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "CommandLine/OwnFiles.h"
 #include "Foundation/AppFolders.h"
 
 namespace {
@@ -21,6 +22,13 @@ CommandReport::CommandReport(const std::optional<QString>& outPath, Delivery del
     throw std::runtime_error(QStringLiteral("«%1» лежит в папке данных программы (%2); отчёт туда не пишется, выберите другой файл")
                                  .arg(*outPath, AppFolders::Root())
                                  .toStdString());
+  }
+  if (outPath && !OwnFiles::KeptElsewhere(*outPath).isEmpty()) {
+    throw std::runtime_error(
+        QStringLiteral("«%1» — файл, который программа ведёт сама (звук встречи или её блокировка запуска); отчёт туда не "
+                       "пишется, выберите другой файл")
+            .arg(*outPath)
+            .toStdString());
   }
   // A report written at the end leaves the file as it was until then.
   const auto mode = keeping_ ? QIODevice::ReadWrite : QIODevice::WriteOnly | QIODevice::Truncate;

@@ -1,3 +1,5 @@
+#include <QtCore/QCoreApplication>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QLocale>
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
@@ -13,6 +15,7 @@
 #include "Hud/DictationHudView.h"
 #include "Hud/DictationHudWindow.h"
 #include "Shell/AppShell.h"
+#include "Speech/RecognitionModelInstaller.h"
 #include "Subtitles/Windows/SubtitlesWindow.h"
 #include "Subtitles/Windows/TranscriptionCompactWindow.h"
 #include "Translation/Windows/HoverPanelWindow.h"
@@ -124,15 +127,25 @@ void MeasureHover(AppShell& shell) {
                          ? QStringLiteral("окно открылось, ") + EnduranceRun::Size(pinned->Window())
                          : QStringLiteral("ОКНА НЕТ"));
   panel->PinForTools();
-  EnduranceRun::Line(QStringLiteral("после «отколоть»"),
-                     LookedAt(shell.Looks().Pinned) != nullptr ? QStringLiteral("осталось") : QStringLiteral("окно закрыто"));
+  // The pinned window closes through the event loop: read once it has had its second to close.
+  const auto pinnedShown = [&shell] {
+    PinnedTranslationWindow* left = LookedAt(shell.Looks().Pinned);
+    return left != nullptr && left->Window().isVisible();
+  };
+  QElapsedTimer closing;
+  closing.start();
+  while (pinnedShown() && closing.elapsed() < 1000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  EnduranceRun::Line(QStringLiteral("после «отколоть»"), pinnedShown() ? QStringLiteral("осталось") : QStringLiteral("окно закрыто"));
 }
 
 void MeasureSubtitles(AppShell& shell) {
   const ShellLooks& looks = shell.Looks();
   SubtitlesWindow* subtitles = LookedAt(looks.Subtitles);
   if (subtitles == nullptr) {
-    EnduranceRun::Line(QStringLiteral("панель субтитров"), QStringLiteral("не появилась"));
+    // Subtitles need a recognition model: without one the start ends at its download question.
+    const bool model = RecognitionModelInstaller::Shared().InstalledTierName().has_value();
+    EnduranceRun::Line(QStringLiteral("панель субтитров"), model ? QStringLiteral("не появилась")
+                                                                  : QStringLiteral("не появилась: модель распознавания не установлена"));
     return;
   }
   const auto shown = [](bool visible) { return visible ? QStringLiteral("видна") : QStringLiteral("убрана"); };

@@ -21,6 +21,7 @@
 #include <cstring>
 #include <utility>
 
+#include "CommandLine/OwnFiles.h"
 #include "CommandLine/ReportFile.h"
 #include "Foundation/AppFolders.h"
 #include "Foundation/InterfaceLanguageRules.h"
@@ -253,6 +254,9 @@ QString EnduranceRun::RouteReport(const QString& out) {
     return QStringLiteral("pelkovox: the report file %1 is in the program's data folder %2, whose files it could overwrite; "
                           "nothing was run.").arg(out, AppFolders::Root());
   }
+  if (const QString kept = OwnFiles::KeptElsewhere(out); !kept.isEmpty()) {
+    return QStringLiteral("pelkovox: the report file %1 is %2, which it would overwrite; nothing was run.").arg(out, kept);
+  }
   int error = 0;
   std::FILE* file = OpenReportFile(out, error);
   if (file == nullptr) {
@@ -268,6 +272,9 @@ QString EnduranceRun::CheckShots(const QString& shot) {
   if (AppFolders::Holds(shot)) {
     return QStringLiteral("pelkovox: the snapshots %1 would go into the program's data folder %2, whose files they could "
                           "overwrite; nothing was run.").arg(shot, AppFolders::Root());
+  }
+  if (const QString kept = OwnFiles::KeptElsewhere(shot); !kept.isEmpty()) {
+    return QStringLiteral("pelkovox: the snapshot %1 is %2, which it would overwrite; nothing was run.").arg(shot, kept);
   }
   // The snapshots are the named file and files beside it whose names begin with it: a name that is
   // there as something else than a file (a folder, a device) names no snapshot.

@@ -31,14 +31,14 @@ DemoTermsLesson::~DemoTermsLesson() {
 }
 
 void DemoTermsLesson::Saved(bool saved) {
-  error_ = saved ? QString() : kit_.Text(u"settings.terms.saveFailed"_s).arg(model_.Selected() ? model_.SelectedName() : QString());
+  error_ = saved ? QString() : kit_.Text(u"settings.terms.saveFailed"_s).arg(model_.Selected() ? model_.SelectedName(kit_.Texts()) : QString());
   result_.clear();
   Repaint();
 }
 
 void DemoTermsLesson::OnAction(const QString& name) {
   if (name == u"copy"_s) {
-    Saved(model_.CopySelected(kit_.Text(u"demo.terms.copyName"_s).arg(model_.SelectedName())));
+    Saved(model_.CopySelected(kit_.Text(u"demo.terms.copyName"_s).arg(model_.SelectedName(kit_.Texts()))));
   } else if (name == u"create"_s) {
     Saved(model_.Create(kit_.Text(u"settings.terms.newPresetName"_s)));
   } else if (name == u"addExample"_s) {
@@ -66,7 +66,7 @@ void DemoTermsLesson::OnChosen(const QString& what, const QString& value) {
     Repaint();
   } else if (what == u"rename"_s) {
     const QString name = value.trimmed();
-    if (!model_.IsEditable() || name.isEmpty() || name == model_.SelectedName()) return;
+    if (!model_.IsEditable() || name.isEmpty() || name == model_.SelectedName(kit_.Texts())) return;
     Saved(model_.Rename(name));
   } else if (what == u"removeTerm"_s) {
     Saved(model_.RemoveTerm(value));
@@ -84,7 +84,7 @@ void DemoTermsLesson::Repaint() {
   const PaintingFlag painting(painting_);
   QVariantList presets;
   int selectedIndex = -1;
-  for (const auto& choice : model_.Presets()) {
+  for (const auto& choice : model_.Presets(kit_.Texts())) {
     if (choice.Id == model_.SelectedId()) selectedIndex = static_cast<int>(presets.size());
     presets.append(QVariantMap{{u"id"_s, choice.Id}, {u"name"_s, choice.Name}});
   }
@@ -93,7 +93,7 @@ void DemoTermsLesson::Repaint() {
   view_->setProperty("view", QVariantMap{{u"presets"_s, presets},
                                          {u"selectedIndex"_s, selectedIndex},
                                          {u"editable"_s, model_.IsEditable()},
-                                         {u"name"_s, model_.Selected() ? model_.SelectedName() : QString()},
+                                         {u"name"_s, model_.Selected() ? model_.SelectedName(kit_.Texts()) : QString()},
                                          {u"enabled"_s, model_.Enabled()},
                                          {u"terms"_s, terms},
                                          {u"error"_s, error_},

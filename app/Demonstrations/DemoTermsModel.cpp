@@ -70,13 +70,12 @@ std::vector<json> DemoTermsModel::AllById() const {
   return presets;
 }
 
-QList<DemoTermsModel::Choice> DemoTermsModel::Presets() const {
+QList<DemoTermsModel::Choice> DemoTermsModel::Presets(const Strings& strings) const {
   QList<CoreBridge::TermPresetChoice> builtIn, user;
   std::map<QString, QString> names;
   for (const json& preset : AllById()) {
     const QString id = PresetText(preset, "id");
-    const QString name = PresetText(preset, "name");
-    names[id] = name.isEmpty() ? id : name;
+    names[id] = store_.ShownName(preset, strings);
     (store_.IsMine(id) ? user : builtIn).append({id, names[id]});
   }
   const CoreBridge::TermPresetOrderRecord order = CoreBridge::TermPresetOrder(builtIn, user);
@@ -101,10 +100,9 @@ std::optional<json> DemoTermsModel::Selected() const {
   return std::nullopt;
 }
 
-QString DemoTermsModel::SelectedName() const {
+QString DemoTermsModel::SelectedName(const Strings& strings) const {
   const auto selected = Selected();
-  const QString name = selected ? PresetText(*selected, "name") : QString();
-  return name.isEmpty() ? selectedId_ : name;
+  return selected ? store_.ShownName(*selected, strings) : selectedId_;
 }
 
 bool DemoTermsModel::IsEditable() const {

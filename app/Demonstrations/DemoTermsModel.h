@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "Foundation/Stores/TermPresetStore.h"
+#include "Foundation/Strings.h"
 
 // The terms lesson's presets: the real built-in presets and the core's real rules, over a private
 // user folder "pelko-demo-terms-<32 hex digits>" in the temporary folder that is deleted with the
@@ -33,12 +34,13 @@ class DemoTermsModel {
   DemoTermsModel& operator=(const DemoTermsModel&) = delete;
 
   const QString& Folder() const { return store_.UserFolder(); }
-  QList<Choice> Presets() const;
+  // A built-in preset is named in the interface's language, as the settings name it.
+  QList<Choice> Presets(const Strings& strings) const;
   const QString& SelectedId() const { return selectedId_; }
   // Only an id the model knows is taken.
   void Select(const QString& id);
   std::optional<nlohmann::json> Selected() const;
-  QString SelectedName() const;
+  QString SelectedName(const Strings& strings) const;
   bool IsEditable() const;
   QList<Term> Terms() const;
   bool Enabled() const { return enabled_; }

@@ -429,7 +429,8 @@ int Program::StartDesktop(char** argv, const QStringList& arguments, SingleInsta
 
 ShellFeatures Program::Features(const QStringList& arguments, const std::unique_ptr<AppShell>& shell) {
   ShellFeatures features;
-  features.Usage = std::make_shared<UsageCounters>([](const QString& line) { AppLog::Note(line); });
+  features.Usage = std::make_shared<UsageCounters>([](const QString& line) { AppLog::Note(line); }, UsageWindowStore(),
+                                                   UsageConsentStore(), nullptr, !SelfTest::TestName().has_value());
   auto dictation = std::make_shared<ProgramDictation>(WindowRecognitionPreparation::Factory());
   features.Dictation = dictation;
   auto windows = std::make_shared<ProgramWindows>();

@@ -30,18 +30,17 @@ namespace {
 // As many links as the system follows in one path before it gives up.
 constexpr int kMostLinks = 40;
 
-// The path with every link of its existing part resolved, a link whose target does not exist yet
-// too (a file written through it lands at the target); the part that does not exist yet is taken
-// as written.
-QString Resolved(const QString& path, int links = 0) {
+QString ResolvedAt(const QString& path, int links) {
   const QFileInfo info(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
   if (info.exists()) return info.canonicalFilePath();
-  if (info.isSymLink() && links < kMostLinks) return Resolved(info.symLinkTarget(), links + 1);
+  if (info.isSymLink() && links < kMostLinks) return ResolvedAt(info.symLinkTarget(), links + 1);
   const QString parent = info.absolutePath();
-  return parent == info.absoluteFilePath() ? parent : Resolved(parent, links) + QLatin1Char('/') + info.fileName();
+  return parent == info.absoluteFilePath() ? parent : ResolvedAt(parent, links) + QLatin1Char('/') + info.fileName();
 }
 
 }  // namespace
+
+QString AppFolders::Resolved(const QString& path) { return ResolvedAt(path, 0); }
 
 bool AppFolders::Holds(const QString& path) {
   const QString root = Resolved(Root());

@@ -21,6 +21,10 @@ class AppFolders {
   // Whether `path` (a file that need not exist yet) is the data folder or lies inside it, links
   // followed: a report written there could overwrite one of the program's own files.
   static bool Holds(const QString& path);
+  // The absolute path with every link of its existing part resolved, a link whose target does not
+  // exist yet too (a file written through it lands at the target); the part that does not exist
+  // yet is taken as written.
+  static QString Resolved(const QString& path);
 
   static QString get_RecognitionModels();
   static QString get_TranslationModels();

@@ -68,7 +68,10 @@ Rectangle {
         }
         RowLayout {
             Layout.fillWidth: true
+            // A stopped countdown leaves no empty row under the headline.
+            visible: countdown.text.length > 0
             Label {
+                id: countdown
                 objectName: "Countdown"
                 Layout.alignment: Qt.AlignVCenter
             }
@@ -135,7 +138,8 @@ Rectangle {
                 objectName: "DetailLabel"
                 text: root.detailLabel
             }
-            RowLayout {
+            // The levels wrap onto a second line where their names are long.
+            Flow {
                 objectName: "DetailLevels"
                 Layout.fillWidth: true
                 spacing: 8

@@ -33,7 +33,8 @@ MeetingRun::MeetingRun(MeetingParticipants& participants, std::optional<MeetingS
       applicationDisplayName_(applicationDisplayName),
       meetingId_(MeetingStore::NewId()),
       startedAt_(MeetingStore::Now()),
-      storeFailed_(std::move(storeFailed)) {
+      storeFailed_(std::move(storeFailed)),
+      runLock_(std::make_shared<MeetingRunLock>(store_.RunLockPath(meetingId_))) {
   writes_.setMaxThreadCount(1);
   if (!audioFolder.isEmpty()) KeepAudio(audioFolder);
   // Nothing is queued yet: the record's first write runs here, before any line's.

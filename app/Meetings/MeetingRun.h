@@ -13,6 +13,7 @@
 #include <mutex>
 #include <optional>
 
+#include "Foundation/Stores/MeetingRunLock.h"
 #include "Foundation/Stores/MeetingStore.h"
 #include "Meetings/MeetingChannels.h"
 #include "Meetings/MeetingClock.h"
@@ -76,6 +77,9 @@ class MeetingRun {
   std::int64_t OwnPhrases() const { return ownPhrases_; }
   const QString& ParticipantsText() const { return participantsText_; }
   const MeetingStore& Store() const { return store_; }
+  // The meeting's run lock, handed to what finishes the meeting after the run (its sound's
+  // conversion, its record's end); the lock is let go when the last of them is done.
+  std::shared_ptr<MeetingRunLock> TakeRunLock() { return std::move(runLock_); }
 
   // Set by the shell once the subtitles window shows the meeting.
   MeetingStatusView* StatusWindow = nullptr;
@@ -112,6 +116,7 @@ class MeetingRun {
   QString meetingId_;
   std::int64_t startedAt_ = 0;
   StoreFailure storeFailed_;
+  std::shared_ptr<MeetingRunLock> runLock_;
   // What the record lacks yet: the lines heard and not yet written, oldest first, and the sound's
   // path. Guarded by the lock; the rest is the writing thread's (the constructor's before it).
   mutable std::mutex pendingLock_;

@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "CommandLine/ReportFile.h"
+#include "CommandLine/OwnFiles.h"
 #include "Foundation/AppFolders.h"
 #include "Shell/AppShell.h"
 #include "Windows/MessagePump.h"
@@ -99,6 +100,9 @@ QString SelfTest::OpenOut() {
   if (AppFolders::Holds(*outPath)) {
     return QStringLiteral("pelkovox: the report file %1 is in the program's data folder %2, whose files it could overwrite; "
                           "nothing was tested.").arg(*outPath, AppFolders::Root());
+  }
+  if (const QString kept = OwnFiles::KeptElsewhere(*outPath); !kept.isEmpty()) {
+    return QStringLiteral("pelkovox: the report file %1 is %2, which it would overwrite; nothing was tested.").arg(*outPath, kept);
   }
   int error = 0;
   outFile = OpenReportFile(*outPath, error);

@@ -33,6 +33,7 @@ Rectangle {
             wrapMode: Text.Wrap
         }
         RowLayout {
+            Layout.alignment: Qt.AlignRight
             spacing: 12
             Button {
                 objectName: "Later"

@@ -64,12 +64,13 @@ QString ModeOfPress(const QString& action) {
 }  // namespace
 
 UsageCounters::UsageCounters(std::function<void(const QString&)> log, UsageWindowStore window,
-                             UsageConsentStore consent, std::function<double()> clock)
+                             UsageConsentStore consent, std::function<double()> clock, bool count)
     : log_(log ? std::move(log) : [](const QString&) {}),
       window_(std::move(window)),
       onboarding_(window_.OnboardingQueue()),
       consent_(std::move(consent)),
-      clock_(clock ? std::move(clock) : [] { return QDateTime::currentMSecsSinceEpoch() / 1000.0; }) {
+      clock_(clock ? std::move(clock) : [] { return QDateTime::currentMSecsSinceEpoch() / 1000.0; }),
+      count_(count) {
   std::lock_guard guard(FilesLock());
   windowStart_ = clock_();
   if (consent_.Load() == false) {
@@ -78,7 +79,7 @@ UsageCounters::UsageCounters(std::function<void(const QString&)> log, UsageWindo
   }
 }
 
-bool UsageCounters::Agreed() const { return consent_.Load() == true; }
+bool UsageCounters::Agreed() const { return count_ && consent_.Load() == true; }
 
 void UsageCounters::Count(const QString& activity, const std::function<void(json&)>& update) {
   std::lock_guard guard(FilesLock());
@@ -246,6 +247,7 @@ void UsageCounters::QueueInto(const UsageWindowStore& store, const OnboardingEve
 }
 
 void UsageCounters::RecordOnboardingLocked(const OnboardingEvent& event) {
+  if (!count_) return;
   try {
     const std::optional<bool> consent = consent_.Load();
     if (!consent) {

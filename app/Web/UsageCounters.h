@@ -42,9 +42,10 @@ class UsageCounters {
     std::optional<double> Style;
   };
 
-  // The clock is Unix seconds with millisecond precision.
+  // The clock is Unix seconds with millisecond precision. Counters that do not `count` (a
+  // self-test's, whose dictations and windows are no user's) record and queue nothing.
   explicit UsageCounters(std::function<void(const QString&)> log = {}, UsageWindowStore window = {},
-                         UsageConsentStore consent = {}, std::function<double()> clock = {});
+                         UsageConsentStore consent = {}, std::function<double()> clock = {}, bool count = true);
   virtual ~UsageCounters() = default;
 
   void Dictated(const Dictation& dictation);
@@ -87,6 +88,7 @@ class UsageCounters {
   UsageWindowStore onboarding_;
   UsageConsentStore consent_;
   std::function<double()> clock_;
+  bool count_;
   double windowStart_ = 0;
   double lastActivity_ = 0;
   double nextAttempt_ = 0;

@@ -12,6 +12,7 @@
 #include "Foundation/CoreBridge/Interface.h"
 #include "Foundation/CoreBridge/MeetingRecordAndHistory.h"
 #include "Foundation/CoreRefusedException.h"
+#include "Foundation/Stores/MeetingRunLock.h"
 #include "Foundation/Stores/StoreFile.h"
 #include "Foundation/Stores/StoreLock.h"
 
@@ -92,6 +93,10 @@ bool MeetingStore::IsId(const QString& text) {
 }
 
 bool MeetingStore::Has(const QString& id) const { return StoreFile::Exists(PathFor(id)); }
+
+QString MeetingStore::RunLockPath(const QString& id) const { return QDir(folder_).filePath(id + QStringLiteral(".running")); }
+
+bool MeetingStore::Running(const QString& id) const { return MeetingRunLock::Held(RunLockPath(id)); }
 
 void MeetingStore::Create(const QString& id, const QString& title, const QString& applicationDisplayName,
                           std::int64_t startedAt) const {
@@ -303,6 +308,7 @@ int MeetingStore::MarkUnfinished(const std::function<bool(const QString&)>& repa
   int count = 0;
   for (const QString& path : MeetingRecordFiles(folder_)) {
     try {
+      if (Running(QFileInfo(path).completeBaseName())) continue;
       const StoreLock lock(folder_);
       const QString text = StoreFile::ReadJsonText(path);
       const Json stored = RecordObject(text);

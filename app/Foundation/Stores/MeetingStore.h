@@ -37,6 +37,9 @@ class MeetingStore {
   static bool IsId(const QString& text);
   // Whether the record's file is there, readable or not.
   bool Has(const QString& id) const;
+  // Where the copy that runs the meeting holds its MeetingRunLock, and whether a copy holds it now.
+  QString RunLockPath(const QString& id) const;
+  bool Running(const QString& id) const;
   // Seconds since the epoch, as a record's "startedAt".
   static std::int64_t Now();
   // Writes a new record under `id`, "interrupted" until it ends; a failure throws as Write.
@@ -70,8 +73,8 @@ class MeetingStore {
   QStringList Index() const;
   // Closes the meetings that never ended as interrupted and hands their WAV recordings, whose
   // header sizes a program cut off never wrote, to `repairWave`; the count of closed meetings.
-  // `repairWave` answers false for a recording still being written: that meeting is still running
-  // in another copy of the program and is left as it is.
+  // A meeting another copy runs (its run lock held) is left as it is, and so is one whose
+  // `repairWave` answers false for a recording still being written.
   int MarkUnfinished(const std::function<bool(const QString&)>& repairWave) const;
   // Deletes the record and, when the core says the audio is the program's, the recording. A record
   // that cannot be deleted, or a lock that cannot be taken, throws the StoreException that says

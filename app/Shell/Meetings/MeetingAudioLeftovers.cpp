@@ -34,8 +34,8 @@ void TidyOne(const MeetingStore& store, const QDir& folder, const QString& id) {
   const QString m4a = folder.filePath(id + M4a);
   // A name that is no meeting of the program's record may be another program's file.
   if (!store.Has(id)) return;
-  // Another copy of the program is recording that meeting.
-  if (GrowingWave::Recording(wav)) return;
+  // Another copy of the program runs that meeting, or is still converting its sound.
+  if (store.Running(id) || GrowingWave::Recording(wav)) return;
   QFile::remove(folder.filePath(id + Writing));
   QString named = store.AudioPath(id);
   if (GrowingWave::Soundless(wav)) {

@@ -4,6 +4,7 @@
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QEventLoop>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QLocale>
 #include <QtCore/QPointer>
 #include <QtCore/QScopeGuard>
@@ -307,12 +308,15 @@ void MeetingControl::EndMeeting(const QString& completion) {
   }
   const QString wav = run->AudioPath();
   run->CloseAudio();
-  Unawaited::Run(CompleteMeetingAudio(id, wav, run->RecordWritten()));
+  // Held until the sound is converted and attached and the record has ended, so that another
+  // copy's start leaves both alone meanwhile.
+  const std::shared_ptr<MeetingRunLock> runLock = run->TakeRunLock();
+  Unawaited::Run(CompleteMeetingAudio(id, wav, run->RecordWritten(), runLock));
   const std::int32_t seconds = run->Seconds();
   // The record ends once the queued line writes are in; the run is let go at the next end, by
   // when they are long done.
   ++closingRecords_;
-  run->AfterPendingWrites([store = *wiring_.Store, id, completion, self = QPointer<MeetingControl>(this)] {
+  run->AfterPendingWrites([store = *wiring_.Store, id, completion, runLock, self = QPointer<MeetingControl>(this)] {
     // Told whether or not the end could be written: the meeting is not recording any more.
     const auto closed = qScopeGuard([self, id] {
       QMetaObject::invokeMethod(self, [self, id] {
@@ -412,7 +416,8 @@ void MeetingControl::ApplyGeneratedMeetingTitle(const QString& id, const QString
   }
 }
 
-QCoro::Task<> MeetingControl::CompleteMeetingAudio(QString id, QString wavPath, bool recordWritten) {
+QCoro::Task<> MeetingControl::CompleteMeetingAudio(QString id, QString wavPath, bool recordWritten,
+                                                   [[maybe_unused]] std::shared_ptr<MeetingRunLock> runLock) {
   if (wavPath.isEmpty()) co_return;
   const QPointer<MeetingControl> self(this);
   ++completingAudio_;
@@ -438,6 +443,9 @@ QCoro::Task<> MeetingControl::CompleteMeetingAudio(QString id, QString wavPath, 
         // WAV stays, as a record written late would name it.
         self->NotifySoundKept(wav);
       }
+    } else if (!QFileInfo(encoded).isFile()) {
+      // The record keeps naming the WAV, which is still there.
+      AppLog::Note(QStringLiteral("звук встречи оставлен в WAV: готового M4A нет на месте"));
     } else if (store.Load(meeting)) {
       try {
         store.AttachAudio(meeting, encoded, QStringLiteral("managed"));

@@ -30,6 +30,7 @@ class LanguageModel;
 class MeetingOwnVoice;
 class MeetingParticipantsOfSession;
 class MeetingRun;
+class MeetingRunLock;
 class MeetingSuggestionWindow;
 class MeetingSummaryFlow;
 class ProgramDictation;
@@ -157,7 +158,8 @@ class MeetingControl final : public QObject, public ShellMeetings {
   void WriteMeetingTail(const QString& text);
   void ApplyGeneratedMeetingTitle(const QString& id, const QString& startTitle);
   // `recordWritten`: the record reached the disk at least once, so a missing one was deleted.
-  QCoro::Task<> CompleteMeetingAudio(QString id, QString wavPath, bool recordWritten);
+  // `runLock` is only held: the meeting stays running for other copies until the sound is settled.
+  QCoro::Task<> CompleteMeetingAudio(QString id, QString wavPath, bool recordWritten, std::shared_ptr<MeetingRunLock> runLock);
   QString MetWith();
   // The participants' source for a new meeting; also makes it the meeting application.
   AudioSource MeetingSourceToCapture();

@@ -217,6 +217,56 @@ TEST_F(CommandLineProgramTest, SnapshotsKeepOutOfTheDataFolderAndALostOneFailsTh
   EXPECT_EQ(QDir(QStringLiteral("/dev")).entryList({QStringLiteral("full.*")}, QDir::AllEntries | QDir::System), QStringList());
 }
 
+// The program's files outside its data folder are refused as a report or a snapshot as its data
+// folder is: a meeting's sound, named by its id where the user keeps meetings' sound, and the
+// running copy's single-instance lock in the runtime folder. Nothing is run and neither changes.
+TEST_F(CommandLineProgramTest, ReportsAndSnapshotsNeverReplaceTheProgramsFilesOutsideItsDataFolder) {
+  const QString id = QStringLiteral("6f1c2a4e-0b7d-4c3a-9e58-2d1f0a9b7c65");
+  WriteBytes(Data() + QStringLiteral("/recordings/") + id + QStringLiteral(".json"), "{}");
+  const QString sound = Path("music/") + id + QStringLiteral(".m4a");
+  WriteBytes(sound, "the meeting's only sound");
+  const QString runtime = Path("runtime");
+  QDir().mkpath(runtime);
+  QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  const QString lock = runtime + QStringLiteral("/com.pelkovox.pelkovox.lock");
+  WriteBytes(lock, "4242");
+  struct Case {
+    QStringList arguments;
+    QString file;
+  };
+  const Case cases[] = {
+      {{QStringLiteral("--hold"), QStringLiteral("1"), QStringLiteral("--shot"), sound}, sound},
+      {{QStringLiteral("--soak"), QStringLiteral("1"), QStringLiteral("--out"), sound}, sound},
+      {{QStringLiteral("--uninstall-plan"), QStringLiteral("--out"), sound}, sound},
+      {{QStringLiteral("--self-test"), QStringLiteral("dictation"), QStringLiteral("--out"), sound}, sound},
+      {{QStringLiteral("--uninstall-plan"), QStringLiteral("--out"), lock}, lock},
+      {{QStringLiteral("--soak"), QStringLiteral("1"), QStringLiteral("--out"), lock}, lock},
+  };
+  for (const Case& c : cases) {
+    const QByteArray before = ReadBytes(c.file);
+    const ProgramEnded ended = RunProgram(folder, c.arguments, 60, runtime);
+    const std::string name = c.arguments.join(u' ').toStdString();
+    EXPECT_EQ(ended.code, 1) << name << ": " << ended.said.toStdString();
+    EXPECT_TRUE(ended.said.contains(c.file)) << name << ": " << ended.said.toStdString();
+    EXPECT_EQ(ReadBytes(c.file), before) << name;
+  }
+  EXPECT_EQ(QDir(Path("music")).entryList(QDir::Files), QStringList{id + QStringLiteral(".m4a")});
+}
+
+// A self-test's dictation and windows are no user's: it queues no usage event, not even the
+// first-run wizard's it shows on a fresh profile, whatever the consent.
+TEST_F(CommandLineProgramTest, ASelfTestQueuesNoUsageEvent) {
+  const ProgramEnded ended = Run({QStringLiteral("--self-test"), QStringLiteral("dictation"), QStringLiteral("--out"), Path("report.txt")}, 120);
+  EXPECT_EQ(ended.code, 0) << ended.said.toStdString();
+  QStringList left;
+  for (const QFileInfo& file : QDir(Data()).entryInfoList(QDir::Files)) left.append(file.fileName() + u' ' + QString::number(file.size()));
+  std::cout << "left in the data folder: " << left.join(QStringLiteral(", ")).toStdString() << "\n";
+  EXPECT_TRUE(QFileInfo::exists(Data() + QStringLiteral("/transcripts.json"))) << left.join(u',').toStdString();
+  for (const char* queue : {"/usage-onboarding.json", "/usage-window.json"}) {
+    EXPECT_FALSE(QFileInfo::exists(Data() + QLatin1String(queue))) << queue;
+  }
+}
+
 // What the program writes to the history it reads back. Earlier dictations in Cyrillic, which the
 // history writes six bytes a letter, fill it to just under the largest file a store reads; the
 // self-test's dictation then grows it past that. The history keeps its newest entries within the

@@ -53,7 +53,7 @@ TEST_F(DemoTermsTest, ACreatedPresetIsEditedAndAppliedWhileTheBuiltInOnesStayAsT
   EXPECT_NE(copied, u"medicine"_s);
   EXPECT_TRUE(model.IsEditable());
   EXPECT_TRUE(model.Rename(u"Mine"_s));
-  EXPECT_EQ(model.SelectedName(), u"Mine"_s);
+  EXPECT_EQ(model.SelectedName(Strings::For(u"en"_s)), u"Mine"_s);
   ASSERT_TRUE(model.AddExampleTerm());
   ASSERT_TRUE(model.AddExampleTerm());
   const auto terms = model.Terms();
@@ -67,12 +67,28 @@ TEST_F(DemoTermsTest, ACreatedPresetIsEditedAndAppliedWhileTheBuiltInOnesStayAsT
   EXPECT_EQ(model.Terms().size(), 1);
   EXPECT_EQ(ReadBytes(BuiltIn() + u"/medicine.json"_s), builtInBytes);
 
-  const int presets = static_cast<int>(model.Presets().size());
+  const int presets = static_cast<int>(model.Presets(Strings::For(u"en"_s)).size());
   model.Reset();
-  EXPECT_EQ(model.Presets().size(), presets - 1);
+  EXPECT_EQ(model.Presets(Strings::For(u"en"_s)).size(), presets - 1);
   EXPECT_TRUE(model.Enabled());
   EXPECT_NE(model.SelectedId(), copied);
   EXPECT_TRUE(QDir(model.Folder()).entryList(QDir::Files).isEmpty());
+}
+
+// A built-in preset is named in the interface's language, as the settings window names it; the
+// user's own keep the name they were given.
+TEST_F(DemoTermsTest, ABuiltInPresetIsNamedInTheInterfacesLanguage) {
+  WriteBytes(BuiltIn() + u"/general.json"_s, R"({"id":"general","name":"General","languages":[],"terms":[]})");
+  DemoTermsModel model(BuiltIn(), Temporary());
+  ASSERT_TRUE(model.Create(u"Mine"_s));
+  for (const QString& language : {u"ru"_s, u"uk"_s, u"en"_s}) {
+    const Strings strings = Strings::For(language);
+    QStringList names;
+    for (const DemoTermsModel::Choice& choice : model.Presets(strings)) names << choice.Name;
+    EXPECT_EQ(names, (QStringList{strings.get_Item(u"settings.terms.preset.general"_s), u"Mine"_s})) << language.toStdString();
+    model.Select(u"general"_s);
+    EXPECT_EQ(model.SelectedName(strings), strings.get_Item(u"settings.terms.preset.general"_s));
+  }
 }
 
 TEST_F(DemoTermsTest, WithoutASelectedPresetCopyAndEditsAreRefused) {

@@ -335,7 +335,7 @@ TEST_F(DemoWindowTest, ThePracticePresetsKeepOneOfEachIdAndTheLessonKeepsAnsweri
   QMetaObject::invokeMethod(lesson.View(), "toggled", Q_ARG(bool, false));
   EXPECT_FALSE(lesson.Model().Enabled());
   QStringList ids;
-  for (const auto& choice : lesson.Model().Presets()) ids << choice.Id;
+  for (const auto& choice : lesson.Model().Presets(Strings::For(u"en"_s))) ids << choice.Id;
   EXPECT_FALSE(ids.contains(QString()));
   EXPECT_EQ(ids.count(u"twin"_s), 1);
   QMetaObject::invokeMethod(lesson.View(), "toggled", Q_ARG(bool, true));

@@ -909,6 +909,29 @@ TEST_F(ProgramTranslatedDictationTest, ADownloadAskedBeforeTheCatalogueIsKnownRe
   EXPECT_TRUE(Log().contains(u"перевод: "_s)) << "the catalogue's failure is logged: " << Log().toStdString();
 }
 
+// A catalogue that reads as JSON but lists no models: the notice's download is told as refused
+// with the retry, as any unreadable catalogue is, and installs nothing.
+TEST_F(ProgramTranslatedDictationTest, ADownloadOverACatalogueWithoutItsModelsListIsToldWithTheRetry) {
+  static LocalHttpsServer content;
+  const ProgramNetworkTo network(content);
+  content.Route([](const LocalHttpsServer::Request& request) -> std::optional<LocalHttpsServer::Answer> {
+    if (request.Path.endsWith("/translation/catalog.json")) return LocalHttpsServer::Answer{.Body = "{\"version\":1}"};
+    return std::nullopt;
+  });
+  ASSERT_FALSE(HoldTranslated().trimmed().isEmpty());
+  ASSERT_TRUE(EventsUntil([&] { return NoticeShown(); }));
+  QQuickItem* text = ShownItem(u"LanguageNoticeText"_s);
+  QMetaObject::invokeMethod(ShownItem(u"LanguageNotice"_s), "clicked");
+  const Strings& strings = AppShell::InterfaceStrings();
+  const QString told = strings.get_Item(u"translation.failed.downloadRefused"_s) + u" · "_s +
+                       strings.get_Item(u"downloads.action.retry"_s);
+  EXPECT_TRUE(EventsUntil([&] { return text->property("text").toString() == told; }))
+      << text->property("text").toString().toStdString();
+  EXPECT_TRUE(Log().contains(u"в каталоге словарей нет списка моделей"_s)) << Log().toStdString();
+  EXPECT_FALSE(QFile::exists(AppFolders::get_TranslationModels() + u"/test/xx-de/manifest.json"_s));
+  content.Route({});
+}
+
 // The model the notice offers, fetched from the maker's content host over the program's own
 // senders: a file other than the one its manifest lists, or a download that breaks off, installs
 // nothing and is told with the retry; the listed files install it and the next dictation is

@@ -23,6 +23,7 @@
 #include "Foundation/LiveLatency.h"
 #include "Foundation/Stores/DictationSettingsStore.h"
 #include "Foundation/Stores/MeetingSettingsStore.h"
+#include "Foundation/Stores/MeetingRunLock.h"
 #include "Foundation/Stores/MeetingStore.h"
 #include "Foundation/Stores/ReportConsentStore.h"
 #include "Foundation/Stores/StoreLock.h"
@@ -469,6 +470,41 @@ TEST_F(MeetingDeskTest, TheStartSettlesWhatTheSoundsConversionLeft) {
   // No record has the id: nothing tells the files for the program's, so both stay as they are.
   EXPECT_EQ(ReadBytes(QDir(audio).filePath(unrecorded + u".wav"_s)), unset);
   EXPECT_EQ(ReadBytes(QDir(audio).filePath(unrecorded + u".m4a"_s)), "finished");
+}
+
+// Another copy of the program runs two meetings: one that keeps no sound, and one whose sound it is
+// converting, the WAV's writer gone, the M4A made and not yet named. The start leaves both records
+// open and every file where it is, since the other copy is about to name what it converted.
+TEST_F(MeetingDeskTest, TheStartLeavesAloneTheMeetingsAnotherCopyRuns) {
+  const MeetingStore store;
+  const QString silent = store.Begin(u"Room"_s, u""_s);
+  const QString converting = store.Begin(u"Call"_s, u"Zoom"_s);
+  const QString wav = QDir(audio).filePath(converting + u".wav"_s);
+  WriteBytes(wav, ToneWav(0.5));
+  store.AttachAudio(converting, wav, u"managed"_s);
+  const QString m4a = QDir(audio).filePath(converting + u".m4a"_s);
+  WriteBytes(m4a, "converted");
+  WriteBytes(m4a + u".writing.m4a"_s, "being written");
+  const MeetingRunLock silentRuns(store.RunLockPath(silent));
+  const MeetingRunLock convertingRuns(store.RunLockPath(converting));
+
+  shell->Start();
+  for (const QString& meeting : {silent, converting}) {
+    EXPECT_TRUE(store.Load(meeting).value_or(Json()).value("endedAt", Json(0)).is_null()) << store.Load(meeting).value_or(Json()).dump();
+  }
+  EXPECT_EQ(ReadBytes(m4a), "converted");
+  EXPECT_TRUE(QFile::exists(m4a + u".writing.m4a"_s));
+  EXPECT_EQ(store.AudioPath(converting), wav);
+
+  // This copy's own meeting holds its lock until its sound is converted and named.
+  meetings->ToggleMeeting();
+  ASSERT_TRUE(meetings->Running());
+  const QString own = meetings->MeetingRecordId();
+  EXPECT_TRUE(store.Running(own));
+  meetings->ToggleMeeting();
+  ASSERT_TRUE(EventsUntil([&] { return !store.Running(own); }));
+  EXPECT_EQ(QFileInfo(store.AudioPath(own)).suffix(), u"m4a"_s) << store.Load(own).value_or(Json()).dump();
+  EXPECT_FALSE(QFile::exists(store.RunLockPath(own)));
 }
 
 // A meeting whose record was begun but stayed locked for the rest of its run: the record never

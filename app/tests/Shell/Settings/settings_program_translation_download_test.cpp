@@ -118,25 +118,35 @@ TEST_F(SettingsProgramTranslationDownloadTest, TheCardsDownloadTellsABrokenCatal
   LocalHttpsServer content;
   const ProgramNetworkTo network(content);
   const PublishedTranslationModel model({{"model.bin", QByteArray(6000, 'm')}, {"shared_vocabulary.json", "[\"a\"]"}});
-  std::atomic<int> fault = 0;  // 0 none, 1 a catalogue that does not read, 2 a cut, 3 another file
+  // 0 none, 1 a catalogue that does not read, 2 a cut, 3 another file, 4 a catalogue without its models
+  std::atomic<int> fault = 0;
   content.Route([&](const LocalHttpsServer::Request& request) -> std::optional<LocalHttpsServer::Answer> {
     if (request.Path.endsWith("/translation/catalog.json")) {
-      return LocalHttpsServer::Answer{.Body = fault == 1 ? QByteArray("{\"models\":[") : model.Catalogue};
+      const QByteArray broken = fault == 1 ? QByteArray("{\"models\":[") : QByteArray("{\"version\":1}");
+      return LocalHttpsServer::Answer{.Body = fault == 1 || fault == 4 ? broken : model.Catalogue};
     }
     return model.Answer(request, fault == 3, fault == 2);
   });
   const QString installed = AppFolders::get_TranslationModels() + u"/test/xx-de/manifest.json"_s;
+  QStringList troubles;
   fault = 1;
-  int troubles = 0;
   ASSERT_NO_FATAL_FAILURE(Open(u"translation"_s));
-  QObject::connect(settings, &ShellSettingsWindow::Trouble, [&troubles] { ++troubles; });
+  QObject::connect(settings, &ShellSettingsWindow::Trouble,
+                   [&troubles](const QString&, const QString& message) { troubles.append(message); });
+  ASSERT_TRUE(EventsUntil([&] { return troubles.size() == 1; })) << "the card's own read on opening fails";
   QQuickItem* row = nullptr;
   const auto drawnRow = [&] { return (row = Item(settings->Window().contentItem(), u"Language_de"_s)) != nullptr; };
-  ASSERT_TRUE(EventsUntil(drawnRow));
-  const int before = troubles;
-  QMetaObject::invokeMethod(Item(row, u"Action"_s), "clicked");
-  EXPECT_TRUE(EventsUntil([&] { return troubles > before; })) << "the catalogue that does not read is told: " << Log().toStdString();
-  EXPECT_FALSE(QFile::exists(installed));
+  for (const auto& [name, kind, told] : {std::tuple{"a catalogue that does not read", 1, "каталог словарей не разобрался"},
+                                         std::tuple{"a catalogue without its models", 4, "в каталоге словарей нет списка моделей"}}) {
+    SCOPED_TRACE(name);
+    fault = kind;
+    ASSERT_TRUE(EventsUntil(drawnRow));
+    const qsizetype before = troubles.size();
+    QMetaObject::invokeMethod(Item(row, u"Action"_s), "clicked");
+    EXPECT_TRUE(EventsUntil([&] { return troubles.size() > before && troubles.last().contains(QString::fromUtf8(told)); }))
+        << "the catalogue is told: " << troubles.join(u'\n').toStdString();
+    EXPECT_FALSE(QFile::exists(installed));
+  }
 
   const auto status = [&] {
     drawnRow();
