@@ -140,6 +140,7 @@ TEST_F(SmartKeyboardTypingTest, TheTraysUndoRowTakesTheLastRepairBack) {
     driver.Mouse(MOUSEEVENTF_LEFTDOWN);
     driver.Mouse(MOUSEEVENTF_LEFTUP);
   }
+  driver.WaitInputIdle();
   Handled();
   shell->OnMenuAction(u"autoKeyboardUndo"_s);
   EXPECT_TRUE(EventsUntil([&] { return driver.FieldText(field) == u"ghbdtn "; })) << Shown(field);
