@@ -77,11 +77,15 @@ SmartKeyboardController::SmartKeyboardController(AutoKeyboardStore& settingsStor
                                         events_.Post([this, settings] { ApplySettings(settings); });
                                       });
   // Releases matter only for the modifiers, whose taps undo a repair.
-  events_.Attach({[this](const KeyboardWatcher::KeyEvent& key, std::uint64_t seen) { OnKey(key, seen); },
+  // Another window in front ends the word being typed; the last repair stays undoable where its
+  // field comes back to the front untouched.
+  events_.Attach({[this](const KeyboardWatcher::KeyEvent& key, const SmartKeyboardEventSource::KeyArrival& arrival) {
+                    OnKey(key, arrival);
+                  },
                   [](const KeyboardWatcher::KeyEvent& key) {
                     return key.Down || SmartKeyboardEventSource::ModifierOf(key.VirtualKey) >= 0;
                   },
-                  [this] { LoseCaret(); }, [this] { LoseCaret(); }});
+                  [this](HWND pressedOn, const Seen& at) { OnPress(pressedOn, at); }, [this] { ForgetContext(); }});
 }
 
 SmartKeyboardController::~SmartKeyboardController() { Dispose(); }
@@ -196,16 +200,26 @@ void SmartKeyboardController::ForgetContext() {
   recheck_.reset();
 }
 
-void SmartKeyboardController::OnKey(const KeyboardWatcher::KeyEvent& key, std::uint64_t userKeyDowns) {
-  keyDownsSeen_ = userKeyDowns;
+// A press may end the word being typed anywhere; only one on the last repair's own window (or on a
+// window that cannot be told) may move its caret away from the repair.
+void SmartKeyboardController::OnPress(HWND pressedOn, const Seen& at) {
+  seen_ = at;
+  if (lastFix_ && (pressedOn == nullptr || pressedOn == lastFix_->Field.Window)) return LoseCaret();
+  ForgetContext();
+}
+
+void SmartKeyboardController::OnKey(const KeyboardWatcher::KeyEvent& key, const SmartKeyboardEventSource::KeyArrival& arrival) {
+  seen_ = arrival.At;
   if (key.IsOwn) {
     // The program's own typing, a repair of ours included: never part of a word the user types.
     if (key.Down) ResetWord();
     return;
   }
+  // A modifier let go where the watcher could not hear it is up all the same.
+  modifierHeld_ &= arrival.Held;
   const int modifier = SmartKeyboardEventSource::ModifierOf(key.VirtualKey);
   if (modifier >= 0) {
-    OnModifier(modifier, key);
+    OnModifier(modifier, key, arrival.Held);
     return;
   }
   if (!key.Down) return;
@@ -218,7 +232,7 @@ void SmartKeyboardController::OnKey(const KeyboardWatcher::KeyEvent& key, std::u
     return;
   }
   if (const auto end = WordEndOf(key)) {
-    EndWord(*end, userKeyDowns);
+    EndWord(*end, arrival.Foreground);
     return;
   }
   if (key.VirtualKey == 0x08) {  // Backspace takes back the last key, or leaves a word we cannot see
@@ -242,6 +256,7 @@ void SmartKeyboardController::OnKey(const KeyboardWatcher::KeyEvent& key, std::u
   }
   QString text = QString::number(key.ScanCode);
   if (modifierHeld_[kShift]) text.append(QLatin1Char('s'));
+  if (arrival.CapsLock) text.append(QLatin1Char('c'));
   word_.append(text);
 }
 
@@ -258,9 +273,15 @@ void SmartKeyboardController::FollowLastFix(const KeyboardWatcher::KeyEvent& key
   }
 }
 
-void SmartKeyboardController::OnModifier(int modifier, const KeyboardWatcher::KeyEvent& key) {
+void SmartKeyboardController::OnModifier(int modifier, const KeyboardWatcher::KeyEvent& key, std::bitset<4> held) {
   if (key.Down) {
-    if (!modifierHeld_[modifier]) tapDown_ = {modifier, key.At};
+    // Only a modifier tapped alone counts: Shift tapped twice under Alt or Ctrl steps the layouts.
+    if (held.reset(static_cast<std::size_t>(modifier)).any()) {
+      tapDown_ = {};
+      lastTap_ = {};
+    } else if (!modifierHeld_[modifier]) {
+      tapDown_ = {modifier, key.At};
+    }
     modifierHeld_[modifier] = true;
     return;
   }
@@ -286,7 +307,7 @@ std::optional<SmartKeyboardController::WordEnd> SmartKeyboardController::WordEnd
   return key.VirtualKey == kEnterKey ? WordEnd{"enter", QLatin1Char('\n')} : WordEnd{"tab", QLatin1Char('\t')};
 }
 
-bool SmartKeyboardController::Repairs(const SmartKeyboardFocusSource::Field& field) const {
+bool SmartKeyboardController::Repairs(const Field& field) const {
   if (field.Elevated || field.Password || field.Composing) return false;
   if (settings_.Strings("excludedApps").contains(field.Application, Qt::CaseInsensitive)) return false;
   if (field.Terminal) return TerminalFallbackOn();
@@ -384,14 +405,16 @@ std::optional<SmartKeyboardTypoReplacement> SmartKeyboardController::TypoRepair(
   return decision->Replacement;
 }
 
-void SmartKeyboardController::EndWord(const WordEnd& end, std::uint64_t userKeyDowns) {
+void SmartKeyboardController::EndWord(const WordEnd& end, HWND typedInto) {
+  const Seen decided = seen_;
   const QStringList keys = word_;
   const bool lost = wordLost_;
   ResetWord();
   if (keys.isEmpty() || lost || !settings_.Enabled()) return ForgetContext();
   if ((hooks_.IsBusy && hooks_.IsBusy()) || (hooks_.IsAllowed && !hooks_.IsAllowed())) return ForgetContext();
   const auto field = focus_.Current();
-  if (!Repairs(field)) return ForgetContext();
+  // Another window in front since the word's end: the word is not in the field there.
+  if (field.Window != typedInto || !Repairs(field)) return ForgetContext();
   const auto active = KeyboardLayouts::ForegroundLayoutId();
   if (!active || TypedOn(*active, keys).isEmpty()) return ForgetContext();  // a layout the smart keyboard does not know
   NoteLayoutUsed(*active);
@@ -402,21 +425,21 @@ void SmartKeyboardController::EndWord(const WordEnd& end, std::uint64_t userKeyD
   const bool readable = !field.Terminal;
   const Json transformations = settings_.Value("transformations");
   if (readable && transformations.is_array() && !transformations.empty() &&
-      RepairSentence(field, *active, true, userKeyDowns)) {
+      RepairSentence(field, *active, true, decided)) {
     recheck_.reset();
-  } else if (const Outcome word = RepairWord(field, *active, keys, end, userKeyDowns); word == Outcome::Stopped) {
+  } else if (const Outcome word = RepairWord(field, *active, keys, end, decided); word == Outcome::Stopped) {
     recheck_.reset();
-  } else if (word == Outcome::Kept && !(recheck_ && RecheckTypo(*active, keys, end, userKeyDowns)) && readable &&
-             RepairSentence(field, *active, false, userKeyDowns)) {
+  } else if (word == Outcome::Kept && !(recheck_ && RecheckTypo(field, *active, keys, end, decided)) && readable &&
+             RepairSentence(field, *active, false, decided)) {
     recheck_.reset();  // the words the recheck follows are no longer the text
   }
   history_.insert(history_.begin(), Segment(keys, end.Key));
   if (history_.size() > kHistoryWords) history_.erase(history_.end() - 1);
 }
 
-SmartKeyboardController::Outcome SmartKeyboardController::RepairWord(const SmartKeyboardFocusSource::Field& field,
-                                                                     const QString& active, const QStringList& keys,
-                                                                     const WordEnd& end, std::uint64_t userKeyDowns) {
+SmartKeyboardController::Outcome SmartKeyboardController::RepairWord(const Field& field, const QString& active,
+                                                                     const QStringList& keys, const WordEnd& end,
+                                                                     const Seen& decided) {
   Request request{{"keys", CoreBridge::Nodes(keys)}, {"boundary", end.Key}};
   if (const auto previous = PreviousBoundary()) request["previousBoundary"] = previous->toStdString();
   if (preferredCyrillic_) request["preferredCyrillic"] = preferredCyrillic_->toStdString();
@@ -467,7 +490,6 @@ SmartKeyboardController::Outcome SmartKeyboardController::RepairWord(const Smart
   }
   if (!repair) return Outcome::Kept;
   const bool typo = action != QLatin1String("replace");
-  if (events_.UserKeyDowns() != userKeyDowns) return Outcome::Stopped;  // the user typed on: the caret is past the word
   if (!switchTo.isEmpty() && !IsInstalled(switchTo)) {
     ReadTables();  // a layout removed since the tables were read: no repair into it
     return Outcome::Stopped;
@@ -478,10 +500,11 @@ SmartKeyboardController::Outcome SmartKeyboardController::RepairWord(const Smart
   const QString typedWithEnd = typed + end.Character;
   const int deletes = repair->Edit.DeleteCount;
   const SmartKeyboardReplacer::Edit edit{deletes <= typedWithEnd.size() ? typedWithEnd.right(deletes) : QString(), deletes, text};
-  if (!replacer_.Replace(edit, !field.Terminal)) return Outcome::Stopped;
+  // The user typed or clicked on meanwhile: the caret is past the word.
+  if (!replacer_.Replace(edit, !field.Terminal, MeantFor(field, decided))) return Outcome::Stopped;
   if (settings_.SwitchSystemLayout() && !switchTo.isEmpty()) replacer_.SwitchLayout(switchTo, layouts_);
 
-  Remember(typed, text.trimmed(), {text, repair->Undo.DeleteCount, repair->Undo.Text}, undoSwitchTo);
+  Remember(field, typed, text.trimmed(), {text, repair->Undo.DeleteCount, repair->Undo.Text}, undoSwitchTo);
   Count(!typo ? QStringLiteral("layout") : weighed ? QStringLiteral("typoModel") : QStringLiteral("typo"));
   recheck_.reset();
   // A line break or a tab after the repaired word stops every recheck of it.
@@ -491,13 +514,17 @@ SmartKeyboardController::Outcome SmartKeyboardController::RepairWord(const Smart
   return Outcome::Changed;
 }
 
-void SmartKeyboardController::Remember(const QString& typed, const QString& became, const SmartKeyboardReplacer::Edit& undo,
-                                       const QString& undoSwitchTo) {
-  lastFix_ = Fix{{typed, became}, undo, undoSwitchTo, Now(), QString()};
+void SmartKeyboardController::Remember(const Field& field, const QString& typed, const QString& became,
+                                       const SmartKeyboardReplacer::Edit& undo, const QString& undoSwitchTo) {
+  lastFix_ = Fix{field, {typed, became}, undo, undoSwitchTo, Now(), QString()};
 }
 
-bool SmartKeyboardController::RecheckTypo(const QString& active, const QStringList& keys, const WordEnd& end,
-                                          std::uint64_t userKeyDowns) {
+std::function<bool()> SmartKeyboardController::MeantFor(const Field& field, const Seen& decided) {
+  return [this, field, decided] { return events_.Now() == decided && field.IsSameAs(focus_.Current()); };
+}
+
+bool SmartKeyboardController::RecheckTypo(const Field& field, const QString& active, const QStringList& keys,
+                                          const WordEnd& end, const Seen& decided) {
   Recheck& pending = *recheck_;
   pending.After.push_back(Segment(keys, end.Key));
   pending.AfterText += TypedOn(active, keys) + end.Character;
@@ -539,8 +566,8 @@ bool SmartKeyboardController::RecheckTypo(const QString& active, const QStringLi
   }
   const Recheck done = std::move(pending);
   recheck_.reset();
-  if (events_.UserKeyDowns() != userKeyDowns || !replacer_.Replace(*edit, true)) return false;
-  Remember(done.Typed, choice.value_or(QString()),
+  if (!replacer_.Replace(*edit, true, MeantFor(field, decided))) return false;
+  Remember(field, done.Typed, choice.value_or(QString()),
            {edit->Text, static_cast<int>(edit->Text.size()), done.Typed + QLatin1Char(' ') + done.AfterText}, QString());
   Count(QStringLiteral("typoModel"));  // the local model chose between the candidates
   return true;
@@ -555,18 +582,18 @@ bool SmartKeyboardController::ReadBefore(SmartKeyboardSentenceRequest& request, 
   return true;
 }
 
-bool SmartKeyboardController::RepairSentence(const SmartKeyboardFocusSource::Field& field, const QString& active,
-                                             bool transformationsOnly, std::uint64_t userKeyDowns) {
+bool SmartKeyboardController::RepairSentence(const Field& field, const QString& active, bool transformationsOnly,
+                                             const Seen& decided) {
   try {
-    return SentenceTurns(field, active, transformationsOnly, userKeyDowns);
+    return SentenceTurns(field, active, transformationsOnly, decided);
   } catch (const std::exception& failure) {
     NoteFailure(QStringLiteral("предложение не решилось"), failure);
     return false;
   }
 }
 
-bool SmartKeyboardController::SentenceTurns(const SmartKeyboardFocusSource::Field& field, const QString& active,
-                                             bool transformationsOnly, std::uint64_t userKeyDowns) {
+bool SmartKeyboardController::SentenceTurns(const Field& field, const QString& active, bool transformationsOnly,
+                                            const Seen& decided) {
   SmartKeyboardSentenceRequest request;
   request.Active = active;
   request.Layouts = layoutsJson_;
@@ -618,14 +645,13 @@ bool SmartKeyboardController::SentenceTurns(const SmartKeyboardFocusSource::Fiel
         return false;
       case Action::Replace: {
         const auto& span = decision->Replacement;
-        if (events_.UserKeyDowns() != userKeyDowns) return false;
         if (span.SwitchTo && !IsInstalled(*span.SwitchTo)) {
           ReadTables();
           return false;
         }
-        if (!replacer_.Replace({span.Original, span.Length, span.Text}, true)) return false;
+        if (!replacer_.Replace({span.Original, span.Length, span.Text}, true, MeantFor(field, decided))) return false;
         if (settings_.SwitchSystemLayout() && span.SwitchTo) replacer_.SwitchLayout(*span.SwitchTo, layouts_);
-        Remember(span.Original.trimmed(), span.Text.trimmed(),
+        Remember(field, span.Original.trimmed(), span.Text.trimmed(),
                  {span.Text, static_cast<int>(span.Text.size()), span.Original}, span.SwitchTo ? active : QString());
         if (!transformationsOnly) Count(QStringLiteral("context"));  // the user's own transformations are not counted
         return true;
@@ -639,15 +665,15 @@ bool SmartKeyboardController::Expired(const Fix& fix) const { return Now() - fix
 
 void SmartKeyboardController::Undo() {
   if (!lastFix_ || lastFix_->Undo.Text.isEmpty() || Expired(*lastFix_)) return;
-  // Keys still on their way here may have changed the text behind the repair.
-  if (events_.UserKeyDowns() != keyDownsSeen_) return;
-  const auto field = focus_.Current();
-  if (!Repairs(field)) return;
+  // Keys and presses still on their way here may have changed the text behind the repair; and the
+  // undo goes only into the field the repair was typed into.
+  const Seen decided = seen_;
   const Fix& fix = *lastFix_;
+  if (events_.Now() != decided || !Repairs(fix.Field) || !fix.Field.IsSameAs(focus_.Current())) return;
   const SmartKeyboardReplacer::Edit undo{fix.Undo.Expected + fix.Trailing,
                                          fix.Undo.DeleteCount + static_cast<int>(fix.Trailing.size()),
                                          fix.Undo.Text + fix.Trailing};
-  if (!replacer_.Replace(undo, !field.Terminal)) return;
+  if (!replacer_.Replace(undo, !fix.Field.Terminal, MeantFor(fix.Field, decided))) return;
   if (settings_.SwitchSystemLayout() && !lastFix_->UndoSwitchTo.isEmpty()) {
     replacer_.SwitchLayout(lastFix_->UndoSwitchTo, layouts_);
   }
@@ -658,6 +684,7 @@ void SmartKeyboardController::Undo() {
 
 void SmartKeyboardController::Convert() {
   if (!settings_.Enabled()) return;
+  const Seen decided = events_.Now();
   const auto field = focus_.Current();
   if (!Repairs(field)) return;
   const auto active = KeyboardLayouts::ForegroundLayoutId();
@@ -694,9 +721,10 @@ void SmartKeyboardController::Convert() {
   const SmartKeyboardReplacer::Edit edit = lastWord
                                                ? SmartKeyboardReplacer::Edit{original, static_cast<int>(original.size()), conversion->Text}
                                                : SmartKeyboardReplacer::Edit{QString(), 0, conversion->Text};
-  if (!replacer_.Replace(edit, lastWord && !field.Terminal)) return;
+  if (!replacer_.Replace(edit, lastWord && !field.Terminal, MeantFor(field, decided))) return;
   if (settings_.SwitchSystemLayout()) replacer_.SwitchLayout(conversion->To, layouts_);
-  lastFix_ = Fix{{original, conversion->Text},
+  lastFix_ = Fix{field,
+                 {original, conversion->Text},
                  {conversion->Text, static_cast<int>(conversion->Text.size()), original},
                  conversion->From,
                  Now(),

@@ -72,7 +72,11 @@ class SmartKeyboardController {
   void Dispose();
 
  private:
+  using Seen = SmartKeyboardEventSource::Seen;
+  using Field = SmartKeyboardFocusSource::Field;
+
   struct Fix {
+    SmartKeyboardFocusSource::Field Field;  // the field it was typed into, the only one its undo goes to
     KeyboardReportDraft::Fix Report;
     SmartKeyboardReplacer::Edit Undo;
     QString UndoSwitchTo;
@@ -98,25 +102,31 @@ class SmartKeyboardController {
     QChar Character;
   };
 
-  void OnKey(const KeyboardWatcher::KeyEvent& key, std::uint64_t userKeyDowns);
-  void OnModifier(int modifier, const KeyboardWatcher::KeyEvent& key);
+  void OnKey(const KeyboardWatcher::KeyEvent& key, const SmartKeyboardEventSource::KeyArrival& arrival);
+  // `held`: the modifiers really down as the key arrived.
+  void OnModifier(int modifier, const KeyboardWatcher::KeyEvent& key, std::bitset<4> held);
+  void OnPress(HWND pressedOn, const Seen& at);
   void FollowLastFix(const KeyboardWatcher::KeyEvent& key, bool shortcut);
   std::optional<WordEnd> WordEndOf(const KeyboardWatcher::KeyEvent& key) const;
-  void EndWord(const WordEnd& end, std::uint64_t userKeyDowns);
+  // `typedInto`: the window in front as the word's end arrived.
+  void EndWord(const WordEnd& end, HWND typedInto);
   // Stopped: the word wanted a repair that could not be made safely, so nothing else is tried.
   enum class Outcome { Kept, Changed, Stopped };
   // Each of the others answers whether it changed the text.
-  Outcome RepairWord(const SmartKeyboardFocusSource::Field& field, const QString& active, const QStringList& keys,
-                     const WordEnd& end, std::uint64_t userKeyDowns);
-  bool RepairSentence(const SmartKeyboardFocusSource::Field& field, const QString& active, bool transformationsOnly,
-                      std::uint64_t userKeyDowns);
-  bool SentenceTurns(const SmartKeyboardFocusSource::Field& field, const QString& active, bool transformationsOnly,
-                     std::uint64_t userKeyDowns);
-  bool RecheckTypo(const QString& active, const QStringList& keys, const WordEnd& end, std::uint64_t userKeyDowns);
+  // `decided`: what had been seen when the repair was decided on; a key or a press seen since, or
+  // another field in front, drops it.
+  Outcome RepairWord(const Field& field, const QString& active, const QStringList& keys, const WordEnd& end,
+                     const Seen& decided);
+  bool RepairSentence(const Field& field, const QString& active, bool transformationsOnly, const Seen& decided);
+  bool SentenceTurns(const Field& field, const QString& active, bool transformationsOnly, const Seen& decided);
+  bool RecheckTypo(const Field& field, const QString& active, const QStringList& keys, const WordEnd& end,
+                   const Seen& decided);
+  // Whether an edit decided on then is still meant for the field in front now.
+  std::function<bool()> MeantFor(const Field& field, const Seen& decided);
   bool ReadBefore(SmartKeyboardSentenceRequest& request, int reach);
-  void Remember(const QString& typed, const QString& became, const SmartKeyboardReplacer::Edit& undo,
+  void Remember(const Field& field, const QString& typed, const QString& became, const SmartKeyboardReplacer::Edit& undo,
                 const QString& undoSwitchTo);
-  bool Repairs(const SmartKeyboardFocusSource::Field& field) const;
+  bool Repairs(const Field& field) const;
   std::optional<CoreBridge::Json> Decision(CoreBridge::Request request);
   // `weighed` tells whether the local model's scores chose the repair.
   std::optional<SmartKeyboardTypoReplacement> TypoRepair(const QStringList& keys, const QString& active,
@@ -165,10 +175,10 @@ class SmartKeyboardController {
   std::uint64_t undoLifetimeMs_ = 30000;
   std::size_t maxWordKeys_ = 64;
   qsizetype undoTrailingLimit_ = 3;
-  std::uint64_t keyDownsSeen_ = 0;  // the user's key presses handled so far
+  Seen seen_;  // what the events handled so far had seen
   QStringList word_;        // the keys of the word being typed: scan code, "s" when shifted
   bool wordLost_ = false;   // the word went past what the smart keyboard follows: wait for its end
-  bool modifierHeld_[4] = {};
+  std::bitset<4> modifierHeld_;
   Tap tapDown_;             // a modifier pressed with nothing else yet
   Tap lastTap_;
   std::optional<Fix> lastFix_;

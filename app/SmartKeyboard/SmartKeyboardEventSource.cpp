@@ -3,6 +3,29 @@
 #include <future>
 
 #include "Foundation/AppLog.h"
+#include "Windows/Win32/NativeMethods.h"
+
+namespace {
+
+bool Down(int virtualKey) { return (NativeMethods::GetAsyncKeyState(virtualKey) & 0x8000) != 0; }
+
+std::bitset<4> ModifiersDown() {
+  std::bitset<4> held;
+  held[0] = Down(0x10);
+  held[1] = Down(0x11);
+  held[2] = Down(0x12);
+  held[3] = Down(0x5B) || Down(0x5C);
+  return held;
+}
+
+HWND WindowUnderPointer() {
+  POINT point{};
+  if (!NativeMethods::GetCursorPos(&point)) return nullptr;
+  const HWND window = NativeMethods::WindowFromPoint(point);
+  return window != nullptr ? NativeMethods::GetAncestor(window, GA_ROOT) : nullptr;
+}
+
+}  // namespace
 
 SmartKeyboardEventSource::SmartKeyboardEventSource() {
   thread_ = std::thread([this] { Loop(); });
@@ -15,15 +38,19 @@ SmartKeyboardEventSource::SmartKeyboardEventSource() {
   }
   QObject::connect(keys_.get(), &KeyboardWatcher::KeyChanged, [this](const KeyboardWatcher::KeyEvent& key) {
     const bool typed = key.Down && !key.IsOwn && ModifierOf(key.VirtualKey) < 0;
-    const std::uint64_t seen = typed ? ++userKeyDowns_ : userKeyDowns_.load();
+    const std::uint64_t downs = typed ? ++userKeyDowns_ : userKeyDowns_.load();
     if (const auto handlers = Current(); handlers->KeyWanted && !handlers->KeyWanted(key)) return;
-    Post([this, key, seen] {
-      if (const auto handlers = Current(); handlers->Key) handlers->Key(key, seen);
+    const KeyArrival arrival{{downs, presses_.load()}, NativeMethods::GetForegroundWindow(), ModifiersDown(),
+                             (NativeMethods::GetKeyState(0x14) & 1) != 0};
+    Post([this, key, arrival] {
+      if (const auto handlers = Current(); handlers->Key) handlers->Key(key, arrival);
     });
   });
   QObject::connect(keys_.get(), &KeyboardWatcher::MouseButtonDown, [this] {
-    Post([this] {
-      if (const auto handlers = Current(); handlers->MouseDown) handlers->MouseDown();
+    const Seen at{userKeyDowns_.load(), ++presses_};
+    const HWND pressedOn = WindowUnderPointer();
+    Post([this, pressedOn, at] {
+      if (const auto handlers = Current(); handlers->MouseDown) handlers->MouseDown(pressedOn, at);
     });
   });
   QObject::connect(foreground_.get(), &ForegroundChangeWatcher::ForegroundChanged, [this] {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bitset>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -17,13 +18,29 @@
 // key watcher that Windows refuses the keys runs blind.
 class SmartKeyboardEventSource {
  public:
+  // How far the desktop's input had come: the user's key presses and the mouse-button presses
+  // seen so far, those of the event at hand included. A later count tells the controller that the
+  // user has typed or clicked on.
+  struct Seen {
+    std::uint64_t UserKeyDowns = 0;
+    std::uint64_t Presses = 0;
+    bool operator==(const Seen&) const = default;
+  };
+  // A key as it arrived, read on the watcher's thread as it came: the window it went to and the
+  // keyboard's real state. A modifier let go on the secure desktop (Win+L, Ctrl+Alt+Del, an
+  // elevation prompt) is up there although the watcher never heard its release.
+  struct KeyArrival {
+    Seen At;
+    HWND Foreground = nullptr;
+    std::bitset<4> Held;  // by `ModifierOf`
+    bool CapsLock = false;
+  };
   struct Handlers {
-    // The key, and `UserKeyDowns` as it was when the key arrived (this one included): a later
-    // count tells the controller that the user has typed on.
-    std::function<void(const KeyboardWatcher::KeyEvent& key, std::uint64_t userKeyDowns)> Key;
+    std::function<void(const KeyboardWatcher::KeyEvent& key, const KeyArrival& arrival)> Key;
     // Asked on the watcher's thread: keys it turns down never wake the controller thread.
     std::function<bool(const KeyboardWatcher::KeyEvent& key)> KeyWanted;
-    std::function<void()> MouseDown;
+    // The top-level window under the pointer at the press; none when it cannot be told.
+    std::function<void(HWND pressedOn, const Seen& at)> MouseDown;
     std::function<void()> ForegroundChanged;
   };
 
@@ -40,9 +57,9 @@ class SmartKeyboardEventSource {
   void Post(std::function<void()> action);
   // Returns once everything queued so far has run.
   void WaitIdle();
-  // The user's key presses seen so far; the program's own keys and the modifiers, which type
-  // nothing, are not counted.
-  std::uint64_t UserKeyDowns() const { return userKeyDowns_.load(); }
+  // The user's key presses and mouse-button presses seen so far; the program's own keys and the
+  // modifiers, which type nothing, are not counted.
+  Seen Now() const { return {userKeyDowns_.load(), presses_.load()}; }
   // 0 Shift, 1 Control, 2 Alt, 3 Windows; -1 for any other key.
   static int ModifierOf(std::uint16_t virtualKey);
   // Whether the key watcher sees the desktop's keys.
@@ -59,6 +76,7 @@ class SmartKeyboardEventSource {
   bool stopping_ = false;
   std::shared_ptr<const Handlers> handlers_ = std::make_shared<const Handlers>();
   std::atomic<std::uint64_t> userKeyDowns_{0};
+  std::atomic<std::uint64_t> presses_{0};
   std::thread thread_;
   std::unique_ptr<KeyboardWatcher> keys_;
   std::unique_ptr<ForegroundChangeWatcher> foreground_;

@@ -1,10 +1,27 @@
 #include "SmartKeyboard/SmartKeyboardReplacer.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "Foundation/AppLog.h"
+#include "Windows/KeyHold.h"
 
 namespace {
+
+// Asks every 20 ms for about 2 s, as the dictation's insertion waits; stops early once the edit is
+// no longer meant. Runs on the smart keyboard's own thread, which has nothing else to do meanwhile.
+bool ModifiersReleased(const std::function<bool()>& meant) {
+  for (int waited = 0; HeldModifiers::Any(); waited += 20) {
+    if (waited >= 2000) {
+      AppLog::Note(QStringLiteral("Smart Keyboard: правка не сделана — модификаторы не отпущены"));
+      return false;
+    }
+    if (!meant()) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
 
 // Enter and Tab may do more than type (send a form, run a command, move the focus on, and the rest
 // of the text lands in the next field): an edit that types one of them is made only where the
@@ -15,7 +32,8 @@ bool TypesEnterOrTab(const SmartKeyboardReplacer::Edit& edit) {
 
 }  // namespace
 
-bool SmartKeyboardReplacer::Replace(const Edit& edit, bool verify) {
+bool SmartKeyboardReplacer::Replace(const Edit& edit, bool verify, const std::function<bool()>& meant) {
+  if (!ModifiersReleased(meant) || !meant()) return false;
   using Check = SmartKeyboardRangeSelector::Check;
   const bool confirm = TypesEnterOrTab(edit);
   if (confirm || (verify && !edit.Expected.isEmpty())) {

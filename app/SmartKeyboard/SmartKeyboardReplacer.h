@@ -2,6 +2,7 @@
 
 #include <QtCore/QString>
 
+#include <functional>
 #include <vector>
 
 #include "SmartKeyboard/IKeystrokePoster.h"
@@ -22,9 +23,12 @@ class SmartKeyboardReplacer {
   SmartKeyboardReplacer(IKeystrokePoster& keystrokes, SmartKeyboardRangeSelector& ranges)
       : keystrokes_(keystrokes), ranges_(ranges) {}
 
-  // `verify` reads the field first; a field that cannot be read is trusted to hold what was typed,
-  // unless the edit types Enter or Tab.
-  bool Replace(const Edit& edit, bool verify);
+  // Waits first, as the dictation's insertion does, until the user has let go of every modifier:
+  // the keys of a held combination would turn Backspace and letters into the application's
+  // commands. `meant` then tells whether the edit is still meant for the field in front; when it
+  // is not, nothing is typed. `verify` reads the field next; a field that cannot be read is
+  // trusted to hold what was typed, unless the edit types Enter or Tab.
+  bool Replace(const Edit& edit, bool verify, const std::function<bool()>& meant);
   // Asks the application in front to switch to the installed layout of the id.
   bool SwitchLayout(const QString& layoutId, const std::vector<KeyboardLayouts::Layout>& installed);
 

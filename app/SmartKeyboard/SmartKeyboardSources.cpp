@@ -16,6 +16,7 @@ bool SmartKeyboardFocusSource::OwnFieldFocused() {
 SmartKeyboardFocusSource::Field SmartKeyboardFocusSource::Current() {
   Field field;
   const HWND window = NativeMethods::GetForegroundWindow();
+  field.Window = window;
   DWORD processId = 0;
   NativeMethods::GetWindowThreadProcessId(window, &processId);
   field.Application = ProcessFamily::Root(processId).first;

@@ -25,6 +25,7 @@ struct SmartKeyboardOwnField {
 class SmartKeyboardFocusSource {
  public:
   struct Field {
+    HWND Window = nullptr;  // the window in front
     std::optional<std::uint64_t> Identity;
     bool Terminal = false;  // a console or a terminal's input: no reading of its text
     bool Password = false;
@@ -37,6 +38,8 @@ class SmartKeyboardFocusSource {
     // composition.
     bool Composing = false;
     QString Application;    // the executable of the program in front, without ".exe"
+    // The same window in front with the same element focused.
+    bool IsSameAs(const Field& other) const { return Window == other.Window && Identity == other.Identity; }
   };
 
   explicit SmartKeyboardFocusSource(FocusInspector& inspector, SmartKeyboardOwnField own = {})

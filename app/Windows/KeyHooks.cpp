@@ -39,7 +39,7 @@ DictationKeyHook::DictationKeyHook(MessageWindow& window, KeyboardHookThread& ho
   });
   listener_ = std::make_shared<std::function<bool(const KeyboardHookThread::KeyEvent&)>>(
       [this](const KeyboardHookThread::KeyEvent& event) { return OnKey(event); });
-  hooks_.Add(listener_);
+  hooks_.Add(listener_, [this] { StartAfresh(); });
 }
 
 DictationKeyHook::~DictationKeyHook() { Dispose(); }
@@ -82,6 +82,20 @@ bool DictationKeyHook::OnKey(const KeyboardHookThread::KeyEvent& event) {
   if (post) NativeMethods::PostMessageW(window_, kChordMessage, 0, 0);
   if (maskMenu) hooks_.Post([] { KeyboardInput::MaskMenu(); });
   return swallow;
+}
+
+void DictationKeyHook::StartAfresh() {
+  swallowed_.clear();
+  bool post = false;
+  for (const auto& watch : watches_) {
+    if (watch->state.Active) {
+      std::lock_guard lock(queues_->mu);
+      queues_->deliveries.emplace_back(watch, static_cast<std::int64_t>(NativeMethods::GetTickCount64()), false);
+      post = true;
+    }
+    watch->state.Active = watch->state.KeyHeld = false;
+  }
+  if (post) NativeMethods::PostMessageW(window_, kChordMessage, 0, 0);
 }
 
 RegistrationPtr DictationKeyHook::WatchCombo(const KeyCombo& combo, Callback callback) {
@@ -145,7 +159,7 @@ ModifierOnlyHook::ModifierOnlyHook(MessageWindow& window, KeyboardHookThread& ho
   });
   listener_ = std::make_shared<std::function<bool(const KeyboardHookThread::KeyEvent&)>>(
       [this](const KeyboardHookThread::KeyEvent& event) { return OnKey(event); });
-  hooks_.Add(listener_);
+  hooks_.Add(listener_, [this] { StartAfresh(); });
 }
 
 ModifierOnlyHook::~ModifierOnlyHook() { Dispose(); }
@@ -161,6 +175,19 @@ bool ModifierOnlyHook::OnKey(const KeyboardHookThread::KeyEvent& event) {
   }
   if (post) NativeMethods::PostMessageW(window_, kModifierOnlyMessage, 0, 0);
   return false;
+}
+
+void ModifierOnlyHook::StartAfresh() {
+  bool post = false;
+  for (const auto& watch : watches_) {
+    if (watch->state.Active && !watch->state.Spoiled) {
+      std::lock_guard lock(queue_->mu);
+      queue_->deliveries.emplace_back(watch, false);
+      post = true;
+    }
+    watch->state.Active = watch->state.Spoiled = false;
+  }
+  if (post) NativeMethods::PostMessageW(window_, kModifierOnlyMessage, 0, 0);
 }
 
 RegistrationPtr ModifierOnlyHook::Watch(std::uint32_t modifiers, std::function<void()> onPressed,
@@ -205,7 +232,7 @@ BareTriggerHook::BareTriggerHook(KeyboardHookThread& hooks, const KeyCombo& comb
   masksMenu_ = !combo.KeyCode && (combo.Modifiers == ComboWin || combo.Modifiers == ComboAlt);
   listener_ = std::make_shared<std::function<bool(const KeyboardHookThread::KeyEvent&)>>(
       [this](const KeyboardHookThread::KeyEvent& event) { return OnKey(event); });
-  hooks_.Add(listener_);
+  hooks_.Add(listener_, [this] { StartAfresh(); });
 }
 
 BareTriggerHook::~BareTriggerHook() { Dispose(); }
@@ -219,6 +246,12 @@ bool BareTriggerHook::OnKey(const KeyboardHookThread::KeyEvent& event) {
   if (step.StopTimer) hooks_.StopHoldTimer(timerId_);
   if (step.Released) Deliver(false, event.At);
   return step.Swallow;
+}
+
+void BareTriggerHook::StartAfresh() {
+  if (state_.Phase == 1) hooks_.StopHoldTimer(timerId_);
+  if (state_.Phase == 2) Deliver(false, static_cast<std::int64_t>(NativeMethods::GetTickCount64()));
+  state_.Phase = 0;
 }
 
 void BareTriggerHook::ThresholdPassed() {

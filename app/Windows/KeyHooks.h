@@ -49,6 +49,8 @@ class DictationKeyHook {
   };
 
   bool OnKey(const KeyboardHookThread::KeyEvent& event);
+  // The hook was installed anew: a combination held before is let go.
+  void StartAfresh();
 
   HWND window_;
   KeyboardHookThread& hooks_;
@@ -83,6 +85,7 @@ class ModifierOnlyHook {
   };
 
   bool OnKey(const KeyboardHookThread::KeyEvent& event);
+  void StartAfresh();
 
   HWND window_;
   KeyboardHookThread& hooks_;
@@ -105,6 +108,7 @@ class BareTriggerHook {
 
  private:
   bool OnKey(const KeyboardHookThread::KeyEvent& event);
+  void StartAfresh();
   void ThresholdPassed();
   void Deliver(bool pressed, std::int64_t at);
 

@@ -99,6 +99,7 @@ void KeyboardHookThread::Install() {
   down_.fill(false);
   probePending_ = false;
   lastInstall_ = lastEvent_ = Now32();
+  for (const auto& [listener, afresh] : std::vector(afresh_)) afresh();
 }
 
 LRESULT KeyboardHookThread::HookProcedure(int code, WPARAM wParam, LPARAM lParam) {
@@ -163,12 +164,18 @@ void KeyboardHookThread::Log(const QString& line) const {
   if (log_) log_(line);
 }
 
-void KeyboardHookThread::Add(const Listener& listener) {
-  Invoke([&] { listeners_.push_back(listener); });
+void KeyboardHookThread::Add(const Listener& listener, std::function<void()> afresh) {
+  Invoke([&] {
+    listeners_.push_back(listener);
+    if (afresh) afresh_.emplace_back(listener, std::move(afresh));
+  });
 }
 
 void KeyboardHookThread::Remove(const Listener& listener) {
-  Invoke([&] { std::erase(listeners_, listener); });
+  Invoke([&] {
+    std::erase(listeners_, listener);
+    std::erase_if(afresh_, [&](const auto& entry) { return entry.first == listener; });
+  });
 }
 
 void KeyboardHookThread::Invoke(const std::function<void()>& action) {
@@ -196,10 +203,7 @@ void KeyboardHookThread::Post(std::function<void()> action) {
 }
 
 void KeyboardHookThread::Restart() {
-  Invoke([this] {
-    down_.fill(false);
-    Install();
-  });
+  Invoke([this] { Install(); });
 }
 
 void KeyboardHookThread::StartHoldTimer(std::uint32_t id, std::uint32_t ms, std::function<void()> action) {

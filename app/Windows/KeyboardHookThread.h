@@ -55,13 +55,15 @@ class KeyboardHookThread {
   KeyboardHookThread(const KeyboardHookThread&) = delete;
   KeyboardHookThread& operator=(const KeyboardHookThread&) = delete;
 
-  void Add(const Listener& listener);
+  // `afresh` runs on this thread each time the hook is installed anew: keys went by unseen
+  // meanwhile, so nothing the listener saw held may be taken as held still.
+  void Add(const Listener& listener, std::function<void()> afresh = {});
   void Remove(const Listener& listener);
   // Runs the action on the hook thread and waits (inline when called there); rethrows its
   // failure; after Dispose throws std::logic_error.
   void Invoke(const std::function<void()>& action);
   void Post(std::function<void()> action);
-  // Clears the key-down table and installs the hook anew.
+  // Installs the hook anew, with the key-down table and every listener afresh.
   void Restart();
   void StartHoldTimer(std::uint32_t id, std::uint32_t ms, std::function<void()> action);
   void StopHoldTimer(std::uint32_t id);
@@ -90,6 +92,7 @@ class KeyboardHookThread {
   // Hook thread only.
   std::array<bool, 256> down_{};
   std::vector<Listener> listeners_;
+  std::vector<std::pair<Listener, std::function<void()>>> afresh_;
   std::map<std::uint32_t, std::function<void()>> holdTimers_;
   HHOOK hook_ = nullptr;
   std::uint32_t lastEvent_ = 0, lastInstall_ = 0, lastProbe_ = 0;

@@ -22,12 +22,13 @@ void Check(HRESULT result) {
 
 bool AcceptsText(IUIAutomationElement* element) {
   try {
+    // A read-only view takes no typed text, whatever its kind.
+    BOOL readOnly = 0;
+    const auto value = Pattern<IUIAutomationValuePattern>(element, UIA_ValuePatternId);
+    const bool marked = value && value->get_CurrentIsReadOnly(&readOnly) >= 0;
+    if (marked && readOnly != 0) return false;
     const int type = IntProperty(element, UIA_ControlTypePropertyId).value_or(0);
-    if (type == UIA_EditControlTypeId || type == UIA_DocumentControlTypeId) return true;
-    if (const auto value = Pattern<IUIAutomationValuePattern>(element, UIA_ValuePatternId)) {
-      BOOL readOnly = 0;
-      if (value->get_CurrentIsReadOnly(&readOnly) >= 0) return readOnly == 0;
-    }
+    if (marked || type == UIA_EditControlTypeId || type == UIA_DocumentControlTypeId) return true;
     return static_cast<bool>(Pattern<IUIAutomationTextPattern>(element, UIA_TextPatternId));
   } catch (const ComException&) {
     return true;  // an unreadable field is still tried

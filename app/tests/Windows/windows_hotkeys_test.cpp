@@ -188,6 +188,50 @@ TEST_F(WindowsHotkeysTest, BareWinHeldMasksTheStartMenu) {
   EXPECT_EQ(driver.StartMenuOpens(), 1);
 }
 
+// Windows drops the hook while a combination is held and the user lets go of it unseen; once the
+// watchdog has installed the hook again, the next press is a press: the dictation's Win+Space, and
+// a push-to-talk key held alone.
+TEST_F(WindowsHotkeysTest, AReinstalledHookTakesTheNextPressAfreshAfterAReleaseItNeverSaw) {
+  driver.UseManualClock();
+  const auto thresholdMs =
+      static_cast<std::int64_t>(CoreBridge::DictationPressConstants().HoldThresholdSeconds * 1000);
+  struct Case {
+    const char* name;
+    KeyCombo combo;
+    std::vector<UINT> keys;
+  };
+  const Case cases[] = {
+      {"Win+Space", KeyCombo{VK_SPACE, ComboWin}, {VK_LWIN, VK_SPACE}},
+      {"Win held alone", KeyCombo{std::nullopt, ComboWin}, {VK_LWIN}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    events.clear();
+    auto registration = c.combo.KeyCode ? hotkeys->RegisterDictation(c.combo, Record()).first
+                                        : hotkeys->RegisterBareTrigger(c.combo, Record());
+    const auto hold = [&] {
+      for (const UINT key : c.keys) driver.Press(key);
+      Settle();
+      driver.Advance(thresholdMs);
+      Settle();
+    };
+    hold();
+    driver.DropKeyboardHooks();
+    for (int i = 0; i < 5; ++i) driver.Advance(2000);
+    for (auto key = c.keys.rbegin(); key != c.keys.rend(); ++key) driver.Release(*key);
+    for (int tick = 0; tick < 4 && driver.KeyboardHookCount() == 0; ++tick) driver.Advance(2000);
+    ASSERT_EQ(driver.KeyboardHookCount(), 1);
+    Settle();
+    const int startMenu = driver.StartMenuOpens();
+    hold();
+    for (auto key = c.keys.rbegin(); key != c.keys.rend(); ++key) driver.Release(*key);
+    Settle();
+    // The held combination's end is told once the hook is back, so nothing stays pressed.
+    EXPECT_EQ(events, "press release press release ");
+    EXPECT_EQ(driver.StartMenuOpens(), startMenu);
+  }
+}
+
 TEST_F(WindowsHotkeysTest, RegistrationWithWindowsAndItsRefusals) {
   int pressed = 0;
   auto first = hotkeys->Register(KeyCombo{'D', ComboAlt | ComboControl}, [&] { ++pressed; });

@@ -151,6 +151,17 @@ void Driver::Tap(UINT vk) {
   Release(vk);
 }
 
+void Driver::ReleaseUnheard(UINT vk) {
+  {
+    Desktop& desk = Desk();
+    std::lock_guard lock(desk.mu);
+    KeyInput key{static_cast<WORD>(vk), static_cast<WORD>(ScanOf(vk) & 0xFF), true};
+    key.unheard = true;
+    desk.input().EnqueueLocked({key});
+  }
+  WaitInputIdle();
+}
+
 void Driver::Chord(std::initializer_list<UINT> keys) {
   for (UINT vk : keys) Press(vk);
   for (auto it = std::rbegin(keys); it != std::rend(keys); ++it) Release(*it);

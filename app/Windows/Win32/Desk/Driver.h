@@ -63,6 +63,9 @@ class Driver {
   void Tap(UINT vk);
   // Presses the keys in order and releases them in reverse order.
   void Chord(std::initializer_list<UINT> keys);
+  // The user lets go of the key on the secure desktop (Win+L, Ctrl+Alt+Del, an elevation prompt):
+  // it is up in the key state, and no hook and no raw-input reader hears of it.
+  void ReleaseUnheard(UINT vk);
   // Auto-repeat: n more key-downs of a key already down.
   void Repeat(UINT vk, int n);
   // A key injected by another program, with its own extra information.

@@ -151,6 +151,11 @@ std::optional<LRESULT> InputThread::CallHook(const Hook& hook, WPARAM message, c
 
 void InputThread::ProcessKey(const KeyInput& key) {
   const UINT vk = key.vk;
+  if (key.unheard) {
+    std::lock_guard lock(desk_.mu);
+    UpdateKeyState(desk_.keyState, vk & 0xFF, !key.up);
+    return;
+  }
   std::vector<Hook> hooks;
   KBDLLHOOKSTRUCT data{};
   WPARAM message = 0;

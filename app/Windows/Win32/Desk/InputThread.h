@@ -24,6 +24,9 @@ struct KeyInput {
   bool extended = false;
   bool injected = false;
   ULONG_PTR extraInfo = 0;
+  // The key changes on a desktop the program's windows and hooks are not on (the secure desktop of
+  // Win+L, Ctrl+Alt+Del or an elevation prompt): only the key state follows it.
+  bool unheard = false;
 };
 
 // One mouse report: Windows' MOUSEEVENTF_ flags.

@@ -151,6 +151,11 @@ TEST_F(SmartKeyboardProgramTest, NoKeyIsSentWhereTheFocusIsOnNoTextField) {
   const Case cases[] = {
       {"a list", [&](HWND window) { driver.AddField(window, {.controlType = UIA_ListControlTypeId, .localizedType = u"list", .textPattern = false}); }},
       {"a button", [&](HWND window) { driver.AddField(window, {.controlType = UIA_ButtonControlTypeId, .localizedType = u"button", .textPattern = false}); }},
+      // Read-only views whose text cannot be read back: only their read-only mark tells.
+      {"a read-only edit", [&](HWND window) { driver.AddField(window, {.textPattern = false, .valuePattern = true, .readOnly = true}); }},
+      {"a read-only document", [&](HWND window) {
+         driver.AddField(window, {.controlType = UIA_DocumentControlTypeId, .localizedType = u"document", .textPattern = false, .valuePattern = true, .readOnly = true});
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

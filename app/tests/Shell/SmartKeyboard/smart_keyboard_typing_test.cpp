@@ -3,6 +3,8 @@
 // its start is left as typed, and the undo's own combination takes a repair back.
 #include <gtest/gtest.h>
 
+#include <QtCore/QCoreApplication>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QThreadPool>
 
@@ -47,12 +49,26 @@ class SmartKeyboardTypingTest : public DeskTest {
   }
 
   // A new Notepad's field, typed into in the US layout.
-  desk::u32 NewField() {
-    const desk::App notepad = driver.Notepad();
-    const auto field = driver.AddField(notepad.window, {});
-    driver.SetAppLayout(notepad.window, 0x04090409);
+  desk::u32 NewField() { return FieldIn(driver.Notepad().window); }
+  desk::u32 FieldIn(HWND window, const desk::FieldSpec& spec = {}) {
+    const auto field = driver.AddField(window, spec);
+    driver.SetAppLayout(window, 0x04090409);
     driver.WaitInputIdle();
     return field;
+  }
+  void Handled() { ASSERT_TRUE(SmartKeyboardHandled(*features.Services)); }
+  // Keeps the interface thread running for a while, as the user takes a moment.
+  static void Linger(int ms) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  std::string Injected(HWND window) {
+    std::string keys;
+    for (const desk::DeliveredKey& key : driver.DeliveredKeys(window)) {
+      if (key.injected && key.down) keys += std::to_string(key.vk) + ' ';
+    }
+    return keys;
   }
   std::string Shown(desk::u32 field) { return QString::fromStdU16String(driver.FieldText(field)).toStdString(); }
 
@@ -107,6 +123,196 @@ TEST_F(SmartKeyboardTypingTest, TheUndosCombinationTakesTheRepairBack) {
   ASSERT_TRUE(EventsUntil([&] { return driver.FieldText(field) == u"привет "; })) << Shown(field);
   driver.Chord({VK_LCONTROL, VK_LMENU, 'Z'});
   EXPECT_TRUE(EventsUntil([&] { return driver.FieldText(field) == u"ghbdtn "; })) << Shown(field);
+}
+
+// The tray's "Undo the last correction": the presses on the tray icon and on the menu's row are
+// no click into the repaired field, and the row takes the repair back.
+TEST_F(SmartKeyboardTypingTest, TheTraysUndoRowTakesTheLastRepairBack) {
+  Start();
+  const desk::App taskbar = driver.LaunchApp({u"C:\\Windows\\explorer.exe", u"", u"Shell_TrayWnd"});
+  driver.SetWindowRect(taskbar.window, RECT{0, 1040, 1920, 1080});
+  const auto field = NewField();
+  Tap("GHBDTN ");
+  ASSERT_TRUE(EventsUntil([&] { return driver.FieldText(field) == u"привет "; })) << Shown(field);
+  Handled();
+  driver.SetCursor({1800, 1060});
+  for (int press = 0; press < 2; ++press) {
+    driver.Mouse(MOUSEEVENTF_LEFTDOWN);
+    driver.Mouse(MOUSEEVENTF_LEFTUP);
+  }
+  driver.WaitInputIdle();
+  Handled();
+  shell->OnMenuAction(u"autoKeyboardUndo"_s);
+  EXPECT_TRUE(EventsUntil([&] { return driver.FieldText(field) == u"ghbdtn "; })) << Shown(field);
+}
+
+// Another window comes to the front right after a word's end or a double Shift (the user clicks
+// it, or it takes the front by itself): the repair and the undo were decided for the field the
+// user typed in, and go nowhere else. Counted over rounds, as the order of the two is a race.
+TEST_F(SmartKeyboardTypingTest, ARepairOrAnUndoGoesOnlyIntoTheFieldItWasDecidedFor) {
+  struct Other {
+    const char* name;
+    std::function<HWND()> open;
+  };
+  const std::vector<Other> others = {
+      {"a readable field", [&] { const HWND w = driver.Notepad().window; FieldIn(w, {.text = u"dir C:\\work"}); return w; }},
+      {"a window without automation", [&] { const HWND w = driver.Notepad().window; FieldIn(w, {.text = u"dir C:\\work"}); driver.WithoutUia(w); return w; }},
+      {"a password field", [&] { const HWND w = driver.Notepad().window; FieldIn(w, {.password = true, .textPattern = false}); return w; }},
+      {"a console", [&] { const HWND w = driver.Console().window; FieldIn(w, {.text = u"C:\\>dir C:\\work"}); return w; }},
+  };
+  const auto clickInto = [&](HWND window) {
+    driver.Mouse(MOUSEEVENTF_LEFTDOWN);
+    driver.Mouse(MOUSEEVENTF_LEFTUP);
+    driver.Focus(window);
+  };
+  Start();
+  int repairsElsewhere = 0, undosElsewhere = 0;
+  for (int round = 0; round < 20; ++round) {
+    const Other& other = others[round % others.size()];
+    SCOPED_TRACE(other.name);
+    HWND elsewhere = other.open();
+    NewField();
+    Tap("GHBDTN ");
+    clickInto(elsewhere);
+    Handled();
+    driver.WaitInputIdle();
+    if (!Injected(elsewhere).empty()) ++repairsElsewhere;
+
+    elsewhere = other.open();
+    const auto repaired = NewField();
+    Tap("GHBDTN ");
+    ASSERT_TRUE(EventsUntil([&] { return driver.FieldText(repaired) == u"привет "; })) << Shown(repaired);
+    Handled();
+    driver.Tap(VK_SHIFT);
+    driver.Tap(VK_SHIFT);
+    clickInto(elsewhere);
+    Handled();
+    driver.WaitInputIdle();
+    if (!Injected(elsewhere).empty()) ++undosElsewhere;
+  }
+  EXPECT_EQ(repairsElsewhere, 0) << "rounds of 20 whose repair went into the other window";
+  EXPECT_EQ(undosElsewhere, 0) << "rounds of 20 whose undo went into the other window";
+}
+
+// The conversion's and the undo's combinations: their keys are typed once the user has let go of
+// the combination's Ctrl and Alt, which would otherwise turn them into the application's commands.
+TEST_F(SmartKeyboardTypingTest, TheCombinationsEditsWaitUntilTheirModifiersAreReleased) {
+  struct Case {
+    const char* name;
+    const char16_t* settings;
+    const char* typed;
+    std::u16string before;
+    UINT key;
+    std::u16string after;
+  };
+  const Case cases[] = {
+      {"the conversion", u"{\"convertSelectionCombo\":{\"keyCode\":88,\"modifiers\":6}}", "VBH", u"vbh", 'X', u"мир"},
+      {"the undo", u"{\"undo\":{\"kind\":\"combo\",\"combo\":{\"keyCode\":90,\"modifiers\":6}}}", "GHBDTN ", u"привет ", 'Z',
+       u"ghbdtn "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AutoKeyboardStore().Save(CoreBridge::LayoutFixSettingsClamp(QString::fromUtf16(c.settings)));
+    Start();
+    const desk::App notepad = driver.Notepad();
+    const auto field = FieldIn(notepad.window);
+    Tap(c.typed);
+    ASSERT_TRUE(EventsUntil([&] { return driver.FieldText(field) == c.before; })) << Shown(field);
+    Handled();
+    driver.Press(VK_LCONTROL);
+    driver.Press(VK_LMENU);
+    driver.Press(c.key);
+    Linger(400);
+    driver.Release(c.key);
+    driver.Release(VK_LMENU);
+    driver.Release(VK_LCONTROL);
+    EXPECT_TRUE(EventsUntil([&] { return driver.FieldText(field) == c.after; })) << Shown(field);
+    // What the user held when the program's first key reached the application.
+    bool control = false, alt = false, seen = false;
+    for (const desk::DeliveredKey& key : driver.DeliveredKeys(notepad.window)) {
+      if (key.injected) {
+        seen = true;
+        break;
+      }
+      if (key.vk == VK_LCONTROL) control = key.down;
+      if (key.vk == VK_LMENU) alt = key.down;
+    }
+    EXPECT_TRUE(seen);
+    EXPECT_FALSE(control) << "Ctrl held at the first injected key";
+    EXPECT_FALSE(alt) << "Alt held at the first injected key";
+    features.Services->DisposeTranslatorAndKeyboard();
+    shell.reset();
+  }
+}
+
+// Only the undo modifier tapped alone undoes: Shift tapped twice while Alt or Ctrl is held steps
+// the system's layouts, and Alt tapped twice with Shift held is no double Alt either.
+TEST_F(SmartKeyboardTypingTest, OnlyTheUndoModifierTappedAloneUndoes) {
+  struct Case {
+    const char* name;
+    const char16_t* undo;
+    UINT held, tapped;
+  };
+  const Case cases[] = {
+      {"Left Alt held, Shift Shift", u"doubleShift", VK_LMENU, VK_SHIFT},
+      {"Left Ctrl held, Shift Shift", u"doubleShift", VK_LCONTROL, VK_SHIFT},
+      {"Right Alt held, Shift Shift", u"doubleShift", VK_RMENU, VK_SHIFT},
+      {"Shift held, Alt Alt", u"doubleAlt", VK_LSHIFT, VK_LMENU},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AutoKeyboardStore().Save(CoreBridge::LayoutFixSettingsClamp(u"{\"undo\":{\"kind\":\""_s + QString::fromUtf16(c.undo) + u"\"}}"_s));
+    Start();
+    const auto field = NewField();
+    Tap("GHBDTN ");
+    ASSERT_TRUE(EventsUntil([&] { return driver.FieldText(field) == u"привет "; })) << Shown(field);
+    driver.Press(c.held);
+    driver.Tap(c.tapped);
+    driver.Tap(c.tapped);
+    driver.Release(c.held);
+    Handled();
+    EXPECT_EQ(driver.FieldText(field), u"привет ") << Shown(field);
+    // The same modifier tapped alone still takes the repair back.
+    driver.Tap(c.tapped);
+    driver.Tap(c.tapped);
+    EXPECT_TRUE(EventsUntil([&] { return driver.FieldText(field) == u"ghbdtn "; })) << Shown(field);
+    features.Services->DisposeTranslatorAndKeyboard();
+    shell.reset();
+  }
+}
+
+// With Caps Lock on a word typed in the wrong layout is repaired in capitals, in a field that can
+// be read back and in a console alike, and the undo gives back exactly what was typed.
+TEST_F(SmartKeyboardTypingTest, AWordTypedWithCapsLockIsRepairedInCapitalsAndUndoneAsTyped) {
+  Start();
+  driver.Tap(VK_CAPITAL);
+  for (const bool console : {false, true}) {
+    SCOPED_TRACE(console ? "a console" : "Notepad");
+    const auto field = FieldIn(console ? driver.Console().window : driver.Notepad().window);
+    Tap("GHBDTN ");
+    EXPECT_TRUE(EventsUntil([&] { return driver.FieldText(field) == u"ПРИВЕТ "; })) << Shown(field);
+    Handled();
+    driver.Tap(VK_SHIFT);
+    driver.Tap(VK_SHIFT);
+    EXPECT_TRUE(EventsUntil([&] { return driver.FieldText(field) == u"GHBDTN "; })) << Shown(field);
+    Handled();
+  }
+  driver.Tap(VK_CAPITAL);
+}
+
+// A modifier let go where the program cannot hear it (on the secure desktop: Win+L, Ctrl+Alt+Del,
+// an elevation prompt) is not held: the next word is typing, not a shortcut.
+TEST_F(SmartKeyboardTypingTest, AModifierReleasedUnheardIsNotTakenAsHeld) {
+  Start();
+  for (const UINT modifier : {VK_LWIN, VK_LCONTROL, VK_LMENU}) {
+    SCOPED_TRACE(modifier);
+    const auto field = NewField();
+    driver.Press(modifier);
+    driver.ReleaseUnheard(modifier);
+    Tap("GHBDTN ");
+    EXPECT_TRUE(EventsUntil([&] { return driver.FieldText(field) == u"привет "; })) << Shown(field);
+    Handled();
+  }
 }
 
 }  // namespace smart_keyboard_typing_test
