@@ -3,6 +3,7 @@
 #include <QtCore/QLocale>
 #include <QtQuick/QQuickItem>
 
+#include "Demonstrations/DemoKeyboardPracticeFocus.h"
 #include "Demonstrations/PaintingFlag.h"
 #include "Look/QmlSurfaces.h"
 
@@ -29,10 +30,16 @@ DemoKeyboardLesson::DemoKeyboardLesson(DemoLessonKit& kit, QString pageId) : kit
   connect(view_, SIGNAL(chosen(QString, QString)), this, SLOT(OnChosen(QString, QString)));
   connect(view_, SIGNAL(toggled(QString, bool)), this, SLOT(OnToggled(QString, bool)));
   connect(view_, SIGNAL(draftEdited(QString, QString)), this, SLOT(OnDraftEdited(QString, QString)));
+  field_ = view_->findChild<QQuickItem*>(u"PracticeField"_s);
+  connect(field_, &QQuickItem::activeFocusChanged, this,
+          [this](bool focused) { DemoKeyboardPracticeFocus::Mark(*field_, focused); });
   Repaint();
 }
 
-DemoKeyboardLesson::~DemoKeyboardLesson() { delete view_; }
+DemoKeyboardLesson::~DemoKeyboardLesson() {
+  DemoKeyboardPracticeFocus::Mark(*field_, false);
+  delete view_;
+}
 
 void DemoKeyboardLesson::Reset() {
   model_.Reset();
@@ -152,10 +159,9 @@ QVariantMap DemoKeyboardLesson::ViewState() const {
 void DemoKeyboardLesson::Repaint() {
   {
     const PaintingFlag painting(painting_);
-    QQuickItem* field = view_->findChild<QQuickItem*>(u"PracticeField"_s);
-    if (field != nullptr && field->property("text").toString() != model_.Text()) {
-      field->setProperty("text", model_.Text());
-      field->setProperty("cursorPosition", model_.Text().size());
+    if (field_->property("text").toString() != model_.Text()) {
+      field_->setProperty("text", model_.Text());
+      field_->setProperty("cursorPosition", model_.Text().size());
     }
   }
   view_->setProperty("view", ViewState());

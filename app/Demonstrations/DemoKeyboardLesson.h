@@ -46,4 +46,5 @@ class DemoKeyboardLesson : public QObject, public IDemoLesson {
   QString note_;
   bool painting_ = false;
   QQuickItem* view_ = nullptr;
+  QQuickItem* field_ = nullptr;  // the practice field, in the view
 };

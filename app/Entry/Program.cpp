@@ -617,7 +617,10 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
                  [dictation, secretary = features.Secretary] {
                    return dictation->State() != DictationSession::State::Idle || secretary->Exists();
                  },
-                 [judge] { return judge->JudgeModel(); }, features.Usage});
+                 [judge] { return judge->JudgeModel(); }, features.Usage,
+                 [&shell](const QString& title, const QString& text) {
+                   if (shell) shell->Notify(title, text);
+                 }});
   const auto keyboard = std::dynamic_pointer_cast<SmartKeyboardServices>(features.Services);
   // A self-test or an endurance run is not asked about model updates; a tray program is, however
   // it was started.

@@ -1,6 +1,8 @@
 // The smart keyboard section: its tab strip, what the running keyboard reports, the master switch
 // and the recorders of its combinations, stored in the smart keyboard's own settings; the spelling
 // tab is built beside it.
+#include <QtCore/QScopeGuard>
+
 #include "Settings/SettingsBlocks.h"
 #include "Settings/SettingsCombos.h"
 #include "Settings/SettingsValues.h"
@@ -58,7 +60,12 @@ bool SettingsWindow::AutoKeyboardOn() const {
 void SettingsWindow::RememberAutoKeyboard(const char* key, json value) {
   json settings = SettingsValues::ObjectOf(autoKeyboardCopy_);
   settings[key] = std::move(value);
-  autoKeyboard_.Save(QString::fromStdString(settings.dump()));
+  {
+    // The page that wrote draws itself again where it needs to; a recorder saving is still running.
+    writingAutoKeyboard_ = true;
+    const auto lowered = qScopeGuard([this] { writingAutoKeyboard_ = false; });
+    autoKeyboard_.Save(QString::fromStdString(settings.dump()));
+  }
   autoKeyboardCopy_ = autoKeyboard_.Load();
 }
 

@@ -122,11 +122,15 @@ SettingsWindow::SettingsWindow(const Strings& strings, const QString& section, P
   // translation languages): the copy is read again after any write, so that a write of the window
   // never puts back what another one changed.
   connect(&SubtitleAppearanceStore::Events(), &SubtitleAppearanceEvents::Saved, this, [this] { subtitleCopy_.Forget(); });
-  // So are the smart keyboard's (its toggle combination turns it on and off): the copy takes every
-  // save, for the same reason.
+  // So are the smart keyboard's (the tray's switch and its toggle combination turn it on and off):
+  // the copy takes every save, for the same reason, and the shown section draws what another place
+  // stored.
   connect(&AutoKeyboardStore::Events(), &AutoKeyboardEvents::FileChanged, this,
           [this](const QString& path, const QString& settings) {
-            if (autoKeyboard_.IsFile(path)) autoKeyboardCopy_ = settings;
+            if (!autoKeyboard_.IsFile(path)) return;
+            const bool elsewhere = !writingAutoKeyboard_ && settings != autoKeyboardCopy_;
+            autoKeyboardCopy_ = settings;
+            if (elsewhere && current_ == QStringLiteral("autoKeyboard")) Show(current_);
           });
   // The hover and dictation settings are written elsewhere too (the tray, key combinations, the
   // hover panel, the HUD): the copies take every save, so that the window shows what is stored and

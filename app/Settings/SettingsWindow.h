@@ -494,6 +494,7 @@ class SettingsWindow final : public ShellSettingsWindow {
   SettingsCopy hoverCopy_;
   SettingsCopy subtitleCopy_;
   QString autoKeyboardCopy_;
+  bool writingAutoKeyboard_ = false;  // the window's own save of the smart keyboard settings runs
   // The spelling tab's text boxes as the user left them, the abbreviation language shown and the
   // refusal under each editor.
   struct SpellFixerDrafts {

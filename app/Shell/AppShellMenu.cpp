@@ -22,7 +22,12 @@ void AppShell::BuildActions() {
          if (!f.Windows->TakesPasteLast(fromMenu_)) f.Dictation->InsertLast();
        }},
       {QStringLiteral("huntHeader"), [] {}},
-      {QStringLiteral("hoverToggle"), [&f] { f.Services->ToggleHover(); }},
+      {QStringLiteral("hoverToggle"),
+       [this, &f] {
+         f.Services->ToggleHover();
+         // The hold works while hover is on, as the settings window's switch has it.
+         combos_->RegisterHoverHold();
+       }},
       {QStringLiteral("newBugReport"), [&f] { f.Windows->NewBugReport(); }},
       {QStringLiteral("toggleOverlay"), [this] { DictationAction(QStringLiteral("plainDictation")); }},
       {QStringLiteral("recordMeeting"), [&f] { f.Meetings->Toggle(); }},

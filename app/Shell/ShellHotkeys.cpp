@@ -106,6 +106,7 @@ void ShellHotkeys::RegisterStored(const QString& role, const std::optional<Json>
 void ShellHotkeys::RegisterAction(const QString& role, const KeyCombo& combination, const QString& action) {
   try {
     registered_[role] = with_.Hotkeys->Register(combination, [onAction = with_.OnAction, action] { onAction(action); });
+    combinations_[role] = combination;
   } catch (const SystemFailureException& failure) {
     Refuse(role, failure);
   }
@@ -149,6 +150,7 @@ void ShellHotkeys::RegisterHoverHold() {
   };
   try {
     registered_[role] = with_.Hotkeys->WatchHeld(static_cast<std::uint32_t>(modifiers), held, released);
+    combinations_[role] = KeyCombo{std::nullopt, static_cast<std::uint32_t>(modifiers)};
   } catch (const SystemFailureException& failure) {
     Refuse(role, failure);
   }
@@ -225,6 +227,7 @@ RegistrationPtr ShellHotkeys::RegisterPressAction(const QString& role, const Key
 void ShellHotkeys::DisposeAll() {
   for (auto& [role, handle] : registered_) handle->Dispose();
   registered_.clear();
+  combinations_.clear();
 }
 
 void ShellHotkeys::Release(const QString& role) {
@@ -232,6 +235,7 @@ void ShellHotkeys::Release(const QString& role) {
     found->second->Dispose();
     registered_.erase(found);
   }
+  combinations_.erase(role);
   refused_.erase(role);
 }
 
@@ -310,9 +314,10 @@ QString ShellHotkeys::ShortcutFor(const QString& role, bool spelled) const {
   }
   const bool plain = role == QLatin1String("plainDictation");
   if (!plain && role != QLatin1String("translatedDictation")) {
-    if (!IsRegistered(role)) return {};
-    const std::optional<KeyCombo> combination = ConfiguredShortcut(role);
-    return combination ? Describe(*combination, spelled) : QString();
+    // What is registered, wherever its combination is stored (the smart keyboard's settings, the
+    // keyboard report's fixed one).
+    const auto registered = combinations_.find(role);
+    return registered != combinations_.end() ? Describe(registered->second, spelled) : QString();
   }
   const PressActionComboStore::Combos combos = pressActions_.Load();
   const QString holdSlot = plain ? QStringLiteral("pushToTalk") : QStringLiteral("pushToTalkTranslated");

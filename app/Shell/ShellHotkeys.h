@@ -108,6 +108,8 @@ class ShellHotkeys {
   Wiring with_;
   std::map<QString, RegistrationPtr> registered_;
   std::map<QString, SystemFailureException> refused_;
+  // The combination of each role registered through `RegisterAction` or as the hover hold.
+  std::map<QString, KeyCombo> combinations_;
   // Every read of the press combinations goes through this one store, so that whichever read meets
   // a damaged file first, the set-aside is known.
   PressActionComboStore pressActions_;

@@ -308,7 +308,7 @@ std::optional<SmartKeyboardController::WordEnd> SmartKeyboardController::WordEnd
 }
 
 bool SmartKeyboardController::Repairs(const Field& field) const {
-  if (field.Elevated || field.Password || field.Composing) return false;
+  if (field.Lesson || field.Elevated || field.Password || field.Composing) return false;
   if (settings_.Strings("excludedApps").contains(field.Application, Qt::CaseInsensitive)) return false;
   if (field.Terminal) return TerminalFallbackOn();
   return !field.NotATextField;

@@ -22,7 +22,8 @@ SmartKeyboardFocusSource::Field SmartKeyboardFocusSource::Current() {
   field.Application = ProcessFamily::Root(processId).first;
   if (field.Application.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive)) field.Application.chop(4);
   field.Composing = FocusInspector::IsCjkImeActive();
-  if (OwnFieldFocused()) return field;  // a plain text box of ours
+  field.Lesson = own_.LessonFocused && own_.LessonFocused();
+  if (field.Lesson || OwnFieldFocused()) return field;  // a plain text box of ours
   field.Elevated = ElevatedWindow::IsForegroundElevated();
   if (field.Elevated) return field;  // its automation tree is closed to us as well
   const TerminalFieldProbe probe = inspector_.FieldIsTerminal();

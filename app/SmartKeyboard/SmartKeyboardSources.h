@@ -10,13 +10,17 @@
 #include "Windows/SpellChecking.h"
 #include "Windows/UiaTextReader.h"
 
-// The program's own practice field, which the focus inspector cannot reach into: read through the
-// program's window while the practice runs. Empty members: there is no such field.
+// The program's own practice fields. The first-run practice's, which the focus inspector cannot
+// reach into, is read through the program's window while the practice runs. Empty members: there
+// is no such field.
 struct SmartKeyboardOwnField {
   std::function<bool()> Shown;
   std::function<QString(int count)> TextLeftOfCaret;
   std::function<QString(int count)> TextRightOfCaret;
   std::function<std::optional<QString>()> Selection;
+  // A demonstration lesson's practice field has the focus in the window in front: what is typed
+  // there is the lesson's to decide.
+  std::function<bool()> LessonFocused;
 };
 
 // What the smart keyboard reads of the field in front, through a `FocusInspector` the caller owns,
@@ -37,6 +41,7 @@ class SmartKeyboardFocusSource {
     // A Chinese, Japanese or Korean input method is composing: our keystrokes would land in its
     // composition.
     bool Composing = false;
+    bool Lesson = false;  // a demonstration lesson's practice field, which its lesson answers
     QString Application;    // the executable of the program in front, without ".exe"
     // The same window in front with the same element focused.
     bool IsSameAs(const Field& other) const { return Window == other.Window && Identity == other.Identity; }

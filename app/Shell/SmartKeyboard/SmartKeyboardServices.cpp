@@ -11,6 +11,7 @@
 #include "Foundation/CoreBridge/LayoutFix.h"
 #include "Foundation/Stores/AutoKeyboardStore.h"
 #include "Foundation/Stores/ReportConsentStore.h"
+#include "Demonstrations/DemoKeyboardPracticeFocus.h"
 #include "Onboarding/OnboardingPracticeField.h"
 #include "Shell/AppShell.h"
 #include "Shell/ShellHotkeys.h"
@@ -21,12 +22,16 @@
 #include "Translation/LanguageModel.h"
 #include "Translation/TermJudgeModelInstaller.h"
 #include "Web/UsageCounters.h"
+#include "Windows/KeyboardLayouts.h"
 #include "Windows/SmartKeyboardAvailabilityStore.h"
 #include "Foundation/Unawaited.h"
 
 namespace {
 
 constexpr int kReportTickMs = 5000;
+// A layout added or removed in the system's settings reaches no window of ours as a message: the
+// installed list is compared this often.
+constexpr int kLayoutWatchMs = 2000;
 
 const QString kToggle = QStringLiteral("autoKeyboardToggle");
 const QString kUndo = QStringLiteral("autoKeyboardUndo");
@@ -77,15 +82,17 @@ bool JudgeIsWarm(const std::shared_ptr<LanguageModel>& judge) {
   return false;
 }
 
-// The tour's practice field, read on the UI thread for the smart keyboard's thread.
-SmartKeyboardOwnField TourPracticeField() {
+// The tour's practice field, read on the UI thread for the smart keyboard's thread, and the
+// demonstrations' keyboard lessons, which decide themselves.
+SmartKeyboardOwnField OwnPracticeFields() {
   return {[] { return !OnboardingPracticeField::Current().isNull(); },
           [](int count) { return OnboardingPracticeField::TextLeftOfCaret(count); },
           [](int count) { return OnboardingPracticeField::TextAroundCaret(count).After; },
           []() -> std::optional<QString> {
             const auto selection = OnboardingPracticeField::SelectedRange::Observe();
             return selection ? std::optional(selection->Text) : std::nullopt;
-          }};
+          },
+          [] { return DemoKeyboardPracticeFocus::InFront(); }};
 }
 
 }  // namespace
@@ -120,7 +127,7 @@ struct SmartKeyboardServices::Parts {
   AutoKeyboardStore store;
   SmartKeyboardEventSource events;
   FocusInspector inspector;
-  SmartKeyboardFocusSource focus{inspector, TourPracticeField()};
+  SmartKeyboardFocusSource focus{inspector, OwnPracticeFields()};
   SmartKeyboardSpellingSource spelling{SpellTagFor};
   SmartKeyboardSelectionSource selection{focus};
   SmartKeyboardKeystrokeSender keystrokes;
@@ -192,6 +199,18 @@ void SmartKeyboardServices::StartSmartKeyboard() {
     if (parts_) parts_->controller.RequestExpireLastFix();
   });
   reportTimer_.start(kReportTickMs);
+  layouts_ = KeyboardLayouts::InstalledHkls();
+  QObject::connect(&layoutWatch_, &QTimer::timeout, &context_, [this] { FollowLayoutList(); });
+  layoutWatch_.start(kLayoutWatchMs);
+}
+
+void SmartKeyboardServices::FollowLayoutList() {
+  std::vector<std::int64_t> installed = KeyboardLayouts::InstalledHkls();
+  if (installed == layouts_) return;
+  layouts_ = std::move(installed);
+  // The keyboard's own tables first: a second layout of a known language changes no availability.
+  if (parts_) parts_->controller.RequestRefresh();
+  RefreshSmartKeyboardAvailability();
 }
 
 bool SmartKeyboardServices::NeedsJudgeModel() {
@@ -252,6 +271,12 @@ void SmartKeyboardServices::ToggleSmartKeyboard() {
     store.Save(CoreBridge::LayoutFixSettingsClamp(QString::fromStdString(settings.dump())));
   } catch (const std::exception& failure) {
     AppLog::Note(QStringLiteral("Smart Keyboard: переключение не записалось — ") + AppLog::Loggable(failure));
+    // The keyboard goes on as its file says: the user who pressed the switch is told so.
+    if (with_.Notify) {
+      const Strings strings = AppShell::InterfaceStrings();
+      with_.Notify(strings.get_Item(QStringLiteral("menu.autoKeyboard")),
+                   strings.get_Item(QStringLiteral("menu.autoKeyboard.notSaved")));
+    }
   }
 }
 
@@ -317,5 +342,6 @@ void SmartKeyboardServices::DisposeKeyboard() {
   QObject::disconnect(settings_);
   QObject::disconnect(consent_);
   reportTimer_.stop();
+  layoutWatch_.stop();
   parts_.reset();
 }

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "Foundation/Cancellation.h"
 #include "Shell/ShellServicesRelay.h"
@@ -39,6 +40,8 @@ class SmartKeyboardServices : public ShellServicesRelay {
     std::function<std::shared_ptr<LanguageModel>()> JudgeModel;
     // Where the repairs are counted; none counts nothing.
     std::shared_ptr<UsageCounters> Usage;
+    // A notification from the tray icon (title, text), which tells a switch that did not hold.
+    std::function<void(const QString&, const QString&)> Notify;
   };
 
   SmartKeyboardServices(std::shared_ptr<ShellServices> inner, Wiring wiring);
@@ -73,6 +76,8 @@ class SmartKeyboardServices : public ShellServicesRelay {
  private:
   struct Parts;
   void OnAvailabilityChanged();
+  // Reads the installed layouts; a list other than the last one refreshes the keyboard.
+  void FollowLayoutList();
   // Makes sure the judge model is installed, then opens it, once at a time.
   QCoro::Task<void> PrewarmJudge();
   void DisposeKeyboard();
@@ -84,6 +89,8 @@ class SmartKeyboardServices : public ShellServicesRelay {
   QMetaObject::Connection settings_;
   QMetaObject::Connection consent_;
   QTimer reportTimer_;
+  QTimer layoutWatch_;
+  std::vector<std::int64_t> layouts_;  // the installed layouts as last read
   bool disposed_ = false;
   bool prewarming_ = false;
   // Cleared at dispose: a judge installation that ends later touches nothing of this object.

@@ -12,12 +12,23 @@ namespace {
 const QString ReportKeyboard = QStringLiteral("reportKeyboard");
 
 // A stored combination object gives a combination only when it has "keyCode".
+std::optional<KeyCombo> CombinationOf(const nlohmann::json& combo) {
+  if (!combo.is_object() || !combo.contains("keyCode")) return std::nullopt;
+  return KeyCombo{combo.at("keyCode").get<std::uint32_t>(), combo.value("modifiers", std::uint32_t{ComboNone})};
+}
+
 std::optional<KeyCombo> CombinationUnder(const QString& settings, const char* key) {
   const nlohmann::json parsed = nlohmann::json::parse(settings.toStdString());
   if (!parsed.is_object() || !parsed.contains(key)) return std::nullopt;
-  const nlohmann::json& combo = parsed.at(key);
-  if (!combo.is_object() || !combo.contains("keyCode")) return std::nullopt;
-  return KeyCombo{combo.at("keyCode").get<std::uint32_t>(), combo.value("modifiers", std::uint32_t{ComboNone})};
+  return CombinationOf(parsed.at(key));
+}
+
+// The smart keyboard's undo is a combination only while its kind says so.
+std::optional<KeyCombo> UndoCombination(const QString& settings) {
+  const nlohmann::json parsed = nlohmann::json::parse(settings.toStdString());
+  const auto undo = parsed.is_object() ? parsed.find("undo") : parsed.end();
+  if (undo == parsed.end() || !undo->is_object() || undo->value("kind", nlohmann::json()) != "combo") return std::nullopt;
+  return CombinationOf(undo->value("combo", nlohmann::json()));
 }
 
 QString Labelled(const RefusedLabelSources& sources, const QString& role) {
@@ -29,6 +40,10 @@ QString Labelled(const RefusedLabelSources& sources, const QString& role) {
     combo = CombinationUnder(sources.HoverSettings(), "comboForToggle");
   } else if (role == QLatin1String("autoKeyboardConvert")) {
     combo = CombinationUnder(sources.SmartKeyboardSettings(), "convertSelectionCombo");
+  } else if (role == QLatin1String("autoKeyboardToggle")) {
+    combo = CombinationUnder(sources.SmartKeyboardSettings(), "toggleCombo");
+  } else if (role == QLatin1String("autoKeyboardUndo")) {
+    combo = UndoCombination(sources.SmartKeyboardSettings());
   } else {
     return sources.ConfiguredLabel(role);
   }
@@ -74,6 +89,9 @@ StartupSettingsPlace SettingsPlaceFor(const StartupProblem& problem) {
     }
     if (role == QLatin1String("hover") || role == QLatin1String("hoverToggle")) return {QStringLiteral("translation"), {}};
     if (role == QLatin1String("autoKeyboardConvert")) return {QStringLiteral("autoKeyboard"), QStringLiteral("layout")};
+    if (role == QLatin1String("autoKeyboardToggle") || role == QLatin1String("autoKeyboardUndo")) {
+      return {QStringLiteral("autoKeyboard"), QStringLiteral("general")};
+    }
     return {QStringLiteral("dictation"), QStringLiteral("plain")};
   }
   if (problem.Ids.contains(StartupProblemsSession::PressActionsReset)) {

@@ -62,6 +62,21 @@ TEST_F(SettingsProgramKeyboardTest, ARecordedToggleWorksAndTheWindowsNextWriteKe
   EXPECT_EQ(Control(u"switch"_s, enabled).value(u"on"_s), false);
 }
 
+// The open section follows the tray's switch: the smart keyboard turned off and on again there, the
+// page's switch shows what is stored each time, and the recorders stay on the page.
+TEST_F(SettingsProgramKeyboardTest, TheShownSwitchFollowsTheTraysSwitch) {
+  ASSERT_NO_FATAL_FAILURE(Open(u"autoKeyboard"_s, u"general"_s));
+  const QString enabled = Text("autoKeyboard.enabled");
+  ASSERT_NO_FATAL_FAILURE(Act(Control(u"switch"_s, enabled), true));
+  for (const bool on : {false, true}) {
+    SCOPED_TRACE(on);
+    shell->OnActionFromMenu(u"autoKeyboardToggle"_s);
+    ASSERT_EQ(Stored("autokeyboard.json").value("enabled", !on), on);
+    EXPECT_TRUE(EventsUntil([&] { return Control(u"switch"_s, enabled).value(u"on"_s) == on; }));
+    EXPECT_NE(settings->Recorder(u"autoKeyboardToggle"_s), nullptr);
+  }
+}
+
 // A cleared recorder stores two zeros, which are no combination: nothing is registered and nothing
 // refused. The undo recorder shows the double Shift that undoes until it is cleared, "not set" after.
 TEST_F(SettingsProgramKeyboardTest, AClearedKeyIsNoCombinationAndTheUndoRecorderShowsWhatUndoes) {

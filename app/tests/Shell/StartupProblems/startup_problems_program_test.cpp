@@ -170,6 +170,46 @@ TEST_F(StartupProblemsProgramTest, ACardsButtonOpensItsSectionAtItsTab) {
   EXPECT_EQ(settings->SubTab(u"recording"_s), u"general"_s);
 }
 
+// The refused smart keyboard toggle and undo combinations: each card names its combination and
+// opens the smart keyboard's general tab, where their recorders are.
+TEST_F(StartupProblemsProgramTest, ASmartKeyboardCardNamesItsCombinationAndOpensItsRecorder) {
+  struct Case {
+    const char* role;
+    const char* settings;
+    UINT key;
+  };
+  const Case cases[] = {
+      {"autoKeyboardToggle", R"({"enabled":true,"toggleCombo":{"keyCode":75,"modifiers":6}})", 'K'},
+      {"autoKeyboardUndo", R"({"enabled":true,"undo":{"kind":"combo","combo":{"keyCode":85,"modifiers":6}}})", 'U'},
+  };
+  const QString path = AppFolders::InRoot(u"autokeyboard.json"_s);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.role);
+    WriteBytes(path, c.settings);
+    driver.HoldComboAsOtherApp(MOD_CONTROL | MOD_ALT, c.key);
+    StartProgram();
+    ASSERT_EQ(shell->Combos().Refused().count(QString::fromLatin1(c.role)), 1u);
+    QQuickItem* root = OpenFromTheMenu();
+    ASSERT_NE(root, nullptr);
+    const QVariantMap card = root->property("cards").toList().value(0).toMap();
+    const QVariantMap issue = card.value(u"hotkeys"_s).toList().value(0).toMap();
+    EXPECT_EQ(issue.value(u"caps"_s).toStringList(), (QStringList{u"Ctrl"_s, u"Alt"_s, QString(QChar(c.key))}));
+    QMetaObject::invokeMethod(ItemNamed(root, u"OpenSettings0"_s), "clicked");
+    QCoreApplication::processEvents();
+    auto* settings = dynamic_cast<SettingsWindow*>(shell->SettingsWindow());
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(settings->CurrentSection(), u"autoKeyboard"_s);
+    EXPECT_EQ(settings->SubTab(u"autoKeyboard"_s), u"general"_s);
+    EXPECT_NE(settings->Recorder(QString::fromLatin1(c.role)), nullptr);
+    shell->Dispose();
+    shell.reset();
+    features.Services->DisposeTranslatorAndKeyboard();
+    features = {};
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  QFile::remove(path);
+}
+
 // A damaged press-actions file is set aside by whichever read of the start meets it first (the
 // tray menu's labels do, before the keys are registered); the card that tells it shows either way.
 TEST_F(StartupProblemsProgramTest, ADamagedPressActionsFileIsToldWhoeverMeetsItFirst) {
