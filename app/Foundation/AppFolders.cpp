@@ -27,6 +27,7 @@ QString AppFolders::Root() {
 QString AppFolders::InRoot(const QString& name) { return Root() + QLatin1Char('/') + name; }
 
 bool AppFolders::RootTakesFiles() {
+  if (!QDir().mkpath(Root())) return false;
   QTemporaryFile probe(InRoot(QStringLiteral(".takes-files-XXXXXX")));
   return probe.open() && probe.write("1", 1) == 1 && probe.flush();
 }

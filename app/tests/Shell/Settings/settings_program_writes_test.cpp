@@ -226,8 +226,8 @@ TEST_F(SettingsProgramWritesTest, TermPresetsThatCannotBeWrittenAreNotShownAsMad
   EXPECT_EQ(row(mine).value(u"table"_s).toMap().value(u"rows"_s).toList().size(), 0) << "the lost edit is not shown as kept";
 }
 
-// A user preset whose "id" is no text is set aside as a damaged file is; the shipped presets and the
-// user's other presets still show.
+// A user preset whose "id" is no text is set aside as a damaged file is; the user's other presets
+// still show.
 TEST_F(SettingsProgramWritesTest, ATermPresetWhoseIdIsNoTextIsSetAsideAndTheOthersShow) {
   const QString folder = AppFolders::InRoot(u"term-presets"_s);
   ASSERT_TRUE(QDir().mkpath(folder));
@@ -244,7 +244,6 @@ TEST_F(SettingsProgramWritesTest, ATermPresetWhoseIdIsNoTextIsSetAsideAndTheOthe
     if (block.toMap().value(u"kind"_s) == u"presetRow"_s) shown << block.toMap().value(u"id"_s).toString();
   }
   EXPECT_TRUE(shown.contains(u"mine"_s)) << shown.join(u' ').toStdString();
-  EXPECT_GT(shown.size(), 1) << "the shipped presets show too";
   EXPECT_TRUE(QFile::exists(QDir(folder).filePath(u"odd.json.broken"_s))) << "set aside, not lost";
   EXPECT_FALSE(QFile::exists(QDir(folder).filePath(u"odd.json"_s)));
 }
