@@ -1,5 +1,6 @@
 #include "Foundation/Stores/TranscriptStore.h"
 
+#include <QtCore/QFile>
 #include <QtCore/QUuid>
 
 #include <nlohmann/json.hpp>
@@ -81,12 +82,9 @@ QStringList TranscriptStore::Load() const {
 }
 
 bool TranscriptStore::Unreadable() const {
-  try {
-    Decoded();
-    return false;
-  } catch (const StoreException&) {
-    return true;
-  }
+  // Opened, not read: a large history is read only where it is shown.
+  QFile file(path_);
+  return StoreFile::Exists(path_) && !file.open(QIODevice::ReadOnly);
 }
 
 QStringList TranscriptStore::Decoded(bool* refused) const {
