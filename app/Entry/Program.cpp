@@ -367,6 +367,11 @@ int Program::Main(int argc, char** argv) {
             .arg(AppFolders::Root()));
     return 1;
   }
+  // A folder that takes no file still starts the program, whose start-up problems window says
+  // that nothing is kept; a start from a terminal reads it here too.
+  if (!AppFolders::RootTakesFiles()) {
+    Say(QStringLiteral("pelkovox: the data folder %1 cannot be written; nothing of this run is kept.").arg(AppFolders::Root()));
+  }
   if (launch.LaunchMode == Mode::Test) {
     if (const QString failure = SelfTest::OpenOut(); !failure.isEmpty()) {
       Say(failure);

@@ -3,6 +3,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtCore/QStandardPaths>
+#include <QtCore/QTemporaryFile>
 
 #include <algorithm>
 #include <stdexcept>
@@ -24,6 +25,12 @@ QString AppFolders::Root() {
 }
 
 QString AppFolders::InRoot(const QString& name) { return Root() + QLatin1Char('/') + name; }
+
+bool AppFolders::RootTakesFiles() {
+  if (!QDir().mkpath(Root())) return false;
+  QTemporaryFile probe(InRoot(QStringLiteral(".takes-files-XXXXXX")));
+  return probe.open() && probe.write("1", 1) == 1 && probe.flush();
+}
 
 namespace {
 

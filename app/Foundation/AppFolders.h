@@ -18,6 +18,8 @@ class AppFolders {
   static QString Root();
   // A file or folder directly in the data folder.
   static QString InRoot(const QString& name);
+  // Whether a new file can be written in the data folder now (a read-only or full disk cannot).
+  static bool RootTakesFiles();
   // Whether `path` (a file that need not exist yet) is the data folder or lies inside it, links
   // followed: a report written there could overwrite one of the program's own files.
   static bool Holds(const QString& path);

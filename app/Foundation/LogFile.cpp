@@ -8,7 +8,9 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <optional>
+#include <utility>
 
 #include "Foundation/Stores/StoreFile.h"
 
@@ -29,26 +31,35 @@ QStringList LinesOf(const QString& text) {
   return lines;
 }
 
-// What lies at the log's path. Anything but nothing or a regular file no larger than a store's is
-// no log of this program's and is left alone: a pipe would hold a read or an append for ever, and a
-// link to a device, or a file far beyond the log's own limit, would never be read to its end.
+// What lies at the log's path. Anything but nothing or a regular file is no log of this
+// program's and is left alone: a pipe would hold a read or an append for ever, and a link to a
+// device would never be read to its end.
 enum class Found { Nothing, Log, Other };
 
 Found WhatIsAt(const QString& path) {
   struct stat facts {};
   if (lstat(QFile::encodeName(path).constData(), &facts) != 0) return errno == ENOENT ? Found::Nothing : Found::Other;
-  return S_ISREG(facts.st_mode) && facts.st_size <= StoreFile::MaximumBytes ? Found::Log : Found::Other;
+  return S_ISREG(facts.st_mode) ? Found::Log : Found::Other;
 }
 
-// The file's lines; none when it does not exist, nothing at all when it cannot be read.
-std::optional<QStringList> ReadLines(const QString& path) {
+// The file's lines; none when it does not exist, nothing at all when it cannot be read. Of a file
+// beyond what a store reads only its last `tailBytes` are read, from the first line that starts
+// in them: what the trim would keep of it.
+std::optional<QStringList> ReadLines(const QString& path, std::int64_t tailBytes) {
   const Found found = WhatIsAt(path);
   if (found == Found::Nothing) return QStringList();
   if (found == Found::Other) return std::nullopt;
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-  const QByteArray bytes = file.readAll();
+  const bool oversized = file.size() > StoreFile::MaximumBytes;
+  // One byte before the tail, to tell whether the tail's first line starts there.
+  if (oversized && !file.seek(file.size() - tailBytes - 1)) return std::nullopt;
+  QByteArray bytes = file.readAll();
   if (file.error() != QFileDevice::NoError) return std::nullopt;
+  if (oversized) {
+    const qsizetype end = bytes.indexOf('\n');
+    bytes = end < 0 ? QByteArray() : bytes.mid(end + 1);
+  }
   return LinesOf(QString::fromUtf8(bytes));
 }
 
@@ -74,7 +85,7 @@ void LogFile::StartFresh() {
 QStringList LogFile::Snapshot() {
   const std::lock_guard guard(lock_);
   if (!enabled_) return {};
-  return ReadLines(path_).value_or(QStringList());
+  return ReadLines(path_, maxBytes_).value_or(QStringList());
 }
 
 void LogFile::SetEnabled(bool enabled) {
@@ -87,15 +98,15 @@ void LogFile::Write(const QString& message) {
   if (!enabled_) return;
   QDir().mkpath(QFileInfo(path_).path());
   if (!lineCountKnown_) {
-    const auto lines = ReadLines(path_);
-    if (!lines) return;
+    const auto lines = ReadLines(path_, maxBytes_);
+    if (!lines) return TellUnusable();
     lineCount_ = lines->size();
     lineCountKnown_ = true;
   }
 
-  if (WhatIsAt(path_) == Found::Other) return;
+  if (WhatIsAt(path_) == Found::Other) return TellUnusable();
   QFile file(path_);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) return;
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) return TellUnusable();
   const QByteArray line =
       (QTime::currentTime().toString(QStringLiteral("HH:mm:ss.zzz")) + QStringLiteral("  ") + message + QLatin1Char('\n'))
           .toUtf8();
@@ -106,8 +117,14 @@ void LogFile::Write(const QString& message) {
   if (size > maxBytes_ || lineCount_ > keepLines_) Trim();
 }
 
+void LogFile::TellUnusable() {
+  if (std::exchange(toldUnusable_, true)) return;
+  std::fprintf(stderr, "журнал не пишется: «%s» — не обычный файл или не открывается\n",
+               QFile::encodeName(path_).constData());
+}
+
 void LogFile::Trim() {
-  const auto read = ReadLines(path_);
+  const auto read = ReadLines(path_, maxBytes_);
   if (!read) return;
   QStringList lines = read->mid(std::max<qsizetype>(0, read->size() - keepLines_));
   std::int64_t size = 0;

@@ -24,6 +24,8 @@ class LogFile {
 
  private:
   void Write(const QString& message);
+  // Says once on the standard error that the log cannot be kept at its path.
+  void TellUnusable();
   void Trim();
   void Erase();
 
@@ -34,4 +36,5 @@ class LogFile {
   bool enabled_;
   bool lineCountKnown_ = false;
   std::int64_t lineCount_ = 0;
+  bool toldUnusable_ = false;
 };

@@ -146,7 +146,7 @@ QQuickItem* UsagePage(OnboardingWindow& window) {
   auto* step = new UsageConsentStep(window.Texts(), window.IsSignedIn(), true);
   step->setParent(step->Page());
   window.SetConsentActions(step->Buttons());
-  QObject::connect(step, &UsageConsentStep::Answered, &window, &OnboardingWindow::Advance, Qt::QueuedConnection);
+  QObject::connect(step, &UsageConsentStep::Answered, &window, &OnboardingWindow::AdvanceLater);
   return step->Page();
 }
 
@@ -179,7 +179,7 @@ QQuickItem* PermissionsPage(OnboardingWindow& window, PermissionState microphone
 // The questions about the user; done sends the answers, and either button moves on.
 QQuickItem* AboutPage(OnboardingWindow& window) {
   auto* step = new OnboardingAboutStep(window.Texts(), window.Surroundings().SendAboutAnswers, [target = QPointer(&window)] {
-    if (target) QMetaObject::invokeMethod(target.data(), &OnboardingWindow::Advance, Qt::QueuedConnection);
+    if (target) target->AdvanceLater();
   });
   return step->Page();
 }

@@ -265,6 +265,12 @@ void OnboardingWindow::Advance() {
   Closing();
 }
 
+void OnboardingWindow::AdvanceLater() {
+  QMetaObject::invokeMethod(this, [target = QPointer(this), from = current_] {
+    if (target && target->current_ == from) target->Advance();
+  }, Qt::QueuedConnection);
+}
+
 QString OnboardingWindow::Named(PermissionState state) {
   switch (state) {
     case PermissionState::Granted:
@@ -314,9 +320,8 @@ TourPager& OnboardingWindow::TourPagerOfPage() {
 }
 
 std::unique_ptr<TourPager> OnboardingWindow::BuildTourPager() {
-  // Posted: moving on replaces the tour's page, whose click is still running.
   const auto finished = [target = QPointer(this)](bool) {
-    if (target) QMetaObject::invokeMethod(target.data(), &OnboardingWindow::Advance, Qt::QueuedConnection);
+    if (target) target->AdvanceLater();
   };
   return std::make_unique<TourPager>(TourPageNames::ShownOnWindows(CoreBridge::OnboardingTourPages()), std::nullopt,
                                      finished, environment_.SmartKeyboardAvailable());

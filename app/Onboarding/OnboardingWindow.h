@@ -207,6 +207,9 @@ class OnboardingWindow : public QObject {
  public Q_SLOTS:
   // Moves on when the current step allows it; the Next button's click.
   void Advance();
+  // Moves on from the page shown now once the click that asked has returned, since moving on
+  // replaces the page and its buttons; a second ask from the same page moves on no further.
+  void AdvanceLater();
   // Opens the system's microphone page when the core says so for the state.
   void RequestMicrophone();
   void AskRestart();

@@ -47,6 +47,8 @@ DictationReportForm::DictationReportForm(Strings strings, QQuickItem* surface, D
   connect(surface_, SIGNAL(playClicked()), this, SLOT(OnPlay()));
   connect(surface_, SIGNAL(sendClicked()), this, SLOT(OnSend()));
   connect(surface_, SIGNAL(consentClicked()), this, SLOT(OnConsent()));
+  playing_.setInterval(200);
+  connect(&playing_, &QTimer::timeout, this, &DictationReportForm::ShowPlaying);
   consent_ = !consent;  // so that the first call takes effect either way
   SetConsent(consent);
 }
@@ -80,13 +82,23 @@ void DictationReportForm::UpdateButtons() {
   surface_->setProperty("playEnabled", playerOpen_);
 }
 
+void DictationReportForm::ShowPlaying() {
+  const bool playing = player_.IsPlaying();
+  surface_->setProperty("playing", playing);
+  if (playing) {
+    playing_.start();
+  } else {
+    playing_.stop();
+  }
+}
+
 void DictationReportForm::ReleaseAudio() {
   player_.Close();
   playerOpen_ = false;
   if (audio_) audio_->Dispose();
   audio_.reset();
   attachment_.reset();
-  surface_->setProperty("playing", false);
+  ShowPlaying();
 }
 
 void DictationReportForm::SetConsent(bool allowed) {
@@ -200,7 +212,7 @@ void DictationReportForm::Play() {
   } catch (const std::exception&) {
     SetStatus(Text("bugReport.audioTooLong"));
   }
-  surface_->setProperty("playing", player_.IsPlaying());
+  ShowPlaying();
 }
 
 QCoro::Task<void> DictationReportForm::SendAsync() {

@@ -3,6 +3,7 @@
 #include <QCoro/QCoroTask>
 #include <QtCore/QObject>
 #include <QtCore/QSet>
+#include <QtCore/QTimer>
 #include <QtCore/QUuid>
 
 #include <functional>
@@ -62,6 +63,7 @@ class DictationReportForm : public QObject {
   QString Text(const char* key) const;
   void SetStatus(const QString& status);
   void UpdateButtons();
+  void ShowPlaying();
   void ReleaseAudio();
   void ClearFields();
   QString Field(const char* name) const;
@@ -81,6 +83,8 @@ class DictationReportForm : public QObject {
   std::optional<BugReportSender::Attachment> attachment_;
   MeetingAudioPlayer player_;
   bool playerOpen_ = false;
+  // Looks at the player while it plays, so the button reads "Play" again once the sound ends.
+  QTimer playing_;
 };
 
 // The plain window holding the dictation report form.

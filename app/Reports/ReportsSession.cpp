@@ -504,6 +504,7 @@ QCoro::Task<ReportsSession::Outcome> ReportsSession::SendNewReportAsync(std::opt
   const QString json = QString::fromStdString(answer.value("json", std::string()));
   const BugReportSender::Result result = co_await send(json, Draft.Screenshots, token);
   if (!self || token.IsCancellationRequested()) co_return Outcome::Silent();
+  if (result.SessionEnded()) co_return Outcome::Failure(QStringLiteral("hunt.error.unauthorized"));
   if (!result.Sent()) {
     co_return Outcome::Failure(result.MessageKey, Json::object(), false, result.RetryAfter);
   }

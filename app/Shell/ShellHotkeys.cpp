@@ -176,6 +176,14 @@ void ShellHotkeys::RegisterPressActions() {
                           QStringLiteral("secretary"), ToggleOf(combos, false));
   RegisterPressActionPair(QStringLiteral("translatedDictation"), QStringLiteral("pushToTalkTranslated"),
                           HoldOf(combos, true), QStringLiteral("secretaryTranslated"), ToggleOf(combos, true));
+  // A file that cannot be read is left as it is, and its keys are dead for this run: told as
+  // combinations that could not be registered.
+  if (pressActions_.Unreadable()) {
+    const SystemFailureException unread = SystemFailureException::Refused(QStringLiteral("press-actions.json не читается"));
+    Refuse(QStringLiteral("pushToTalk"), unread);
+    Refuse(QStringLiteral("pushToTalkTranslated"), unread);
+    Refresh();
+  }
 }
 
 void ShellHotkeys::RegisterPressActionPair(const QString& role, const QString& holdSlot, const Json* hold,

@@ -5,6 +5,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QPointer>
+#include <QtCore/QTimer>
 #include <QtCore/QUrl>
 #include <QtNetwork/QNetworkReply>
 
@@ -179,20 +180,37 @@ QCoro::Task<> AppUpdater::DownloadAsync(UpdateOffer offer, QString target, Cance
     }
     QNetworkReply* reply = response.Reply();
     bool written = true;
+    bool stalled = false;
     {
       QObject context;
+      const auto endReply = [target = QPointer(reply)] {
+        if (target) QMetaObject::invokeMethod(target, [target] { if (target) target->abort(); });
+      };
+      // A download that stops moving is ended, so the update is offered again instead of
+      // holding its button for the whole time-out.
+      QTimer watch;
+      watch.setSingleShot(true);
+      watch.setInterval(StalledAfter);
+      QObject::connect(&watch, &QTimer::timeout, &context, [&stalled, endReply] {
+        stalled = true;
+        endReply();
+      });
       const auto copy = [&] {
         const QByteArray bytes = reply->readAll();
         if (written && file.write(bytes) != bytes.size()) written = false;
       };
-      QObject::connect(reply, &QNetworkReply::readyRead, &context, copy);
-      const auto abort = cancellation.Register([target = QPointer(reply)] {
-        if (target) QMetaObject::invokeMethod(target, [target] { if (target) target->abort(); });
+      QObject::connect(reply, &QNetworkReply::readyRead, &context, [&watch, copy] {
+        watch.start();
+        copy();
       });
+      const auto abort = cancellation.Register(endReply);
+      watch.start();
       if (!reply->isFinished()) co_await qCoro(reply, &QNetworkReply::finished);
+      watch.stop();
       copy();
     }
     cancellation.ThrowIfCancellationRequested();
+    if (stalled) throw HttpRequestFailure(QStringLiteral("установщик перестал приходить"), std::nullopt);
     if (reply->error() != QNetworkReply::NoError) throw HttpRequestFailure(reply->errorString(), std::nullopt);
     if (!written || !file.flush()) throw SystemFailureException::Refused(QStringLiteral("установщик не записался"));
     file.close();

@@ -6,6 +6,7 @@
 #include <QtCore/QString>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -47,6 +48,8 @@ class AppUpdater : public QObject {
   static inline const QString FailedKey = QStringLiteral("settings.about.checkFailed");
   static inline const QString DefaultFileName = QStringLiteral("Pelkovox-Setup.exe");
   static inline const QString InstallerArguments = QStringLiteral("/VERYSILENT /SUPPRESSMSGBOXES /NORESTART");
+  // How long an installer download may bring no byte before it is ended.
+  static inline std::chrono::milliseconds StalledAfter{60'000};
 
   struct Options {
     std::optional<UpdateCheckService> Feed;

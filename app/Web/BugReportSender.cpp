@@ -141,8 +141,22 @@ QCoro::Task<BugReportSender::Result> BugReportSender::PostAsync(MultipartBody bo
         co_await http_->SendAsync(endpoint.Purpose, std::move(outgoing), cancellation, nullptr, true, consent_, false);
     const int status = response.StatusCode();
     const std::optional<std::chrono::seconds> retryAfter = ScreenshotParts::RetryAfter(*response.Reply());
-    if (status >= 300 && status <= 399) co_return Result::Of(QStringLiteral("offline"));
-    const ReportAnswerWords words = ReadReportAnswer(co_await AnswerBody(response, cancellation, kServiceAnswerBytes));
+    // A session the service no longer knows: told apart, so a form that needs the session can
+    // offer the sign-in again; a report that needs none reads it as an unavailable service.
+    if (status == 401) {
+      co_return Result{QStringLiteral("unauthorized"), QStringLiteral("bugReport.error.unavailable"), std::nullopt,
+                       retryAfter};
+    }
+    // The server did answer: a redirect is one it could not serve, not a missing connection.
+    if (status >= 300 && status <= 399) co_return Result::Of(QStringLiteral("unavailable"));
+    // A body that breaks off or overflows leaves the status to go by: an accepted report stays
+    // accepted, so the user is never led to send it again.
+    QByteArray text;
+    try {
+      text = co_await AnswerBody(response, cancellation, kServiceAnswerBytes);
+    } catch (const HttpRequestFailure&) {
+    }
+    const ReportAnswerWords words = ReadReportAnswer(text);
     response.Dispose();
     const Json outcome = CoreBridge::BugReportOutcome(
         {{"status", status}, {"error", words.Error.toStdString()}, {"fields", CoreBridge::Nodes(words.Fields)}});

@@ -40,6 +40,8 @@ class BugReportSender {
     bool operator==(const Result&) const = default;
 
     bool Sent() const { return Outcome == QStringLiteral("sent"); }
+    // The service answered 401: the account's session has ended.
+    bool SessionEnded() const { return Outcome == QStringLiteral("unauthorized"); }
     // One of the sender's own outcomes: "noConsent", "noKey" or "offline".
     static Result Of(const QString& outcome);
   };

@@ -86,16 +86,13 @@ TEST_F(LogFileTest, NeverThrowsWhenTheFileCannotBeWritten) {
   log.StartFresh();
 }
 
-// What is no log file is left as it is and costs the message, never a hang or a read without end.
+// What is no log file is left as it is and costs the message, never a hang or a read without end;
+// the standard error says so once.
 TEST_F(LogFileTest, SomethingThatIsNoLogFileIsLeftAloneAndTheMessageLost) {
   const std::pair<const char*, std::function<void(const QString&)>> cases[] = {
       {"a pipe nobody reads or writes", [](const QString& p) { ASSERT_EQ(mkfifo(QFile::encodeName(p).constData(), 0600), 0); }},
       {"a link to an endless device", [](const QString& p) { ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), p)); }},
-      {"a file far beyond any log",
-       [](const QString& p) {
-         QFile file(p);
-         ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.resize(StoreFile::MaximumBytes + 1));  // sparse
-       }},
+      {"a folder", [](const QString& p) { ASSERT_TRUE(QDir().mkpath(p)); }},
   };
   for (const auto& [name, make] : cases) {
     QDir().mkpath(QFileInfo(Path()).path());
@@ -103,14 +100,37 @@ TEST_F(LogFileTest, SomethingThatIsNoLogFileIsLeftAloneAndTheMessageLost) {
     struct stat before {};
     ASSERT_EQ(lstat(QFile::encodeName(Path()).constData(), &before), 0) << name;
     LogFile log(Path(), 1000, 100, true);
+    testing::internal::CaptureStderr();
     log.Note(QStringLiteral("lost"));
+    log.Note(QStringLiteral("lost again"));
+    const QString told = QString::fromStdString(testing::internal::GetCapturedStderr());
+    EXPECT_EQ(told.count(QStringLiteral("журнал не пишется")), 1) << name << ": " << told.toStdString();
     EXPECT_TRUE(log.Snapshot().isEmpty()) << name;
     struct stat after {};
     ASSERT_EQ(lstat(QFile::encodeName(Path()).constData(), &after), 0) << name;
     EXPECT_EQ(after.st_mode, before.st_mode) << name;
     EXPECT_EQ(after.st_size, before.st_size) << name;
+    QDir(Path()).removeRecursively();
     QFile::remove(Path());
   }
+}
+
+// A log far beyond any log's size is trimmed as one over its limit is: to its newest lines that fit.
+TEST_F(LogFileTest, ALogFarBeyondItsSizeIsTrimmedToItsNewestLines) {
+  QDir().mkpath(QFileInfo(Path()).path());
+  {
+    QFile file(Path());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.resize(StoreFile::MaximumBytes + 1));  // sparse
+    ASSERT_TRUE(file.seek(file.size()));
+    file.write("\nthe newest old line\n");
+  }
+  LogFile log(Path(), 1000, 100, true);
+  log.Note(QStringLiteral("kept"));
+  EXPECT_LE(QFileInfo(Path()).size(), 1000);
+  const QStringList lines = log.Snapshot();
+  ASSERT_EQ(lines.size(), 2) << lines.join(u'|').toStdString();
+  EXPECT_EQ(lines[0], QStringLiteral("the newest old line"));
+  EXPECT_TRUE(lines[1].endsWith(QStringLiteral("kept")));
 }
 
 TEST(AppLog, FollowsTheReportConsent) {

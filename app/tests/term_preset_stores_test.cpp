@@ -59,12 +59,9 @@ TEST_F(TermPresetStoreTest, TheUsersPresetsComeFirstAndHideShippedOnesOfTheSameI
   EXPECT_EQ(store.Everything()[1].value("name", ""), "shipped");
 
   WriteBytes(user + u"/odd.json"_s, R"({"id":7})");
-  try {
-    store.Everything();
-    FAIL() << "an id of another kind fails the listing";
-  } catch (const StoreException& failure) {
-    EXPECT_EQ(failure.Kind(), StoreFailure::WrongKind);
-  }
+  const std::size_t listed = store.Everything().size();
+  EXPECT_TRUE(QFile::exists(user + u"/odd.json.broken"_s)) << "an id of another kind is set aside";
+  EXPECT_EQ(store.Everything().size(), listed) << "the others are listed";
 }
 
 // Listed as people read the file names, whatever the user's locale: not capitals first.

@@ -1,11 +1,14 @@
 #include "Foundation/Network/HttpHandler.h"
 
 #include <QCoro/QCoroSignal>
+#include <QtCore/QIODevice>
 #include <QtCore/QObject>
 #include <QtNetwork/QNetworkAccessManager>
 #include <QtNetwork/QNetworkReply>
 #include <QtNetwork/QNetworkRequest>
 
+#include <algorithm>
+#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -24,6 +27,30 @@ class ReplyWatch : public QObject {
   }
  Q_SIGNALS:
   void Moved();
+};
+
+// A request's body that can be read out once. The network layer sends a request again, unasked,
+// when its connection closes before an answer began; a body it cannot rewind makes that one
+// failure instead, so a report, a sign-in or a password change never reaches a server twice.
+class BodyReadOnce : public QIODevice {
+ public:
+  explicit BodyReadOnce(QByteArray bytes) : bytes_(std::move(bytes)) {
+    open(QIODevice::ReadOnly);
+  }
+  qint64 size() const override { return bytes_.size(); }
+  bool reset() override { return pos() == 0; }
+  bool seek(qint64 to) override { return to >= pos() && QIODevice::seek(to); }
+
+ protected:
+  qint64 readData(char* into, qint64 most) override {
+    const qint64 count = std::min<qint64>(most, bytes_.size() - pos());
+    std::memcpy(into, bytes_.constData() + pos(), static_cast<std::size_t>(count));
+    return count;
+  }
+  qint64 writeData(const char*, qint64) override { return -1; }
+
+ private:
+  QByteArray bytes_;
 };
 
 bool HasHeaders(const QNetworkReply* reply) {
@@ -129,9 +156,17 @@ QNetworkReply* HttpHandler::Start(const HttpRequest& request) {
     message.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     message.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
   }
-  QNetworkReply* reply = request.Body.isEmpty() && request.Method == "GET"
-                             ? manager_->get(message)
-                             : manager_->sendCustomRequest(message, request.Method, request.Body);
+  QNetworkReply* reply = nullptr;
+  if (request.Body.isEmpty() && request.Method == "GET") {
+    reply = manager_->get(message);
+  } else {
+    if (message.header(QNetworkRequest::ContentLengthHeader).isNull()) {
+      message.setHeader(QNetworkRequest::ContentLengthHeader, request.Body.size());
+    }
+    auto* body = new BodyReadOnce(request.Body);
+    reply = manager_->sendCustomRequest(message, request.Method, body);
+    body->setParent(reply);
+  }
   const std::lock_guard guard(lock_);
   pending_.append(QPointer(reply));
   return reply;

@@ -11,6 +11,15 @@ constexpr struct {
   const char* source;
 } sharing[] = {{"secretary", "pushToTalk"}, {"secretaryTranslated", "pushToTalkTranslated"}};
 
+// Whether a stored object holds any mode's combination; the program never writes one without.
+bool HoldsACombination(const PressActionComboStore::Object& stored) {
+  for (const char* member : {"pushToTalk", "pushToTalkTranslated", "secretary", "secretaryTranslated"}) {
+    const auto found = stored.find(member);
+    if (found != stored.end() && found->is_object()) return true;
+  }
+  return false;
+}
+
 PressActionComboStore::Combination Held(const std::optional<PressActionComboStore::Object>& combination) {
   return combination ? std::make_shared<const PressActionComboStore::Object>(*combination) : nullptr;
 }
@@ -90,13 +99,24 @@ std::optional<PressActionComboStore::Object> PressActionComboStore::Read() const
   }
 }
 
+bool PressActionComboStore::Unreadable() const {
+  try {
+    Stored();
+    return false;
+  } catch (const StoreException&) {
+    return true;
+  }
+}
+
 std::optional<PressActionComboStore::Object> PressActionComboStore::Stored() const {
   try {
     if (!StoreFile::Exists(path_)) return unsaved_;
     Object stored = StoreFile::ReadJson(path_);
-    if (stored.is_object()) return stored;
-    // Another kind of root holds no combination at all: damaged like a file that does not parse.
-    setAside_ = StoreFile::SetAsideBroken(path_, QStringLiteral("не объект JSON"));
+    if (stored.is_object() && HoldsACombination(stored)) return stored;
+    // Another kind of root, or an object without one mode's combination, holds no key at all:
+    // damaged like a file that does not parse, so the dictation keys are seeded again.
+    setAside_ = StoreFile::SetAsideBroken(
+        path_, stored.is_object() ? QStringLiteral("ни одного сочетания клавиш") : QStringLiteral("не объект JSON"));
   } catch (const StoreException& failure) {
     if (failure.Kind() != StoreFailure::Damaged) throw;
     setAside_ = failure.SetAsideAs();

@@ -41,6 +41,8 @@ class PressActionComboStore {
   // exists or both are none.
   void MigrateFrom(const std::optional<Object>& plain, const std::optional<Object>& translated) const;
 
+  // Whether the file is there but cannot be read: no combination of it is known.
+  bool Unreadable() const;
   // Where this store's reads set a damaged file aside (the new path, or why the move failed);
   // none while they found none.
   const std::optional<QString>& SetAsideBrokenFile() const { return setAside_; }

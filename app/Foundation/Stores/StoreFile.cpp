@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -157,9 +158,28 @@ void Forget(const QString& path) {
 // Writes `text` through a new temporary file of `base` and `ending` moved over the file.
 QString TooLarge() { return QStringLiteral("больше %1 МиБ").arg(StoreFile::MaximumBytes / (1024 * 1024)); }
 
+// Where a store's file is kept: a link to a regular file of this user leads there, so a file kept
+// elsewhere behind a link is read and written in its place. Anything else stands as it is, and the
+// read refuses what is no regular file.
+QString ThroughLink(const QString& path) {
+  const QByteArray native = QFile::encodeName(path);
+  struct stat seen {};
+  if (lstat(native.constData(), &seen) != 0 || !S_ISLNK(seen.st_mode)) return path;
+  char* real = realpath(native.constData(), nullptr);
+  if (real == nullptr) return path;
+  const QString target = QFile::decodeName(real);
+  std::free(real);
+  struct stat at {};
+  const bool usersFile = lstat(QFile::encodeName(target).constData(), &at) == 0 && S_ISREG(at.st_mode) &&
+                         at.st_uid == geteuid();
+  return usersFile ? target : path;
+}
+
 // A text larger than a read takes is refused before anything is touched: the old file stays, and
 // what the program writes it can always read back.
-void WriteThroughTemporary(const QString& path, const QString& base, const QString& ending, const QString& text) {
+void WriteThroughTemporary(const QString& link, const QString& given, const QString& ending, const QString& text) {
+  const QString path = ThroughLink(link);
+  const QString base = path == link || !given.startsWith(link) ? given : path + given.mid(link.size());
   const QByteArray bytes = text.toUtf8();
   if (bytes.size() > StoreFile::MaximumBytes) {
     throw StoreException(StoreFailure::Io, QFileInfo(path).fileName().toStdString() + ": не записан, " + TooLarge().toStdString());
@@ -303,7 +323,8 @@ bool StoreFile::Exists(const QString& path) {
   return std::filesystem::exists(std::filesystem::symlink_status(Native(path), error));
 }
 
-QString StoreFile::ReadText(const QString& path, Noting noting) {
+QString StoreFile::ReadText(const QString& given, Noting noting) {
+  const QString path = ThroughLink(given);
   const QByteArray native = QFile::encodeName(path);
   struct stat seen {};
   if (lstat(native.constData(), &seen) != 0) FailWith(path, errno);

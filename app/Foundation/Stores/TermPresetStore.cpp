@@ -38,7 +38,13 @@ std::optional<json> UserPreset(const QString& path) {
   }
 }
 
-QString IdOf(const json& preset) { return StoreFile::Read<QString>(preset, "id").value_or(QString()); }
+QString IdOf(const json& preset) { return StoreFile::ReadTolerantly<QString>(preset, "id").value_or(QString()); }
+
+// A preset whose "id" is there but is no text cannot be told apart from the others.
+bool HasUnfitId(const json& preset) {
+  const auto id = preset.find("id");
+  return id != preset.end() && !id->is_null() && !id->is_string();
+}
 
 QString BuiltInPresetsFolder() {
   try {
@@ -73,7 +79,13 @@ json TermPresetStore::Read(const QString& folder) const {
   const bool shipped = folder == builtInFolder_;
   for (const QString& path : paths) {
     const std::optional<json> preset = shipped ? ShippedPreset(path) : UserPreset(path);
-    if (preset && preset->is_object()) presets.push_back(*preset);
+    if (!preset || !preset->is_object()) continue;
+    if (HasUnfitId(*preset)) {
+      // Set aside as a damaged file is; the other presets still show.
+      if (!shipped) StoreFile::SetAsideBroken(path, QStringLiteral("опознаватель набора не текст"));
+      continue;
+    }
+    presets.push_back(*preset);
   }
   return presets;
 }

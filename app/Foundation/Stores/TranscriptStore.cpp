@@ -1,5 +1,6 @@
 #include "Foundation/Stores/TranscriptStore.h"
 
+#include <QtCore/QFile>
 #include <QtCore/QUuid>
 
 #include <nlohmann/json.hpp>
@@ -36,6 +37,20 @@ Json Parsed(const QStringList& entries) {
   return array;
 }
 
+// A null among an entry's lines holds nothing to show; its other lines are what the entry holds.
+void WithoutNullLines(Json& entry) {
+  if (!entry.is_object()) return;
+  for (const char* member : {"lines", "dictationLines"}) {
+    const auto lines = entry.find(member);
+    if (lines == entry.end() || !lines->is_array()) continue;
+    Json kept = Json::array();
+    for (Json& line : *lines) {
+      if (!line.is_null()) kept.push_back(std::move(line));
+    }
+    *lines = std::move(kept);
+  }
+}
+
 // The array's text, newest entries first, as many as fit in a file a store reads back: the oldest
 // go, as with the count. Characters outside ASCII go out as \u sequences (six bytes a Cyrillic
 // letter); readers take either form. A newest entry too large on its own is kept, for the write to
@@ -66,7 +81,13 @@ QStringList TranscriptStore::Load() const {
   }
 }
 
-QStringList TranscriptStore::Decoded() const {
+bool TranscriptStore::Unreadable() const {
+  // Opened, not read: a large history is read only where it is shown.
+  QFile file(path_);
+  return StoreFile::Exists(path_) && !file.open(QIODevice::ReadOnly);
+}
+
+QStringList TranscriptStore::Decoded(bool* refused) const {
   Json stored;
   try {
     if (!StoreFile::Exists(path_)) return {};
@@ -76,16 +97,28 @@ QStringList TranscriptStore::Decoded() const {
     return {};
   }
   QStringList entries;
-  if (!stored.is_array()) return entries;
-  for (const Json& entry : stored) {
+  if (!stored.is_array()) {
+    // Another kind of root holds no history this program wrote: damaged like a file that does not
+    // parse, and set aside rather than written over by the next entry.
+    StoreFile::SetAsideBroken(path_, QStringLiteral("не список"));
+    return entries;
+  }
+  for (Json entry : stored) {
     if (entry.is_null()) continue;
+    WithoutNullLines(entry);
     try {
       entries.append(CoreBridge::TranscriptDecode(QString::fromStdString(entry.dump())));
     } catch (const CoreRefusedException&) {
       // An entry the core cannot read is left out; the others stay.
+      if (refused != nullptr) *refused = true;
     }
   }
   return entries;
+}
+
+Json TranscriptStore::Writable(bool& refused) const {
+  refused = false;
+  return Parsed(Decoded(&refused));
 }
 
 QString TranscriptStore::Add(const QString& startedAt, const QString& sourceName, const QString& text,
@@ -101,10 +134,11 @@ QString TranscriptStore::Add(const QString& startedAt, const QString& sourceName
   const Json entry{{"id", id.toStdString()},           {"startedAt", Seconds(startedAt)},
                    {"sourceName", sourceName.toStdString()}, {"outcome", TextOrNull(outcome)},
                    {"lines", Json::array()},           {"dictationLines", Json::array({line})}};
-  Json entries = Parsed(Decoded());
+  bool refused = false;
+  Json entries = Writable(refused);
   entries.insert(entries.begin(), entry);
   if (entries.size() > MaximumEntries) entries.erase(entries.begin() + MaximumEntries, entries.end());
-  Write(entries);
+  Write(entries, refused);
   return id;
 }
 
@@ -117,11 +151,12 @@ QString TranscriptStore::AddSubtitles(double startedAt, const QString& sourceNam
                                    {"lines", lines},
                                    {"dictationLines", Json::array()}}});
   const StoreLock lock(path_);
-  for (const Json& entry : Parsed(Decoded())) {
+  bool refused = false;
+  for (const Json& entry : Writable(refused)) {
     if (entries.size() == MaximumEntries) break;
     entries.push_back(entry);
   }
-  Write(entries);
+  Write(entries, refused);
   return id;
 }
 
@@ -130,7 +165,8 @@ void TranscriptStore::AttachSummary(const QString& id, const QString& summary) c
   const StoreLock lock(path_);
   Json entries = Json::array();
   bool found = false;
-  for (Json entry : Parsed(Decoded())) {
+  bool refused = false;
+  for (Json entry : Writable(refused)) {
     if (!entry.is_object()) continue;
     if (entry.contains("id") && entry.at("id") == id.toStdString()) {
       entry["summary"] = summary.toStdString();
@@ -138,23 +174,29 @@ void TranscriptStore::AttachSummary(const QString& id, const QString& summary) c
     }
     entries.push_back(std::move(entry));
   }
-  if (found) Write(entries);
+  if (found) Write(entries, refused);
 }
 
 void TranscriptStore::Remove(const QString& id) const {
   const StoreLock lock(path_);
   Json kept = Json::array();
   bool removed = false;
-  for (const Json& entry : Parsed(Decoded())) {
+  bool refused = false;
+  for (const Json& entry : Writable(refused)) {
     if (entry.is_object() && entry.contains("id") && entry.at("id") == id.toStdString()) {
       removed = true;
     } else {
       kept.push_back(entry);
     }
   }
-  if (removed) Write(kept);
+  if (removed) Write(kept, refused);
 }
 
-void TranscriptStore::Write(const Json& entries) const {
+void TranscriptStore::Write(const Json& entries, bool refused) const {
+  if (refused) {
+    StoreFile::SetAsideBroken(path_, QStringLiteral("записи, которых ядро не читает"));
+    // A file that could not be moved aside is not written over.
+    if (StoreFile::Exists(path_)) throw StoreException(StoreFailure::Io, path_.toStdString() + ": не отставлен, не перезаписан");
+  }
   StoreFile::WriteThrough(path_, path_ + QStringLiteral(".new"), QString::fromStdString(Bounded(entries)));
 }

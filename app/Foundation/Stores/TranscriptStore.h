@@ -18,8 +18,11 @@ class TranscriptStore {
   explicit TranscriptStore(QString path);
 
   // The stored entries in file order, each as the core decodes it. A missing, unreadable or damaged
-  // file, or one that is not an array, gives none; an entry the core refuses is skipped.
+  // file, or one that is not an array, gives none (the last two set aside); an entry the core
+  // refuses is skipped, and a null line of an entry is left out of its lines.
   QStringList Load() const;
+  // Whether the file is there but cannot be read: the history shows nothing and takes no entry.
+  bool Unreadable() const;
   // Puts a dictation entry in front and answers its new id; "" without writing when the core's
   // storage rule refuses the text. `startedAt` is Unix seconds as decimal text (0 when it is not a
   // number). File failures reach the caller.
@@ -40,8 +43,13 @@ class TranscriptStore {
 
  private:
   // As Load, but a file that cannot be read (other than damaged, which was set aside) fails.
-  QStringList Decoded() const;
-  void Write(const nlohmann::json& entries) const;
+  // `refused` tells whether the core refused one of the entries.
+  QStringList Decoded(bool* refused = nullptr) const;
+  // The entries a write starts from; `refused` as for Decoded.
+  nlohmann::json Writable(bool& refused) const;
+  // Writes the file whole. When the core refused one of the entries it had, that file is first set
+  // aside as a damaged one is, so what cannot be read is kept rather than written over.
+  void Write(const nlohmann::json& entries, bool refused) const;
 
   QString path_;
 };

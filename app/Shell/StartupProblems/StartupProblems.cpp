@@ -25,7 +25,8 @@ StartupProblemsSession::StartupProblemsSession(Provider provider, std::shared_pt
 
 StartupProblemsSnapshot StartupProblemsSession::Collect(bool microphoneDenied,
                                                         const std::vector<StartupHotkeyIssue>& issues,
-                                                        bool pressActionsReset) {
+                                                        bool pressActionsReset, bool dataFolderUnwritable,
+                                                        bool historyUnreadable) {
   StartupProblemsSnapshot snapshot;
   if (microphoneDenied) {
     snapshot.Problems.push_back({QStringLiteral("startupProblems.microphone.title"),
@@ -52,6 +53,23 @@ StartupProblemsSnapshot StartupProblemsSession::Collect(bool microphoneDenied,
                                  {},
                                  std::nullopt});
   }
+  // Nothing in the settings mends these: their cards offer no button.
+  if (dataFolderUnwritable) {
+    snapshot.Problems.push_back({QStringLiteral("startupProblems.dataFolder.title"),
+                                 QStringLiteral("startupProblems.dataFolder.description"),
+                                 QString(),
+                                 {DataFolderUnwritable},
+                                 {},
+                                 std::nullopt});
+  }
+  if (historyUnreadable) {
+    snapshot.Problems.push_back({QStringLiteral("startupProblems.history.title"),
+                                 QStringLiteral("startupProblems.history.description"),
+                                 QString(),
+                                 {HistoryUnreadable},
+                                 {},
+                                 std::nullopt});
+  }
   return snapshot;
 }
 
@@ -63,8 +81,11 @@ bool StartupProblemsSession::CheckAgain() {
 bool StartupProblemsSession::TryOpenAtStartup(bool startedWithArguments, bool wizardOpen, bool dictationBusy) {
   if (opened_) return false;
   opened_ = true;
-  if (startedWithArguments || wizardOpen || dictationBusy) return false;
-  return CheckAgain() && !IsSuppressed();
+  if (startedWithArguments || dictationBusy) return false;
+  if (!CheckAgain() || IsSuppressed()) return false;
+  return !wizardOpen || std::any_of(current_.begin(), current_.end(), [](const StartupProblem& problem) {
+    return problem.Ids.contains(DataFolderUnwritable);
+  });
 }
 
 bool StartupProblemsSession::OpenFromMenu() {

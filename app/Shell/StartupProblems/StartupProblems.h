@@ -55,15 +55,21 @@ class StartupProblemsSession {
   StartupProblemsSession(Provider provider, std::shared_ptr<const StartupProblemsStore> store);
 
   // The microphone card when it is denied, then one card for all refused combinations, then one
-  // when a damaged file of the dictation's press combinations was set aside and the defaults apply.
+  // when a damaged file of the dictation's press combinations was set aside and the defaults apply,
+  // then one when the data folder takes no file and one when the history's file cannot be read.
   static StartupProblemsSnapshot Collect(bool microphoneDenied, const std::vector<StartupHotkeyIssue>& issues,
-                                         bool pressActionsReset = false);
+                                         bool pressActionsReset = false, bool dataFolderUnwritable = false,
+                                         bool historyUnreadable = false);
   // The id of the card of reset press combinations.
   static inline const QString PressActionsReset = QStringLiteral("pressActions");
+  // The ids of the cards of a data folder that takes no file and of an unreadable history.
+  static inline const QString DataFolderUnwritable = QStringLiteral("dataFolder");
+  static inline const QString HistoryUnreadable = QStringLiteral("history");
 
   // Reads the problems afresh; true when there is at least one.
   bool CheckAgain();
-  // The one automatic chance of a run: later calls answer false.
+  // The one automatic chance of a run: later calls answer false. A data folder that takes no file
+  // is told even over the first-run wizard, which could keep none of its answers.
   bool TryOpenAtStartup(bool startedWithArguments, bool wizardOpen, bool dictationBusy);
   bool OpenFromMenu();
 

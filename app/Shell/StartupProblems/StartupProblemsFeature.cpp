@@ -2,10 +2,12 @@
 
 #include <QtQuick/QQuickWindow>
 
+#include "Foundation/AppFolders.h"
 #include "Foundation/AppLog.h"
 #include "Foundation/Stores/AutoKeyboardStore.h"
 #include "Foundation/Stores/HoverSettingsStore.h"
 #include "Foundation/Stores/StartupProblemsStore.h"
+#include "Foundation/Stores/TranscriptStore.h"
 #include "Look/LookBrushes.h"
 #include "Settings/SettingsCombos.h"
 #include "Shell/AppShell.h"
@@ -119,6 +121,8 @@ std::shared_ptr<StartupProblemsFeature> StartupProblemsFeature::WireInto(
         const ShellHotkeys* shell = combos();
         return shell != nullptr && shell->PressActionsSetAside();
       },
+      [] { return !AppFolders::RootTakesFiles(); },
+      [] { return TranscriptStore().Unreadable(); },
   };
   Hooks hooks{
       [sources] { return ReadStartupProblems(sources); },

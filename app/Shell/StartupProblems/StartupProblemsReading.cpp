@@ -60,7 +60,9 @@ StartupProblemsSnapshot ReadStartupProblems(const StartupProblemsSources& source
     issues.push_back(StartupHotkeyIssue::Refused(role, titleKey, sources.Label(role), failure));
   }
   return StartupProblemsSession::Collect(sources.MicrophoneDenied(), issues,
-                                         sources.PressActionsReset && sources.PressActionsReset());
+                                         sources.PressActionsReset && sources.PressActionsReset(),
+                                         sources.DataFolderUnwritable && sources.DataFolderUnwritable(),
+                                         sources.HistoryUnreadable && sources.HistoryUnreadable());
 }
 
 QString RefusedShortcutLabel(const RefusedLabelSources& sources, const QString& role) {

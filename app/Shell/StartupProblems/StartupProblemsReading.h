@@ -20,6 +20,9 @@ struct StartupProblemsSources {
   std::function<QString(const QString& role)> Label;
   // Whether a damaged file of the press combinations was set aside at this start; none is no.
   std::function<bool()> PressActionsReset;
+  // Whether the data folder takes no new file, and whether the history's file cannot be read.
+  std::function<bool()> DataFolderUnwritable;
+  std::function<bool()> HistoryUnreadable;
 };
 
 // A fresh reading of the start-up problems.

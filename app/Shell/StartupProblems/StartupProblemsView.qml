@@ -159,6 +159,7 @@ Item {
                             Button {
                                 objectName: "OpenSettings" + card.index
                                 text: card.modelData.action
+                                visible: text !== ""
                                 enabled: root.canOpenSettings
                                 // Set off from the card in the window's own colour.
                                 palette.button: root.brushes.ContentBrush ?? "#808080"

@@ -99,7 +99,7 @@ void StartupProblemsWindow::Render() {
     }
     cards.append(QVariantMap{{QStringLiteral("title"), strings_.get_Item(problem.TitleKey)},
                              {QStringLiteral("description"), strings_.get_Item(problem.DescriptionKey)},
-                             {QStringLiteral("action"), strings_.get_Item(problem.ActionKey)},
+                             {QStringLiteral("action"), problem.ActionKey.isEmpty() ? QString() : strings_.get_Item(problem.ActionKey)},
                              {QStringLiteral("hotkeys"), hotkeys}});
   }
   root_->setProperty("cards", cards);

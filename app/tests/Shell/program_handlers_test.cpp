@@ -35,6 +35,7 @@
 #include "Speech/SherpaModelFiles.h"
 #include "Web/LoginWindow.h"
 #include "Windows/Win32/NetworkCost.h"
+#include "test_files.h"
 #include "Windows/desk_fixture.h"
 #include "await_task.h"
 #include "qml_warnings.h"
@@ -188,6 +189,52 @@ TEST_F(ProgramHandlersTest, TheHistoryCountsTheLinesEachEntryShows) {
     counts.append(row.toMap().value(u"detail"_s).toString().section(u' ', 0, 0));
   }
   EXPECT_EQ(counts, (QStringList{u"2"_s, u"1"_s}));
+}
+
+// An entry with a null line shows its other lines; an entry the core cannot read is not written
+// over by the history's next write: the file it was in is set aside whole, as a damaged one is.
+TEST_F(ProgramHandlersTest, TheHistoryShowsAnEntryWithANullLineAndKeepsOneItCannotRead) {
+  const QString path = AppFolders::InRoot(u"transcripts.json"_s);
+  QFile::remove(path);
+  QFile::remove(path + u".broken"_s);
+  const QByteArray stored =
+      R"([{"id":"a","startedAt":300,"sourceName":"history.source.subtitles","lines":[null,{"text":"ok"}],"dictationLines":[]},)"
+      R"({"id":"b","startedAt":200,"sourceName":"history.source.dictation","lines":[],"dictationLines":[{"text":5,"kind":"dictation"}]},)"
+      R"({"id":"c","startedAt":100,"sourceName":"history.source.dictation","lines":[],"dictationLines":[{"text":"gone","kind":"dictation"}]}])";
+  WriteBytes(path, stored);
+  Start();
+  shell->OnAction(u"recentTranscriptions"_s);
+  HistoryWindow* history = features.Looks.History();
+  ASSERT_NE(history, nullptr);
+  const auto rows = [history] { return history->Root()->property("rows").toList(); };
+  ASSERT_EQ(rows().size(), 2) << "the null line's entry and the plain one";
+  EXPECT_EQ(rows()[0].toMap().value(u"detail"_s).toString().section(u' ', 0, 0), u"1"_s);
+
+  // The user deletes the oldest entry: the history is written again.
+  ASSERT_TRUE(QMetaObject::invokeMethod(history->Root(), "rowPressed", Q_ARG(int, 1)));
+  ASSERT_TRUE(QMetaObject::invokeMethod(history->Root(), "deleteClicked"));
+  EXPECT_EQ(rows().size(), 1);
+  EXPECT_EQ(ReadBytes(path + u".broken"_s), stored) << "what could not be read is kept";
+  const QByteArray written = ReadBytes(path);
+  EXPECT_TRUE(written.contains("\"ok\"") && !written.contains("gone")) << written.toStdString();
+  QFile::remove(path + u".broken"_s);
+}
+
+// A history file whose root is no list holds nothing the program wrote: it is set aside as a
+// damaged one is, never written over by the next entry.
+TEST_F(ProgramHandlersTest, AHistoryFileThatIsNoListIsSetAside) {
+  const QString path = AppFolders::InRoot(u"transcripts.json"_s);
+  QFile::remove(path + u".broken"_s);
+  const QByteArray stored = R"({"entries":[{"id":"a"}]})";
+  WriteBytes(path, stored);
+  Start();
+  shell->OnAction(u"recentTranscriptions"_s);
+  HistoryWindow* history = features.Looks.History();
+  ASSERT_NE(history, nullptr);
+  EXPECT_TRUE(history->Root()->property("rows").toList().isEmpty());
+  EXPECT_EQ(ReadBytes(path + u".broken"_s), stored) << "set aside, not lost";
+  EXPECT_FALSE(QFile::exists(path));
+  QFile::remove(path + u".broken"_s);
 }
 
 // A Cancel on the notice before naming the speakers names no one: no roster opens, and the notice

@@ -127,7 +127,7 @@ TEST_F(BugReportSenderTest, TheServersAnswerDecidesTheOutcome) {
     SendResult result;
   } cases[] = {
       {"a redirect is not followed", {.Status = 302, .Headers = {{"Location", "https://elsewhere/"}}},
-       SendResult::Of(QStringLiteral("offline"))},
+       SendResult::Of(QStringLiteral("unavailable"))},
       {"a server error", {.Status = 500, .Body = "oops"}, SendResult::Of(QStringLiteral("unavailable"))},
       {"a bad e-mail", {.Status = 400, .Body = R"({"error":"VALIDATION_ERROR","details":{"email":"x"}})"},
        SendResult::Of(QStringLiteral("badEmail"))},

@@ -163,8 +163,9 @@ TEST_F(ProgramDictationTest, ATappedDictationIsRememberedAndItsRecogniserTakesTh
 }
 
 // The dictation report the program offers after a held dictation goes to the maker's report
-// service over the program's own senders with the dictation's sound; a refusal is told and the
-// same dictation is sent on the next try, and the sent one is said to be sent.
+// service over the program's own senders with the dictation's sound, which plays and then offers to
+// play again; a refusal or a cut answer is told, each press sends once, the same dictation is sent
+// on the next try, and the sent one is said to be sent.
 TEST_F(ProgramDictationTest, ADictationReportCarriesItsSoundAndARefusedOneIsToldAndSentOnTheNextTry) {
   static LocalHttpsServer reports;
   const ProgramNetworkTo network(reports);
@@ -187,18 +188,33 @@ TEST_F(ProgramDictationTest, ADictationReportCarriesItsSoundAndARefusedOneIsTold
   ASSERT_TRUE(EventsUntil([&] { return (send = ShownItem(u"bugReport.send"_s)) != nullptr && send->isEnabled(); }));
   QQuickItem* status = ShownItem(u"bugReport.status"_s);
   EXPECT_FALSE(ShownItem(u"bugReport.recognized"_s)->property("text").toString().trimmed().isEmpty());
+  // Played to its end, the sound is offered to be played again.
+  QQuickItem* play = ShownItem(u"bugReport.play"_s);
+  ASSERT_TRUE(EventsUntil([&] { return play->isEnabled(); }));
+  Click(play);
+  EXPECT_EQ(play->property("text").toString(), strings.get_Item(u"bugReport.pause"_s));
+  EXPECT_TRUE(EventsUntil([&] { return play->property("text").toString() == strings.get_Item(u"bugReport.play"_s); }))
+      << play->property("text").toString().toStdString();
 
   Click(send);
   EXPECT_TRUE(EventsUntil([&] { return status->property("text").toString() == strings.get_Item(u"bugReport.error.unavailable"_s); }))
       << status->property("text").toString().toStdString();
   EXPECT_TRUE(EventsUntil([&] { return send->isEnabled(); })) << "another try is offered";
 
+  // An answer cut in its status line is one failure: the report is not sent again under it.
+  answer = LocalHttpsServer::Answer{.Raw = "HTTP/1.1 20"};
+  Click(send);
+  EXPECT_TRUE(EventsUntil([&] { return status->property("text").toString() == strings.get_Item(u"bugReport.error.offline"_s); }))
+      << status->property("text").toString().toStdString();
+  EXPECT_TRUE(EventsUntil([&] { return send->isEnabled(); })) << "another try is offered";
+  EXPECT_EQ(sent.size(), 2) << "one press, one request";
+
   answer = LocalHttpsServer::Answer{.Status = 201, .Body = "{}"};
   Click(send);
   EXPECT_TRUE(EventsUntil([&] { return status->property("text").toString() == strings.get_Item(u"bugReport.sent"_s); }))
       << status->property("text").toString().toStdString();
   EXPECT_FALSE(send->isEnabled()) << "a sent dictation is not sent again";
-  ASSERT_EQ(sent.size(), 2);
+  ASSERT_EQ(sent.size(), 3);
   for (const QByteArray& body : sent) EXPECT_TRUE(body.contains("name=\"audio\"")) << "the dictation's sound goes with it";
   reports.Route({});
   shell.reset();

@@ -3,7 +3,7 @@
 // program's own dictation; a held dictation is pasted into the wizard's window, whose practice
 // field has the focus and takes the text; the consent answer is stored; the final page finishes the wizard, and the
 // next start opens nothing. In the wizard's smallest window the usage page's details open into
-// view.
+// view, and two quick answers on that page move the wizard on once.
 #include <gtest/gtest.h>
 
 #include <QtCore/QCoreApplication>
@@ -193,6 +193,18 @@ TEST_F(FirstRunSmallWindowTest, OpenedDetailsScrollTheirFirstFootnoteIntoView) {
   EXPECT_GE(shown.top(), 0.0);
   EXPECT_LE(shown.bottom(), view->height());
   OnboardingSnapshot(window, u"usage-details-small-ru"_s);
+}
+
+// Two answers given before the first has moved the wizard on move it on once: the final page is
+// shown, not skipped with the wizard closed.
+TEST_F(FirstRunSmallWindowTest, TwoAnswersOnTheUsagePageMoveTheWizardOnOnce) {
+  QQuickItem* actions = wizard->Element(u"ConsentActions"_s);
+  Click(DrawnNamed(actions, u"Accept"_s));
+  Click(DrawnNamed(actions, u"Decline"_s));
+  ASSERT_TRUE(EventsUntil([&] { return wizard->Current() != u"usage"_s; }));
+  QCoreApplication::processEvents();
+  ASSERT_EQ(firstRun->Open(), wizard) << "the wizard stays open";
+  EXPECT_EQ(wizard->Current(), u"done"_s);
 }
 
 }  // namespace

@@ -140,6 +140,8 @@ TEST_F(ProgramAccountTest, AProfileEditIsSavedOverTheProgramsSendersAndAFailedOn
        Answer{.Status = 502}, "account.edit.error.unavailable"},
       {"a password change whose answer is cut", "account.changePassword", "/change-password",
        Answer{.Body = changed, .CutAfter = 10}, "account.edit.error.unavailable"},
+      {"a password change whose answer is cut in its status line", "account.changePassword", "/change-password",
+       Answer{.Raw = "HTTP/1.1 20"}, "account.edit.error.unavailable"},
       {"a password change", "account.changePassword", "/change-password", Answer{.Body = changed}, nullptr},
       {"a name edit", "account.editName", "/update-user", Answer{.Body = R"({"status":true})"}, nullptr},
   };

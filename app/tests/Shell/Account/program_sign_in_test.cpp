@@ -1,6 +1,7 @@
 // The program's sign-in window as its start wires it, over the program's own senders to the maker's
 // account service: the right password enters the account and closes the window; an entry the
-// service turns down, a busy service or no network is told in the window, and no account is kept.
+// service turns down, a busy service, a cut answer or no network is told in the window, no account
+// is kept, and one press sends one sign-in (and at most one sign-up).
 #include <gtest/gtest.h>
 
 #include <QtQuick/QQuickItem>
@@ -53,25 +54,36 @@ TEST_F(ProgramSignInTest, TheSignInWindowEntersOverTheProgramsSendersAndTellsWhy
     std::optional<Answer> signIn;  // none: the machine is offline
     Answer signUp;                 // asked for an e-mail the service does not know
     QString told;                  // empty: signed in, the window closed
+    int signUps;                   // how many sign-ups reach the service
   };
+  const Answer cut{.Raw = "HTTP/1.1 20"};
   const std::vector<Case> cases = {
-      {"a service that is down", Answer{.Status = 503}, {}, strings.get_Item(u"login.error.unavailable"_s)},
-      {"too many tries", Answer{.Status = 429}, {}, strings.get_Item(u"login.error.rateLimited"_s)},
+      {"a service that is down", Answer{.Status = 503}, {}, strings.get_Item(u"login.error.unavailable"_s), 0},
+      {"too many tries", Answer{.Status = 429}, {}, strings.get_Item(u"login.error.rateLimited"_s), 0},
       {"a wrong password of a known e-mail", Answer{.Status = 401},
-       Answer{.Status = 422, .Body = R"({"error":"EMAIL_TAKEN"})"}, strings.get_Item(u"login.error.credentials"_s)},
-      {"offline", std::nullopt, {}, strings.get_Item(u"login.error.unavailable"_s)},
-      {"the right password", Answer{.Body = "{}"}, {}, QString()},
+       Answer{.Status = 422, .Body = R"({"error":"EMAIL_TAKEN"})"}, strings.get_Item(u"login.error.credentials"_s), 1},
+      {"offline", std::nullopt, {}, strings.get_Item(u"login.error.unavailable"_s), 0},
+      {"a sign-in whose answer is cut in its status line", cut, {}, strings.get_Item(u"login.error.unavailable"_s), 0},
+      {"a new e-mail's sign-up whose answer is cut", Answer{.Status = 401}, cut,
+       strings.get_Item(u"login.error.unavailable"_s), 1},
+      {"the right password", Answer{.Body = "{}"}, {}, QString(), 0},
   };
   std::optional<Answer> signIn;
   Answer signUp;
-  int entries = 0;
+  std::atomic<int> entries = 0;
+  std::atomic<int> signUps = 0;
+  std::atomic<int> signUpsBefore = 0;
   std::atomic<int> refreshed = 0;
   AccountService().Route([&](const LocalHttpsServer::Request& request) -> std::optional<Answer> {
     if (request.Path.endsWith("/sign-in/email")) {
       ++entries;
       return signIn;
     }
-    if (request.Path.endsWith("/sign-up/app")) return signUp;
+    if (request.Path.endsWith("/sign-up/app")) {
+      // A sign-up whose answer was cut made the account: asked again, its e-mail is taken.
+      const bool again = signUps++ > signUpsBefore;
+      return again && !signUp.Raw.isEmpty() ? Answer{.Status = 422, .Body = R"({"error":"EMAIL_TAKEN"})"} : signUp;
+    }
     if (request.Path.endsWith("/get-session")) return Answer{.Body = R"({"user":{"email":"ann@example.com","name":"Ann"}})"};
     if (request.Path.endsWith("/providers")) {
       ++refreshed;
@@ -85,6 +97,7 @@ TEST_F(ProgramSignInTest, TheSignInWindowEntersOverTheProgramsSendersAndTellsWhy
     signIn = c.signIn;
     signUp = c.signUp;
     const int entered = entries;
+    signUpsBefore = signUps.load();
     std::optional<ProgramNetworkTo> offline;
     if (!c.signIn) offline.emplace(ProgramNetworkTo::Nowhere());
     features.Windows->OpenSignIn();
@@ -103,7 +116,8 @@ TEST_F(ProgramSignInTest, TheSignInWindowEntersOverTheProgramsSendersAndTellsWhy
       EXPECT_EQ(features.Looks.SignIn(), login) << "the window stays for another try";
       EXPECT_EQ(AccountStore().Read(u"email"_s), QString()) << "no account is kept";
     }
-    EXPECT_EQ(entries, entered + (c.signIn ? 1 : 0)) << "the entry reaches the service only while online";
+    EXPECT_EQ(entries, entered + (c.signIn ? 1 : 0)) << "one press, one sign-in, and only while online";
+    EXPECT_EQ(signUps - signUpsBefore, c.signUps) << "one press, at most one sign-up";
     EXPECT_FALSE(AppLog::Snapshot().join(u'\n').contains(u"secret-1"_s)) << "no password in the log";
   }
 }

@@ -118,7 +118,9 @@ TEST_F(ProgramReportsNetworkTest, ABugReportWithAScreenshotIsSentWholeAndAFailed
       {"the service fails", Answer{.Status = 500}, texts.get_Item(u"bugReport.error.unavailable"_s)},
       {"too many reports", Answer{.Status = 429}, texts.get_Item(u"bugReport.error.tryLater"_s)},
       {"offline", std::nullopt, texts.get_Item(u"bugReport.error.offline"_s)},
-      {"an answer cut before its status", Answer{.Raw = "HTTP/1.1 20"}, texts.get_Item(u"bugReport.error.offline"_s)},
+      {"an answer cut in its status line", Answer{.Raw = "HTTP/1.1 20"}, texts.get_Item(u"bugReport.error.offline"_s)},
+      {"an answer cut before its status line", Answer{.Raw = "\r\n"}, texts.get_Item(u"bugReport.error.offline"_s)},
+      {"an answer cut in its headers", Answer{.Raw = "HTTP/1.1 201 Created\r\n"}, texts.get_Item(u"bugReport.error.offline"_s)},
       {"accepted", accepted, QString()},
   };
   for (const Case& c : cases) {
@@ -147,12 +149,20 @@ TEST_F(ProgramReportsNetworkTest, ABugReportWithAScreenshotIsSentWholeAndAFailed
     Click(DrawnNamed(window->contentItem(), u"bugReport.send"_s));
     if (!c.told.isEmpty()) {
       EXPECT_TRUE(EventsUntil([&] { return TextOf(window, u"Status"_s) == c.told; })) << TextOf(window, u"Status"_s).toStdString();
-      EXPECT_EQ(ReportsSent().size() > before, c.answer.has_value());
+      EXPECT_EQ(ReportsSent().size(), before + (c.answer ? 1 : 0)) << "one press, one report on the wire";
       EXPECT_FALSE(Visible(window, u"AcceptedView"_s)) << "nothing is said to be sent";
       EXPECT_EQ(DrawnNamed(window->contentItem(), u"bugReport.context"_s)->property("value").toString(), u"Opened the history"_s);
       EXPECT_NE(DrawnNamed(window->contentItem(), u"ScreenshotOpen.0"_s), nullptr) << "the screenshot stays";
       EXPECT_TRUE(DrawnNamed(window->contentItem(), u"bugReport.send"_s)->isEnabled()) << "another try is offered";
       if (!c.answer) {
+        // A closed window keeps no draft, so what was told promises none.
+        window->close();
+        shell->OnMenuAction(u"newBugReport"_s);
+        QCoreApplication::processEvents();
+        QQuickWindow* again = ShownWindow(texts.get_Item(u"bugReport.form.title"_s));
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(DrawnNamed(again->contentItem(), u"bugReport.context"_s)->property("value").toString(), QString());
+        EXPECT_FALSE(c.told.contains(u"kept"_s)) << c.told.toStdString();
         Stop();
         continue;
       }
@@ -173,6 +183,66 @@ TEST_F(ProgramReportsNetworkTest, ABugReportWithAScreenshotIsSentWholeAndAFailed
     ASSERT_NE(board, nullptr);
     EXPECT_TRUE(EventsUntil([&] { return TextOf(board, u"ReportHeading"_s).contains(u"History stays empty"_s); }))
         << TextOf(board, u"ReportHeading"_s).toStdString();
+    Stop();
+  }
+}
+
+// What the service answered is told by its status, whatever its body: an accepted report whose
+// body breaks off or overflows is sent (a retry would send it twice), an answered redirect is a
+// service that cannot take it, and a session it no longer knows ends the sign-in and offers it.
+TEST_F(ProgramReportsNetworkTest, ABugReportTheServiceAnsweredIsToldByTheAnswersStatusWhateverItsBody) {
+  const ProgramNetworkTo network(MakersServices());
+  const Strings& texts = AppShell::InterfaceStrings();
+  Answer report;
+  MakersServices().Route([&](const LocalHttpsServer::Request& request) -> std::optional<Answer> {
+    if (request.Path.endsWith("/api/bug-reporter/app-reports")) return report;
+    return Answer{.Status = 404};
+  });
+  enum class Told { Sent, Unavailable, SignedOut };
+  struct Case {
+    const char* name;
+    Answer answer;
+    Told told;
+  };
+  const std::vector<Case> cases = {
+      {"accepted, its body cut", Answer{.Status = 201, .Body = R"({"huntNumber":42})", .CutAfter = 5}, Told::Sent},
+      {"accepted, its body beyond any answer's size", Answer{.Status = 201, .Body = QByteArray(3 << 20, ' ')}, Told::Sent},
+      {"a 302", Answer{.Status = 302}, Told::Unavailable},
+      {"a 307", Answer{.Status = 307}, Told::Unavailable},
+      {"a session the service no longer knows", Answer{.Status = 401}, Told::SignedOut},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    report = c.answer;
+    Start();
+    shell->OnMenuAction(u"newBugReport"_s);
+    QCoreApplication::processEvents();
+    QQuickWindow* window = ShownWindow(texts.get_Item(u"bugReport.form.title"_s));
+    ASSERT_NE(window, nullptr);
+    QQuickItem* surface = DrawnWithSignal(window->contentItem(), "sendClicked()");
+    ASSERT_NE(surface, nullptr);
+    ASSERT_TRUE(QMetaObject::invokeMethod(surface, "contextEdited", Q_ARG(QString, u"Opened the history"_s)));
+    ASSERT_TRUE(QMetaObject::invokeMethod(surface, "problemEdited", Q_ARG(QString, u"It stayed empty"_s)));
+    ASSERT_TRUE(QMetaObject::invokeMethod(surface, "expectedEdited", Q_ARG(QString, u"My dictations"_s)));
+    const qsizetype before = ReportsSent().size();
+    Click(DrawnNamed(window->contentItem(), u"bugReport.send"_s));
+    switch (c.told) {
+      case Told::Sent:
+        EXPECT_TRUE(EventsUntil([&] { return Visible(window, u"AcceptedView"_s); })) << TextOf(window, u"Status"_s).toStdString();
+        EXPECT_EQ(TextOf(window, u"AcceptedText"_s), texts.get_Item(u"bugReport.sent"_s));
+        break;
+      case Told::Unavailable:
+        EXPECT_TRUE(EventsUntil([&] { return TextOf(window, u"Status"_s) == texts.get_Item(u"bugReport.error.unavailable"_s); }))
+            << TextOf(window, u"Status"_s).toStdString();
+        EXPECT_TRUE(DrawnNamed(window->contentItem(), u"bugReport.send"_s)->isEnabled()) << "another try is offered";
+        break;
+      case Told::SignedOut:
+        EXPECT_TRUE(EventsUntil([&] { return Visible(window, u"bugReport.signIn"_s); })) << TextOf(window, u"Status"_s).toStdString();
+        EXPECT_FALSE(Visible(window, u"FormView"_s)) << "no Send is offered on an ended session";
+        break;
+    }
+    EXPECT_EQ(ReportsSent().size(), before + 1);
+    window->close();
     Stop();
   }
 }
@@ -230,8 +300,8 @@ TEST_F(ProgramReportsNetworkTest, TheBoardListsTheUsersReportsFromTheServiceAndT
   }
 }
 
-// A feature request goes out through the report sender; a refusal is told and the text stays in
-// the box for another try, the accepted one empties it and says so.
+// A feature request goes out through the report sender, once a press; a refusal or a cut answer is
+// told and the text stays in the box for another try, the accepted one empties it and says so.
 TEST_F(ProgramReportsNetworkTest, AFeatureRequestIsSentAndARefusedOneKeepsItsText) {
   const ProgramNetworkTo network(MakersServices());
   const Strings& texts = AppShell::InterfaceStrings();
@@ -255,12 +325,20 @@ TEST_F(ProgramReportsNetworkTest, AFeatureRequestIsSentAndARefusedOneKeepsItsTex
   EXPECT_EQ(box->property("text").toString(), u"A dark theme for the history"_s) << "the text stays";
   ASSERT_EQ(ReportsSent().size(), 1);
 
+  // An answer cut in its status line is one failure: the request is not sent again under it.
+  report = Answer{.Raw = "HTTP/1.1 20"};
+  Click(DrawnNamed(window->contentItem(), u"feedback.send"_s));
+  EXPECT_TRUE(EventsUntil([&] { return TextOf(window, u"feedback.status"_s) == texts.get_Item(u"bugReport.error.offline"_s); }))
+      << TextOf(window, u"feedback.status"_s).toStdString();
+  EXPECT_EQ(box->property("text").toString(), u"A dark theme for the history"_s) << "the text stays";
+  ASSERT_EQ(ReportsSent().size(), 2) << "one press, one request";
+
   report = Answer{.Status = 201, .Body = "{}"};
   Click(DrawnNamed(window->contentItem(), u"feedback.send"_s));
   EXPECT_TRUE(EventsUntil([&] { return TextOf(window, u"feedback.status"_s) == texts.get_Item(u"featureRequest.sent"_s); }))
       << TextOf(window, u"feedback.status"_s).toStdString();
   EXPECT_EQ(box->property("text").toString(), QString());
-  ASSERT_EQ(ReportsSent().size(), 2);
+  ASSERT_EQ(ReportsSent().size(), 3);
   const QByteArray body = ReportsSent().constLast().Body;
   EXPECT_TRUE(body.contains("A dark theme for the history")) << body.toStdString();
   EXPECT_TRUE(body.contains("\"feature\"")) << body.toStdString();

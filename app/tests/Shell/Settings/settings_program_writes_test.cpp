@@ -131,6 +131,32 @@ TEST_F(SettingsProgramWritesTest, AnUnreadableHoverFileIsNotWrittenOverByTheDefa
   EXPECT_EQ(stored.value("settleMilliseconds", 0), 900) << stored.dump();
 }
 
+// A settings file kept elsewhere behind a link is the user's file: it is read, and a change is
+// written into it, the link staying where it was.
+TEST_F(SettingsProgramWritesTest, AHoverFileBehindALinkIsReadAndWrittenThroughTheLink) {
+  const QString path = AppFolders::InRoot(u"hover-settings.json"_s);
+  const QString elsewhere = AppFolders::InRoot(u"kept-elsewhere/hover.json"_s);
+  json hover = json::parse(HoverSettingsStore().Load().toStdString());
+  hover["improveTranslationWithAI"] = true;
+  ASSERT_TRUE(QDir().mkpath(QFileInfo(elsewhere).path()));
+  {
+    QFile file(elsewhere);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray::fromStdString(hover.dump()));
+  }
+  QFile::remove(path);
+  ASSERT_TRUE(QFile::link(elsewhere, path));
+  ASSERT_NO_FATAL_FAILURE(Open(u"translation"_s));
+  ASSERT_NO_FATAL_FAILURE(Act(Control(u"switch"_s, Text("settings.hover.toggleLabel")), false));
+  EXPECT_TRUE(QFileInfo(path).isSymLink()) << "the link stays";
+  EXPECT_FALSE(QFile::exists(path + u".broken"_s)) << Log().toStdString();
+  const json stored = json::parse(ReadBytes(elsewhere).toStdString(), nullptr, false);
+  EXPECT_EQ(stored.value("isEnabled", true), false) << stored.dump();
+  EXPECT_EQ(stored.value("improveTranslationWithAI", false), true) << "the user's settings were read";
+  QFile::remove(path);
+  QDir(QFileInfo(elsewhere).path()).removeRecursively();
+}
+
 // The term presets of the dictation section over a presets folder that cannot be written: a new
 // preset, a copy and an edited term are not made, the log says so, the card shows what is stored,
 // and the presets the user had keep every byte.
@@ -198,6 +224,28 @@ TEST_F(SettingsProgramWritesTest, TermPresetsThatCannotBeWrittenAreNotShownAsMad
     EXPECT_EQ(presets(), shipped) << "the card shows what is stored";
   }
   EXPECT_EQ(row(mine).value(u"table"_s).toMap().value(u"rows"_s).toList().size(), 0) << "the lost edit is not shown as kept";
+}
+
+// A user preset whose "id" is no text is set aside as a damaged file is; the user's other presets
+// still show.
+TEST_F(SettingsProgramWritesTest, ATermPresetWhoseIdIsNoTextIsSetAsideAndTheOthersShow) {
+  const QString folder = AppFolders::InRoot(u"term-presets"_s);
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const auto write = [&folder](const QString& name, const QByteArray& text) {
+    QFile file(QDir(folder).filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+  };
+  ASSERT_NO_FATAL_FAILURE(write(u"odd.json"_s, R"({"id":5,"name":"Odd","terms":[]})"));
+  ASSERT_NO_FATAL_FAILURE(write(u"mine.json"_s, R"({"id":"mine","name":"Mine","terms":[]})"));
+  ASSERT_NO_FATAL_FAILURE(Open(u"dictation"_s, u"terms"_s));
+  QStringList shown;
+  for (const QVariant& block : AllSettingsBlocks(settings->Blocks())) {
+    if (block.toMap().value(u"kind"_s) == u"presetRow"_s) shown << block.toMap().value(u"id"_s).toString();
+  }
+  EXPECT_TRUE(shown.contains(u"mine"_s)) << shown.join(u' ').toStdString();
+  EXPECT_TRUE(QFile::exists(QDir(folder).filePath(u"odd.json.broken"_s))) << "set aside, not lost";
+  EXPECT_FALSE(QFile::exists(QDir(folder).filePath(u"odd.json"_s)));
 }
 
 // The dictation microphone: the choice and the remember switch are stored; a choice file that

@@ -222,6 +222,54 @@ TEST_F(StartupProblemsProgramTest, ADamagedPressActionsFileIsToldWhoeverMeetsItF
   QFile::remove(path + u".broken"_s);
 }
 
+// A start whose data folder takes no file, whose history cannot be read or whose dictation keys
+// cannot be read says so in the window, and the unreadable files are left as they are; the data
+// folder's card opens the window even over a first start's wizard, which could keep no answer.
+TEST_F(StartupProblemsProgramTest, AStartThatKeepsNothingOrReadsNoHistoryOrKeysSaysSo) {
+  const auto stop = [this] {
+    shell->Dispose();
+    shell.reset();
+    features.Services->DisposeTranslatorAndKeyboard();
+    features = {};
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  };
+  const QString history = AppFolders::InRoot(u"transcripts.json"_s);
+  WriteBytes(history, "[]");
+  {
+    const UnreadableFile unreadable(history);
+    StartProgram();
+    EXPECT_EQ(CardTitles(), (QStringList{Text("startupProblems.hotkeys.title"), Text("startupProblems.history.title")}));
+    stop();
+  }
+  EXPECT_EQ(ReadBytes(history), "[]");
+  QFile::remove(history);
+
+  const QString keys = AppFolders::InRoot(u"press-actions.json"_s);
+  const QByteArray stored = R"({"pushToTalk":{"keyCode":68,"modifiers":3}})";
+  WriteBytes(keys, stored);
+  {
+    const UnreadableFile unreadable(keys);
+    StartProgram();
+    QQuickItem* root = OpenFromTheMenu();
+    ASSERT_NE(root, nullptr);
+    const QVariantList cards = root->property("cards").toList();
+    ASSERT_EQ(cards.size(), 1);
+    EXPECT_EQ(cards[0].toMap().value(u"hotkeys"_s).toList().size(), 3) << "the start/stop key and both dictation keys";
+    stop();
+  }
+  EXPECT_EQ(ReadBytes(keys), stored);
+  QFile::remove(keys);
+
+  OnboardingStore().Reset();
+  const ReadOnlyFolder readOnly(AppFolders::Root());
+  StartProgram();
+  ASSERT_TRUE(EventsUntil([] { return ProblemsWindow() != nullptr; })) << "opened by itself";
+  EXPECT_EQ(CardTitles(), (QStringList{Text("startupProblems.hotkeys.title"), Text("startupProblems.dataFolder.title")}));
+  QQuickItem* root = ItemNamed(ProblemsWindow()->contentItem(), u"Root"_s);
+  EXPECT_FALSE(ItemNamed(root, u"OpenSettings1"_s)->isVisible()) << "nothing in the settings mends it";
+  Snapshot(*ProblemsWindow(), u"data-folder-en"_s);
+}
+
 // After a reset of every setting the program holds the combinations a fresh start holds, and warns
 // of no more than the start did: the key held by another program.
 TEST_F(StartupProblemsProgramTest, AResetOfEverySettingWarnsOfNothingNew) {

@@ -112,13 +112,19 @@ TEST_F(StartupProblemsSessionTest, TheAutomaticChanceIsSpentWithoutACheckWhenThe
     ++reads;
     return machine.Read();
   };
-  const bool conditions[][3] = {{true, false, false}, {false, true, false}, {false, false, true}};
+  const bool conditions[][3] = {{true, false, false}, {false, false, true}};
   for (const auto& c : conditions) {
     StartupProblemsSession session(counted, Store());
     EXPECT_FALSE(session.TryOpenAtStartup(c[0], c[1], c[2]));
     EXPECT_FALSE(session.TryOpenAtStartup(false, false, false));
   }
   EXPECT_EQ(reads, 0);
+  // Over the first-run wizard only a data folder that takes no file is told.
+  StartupProblemsSession overTheWizard(counted, Store());
+  EXPECT_FALSE(overTheWizard.TryOpenAtStartup(false, true, false));
+  EXPECT_FALSE(overTheWizard.TryOpenAtStartup(false, false, false));
+  StartupProblemsSession keepingNothing([] { return StartupProblemsSession::Collect(false, {}, false, true); }, Store());
+  EXPECT_TRUE(keepingNothing.TryOpenAtStartup(false, true, false));
 
   StartupProblemsSession withoutStore(machine.Provider(), nullptr);
   EXPECT_TRUE(withoutStore.CheckAgain());

@@ -125,6 +125,7 @@ class ProgramSelfUpdateTest : public DeskTest {
 
 TEST_F(ProgramSelfUpdateTest, TheOfferedBuildIsInstalledOnTheUsersWordAndABadDownloadStartsNothing) {
   const QByteArray installer = "MZ the newer build";
+  const auto stalledAfter = std::exchange(AppUpdater::StalledAfter, std::chrono::milliseconds(500));
   const QString digest = QString::fromLatin1(QCryptographicHash::hash(installer, QCryptographicHash::Sha256).toHex());
   struct Case {
     const char* name;
@@ -134,7 +135,8 @@ TEST_F(ProgramSelfUpdateTest, TheOfferedBuildIsInstalledOnTheUsersWordAndABadDow
   for (const Case& c : {Case{"the signed file", Answer{.Body = installer}, true},
                         Case{"the server refuses", Answer{.Status = 500, .Body = "busy"}, false},
                         Case{"another file than the signed one", Answer{.Body = "MZ something else"}, false},
-                        Case{"the download breaks off", Answer{.Body = installer, .CutAfter = 4}, false}}) {
+                        Case{"the download breaks off", Answer{.Body = installer, .CutAfter = 4}, false},
+                        Case{"the download stops moving", Answer{.Body = installer, .StallAfter = 4}, false}}) {
     SCOPED_TRACE(c.name);
     AppLog::StartFresh();
     closeAsks = 0;
@@ -178,6 +180,7 @@ TEST_F(ProgramSelfUpdateTest, TheOfferedBuildIsInstalledOnTheUsersWordAndABadDow
     AppUpdater::Shared().Publish(UpdatePhase::Idle, std::nullopt, {});
     RemoveTree(Updates());
   }
+  AppUpdater::StalledAfter = stalledAfter;
 }
 
 // The user's "Check for updates" in About, over the program's own senders to the maker's host.

@@ -110,17 +110,17 @@ TEST_F(ProgramUsageTest, ThePreviousRunsCountsGoOutOnlyWithConsentAndStayQueuedU
     bool queuedBefore;  // an earlier run left its queue
     std::optional<bool> consent;
     std::optional<Answer> answer;  // none: offline
-    bool sent;
+    int uploads;                   // the run's uploads of the earlier run's events: one at its start, one at its exit
     int queuedAfter;
   };
   const std::vector<Case> cases = {
-      {"no answer to the consent question", true, std::nullopt, Answer{.Status = 204}, false, 2},
-      {"a service that is down", false, true, Answer{.Status = 503}, true, 2},
-      {"an answer cut in its status line", false, true, Answer{.Raw = "HTTP/1.1 20"}, true, 2},
-      {"offline", false, true, std::nullopt, false, 2},
-      {"delivered", false, true, Answer{.Status = 204}, true, 0},
-      {"the next run after the delivery", false, true, Answer{.Status = 204}, false, 0},
-      {"the consent refused: the counts are let go unsent", true, false, Answer{.Status = 204}, false, 0},
+      {"no answer to the consent question", true, std::nullopt, Answer{.Status = 204}, 0, 2},
+      {"a service that is down", false, true, Answer{.Status = 503}, 2, 2},
+      {"an answer cut in its status line", false, true, Answer{.Raw = "HTTP/1.1 20"}, 2, 2},
+      {"offline", false, true, std::nullopt, 0, 2},
+      {"delivered", false, true, Answer{.Status = 204}, 1, 0},
+      {"the next run after the delivery", false, true, Answer{.Status = 204}, 0, 0},
+      {"the consent refused: the counts are let go unsent", true, false, Answer{.Status = 204}, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -130,12 +130,8 @@ TEST_F(ProgramUsageTest, ThePreviousRunsCountsGoOutOnlyWithConsentAndStayQueuedU
     std::optional<ProgramNetworkTo> offline;
     if (!c.answer) offline.emplace(ProgramNetworkTo::Nowhere());
     const int before = Uploads();
-    Run(before, c.sent);
-    if (!c.sent) {
-      EXPECT_EQ(Uploads(), before) << "nothing goes out";
-    } else if (c.queuedAfter == 0) {
-      EXPECT_EQ(Uploads(), before + 1) << "delivered once";
-    }
+    Run(before, c.uploads > 0);
+    EXPECT_EQ(Uploads(), before + c.uploads) << "each upload goes out once";
     EXPECT_EQ(Queued(), c.queuedAfter) << "what was counted stays until it is delivered";
   }
   EXPECT_EQ(AppLog::Snapshot().join(u'\n').contains(u"onboarding.step.first"_s), false) << "no counted event in the log";
