@@ -156,6 +156,7 @@ TEST_F(MeetingFailuresDeskTest, AMicrophoneUnpluggedInTheMeetingEndsOnlyTheOwner
   const std::u16string microphone = driver.AddMicrophone(u"Headset");
   driver.SetDefault(microphone);
   driver.Speak(microphone, std::vector<float>(16000 * 60, 0.0F));
+  shell->Start();  // the tray, where the user is told
   meetings->ToggleMeeting();
   ASSERT_TRUE(meetings->Running());
   id = meetings->MeetingRecordId();

@@ -280,6 +280,8 @@ TEST_F(SubtitlesDeskTest, SubtitlesKeepHearingTheComputersSoundOrTheApplicationT
   std::vector<float> speech = ReadWav(QStringLiteral(PELKO_DICTATION_AUDIO));
   speech.resize(std::min<std::size_t>(speech.size(), 8 * 16000));
   const int playMs = static_cast<int>(speech.size() / 16) + 3000;
+  // The player stays playing (silence) after the speech, as a video between its lines does.
+  speech.resize(speech.size() + 60 * 16000, 0.0F);
   const auto wait = [](int ms) {
     QElapsedTimer clock;
     clock.start();
