@@ -243,7 +243,8 @@ class DictationSession : public QObject {
   RecognizerTask Opening(const QString& folder);
   QCoro::Task<void> Listen(CaptureTask task, std::int32_t generation);
   void StartRecording(std::shared_ptr<SampleCapture> capture);
-  // The run's capture ended by a failure: the user and the log are told, the run goes on.
+  // The run's capture ended by a failure its source did not come back from: the run ends with
+  // what it heard, and the user and the log are told.
   void CaptureLost(std::int32_t generation, const QString& message);
   void DiscardEarlyCapture();
   void WatchMicrophone(const std::shared_ptr<DictationRun>& run);

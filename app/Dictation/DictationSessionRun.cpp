@@ -263,7 +263,10 @@ void DictationSession::StartRecording(std::shared_ptr<SampleCapture> capture) {
 
 void DictationSession::CaptureLost(std::int32_t generation, const QString& message) {
   if (generation != generation_) return;
+  // The capture has looked for its source again and found none: a run left on it would only show
+  // "listening" while it hears nothing. What it heard is finished as a stop does.
   AppLog::Note(QStringLiteral("микрофон пропал посреди записи — доделываю услышанное: ") + message);
+  if (state_ == State::Recording) Stop(true);
   Q_EMIT HudMessage(QStringLiteral("subtitle.microphoneDisconnected"));
 }
 

@@ -226,6 +226,7 @@ void MeetingOwnVoice::StartCapture(const std::shared_ptr<SampleCapture>& capture
         if (!self) return;
         self->hasCapture_ = false;
         self->log_(QStringLiteral("встреча: свой голос не пишется — ") + FailureText(std::move(failure)));
+        if (self->CaptureLost) self->CaptureLost();
       });
 }
 

@@ -67,6 +67,8 @@ class MeetingOwnVoice : public MeetingOwnChannel, public std::enable_shared_from
   // Opens a microphone by id; set by the shell before Start.
   std::function<std::shared_ptr<SampleCapture>(const QString&)> OpenMicrophone;
   void SetMicrophoneId(std::optional<QString> id);
+  // Called on the capture's thread when the open microphone fails for good; set before Start.
+  std::function<void()> CaptureLost;
 
   void SetSampleTap(SampleTap tap) override;
   void Start() override;

@@ -203,6 +203,16 @@ void MeetingRun::Tap(const std::vector<float>& samples) {
   tapHeard_ += static_cast<std::int64_t>(samples.size());
 }
 
+void MeetingRun::KeepOwnLevel(const std::vector<float>& samples) {
+  if (samples.empty()) return;
+  double energy = 0;
+  for (const float sample : samples) energy += static_cast<double>(sample) * sample;
+  const double level = std::sqrt(energy / static_cast<double>(samples.size()));
+  double kept = ownLevel_.load();
+  while (level > kept && !ownLevel_.compare_exchange_weak(kept, level)) {
+  }
+}
+
 void MeetingRun::Mix(const std::vector<float>& samples, double atSeconds) {
   const std::lock_guard guard(mixLock_);
   if (mix_) mix_->Heard(samples, atSeconds);
@@ -279,7 +289,10 @@ QCoro::Task<bool> MeetingRun::SwitchMicrophone(std::optional<QString> id) {
 
 void MeetingRun::ListenToOwner(std::shared_ptr<MeetingOwnChannel> ownVoice) {
   ownVoice_ = std::move(ownVoice);
-  ownVoice_->SetSampleTap([this](const std::vector<float>& samples, double atSeconds) { Mix(samples, atSeconds); });
+  ownVoice_->SetSampleTap([this](const std::vector<float>& samples, double atSeconds) {
+    KeepOwnLevel(samples);
+    Mix(samples, atSeconds);
+  });
   ownVoice_->Start();
 }
 

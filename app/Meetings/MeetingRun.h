@@ -75,6 +75,9 @@ class MeetingRun {
   const QString& OwnText() const { return ownText_; }
   // How many phrases the owner's channel has given so far.
   std::int64_t OwnPhrases() const { return ownPhrases_; }
+  // The loudness (root mean square) of the loudest own buffer heard since the last call: the owner
+  // speaking counts before a phrase has ended.
+  double TakeOwnLevel() { return ownLevel_.exchange(0); }
   const QString& ParticipantsText() const { return participantsText_; }
   const MeetingStore& Store() const { return store_; }
   // The meeting's run lock, handed to what finishes the meeting after the run (its sound's
@@ -105,6 +108,7 @@ class MeetingRun {
   void KeepAudio(const QString& folder);
   void Tap(const std::vector<float>& samples);
   void Mix(const std::vector<float>& samples, double atSeconds);
+  void KeepOwnLevel(const std::vector<float>& samples);
   void MarkConfirmed(const QString& text) const;
   void FollowSessionRun(std::int64_t received);
 
@@ -141,6 +145,7 @@ class MeetingRun {
   std::int64_t tapHeard_ = 0;
   // The first run's origin, published before its presence.
   std::atomic<double> audioOrigin_{0};
+  std::atomic<double> ownLevel_{0};
   std::atomic<bool> hasAudioOrigin_{false};
   std::optional<double> sessionOrigin_;
   // The session run the origins describe, and the origin of a run started after the first one

@@ -7,6 +7,8 @@ namespace {
 
 constexpr float kClipping = 0.98f;
 constexpr std::size_t kOverloadedBlocks = 5;  // 60 % of eight
+// Longer than any stream's opening zeros; a live microphone's noise is never exactly zero.
+constexpr double kMutedSeconds = 3;
 
 const CoreBridge::QuietMicConstantsRecord& QuietMic() {
   static const CoreBridge::QuietMicConstantsRecord constants = CoreBridge::QuietMicConstants();
@@ -30,7 +32,8 @@ void MicrophoneOverloadMonitor::Observe(const std::vector<float>& chunk) {
                 static_cast<std::size_t>(std::count(clipped_.begin(), clipped_.end(), true)) >= kOverloadedBlocks;
 }
 
-DictationMicrophoneMonitor::DictationMicrophoneMonitor(std::int32_t sampleRate) {
+DictationMicrophoneMonitor::DictationMicrophoneMonitor(std::int32_t sampleRate)
+    : mutedAfter_(static_cast<std::int64_t>(sampleRate * kMutedSeconds)) {
   const auto& constants = QuietMic();
   frameLength_ = std::max<std::int64_t>(1, static_cast<std::int64_t>(sampleRate * constants.FrameSeconds));
   framesNeeded_ = static_cast<std::size_t>(
@@ -50,6 +53,14 @@ void DictationMicrophoneMonitor::ObserveSound(const float* samples, std::int32_t
 
 void DictationMicrophoneMonitor::Feed(const float* samples, std::int32_t count, bool speaking) {
   ObserveSound(samples, count);
+  if (!checked_ && firstSoundSeen_.load() == 0) {
+    zeros_ += std::max(count, 0);
+    if (zeros_ >= mutedAfter_) {
+      checked_ = true;
+      Q_EMIT Checked(CoreBridge::QuietMicVerdict{true, std::nullopt});
+      return;
+    }
+  }
   speechSeen_ = speechSeen_ || speaking;
   for (std::int32_t i = 0; i < count && speechSeen_ && !checked_; ++i) {
     sum_ += static_cast<double>(samples[i]) * samples[i];

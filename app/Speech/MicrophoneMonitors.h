@@ -32,7 +32,9 @@ class MicrophoneOverloadMonitor {
 };
 
 // Tells once per dictation that the first sound arrived and whether the microphone is too quiet,
-// measured over the first stretch after the voice detector first heard speech.
+// measured over the first stretch after the voice detector first heard speech. A microphone that
+// gives nothing but digital zeros from the start (a muted headset) never hears speech: after a few
+// seconds of them it is told quiet as well.
 class DictationMicrophoneMonitor : public QObject {
   Q_OBJECT
 
@@ -51,6 +53,8 @@ class DictationMicrophoneMonitor : public QObject {
  private:
   std::int64_t frameLength_;
   std::size_t framesNeeded_;
+  std::int64_t mutedAfter_;
+  std::int64_t zeros_ = 0;
   CoreBridge::FrameLoudness frames_;
   double sum_ = 0;
   std::int64_t count_ = 0;

@@ -8,6 +8,7 @@
 #include "Foundation/CoreBridge/SpeechAndDictation.h"
 #include "Foundation/OnboardingPractice.h"
 #include "Windows/ComFactory.h"
+#include "Windows/FollowingCapture.h"
 #include "Windows/ProcessFamily.h"
 #include "Windows/ProcessLoopback.h"
 #include "Windows/Win32/NativeMethods.h"
@@ -137,19 +138,89 @@ QString NoProcessLoopback() {
   return QStringLiteral("эта Windows не умеет слушать отдельное приложение (сборка %1)").arg(WindowsBuild());
 }
 
-std::unique_ptr<WasapiCapture> OpenApplication(const AudioSource::Application& application, const QString& name) {
-  if (!WasapiSourceListing::ProcessLoopbackWorks()) throw SystemFailureException::NotAvailable(NoProcessLoopback());
-  std::optional<DWORD> root;
+// The family roots of the application's processes that play now, in the listing's order.
+std::vector<DWORD> PlayingRoots(const AudioSource::Application& application) {
+  std::vector<DWORD> roots;
   for (const auto& [file, id] : WasapiSourceListing::ActiveProcesses()) {
-    if (file.compare(application.ExecutablePath, Qt::CaseInsensitive) == 0) {
-      root = id;
-      break;
-    }
+    if (file.compare(application.ExecutablePath, Qt::CaseInsensitive) == 0) roots.push_back(id);
   }
-  if (!root) throw SystemFailureException::NotAvailable(QStringLiteral("приложение «%1» больше не играет").arg(name));
-  const auto client = ProcessLoopback::Activate(*root);
+  return roots;
+}
+
+std::unique_ptr<WasapiCapture> OpenProcess(DWORD root, const QString& name) {
+  const auto client = ProcessLoopback::Activate(root);
   Initialize(client.get(), kConvertFlags | AUDCLNT_STREAMFLAGS_LOOPBACK, QStringLiteral("приложение «%1»").arg(name));
   return std::make_unique<WasapiCapture>(client, name, 16000);
+}
+
+std::unique_ptr<WasapiCapture> OpenApplication(const AudioSource::Application& application, const QString& name) {
+  if (!WasapiSourceListing::ProcessLoopbackWorks()) throw SystemFailureException::NotAvailable(NoProcessLoopback());
+  const std::vector<DWORD> roots = PlayingRoots(application);
+  if (roots.empty()) throw SystemFailureException::NotAvailable(QStringLiteral("приложение «%1» больше не играет").arg(name));
+  return OpenProcess(roots.front(), name);
+}
+
+std::optional<QString> DefaultEndpointId(EDataFlow flow) {
+  const auto enumerator = Enumerator();
+  HRESULT result = S_OK;
+  const auto endpoint = DefaultEndpoint(enumerator.get(), flow, result);
+  if (result < 0 || !endpoint) return std::nullopt;
+  const QString id = IdOf(endpoint.get());
+  return id.isEmpty() ? std::nullopt : std::optional(id);
+}
+
+// The microphone as it is listed now; none when it is not plugged in.
+std::optional<AudioSource::InputDevice> PresentMicrophone(const QString& id) {
+  for (const AudioSource& source : WasapiSourceListing::InputDevices()) {
+    if (source.AsInputDevice() != nullptr && source.AsInputDevice()->Id == id) return *source.AsInputDevice();
+  }
+  return std::nullopt;
+}
+
+std::unique_ptr<SampleCapture> FollowMicrophone(const AudioSource::InputDevice& device) {
+  auto opened = OpenDevice(device);
+  // The same microphone while it is plugged in; otherwise the one the system now hears by default.
+  FollowingCapture::Locate locate = [original = device.Id](const QString&) -> std::optional<QString> {
+    if (PresentMicrophone(original)) return original;
+    return DefaultEndpointId(eCapture);
+  };
+  FollowingCapture::OpenAt open = [](const QString& id) -> std::unique_ptr<SampleCapture> {
+    const std::optional<AudioSource::InputDevice> present = PresentMicrophone(id);
+    return OpenDevice(present ? *present : AudioSource::InputDevice{id, id});
+  };
+  return std::make_unique<FollowingCapture>(device.DeviceName, device.Id, std::move(opened), std::move(locate),
+                                            std::move(open));
+}
+
+std::unique_ptr<SampleCapture> FollowComputerSound(const AudioSource::InputDevice& device) {
+  const std::optional<QString> output = DefaultEndpointId(eRender);
+  auto opened = OpenDevice(device);
+  FollowingCapture::Locate locate = [](const QString&) { return DefaultEndpointId(eRender); };
+  FollowingCapture::OpenAt open = [device](const QString&) -> std::unique_ptr<SampleCapture> {
+    return OpenDevice(device);
+  };
+  return std::make_unique<FollowingCapture>(device.DeviceName, output.value_or(QString()), std::move(opened),
+                                            std::move(locate), std::move(open));
+}
+
+std::unique_ptr<SampleCapture> FollowApplication(const AudioSource::Application& application, const QString& name) {
+  if (!WasapiSourceListing::ProcessLoopbackWorks()) throw SystemFailureException::NotAvailable(NoProcessLoopback());
+  const std::vector<DWORD> roots = PlayingRoots(application);
+  if (roots.empty()) throw SystemFailureException::NotAvailable(QStringLiteral("приложение «%1» больше не играет").arg(name));
+  auto opened = OpenProcess(roots.front(), name);
+  // The process heard so far while it plays; another process of the application that plays once
+  // it does not (the application restarted, the call rejoined).
+  FollowingCapture::Locate locate = [application](const QString& current) -> std::optional<QString> {
+    const std::vector<DWORD> playing = PlayingRoots(application);
+    if (playing.empty()) return std::nullopt;
+    if (std::find(playing.begin(), playing.end(), current.toULong()) != playing.end()) return current;
+    return QString::number(playing.front());
+  };
+  FollowingCapture::OpenAt open = [name](const QString& root) -> std::unique_ptr<SampleCapture> {
+    return OpenProcess(static_cast<DWORD>(root.toULong()), name);
+  };
+  return std::make_unique<FollowingCapture>(name, QString::number(roots.front()), std::move(opened), std::move(locate),
+                                            std::move(open));
 }
 
 }  // namespace
@@ -208,6 +279,14 @@ std::optional<AudioSource> WasapiSourceListing::DefaultMicrophone() {
 std::unique_ptr<WasapiCapture> WasapiSourceListing::Open(const AudioSource& source) {
   if (const auto* device = source.AsInputDevice()) return OpenDevice(*device);
   if (const auto* application = source.AsApplication()) return OpenApplication(*application, source.Name());
+  throw SystemFailureException::NotAvailable(QStringLiteral("источник «%1» неизвестного вида").arg(source.Name()));
+}
+
+std::unique_ptr<SampleCapture> WasapiSourceListing::OpenFollowing(const AudioSource& source) {
+  if (const auto* device = source.AsInputDevice()) {
+    return device->Id == kSystemOutputId ? FollowComputerSound(*device) : FollowMicrophone(*device);
+  }
+  if (const auto* application = source.AsApplication()) return FollowApplication(*application, source.Name());
   throw SystemFailureException::NotAvailable(QStringLiteral("источник «%1» неизвестного вида").arg(source.Name()));
 }
 

@@ -25,6 +25,10 @@ class WasapiSourceListing {
   static std::optional<AudioSource> DefaultMicrophone();
   // Opened, not started.
   static std::unique_ptr<WasapiCapture> Open(const AudioSource& source);
+  // The same, kept on its source as the system moves it: a microphone plugged back or replaced by
+  // the default one, the computer's sound on the default output device, an application's new
+  // process. It fails only once the source stays gone.
+  static std::unique_ptr<SampleCapture> OpenFollowing(const AudioSource& source);
 
   // Where microphone openings write their timing; nothing while unset.
   static void SetLog(std::function<void(const QString&)> log);

@@ -65,7 +65,7 @@ std::shared_ptr<SampleCapture> DictationMicrophone::OpenDictationMicrophone() {
   }
   if (cached) {
     try {
-      std::shared_ptr<SampleCapture> capture = WasapiSourceListing::Open(*cached);
+      std::shared_ptr<SampleCapture> capture = WasapiSourceListing::OpenFollowing(*cached);
       Remember(*cached);
       return capture;
     } catch (const std::exception& failure) {
@@ -73,7 +73,7 @@ std::shared_ptr<SampleCapture> DictationMicrophone::OpenDictationMicrophone() {
       Forget();
     }
   }
-  return WasapiSourceListing::Open(ResolveMicrophone());
+  return WasapiSourceListing::OpenFollowing(ResolveMicrophone());
 }
 
 AudioSource DictationMicrophone::ResolveMicrophone() {

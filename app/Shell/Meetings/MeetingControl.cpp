@@ -1,6 +1,7 @@
 #include "Shell/Meetings/MeetingControl.h"
 
 #include <QtConcurrent/QtConcurrentRun>
+#include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QEventLoop>
 #include <QtCore/QFile>
@@ -112,7 +113,7 @@ std::shared_ptr<SampleCapture> MeetingControl::OpenParticipantsSource() const {
     source = captureSource_;
   }
   if (!source) return nullptr;
-  return WasapiSourceListing::Open(*source);
+  return WasapiSourceListing::OpenFollowing(*source);
 }
 
 QString MeetingControl::LastSummarizedMeeting() const { return summary_->LastSummarizedMeeting(); }
@@ -255,14 +256,19 @@ void MeetingControl::StartOwnVoice() {
     if (!microphone || !microphone->IsMicrophone()) {
       throw SystemFailureException::Refused(QStringLiteral("микрофона в системе не нашлось"));
     }
-    return std::shared_ptr<SampleCapture>(WasapiSourceListing::Open(*microphone));
+    return std::shared_ptr<SampleCapture>(WasapiSourceListing::OpenFollowing(*microphone));
   };
   ownVoice_ = std::make_shared<MeetingOwnVoice>(
       std::move(open), std::move(cutter), std::move(recognize), [run] { return run->ClockSeconds(); },
       [](const QString& line) { AppLog::Note(line); }, MeetingSampleRate, [] { return ImproveRecognitionStore().Load(); });
   // The owner's microphone: an input device by its id; the default one to begin with.
   ownVoice_->OpenMicrophone = [](const QString& id) {
-    return std::shared_ptr<SampleCapture>(WasapiSourceListing::Open(AudioSource::InputDevice{id, id}));
+    return std::shared_ptr<SampleCapture>(WasapiSourceListing::OpenFollowing(AudioSource::InputDevice{id, id}));
+  };
+  ownVoice_->CaptureLost = [self = QPointer<MeetingControl>(this), meeting = run_->MeetingId()] {
+    QMetaObject::invokeMethod(qApp, [self, meeting] {
+      if (self && self->run_ && self->run_->MeetingId() == meeting) self->TellOwnerChannelLost();
+    }, Qt::QueuedConnection);
   };
   const std::optional<AudioSource> microphone = WasapiSourceListing::DefaultMicrophone();
   ownVoice_->SetMicrophoneId(microphone && microphone->AsInputDevice() ? std::optional(microphone->AsInputDevice()->Id)

@@ -166,6 +166,8 @@ class MeetingControl final : public QObject, public ShellMeetings {
   // Window present, application audio active.
   std::pair<bool, bool> MeetingPresence();
   void RecoverMeetingCaptureIfStuck();
+  // The owner's microphone went away for good while the meeting heard it.
+  void TellOwnerChannelLost();
   void ResetStuckCounters();
   // Whether a window's page address is read: its process is sounding or a known meeting application.
   static bool ReadsMeetingAddress(bool sounding, const QString& executable, const QStringList& known);

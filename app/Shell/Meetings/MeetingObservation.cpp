@@ -141,7 +141,7 @@ std::pair<bool, bool> MeetingControl::MeetingPresence() {
   // owner's microphone and not through the computer.
   const std::int64_t ownPhrases = run_ ? run_->OwnPhrases() : 0;
   bool present = false;
-  bool sound = ownPhrases > ownPhrasesSeen_;
+  bool sound = ownPhrases > ownPhrasesSeen_ || (run_ && run_->TakeOwnLevel() > MeetingSoundLevel);
   ownPhrasesSeen_ = ownPhrases;
   if (meetingApplication_ && meetingApplication_->AsApplication()) {
     const QString& executable = meetingApplication_->AsApplication()->ExecutablePath;
@@ -159,6 +159,13 @@ std::pair<bool, bool> MeetingControl::MeetingPresence() {
 void MeetingControl::ResetStuckCounters() {
   idleTicks_ = 0;
   attempts_ = 0;
+}
+
+void MeetingControl::TellOwnerChannelLost() {
+  AppLog::Note(QStringLiteral("встреча: свой микрофон пропал — слова владельца больше не пишутся"));
+  if (wiring_.Notify) {
+    wiring_.Notify(Text("meeting.ownMicrophoneLost.notification.title"), Text("meeting.ownMicrophoneLost.notification.body"));
+  }
 }
 
 void MeetingControl::RecoverMeetingCaptureIfStuck() {
@@ -229,7 +236,7 @@ QCoro::Task<bool> MeetingControl::SwitchMeetingApplication(AudioSource applicati
   QPointer<MeetingControl> self(this);
   try {
     const std::function<std::shared_ptr<SampleCapture>()> open = [chosen] {
-      return std::shared_ptr<SampleCapture>(WasapiSourceListing::Open(chosen));
+      return std::shared_ptr<SampleCapture>(WasapiSourceListing::OpenFollowing(chosen));
     };
     const std::shared_ptr<SampleCapture> capture = co_await QtConcurrent::run(open);
     const bool same = self && self->run_ && self->run_->MeetingId() == meeting;

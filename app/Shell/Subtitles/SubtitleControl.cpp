@@ -83,10 +83,13 @@ bool Present(const std::optional<AudioSource>& source) {
         return each.AsApplication() != nullptr && each.AsApplication()->ExecutablePath == application->ExecutablePath;
       });
     }
-    if (source->AsInputDevice() != nullptr && source->AsInputDevice()->Id == WasapiSourceListing::kSystemOutputId) {
-      return true;
-    }
     const std::vector<AudioSource> devices = WasapiSourceListing::InputDevices();
+    // The computer's sound is there while any output device is: its capture follows the default one.
+    if (source->AsInputDevice() != nullptr && source->AsInputDevice()->Id == WasapiSourceListing::kSystemOutputId) {
+      return std::any_of(devices.begin(), devices.end(), [](const AudioSource& each) {
+        return each.AsInputDevice() != nullptr && each.AsInputDevice()->Id == WasapiSourceListing::kSystemOutputId;
+      });
+    }
     return std::find(devices.begin(), devices.end(), *source) != devices.end();
   } catch (const std::exception&) {
     return true;
@@ -164,10 +167,10 @@ bool SubtitleControl::Listens() const {
 std::shared_ptr<SampleCapture> SubtitleControl::OpenSource() const {
   std::lock_guard guard(listeningLock_);
   if (!listens_) return nullptr;
-  if (listening_) return WasapiSourceListing::Open(*listening_);
+  if (listening_) return WasapiSourceListing::OpenFollowing(*listening_);
   const std::optional<AudioSource> microphone = WasapiSourceListing::DefaultMicrophone();
   if (!microphone) throw SystemFailureException::Refused(QStringLiteral("микрофона в системе не нашлось"));
-  return WasapiSourceListing::Open(*microphone);
+  return WasapiSourceListing::OpenFollowing(*microphone);
 }
 
 void SubtitleControl::Toggle() {

@@ -118,6 +118,8 @@ void Driver::CloseApp(const App& app) {
     if (auto process = desk.processes.find(app.pid); process != desk.processes.end()) process->second.alive = false;
   }
   desk.ThreadEnded(app.tid);
+  // A process that ended plays nothing any more.
+  StopApp(app.pid);
 }
 
 void Driver::RefuseLayoutSwitch(HWND window, bool refuse) {

@@ -96,7 +96,11 @@ class Driver {
   std::u16string AddSpeakers(const std::u16string& name);
   // Becomes the default endpoint of its flow; every endpoint listener hears of it.
   void SetDefault(const std::u16string& id);
+  // Unplugged: its streams fail; when it was the default of its flow, another endpoint of the flow
+  // (the first one left) becomes the default.
   void RemoveEndpoint(const std::u16string& id);
+  // The same device plugged in again, under its id; the default stays where it is.
+  void PlugBackEndpoint(const std::u16string& id);
   void SetEndpointVolume(const std::u16string& id, float volume);
   // The microphone hears these samples (mono float 16 kHz) next, then zeros.
   void Speak(const std::u16string& microphone, std::vector<float> samples);

@@ -63,13 +63,41 @@ void Driver::SetDefault(const std::u16string& id) {
 
 void Driver::RemoveEndpoint(const std::u16string& id) {
   DeskAudio& audio = DeskAudio::Current();
+  EDataFlow flow = eCapture;
+  std::u16string successor;
   {
     std::lock_guard lock(audio.mu);
     AudioEndpoint* endpoint = audio.FindLocked(id);
     if (endpoint == nullptr) return;
     endpoint->removed = true;
+    flow = endpoint->flow;
+    // As Windows does, the default of the flow passes to an endpoint still there.
+    std::u16string& fallback = flow == eCapture ? audio.defaultCapture : audio.defaultRender;
+    if (fallback == id) {
+      for (const AudioEndpoint& other : audio.endpoints) {
+        if (!other.removed && other.flow == flow) {
+          successor = other.id;
+          break;
+        }
+      }
+      if (!successor.empty()) fallback = successor;
+    }
   }
   audio.Notify([&](IMMNotificationClient& client) { client.OnDeviceRemoved(id.c_str()); });
+  if (!successor.empty()) {
+    audio.Notify([&](IMMNotificationClient& client) { client.OnDefaultDeviceChanged(flow, eConsole, successor.c_str()); });
+  }
+}
+
+void Driver::PlugBackEndpoint(const std::u16string& id) {
+  DeskAudio& audio = DeskAudio::Current();
+  {
+    std::lock_guard lock(audio.mu);
+    AudioEndpoint* endpoint = audio.FindLocked(id);
+    if (endpoint == nullptr || !endpoint->removed) return;
+    endpoint->removed = false;
+  }
+  audio.Notify([&](IMMNotificationClient& client) { client.OnDeviceAdded(id.c_str()); });
 }
 
 void Driver::SetEndpointVolume(const std::u16string& id, float volume) {

@@ -379,9 +379,10 @@ TEST_F(ProgramDictationTest, ADictationAfterARepairEndsItsUndo) {
   shell.reset();
 }
 
-// A microphone unplugged mid-phrase: what it heard before is finished and typed in as a released
-// hold is, and the HUD tells what happened.
-TEST_F(ProgramDictationTest, AMicrophoneRemovedMidPhraseLeavesWhatItHeardInTheField) {
+// A microphone unplugged mid-phrase: plugged back in, the held run hears it again and what it says
+// then reaches the field at the release; gone for good, the run does not wait for a release that
+// would only end a deaf run: what it heard is finished and typed in, and the HUD tells what happened.
+TEST_F(ProgramDictationTest, AMicrophoneRemovedMidPhraseIsHeardAgainOnceBackOrLeavesWhatItHeardInTheField) {
   std::unique_ptr<AppShell> shell;
   const ShellFeatures features = Program::Features({}, shell);
   auto dictation = std::static_pointer_cast<ProgramDictation>(features.Dictation);
@@ -392,25 +393,44 @@ TEST_F(ProgramDictationTest, AMicrophoneRemovedMidPhraseLeavesWhatItHeardInTheFi
     DictationHudWindow* hud = features.Looks.Hud();
     return hud ? hud->View().Element(u"Status"_s)->property("text").toString() : QString();
   };
-
-  driver.Speak(microphone, ReadWav(QStringLiteral(PELKO_DICTATION_AUDIO)));
-  QElapsedTimer held;
-  held.start();
-  session.Press(false, u"hotkey"_s, 1'000'000);
-  ASSERT_TRUE(EventsUntil([&] { return !session.Confirmed().trimmed().isEmpty(); })) << Log().toStdString();
-  driver.RemoveEndpoint(microphone);
+  const std::vector<float> speech = ReadWav(QStringLiteral(PELKO_DICTATION_AUDIO));
+  const std::vector<float> half(speech.begin(), speech.begin() + static_cast<std::ptrdiff_t>(speech.size() / 2));
+  const std::vector<float> rest(speech.begin() + static_cast<std::ptrdiff_t>(speech.size() / 2), speech.end());
   const QString gone = AppShell::InterfaceStrings().get_Item(u"subtitle.microphoneDisconnected"_s);
-  ASSERT_TRUE(EventsUntil([&] { return status() == gone; })) << status().toStdString();
-  EXPECT_EQ(session.CurrentState(), State::Recording) << "the run waits for the release";
-  EXPECT_TRUE(Log().contains(u"микрофон пропал посреди записи"_s)) << Log().toStdString();
-
-  session.Release(1'000'000 + held.elapsed());
-  ASSERT_TRUE(EventsUntil([&] { return session.CurrentState() == State::Idle && session.InsertedCount() == 1; }))
-      << Log().toStdString();
-  EXPECT_EQ(dictation->Failure(), QString());
-  const QString typed = QString::fromStdU16String(driver.FieldText(field));
-  EXPECT_FALSE(typed.trimmed().isEmpty());
-  EXPECT_EQ(typed, session.LastInserted());
+  std::vector<qsizetype> words;  // typed in each case
+  for (const bool pluggedBack : {true, false}) {
+    SCOPED_TRACE(pluggedBack ? "plugged back" : "gone for good");
+    driver.SetFieldText(field, u"");
+    driver.Speak(microphone, half);
+    QElapsedTimer held;
+    held.start();
+    session.Press(false, u"hotkey"_s, 1'000'000);
+    ASSERT_TRUE(EventsUntil([&] { return !session.Confirmed().trimmed().isEmpty(); })) << Log().toStdString();
+    driver.RemoveEndpoint(microphone);
+    if (pluggedBack) {
+      QElapsedTimer away;
+      away.start();
+      EventsUntil([&] { return away.elapsed() >= 500; });
+      driver.PlugBackEndpoint(microphone);
+      const std::int64_t before = session.ReceivedSamples();
+      driver.Speak(microphone, rest);
+      ASSERT_TRUE(EventsUntil([&] { return session.ReceivedSamples() >= before + static_cast<std::int64_t>(rest.size()); }))
+          << Log().toStdString();
+      EXPECT_EQ(session.CurrentState(), State::Recording) << "the run waits for the release";
+      session.Release(1'000'000 + held.elapsed());
+    } else {
+      ASSERT_TRUE(EventsUntil([&] { return status() == gone; })) << status().toStdString();
+      EXPECT_TRUE(Log().contains(u"микрофон пропал посреди записи"_s)) << Log().toStdString();
+    }
+    ASSERT_TRUE(EventsUntil([&] { return session.CurrentState() == State::Idle && session.InsertedCount() == 1; }))
+        << Log().toStdString();
+    EXPECT_EQ(dictation->Failure(), QString());
+    const QString typed = QString::fromStdU16String(driver.FieldText(field));
+    EXPECT_FALSE(typed.trimmed().isEmpty());
+    EXPECT_EQ(typed, session.LastInserted());
+    words.push_back(typed.split(u' ', Qt::SkipEmptyParts).size());
+  }
+  EXPECT_GT(words.front(), words.back()) << "the words said after the plug reached the field too";
   shell.reset();
 }
 
@@ -588,6 +608,69 @@ TEST_F(ProgramPressRoadTest, ATapsSecretaryRunInsertsAPieceAtAPauseBeforeTheStop
   EXPECT_EQ(dictation->Failure(), QString());
   // Words went in at pauses, ahead of the window's confirmation.
   EXPECT_TRUE(Log().contains(u"секретарь: по паузе отдано "_s)) << Log().toStdString();
+}
+
+// A secretary run whose microphone is unplugged goes on with the microphone now present (another
+// one left, or the same one plugged back in) and types what it hears there; with none, the run
+// ends, keeping what it typed, and the HUD says why instead of listening deaf.
+TEST_F(ProgramPressRoadTest, ASecretaryRunWhoseMicrophoneGoesHearsTheOneNowPresentOrEndsAndSaysSo) {
+  struct Case {
+    const char* name;
+    bool builtInLeft;
+    bool pluggedBack;
+  };
+  const std::vector<float> speech = ReadWav(QStringLiteral(PELKO_DICTATION_AUDIO));
+  const std::vector<float> phrase(speech.begin(), speech.begin() + std::min<std::size_t>(speech.size(), 6 * 16000));
+  const QString gone = AppShell::InterfaceStrings().get_Item(u"subtitle.microphoneDisconnected"_s);
+  for (const Case& c : {Case{"a built-in microphone is left", true, false}, Case{"the same one is plugged back", false, true},
+                        Case{"no microphone is left", false, false}}) {
+    SCOPED_TRACE(c.name);
+    driver.SetFieldText(field, u"");
+    const std::u16string builtIn = c.builtInLeft ? driver.AddMicrophone(u"Built-in Mic") : std::u16string();
+    driver.Speak(microphone, phrase);
+    driver.Chord({VK_LCONTROL, VK_LMENU, 'D'});
+    ASSERT_TRUE(EventsUntil([&] { return Session().CurrentPressMode() == DictationSession::PressMode::Secretary; }));
+    ASSERT_TRUE(EventsUntil([&] { return !FieldText().trimmed().isEmpty(); })) << Log().toStdString();
+    const QString typed = FieldText();
+
+    driver.RemoveEndpoint(microphone);
+    if (c.pluggedBack) {
+      QElapsedTimer away;
+      away.start();
+      EventsUntil([&] { return away.elapsed() >= 500; });
+      driver.PlugBackEndpoint(microphone);
+    }
+    if (c.builtInLeft || c.pluggedBack) {
+      driver.Speak(c.builtInLeft ? builtIn : microphone, phrase);
+      ASSERT_TRUE(EventsUntil([&] { return FieldText().size() > typed.size() || Session().CurrentState() == State::Idle; }))
+          << Log().toStdString();
+      EXPECT_EQ(Session().CurrentState(), State::Recording) << Log().toStdString();
+      EXPECT_GT(FieldText().size(), typed.size()) << "the words after the change were typed";
+      driver.Chord({VK_LCONTROL, VK_LMENU, 'D'});
+      ASSERT_TRUE(EventsUntil([&] { return Session().CurrentState() == State::Idle; })) << Log().toStdString();
+    } else {
+      ASSERT_TRUE(EventsUntil([&] { return Session().CurrentState() == State::Idle; })) << Log().toStdString();
+      EXPECT_TRUE(EventsUntil([&] { return HudText(u"Status"_s) == gone; })) << HudText(u"Status"_s).toStdString();
+      EXPECT_FALSE(features.Secretary->Exists());
+      EXPECT_TRUE(FieldText().startsWith(typed));
+    }
+    driver.PlugBackEndpoint(microphone);
+    driver.SetDefault(microphone);
+    if (c.builtInLeft) driver.RemoveEndpoint(builtIn);
+  }
+}
+
+// A muted microphone gives nothing but digital zeros: the held run never hears speech, and the HUD
+// tells that the microphone is very quiet instead of preparing for the whole hold.
+TEST_F(ProgramPressRoadTest, AMutedMicrophoneIsToldQuietDuringTheHold) {
+  for (const UINT key : {VK_LCONTROL, VK_LMENU, UINT('D')}) driver.Press(key);
+  ASSERT_TRUE(EventsUntil([&] { return Session().CurrentState() == State::Recording; })) << Log().toStdString();
+  QString quiet = AppShell::InterfaceStrings().get_Item(u"hud.quietMicrophone"_s).arg(u"USB Mic"_s, u"100"_s);
+  quiet.replace(u"%%"_s, u"%"_s);
+  EXPECT_TRUE(EventsUntil([&] { return HudText(u"Status"_s) == quiet; })) << HudText(u"Status"_s).toStdString();
+  EXPECT_EQ(Session().CurrentState(), State::Recording);
+  ReleaseKey();
+  ASSERT_TRUE(EventsUntil([&] { return Session().CurrentState() == State::Idle; })) << Log().toStdString();
 }
 
 // The HUD's stop button ends a tap's secretary run as the second press would: what was heard goes

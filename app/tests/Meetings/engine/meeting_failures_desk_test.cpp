@@ -149,12 +149,14 @@ TEST_F(MeetingFailuresDeskTest, AConversionThatCannotBeAttachedLeavesTheWavAlone
   EXPECT_EQ(QDir(audio).entryList({id + u".*"_s}, QDir::Files), QStringList{id + u".wav"_s});
 }
 
-// The owner's microphone goes away while the meeting records: only the owner's channel ends, the
-// log says why, and the meeting goes on to its end with the participants' lines.
-TEST_F(MeetingFailuresDeskTest, AMicrophoneUnpluggedInTheMeetingEndsOnlyTheOwnersChannel) {
+// The owner's only microphone goes away while the meeting records: once it stays away only the
+// owner's channel ends, the user is told at once and the log says why, and the meeting goes on to
+// its end with the participants' lines.
+TEST_F(MeetingFailuresDeskTest, AMicrophoneUnpluggedInTheMeetingEndsOnlyTheOwnersChannelAndIsTold) {
   const std::u16string microphone = driver.AddMicrophone(u"Headset");
   driver.SetDefault(microphone);
   driver.Speak(microphone, std::vector<float>(16000 * 60, 0.0F));
+  shell->Start();  // the tray, where the user is told
   meetings->ToggleMeeting();
   ASSERT_TRUE(meetings->Running());
   id = meetings->MeetingRecordId();
@@ -163,6 +165,15 @@ TEST_F(MeetingFailuresDeskTest, AMicrophoneUnpluggedInTheMeetingEndsOnlyTheOwner
   driver.RemoveEndpoint(microphone);
   ASSERT_TRUE(EventsUntil([&] { return !meetings->HearsOwner() && Log().contains(u"встреча: свой голос не пишется — "_s); }))
       << Log().toStdString();
+  const QString told = AppShell::InterfaceStrings().get_Item(u"meeting.ownMicrophoneLost.notification.title"_s);
+  const auto balloons = [&] {
+    QStringList shown;
+    if (const auto tray = driver.TrayState()) {
+      for (const desk::Balloon& balloon : tray->balloons) shown.append(QString::fromStdU16String(balloon.title));
+    }
+    return shown;
+  };
+  EXPECT_TRUE(EventsUntil([&] { return balloons().contains(told); })) << balloons().join(u'\n').toStdString();
   EXPECT_TRUE(meetings->Running()) << "the participants are still recorded";
   ASSERT_TRUE(EventsUntil([&] { return HasLines(); })) << Record().dump() << Log().toStdString();
   meetings->ToggleMeeting();

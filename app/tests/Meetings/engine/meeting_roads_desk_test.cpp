@@ -1,13 +1,18 @@
 // Meetings on the desk off the roads the other tests take: a meeting ended before its session
 // could hear anything (no recognition model yet, as for every new user), followed by the user's
-// first dictation once the model is there; and a meeting in a room, with no call application and
-// silent speakers, where only the owner's microphone hears the people talk.
+// first dictation once the model is there; a meeting in a room, with no call application and
+// silent speakers, where only the owner's microphone hears the people talk; and meetings whose
+// sound the system moves meanwhile: a new default output device, the call application back as a
+// new process, the owner's microphone unplugged.
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QThreadPool>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QTimer>
 #include <QtGui/QGuiApplication>
 #include <QtQuick/QQuickItem>
@@ -120,6 +125,45 @@ class MeetingRoadsDeskTest : public FieldTest {
     return EventsUntil([&] { return clockReads >= from + 6; });
   }
   bool CountingDown() const { return meetings->Countdown() != nullptr && meetings->Countdown()->Window().isVisible(); }
+  // The lines of a channel that begin at or after a moment of the meeting clock.
+  int LinesFrom(const QString& id, const char* channel, double seconds) const {
+    int count = 0;
+    for (const Json& line : Record(id).value("lines", Json::array())) {
+      count += line.value("channel", "") == channel && line.value("startOffset", 0.0) >= seconds ? 1 : 0;
+    }
+    return count;
+  }
+  // Runs the event loop for a while: time for a sound to be played and heard.
+  static void EventsFor(int ms) {
+    QElapsedTimer clock;
+    clock.start();
+    EventsUntil([&] { return clock.elapsed() >= ms; });
+  }
+  // The first seconds of the test recording.
+  static std::vector<float> Speech(int seconds) {
+    std::vector<float> speech = ReadWav(QStringLiteral(PELKO_DICTATION_AUDIO));
+    speech.resize(std::min(speech.size(), static_cast<std::size_t>(seconds) * 16000));
+    return speech;
+  }
+  struct LinesAround {
+    int Before = 0;
+    int After = 0;
+  };
+  // A meeting hears `speech` from the call, the system moves the call (`change` plays it again where
+  // it is now), and the meeting hears it once more: its participants' lines before and after.
+  LinesAround ParticipantsAroundChange(const QString& id, const std::vector<float>& speech,
+                                       const std::function<void()>& change) {
+    const int playMs = static_cast<int>(speech.size() / 16) + 3000;
+    EXPECT_TRUE(EventsUntil([&] { return LinesOf(id, "participants") > 0; })) << Log().toStdString();
+    EventsFor(playMs);
+    LinesAround lines;
+    lines.Before = LinesOf(id, "participants");
+    const double changed = meetings->Run()->ClockSeconds();
+    change();
+    EventsFor(playMs);
+    lines.After = LinesFrom(id, "participants", changed);
+    return lines;
+  }
 
   ToyModelFolder model;
   std::u16string speakers;
@@ -271,6 +315,110 @@ TEST_F(MeetingRoadsDeskTest, TheOwnerSpeakingKeepsACallGoingPastItsCountdown) {
   ASSERT_TRUE(EndAskedAgain());
   EXPECT_TRUE(meetings->Running()) << Record(id).dump() << Log().toStdString();
   EXPECT_FALSE(Log().contains(u"встреча кончилась сама"_s)) << Log().toStdString();
+}
+
+// The default output device changes under a meeting of the computer's sound (started before the
+// call sounds, as when the user presses Record and then joins): headphones are plugged in and made
+// the default, the call moves to them and the speakers go. The capture follows the default device,
+// and the call stays heard.
+TEST_F(MeetingRoadsDeskTest, AMeetingOfTheComputersSoundFollowsTheDefaultOutputDevice) {
+  model.Install();
+  StartProgram();
+  shell->OnAction(u"recordMeeting"_s);
+  ASSERT_TRUE(meetings->Running());
+  ASSERT_NE(meetings->CaptureSource()->AsInputDevice(), nullptr) << "the computer's sound";
+  const QString id = meetings->MeetingRecordId();
+  const std::vector<float> speech = Speech(8);
+  const desk::App call = driver.LaunchApp({.image = u"C:\\Zoom\\Zoom.exe", .title = u"Zoom Meeting"});
+  driver.PlayFromApp(call.pid, speakers, speech);
+
+  const LinesAround lines = ParticipantsAroundChange(id, speech, [&] {
+    const std::u16string headphones = driver.AddSpeakers(u"Headphones");
+    driver.SetDefault(headphones);
+    driver.StopApp(call.pid);
+    driver.PlayFromApp(call.pid, headphones, speech);
+    driver.RemoveEndpoint(speakers);
+  });
+  std::printf("participants' lines, new default output: before %d, after %d\n", lines.Before, lines.After);
+  EXPECT_GT(lines.After, 0) << Record(id).dump() << Log().toStdString();
+  EXPECT_TRUE(meetings->Running());
+  EXPECT_FALSE(CountingDown());
+}
+
+// The call application closes and comes back as a new process (a crash, an update's restart, a
+// rejoin) under a meeting that records that application: the new process is heard.
+TEST_F(MeetingRoadsDeskTest, AMeetingOfACallApplicationHearsItsNewProcess) {
+  model.Install();
+  StartProgram();
+  const std::vector<float> speech = Speech(8);
+  const desk::App call = driver.LaunchApp({.image = u"C:\\Zoom\\Zoom.exe", .title = u"Zoom Meeting"});
+  driver.PlayFromApp(call.pid, speakers, speech);
+  ASSERT_TRUE(EventsUntil([&] { return meetings->Suggestion() != nullptr; })) << Log().toStdString();
+  ASSERT_TRUE(QMetaObject::invokeMethod(meetings->Suggestion(), "OnStart"));
+  ASSERT_TRUE(meetings->Running());
+  ASSERT_NE(meetings->CaptureSource()->AsApplication(), nullptr) << "the call application";
+  const QString id = meetings->MeetingRecordId();
+
+  const LinesAround lines = ParticipantsAroundChange(id, speech, [&] {
+    driver.CloseApp(call);
+    const desk::App again = driver.LaunchApp({.image = u"C:\\Zoom\\Zoom.exe", .title = u"Zoom Meeting"});
+    driver.PlayFromApp(again.pid, speakers, speech);
+  });
+  std::printf("participants' lines, the call's new process: before %d, after %d\n", lines.Before, lines.After);
+  EXPECT_GT(lines.After, 0) << Record(id).dump() << Log().toStdString();
+  EXPECT_TRUE(meetings->Running());
+}
+
+// In a room the owner's channel hears the people: speech on it counts as someone speaking while the
+// first phrase is still going, not only once it has ended.
+TEST_F(MeetingRoadsDeskTest, AMeetingInARoomCountsTheOwnersSpeechBeforeAPhraseHasEnded) {
+  model.Install();
+  driver.Speak(microphone, Speech(8));
+  StartProgram();
+  shell->OnAction(u"recordMeeting"_s);
+  ASSERT_TRUE(meetings->Running());
+  const QString id = meetings->MeetingRecordId();
+  bool countedDown = false;
+  ASSERT_TRUE(EventsUntil([&] {
+    countedDown = countedDown || CountingDown();
+    return LinesOf(id, "me") > 0 || !meetings->Running();
+  })) << Log().toStdString();
+  EXPECT_FALSE(countedDown) << "the meeting was taken as over while its first phrase was spoken";
+  EXPECT_TRUE(meetings->Running()) << Log().toStdString();
+}
+
+// The owner's microphone is unplugged in the middle of a meeting, another one left or the same
+// one plugged back in: the owner's channel goes on with the microphone now present.
+TEST_F(MeetingRoadsDeskTest, TheOwnersChannelGoesOnWithTheMicrophoneNowPresent) {
+  model.Install();
+  const std::u16string builtIn = driver.AddMicrophone(u"Built-in Mic");
+  driver.SetDefault(microphone);
+  StartProgram();
+  for (const bool pluggedBack : {false, true}) {
+    SCOPED_TRACE(pluggedBack ? "the same one plugged back" : "another one left");
+    driver.Speak(microphone, Speech(6));
+    shell->OnAction(u"recordMeeting"_s);
+    ASSERT_TRUE(meetings->Running());
+    const QString id = meetings->MeetingRecordId();
+    ASSERT_TRUE(EventsUntil([&] { return LinesOf(id, "me") > 0; })) << Log().toStdString();
+    EventsFor(2000);
+
+    const double changed = meetings->Run()->ClockSeconds();
+    driver.RemoveEndpoint(microphone);
+    if (pluggedBack) {
+      EventsFor(500);
+      driver.PlugBackEndpoint(microphone);
+    }
+    driver.Speak(pluggedBack ? microphone : builtIn, Speech(6));
+    EXPECT_TRUE(EventsUntil([&] { return LinesFrom(id, "me", changed) > 0; })) << Record(id).dump() << Log().toStdString();
+    EXPECT_TRUE(meetings->HearsOwner());
+
+    shell->OnAction(u"recordMeeting"_s);
+    ASSERT_TRUE(EventsUntil([&] { return Record(id).value("completion", "") == "completed"; })) << Record(id).dump();
+    ASSERT_TRUE(EventsUntil([&] { return session->CurrentState() == State::Idle; }));
+    driver.PlugBackEndpoint(microphone);
+    driver.SetDefault(microphone);
+  }
 }
 
 }  // namespace meeting_roads_desk_test

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
@@ -27,6 +28,7 @@
 #include "Settings/SettingsWindow.h"
 #include "Shell/Subtitles/SubtitleControl.h"
 #include "Speech/engine/speech_fixtures.h"
+#include "Windows/WasapiSourceListing.h"
 #include "Windows/Win32/NativeMethods.h"
 #include "Windows/field_fixture.h"
 #include "await_task.h"
@@ -265,6 +267,61 @@ TEST_F(SubtitlesDeskTest, TheCopyButtonSaysWhetherTheClipboardTookTheLines) {
   EXPECT_FALSE(copied.isEmpty() || copied == u"before"_s);
   shell->OnAction(u"subtitlesToggle"_s);
   EXPECT_FALSE(SavedLines().empty());
+}
+
+// Live subtitles keep hearing their source when the system moves it: the computer's sound after
+// headphones became the default output and the speakers went, and an application that closed and
+// came back as a new process within the source watch's two seconds.
+TEST_F(SubtitlesDeskTest, SubtitlesKeepHearingTheComputersSoundOrTheApplicationTheSystemMoved) {
+  struct Case {
+    const char* name;
+    AudioSource source;
+  };
+  std::vector<float> speech = ReadWav(QStringLiteral(PELKO_DICTATION_AUDIO));
+  speech.resize(std::min<std::size_t>(speech.size(), 8 * 16000));
+  const int playMs = static_cast<int>(speech.size() / 16) + 3000;
+  // The player stays playing (silence) after the speech, as a video between its lines does.
+  speech.resize(speech.size() + 60 * 16000, 0.0F);
+  const auto wait = [](int ms) {
+    QElapsedTimer clock;
+    clock.start();
+    EventsUntil([&] { return clock.elapsed() >= ms; });
+  };
+  for (const Case& c : {Case{"the computer's sound", AudioSource::InputDevice{WasapiSourceListing::kSystemOutputId, u"Computer sound"_s}},
+                        Case{"an application", AudioSource::Application{u"Player.exe"_s, u"Player"_s}}}) {
+    SCOPED_TRACE(c.name);
+    driver.StopApp(player.pid);
+    const std::u16string output = driver.AddSpeakers(u"Output");
+    driver.SetDefault(output);
+    player = driver.LaunchApp({.image = u"D:\\Player.exe", .title = u"Player"});
+    driver.PlayFromApp(player.pid, output, speech);
+    subtitles->Source = c.source;
+    shell->OnAction(u"subtitlesToggle"_s);
+    ASSERT_TRUE(subtitles->Exists());
+    HearALine();
+    wait(playMs);
+    ASSERT_TRUE(subtitles->Exists() && subtitles->Window() != nullptr) << Log().toStdString();
+    const int before = subtitles->Window()->LineCount();
+
+    if (c.source.AsApplication() != nullptr) {
+      driver.CloseApp(player);
+      player = driver.LaunchApp({.image = u"D:\\Player.exe", .title = u"Player"});
+      driver.PlayFromApp(player.pid, output, speech);
+    } else {
+      const std::u16string headphones = driver.AddSpeakers(u"Headphones");
+      driver.SetDefault(headphones);
+      driver.StopApp(player.pid);
+      driver.PlayFromApp(player.pid, headphones, speech);
+      driver.RemoveEndpoint(output);
+    }
+    wait(playMs);
+    ASSERT_TRUE(subtitles->Exists() && subtitles->Window() != nullptr) << Log().toStdString();
+    const int after = subtitles->Window()->LineCount() - before;
+    std::printf("subtitles' lines, %s: before %d, after %d\n", c.name, before, after);
+    EXPECT_GT(after, 0) << Log().toStdString();
+    shell->OnAction(u"subtitlesToggle"_s);
+    EXPECT_TRUE(EventsUntil([&] { return !subtitles->Exists() && subtitles->PendingStops() == 0; }));
+  }
 }
 
 }  // namespace
