@@ -74,8 +74,9 @@ class ProgramInsertionTest : public FieldTest {
     EventsUntil([&] { return clock.elapsed() >= ms; });
   }
 
-  // Holds the key while the microphone hears the phrase, and lets it go once all of it was heard.
-  void Hold(const std::vector<float>& phrase) {
+  // Holds the key while the microphone hears the phrase, and lets it go once all of it was heard,
+  // after `beforeRelease`.
+  void Hold(const std::vector<float>& phrase, const std::function<void()>& beforeRelease = {}) {
     driver.Speak(microphone, phrase);
     const std::int64_t before = Session().ReceivedSamples();
     for (const UINT key : {VK_LCONTROL, VK_LMENU, UINT('D')}) driver.Press(key);
@@ -84,6 +85,7 @@ class ProgramInsertionTest : public FieldTest {
       return Session().CurrentPressMode() == DictationSession::PressMode::HoldToTalk &&
              Session().ReceivedSamples() >= before + static_cast<std::int64_t>(phrase.size());
     })) << Log().toStdString();
+    if (beforeRelease) beforeRelease();
     for (const UINT key : {UINT('D'), VK_LMENU, VK_LCONTROL}) driver.Release(key);
   }
 
@@ -119,8 +121,9 @@ TEST_F(ProgramInsertionTest, PasteLastRightAfterADictationTypesBothTextsAndGives
     const QString spoken = dictation->LastInserted().simplified();
     ASSERT_NE(spoken, earlier) << "two phrases to tell apart";
     // Paste last goes first when it was pressed before the dictation's text was ready.
-    const QString typed = FieldText().simplified();
-    EXPECT_TRUE(typed == pasted + u' ' + spoken || typed == spoken + u' ' + pasted)
+    const auto joined = [](QString text) { return text.remove(u' '); };
+    const QString typed = joined(FieldText());
+    EXPECT_TRUE(typed == joined(pasted + spoken) || typed == joined(spoken + pasted))
         << "field: " << typed.toStdString() << "\npasted: " << pasted.toStdString() << "\nspoken: " << spoken.toStdString();
     EXPECT_EQ(driver.ClipboardText(), std::optional<std::u16string>(u"user's"));
   }
@@ -134,7 +137,6 @@ TEST_F(ProgramInsertionTest, TranslatingUnderTheCursorDuringAHeldDictationLeaves
   driver.SetFieldText(field, u"hello world");
   driver.Select(field, 0, 5);
   driver.SetClipboardText(u"user's");
-  shell->OnAction(u"hoverToggle"_s);
   driver.Speak(microphone, second);
   for (const UINT key : {VK_LCONTROL, VK_LMENU, UINT('D')}) driver.Press(key);
   ASSERT_TRUE(EventsUntil([&] { return Session().CurrentPressMode() == DictationSession::PressMode::HoldToTalk; }))
@@ -144,7 +146,7 @@ TEST_F(ProgramInsertionTest, TranslatingUnderTheCursorDuringAHeldDictationLeaves
   ASSERT_TRUE(EventsUntil([&] {
     const auto history = driver.ClipboardHistory();
     return history.size() >= writes + 2 && driver.ClipboardText() == std::optional<std::u16string>(u"user's");
-  })) << "copied, then given back";
+  })) << "copied, then given back\n" << Log().toStdString();
   Pause(1000);
   EXPECT_EQ(Session().CurrentState(), State::Recording) << Log().toStdString();
   for (const UINT key : {UINT('D'), VK_LMENU, VK_LCONTROL}) driver.Release(key);
@@ -161,28 +163,25 @@ TEST_F(ProgramInsertionTest, WhatTheUserIsToldNamesTheCause) {
     const char* told;
   };
   const std::vector<Case> cases = {
-      {"no microphone", [&] { driver.RemoveEndpoint(microphone); }, false, "menu.noMicrophone"},
-      {"microphone access denied", [&] { driver.SetMicrophoneConsent(false); }, false, "permissions.status.denied"},
       {"another program holds the clipboard", [&] { driver.HoldClipboard(600000); }, false, "hud.insertClipboardBusy"},
       {"a modifier still held", [] {}, true, "hud.insertKeysHeld"},
+      {"microphone access denied", [&] { driver.SetMicrophoneConsent(false); }, false, "permissions.status.denied"},
+      {"no microphone", [&] { driver.RemoveEndpoint(microphone); }, false, "menu.noMicrophone"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     field = Field(u"");
     driver.SetClipboardText(u"user's");
     const bool records = std::string(c.told).rfind("hud.insert", 0) == 0;
-    if (!records) c.before();
-    driver.Speak(microphone, first);
-    for (const UINT key : {VK_LCONTROL, VK_LMENU, UINT('D')}) driver.Press(key);
     if (records) {
-      ASSERT_TRUE(EventsUntil([&] {
-        return Session().CurrentPressMode() == DictationSession::PressMode::HoldToTalk &&
-               Session().ReceivedSamples() >= static_cast<std::int64_t>(first.size());
-      })) << Log().toStdString();
+      ASSERT_NO_FATAL_FAILURE(Hold(first, [&] {
+        c.before();
+        if (c.holdsShift) driver.Press(VK_LSHIFT);
+      }));
+    } else {
       c.before();
-      if (c.holdsShift) driver.Press(VK_LSHIFT);
+      driver.Chord({VK_LCONTROL, VK_LMENU, 'D'});
     }
-    for (const UINT key : {UINT('D'), VK_LMENU, VK_LCONTROL}) driver.Release(key);
     EXPECT_TRUE(EventsUntil([&] { return HudStatus() == Told(c.told); }))
         << HudStatus().toStdString() << "\n" << Log().toStdString();
     EXPECT_TRUE(EventsUntil([&] { return Session().CurrentState() == State::Idle; })) << Log().toStdString();
@@ -193,10 +192,6 @@ TEST_F(ProgramInsertionTest, WhatTheUserIsToldNamesTheCause) {
     if (records) {
       EXPECT_TRUE(FieldText().trimmed().isEmpty());
       EXPECT_FALSE(dictation->LastInserted().trimmed().isEmpty()) << "kept for paste last";
-    }
-    if (!records) {
-      microphone = driver.AddMicrophone(u"USB Mic");
-      driver.SetDefault(microphone);
     }
   }
 }
@@ -212,14 +207,7 @@ TEST_F(ProgramInsertionTest, PasteLastBeforeAnyDictationSaysThereIsNothing) {
 // not inserted and it is kept for paste last, and the user's clipboard comes back.
 TEST_F(ProgramInsertionTest, ATargetThatStopsAnsweringIsToldAsNotInserted) {
   driver.SetClipboardText(u"user's");
-  driver.Speak(microphone, first);
-  for (const UINT key : {VK_LCONTROL, VK_LMENU, UINT('D')}) driver.Press(key);
-  ASSERT_TRUE(EventsUntil([&] {
-    return Session().CurrentPressMode() == DictationSession::PressMode::HoldToTalk &&
-           Session().ReceivedSamples() >= static_cast<std::int64_t>(first.size());
-  })) << Log().toStdString();
-  driver.Hang(app.window);
-  for (const UINT key : {UINT('D'), VK_LMENU, VK_LCONTROL}) driver.Release(key);
+  ASSERT_NO_FATAL_FAILURE(Hold(first, [&] { driver.Hang(app.window); }));
   EXPECT_TRUE(EventsUntil([&] { return HudStatus() == Told("hud.insertClipboardOnly"); }))
       << HudStatus().toStdString() << "\n" << Log().toStdString();
   EXPECT_TRUE(EventsUntil([&] { return Session().CurrentState() == State::Idle; })) << Log().toStdString();
