@@ -24,6 +24,19 @@ QString OutcomeKey(const TextInsertion& outcome) {
   return QStringLiteral("failed");
 }
 
+// A text that did not go in is told by its cause where the user can act on it, else as kept for
+// the paste-last action; "no text field" only where the target is not one.
+QString ToldKey(const TextInsertion& outcome, const QString& key) {
+  switch (outcome.Kind()) {
+    case TextInsertion::Kinds::ClipboardOnly:
+      if (outcome.Reason() == WindowsTextInserter::ClipboardBusy) return QStringLiteral("hud.insertClipboardBusy");
+      if (outcome.Reason() == WindowsTextInserter::ModifiersHeld) return QStringLiteral("hud.insertKeysHeld");
+      return QStringLiteral("hud.insertClipboardOnly");
+    case TextInsertion::Kinds::SentWithoutConfirmation: return QStringLiteral("hud.insertClipboardOnly");
+    default: return key;
+  }
+}
+
 }  // namespace
 
 bool DictationSession::UsesPromptReview(
@@ -98,8 +111,8 @@ QCoro::Task<void> DictationSession::InsertWithFeedback(QString text, std::functi
   CompletionSink sink;
   if (details && CompletionSinkFunction) sink = CompletionSinkFunction(text, *details);
   QString outcomeKey;
+  std::optional<TextInsertion> outcome;
   try {
-    std::optional<TextInsertion> outcome;
     // Only this road leaves the text on the clipboard; the inserter gives the user's clipboard back
     // and the text stays kept for the paste-last action.
     bool leftInClipboard = false;
@@ -133,6 +146,7 @@ QCoro::Task<void> DictationSession::InsertWithFeedback(QString text, std::functi
     }
   } catch (const std::exception& error) {
     if (!self) co_return;
+    outcome.reset();
     outcomeKey = QStringLiteral("failed");
     if (tail.Generation == generation_) Failure = AppLog::Loggable(error);
     AppLog::Note(QStringLiteral("вставка не удалась: ") + FailureTypeName(error));
@@ -151,7 +165,7 @@ QCoro::Task<void> DictationSession::InsertWithFeedback(QString text, std::functi
   if (sink) sink(feedback);
   if (current) {
     if (feedback.HudMessageKey) {
-      Q_EMIT HudMessage(*feedback.HudMessageKey);
+      Q_EMIT HudMessage(outcome ? ToldKey(*outcome, *feedback.HudMessageKey) : *feedback.HudMessageKey);
     } else if (timedOut) {
       Q_EMIT HudMessage(QStringLiteral("hud.tailTimedOut"));
     }

@@ -10,6 +10,7 @@
 #include "Dictation/DictationSession.h"
 #include "Foundation/AppLog.h"
 #include "Foundation/ProgramFolder.h"
+#include "Foundation/SystemFailureException.h"
 #include "Speech/BufferedCapture.h"
 #include "Speech/DictationRun.h"
 #include "Speech/InputGain.h"
@@ -36,6 +37,19 @@ QString SilenceModelPath() { return ProgramFolder() + QStringLiteral("/silero_va
 std::shared_ptr<SileroSilenceWatcher> OpenSilenceWatcher(const QString& path, double threshold) {
   auto segmenter = SpeechSegmenter::Open(path, 0.5f, static_cast<float>(threshold), 0.25f, 20.0f, kSessionSampleRate, 60.0f);
   return std::make_shared<SileroSilenceWatcher>(std::move(segmenter), path, kSessionSampleRate);
+}
+
+// What the user is told of a microphone that did not open: that there is none, that Windows
+// denies it, or that it would not open.
+QString MicrophoneFailureKind(const std::exception_ptr& failure) {
+  try {
+    if (failure) std::rethrow_exception(failure);
+  } catch (const SystemFailureException& system) {
+    if (system.Kind() == SystemFailureKind::NotPermitted) return QStringLiteral("microphoneDenied");
+    if (system.Kind() == SystemFailureKind::NotAvailable) return QStringLiteral("microphoneMissing");
+  } catch (...) {
+  }
+  return QStringLiteral("microphoneFailed");
 }
 
 }  // namespace
@@ -172,7 +186,7 @@ QCoro::Task<void> DictationSession::Listen(CaptureTask task, std::int32_t genera
     const QString message = AppLog::Loggable(opened.Failure);
     AppLog::Note(QStringLiteral("микрофон НЕ открылся: ") + (message.isEmpty() ? QStringLiteral("микрофон не открылся") : message));
     if (state_ == State::WarmingUp) {
-      Fail(message.isEmpty() ? QStringLiteral("микрофон не открылся") : message, QStringLiteral("loadFailed"));
+      Fail(message.isEmpty() ? QStringLiteral("микрофон не открылся") : message, MicrophoneFailureKind(opened.Failure));
     }
     co_return;
   }

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "Foundation/CoreBridge/Hover.h"
 #include "Foundation/CoreBridge/PhrasesStyledTextAndSubtitles.h"
@@ -12,6 +13,40 @@
 #include "Windows/Win32/NativeMethods.h"
 
 using KeyboardInput::KeyWithScan;
+
+namespace {
+
+// How often the user's content tries to come back while another program holds the clipboard: each
+// try waits half a second for the clipboard by itself, so about five seconds in all.
+constexpr int kGiveBackAttempts = 8;
+constexpr auto kGiveBackStep = std::chrono::milliseconds(100);
+
+bool Down(UINT vk) { return (NativeMethods::GetAsyncKeyState(static_cast<int>(vk)) & 0x8000) != 0; }
+
+// Control+C as a copy whatever the user holds (a held dictation's Control+Alt, say), leaving the
+// user's keys as they are held: a held Control is neither pressed nor let up, the other held
+// modifiers are let up before the copy and put down again after it, with an unassigned key behind
+// them so that their own release later opens no menu.
+void SendCopy() {
+  std::vector<INPUT> keys;
+  std::vector<WORD> held;
+  for (const UINT vk : {VK_LSHIFT, VK_RSHIFT, VK_LMENU, VK_RMENU, VK_LWIN, VK_RWIN})
+    if (Down(vk)) held.push_back(static_cast<WORD>(vk));
+  for (const WORD vk : held) keys.push_back(KeyWithScan(vk, false));
+  const bool control = Down(VK_CONTROL);
+  if (!control) keys.push_back(KeyWithScan(0x11, true));
+  keys.push_back(KeyWithScan(0x43, true));
+  keys.push_back(KeyWithScan(0x43, false));
+  if (!control) keys.push_back(KeyWithScan(0x11, false));
+  for (const WORD vk : held) keys.push_back(KeyWithScan(vk, true));
+  if (!held.empty()) {
+    keys.push_back(KeyWithScan(0xE8, true));
+    keys.push_back(KeyWithScan(0xE8, false));
+  }
+  NativeMethods::SendInput(static_cast<UINT>(keys.size()), keys.data(), sizeof(INPUT));
+}
+
+}  // namespace
 
 SelectionCopier::SelectionCopier(std::function<void(const QString&)> log)
     : log_(log ? std::move(log) : [](const QString&) {}) {}
@@ -28,9 +63,7 @@ SelectionCopier::Selection SelectionCopier::Copy(std::int32_t expectedLength) {
   const QString previous = clipboard_.TryGetText().value_or(QString());
   const DWORD before = NativeMethods::GetClipboardSequenceNumber();
 
-  INPUT keys[4] = {KeyWithScan(0x11, true), KeyWithScan(0x43, true), KeyWithScan(0x43, false),
-                   KeyWithScan(0x11, false)};
-  NativeMethods::SendInput(4, keys, sizeof(INPUT));
+  SendCopy();
   std::this_thread::sleep_for(std::chrono::milliseconds(150));
 
   const QString copied = clipboard_.TryGetText().value_or(QString());
@@ -56,8 +89,23 @@ SelectionCopier::Selection SelectionCopier::Copy(std::int32_t expectedLength) {
     selection = Selection{markdown, copied};
   }
   // Every format the user had comes back (an image or a file list as much as text).
-  if (NativeMethods::GetClipboardSequenceNumber() != before) clipboard_.TryRestore(*saved);
+  if (NativeMethods::GetClipboardSequenceNumber() != before) GiveBack(*saved);
   return selection;
+}
+
+void SelectionCopier::GiveBack(const WindowsClipboard::Content& saved) {
+  // Another program holding the clipboard is waited for; one that wrote to it since the copy has
+  // the newer content, which stays.
+  DWORD ours = NativeMethods::GetClipboardSequenceNumber();
+  for (int attempt = 1;; ++attempt) {
+    if (NativeMethods::GetClipboardSequenceNumber() != ours) return;
+    if (clipboard_.TryRestore(saved)) return;
+    // A restore that emptied the clipboard and failed after left it as the copy's own.
+    ours = NativeMethods::GetClipboardSequenceNumber();
+    if (attempt == kGiveBackAttempts) break;
+    std::this_thread::sleep_for(kGiveBackStep);
+  }
+  log_(QStringLiteral("копия выделенного: буфер обмена не вернулся пользователю — его держит другое приложение"));
 }
 
 QString SelectionCopier::MarkdownOf(const std::optional<QString>& rtf) {

@@ -9,7 +9,7 @@
 
 // Copies the selection of the program in front with Ctrl+C, reads it as plain text and as
 // Markdown made from its rich text, and gives the user's previous clipboard content back. Blocks the
-// calling thread for about 150 ms; never fails.
+// calling thread for about 150 ms, longer while another program holds the clipboard; never fails.
 class SelectionCopier {
  public:
   struct Selection {
@@ -24,6 +24,7 @@ class SelectionCopier {
   Selection Copy(std::int32_t expectedLength);
 
  private:
+  void GiveBack(const WindowsClipboard::Content& saved);
   QString MarkdownOf(const std::optional<QString>& rtf);
 
   WindowsClipboard clipboard_;

@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <exception>
 #include <stdexcept>
 #include <vector>
 
 #include "Foundation/CoreBridge/DictationAudioAndDelivery.h"
 #include "Foundation/CoreRefusedException.h"
 #include "Foundation/SystemFailureException.h"
+#include "Windows/ClipboardTurn.h"
 #include "Windows/ConsoleWindows.h"
 #include "Windows/KeyHold.h"
 #include "Windows/KeyboardHookThread.h"
@@ -19,8 +21,6 @@
 namespace {
 
 const QString kNoWindow = QStringLiteral("переднего окна нет");
-const QString kBusy = QStringLiteral("буфер обмена занят другим приложением");
-const QString kModifiersHeld = QStringLiteral("модификаторы не отпущены перед вставкой");
 const QString kWindowChanged = QStringLiteral("переднее окно сменилось до вставки");
 const QString kCancelled = QStringLiteral("вставка отменена перед отправкой");
 const QString kWindowChangedAtCaret = QStringLiteral("переднее окно сменилось при выборе каретки");
@@ -29,6 +29,10 @@ const QString kNoTiming = QStringLiteral("ядро не назвало срок�
 // How long after the paste keystroke a target may take to read the text before the user's
 // clipboard comes back anyway.
 constexpr int kReadBoundMilliseconds = 5000;
+// How often the user's content tries to come back while another program holds the clipboard: each
+// try waits half a second for the clipboard by itself, so about five seconds in all.
+constexpr int kGiveBackAttempts = 8;
+constexpr int kGiveBackStepMilliseconds = 100;
 
 UINT SendChord(WORD key, DWORD keyFlags) {
   INPUT keys[4] = {KeyboardInput::KeyWithScan(0x11, true), KeyboardInput::KeyWithScan(key, true),
@@ -50,6 +54,9 @@ QString LengthText(std::optional<std::int32_t> length) {
 }
 
 }  // namespace
+
+const QString WindowsTextInserter::ClipboardBusy = QStringLiteral("буфер обмена занят другим приложением");
+const QString WindowsTextInserter::ModifiersHeld = QStringLiteral("модификаторы не отпущены перед вставкой");
 
 WindowsTextInserter::WindowsTextInserter(UiaTextReader* reader, Collaborators collaborators)
     : reader_(reader), with_(std::move(collaborators)) {
@@ -74,6 +81,9 @@ QCoro::Task<TextInsertion> WindowsTextInserter::InsertAsync(QString text, std::s
   // A 0 ends the clipboard's text and means nothing to a field: everything after it would be lost.
   text.remove(QChar(u'\0'));
   if (text.isEmpty()) co_return TextInsertion::Inserted();
+  // One insertion after the other, each on the focus and the clipboard the one before left.
+  ClipboardTurn turn;
+  co_await turn.Take();
 
   const std::shared_ptr<Target> target = given ? given : FocusedTarget();
   if (target && target->IsSecure()) co_return TextInsertion::BlockedBySecureInput();
@@ -100,27 +110,33 @@ QCoro::Task<TextInsertion> WindowsTextInserter::InsertAsync(QString text, std::s
 
   // What cannot be saved could not be given back: a clipboard that cannot be read is not used.
   const auto saved = clipboard_.TrySave();
-  if (!saved) co_return TextInsertion::ClipboardOnly(kBusy);
+  if (!saved) co_return TextInsertion::ClipboardOnly(ClipboardBusy);
   // The text is only promised: the target's read asks this paste's own window for it, so the
   // user's content never comes back before a slow target has read the text.
   PromisedPaste promise(text, with_.ClipboardSequence);
-  if (!clipboard_.TryPromiseUnrecordedText(promise.Owner())) co_return TextInsertion::ClipboardOnly(kBusy);
+  if (!clipboard_.TryPromiseUnrecordedText(promise.Owner())) co_return TextInsertion::ClipboardOnly(ClipboardBusy);
   const DWORD ours = with_.ClipboardSequence();
   // However the paste ends, a failure of any step after this one included, the user's content goes
-  // back once it is over, unless someone else has written to the clipboard since (theirs is newer).
-  struct GiveBack {
-    std::function<void()> Run;
-    ~GiveBack() { Run(); }
-  };
-  const GiveBack giveBack{[&] {
-    const DWORD now = with_.ClipboardSequence();
-    if (now == ours || promise.StillRendered(now)) clipboard_.TryRestore(*saved);
-  }};
+  // back once it is over.
+  std::optional<TextInsertion> outcome;
+  std::exception_ptr failure;
+  try {
+    outcome = co_await PasteAsync(window, target, given != nullptr, checkFocus, timing, pasteDelay, &promise, sent);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  co_await GiveBackAsync(*saved, ours, &promise);
+  if (failure) std::rethrow_exception(failure);
+  co_return *outcome;
+}
 
+QCoro::Task<TextInsertion> WindowsTextInserter::PasteAsync(HWND window, std::shared_ptr<Target> target, bool given,
+                                                            bool checkFocus, Timing timing, int pasteDelay,
+                                                            const PromisedPaste* promise, std::function<void()> sent) {
   std::optional<QString> refusal;
   if (pasteDelay >= 1) co_await with_.Delay(pasteDelay);
   if (!co_await with_.ModifierWait())
-    refusal = kModifiersHeld;
+    refusal = ModifiersHeld;
   else if (with_.Foreground() != window)
     refusal = kWindowChanged;
   else if (ChooseCaret && !ChooseCaret(target.get()))
@@ -142,15 +158,35 @@ QCoro::Task<TextInsertion> WindowsTextInserter::InsertAsync(QString text, std::s
   // A busy target reads the text late; one that never reads gets the user's content back after the
   // bound. Only then is the field measured, so a late paste is confirmed, not offered again.
   const int step = std::max(1, timing.StepMilliseconds);
-  for (int waited = timing.RestoreDelayMilliseconds; !promise.Served() && waited < kReadBoundMilliseconds;
+  for (int waited = timing.RestoreDelayMilliseconds; !promise->Served() && waited < kReadBoundMilliseconds;
        waited += step) {
     co_await with_.Delay(step);
   }
-  const TextInsertion outcome = co_await ConfirmAsync(window, target, before, timing, checkFocus);
+  // A target that never read the text has not got it, however its field grew meanwhile (the user
+  // may be typing there) and whether or not its field can be measured.
+  TextInsertion outcome = TextInsertion::SentWithoutConfirmation();
+  if (promise->Served()) outcome = co_await ConfirmAsync(window, target, before, timing, checkFocus);
   if (Log)
     Log(QStringLiteral("вставка: после Ctrl+V окно ") + WindowOf(with_.Foreground()) + QStringLiteral(", длина ") +
-        LengthText(LengthOf(target)) + QStringLiteral(", итог ") + outcome.Name());
+        LengthText(LengthOf(target)) + QStringLiteral(", итог ") + outcome.Name() +
+        (promise->Served() ? QString() : QStringLiteral(" (текст из буфера так и не прочитан)")));
   co_return outcome;
+}
+
+QCoro::Task<> WindowsTextInserter::GiveBackAsync(WindowsClipboard::Content saved, DWORD ours, const PromisedPaste* promise) {
+  // Another program holding the clipboard (a clipboard manager, a remote desktop's sync) is waited
+  // for; one that wrote to it since has the newer content, which stays.
+  for (int attempt = 1;; ++attempt) {
+    const DWORD now = with_.ClipboardSequence();
+    if (now != ours && !promise->StillRendered(now)) co_return;
+    if (clipboard_.TryRestore(saved)) co_return;
+    // A restore that emptied the clipboard and failed after left it as this paste's own.
+    ours = with_.ClipboardSequence();
+    if (attempt == kGiveBackAttempts) break;
+    co_await with_.Delay(kGiveBackStepMilliseconds);
+  }
+  if (Log) Log(QStringLiteral("вставка: буфер обмена не вернулся пользователю — его держит другое приложение"));
+  if (ClipboardNotGivenBack) ClipboardNotGivenBack();
 }
 
 QCoro::Task<TextInsertion> WindowsTextInserter::TypeAsync(QString text, HWND window, std::shared_ptr<Target> target,
@@ -158,7 +194,7 @@ QCoro::Task<TextInsertion> WindowsTextInserter::TypeAsync(QString text, HWND win
                                                            std::function<void()> sent) {
   // Typed keys never touch the clipboard.
   if (pasteDelay >= 1) co_await with_.Delay(pasteDelay);
-  if (!co_await with_.ModifierWait()) co_return TextInsertion::ClipboardOnly(kModifiersHeld);
+  if (!co_await with_.ModifierWait()) co_return TextInsertion::ClipboardOnly(ModifiersHeld);
   if (with_.Foreground() != window) co_return TextInsertion::ClipboardOnly(kWindowChanged);
   if (checkFocus && !FocusMatches(target)) co_return TextInsertion::ClipboardOnly(kFieldChanged);
   const auto before = LengthOf(target);
@@ -186,7 +222,7 @@ QCoro::Task<TextInsertion> WindowsTextInserter::ConfirmAsync(HWND window, std::s
 
 bool WindowsTextInserter::LeaveInClipboard(const QString& text) {
   if (text.isNull()) throw std::invalid_argument("text");
-  if (!clipboard_.TrySetUnrecordedText(text)) throw SystemFailureException::Busy(kBusy);
+  if (!clipboard_.TrySetUnrecordedText(text)) throw SystemFailureException::Busy(ClipboardBusy);
   return true;
 }
 

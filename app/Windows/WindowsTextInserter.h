@@ -12,15 +12,19 @@
 #include "Windows/UiaTextReader.h"
 #include "Windows/WindowsClipboard.h"
 
+class PromisedPaste;
+
 // Puts a text into the focused field of another program: through the clipboard and a Ctrl+V,
 // confirmed by the field growing, or typed as Unicode keys into classic consoles.
 //
 // The clipboard is the user's: the text goes there marked to stay out of the clipboard history,
 // the cloud clipboard and clipboard monitors, and on every road, whatever the outcome, every
-// format the user had there is put back (unless another program wrote to the clipboard since).
+// format the user had there is put back (unless another program wrote to the clipboard since),
+// waiting a while for a program that holds the clipboard. The program's insertions take turns, so
+// each one saves what the user had, not another insertion's text.
 // The text is handed over only when the target reads it, and the user's content comes back only
 // after that (or after a generous bound, for a target that never reads), so a slow target never
-// pastes what the user had. The thread that pastes must keep its message loop running meanwhile.
+// pastes what the user had; a text the target never read is never reported as inserted. The thread that pastes must keep its message loop running meanwhile.
 // Text that could not be sent (NotATextField, ClipboardOnly, SentWithoutConfirmation) stays with
 // the caller, who offers it again; LeaveInClipboard is the caller's explicit choice.
 class WindowsTextInserter {
@@ -46,6 +50,8 @@ class WindowsTextInserter {
   std::function<bool(const Target*)> ChooseCaret;
   // Two lines per pasted insertion.
   std::function<void(const QString&)> Log;
+  // The user's clipboard content could not be put back: another program held the clipboard too long.
+  std::function<void()> ClipboardNotGivenBack;
 
   // The inserter must outlive the task. A null text throws std::invalid_argument naming "text".
   QCoro::Task<TextInsertion> InsertAsync(QString text, std::shared_ptr<Target> target);
@@ -54,6 +60,10 @@ class WindowsTextInserter {
   // Leaves the text on the clipboard for the user; true. Throws SystemFailureException (Busy) when
   // the clipboard cannot be written, std::invalid_argument naming "text" for a null text.
   bool LeaveInClipboard(const QString& text);
+
+  // The ClipboardOnly reasons of a clipboard another program holds and of modifier keys still held.
+  static const QString ClipboardBusy;
+  static const QString ModifiersHeld;
 
   // Control+V (Control+End) in one SendInput; answers the records Windows inserted.
   static UINT SendCtrlV();
@@ -72,6 +82,12 @@ class WindowsTextInserter {
   static std::optional<std::int32_t> LengthOf(const std::shared_ptr<Target>& target);
   QCoro::Task<TextInsertion> TypeAsync(QString text, HWND window, std::shared_ptr<Target> target, bool checkFocus,
                                        Timing timing, int pasteDelay, std::function<void()> sent);
+  // From the paste delay to the outcome; the clipboard holds `promise` meanwhile.
+  QCoro::Task<TextInsertion> PasteAsync(HWND window, std::shared_ptr<Target> target, bool given, bool checkFocus,
+                                        Timing timing, int pasteDelay, const PromisedPaste* promise,
+                                        std::function<void()> sent);
+  // Puts the user's content back unless another program wrote to the clipboard since.
+  QCoro::Task<> GiveBackAsync(WindowsClipboard::Content saved, DWORD ours, const PromisedPaste* promise);
   QCoro::Task<TextInsertion> ConfirmAsync(HWND window, std::shared_ptr<Target> target, std::optional<std::int32_t> before,
                                           Timing timing, bool checkFocus);
 

@@ -85,7 +85,7 @@ AudioSource DictationMicrophone::ResolveMicrophone() {
     if (choice.ResolvedId && candidate.AsInputDevice()->Id == *choice.ResolvedId) microphone = candidate;
   }
   if (!microphone) microphone = WasapiSourceListing::DefaultMicrophone();
-  if (!microphone) throw SystemFailureException::Refused(QStringLiteral("микрофона в системе не нашлось"));
+  if (!microphone) throw SystemFailureException::NotAvailable(QStringLiteral("микрофона в системе не нашлось"));
   if (choice.FellBack) AppLog::Note(QStringLiteral("микрофон диктовки отключён — выбран системный"));
   Remember(*microphone);
   return *microphone;

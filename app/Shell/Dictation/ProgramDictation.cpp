@@ -28,6 +28,9 @@ ProgramDictation::ProgramDictation(RecognitionPreparationFactory makePreparation
   inserting.PasteDelay = [this] { return answers_.PasteDelay(); };
   inserter_ = std::make_unique<WindowsTextInserter>(reader_.get(), std::move(inserting));
   inserter_->Log = [](const QString& line) { AppLog::Note(line); };
+  inserter_->ClipboardNotGivenBack = [this] {
+    if (feedback_) feedback_->OnHudMessage(QStringLiteral("hud.clipboardNotGivenBack"));
+  };
 
   DictationSession::Collaborators with;
   // The feedback learns which microphone the run opened, on the UI thread: the HUD names it.
@@ -70,6 +73,15 @@ ProgramDictation::ProgramDictation(RecognitionPreparationFactory makePreparation
 }
 
 ProgramDictation::~ProgramDictation() { Dispose(); }
+
+void ProgramDictation::InsertLast() {
+  const QString last = session_->LastInserted();
+  if (!last.trimmed().isEmpty()) {
+    session_->Insert(last);
+  } else if (feedback_) {
+    feedback_->OnHudMessage(QStringLiteral("hud.nothingToPaste"));
+  }
+}
 
 void ProgramDictation::SetFeedback(std::unique_ptr<DictationFeedback> feedback) { feedback_ = std::move(feedback); }
 

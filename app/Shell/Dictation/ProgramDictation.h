@@ -39,7 +39,8 @@ class ProgramDictation final : public ShellDictation {
   QString Confirmed() const override { return session_->Confirmed(); }
   QString LastInserted() const override { return session_->LastInserted(); }
   // Through the session, like every insertion of the program's: the smart keyboard's undo ends.
-  void InsertLast() override { session_->Insert(session_->LastInserted()); }
+  // Before anything was dictated the HUD says so.
+  void InsertLast() override;
   void Dispose() override;
 
   DictationSession& Session() { return *session_; }

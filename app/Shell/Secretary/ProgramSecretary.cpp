@@ -107,6 +107,9 @@ void ProgramSecretary::StartSecretaryPipeline() {
   WindowsTextInserter::Collaborators inserting;
   inserting.PasteDelay = [answers = with_.Answers] { return answers->PasteDelay(); };
   running->Inserter = std::make_unique<WindowsTextInserter>(reader, std::move(inserting));
+  running->Inserter->ClipboardNotGivenBack = [this] {
+    with_.FlashMessage(texts_.Current().get_Item(QStringLiteral("hud.clipboardNotGivenBack")), InsertionMessageMs);
+  };
 
   SecretaryRun::Collaborators with;
   with.TextSource = [&session] { return session.SecretaryText(); };
@@ -172,10 +175,14 @@ QCoro::Task<void> ProgramSecretary::SecretaryFinish(std::weak_ptr<Running> weak,
   try {
     co_await run->FinishAsync(text);
     // Text the busy clipboard never took is kept for the user as clipboard text is: the history
-    // record holds the dictation, and the paste-last action offers it.
+    // record holds the dictation, and the paste-last action offers it; the user is told so, also
+    // when the run has already ended (its window closed).
     const bool undelivered = !run->Undelivered().isEmpty();
-    if (undelivered) AppLog::Note(QStringLiteral("секретарь: недоставленный текст остаётся в истории, символов ") +
-                                  QString::number(run->Undelivered().size()));
+    if (undelivered) {
+      AppLog::Note(QStringLiteral("секретарь: недоставленный текст остаётся в истории, символов ") +
+                   QString::number(run->Undelivered().size()));
+      with_.FlashMessage(texts_.Current().get_Item(QStringLiteral("hud.insertClipboardOnly")), InsertionMessageMs);
+    }
     outcome_ = OutcomeOf(stopReason_, *run, run->ClipboardChunks() + (undelivered ? 1 : 0));
   } catch (...) {
     failure = std::current_exception();

@@ -173,13 +173,19 @@ TEST_F(TextInserterTest, EdgeCasesAgainstFakeApplications) {
       {"a field that never reads the paste stays unconfirmed; the user's content comes back after the bound",
        [&] { return FieldIn(driver.Notepad(), rejecting, u"x"); }, u"yz",
        TextInsertion::SentWithoutConfirmation(), u"x", 1},
-      {"a hung application cannot be measured",
+      {"a hung application never reads the paste: it is not said to have the text",
        [&] {
          const auto field = FieldIn(driver.Notepad(), edit, u"x");
          driver.Hang(app.window);
          return field;
        },
-       u"yz", TextInsertion::InsertedBlind(), u"x", 1},
+       u"yz", TextInsertion::SentWithoutConfirmation(), u"x", 1},
+      {"the user types into a field that never reads the paste: its growth is not the paste's",
+       [&] {
+         duringWait = [this] { driver.Tap('Q'); };
+         return FieldIn(driver.Notepad(), rejecting, u"x");
+       },
+       u"yz", TextInsertion::SentWithoutConfirmation(), u"xq", 2},
       {"an application without UI Automation takes the paste blind",
        [&] {
          const auto field = FieldIn(driver.Notepad(), edit, u"x");
@@ -232,6 +238,12 @@ TEST_F(TextInserterTest, EdgeCasesAgainstFakeApplications) {
          return FieldIn(driver.Notepad(), edit, u"x");
        },
        u"yz", TextInsertion::SentWithoutConfirmation(), std::nullopt, 0},
+      {"another program holds the clipboard for a while right after the paste: the user's content comes back once it lets go",
+       [&] {
+         duringWait = [this] { driver.HoldClipboard(1200); };
+         return FieldIn(driver.Notepad(), edit, u"x");
+       },
+       u"yz", TextInsertion::Inserted(), u"xyz", 3},
       {"another program holds the clipboard",
        [&] {
          driver.HoldClipboard(2000);
@@ -304,6 +316,19 @@ TEST_F(TextInserterTest, APasteIsLoggedBeforeAndAfterWithoutTheText) {
                      QStringLiteral("вставка: Ctrl+V → окно notepad.exe [Notepad], элемент запомненный: notepad.exe / "
                                     "edit «», длина 5, длина до 5"),
                      QStringLiteral("вставка: после Ctrl+V окно notepad.exe [Notepad], длина 11, итог Inserted")}));
+}
+
+// A clipboard another program keeps busy long after the paste: the user's content cannot come back,
+// and the user is told.
+TEST_F(TextInserterTest, AClipboardHeldPastThePatienceIsToldAsNotGivenBack) {
+  int told = 0;
+  inserter.ClipboardNotGivenBack = [&told] { ++told; };
+  const auto field = FieldIn(driver.Notepad(), {}, u"x");
+  duringWait = [this] { driver.HoldClipboard(20000); };
+  EXPECT_EQ(Insert(QStringLiteral("yz")), TextInsertion::Inserted());
+  EXPECT_EQ(driver.FieldText(field), u"xyz");
+  EXPECT_EQ(told, 1);
+  driver.HoldClipboard(0);
 }
 
 // Whether the insertion failed; waiting on a failing task itself would never end.

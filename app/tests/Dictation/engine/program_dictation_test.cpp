@@ -826,12 +826,12 @@ TEST_F(ProgramPressRoadTest, WithLiveTextOnAHoldShowsDrafts) {
 // While another program holds the clipboard, a text that could not be inserted is never said to be
 // on the clipboard: the clipboard keeps what it had, and the HUD says the text did not go in. A
 // hold whose window went away leaves its text for the paste-last action; the secretary's pieces
-// that found no way in wait for the clipboard.
+// that found no way in wait for the clipboard, and at the run's end are kept for paste last too.
 TEST_F(ProgramPressRoadTest, WithTheClipboardBusyATextThatDidNotGoInIsNotSaidToBeOnTheClipboard) {
   const Strings strings = AppShell::InterfaceStrings();
-  const QString notInserted = strings.get_Item(u"hud.insertFailed"_s);
   for (const bool secretary : {false, true}) {
     SCOPED_TRACE(secretary ? "secretary" : "hold");
+    const QString notInserted = strings.get_Item(secretary ? u"hud.insertClipboardOnly"_s : u"hud.insertFailed"_s);
     driver.SetClipboardText(u"before");
     if (secretary) {
       driver.HoldClipboard(600000);
@@ -855,9 +855,8 @@ TEST_F(ProgramPressRoadTest, WithTheClipboardBusyATextThatDidNotGoInIsNotSaidToB
     EXPECT_EQ(driver.ClipboardText(), std::optional<std::u16string>(u"before"));
     if (secretary) {
       EXPECT_TRUE(FieldText().trimmed().isEmpty());
-    } else {
-      EXPECT_FALSE(Session().LastInserted().trimmed().isEmpty()) << "kept for the paste-last action";
     }
+    EXPECT_FALSE(Session().LastInserted().trimmed().isEmpty()) << "kept for the paste-last action";
     field = Field(u"");
   }
 }

@@ -9,10 +9,13 @@ namespace {
 using json::Keys;
 using json::Value;
 
-// Why a dictation gave no text because the recogniser did not run, in the order the list gives.
-constexpr std::string_view reasons[] = {"loadFailed", "cancelled"};
+// Why a dictation gave no text because the recogniser did not run, in the order the list gives:
+// the model, the user's cancel, or the microphone (none found, access denied, or it would not open).
+constexpr std::string_view reasons[] = {"loadFailed", "cancelled", "microphoneMissing", "microphoneDenied",
+                                        "microphoneFailed"};
 // The message the user sees for each reason; a cancelled run shows none.
-constexpr const char* message_keys[] = {"hud.recognitionLoadFailed", nullptr};
+constexpr const char* message_keys[] = {"hud.recognitionLoadFailed", nullptr, "menu.noMicrophone",
+                                        "permissions.status.denied", "hud.microphoneFailed"};
 
 Value failure_answer(const Keys& keys) {
   const char* message_key = message_keys[json::required_enumerator<std::size_t>(keys, "reason", reasons)];

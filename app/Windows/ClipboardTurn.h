@@ -1,0 +1,34 @@
+#pragma once
+
+#include <coroutine>
+#include <memory>
+
+// The program's pastes take turns at the clipboard: each one saves what the user had there and
+// gives it back before the next one saves, so two pastes never stand on each other's text. Used on
+// the UI thread only.
+class ClipboardTurn {
+ public:
+  ClipboardTurn() = default;
+  // Leaves the turn, or the queue for it, when the owner's task ends however it ends.
+  ~ClipboardTurn();
+  ClipboardTurn(const ClipboardTurn&) = delete;
+  ClipboardTurn& operator=(const ClipboardTurn&) = delete;
+
+  // `co_await turn.Take()`: resumes once every paste before this one has left its turn.
+  struct Awaiter {
+    ClipboardTurn& turn;
+    bool await_ready() const;
+    void await_suspend(std::coroutine_handle<> waiting);
+    void await_resume() const {}
+  };
+  Awaiter Take() { return Awaiter{*this}; }
+
+ private:
+  void HandOver();
+
+  std::coroutine_handle<> waiting_;
+  // False once the owner is gone: a resumption already on its way finds it so and does nothing.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  bool queued_ = false;
+  bool holds_ = false;
+};
