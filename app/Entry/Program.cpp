@@ -480,6 +480,7 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
     if (feature && feature->Window() != nullptr) feature->Window()->PlaceBeside(beside);
   };
   const auto subtitles = std::static_pointer_cast<SubtitleControl>(features.Subtitles);
+  subtitles->Notify = meeting.Notify;
   MeetingSubtitles::ShareTranslation(meeting, subtitles);
   const std::shared_ptr<MeetingControl> meetingControl =
       MeetingControl::WireInto(features, *dictation, strings, std::move(meeting));

@@ -46,8 +46,10 @@ void DictationFeedbackHud::ShowPlaced() {
   place_(window_.get());
 }
 
+// The draft's chips stand above the HUD and go with it.
 void DictationFeedbackHud::Hide() {
   if (window_) window_->Window().hide();
+  HideChips();
 }
 
 void DictationFeedbackHud::ShowCaption(const QString& text, bool modeCaption) {

@@ -11,6 +11,7 @@
 #include <QtCore/QScopeGuard>
 #include <QtCore/QTimer>
 #include <QCoro/QCoroFuture>
+#include <QCoro/QCoroSignal>
 
 #include "Dictation/DictationSession.h"
 #include "Foundation/AppLog.h"
@@ -61,8 +62,21 @@ MeetingControl::MeetingControl(const SharedStrings& strings, Wiring wiring) : st
   // failed, or had no model to hear with) settles it with nothing more, so that no later run of
   // the session, a plain dictation, is taken for the participants' last words.
   connect(wiring_.Session, &DictationSession::Changed, this, [this](DictationSession::State state) {
-    if (state == DictationSession::State::Idle && pendingTail_ && !run_) WriteMeetingTail(pendingTail_->Prefix);
+    if (state != DictationSession::State::Idle) return;
+    if (pendingTail_ && !run_) WriteMeetingTail(pendingTail_->Prefix);
+    // An offer accepted during a dictation is recorded once the dictation has delivered its words.
+    if (startWhenFree_) QMetaObject::invokeMethod(this, &MeetingControl::StartAcceptedOffer, Qt::QueuedConnection);
   });
+}
+
+void MeetingControl::StartAcceptedOffer() {
+  // Subtitles started meanwhile are taken over as a meeting started from the tray takes them.
+  const bool subtitles = SubtitlesRunning && SubtitlesRunning();
+  if (!startWhenFree_ || (wiring_.Session->CurrentState() != DictationSession::State::Idle && !subtitles)) return;
+  startWhenFree_ = false;
+  if (run_) return;
+  AppLog::Note(QStringLiteral("встреча по предложению: надиктовка кончилась — начинаю"));
+  if (wiring_.Dispatch) wiring_.Dispatch(QStringLiteral("recordMeeting"));
 }
 
 MeetingControl::~MeetingControl() {
@@ -203,7 +217,11 @@ void MeetingControl::StartMeeting() {
   session.TranscriptOnlyFinished = [self = QPointer<MeetingControl>(this)](const QString& text) {
     if (self) self->RememberMeetingChannel(text);
   };
-  if (session.CurrentState() == DictationSession::State::Idle) session.Toggle(false);
+  if (session.CurrentState() == DictationSession::State::Idle) {
+    session.Toggle(false);
+  } else {
+    Unawaited::Run(HearParticipantsInSubtitlesRun(source));
+  }
   // However the meeting was started, an offer still open is answered by it.
   // Let go later: the offer's own answer may be what started the meeting.
   if (suggestion_) {
@@ -211,6 +229,39 @@ void MeetingControl::StartMeeting() {
     offer->Window().close();
     offer->deleteLater();
   }
+}
+
+// The subtitles' run goes on as the participants' channel, on the participants' sound: what the
+// subtitles heard before stays theirs, what follows is the meeting's.
+QCoro::Task<> MeetingControl::HearParticipantsInSubtitlesRun(AudioSource source) {
+  const AudioSource participants = source;
+  const QString meeting = run_->MeetingId();
+  const QPointer<MeetingControl> self(this);
+  DictationSession* session = wiring_.Session;
+  const auto same = [&self, &meeting] { return self && self->run_ && self->run_->MeetingId() == meeting; };
+  // A run still warming up has the subtitles' sound open already: it moves once it records.
+  while (same() && session->CurrentState() == DictationSession::State::WarmingUp) {
+    co_await qCoro(session, &DictationSession::Changed);
+  }
+  // A run that ended meanwhile is revived on the participants' source.
+  if (!same() || session->CurrentState() != DictationSession::State::Recording) co_return;
+  try {
+    const std::function<std::shared_ptr<SampleCapture>()> open = [participants] {
+      return std::shared_ptr<SampleCapture>(WasapiSourceListing::Open(participants));
+    };
+    const std::shared_ptr<SampleCapture> capture = co_await QtConcurrent::run(open);
+    if (!same()) co_return;
+    if (session->ReplaceCapture(capture)) {
+      Q_EMIT self->ParticipantsSourceChanged(participants.Name());
+      co_return;
+    }
+    AppLog::Note(QStringLiteral("встреча: сессия субтитров не взяла звук собеседников"));
+  } catch (const std::exception& failure) {
+    AppLog::Note(QStringLiteral("встреча: звук собеседников не открылся — ") + AppLog::Loggable(failure));
+  }
+  // Never the subtitles' sound as the participants': the stopped session is revived on the
+  // participants' source, or the meeting ends telling that they cannot be heard.
+  if (same()) session->RequestStop();
 }
 
 // The user hears at once that the meeting is not being saved, from whichever thread found it.

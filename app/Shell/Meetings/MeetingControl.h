@@ -222,6 +222,8 @@ class MeetingControl final : public QObject, public ShellMeetings {
   };
 
   void StartMeeting();
+  void StartAcceptedOffer();
+  QCoro::Task<> HearParticipantsInSubtitlesRun(AudioSource source);
   void StartOwnVoice();
   std::function<void(const QString& folder, const QString& reason)> StoreFailureNotice();
   void NotifySoundKept(const QString& path);
@@ -267,6 +269,8 @@ class MeetingControl final : public QObject, public ShellMeetings {
   // follows the meeting being heard once more.
   bool keptThroughSilence_ = false;
   std::optional<PendingTail> pendingTail_;
+  // An offer's Record pressed during a dictation: the meeting starts once the session is free.
+  bool startWhenFree_ = false;
   // The characters the last ended meeting heard.
   int lastHeard_ = 0;
   // Ended meetings whose record's end, and sounds whose conversion, are still under way.

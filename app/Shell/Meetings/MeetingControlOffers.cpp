@@ -23,6 +23,12 @@ void MeetingControl::SuggestMeeting(const QString& identity, const QString& appl
     acceptedApplication_ = suggestedApplication_;
     AppLog::Note(QStringLiteral("встреча по предложению: ") + application +
                  (service.isEmpty() ? QString() : QStringLiteral(" / ") + service));
+    const bool subtitles = SubtitlesRunning && SubtitlesRunning();
+    if (wiring_.Session->CurrentState() != DictationSession::State::Idle && !subtitles) {
+      startWhenFree_ = true;
+      AppLog::Note(QStringLiteral("встреча по предложению: идёт надиктовка — начнётся, когда она кончится"));
+      return;
+    }
     if (wiring_.Dispatch) wiring_.Dispatch(QStringLiteral("recordMeeting"));
   });
   connect(window, &MeetingSuggestionWindow::Declined, this, [this, identity, application] {

@@ -17,6 +17,7 @@
 #include "Foundation/AppLog.h"
 #include "Foundation/SystemFailureException.h"
 #include "Foundation/UsageMetrics.h"
+#include "Foundation/CoreBridge/DictationAudioAndDelivery.h"
 #include "Foundation/CoreBridge/PhrasesStyledTextAndSubtitles.h"
 #include "Foundation/Stores/SubtitleAppearanceStore.h"
 #include "Foundation/Stores/TranscriptStore.h"
@@ -113,6 +114,11 @@ SubtitleControl::SubtitleControl(const SharedStrings& strings, Wiring wiring)
   connect(&frameSave_, &QTimer::timeout, this, [this] {
     if (ShowsNormally()) FlushFrame();
   });
+  // After the other handlers of the change: the dictation that ended has delivered its words and
+  // settled its feedback by then.
+  connect(wiring_.Session, &DictationSession::Changed, this, [this](DictationSession::State state) {
+    if (state == DictationSession::State::Idle) QMetaObject::invokeMethod(this, &SubtitleControl::SessionIdle, Qt::QueuedConnection);
+  });
 }
 
 SubtitleControl::~SubtitleControl() = default;
@@ -174,14 +180,62 @@ std::shared_ptr<SampleCapture> SubtitleControl::OpenSource() const {
 }
 
 void SubtitleControl::Toggle() {
-  if (run_) {
+  if (run_ && MeetingRuns()) {
+    HideOrShowForMeeting();
+  } else if (run_) {
     StopSubtitles();
+  } else if (startWhenFree_) {
+    startWhenFree_ = false;
+    AppLog::Note(QStringLiteral("субтитры: отложенный запуск отменён"));
+  } else if (wiring_.Session->CurrentState() != DictationSession::State::Idle) {
+    // The session's run is the user's dictation: its words go to the field, not into subtitles.
+    startWhenFree_ = true;
+    AppLog::Note(QStringLiteral("субтитры: идёт надиктовка — начнутся, когда она кончится"));
   } else {
     Start();
   }
 }
 
+void SubtitleControl::SessionIdle() {
+  if (wiring_.Session->CurrentState() != DictationSession::State::Idle) return;
+  if (startWhenFree_ && !run_) {
+    startWhenFree_ = false;
+    Start();
+    return;
+  }
+  if (run_ && !MeetingRuns() && !stopping_ && !wiring_.Session->FailureKind().isEmpty()) EndFailedStart();
+}
+
+void SubtitleControl::EndFailedStart() {
+  const QString kind = wiring_.Session->FailureKind();
+  AppLog::Note(QStringLiteral("субтитры не слышат источник — выключаю: ") + kind);
+  // A run that never heard a line leaves no entry in the history.
+  if (run_->Transcript().Lines().empty()) run_->KeepsHistory = false;
+  StopSubtitles();
+  QString body;
+  try {
+    body = CoreBridge::RecognitionFailureMessageKey(kind);
+  } catch (const std::exception& failure) {
+    AppLog::Note(QStringLiteral("субтитры: ") + AppLog::Loggable(failure));
+  }
+  if (kind == QLatin1String("cancelled")) body = QStringLiteral("subtitle.noRecognitionModel.notification.body");
+  if (body.isEmpty()) body = QStringLiteral("subtitle.notHeard.notification.body");
+  if (Notify) {
+    Notify(strings_.Current().get_Item(QStringLiteral("subtitle.stopped.notification.title")),
+           strings_.Current().get_Item(body));
+  }
+}
+
+void SubtitleControl::HideOrShowForMeeting() {
+  if (window_ && window_->Window().isVisible()) {
+    Minimize();
+  } else {
+    Restore();
+  }
+}
+
 void SubtitleControl::Start() {
+  startWhenFree_ = false;
   if (!Source && !MeetingRuns()) Source = RememberedListenSource();
   {
     std::lock_guard guard(listeningLock_);
@@ -445,14 +499,18 @@ void SubtitleControl::Minimize() {
 
 void SubtitleControl::MakeCompact() {
   compact_ = std::make_unique<TranscriptionCompactWindow>(strings_.Current());
-  connect(compact_.get(), &TranscriptionCompactWindow::RestoreAsked, this, [this] {
-    compactPosition_ = compact_->Window().position();
-    compact_->Window().hide();
-    if (window_) window_->Window().show();
-  });
+  connect(compact_.get(), &TranscriptionCompactWindow::RestoreAsked, this, &SubtitleControl::Restore);
   // As the window's own stop: during a meeting it ends the meeting, whose participants' channel the
   // subtitles' session carries.
   connect(compact_.get(), &TranscriptionCompactWindow::StopAsked, this, [this] { StopOrEndMeeting(); });
+}
+
+void SubtitleControl::Restore() {
+  if (compact_) {
+    compactPosition_ = compact_->Window().position();
+    compact_->Window().hide();
+  }
+  if (window_) window_->Window().show();
 }
 
 void SubtitleControl::PlaceCompact() {

@@ -144,6 +144,10 @@ class SubtitleControl final : public QObject, public ShellSubtitles {
   // After a choice in the popover: draws the open settings window's subtitle choices again; none:
   // nothing.
   std::function<void()> RefreshSettingsSection;
+  // The tray's notification: why subtitles could not start. None: only the log tells.
+  std::function<void(const QString& title, const QString& text)> Notify;
+  // Subtitles asked for while a dictation had the session: they start once it is free.
+  bool StartsWhenFree() const { return startWhenFree_; }
 
   SubtitlesWindow* Window() const { return window_.get(); }
   TranscriptionCompactWindow* Compact() const { return compact_.get(); }
@@ -161,6 +165,13 @@ class SubtitleControl final : public QObject, public ShellSubtitles {
 
  private:
   void Start();
+  // The session went back to Idle: subtitles asked for during a dictation start now, and a run of
+  // the subtitles' own that failed to start ends and says why.
+  void SessionIdle();
+  void EndFailedStart();
+  // During a meeting the subtitles window carries the meeting: its toggle only hides and shows it.
+  void HideOrShowForMeeting();
+  void Restore();
   void ConnectWindow();
   void StopOrEndMeeting();
   void LanguageChanged(const QString& key, const CoreBridge::Json& value);
@@ -214,4 +225,5 @@ class SubtitleControl final : public QObject, public ShellSubtitles {
   std::unique_ptr<SubtitleFlyout> flyout_;
   std::unique_ptr<QMenu> sourceMenu_;
   std::function<void()> endMeeting_;
+  bool startWhenFree_ = false;
 };

@@ -1,18 +1,21 @@
 // Meetings on the desk off the roads the other tests take: a meeting ended before its session
 // could hear anything (no recognition model yet, as for every new user), followed by the user's
 // first dictation once the model is there; a meeting in a room, with no call application and
-// silent speakers, where only the owner's microphone hears the people talk; and meetings whose
+// silent speakers, where only the owner's microphone hears the people talk; meetings whose
 // sound the system moves meanwhile: a new default output device, the call application back as a
-// new process, the owner's microphone unplugged.
+// new process, the owner's microphone unplugged; a meeting taking live subtitles over, which hears
+// the call and not the subtitles' microphone; "Subtitles off" during a meeting; and the call offer
+// accepted while a dictation is held.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <iostream>
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QThreadPool>
-#include <QtCore/QElapsedTimer>
 #include <QtCore/QTimer>
 #include <QtGui/QGuiApplication>
 #include <QtQuick/QQuickItem>
@@ -30,7 +33,9 @@
 #include "Shell/AppShell.h"
 #include "Shell/Dictation/ProgramDictation.h"
 #include "Shell/Meetings/MeetingControl.h"
+#include "Shell/Subtitles/SubtitleControl.h"
 #include "Speech/engine/speech_fixtures.h"
+#include "Windows/Win32/NativeMethods.h"
 #include "Windows/field_fixture.h"
 #include "await_task.h"
 #include "test_files.h"
@@ -164,6 +169,24 @@ class MeetingRoadsDeskTest : public FieldTest {
     lines.After = LinesFrom(id, "participants", changed);
     return lines;
   }
+  // The history's entries of a meeting's channel.
+  static int MeetingEntries() {
+    int count = 0;
+    for (const QString& text : TranscriptStore().Load()) {
+      const Json entry = Json::parse(text.toStdString(), nullptr, false);
+      count += entry.is_object() && entry.value("sourceName", "") == "history.source.meeting" ? 1 : 0;
+    }
+    return count;
+  }
+  // The call application playing these samples, noticed by an observation.
+  desk::App ObservedCall(std::vector<float> samples) {
+    const desk::App call = driver.LaunchApp({.image = u"C:\\Zoom\\Zoom.exe", .title = u"Zoom Meeting"});
+    driver.PlayFromApp(call.pid, speakers, std::move(samples));
+    meetings->ObserveMeetings();
+    EXPECT_TRUE(EventsUntil([&] { return !meetings->Observing(); }));
+    return call;
+  }
+  std::shared_ptr<SubtitleControl> Subtitles() const { return std::static_pointer_cast<SubtitleControl>(features.Subtitles); }
 
   ToyModelFolder model;
   std::u16string speakers;
@@ -419,6 +442,118 @@ TEST_F(MeetingRoadsDeskTest, TheOwnersChannelGoesOnWithTheMicrophoneNowPresent) 
     driver.PlugBackEndpoint(microphone);
     driver.SetDefault(microphone);
   }
+// After a takeover the participants' channel hears what a meeting started alone hears: the call's
+// sound, never the subtitles' microphone. On each road the call "Zoom" speaks while the microphone
+// is silent, or the microphone speaks while the call is silent; the meeting starts from the tray,
+// alone or over subtitles of the microphone, and its participants' lines are counted at its end.
+TEST_F(MeetingRoadsDeskTest, AMeetingTakingSubtitlesOverHearsTheCallAsAMeetingStartedAlone) {
+  model.Install();
+  StartProgram();
+  std::vector<float> speech = ReadWav(QStringLiteral(PELKO_DICTATION_AUDIO));
+  speech.resize(10 * 16000);
+  const std::vector<float> silence(speech.size(), 0.0F);
+  struct Road {
+    const char* name;
+    bool callSpeaks;
+    bool subtitlesFirst;
+    int lines = -1;
+  };
+  std::vector<Road> roads{{"the call speaks, alone", true, false},
+                          {"the call speaks, subtitles first", true, true},
+                          {"the microphone speaks, alone", false, false},
+                          {"the microphone speaks, subtitles first", false, true}};
+  for (Road& road : roads) {
+    SCOPED_TRACE(road.name);
+    if (road.subtitlesFirst) {
+      shell->OnAction(u"subtitlesToggle"_s);
+      ASSERT_TRUE(EventsUntil([&] { return session->CurrentState() == State::Recording; })) << Log().toStdString();
+    }
+    const desk::App call = ObservedCall(road.callSpeaks ? speech : silence);
+    if (!road.callSpeaks) driver.Speak(microphone, speech);
+    shell->OnAction(u"recordMeeting"_s);
+    ASSERT_TRUE(meetings->Running()) << Log().toStdString();
+    const QString id = meetings->MeetingRecordId();
+    EventsFor(12000);
+    shell->OnAction(u"recordMeeting"_s);
+    ASSERT_TRUE(EventsUntil([&] { return session->CurrentState() == State::Idle; })) << Log().toStdString();
+    ASSERT_TRUE(EventsUntil([&] { return Record(id).value("completion", "") == "completed"; })) << Record(id).dump();
+    QThreadPool::globalInstance()->waitForDone();
+    road.lines = LinesOf(id, "participants");
+    std::cout << "participants' lines, " << road.name << ": " << road.lines << std::endl;
+    driver.StopApp(call.pid);
+    ASSERT_TRUE(EventsUntil([&] { return !Subtitles()->Exists() && Subtitles()->PendingStops() == 0; }));
+  }
+  EXPECT_GT(roads[0].lines, 0);
+  EXPECT_GT(roads[1].lines, 0) << "the call is heard after the takeover";
+  EXPECT_GE(2 * roads[1].lines, roads[0].lines);
+  EXPECT_EQ(roads[2].lines, 0);
+  EXPECT_EQ(roads[3].lines, 0) << "the subtitles' microphone is not written as the participants";
+}
+
+// "Subtitles off" from the tray and from its key during a meeting only hides the meeting's window
+// and shows it again: the participants' channel goes on, and the meeting's channel text reaches
+// the history once, at the meeting's end.
+TEST_F(MeetingRoadsDeskTest, SubtitlesOffDuringAMeetingOnlyHidesItsWindow) {
+  model.Install();
+  StartProgram();
+  std::vector<float> speech = ReadWav(QStringLiteral(PELKO_DICTATION_AUDIO));
+  speech.resize(12 * 16000);
+  ObservedCall(speech);
+  shell->OnAction(u"recordMeeting"_s);
+  ASSERT_TRUE(meetings->Running());
+  const QString id = meetings->MeetingRecordId();
+  ASSERT_TRUE(EventsUntil([&] { return session->CurrentState() == State::Recording; })) << Log().toStdString();
+  const auto subtitles = Subtitles();
+  const auto windowShown = [&] { return subtitles->Window() != nullptr && subtitles->Window()->Window().isVisible(); };
+  struct Road {
+    const char* name;
+    std::function<void()> toggle;
+  };
+  const std::vector<Road> roads{{"the tray", [&] { shell->OnAction(u"subtitlesToggle"_s); }},
+                                {"the key", [&] { driver.Chord({VK_LCONTROL, VK_LMENU, 'S'}); }}};
+  for (const Road& road : roads) {
+    SCOPED_TRACE(road.name);
+    ASSERT_TRUE(windowShown());
+    road.toggle();
+    ASSERT_TRUE(EventsUntil([&] { return !windowShown(); })) << Log().toStdString();
+    EXPECT_TRUE(subtitles->Compact() != nullptr && subtitles->Compact()->Window().isVisible());
+    road.toggle();
+    ASSERT_TRUE(EventsUntil([&] { return windowShown(); })) << Log().toStdString();
+    EXPECT_TRUE(meetings->Running());
+    EXPECT_EQ(session->CurrentState(), State::Recording) << Log().toStdString();
+    EXPECT_EQ(MeetingEntries(), 0) << TranscriptStore().Load().join(u'\n').toStdString();
+  }
+  ASSERT_TRUE(EventsUntil([&] { return LinesOf(id, "participants") > 0; })) << Record(id).dump();
+  shell->OnAction(u"recordMeeting"_s);
+  ASSERT_TRUE(EventsUntil([&] { return session->CurrentState() == State::Idle; })) << Log().toStdString();
+  ASSERT_TRUE(EventsUntil([&] { return Record(id).value("completion", "") == "completed"; })) << Record(id).dump();
+  QThreadPool::globalInstance()->waitForDone();
+  EXPECT_EQ(MeetingEntries(), 1) << TranscriptStore().Load().join(u'\n').toStdString();
+}
+
+// The call offer's Record pressed while a dictation is held: the dictation's words go to the
+// field, and the meeting starts once the dictation has ended, hearing the call.
+TEST_F(MeetingRoadsDeskTest, TheOffersRecordDuringADictationStartsTheMeetingOnceItEnds) {
+  model.Install();
+  StartProgram();
+  ObservedCall(std::vector<float>(16000 * 30, 0.1F));
+  ASSERT_NE(meetings->Suggestion(), nullptr) << Log().toStdString();
+  std::vector<float> phrase = ReadWav(QStringLiteral(PELKO_DICTATION_AUDIO));
+  phrase.resize(4 * 16000);
+  driver.Speak(microphone, phrase);
+  for (const UINT key : {VK_LCONTROL, VK_LMENU, UINT('D')}) driver.Press(key);
+  ASSERT_TRUE(EventsUntil([&] { return session->CurrentPressMode() == DictationSession::PressMode::HoldToTalk; }))
+      << Log().toStdString();
+  ASSERT_TRUE(EventsUntil([&] { return session->ReceivedSamples() >= 3 * 16000; }));
+  ASSERT_TRUE(QMetaObject::invokeMethod(meetings->Suggestion(), "OnStart"));
+  EXPECT_FALSE(meetings->Running()) << "the held dictation keeps the session";
+  for (const UINT key : {UINT('D'), VK_LMENU, VK_LCONTROL}) driver.Release(key);
+  ASSERT_TRUE(EventsUntil([&] { return session->InsertedCount() == 1; })) << Log().toStdString();
+  EXPECT_FALSE(QString::fromStdU16String(driver.FieldText(field)).trimmed().isEmpty());
+  ASSERT_TRUE(EventsUntil([&] { return meetings->Running(); })) << Log().toStdString();
+  ASSERT_TRUE(meetings->CaptureSource().has_value());
+  EXPECT_EQ(meetings->CaptureSource()->Name(), u"Zoom"_s);
+  EXPECT_TRUE(EventsUntil([&] { return session->CurrentState() == State::Recording; })) << Log().toStdString();
 }
 
 }  // namespace meeting_roads_desk_test
