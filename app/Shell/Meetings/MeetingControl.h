@@ -21,6 +21,7 @@
 #include "Foundation/Stores/MeetingSettingsStore.h"
 #include "Foundation/Stores/MeetingStore.h"
 #include "Foundation/SharedStrings.h"
+#include "Meetings/MeetingRun.h"
 #include "Meetings/MeetingTranslation.h"
 #include "Shell/ShellFeatures.h"
 
@@ -29,7 +30,6 @@ class EndCountdownWindow;
 class LanguageModel;
 class MeetingOwnVoice;
 class MeetingParticipantsOfSession;
-class MeetingRun;
 class MeetingSuggestionWindow;
 class MeetingSummaryFlow;
 class ProgramDictation;
@@ -219,7 +219,9 @@ class MeetingControl final : public QObject, public ShellMeetings {
 
   void StartMeeting();
   void StartOwnVoice();
-  std::function<void(const QString& folder, const QString& reason)> StoreFailureNotice();
+  MeetingRun::StoreFailure StoreFailureNotice();
+  // The lines the ended meeting's record could not take go to the clipboard, and the user is told.
+  void KeepUnwrittenLines(const std::vector<MeetingRun::Line>& lines);
   void NotifySoundKept(const QString& path);
   // The session's recogniser as it is now, for the owner's channel.
   void LendRecognizer();
@@ -265,6 +267,9 @@ class MeetingControl final : public QObject, public ShellMeetings {
   std::optional<PendingTail> pendingTail_;
   // The characters the last ended meeting heard.
   int lastHeard_ = 0;
+  // "Record meeting" was pressed while the session was finishing its last run (the meeting just
+  // ended): the meeting starts once the session is free.
+  bool startWhenFree_ = false;
   // Ended meetings whose record's end, and sounds whose conversion, are still under way.
   int closingRecords_ = 0;
   int completingAudio_ = 0;
