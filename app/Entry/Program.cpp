@@ -615,7 +615,9 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
       [&shell](const QString& key, double value) {
         if (shell) shell->DictationFieldChangedOutside(key, value);
       },
-      kept));
+      kept, [&shell](const QString& text) {
+        if (shell) shell->Notify(QString(), text);
+      }));
   // The smart keyboard asks whether it is busy on its own thread, at the moment a word ends: the
   // session's state and the secretary's presence are both read as they are then.
   SmartKeyboardServices::WireInto(

@@ -488,7 +488,7 @@ QCoro::Task<void> HistoryWindow::SaveTextAsync(QString suggested, QString markdo
     StoreFile::Write(path, content);
   } catch (const std::exception&) {
     Raise(std::current_exception());
-    Q_EMIT ExportFailed();
+    Q_EMIT ExportFailed(false);
   }
 }
 
@@ -511,7 +511,7 @@ QCoro::Task<void> HistoryWindow::SaveAudioAsync(QString suggested, QString sourc
   } catch (const std::exception&) {
     if (alive) {
       Raise(std::current_exception());
-      Q_EMIT ExportFailed();
+      Q_EMIT ExportFailed(true);
     }
   }
 }
@@ -574,8 +574,7 @@ QCoro::Task<void> HistoryWindow::OnDeleteMeeting() {
   try {
     meetings_.Forget(id);
   } catch (const std::exception&) {
-    Raise(std::current_exception());
-    Set("deleteFailedText", Text("history.deleteFailed"));
+    ShowDeleteFailure(std::current_exception());
     co_return;
   }
   Q_EMIT Deleted(id);
@@ -590,19 +589,23 @@ QCoro::Task<void> HistoryWindow::OnClearAll() {
   if (!alive || !confirmed) co_return;
   StopAudio();
   try {
+    // One rewrite of the history's file for all its entries: each entry removed on its own would
+    // read and write the whole file again.
+    QStringList dictations;
     for (const QString& entry : transcripts_.Load()) {
       const QString id = TextOf(Parsed(entry), "id");
-      if (!id.isEmpty()) transcripts_.Remove(id);
+      if (!id.isEmpty()) dictations.append(id);
     }
+    if (!dictations.isEmpty()) transcripts_.Remove(dictations);
     for (const QString& entry : meetings_.Index()) {
       const QString id = TextOf(Parsed(entry), "id");
       if (!id.isEmpty() && !Recording(id)) meetings_.Forget(id);
     }
   } catch (const std::exception&) {
-    Raise(std::current_exception());
     // What was removed stays removed: the list shows what is left.
+    const std::exception_ptr failure = std::current_exception();
     Fill();
-    Set("deleteFailedText", Text("history.deleteFailed"));
+    ShowDeleteFailure(failure);
     co_return;
   }
   Q_EMIT Deleted(QStringLiteral("*"));

@@ -1,6 +1,7 @@
 #include "History/HistoryWindow.h"
 
 #include <QtCore/QDateTime>
+#include <QtCore/QFileInfo>
 #include <QtCore/QHash>
 #include <QtCore/QLocale>
 #include <QtCore/QUuid>
@@ -124,6 +125,18 @@ QQuickItem* HistoryWindow::Element(const QString& name) const {
 void HistoryWindow::Raise(const std::exception_ptr& failure) {
   const auto [kind, message] = HistoryFailureDescribed(failure);
   Q_EMIT Trouble(kind, message);
+}
+
+void HistoryWindow::ShowDeleteFailure(const std::exception_ptr& failure) {
+  Raise(failure);
+  QString told = Text("history.deleteFailed");
+  try {
+    std::rethrow_exception(failure);
+  } catch (const RecordingKeptException& kept) {
+    told = Text("history.deleteFailed.recording").arg(QFileInfo(kept.Recording()).fileName());
+  } catch (...) {
+  }
+  Set("deleteFailedText", told);
 }
 
 void HistoryWindow::Wire() {
@@ -508,11 +521,10 @@ void HistoryWindow::OnDelete() {
       StopAudio();
       meetings_.Forget(shownMeeting_);
     } else {
-      transcripts_.Remove(id);
+      transcripts_.Remove({id});
     }
   } catch (const std::exception&) {
-    Raise(std::current_exception());
-    Set("deleteFailedText", Text("history.deleteFailed"));
+    ShowDeleteFailure(std::current_exception());
     return;
   }
   Q_EMIT Deleted(id);

@@ -161,8 +161,9 @@ class HistoryWindow : public QObject {
   void Deleted(const QString& id);
   // A failure the window caught: the failure's kind and a message that holds none of the user's text.
   void Trouble(const QString& kind, const QString& message);
-  // An export chosen in the save dialog was not written (its failure also comes as `Trouble`).
-  void ExportFailed();
+  // An export chosen in the save dialog was not written (its failure also comes as `Trouble`):
+  // the meeting's sound, or a text (the transcript or the summary).
+  void ExportFailed(bool sound);
   void Renamed(const QString& id, const QString& title);
   void SummaryAsked(const QString& id, const QString& language);
   void Closed();
@@ -180,6 +181,8 @@ class HistoryWindow : public QObject {
   bool Recording(const QString& meetingId) const;
   void Wire();
   void Raise(const std::exception_ptr& failure);
+  // A delete that failed: raised, and said in the window; a recording kept is named.
+  void ShowDeleteFailure(const std::exception_ptr& failure);
 
   // The list.
   QStringList Merged() const;

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "Foundation/AppLog.h"
+#include "Foundation/Stores/StoreFile.h"
 #include "Foundation/SystemFailureException.h"
 #include "Speech/GrowingWave.h"
 #include "Speech/MeetingAudioMix.h"
@@ -61,6 +62,20 @@ void MeetingRun::QueueFlush() {
     flushQueued_.store(false);
     Flush();
   });
+}
+
+std::vector<MeetingRun::Line> MeetingRun::UnwrittenLines() const {
+  std::vector<PendingLine> pending;
+  {
+    const std::lock_guard guard(pendingLock_);
+    pending.assign(pending_.begin(), pending_.end());
+  }
+  // Each channel queues its lines in order; the two channels interleave by when they were said.
+  std::stable_sort(pending.begin(), pending.end(),
+                   [](const PendingLine& a, const PendingLine& b) { return a.Start.value_or(a.End) < b.Start.value_or(b.End); });
+  std::vector<Line> lines;
+  for (const PendingLine& line : pending) lines.push_back({line.Channel, line.Text});
+  return lines;
 }
 
 bool MeetingRun::Unwritten() const {
@@ -121,12 +136,12 @@ void MeetingRun::Unsaved(const std::exception& failure) {
 
 void MeetingRun::Failed(const QString& folder, const std::exception& failure) const {
   AppLog::NoteFailure(QStringLiteral("встреча: не сохраняется в «%1»").arg(folder), failure);
-  if (storeFailed_) storeFailed_(folder, AppLog::Loggable(failure));
+  if (storeFailed_) storeFailed_(folder, AppLog::Loggable(failure), StoreFailureKey(failure));
 }
 
 void MeetingRun::SoundUnwritten(const QString& folder, const std::exception& failure) const {
   AppLog::Note(QStringLiteral("звук встречи не пишется: ") + AppLog::Loggable(failure));
-  if (storeFailed_) storeFailed_(folder, AppLog::Loggable(failure));
+  if (storeFailed_) storeFailed_(folder, AppLog::Loggable(failure), StoreFailureKey(failure));
 }
 
 void MeetingRun::AfterPendingWrites(std::function<void()> action) {

@@ -12,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 #include "Foundation/Stores/MeetingRunLock.h"
 #include "Foundation/Stores/MeetingStore.h"
@@ -34,9 +35,14 @@ class MeetingRun {
     std::optional<double> Start;
   };
 
-  // A record or sound that could not be stored: its folder and the reason, in the log's safe form.
-  // Called on whichever thread failed, once per spell of failures.
-  using StoreFailure = std::function<void(const QString& folder, const QString& reason)>;
+  // A record or sound that could not be stored: its folder, the reason in the log's safe form and
+  // the interface key of what it means to the user. Called on whichever thread failed, once per
+  // spell of failures.
+  using StoreFailure = std::function<void(const QString& folder, const QString& reason, const QString& reasonKey)>;
+  struct Line {
+    QString Channel;
+    QString Text;
+  };
 
   // `participants` must outlive the run; without a store the run makes one over "recordings". An
   // empty `audioFolder` keeps no sound.
@@ -69,6 +75,8 @@ class MeetingRun {
   QString Whole(const QString& text) const;
 
   const QString& MeetingId() const { return meetingId_; }
+  // The lines heard and not yet in the record, in the order they were heard.
+  std::vector<Line> UnwrittenLines() const;
   // The record's first write has succeeded.
   bool RecordWritten() const { return created_.load(); }
   const QString& Title() const { return title_; }

@@ -40,10 +40,10 @@ TEST_F(TranscriptStoreTest, AddedDictationsComeBackNewestFirstAndGoById) {
   EXPECT_EQ(store.Add(u"1700000001"_s, u"history.source.dictation"_s, u""_s, u"pasted"_s, std::nullopt, std::nullopt), u""_s);
   EXPECT_EQ(store.Load().size(), 2);
 
-  store.Remove(first);
+  store.Remove({first});
   ASSERT_EQ(store.Load().size(), 1);
   EXPECT_EQ(Parsed(store.Load()[0])["id"], second.toStdString());
-  store.Remove(u"unknown"_s);
+  store.Remove({u"unknown"_s});
   EXPECT_EQ(store.Load().size(), 1);
 }
 

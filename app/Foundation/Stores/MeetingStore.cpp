@@ -36,12 +36,23 @@ Json RecordObject(const QString& text) {
   return value.is_object() ? value : Json();
 }
 
-// The meeting files directly in the folder.
+// The meeting files directly in the folder: those named by a meeting id. Other JSON files there
+// are the user's own and left alone.
 QStringList MeetingRecordFiles(const QString& folder) {
   QStringList files;
   const QDir dir(folder);
-  for (const QString& name : dir.entryList({QStringLiteral("*.json")}, QDir::Files)) files.append(dir.filePath(name));
+  for (const QString& name : dir.entryList({QStringLiteral("*.json")}, QDir::Files)) {
+    if (MeetingStore::IsId(QFileInfo(name).completeBaseName())) files.append(dir.filePath(name));
+  }
   return files;
+}
+
+// Whether a stored object is the record its file names: one whose id names another file is no
+// meeting of this file's, and would be listed under an id that names none.
+bool RecordOfFile(const Json& stored, const QString& path) {
+  const auto id = stored.find("id");
+  return id == stored.end() || !id->is_string() ||
+         QString::fromStdString(id->get<std::string>()) == QFileInfo(path).completeBaseName();
 }
 
 QString AudioFileOf(const Json& record) {
@@ -78,11 +89,12 @@ void MeetingStore::Write(const QString& id, const Json& record) const {
 }
 
 template <class ChangeFunction>
-void MeetingStore::Change(const QString& id, ChangeFunction change) const {
+bool MeetingStore::Change(const QString& id, ChangeFunction change) const {
   const StoreLock lock(folder_);
   std::optional<Json> record = Load(id);
-  if (!record) return;
+  if (!record) return false;
   if (change(*record)) Write(id, *record);
+  return true;
 }
 
 QString MeetingStore::NewId() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
@@ -230,10 +242,10 @@ void MeetingStore::End(const QString& id, const QString& completion) const {
   });
 }
 
-void MeetingStore::AttachSummary(const QString& id, const QString& facts, const QString& preset, const QString& language,
+bool MeetingStore::AttachSummary(const QString& id, const QString& facts, const QString& preset, const QString& language,
                                  const QString& markdown, const QString& plainText) const {
   const Json parsed = Json::parse(MeetingUtf8(facts));
-  Change(id, [&](Json& record) {
+  return Change(id, [&](Json& record) {
     const QString storedMarkdown = markdown.isEmpty() ? facts : markdown;
     record["factLayer"] = {{"facts", parsed}, {"version", 1}};
     record["renderedSummary"] = {{"markdown", MeetingUtf8(storedMarkdown)},
@@ -283,7 +295,7 @@ QStringList MeetingStore::Index() const {
   for (const QString& path : MeetingRecordFiles(folder_)) {
     try {
       Json record = RecordObject(StoreFile::ReadJsonText(path));
-      if (record.is_null()) continue;
+      if (record.is_null() || !RecordOfFile(record, path)) continue;
       const auto lines = record.find("lines");
       record["lineCount"] = lines != record.end() && lines->is_array() ? lines->size() : 0;
       const auto audio = record.find("audio");
@@ -312,7 +324,7 @@ int MeetingStore::MarkUnfinished(const std::function<bool(const QString&)>& repa
       const StoreLock lock(folder_);
       const QString text = StoreFile::ReadJsonText(path);
       const Json stored = RecordObject(text);
-      if (stored.is_null()) continue;
+      if (stored.is_null() || !RecordOfFile(stored, path)) continue;
       const auto endedAt = stored.find("endedAt");
       if (endedAt != stored.end() && !endedAt->is_null()) continue;
       const std::string decoded = MeetingUtf8(CoreBridge::MeetingDecode(text, QFileInfo(path).completeBaseName()));
@@ -340,15 +352,24 @@ int MeetingStore::MarkUnfinished(const std::function<bool(const QString&)>& repa
 void MeetingStore::Forget(const QString& id) const {
   const StoreLock lock(folder_);
   const std::optional<Json> record = Load(id);
-  StoreFile::Delete(PathFor(id));
-  if (!record) return;
-  const QString audio = AudioFileOf(*record);
-  if (audio.isEmpty()) return;
-  try {
-    const QString ownership = MeetingTextOf((*record)["audio"], "ownership");
-    const QString route = CoreBridge::MeetingDeletionRoute(ownership.isNull() ? QStringLiteral("") : ownership);
-    // The meeting is gone either way; a recording that cannot be deleted stays a file of its own.
-    if (route == QStringLiteral("includingManagedAudio")) StoreFile::DeleteQuietly(audio);
-  } catch (const CoreRefusedException&) {
+  const QString audio = record ? AudioFileOf(*record) : QString();
+  bool programs = false;
+  if (!audio.isEmpty()) {
+    try {
+      const QString ownership = MeetingTextOf((*record)["audio"], "ownership");
+      const QString route = CoreBridge::MeetingDeletionRoute(ownership.isNull() ? QStringLiteral("") : ownership);
+      programs = route == QStringLiteral("includingManagedAudio");
+    } catch (const CoreRefusedException&) {
+    }
   }
+  // The recording goes first: one left behind a deleted record would be named by no record, and
+  // nothing would ever remove it.
+  if (programs) {
+    try {
+      StoreFile::Delete(audio);
+    } catch (const StoreException& failure) {
+      throw RecordingKeptException(failure.Kind(), failure.what(), audio);
+    }
+  }
+  StoreFile::Delete(PathFor(id));
 }

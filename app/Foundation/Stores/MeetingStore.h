@@ -11,6 +11,20 @@
 #include <optional>
 #include <utility>
 
+#include "Foundation/Stores/StoreFile.h"
+
+// A meeting's recording that could not be deleted with it: the record stays, still naming it, so
+// that a later delete can remove both.
+class RecordingKeptException : public StoreException {
+ public:
+  RecordingKeptException(StoreFailure kind, const std::string& message, QString recording)
+      : StoreException(kind, message), recording_(std::move(recording)) {}
+  const QString& Recording() const { return recording_; }
+
+ private:
+  QString recording_;
+};
+
 // Every recorded meeting as one JSON file named by its id in the meetings folder, of which this
 // store is the only writer. Each operation reads the record, changes a few keys and writes the
 // whole file back in the form the core normalises it to. The lock file beside the folder spans
@@ -63,8 +77,9 @@ class MeetingStore {
   // The recording's path when it names an existing file, else "".
   QString AudioPath(const QString& id) const;
   void End(const QString& id, const QString& completion) const;
-  // `facts` is JSON text; text that is not raises the parse failure and nothing is saved.
-  void AttachSummary(const QString& id, const QString& facts, const QString& preset, const QString& language,
+  // `facts` is JSON text; text that is not raises the parse failure and nothing is saved. False
+  // when there is no readable record to take it (the meeting was deleted, or its record damaged).
+  bool AttachSummary(const QString& id, const QString& facts, const QString& preset, const QString& language,
                      const QString& markdown, const QString& plainText) const;
   // A null text is an argument error ("markdown").
   void SaveEditedSummary(const QString& id, const QString& markdown) const;
@@ -76,16 +91,16 @@ class MeetingStore {
   // A meeting another copy runs (its run lock held) is left as it is, and so is one whose
   // `repairWave` answers false for a recording still being written.
   int MarkUnfinished(const std::function<bool(const QString&)>& repairWave) const;
-  // Deletes the record and, when the core says the audio is the program's, the recording. A record
-  // that cannot be deleted, or a lock that cannot be taken, throws the StoreException that says
-  // why; the recording then stays too.
+  // Deletes the record and, when the core says the audio is the program's, the recording first. A
+  // recording that cannot be deleted throws RecordingKeptException and keeps the record; a record
+  // that cannot be deleted, or a lock that cannot be taken, throws the StoreException that says why.
   void Forget(const QString& id) const;
 
  private:
-  // Load-change-write under the lock; nothing when the record cannot be read, or when `change`
-  // answers false.
+  // Load-change-write under the lock; nothing when the record cannot be read (answered false), or
+  // when `change` answers false.
   template <class Change>
-  void Change(const QString& id, Change change) const;
+  bool Change(const QString& id, Change change) const;
 
   QString folder_;
 };

@@ -420,3 +420,17 @@ QString StoreFile::SetAsideBroken(const QString& path, const QString& reason, No
   }
   return setAsideAs;
 }
+
+QString StoreFailureKey(const std::exception& failure) {
+  if (dynamic_cast<const StoreBusyException*>(&failure) != nullptr) return QStringLiteral("store.failure.busy");
+  const auto* store = dynamic_cast<const StoreException*>(&failure);
+  if (store == nullptr) return QStringLiteral("store.failure.other");
+  switch (store->Kind()) {
+    case StoreFailure::Access:
+      return QStringLiteral("store.failure.access");
+    case StoreFailure::Io:
+      return QStringLiteral("store.failure.disk");
+    default:
+      return QStringLiteral("store.failure.other");
+  }
+}

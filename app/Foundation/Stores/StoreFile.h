@@ -37,6 +37,17 @@ class StoreException : public std::runtime_error {
   QString setAsideAs_;
 };
 
+// A store's lock that another writer has held past the wait.
+class StoreBusyException : public StoreException {
+ public:
+  using StoreException::StoreException;
+};
+
+// What a failed save means to the user, as an interface key: another writer keeps the folder busy,
+// the folder refuses writing, the disk takes nothing, or the record could not be written. The
+// failure's own text (paths, the system's words) is the log's.
+QString StoreFailureKey(const std::exception& failure);
+
 // The file work every store shares: whole-file reads, and writes through a temporary file moved
 // over the old one, UTF-8 without byte-order mark (one is honoured when read). A write killed at
 // any moment leaves the old content or the new one, never a part.

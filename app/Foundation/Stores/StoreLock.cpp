@@ -88,7 +88,7 @@ int Locked(const QString& lock) {
     close(descriptor);
     if (!taken) Fail(lock, error);
     SetStuck(lock, true);
-    throw StoreException(StoreFailure::Io, lock.toStdString() + ": занят другим писателем дольше " +
+    throw StoreBusyException(StoreFailure::Io, lock.toStdString() + ": занят другим писателем дольше " +
                                                std::to_string(StoreLock::MaximumWait.count() / 1000) + " с");
   }
   SetStuck(lock, false);

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <set>
 #include <string>
 
 #include "Foundation/AppFolders.h"
@@ -177,13 +178,16 @@ void TranscriptStore::AttachSummary(const QString& id, const QString& summary) c
   if (found) Write(entries, refused);
 }
 
-void TranscriptStore::Remove(const QString& id) const {
+void TranscriptStore::Remove(const QStringList& ids) const {
   const StoreLock lock(path_);
+  std::set<std::string> removing;
+  for (const QString& id : ids) removing.insert(id.toStdString());
   Json kept = Json::array();
   bool removed = false;
   bool refused = false;
   for (const Json& entry : Writable(refused)) {
-    if (entry.is_object() && entry.contains("id") && entry.at("id") == id.toStdString()) {
+    const auto id = entry.is_object() ? entry.find("id") : entry.end();
+    if (entry.is_object() && id != entry.end() && id->is_string() && removing.count(id->get<std::string>()) != 0) {
       removed = true;
     } else {
       kept.push_back(entry);

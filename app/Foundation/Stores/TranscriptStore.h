@@ -34,8 +34,8 @@ class TranscriptStore {
   QString AddSubtitles(double startedAt, const QString& sourceName, const nlohmann::json& lines) const;
   // Sets "summary" on the entries of this id; writes only when there is one.
   void AttachSummary(const QString& id, const QString& summary) const;
-  // Rewrites the file without the entries of this id, only when there was one.
-  void Remove(const QString& id) const;
+  // Rewrites the file once without the entries of these ids, only when there was one.
+  void Remove(const QStringList& ids) const;
 
   // The writing operations fail with the read's failure when the file exists but cannot be read,
   // rather than replace a history they could not see. Each read-change-write holds the store's

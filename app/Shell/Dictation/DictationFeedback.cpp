@@ -148,6 +148,11 @@ void DictationFeedback::ShowChosenMode(const QString& mode) {
 }
 
 void DictationFeedback::Flash(const QString& text, std::int64_t milliseconds) {
+  // The HUD stays hidden while another run shows: a message flashed on it would never be seen.
+  if (hooks_.OtherRunShowing() && hooks_.FlashElsewhere) {
+    hooks_.FlashElsewhere(text);
+    return;
+  }
   dismissed_ = false;
   hudState_.Flash(text, hooks_.Now(), milliseconds);
   timer_.start();

@@ -140,12 +140,16 @@ class DictationFeedback : public QObject {
     std::function<QString()> DictationRole;
     // The previous run's translation notice leaves the HUD; none keeps it.
     std::function<void()> ForgetTranslationNotice;
+    // Where a flashed message goes while subtitles or a meeting own the HUD and keep it hidden;
+    // none drops it.
+    std::function<void(const QString& text)> FlashElsewhere;
   };
 
   DictationFeedback(SharedStrings strings, std::shared_ptr<FeedbackHud> hud, Hooks hooks, QObject* parent = nullptr);
 
   // The running program's feedback over its session, its stores, the shell's features and its
-  // dictation role, attached to the session; an open settings window hears of the numbers it saves.
+  // dictation role, attached to the session; an open settings window hears of the numbers it saves,
+  // and `flashElsewhere` shows what is flashed while another run hides the HUD.
   // History records go to "transcripts.json" and counts to the features' usage counters, with the
   // run's usage options; plain dictations are kept in `keeper` for a later dictation report.
   static std::unique_ptr<DictationFeedback> ForProgram(DictationSession& session, const ShellFeatures& features,
@@ -153,7 +157,8 @@ class DictationFeedback : public QObject {
                                                        std::function<QString()> dictationRole,
                                                        std::function<std::optional<UsageOptions>()> usageOptions,
                                                        std::function<void(const QString& key, double value)> settingsFieldChanged,
-                                                       std::shared_ptr<LastDictationKeeper> keeper);
+                                                       std::shared_ptr<LastDictationKeeper> keeper,
+                                                       std::function<void(const QString& text)> flashElsewhere);
 
   // Wires the session's events and hooks to this feedback.
   void Attach(DictationSession& session);

@@ -35,7 +35,8 @@ std::unique_ptr<DictationFeedback> DictationFeedback::ForProgram(DictationSessio
                                                                  std::function<QString()> dictationRole,
                                                                  std::function<std::optional<UsageOptions>()> usageOptions,
                                                                  std::function<void(const QString&, double)> settingsFieldChanged,
-                                                                 std::shared_ptr<LastDictationKeeper> keeper) {
+                                                                 std::shared_ptr<LastDictationKeeper> keeper,
+                                                                 std::function<void(const QString&)> flashElsewhere) {
   Hooks hooks{
       [&session] { return session.CurrentState(); },
       [&session] { return session.CurrentPressMode(); },
@@ -71,6 +72,7 @@ std::unique_ptr<DictationFeedback> DictationFeedback::ForProgram(DictationSessio
       &DisplayPreferences::MotionReduced,
       std::move(dictationRole),
       [tasks = features.ModelTasks] { tasks->ForgetTranslationNotice(); },
+      std::move(flashElsewhere),
   };
   auto feedback = std::make_unique<DictationFeedback>(strings, std::move(hud), std::move(hooks));
   feedback->Attach(session);

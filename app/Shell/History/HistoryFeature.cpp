@@ -54,11 +54,11 @@ void HistoryFeature::Open(const QString& meetingId, const QString& tab) {
     AppLog::Note(QStringLiteral("история: ") + kind + QStringLiteral(": ") + message);
   });
   // The log alone would leave the user believing the file was saved.
-  connect(window, &HistoryWindow::ExportFailed, this, [this] {
+  connect(window, &HistoryWindow::ExportFailed, this, [this](bool sound) {
     if (!notify_) return;
     const Strings strings = AppShell::InterfaceStrings();
     notify_(strings.get_Item(QStringLiteral("meeting.save.failed.title")),
-            strings.get_Item(QStringLiteral("meeting.save.failed.body")));
+            strings.get_Item(sound ? QStringLiteral("meeting.save.failed.body") : QStringLiteral("meeting.save.failed.textBody")));
   });
   // The title is the user's own text: the log keeps only its length.
   connect(window, &HistoryWindow::Renamed, this, [](const QString& id, const QString& title) {

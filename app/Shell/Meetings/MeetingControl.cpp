@@ -36,6 +36,7 @@
 #include "Speech/SherpaRecognizer.h"
 #include "Speech/SpeechSegmenter.h"
 #include "Windows/WasapiSourceListing.h"
+#include "Windows/WindowsClipboard.h"
 #include "Foundation/Unawaited.h"
 
 namespace {
@@ -64,18 +65,19 @@ MeetingControl::MeetingControl(const SharedStrings& strings, Wiring wiring) : st
   connect(wiring_.Session, &DictationSession::Changed, this, [this](DictationSession::State state) {
     if (state != DictationSession::State::Idle) return;
     if (pendingTail_ && !run_) WriteMeetingTail(pendingTail_->Prefix);
-    // An offer accepted during a dictation is recorded once the dictation has delivered its words.
-    if (startWhenFree_) QMetaObject::invokeMethod(this, &MeetingControl::StartAcceptedOffer, Qt::QueuedConnection);
+    // A meeting asked for while the session was busy (an offer accepted during a dictation, a press
+    // while the last meeting's words are recognised) starts once the session has delivered them.
+    if (startWhenFree_) QMetaObject::invokeMethod(this, &MeetingControl::StartDeferredMeeting, Qt::QueuedConnection);
   });
 }
 
-void MeetingControl::StartAcceptedOffer() {
+void MeetingControl::StartDeferredMeeting() {
   // Subtitles started meanwhile are taken over as a meeting started from the tray takes them.
   const bool subtitles = SubtitlesRunning && SubtitlesRunning();
   if (!startWhenFree_ || (wiring_.Session->CurrentState() != DictationSession::State::Idle && !subtitles)) return;
   startWhenFree_ = false;
   if (run_) return;
-  AppLog::Note(QStringLiteral("встреча по предложению: надиктовка кончилась — начинаю"));
+  AppLog::Note(QStringLiteral("встреча: сессия освободилась — начинаю"));
   if (wiring_.Dispatch) wiring_.Dispatch(QStringLiteral("recordMeeting"));
 }
 
@@ -193,6 +195,13 @@ void MeetingControl::StartMeeting() {
   DictationSession& session = *wiring_.Session;
   // Running subtitles are taken over below; any other run of the session is the user's dictation.
   const bool subtitles = SubtitlesRunning && SubtitlesRunning();
+  if (session.CurrentState() == DictationSession::State::Finishing && !subtitles) {
+    // The last run's words are still being recognised (a meeting just ended): not lost, the press
+    // waits for them.
+    if (!startWhenFree_) AppLog::Note(QStringLiteral("встреча: начнётся, когда сессия закончит распознавание"));
+    startWhenFree_ = true;
+    return;
+  }
   if (session.CurrentState() != DictationSession::State::Idle && !subtitles) return;
   ResetStuckCounters();
   ownPhrasesSeen_ = 0;
@@ -265,16 +274,37 @@ QCoro::Task<> MeetingControl::HearParticipantsInSubtitlesRun(AudioSource source)
 }
 
 // The user hears at once that the meeting is not being saved, from whichever thread found it.
-std::function<void(const QString& folder, const QString& reason)> MeetingControl::StoreFailureNotice() {
-  return [self = QPointer<MeetingControl>(this)](const QString& folder, const QString& reason) {
-    QMetaObject::invokeMethod(self, [self, folder, reason] {
+// The notice says what happened in the interface's language; the folder and the failure's own
+// words are the log's.
+MeetingRun::StoreFailure MeetingControl::StoreFailureNotice() {
+  return [self = QPointer<MeetingControl>(this)](const QString& folder, const QString& reason, const QString& reasonKey) {
+    QMetaObject::invokeMethod(self, [self, folder, reason, reasonKey] {
       if (!self) return;
       self->storeFailure_ = QStringLiteral("%1: %2").arg(folder, reason);
       if (!self->wiring_.Notify) return;
+      const Strings strings = self->strings_.Current();
       self->wiring_.Notify(self->Text("meeting.storeFailed.notification.title"),
-                           self->Text("meeting.storeFailed.notification.body").arg(folder, reason));
+                           self->Text("meeting.storeFailed.notification.body").arg(strings.get_Item(reasonKey)));
     }, Qt::QueuedConnection);
   };
+}
+
+void MeetingControl::KeepUnwrittenLines(const std::vector<MeetingRun::Line>& lines) {
+  if (lines.empty()) return;
+  QStringList said;
+  for (const MeetingRun::Line& line : lines) {
+    const char* label = line.Channel == ParticipantsChannel ? "overlay.meeting.participants" : "overlay.meeting.me";
+    said.append(Text(label) + QStringLiteral(": ") + line.Text);
+  }
+  // The words are in no file: the user can paste them anywhere, unless another program holds the
+  // clipboard.
+  const bool copied = WindowsClipboard().TrySetText(said.join(QLatin1Char('\n')));
+  AppLog::Note(QStringLiteral("встреча: %1 реплик не сохранились в записи; %2")
+                   .arg(lines.size())
+                   .arg(copied ? QStringLiteral("текст в буфере обмена") : QStringLiteral("буфер обмена занят, текст не сохранился")));
+  if (!wiring_.Notify) return;
+  wiring_.Notify(Text("meeting.storeFailed.notification.title"),
+                 Text(copied ? "meeting.unwrittenLines.notification.body" : "meeting.unwrittenLines.notCopied.notification.body"));
 }
 
 void MeetingControl::NotifySoundKept(const QString& path) {
@@ -373,7 +403,16 @@ void MeetingControl::EndMeeting(const QString& completion) {
   // The record ends once the queued line writes are in; the run is let go at the next end, by
   // when they are long done.
   ++closingRecords_;
-  run->AfterPendingWrites([store = *wiring_.Store, id, completion, runLock, self = QPointer<MeetingControl>(this)] {
+  run->AfterPendingWrites([store = *wiring_.Store, id, completion, self = QPointer<MeetingControl>(this),
+                           finished = run.get(), runLock] {
+    // What the record still lacks after the last try does not end with the meeting. The run outlives
+    // its own writes.
+    const std::vector<MeetingRun::Line> unwritten = finished->UnwrittenLines();
+    if (!unwritten.empty()) {
+      QMetaObject::invokeMethod(self, [self, unwritten] {
+        if (self) self->KeepUnwrittenLines(unwritten);
+      }, Qt::QueuedConnection);
+    }
     // Told whether or not the end could be written: the meeting is not recording any more.
     const auto closed = qScopeGuard([self, id] {
       QMetaObject::invokeMethod(self, [self, id] {

@@ -21,6 +21,7 @@
 #include "Foundation/Stores/MeetingSettingsStore.h"
 #include "Foundation/Stores/MeetingStore.h"
 #include "Foundation/SharedStrings.h"
+#include "Meetings/MeetingRun.h"
 #include "Meetings/MeetingTranslation.h"
 #include "Shell/ShellFeatures.h"
 
@@ -222,10 +223,12 @@ class MeetingControl final : public QObject, public ShellMeetings {
   };
 
   void StartMeeting();
-  void StartAcceptedOffer();
+  void StartDeferredMeeting();
   QCoro::Task<> HearParticipantsInSubtitlesRun(AudioSource source);
   void StartOwnVoice();
-  std::function<void(const QString& folder, const QString& reason)> StoreFailureNotice();
+  MeetingRun::StoreFailure StoreFailureNotice();
+  // The lines the ended meeting's record could not take go to the clipboard, and the user is told.
+  void KeepUnwrittenLines(const std::vector<MeetingRun::Line>& lines);
   void NotifySoundKept(const QString& path);
   // The session's recogniser as it is now, for the owner's channel.
   void LendRecognizer();
@@ -269,10 +272,12 @@ class MeetingControl final : public QObject, public ShellMeetings {
   // follows the meeting being heard once more.
   bool keptThroughSilence_ = false;
   std::optional<PendingTail> pendingTail_;
-  // An offer's Record pressed during a dictation: the meeting starts once the session is free.
-  bool startWhenFree_ = false;
   // The characters the last ended meeting heard.
   int lastHeard_ = 0;
+  // A meeting asked for while the session was busy: an offer's Record pressed during a dictation,
+  // or "Record meeting" pressed while the session finished its last run (the meeting just ended).
+  // It starts once the session is free.
+  bool startWhenFree_ = false;
   // Ended meetings whose record's end, and sounds whose conversion, are still under way.
   int closingRecords_ = 0;
   int completingAudio_ = 0;

@@ -13,6 +13,7 @@
 #include "Foundation/AppLog.h"
 #include "Foundation/CoreBridge/MeetingSummaryFormAndProgress.h"
 #include "Foundation/CoreBridge/MeetingSummaryPasses.h"
+#include "Foundation/Stores/StoreFile.h"
 #include "Foundation/Stores/TranscriptStore.h"
 #include "MeetingWindows/SpeakersWindow.h"
 #include "MeetingWindows/SummaryConfirmationWindow.h"
@@ -352,14 +353,23 @@ std::optional<MeetingSummaryFlow::Unstored> MeetingSummaryFlow::Store(const QStr
   }
   if (id.isEmpty()) return std::nullopt;
   const Rendered rendered = Drawn(id, result, preset, language, summarizer);
+  // What the window says is in the interface's language; the failure's own words are the log's.
+  QString reasonKey;
   try {
-    wiring_.Store.AttachSummary(id, result, preset, language, rendered.Markdown, rendered.PlainText);
+    // A meeting deleted, or its record damaged, while the summary was written takes nothing.
+    if (!wiring_.Store.AttachSummary(id, result, preset, language, rendered.Markdown, rendered.PlainText)) {
+      AppLog::Note(QStringLiteral("пересказ встречи: в запись не лёг — записи встречи нет или она не читается"));
+      reasonKey = QStringLiteral("store.failure.gone");
+    }
   } catch (const std::exception& failure) {
-    const QString reason = AppLog::Loggable(failure);
-    AppLog::Note(QStringLiteral("пересказ встречи: в запись не лёг — ") + reason);
+    AppLog::Note(QStringLiteral("пересказ встречи: в запись не лёг — ") + AppLog::Loggable(failure));
+    reasonKey = StoreFailureKey(failure);
+  }
+  if (!reasonKey.isEmpty()) {
     // The text is not lost with the record: the user can paste it anywhere, unless another program
     // holds the clipboard.
-    return Unstored{reason, WindowsClipboard().TrySetText(rendered.PlainText.isEmpty() ? result : rendered.PlainText)};
+    return Unstored{strings_.Current().get_Item(reasonKey),
+                    WindowsClipboard().TrySetText(rendered.PlainText.isEmpty() ? result : rendered.PlainText)};
   }
   lastSummarizedMeeting_ = id;
   if (wiring_.Notify) {

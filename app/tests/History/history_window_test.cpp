@@ -147,11 +147,12 @@ TEST_F(HistoryList, DeleteRemovesTheEntryFromTheStoreAndListsTheRest) {
 
 TEST_F(HistoryList, DamagedFilesAreSetAsideAndTheRestIsListed) {
   AddEntries();
-  WriteBytes(MeetingsFolder() + u"/broken.json"_s, "{ not json");
+  const QString broken = MeetingStore::NewId();
+  WriteBytes(MeetingsFolder() + u"/"_s + broken + u".json"_s, "{ not json");
   Open();
   EXPECT_EQ(Rows().size(), 4);
-  EXPECT_FALSE(QFile::exists(MeetingsFolder() + u"/broken.json"_s));
-  EXPECT_FALSE(QDir(MeetingsFolder()).entryList({u"broken.json*"_s}).isEmpty()) << "kept aside for a look";
+  EXPECT_FALSE(QFile::exists(MeetingsFolder() + u"/"_s + broken + u".json"_s));
+  EXPECT_FALSE(QDir(MeetingsFolder()).entryList({broken + u".json*"_s}).isEmpty()) << "kept aside for a look";
 
   WriteBytes(TranscriptsPath(), "[{\"id\": ");
   window->Refresh();
@@ -314,10 +315,12 @@ TEST_F(HistoryShell, AFailedExportIsToldToTheUser) {
   });
   features.Windows->OpenHistory({}, {});
   ASSERT_NE(feature->Window(), nullptr);
-  Q_EMIT feature->Window()->ExportFailed();
+  Q_EMIT feature->Window()->ExportFailed(true);
+  Q_EMIT feature->Window()->ExportFailed(false);
   const Strings strings = AppShell::InterfaceStrings();
-  EXPECT_EQ(told, (std::vector<QString>{strings.get_Item(u"meeting.save.failed.title"_s) + u" | "_s +
-                                        strings.get_Item(u"meeting.save.failed.body"_s)}));
+  const QString title = strings.get_Item(u"meeting.save.failed.title"_s) + u" | "_s;
+  EXPECT_EQ(told, (std::vector<QString>{title + strings.get_Item(u"meeting.save.failed.body"_s),
+                                        title + strings.get_Item(u"meeting.save.failed.textBody"_s)}));
   features.Windows->CloseForExit();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -224,10 +224,12 @@ TEST_F(MeetingRunTest, KeptSoundHoldsTheParticipantsOfARevivedRun) {
 TEST_F(MeetingRunTest, LinesHeardWhileTheRecordCannotBeWrittenReachItLater) {
   std::mutex told;
   std::vector<std::pair<QString, QString>> failures;
-  MeetingRun run(participants, Store(), u"t"_s, u"a"_s, u""_s, [&](const QString& folder, const QString& reason) {
-    const std::lock_guard guard(told);
-    failures.emplace_back(folder, reason);
-  });
+  MeetingRun run(participants, Store(), u"t"_s, u"a"_s, u""_s,
+                 [&](const QString& folder, const QString& reason, const QString& reasonKey) {
+                   const std::lock_guard guard(told);
+                   failures.emplace_back(folder, reason);
+                   EXPECT_EQ(reasonKey, u"store.failure.disk"_s);
+                 });
   const QString temporary = Store().PathFor(run.MeetingId()) + u".tmp"_s;
   {
     const FileSizeLimit full(16);  // the record cannot be written whole
@@ -254,7 +256,7 @@ TEST_F(MeetingRunTest, LinesHeardWhileTheRecordCannotBeWrittenReachItLater) {
 TEST_F(MeetingRunTest, ARecordThatCouldNotBeginIsMadeOnceTheFolderTakesIt) {
   WriteBytes(Path("recordings"), "a file, not a folder");
   std::atomic<int> told{0};
-  MeetingRun run(participants, Store(), u"t"_s, u"a"_s, u""_s, [&](const QString&, const QString&) { ++told; });
+  MeetingRun run(participants, Store(), u"t"_s, u"a"_s, u""_s, [&](const QString&, const QString&, const QString&) { ++told; });
   EXPECT_EQ(told.load(), 1);
   participants.confirmed = u"Слышно?"_s;
   run.Pump();

@@ -184,8 +184,9 @@ TEST_F(MeetingStoreTest, TheListSkipsDamagedFilesAndUnfinishedMeetingsAreClosed)
   WriteBytes(store.PathFor(older), QByteArray::fromStdString(record.dump()));
   const QString newer = store.Begin(u"newer"_s, u"a"_s);
   store.End(newer, u"completed"_s);
-  WriteBytes(Path("recordings/broken.json"), "{\"id\": ");
-  WriteBytes(Path("recordings/list.json"), "[]");
+  const QString broken = MeetingStore::NewId();
+  WriteBytes(store.PathFor(broken), "{\"id\": ");
+  WriteBytes(store.PathFor(MeetingStore::NewId()), "[]");
 
   const QStringList rows = store.Index();
   ASSERT_EQ(rows.size(), 2);
@@ -195,8 +196,8 @@ TEST_F(MeetingStoreTest, TheListSkipsDamagedFilesAndUnfinishedMeetingsAreClosed)
   EXPECT_EQ(oldest["id"], older.toStdString());
   EXPECT_EQ(oldest["lineCount"], 0);
   EXPECT_EQ(oldest["hasAudio"], false);
-  EXPECT_TRUE(QFile::exists(Path("recordings/broken.json.broken"))) << "a damaged record is set aside, not lost";
-  EXPECT_FALSE(store.Load(u"broken"_s));
+  EXPECT_TRUE(QFile::exists(store.PathFor(broken) + u".broken"_s)) << "a damaged record is set aside, not lost";
+  EXPECT_FALSE(store.Load(broken));
 
   QStringList repaired;
   const QString wav = Path("recordings/cut.WAV");

@@ -334,6 +334,46 @@ TEST_F(ProgramHandlersTest, AReportAskedForDuringADictationIsRefusedOnTheHud) {
   shell->OnMenuAction(u"plainDictation"_s);
 }
 
+// With the consent, a report asked for during a meeting or live subtitles, which keep the HUD
+// hidden, is refused in the tray's notice, which says why; no report window opens.
+TEST_F(ProgramHandlersTest, AReportAskedForDuringAMeetingOrSubtitlesIsRefusedWhereItIsSeen) {
+  driver.SetDefault(driver.AddMicrophone(u"USB Mic"));
+  Start();
+  shell->Start();
+  const Strings texts = AppShell::InterfaceStrings();
+  const auto balloonTexts = [&] {
+    QStringList shown;
+    if (const auto tray = driver.TrayState()) {
+      for (const desk::Balloon& balloon : tray->balloons) shown.append(QString::fromStdU16String(balloon.text));
+    }
+    return shown;
+  };
+  struct Road {
+    const char* name;
+    const char* action;
+    std::function<bool()> running;
+  };
+  const std::vector<Road> roads{
+      {"a meeting", "recordMeeting", [&] { return features.Meetings->Running(); }},
+      {"live subtitles", "subtitlesToggle", [&] { return features.Subtitles->Exists(); }},
+  };
+  for (const Road& road : roads) {
+    SCOPED_TRACE(road.name);
+    shell->OnAction(QString::fromLatin1(road.action));
+    ASSERT_TRUE(road.running());
+    for (const char* role : {"reportLastDictation", "suggestFeature"}) {
+      const qsizetype before = balloonTexts().size();
+      shell->OnAction(QString::fromLatin1(role));
+      QCoreApplication::processEvents();
+      EXPECT_EQ(balloonTexts().mid(before), QStringList{texts.get_Item(u"bugReport.busy"_s)}) << role;
+      EXPECT_EQ(ShownWindow(texts.get_Item(u"bugReport.window.title"_s)), nullptr) << role;
+      EXPECT_EQ(ShownWindow(texts.get_Item(u"featureRequest.window.title"_s)), nullptr) << role;
+    }
+    shell->OnAction(QString::fromLatin1(road.action));
+    ASSERT_TRUE(EventsUntil([&] { return !road.running() && features.Dictation->State() == DictationSession::State::Idle; }));
+  }
+}
+
 // A style chosen in the settings drops the HUD drawn in the old one; the next dictation makes it
 // anew.
 TEST_F(ProgramHandlersTest, AStyleChangeDropsTheHudAndTheNextDictationMakesItAnew) {
@@ -490,7 +530,7 @@ TEST_F(ProgramHandlersTest, AFailedExportIsToldByTheTrayADeletionIsLoggedAndTheN
   };
   ASSERT_TRUE(EventsUntil([&] { return !balloons().empty(); }));
   EXPECT_EQ(QString::fromStdU16String(balloons().back().title), texts.get_Item(u"meeting.save.failed.title"_s));
-  EXPECT_EQ(QString::fromStdU16String(balloons().back().text), texts.get_Item(u"meeting.save.failed.body"_s));
+  EXPECT_EQ(QString::fromStdU16String(balloons().back().text), texts.get_Item(u"meeting.save.failed.textBody"_s));
   EXPECT_FALSE(QFile::exists(target));
   // The failure's kind reads as its type is written, not as the compiler mangles it.
   EXPECT_TRUE(Log().contains(u"история: StoreException: "_s)) << Log().toStdString();

@@ -93,14 +93,17 @@ TEST_F(MeetingControlTest, TheTailIsWrittenOnceAtTheEndAndAMeetingRenamedMeanwhi
   EXPECT_EQ(record["title"], "Renamed by hand");
 }
 
-TEST_F(MeetingControlTest, AMeetingThatCannotBeSavedIsToldAtOnceWithItsFolder) {
+// Told in the interface's language: the folder and the system's words are the log's.
+TEST_F(MeetingControlTest, AMeetingThatCannotBeSavedIsToldAtOnceInTheInterfacesWords) {
   const QString folder = AppFolders::InRoot(u"recordings"_s);
   QDir(folder).removeRecursively();
   WriteBytes(folder, "a file, not a folder");
   Start();
   ASSERT_TRUE(EventsUntil([&] { return !notes.isEmpty(); }));
   EXPECT_TRUE(notes[0].startsWith(strings.get_Item(u"meeting.storeFailed.notification.title"_s))) << notes[0].toStdString();
-  EXPECT_TRUE(notes[0].contains(folder)) << notes[0].toStdString();
+  EXPECT_FALSE(notes[0].contains(folder)) << notes[0].toStdString();
+  const QString body = strings.get_Item(u"meeting.storeFailed.notification.body"_s);
+  EXPECT_TRUE(notes[0].endsWith(body.arg(strings.get_Item(u"store.failure.disk"_s)))) << notes[0].toStdString();
   control->ToggleMeeting();
   QFile::remove(folder);
 }

@@ -209,16 +209,22 @@ TEST_F(MeetingSummaryFlowTest, EachSummaryEndsInItsOwnWindow) {
   EXPECT_EQ(warnings.Text(), QString());
 }
 
-// The disk fills while the summary is written: the window says it was not stored, offers no road
-// to the history, and the text is on the clipboard; while another program holds the clipboard,
-// the window says the text is not there either, and the clipboard keeps what it had.
+// The disk fills, or the meeting is deleted, while the summary is written: the window says in its
+// own words why it was not stored (no path, no system text), offers no road to the history, and
+// the text is on the clipboard; while another program holds the clipboard, the window says the
+// text is not there either, and the clipboard keeps what it had.
 TEST_F(MeetingSummaryFlowTest, ASummaryTheRecordCannotTakeIsSaidNotStoredAndKeptOnTheClipboardWhenItTakesIt) {
   const struct {
     const char* name;
+    bool deleted;
     bool held;
     const char16_t* message;
-  } cases[] = {{"free clipboard", false, u"meeting.summary.progress.notStored"},
-               {"held clipboard", true, u"meeting.summary.progress.notStoredNorCopied"}};
+    const char16_t* reason;
+  } cases[] = {
+      {"full disk, free clipboard", false, false, u"meeting.summary.progress.notStored", u"store.failure.disk"},
+      {"full disk, held clipboard", false, true, u"meeting.summary.progress.notStoredNorCopied", u"store.failure.disk"},
+      {"meeting deleted meanwhile", true, false, u"meeting.summary.progress.notStored", u"store.failure.gone"},
+  };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     QmlWarnings warnings;
@@ -226,8 +232,10 @@ TEST_F(MeetingSummaryFlowTest, ASummaryTheRecordCannotTakeIsSaidNotStoredAndKept
     MeetingSummaryFlow::Wiring wiring = Wiring();
     QStringList notified;
     wiring.Notify = [&](const QString& title, const QString&) { notified.append(title); };
+    QString id;
     wiring.Summarize = [&](MeetingSummary&, const MeetingSummary::Progress&) {
-      disk = std::make_unique<FileSizeLimit>(16);
+      if (c.deleted) QFile::remove(store.PathFor(id));
+      else disk = std::make_unique<FileSizeLimit>(16);
       return uR"([{"text":"We ship on Friday"}])"_s;
     };
     flow = std::make_unique<MeetingSummaryFlow>(AppShell::InterfaceStrings(), std::move(wiring));
@@ -235,20 +243,22 @@ TEST_F(MeetingSummaryFlowTest, ASummaryTheRecordCannotTakeIsSaidNotStoredAndKept
     QObject::connect(flow.get(), &MeetingSummaryFlow::Summarized, [&](const QString&, bool done) { succeeded = done; });
     driver.SetClipboardText(u"before");
     if (c.held) driver.HoldClipboard(60000);
-    const QString id = Recorded(Json::array({{{"channel", "me"}, {"originalText", "We ship on Friday"}, {"endOffset", 3}}}));
+    id = Recorded(Json::array({{{"channel", "me"}, {"originalText", "We ship on Friday"}, {"endOffset", 3}}}));
     flow->SummarizeRecord(id, u"en"_s);
     ASSERT_TRUE(EventsUntil([&] { return succeeded.has_value(); }));
     disk.reset();
     driver.HoldClipboard(0);
 
     EXPECT_FALSE(*succeeded);
-    EXPECT_EQ(store.Load(id)->value("summaryState", ""), "notRequested") << "the record is as it was";
+    if (c.deleted) {
+      EXPECT_FALSE(store.Has(id)) << "no record made again";
+    } else {
+      EXPECT_EQ(store.Load(id)->value("summaryState", ""), "notRequested") << "the record is as it was";
+    }
     const Strings strings = AppShell::InterfaceStrings();
     ASSERT_NE(flow->Progress(), nullptr);
-    const QString said = flow->Progress()->Said();
-    const QString notStored = strings.get_Item(QString::fromUtf16(c.message));
-    EXPECT_TRUE(said.startsWith(notStored.left(notStored.indexOf(u'%')))) << said.toStdString();
-    EXPECT_TRUE(said.endsWith(notStored.mid(notStored.indexOf(u'%') + 2))) << said.toStdString();
+    EXPECT_EQ(flow->Progress()->Said(),
+              strings.get_Item(QString::fromUtf16(c.message)).arg(strings.get_Item(QString::fromUtf16(c.reason))));
     EXPECT_EQ(flow->Progress()->Offered(), QStringList{strings.get_Item(u"meeting.summary.progress.hide"_s)});
     EXPECT_TRUE(notified.isEmpty());
     const QString kept = QString::fromStdU16String(driver.ClipboardText().value_or(u""));

@@ -5,6 +5,12 @@
 // change that cannot land is told and nothing is shown as done that the record does not hold.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/inotify.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -37,6 +43,65 @@ namespace program_meetings_test {
 using namespace Qt::StringLiterals;
 using Json = nlohmann::json;
 
+// A file made immutable, which keeps even an administrator from deleting it, until the end of the
+// scope; `Held` says false where the file system or the process does not allow the flag.
+class UndeletableFile {
+ public:
+  explicit UndeletableFile(QString path) : path_(std::move(path)) { held_ = Flag(true); }
+  ~UndeletableFile() { Release(); }
+  bool Held() const { return held_; }
+  void Release() {
+    if (held_) Flag(false);
+    held_ = false;
+  }
+
+ private:
+  bool Flag(bool on) const {
+    const int file = ::open(QFile::encodeName(path_).constData(), O_RDONLY);
+    if (file < 0) return false;
+    int flags = 0;
+    bool done = ::ioctl(file, FS_IOC_GETFLAGS, &flags) == 0;
+    if (done) {
+      flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+      done = ::ioctl(file, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(file);
+    return done;
+  }
+
+  QString path_;
+  bool held_ = false;
+};
+
+// Counts the writes that finish a file of this name in its folder, in place or moved over it.
+class FileWrites {
+ public:
+  explicit FileWrites(const QString& path) : name_(QFileInfo(path).fileName().toStdString()) {
+    watch_ = ::inotify_init1(IN_NONBLOCK);
+    if (watch_ >= 0) ::inotify_add_watch(watch_, QFile::encodeName(QFileInfo(path).absolutePath()).constData(), IN_CLOSE_WRITE | IN_MOVED_TO);
+  }
+  ~FileWrites() {
+    if (watch_ >= 0) ::close(watch_);
+  }
+  int Count() {
+    alignas(inotify_event) char buffer[4096];
+    for (;;) {
+      const ssize_t read = ::read(watch_, buffer, sizeof buffer);
+      if (read <= 0) return count_;
+      for (ssize_t at = 0; at < read;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+        if (event->len > 0 && name_ == event->name) ++count_;
+        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+      }
+    }
+  }
+
+ private:
+  std::string name_;
+  int watch_ = -1;
+  int count_ = 0;
+};
+
 class ProgramMeetingsTest : public FieldTest {
  protected:
   void SetUp() override {
@@ -50,12 +115,15 @@ class ProgramMeetingsTest : public FieldTest {
     consent = ReportConsentStore().Load();
     ReportConsentStore().Save(true);  // the log is written only with the consent
     AppLog::StartFresh();
+    StartProgram();
+  }
+  void StartProgram() {
     features = Program::Features({}, shell);
     shell = std::make_unique<AppShell>(features);
     shell->Start();
     meetings = std::static_pointer_cast<MeetingControl>(features.Meetings);
   }
-  void TearDown() override {
+  void EndProgram() {
     QThreadPool::globalInstance()->waitForDone();
     if (shell) shell->Dispose();
     shell.reset();
@@ -63,6 +131,9 @@ class ProgramMeetingsTest : public FieldTest {
     if (features.Services) features.Services->DisposeTranslatorAndKeyboard();
     features = {};
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  void TearDown() override {
+    EndProgram();
     ReportConsentStore().Save(consent);
     if (onboarding.isEmpty()) OnboardingStore().Reset();
     else OnboardingStore().Save(onboarding);
@@ -111,8 +182,8 @@ class ProgramMeetingsTest : public FieldTest {
   std::shared_ptr<MeetingControl> meetings;
 };
 
-// The meeting's end cannot be written: the user is told that the meeting is not saved, the log
-// says why, and the record is not marked as completed.
+// The meeting's end cannot be written: the user is told in the interface's words that the meeting
+// is not saved, the log says why with the folder, and the record is not marked as completed.
 TEST_F(ProgramMeetingsTest, AnEndThatCannotBeStoredIsToldAndTheRecordIsNotShownCompleted) {
   shell->OnAction(u"recordMeeting"_s);
   ASSERT_TRUE(meetings->Running());
@@ -127,6 +198,8 @@ TEST_F(ProgramMeetingsTest, AnEndThatCannotBeStoredIsToldAndTheRecordIsNotShownC
   const QString title = Tr("meeting.storeFailed.notification.title");
   ASSERT_TRUE(EventsUntil([&] { return Balloons().join(u'\n').contains(title); })) << Balloons().join(u'\n').toStdString()
                                                                                     << Log().toStdString();
+  EXPECT_TRUE(Balloons().contains(title + u": "_s + Tr("meeting.storeFailed.notification.body").arg(Tr("store.failure.busy"))))
+      << Balloons().join(u'\n').toStdString();
   EXPECT_TRUE(Log().contains(u"встреча: не сохраняется в «"_s + folder + u"»"_s)) << Log().toStdString();
   EXPECT_TRUE(Log().contains(u"recordings.lock: занят другим писателем"_s)) << Log().toStdString();
   const Json record = Record(id);
@@ -204,9 +277,126 @@ TEST_F(ProgramMeetingsTest, ADeleteThatFailsIsToldInTheHistoryWhichListsWhatIsSt
     EXPECT_TRUE(told->isVisible());
     EXPECT_TRUE(MeetingStore().Has(id));
     for (const QString& entry : TranscriptStore().Load()) {
-      TranscriptStore().Remove(QString::fromStdString(Json::parse(entry.toStdString()).value("id", "")));
+      TranscriptStore().Remove({QString::fromStdString(Json::parse(entry.toStdString()).value("id", ""))});
     }
   }
+}
+
+// "Clear all" over a history of many dictations and a meeting rewrites the history's file once,
+// and leaves nothing listed.
+TEST_F(ProgramMeetingsTest, ClearAllEmptiesTheHistoryInOneWriteOfItsFile) {
+  const QString id = RecordedMeeting();
+  for (int dictation = 0; dictation < 5; ++dictation) {
+    ASSERT_FALSE(TranscriptStore().Add(QString::number(1700000000 + dictation), u"history.source.dictation"_s,
+                                       u"Купить хлеб"_s, {}, {}, {}).isEmpty());
+  }
+  shell->OpenHistory({}, {});
+  HistoryWindow* history = features.Looks.History();
+  ASSERT_NE(history, nullptr);
+  ASSERT_EQ(history->Listed().size(), TranscriptStore().Load().size() + 1);
+  history->SetQuestion([](QString, QString, QString) -> QCoro::Task<bool> { co_return true; });
+
+  FileWrites writes(AppFolders::InRoot(u"transcripts.json"_s));
+  Await(history->OnClearAll());
+  EXPECT_EQ(writes.Count(), 1);
+  EXPECT_TRUE(TranscriptStore().Load().isEmpty());
+  EXPECT_FALSE(MeetingStore().Has(id));
+  EXPECT_TRUE(history->Listed().isEmpty());
+  EXPECT_EQ(history->Root()->property("deleteFailedText").toString(), QString());
+}
+
+// The user's own JSON files in the recordings folder, and a record whose id names another file,
+// are no meetings of this folder: the start leaves them as they are and the history lists only
+// the meeting that was recorded.
+TEST_F(ProgramMeetingsTest, TheStartLeavesFilesThatAreNoMeetingsRecordsAloneAndUnlisted) {
+  const QString id = RecordedMeeting();
+  const QString folder = QFileInfo(MeetingStore().PathFor(id)).absolutePath();
+  Json elsewhere = Record(id);
+  elsewhere.erase("endedAt");
+  const QString stray = MeetingStore::NewId();
+  struct Stranger {
+    QString path;
+    QByteArray bytes;
+  };
+  const std::vector<Stranger> strangers{
+      {folder + u"/notes.json"_s, R"({"mine":true})"},
+      {MeetingStore().PathFor(stray), QByteArray::fromStdString(elsewhere.dump())},
+  };
+  for (const Stranger& stranger : strangers) WriteBytes(stranger.path, stranger.bytes);
+
+  EndProgram();
+  StartProgram();
+  for (const Stranger& stranger : strangers) {
+    EXPECT_EQ(ReadBytes(stranger.path), stranger.bytes) << stranger.path.toStdString();
+  }
+  shell->OpenHistory({}, {});
+  HistoryWindow* history = features.Looks.History();
+  ASSERT_NE(history, nullptr);
+  ASSERT_EQ(history->Listed().size(), 1);
+  EXPECT_EQ(Json::parse(history->Listed().front().toStdString()).value("id", ""), id.toStdString());
+}
+
+// Each export that cannot be written is told with its own sentence: a transcript's by what a text
+// needs, the sound's by the forms a recording saves in.
+TEST_F(ProgramMeetingsTest, EachFailedExportIsToldAsItsOwn) {
+  const QString id = RecordedMeeting();
+  MeetingStore().AddLine(id, u"participants"_s, u"Бюджет утвердили"_s, 2.0, {}, {}, {}, 0.0);
+  const QString wav = QFileInfo(MeetingStore().PathFor(id)).absolutePath() + u"/"_s + id + u".wav"_s;
+  WriteBytes(wav, ToneWav(1.0));
+  MeetingStore().AttachAudio(id, wav, u"managed"_s);
+  struct Export {
+    const char* tab;
+    QString path;
+    const char* told;
+  };
+  const QString nowhere = AppFolders::InRoot(u"a file, not a folder"_s);
+  WriteBytes(nowhere, "x");
+  const std::vector<Export> exports{
+      {"raw", nowhere + u"/transcript.md"_s, "meeting.save.failed.textBody"},
+      {"audio", AppFolders::InRoot(u"copy.mp3"_s), "meeting.save.failed.body"},
+  };
+  for (const Export& each : exports) {
+    SCOPED_TRACE(each.tab);
+    const qsizetype before = Balloons().size();
+    shell->OpenHistory(id, QString::fromLatin1(each.tab));
+    HistoryWindow* history = features.Looks.History();
+    ASSERT_NE(history, nullptr);
+    ASSERT_EQ(history->Tab(), QString::fromLatin1(each.tab));
+    const QString path = each.path;
+    history->SetSavePathChooser([path](HistoryWindow::SaveQuestion) -> QCoro::Task<QString> { co_return QString(path); });
+    Await(history->OnDownloadContent());
+    EXPECT_EQ(Balloons().mid(before), QStringList{Tr("meeting.save.failed.title") + u": "_s + Tr(each.told)})
+        << Log().toStdString();
+  }
+}
+
+// A meeting whose recording cannot be deleted is not deleted either: the window names the file, and
+// the record, which still names the recording, lets the next delete remove both.
+TEST_F(ProgramMeetingsTest, AMeetingWhoseRecordingCannotBeDeletedStaysAndTheFileIsNamed) {
+  const QString id = RecordedMeeting();
+  const QString wav = QFileInfo(MeetingStore().PathFor(id)).absolutePath() + u"/"_s + id + u".wav"_s;
+  WriteBytes(wav, ToneWav(1.0));
+  MeetingStore().AttachAudio(id, wav, u"managed"_s);
+  shell->OpenHistory(id, {});
+  HistoryWindow* history = features.Looks.History();
+  ASSERT_NE(history, nullptr);
+  history->SetQuestion([](QString, QString, QString) -> QCoro::Task<bool> { co_return true; });
+
+  UndeletableFile held(wav);
+  if (!held.Held()) GTEST_SKIP() << "this file system keeps no file from being deleted";
+  Await(history->OnDeleteMeeting());
+  EXPECT_TRUE(MeetingStore().Has(id));
+  EXPECT_TRUE(QFile::exists(wav));
+  EXPECT_EQ(history->Listed().size(), 1);
+  EXPECT_EQ(history->Root()->property("deleteFailedText").toString(),
+            Tr("history.deleteFailed.recording").arg(QFileInfo(wav).fileName()));
+  EXPECT_FALSE(Log().contains(u"история: удалена запись"_s)) << Log().toStdString();
+
+  held.Release();
+  Await(history->OnDeleteMeeting());
+  EXPECT_FALSE(MeetingStore().Has(id));
+  EXPECT_FALSE(QFile::exists(wav));
+  EXPECT_TRUE(history->Listed().isEmpty());
 }
 
 // A call the user declines from the offer is not offered again when it comes straight back, and
