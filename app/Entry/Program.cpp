@@ -603,6 +603,11 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
         if (shell) shell->DictationFieldChangedOutside(key, value);
       },
       kept));
+  // What the user removed for good is reachable neither from the paste-last action nor the report.
+  history->AllCleared = [dictation, kept] {
+    dictation->ForgetLastInserted();
+    kept->Clear();
+  };
   // The smart keyboard asks whether it is busy on its own thread, at the moment a word ends: the
   // session's state and the secretary's presence are both read as they are then.
   SmartKeyboardServices::WireInto(

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "Dictation/DictationHudState.h"
 #include "Dictation/DictationLiveDraft.h"
@@ -140,6 +141,9 @@ class DictationFeedback : public QObject {
     std::function<QString()> DictationRole;
     // The previous run's translation notice leaves the HUD; none keeps it.
     std::function<void()> ForgetTranslationNotice;
+    // The secretary run being remembered as heard, and the language its pieces went into; none
+    // when it translated none.
+    std::function<std::optional<std::pair<QString, QString>>()> SecretaryTranslation;
   };
 
   DictationFeedback(SharedStrings strings, std::shared_ptr<FeedbackHud> hud, Hooks hooks, QObject* parent = nullptr);

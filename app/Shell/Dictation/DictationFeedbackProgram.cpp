@@ -71,6 +71,7 @@ std::unique_ptr<DictationFeedback> DictationFeedback::ForProgram(DictationSessio
       &DisplayPreferences::MotionReduced,
       std::move(dictationRole),
       [tasks = features.ModelTasks] { tasks->ForgetTranslationNotice(); },
+      [secretary = features.Secretary] { return secretary->Translation(); },
   };
   auto feedback = std::make_unique<DictationFeedback>(strings, std::move(hud), std::move(hooks));
   feedback->Attach(session);

@@ -40,6 +40,8 @@ class ProgramDictation final : public ShellDictation {
   QString LastInserted() const override { return session_->LastInserted(); }
   // Through the session, like every insertion of the program's: the smart keyboard's undo ends.
   void InsertLast() override { session_->Insert(session_->LastInserted()); }
+  void KeepForExit() override { session_->KeepHeardAtExit(); }
+  void ForgetLastInserted() override { session_->ForgetLastInserted(); }
   void Dispose() override;
 
   DictationSession& Session() { return *session_; }
