@@ -342,7 +342,9 @@ QCoro::Task<void> DictationSession::FinishSecretary(QString text, TailOwnership 
   try {
     // What the run put into the field, after its clean-up and translation, is what is kept; a
     // run whose pieces all went nowhere (a password field) leaves the paste-last action as it was.
-    const QString inserted = tail.SecretaryFinish ? co_await tail.SecretaryFinish(text) : text;
+    // Not a co_await inside a conditional expression: GCC 12 destroys its temporaries twice.
+    QString inserted = text;
+    if (tail.SecretaryFinish) inserted = co_await tail.SecretaryFinish(text);
     if (!self) co_return;
     if (!inserted.trimmed().isEmpty()) lastInserted_ = inserted;
     if (!text.trimmed().isEmpty() && with_.Remember) with_.Remember(inserted);

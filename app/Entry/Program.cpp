@@ -511,10 +511,7 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
     if (shell) shell->RestartApplication();
   };
   firstRunHooks.Wizard = FirstRun::WizardHooks(
-      [dictation] { return dictation->State(); },
-      [&shell](const QString& role) { return shell ? shell->Shortcut(role) : QString(); },
-      [dictation] { return dictation->Session().UnpackAsync(); },
-      [dictation] { return dictation->Session().Recognizer() != nullptr; });
+      dictation, [&shell](const QString& role) { return shell ? shell->Shortcut(role) : QString(); });
   firstRunHooks.Wizard->OpenHistory = [&shell] {
     if (shell) shell->OpenHistory(QString(), QString());
   };

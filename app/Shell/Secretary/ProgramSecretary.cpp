@@ -305,7 +305,9 @@ void ProgramSecretary::SaveSecretaryOnExit() {
     run.LastSpoken = with_.Session->SecretaryText();
     // What went into the field before the exit is kept as a finished run's is.
     try {
-      outcome_ = OutcomeOf(stopReason_, run, run.ClipboardChunks());
+      // A piece still on its way is going into the field the user saw it reach.
+      outcome_ = CoreBridge::SecretaryHistoryOutcome(stopReason_, run.PieceCount(), run.InsertedChunks() + (run.Busy() ? 1 : 0),
+                                                     run.ClipboardChunks());
     } catch (const std::exception& failure) {
       AppLog::Note(QStringLiteral("секретарь: исход не определён — ") + AppLog::Loggable(failure));
       outcome_ = QStringLiteral("pasted");

@@ -2,7 +2,6 @@
 // recogniser and a fake Notepad: what was heard before the quit is kept.
 #include <gtest/gtest.h>
 
-#include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QThreadPool>
 
@@ -13,6 +12,7 @@
 #include "Foundation/AppLog.h"
 #include "Foundation/Stores/ReportConsentStore.h"
 #include "Foundation/Stores/TranscriptStore.h"
+#include "Onboarding/OnboardingStore.h"
 #include "Shell/AppShell.h"
 #include "Shell/Dictation/ProgramDictation.h"
 #include "Speech/TranscriptTimeline.h"
@@ -35,19 +35,25 @@ class ProgramExitDictationTest : public FieldTest {
     QFile::remove(AppFolders::InRoot(u"transcripts.json"_s));
     ReportConsentStore().Save(true);  // the log is written only with the consent
     AppLog::StartFresh();
-    features = Program::Features({}, shell);
-    dictation = std::static_pointer_cast<ProgramDictation>(features.Dictation);
-    shell = std::make_unique<AppShell>(features);
+    OnboardingStore().Save(OnboardingStore::kFinished);
   }
   void TearDown() override {
     QThreadPool::globalInstance()->waitForDone();
     shell.reset();
     features = {};
     dictation.reset();
+    OnboardingStore().Reset();
     TranscriptTimeline::SetSink(nullptr);
     FieldTest::TearDown();
   }
 
+  // The program as it starts; its pump sends the secretary's pieces as they come.
+  void Start() {
+    features = Program::Features({}, shell);
+    dictation = std::static_pointer_cast<ProgramDictation>(features.Dictation);
+    shell = std::make_unique<AppShell>(features);
+    shell->Start();
+  }
   QString Log() const { return AppLog::Snapshot().join(u'\n'); }
   QString FieldText() { return QString::fromStdU16String(driver.FieldText(field)); }
   DictationSession& Session() { return dictation->Session(); }
@@ -104,11 +110,7 @@ TEST_F(ProgramExitDictationTest, QuittingDuringADictationKeepsWhatWasHeard) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    if (!shell) {
-      features = Program::Features({}, shell);
-      dictation = std::static_pointer_cast<ProgramDictation>(features.Dictation);
-      shell = std::make_unique<AppShell>(features);
-    }
+    Start();
     QFile::remove(AppFolders::InRoot(u"transcripts.json"_s));
     driver.SetFieldText(field, u"");
     c.dictate();

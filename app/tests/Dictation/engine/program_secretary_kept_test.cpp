@@ -83,8 +83,9 @@ class ProgramSecretaryKeptTest : public FieldTest {
   QString FieldText() { return QString::fromStdU16String(driver.FieldText(field)); }
   DictationSession& Session() { return dictation->Session(); }
 
-  // Taps the secretary on while the microphone hears the phrase and off once a piece went in;
-  // `during` runs once the run exists. Answers the field, the paste-last action's text typed into
+  // Taps the secretary on while the microphone hears the phrase and off once a piece was released
+  // (the shell is not started: its pump does not run, the finish sends the pieces); `during` runs
+  // once the run exists. Answers the field, the paste-last action's text typed into
   // the emptied field, and the newest history entry's text (its translation when it has one).
   Kept Dictate(const std::function<void()>& during = [] {}) {
     driver.SetFieldText(field, u"");
@@ -93,7 +94,7 @@ class ProgramSecretaryKeptTest : public FieldTest {
     shell->OnAction(u"secretary"_s);
     EXPECT_TRUE(EventsUntil([&] { return features.Secretary->Exists(); })) << Log().toStdString();
     during();
-    EXPECT_TRUE(EventsUntil([&] { return !FieldText().trimmed().isEmpty(); })) << Log().toStdString();
+    EXPECT_TRUE(EventsUntil([&] { return !Session().SecretaryText().trimmed().isEmpty(); })) << Log().toStdString();
     shell->OnAction(u"secretary"_s);  // the second tap stops it
     EXPECT_TRUE(EventsUntil([&] { return Session().CurrentState() == State::Idle; })) << Log().toStdString();
     EXPECT_TRUE(EventsUntil([&] { return TranscriptStore().Load().size() > entries; })) << Log().toStdString();
