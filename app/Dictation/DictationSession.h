@@ -108,7 +108,13 @@ class DictationSession : public QObject {
   bool AcceptsBareHold() const { return state_ == State::Idle || state_ == State::Finishing; }
   bool InsertsAsSecretary() const { return pressMode_ == PressMode::Secretary && static_cast<bool>(SecretaryFinish); }
   // The secretary's finish of the current run and what to call when the run is dropped instead.
-  void AttachSecretary(std::function<QCoro::Task<void>(const QString&)> finish, std::function<void()> aborted);
+  void AttachSecretary(std::function<QCoro::Task<QString>(const QString&)> finish, std::function<void()> aborted);
+  // The exit cuts the dictation under way short: what was heard of it is kept. A secretary run
+  // keeps what went into the field itself.
+  void KeepHeardAtExit();
+  // A text becomes the last dictation: the paste-last action types it, the history holds it.
+  void Keep(const QString& text);
+  void ForgetLastInserted() { lastInserted_.clear(); }
   // The current run's predicates (session audio, skipped parses, drafts, the secretary's step and
   // releases) read a copy of the press mode, the secretary's finish and the live-draft wish; this
   // refreshes it. Called when the mode settles and the finish attaches; the shell calls it when
@@ -185,7 +191,7 @@ class DictationSession : public QObject {
   bool Translating = false;
   std::function<void(const QString&, const std::optional<PromptUsage>&)> Review;
   std::function<void(const QString&)> TranscriptOnlyFinished;
-  std::function<QCoro::Task<void>(const QString&)> SecretaryFinish;
+  std::function<QCoro::Task<QString>(const QString&)> SecretaryFinish;
   std::function<void()> SecretaryAborted;
   std::optional<InstantTargetMemory> InstantTarget;
 
@@ -320,6 +326,8 @@ class DictationSession : public QObject {
   // Recording, and by Dispose.
   std::shared_ptr<std::atomic<bool>> levelPolling_ = std::make_shared<std::atomic<bool>>(false);
 
+  // What the stopped run had heard, until its recognition has answered.
+  std::optional<QString> heardAtStop_;
   bool pendingDelivery_ = false;
   std::optional<Pending> pending_;
   std::int64_t freshStartAtStop_ = -1;

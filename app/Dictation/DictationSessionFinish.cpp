@@ -193,6 +193,7 @@ void DictationSession::Stop(bool withTail) {
     return;
   }
   TailOwnership tail = CaptureTailOwnership();
+  if (withTail) heardAtStop_ = run->Window().Published().Text();
   stopFlag_->StopRequested = true;
   stopFlag_->Mode = static_cast<std::int32_t>(pressMode_);
   stopFlag_->VoiceCommands = pressMode_ != PressMode::Secretary && !Review;
@@ -232,6 +233,7 @@ QCoro::Task<void> DictationSession::Finished(QFuture<Attempt<WorkerResult>> work
   const QPointer<DictationSession> self(this);
   const Attempt<WorkerResult> finished = co_await worker;
   if (!self) co_return;
+  if (tail.Generation == generation_) heardAtStop_.reset();
   if (!withTail) {
     if (tail.SecretaryAborted) tail.SecretaryAborted();
     if (tail.Generation == generation_) Move(State::Idle);
@@ -338,17 +340,38 @@ QCoro::Task<void> DictationSession::PolishAndDeliver(QString raw, TailOwnership 
 QCoro::Task<void> DictationSession::FinishSecretary(QString text, TailOwnership tail) {
   const QPointer<DictationSession> self(this);
   try {
-    if (tail.SecretaryFinish) co_await tail.SecretaryFinish(text);
+    // What the run put into the field, after its clean-up and translation, is what is kept; a
+    // run whose pieces all went nowhere (a password field) leaves the paste-last action as it was.
+    // Not a co_await inside a conditional expression: GCC 12 destroys its temporaries twice.
+    QString inserted = text;
+    if (tail.SecretaryFinish) inserted = co_await tail.SecretaryFinish(text);
     if (!self) co_return;
-    if (!text.trimmed().isEmpty()) {
-      lastInserted_ = text;
-      if (with_.Remember) with_.Remember(text);
-    }
+    if (!inserted.trimmed().isEmpty()) lastInserted_ = inserted;
+    if (!text.trimmed().isEmpty() && with_.Remember) with_.Remember(inserted);
   } catch (const std::exception& error) {
     if (!self) co_return;
     Failure = AppLog::Loggable(error);
   }
   if (tail.Generation == generation_) Move(State::Idle);
+}
+
+void DictationSession::KeepHeardAtExit() {
+  if (InsertsAsSecretary() || TranscriptOnlyFinished) return;
+  QString heard;
+  if (state_ == State::Recording && run_) {
+    heard = run_->Window().Published().Text();
+  } else if (pending_) {
+    heard = pending_->Raw;
+  } else if (heardAtStop_) {
+    heard = *heardAtStop_;
+  }
+  Keep(heard);
+}
+
+void DictationSession::Keep(const QString& text) {
+  if (text.trimmed().isEmpty()) return;
+  lastInserted_ = text;
+  if (with_.Remember) with_.Remember(text);
 }
 
 double DictationSession::TailBudgetSeconds(const QString& text) const {

@@ -218,7 +218,7 @@ QCoro::Task<void> DictationSession::Listen(CaptureTask task, std::int32_t genera
   }
 }
 
-void DictationSession::AttachSecretary(std::function<QCoro::Task<void>(const QString&)> finish,
+void DictationSession::AttachSecretary(std::function<QCoro::Task<QString>(const QString&)> finish,
                                        std::function<void()> aborted) {
   SecretaryFinish = std::move(finish);
   SecretaryAborted = std::move(aborted);

@@ -24,7 +24,7 @@ struct TailOwnership {
   // The meeting's or subtitles' sink for the final text.
   std::function<void(const QString&)> TranscriptOnlyFinished;
   // The secretary pipeline's finish and abort; no abort without a finish.
-  std::function<QCoro::Task<void>(const QString&)> SecretaryFinish;
+  std::function<QCoro::Task<QString>(const QString&)> SecretaryFinish;
   std::function<void()> SecretaryAborted;
   // The field captured at the press.
   std::optional<InstantTargetMemory> InstantTarget;

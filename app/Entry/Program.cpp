@@ -524,10 +524,7 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
     if (shell) shell->RestartApplication();
   };
   firstRunHooks.Wizard = FirstRun::WizardHooks(
-      [dictation] { return dictation->State(); },
-      [&shell](const QString& role) { return shell ? shell->Shortcut(role) : QString(); },
-      [dictation] { return dictation->Session().UnpackAsync(); },
-      [dictation] { return dictation->Session().Recognizer() != nullptr; });
+      dictation, [&shell](const QString& role) { return shell ? shell->Shortcut(role) : QString(); });
   firstRunHooks.Wizard->OpenHistory = [&shell] {
     if (shell) shell->OpenHistory(QString(), QString());
   };
@@ -618,6 +615,11 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
       kept, [&shell](const QString& text) {
         if (shell) shell->Notify(QString(), text);
       }));
+  // What the user removed for good is reachable neither from the paste-last action nor the report.
+  history->AllCleared = [dictation, kept] {
+    dictation->ForgetLastInserted();
+    kept->Clear();
+  };
   // The smart keyboard asks whether it is busy on its own thread, at the moment a word ends: the
   // session's state and the secretary's presence are both read as they are then.
   SmartKeyboardServices::WireInto(

@@ -17,6 +17,10 @@ QStringList InterfaceLanguageRules::Offered() {
   return offered;
 }
 
+QString InterfaceLanguageRules::ShownIn(const QString& code) {
+  return BuiltIn().contains(code, Qt::CaseSensitive) ? code : QStringLiteral("en");
+}
+
 QString InterfaceLanguageRules::NativeName(const QString& code) {
   static const QHash<QString, QString> names{
       {QStringLiteral("de"), QStringLiteral("Deutsch")},  {QStringLiteral("en"), QStringLiteral("English")},

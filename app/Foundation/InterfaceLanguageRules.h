@@ -14,6 +14,8 @@ class InterfaceLanguageRules {
   static const QStringList& BuiltIn();
   // The core's interface languages, in its order, that the user may choose: those whose texts ship.
   static QStringList Offered();
+  // The language the texts of `code` are shown in: the code when its texts ship, English otherwise.
+  static QString ShownIn(const QString& code);
   // The language's own name, or the code itself for a language without one.
   static QString NativeName(const QString& code);
   // The code sent to the server: the code when the core lists it as an interface language.

@@ -128,6 +128,7 @@ QQuickItem* OnboardingWindow::Element(const QString& name) const {
 void OnboardingWindow::Closing() {
   if (closed_) return;
   closed_ = true;
+  if (current_ == u"tryout"_s) EndTryoutDictation();
   microphonePoll_.stop();
   dictationWatch_.stop();
   autoAdvance_.Cancel();
@@ -173,6 +174,10 @@ void OnboardingWindow::Show(const QString& rawStep) {
   Element(u"BrandSlot"_s)->setVisible(current_ != u"account"_s && current_ != u"done"_s);
   surface_->setProperty("account", current_ == u"account"_s);
   FillBody(microphone);
+  // An account signed in before, or from the tray's sign-in window, counts as this form's entry.
+  if (current_ == u"account"_s && !entrySucceeded_ && environment_.SignedInBefore()) {
+    ShowEntryResult(strings_.get_Item(u"onboarding.account.signedInPlain"_s), u"OkBrush"_s);
+  }
   RefreshAccountControls();
   if (current_ == u"tryout"_s) TryoutShown();
   // Each step opens at its top; the scrolled position is the scroll view's flickable's.
@@ -203,14 +208,16 @@ void OnboardingWindow::RefreshLanguageMenu() {
   const bool shown = current_ == u"account"_s;
   slot->setVisible(shown);
   if (!shown) return;
+  // The button names the language the pages are in, also for a system language without texts.
+  const QString pages = InterfaceLanguageRules::ShownIn(strings_.get_Language());
   QVariantList choices;
   for (const QString& code : InterfaceLanguageRules::Offered()) {
     choices.append(QVariantMap{{u"code"_s, code},
                                {u"name"_s, InterfaceLanguageRules::NativeName(code)},
-                               {u"current"_s, code == strings_.get_Language()}});
+                               {u"current"_s, code == pages}});
   }
   slot->setProperty("choices", choices);
-  slot->setProperty("text", InterfaceLanguageRules::NativeName(strings_.get_Language()));
+  slot->setProperty("text", InterfaceLanguageRules::NativeName(pages));
   slot->setProperty("toolTip", strings_.get_Item(u"settings.general.languagePicker"_s));
 }
 
@@ -242,7 +249,7 @@ bool OnboardingWindow::CanAdvance() const {
 
 bool OnboardingWindow::CanAdvance(const OnboardingTryoutView& view) const {
   if (current_ == u"tryout"_s) return view.CanPractise;
-  return skippable_ || OnboardingScreens::Satisfied(current_, entrySucceeded_);
+  return skippable_ || OnboardingScreens::Satisfied(current_, IsSignedIn());
 }
 
 bool OnboardingWindow::IsSignedIn() const { return entrySucceeded_ || environment_.SignedInBefore(); }
@@ -254,6 +261,7 @@ void OnboardingWindow::Advance() {
     return;
   }
   RecordOnboardingPass();
+  if (current_ == u"tryout"_s) EndTryoutDictation();
   if (current_ == u"languages"_s) PrepareSelectedLanguages();
   if (!next_.isEmpty()) {
     Show(next_);

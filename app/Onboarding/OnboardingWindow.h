@@ -48,6 +48,8 @@ class OnboardingWindow : public QObject {
     std::function<QCoro::Task<bool>()> UnpackModel;
     // Opens the history window; none: the tour's history button does nothing.
     std::function<void()> OpenHistory;
+    // Ends the dictation under way without delivering it.
+    std::function<void()> EndDictation;
   };
 
   // What the window reads from the rest of the program.
@@ -229,6 +231,8 @@ class OnboardingWindow : public QObject {
 
  private:
   void Take(const QString& rawStep);
+  // The try-out's dictation ends with its page: its text would go to a page without a field.
+  void EndTryoutDictation();
   void StepChanged(const QStringList& steps, bool permissionsShown);
   void RefreshLanguageMenu();
   void FillBody(PermissionState microphone);

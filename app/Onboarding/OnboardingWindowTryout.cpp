@@ -48,6 +48,10 @@ OnboardingTryoutView OnboardingWindow::CurrentTryoutView(const RecognitionModelI
   return OnboardingTryoutView::Of(TryoutReadiness(snapshot), snapshot.Extracting, offersRetry, prepare);
 }
 
+void OnboardingWindow::EndTryoutDictation() {
+  if (HasHooks() && environment_.Shell->EndDictation) environment_.Shell->EndDictation();
+}
+
 void OnboardingWindow::ModelChanged() {
   BeginUnpackIfInstalled();
   RepaintTryout();

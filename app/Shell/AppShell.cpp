@@ -231,6 +231,7 @@ void AppShell::Dispose() {
   features_.Meetings->EndForExit();
   features_.Subtitles->SaveForExit();
   features_.Secretary->SaveForExit();
+  features_.Dictation->KeepForExit();
   features_.Services->StopForExit();
   SettingsWindow::CancelLanguageModelDownloads();
   features_.Windows->CloseForExit();

@@ -57,6 +57,10 @@ class ShellDictation {
   virtual QString Confirmed() const { return {}; }
   // The text the last dictation delivered; empty before the first.
   virtual QString LastInserted() const { return {}; }
+  // The exit cuts the dictation under way short: what was heard of it is kept.
+  virtual void KeepForExit() {}
+  // The history was cleared: the paste-last action has nothing to type any more.
+  virtual void ForgetLastInserted() {}
   // Forgets the recogniser now, or at the session's next change to Idle while it is busy; true
   // when it was forgotten now.
   virtual bool ForgetRecognizer() { return true; }
@@ -147,6 +151,9 @@ class ShellSecretary {
   virtual bool HasTarget() const { return false; }
   // The history outcome of the last run; none when it recorded nothing.
   virtual std::optional<QString> Outcome() const { return std::nullopt; }
+  // The words of the last run as heard and the language its pieces were translated into; none
+  // when it translated none.
+  virtual std::optional<std::pair<QString, QString>> Translation() const { return std::nullopt; }
   // The HUD's secretary pause and choices, on a change of the HUD's look.
   virtual void ShowControls() {}
   // The pieces sent by the running secretary run, or by the last one when none runs.

@@ -302,6 +302,7 @@ DictationSession::CompletionSink DictationFeedback::PrepareCompletion(const QStr
 
 void DictationFeedback::Remember(const QString& text) {
   QString written = text;
+  std::optional<std::pair<QString, QString>> translation;
   if (historySource_ == SecretarySource) {
     const std::optional<QString> outcome = hooks_.SecretaryOutcome();
     if (!outcome) {
@@ -309,10 +310,14 @@ void DictationFeedback::Remember(const QString& text) {
       return;
     }
     if (*outcome != QLatin1String("pasted") && *outcome != QLatin1String("clipboardOnly")) written.clear();
+    // A translated run is kept as a translated dictation is: the words as heard, and what went in.
+    if (!written.isEmpty() && hooks_.SecretaryTranslation) translation = hooks_.SecretaryTranslation();
   }
   try {
-    lastHistoryId_ = hooks_.AddHistory(
-        {QString::number(hooks_.UnixSeconds()), historySource_, written, std::nullopt, std::nullopt, std::nullopt});
+    lastHistoryId_ = hooks_.AddHistory({QString::number(hooks_.UnixSeconds()), historySource_,
+                                        translation ? translation->first : written, std::nullopt,
+                                        translation ? std::optional(written) : std::nullopt,
+                                        translation ? std::optional(translation->second) : std::nullopt});
     if (historySource_ != DictationSource) lastOtherTextLength_ = written.length();
   } catch (const std::exception& failure) {
     AppLog::Note(QStringLiteral("история не записалась: ") + FailureTypeName(failure) + QStringLiteral(": ") +

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "Dictation/DictationHudState.h"
 #include "Dictation/DictationLiveDraft.h"
@@ -143,6 +144,9 @@ class DictationFeedback : public QObject {
     // Where a flashed message goes while subtitles or a meeting own the HUD and keep it hidden;
     // none drops it.
     std::function<void(const QString& text)> FlashElsewhere;
+    // The secretary run being remembered as heard, and the language its pieces went into; none
+    // when it translated none.
+    std::function<std::optional<std::pair<QString, QString>>()> SecretaryTranslation;
   };
 
   DictationFeedback(SharedStrings strings, std::shared_ptr<FeedbackHud> hud, Hooks hooks, QObject* parent = nullptr);

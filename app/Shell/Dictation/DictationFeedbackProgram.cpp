@@ -73,6 +73,7 @@ std::unique_ptr<DictationFeedback> DictationFeedback::ForProgram(DictationSessio
       std::move(dictationRole),
       [tasks = features.ModelTasks] { tasks->ForgetTranslationNotice(); },
       std::move(flashElsewhere),
+      [secretary = features.Secretary] { return secretary->Translation(); },
   };
   auto feedback = std::make_unique<DictationFeedback>(strings, std::move(hud), std::move(hooks));
   feedback->Attach(session);

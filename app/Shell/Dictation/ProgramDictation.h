@@ -41,6 +41,8 @@ class ProgramDictation final : public ShellDictation {
   // Through the session, like every insertion of the program's: the smart keyboard's undo ends.
   // Before anything was dictated the HUD says so.
   void InsertLast() override;
+  void KeepForExit() override { session_->KeepHeardAtExit(); }
+  void ForgetLastInserted() override { session_->ForgetLastInserted(); }
   void Dispose() override;
 
   DictationSession& Session() { return *session_; }

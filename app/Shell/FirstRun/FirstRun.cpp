@@ -11,6 +11,7 @@
 #include "Foundation/SystemFailureException.h"
 #include "Onboarding/OnboardingWindow.h"
 #include "Shell/AppShell.h"
+#include "Shell/Dictation/ProgramDictation.h"
 #include "Speech/RecognitionModelInstaller.h"
 #include "Web/UsageCounters.h"
 
@@ -27,16 +28,15 @@ std::shared_ptr<FirstRun> FirstRun::WireInto(ShellFeatures& features, Hooks hook
   return firstRun;
 }
 
-OnboardingWindow::Hooks FirstRun::WizardHooks(std::function<DictationSession::State()> state,
-                                             std::function<QString(const QString& role)> shortcutFor,
-                                             std::function<QCoro::Task<bool>()> unpack,
-                                             std::function<bool()> loaded) {
+OnboardingWindow::Hooks FirstRun::WizardHooks(std::shared_ptr<ProgramDictation> dictation,
+                                             std::function<QString(const QString& role)> shortcutFor) {
   OnboardingWindow::Hooks hooks;
-  hooks.DictationState = [state = std::move(state)] { return DictationSession::NameOf(state()); };
+  hooks.DictationState = [dictation] { return DictationSession::NameOf(dictation->State()); };
   hooks.ShortcutFor = std::move(shortcutFor);
   // Asked of the session each time: a model it lets go has the try-out prepare it again.
-  hooks.ModelReady = std::move(loaded);
-  hooks.UnpackModel = std::move(unpack);
+  hooks.ModelReady = [dictation] { return dictation->Session().Recognizer() != nullptr; };
+  hooks.UnpackModel = [dictation] { return dictation->Session().UnpackAsync(); };
+  hooks.EndDictation = [dictation] { dictation->Session().CancelPress(); };
   return hooks;
 }
 

@@ -13,6 +13,8 @@
 #include "Shell/ShellWindowsRelay.h"
 #include "Foundation/Unawaited.h"
 
+class ProgramDictation;
+
 // The first-run wizard as the shell opens it: at start while its progress is not "finished", and
 // again in the new language after the user changes the interface language inside it.
 class FirstRun : public QObject {
@@ -32,12 +34,9 @@ class FirstRun : public QObject {
     std::function<void()> Ended = [] {};
   };
 
-  // The program's dictation and key combinations as the wizard's hooks; `loaded` tells whether the
-  // session holds its recognition model now.
-  static OnboardingWindow::Hooks WizardHooks(std::function<DictationSession::State()> state,
-                                             std::function<QString(const QString& role)> shortcutFor,
-                                             std::function<QCoro::Task<bool>()> unpack,
-                                             std::function<bool()> loaded);
+  // The program's dictation and key combinations as the wizard's hooks.
+  static OnboardingWindow::Hooks WizardHooks(std::shared_ptr<ProgramDictation> dictation,
+                                             std::function<QString(const QString& role)> shortcutFor);
 
   explicit FirstRun(Hooks hooks);
   ~FirstRun() override;

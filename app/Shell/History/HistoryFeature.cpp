@@ -47,8 +47,10 @@ void HistoryFeature::Open(const QString& meetingId, const QString& tab) {
   connect(window, &HistoryWindow::Copied, this, [](bool taken) {
     AppLog::Note(taken ? QStringLiteral("история: скопировано") : QStringLiteral("история: буфер занят"));
   });
-  connect(window, &HistoryWindow::Deleted, this,
-          [](const QString& id) { AppLog::Note(QStringLiteral("история: удалена запись ") + id); });
+  connect(window, &HistoryWindow::Deleted, this, [this](const QString& id) {
+    AppLog::Note(QStringLiteral("история: удалена запись ") + id);
+    if (id == QLatin1String("*") && AllCleared) AllCleared();
+  });
   // The window's failures carry no text of the user's: the core's refusals leave their request out.
   connect(window, &HistoryWindow::Trouble, this, [](const QString& kind, const QString& message) {
     AppLog::Note(QStringLiteral("история: ") + kind + QStringLiteral(": ") + message);

@@ -39,6 +39,8 @@ class HistoryFeature : public QObject {
 
   // The id of the meeting being recorded now; none: no meeting is ever recording.
   HistoryWindow::RecordingMeeting RecordingMeeting;
+  // Every entry was removed for good: what the program still holds of the dictations is let go.
+  std::function<void()> AllCleared;
 
   // Where the program's window saves exports.
   static HistoryWindow::SavePathChooser SaveDialog();

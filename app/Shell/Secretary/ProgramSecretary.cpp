@@ -41,6 +41,8 @@ struct ProgramSecretary::Running {
   std::unique_ptr<WindowsTextInserter> Inserter;
   std::unique_ptr<SecretaryRun> Run;
   bool Targeted = false;
+  // The language the run translated its pieces into; none while it translated none.
+  std::optional<QString> TranslatedTo;
 };
 
 ProgramSecretary::ProgramSecretary(SharedStrings texts, Wiring wiring, QObject* parent)
@@ -133,6 +135,7 @@ void ProgramSecretary::StartSecretaryPipeline() {
   SetCurrent(running);
   usage_.insert(run, {running, session.Usage()});
   outcome_.reset();
+  lastTranslation_.reset();
 
   std::weak_ptr<Running> weak = running;
   session.AttachSecretary(
@@ -166,14 +169,15 @@ void ProgramSecretary::OnInsertionOutcome(const SecretaryRun* run, const QString
   }
 }
 
-QCoro::Task<void> ProgramSecretary::SecretaryFinish(std::weak_ptr<Running> weak, QString text) {
+QCoro::Task<QString> ProgramSecretary::SecretaryFinish(std::weak_ptr<Running> weak, QString text) {
   // A run already counted and let go has nothing left to finish.
   std::shared_ptr<Running> running = weak.lock();
-  if (!running) co_return;
+  if (!running) co_return QString();
   SecretaryRun* run = running->Run.get();
   std::exception_ptr failure;
   try {
     co_await run->FinishAsync(text);
+    KeepTranslation(*running);
     // Text the busy clipboard never took is kept for the user as clipboard text is: the history
     // record holds the dictation, and the paste-last action offers it; the user is told so, also
     // when the run has already ended (its window closed).
@@ -192,6 +196,11 @@ QCoro::Task<void> ProgramSecretary::SecretaryFinish(std::weak_ptr<Running> weak,
   Retire(running);
   if (current_ == running) SetCurrent(nullptr);
   if (failure) std::rethrow_exception(failure);
+  co_return run->InsertedText();
+}
+
+void ProgramSecretary::KeepTranslation(const Running& running) {
+  if (running.TranslatedTo) lastTranslation_ = {running.Run->SpokenText(), *running.TranslatedTo};
 }
 
 std::optional<QString> ProgramSecretary::OutcomeOf(const QString& reason, const SecretaryRun& run,
@@ -202,8 +211,10 @@ std::optional<QString> ProgramSecretary::OutcomeOf(const QString& reason, const 
 QString ProgramSecretary::SecretaryPiece(const QString& text) {
   if (text.isEmpty()) return text;
   try {
-    QString piece = with_.Answers->ImprovesDictation() ? with_.SubstituteTerms(text) : text;
-    return with_.Answers->ApplyVoiceCommands(piece);
+    // The commands run over what was said and the terms come after, as in a held dictation: a
+    // term's own text holding a command's word goes in whole.
+    const QString piece = with_.Answers->ApplyVoiceCommands(text);
+    return with_.Answers->ImprovesDictation() ? with_.SubstituteTerms(piece) : piece;
   } catch (const std::exception& failure) {
     AppLog::Note(QStringLiteral("секретарь: отделка куска не вышла — ") + AppLog::Loggable(failure));
     return text;
@@ -213,6 +224,7 @@ QString ProgramSecretary::SecretaryPiece(const QString& text) {
 QCoro::Task<QString> ProgramSecretary::TranslateSecretaryPiece(QString piece, SecretaryRun* run) {
   if (!with_.Session->Translating()) co_return piece;
   const QString target = with_.Choices.StoredTarget();
+  if (current_ && current_->Run.get() == run) current_->TranslatedTo = target;
   const QStringList languages = with_.Choices.SpokenLanguages();
   SecretaryPieceTranslation::Runner translate = [translator = with_.Translate, piece, target, languages] {
     return OnThreadPool([translator, piece, target, languages]() -> SecretaryPieceTranslation::Result {
@@ -295,7 +307,21 @@ void ProgramSecretary::ReportSecretaryUsage(SecretaryRun* run, const std::option
 }
 
 void ProgramSecretary::SaveSecretaryOnExit() {
-  if (current_) current_->Run->LastSpoken = with_.Session->SecretaryText();
+  if (current_) {
+    SecretaryRun& run = *current_->Run;
+    run.LastSpoken = with_.Session->SecretaryText();
+    // What went into the field before the exit is kept as a finished run's is.
+    try {
+      // A piece still on its way is going into the field the user saw it reach.
+      outcome_ = CoreBridge::SecretaryHistoryOutcome(stopReason_, run.PieceCount(), run.InsertedChunks() + (run.Busy() ? 1 : 0),
+                                                     run.ClipboardChunks());
+    } catch (const std::exception& failure) {
+      AppLog::Note(QStringLiteral("секретарь: исход не определён — ") + AppLog::Loggable(failure));
+      outcome_ = QStringLiteral("pasted");
+    }
+    KeepTranslation(*current_);
+    with_.Session->Keep(run.InsertedText());
+  }
   const auto waiting = usage_.keys();
   for (SecretaryRun* run : waiting) ReportSecretaryUsage(run, std::nullopt);
 }

@@ -36,7 +36,7 @@ class SecretarySession {
  public:
   using State = DictationSession::State;
   using PressMode = DictationSession::PressMode;
-  using Finish = std::function<QCoro::Task<void>(const QString&)>;
+  using Finish = std::function<QCoro::Task<QString>(const QString&)>;
 
   virtual ~SecretarySession() = default;
   virtual State CurrentState() const = 0;
@@ -47,6 +47,8 @@ class SecretarySession {
   virtual void AttachSecretary(Finish finish, std::function<void()> aborted) = 0;
   virtual void Retune(double seconds) = 0;
   virtual QString SecretaryText() const = 0;
+  // The text becomes the last dictation: for the paste-last action and in the history.
+  virtual void Keep(const QString& text) = 0;
   // The usage timing of the current run.
   virtual std::shared_ptr<UsageSession> Usage() const = 0;
   virtual void RequestStop() = 0;
@@ -63,6 +65,7 @@ class DictationSessionSecretary final : public SecretarySession {
   void AttachSecretary(Finish finish, std::function<void()> aborted) override;
   void Retune(double seconds) override { session_.Retune(seconds); }
   QString SecretaryText() const override { return session_.SecretaryText(); }
+  void Keep(const QString& text) override { session_.Keep(text); }
   std::shared_ptr<UsageSession> Usage() const override;
   void RequestStop() override { session_.RequestStop(); }
 
@@ -131,6 +134,7 @@ class ProgramSecretary final : public QObject, public ShellSecretary {
   void EndWithSession() override;
   bool HasTarget() const override;
   std::optional<QString> Outcome() const override { return outcome_; }
+  std::optional<std::pair<QString, QString>> Translation() const override { return lastTranslation_; }
   void ShowControls() override;
   int PiecesSent() const override;
 
@@ -150,7 +154,8 @@ class ProgramSecretary final : public QObject, public ShellSecretary {
  private:
   // A run with the reader and inserter it was made over.
   struct Running;
-  QCoro::Task<void> SecretaryFinish(std::weak_ptr<Running> weak, QString text);
+  QCoro::Task<QString> SecretaryFinish(std::weak_ptr<Running> weak, QString text);
+  void KeepTranslation(const Running& running);
   void OnInsertionOutcome(const SecretaryRun* run, const QString& kind);
   std::optional<QString> OutcomeOf(const QString& reason, const SecretaryRun& run, std::int32_t clipboardChunks);
   // Cancels the run and lets it go once the current event has been handled and nothing of it is
@@ -164,6 +169,7 @@ class ProgramSecretary final : public QObject, public ShellSecretary {
   std::atomic<bool> exists_{false};
   QString stopReason_ = QStringLiteral("secondPress");
   std::optional<QString> outcome_;
+  std::optional<std::pair<QString, QString>> lastTranslation_;
   // The pieces of the last run let go.
   int lastPieces_ = 0;
   QHash<SecretaryRun*, std::pair<std::shared_ptr<Running>, std::shared_ptr<UsageSession>>> usage_;

@@ -363,9 +363,9 @@ TEST_F(DictationSessionTest, RefusalsHoldingTheDictatedWordsLeaveThemOutOfTheLog
        [this](DictationSession& dictation) {
          driver.Speak(microphone, Speech(4));
          dictation.Toggle(false);
-         dictation.SecretaryFinish = [](const QString&) -> QCoro::Task<void> {
+         dictation.SecretaryFinish = [](const QString&) -> QCoro::Task<QString> {
            throw Refusal();
-           co_return;
+           co_return QString();
          };
          RecordSpeech(dictation, 3.5);
          dictation.Toggle(false);

@@ -17,6 +17,7 @@
 #include "Foundation/Stores/InterfaceLanguageStore.h"
 #include "Foundation/Stores/ReportConsentStore.h"
 #include "Foundation/Stores/UsageConsentStore.h"
+#include "Foundation/Strings.h"
 #include "Onboarding/OnboardingWindow.h"
 #include "Onboarding/onboarding_test_window.h"
 #include "Shell/FirstRun/FirstRun.h"
@@ -46,6 +47,7 @@ class FirstRunDeskTest : public DeskTest {
   void TearDown() override {
     dictation->Dispose();
     QThreadPool::globalInstance()->waitForDone();
+    AccountStore().Forget();
     OnboardingStore().Reset();
     UsageConsentStore().Save(std::nullopt);
     EXPECT_EQ(warnings.Text(), QString());
@@ -58,10 +60,7 @@ class FirstRunDeskTest : public DeskTest {
     hooks.RelanguageEverything = [] {};
     hooks.Restart = [] {};
     hooks.Wizard = FirstRun::WizardHooks(
-        [this] { return dictation->State(); },
-        [](const QString& role) { return role == u"pushToTalk"_s ? u"Ctrl+Space"_s : QString(); },
-        [this] { return dictation->Session().UnpackAsync(); },
-        [this] { return dictation->Session().Recognizer() != nullptr; });
+        dictation, [](const QString& role) { return role == u"pushToTalk"_s ? u"Ctrl+Space"_s : QString(); });
     return hooks;
   }
 
@@ -133,6 +132,98 @@ TEST_F(FirstRunDeskTest, AFirstStartLeadsThroughEveryScreenAndTheTryoutDictatesI
   FirstRun again(Hooks());
   again.ShowIfNeeded();
   EXPECT_EQ(again.Open(), nullptr);
+}
+
+// Next pressed, or the wizard closed, while the try-out's dictation records: the run ends with its
+// page, and nothing is pasted into the page after it.
+TEST_F(FirstRunDeskTest, TheTryoutsDictationEndsWithItsPage) {
+  for (const bool closed : {false, true}) {
+    SCOPED_TRACE(closed ? "closed" : "next");
+    OnboardingStore().Reset();
+    FirstRun firstRun(Hooks());
+    firstRun.ShowIfNeeded();
+    OnboardingWindow* wizard = firstRun.Open();
+    ASSERT_NE(wizard, nullptr);
+    wizard->TellAboutEntry(u"success"_s, {}, {});
+    Click(wizard->Element(u"NextButton"_s));
+    ASSERT_EQ(wizard->Current(), u"tryout"_s);
+    QQuickItem* field = wizard->Element(u"PracticeField"_s);
+    ASSERT_TRUE(EventsUntil([&] { return field->isEnabled() && field->hasActiveFocus(); }));
+    ASSERT_TRUE(NativeMethods::SetForegroundWindow(NativeMethods::WindowHandleOf(wizard->Window())));
+
+    DictationSession& session = dictation->Session();
+    const std::int32_t inserted = session.InsertedCount();
+    driver.Speak(microphone, ReadWav(QStringLiteral(PELKO_DICTATION_AUDIO)));
+    session.Press(false, u"hotkey"_s, 1'000'000);
+    ASSERT_TRUE(EventsUntil([&] { return session.CurrentState() == State::Recording && !session.Confirmed().isEmpty(); }));
+    if (closed) {
+      wizard->Window().close();
+    } else {
+      Click(wizard->Element(u"NextButton"_s));
+      EXPECT_EQ(wizard->Current(), u"usage"_s);
+    }
+    session.Release(1'003'000);
+    ASSERT_TRUE(EventsUntil([&] { return session.CurrentState() == State::Idle; }));
+    QElapsedTimer waited;
+    waited.start();
+    EventsUntil([&] { return waited.elapsed() >= 1000; });
+    EXPECT_EQ(session.InsertedCount(), inserted) << "nothing pasted after the try-out";
+    if (!closed) wizard->Window().close();
+    QCoreApplication::processEvents();
+  }
+}
+
+// An account signed in outside the wizard's form counts: from the tray's sign-in window while the
+// account step shows, and when the setup runs again for a user already signed in.
+TEST_F(FirstRunDeskTest, AnAccountSignedInOutsideTheFormLetsTheWizardOn) {
+  FirstRun firstRun(Hooks());
+  firstRun.ShowIfNeeded();
+  OnboardingWindow* wizard = firstRun.Open();
+  ASSERT_NE(wizard, nullptr);
+  ASSERT_EQ(wizard->Current(), u"account"_s);
+  AccountStore().Remember(u"ann@example.com"_s, {});  // the tray's sign-in window
+  Click(wizard->Element(u"NextButton"_s));
+  EXPECT_EQ(wizard->Current(), u"tryout"_s);
+  wizard->Window().close();
+  QCoreApplication::processEvents();
+
+  OnboardingStore().Reset();
+  FirstRun again(Hooks());
+  again.ShowIfNeeded();
+  OnboardingWindow* setup = again.Open();
+  ASSERT_NE(setup, nullptr);
+  ASSERT_EQ(setup->Current(), u"account"_s);
+  EXPECT_EQ(setup->Element(u"EntryResult"_s)->property("text").toString(),
+            Strings::For(u"en"_s).get_Item(u"onboarding.account.signedInPlain"_s));
+  EXPECT_TRUE(setup->Element(u"EntryResult"_s)->isVisible());
+  Click(setup->Element(u"NextButton"_s));
+  EXPECT_EQ(setup->Current(), u"tryout"_s);
+  EXPECT_EQ(OnboardingStore().Load(), u"tryout"_s) << "the next start resumes past the account";
+  setup->Window().close();
+  QCoreApplication::processEvents();
+}
+
+// On a system whose language has no texts the pages are in English: the language button names
+// English and its menu checks it.
+TEST_F(FirstRunDeskTest, TheLanguageButtonNamesTheLanguageOfThePages) {
+  for (const std::u16string system : {u"de-DE", u"fr-FR", u"es-ES", u"it-IT"}) {
+    SCOPED_TRACE(QString::fromStdU16String(system).toStdString());
+    driver.SetUiLanguages(std::vector<std::u16string>{system});
+    OnboardingStore().Reset();
+    FirstRun firstRun(Hooks());
+    firstRun.ShowIfNeeded();
+    OnboardingWindow* wizard = firstRun.Open();
+    ASSERT_NE(wizard, nullptr);
+    QQuickItem* button = wizard->Element(u"LanguageSlot"_s);
+    EXPECT_EQ(button->property("text").toString(), u"English"_s);
+    QStringList checked;
+    for (const QVariant& choice : button->property("choices").toList()) {
+      if (choice.toMap().value(u"current"_s).toBool()) checked.append(choice.toMap().value(u"code"_s).toString());
+    }
+    EXPECT_EQ(checked, QStringList{u"en"_s});
+    wizard->Window().close();
+    QCoreApplication::processEvents();
+  }
 }
 
 // The wizard as the shell opens it on the usage step for a user signed in before, in Russian and

@@ -54,6 +54,7 @@ struct FakeSecretarySession : SecretarySession {
   }
   void Retune(double seconds) override { retunes.push_back(seconds); }
   QString SecretaryText() const override { return text; }
+  void Keep(const QString&) override {}
   std::shared_ptr<UsageSession> Usage() const override { return usage; }
   void RequestStop() override { presses.RequestStop(); }
 };

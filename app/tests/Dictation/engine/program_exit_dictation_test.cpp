@@ -1,0 +1,133 @@
+// The program quit from the tray while a dictation runs, wired as it starts, with the toy
+// recogniser and a fake Notepad: what was heard before the quit is kept.
+#include <gtest/gtest.h>
+
+#include <QtCore/QFile>
+#include <QtCore/QThreadPool>
+
+#include <nlohmann/json.hpp>
+
+#include "Entry/Program.h"
+#include "Foundation/AppFolders.h"
+#include "Foundation/AppLog.h"
+#include "Foundation/Stores/ReportConsentStore.h"
+#include "Foundation/Stores/TranscriptStore.h"
+#include "Onboarding/OnboardingStore.h"
+#include "Shell/AppShell.h"
+#include "Shell/Dictation/ProgramDictation.h"
+#include "Speech/TranscriptTimeline.h"
+#include "Speech/engine/speech_fixtures.h"
+#include "Windows/field_fixture.h"
+
+namespace program_exit_dictation_test {
+
+using namespace Qt::StringLiterals;
+using State = DictationSession::State;
+
+class ProgramExitDictationTest : public FieldTest {
+ protected:
+  void SetUp() override {
+    FieldTest::SetUp();
+    field = Field(u"");
+    microphone = driver.AddMicrophone(u"USB Mic");
+    driver.SetDefault(microphone);
+    model.Install();
+    QFile::remove(AppFolders::InRoot(u"transcripts.json"_s));
+    ReportConsentStore().Save(true);  // the log is written only with the consent
+    AppLog::StartFresh();
+    OnboardingStore().Save(OnboardingStore::kFinished);
+  }
+  void TearDown() override {
+    QThreadPool::globalInstance()->waitForDone();
+    shell.reset();
+    features = {};
+    dictation.reset();
+    OnboardingStore().Reset();
+    TranscriptTimeline::SetSink(nullptr);
+    FieldTest::TearDown();
+  }
+
+  // The program as it starts; its pump sends the secretary's pieces as they come.
+  void Start() {
+    features = Program::Features({}, shell);
+    dictation = std::static_pointer_cast<ProgramDictation>(features.Dictation);
+    shell = std::make_unique<AppShell>(features);
+    shell->Start();
+  }
+  QString Log() const { return AppLog::Snapshot().join(u'\n'); }
+  QString FieldText() { return QString::fromStdU16String(driver.FieldText(field)); }
+  DictationSession& Session() { return dictation->Session(); }
+  // The newest history entry's source and text; empty without one.
+  static std::pair<QString, QString> NewestEntry() {
+    const QStringList entries = TranscriptStore().Load();
+    if (entries.isEmpty()) return {};
+    const auto entry = nlohmann::json::parse(entries.first().toStdString());
+    const auto& lines = entry.at("dictationLines");
+    return {QString::fromStdString(entry.value("sourceName", std::string())),
+            lines.empty() ? QString() : QString::fromStdString(lines.at(0).value("text", std::string()))};
+  }
+  // The microphone hears the phrase while a held dictation records two seconds of it.
+  void HoldTwoSeconds() {
+    driver.Speak(microphone, ReadWav(QStringLiteral(PELKO_DICTATION_AUDIO)));
+    Session().Press(false, u"hotkey"_s, kPress);
+    ASSERT_TRUE(EventsUntil([&] { return Session().CurrentState() == State::Recording; })) << Log().toStdString();
+    ASSERT_TRUE(EventsUntil([&] { return !Session().Confirmed().trimmed().isEmpty() && Session().ReceivedSamples() >= 2 * 16000; }))
+        << Log().toStdString();
+  }
+
+  static constexpr std::int64_t kPress = 1'000'000;
+  ToyModelFolder model;
+  desk::u32 field = 0;
+  std::u16string microphone;
+  std::unique_ptr<AppShell> shell;
+  ShellFeatures features;
+  std::shared_ptr<ProgramDictation> dictation;
+};
+
+// Quit from the tray with the key still held, right after its release while the words are being
+// recognised, and while a secretary run types: what was heard is in the history and kept for the
+// paste-last action; nothing more is typed at the quit.
+TEST_F(ProgramExitDictationTest, QuittingDuringADictationKeepsWhatWasHeard) {
+  struct Case {
+    const char* name;
+    QString source;
+    std::function<void()> dictate;
+  };
+  const Case cases[] = {
+      {"held", u"history.source.dictation"_s, [&] { HoldTwoSeconds(); }},
+      {"being recognised", u"history.source.dictation"_s,
+       [&] {
+         HoldTwoSeconds();
+         Session().Release(kPress + 2000);
+         ASSERT_EQ(Session().CurrentState(), State::Finishing);
+       }},
+      {"secretary", u"history.source.secretary"_s,
+       [&] {
+         driver.Speak(microphone, ReadWav(QStringLiteral(PELKO_DICTATION_AUDIO)));
+         shell->OnAction(u"secretary"_s);
+         ASSERT_TRUE(EventsUntil([&] { return !FieldText().trimmed().isEmpty(); })) << Log().toStdString();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Start();
+    QFile::remove(AppFolders::InRoot(u"transcripts.json"_s));
+    driver.SetFieldText(field, u"");
+    c.dictate();
+    const QString typed = FieldText().simplified();
+    shell->OnMenuAction(u"quit"_s);
+
+    const auto [source, text] = NewestEntry();
+    EXPECT_EQ(source, c.source) << Log().toStdString();
+    EXPECT_FALSE(text.trimmed().isEmpty()) << "what was heard is in the history";
+    EXPECT_EQ(dictation->LastInserted().simplified(), text.simplified()) << "and kept for the paste-last action";
+    EXPECT_TRUE(text.simplified().startsWith(typed)) << typed.toStdString() << " | " << text.toStdString();
+    EXPECT_EQ(FieldText().simplified(), typed) << "nothing more is typed at the quit";
+    QThreadPool::globalInstance()->waitForDone();
+    shell.reset();
+    features = {};
+    dictation.reset();
+  }
+}
+
+}  // namespace program_exit_dictation_test
