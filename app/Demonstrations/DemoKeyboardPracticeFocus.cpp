@@ -9,14 +9,14 @@
 
 namespace {
 
-struct Marked {
+struct MarkedPractice {
   std::mutex lock;
   const QQuickItem* field = nullptr;
   HWND window = nullptr;
 };
 
-Marked& Slot() {
-  static Marked slot;
+MarkedPractice& MarkedField() {
+  static MarkedPractice slot;
   return slot;
 }
 
@@ -25,7 +25,7 @@ Marked& Slot() {
 void DemoKeyboardPracticeFocus::Mark(const QQuickItem& field, bool focused) {
   QQuickWindow* window = focused ? field.window() : nullptr;
   const HWND handle = window != nullptr ? NativeMethods::WindowHandleOf(*window) : nullptr;
-  Marked& slot = Slot();
+  MarkedPractice& slot = MarkedField();
   const std::lock_guard guard(slot.lock);
   if (handle != nullptr) {
     slot.field = &field;
@@ -39,7 +39,7 @@ void DemoKeyboardPracticeFocus::Mark(const QQuickItem& field, bool focused) {
 bool DemoKeyboardPracticeFocus::InFront() {
   HWND window = nullptr;
   {
-    Marked& slot = Slot();
+    MarkedPractice& slot = MarkedField();
     const std::lock_guard guard(slot.lock);
     window = slot.window;
   }
