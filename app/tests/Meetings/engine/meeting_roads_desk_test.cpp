@@ -442,6 +442,8 @@ TEST_F(MeetingRoadsDeskTest, TheOwnersChannelGoesOnWithTheMicrophoneNowPresent) 
     driver.PlugBackEndpoint(microphone);
     driver.SetDefault(microphone);
   }
+}
+
 // After a takeover the participants' channel hears what a meeting started alone hears: the call's
 // sound, never the subtitles' microphone. On each road the call "Zoom" speaks while the microphone
 // is silent, or the microphone speaks while the call is silent; the meeting starts from the tray,
