@@ -16,6 +16,8 @@
 
 namespace {
 
+constexpr int WizardWatchMs = 1000;
+
 QCoro::Task<void> Request(std::shared_ptr<const WindowsPermissions> permissions, SystemPermission permission) {
   co_await permissions->RequestAsync(permission);
 }
@@ -27,12 +29,23 @@ StartupProblemsFeature::StartupProblemsFeature(Hooks hooks, std::shared_ptr<cons
     : QObject(parent),
       hooks_(std::move(hooks)),
       session_(hooks_.Read, std::move(store)),
-      startedWithArguments_(startedWithArguments) {}
+      startedWithArguments_(startedWithArguments) {
+  wizardWatch_.setInterval(WizardWatchMs);
+  connect(&wizardWatch_, &QTimer::timeout, this, [this] {
+    if (hooks_.WizardOpen()) return;
+    wizardWatch_.stop();
+    CheckAtStartup();
+  });
+}
 
 StartupProblemsFeature::~StartupProblemsFeature() { Dispose(); }
 
 void StartupProblemsFeature::CheckAtStartup() {
   if (disposed_) return;
+  if (hooks_.WizardOpen()) {
+    wizardWatch_.start();
+    return;
+  }
   if (session_.TryOpenAtStartup(startedWithArguments_, hooks_.WizardOpen(), hooks_.DictationBusy())) OpenWindow();
 }
 
@@ -71,6 +84,7 @@ void StartupProblemsFeature::Relanguage() {
 
 void StartupProblemsFeature::Dispose() {
   disposed_ = true;
+  wizardWatch_.stop();
   if (window_) window_->Close();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QtCore/QObject>
+#include <QtCore/QTimer>
 
 #include <qcoro/qcorotask.h>
 
@@ -49,6 +50,7 @@ class StartupProblemsFeature : public QObject {
                                                           std::function<void(const StartupSettingsPlace&)> openSettings);
 
   // The start-up timer's turn: opens the window when this run's one chance finds unsilenced problems.
+  // An open first-run wizard keeps the chance until it has closed.
   void CheckAtStartup();
   // The menu's warning items.
   void OpenFromMenu();
@@ -70,6 +72,8 @@ class StartupProblemsFeature : public QObject {
   StartupProblemsSession session_;
   bool startedWithArguments_;
   bool disposed_ = false;
+  // Watches for the end of the wizard that held the start-up check back.
+  QTimer wizardWatch_;
   std::unique_ptr<StartupProblemsWindow, void (*)(StartupProblemsWindow*)> window_{nullptr, nullptr};
 };
 

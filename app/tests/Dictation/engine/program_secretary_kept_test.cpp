@@ -185,6 +185,26 @@ TEST_F(ProgramSecretaryKeptTest, PasteLastAndTheHistoryHoldWhatWentIntoTheField)
   }
 }
 
+// A secretary run into a password field puts nothing there, and leaves the paste-last action with
+// the dictation before it: what was said there is not typed into the next field.
+TEST_F(ProgramSecretaryKeptTest, ARunIntoAPasswordFieldLeavesPasteLastAsItWas) {
+  Dictate();
+  const QString before = dictation->LastInserted();
+  ASSERT_FALSE(before.trimmed().isEmpty());
+  desk::FieldSpec password;
+  password.password = true;
+  password.textPattern = false;
+  field = Field(u"", password);
+
+  driver.Speak(microphone, ReadWav(QStringLiteral(PELKO_DICTATION_AUDIO)));
+  shell->OnAction(u"secretary"_s);
+  ASSERT_TRUE(EventsUntil([&] { return !Session().SecretaryText().trimmed().isEmpty(); })) << Log().toStdString();
+  shell->OnAction(u"secretary"_s);
+  ASSERT_TRUE(EventsUntil([&] { return Session().CurrentState() == State::Idle; })) << Log().toStdString();
+  EXPECT_EQ(FieldText(), u""_s);
+  EXPECT_EQ(dictation->LastInserted(), before);
+}
+
 // A term whose own text holds a voice command's word goes in whole, in a secretary run as in a
 // held dictation: the commands are run over what was said, not over the term put in for it.
 TEST_F(ProgramSecretaryKeptTest, ATermsOwnTextIsLeftAloneByTheVoiceCommands) {

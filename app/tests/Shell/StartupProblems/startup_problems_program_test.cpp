@@ -4,6 +4,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QThreadPool>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QPalette>
@@ -113,6 +114,26 @@ QPalette Dark() {
 }
 
 // Every text of the window reads on what it is drawn over, in both themes and each language.
+// A first start: the wizard is open when the start-up check comes, and the problems are shown
+// once it has closed, not over it and not never.
+TEST_F(StartupProblemsProgramTest, AnOpenWizardHoldsTheProblemsBackUntilItCloses) {
+  OnboardingStore().Reset();
+  StartProgram();
+  ASSERT_TRUE(features.Windows->FirstRunOpen());
+  QElapsedTimer waited;
+  waited.start();
+  EventsUntil([&] { return waited.elapsed() >= AppShell::StartupProblemsDelayMs + 1500; });
+  EXPECT_EQ(ProblemsWindow(), nullptr) << "not over the wizard";
+
+  const QString wizardTitle = Text("onboarding.window.title");
+  for (QWindow* window : QGuiApplication::allWindows()) {
+    if (window->isVisible() && window->title().startsWith(wizardTitle)) window->close();
+  }
+  ASSERT_TRUE(EventsUntil([&] { return !features.Windows->FirstRunOpen(); }));
+  EXPECT_TRUE(EventsUntil([] { return ProblemsWindow() != nullptr; })) << "shown once the wizard closed";
+  OnboardingStore().Save(OnboardingStore::kFinished);
+}
+
 TEST_F(StartupProblemsProgramTest, TheWindowsTextsReadInTheLightAndTheDarkTheme) {
   for (const char* code : {"en", "ru", "uk"}) {
     InterfaceLanguageStore().Save(QString::fromLatin1(code));
