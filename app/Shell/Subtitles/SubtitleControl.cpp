@@ -114,6 +114,7 @@ SubtitleControl::SubtitleControl(const SharedStrings& strings, Wiring wiring)
   // After the other handlers of the change: the dictation that ended has delivered its words and
   // settled its feedback by then.
   connect(wiring_.Session, &DictationSession::Changed, this, [this](DictationSession::State state) {
+    if (state == DictationSession::State::Recording && run_) runRecorded_ = true;
     if (state == DictationSession::State::Idle) QMetaObject::invokeMethod(this, &SubtitleControl::SessionIdle, Qt::QueuedConnection);
   });
 }
@@ -200,7 +201,10 @@ void SubtitleControl::SessionIdle() {
     Start();
     return;
   }
-  if (run_ && !MeetingRuns() && !stopping_ && !wiring_.Session->FailureKind().isEmpty()) EndFailedStart();
+  // A source lost after the start is the source watch's to tell.
+  if (run_ && !runRecorded_ && !MeetingRuns() && !stopping_ && !wiring_.Session->FailureKind().isEmpty()) {
+    EndFailedStart();
+  }
 }
 
 void SubtitleControl::EndFailedStart() {
@@ -233,6 +237,7 @@ void SubtitleControl::HideOrShowForMeeting() {
 
 void SubtitleControl::Start() {
   startWhenFree_ = false;
+  runRecorded_ = false;
   if (!Source && !MeetingRuns()) Source = RememberedListenSource();
   {
     std::lock_guard guard(listeningLock_);
