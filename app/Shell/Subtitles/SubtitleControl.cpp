@@ -201,17 +201,16 @@ void SubtitleControl::SessionIdle() {
     Start();
     return;
   }
-  // A source lost after the start is the source watch's to tell.
-  if (run_ && !runRecorded_ && !MeetingRuns() && !stopping_ && !wiring_.Session->FailureKind().isEmpty()) {
-    EndFailedStart();
-  }
+  // A source lost after the start, or after lines were heard, is the source watch's to tell.
+  if (!run_ || runRecorded_ || !run_->Transcript().Lines().empty() || MeetingRuns() || stopping_) return;
+  if (!wiring_.Session->FailureKind().isEmpty()) EndFailedStart();
 }
 
 void SubtitleControl::EndFailedStart() {
   const QString kind = wiring_.Session->FailureKind();
   AppLog::Note(QStringLiteral("субтитры не слышат источник — выключаю: ") + kind);
   // A run that never heard a line leaves no entry in the history.
-  if (run_->Transcript().Lines().empty()) run_->KeepsHistory = false;
+  run_->KeepsHistory = false;
   StopSubtitles();
   QString body;
   try {
