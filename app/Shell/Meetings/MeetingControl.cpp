@@ -11,7 +11,7 @@
 #include <QtCore/QScopeGuard>
 #include <QtCore/QTimer>
 #include <QCoro/QCoroFuture>
-#include <QCoro/QCoroSignal>
+#include <QCoro/QCoroTimer>
 
 #include "Dictation/DictationSession.h"
 #include "Foundation/AppLog.h"
@@ -209,7 +209,9 @@ void MeetingControl::StartMeeting() {
   if (title.isEmpty()) title = Text("overlay.meeting.badge");
   run_ = std::make_unique<MeetingRun>(*participants_, wiring_.Store, title, Text("overlay.meeting.badge"),
                                       wiring_.Settings.AudioFolder(), StoreFailureNotice());
-  if (session.CurrentState() != DictationSession::State::Idle) run_->JoinRunningSession();
+  // The subtitles' run goes on: the meeting takes it over where it is.
+  const bool takeover = session.CurrentState() != DictationSession::State::Idle;
+  if (takeover) run_->JoinRunningSession();
   const AudioSource source = MeetingSourceToCapture();
   {
     const std::lock_guard guard(captureLock_);
@@ -226,10 +228,10 @@ void MeetingControl::StartMeeting() {
   session.TranscriptOnlyFinished = [self = QPointer<MeetingControl>(this)](const QString& text) {
     if (self) self->RememberMeetingChannel(text);
   };
-  if (session.CurrentState() == DictationSession::State::Idle) {
-    session.Toggle(false);
-  } else {
+  if (takeover) {
     Unawaited::Run(HearParticipantsInSubtitlesRun(source));
+  } else if (session.CurrentState() == DictationSession::State::Idle) {
+    session.Toggle(false);
   }
   // However the meeting was started, an offer still open is answered by it.
   // Let go later: the offer's own answer may be what started the meeting.
@@ -246,21 +248,21 @@ QCoro::Task<> MeetingControl::HearParticipantsInSubtitlesRun(AudioSource source)
   const AudioSource participants = source;
   const QString meeting = run_->MeetingId();
   const QPointer<MeetingControl> self(this);
-  DictationSession* session = wiring_.Session;
   const auto same = [&self, &meeting] { return self && self->run_ && self->run_->MeetingId() == meeting; };
+  const auto state = [&self] { return self->wiring_.Session->CurrentState(); };
   // A run still warming up has the subtitles' sound open already: it moves once it records.
-  while (same() && session->CurrentState() == DictationSession::State::WarmingUp) {
-    co_await qCoro(session, &DictationSession::Changed);
+  while (same() && state() == DictationSession::State::WarmingUp) {
+    co_await QCoro::sleepFor(std::chrono::milliseconds(20));
   }
   // A run that ended meanwhile is revived on the participants' source.
-  if (!same() || session->CurrentState() != DictationSession::State::Recording) co_return;
+  if (!same() || state() != DictationSession::State::Recording) co_return;
   try {
     const std::function<std::shared_ptr<SampleCapture>()> open = [participants] {
       return std::shared_ptr<SampleCapture>(WasapiSourceListing::Open(participants));
     };
     const std::shared_ptr<SampleCapture> capture = co_await QtConcurrent::run(open);
     if (!same()) co_return;
-    if (session->ReplaceCapture(capture)) {
+    if (self->wiring_.Session->ReplaceCapture(capture)) {
       Q_EMIT self->ParticipantsSourceChanged(participants.Name());
       co_return;
     }
@@ -270,7 +272,7 @@ QCoro::Task<> MeetingControl::HearParticipantsInSubtitlesRun(AudioSource source)
   }
   // Never the subtitles' sound as the participants': the stopped session is revived on the
   // participants' source, or the meeting ends telling that they cannot be heard.
-  if (same()) session->RequestStop();
+  if (same()) self->wiring_.Session->RequestStop();
 }
 
 // The user hears at once that the meeting is not being saved, from whichever thread found it.

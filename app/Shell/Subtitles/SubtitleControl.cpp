@@ -117,6 +117,7 @@ SubtitleControl::SubtitleControl(const SharedStrings& strings, Wiring wiring)
   // After the other handlers of the change: the dictation that ended has delivered its words and
   // settled its feedback by then.
   connect(wiring_.Session, &DictationSession::Changed, this, [this](DictationSession::State state) {
+    if (state == DictationSession::State::Recording && run_) runRecorded_ = true;
     if (state == DictationSession::State::Idle) QMetaObject::invokeMethod(this, &SubtitleControl::SessionIdle, Qt::QueuedConnection);
   });
 }
@@ -203,14 +204,16 @@ void SubtitleControl::SessionIdle() {
     Start();
     return;
   }
-  if (run_ && !MeetingRuns() && !stopping_ && !wiring_.Session->FailureKind().isEmpty()) EndFailedStart();
+  // A source lost after the start, or after lines were heard, is the source watch's to tell.
+  if (!run_ || runRecorded_ || !run_->Transcript().Lines().empty() || MeetingRuns() || stopping_) return;
+  if (!wiring_.Session->FailureKind().isEmpty()) EndFailedStart();
 }
 
 void SubtitleControl::EndFailedStart() {
   const QString kind = wiring_.Session->FailureKind();
   AppLog::Note(QStringLiteral("субтитры не слышат источник — выключаю: ") + kind);
   // A run that never heard a line leaves no entry in the history.
-  if (run_->Transcript().Lines().empty()) run_->KeepsHistory = false;
+  run_->KeepsHistory = false;
   StopSubtitles();
   QString body;
   try {
@@ -236,6 +239,7 @@ void SubtitleControl::HideOrShowForMeeting() {
 
 void SubtitleControl::Start() {
   startWhenFree_ = false;
+  runRecorded_ = false;
   if (!Source && !MeetingRuns()) Source = RememberedListenSource();
   {
     std::lock_guard guard(listeningLock_);

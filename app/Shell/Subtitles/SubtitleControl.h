@@ -226,4 +226,6 @@ class SubtitleControl final : public QObject, public ShellSubtitles {
   std::unique_ptr<QMenu> sourceMenu_;
   std::function<void()> endMeeting_;
   bool startWhenFree_ = false;
+  // The subtitles' session has recorded since their start: a later stop is no failed start.
+  bool runRecorded_ = false;
 };

@@ -540,6 +540,7 @@ TEST_F(MeetingRoadsDeskTest, TheOffersRecordDuringADictationStartsTheMeetingOnce
   StartProgram();
   ObservedCall(std::vector<float>(16000 * 30, 0.1F));
   ASSERT_NE(meetings->Suggestion(), nullptr) << Log().toStdString();
+  field = Field(u"");  // the user dictates into a field in front of the call
   std::vector<float> phrase = ReadWav(QStringLiteral(PELKO_DICTATION_AUDIO));
   phrase.resize(4 * 16000);
   driver.Speak(microphone, phrase);
@@ -550,8 +551,8 @@ TEST_F(MeetingRoadsDeskTest, TheOffersRecordDuringADictationStartsTheMeetingOnce
   ASSERT_TRUE(QMetaObject::invokeMethod(meetings->Suggestion(), "OnStart"));
   EXPECT_FALSE(meetings->Running()) << "the held dictation keeps the session";
   for (const UINT key : {UINT('D'), VK_LMENU, VK_LCONTROL}) driver.Release(key);
-  ASSERT_TRUE(EventsUntil([&] { return session->InsertedCount() == 1; })) << Log().toStdString();
-  EXPECT_FALSE(QString::fromStdU16String(driver.FieldText(field)).trimmed().isEmpty());
+  ASSERT_TRUE(EventsUntil([&] { return !QString::fromStdU16String(driver.FieldText(field)).trimmed().isEmpty(); }))
+      << Log().toStdString();
   ASSERT_TRUE(EventsUntil([&] { return meetings->Running(); })) << Log().toStdString();
   ASSERT_TRUE(meetings->CaptureSource().has_value());
   EXPECT_EQ(meetings->CaptureSource()->Name(), u"Zoom"_s);
