@@ -270,12 +270,13 @@ TEST_F(SubtitlesDeskTest, TheCopyButtonSaysWhetherTheClipboardTookTheLines) {
 }
 
 // Live subtitles keep hearing their source when the system moves it: the computer's sound after
-// headphones became the default output and the speakers went, and an application that closed and
-// came back as a new process within the source watch's two seconds.
-TEST_F(SubtitlesDeskTest, SubtitlesKeepHearingTheComputersSoundOrTheApplicationTheSystemMoved) {
+// headphones became the default output and the speakers went, an application that closed and came
+// back as a new process within the source watch's two seconds, and the default microphone once the
+// USB one is unplugged and a built-in one is left.
+TEST_F(SubtitlesDeskTest, SubtitlesKeepHearingTheSourceTheSystemMoved) {
   struct Case {
     const char* name;
-    AudioSource source;
+    std::optional<AudioSource> source;  // none: the default microphone
   };
   std::vector<float> speech = ReadWav(QStringLiteral(PELKO_DICTATION_AUDIO));
   speech.resize(std::min<std::size_t>(speech.size(), 8 * 16000));
@@ -288,13 +289,19 @@ TEST_F(SubtitlesDeskTest, SubtitlesKeepHearingTheComputersSoundOrTheApplicationT
     EventsUntil([&] { return clock.elapsed() >= ms; });
   };
   for (const Case& c : {Case{"the computer's sound", AudioSource::InputDevice{WasapiSourceListing::kSystemOutputId, u"Computer sound"_s}},
-                        Case{"an application", AudioSource::Application{u"Player.exe"_s, u"Player"_s}}}) {
+                        Case{"an application", AudioSource::Application{u"Player.exe"_s, u"Player"_s}},
+                        Case{"the default microphone", std::nullopt}}) {
     SCOPED_TRACE(c.name);
     driver.StopApp(player.pid);
     const std::u16string output = driver.AddSpeakers(u"Output");
     driver.SetDefault(output);
     player = driver.LaunchApp({.image = u"D:\\Player.exe", .title = u"Player"});
     driver.PlayFromApp(player.pid, output, speech);
+    const std::u16string usb = c.source ? std::u16string() : driver.AddMicrophone(u"USB Mic");
+    if (!c.source) {
+      driver.SetDefault(usb);
+      driver.Speak(usb, speech);
+    }
     subtitles->Source = c.source;
     shell->OnAction(u"subtitlesToggle"_s);
     ASSERT_TRUE(subtitles->Exists());
@@ -303,7 +310,11 @@ TEST_F(SubtitlesDeskTest, SubtitlesKeepHearingTheComputersSoundOrTheApplicationT
     ASSERT_TRUE(subtitles->Exists() && subtitles->Window() != nullptr) << Log().toStdString();
     const int before = subtitles->Window()->LineCount();
 
-    if (c.source.AsApplication() != nullptr) {
+    if (!c.source) {
+      const std::u16string builtIn = driver.AddMicrophone(u"Built-in Mic");
+      driver.RemoveEndpoint(usb);
+      driver.Speak(builtIn, speech);
+    } else if (c.source->AsApplication() != nullptr) {
       driver.CloseApp(player);
       player = driver.LaunchApp({.image = u"D:\\Player.exe", .title = u"Player"});
       driver.PlayFromApp(player.pid, output, speech);
