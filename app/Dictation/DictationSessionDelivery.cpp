@@ -24,14 +24,15 @@ QString OutcomeKey(const TextInsertion& outcome) {
   return QStringLiteral("failed");
 }
 
-// A text that did not go in is told by its cause where the user can act on it, else as kept for
-// the paste-last action; "no text field" only where the target is not one.
+// A text that did not go in is told by its cause where the user can act on it (another program's
+// clipboard, keys still held), and a text sent to a field that did not take it as kept for the
+// paste-last action, not as a missing text field.
 QString ToldKey(const TextInsertion& outcome, const QString& key) {
   switch (outcome.Kind()) {
     case TextInsertion::Kinds::ClipboardOnly:
       if (outcome.Reason() == WindowsTextInserter::ClipboardBusy) return QStringLiteral("hud.insertClipboardBusy");
       if (outcome.Reason() == WindowsTextInserter::ModifiersHeld) return QStringLiteral("hud.insertKeysHeld");
-      return QStringLiteral("hud.insertClipboardOnly");
+      return key;
     case TextInsertion::Kinds::SentWithoutConfirmation: return QStringLiteral("hud.insertClipboardOnly");
     default: return key;
   }

@@ -24,7 +24,8 @@ class PromisedPaste;
 // each one saves what the user had, not another insertion's text.
 // The text is handed over only when the target reads it, and the user's content comes back only
 // after that (or after a generous bound, for a target that never reads), so a slow target never
-// pastes what the user had; a text the target never read is never reported as inserted. The thread that pastes must keep its message loop running meanwhile.
+// pastes what the user had; a text the target never read is never reported as inserted. The
+// thread that pastes must keep its message loop running meanwhile.
 // Text that could not be sent (NotATextField, ClipboardOnly, SentWithoutConfirmation) stays with
 // the caller, who offers it again; LeaveInClipboard is the caller's explicit choice.
 class WindowsTextInserter {
