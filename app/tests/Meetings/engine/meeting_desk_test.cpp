@@ -348,6 +348,49 @@ TEST_F(MeetingDeskTest, AMeetingWhoseRecordCannotBeWrittenKeepsItsSound) {
   EXPECT_FALSE(QFile::exists(QDir(audio).filePath(id + u".m4a"_s))) << "one copy of the sound";
 }
 
+// The record cannot be written the whole meeting long: what both channels heard is not lost with
+// its end but put on the clipboard in the order it was said, and the user is told where it is.
+TEST_F(MeetingDeskTest, WhatAMeetingWhoseRecordCannotBeWrittenHeardIsKeptOnTheClipboard) {
+  QFile blocker(AppFolders::InRoot(u"recordings"_s));
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  driver.SetClipboardText(u"before");
+  shell->Start();  // the tray, where the user is told
+  meetings->ToggleMeeting();
+  ASSERT_TRUE(meetings->Running());
+  id = meetings->MeetingRecordId();
+  std::vector<MeetingRun::Line> lines;
+  const auto heard = [&](const QString& channel) {
+    QStringList texts;
+    for (const MeetingRun::Line& line : lines) {
+      if (line.Channel == channel) texts.append(line.Text);
+    }
+    return texts;
+  };
+  ASSERT_TRUE(EventsUntil([&] {
+    lines = meetings->Run()->UnwrittenLines();
+    return !heard(u"me"_s).isEmpty() && !heard(u"participants"_s).isEmpty();
+  })) << Log().toStdString();
+
+  meetings->ToggleMeeting();
+  ASSERT_TRUE(EventsUntil([&] { return driver.ClipboardText().value_or(u"before") != u"before"; })) << Log().toStdString();
+  QThreadPool::globalInstance()->waitForDone();
+  const QString kept = QString::fromStdU16String(driver.ClipboardText().value_or(u""));
+  const Strings strings = AppShell::InterfaceStrings();
+  for (const char* channel : {"me", "participants"}) {
+    const QString label = strings.get_Item(channel == std::string("me") ? u"overlay.meeting.me"_s : u"overlay.meeting.participants"_s);
+    for (const QString& text : heard(QString::fromLatin1(channel))) {
+      EXPECT_TRUE(kept.contains(label + u": "_s + text)) << kept.toStdString();
+    }
+  }
+  QStringList balloons;
+  if (const auto tray = driver.TrayState()) {
+    for (const desk::Balloon& balloon : tray->balloons) balloons.append(QString::fromStdU16String(balloon.text));
+  }
+  EXPECT_TRUE(balloons.contains(strings.get_Item(u"meeting.unwrittenLines.notification.body"_s))) << balloons.join(u'\n').toStdString();
+  EXPECT_FALSE(MeetingStore().Load(id).has_value());
+}
+
 // Another process stopped while it held the meetings' lock: the meeting's writes give up after one
 // wait for it, the log says why, and the meeting starts and stops without waiting for that process
 // again, keeping its record and its sound.

@@ -292,6 +292,28 @@ TEST_F(MeetingRoadsDeskTest, AMeetingTakingSubtitlesOverRecordsOnlyWhatItHeard) 
   EXPECT_LE(recorded, heard - before) << Record(id).dump();
 }
 
+// "Record meeting" pressed while the session still recognises the last words of the meeting just
+// ended starts the next meeting once the session is free, in a record of its own, and the first
+// meeting's end is kept.
+TEST_F(MeetingRoadsDeskTest, RecordMeetingRightAfterOneEndedStartsItOnceTheSessionIsFree) {
+  model.Install();
+  StartProgram();
+  CallMeeting();
+  ASSERT_TRUE(meetings->Running());
+  const QString first = meetings->MeetingRecordId();
+  shell->OnAction(u"recordMeeting"_s);
+  ASSERT_FALSE(meetings->Running());
+  ASSERT_EQ(session->CurrentState(), State::Finishing) << "the session still finishes the meeting's run";
+  shell->OnAction(u"recordMeeting"_s);
+  ASSERT_TRUE(EventsUntil([&] { return meetings->Running(); })) << Log().toStdString();
+  const QString second = meetings->MeetingRecordId();
+  EXPECT_NE(second, first);
+  EXPECT_TRUE(EventsUntil([&] { return Record(first).value("completion", "") == "completed"; })) << Record(first).dump();
+  shell->OnAction(u"recordMeeting"_s);
+  EXPECT_FALSE(meetings->Running());
+  EXPECT_TRUE(EventsUntil([&] { return Record(second).value("completion", "") == "completed"; })) << Record(second).dump();
+}
+
 // The call application falls silent and the end counts down; Keep recording keeps the meeting going
 // through that silence however long it lasts, and only a silence after the call is heard again
 // counts down anew.

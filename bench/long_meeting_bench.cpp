@@ -1,0 +1,90 @@
+#include <benchmark/benchmark.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QTemporaryDir>
+#include <QtQuick/QQuickWindow>
+
+#include <memory>
+
+#include "offscreen_application.h"
+
+#include "Foundation/Stores/MeetingStore.h"
+#include "Foundation/Stores/TranscriptStore.h"
+#include "History/HistoryWindow.h"
+#include "Subtitles/Windows/SubtitlesWindow.h"
+#include "Windows/Win32/Desk/Desktop.h"
+
+namespace {
+
+// A meeting of `lines` lines, both channels taking turns, as the store keeps it.
+QString LongMeeting(const MeetingStore& meetings, std::int64_t lines) {
+  const QString id = meetings.Begin(QStringLiteral("All-hands"), QStringLiteral("Zoom"));
+  std::optional<nlohmann::json> record = meetings.Load(id);
+  nlohmann::json& all = (*record)["lines"];
+  for (std::int64_t l = 0; l < lines; ++l) {
+    all.push_back({{"id", QStringLiteral("line-%1").arg(l).toStdString()},
+                   {"channel", l % 2 == 0 ? "me" : "participants"},
+                   {"originalText", QStringLiteral("Line %1 of the meeting, with a few words more about the plan").arg(l).toStdString()},
+                   {"startOffset", static_cast<double>(l) * 3.0},
+                   {"endOffset", static_cast<double>(l) * 3.0 + 2.5}});
+  }
+  meetings.Write(id, *record);
+  return id;
+}
+
+struct Folder {
+  Folder() {
+    qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
+    EnsureOffscreenApplication();
+    desk::Desktop::Reset();
+    QDir().mkpath(data.path() + QStringLiteral("/recordings"));
+  }
+  QTemporaryDir data;
+  Strings strings = Strings::For(QStringLiteral("en"), QStringLiteral(PELKO_STRINGS_FOLDER));
+  MeetingStore meetings{data.path() + QStringLiteral("/recordings")};
+};
+
+}  // namespace
+
+// One new line of a running meeting of `range(0)` lines, from the line heard to the meeting's
+// window drawn with it: the record's read-change-write in the store, the record read back as the
+// presentation reads it, the subtitles window shown the whole meeting and a frame drawn.
+static void BM_LongMeetingNewLine(benchmark::State& state) {
+  Folder folder;
+  const QString id = LongMeeting(folder.meetings, state.range(0));
+  SubtitlesWindow window(folder.strings);
+  window.Window().show();
+  window.ShowMeeting(*folder.meetings.Load(id), QStringLiteral("Ann"), QString());
+  QCoreApplication::processEvents();
+  double end = static_cast<double>(state.range(0)) * 3.0 + 2.5;
+  for (auto _ : state) {
+    end += 3.0;
+    folder.meetings.AddLine(id, QStringLiteral("participants"), QStringLiteral("A new line heard just now"), end, {}, {},
+                            {}, end - 2.5);
+    window.ShowMeeting(*folder.meetings.Load(id), QStringLiteral("Ann"), QString());
+    QCoreApplication::processEvents();
+    benchmark::DoNotOptimize(window.Window().grabWindow());
+  }
+}
+BENCHMARK(BM_LongMeetingNewLine)->Arg(100)->Arg(2000)->Arg(6000)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// Opening the history on a meeting of `range(0)` lines, from the ask to the first drawn frame.
+static void BM_LongMeetingHistoryOpen(benchmark::State& state) {
+  Folder folder;
+  const QString id = LongMeeting(folder.meetings, state.range(0));
+  const TranscriptStore transcripts(folder.data.path() + QStringLiteral("/transcripts.json"));
+  for (auto _ : state) {
+    auto window = std::make_unique<HistoryWindow>(folder.strings, transcripts, std::nullopt, folder.meetings);
+    bool drawn = false;
+    QObject::connect(&window->Window(), &QQuickWindow::frameSwapped, [&drawn] { drawn = true; });
+    window->OpenMeeting(id);
+    window->Show();
+    while (!drawn) QCoreApplication::processEvents(QEventLoop::AllEvents);
+    state.PauseTiming();
+    window.reset();
+    QCoreApplication::processEvents();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_LongMeetingHistoryOpen)->Arg(100)->Arg(2000)->Arg(6000)->UseRealTime()->Unit(benchmark::kMillisecond);
