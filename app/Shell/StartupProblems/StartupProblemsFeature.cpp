@@ -42,11 +42,18 @@ StartupProblemsFeature::~StartupProblemsFeature() { Dispose(); }
 
 void StartupProblemsFeature::CheckAtStartup() {
   if (disposed_) return;
-  if (hooks_.WizardOpen()) {
+  // An open wizard holds the problems back until it closes, unless the data folder keeps nothing:
+  // the wizard could keep none of its answers either.
+  if (hooks_.WizardOpen() && !KeepsNothing()) {
     wizardWatch_.start();
     return;
   }
   if (session_.TryOpenAtStartup(startedWithArguments_, hooks_.WizardOpen(), hooks_.DictationBusy())) OpenWindow();
+}
+
+bool StartupProblemsFeature::KeepsNothing() {
+  session_.CheckAgain();
+  return session_.CurrentIds().contains(StartupProblemsSession::DataFolderUnwritable);
 }
 
 void StartupProblemsFeature::OpenFromMenu() {

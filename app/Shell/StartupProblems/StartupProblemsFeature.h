@@ -67,6 +67,8 @@ class StartupProblemsFeature : public QObject {
 
  private:
   void Forget();
+  // Whether the problems now include a data folder that takes no file.
+  bool KeepsNothing();
 
   Hooks hooks_;
   StartupProblemsSession session_;

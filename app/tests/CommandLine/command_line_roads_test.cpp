@@ -33,7 +33,8 @@ TEST_F(CliRoadsProgram, AValueJoinedWithEqualsIsTakenWhereTheHelpSaysAndRefusedE
   EXPECT_EQ(help.code, 0);
   EXPECT_TRUE(help.out.contains(QStringLiteral("The maintenance commands (--prepare-model to --uninstall) take an option's value as the next\n"
                                                "argument or joined with \"=\" (--out=FILE); the self-test and the endurance runs take it only as\n"
-                                               "the next argument (--out FILE).")))
+                                               "the next argument (--out FILE); one given last has no value and its default is taken (the\n"
+                                               "report goes to the console), which the program says.")))
       << help.out.toStdString();
 
   const QString plan = Path("plan.txt");

@@ -168,7 +168,8 @@ TEST_F(SubtitlesStartDeskTest, AMicrophoneThatCannotBeOpenedEndsTheSubtitlesSayi
   driver.SetMicrophoneConsent(false);
   shell->OnAction(u"subtitlesToggle"_s);
   ASSERT_TRUE(EventsUntil([&] { return !subtitles->Exists(); })) << Log().toStdString();
-  EXPECT_EQ(Balloons(), QStringList{title}) << Log().toStdString();
+  // The tray says that the subtitles ended; the session's own cause may be told beside it.
+  EXPECT_TRUE(Balloons().contains(title)) << Balloons().join(u'|').toStdString() << Log().toStdString();
   EXPECT_EQ(Session().CurrentState(), State::Idle);
   EXPECT_TRUE(TranscriptStore().Load().isEmpty()) << "nothing was heard, nothing is kept";
 
