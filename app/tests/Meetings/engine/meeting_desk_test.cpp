@@ -388,6 +388,7 @@ TEST_F(MeetingDeskTest, WhatAMeetingWhoseRecordCannotBeWrittenHeardIsKeptOnTheCl
   }
   EXPECT_TRUE(balloons.contains(strings.get_Item(u"meeting.unwrittenLines.notification.body"_s))) << balloons.join(u'\n').toStdString();
   EXPECT_FALSE(MeetingStore().Load(id).has_value());
+  shell->Dispose();  // the started shell's watches end with the test
 }
 
 // Another process stopped while it held the meetings' lock: the meeting's writes give up after one
