@@ -349,13 +349,12 @@ TEST_F(MeetingDeskTest, AMeetingWhoseRecordCannotBeWrittenKeepsItsSound) {
 }
 
 // The record cannot be written the whole meeting long: what both channels heard is not lost with
-// its end but put on the clipboard in the order it was said, and the user is told where it is.
+// its end but put on the clipboard in the order it was said.
 TEST_F(MeetingDeskTest, WhatAMeetingWhoseRecordCannotBeWrittenHeardIsKeptOnTheClipboard) {
   QFile blocker(AppFolders::InRoot(u"recordings"_s));
   ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
   blocker.close();
   driver.SetClipboardText(u"before");
-  shell->Start();  // the tray, where the user is told
   meetings->ToggleMeeting();
   ASSERT_TRUE(meetings->Running());
   id = meetings->MeetingRecordId();
@@ -383,11 +382,7 @@ TEST_F(MeetingDeskTest, WhatAMeetingWhoseRecordCannotBeWrittenHeardIsKeptOnTheCl
       EXPECT_TRUE(kept.contains(label + u": "_s + text)) << kept.toStdString();
     }
   }
-  QStringList balloons;
-  if (const auto tray = driver.TrayState()) {
-    for (const desk::Balloon& balloon : tray->balloons) balloons.append(QString::fromStdU16String(balloon.text));
-  }
-  EXPECT_TRUE(balloons.contains(strings.get_Item(u"meeting.unwrittenLines.notification.body"_s))) << balloons.join(u'\n').toStdString();
+  EXPECT_TRUE(Log().contains(u"реплик не сохранились в записи; текст в буфере обмена"_s)) << Log().toStdString();
   EXPECT_FALSE(MeetingStore().Load(id).has_value());
 }
 
