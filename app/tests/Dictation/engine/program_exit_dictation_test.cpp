@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Dictation/engine/program_dictation_rig.h"
 #include "Entry/Program.h"
 #include "Foundation/AppFolders.h"
 #include "Foundation/AppLog.h"
@@ -17,46 +18,28 @@
 #include "Shell/Dictation/ProgramDictation.h"
 #include "Speech/TranscriptTimeline.h"
 #include "Speech/engine/speech_fixtures.h"
-#include "Windows/field_fixture.h"
 
 namespace program_exit_dictation_test {
 
 using namespace Qt::StringLiterals;
 using State = DictationSession::State;
 
-class ProgramExitDictationTest : public FieldTest {
+class ProgramExitDictationTest : public ProgramDictationRig {
  protected:
   void SetUp() override {
-    FieldTest::SetUp();
-    field = Field(u"");
-    microphone = driver.AddMicrophone(u"USB Mic");
-    driver.SetDefault(microphone);
-    model.Install();
-    QFile::remove(AppFolders::InRoot(u"transcripts.json"_s));
-    ReportConsentStore().Save(true);  // the log is written only with the consent
-    AppLog::StartFresh();
+    ProgramDictationRig::SetUp();
     OnboardingStore().Save(OnboardingStore::kFinished);
   }
   void TearDown() override {
-    QThreadPool::globalInstance()->waitForDone();
-    shell.reset();
-    features = {};
-    dictation.reset();
     OnboardingStore().Reset();
-    TranscriptTimeline::SetSink(nullptr);
-    FieldTest::TearDown();
+    ProgramDictationRig::TearDown();
   }
 
   // The program as it starts; its pump sends the secretary's pieces as they come.
   void Start() {
-    features = Program::Features({}, shell);
-    dictation = std::static_pointer_cast<ProgramDictation>(features.Dictation);
-    shell = std::make_unique<AppShell>(features);
+    Wire();
     shell->Start();
   }
-  QString Log() const { return AppLog::Snapshot().join(u'\n'); }
-  QString FieldText() { return QString::fromStdU16String(driver.FieldText(field)); }
-  DictationSession& Session() { return dictation->Session(); }
   // The newest history entry's source and text; empty without one.
   static std::pair<QString, QString> NewestEntry() {
     const QStringList entries = TranscriptStore().Load();
@@ -76,12 +59,6 @@ class ProgramExitDictationTest : public FieldTest {
   }
 
   static constexpr std::int64_t kPress = 1'000'000;
-  ToyModelFolder model;
-  desk::u32 field = 0;
-  std::u16string microphone;
-  std::unique_ptr<AppShell> shell;
-  ShellFeatures features;
-  std::shared_ptr<ProgramDictation> dictation;
 };
 
 // Quit from the tray with the key still held, right after its release while the words are being

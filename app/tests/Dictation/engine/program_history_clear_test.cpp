@@ -10,6 +10,7 @@
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 
+#include "Dictation/engine/program_dictation_rig.h"
 #include "Entry/Program.h"
 #include "Foundation/AppFolders.h"
 #include "Foundation/AppLog.h"
@@ -20,7 +21,6 @@
 #include "Shell/Dictation/ProgramDictation.h"
 #include "Speech/TranscriptTimeline.h"
 #include "Speech/engine/speech_fixtures.h"
-#include "Windows/field_fixture.h"
 #include "await_task.h"
 
 namespace program_history_clear_test {
@@ -43,33 +43,12 @@ QQuickItem* ShownItemNamed(const QString& name) {
   return nullptr;
 }
 
-class ProgramHistoryClearTest : public FieldTest {
+class ProgramHistoryClearTest : public ProgramDictationRig {
  protected:
   void SetUp() override {
-    FieldTest::SetUp();
-    field = Field(u"");
-    microphone = driver.AddMicrophone(u"USB Mic");
-    driver.SetDefault(microphone);
-    model.Install();
-    QFile::remove(AppFolders::InRoot(u"transcripts.json"_s));
-    ReportConsentStore().Save(true);  // the reports keep dictations only with the consent
-    AppLog::StartFresh();
-    features = Program::Features({}, shell);
-    dictation = std::static_pointer_cast<ProgramDictation>(features.Dictation);
-    shell = std::make_unique<AppShell>(features);
+    ProgramDictationRig::SetUp();
+    Wire();
   }
-  void TearDown() override {
-    QThreadPool::globalInstance()->waitForDone();
-    shell.reset();
-    features = {};
-    dictation.reset();
-    TranscriptTimeline::SetSink(nullptr);
-    FieldTest::TearDown();
-  }
-
-  QString Log() const { return AppLog::Snapshot().join(u'\n'); }
-  QString FieldText() { return QString::fromStdU16String(driver.FieldText(field)); }
-  DictationSession& Session() { return dictation->Session(); }
 
   // A held dictation over two seconds of the phrase, typed into the field.
   void Hold() {
@@ -96,12 +75,6 @@ class ProgramHistoryClearTest : public FieldTest {
     return recognized ? recognized->property("text").toString() : QString();
   }
 
-  ToyModelFolder model;
-  desk::u32 field = 0;
-  std::u16string microphone;
-  std::unique_ptr<AppShell> shell;
-  ShellFeatures features;
-  std::shared_ptr<ProgramDictation> dictation;
 };
 
 TEST_F(ProgramHistoryClearTest, ClearAllLeavesNothingForPasteLastOrTheDictationReport) {

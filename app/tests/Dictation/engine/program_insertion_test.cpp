@@ -7,6 +7,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QThreadPool>
 
+#include "Dictation/engine/program_dictation_rig.h"
 #include "Entry/Program.h"
 #include "Foundation/AppFolders.h"
 #include "Foundation/AppLog.h"
@@ -18,7 +19,6 @@
 #include "Shell/Dictation/ProgramDictation.h"
 #include "Speech/engine/speech_fixtures.h"
 #include "Windows/WasapiSourceListing.h"
-#include "Windows/field_fixture.h"
 #include "await_task.h"
 
 namespace program_insertion_test {
@@ -26,22 +26,13 @@ namespace program_insertion_test {
 using namespace Qt::StringLiterals;
 using State = DictationSession::State;
 
-class ProgramInsertionTest : public FieldTest {
+class ProgramInsertionTest : public ProgramDictationRig {
  protected:
   void SetUp() override {
-    FieldTest::SetUp();
-    field = Field(u"");
-    microphone = driver.AddMicrophone(u"USB Mic");
-    driver.SetDefault(microphone);
-    model.Install();
-    QFile::remove(AppFolders::InRoot(u"transcripts.json"_s));
-    ReportConsentStore().Save(true);  // the log is written only with the consent
-    AppLog::StartFresh();
+    ProgramDictationRig::SetUp();
     OnboardingStore().Save(OnboardingStore::kFinished);
     WasapiSourceListing::SetLog(nullptr);
-    features = Program::Features({}, shell);
-    dictation = std::static_pointer_cast<ProgramDictation>(features.Dictation);
-    shell = std::make_unique<AppShell>(features);
+    Wire();
     shell->Start();
     ASSERT_TRUE(EventsUntil([&] { return Log().contains(u"модель прогрета заранее"_s); })) << Log().toStdString();
     const auto speech = ReadWav(QStringLiteral(PELKO_DICTATION_AUDIO));
@@ -51,18 +42,10 @@ class ProgramInsertionTest : public FieldTest {
     second.assign(speech.begin() + phrase, speech.begin() + 2 * phrase);
   }
   void TearDown() override {
-    features.Services->DisposeTranslatorAndKeyboard();
-    QThreadPool::globalInstance()->waitForDone();
-    shell.reset();
-    features = {};
-    dictation.reset();
     OnboardingStore().Reset();
-    FieldTest::TearDown();
+    ProgramDictationRig::TearDown();
   }
 
-  QString Log() const { return AppLog::Snapshot().join(u'\n'); }
-  DictationSession& Session() { return dictation->Session(); }
-  QString FieldText() { return QString::fromStdU16String(driver.FieldText(field)); }
   QString HudStatus() const {
     DictationHudWindow* hud = features.Looks.Hud();
     return hud ? hud->View().Element(u"Status"_s)->property("text").toString() : QString();
@@ -89,13 +72,7 @@ class ProgramInsertionTest : public FieldTest {
     for (const UINT key : {UINT('D'), VK_LMENU, VK_LCONTROL}) driver.Release(key);
   }
 
-  ToyModelFolder model;
-  desk::u32 field = 0;
-  std::u16string microphone;
   std::vector<float> first, second;
-  std::unique_ptr<AppShell> shell;
-  ShellFeatures features;
-  std::shared_ptr<ProgramDictation> dictation;
 };
 
 // Paste last from the tray shortly after a held dictation's key is let go, while that dictation

@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Dictation/engine/program_dictation_rig.h"
 #include "Entry/Program.h"
 #include "Foundation/AppFolders.h"
 #include "Foundation/AppLog.h"
@@ -27,7 +28,6 @@
 #include "Shell/Dictation/ProgramDictation.h"
 #include "Speech/TranscriptTimeline.h"
 #include "Speech/engine/speech_fixtures.h"
-#include "Windows/field_fixture.h"
 #include "tests/Translation/engine/model_fixtures.h"
 #include "test_files.h"
 
@@ -46,42 +46,23 @@ struct Kept {
 
 QString Simplified(const QString& text) { return text.simplified(); }
 
-class ProgramSecretaryKeptTest : public FieldTest {
+class ProgramSecretaryKeptTest : public ProgramDictationRig {
  protected:
   void SetUp() override {
-    FieldTest::SetUp();
-    field = Field(u"");
-    microphone = driver.AddMicrophone(u"USB Mic");
-    driver.SetDefault(microphone);
-    model.Install();
-    QFile::remove(AppFolders::InRoot(u"transcripts.json"_s));
+    ProgramDictationRig::SetUp();
     QFile::remove(AppFolders::InRoot(u"dictation-settings.json"_s));
     QDir(AppFolders::get_TranslationModels()).removeRecursively();
     TranslationStyleStore().Save(uR"({"preset":"none","target":"de"})"_s);
     lookBefore = SubtitleAppearanceStore().Load();
-    ReportConsentStore().Save(true);  // the log is written only with the consent
-    AppLog::StartFresh();
-    features = Program::Features({}, shell);
-    dictation = std::static_pointer_cast<ProgramDictation>(features.Dictation);
-    shell = std::make_unique<AppShell>(features);
+    Wire();
     features.Windows->MakeHud();
   }
   void TearDown() override {
-    if (features.Services) features.Services->DisposeTranslatorAndKeyboard();
-    QThreadPool::globalInstance()->waitForDone();
-    shell.reset();
-    features = {};
-    dictation.reset();
     SubtitleAppearanceStore().Save(lookBefore);
     TermPresetStore().Forget(u"kept-road"_s);
     QFile::remove(AppFolders::InRoot(u"dictation-settings.json"_s));
-    TranscriptTimeline::SetSink(nullptr);
-    FieldTest::TearDown();
+    ProgramDictationRig::TearDown();
   }
-
-  QString Log() const { return AppLog::Snapshot().join(u'\n'); }
-  QString FieldText() { return QString::fromStdU16String(driver.FieldText(field)); }
-  DictationSession& Session() { return dictation->Session(); }
 
   // Taps the secretary on while the microphone hears the phrase and off once a piece was released
   // (the shell is not started: its pump does not run, the finish sends the pieces); `during` runs
@@ -143,13 +124,7 @@ class ProgramSecretaryKeptTest : public FieldTest {
                R"({"id":"test/xx-de","routes":[{"from":"ru","to":"de"},{"from":"en","to":"de"},{"from":"uk","to":"de"}]})");
   }
 
-  ToyModelFolder model;
-  desk::u32 field = 0;
-  std::u16string microphone;
   QString lookBefore;
-  std::unique_ptr<AppShell> shell;
-  ShellFeatures features;
-  std::shared_ptr<ProgramDictation> dictation;
 };
 
 // The paste-last action and the history hold what went into the field, not the words as heard.

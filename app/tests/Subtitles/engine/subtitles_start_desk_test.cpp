@@ -13,6 +13,7 @@
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 
+#include "Dictation/engine/program_dictation_rig.h"
 #include "Entry/Program.h"
 #include "Foundation/AppFolders.h"
 #include "Foundation/AppLog.h"
@@ -27,7 +28,6 @@
 #include "Speech/engine/speech_fixtures.h"
 #include "Windows/WasapiSourceListing.h"
 #include "Windows/Win32/NativeMethods.h"
-#include "Windows/field_fixture.h"
 #include "await_task.h"
 
 namespace subtitles_start_desk_test {
@@ -35,45 +35,27 @@ namespace subtitles_start_desk_test {
 using namespace Qt::StringLiterals;
 using State = DictationSession::State;
 
-class SubtitlesStartDeskTest : public FieldTest {
+class SubtitlesStartDeskTest : public ProgramDictationRig {
  protected:
   void SetUp() override {
-    FieldTest::SetUp();
-    field = Field(u"");
-    microphone = driver.AddMicrophone(u"USB Mic");
-    driver.SetDefault(microphone);
-    model.Install();
-    QFile::remove(AppFolders::InRoot(u"transcripts.json"_s));
+    ProgramDictationRig::SetUp();
     DictationSettingsStore().Save(uR"({"hudDraftPresentation":"chips","liveText":true})"_s);
     OnboardingStore().Save(OnboardingStore::kFinished);
-    ReportConsentStore().Save(true);  // the log is written only with the consent
-    AppLog::StartFresh();
     WasapiSourceListing::SetLog(nullptr);  // the program's start sets it, not an earlier test
-    features = Program::Features({}, shell);
-    dictation = std::static_pointer_cast<ProgramDictation>(features.Dictation);
+    Wire();
     subtitles = std::static_pointer_cast<SubtitleControl>(features.Subtitles);
-    shell = std::make_unique<AppShell>(features);
     shell->Start();
     ASSERT_TRUE(EventsUntil([&] { return Log().contains(u"модель прогрета заранее"_s); })) << Log().toStdString();
   }
   void TearDown() override {
     if (subtitles && subtitles->Exists()) shell->OnAction(u"subtitlesToggle"_s);
     EventsUntil([&] { return subtitles->PendingStops() == 0; });
-    features.Services->DisposeTranslatorAndKeyboard();
-    QThreadPool::globalInstance()->waitForDone();
-    shell.reset();
-    features = {};
-    dictation.reset();
     subtitles.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     OnboardingStore().Reset();
     QFile::remove(AppFolders::InRoot(u"dictation-settings.json"_s));
-    FieldTest::TearDown();
+    ProgramDictationRig::TearDown();
   }
 
-  QString Log() const { return AppLog::Snapshot().join(u'\n'); }
-  DictationSession& Session() { return dictation->Session(); }
-  QString FieldText() { return QString::fromStdU16String(driver.FieldText(field)); }
   bool HudShown() const {
     DictationHudWindow* hud = features.Looks.Hud();
     return hud != nullptr && hud->Window().isVisible();
@@ -103,12 +85,6 @@ class SubtitlesStartDeskTest : public FieldTest {
     for (const UINT key : {UINT('D'), VK_LMENU, VK_LCONTROL}) driver.Release(key);
   }
 
-  ToyModelFolder model;
-  desk::u32 field = 0;
-  std::u16string microphone;
-  std::unique_ptr<AppShell> shell;
-  ShellFeatures features;
-  std::shared_ptr<ProgramDictation> dictation;
   std::shared_ptr<SubtitleControl> subtitles;
 };
 
