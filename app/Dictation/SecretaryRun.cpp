@@ -1,14 +1,13 @@
 #include "Dictation/SecretaryRun.h"
 
-#include <QCoro/QCoroTimer>
 #include <QtCore/QPointer>
 
-#include <chrono>
 #include <stdexcept>
 #include <utility>
 
 #include "Foundation/AppLog.h"
 #include "Foundation/CoreBridge/TermsAndTranscripts.h"
+#include "Foundation/DelayWithin.h"
 #include "Foundation/CoreRefusedException.h"
 #include "Foundation/SystemFailureException.h"
 #include "Speech/FailureTypeName.h"
@@ -59,7 +58,7 @@ SecretaryRun::SecretaryRun(WindowsTextInserter* inserter, std::shared_ptr<Target
   if (!with_.CurrentTarget) with_.CurrentTarget = [initialTarget] { return initialTarget; };
   if (!with_.CtrlProbe) with_.CtrlProbe = &CtrlHeld;
   if (!with_.CaretFallback) with_.CaretFallback = [] { WindowsTextInserter::SendCtrlEnd(); };
-  if (!with_.Delay) with_.Delay = [](int ms) { return QCoro::sleepFor(std::chrono::milliseconds(ms)); };
+  if (!with_.Delay) with_.Delay = [timers = timers_.get()](int ms) { return DelayWithin(timers, ms); };
   inserter_->ChooseCaret = [this](const Target* found) { return BeforePaste(found); };
 }
 

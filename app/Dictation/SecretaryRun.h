@@ -108,6 +108,9 @@ class SecretaryRun : public QObject {
   WindowsTextInserter* inserter_;
   std::function<void(const QString&)> log_;
   std::optional<InstantTargetMemory> memory_;
+  // The owner of the run's own timers: a piece waiting on one when the run goes is never resumed
+  // into it.
+  std::unique_ptr<QObject> timers_ = std::make_unique<QObject>();
   Collaborators with_;
 
   QString spoken_, inserted_;

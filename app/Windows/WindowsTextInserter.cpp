@@ -1,15 +1,14 @@
 #include "Windows/WindowsTextInserter.h"
 
-#include <QCoro/QCoroTimer>
 
 #include <algorithm>
-#include <chrono>
 #include <exception>
 #include <stdexcept>
 #include <vector>
 
 #include "Foundation/CoreBridge/DictationAudioAndDelivery.h"
 #include "Foundation/CoreRefusedException.h"
+#include "Foundation/DelayWithin.h"
 #include "Foundation/SystemFailureException.h"
 #include "Windows/ClipboardTurn.h"
 #include "Windows/ConsoleWindows.h"
@@ -65,7 +64,7 @@ WindowsTextInserter::WindowsTextInserter(UiaTextReader* reader, Collaborators co
   if (!with_.PasteDelay) with_.PasteDelay = [] { return 0; };
   if (!with_.ClipboardSequence) with_.ClipboardSequence = &NativeMethods::GetClipboardSequenceNumber;
   if (!with_.ConsoleTest) with_.ConsoleTest = &ConsoleWindows::IsClassicConsole;
-  if (!with_.Delay) with_.Delay = [](int ms) { return QCoro::sleepFor(std::chrono::milliseconds(ms)); };
+  if (!with_.Delay) with_.Delay = [timers = timers_.get()](int ms) { return DelayWithin(timers, ms); };
   if (!with_.PasteSender) with_.PasteSender = [] { SendCtrlV(); };
   if (!with_.Typist) with_.Typist = &TypeAsKeystrokes;
   if (!with_.ModifierWait) with_.ModifierWait = [] { return HeldModifiers::WaitForRelease(); };

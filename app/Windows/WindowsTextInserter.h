@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCoro/QCoroTask>
+#include <QtCore/QObject>
 #include <QtCore/QString>
 
 #include <cstdint>
@@ -94,5 +95,8 @@ class WindowsTextInserter {
 
   UiaTextReader* reader_;
   WindowsClipboard clipboard_;
+  // The owner of the inserter's own timers: an insertion waiting on one when the inserter goes is
+  // never resumed into it.
+  std::unique_ptr<QObject> timers_ = std::make_unique<QObject>();
   Collaborators with_;
 };

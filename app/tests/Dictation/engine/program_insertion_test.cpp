@@ -60,10 +60,11 @@ class ProgramInsertionTest : public ProgramDictationRig {
   // Holds the key while the microphone hears the phrase, and lets it go once all of it was heard,
   // after `beforeRelease`.
   void Hold(const std::vector<float>& phrase, const std::function<void()>& beforeRelease = {}) {
-    driver.Speak(microphone, phrase);
-    const std::int64_t before = Session().ReceivedSamples();
     for (const UINT key : {VK_LCONTROL, VK_LMENU, UINT('D')}) driver.Press(key);
     ASSERT_TRUE(EventsUntil([&] { return Session().CurrentState() == State::Recording; })) << Log().toStdString();
+    // Spoken once the run records, so that the warm microphone's stream takes none of it first.
+    const std::int64_t before = Session().ReceivedSamples();
+    driver.Speak(microphone, phrase);
     ASSERT_TRUE(EventsUntil([&] {
       return Session().CurrentPressMode() == DictationSession::PressMode::HoldToTalk &&
              Session().ReceivedSamples() >= before + static_cast<std::int64_t>(phrase.size());
