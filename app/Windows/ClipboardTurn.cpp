@@ -34,14 +34,26 @@ void ClipboardTurn::Awaiter::await_suspend(std::coroutine_handle<> waiting) {
   Shared().queue.push_back(&turn);
 }
 
+ClipboardTurn::ClipboardTurn(QObject* owner)
+    : ownerGone_(QObject::connect(owner, &QObject::destroyed, [this] { Leave(); })) {}
+
 ClipboardTurn::~ClipboardTurn() {
+  QObject::disconnect(ownerGone_);
+  Leave();
+}
+
+void ClipboardTurn::Leave() {
   *alive_ = false;
   Turns& turns = Shared();
   if (queued_) {
+    queued_ = false;
     turns.queue.erase(std::remove(turns.queue.begin(), turns.queue.end(), this), turns.queue.end());
     return;
   }
-  if (holds_) HandOver();
+  if (holds_) {
+    holds_ = false;
+    HandOver();
+  }
 }
 
 void ClipboardTurn::HandOver() {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QtCore/QMetaObject>
+#include <QtCore/QObject>
+
 #include <coroutine>
 #include <memory>
 
@@ -8,7 +11,9 @@
 // the UI thread only.
 class ClipboardTurn {
  public:
-  ClipboardTurn() = default;
+  // Bound to `owner`, the object whose task takes the turn: when the owner goes first (its task left
+  // waiting for good, as at the program's end), the turn, or its place in the queue, goes with it.
+  explicit ClipboardTurn(QObject* owner);
   // Leaves the turn, or the queue for it, when the owner's task ends however it ends.
   ~ClipboardTurn();
   ClipboardTurn(const ClipboardTurn&) = delete;
@@ -25,10 +30,12 @@ class ClipboardTurn {
 
  private:
   void HandOver();
+  void Leave();
 
   std::coroutine_handle<> waiting_;
   // False once the owner is gone: a resumption already on its way finds it so and does nothing.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   bool queued_ = false;
   bool holds_ = false;
+  QMetaObject::Connection ownerGone_;
 };

@@ -81,7 +81,7 @@ QCoro::Task<TextInsertion> WindowsTextInserter::InsertAsync(QString text, std::s
   text.remove(QChar(u'\0'));
   if (text.isEmpty()) co_return TextInsertion::Inserted();
   // One insertion after the other, each on the focus and the clipboard the one before left.
-  ClipboardTurn turn;
+  ClipboardTurn turn(timers_.get());
   co_await turn.Take();
 
   const std::shared_ptr<Target> target = given ? given : FocusedTarget();

@@ -95,8 +95,8 @@ class WindowsTextInserter {
 
   UiaTextReader* reader_;
   WindowsClipboard clipboard_;
-  // The owner of the inserter's own timers: an insertion waiting on one when the inserter goes is
-  // never resumed into it.
+  // The owner of the inserter's own timers and clipboard turns: an insertion waiting on a timer when
+  // the inserter goes is never resumed into it, and gives up its turn at the clipboard.
   std::unique_ptr<QObject> timers_ = std::make_unique<QObject>();
   Collaborators with_;
 };
