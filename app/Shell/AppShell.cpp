@@ -1,7 +1,10 @@
 #include "Shell/AppShell.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QEventLoop>
 #include <QtCore/QFileInfo>
+#include <QtCore/QTimer>
 
 #include <cmath>
 #include <future>
@@ -21,6 +24,7 @@
 #include "Shell/SingleInstance.h"
 #include "Shell/SmartKeyboard/SmartKeyboardServices.h"
 #include "Speech/TranscriptTimeline.h"
+#include "Windows/ClipboardTurn.h"
 #include "Windows/MachineFacts.h"
 #include "Windows/MessageWindow.h"
 #include "Windows/OverlayPresenter.h"
@@ -222,6 +226,22 @@ void AppShell::PumpTick() {
   }
 }
 
+void AppShell::FinishPastesForExit() {
+  // A paste on its way gives the user's clipboard back before the program goes; one that waits on
+  // a clipboard another program holds past the bound is left.
+  if (ClipboardTurn::AllFree()) return;
+  QElapsedTimer waited;
+  waited.start();
+  QEventLoop loop;
+  QTimer check;
+  connect(&check, &QTimer::timeout, &loop, [&] {
+    if (ClipboardTurn::AllFree() || waited.elapsed() >= PastesExitWaitMs) loop.quit();
+  });
+  check.start(20);
+  loop.exec();
+  if (!ClipboardTurn::AllFree()) AppLog::Note(QStringLiteral("выход: вставка не вернула буфер обмена за %1 с").arg(PastesExitWaitMs / 1000));
+}
+
 void AppShell::Dispose() {
   features_.Services->DisposeReports();
   if (disposed_) return;
@@ -232,6 +252,7 @@ void AppShell::Dispose() {
   features_.Subtitles->SaveForExit();
   features_.Secretary->SaveForExit();
   features_.Dictation->KeepForExit();
+  FinishPastesForExit();
   features_.Services->StopForExit();
   SettingsWindow::CancelLanguageModelDownloads();
   features_.Windows->CloseForExit();

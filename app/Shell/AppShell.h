@@ -39,6 +39,8 @@ class AppShell : public QObject {
   static constexpr int StartupProblemsDelayMs = 4000;
   static constexpr int FinalUsageWaitMs = 3000;
   static constexpr int LocalModelsWaitMs = 3000;
+  // Longer than a paste's patience with a clipboard another program holds (about 5 s).
+  static constexpr int PastesExitWaitMs = 6000;
 
   // Creates the hidden window "Pelkovox.Shell", the tray icon and the key registrations; starts
   // nothing. A hidden window that cannot be made fails here.
@@ -171,6 +173,7 @@ class AppShell : public QObject {
   void SystemAsksToClose();
 
  private:
+  void FinishPastesForExit();
   void BuildActions();
   // A dictation role from the dispatcher: the plain one stops a secretary run first.
   void DictationAction(const QString& role);

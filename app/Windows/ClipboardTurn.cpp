@@ -34,6 +34,11 @@ void ClipboardTurn::Awaiter::await_suspend(std::coroutine_handle<> waiting) {
   Shared().queue.push_back(&turn);
 }
 
+bool ClipboardTurn::AllFree() {
+  const Turns& turns = Shared();
+  return !turns.taken && turns.queue.empty();
+}
+
 ClipboardTurn::ClipboardTurn(QObject* owner)
     : ownerGone_(QObject::connect(owner, &QObject::destroyed, [this] { Leave(); })) {}
 

@@ -27,6 +27,8 @@ class ClipboardTurn {
     void await_resume() const {}
   };
   Awaiter Take() { return Awaiter{*this}; }
+  // Whether no paste of the program holds the clipboard or waits for it.
+  static bool AllFree();
 
  private:
   void HandOver();

@@ -63,7 +63,7 @@ class ProgramExitDictationTest : public ProgramDictationRig {
 
 // Quit from the tray with the key still held, right after its release while the words are being
 // recognised, and while a secretary run types: what was heard is in the history and kept for the
-// paste-last action; nothing more is typed at the quit.
+// paste-last action; nothing more is typed at the quit, and a dictation gives the user's clipboard back.
 TEST_F(ProgramExitDictationTest, QuittingDuringADictationKeepsWhatWasHeard) {
   struct Case {
     const char* name;
@@ -90,6 +90,7 @@ TEST_F(ProgramExitDictationTest, QuittingDuringADictationKeepsWhatWasHeard) {
     Start();
     QFile::remove(AppFolders::InRoot(u"transcripts.json"_s));
     driver.SetFieldText(field, u"");
+    driver.SetClipboardText(u"user's");
     c.dictate();
     const QString typed = FieldText().simplified();
     shell->OnMenuAction(u"quit"_s);
@@ -100,6 +101,11 @@ TEST_F(ProgramExitDictationTest, QuittingDuringADictationKeepsWhatWasHeard) {
     EXPECT_EQ(dictation->LastInserted().simplified(), text.simplified()) << "and kept for the paste-last action";
     EXPECT_TRUE(text.simplified().startsWith(typed)) << typed.toStdString() << " | " << text.toStdString();
     EXPECT_EQ(FieldText().simplified(), typed) << "nothing more is typed at the quit";
+    // A secretary run leaves its untyped rest on the clipboard for the user; a dictation's paste
+    // on its way gives the user's clipboard back.
+    if (c.source == u"history.source.dictation"_s) {
+      EXPECT_EQ(driver.ClipboardText(), std::optional<std::u16string>(u"user's"));
+    }
     QThreadPool::globalInstance()->waitForDone();
     shell.reset();
     features = {};
