@@ -1,10 +1,7 @@
 #include "Shell/AppShell.h"
 
 #include <QtCore/QCoreApplication>
-#include <QtCore/QElapsedTimer>
-#include <QtCore/QEventLoop>
 #include <QtCore/QFileInfo>
-#include <QtCore/QTimer>
 
 #include <cmath>
 #include <future>
@@ -14,6 +11,7 @@
 #include "Foundation/AppLog.h"
 #include "Foundation/CoreBridge/AudioMeter.h"
 #include "Foundation/CoreBridge/Interface.h"
+#include "Foundation/EventLoopWait.h"
 #include "Foundation/ProgramFolder.h"
 #include "Foundation/Stores/InterfaceLanguageStore.h"
 #include "Reports/ReportsPresentation.h"
@@ -229,17 +227,7 @@ void AppShell::PumpTick() {
 void AppShell::FinishPastesForExit() {
   // A paste on its way gives the user's clipboard back before the program goes; one that waits on
   // a clipboard another program holds past the bound is left.
-  if (ClipboardTurn::AllFree()) return;
-  QElapsedTimer waited;
-  waited.start();
-  QEventLoop loop;
-  QTimer check;
-  connect(&check, &QTimer::timeout, &loop, [&] {
-    if (ClipboardTurn::AllFree() || waited.elapsed() >= PastesExitWaitMs) loop.quit();
-  });
-  check.start(20);
-  loop.exec();
-  if (!ClipboardTurn::AllFree()) AppLog::Note(QStringLiteral("выход: вставка не вернула буфер обмена за %1 с").arg(PastesExitWaitMs / 1000));
+  if (!RunEventsUntil(&ClipboardTurn::AllFree, PastesExitWaitMs)) AppLog::Note(QStringLiteral("выход: вставка не вернула буфер обмена за %1 с").arg(PastesExitWaitMs / 1000));
 }
 
 void AppShell::Dispose() {

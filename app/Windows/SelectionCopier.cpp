@@ -16,11 +16,6 @@ using KeyboardInput::KeyWithScan;
 
 namespace {
 
-// How often the user's content tries to come back while another program holds the clipboard: each
-// try waits half a second for the clipboard by itself, so about five seconds in all.
-constexpr int kGiveBackAttempts = 8;
-constexpr auto kGiveBackStep = std::chrono::milliseconds(100);
-
 bool Down(UINT vk) { return (NativeMethods::GetAsyncKeyState(static_cast<int>(vk)) & 0x8000) != 0; }
 
 // Control+C as a copy whatever the user holds (a held dictation's Control+Alt, say), leaving the
@@ -102,8 +97,8 @@ void SelectionCopier::GiveBack(const WindowsClipboard::Content& saved) {
     if (clipboard_.TryRestore(saved)) return;
     // A restore that emptied the clipboard and failed after left it as the copy's own.
     ours = NativeMethods::GetClipboardSequenceNumber();
-    if (attempt == kGiveBackAttempts) break;
-    std::this_thread::sleep_for(kGiveBackStep);
+    if (attempt == WindowsClipboard::GiveBackAttempts) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(WindowsClipboard::GiveBackStepMilliseconds));
   }
   log_(QStringLiteral("копия выделенного: буфер обмена не вернулся пользователю — его держит другое приложение"));
 }

@@ -32,6 +32,10 @@ class WindowsClipboard {
   std::optional<Content> TrySave();
   // The clipboard holds exactly the saved content again (nothing, when nothing was saved).
   bool TryRestore(const Content& content);
+  // How often the user's content tries to come back while another program holds the clipboard:
+  // each try waits half a second for the clipboard by itself, so about five seconds in all.
+  static constexpr int GiveBackAttempts = 8;
+  static constexpr int GiveBackStepMilliseconds = 100;
   // Like TrySetText, with the marks that keep the text out of the clipboard history, the cloud
   // clipboard and clipboard monitors: for text the user never copied.
   bool TrySetUnrecordedText(const QString& text);

@@ -28,10 +28,6 @@ const QString kNoTiming = QStringLiteral("ядро не назвало срок�
 // How long after the paste keystroke a target may take to read the text before the user's
 // clipboard comes back anyway.
 constexpr int kReadBoundMilliseconds = 5000;
-// How often the user's content tries to come back while another program holds the clipboard: each
-// try waits half a second for the clipboard by itself, so about five seconds in all.
-constexpr int kGiveBackAttempts = 8;
-constexpr int kGiveBackStepMilliseconds = 100;
 
 UINT SendChord(WORD key, DWORD keyFlags) {
   INPUT keys[4] = {KeyboardInput::KeyWithScan(0x11, true), KeyboardInput::KeyWithScan(key, true),
@@ -181,8 +177,8 @@ QCoro::Task<> WindowsTextInserter::GiveBackAsync(WindowsClipboard::Content saved
     if (clipboard_.TryRestore(saved)) co_return;
     // A restore that emptied the clipboard and failed after left it as this paste's own.
     ours = with_.ClipboardSequence();
-    if (attempt == kGiveBackAttempts) break;
-    co_await with_.Delay(kGiveBackStepMilliseconds);
+    if (attempt == WindowsClipboard::GiveBackAttempts) break;
+    co_await with_.Delay(WindowsClipboard::GiveBackStepMilliseconds);
   }
   if (Log) Log(QStringLiteral("вставка: буфер обмена не вернулся пользователю — его держит другое приложение"));
   if (ClipboardNotGivenBack) ClipboardNotGivenBack();

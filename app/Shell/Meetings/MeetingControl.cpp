@@ -2,8 +2,6 @@
 
 #include <QtConcurrent/QtConcurrentRun>
 #include <QtCore/QCoreApplication>
-#include <QtCore/QElapsedTimer>
-#include <QtCore/QEventLoop>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QLocale>
@@ -17,6 +15,7 @@
 #include "Foundation/AppLog.h"
 #include "Foundation/CoreBridge/MeetingDetectionAndCallFlow.h"
 #include "Foundation/CoreBridge/MeetingRecordAndHistory.h"
+#include "Foundation/EventLoopWait.h"
 #include "Foundation/ProgramFolder.h"
 #include "Foundation/SystemFailureException.h"
 #include "Foundation/Stores/ImproveRecognitionStore.h"
@@ -176,17 +175,9 @@ void MeetingControl::EndForExit() {
   ToggleMeeting();
   // The session's last text (the participants' tail), the record's end and the sound's
   // conversion come back through the event loop.
-  QElapsedTimer waited;
-  waited.start();
-  QEventLoop loop;
-  QTimer check;
-  connect(&check, &QTimer::timeout, &loop, [&] {
-    const bool settled = !pendingTail_ && closingRecords_ == 0 && completingAudio_ == 0;
-    if (settled || waited.elapsed() >= ExitWaitMs) loop.quit();
-  });
-  check.start(20);
-  loop.exec();
-  if (pendingTail_ || closingRecords_ != 0 || completingAudio_ != 0) {
+  const bool settled =
+      RunEventsUntil([this] { return !pendingTail_ && closingRecords_ == 0 && completingAudio_ == 0; }, ExitWaitMs);
+  if (!settled) {
     AppLog::Note(QStringLiteral("встреча: выход не дождался конца встречи за %1 с").arg(ExitWaitMs / 1000));
   }
 }
