@@ -1,6 +1,7 @@
 #include "Windows/FollowingCapture.h"
 
 #include <algorithm>
+#include <set>
 #include <stdexcept>
 
 #include "Foundation/AppLog.h"
@@ -10,6 +11,38 @@ namespace {
 
 // Zeros for a gap longer than this would only be a delay the reader has to wade through.
 constexpr std::int64_t kLongestGapSamples = 60 * static_cast<std::int64_t>(AudioInterop::kSampleRate);
+
+// The captures whose watch may run. A capture never let go (its owner leaked it) would keep its
+// watch asking the system's audio for its source after that is gone at the process's end: the
+// watches are stopped first. Made at the first capture's start, after what the watch asks of, so
+// it goes before it.
+class Watches {
+ public:
+  static Watches& Instance() {
+    static Watches watches;
+    return watches;
+  }
+  ~Watches() {
+    std::set<FollowingCapture*> left;
+    {
+      std::lock_guard lock(mu_);
+      left.swap(captures_);
+    }
+    for (FollowingCapture* capture : left) capture->Stop();
+  }
+  void Add(FollowingCapture* capture) {
+    std::lock_guard lock(mu_);
+    captures_.insert(capture);
+  }
+  void Remove(FollowingCapture* capture) {
+    std::lock_guard lock(mu_);
+    captures_.erase(capture);
+  }
+
+ private:
+  std::mutex mu_;
+  std::set<FollowingCapture*> captures_;
+};
 
 QString Why(const std::exception_ptr& failure) {
   try {
@@ -30,7 +63,10 @@ FollowingCapture::FollowingCapture(QString name, QString place, std::unique_ptr<
   if (!stream_) throw std::invalid_argument("opened");
 }
 
-FollowingCapture::~FollowingCapture() { Stop(); }
+FollowingCapture::~FollowingCapture() {
+  Watches::Instance().Remove(this);
+  Stop();
+}
 
 void FollowingCapture::Start(OnSamples onSamples, OnFailed onFailed) {
   if (!onSamples) throw std::invalid_argument("onSamples");
@@ -49,6 +85,7 @@ void FollowingCapture::Start(OnSamples onSamples, OnFailed onFailed) {
     lastDelivered_ = Clock::now();
   }
   generation = ++generation_;
+  Watches::Instance().Add(this);
   StartStream(stream, generation);
   if (watch_.joinable()) watch_.join();
   watch_ = std::thread([this] { Watch(); });

@@ -106,6 +106,8 @@ bool MeetingStore::IsId(const QString& text) {
 
 bool MeetingStore::Has(const QString& id) const { return StoreFile::Exists(PathFor(id)); }
 
+bool MeetingStore::SetAside(const QString& id) const { return StoreFile::Exists(PathFor(id) + QStringLiteral(".broken")); }
+
 QString MeetingStore::RunLockPath(const QString& id) const { return QDir(folder_).filePath(id + QStringLiteral(".running")); }
 
 bool MeetingStore::Running(const QString& id) const { return MeetingRunLock::Held(RunLockPath(id)); }

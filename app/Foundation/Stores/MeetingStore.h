@@ -51,6 +51,8 @@ class MeetingStore {
   static bool IsId(const QString& text);
   // Whether the record's file is there, readable or not.
   bool Has(const QString& id) const;
+  // Whether the record was set aside as damaged ("<path>.broken"): the meeting was not deleted.
+  bool SetAside(const QString& id) const;
   // Where the copy that runs the meeting holds its MeetingRunLock, and whether a copy holds it now.
   QString RunLockPath(const QString& id) const;
   bool Running(const QString& id) const;

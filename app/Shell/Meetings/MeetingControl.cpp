@@ -524,12 +524,12 @@ QCoro::Task<> MeetingControl::CompleteMeetingAudio(QString id, QString wavPath, 
     if (encoded == wav) co_return;
     if (!store.Has(meeting)) {
       QFile::remove(encoded);
-      if (recordWritten) {
+      if (recordWritten && !store.SetAside(meeting)) {
         // The user deleted the meeting meanwhile.
         QFile::remove(wav);
       } else if (self) {
-        // The record never reached the disk: the sound is all that is left of the meeting. The
-        // WAV stays, as a record written late would name it.
+        // The record never reached the disk, or was set aside as damaged: the sound is all that is
+        // left of the meeting. The WAV stays, as a record written late or mended would name it.
         self->NotifySoundKept(wav);
       }
     } else if (!QFileInfo(encoded).isFile()) {

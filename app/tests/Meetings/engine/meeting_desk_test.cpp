@@ -5,6 +5,8 @@
 // checked is the road, the stores and the windows.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
@@ -662,7 +664,10 @@ TEST_F(MeetingDeskTest, AMeetingWhoseRecordCannotBeReadAtItsEndKeepsItsSound) {
   const QString wav = QDir(audio).filePath(id + u".wav"_s);
   ASSERT_TRUE(EventsUntil([&] { return LinesOf("participants") > 0; })) << Record().dump() << Log().toStdString();
   ASSERT_NO_FATAL_FAILURE(SoundGrowsPast(wav, 44 + 32000));
-  WriteBytes(MeetingStore().PathFor(id), "[]");
+  // Replaced whole, as another writer would: the meeting's own writes never read half of it.
+  const QString record = MeetingStore().PathFor(id);
+  WriteBytes(record + u".new"_s, "[]");
+  ASSERT_EQ(std::rename(QFile::encodeName(record + u".new"_s).constData(), QFile::encodeName(record).constData()), 0);
 
   meetings->ToggleMeeting();
   ASSERT_TRUE(EventsUntil([&] { return !QFile::exists(wav) || Log().contains(u"звук встречи оставлен в WAV"_s); }))
@@ -674,6 +679,23 @@ TEST_F(MeetingDeskTest, AMeetingWhoseRecordCannotBeReadAtItsEndKeepsItsSound) {
   ASSERT_TRUE(EventsUntil([&] { return Log().contains(u"встреча: хвост собеседников"_s); })) << Log().toStdString();
   EXPECT_TRUE(Log().contains(u"встреча: хвост собеседников не дописался"_s)) << Log().toStdString();
   EXPECT_FALSE(Log().contains(u"встреча: хвост собеседников дописан"_s)) << Log().toStdString();
+}
+
+// A record set aside as damaged while its meeting runs was not deleted by the user: its sound stays.
+TEST_F(MeetingDeskTest, AMeetingWhoseRecordWasSetAsideKeepsItsSound) {
+  meetings->ToggleMeeting();
+  ASSERT_TRUE(meetings->Running());
+  id = meetings->MeetingRecordId();
+  const QString wav = QDir(audio).filePath(id + u".wav"_s);
+  ASSERT_NO_FATAL_FAILURE(SoundGrowsPast(wav, 44 + 32000));
+  const QString record = MeetingStore().PathFor(id);
+  ASSERT_EQ(std::rename(QFile::encodeName(record).constData(), QFile::encodeName(record + u".broken"_s).constData()), 0);
+
+  meetings->ToggleMeeting();
+  EXPECT_TRUE(EventsUntil([&] { return !QFile::exists(wav) || Log().contains(u"встреча: запись не сохранилась, звук оставлен"_s); }))
+      << Log().toStdString();
+  QThreadPool::globalInstance()->waitForDone();
+  EXPECT_TRUE(QFile::exists(wav)) << Log().toStdString();
 }
 
 TEST_F(MeetingDeskTest, AMeetingOfTheWholeOutputGoesOnWhileItSoundsAndEndsAfterItsSilence) {

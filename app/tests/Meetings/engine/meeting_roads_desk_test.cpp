@@ -155,7 +155,8 @@ class MeetingRoadsDeskTest : public FieldTest {
     int After = 0;
   };
   // A meeting hears `speech` from the call, the system moves the call (`change` plays it again where
-  // it is now), and the meeting hears it once more: its participants' lines before and after.
+  // it is now), and the meeting hears it once more: its participants' lines before and after (none
+  // after when no line comes within the wait).
   LinesAround ParticipantsAroundChange(const QString& id, const std::vector<float>& speech,
                                        const std::function<void()>& change) {
     const int playMs = static_cast<int>(speech.size() / 16) + 3000;
@@ -165,7 +166,8 @@ class MeetingRoadsDeskTest : public FieldTest {
     lines.Before = LinesOf(id, "participants");
     const double changed = meetings->Run()->ClockSeconds();
     change();
-    EventsFor(playMs);
+    // The line after the change comes once its phrase is recognised, later on a loaded machine.
+    EventsUntil([&] { return LinesFrom(id, "participants", changed) > 0; });
     lines.After = LinesFrom(id, "participants", changed);
     return lines;
   }
