@@ -101,6 +101,9 @@ TEST_F(ProgramExitDictationTest, QuittingDuringADictationKeepsWhatWasHeard) {
     EXPECT_EQ(dictation->LastInserted().simplified(), text.simplified()) << "and kept for the paste-last action";
     EXPECT_TRUE(text.simplified().startsWith(typed)) << typed.toStdString() << " | " << text.toStdString();
     EXPECT_EQ(FieldText().simplified(), typed) << "nothing more is typed at the quit";
+    // Each case after the first quits in a process already asked to quit once, as a session's end
+    // asks: the exit still waits for the paste on its way.
+    EXPECT_FALSE(Log().contains(u"выход: вставка не вернула буфер обмена"_s)) << Log().toStdString();
     // A secretary run leaves its untyped rest on the clipboard for the user; a dictation's paste
     // on its way gives the user's clipboard back.
     if (c.source == u"history.source.dictation"_s) {
