@@ -29,16 +29,17 @@ class ReplyWatch : public QObject {
   void Moved();
 };
 
-// A request's body that can be read out once. The network layer sends a request again, unasked,
-// when its connection closes before an answer began; a body it cannot rewind makes that one
-// failure instead, so a report, a sign-in or a password change never reaches a server twice.
+// A request's body, empty for a plain read, that can be read out once. The network layer rewinds a
+// body only to send its request again, unasked, when the connection closes before an answer began;
+// a body that refuses makes that one failure instead, so one ask of the user (a report, a sign-in,
+// a check for updates) reaches a server once.
 class BodyReadOnce : public QIODevice {
  public:
   explicit BodyReadOnce(QByteArray bytes) : bytes_(std::move(bytes)) {
     open(QIODevice::ReadOnly);
   }
   qint64 size() const override { return bytes_.size(); }
-  bool reset() override { return pos() == 0; }
+  bool reset() override { return false; }
   bool seek(qint64 to) override { return to >= pos() && QIODevice::seek(to); }
 
  protected:
@@ -156,17 +157,13 @@ QNetworkReply* HttpHandler::Start(const HttpRequest& request) {
     message.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     message.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
   }
-  QNetworkReply* reply = nullptr;
-  if (request.Body.isEmpty() && request.Method == "GET") {
-    reply = manager_->get(message);
-  } else {
-    if (message.header(QNetworkRequest::ContentLengthHeader).isNull()) {
-      message.setHeader(QNetworkRequest::ContentLengthHeader, request.Body.size());
-    }
-    auto* body = new BodyReadOnce(request.Body);
-    reply = manager_->sendCustomRequest(message, request.Method, body);
-    body->setParent(reply);
+  const bool plainRead = request.Body.isEmpty() && request.Method == "GET";
+  if (!plainRead && message.header(QNetworkRequest::ContentLengthHeader).isNull()) {
+    message.setHeader(QNetworkRequest::ContentLengthHeader, request.Body.size());
   }
+  auto* body = new BodyReadOnce(request.Body);
+  QNetworkReply* reply = manager_->sendCustomRequest(message, request.Method, body);
+  body->setParent(reply);
   const std::lock_guard guard(lock_);
   pending_.append(QPointer(reply));
   return reply;
