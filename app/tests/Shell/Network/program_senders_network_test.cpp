@@ -6,6 +6,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDateTime>
+#include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtGui/QGuiApplication>
 #include <QtNetwork/QNetworkCookie>
@@ -16,6 +17,7 @@
 #include <ostream>
 #include <string>
 
+#include "Foundation/AppFolders.h"
 #include "Foundation/CoreBridge.h"
 #include "Foundation/Network/SessionCookieStore.h"
 #include "Foundation/Stores/AccountStore.h"
@@ -23,6 +25,7 @@
 #include "Settings/SettingsWindow.h"
 #include "Shell/AppShell.h"
 #include "Shell/program_on_desk.h"
+#include "Translation/IntelligenceModelStore.h"
 #include "Web/AppUpdater.h"
 #include "Web/LoginWindow.h"
 #include "Web/UpdateFeedKeys.h"
@@ -39,7 +42,7 @@ namespace program_senders_network_test {
 using namespace Qt::StringLiterals;
 using Answer = LocalHttpsServer::Answer;
 
-enum class Sender { TheBugReport, TheSignIn, TheUpdateCheck };
+enum class Sender { TheBugReport, TheSignIn, TheUpdateCheck, TheLanguageModelDownload };
 enum class Failure {
   WithNoNetwork,
   WithTheServerRefusing4xx,
@@ -61,6 +64,7 @@ std::string SenderName(Sender sender) {
     case Sender::TheBugReport: return "TheBugReportSends";
     case Sender::TheSignIn: return "TheSignInEnters";
     case Sender::TheUpdateCheck: return "TheUpdateCheckReads";
+    case Sender::TheLanguageModelDownload: return "TheLanguageModelDownloads";
   }
   return {};
 }
@@ -86,6 +90,20 @@ LocalHttpsServer& MakersServices() {
   return server;
 }
 
+// The local language model the maker's catalogue lists, and its one file.
+const QString kModel = u"test-small"_s;
+const QByteArray kModelFilePath = "/files/model.gguf";
+const QByteArray kWeights(5000, 'w');
+
+const QByteArray kCatalogue = QByteArray::fromStdString(
+    nlohmann::json{{"models", {{{"id", "test-small"}, {"displayName", "Test small"}, {"bytes", kWeights.size()}}}}}.dump());
+const QByteArray kManifest = QByteArray::fromStdString(
+    nlohmann::json{{"id", "test-small"},
+                   {"files",
+                    {{{"name", "model.gguf"}, {"url", "https://content.example/files/model.gguf"},
+                      {"sha256", DigestOf(kWeights).toStdString()}, {"bytes", kWeights.size()}}}}}
+        .dump());
+
 // Where a redirect points: the local server itself, so that a sender that follows it reads the
 // sender's own answer there and nothing leaves the machine.
 const QByteArray kMovedPath = "/moved";
@@ -101,6 +119,7 @@ class ProgramSendersNetworkTest : public ProgramOnDesk, public testing::WithPara
     AppUpdater::Shared().SetAutomaticallyChecks(false);  // only the user's check reads the feed
     UpdateFeedKeys::ReplaceForTests({maker.PublicKey()});
     if (GetParam().sender == Sender::TheBugReport) SignedIn();
+    RemoveModel();
   }
   void TearDown() override {
     Stop();
@@ -111,7 +130,17 @@ class ProgramSendersNetworkTest : public ProgramOnDesk, public testing::WithPara
     SessionCookieStore::get_Shared().Clear();
     AccountStore().Forget();
     UsageConsentStore().Save(std::nullopt);
+    RemoveModel();
     ProgramOnDesk::TearDown();
+  }
+
+  // The model's folder, with any part a failed download kept for resuming.
+  static QString ModelFolder() {
+    const std::optional<QString> manifest = IntelligenceModelStore(AppFolders::get_IntelligenceModels()).ManifestFile(kModel);
+    return manifest ? manifest->section(u'/', 0, -2) : QString();
+  }
+  static void RemoveModel() {
+    if (const QString folder = ModelFolder(); !folder.isEmpty()) QDir(folder).removeRecursively();
   }
 
   // A report goes out under the user's session.
@@ -130,6 +159,7 @@ class ProgramSendersNetworkTest : public ProgramOnDesk, public testing::WithPara
       case Sender::TheSignIn: return CoreBridge::NetworkEndpoint(u"signIn"_s).At(u"https"_s).path().toUtf8();
       case Sender::TheUpdateCheck:
         return CoreBridge::NetworkEndpoint(u"windowsUpdateFeed"_s).At(u"https"_s).path().toUtf8();
+      case Sender::TheLanguageModelDownload: return kModelFilePath;
     }
     return {};
   }
@@ -139,6 +169,7 @@ class ProgramSendersNetworkTest : public ProgramOnDesk, public testing::WithPara
       case Sender::TheSignIn:
         return Answer{.Body = R"({"redirect":false,"token":"t","user":{"email":"ann@example.com","name":"Ann"}})"};
       case Sender::TheUpdateCheck: return Answer{.Body = QByteArray::fromStdString(maker.Feed("0.0.1", digest).dump())};
+      case Sender::TheLanguageModelDownload: return Answer{.Body = kWeights};
     }
     return {};
   }
@@ -171,11 +202,26 @@ class ProgramSendersNetworkTest : public ProgramOnDesk, public testing::WithPara
     return nullptr;
   }
   QQuickWindow* ReportWindow() const { return ShownWindow(texts().get_Item(u"bugReport.form.title"_s)); }
+  QVariantMap ModelRow() const {
+    if (Settings() == nullptr) return {};
+    QCoreApplication::processEvents();
+    for (const QVariant& row : Settings()->View().property("languageModels").toMap().value(u"rows"_s).toList()) {
+      if (row.toMap().value(u"id"_s) == kModel) return row.toMap();
+    }
+    return {};
+  }
   SettingsWindow* Settings() const { return dynamic_cast<SettingsWindow*>(shell->SettingsWindow()); }
   static Strings texts() { return AppShell::InterfaceStrings(); }
   static QString TextOf(QQuickWindow* window, const QString& name) {
     QQuickItem* item = window == nullptr ? nullptr : DrawnNamed(window->contentItem(), name);
     return item == nullptr ? u"<none>"_s : item->property("text").toString();
+  }
+
+  // The network goes, in the rows that have none. The report's senders take their transport when
+  // the program makes them, so for them a machine without network is one the program starts on;
+  // a model's download takes its own when it starts, after the card has read the catalogue.
+  void OfflineNow() {
+    if (GetParam().failure == Failure::WithNoNetwork) offline.emplace(ProgramNetworkTo::Nowhere());
   }
 
   // The user's one action of the row's sender, with what it needs typed in first.
@@ -200,6 +246,7 @@ class ProgramSendersNetworkTest : public ProgramOnDesk, public testing::WithPara
         ASSERT_NE(login, nullptr);
         login->Element(u"Email"_s)->setProperty("text", u"ann@example.com"_s);
         login->Element(u"Password"_s)->setProperty("text", u"secret-1"_s);
+        OfflineNow();
         Click(login->Element(u"Enter"_s));
         return;
       }
@@ -211,9 +258,17 @@ class ProgramSendersNetworkTest : public ProgramOnDesk, public testing::WithPara
           if (block.toMap().value(u"kind"_s) == u"selfUpdate"_s) check = block.toMap().value(u"action"_s).toString();
         }
         ASSERT_FALSE(check.isEmpty());
+        OfflineNow();
         Settings()->act(check, {});
         return;
       }
+      case Sender::TheLanguageModelDownload:
+        shell->OpenSettingsSection(u"dictionaries"_s, u"localAI"_s);
+        ASSERT_NE(Settings(), nullptr);
+        ASSERT_TRUE(EventsUntil([&] { return !ModelRow().isEmpty(); })) << "the catalogue lists the model";
+        OfflineNow();
+        Settings()->languageModelPressed(kModel);
+        return;
     }
   }
 
@@ -235,6 +290,7 @@ class ProgramSendersNetworkTest : public ProgramOnDesk, public testing::WithPara
         QCoreApplication::processEvents();
         return Settings()->View().property("selfUpdate").toMap().value(u"status"_s).toString();
       }
+      case Sender::TheLanguageModelDownload: return ModelRow().value(u"status"_s).toString();
     }
     return {};
   }
@@ -269,6 +325,15 @@ class ProgramSendersNetworkTest : public ProgramOnDesk, public testing::WithPara
           case Failure::WithNoAnswer: return key("settings.about.checking");
           default: return key("settings.about.checkFailed");
         }
+      case Sender::TheLanguageModelDownload:
+        switch (failure) {
+          case Failure::WithTheServerRefusing4xx:
+          case Failure::WithTheServerRefusing5xx: return key("downloads.failure.unknown");
+          case Failure::WithTheServerRedirecting: return key("downloads.status.ready");  // followed to the file
+          case Failure::WithAnAnswerTooLarge: return key("downloads.failure.corrupted");
+          case Failure::WithNoAnswer: return key("downloads.status.downloading");
+          default: return key("downloads.failure.network");
+        }
     }
     return {};
   }
@@ -298,9 +363,28 @@ class ProgramSendersNetworkTest : public ProgramOnDesk, public testing::WithPara
         EXPECT_TRUE(driver.OpenedUris().empty()) << "a check starts nothing";
         EXPECT_NE(AppUpdater::Shared().Phase(), UpdatePhase::Available) << "no build is offered";
         return;
+      case Sender::TheLanguageModelDownload:
+        if (GetParam().failure == Failure::WithTheServerRedirecting) {
+          EXPECT_TRUE(IntelligenceModelStore(AppFolders::get_IntelligenceModels()).IsInstalled(kModel));
+          return;
+        }
+        EXPECT_FALSE(IntelligenceModelStore(AppFolders::get_IntelligenceModels()).IsInstalled(kModel));
+        if (GetParam().failure != Failure::WithNoAnswer) {
+          EXPECT_EQ(ModelRow().value(u"caption"_s), texts().get_Item(u"downloads.action.retry"_s)) << "another try is offered";
+        }
+        return;
     }
   }
 
+  // How many requests one press puts on the wire: a model file that is not the listed one is
+  // fetched once more from its start before it is given up.
+  int Requests() const {
+    switch (GetParam().failure) {
+      case Failure::WithNoNetwork: return 0;
+      case Failure::WithAnAnswerTooLarge: return GetParam().sender == Sender::TheLanguageModelDownload ? 2 : 1;
+      default: return 1;
+    }
+  }
   int SenderRequests() const {
     int count = 0;
     for (const LocalHttpsServer::Request& request : MakersServices().Requests().mid(earlier)) {
@@ -313,6 +397,8 @@ class ProgramSendersNetworkTest : public ProgramOnDesk, public testing::WithPara
   const std::string digest = DigestOf(installer).toStdString();
   const FeedSigner maker{installer};
   qsizetype earlier = 0;  // the requests of the tests before this one
+  ProgramNetworkTo network{MakersServices()};
+  std::optional<ProgramNetworkTo> offline;  // within the network's routing, so given back first
   bool automatic = true;
 };
 
@@ -324,21 +410,19 @@ void EventsFor(int milliseconds) {
 }
 
 TEST_P(ProgramSendersNetworkTest, OnePressOneRequestAndTheFailureIsTold) {
-  const ProgramNetworkTo network(MakersServices());
   const std::optional<Answer> failing = Failing();
   const Answer accepted = Accepted();
   const QByteArray path = SenderPath();
   MakersServices().Route([&](const LocalHttpsServer::Request& request) -> std::optional<Answer> {
     if (request.Path == path) return failing;
     if (request.Path == kMovedPath) return accepted;
+    if (request.Path.endsWith("/intelligence/catalog.json")) return Answer{.Body = kCatalogue};
+    if (request.Path.endsWith("/intelligence/test-small/manifest.json")) return Answer{.Body = kManifest};
     if (request.Path.endsWith("/get-session")) return Answer{.Body = R"({"user":{"email":"ann@example.com","name":"Ann"}})"};
     if (request.Path.endsWith("/providers")) return Answer{.Body = R"({"google":false,"password":true})"};
     return Answer{.Status = 404};
   });
-  // The program's senders take their transport when they are made, so a machine without network
-  // is one the program starts on.
-  std::optional<ProgramNetworkTo> offline;
-  if (!failing) offline.emplace(ProgramNetworkTo::Nowhere());
+  if (GetParam().sender == Sender::TheBugReport) OfflineNow();
   Start();
   Act();
   if (HasFatalFailure()) return;
@@ -349,13 +433,13 @@ TEST_P(ProgramSendersNetworkTest, OnePressOneRequestAndTheFailureIsTold) {
   }
   EXPECT_TRUE(EventsUntil([&] { return Told() == expected; })) << Told().toStdString() << " instead of " << expected.toStdString();
   EventsFor(200);  // a second request on its way would arrive now
-  EXPECT_EQ(SenderRequests(), failing ? 1 : 0) << "one press, one request on the wire";
+  EXPECT_EQ(SenderRequests(), Requests()) << "one press, one request on the wire";
   ExpectNothingLost();
 }
 
 std::vector<Row> Rows() {
   std::vector<Row> rows;
-  for (Sender sender : {Sender::TheBugReport, Sender::TheSignIn, Sender::TheUpdateCheck}) {
+  for (Sender sender : {Sender::TheBugReport, Sender::TheSignIn, Sender::TheUpdateCheck, Sender::TheLanguageModelDownload}) {
     for (int failure = 0; failure <= static_cast<int>(Failure::WithNoAnswer); ++failure) {
       rows.push_back({sender, static_cast<Failure>(failure)});
     }
