@@ -26,6 +26,7 @@
 #include "Shell/AppShell.h"
 #include "Shell/program_on_desk.h"
 #include "Translation/IntelligenceModelStore.h"
+#include "Web/AnswerBody.h"
 #include "Web/AppUpdater.h"
 #include "Web/LoginWindow.h"
 #include "Web/UpdateFeedKeys.h"
@@ -42,7 +43,7 @@ namespace program_senders_network_test {
 using namespace Qt::StringLiterals;
 using Answer = LocalHttpsServer::Answer;
 
-enum class Sender { TheBugReport, TheSignIn, TheUpdateCheck, TheLanguageModelDownload };
+enum class Sender { TheBugReport, TheReportBoard, TheSignIn, TheUpdateCheck, TheLanguageModelDownload };
 enum class Failure {
   WithNoNetwork,
   WithTheServerRefusing4xx,
@@ -62,6 +63,7 @@ struct Row {
 std::string SenderName(Sender sender) {
   switch (sender) {
     case Sender::TheBugReport: return "TheBugReportSends";
+    case Sender::TheReportBoard: return "TheReportBoardReads";
     case Sender::TheSignIn: return "TheSignInEnters";
     case Sender::TheUpdateCheck: return "TheUpdateCheckReads";
     case Sender::TheLanguageModelDownload: return "TheLanguageModelDownloads";
@@ -118,7 +120,7 @@ class ProgramSendersNetworkTest : public ProgramOnDesk, public testing::WithPara
     automatic = AppUpdater::Shared().Settings().AutomaticallyChecks();
     AppUpdater::Shared().SetAutomaticallyChecks(false);  // only the user's check reads the feed
     UpdateFeedKeys::ReplaceForTests({maker.PublicKey()});
-    if (GetParam().sender == Sender::TheBugReport) SignedIn();
+    if (GetParam().sender == Sender::TheBugReport || GetParam().sender == Sender::TheReportBoard) SignedIn();
     RemoveModel();
   }
   void TearDown() override {
@@ -156,6 +158,7 @@ class ProgramSendersNetworkTest : public ProgramOnDesk, public testing::WithPara
   QByteArray SenderPath() const {
     switch (GetParam().sender) {
       case Sender::TheBugReport: return CoreBridge::NetworkEndpoint(u"bugReport"_s).At(u"https"_s).path().toUtf8();
+      case Sender::TheReportBoard: return CoreBridge::NetworkEndpoint(u"huntMe"_s).At(u"https"_s).path().toUtf8();
       case Sender::TheSignIn: return CoreBridge::NetworkEndpoint(u"signIn"_s).At(u"https"_s).path().toUtf8();
       case Sender::TheUpdateCheck:
         return CoreBridge::NetworkEndpoint(u"windowsUpdateFeed"_s).At(u"https"_s).path().toUtf8();
@@ -166,6 +169,7 @@ class ProgramSendersNetworkTest : public ProgramOnDesk, public testing::WithPara
   Answer Accepted() const {
     switch (GetParam().sender) {
       case Sender::TheBugReport: return Answer{.Status = 201, .Body = R"({"huntNumber":42})"};
+      case Sender::TheReportBoard: return Answer{.Body = R"({"nickname":"Ann","points":12,"unread":0})"};
       case Sender::TheSignIn:
         return Answer{.Body = R"({"redirect":false,"token":"t","user":{"email":"ann@example.com","name":"Ann"}})"};
       case Sender::TheUpdateCheck: return Answer{.Body = QByteArray::fromStdString(maker.Feed("0.0.1", digest).dump())};
@@ -187,7 +191,7 @@ class ProgramSendersNetworkTest : public ProgramOnDesk, public testing::WithPara
       case Failure::WithTheAnswerCutInItsBody: answer.CutAfter = 5; return answer;
       case Failure::WithAnAnswerTooLarge:
         // Still the accepted answer when read whole: only the bound on its size tells it apart.
-        answer.Body.append(QByteArray(2 << 20, ' '));
+        answer.Body.append(QByteArray(GetParam().sender == Sender::TheReportBoard ? kHuntAnswerBytes : kServiceAnswerBytes, ' '));
         return answer;
       case Failure::WithNoAnswer: return Answer{.Silent = true};
     }
@@ -200,6 +204,10 @@ class ProgramSendersNetworkTest : public ProgramOnDesk, public testing::WithPara
       if (quick != nullptr && window->isVisible() && window->title() == title) return quick;
     }
     return nullptr;
+  }
+  QQuickItem* BoardSurface() const {
+    QQuickWindow* board = ShownWindow(texts().get_Item(u"reports.window.title"_s));
+    return board == nullptr ? nullptr : DrawnNamed(board->contentItem(), u"Surface"_s);
   }
   QQuickWindow* ReportWindow() const { return ShownWindow(texts().get_Item(u"bugReport.form.title"_s)); }
   QVariantMap ModelRow() const {
@@ -240,6 +248,11 @@ class ProgramSendersNetworkTest : public ProgramOnDesk, public testing::WithPara
         Click(DrawnNamed(window->contentItem(), u"bugReport.send"_s));
         return;
       }
+      case Sender::TheReportBoard:
+        shell->OnMenuAction(u"myReports"_s);
+        QCoreApplication::processEvents();
+        ASSERT_NE(BoardSurface(), nullptr);
+        return;
       case Sender::TheSignIn: {
         features.Windows->OpenSignIn();
         LoginWindow* login = features.Looks.SignIn();
@@ -281,6 +294,12 @@ class ProgramSendersNetworkTest : public ProgramOnDesk, public testing::WithPara
         if (accepted != nullptr && accepted->isVisible()) return TextOf(window, u"AcceptedText"_s);
         return TextOf(window, u"Status"_s);
       }
+      case Sender::TheReportBoard: {
+        QQuickItem* surface = BoardSurface();
+        if (surface == nullptr) return u"<closed>"_s;
+        const QString pane = surface->property("pane").toString();
+        return pane == u"failed"_s ? surface->property("failureText").toString() : pane;
+      }
       case Sender::TheSignIn: {
         LoginWindow* login = features.Looks.SignIn();
         return login == nullptr ? u"<closed>"_s : login->TroubleText();
@@ -314,6 +333,14 @@ class ProgramSendersNetworkTest : public ProgramOnDesk, public testing::WithPara
           case Failure::WithNoAnswer: return key("bugReport.sending");
         }
         break;
+      case Sender::TheReportBoard:
+        switch (failure) {
+          case Failure::WithTheServerRefusing4xx:
+          case Failure::WithTheServerRefusing5xx:
+          case Failure::WithTheServerRedirecting: return key("hunt.error.unknown");
+          case Failure::WithNoAnswer: return u"loading"_s;
+          default: return key("bugReport.error.offline");  // no answer came whole
+        }
       case Sender::TheSignIn:
         switch (failure) {
           case Failure::WithNoAnswer: return key("login.working");
@@ -351,6 +378,17 @@ class ProgramSendersNetworkTest : public ProgramOnDesk, public testing::WithPara
             << "the draft stays";
         if (GetParam().failure != Failure::WithNoAnswer) {
           EXPECT_TRUE(DrawnNamed(window->contentItem(), u"bugReport.send"_s)->isEnabled()) << "another try is offered";
+        }
+        return;
+      }
+      case Sender::TheReportBoard: {
+        QQuickWindow* board = ShownWindow(texts().get_Item(u"reports.window.title"_s));
+        ASSERT_NE(board, nullptr) << "the board stays";
+        QQuickItem* row = DrawnNamed(board->contentItem(), u"reports.row.7"_s);
+        EXPECT_TRUE(row == nullptr || !row->isVisible()) << "no report is listed";
+        if (GetParam().failure != Failure::WithNoAnswer) {
+          QQuickItem* retry = DrawnNamed(board->contentItem(), u"reports.retry"_s);
+          EXPECT_TRUE(retry != nullptr && retry->isVisible()) << "another try is offered";
         }
         return;
       }
@@ -416,13 +454,16 @@ TEST_P(ProgramSendersNetworkTest, OnePressOneRequestAndTheFailureIsTold) {
   MakersServices().Route([&](const LocalHttpsServer::Request& request) -> std::optional<Answer> {
     if (request.Path == path) return failing;
     if (request.Path == kMovedPath) return accepted;
+    if (request.Path.contains("/api/bug-hunt/reports")) {
+      return Answer{.Body = R"({"reports":[{"number":7,"title":"Freezes on start","kind":"bug","status":"needInfo"}]})"};
+    }
     if (request.Path.endsWith("/intelligence/catalog.json")) return Answer{.Body = kCatalogue};
     if (request.Path.endsWith("/intelligence/test-small/manifest.json")) return Answer{.Body = kManifest};
     if (request.Path.endsWith("/get-session")) return Answer{.Body = R"({"user":{"email":"ann@example.com","name":"Ann"}})"};
     if (request.Path.endsWith("/providers")) return Answer{.Body = R"({"google":false,"password":true})"};
     return Answer{.Status = 404};
   });
-  if (GetParam().sender == Sender::TheBugReport) OfflineNow();
+  if (GetParam().sender == Sender::TheBugReport || GetParam().sender == Sender::TheReportBoard) OfflineNow();
   Start();
   Act();
   if (HasFatalFailure()) return;
@@ -439,7 +480,7 @@ TEST_P(ProgramSendersNetworkTest, OnePressOneRequestAndTheFailureIsTold) {
 
 std::vector<Row> Rows() {
   std::vector<Row> rows;
-  for (Sender sender : {Sender::TheBugReport, Sender::TheSignIn, Sender::TheUpdateCheck, Sender::TheLanguageModelDownload}) {
+  for (Sender sender : {Sender::TheBugReport, Sender::TheReportBoard, Sender::TheSignIn, Sender::TheUpdateCheck, Sender::TheLanguageModelDownload}) {
     for (int failure = 0; failure <= static_cast<int>(Failure::WithNoAnswer); ++failure) {
       rows.push_back({sender, static_cast<Failure>(failure)});
     }
