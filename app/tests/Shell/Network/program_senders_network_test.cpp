@@ -43,7 +43,7 @@ namespace program_senders_network_test {
 using namespace Qt::StringLiterals;
 using Answer = LocalHttpsServer::Answer;
 
-enum class Sender { TheBugReport, TheReportBoard, TheSignIn, TheUpdateCheck, TheLanguageModelDownload };
+enum class Sender { TheBugReport, TheFeatureRequest, TheReportBoard, TheSignIn, TheUpdateCheck, TheLanguageModelDownload };
 enum class Failure {
   WithNoNetwork,
   WithTheServerRefusing4xx,
@@ -63,6 +63,7 @@ struct Row {
 std::string SenderName(Sender sender) {
   switch (sender) {
     case Sender::TheBugReport: return "TheBugReportSends";
+    case Sender::TheFeatureRequest: return "TheFeatureRequestSends";
     case Sender::TheReportBoard: return "TheReportBoardReads";
     case Sender::TheSignIn: return "TheSignInEnters";
     case Sender::TheUpdateCheck: return "TheUpdateCheckReads";
@@ -120,7 +121,7 @@ class ProgramSendersNetworkTest : public ProgramOnDesk, public testing::WithPara
     automatic = AppUpdater::Shared().Settings().AutomaticallyChecks();
     AppUpdater::Shared().SetAutomaticallyChecks(false);  // only the user's check reads the feed
     UpdateFeedKeys::ReplaceForTests({maker.PublicKey()});
-    if (GetParam().sender == Sender::TheBugReport || GetParam().sender == Sender::TheReportBoard) SignedIn();
+    if (GoesOutAsAReport()) SignedIn();
     RemoveModel();
   }
   void TearDown() override {
@@ -134,6 +135,12 @@ class ProgramSendersNetworkTest : public ProgramOnDesk, public testing::WithPara
     UsageConsentStore().Save(std::nullopt);
     RemoveModel();
     ProgramOnDesk::TearDown();
+  }
+
+  // The report windows' senders, which go out under the user's session.
+  bool GoesOutAsAReport() const {
+    const Sender sender = GetParam().sender;
+    return sender == Sender::TheBugReport || sender == Sender::TheFeatureRequest || sender == Sender::TheReportBoard;
   }
 
   // The model's folder, with any part a failed download kept for resuming.
@@ -157,7 +164,8 @@ class ProgramSendersNetworkTest : public ProgramOnDesk, public testing::WithPara
 
   QByteArray SenderPath() const {
     switch (GetParam().sender) {
-      case Sender::TheBugReport: return CoreBridge::NetworkEndpoint(u"bugReport"_s).At(u"https"_s).path().toUtf8();
+      case Sender::TheBugReport:
+      case Sender::TheFeatureRequest: return CoreBridge::NetworkEndpoint(u"bugReport"_s).At(u"https"_s).path().toUtf8();
       case Sender::TheReportBoard: return CoreBridge::NetworkEndpoint(u"huntMe"_s).At(u"https"_s).path().toUtf8();
       case Sender::TheSignIn: return CoreBridge::NetworkEndpoint(u"signIn"_s).At(u"https"_s).path().toUtf8();
       case Sender::TheUpdateCheck:
@@ -168,7 +176,8 @@ class ProgramSendersNetworkTest : public ProgramOnDesk, public testing::WithPara
   }
   Answer Accepted() const {
     switch (GetParam().sender) {
-      case Sender::TheBugReport: return Answer{.Status = 201, .Body = R"({"huntNumber":42})"};
+      case Sender::TheBugReport:
+      case Sender::TheFeatureRequest: return Answer{.Status = 201, .Body = R"({"huntNumber":42})"};
       case Sender::TheReportBoard: return Answer{.Body = R"({"nickname":"Ann","points":12,"unread":0})"};
       case Sender::TheSignIn:
         return Answer{.Body = R"({"redirect":false,"token":"t","user":{"email":"ann@example.com","name":"Ann"}})"};
@@ -209,6 +218,7 @@ class ProgramSendersNetworkTest : public ProgramOnDesk, public testing::WithPara
     QQuickWindow* board = ShownWindow(texts().get_Item(u"reports.window.title"_s));
     return board == nullptr ? nullptr : DrawnNamed(board->contentItem(), u"Surface"_s);
   }
+  QQuickWindow* FeatureWindow() const { return ShownWindow(texts().get_Item(u"featureRequest.window.title"_s)); }
   QQuickWindow* ReportWindow() const { return ShownWindow(texts().get_Item(u"bugReport.form.title"_s)); }
   QVariantMap ModelRow() const {
     if (Settings() == nullptr) return {};
@@ -246,6 +256,15 @@ class ProgramSendersNetworkTest : public ProgramOnDesk, public testing::WithPara
         ASSERT_TRUE(QMetaObject::invokeMethod(surface, "problemEdited", Q_ARG(QString, u"It stayed empty"_s)));
         ASSERT_TRUE(QMetaObject::invokeMethod(surface, "expectedEdited", Q_ARG(QString, u"My dictations"_s)));
         Click(DrawnNamed(window->contentItem(), u"bugReport.send"_s));
+        return;
+      }
+      case Sender::TheFeatureRequest: {
+        shell->OnAction(u"suggestFeature"_s);
+        QCoreApplication::processEvents();
+        QQuickWindow* window = FeatureWindow();
+        ASSERT_NE(window, nullptr);
+        DrawnNamed(window->contentItem(), u"feedback.text"_s)->setProperty("text", u"A dark theme for the history"_s);
+        Click(DrawnNamed(window->contentItem(), u"feedback.send"_s));
         return;
       }
       case Sender::TheReportBoard:
@@ -294,6 +313,7 @@ class ProgramSendersNetworkTest : public ProgramOnDesk, public testing::WithPara
         if (accepted != nullptr && accepted->isVisible()) return TextOf(window, u"AcceptedText"_s);
         return TextOf(window, u"Status"_s);
       }
+      case Sender::TheFeatureRequest: return TextOf(FeatureWindow(), u"feedback.status"_s);
       case Sender::TheReportBoard: {
         QQuickItem* surface = BoardSurface();
         if (surface == nullptr) return u"<closed>"_s;
@@ -330,6 +350,19 @@ class ProgramSendersNetworkTest : public ProgramOnDesk, public testing::WithPara
           // Accepted whatever became of its body: a second send would file the report twice.
           case Failure::WithTheAnswerCutInItsBody:
           case Failure::WithAnAnswerTooLarge: return key("bugReport.sent");
+          case Failure::WithNoAnswer: return key("bugReport.sending");
+        }
+        break;
+      case Sender::TheFeatureRequest:
+        switch (failure) {
+          case Failure::WithNoNetwork:
+          case Failure::WithTheAnswerCutInItsStatusLine:
+          case Failure::WithTheAnswerCutInItsHeaders: return key("bugReport.error.offline");
+          case Failure::WithTheServerRefusing4xx:
+          case Failure::WithTheServerRefusing5xx:
+          case Failure::WithTheServerRedirecting: return key("bugReport.error.unavailable");
+          case Failure::WithTheAnswerCutInItsBody:
+          case Failure::WithAnAnswerTooLarge: return key("featureRequest.sent");
           case Failure::WithNoAnswer: return key("bugReport.sending");
         }
         break;
@@ -379,6 +412,14 @@ class ProgramSendersNetworkTest : public ProgramOnDesk, public testing::WithPara
         if (GetParam().failure != Failure::WithNoAnswer) {
           EXPECT_TRUE(DrawnNamed(window->contentItem(), u"bugReport.send"_s)->isEnabled()) << "another try is offered";
         }
+        return;
+      }
+      case Sender::TheFeatureRequest: {
+        QQuickWindow* window = FeatureWindow();
+        ASSERT_NE(window, nullptr) << "the window stays";
+        const QString kept = DrawnNamed(window->contentItem(), u"feedback.text"_s)->property("text").toString();
+        EXPECT_EQ(kept, Told() == texts().get_Item(u"featureRequest.sent"_s) ? QString() : u"A dark theme for the history"_s)
+            << "the text stays until it is sent";
         return;
       }
       case Sender::TheReportBoard: {
@@ -463,7 +504,7 @@ TEST_P(ProgramSendersNetworkTest, OnePressOneRequestAndTheFailureIsTold) {
     if (request.Path.endsWith("/providers")) return Answer{.Body = R"({"google":false,"password":true})"};
     return Answer{.Status = 404};
   });
-  if (GetParam().sender == Sender::TheBugReport || GetParam().sender == Sender::TheReportBoard) OfflineNow();
+  if (GoesOutAsAReport()) OfflineNow();
   Start();
   Act();
   if (HasFatalFailure()) return;
@@ -480,7 +521,7 @@ TEST_P(ProgramSendersNetworkTest, OnePressOneRequestAndTheFailureIsTold) {
 
 std::vector<Row> Rows() {
   std::vector<Row> rows;
-  for (Sender sender : {Sender::TheBugReport, Sender::TheReportBoard, Sender::TheSignIn, Sender::TheUpdateCheck, Sender::TheLanguageModelDownload}) {
+  for (Sender sender : {Sender::TheBugReport, Sender::TheFeatureRequest, Sender::TheReportBoard, Sender::TheSignIn, Sender::TheUpdateCheck, Sender::TheLanguageModelDownload}) {
     for (int failure = 0; failure <= static_cast<int>(Failure::WithNoAnswer); ++failure) {
       rows.push_back({sender, static_cast<Failure>(failure)});
     }
