@@ -7,10 +7,10 @@
 #include <cstring>
 #include <utility>
 
-// A request's body, empty for a plain read, that can be read out once. The network layer rewinds a
-// body only to send its request again, unasked, when the connection closes before an answer began;
-// a body that refuses makes that one failure instead, so one ask of the user (a report, a sign-in,
-// a check for updates) reaches a server once.
+// A request's body, empty or not, that can be read out once. The network layer rewinds a body only
+// to send its request again, unasked, when the connection closes before an answer began; a body
+// that refuses makes that one failure instead, so a report, a sign-in, a password change or a
+// model file's transfer reaches a server once.
 class BodyReadOnce : public QIODevice {
  public:
   explicit BodyReadOnce(QByteArray bytes) : bytes_(std::move(bytes)) {

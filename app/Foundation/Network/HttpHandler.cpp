@@ -131,13 +131,17 @@ QNetworkReply* HttpHandler::Start(const HttpRequest& request) {
     message.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     message.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
   }
-  const bool plainRead = request.Body.isEmpty() && request.Method == "GET";
-  if (!plainRead && message.header(QNetworkRequest::ContentLengthHeader).isNull()) {
-    message.setHeader(QNetworkRequest::ContentLengthHeader, request.Body.size());
+  QNetworkReply* reply = nullptr;
+  if (request.Body.isEmpty() && request.Method == "GET") {
+    reply = manager_->get(message);
+  } else {
+    if (message.header(QNetworkRequest::ContentLengthHeader).isNull()) {
+      message.setHeader(QNetworkRequest::ContentLengthHeader, request.Body.size());
+    }
+    auto* body = new BodyReadOnce(request.Body);
+    reply = manager_->sendCustomRequest(message, request.Method, body);
+    body->setParent(reply);
   }
-  auto* body = new BodyReadOnce(request.Body);
-  QNetworkReply* reply = manager_->sendCustomRequest(message, request.Method, body);
-  body->setParent(reply);
   const std::lock_guard guard(lock_);
   pending_.append(QPointer(reply));
   return reply;

@@ -456,11 +456,18 @@ class ProgramSendersNetworkTest : public ProgramOnDesk, public testing::WithPara
   }
 
   // How many requests one press puts on the wire: a model file that is not the listed one is
-  // fetched once more from its start before it is given up.
-  int Requests() const {
+  // fetched once more from its start before it is given up. A plain read (the update check, the
+  // board) whose connection closes before its answer's headers is sent again by the network
+  // library on its own, as its defaults do: one or more then (none given).
+  std::optional<int> Requests() const {
+    const Sender sender = GetParam().sender;
     switch (GetParam().failure) {
       case Failure::WithNoNetwork: return 0;
-      case Failure::WithAnAnswerTooLarge: return GetParam().sender == Sender::TheLanguageModelDownload ? 2 : 1;
+      case Failure::WithAnAnswerTooLarge: return sender == Sender::TheLanguageModelDownload ? 2 : 1;
+      case Failure::WithTheAnswerCutInItsStatusLine:
+      case Failure::WithTheAnswerCutInItsHeaders:
+        if (sender == Sender::TheUpdateCheck || sender == Sender::TheReportBoard) return std::nullopt;
+        return 1;
       default: return 1;
     }
   }
@@ -515,7 +522,11 @@ TEST_P(ProgramSendersNetworkTest, OnePressOneRequestAndTheFailureIsTold) {
   }
   EXPECT_TRUE(EventsUntil([&] { return Told() == expected; })) << Told().toStdString() << " instead of " << expected.toStdString();
   EventsFor(200);  // a second request on its way would arrive now
-  EXPECT_EQ(SenderRequests(), Requests()) << "one press, one request on the wire";
+  if (const std::optional<int> exact = Requests()) {
+    EXPECT_EQ(SenderRequests(), *exact) << "one press, one request on the wire";
+  } else {
+    EXPECT_GE(SenderRequests(), 1);
+  }
   ExpectNothingLost();
 }
 
