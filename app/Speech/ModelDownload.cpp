@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "Foundation/IoFailure.h"
+#include "Foundation/Network/BodyReadOnce.h"
 #include "Foundation/Network/HttpRequestFailure.h"
 #include "Foundation/Network/NetworkSettings.h"
 #include "Foundation/Network/NetworkTransport.h"
@@ -170,8 +171,11 @@ QCoro::Task<QString> ModelDownload::FetchAsync(Source source, QString partPath, 
                                                Progress progress, CancellationToken cancel) {
   QNetworkRequest request{QUrl(source.Url)};
   if (offset > 0) request.setRawHeader("Range", "bytes=" + QByteArray::number(offset) + '-');
-  std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(client_->get(request),
+  // One transfer, one request: the network layer may not send it again on its own.
+  auto* once = new BodyReadOnce({});
+  std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(client_->sendCustomRequest(request, "GET", once),
                                                                  [](QNetworkReply* r) { r->deleteLater(); });
+  once->setParent(reply.get());
   const auto abort = cancel.Register([target = QPointer(reply.get())] {
     if (target) QMetaObject::invokeMethod(target, [target] { if (target) target->abort(); });
   });

@@ -7,11 +7,10 @@
 #include <QtNetwork/QNetworkReply>
 #include <QtNetwork/QNetworkRequest>
 
-#include <algorithm>
-#include <cstring>
 #include <optional>
 #include <utility>
 
+#include "Foundation/Network/BodyReadOnce.h"
 #include "Foundation/Network/HttpRequestFailure.h"
 #include "Foundation/Network/NetworkTransport.h"
 
@@ -27,30 +26,6 @@ class ReplyWatch : public QObject {
   }
  Q_SIGNALS:
   void Moved();
-};
-
-// A request's body that can be read out once. The network layer sends a request again, unasked,
-// when its connection closes before an answer began; a body it cannot rewind makes that one
-// failure instead, so a report, a sign-in or a password change never reaches a server twice.
-class BodyReadOnce : public QIODevice {
- public:
-  explicit BodyReadOnce(QByteArray bytes) : bytes_(std::move(bytes)) {
-    open(QIODevice::ReadOnly);
-  }
-  qint64 size() const override { return bytes_.size(); }
-  bool reset() override { return pos() == 0; }
-  bool seek(qint64 to) override { return to >= pos() && QIODevice::seek(to); }
-
- protected:
-  qint64 readData(char* into, qint64 most) override {
-    const qint64 count = std::min<qint64>(most, bytes_.size() - pos());
-    std::memcpy(into, bytes_.constData() + pos(), static_cast<std::size_t>(count));
-    return count;
-  }
-  qint64 writeData(const char*, qint64) override { return -1; }
-
- private:
-  QByteArray bytes_;
 };
 
 bool HasHeaders(const QNetworkReply* reply) {
