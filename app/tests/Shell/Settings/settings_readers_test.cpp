@@ -1,0 +1,158 @@
+// Each setting against the features that read it, from the program's start on the desk: changed in
+// the settings window, from the tray or by a key, while its reader is idle or at work, from a second
+// place while the settings window is open, and put back by "Reset all settings". Each row changes
+// the setting its way and then uses the reader once: that use follows what is stored.
+#include "settings_program_fixture.h"
+
+#include "Shell/SmartKeyboard/smart_keyboard_handled.h"
+#include "Windows/SmartKeyboardAvailabilityStore.h"
+#include "Windows/Win32/NativeMethods.h"
+
+namespace settings_readers {
+
+using namespace Qt::StringLiterals;
+using nlohmann::json;
+
+class SettingsReadersRig : public settings_program_fixture::SettingsProgramFixture {
+ protected:
+  void SetUp() override {
+    SettingsProgramFixture::SetUp();
+    QFile::remove(AppFolders::InRoot(u"autokeyboard.json"_s));
+  }
+  void TearDown() override {
+    SettingsProgramFixture::TearDown();
+    QFile::remove(AppFolders::InRoot(u"autokeyboard.json"_s));
+    SmartKeyboardAvailabilityStore::Shared().Refresh();  // over the fresh desk's layouts
+  }
+
+ public:
+  // The program started as its launch starts it, over the stored smart keyboard settings given.
+  void StartProgram(const char* smartKeyboard) {
+    if (*smartKeyboard != 0) WriteBytes(AppFolders::InRoot(u"autokeyboard.json"_s), smartKeyboard);
+    features = Program::Features({}, shell);
+    shell = std::make_unique<AppShell>(features);
+    shell->Start();
+  }
+  void OpenSmartKeyboardPage() { ASSERT_NO_FATAL_FAILURE(Open(u"autoKeyboard"_s, u"general"_s)); }
+  void SwitchSmartKeyboardInTheWindow(bool on) { ASSERT_NO_FATAL_FAILURE(Act(Control(u"switch"_s, Text("autoKeyboard.enabled")), on)); }
+  void SwitchSmartKeyboardFromTheTray() { shell->OnActionFromMenu(u"autoKeyboardToggle"_s); }
+  void PressTheSmartKeyboardsKey() {
+    driver.Chord({VK_LCONTROL, VK_LMENU, 'K'});
+    ASSERT_TRUE(EventsUntil([] { return Stored("autokeyboard.json").value("enabled", true) == false; }))
+        << "the key reached the smart keyboard's switch";
+  }
+  // "Reset all settings" on the about page, confirmed in its question.
+  void ResetAllSettings() {
+    ASSERT_NO_FATAL_FAILURE(Open(u"about"_s));
+    const QString reset = ButtonAction(Text("settings.maintenance.reset"));
+    ASSERT_FALSE(reset.isEmpty());
+    settings->act(reset, true);
+    QQuickWindow* question = nullptr;
+    ASSERT_TRUE(EventsUntil([&] {
+      for (QWindow* window : QGuiApplication::topLevelWindows()) {
+        if (window->isVisible() && window->title() == Text("settings.maintenance.resetTitle")) question = qobject_cast<QQuickWindow*>(window);
+      }
+      return question != nullptr;
+    }));
+    Click(question->findChild<QQuickItem*>(u"Confirm"_s));
+    QCoreApplication::processEvents();
+  }
+  // The open settings window's switch; a change of the interface language opens the window anew.
+  bool WindowShowsTheSmartKeyboardOn() {
+    settings = dynamic_cast<SettingsWindow*>(shell->SettingsWindow());
+    EXPECT_NE(settings, nullptr) << "the settings window stays open";
+    if (settings == nullptr) return false;
+    settings->Show(u"autoKeyboard"_s);
+    return Control(u"switch"_s, Text("autoKeyboard.enabled")).value(u"on"_s).toBool();
+  }
+
+  // Types the keys as the US layout has them into one Notepad field and answers what the field
+  // holds once the smart keyboard has dealt with them.
+  QString Type(const char* keys) {
+    if (!field_) {
+      const desk::App notepad = driver.Notepad();
+      field_ = driver.AddField(notepad.window, {});
+      driver.SetAppLayout(notepad.window, 0x04090409);
+      driver.WaitInputIdle();
+    }
+    for (const char* key = keys; *key != 0; ++key) driver.Tap(*key == ' ' ? VK_SPACE : static_cast<UINT>(*key));
+    EXPECT_TRUE(SmartKeyboardHandled(*features.Services));
+    driver.WaitInputIdle();  // whatever the keyboard typed has reached the field
+    return QString::fromStdU16String(driver.FieldText(*field_));
+  }
+
+ private:
+  std::optional<std::uint32_t> field_;
+};
+
+// The smart keyboard's switch: its reader is the repair of a word typed in the wrong layout.
+struct SmartKeyboardRow {
+  const char* name;
+  const char* stored;                       // the smart keyboard settings the program starts over
+  std::function<void(SettingsReadersRig&)> change;
+  const char* typedAfter;                   // the keys typed once the setting has changed
+  const char* field;                        // what the field then holds
+  std::optional<bool> windowShows;          // the settings window's switch, where the row opened it
+};
+
+void PrintTo(const SmartKeyboardRow& row, std::ostream* out) { *out << row.name; }
+
+constexpr const char* kWithItsKey = R"({"enabled":true,"toggleCombo":{"keyCode":75,"modifiers":6}})";
+
+const SmartKeyboardRow kSmartKeyboardRows[] = {
+    {"TheSmartKeyboardTurnedOffInTheSettingsWindowWhileIdle", "",
+     [](SettingsReadersRig& rig) {
+       rig.OpenSmartKeyboardPage();
+       rig.SwitchSmartKeyboardInTheWindow(false);
+     },
+     "GHBDTN ", "ghbdtn ", false},
+    {"TheSmartKeyboardTurnedOffFromTheTrayWhileIdle", "", [](SettingsReadersRig& rig) { rig.SwitchSmartKeyboardFromTheTray(); },
+     "GHBDTN ", "ghbdtn ", std::nullopt},
+    {"TheSmartKeyboardTurnedOffByItsKeyWhileIdle", kWithItsKey, [](SettingsReadersRig& rig) { rig.PressTheSmartKeyboardsKey(); },
+     "GHBDTN ", "ghbdtn ", std::nullopt},
+    {"TheSmartKeyboardTurnedOffFromTheTrayWhileAWordIsTyped", "",
+     [](SettingsReadersRig& rig) {
+       rig.Type("GHB");
+       rig.SwitchSmartKeyboardFromTheTray();
+     },
+     "DTN ", "ghbdtn ", std::nullopt},
+    {"TheSmartKeyboardTurnedOffFromTheTrayWhileTheSettingsWindowIsOpen", "",
+     [](SettingsReadersRig& rig) {
+       rig.OpenSmartKeyboardPage();
+       rig.SwitchSmartKeyboardFromTheTray();
+     },
+     "GHBDTN ", "ghbdtn ", false},
+    {"TheSmartKeyboardTurnedOffByItsKeyWhileTheSettingsWindowIsOpen", kWithItsKey,
+     [](SettingsReadersRig& rig) {
+       rig.OpenSmartKeyboardPage();
+       rig.PressTheSmartKeyboardsKey();
+     },
+     "GHBDTN ", "ghbdtn ", false},
+    {"TheSmartKeyboardTurnedOnInTheSettingsWindowAfterTheTrayTurnedItOff", "",
+     [](SettingsReadersRig& rig) {
+       rig.OpenSmartKeyboardPage();
+       rig.SwitchSmartKeyboardFromTheTray();
+       rig.SwitchSmartKeyboardInTheWindow(true);
+     },
+     "GHBDTN ", "привет ", true},
+    {"TheSmartKeyboardTurnedOffComesBackOnWithResetAllSettings", R"({"enabled":false})",
+     [](SettingsReadersRig& rig) { rig.ResetAllSettings(); }, "GHBDTN ", "привет ", true},
+};
+
+class SmartKeyboardAgainstItsReaders : public SettingsReadersRig, public testing::WithParamInterface<SmartKeyboardRow> {};
+
+TEST_P(SmartKeyboardAgainstItsReaders, TheNextWordFollowsTheStoredSwitch) {
+  const SmartKeyboardRow& row = GetParam();
+  StartProgram(row.stored);
+  ASSERT_NO_FATAL_FAILURE(row.change(*this));
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(Type(row.typedAfter), QString::fromUtf8(row.field));
+  if (row.windowShows) {
+    EXPECT_EQ(WindowShowsTheSmartKeyboardOn(), *row.windowShows) << "the window shows what is stored";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, SmartKeyboardAgainstItsReaders, testing::ValuesIn(kSmartKeyboardRows),
+                         [](const testing::TestParamInfo<SmartKeyboardRow>& info) { return std::string(info.param.name); });
+
+}  // namespace settings_readers
