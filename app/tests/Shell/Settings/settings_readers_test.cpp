@@ -4,7 +4,14 @@
 // the setting its way and then uses the reader once: that use follows what is stored.
 #include "settings_program_fixture.h"
 
+#include <QtCore/QElapsedTimer>
+
+#include "Foundation/CoreBridge/SettingsRecords.h"
+#include "Foundation/Stores/HoverSettingsStore.h"
+#include "Shell/Hover/HoverServices.h"
 #include "Shell/SmartKeyboard/smart_keyboard_handled.h"
+#include "Translation/Windows/HoverPanelWindow.h"
+#include "Windows/KeyCombo.h"
 #include "Windows/SmartKeyboardAvailabilityStore.h"
 #include "Windows/Win32/NativeMethods.h"
 
@@ -33,6 +40,21 @@ class SettingsReadersRig : public settings_program_fixture::SettingsProgramFixtu
     shell = std::make_unique<AppShell>(features);
     shell->Start();
   }
+  // The program started over hover translation on or off, with Control and Alt as its hold, and a
+  // text to hold it over.
+  void StartProgramWithHover(bool on) {
+    json hover = json::parse(CoreBridge::HoverSettingsDefault().toStdString());
+    hover["isEnabled"] = on;
+    hover["modifiers"] = ComboControl | ComboAlt;
+    HoverSettingsStore().Save(QString::fromStdString(hover.dump()));
+    const desk::App notepad = driver.Notepad();
+    driver.SetWindowRect(notepad.window, {0, 0, 1000, 600});
+    desk::FieldSpec spec;
+    spec.text = u"Доброго ранку.";
+    spec.rect = {100, 100, 900, 120};
+    driver.AddField(notepad.window, spec);
+    StartProgram("");
+  }
   void OpenSmartKeyboardPage() { ASSERT_NO_FATAL_FAILURE(Open(u"autoKeyboard"_s, u"general"_s)); }
   void SwitchSmartKeyboardInTheWindow(bool on) { ASSERT_NO_FATAL_FAILURE(Act(Control(u"switch"_s, Text("autoKeyboard.enabled")), on)); }
   void SwitchSmartKeyboardFromTheTray() { shell->OnActionFromMenu(u"autoKeyboardToggle"_s); }
@@ -41,6 +63,48 @@ class SettingsReadersRig : public settings_program_fixture::SettingsProgramFixtu
     ASSERT_TRUE(EventsUntil([] { return Stored("autokeyboard.json").value("enabled", true) == false; }))
         << "the key reached the smart keyboard's switch";
   }
+  void OpenTranslationPage() { ASSERT_NO_FATAL_FAILURE(Open(u"translation"_s)); }
+  void SwitchHoverInTheWindow(bool on) { ASSERT_NO_FATAL_FAILURE(Act(Control(u"switch"_s, Text("settings.hover.toggleLabel")), on)); }
+  void SwitchHoverFromTheTray() { shell->OnActionFromMenu(u"hoverToggle"_s); }
+  // The hover card's delay moved, a write of the window's that is not the switch.
+  void MoveTheHoverDelay(const QVariantMap& delay) { ASSERT_NO_FATAL_FAILURE(Act(delay, 400)); }
+  QVariantMap HoverDelay() const { return Control(u"number"_s, u"settleMilliseconds"_s); }
+  bool WindowShowsHoverOn() {
+    settings = dynamic_cast<SettingsWindow*>(shell->SettingsWindow());
+    EXPECT_NE(settings, nullptr) << "the settings window stays open";
+    if (settings == nullptr) return false;
+    settings->Show(u"translation"_s);
+    return Control(u"switch"_s, Text("settings.hover.toggleLabel")).value(u"on"_s).toBool();
+  }
+  // The stored hold's keys held over the text and let go away from it; whether the hover panel
+  // showed meanwhile.
+  bool HoldShowsTheHoverPanel() {
+    const auto shown = [this] {
+      HoverPanelWindow* panel = features.Looks.HoverPanel ? features.Looks.HoverPanel() : nullptr;
+      return panel != nullptr && panel->IsVisible();
+    };
+    const int modifiers = Stored("hover-settings.json").value("modifiers", 0);
+    std::vector<UINT> keys;
+    for (const auto& [bit, key] : {std::pair{ComboWin, VK_LWIN}, {ComboAlt, VK_MENU}, {ComboControl, VK_CONTROL}, {ComboShift, VK_SHIFT}}) {
+      if ((modifiers & bit) != 0) keys.push_back(key);
+    }
+    driver.SetCursor({130, 110});
+    for (const UINT key : keys) driver.Press(key);
+    driver.WaitInputIdle();
+    QElapsedTimer clock;
+    clock.start();
+    bool seen = false;
+    while (!seen && clock.elapsed() < 3000) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+      seen = shown();
+    }
+    driver.SetCursor({990, 590});
+    for (auto key = keys.rbegin(); key != keys.rend(); ++key) driver.Release(*key);
+    driver.WaitInputIdle();
+    QCoreApplication::processEvents();
+    return seen;
+  }
+
   // "Reset all settings" on the about page, confirmed in its question.
   void ResetAllSettings() {
     ASSERT_NO_FATAL_FAILURE(Open(u"about"_s));
@@ -154,5 +218,63 @@ TEST_P(SmartKeyboardAgainstItsReaders, TheNextWordFollowsTheStoredSwitch) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, SmartKeyboardAgainstItsReaders, testing::ValuesIn(kSmartKeyboardRows),
                          [](const testing::TestParamInfo<SmartKeyboardRow>& info) { return std::string(info.param.name); });
+
+// Hover translation's switch: its reader is the hold over a text, which shows the hover panel.
+struct HoverRow {
+  const char* name;
+  bool onAtStart;
+  std::function<void(SettingsReadersRig&)> change;
+  bool holdShowsThePanel;
+  std::optional<bool> windowShows;
+};
+
+void PrintTo(const HoverRow& row, std::ostream* out) { *out << row.name; }
+
+const HoverRow kHoverRows[] = {
+    {"TheHoverTranslationTurnedOnInTheSettingsWindowWhileIdle", false,
+     [](SettingsReadersRig& rig) {
+       rig.OpenTranslationPage();
+       rig.SwitchHoverInTheWindow(true);
+     },
+     true, true},
+    {"TheHoverTranslationTurnedOnFromTheTrayWhileIdle", false, [](SettingsReadersRig& rig) { rig.SwitchHoverFromTheTray(); }, true,
+     std::nullopt},
+    {"TheHoverTranslationTurnedOnFromTheTrayWhileTheSettingsWindowIsOpenStaysOnAfterTheWindowsNextWrite", false,
+     [](SettingsReadersRig& rig) {
+       rig.OpenTranslationPage();
+       rig.SwitchHoverFromTheTray();
+       ASSERT_TRUE(EventsUntil([&] { return !rig.HoverDelay().isEmpty(); })) << "the open card shows the hover's rows";
+       rig.MoveTheHoverDelay(rig.HoverDelay());
+     },
+     true, true},
+    {"TheHoverTranslationTurnedOffFromTheTrayWhileTheSettingsWindowIsOpenStaysOffAfterTheWindowsNextWrite", true,
+     [](SettingsReadersRig& rig) {
+       rig.OpenTranslationPage();
+       const QVariantMap delay = rig.HoverDelay();
+       rig.SwitchHoverFromTheTray();
+       rig.MoveTheHoverDelay(delay);
+     },
+     false, false},
+    // The default hover is on, held with its default keys.
+    {"TheHoverTranslationTurnedOffComesBackOnWithResetAllSettings", false, [](SettingsReadersRig& rig) { rig.ResetAllSettings(); },
+     true, true},
+};
+
+class HoverAgainstItsReaders : public SettingsReadersRig, public testing::WithParamInterface<HoverRow> {};
+
+TEST_P(HoverAgainstItsReaders, TheNextHoldFollowsTheStoredSwitch) {
+  const HoverRow& row = GetParam();
+  StartProgramWithHover(row.onAtStart);
+  ASSERT_NO_FATAL_FAILURE(row.change(*this));
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(HoverServices::HoverEnabled(), row.holdShowsThePanel) << "what is stored";
+  EXPECT_EQ(HoldShowsTheHoverPanel(), row.holdShowsThePanel);
+  if (row.windowShows) {
+    EXPECT_EQ(WindowShowsHoverOn(), *row.windowShows) << "the window shows what is stored";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, HoverAgainstItsReaders, testing::ValuesIn(kHoverRows),
+                         [](const testing::TestParamInfo<HoverRow>& info) { return std::string(info.param.name); });
 
 }  // namespace settings_readers
