@@ -6,7 +6,10 @@
 
 #include <QtCore/QElapsedTimer>
 
+#include "Foundation/CoreBridge/Interface.h"
 #include "Foundation/CoreBridge/SettingsRecords.h"
+#include "Foundation/InterfaceLanguageRules.h"
+#include "Foundation/Stores/InterfaceLanguageStore.h"
 #include "Foundation/Stores/HoverSettingsStore.h"
 #include "Shell/Hover/HoverServices.h"
 #include "Shell/SmartKeyboard/smart_keyboard_handled.h"
@@ -103,6 +106,28 @@ class SettingsReadersRig : public settings_program_fixture::SettingsProgramFixtu
     driver.WaitInputIdle();
     QCoreApplication::processEvents();
     return seen;
+  }
+
+  // The interface language chosen in the general page's list; empty follows the system.
+  void ChooseInterfaceLanguage(const QString& code) {
+    ASSERT_NO_FATAL_FAILURE(Open(u"general"_s));
+    QVariantMap list;
+    for (const QVariant& block : AllSettingsBlocks(settings->Blocks())) {
+      const QVariantMap map = block.toMap();
+      if (map.value(u"kind"_s) == u"choice"_s && map.value(u"items"_s).toStringList().contains(Text("settings.general.followSystem"))) list = map;
+    }
+    ASSERT_NO_FATAL_FAILURE(Act(list, code.isEmpty() ? 0 : InterfaceLanguageRules::Offered().indexOf(code) + 1));
+  }
+  // The tray's title of the settings row, and the open settings window's texts' language.
+  QString TraysSettingsTitle() {
+    for (const TrayItem& item : shell->RefreshMenu()) {
+      if (item.ActionId == u"settings"_s) return item.Title;
+    }
+    return {};
+  }
+  QString OpenWindowsLanguage() {
+    auto* window = dynamic_cast<SettingsWindow*>(shell->SettingsWindow());
+    return window == nullptr ? QString() : window->Texts().get_Language();
   }
 
   // "Reset all settings" on the about page, confirmed in its question.
@@ -276,5 +301,49 @@ TEST_P(HoverAgainstItsReaders, TheNextHoldFollowsTheStoredSwitch) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, HoverAgainstItsReaders, testing::ValuesIn(kHoverRows),
                          [](const testing::TestParamInfo<HoverRow>& info) { return std::string(info.param.name); });
+
+// The interface language: its readers are the tray's menu, the open settings window and the texts
+// every window of the program takes.
+struct InterfaceLanguageRow {
+  const char* name;
+  const char* stored;  // the interface language chosen before the program starts, empty for none
+  std::function<void(SettingsReadersRig&)> change;
+  const char* shown;   // the language the program then speaks
+};
+
+void PrintTo(const InterfaceLanguageRow& row, std::ostream* out) { *out << row.name; }
+
+const InterfaceLanguageRow kInterfaceLanguageRows[] = {
+    {"TheInterfaceLanguageChosenInTheSettingsWindow", "", [](SettingsReadersRig& rig) { rig.ChooseInterfaceLanguage(u"ru"_s); }, "ru"},
+    {"TheInterfaceLanguageChosenAgainInTheSettingsWindow", "uk", [](SettingsReadersRig& rig) { rig.ChooseInterfaceLanguage(u"ru"_s); },
+     "ru"},
+    {"TheInterfaceLanguageSetToFollowTheSystemInTheSettingsWindow", "uk",
+     [](SettingsReadersRig& rig) { rig.ChooseInterfaceLanguage(QString()); }, "en"},
+    {"TheInterfaceLanguageChosenComesBackToTheSystemsWithResetAllSettings", "uk",
+     [](SettingsReadersRig& rig) { rig.ResetAllSettings(); }, "en"},
+};
+
+class InterfaceLanguageAgainstItsReaders : public SettingsReadersRig, public testing::WithParamInterface<InterfaceLanguageRow> {
+ protected:
+  void TearDown() override {
+    SettingsReadersRig::TearDown();
+    QFile::remove(AppFolders::InRoot(u"interface-language.txt"_s));
+  }
+};
+
+TEST_P(InterfaceLanguageAgainstItsReaders, TheTrayAndTheOpenWindowsSpeakTheStoredLanguage) {
+  const InterfaceLanguageRow& row = GetParam();
+  if (*row.stored != 0) InterfaceLanguageStore().Save(QString::fromLatin1(row.stored));
+  StartProgram("");
+  ASSERT_NO_FATAL_FAILURE(row.change(*this));
+  if (HasFatalFailure()) return;
+  const QString shown = QString::fromLatin1(row.shown);
+  EXPECT_EQ(features.Texts->Current().get_Language(), shown) << "the texts every window takes";
+  EXPECT_EQ(TraysSettingsTitle(), Strings::For(shown).get_Item(CoreBridge::MenuLabelKeys().value(u"settings"_s)));
+  EXPECT_EQ(OpenWindowsLanguage(), shown) << "the settings window is open again in that language";
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, InterfaceLanguageAgainstItsReaders, testing::ValuesIn(kInterfaceLanguageRows),
+                         [](const testing::TestParamInfo<InterfaceLanguageRow>& info) { return std::string(info.param.name); });
 
 }  // namespace settings_readers
