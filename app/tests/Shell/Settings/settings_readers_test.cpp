@@ -71,6 +71,17 @@ class SettingsReadersRig : public settings_program_fixture::SettingsProgramFixtu
   void SwitchHoverFromTheTray() { shell->OnActionFromMenu(u"hoverToggle"_s); }
   // The hover card's delay moved, a write of the window's that is not the switch.
   void MoveTheHoverDelay(const QVariantMap& delay) { ASSERT_NO_FATAL_FAILURE(Act(delay, 400)); }
+  // Control and Shift recorded as the hover's hold in the open card.
+  void RecordTheHoverHold() {
+    ASSERT_TRUE(EventsUntil([this] { return settings->Recorder(u"hover"_s) != nullptr; })) << "the open card shows the hold's recorder";
+    settings->recorderClicked(u"hover"_s);
+    ASSERT_TRUE(settings->Recorder(u"hover"_s)->Listening());
+    const int held = (Qt::ControlModifier | Qt::ShiftModifier).toInt();
+    settings->recorderKeyDown(u"hover"_s, Qt::Key_Control, held);
+    settings->recorderKeyDown(u"hover"_s, Qt::Key_Shift, held);
+    settings->recorderKeyUp(u"hover"_s, Qt::Key_Shift, held);
+    ASSERT_EQ(Stored("hover-settings.json").value("modifiers", 0), ComboControl | ComboShift);
+  }
   QVariantMap HoverDelay() const { return Control(u"number"_s, u"settleMilliseconds"_s); }
   bool WindowShowsHoverOn() {
     settings = dynamic_cast<SettingsWindow*>(shell->SettingsWindow());
@@ -280,6 +291,19 @@ const HoverRow kHoverRows[] = {
        rig.MoveTheHoverDelay(delay);
      },
      false, false},
+    {"TheHoverHoldKeysRecordedInTheSettingsWindowWhileIdle", true,
+     [](SettingsReadersRig& rig) {
+       rig.OpenTranslationPage();
+       rig.RecordTheHoverHold();
+     },
+     true, true},
+    {"TheHoverHoldKeysRecordedInTheSettingsWindowAfterTheTrayTurnedHoverOn", false,
+     [](SettingsReadersRig& rig) {
+       rig.OpenTranslationPage();
+       rig.SwitchHoverFromTheTray();
+       rig.RecordTheHoverHold();
+     },
+     true, true},
     // The default hover is on, held with its default keys.
     {"TheHoverTranslationTurnedOffComesBackOnWithResetAllSettings", false, [](SettingsReadersRig& rig) { rig.ResetAllSettings(); },
      true, true},
