@@ -141,6 +141,30 @@ class SettingsReadersRig : public settings_program_fixture::SettingsProgramFixtu
     return window == nullptr ? QString() : window->Texts().get_Language();
   }
 
+  // Control, Alt and the key recorded for pasting the last dictation on the dictation page.
+  void RecordThePasteLastKey(int key) {
+    ASSERT_NO_FATAL_FAILURE(Open(u"dictation"_s, u"plain"_s));
+    settings->recorderClicked(u"copyLastDictation"_s);
+    ASSERT_NE(settings->Recorder(u"copyLastDictation"_s), nullptr);
+    ASSERT_TRUE(settings->recorderKeyDown(u"copyLastDictation"_s, key, (Qt::ControlModifier | Qt::AltModifier).toInt()));
+  }
+  // Whether Control, Alt and the key pressed on the desk reach the paste of the last dictation.
+  // Asked first of the key that must do nothing, while nothing has pasted yet.
+  bool KeyPastesTheLastDictation(char key) {
+    driver.Chord({VK_LCONTROL, VK_LMENU, static_cast<UINT>(key)});
+    driver.WaitInputIdle();
+    QElapsedTimer clock;
+    clock.start();
+    while (shell->LastAction() != u"pasteLast"_s && clock.elapsed() < 1000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return shell->LastAction() == u"pasteLast"_s;
+  }
+  QString TraysPasteLastShortcut() {
+    for (const TrayItem& item : shell->RefreshMenu()) {
+      if (item.ActionId == u"pasteLast"_s) return item.Shortcut.value_or(QString());
+    }
+    return {};
+  }
+
   // "Reset all settings" on the about page, confirmed in its question.
   void ResetAllSettings() {
     ASSERT_NO_FATAL_FAILURE(Open(u"about"_s));
@@ -369,5 +393,42 @@ TEST_P(InterfaceLanguageAgainstItsReaders, TheTrayAndTheOpenWindowsSpeakTheStore
 
 INSTANTIATE_TEST_SUITE_P(Rows, InterfaceLanguageAgainstItsReaders, testing::ValuesIn(kInterfaceLanguageRows),
                          [](const testing::TestParamInfo<InterfaceLanguageRow>& info) { return std::string(info.param.name); });
+
+// The key that pastes the last dictation: its reader is the key's press on the desk.
+struct PasteLastKeyRow {
+  const char* name;
+  std::function<void(SettingsReadersRig&)> change;
+  char pastes;   // the key that then pastes, with Control and Alt
+  char idle;     // one that then does nothing
+};
+
+void PrintTo(const PasteLastKeyRow& row, std::ostream* out) { *out << row.name; }
+
+const PasteLastKeyRow kPasteLastKeyRows[] = {
+    {"ThePasteLastKeyRecordedInTheSettingsWindowWhileIdle", [](SettingsReadersRig& rig) { rig.RecordThePasteLastKey(Qt::Key_J); }, 'J',
+     'V'},
+    {"ThePasteLastKeyRecordedComesBackWithResetAllSettings",
+     [](SettingsReadersRig& rig) {
+       rig.RecordThePasteLastKey(Qt::Key_J);
+       rig.ResetAllSettings();
+     },
+     'V', 'J'},
+};
+
+class PasteLastKeyAgainstItsReaders : public SettingsReadersRig, public testing::WithParamInterface<PasteLastKeyRow> {};
+
+TEST_P(PasteLastKeyAgainstItsReaders, TheNextPressFollowsTheStoredKey) {
+  const PasteLastKeyRow& row = GetParam();
+  StartProgram("");
+  ASSERT_EQ(TraysPasteLastShortcut(), u"Ctrl+Alt+V"_s) << "the key at the start";
+  ASSERT_NO_FATAL_FAILURE(row.change(*this));
+  if (HasFatalFailure()) return;
+  EXPECT_FALSE(KeyPastesTheLastDictation(row.idle));
+  EXPECT_TRUE(KeyPastesTheLastDictation(row.pastes));
+  EXPECT_EQ(TraysPasteLastShortcut(), u"Ctrl+Alt+"_s + QChar::fromLatin1(row.pastes));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, PasteLastKeyAgainstItsReaders, testing::ValuesIn(kPasteLastKeyRows),
+                         [](const testing::TestParamInfo<PasteLastKeyRow>& info) { return std::string(info.param.name); });
 
 }  // namespace settings_readers
