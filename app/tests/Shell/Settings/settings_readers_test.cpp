@@ -23,15 +23,30 @@ namespace settings_readers {
 using namespace Qt::StringLiterals;
 using nlohmann::json;
 
+// Every file "Reset all settings" writes or deletes.
+constexpr const char* kResetFiles[] = {
+    "dictation-settings.json", "dictation-microphone.json", "improve-recognition.json", "hover-settings.json",
+    "subtitles.json",          "subtitle-hotkey.json",      "local-model-keep.json",    "history-font.json",
+    "history-filter.json",     "pinned-fonts.json",         "recognition-threads.json", "translation-style.json",
+    "autokeyboard.json",       "meetings.json",             "interface-language.txt",   "app-update.json"};
+
 class SettingsReadersRig : public settings_program_fixture::SettingsProgramFixture {
  protected:
+  // Each row starts without the smart keyboard's file and the interface language's choice, and
+  // leaves every settings file as the test found it.
   void SetUp() override {
     SettingsProgramFixture::SetUp();
+    for (const char* name : kResetFiles) {
+      const QString path = AppFolders::InRoot(QString::fromLatin1(name));
+      if (QFile::exists(path)) kept_.emplace_back(path, ReadBytes(path));
+    }
     QFile::remove(AppFolders::InRoot(u"autokeyboard.json"_s));
+    QFile::remove(AppFolders::InRoot(u"interface-language.txt"_s));
   }
   void TearDown() override {
     SettingsProgramFixture::TearDown();
-    QFile::remove(AppFolders::InRoot(u"autokeyboard.json"_s));
+    for (const char* name : kResetFiles) QFile::remove(AppFolders::InRoot(QString::fromLatin1(name)));
+    for (const auto& [path, bytes] : kept_) WriteBytes(path, bytes);
     SmartKeyboardAvailabilityStore::Shared().Refresh();  // over the fresh desk's layouts
   }
 
@@ -206,6 +221,7 @@ class SettingsReadersRig : public settings_program_fixture::SettingsProgramFixtu
   }
 
  private:
+  std::vector<std::pair<QString, QByteArray>> kept_;
   std::optional<std::uint32_t> field_;
 };
 
@@ -259,6 +275,8 @@ const SmartKeyboardRow kSmartKeyboardRows[] = {
        rig.SwitchSmartKeyboardInTheWindow(true);
      },
      "GHBDTN ", "привет ", true},
+    {"TheSmartKeyboardStoredWithoutItsSwitchIsOnAndTheOpenSettingsWindowSaysSo", R"({"neverWords":[]})",
+     [](SettingsReadersRig& rig) { rig.OpenSmartKeyboardPage(); }, "GHBDTN ", "привет ", true},
     {"TheSmartKeyboardTurnedOffComesBackOnWithResetAllSettings", R"({"enabled":false})",
      [](SettingsReadersRig& rig) { rig.ResetAllSettings(); }, "GHBDTN ", "привет ", true},
 };
@@ -371,13 +389,7 @@ const InterfaceLanguageRow kInterfaceLanguageRows[] = {
      [](SettingsReadersRig& rig) { rig.ResetAllSettings(); }, "en"},
 };
 
-class InterfaceLanguageAgainstItsReaders : public SettingsReadersRig, public testing::WithParamInterface<InterfaceLanguageRow> {
- protected:
-  void TearDown() override {
-    SettingsReadersRig::TearDown();
-    QFile::remove(AppFolders::InRoot(u"interface-language.txt"_s));
-  }
-};
+class InterfaceLanguageAgainstItsReaders : public SettingsReadersRig, public testing::WithParamInterface<InterfaceLanguageRow> {};
 
 TEST_P(InterfaceLanguageAgainstItsReaders, TheTrayAndTheOpenWindowsSpeakTheStoredLanguage) {
   const InterfaceLanguageRow& row = GetParam();
