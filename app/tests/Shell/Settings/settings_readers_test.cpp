@@ -97,6 +97,15 @@ class SettingsReadersRig : public settings_program_fixture::SettingsProgramFixtu
     settings->recorderKeyUp(u"hover"_s, Qt::Key_Shift, held);
     ASSERT_EQ(Stored("hover-settings.json").value("modifiers", 0), ComboControl | ComboShift);
   }
+  // Control, Alt and H recorded as the hover's switch key in the open card, then pressed on the desk.
+  void RecordAndPressTheHoverKey() {
+    settings->recorderClicked(u"hoverToggle"_s);
+    ASSERT_NE(settings->Recorder(u"hoverToggle"_s), nullptr);
+    ASSERT_TRUE(settings->recorderKeyDown(u"hoverToggle"_s, Qt::Key_H, (Qt::ControlModifier | Qt::AltModifier).toInt()));
+    const bool before = HoverServices::HoverEnabled();
+    driver.Chord({VK_LCONTROL, VK_LMENU, 'H'});
+    ASSERT_TRUE(EventsUntil([&] { return HoverServices::HoverEnabled() != before; })) << "the key reached the hover's switch";
+  }
   QVariantMap HoverDelay() const { return Control(u"number"_s, u"settleMilliseconds"_s); }
   bool WindowShowsHoverOn() {
     settings = dynamic_cast<SettingsWindow*>(shell->SettingsWindow());
@@ -346,6 +355,14 @@ const HoverRow kHoverRows[] = {
        rig.RecordTheHoverHold();
      },
      true, true},
+    {"TheHoverTranslationTurnedOffByItsKeyWhileTheSettingsWindowIsOpenStaysOffAfterTheWindowsNextWrite", true,
+     [](SettingsReadersRig& rig) {
+       rig.OpenTranslationPage();
+       const QVariantMap delay = rig.HoverDelay();
+       rig.RecordAndPressTheHoverKey();
+       rig.MoveTheHoverDelay(delay);
+     },
+     false, false},
     // The default hover is on, held with its default keys.
     {"TheHoverTranslationTurnedOffComesBackOnWithResetAllSettings", false, [](SettingsReadersRig& rig) { rig.ResetAllSettings(); },
      true, true},
