@@ -25,7 +25,9 @@ void AppShell::BuildActions() {
       {QStringLiteral("hoverToggle"),
        [this, &f] {
          f.Services->ToggleHover();
-         // The hold works while hover is on, as the settings window's switch has it.
+         // As the settings window's switch: a translation the hold started (the key's own modifiers
+         // may be the hold's) shows nothing once hover is off, and the hold works while it is on.
+         f.Services->CancelPendingHover();
          combos_->RegisterHoverHold();
        }},
       {QStringLiteral("newBugReport"), [&f] { f.Windows->NewBugReport(); }},
