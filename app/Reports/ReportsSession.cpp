@@ -14,18 +14,21 @@ using CoreBridge::Json;
 
 namespace {
 
-// Holds one of the in-flight flags from a successful exchange until the scope ends.
+// Holds one of the session's in-flight flags from a successful exchange until the scope ends. A
+// session closed while its exchange was on the wire is gone with its flag when the exchange ends.
 class InFlightFlag {
  public:
-  explicit InFlightFlag(std::atomic<int>& flag) : flag_(flag), taken_(flag.exchange(1) == 0) {}
+  InFlightFlag(QObject* session, std::atomic<int>& flag)
+      : session_(session), flag_(flag), taken_(flag.exchange(1) == 0) {}
   ~InFlightFlag() {
-    if (taken_) flag_.store(0);
+    if (taken_ && session_) flag_.store(0);
   }
   InFlightFlag(const InFlightFlag&) = delete;
   InFlightFlag& operator=(const InFlightFlag&) = delete;
   bool Taken() const { return taken_; }
 
  private:
+  QPointer<QObject> session_;
   std::atomic<int>& flag_;
   bool taken_;
 };
@@ -319,7 +322,7 @@ void ReportsSession::ClearReplyDraft() {
 }
 
 QCoro::Task<ReportsSession::Outcome> ReportsSession::SendReplyAsync() {
-  const InFlightFlag flight(replying_);
+  const InFlightFlag flight(this, replying_);
   if (!flight.Taken()) co_return Outcome::Silent();
   if (!Gate()) co_return Blocked();
   if (!opened_) co_return Outcome::Silent();
@@ -350,7 +353,7 @@ QCoro::Task<ReportsSession::Outcome> ReportsSession::SendReplyAsync() {
 
 QCoro::Task<ReportsSession::Outcome> ReportsSession::MeTooAsync(std::int64_t number, QString text,
                                                                QList<Screenshot> screenshots) {
-  const InFlightFlag flight(meToo_);
+  const InFlightFlag flight(this, meToo_);
   if (!flight.Taken()) co_return Outcome::Silent();
   if (!Gate()) co_return Blocked();
   QPointer<ReportsSession> self(this);
@@ -480,7 +483,7 @@ Json ReportsSession::PrepareNewReport(const std::optional<Json>& components) {
 }
 
 QCoro::Task<ReportsSession::Outcome> ReportsSession::SendNewReportAsync(std::optional<Json> components, bool reload) {
-  const InFlightFlag flight(sendingNew_);
+  const InFlightFlag flight(this, sendingNew_);
   if (!flight.Taken()) co_return Outcome::Silent();
   if (!sendReport_) throw std::logic_error("раздел без отправки отчёта");
   if (!Gate()) co_return Blocked();
