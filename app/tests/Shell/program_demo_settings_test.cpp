@@ -38,6 +38,8 @@ class ProgramDemoSettingsTest : public DeskTest {
     DeskTest::TearDown();
   }
   void Start() {
+    // Only the windows there now: a window of this start may take the address of one long gone.
+    earlier.clear();
     for (QWindow* window : QGuiApplication::topLevelWindows()) earlier.insert(window);
     features = Program::Features({}, shell);
     shell = std::make_unique<AppShell>(features);

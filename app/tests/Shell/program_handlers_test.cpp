@@ -69,6 +69,8 @@ class ProgramHandlersTest : public DeskTest {
 
   // The program's features in its shell, as a plain start wires them.
   void Start() {
+    // Only the windows there now: a window of this start may take the address of one long gone.
+    earlier.clear();
     for (QWindow* window : QGuiApplication::topLevelWindows()) earlier.insert(window);
     features = Program::Features({}, shell);
     shell = std::make_unique<AppShell>(features);

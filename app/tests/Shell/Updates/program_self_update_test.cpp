@@ -79,6 +79,8 @@ class ProgramSelfUpdateTest : public DeskTest {
   static QString Updates() { return AppFolders::InRoot(u"updates"_s); }
 
   void Start() {
+    // Only the windows there now: a window of this start may take the address of one long gone.
+    earlier.clear();
     for (QWindow* window : QGuiApplication::topLevelWindows()) earlier.insert(window);
     features = Program::Features({}, shell);
     shell = std::make_unique<AppShell>(features);
