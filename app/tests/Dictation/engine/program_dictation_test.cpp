@@ -804,9 +804,12 @@ TEST_F(ProgramPressRoadTest, AHoldThatBeginsWithAPauseInsertsEveryWordOfItsSpeec
     const qsizetype pauseLast = inserted(phrases, false);
     EXPECT_GT(pauseLast, 0);
     // Where the window is cut moves with the pause and with when each parse runs on a busy
-    // machine, and a word at a cut may be heard as two: a few words either way. A lost stretch
-    // of speech costs more than half of them.
-    EXPECT_NEAR(inserted(phrases, true), pauseLast, 2 + pauseLast / 20) << Log().toStdString();
+    // machine, and a word at a cut may be heard as two: a few words fewer, or a few more where
+    // several cuts each hear one twice. A lost stretch of speech costs more than half of them, a
+    // stretch typed twice many more.
+    const qsizetype pauseFirst = inserted(phrases, true);
+    EXPECT_GE(pauseFirst, pauseLast - (2 + pauseLast / 20)) << Log().toStdString();
+    EXPECT_LE(pauseFirst, pauseLast + 2 + pauseLast / 10) << Log().toStdString();
   }
 }
 
