@@ -97,6 +97,9 @@ class ProgramRecognitionModelTest : public ProgramOnDesk {
 TEST_F(ProgramRecognitionModelTest, TheRegistryModelIsInstalledOnTheUsersWordAndEachFailedAttemptIsTold) {
   const PinnedModelManifest manifest = RecognitionManifest(server, QString(40, u'a'));
   const QString folder = RegistryModelInstall::FolderFor(AppFolders::get_RecognitionModels(), manifest);
+  // The registry is there from the start: the settings' view reads it as it opens, and a read that
+  // found nothing is not repeated within the day.
+  Offer(manifest, [](const QString&) { return Answer{.Status = 404}; });
   Start();
   SettingsWindow* settings = OpenModels();
   ASSERT_NE(settings, nullptr);
