@@ -157,7 +157,9 @@ void HoverTranslation::ReadAtPointer(const std::shared_ptr<Run>& run, bool wake)
 QString HoverTranslation::CopySelection() {
   // On the run's own thread: the copy waits for the other program, which must not hold the window.
   try {
-    const SelectionCopier::Selection selection = SelectionCopier([](const QString& line) { AppLog::Note(line); }).Copy(0);
+    SelectionCopier copier([](const QString& line) { AppLog::Note(line); });
+    copier.ClipboardNotGivenBack = [this] { Q_EMIT ClipboardNotGivenBack(); };
+    const SelectionCopier::Selection selection = copier.Copy(0);
     const QString copied = selection.Markdown.trimmed().isEmpty() ? selection.Text : selection.Markdown;
     return copied.trimmed();
   } catch (const SystemFailureException& failure) {

@@ -74,6 +74,8 @@ class HoverTranslation : public QObject, public std::enable_shared_from_this<Hov
   // A run succeeded: the user-perceived characters of its source, the direction and how long the
   // translation took.
   void Translated(int characters, const QString& source, const QString& target, qint64 milliseconds);
+  // The copy of a selection could not give the user's clipboard content back; from the run's thread.
+  void ClipboardNotGivenBack();
 
  private:
   struct Run;

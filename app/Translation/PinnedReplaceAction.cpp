@@ -17,11 +17,12 @@ namespace {
 
 // The text the field holds selected now; through the clipboard when the pin came from a selection
 // that automation cannot see.
-QString CurrentText(UiaTextReader& reader, const PinnedSource& source) {
+QString CurrentText(UiaTextReader& reader, const PinnedSource& source, const std::function<void()>& notGivenBack) {
   if (const std::optional<QString> selection = reader.FocusedSelection()) return *selection;
   if (source.Origin != QLatin1String("selection")) return {};
-  const SelectionCopier::Selection copied =
-      SelectionCopier([](const QString& line) { AppLog::Note(line); }).Copy(0);
+  SelectionCopier copier([](const QString& line) { AppLog::Note(line); });
+  copier.ClipboardNotGivenBack = notGivenBack;
+  const SelectionCopier::Selection copied = copier.Copy(0);
   return copied.Markdown.isEmpty() ? copied.Text : copied.Markdown;
 }
 
@@ -38,13 +39,14 @@ bool Replaced(const TextInsertion& outcome) {
 
 }  // namespace
 
-QCoro::Task<bool> Run(QString text, std::optional<PinnedSource> source) {
+QCoro::Task<bool> Run(QString text, std::optional<PinnedSource> source, std::function<void()> clipboardNotGivenBack) {
   // Disposed however the task ends.
   const std::unique_ptr<UiaTextReader, void (*)(UiaTextReader*)> reader(new UiaTextReader(), [](UiaTextReader* made) {
     made->Dispose();
     delete made;
   });
   WindowsTextInserter inserter(reader.get());
+  inserter.ClipboardNotGivenBack = clipboardNotGivenBack;
   bool replaced = false;
   try {
     if (source && !source->Text.trimmed().isEmpty()) {
@@ -52,7 +54,7 @@ QCoro::Task<bool> Run(QString text, std::optional<PinnedSource> source) {
       const std::shared_ptr<UiaTextReader::UiaTarget> focused = restored ? reader->FocusedTarget() : nullptr;
       const auto& remembered = source->Window.Element;
       const bool sameField = restored && (remembered == nullptr || (focused != nullptr && remembered->IsSame(focused.get())));
-      const QString current = sameField ? CurrentText(*reader, *source) : QString();
+      const QString current = sameField ? CurrentText(*reader, *source, clipboardNotGivenBack) : QString();
       if (!current.trimmed().isEmpty() && SameText(current, source->Text)) {
         const TextInsertion outcome = co_await inserter.InsertAsync(text, remembered);
         replaced = Replaced(outcome);

@@ -3,6 +3,7 @@
 #include <QCoro/QCoroTask>
 #include <QtCore/QString>
 
+#include <functional>
 #include <optional>
 
 #include "Translation/PinnedSource.h"
@@ -12,7 +13,8 @@
 namespace PinnedReplaceAction {
 
 // True when the text was replaced; false when it was left on the clipboard. A clipboard that cannot
-// be written faults the task. UI thread.
-QCoro::Task<bool> Run(QString text, std::optional<PinnedSource> source);
+// be written faults the task. `clipboardNotGivenBack` runs when a copy or a paste on the way could not
+// give the user's clipboard content back. UI thread.
+QCoro::Task<bool> Run(QString text, std::optional<PinnedSource> source, std::function<void()> clipboardNotGivenBack);
 
 }  // namespace PinnedReplaceAction

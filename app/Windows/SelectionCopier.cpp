@@ -101,6 +101,7 @@ void SelectionCopier::GiveBack(const WindowsClipboard::Content& saved) {
     std::this_thread::sleep_for(std::chrono::milliseconds(WindowsClipboard::GiveBackStepMilliseconds));
   }
   log_(QStringLiteral("копия выделенного: буфер обмена не вернулся пользователю — его держит другое приложение"));
+  if (ClipboardNotGivenBack) ClipboardNotGivenBack();
 }
 
 QString SelectionCopier::MarkdownOf(const std::optional<QString>& rtf) {

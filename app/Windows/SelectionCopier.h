@@ -23,6 +23,10 @@ class SelectionCopier {
   // `expectedLength` is how long the caller expects the selection to be (0: unknown).
   Selection Copy(std::int32_t expectedLength);
 
+  // The user's clipboard content could not be put back: another program held the clipboard too long.
+  // Runs on the copying thread.
+  std::function<void()> ClipboardNotGivenBack;
+
  private:
   void GiveBack(const WindowsClipboard::Content& saved);
   QString MarkdownOf(const std::optional<QString>& rtf);

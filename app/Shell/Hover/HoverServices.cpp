@@ -159,6 +159,7 @@ HoverTranslation& HoverServices::MakeHover() {
   if (with_.CountTranslation) {
     QObject::connect(feature_.get(), &HoverTranslation::Translated, &context_, with_.CountTranslation);
   }
+  QObject::connect(feature_.get(), &HoverTranslation::ClipboardNotGivenBack, &context_, [this] { TellClipboardNotGivenBack(); });
   return *feature_;
 }
 
@@ -176,6 +177,12 @@ HoverPanelWindow& HoverServices::MakeHoverPanel() {
   const CoreBridge::LanguageDirection stored = HoverDirection();
   panel_->Pickers().ShowDirection(stored.From, stored.To);
   return *panel_;
+}
+
+void HoverServices::TellClipboardNotGivenBack() {
+  const Strings strings = strings_.Current();
+  with_.Notify(strings.get_Item(QStringLiteral("menu.translateUnderCursor")),
+               strings.get_Item(QStringLiteral("hud.clipboardNotGivenBack")));
 }
 
 void HoverServices::TellAddLanguageUnavailable() {

@@ -99,6 +99,9 @@ class HoverServices : public ShellServicesRelay {
   HoverPanelWindow& MakeHoverPanel();
   // A window's language pickers could not add a language: the user is told.
   void TellAddLanguageUnavailable();
+  // A copy or a paste of the hover or the pinned window could not give the user's clipboard content
+  // back: the user is told.
+  void TellClipboardNotGivenBack();
   void OnDirectionChanged(const QString& from, const QString& to);
   void WireHoverAi(HoverPanelWindow& panel);
   // Makes the feature's late results stale and forgets it; the next request makes a new one.

@@ -208,8 +208,12 @@ QCoro::Task<> HoverServices::ReplacePinned() {
   // A run that failed left nothing on the clipboard: a busy clipboard ends it that way.
   bool leftOnClipboard = false;
   replacing_ = true;
+  // Named before the co_await: GCC 12 destroys a callback converted inside one twice.
+  const std::function<void()> notGivenBack = [this, alive] {
+    if (alive) TellClipboardNotGivenBack();
+  };
   try {
-    replaced = co_await PinnedReplaceAction::Run(text, replaceTarget_);
+    replaced = co_await PinnedReplaceAction::Run(text, replaceTarget_, notGivenBack);
     leftOnClipboard = !replaced;
   } catch (const std::exception& failure) {
     AppLog::Note(QStringLiteral("замена перевода: ") + FailureTypeName(failure));

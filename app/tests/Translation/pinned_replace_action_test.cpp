@@ -27,17 +27,17 @@ class PinnedReplaceActionTest : public FieldTest {
 };
 
 TEST_F(PinnedReplaceActionTest, ReplacesOnlyTheSameSelectedText) {
-  EXPECT_TRUE(Await(PinnedReplaceAction::Run(u"Hello world"_s, Pin(0, 10, u"Hallo Welt"_s))));
+  EXPECT_TRUE(Await(PinnedReplaceAction::Run(u"Hello world"_s, Pin(0, 10, u"Hallo Welt"_s), {})));
   EXPECT_EQ(driver.FieldText(field), u"Hello world, wie geht's?");
 
   const PinnedSource changed = Pin(0, 5, u"Hallo Welt"_s);
-  EXPECT_FALSE(Await(PinnedReplaceAction::Run(u"Hello world"_s, changed))) << "the user changed the selection";
+  EXPECT_FALSE(Await(PinnedReplaceAction::Run(u"Hello world"_s, changed, {}))) << "the user changed the selection";
   EXPECT_EQ(driver.FieldText(field), u"Hallo Welt, wie geht's?");
   EXPECT_EQ(driver.ClipboardText(), u"Hello world") << "left for the user to paste";
 
-  EXPECT_FALSE(Await(PinnedReplaceAction::Run(u"Hi"_s, std::nullopt)));
+  EXPECT_FALSE(Await(PinnedReplaceAction::Run(u"Hi"_s, std::nullopt, {})));
   EXPECT_EQ(driver.ClipboardText(), u"Hi");
-  EXPECT_FALSE(Await(PinnedReplaceAction::Run(u"Hi"_s, Pin(0, 10, u"  "_s)))) << "a blank pinned text";
+  EXPECT_FALSE(Await(PinnedReplaceAction::Run(u"Hi"_s, Pin(0, 10, u"  "_s), {}))) << "a blank pinned text";
 }
 
 }  // namespace

@@ -67,6 +67,7 @@ void CopyLocked(Desktop& desk, const Window& window, const UiaNode& field) {
   clip.NewOwner(nullptr);
   ++clip.sequence;
   clip.history.push_back({clip.formats, window.pid});
+  if (clip.heldAfterCopyMs > 0) clip.HoldFor(clip.heldAfterCopyMs);
 }
 
 // The field takes the text its paste read: at once, or shown after its lag.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -44,6 +45,7 @@ struct ClipboardState {
   std::vector<std::function<void()>> awaitingRenderKeys;
   bool changedSinceOpen = false;
   std::int64_t heldUntilMs = 0;  // another program keeps it open until then (real time)
+  int heldAfterCopyMs = 0;       // a clipboard manager keeps it open this long after an application's copy
   std::vector<ClipboardWrite> history;
   std::map<HANDLE, std::vector<BYTE>> globals;
   std::map<HANDLE, std::vector<BYTE>> graphics;  // metafiles and palettes, by their handles
@@ -51,6 +53,10 @@ struct ClipboardState {
 
   // New content by `newOwner` (none: a fake program's or the driver's): nothing is promised any
   // more, and pastes waiting for a rendering get nothing.
+  // Another program opens it now and keeps it open for `ms`.
+  void HoldFor(int ms) {
+    heldUntilMs = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count() + ms;
+  }
   void NewOwner(HWND newOwner) {
     owner = newOwner;
     promised.clear();

@@ -189,6 +189,9 @@ class Driver {
   DWORD ClipboardSequence();
   // Another program keeps the clipboard open for this long (real time).
   void HoldClipboard(int ms);
+  // A clipboard manager keeps the clipboard open this long (real time) after each copy an
+  // application makes; 0 ends it.
+  void HoldClipboardAfterCopies(int ms);
   // Every finished write since the desk began, oldest first.
   std::vector<ClipboardWrite> ClipboardHistory();
   UINT ClipboardFormat(const std::u16string& name);

@@ -1,4 +1,3 @@
-#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <mutex>
@@ -53,8 +52,12 @@ DWORD Driver::ClipboardSequence() {
 
 void Driver::HoldClipboard(int ms) {
   std::lock_guard lock(Desk().mu);
-  Desk().clipboard.heldUntilMs =
-      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count() + ms;
+  Desk().clipboard.HoldFor(ms);
+}
+
+void Driver::HoldClipboardAfterCopies(int ms) {
+  std::lock_guard lock(Desk().mu);
+  Desk().clipboard.heldAfterCopyMs = ms;
 }
 
 std::vector<ClipboardWrite> Driver::ClipboardHistory() {

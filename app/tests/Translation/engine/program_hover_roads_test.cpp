@@ -104,6 +104,15 @@ class ProgramHoverRoadsTest : public DeskTest {
     WriteBytes(folder + u"/manifest.json"_s, R"({"id":"test/en-uk","routes":[{"from":"en","to":"uk"}]})");
   }
   static QString Log() { return AppLog::Snapshot().join(u'\n'); }
+  QStringList Balloons() {
+    QStringList shown;
+    if (const auto tray = driver.TrayState()) {
+      for (const desk::Balloon& balloon : tray->balloons) {
+        shown.append(QString::fromStdU16String(balloon.title) + u": "_s + QString::fromStdU16String(balloon.text));
+      }
+    }
+    return shown;
+  }
   static QString Text(const char16_t* key) { return AppShell::InterfaceStrings().get_Item(QString::fromUtf16(key)); }
   static QString Translated(const QString& text, const QString& from, const QString& to) {
     DictationTranslator::Outcome outcome;
@@ -426,6 +435,19 @@ TEST_F(ProgramHoverRoadsTest, ASelectionReadWithoutAccessibilityIsPastedOverAndL
   EXPECT_EQ(status(), Text(u"hover.pinned.copiedPasteYourself"));
   EXPECT_EQ(driver.ClipboardText(), std::optional<std::u16string>(u"Доброго вечора."));
   EXPECT_EQ(features.Looks.Pinned(), pinned);
+}
+
+// A clipboard manager that keeps the clipboard open after every copy for longer than the program
+// waits: the hover's copy of a selection cannot give the user's clipboard back, and the tray says so.
+TEST_F(ProgramHoverRoadsTest, AClipboardTheCopyCouldNotGiveBackIsTold) {
+  shell->Start();
+  driver.WithoutUia(notepad.window);
+  driver.SetClipboardText(u"the user's");
+  driver.HoldClipboardAfterCopies(7000);
+  HoverOver(130, 110);
+  const QString told = Text(u"menu.translateUnderCursor") + u": "_s + Text(u"hud.clipboardNotGivenBack");
+  EXPECT_TRUE(EventsUntil([&] { return Balloons().contains(told); })) << Balloons().join(u'\n').toStdString();
+  driver.HoldClipboardAfterCopies(0);
 }
 
 // Replace pressed while the text typed in the user's own language is still being translated is
