@@ -396,6 +396,19 @@ QString HistoryWindow::SuggestedName(const Json& record) const {
   for (QChar& character : name) {
     if (refused.contains(character) || character.unicode() < 32) character = QLatin1Char('_');
   }
+  // File systems take 255 bytes (or UTF-16 units) a name; an export adds its suffix, and its
+  // temporary file a further 37 characters. Cut at a whole character.
+  constexpr qsizetype kLongestNameBytes = 120;
+  qsizetype bytes = 0;
+  qsizetype kept = 0;
+  while (kept < name.size()) {
+    const qsizetype width = name.at(kept).isHighSurrogate() && kept + 1 < name.size() ? 2 : 1;
+    const qsizetype encoded = name.mid(kept, width).toUtf8().size();
+    if (bytes + encoded > kLongestNameBytes) break;
+    bytes += encoded;
+    kept += width;
+  }
+  name.truncate(kept);
   return name;
 }
 

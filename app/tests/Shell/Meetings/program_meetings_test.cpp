@@ -370,6 +370,36 @@ TEST_F(ProgramMeetingsTest, EachFailedExportIsToldAsItsOwn) {
   }
 }
 
+// A meeting titled at length: the name each export suggests can be written where the user keeps
+// files, the title's start kept.
+TEST_F(ProgramMeetingsTest, TheNameALongTitleSuggestsCanBeWritten) {
+  const QString id = RecordedMeeting();
+  MeetingStore().AddLine(id, u"participants"_s, u"Бюджет утвердили"_s, 2.0, {}, {}, {}, 0.0);
+  const QString wav = QFileInfo(MeetingStore().PathFor(id)).absolutePath() + u"/"_s + id + u".wav"_s;
+  WriteBytes(wav, ToneWav(1.0));
+  MeetingStore().AttachAudio(id, wav, u"managed"_s);
+  MeetingStore().Rename(id, u"Итоги квартала 😀 "_s.repeated(20));
+  const QString folder = AppFolders::InRoot(u"exports"_s);
+  ASSERT_TRUE(QDir().mkpath(folder));
+  for (const char* tab : {"raw", "audio"}) {
+    SCOPED_TRACE(tab);
+    const qsizetype before = Balloons().size();
+    shell->OpenHistory(id, QString::fromLatin1(tab));
+    HistoryWindow* history = features.Looks.History();
+    ASSERT_NE(history, nullptr);
+    QString suggested;
+    history->SetSavePathChooser([folder, &suggested](HistoryWindow::SaveQuestion question) -> QCoro::Task<QString> {
+      suggested = question.Suggested;
+      co_return folder + u'/' + question.Suggested;
+    });
+    Await(history->OnDownloadContent());
+    EXPECT_TRUE(suggested.startsWith(u"Итоги квартала 😀"_s)) << suggested.toStdString();
+    EXPECT_TRUE(QFileInfo(folder + u'/' + suggested).isFile()) << suggested.toStdString() << "\n" << Log().toStdString();
+    EXPECT_EQ(Balloons().mid(before), QStringList());
+  }
+  QDir(folder).removeRecursively();
+}
+
 // A meeting whose recording cannot be deleted is not deleted either: the window names the file, and
 // the record, which still names the recording, lets the next delete remove both.
 TEST_F(ProgramMeetingsTest, AMeetingWhoseRecordingCannotBeDeletedStaysAndTheFileIsNamed) {
