@@ -216,6 +216,9 @@ TEST_F(SettingsAboutTest, AnOfferAndTheOpenLogDrawInEachLanguage) {
     places.Updater = &updater;
     SettingsWindow window(Strings::For(language), u"about"_s, std::move(places));
     window.Window().resize(980, 900);
+    // Shown, as the user's window is: its page is laid out before the log is scrolled into view.
+    window.Window().show();
+    QCoreApplication::processEvents();
     window.OpenLog();
     QCoreApplication::processEvents();
     EXPECT_EQ(SelfUpdate(window).value(u"caption"_s).toString(), window.Texts().get_Item(u"settings.about.install"_s));
