@@ -46,7 +46,10 @@ WordLookupWindow::WordLookupWindow(const Strings& strings, PhrasePresetStore pre
   pickers_ = std::make_unique<HoverLanguagePickerBinding>(Element(QStringLiteral("FromPicker")),
                                                           Element(QStringLiteral("ToPicker")), strings_,
                                                           QStringLiteral("wordLookup.addLanguage"));
-  connect(pickers_.get(), &HoverLanguagePickerBinding::DirectionChanged, this, [this] { Ask(); });
+  connect(pickers_.get(), &HoverLanguagePickerBinding::DirectionChanged, this, [this] {
+    AnnounceDirection();
+    Ask();
+  });
   connect(pickers_.get(), &HoverLanguagePickerBinding::AddLanguageUnavailable, this,
           &WordLookupWindow::AddLanguageUnavailable);
   askTimer_.setSingleShot(true);
@@ -97,8 +100,16 @@ void WordLookupWindow::Ask() {
   const QString from = pickers_->From();
   const QString to = pickers_->To();
   if (from.isEmpty() || to.isEmpty() || from == to) return;
-  Q_EMIT DirectionChanged(from, to);
   Q_EMIT Asked(Input(), from, to);
+}
+
+// Only a direction the user gave this window is told: the pickers may still show one that another
+// window has since replaced, and an ask must not write it back.
+void WordLookupWindow::AnnounceDirection() {
+  const QString from = pickers_->From();
+  const QString to = pickers_->To();
+  if (from.isEmpty() || to.isEmpty() || from == to) return;
+  Q_EMIT DirectionChanged(from, to);
 }
 
 void WordLookupWindow::SwapLanguages() {
@@ -107,6 +118,7 @@ void WordLookupWindow::SwapLanguages() {
   if (from.isEmpty() || to.isEmpty()) return;
   const QString output = Element(QStringLiteral("Output"))->property("text").toString();
   pickers_->ShowDirection(to, from);
+  AnnounceDirection();
   if (!output.trimmed().isEmpty()) Element(QStringLiteral("Input"))->setProperty("text", output);
   Ask();
 }
@@ -149,6 +161,7 @@ void WordLookupWindow::LoadPreset() {
   const std::optional<PhrasePreset> preset = Selected();
   if (!preset) return;
   pickers_->ShowDirection(preset->From, preset->To);
+  AnnounceDirection();
   Element(QStringLiteral("Input"))->setProperty("text", preset->Text);
   Ask();
 }
