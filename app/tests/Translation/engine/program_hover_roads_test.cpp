@@ -12,6 +12,7 @@
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QThreadPool>
 #include <QtCore/QTimer>
+#include <QtGui/QAction>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 
@@ -45,6 +46,17 @@ using namespace Qt::StringLiterals;
 
 constexpr std::u16string_view kSentence = u"Доброго ранку.";
 constexpr std::u16string_view kOther = u"Добрий вечір.";
+
+// Every text a text box shows, in order. The box's change signal is declared in QML, so an action's
+// slot relays it to a function.
+struct ShownTexts {
+  explicit ShownTexts(QQuickItem* box) {
+    QObject::connect(box, SIGNAL(textChanged()), &relay, SLOT(trigger()));
+    QObject::connect(&relay, &QAction::triggered, [this, box] { Shown << box->property("text").toString(); });
+  }
+  QAction relay;
+  QStringList Shown;
+};
 
 class ProgramHoverRoadsTest : public DeskTest {
  protected:
@@ -161,7 +173,7 @@ class ProgramHoverRoadsTest : public DeskTest {
   }
 
   // A paste long enough that its translation is still running when the box changes.
-  static constexpr int kLongPaste = 150;
+  static constexpr int kLongPaste = 60;
   inline static const QStringList kTouchedFiles = {u"hover-settings.json"_s, u"translation-style.json"_s, u"subtitles.json"_s,
                                                    u"translation-languages-migration.json"_s, u"transcripts.json"_s,
                                                   u"pinned-fonts.json"_s};
@@ -357,26 +369,30 @@ TEST_F(ProgramHoverRoadsTest, OwnLanguageTextThatCannotBeTranslatedIsToldKeptAnd
 }
 
 // A long text asked in the word look-up, then the box changed before its answer came: only the
-// answer to the text now in the box is shown, and an emptied box shows none.
+// answer to the text now in the box is ever shown, and an emptied box shows none.
 TEST_F(ProgramHoverRoadsTest, TheLookUpShowsOnlyTheAnswerToTheTextNowInTheBox) {
   WordLookupWindow* lookup = OpenLookup();
   ASSERT_NE(lookup, nullptr);
   const QString pasted = QStringList(kLongPaste, sentence).join(u"\n\n"_s);
-  const auto output = [&] { return lookup->Element(u"Output"_s)->property("text").toString(); };
+  ShownTexts output(lookup->Element(u"Output"_s));
   for (const QString& typed : {QString(), u"ранку"_s}) {
+    SCOPED_TRACE(typed.toStdString());
     lookup->Element(u"Input"_s)->setProperty("text", pasted);
     Click(lookup->Element(u"Refresh"_s));
     QCoreApplication::processEvents();  // the ask reaches the shell
     lookup->Element(u"Input"_s)->setProperty("text", typed);
     Click(lookup->Element(u"Refresh"_s));
-    QThreadPool::globalInstance()->waitForDone();
-    QElapsedTimer sinceAnswers;
-    sinceAnswers.start();
+    output.Shown.clear();
     // Every answer delivered, that of the pause after typing too.
-    EventsUntil([&] { return sinceAnswers.elapsed() > WordLookupWindow::AskDelayMs * 2; });
-    QThreadPool::globalInstance()->waitForDone();
+    QElapsedTimer sinceAsked;
+    sinceAsked.start();
+    EventsUntil([&] {
+      return sinceAsked.elapsed() > WordLookupWindow::AskDelayMs * 2 && QThreadPool::globalInstance()->activeThreadCount() == 0;
+    });
     QCoreApplication::processEvents();
-    EXPECT_EQ(output(), typed.isEmpty() ? QString() : Translated(typed, u"uk"_s, u"en"_s)) << output().size();
+    const QString expected = typed.isEmpty() ? QString() : Translated(typed, u"uk"_s, u"en"_s);
+    EXPECT_EQ(lookup->Element(u"Output"_s)->property("text").toString(), expected);
+    for (const QString& shown : output.Shown) EXPECT_EQ(shown, expected) << shown.size() << " characters shown";
   }
 }
 
