@@ -97,19 +97,20 @@ void WordLookupWindow::UpdateStatus() {
 // An ask leaves a waiting timer alone: an input just replaced (a swap, a loaded phrase) is asked
 // once more when its pause is over.
 void WordLookupWindow::Ask() {
-  const QString from = pickers_->From();
-  const QString to = pickers_->To();
-  if (from.isEmpty() || to.isEmpty() || from == to) return;
-  Q_EMIT Asked(Input(), from, to);
+  if (const auto direction = WholeDirection()) Q_EMIT Asked(Input(), direction->From, direction->To);
 }
 
-// Only a direction the user gave this window is told: the pickers may still show one that another
-// window has since replaced, and an ask must not write it back.
+// Only a direction the user gave this window is told: an ask alone leaves the stored direction,
+// which another window may have chosen meanwhile, as it is.
 void WordLookupWindow::AnnounceDirection() {
+  if (const auto direction = WholeDirection()) Q_EMIT DirectionChanged(direction->From, direction->To);
+}
+
+std::optional<CoreBridge::LanguageDirection> WordLookupWindow::WholeDirection() const {
   const QString from = pickers_->From();
   const QString to = pickers_->To();
-  if (from.isEmpty() || to.isEmpty() || from == to) return;
-  Q_EMIT DirectionChanged(from, to);
+  if (from.isEmpty() || to.isEmpty() || from == to) return std::nullopt;
+  return CoreBridge::LanguageDirection{from, to};
 }
 
 void WordLookupWindow::SwapLanguages() {

@@ -89,6 +89,8 @@ class WordLookupWindow : public QObject {
   QString Input() const;
   // Raises `DirectionChanged` with the pickers' direction when it is whole.
   void AnnounceDirection();
+  // The pickers' direction; none while a side is missing or both are the same language.
+  std::optional<CoreBridge::LanguageDirection> WholeDirection() const;
   std::optional<PhrasePreset> Selected() const;
   QString Text(const char* key) const { return strings_.get_Item(QString::fromLatin1(key)); }
 
