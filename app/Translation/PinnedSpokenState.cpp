@@ -44,16 +44,23 @@ QCoro::Task<> PinnedSpokenState::SpokenEdited(QString text, QString from, QStrin
     const bool paused = co_await Pause(delay, token);
     if (paused && self) translation = co_await translator_(text, to, from);
   } catch (const std::exception&) {
-    // A failed translation changes nothing; the notice still ends below.
+    // A failed translation changes no text; it is told below.
   }
+  // A run still current was neither cancelled nor superseded: no translation means it failed.
   if (!self || generation_ != generation) co_return;
-  if (translation) Q_EMIT TranslationChanged(*translation);
+  if (translation) {
+    Q_EMIT TranslationChanged(*translation);
+  } else {
+    untranslated_ = true;
+    Q_EMIT TranslationFailed();
+  }
   if (generation_ == generation) SetPending(false);
 }
 
 void PinnedSpokenState::TranslationEdited() {
   if (translationRun_) translationRun_->Cancel();
   SetPending(false);
+  untranslated_ = false;
   ++generation_;
   if (!spoken_.isEmpty()) followsBack_ = false;
 }
@@ -76,11 +83,13 @@ QCoro::Task<> PinnedSpokenState::BackTranslationFailed(std::chrono::milliseconds
   if (self && generation_ == generation && followsBack_ && spoken_.isEmpty()) Q_EMIT SpokenChanged(QString());
 }
 
+// Every caller starts the own text anew, so an earlier failure to translate it no longer holds.
 void PinnedSpokenState::Cancel() {
   for (auto* source : {&translationRun_, &failureWait_}) {
     if (*source) (*source)->Cancel();
     source->reset();
   }
+  untranslated_ = false;
   ++generation_;
 }
 

@@ -42,6 +42,8 @@ class PinnedSpokenState : public QObject {
   const QString& Spoken() const { return spoken_; }
   bool FollowsBack() const { return followsBack_; }
   bool Pending() const { return pending_; }
+  // The user's own text could not be translated, so the source text is not made of it.
+  bool Untranslated() const { return untranslated_; }
 
  Q_SIGNALS:
   // None: the text is being translated.
@@ -49,6 +51,8 @@ class PinnedSpokenState : public QObject {
   void TranslationChanged(const QString& translation);
   void CannotTranslate();
   void TranslationPending(bool pending);
+  // The user's own text stays as written, untranslated.
+  void TranslationFailed();
 
  private:
   void Cancel();
@@ -59,6 +63,6 @@ class PinnedSpokenState : public QObject {
   Translator translator_;
   QString spoken_;
   std::uint64_t generation_ = 0;
-  bool pending_ = false, followsBack_ = false;
+  bool pending_ = false, followsBack_ = false, untranslated_ = false;
   std::shared_ptr<CancellationSource> translationRun_, failureWait_;
 };

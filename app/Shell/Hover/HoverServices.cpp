@@ -1,5 +1,6 @@
 #include "Shell/Hover/HoverServices.h"
 
+#include <QtCore/QDir>
 #include <QtQuick/QQuickItem>
 
 #include <cmath>
@@ -54,6 +55,8 @@ HoverServices::HoverServices(std::shared_ptr<ShellServices> inner, const SharedS
     : ShellServicesRelay(std::move(inner)), strings_(strings), with_(std::move(wiring)) {
   follow_.setInterval(kFollowMs);
   QObject::connect(&follow_, &QTimer::timeout, &context_, [this] { HoverFollow(); });
+  QObject::connect(&CoreSettingsFile::Events(), &SettingsFileEvents::Saved, &context_,
+                   [this](const QString& path) { FollowStoredDirection(path); });
 }
 
 HoverServices::~HoverServices() = default;
@@ -114,6 +117,16 @@ void HoverServices::KeepHoverDirection(const QString& from, const QString& to) {
     return;
   }
   if (with_.LanguagesModel) with_.LanguagesModel->Refresh();
+}
+
+// Whichever window or setting wrote the direction, every open window shows the stored one: a
+// window showing another would translate otherwise than its pickers say.
+void HoverServices::FollowStoredDirection(const QString& path) {
+  if (QDir::cleanPath(path) != QDir::cleanPath(HoverSettingsStore().Path())) return;
+  const CoreBridge::LanguageDirection stored = HoverDirection();
+  if (panel_) panel_->Pickers().ShowDirection(stored.From, stored.To);
+  if (lookup_) lookup_->Pickers().ShowDirection(stored.From, stored.To);
+  if (pinned_) pinned_->ShowDirection(stored.From, stored.To, HoverAutoPronounce());
 }
 
 void HoverServices::ToggleHover() { SetHoverEnabled(!HoverEnabled()); }
@@ -193,7 +206,6 @@ void HoverServices::TellAddLanguageUnavailable() {
 
 void HoverServices::OnDirectionChanged(const QString& from, const QString& to) {
   KeepHoverDirection(from, to);
-  if (pinned_) pinned_->ShowDirection(from, to, HoverAutoPronounce());
   if (feature_ && feature_->Busy.load()) {
     feature_->Redirect(from, to);
     return;

@@ -103,6 +103,9 @@ class HoverServices : public ShellServicesRelay {
   // back: the user is told.
   void TellClipboardNotGivenBack();
   void OnDirectionChanged(const QString& from, const QString& to);
+  // A settings file was written: when it is the hover settings, the open windows' pickers show
+  // the stored direction.
+  void FollowStoredDirection(const QString& path);
   void WireHoverAi(HoverPanelWindow& panel);
   // Makes the feature's late results stale and forgets it; the next request makes a new one.
   void Retire();
@@ -143,6 +146,8 @@ class HoverServices : public ShellServicesRelay {
   std::shared_ptr<HoverTranslation> feature_;
   std::unique_ptr<HoverPanelWindow> panel_;
   std::unique_ptr<WordLookupWindow> lookup_;
+  // Raised for each ask of the look-up window.
+  int lookupGeneration_ = 0;
   std::unique_ptr<PinnedTranslationWindow> pinned_;
   // Raised whenever the pinned window's content is replaced, edited, retranslated or closed.
   int pinnedGeneration_ = 0;

@@ -48,6 +48,8 @@ QString HoverServices::DirectionKind(const QString& from, const QString& to) con
 
 void HoverServices::LookUp(const QString& text, const QString& from, const QString& to) {
   if (!lookup_) return;
+  // Only the latest ask is answered: the text it was made for may be gone from the box.
+  const int generation = ++lookupGeneration_;
   if (text.trimmed().isEmpty()) {
     lookup_->ShowTranslation(QString());
     return;
@@ -64,7 +66,7 @@ void HoverServices::LookUp(const QString& text, const QString& from, const QStri
   };
   QPointer<WordLookupWindow> window(lookup_.get());
   QObject* context = &context_;
-  static_cast<void>(QtConcurrent::run([this, window, context, text, from, to, translator = with_.Translator] {
+  static_cast<void>(QtConcurrent::run([this, window, context, generation, text, from, to, translator = with_.Translator] {
     Answer answer;
     QStringList lines;
     try {
@@ -94,8 +96,8 @@ void HoverServices::LookUp(const QString& text, const QString& from, const QStri
     // The window is checked on the UI thread, where it lives; a closed one drops the answer.
     QMetaObject::invokeMethod(
         context,
-        [this, window, from, to, answer] {
-          if (!window) return;
+        [this, window, generation, from, to, answer] {
+          if (!window || generation != lookupGeneration_) return;
           window->ShowTranslation(answer.Text);
           if (answer.Reason.isEmpty()) return;
           AppLog::Note(QStringLiteral("подбор слова: ") + (answer.Message.isEmpty() ? answer.Reason : answer.Message));

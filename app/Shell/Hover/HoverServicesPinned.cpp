@@ -66,7 +66,6 @@ PinnedTranslationWindow& HoverServices::MakePinned() {
   QObject::connect(&window, &PinnedTranslationWindow::DirectionChanged, &context_, [this](const QString& from, const QString& to) {
     detached_ = true;
     KeepHoverDirection(from, to);
-    if (panel_) panel_->Pickers().ShowDirection(from, to);
     if (!pinned_) return;
     pinned_->CheckDirectionChanged();
     AbandonPinnedWord();
@@ -195,12 +194,7 @@ QString HoverServices::RefinePinned(const std::shared_ptr<LanguageModel>& model,
 
 QCoro::Task<> HoverServices::ReplacePinned() {
   if (!pinned_ || replacing_) co_return;
-  // Until the user's own-language text has come back translated, the original pane still holds the
-  // text it was meant to replace.
-  if (pinned_->TranslatingOwnText()) {
-    pinned_->ReplaceAfterTranslation();
-    co_return;
-  }
+  if (pinned_->RefusesReplace()) co_return;
   QPointer<QObject> alive(&context_);
   QPointer<PinnedTranslationWindow> window(pinned_.get());
   const QString text = pinned_->OriginalText();

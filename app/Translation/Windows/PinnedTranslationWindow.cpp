@@ -159,8 +159,14 @@ void PinnedTranslationWindow::WireCheck(PinnedSpokenState::Translator translate)
   });
   connect(spoken_.get(), &PinnedSpokenState::CannotTranslate, this,
           [this] { SetOwnQuietly(strings_.get_Item(QStringLiteral("hover.pinned.cannotTranslate"))); });
-  connect(spoken_.get(), &PinnedSpokenState::TranslationPending, this,
-          [this](bool pending) { Element(QStringLiteral("Original"))->setOpacity(pending ? 0.45 : 1.0); });
+  connect(spoken_.get(), &PinnedSpokenState::TranslationPending, this, [this](bool pending) {
+    Element(QStringLiteral("Original"))->setOpacity(pending ? 0.45 : 1.0);
+    // A new translation of the user's text makes an earlier notice stale.
+    if (pending) SetText(QStringLiteral("Status"), QString());
+  });
+  connect(spoken_.get(), &PinnedSpokenState::TranslationFailed, this, [this] {
+    SetText(QStringLiteral("Status"), strings_.get_Item(QStringLiteral("hover.pinned.ownTextUntranslated")));
+  });
   connect(spoken_.get(), &PinnedSpokenState::TranslationChanged, this, [this](const QString& text) {
     SetOriginalQuietly(text);
     Q_EMIT OriginalEdited(text);
@@ -204,10 +210,17 @@ void PinnedTranslationWindow::CopyFailed() {
   SetText(QStringLiteral("Status"), strings_.get_Item(QStringLiteral("hover.pinned.copyFailed")));
 }
 
-bool PinnedTranslationWindow::TranslatingOwnText() const { return spoken_ && spoken_->Pending(); }
-
-void PinnedTranslationWindow::ReplaceAfterTranslation() {
-  SetText(QStringLiteral("Status"), strings_.get_Item(QStringLiteral("hover.pinned.replaceAfterTranslation")));
+bool PinnedTranslationWindow::RefusesReplace() {
+  if (!spoken_) return false;
+  if (spoken_->Pending()) {
+    SetText(QStringLiteral("Status"), strings_.get_Item(QStringLiteral("hover.pinned.replaceAfterTranslation")));
+    return true;
+  }
+  if (spoken_->Untranslated()) {
+    SetText(QStringLiteral("Status"), strings_.get_Item(QStringLiteral("hover.pinned.ownTextUntranslated")));
+    return true;
+  }
+  return false;
 }
 
 void PinnedTranslationWindow::Close() { window_->close(); }

@@ -63,9 +63,10 @@ class PinnedTranslationWindow : public QObject {
   // the clipboard could not take it either.
   void CopiedForReplacement();
   void CopyFailed();
-  // Whether the text of the own-language box is still on its way into the original pane.
-  bool TranslatingOwnText() const;
-  void ReplaceAfterTranslation();
+  // Until the text of the own-language box has become the original (it is still being translated,
+  // or could not be), the original pane holds the text a replacement would put back: the window
+  // says why it refuses and answers yes.
+  bool RefusesReplace();
   void Close();
 
  Q_SIGNALS:

@@ -46,7 +46,10 @@ WordLookupWindow::WordLookupWindow(const Strings& strings, PhrasePresetStore pre
   pickers_ = std::make_unique<HoverLanguagePickerBinding>(Element(QStringLiteral("FromPicker")),
                                                           Element(QStringLiteral("ToPicker")), strings_,
                                                           QStringLiteral("wordLookup.addLanguage"));
-  connect(pickers_.get(), &HoverLanguagePickerBinding::DirectionChanged, this, [this] { Ask(); });
+  connect(pickers_.get(), &HoverLanguagePickerBinding::DirectionChanged, this, [this] {
+    AnnounceDirection();
+    Ask();
+  });
   connect(pickers_.get(), &HoverLanguagePickerBinding::AddLanguageUnavailable, this,
           &WordLookupWindow::AddLanguageUnavailable);
   askTimer_.setSingleShot(true);
@@ -94,11 +97,20 @@ void WordLookupWindow::UpdateStatus() {
 // An ask leaves a waiting timer alone: an input just replaced (a swap, a loaded phrase) is asked
 // once more when its pause is over.
 void WordLookupWindow::Ask() {
+  if (const auto direction = WholeDirection()) Q_EMIT Asked(Input(), direction->From, direction->To);
+}
+
+// Only a direction the user gave this window is told: an ask alone leaves the stored direction,
+// which another window may have chosen meanwhile, as it is.
+void WordLookupWindow::AnnounceDirection() {
+  if (const auto direction = WholeDirection()) Q_EMIT DirectionChanged(direction->From, direction->To);
+}
+
+std::optional<CoreBridge::LanguageDirection> WordLookupWindow::WholeDirection() const {
   const QString from = pickers_->From();
   const QString to = pickers_->To();
-  if (from.isEmpty() || to.isEmpty() || from == to) return;
-  Q_EMIT DirectionChanged(from, to);
-  Q_EMIT Asked(Input(), from, to);
+  if (from.isEmpty() || to.isEmpty() || from == to) return std::nullopt;
+  return CoreBridge::LanguageDirection{from, to};
 }
 
 void WordLookupWindow::SwapLanguages() {
@@ -107,6 +119,7 @@ void WordLookupWindow::SwapLanguages() {
   if (from.isEmpty() || to.isEmpty()) return;
   const QString output = Element(QStringLiteral("Output"))->property("text").toString();
   pickers_->ShowDirection(to, from);
+  AnnounceDirection();
   if (!output.trimmed().isEmpty()) Element(QStringLiteral("Input"))->setProperty("text", output);
   Ask();
 }
@@ -149,6 +162,7 @@ void WordLookupWindow::LoadPreset() {
   const std::optional<PhrasePreset> preset = Selected();
   if (!preset) return;
   pickers_->ShowDirection(preset->From, preset->To);
+  AnnounceDirection();
   Element(QStringLiteral("Input"))->setProperty("text", preset->Text);
   Ask();
 }

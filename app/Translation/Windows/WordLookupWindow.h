@@ -68,6 +68,7 @@ class WordLookupWindow : public QObject {
 
  Q_SIGNALS:
   void Asked(const QString& text, const QString& from, const QString& to);
+  // The user gave the window a direction: picked, swapped or loaded with a phrase.
   void DirectionChanged(const QString& from, const QString& to);
   void Trouble(const QString& message);
   void AddLanguageUnavailable();
@@ -86,6 +87,10 @@ class WordLookupWindow : public QObject {
 
  private:
   QString Input() const;
+  // Raises `DirectionChanged` with the pickers' direction when it is whole.
+  void AnnounceDirection();
+  // The pickers' direction; none while a side is missing or both are the same language.
+  std::optional<CoreBridge::LanguageDirection> WholeDirection() const;
   std::optional<PhrasePreset> Selected() const;
   QString Text(const char* key) const { return strings_.get_Item(QString::fromLatin1(key)); }
 

@@ -23,6 +23,7 @@ class PinnedSpokenStateTest : public ::testing::Test {
     QObject::connect(&state, &PinnedSpokenState::SpokenChanged,
                      [this](const std::optional<QString>& text) { spoken.push_back(text); });
     QObject::connect(&state, &PinnedSpokenState::CannotTranslate, [this] { ++cannot; });
+    QObject::connect(&state, &PinnedSpokenState::TranslationFailed, [this] { ++failed; });
   }
 
   std::vector<QString> asked;
@@ -34,6 +35,7 @@ class PinnedSpokenStateTest : public ::testing::Test {
   std::vector<QString> translations;
   std::vector<std::optional<QString>> spoken;
   int cannot = 0;
+  int failed = 0;
 };
 
 TEST_F(PinnedSpokenStateTest, AnEditWithinTheDelayReplacesTheFirstAndTheNoticeStaysOnUntilItEnds) {
@@ -46,6 +48,7 @@ TEST_F(PinnedSpokenStateTest, AnEditWithinTheDelayReplacesTheFirstAndTheNoticeSt
   EXPECT_EQ(translations, std::vector<QString>{u"de:Привет"_s});
   EXPECT_EQ(pending, (std::vector<bool>{true, false}));
   EXPECT_FALSE(state.FollowsBack());
+  EXPECT_EQ(failed, 0) << "a superseded run is no failure";
 
   // A blank edit ends the notice at once without asking the translator.
   auto third = state.SpokenEdited(u"x"_s, u"de"_s, u"ru"_s, 10s);

@@ -15,6 +15,7 @@
 #include "Foundation/Stores/PinnedFontStore.h"
 #include "Hud/signal_record.h"
 #include "Translation/Windows/PinnedTranslationWindow.h"
+#include "await_task.h"
 #include "qml_warnings.h"
 
 namespace {
@@ -174,6 +175,12 @@ TEST(PinnedTranslationWindowDrawing, DrawsEachStateInEachLanguage) {
     window.Failed();
     window.CopiedForReplacement();
     shot(u"failed"_s);
+    // The user's own text that could not be translated: it stays, and the window says so.
+    window.WireCheck([](QString, QString, QString) -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; });
+    window.Element(u"OwnLanguage"_s)->setProperty("text", u"Good evening, how are you?"_s);
+    Click(window.Element(u"RetranslateSpoken"_s));
+    ASSERT_TRUE(EventsUntil([&window] { return !window.Element(u"Status"_s)->property("text").toString().isEmpty(); }));
+    shot(u"untranslated"_s);
     window.ShowAlternatives(u"morning\n— утро\n— ранок\n— доброе утро"_s);
     QCoreApplication::processEvents();
     const QImage panel = window.WordPanel()->Window().grabWindow();

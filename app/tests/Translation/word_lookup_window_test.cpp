@@ -67,6 +67,8 @@ class WordLookupWindowTest : public ::testing::Test {
   WordLookupWindow window{strings, store, Answering()};
   std::shared_ptr<std::vector<Ask>> asked = Record<Ask>(&window, &WordLookupWindow::Asked);
   std::shared_ptr<std::vector<QString>> troubles = Record<QString>(&window, &WordLookupWindow::Trouble);
+  using Direction = std::tuple<QString, QString>;
+  std::shared_ptr<std::vector<Direction>> told = Record<Direction>(&window, &WordLookupWindow::DirectionChanged);
 };
 
 TEST_F(WordLookupWindowTest, TypingAsksOnceAfterThePause) {
@@ -74,6 +76,7 @@ TEST_F(WordLookupWindowTest, TypingAsksOnceAfterThePause) {
   EXPECT_TRUE(asked->empty());
   AwaitAsk();
   EXPECT_EQ(*asked, (std::vector<Ask>{{u"cat"_s, u"en"_s, u"ru"_s}}));
+  EXPECT_TRUE(told->empty()) << "an ask is no choice of direction";
 }
 
 TEST_F(WordLookupWindowTest, TheSameLanguageOnBothSidesAsksNothing) {
@@ -95,6 +98,7 @@ TEST_F(WordLookupWindowTest, SwappingReversesTheDirectionAndCarriesTheTranslatio
   QDeadlineTimer deadline(30000);
   while (asked->size() < 2 && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
   EXPECT_EQ(*asked, (std::vector<Ask>(2, {u"кот"_s, u"en"_s, u"ru"_s})));
+  EXPECT_EQ(*told, (std::vector<Direction>{{u"ru"_s, u"en"_s}, {u"en"_s, u"ru"_s}})) << "each swap is a chosen direction";
 }
 
 TEST_F(WordLookupWindowTest, TheHintShowsTheStatusOrTheTitleWhileTheInputIsBlank) {

@@ -12,6 +12,7 @@
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QThreadPool>
 #include <QtCore/QTimer>
+#include <QtGui/QAction>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 
@@ -27,6 +28,7 @@
 #include "Shell/Hover/HoverServices.h"
 #include "Shell/Subtitles/SubtitleControl.h"
 #include "Translation/DictationTranslator.h"
+#include "Translation/LanguageNames.h"
 #include "Translation/Windows/HoverLanguagePickerBinding.h"
 #include "Translation/Windows/HoverPanelWindow.h"
 #include "Translation/Windows/PinnedTranslationWindow.h"
@@ -44,6 +46,17 @@ using namespace Qt::StringLiterals;
 
 constexpr std::u16string_view kSentence = u"Доброго ранку.";
 constexpr std::u16string_view kOther = u"Добрий вечір.";
+
+// Every text a text box shows, in order. The box's change signal is declared in QML, so an action's
+// slot relays it to a function.
+struct ShownTexts {
+  explicit ShownTexts(QQuickItem* box) {
+    QObject::connect(box, SIGNAL(textChanged()), &relay, SLOT(trigger()));
+    QObject::connect(&relay, &QAction::triggered, [this, box] { Shown << box->property("text").toString(); });
+  }
+  QAction relay;
+  QStringList Shown;
+};
 
 class ProgramHoverRoadsTest : public DeskTest {
  protected:
@@ -143,6 +156,22 @@ class ProgramHoverRoadsTest : public DeskTest {
   static void SelectIn(PinnedTranslationWindow* pinned, const char16_t* pane, int start, int end) {
     QMetaObject::invokeMethod(pinned->Element(QString::fromUtf16(pane)), "select", Q_ARG(int, start), Q_ARG(int, end));
   }
+  WordLookupWindow* OpenLookup() {
+    std::static_pointer_cast<SubtitleControl>(features.Subtitles)->OpenWordLookup();  // the subtitles window's button
+    return features.Looks.WordLookup();
+  }
+  // The user picks a language in a window's picker, by its name.
+  static void PickIn(QQuickItem* picker, const QString& code) {
+    const int index = static_cast<int>(picker->property("model").toStringList().indexOf(LanguageNames::Of(code, AppShell::InterfaceStrings())));
+    ASSERT_GE(index, 0) << code.toStdString();
+    picker->setProperty("currentIndex", index);
+  }
+  template <typename Window>
+  static void PickDirection(Window* window, const QString& from, const QString& to) {
+    PickIn(window->Element(u"FromPicker"_s), from);
+    PickIn(window->Element(u"ToPicker"_s), to);
+  }
+  static CoreBridge::LanguageDirection Showing(HoverLanguagePickerBinding& pickers) { return {pickers.From(), pickers.To()}; }
   static bool Spoke(desk::Driver& driver, const QString& text) {
     for (const desk::SpokenText& spoken : driver.SpokenTexts()) {
       for (const auto& [language, piece] : spoken.pieces) {
@@ -152,6 +181,8 @@ class ProgramHoverRoadsTest : public DeskTest {
     return false;
   }
 
+  // A paste long enough that its translation is still running when the box changes.
+  static constexpr int kLongPaste = 60;
   inline static const QStringList kTouchedFiles = {u"hover-settings.json"_s, u"translation-style.json"_s, u"subtitles.json"_s,
                                                    u"translation-languages-migration.json"_s, u"transcripts.json"_s,
                                                   u"pinned-fonts.json"_s};
@@ -310,6 +341,127 @@ TEST_F(ProgramHoverRoadsTest, ADamagedModelIsToldInEveryWindowAndARetryAfterTheR
   WriteBytes(modelFolder + u"/model.bin"_s, model);
   Click(pinned->Element(u"BackRetry"_s));
   EXPECT_TRUE(EventsUntil([&] { return pinned->TranslationText() == healthy; })) << pinned->TranslationText().toStdString();
+}
+
+// Own-language text with no model for its way back: the window says it was not translated and
+// keeps it, the original stays, and Replace is refused, as it would put the old original back over
+// itself; once the model is there, the text becomes the original and Replace puts it in the field.
+TEST_F(ProgramHoverRoadsTest, OwnLanguageTextThatCannotBeTranslatedIsToldKeptAndNeverReplacedByTheOldOriginal) {
+  HoverOver(130, 110);
+  const QPointer<PinnedTranslationWindow> pinned = Pin();
+  ASSERT_NE(pinned, nullptr);
+  pinned->Element(u"OwnLanguage"_s)->setProperty("text", u"Good evening."_s);
+  QQuickItem* original = pinned->Element(u"Original"_s);
+  ASSERT_LT(original->opacity(), 1.0) << "the text is on its way";
+  ASSERT_TRUE(EventsUntil([&] { return original->opacity() == 1.0; }));
+  EXPECT_EQ(Pane(pinned, u"Status"), Text(u"hover.pinned.ownTextUntranslated")) << Log().toStdString();
+  EXPECT_EQ(pinned->OriginalText(), sentence);
+
+  Click(pinned->Element(u"Replace"_s));
+  QElapsedTimer sinceReplace;
+  sinceReplace.start();
+  // Past the time a back-translation notice stays, and long enough for a replacement to end.
+  EventsUntil([&] { return !pinned || sinceReplace.elapsed() > 3500; });
+  ASSERT_TRUE(pinned && features.Looks.Pinned() == pinned) << "nothing was replaced: the window stays";
+  EXPECT_EQ(driver.FieldText(field), std::u16string(kSentence));
+  EXPECT_EQ(Pane(pinned, u"Status"), Text(u"hover.pinned.ownTextUntranslated"));
+  EXPECT_EQ(Pane(pinned, u"OwnLanguage"), u"Good evening."_s) << "what the user wrote stays";
+
+  InstallEnglishToUkrainian();
+  Click(pinned->Element(u"RetranslateSpoken"_s));
+  const QString translated = Translated(u"Good evening."_s, u"en"_s, u"uk"_s);
+  ASSERT_TRUE(EventsUntil([&] { return pinned->OriginalText() == translated; })) << pinned->OriginalText().toStdString();
+  EXPECT_EQ(Pane(pinned, u"Status"), QString());
+  Click(pinned->Element(u"Replace"_s));
+  EXPECT_TRUE(EventsUntil([&] { return features.Looks.Pinned() == nullptr; })) << Log().toStdString();
+  EXPECT_EQ(QString::fromStdU16String(driver.FieldText(field)), translated);
+}
+
+// A long text asked in the word look-up, then the box changed before its answer came: only the
+// answer to the text now in the box is ever shown, and an emptied box shows none.
+TEST_F(ProgramHoverRoadsTest, TheLookUpShowsOnlyTheAnswerToTheTextNowInTheBox) {
+  WordLookupWindow* lookup = OpenLookup();
+  ASSERT_NE(lookup, nullptr);
+  const QString pasted = QStringList(kLongPaste, sentence).join(u"\n\n"_s);
+  ShownTexts output(lookup->Element(u"Output"_s));
+  for (const QString& typed : {QString(), u"ранку"_s}) {
+    SCOPED_TRACE(typed.toStdString());
+    lookup->Element(u"Input"_s)->setProperty("text", pasted);
+    Click(lookup->Element(u"Refresh"_s));
+    QCoreApplication::processEvents();  // the ask reaches the shell
+    lookup->Element(u"Input"_s)->setProperty("text", typed);
+    Click(lookup->Element(u"Refresh"_s));
+    output.Shown.clear();
+    // Every answer delivered, that of the pause after typing too.
+    QElapsedTimer sinceAsked;
+    sinceAsked.start();
+    EventsUntil([&] {
+      return sinceAsked.elapsed() > WordLookupWindow::AskDelayMs * 2 && QThreadPool::globalInstance()->activeThreadCount() == 0;
+    });
+    QCoreApplication::processEvents();
+    const QString expected = typed.isEmpty() ? QString() : Translated(typed, u"uk"_s, u"en"_s);
+    EXPECT_EQ(lookup->Element(u"Output"_s)->property("text").toString(), expected);
+    for (const QString& shown : output.Shown) EXPECT_EQ(shown, expected) << shown.size() << " characters shown";
+  }
+}
+
+// A direction the user picks in the word look-up is stored, and the open hover panel and pinned
+// window show it; the pinned window's retry then translates as its pickers say.
+TEST_F(ProgramHoverRoadsTest, ADirectionPickedInTheLookUpIsShownByThePanelAndThePinnedWindow) {
+  InstallEnglishToUkrainian();
+  HoverOver(130, 110);
+  PinnedTranslationWindow* pinned = Pin();
+  ASSERT_NE(pinned, nullptr);
+  WordLookupWindow* lookup = OpenLookup();
+  ASSERT_NE(lookup, nullptr);
+  const CoreBridge::LanguageDirection chosen{u"en"_s, u"uk"_s};
+  PickDirection(lookup, chosen.From, chosen.To);
+  EXPECT_EQ(HoverServices::HoverDirection(), chosen);
+  EXPECT_EQ(Showing(features.Looks.HoverPanel()->Pickers()), chosen) << "the panel shows the stored direction";
+  EXPECT_EQ(Showing(pinned->Pickers()), chosen) << "the pinned window shows the stored direction";
+  Click(pinned->Element(u"Retry"_s));
+  const QString expected = Translated(sentence, u"en"_s, u"uk"_s);
+  EXPECT_TRUE(EventsUntil([&] { return pinned->TranslationText() == expected; })) << pinned->TranslationText().toStdString();
+}
+
+// Typing in the open word look-up stores no direction: one just picked in the hover panel or the
+// pinned window stays stored, and the look-up shows it and translates in it.
+TEST_F(ProgramHoverRoadsTest, TypingInTheLookUpKeepsTheDirectionPickedInThePanelOrThePinnedWindow) {
+  InstallEnglishToUkrainian();
+  HoverOver(130, 110);
+  PinnedTranslationWindow* pinned = Pin();
+  ASSERT_NE(pinned, nullptr);
+  WordLookupWindow* lookup = OpenLookup();
+  ASSERT_NE(lookup, nullptr);
+  int writes = 0;
+  QObject counting;
+  QObject::connect(&CoreSettingsFile::Events(), &SettingsFileEvents::Saved, &counting, [&writes](const QString& path) {
+    if (QDir::cleanPath(path) == QDir::cleanPath(HoverSettingsStore().Path())) ++writes;
+  });
+  const struct {
+    const char* road;
+    std::function<void(const QString&, const QString&)> pick;
+    CoreBridge::LanguageDirection direction;
+    QString typed;
+  } roads[] = {
+      {"hover panel", [&](const QString& from, const QString& to) { PickDirection(features.Looks.HoverPanel(), from, to); },
+       {u"en"_s, u"uk"_s}, u"Good morning."_s},
+      {"pinned window", [&](const QString& from, const QString& to) { PickDirection(pinned, from, to); }, {u"uk"_s, u"en"_s},
+       u"ранку"_s},
+  };
+  for (const auto& road : roads) {
+    SCOPED_TRACE(road.road);
+    road.pick(road.direction.From, road.direction.To);
+    ASSERT_EQ(HoverServices::HoverDirection(), road.direction);
+    EXPECT_EQ(Showing(lookup->Pickers()), road.direction) << "the look-up shows the stored direction";
+    writes = 0;
+    lookup->Element(u"Input"_s)->setProperty("text", road.typed);
+    const QString expected = Translated(road.typed, road.direction.From, road.direction.To);
+    const auto output = [&] { return lookup->Element(u"Output"_s)->property("text").toString(); };
+    EXPECT_TRUE(EventsUntil([&] { return output() == expected; })) << output().toStdString();
+    EXPECT_EQ(writes, 0) << "an ask stores no direction";
+    EXPECT_EQ(HoverServices::HoverDirection(), road.direction);
+  }
 }
 
 // A settings file that cannot be read, so cannot be updated: the hover key's toggle, the

@@ -1,5 +1,5 @@
 // The shell's word look-up over the tiny translation model: block by block, the blocks the core
-// keeps as they are, a direction still downloading, and the direction kept as the hover direction.
+// keeps as they are, a direction still downloading.
 #include <gtest/gtest.h>
 
 #include <QtCore/QCoreApplication>
@@ -58,7 +58,7 @@ class WordLookupServicesTest : public DeskTest {
                          {translator, model, std::make_shared<UiaTextReader>()}};
 };
 
-TEST_F(WordLookupServicesTest, TranslatesBlockByBlockAndKeepsTheDirection) {
+TEST_F(WordLookupServicesTest, TranslatesBlockByBlock) {
   services.OpenWordLookup();
   ASSERT_NE(services.Lookup(), nullptr);
   services.Lookup()->Pickers().ShowDirection(u"uk"_s, u"en"_s);
@@ -70,8 +70,6 @@ TEST_F(WordLookupServicesTest, TranslatesBlockByBlockAndKeepsTheDirection) {
   }
   LookUp(text);
   EXPECT_EQ(Output(), CoreBridge::PhraseLinesJoin(expected));
-  EXPECT_EQ(HoverServices::HoverDirection(), (CoreBridge::LanguageDirection{u"uk"_s, u"en"_s}))
-      << "the look-up's direction is the hover direction";
 
   LookUp(u"   "_s);
   EXPECT_EQ(Output(), QString()) << "a blank text clears the translation";
