@@ -21,6 +21,26 @@ QString LanguagesStoreText(const nlohmann::json& object, const char* key) {
   return found != object.end() && found->is_string() ? QString::fromStdString(found->get<std::string>()) : QString();
 }
 
+QStringList LanguagesStoreTexts(const nlohmann::json& object, const char* key) {
+  QStringList texts;
+  const auto found = object.find(key);
+  if (found == object.end() || !found->is_array()) return texts;
+  for (const nlohmann::json& each : *found) {
+    if (each.is_string() && !each.get<std::string>().empty()) texts.append(QString::fromStdString(each.get<std::string>()));
+  }
+  return texts;
+}
+
+// A target a removal put in place of another, moved on to the first chosen language the user does
+// not speak when there is one: translating speech into its own language gives nothing.
+QString UnspokenTarget(const QString& picked, const QString& before, const QStringList& targets, const QStringList& spoken) {
+  if (picked == before || !spoken.contains(picked)) return picked;
+  for (const QString& target : targets) {
+    if (!spoken.contains(target)) return target;
+  }
+  return picked;
+}
+
 }  // namespace
 
 TranslationLanguagesStore::TranslationLanguagesStore()
@@ -82,7 +102,21 @@ CoreBridge::LanguagesSelection TranslationLanguagesStore::Add(const QString& lan
 }
 
 CoreBridge::LanguagesSelection TranslationLanguagesStore::Remove(const QString& language) {
-  return Applied(QStringLiteral("remove"), Current(), language);
+  const CoreBridge::LanguagesSelection before = Current();
+  CoreBridge::LanguagesSelection selection =
+      CoreBridge::TranslationLanguagesApply(QStringLiteral("remove"), before, language, {}, false);
+  const QStringList spoken = LanguagesStoreTexts(LanguagesStoreJson(subtitles_.Load()), "sourceLanguages");
+  nlohmann::json style = LanguagesStoreJson(selection.Style);
+  const QStringList targets = LanguagesStoreTexts(style, "targets");
+  const QString styleTarget = LanguagesStoreText(style, "target");
+  const QString styleTargetBefore = LanguagesStoreText(LanguagesStoreJson(before.Style), "target");
+  const QString keptStyleTarget = UnspokenTarget(styleTarget, styleTargetBefore, targets, spoken);
+  if (keptStyleTarget != styleTarget) {
+    style["target"] = keptStyleTarget.toStdString();
+    selection.Style = QString::fromStdString(style.dump());
+  }
+  selection.SubtitleTarget = UnspokenTarget(selection.SubtitleTarget, before.SubtitleTarget, targets, spoken);
+  return Committed(selection);
 }
 
 CoreBridge::LanguagesSelection TranslationLanguagesStore::Align(const std::optional<QString>& subtitleTarget,
@@ -100,8 +134,10 @@ CoreBridge::LanguagesSelection TranslationLanguagesStore::Applied(const QString&
                                                                   const QString& language,
                                                                   const QString& interfaceLanguage,
                                                                   bool interfaceDefaults) {
-  const CoreBridge::LanguagesSelection selection =
-      CoreBridge::TranslationLanguagesApply(action, current, language, interfaceLanguage, interfaceDefaults);
+  return Committed(CoreBridge::TranslationLanguagesApply(action, current, language, interfaceLanguage, interfaceDefaults));
+}
+
+CoreBridge::LanguagesSelection TranslationLanguagesStore::Committed(const CoreBridge::LanguagesSelection& selection) {
   Persist(selection);
   if (LanguagesChanged) LanguagesChanged(selection);
   return selection;

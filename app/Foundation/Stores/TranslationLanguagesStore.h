@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 #include <cstdint>
 #include <functional>
@@ -29,7 +30,9 @@ class TranslationLanguagesStore {
   // No selection was completed yet on a data folder that had none of the three files, or whose
   // fresh install stopped before its style was written.
   bool IsFreshInstallPending() const;
-  // The core's "add" or "remove" of the language on the current selection, persisted and told.
+  // The core's "add" or "remove" of the language on the current selection, persisted and told. A
+  // target that a removal moves onto a language the user speaks (the subtitles' "sourceLanguages")
+  // goes on to the first chosen language they do not speak, when one is left.
   CoreBridge::LanguagesSelection Add(const QString& language);
   CoreBridge::LanguagesSelection Remove(const QString& language);
   // The core's "align" of the current selection with the parts given, persisted and told.
@@ -60,6 +63,7 @@ class TranslationLanguagesStore {
   CoreBridge::LanguagesSelection Applied(const QString& action, const CoreBridge::LanguagesSelection& selection,
                                          const QString& language, const QString& interfaceLanguage = {},
                                          bool interfaceDefaults = false);
+  CoreBridge::LanguagesSelection Committed(const CoreBridge::LanguagesSelection& selection);
   bool AnySettingsFile() const;
   // Records that a selection's style was written while pending; answers what the marker says.
   bool MarkDurable() const;

@@ -1,5 +1,7 @@
 #include "Shell/Dictation/DictationTranslation.h"
 
+#include <algorithm>
+
 #include "Dictation/DictationSession.h"
 #include "Foundation/AppLog.h"
 #include "Foundation/CoreRefusedException.h"
@@ -46,14 +48,20 @@ void DictationTranslation::ShowTranslationFailure(const QString& outcome, const 
 HudTranslationNotice::Notice DictationTranslation::BuildNotice(const QString& outcome, const QString& target,
                                                                const QStringList& languages) const {
   if (outcome.isEmpty() || with_.HudView() == nullptr) return {};
-  const QString source = languages.value(0);
+  // The translator never turns a language into itself: the failed direction starts from the first
+  // spoken language other than the target, and speech only in the target's language has no
+  // direction that a download could serve.
+  const auto other =
+      std::find_if(languages.begin(), languages.end(), [&target](const QString& language) { return language != target; });
+  const QString source = other != languages.end() ? *other : QString();
+  const bool sameLanguage = !target.isEmpty() && !languages.isEmpty() && other == languages.end();
   std::optional<CoreBridge::TranslationLanguagesSummaryRecord> snapshot;
   if (with_.Choices.LanguagesModel) snapshot = with_.Choices.LanguagesModel->Snapshot();
   std::optional<QString> state;
   if (!target.isEmpty() && snapshot && snapshot->Rows.contains(target)) state = snapshot->Rows.value(target).Readiness.Kind;
-  const QString reason = HudTranslationNotice::ResolveCoreReason(outcome, state);
+  const QString reason = sameLanguage ? outcome : HudTranslationNotice::ResolveCoreReason(outcome, state);
   std::optional<CoreBridge::LanguageDirection> direction;
-  if (!target.isEmpty()) direction = CoreBridge::LanguageDirection{source, target};
+  if (!target.isEmpty() && !sameLanguage) direction = CoreBridge::LanguageDirection{source, target};
   const bool sourceIsSelected = source.isEmpty() || (snapshot && snapshot->Languages.contains(source));
   const CoreBridge::TranslationFailureRecord failure = CoreBridge::TranslationFailure(
       reason, direction, sourceIsSelected, reason == QLatin1String("downloadRefused"), true);

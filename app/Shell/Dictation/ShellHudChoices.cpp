@@ -3,7 +3,10 @@
 #include <mutex>
 #include <optional>
 
+#include <QtCore/QObject>
+
 #include "Foundation/AppLog.h"
+#include "Foundation/CoreSettingsFile.h"
 #include "Foundation/Stores/SubtitleAppearanceStore.h"
 #include "Foundation/Stores/TranslationStyleStore.h"
 #include "Translation/TranslationLanguagesModel.h"
@@ -15,11 +18,20 @@ std::vector<HudLanguageChips::Chip> ShellHudChoices::LanguageChips() const {
 
 namespace {
 
-// One key of the stored translation style, read once; a choice replaces it and stores it.
+// One key of the stored translation style, read on first use and again after every write of the
+// style file, by whichever part of the program (the languages card removing the target, say); a
+// choice replaces it and stores it.
 class StoredStyleKey {
  public:
   StoredStyleKey(const char* key, QString fallback, QString readFailure, QString writeFailure)
-      : key_(key), fallback_(std::move(fallback)), readFailure_(std::move(readFailure)), writeFailure_(std::move(writeFailure)) {}
+      : key_(key), fallback_(std::move(fallback)), readFailure_(std::move(readFailure)), writeFailure_(std::move(writeFailure)) {
+    QObject::connect(&CoreSettingsFile::Events(), &SettingsFileEvents::Saved, &follower_, [this](const QString& path) {
+      if (path != TranslationStyleStore().Path()) return;
+      const QString stored = Read();
+      const std::lock_guard guard(lock_);
+      value_ = stored;
+    });
+  }
 
   QString Value() {
     const std::lock_guard guard(lock_);
@@ -27,9 +39,12 @@ class StoredStyleKey {
     return *value_;
   }
 
+  // The store is written outside the lock: its write raises the re-read above.
   void Remember(const QString& text) {
-    const std::lock_guard guard(lock_);
-    value_ = text;
+    {
+      const std::lock_guard guard(lock_);
+      value_ = text;
+    }
     try {
       TranslationStyleStore store;
       nlohmann::json style = nlohmann::json::parse(store.Load().toStdString());
@@ -56,6 +71,7 @@ class StoredStyleKey {
   QString fallback_, readFailure_, writeFailure_;
   std::mutex lock_;
   std::optional<QString> value_;
+  QObject follower_;  // ends the re-reads with this key
 };
 
 // The non-empty texts of the subtitles' "sourceLanguages", in order.

@@ -31,7 +31,8 @@ struct ShellHudChoices {
   // The language chips of the chosen translation languages and of those being prepared.
   std::vector<HudLanguageChips::Chip> LanguageChips() const;
 
-  // The stored style and target ("translation-style.json", read once and kept; a choice stores
-  // the whole object again) and the spoken languages of the subtitles' look. Safe on any thread.
+  // The stored style and target ("translation-style.json", kept and read again after each write
+  // of the file; a choice stores the whole object again) and the spoken languages of the
+  // subtitles' look. Made on the UI thread; safe on any thread.
   static ShellHudChoices Stored();
 };

@@ -66,6 +66,12 @@ Json ObjectIn(const Json& look, const char* key) {
   return found != look.end() && found->is_object() ? *found : Json();
 }
 
+// On unless the look turns it off.
+bool AutoCleanupOf(const Json& look) {
+  const auto found = look.find("autoCleanup");
+  return found == look.end() || !found->is_boolean() || found->get<bool>();
+}
+
 double FontSize(const Json& look, const char* font, double fallback) {
   const Json object = ObjectIn(look, font);
   return object.is_object() ? Number(object, "size", fallback) : fallback;
@@ -106,6 +112,7 @@ SubtitleControl::SubtitleControl(const SharedStrings& strings, Wiring wiring)
   } catch (const std::exception& failure) {
     AppLog::Note(QStringLiteral("субтитры: ") + AppLog::Loggable(failure));
   }
+  connect(&SubtitleAppearanceStore::Events(), &SubtitleAppearanceEvents::Saved, this, &SubtitleControl::FollowLook);
   sourceWatch_.setInterval(SourceWatchMs);
   connect(&sourceWatch_, &QTimer::timeout, this, &SubtitleControl::WatchSource);
   frameSave_.setSingleShot(true);
@@ -250,7 +257,7 @@ void SubtitleControl::Start() {
   window_ = std::make_unique<SubtitlesWindow>(strings_.Current());
   RestoreFrame();
   ConnectWindow();
-  const bool autoCleanup = !look.contains("autoCleanup") || !look["autoCleanup"].is_boolean() || look["autoCleanup"].get<bool>();
+  const bool autoCleanup = AutoCleanupOf(look);
   window_->ShowRecordAll(!autoCleanup);
   window_->ApplyMeetingMode(MeetingRuns());
   const QString sourceName = Source ? Source->Name() : strings_.Current().get_Item(QStringLiteral("permissions.microphone.label"));
@@ -296,6 +303,7 @@ void SubtitleControl::ConnectWindow() {
   connect(window, &SubtitlesWindow::SettingsAsked, this, [this](QQuickItem* anchor) { ShowSubtitleSettings(anchor); });
   connect(window, &SubtitlesWindow::SourceAsked, this, [this](QQuickItem* anchor) { ShowSourceMenu(anchor); });
   connect(window, &SubtitlesWindow::MinimizeAsked, this, [this] { Minimize(); });
+  // The run follows the toggle even when the look cannot be written: what it shows is kept.
   connect(window, &SubtitlesWindow::RecordAllChanged, this, [this](bool on) {
     KeepLook("autoCleanup", !on);
     if (run_) run_->SetAutoCleanup(!on);
@@ -414,6 +422,23 @@ void SubtitleControl::ApplyLook() {
   window_->ShowLook(FontSize(look, "englishFont", 18), FontSize(look, "russianFont", 15),
                     Number(look, "backgroundOpacity", 1), TextIn(look, "languageMode"), TextIn(look, "translationTarget"),
                     ObjectIn(look, "englishFont"), ObjectIn(look, "russianFont"));
+}
+
+// Whoever wrote the look (the popover, the settings window, the languages card moving the target
+// off a removed language), the running subtitles show it and translate into its target.
+void SubtitleControl::FollowLook() {
+  if (!run_) return;
+  const Json look = Look();
+  const QString mode = TextIn(look, "languageMode");
+  run_->SetLanguageMode(mode.isEmpty() ? QStringLiteral("both") : mode);
+  const bool autoCleanup = AutoCleanupOf(look);
+  run_->SetAutoCleanup(autoCleanup);
+  if (window_) window_->ShowRecordAll(!autoCleanup);
+  ApplyLook();
+  const QString target = Target();
+  if (target == run_->Target()) return;
+  run_->SetTarget(target);
+  Q_EMIT TranslationTargetChanged();
 }
 
 QString SubtitleControl::Target() const {

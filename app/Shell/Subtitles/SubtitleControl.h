@@ -174,7 +174,10 @@ class SubtitleControl final : public QObject, public ShellSubtitles {
   void Restore();
   void ConnectWindow();
   void StopOrEndMeeting();
-  void LanguageChanged(const QString& key, const CoreBridge::Json& value);
+  void LanguageChanged();
+  // Shows the stored look on the running subtitles and tells their run its mode, clean-up and
+  // target.
+  void FollowLook();
   void ForgetSource();
   QCoro::Task<> SwitchSubtitleSource();
   // Waits for a switch of the meeting's source chosen from the menu; the meeting's side logs the

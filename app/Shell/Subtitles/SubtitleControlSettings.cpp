@@ -14,23 +14,14 @@ void SubtitleControl::ShowSubtitleSettings(QQuickItem* anchor) {
   wiring.Languages = Languages;
   // The controls outlive a dismissed flyout: their add list may still be open.
   controls_ = std::make_unique<SubtitleLanguageControls>(strings_.Current(), std::move(wiring));
-  connect(controls_.get(), &SubtitleLanguageControls::Changed, this,
-          [this](const QString& key, const CoreBridge::Json& value) { LanguageChanged(key, value); });
+  connect(controls_.get(), &SubtitleLanguageControls::Changed, this, [this] { LanguageChanged(); });
   QQuickItem* popover = controls_->Popover([this] {
     if (flyout_) flyout_->Close();
   });
   flyout_ = std::make_unique<SubtitleFlyout>(*popover, anchor);
 }
 
-void SubtitleControl::LanguageChanged(const QString& key, const CoreBridge::Json& value) {
-  const QString text = value.is_string() ? QString::fromStdString(value.get<std::string>()) : QString();
-  if (key == QLatin1String("languageMode")) {
-    if (run_) run_->SetLanguageMode(text.isEmpty() ? QStringLiteral("both") : text);
-    ApplyLook();
-  } else if (key == QLatin1String("translationTarget")) {
-    if (run_) run_->SetTarget(text);
-    ApplyLook();
-    Q_EMIT TranslationTargetChanged();
-  }
+// The popover's write has reached the running subtitles through the look's own event by now.
+void SubtitleControl::LanguageChanged() {
   if (RefreshSettingsSection) RefreshSettingsSection();
 }

@@ -28,6 +28,7 @@
 #include "Foundation/Stores/MeetingSettingsStore.h"
 #include "Foundation/Stores/RecognitionThreadsStore.h"
 #include "Foundation/Stores/ReportConsentStore.h"
+#include "Foundation/Stores/SubtitleAppearanceStore.h"
 #include "Foundation/Stores/TranscriptStore.h"
 #include "Foundation/Stores/TranslationStyleStore.h"
 #include "Hud/DictationHudView.h"
@@ -897,7 +898,7 @@ class ProgramTranslatedDictationTest : public ProgramDictationTest {
   void SetUp() override {
     ProgramDictationTest::SetUp();
     QDir(AppFolders::get_TranslationModels()).removeRecursively();
-    TranslationStyleStore().Save(uR"({"preset":"none","target":"de"})"_s);
+    StoreAtStart();
     features = Program::Features({}, shell);
     dictation = std::static_pointer_cast<ProgramDictation>(features.Dictation);
     shell = std::make_unique<AppShell>(features);
@@ -910,6 +911,8 @@ class ProgramTranslatedDictationTest : public ProgramDictationTest {
     dictation.reset();
     ProgramDictationTest::TearDown();
   }
+  // What the program finds stored at its start.
+  virtual void StoreAtStart() { TranslationStyleStore().Save(uR"({"preset":"none","target":"de"})"_s); }
 
   // A downloaded model that carries the spoken languages into the target.
   QString InstallModel() {
@@ -942,21 +945,25 @@ class ProgramTranslatedDictationTest : public ProgramDictationTest {
     QQuickItem* notice = ShownItem(u"LanguageNotice"_s);
     return notice != nullptr && notice->isVisible();
   }
-  // The notice the HUD shows for a failure of the road into "de", with the chosen languages as the
-  // program reads them.
-  static QString ExpectedNotice(const QString& outcome) {
+  // The notice the HUD shows for a failure of the road into the target, from the first spoken
+  // language, with the chosen languages as the program reads them.
+  static QString ExpectedNotice(const QString& outcome, const QString& target = u"de"_s) {
     const QString source = ShellHudChoices::Stored().SpokenLanguages().value(0);
     const CoreBridge::TranslationLanguagesSummaryRecord chosen =
         ChosenTranslationLanguages(ChosenTranslationLanguages::Wiring()).Snapshot();
     std::optional<QString> state;
-    if (chosen.Rows.contains(u"de"_s)) state = chosen.Rows.value(u"de"_s).Readiness.Kind;
+    if (chosen.Rows.contains(target)) state = chosen.Rows.value(target).Readiness.Kind;
     const QString reason = HudTranslationNotice::ResolveCoreReason(outcome, state);
     const HudTranslationNotice::Notice notice = HudTranslationNotice::Build(
         AppShell::InterfaceStrings(),
-        CoreBridge::TranslationFailure(reason, CoreBridge::LanguageDirection{source, u"de"_s},
+        CoreBridge::TranslationFailure(reason, CoreBridge::LanguageDirection{source, target},
                                        source.isEmpty() || chosen.Languages.contains(source),
                                        reason == u"downloadRefused"_s, true));
     return notice.ActionText ? notice.Text + u" · "_s + *notice.ActionText : notice.Text;
+  }
+  QString NoticeText() const {
+    QQuickItem* text = ShownItem(u"LanguageNoticeText"_s);
+    return NoticeShown() && text != nullptr ? text->property("text").toString() : QString();
   }
 
   std::unique_ptr<AppShell> shell;
@@ -1082,6 +1089,66 @@ TEST_F(ProgramTranslatedDictationTest, TheNoticesDownloadInstallsOnlyTheListedFi
   EXPECT_NE(translated, said) << "the next dictation is translated";
   EXPECT_TRUE(EventsUntil([&] { return !NoticeShown(); })) << text->property("text").toString().toStdString();
   content.Route({});
+}
+
+// English spoken, German the dictation's target among the chosen languages, and no model for
+// either: each dictation inserts what was said and the HUD names the road it lacked. German is
+// removed on the settings window's languages card while the program runs.
+class ProgramRemovedTargetTest : public ProgramTranslatedDictationTest {
+ protected:
+  void StoreAtStart() override {
+    TranslationStyleStore().Save(uR"({"preset":"none","target":"de","targets":[)"_s + ChosenAtStart() + uR"(]})"_s);
+    nlohmann::json look = nlohmann::json::parse(SubtitleAppearanceStore().Load().toStdString());
+    look["sourceLanguages"] = {"en"};
+    look["translationTarget"] = "de";
+    SubtitleAppearanceStore().Save(QString::fromStdString(look.dump()));
+  }
+  virtual QString ChosenAtStart() const { return uR"("en","de","uk")"_s; }
+
+  void RemoveInTheSettings(const QString& code) {
+    shell->OpenSettingsSection(u"translation"_s);
+    auto* settings = dynamic_cast<SettingsWindow*>(shell->SettingsWindow());
+    ASSERT_NE(settings, nullptr);
+    QQuickItem* remove = nullptr;
+    ASSERT_TRUE(EventsUntil([&] {
+      QQuickItem* row = ItemNamed(settings->Window().contentItem(), u"Language_"_s + code);
+      remove = row ? ItemNamed(row, u"Remove"_s) : nullptr;
+      return remove != nullptr && remove->isVisible();
+    }));
+    QMetaObject::invokeMethod(remove, "clicked");
+    ASSERT_TRUE(EventsUntil([&] { return ItemNamed(settings->Window().contentItem(), u"Language_"_s + code) == nullptr; }));
+  }
+  static QString StoredTarget() {
+    return QString::fromStdString(nlohmann::json::parse(TranslationStyleStore().Load().toStdString()).value("target", ""));
+  }
+};
+
+TEST_F(ProgramRemovedTargetTest, TheNextDictationTranslatesIntoTheTargetPickedInPlaceAndNotIntoTheSpokenLanguage) {
+  ASSERT_FALSE(HoldTranslated().trimmed().isEmpty());
+  ASSERT_TRUE(EventsUntil([&] { return NoticeShown(); }));
+  ASSERT_EQ(NoticeText(), ExpectedNotice(u"noDirectRoute"_s)) << "the dictation went for German";
+
+  ASSERT_NO_FATAL_FAILURE(RemoveInTheSettings(u"de"_s));
+  EXPECT_EQ(StoredTarget(), u"uk"_s) << "the language left that the user does not speak";
+  ASSERT_FALSE(HoldTranslated().trimmed().isEmpty());
+  EXPECT_TRUE(EventsUntil([&] { return NoticeText() == ExpectedNotice(u"noDirectRoute"_s, u"uk"_s); }))
+      << NoticeText().toStdString() << " | " << Log().toStdString();
+}
+
+// Only the spoken language is left to translate into: the dictation inserts what was said and says
+// there is no translation, offering no download for English into English.
+class ProgramRemovedLastOtherTargetTest : public ProgramRemovedTargetTest {
+ protected:
+  QString ChosenAtStart() const override { return uR"("en","de")"_s; }
+};
+
+TEST_F(ProgramRemovedLastOtherTargetTest, NoDownloadIsOfferedForTheSpokenLanguageIntoItself) {
+  ASSERT_NO_FATAL_FAILURE(RemoveInTheSettings(u"de"_s));
+  ASSERT_EQ(StoredTarget(), u"en"_s);
+  const QString said = HoldTranslated();
+  EXPECT_FALSE(said.trimmed().isEmpty()) << "what was said is inserted";
+  ASSERT_TRUE(EventsUntil([&] { return NoticeShown(); }));
+  EXPECT_EQ(NoticeText(), AppShell::InterfaceStrings().get_Item(u"translation.failed.noRoute"_s));
 }
 
 // The width the user drags onto the HUD: it is stored, the open settings window follows it, and

@@ -12,6 +12,8 @@
 #include <QtCore/QFile>
 #include <QtCore/QThreadPool>
 #include <QtCore/QTimer>
+#include <QtGui/QColor>
+#include <QtGui/QGuiApplication>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 
@@ -21,6 +23,7 @@
 #include "Foundation/Stores/ReportConsentStore.h"
 #include "Foundation/Stores/SubtitleAppearanceStore.h"
 #include "Foundation/Stores/TranscriptStore.h"
+#include "Foundation/Stores/TranslationStyleStore.h"
 #include "Shell/AppShell.h"
 #include "Entry/Program.h"
 #include "Shell/Dictation/DictationFeedback.h"
@@ -56,6 +59,7 @@ class SubtitlesDeskTest : public FieldTest {
     look["languageMode"] = "both";
     look["autoCleanup"] = false;
     SubtitleAppearanceStore().Save(QString::fromStdString(look.dump()));
+    TranslationStyleStore().Save(uR"({"preset":"none","target":"de","targets":["en","de","uk"]})"_s);
     QFile::remove(AppFolders::InRoot(u"transcripts.json"_s));
     ReportConsentStore().Save(true);  // the log is written only with the consent
     AppLog::StartFresh();
@@ -234,6 +238,89 @@ TEST_F(SubtitlesDeskTest, PopoverPicksRedrawTheOpenSettingsInPlaceAndOutliveItsN
   EXPECT_EQ(look["englishFont"].value("size", 0.0), 31.0) << look.dump();
   EXPECT_EQ(settings->CurrentSection().toStdString(), "recording");
   EXPECT_TRUE(flyout.isVisible());
+}
+
+// The settings window's subtitle choices reach running subtitles as the popover's do: what they
+// show, whether only the current phrase stays, the line size and the backdrop.
+TEST_F(SubtitlesDeskTest, ChoicesInTheSettingsWindowReachTheRunningSubtitles) {
+  shell->OnAction(u"subtitlesToggle"_s);
+  ASSERT_TRUE(subtitles->Exists());
+  HearALine();
+  const auto run = [&] { return Json::parse(subtitles->Run()->Transcript().Model().toStdString()); };
+  QQuickItem* root = subtitles->Window()->Element(u"Root"_s);
+  ASSERT_EQ(run().value("languageMode", ""), "both");
+  ASSERT_FALSE(run().value("autoCleanup", true));
+  SettingsWindow* settings = nullptr;
+  // The control of the open tab whose row has that label, or that key.
+  const auto control = [&](const QString& label, const QString& key) {
+    for (const QVariant& block : AllSettingsBlocks(settings->Blocks())) {
+      const QVariantMap map = block.toMap();
+      if (!key.isEmpty() && map.value(u"key"_s) == key) return map;
+      if (!label.isEmpty() && map.value(u"label"_s) == label) return map.value(u"control"_s).toMap();
+    }
+    return QVariantMap();
+  };
+  const auto act = [&](const QString& tab, const char* label, const QString& key, const QVariant& value) {
+    shell->OpenSettingsSection(u"recording"_s, tab);
+    settings = dynamic_cast<SettingsWindow*>(shell->SettingsWindow());
+    ASSERT_NE(settings, nullptr);
+    const QVariantMap found = control(label ? settings->Texts().get_Item(QString::fromLatin1(label)) : QString(), key);
+    ASSERT_FALSE(found.isEmpty()) << tab.toStdString() << " " << (label ? label : "") << key.toStdString();
+    settings->act(found.value(u"action"_s).toString(), value);
+  };
+
+  ASSERT_NO_FATAL_FAILURE(act(u"general"_s, "settings.subtitles.onlyCurrentPhrase", {}, true));
+  EXPECT_TRUE(run().value("autoCleanup", false)) << "only the current phrase stays";
+  EXPECT_FALSE(subtitles->Window()->Element(u"Record"_s)->property("checked").toBool()) << "record-all is off";
+  const int original = static_cast<int>(CoreBridge::SubtitleModes().indexOf(u"english"_s));
+  ASSERT_GE(original, 0);
+  ASSERT_NO_FATAL_FAILURE(act(u"languages"_s, "settings.subtitles.show", {}, original));
+  EXPECT_EQ(run().value("languageMode", ""), "english");
+  ASSERT_NO_FATAL_FAILURE(act(u"appearance"_s, nullptr, u"size_englishFont"_s, 40.0));
+  EXPECT_EQ(root->property("originalSize").toDouble(), 40.0);
+  ASSERT_NO_FATAL_FAILURE(act(u"appearance"_s, nullptr, u"backgroundOpacity"_s, 0.5));
+  EXPECT_EQ(root->property("backdrop").value<QColor>().alpha(), 127);
+}
+
+// The subtitles' target removed from the chosen languages on the settings window's languages card
+// while they run: the run translates into the target stored in its place, and the status line
+// says that one is not ready.
+TEST_F(SubtitlesDeskTest, ATargetRemovedInTheLanguagesCardIsLeftForTheStoredOne) {
+  shell->OnAction(u"subtitlesToggle"_s);
+  ASSERT_TRUE(subtitles->Exists());
+  HearALine();
+  ASSERT_TRUE(EventsUntil([&] { return subtitles->Window()->TranslatedCount() > 0; })) << Log().toStdString();
+  ASSERT_EQ(subtitles->Run()->Target(), u"de"_s);
+
+  shell->OpenSettingsSection(u"translation"_s);
+  auto* settings = dynamic_cast<SettingsWindow*>(shell->SettingsWindow());
+  ASSERT_NE(settings, nullptr);
+  QQuickItem* remove = nullptr;
+  ASSERT_TRUE(EventsUntil([&] {
+    QQuickItem* row = DrawnNamed(settings->Window().contentItem(), u"Language_de"_s);
+    remove = row ? DrawnNamed(row, u"Remove"_s) : nullptr;
+    return remove != nullptr && remove->isVisible();
+  }));
+  Click(remove);
+  // German's model is left without a user: the question whether to delete it is declined.
+  const QString cleanup = settings->Texts().get_Item(u"translation.languages.cleanupTitle"_s);
+  QWindow* question = nullptr;
+  ASSERT_TRUE(EventsUntil([&] {
+    for (QWindow* window : QGuiApplication::topLevelWindows()) {
+      if (window->title() == cleanup && window->isVisible()) question = window;
+    }
+    return question != nullptr;
+  }));
+  question->close();
+
+  const QString stored = QString::fromStdString(Json::parse(SubtitleAppearanceStore().Load().toStdString()).value("translationTarget", ""));
+  ASSERT_NE(stored, u"de"_s);
+  EXPECT_EQ(subtitles->Run()->Target(), stored);
+  EXPECT_EQ(Json::parse(subtitles->Run()->Transcript().Model().toStdString()).value("translationTarget", ""), stored.toStdString());
+  QQuickItem* root = subtitles->Window()->Element(u"Root"_s);
+  EXPECT_TRUE(EventsUntil([&] {
+    return root->property("statusText").toString() == settings->Texts().get_Item(u"subtitle.translation.notReady"_s);
+  })) << root->property("statusText").toString().toStdString();
 }
 
 TEST_F(SubtitlesDeskTest, ThePlayerGoingAwayStopsSubtitlesWithTheTranscriptSoFar) {
