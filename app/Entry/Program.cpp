@@ -160,7 +160,7 @@ auto Weakly(std::weak_ptr<Feature> feature, Get get) {
 void WireLooks(ShellLooks& looks, const std::shared_ptr<ProgramDictation>& dictation,
                const std::shared_ptr<ProgramWindows>& windows, const std::weak_ptr<HoverServices>& hover,
                const std::shared_ptr<SubtitleControl>& subtitles, const std::shared_ptr<HistoryFeature>& history,
-               const std::shared_ptr<ShellAccount>& account) {
+               const std::shared_ptr<ShellAccount>& account, const std::shared_ptr<FirstRun>& firstRun) {
   looks.Session = Weakly(std::weak_ptr(dictation), [](ProgramDictation& alive) { return &alive.Session(); });
   looks.Hud = Weakly(std::weak_ptr(windows), [](ProgramWindows& alive) -> DictationHudWindow* {
     return alive.Hud ? alive.Hud->Window() : nullptr;
@@ -172,6 +172,7 @@ void WireLooks(ShellLooks& looks, const std::shared_ptr<ProgramDictation>& dicta
   looks.Compact = Weakly(std::weak_ptr(subtitles), [](SubtitleControl& alive) { return alive.Compact(); });
   looks.History = Weakly(std::weak_ptr(history), [](HistoryFeature& alive) { return alive.Window(); });
   looks.SignIn = Weakly(std::weak_ptr(account), [](ShellAccount& alive) { return alive.Login(); });
+  looks.Wizard = Weakly(std::weak_ptr(firstRun), [](FirstRun& alive) { return alive.Open(); });
 }
 
 }  // namespace
@@ -570,8 +571,10 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
     languages.OnModelRemoved = [translator](const QString& id) {
       if (const auto open = translator.lock()) open->ReleaseModel(id);
     };
-    choices.LanguagesModel = std::make_shared<ChosenTranslationLanguages>(std::move(languages));
-    subtitles->Languages = choices.LanguagesModel;
+    const auto chosen = std::make_shared<ChosenTranslationLanguages>(std::move(languages));
+    choices.LanguagesModel = chosen;
+    subtitles->Languages = chosen;
+    firstRun->Languages = chosen;
   } catch (const CoreRefusedException& refusal) {
     AppLog::Note(QStringLiteral("языки перевода: ") + refusal.LogMessage());
   } catch (const StoreException& failure) {
@@ -615,6 +618,12 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
       kept, [&shell](const QString& text) {
         if (shell) shell->Notify(QString(), text);
       }));
+  // A HUD made again in a new interface language shows what the one before it showed; weakly, as
+  // the feedback holds the HUD.
+  windows->Hud->Remade = [weak = std::weak_ptr(dictation)] {
+    const auto alive = weak.lock();
+    if (DictationFeedback* feedback = alive ? alive->Feedback() : nullptr) feedback->ShowAgain();
+  };
   // What the user removed for good is reachable neither from the paste-last action nor the report.
   history->AllCleared = [dictation, kept] {
     dictation->ForgetLastInserted();
@@ -716,6 +725,6 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
   subtitles->OpenWordLookup = [hover] {
     if (const auto alive = hover.lock()) alive->OpenWordLookup();
   };
-  WireLooks(features.Looks, dictation, windows, hover, subtitles, history, account);
+  WireLooks(features.Looks, dictation, windows, hover, subtitles, history, account, firstRun);
   return features;
 }

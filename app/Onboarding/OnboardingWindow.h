@@ -74,8 +74,8 @@ class OnboardingWindow : public QObject {
     std::shared_ptr<OnboardingTelemetry> Telemetry;
     // Runs the automatic advance after its delay; a timer of the window by default.
     OnboardingAutoAdvance::Scheduler Later;
-    // The translation languages the languages step shows and prepares; the program's by default,
-    // made when the step first needs them.
+    // The translation languages the languages step shows and prepares, which the shell gives as the
+    // program's own; none: a model of the window's own, made when the step first needs it.
     std::shared_ptr<ChosenTranslationLanguages> Languages;
     // Reads the downloadable catalogue for the languages step; the languages card's own by default.
     std::function<QCoro::Task<void>()> RefreshCatalog;

@@ -32,6 +32,16 @@ void SettingsWindow::AddGeneralBlocks() {
   }
 }
 
+void SettingsWindow::FollowGeneralSection() {
+  // Queued: a switch of this window redraws the page once its own handler has returned.
+  const auto redraw = [this] {
+    if (current_ == QStringLiteral("general")) Show(current_);
+  };
+  connect(&ReportConsentStore::Events(), &ReportConsentEvents::Changed, this, redraw, Qt::QueuedConnection);
+  connect(&UsageConsentStore::Events(), &UsageConsentEvents::Changed, this, redraw, Qt::QueuedConnection);
+  connect(&LaunchAtLogin::Events(), &LaunchAtLoginEvents::Changed, this, redraw, Qt::QueuedConnection);
+}
+
 QVariantMap SettingsWindow::LanguageChoice() {
   const QStringList codes = InterfaceLanguageRules::Offered();
   QStringList items{Text("settings.general.followSystem")};

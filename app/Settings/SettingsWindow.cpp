@@ -136,6 +136,7 @@ SettingsWindow::SettingsWindow(const Strings& strings, const QString& section, P
   // hover panel, the HUD): the copies take every save, so that the window shows what is stored and
   // its next write keeps what another place changed.
   connect(&CoreSettingsFile::Events(), &SettingsFileEvents::Saved, this, &SettingsWindow::FollowSettingsFile);
+  FollowGeneralSection();
   sections_ = CoreBridge::SettingsSections();
   dictationCopy_.Text();
   autoKeyboardCopy_ = autoKeyboard_.Load();

@@ -211,6 +211,9 @@ class SettingsWindow final : public ShellSettingsWindow {
   void AddSectionBlocks(const QString& section);
   void Add(const QVariantMap& block);
   void AddGeneralBlocks();
+  // The consents and start at login are switched elsewhere too (the first-run wizard, the report
+  // forms): the shown general section is drawn again with what is in force.
+  void FollowGeneralSection();
   QVariantMap LanguageChoice();
   QVariantMap LaunchAtLoginCard();
   QVariantMap PermissionsCard();

@@ -13,3 +13,7 @@ void ProgramWindows::ShowLevel(double level) {
 void ProgramWindows::CloseHud() {
   if (Hud) Hud->Forget();
 }
+
+void ProgramWindows::Relanguage() {
+  if (Hud) Hud->Relanguage();
+}

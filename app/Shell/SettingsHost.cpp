@@ -170,6 +170,7 @@ void AppShell::RelanguageEverything(const QString& chosen) {
   RefreshMenu();
   if (reopenOn) OpenSettingsSection(reopenOn->isEmpty() ? QStringLiteral("general") : *reopenOn);
   features_.Windows->Relanguage();
+  features_.Services->RelanguageHover();
   SmartKeyboardServices::RefreshSmartKeyboardAvailability();
   features_.Services->RefreshSmartKeyboard();
   features_.Services->ReconcileRecognitionTier();

@@ -21,6 +21,7 @@ class DictationHudWindow;
 class HistoryWindow;
 class HoverPanelWindow;
 class LoginWindow;
+class OnboardingWindow;
 class PinnedTranslationWindow;
 class PressSession;
 class Strings;
@@ -188,8 +189,8 @@ class ShellWindows {
   virtual void CloseHud() {}
   // The HUD's level meter, when the HUD exists.
   virtual void ShowLevel(double level) { (void)level; }
-  // Switches the first-run wizard, the demonstrations, the reports board, what's new and the
-  // start-up problems window to the interface language now chosen.
+  // Switches the first-run wizard, the demonstrations, the reports board, what's new, the
+  // start-up problems window, the HUD and its live-text chips to the interface language now chosen.
   virtual void Relanguage() {}
   // The first-run wizard when due, then what's new when due.
   virtual void ShowFirstRun() {}
@@ -244,6 +245,9 @@ class ShellServices {
   // The hover settings changed: a hover translation still under way is dropped, and the next one
   // starts over with the new settings.
   virtual void CancelPendingHover() {}
+  // The interface language changed: the hover panel, which draws its texts once, is closed, and
+  // the next hover makes it again in the new language.
+  virtual void RelanguageHover() {}
   virtual void TranslateUnderCursor() {}
   // The voice prompt's dictation, reviewed in the prompt popup before the local model answers it.
   virtual void StartPromptDictation() {}
@@ -334,6 +338,7 @@ struct ShellLooks {
   std::function<TranscriptionCompactWindow*()> Compact;
   std::function<HistoryWindow*()> History;
   std::function<LoginWindow*()> SignIn;
+  std::function<OnboardingWindow*()> Wizard;
 };
 
 // One of each family; the ones not given stay "not in this program yet".

@@ -28,6 +28,7 @@ class ShellServicesRelay : public ShellServices {
   bool PermissionsWarning() const override { return inner_->PermissionsWarning(); }
   void ToggleHover() override { inner_->ToggleHover(); }
   void CancelPendingHover() override { inner_->CancelPendingHover(); }
+  void RelanguageHover() override { inner_->RelanguageHover(); }
   void TranslateUnderCursor() override { inner_->TranslateUnderCursor(); }
   void StartPromptDictation() override { inner_->StartPromptDictation(); }
   void HoverHeld() override { inner_->HoverHeld(); }

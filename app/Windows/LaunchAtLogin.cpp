@@ -77,8 +77,14 @@ bool LaunchAtLogin::IsOn() {
 }
 
 bool LaunchAtLogin::Set(bool on) {
-  if (PackageIdentity::StoreInstallationPresent()) return false;
-  return Implementation().Set(on);
+  const bool inForce = !PackageIdentity::StoreInstallationPresent() && Implementation().Set(on);
+  Q_EMIT Events().Changed(inForce);
+  return inForce;
+}
+
+LaunchAtLoginEvents& LaunchAtLogin::Events() {
+  static LaunchAtLoginEvents events;
+  return events;
 }
 
 bool LaunchAtLogin::ResetToDefault() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtCore/QObject>
 #include <QtCore/QString>
 
 #include <optional>
@@ -32,13 +33,24 @@ class StartupTaskLaunchAtLogin final : public LaunchAtLoginImplementation {
   bool Set(bool on) const override;
 };
 
+// The process-wide side of the one switch: its change event.
+class LaunchAtLoginEvents : public QObject {
+  Q_OBJECT
+
+ Q_SIGNALS:
+  // Raised on the changing thread after a change was asked, with the state in force afterwards.
+  void Changed(bool on);
+};
+
 // The one switch the program sees. A plain copy never competes with an installed packaged one:
 // while both exist it answers off and changes nothing.
 class LaunchAtLogin {
  public:
   static const LaunchAtLoginImplementation& Implementation();
   static bool IsOn();
+  // Raises `Changed` after asking.
   static bool Set(bool on);
+  static LaunchAtLoginEvents& Events();
   // True when start at login is off afterwards; when it is already off nothing is touched.
   static bool ResetToDefault();
 };

@@ -9,4 +9,12 @@ UsageConsentStore::UsageConsentStore(QString path) : path_(std::move(path)) {}
 
 std::optional<bool> UsageConsentStore::Load() const { return YesNoFile::Read(path_); }
 
-void UsageConsentStore::Save(std::optional<bool> consent) const { YesNoFile::Write(path_, consent); }
+void UsageConsentStore::Save(std::optional<bool> consent) const {
+  YesNoFile::Write(path_, consent);
+  Q_EMIT Events().Changed();
+}
+
+UsageConsentEvents& UsageConsentStore::Events() {
+  static UsageConsentEvents events;
+  return events;
+}

@@ -165,6 +165,15 @@ void DictationFeedback::Dismiss() {
   Update();
 }
 
+void DictationFeedback::ShowAgain() {
+  lastCaption_.reset();
+  look_.reset();
+  applied_.reset();
+  draftAreaShown_ = false;
+  Update();
+  ShowLiveDraft(reveal_.Current(static_cast<std::int64_t>(hooks_.SpeechClock())).Line);
+}
+
 void DictationFeedback::SayWhyNoDictation(State state) {
   if (state != State::Idle) return;
   try {

@@ -172,6 +172,8 @@ class DictationFeedback : public QObject {
   void Flash(const QString& text, std::int64_t milliseconds);
   // The user closed the capsule: it stays hidden until the session's next state or message.
   void Dismiss();
+  // The HUD was made anew while shown: what it showed is shown on it again.
+  void ShowAgain();
   void SayWhyNoDictation(State state);
   void SoundForSession(State state);
   void OnFirstSound();

@@ -38,6 +38,20 @@ void DictationFeedbackHud::Forget() {
   window_.reset();
 }
 
+void DictationFeedbackHud::Relanguage() {
+  // The chips come back with the next draft shown as chips.
+  chips_.reset();
+  if (!window_) return;
+  const bool shown = window_->Window().isVisible();
+  Forget();
+  if (!shown) {
+    MakeOffScreen();
+    return;
+  }
+  ShowPlaced();
+  Remade();
+}
+
 bool DictationFeedbackHud::Visible() const { return window_ && window_->Window().isVisible(); }
 
 void DictationFeedbackHud::ShowPlaced() {

@@ -19,6 +19,10 @@ class DictationFeedbackHud : public FeedbackHud {
   void MakeOffScreen();
   // Closes the window and forgets it; the next need makes a new one.
   void Forget();
+  // The interface language changed: the windows, which draw their texts once, are closed and made
+  // again in it; a shown HUD is shown again at once and `Remade` puts back what it showed.
+  void Relanguage();
+  std::function<void()> Remade = [] {};
   bool Exists() const override { return window_ != nullptr; }
   bool Visible() const override;
   void ShowPlaced() override;

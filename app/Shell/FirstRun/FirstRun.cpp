@@ -65,6 +65,7 @@ void FirstRun::ShowIfNeeded(std::shared_ptr<OnboardingTelemetry> telemetry) {
   environment.Telemetry = std::move(telemetry);
   environment.Shell = hooks_.Wizard;
   environment.EnsureModel = hooks_.EnsureModel;
+  environment.Languages = Languages;
   try {
     window_ = new OnboardingWindow(AppShell::InterfaceStrings(), OnboardingStore(), environment);
   } catch (const CoreRefusedException& refusal) {

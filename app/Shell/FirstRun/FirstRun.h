@@ -13,6 +13,7 @@
 #include "Shell/ShellWindowsRelay.h"
 #include "Foundation/Unawaited.h"
 
+class ChosenTranslationLanguages;
 class ProgramDictation;
 
 // The first-run wizard as the shell opens it: at start while its progress is not "finished", and
@@ -46,6 +47,9 @@ class FirstRun : public QObject {
 
   // Gives each new wizard what the rest of the shell wires into it (the account entries).
   std::function<void(OnboardingWindow&)> WireWindow;
+  // The program's translation languages, which the languages step chooses and downloads through,
+  // so that the rest of the program knows of both; none: the wizard makes its own.
+  std::shared_ptr<ChosenTranslationLanguages> Languages;
 
   // The translation languages and the subtitles' look of a fresh installation, from the interface
   // language; before anything reads the translation languages. Failures are logged.

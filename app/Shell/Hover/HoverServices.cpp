@@ -216,7 +216,13 @@ void HoverServices::OnDirectionChanged(const QString& from, const QString& to) {
 
 void HoverServices::WireHoverAi(HoverPanelWindow& panel) {
   panel.SetImproveAi(ImprovesHoverWithAi());
+  // The settings window and a reset write the option too: the switch shows what is stored.
+  QObject::connect(&CoreSettingsFile::Events(), &SettingsFileEvents::Saved, &panel, [&panel](const QString& path) {
+    if (QDir::cleanPath(path) == QDir::cleanPath(HoverSettingsStore().Path())) panel.SetImproveAi(ImprovesHoverWithAi());
+  });
   QObject::connect(&panel, &HoverPanelWindow::AiChanged, &context_, [this](bool on) {
+    // The switch following a write made elsewhere: already stored.
+    if (on == ImprovesHoverWithAi()) return;
     KeepHoverSetting(QStringLiteral("improveTranslationWithAI"), on);
     Retire();
     if (pinned_) Unawaited::Run(RetranslatePinned(pinned_->OriginalText()));
@@ -226,6 +232,14 @@ void HoverServices::WireHoverAi(HoverPanelWindow& panel) {
 void HoverServices::CancelPendingHover() {
   Inner().CancelPendingHover();
   Retire();
+}
+
+void HoverServices::RelanguageHover() {
+  Inner().RelanguageHover();
+  // The hover under way was worded in the old language too.
+  Retire();
+  if (panel_) panel_->Hide();
+  panel_.reset();
 }
 
 void HoverServices::Retire() {

@@ -59,6 +59,7 @@ class HoverServices : public ShellServicesRelay {
 
   void ToggleHover() override;
   void CancelPendingHover() override;
+  void RelanguageHover() override;
   void TranslateUnderCursor() override;
   void HoverHeld() override;
   void HoverReleased() override;

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Foundation/InterfaceLanguageRules.h"
 #include "Foundation/Stores/DictationSettingsStore.h"
 #include "Settings/SettingsWindow.h"
 
@@ -30,6 +31,18 @@ inline bool ClickSettingsButton(SettingsWindow& settings, const char* key) {
     const QVariantMap map = block.toMap();
     if (map.value(QStringLiteral("kind")) != QStringLiteral("button") || map.value(QStringLiteral("text")) != caption) continue;
     settings.act(map.value(QStringLiteral("action")).toString(), true);
+    return true;
+  }
+  return false;
+}
+
+// Picks an interface language in the general section's list, as the user would.
+inline bool ChooseInterfaceLanguage(SettingsWindow& settings, const QString& code) {
+  settings.Show(QStringLiteral("general"));
+  for (const QVariant& block : AllSettingsBlocks(settings.Blocks())) {
+    const QVariantMap map = block.toMap();
+    if (map.value(QStringLiteral("kind")) != QStringLiteral("choice")) continue;
+    settings.act(map.value(QStringLiteral("action")).toString(), InterfaceLanguageRules::Offered().indexOf(code) + 1);
     return true;
   }
   return false;
