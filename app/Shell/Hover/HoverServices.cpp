@@ -56,7 +56,7 @@ HoverServices::HoverServices(std::shared_ptr<ShellServices> inner, const SharedS
   follow_.setInterval(kFollowMs);
   QObject::connect(&follow_, &QTimer::timeout, &context_, [this] { HoverFollow(); });
   QObject::connect(&CoreSettingsFile::Events(), &SettingsFileEvents::Saved, &context_,
-                   [this](const QString& path) { FollowStoredDirection(path); });
+                   [this](const QString& path) { FollowStoredSettings(path); });
 }
 
 HoverServices::~HoverServices() = default;
@@ -121,10 +121,13 @@ void HoverServices::KeepHoverDirection(const QString& from, const QString& to) {
 
 // Whichever window or setting wrote the direction, every open window shows the stored one: a
 // window showing another would translate otherwise than its pickers say.
-void HoverServices::FollowStoredDirection(const QString& path) {
+void HoverServices::FollowStoredSettings(const QString& path) {
   if (QDir::cleanPath(path) != QDir::cleanPath(HoverSettingsStore().Path())) return;
   const CoreBridge::LanguageDirection stored = HoverDirection();
-  if (panel_) panel_->Pickers().ShowDirection(stored.From, stored.To);
+  if (panel_) {
+    panel_->Pickers().ShowDirection(stored.From, stored.To);
+    panel_->SetImproveAi(ImprovesHoverWithAi());
+  }
   if (lookup_) lookup_->Pickers().ShowDirection(stored.From, stored.To);
   if (pinned_) pinned_->ShowDirection(stored.From, stored.To, HoverAutoPronounce());
 }
@@ -216,10 +219,6 @@ void HoverServices::OnDirectionChanged(const QString& from, const QString& to) {
 
 void HoverServices::WireHoverAi(HoverPanelWindow& panel) {
   panel.SetImproveAi(ImprovesHoverWithAi());
-  // The settings window and a reset write the option too: the switch shows what is stored.
-  QObject::connect(&CoreSettingsFile::Events(), &SettingsFileEvents::Saved, &panel, [&panel](const QString& path) {
-    if (QDir::cleanPath(path) == QDir::cleanPath(HoverSettingsStore().Path())) panel.SetImproveAi(ImprovesHoverWithAi());
-  });
   QObject::connect(&panel, &HoverPanelWindow::AiChanged, &context_, [this](bool on) {
     // The switch following a write made elsewhere: already stored.
     if (on == ImprovesHoverWithAi()) return;

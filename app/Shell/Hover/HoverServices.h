@@ -104,9 +104,9 @@ class HoverServices : public ShellServicesRelay {
   // back: the user is told.
   void TellClipboardNotGivenBack();
   void OnDirectionChanged(const QString& from, const QString& to);
-  // A settings file was written: when it is the hover settings, the open windows' pickers show
-  // the stored direction.
-  void FollowStoredDirection(const QString& path);
+  // A settings file was written (by any window, or a reset): when it is the hover settings, the
+  // open windows' pickers show the stored direction and the panel's switch the stored improvement.
+  void FollowStoredSettings(const QString& path);
   void WireHoverAi(HoverPanelWindow& panel);
   // Makes the feature's late results stale and forgets it; the next request makes a new one.
   void Retire();
