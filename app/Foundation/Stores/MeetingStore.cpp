@@ -6,12 +6,16 @@
 #include <QtCore/QUuid>
 
 #include <algorithm>
+#include <deque>
+#include <mutex>
 #include <stdexcept>
 
 #include "Foundation/AppFolders.h"
 #include "Foundation/CoreBridge/Interface.h"
 #include "Foundation/CoreBridge/MeetingRecordAndHistory.h"
 #include "Foundation/CoreRefusedException.h"
+#include "Foundation/Stores/FileStamp.h"
+#include "Foundation/Stores/MeetingLinesText.h"
 #include "Foundation/Stores/MeetingRunLock.h"
 #include "Foundation/Stores/StoreFile.h"
 #include "Foundation/Stores/StoreLock.h"
@@ -60,6 +64,57 @@ QString AudioFileOf(const Json& record) {
   return audio != record.end() && audio->is_object() ? MeetingTextOf(*audio, "fileURL") : QString();
 }
 
+// The records decoded last, each with the text it was decoded from: a window that reads one
+// meeting several times while it opens decodes a long record once.
+struct DecodedRecord {
+  QString Path;
+  QString Text;
+  Json Record;
+};
+constexpr std::size_t DecodedKept = 2;
+std::mutex decodedLock;
+std::deque<DecodedRecord> decoded;
+
+std::optional<Json> DecodedBefore(const QString& path, const QString& text) {
+  const std::lock_guard guard(decodedLock);
+  for (const DecodedRecord& record : decoded) {
+    if (record.Path == path && record.Text == text) return record.Record;
+  }
+  return std::nullopt;
+}
+
+void KeepDecoded(const QString& path, const QString& text, const Json& record) {
+  const std::lock_guard guard(decodedLock);
+  std::erase_if(decoded, [&path](const DecodedRecord& kept) { return kept.Path == path; });
+  decoded.push_front({path, text, record});
+  if (decoded.size() > DecodedKept) decoded.pop_back();
+}
+
+// The record text the last line was added to, and the file's stamp once it was written. One slot:
+// one meeting runs at a time.
+struct AppendedText {
+  QString Path;
+  FileStamp Stamp;
+  std::optional<MeetingLinesText> Text;
+};
+std::mutex appendedLock;
+AppendedText appended;
+
+std::optional<MeetingLinesText> TakeAppendedText(const QString& path) {
+  const std::optional<FileStamp> stamp = StampAt(path);
+  const std::lock_guard guard(appendedLock);
+  std::optional<MeetingLinesText> text = std::exchange(appended.Text, std::nullopt);
+  if (appended.Path != path || !stamp || !(appended.Stamp == *stamp)) return std::nullopt;
+  return text;
+}
+
+void KeepAppendedText(const QString& path, MeetingLinesText text) {
+  const std::optional<FileStamp> stamp = StampAt(path);
+  if (!stamp) return;
+  const std::lock_guard guard(appendedLock);
+  appended = AppendedText{path, *stamp, std::move(text)};
+}
+
 }  // namespace
 
 MeetingStore::MeetingStore() : MeetingStore(AppFolders::InRoot(QStringLiteral("recordings"))) {}
@@ -72,8 +127,11 @@ std::optional<Json> MeetingStore::Load(const QString& id) const {
   const QString path = PathFor(id);
   try {
     if (!StoreFile::Exists(path)) return std::nullopt;
-    const Json record = RecordObject(CoreBridge::MeetingDecode(StoreFile::ReadJsonText(path), id));
+    const QString text = StoreFile::ReadJsonText(path);
+    if (std::optional<Json> known = DecodedBefore(path, text)) return known;
+    const Json record = RecordObject(CoreBridge::MeetingDecode(text, id));
     if (record.is_null()) return std::nullopt;
+    KeepDecoded(path, text, record);
     return record;
   } catch (const StoreException&) {
   } catch (const CoreRefusedException&) {
@@ -140,20 +198,41 @@ QString MeetingStore::AddLine(const QString& id, const QString& channel, const Q
                               const QString& translatedLanguage, std::optional<double> startOffset) const {
   if (id.isEmpty() || text.trimmed().isEmpty()) return {};
   const StoreLock lock(folder_);
-  std::optional<Json> record = Load(id);
-  if (!record) return {};
-  Json lines = record->contains("lines") && (*record)["lines"].is_array() ? (*record)["lines"] : Json::array();
-  const double start = startOffset.value_or(PreviousEnd(lines, channel));
+  const QString path = PathFor(id);
+  // A running meeting's record is only ever added to: the text last written, while the file is
+  // still that text, takes the new line in place, and a long meeting's line costs what a short
+  // one's does. Any other write, here or in another process, sends it back to the file.
+  std::optional<MeetingLinesText> written = TakeAppendedText(path);
+  std::optional<Json> record;
+  if (!written) {
+    record = Load(id);
+    if (!record) return {};
+    written = MeetingLinesText::Of(*record);
+  }
+  const auto lines = [&record] {
+    return record->contains("lines") && (*record)["lines"].is_array() ? (*record)["lines"] : Json::array();
+  };
+  const std::string channelText = MeetingUtf8(channel);
+  const double start = startOffset.value_or(written ? written->PreviousEnd(channelText) : PreviousEnd(lines(), channel));
   const QString lineId = QUuid::createUuid().toString(QUuid::WithoutBraces);
-  lines.push_back({{"id", MeetingUtf8(lineId)},
-                   {"channel", MeetingUtf8(channel)},
-                   {"startOffset", std::min(start, endOffset)},
-                   {"endOffset", endOffset},
-                   {"originalText", MeetingUtf8(text)},
-                   {"originalLanguage", MeetingNullWhenEmpty(originalLanguage)},
-                   {"translatedText", MeetingNullWhenEmpty(translatedText)},
-                   {"translatedLanguage", MeetingNullWhenEmpty(translatedLanguage)}});
-  (*record)["lines"] = CoreBridge::MeetingTimelineOrder(lines);
+  const Json line{{"id", MeetingUtf8(lineId)},
+                  {"channel", channelText},
+                  {"startOffset", std::min(start, endOffset)},
+                  {"endOffset", endOffset},
+                  {"originalText", MeetingUtf8(text)},
+                  {"originalLanguage", MeetingNullWhenEmpty(originalLanguage)},
+                  {"translatedText", MeetingNullWhenEmpty(translatedText)},
+                  {"translatedLanguage", MeetingNullWhenEmpty(translatedLanguage)}};
+  if (written && written->Insert(line)) {
+    StoreFile::WriteThrough(path, path + QStringLiteral(".tmp"), QString::fromStdString(written->Text()));
+    KeepAppendedText(path, std::move(*written));
+    return lineId;
+  }
+  if (!record) record = Load(id);
+  if (!record) return {};
+  Json all = lines();
+  all.push_back(line);
+  (*record)["lines"] = CoreBridge::MeetingTimelineOrder(all);
   Write(id, *record);
   return lineId;
 }
@@ -300,6 +379,8 @@ QStringList MeetingStore::Index() const {
       if (record.is_null() || !RecordOfFile(record, path)) continue;
       const auto lines = record.find("lines");
       record["lineCount"] = lines != record.end() && lines->is_array() ? lines->size() : 0;
+      // A row reads no line: a long meeting's lines are not sent to be decoded for its count.
+      record["lines"] = Json::array();
       const auto audio = record.find("audio");
       record["hasAudio"] = audio != record.end() && !audio->is_null();
       const std::string request = record.dump();

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Foundation/CoreBridge/MeetingRecordAndHistory.h"
 #include "Foundation/Stores/MeetingStore.h"
 #include "Foundation/Stores/StoreFile.h"
 #include "test_files.h"
@@ -84,6 +85,32 @@ TEST_F(MeetingStoreTest, LinesOfBothChannelsAreTimedAndKeptInTimelineOrder) {
   EXPECT_EQ(ended["completion"], "completed");
   EXPECT_TRUE(ended["endedAt"].is_number_integer());
   EXPECT_FALSE(QFile::exists(store.PathFor(id) + u".tmp"_s));
+}
+
+// A line added to a running meeting is put into the text last written; the file must stay the
+// record the core would write whole, and another writer's change between two lines must stay.
+TEST_F(MeetingStoreTest, AddedLinesLeaveTheRecordAsItIsWrittenWholeAndKeepOtherWritersChanges) {
+  const QString id = store.Begin(u"t"_s, u"a"_s);
+  const auto whole = [this, &id] {
+    const QString text = QString::fromUtf8(ReadBytes(store.PathFor(id)));
+    return CoreBridge::MeetingNormalize(text) == text;
+  };
+  const QString first = store.AddLine(id, u"participants"_s, u"Он сказал: \"да, [нет]\", {ой}"_s, 4, {}, {}, {}, 1.0);
+  EXPECT_TRUE(whole());
+  store.AddLine(id, u"me"_s, u"Раньше"_s, 3, {}, {}, {}, 0.5);
+  store.AddLine(id, u"participants"_s, u"Вместе"_s, 6, {}, {}, {}, 2.0);
+  store.SetLineTranslations(id, {{first, {u"He said"_s, u"en"_s}}});
+  MeetingStore(Folder()).Rename(id, u"Итоги"_s);
+  store.AddLine(id, u"me"_s, u"Тоже вместе"_s, 7, {}, {}, {}, 1.0);
+  store.AddLine(id, u"participants"_s, u"Потом"_s, 9, {}, {}, {}, std::nullopt);
+  EXPECT_TRUE(whole());
+  const Json record = *store.Load(id);
+  EXPECT_EQ(record["title"], "Итоги");
+  std::vector<std::string> texts;
+  for (const Json& line : record["lines"]) texts.push_back(line["originalText"]);
+  EXPECT_EQ(texts, (std::vector<std::string>{"Раньше", "Тоже вместе", "Он сказал: \"да, [нет]\", {ой}", "Вместе", "Потом"}));
+  EXPECT_EQ(record["lines"][2]["translatedText"], "He said");
+  EXPECT_EQ(record["lines"][4]["startOffset"], 6.0) << "where the channel's last line ended";
 }
 
 // Every change that does not land says so and leaves the record as it was: on a full disk, and
