@@ -98,22 +98,25 @@ std::optional<MeetingLinesText> MeetingLinesText::Of(const Json& record) {
   return text;
 }
 
-bool MeetingLinesText::Insert(const Json& line) {
+std::optional<std::size_t> MeetingLinesText::Insert(const Json& line) {
   // The line's normalised form is the one the core gives it in a record of its own.
   static const std::optional<std::pair<std::string, std::string>> alone = TextAroundLines(Json::object());
-  if (!alone) return false;
+  if (!alone) return std::nullopt;
   const std::string written = NormalizedRecordText(Json{{"lines", Json::array({line})}});
   const auto inner = LinesBetween(written, alone->first, alone->second);
-  if (!inner) return false;
+  if (!inner) return std::nullopt;
   std::optional<Line> parsed = Parsed(std::string(*inner));
-  if (!parsed) return false;
+  if (!parsed) return std::nullopt;
   // Where a sort that keeps equal lines in order puts a line added last.
   std::size_t at = lines_.size();
   const auto place = [](const Line& line) { return MeetingTimeline::Place{line.Start, line.Channel == "me", line.Id}; };
   while (at > 0 && MeetingTimeline::Before(place(*parsed), place(lines_[at - 1]))) --at;
   lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), std::move(*parsed));
-  return true;
+  return at;
 }
+
+// A normalised line decodes to itself.
+Json MeetingLinesText::LineAt(std::size_t at) const { return Json::parse(lines_.at(at).Text); }
 
 double MeetingLinesText::PreviousEnd(const std::string& channel) const {
   double end = 0;

@@ -16,9 +16,11 @@ class MeetingLinesText {
   // certainty, and the record is then written whole as before.
   static std::optional<MeetingLinesText> Of(const nlohmann::json& record);
 
-  // Puts a new line where the timeline order puts it; false when its normalised form could not be
-  // told apart, and nothing changed.
-  bool Insert(const nlohmann::json& line);
+  // Puts a new line where the timeline order puts it and answers that place; none when its
+  // normalised form could not be told apart, and nothing changed.
+  std::optional<std::size_t> Insert(const nlohmann::json& line);
+  // The line at `at` as the core decodes it.
+  nlohmann::json LineAt(std::size_t at) const;
   // The largest end among the channel's lines; 0 when it has none.
   double PreviousEnd(const std::string& channel) const;
   std::string Text() const;

@@ -90,29 +90,46 @@ void KeepDecoded(const QString& path, const QString& text, const Json& record) {
   if (decoded.size() > DecodedKept) decoded.pop_back();
 }
 
-// The record text the last line was added to, and the file's stamp once it was written. One slot:
-// one meeting runs at a time.
+// A decoded record that `after` replaced by adding `line` at `at` to `before` is that line longer.
+void GrowDecoded(const QString& path, const QString& before, const QString& after, std::size_t at, Json line) {
+  const std::lock_guard guard(decodedLock);
+  for (DecodedRecord& record : decoded) {
+    if (record.Path != path || record.Text != before) continue;
+    Json& lines = record.Record["lines"];
+    if (!lines.is_array() || at > lines.size()) {
+      std::erase_if(decoded, [&path](const DecodedRecord& kept) { return kept.Path == path; });
+      return;
+    }
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), std::move(line));
+    record.Text = after;
+    return;
+  }
+}
+
+// The record text the last line was added to, as written, and the file's stamp once it was
+// written. One slot: one meeting runs at a time.
 struct AppendedText {
   QString Path;
   FileStamp Stamp;
-  std::optional<MeetingLinesText> Text;
+  MeetingLinesText Lines;
+  QString Written;
 };
 std::mutex appendedLock;
-AppendedText appended;
+std::optional<AppendedText> appended;
 
-std::optional<MeetingLinesText> TakeAppendedText(const QString& path) {
+std::optional<AppendedText> TakeAppendedText(const QString& path) {
   const std::optional<FileStamp> stamp = StampAt(path);
   const std::lock_guard guard(appendedLock);
-  std::optional<MeetingLinesText> text = std::exchange(appended.Text, std::nullopt);
-  if (appended.Path != path || !stamp || !(appended.Stamp == *stamp)) return std::nullopt;
-  return text;
+  std::optional<AppendedText> taken = std::exchange(appended, std::nullopt);
+  if (!taken || taken->Path != path || !stamp || !(taken->Stamp == *stamp)) return std::nullopt;
+  return taken;
 }
 
-void KeepAppendedText(const QString& path, MeetingLinesText text) {
+void KeepAppendedText(const QString& path, MeetingLinesText lines, QString written) {
   const std::optional<FileStamp> stamp = StampAt(path);
   if (!stamp) return;
   const std::lock_guard guard(appendedLock);
-  appended = AppendedText{path, *stamp, std::move(text)};
+  appended = AppendedText{path, *stamp, std::move(lines), std::move(written)};
 }
 
 }  // namespace
@@ -127,8 +144,9 @@ std::optional<Json> MeetingStore::Load(const QString& id) const {
   const QString path = PathFor(id);
   try {
     if (!StoreFile::Exists(path)) return std::nullopt;
+    if (std::optional<Json> known = DecodedBefore(path, StoreFile::ReadText(path))) return known;
+    // Read as JSON only when new: a file that is none is set aside.
     const QString text = StoreFile::ReadJsonText(path);
-    if (std::optional<Json> known = DecodedBefore(path, text)) return known;
     const Json record = RecordObject(CoreBridge::MeetingDecode(text, id));
     if (record.is_null()) return std::nullopt;
     KeepDecoded(path, text, record);
@@ -202,9 +220,14 @@ QString MeetingStore::AddLine(const QString& id, const QString& channel, const Q
   // A running meeting's record is only ever added to: the text last written, while the file is
   // still that text, takes the new line in place, and a long meeting's line costs what a short
   // one's does. Any other write, here or in another process, sends it back to the file.
-  std::optional<MeetingLinesText> written = TakeAppendedText(path);
+  std::optional<AppendedText> appendedTo = TakeAppendedText(path);
+  std::optional<MeetingLinesText> written;
+  QString before;
   std::optional<Json> record;
-  if (!written) {
+  if (appendedTo) {
+    written = std::move(appendedTo->Lines);
+    before = std::move(appendedTo->Written);
+  } else {
     record = Load(id);
     if (!record) return {};
     written = MeetingLinesText::Of(*record);
@@ -223,9 +246,12 @@ QString MeetingStore::AddLine(const QString& id, const QString& channel, const Q
                   {"originalLanguage", MeetingNullWhenEmpty(originalLanguage)},
                   {"translatedText", MeetingNullWhenEmpty(translatedText)},
                   {"translatedLanguage", MeetingNullWhenEmpty(translatedLanguage)}};
-  if (written && written->Insert(line)) {
-    StoreFile::WriteThrough(path, path + QStringLiteral(".tmp"), QString::fromStdString(written->Text()));
-    KeepAppendedText(path, std::move(*written));
+  if (const std::optional<std::size_t> at = written ? written->Insert(line) : std::nullopt) {
+    const QString after = QString::fromStdString(written->Text());
+    StoreFile::WriteThrough(path, path + QStringLiteral(".tmp"), after);
+    // The next read of the record, the meeting window's, finds it decoded.
+    if (!before.isNull()) GrowDecoded(path, before, after, *at, written->LineAt(*at));
+    KeepAppendedText(path, std::move(*written), after);
     return lineId;
   }
   if (!record) record = Load(id);
@@ -375,8 +401,8 @@ QStringList MeetingStore::Index() const {
   std::vector<Row> rows;
   for (const QString& path : MeetingRecordFiles(folder_)) {
     try {
-      Json record = RecordObject(StoreFile::ReadJsonText(path));
-      if (record.is_null() || !RecordOfFile(record, path)) continue;
+      Json record = StoreFile::ReadObject(path);
+      if (!RecordOfFile(record, path)) continue;
       const auto lines = record.find("lines");
       record["lineCount"] = lines != record.end() && lines->is_array() ? lines->size() : 0;
       // A row reads no line: a long meeting's lines are not sent to be decoded for its count.
