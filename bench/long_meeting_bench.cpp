@@ -69,6 +69,42 @@ static void BM_LongMeetingNewLine(benchmark::State& state) {
 }
 BENCHMARK(BM_LongMeetingNewLine)->Arg(100)->Arg(2000)->Arg(6000)->UseRealTime()->Unit(benchmark::kMillisecond);
 
+// The two halves of a new line: the store's write alone, and the meeting's window drawing a record
+// that grew by one line (what the interface thread does).
+static void BM_LongMeetingLineWritten(benchmark::State& state) {
+  Folder folder;
+  const QString id = LongMeeting(folder.meetings, state.range(0));
+  double end = static_cast<double>(state.range(0)) * 3.0 + 2.5;
+  for (auto _ : state) {
+    end += 3.0;
+    folder.meetings.AddLine(id, QStringLiteral("participants"), QStringLiteral("A new line heard just now"), end, {}, {},
+                            {}, end - 2.5);
+  }
+}
+BENCHMARK(BM_LongMeetingLineWritten)->Arg(100)->Arg(2000)->Arg(6000)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+static void BM_LongMeetingLineDrawn(benchmark::State& state) {
+  Folder folder;
+  nlohmann::json record = *folder.meetings.Load(LongMeeting(folder.meetings, state.range(0)));
+  SubtitlesWindow window(folder.strings);
+  window.Window().show();
+  window.ShowMeeting(record, QStringLiteral("Ann"), QString());
+  QCoreApplication::processEvents();
+  std::int64_t line = state.range(0);
+  for (auto _ : state) {
+    record["lines"].push_back({{"id", QStringLiteral("line-%1").arg(line).toStdString()},
+                               {"channel", "participants"},
+                               {"originalText", "A new line heard just now"},
+                               {"startOffset", static_cast<double>(line) * 3.0},
+                               {"endOffset", static_cast<double>(line) * 3.0 + 2.5}});
+    ++line;
+    window.ShowMeeting(record, QStringLiteral("Ann"), QString());
+    QCoreApplication::processEvents();
+    benchmark::DoNotOptimize(window.Window().grabWindow());
+  }
+}
+BENCHMARK(BM_LongMeetingLineDrawn)->Arg(100)->Arg(2000)->Arg(6000)->UseRealTime()->Unit(benchmark::kMillisecond);
+
 // Opening the history on a meeting of `range(0)` lines, from the ask to the first drawn frame.
 static void BM_LongMeetingHistoryOpen(benchmark::State& state) {
   Folder folder;

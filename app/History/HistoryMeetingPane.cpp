@@ -2,6 +2,7 @@
 // audio player, the title, copying, exports and deleting.
 #include <QtCore/QDateTime>
 #include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QLocale>
@@ -145,49 +146,86 @@ QString HistoryWindow::MeetingMode() const {
   return QStringLiteral("both");
 }
 
+void HistoryWindow::ShowLineRows(const QVariantList& rows) {
+  ++linesShowing_;
+  linesToShow_.reset();
+  Set("linesProgressText", QString());
+  lineRows_.Show(rows);
+}
+
 void HistoryWindow::RenderMeetingLines(const Json& lines, const QString& coreMode, const QString& target) {
   lineIndex_.clear();
   highlighted_ = -1;
   Set("highlighted", -1);
-  QVariantList items;
   if (lines.empty()) {
-    items.append(QVariantMap{{QStringLiteral("kind"), QStringLiteral("empty")},
-                             {QStringLiteral("text"), Text("meeting.detail.raw.empty")}});
-    Set("lineItems", items);
+    ShowLineRows({QVariantMap{{QStringLiteral("kind"), QStringLiteral("empty")},
+                              {QStringLiteral("text"), Text("meeting.detail.raw.empty")}}});
     return;
   }
-  const QStringList channels = CoreBridge::MeetingRecordConstants().Channels;
-  std::optional<Json> names;
+  LinesToShow shown{lines, 0, coreMode, target, CoreBridge::MeetingRecordConstants().Channels, std::nullopt, false,
+                    meetingSettings_.OwnerName()};
   if (!shownMeeting_.isEmpty()) {
     if (const std::optional<Json> record = meetings_.Load(shownMeeting_); record && record->contains("speakerNames")) {
-      names = record->at("speakerNames");
+      shown.Names = record->at("speakerNames");
     }
   }
-  bool anySpeaker = false;
   for (const Json& line : lines) {
-    anySpeaker = anySpeaker || (line.is_object() && line.contains("speaker") && line.at("speaker").is_number_integer() &&
-                                line.at("speaker").get<std::int64_t>() > 0);
+    shown.AnySpeaker = shown.AnySpeaker || (line.is_object() && line.contains("speaker") && line.at("speaker").is_number_integer() &&
+                                            line.at("speaker").get<std::int64_t>() > 0);
   }
-  const QString owner = meetingSettings_.OwnerName();
-  for (const Json& line : lines) {
+  ShowLineRows({});
+  linesToShow_ = std::move(shown);
+  RenderMoreMeetingLines();
+}
+
+void HistoryWindow::RenderMoreMeetingLines() {
+  // The first part fills the window at once; every later one is cut short after a slice of time,
+  // so that the window answers while a long meeting's lines are still being made.
+  constexpr std::size_t FirstPart = 40;
+  constexpr std::size_t Step = 10;
+  constexpr qint64 SliceMilliseconds = 12;
+  LinesToShow& shown = *linesToShow_;
+  const bool first = shown.Next == 0;
+  QElapsedTimer spent;
+  spent.start();
+  QVariantList items;
+  while (shown.Next < shown.Lines.size()) {
+    if (items.size() >= static_cast<qsizetype>(first ? FirstPart : Step)) {
+      lineRows_.Append(items);
+      items.clear();
+      if (spent.elapsed() >= SliceMilliseconds) break;
+    }
+    const Json& line = shown.Lines[shown.Next++];
     if (!line.is_object()) continue;
     QVariantList pieces;
-    for (const CoreBridge::LinePiece& piece : CoreBridge::MeetingLinePieces(line, coreMode, target)) {
+    for (const CoreBridge::LinePiece& piece : CoreBridge::MeetingLinePieces(line, shown.CoreMode, shown.Target)) {
       pieces.append(QVariantMap{{QStringLiteral("text"), piece.Text}, {QStringLiteral("original"), piece.IsOriginal}});
     }
     if (pieces.isEmpty()) continue;
     const double start = Number(line, "startOffset");
     const double end = Number(line, "endOffset", start);
     const QString channel = TextOf(line, "channel");
-    const QString label = channels.contains(channel)
-                              ? MeetingSpeakerLabel::For(line, names ? &*names : nullptr, anySpeaker, owner, strings_)
-                              : channel;
+    const QString label =
+        shown.Channels.contains(channel)
+            ? MeetingSpeakerLabel::For(line, shown.Names ? &*shown.Names : nullptr, shown.AnySpeaker, shown.Owner, strings_)
+            : channel;
     items.append(QVariantMap{{QStringLiteral("kind"), QStringLiteral("meeting")},
                              {QStringLiteral("header"), Clocked(start) + QStringLiteral("  \u00B7  ") + label},
                              {QStringLiteral("pieces"), pieces}});
     lineIndex_.push_back({start, end});
   }
-  Set("lineItems", items);
+  lineRows_.Append(items);
+  const std::size_t total = shown.Lines.size();
+  if (shown.Next >= total) {
+    linesToShow_.reset();
+    Set("linesProgressText", QString());
+    return;
+  }
+  Set("linesProgressText",
+      Text("meeting.detail.raw.showing").arg(QString::number(shown.Next), QString::number(total)));
+  QTimer::singleShot(0, this, [this, showing = linesShowing_] {
+    if (showing == linesShowing_ && linesToShow_) RenderMoreMeetingLines();
+  });
 }
 
 QString HistoryWindow::Clocked(double seconds) {

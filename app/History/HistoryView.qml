@@ -94,7 +94,8 @@ Rectangle {
     property bool linesVisible: false
     // {kind: "entry", rows: [{badge, text, translated}]} | {kind: "meeting", header, pieces: [{text, original}]}
     // | {kind: "empty", text}
-    property var lineItems: []
+    property var lineRows
+    property string linesProgressText
     property int highlighted: -1
 
     property bool copyVisible: false
@@ -728,12 +729,22 @@ Rectangle {
                         visible: root.linesVisible
                         width: parent.width
                         spacing: 10
+                        Text {
+                            objectName: "LinesProgress"
+                            textFormat: Text.PlainText
+                            visible: root.linesProgressText !== ""
+                            width: parent.width
+                            text: root.linesProgressText
+                            font.pixelSize: 11
+                            color: Look.brushes.HintBrush
+                        }
                         Repeater {
                             id: lineRepeater
-                            model: root.lineItems
+                            model: root.lineRows
                             delegate: Rectangle {
-                                required property var modelData
+                                required property var line
                                 required property int index
+                                readonly property var modelData: line
                                 objectName: "Line"
                                 width: parent.width
                                 implicitHeight: lineColumn.implicitHeight + (modelData.kind === "meeting" ? 12 : 0)

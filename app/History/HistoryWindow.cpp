@@ -77,6 +77,7 @@ HistoryWindow::HistoryWindow(Strings strings, TranscriptStore transcripts, std::
   root_ = QmlSurfaces::Create(QStringLiteral("History"), QStringLiteral("HistoryView"));
   root_->setParent(window_.get());
   root_->setParentItem(window_->contentItem());
+  Set("lineRows", QVariant::fromValue(static_cast<QObject*>(&lineRows_)));
   const auto fit = [this] { root_->setSize(window_->size()); };
   connect(window_.get(), &QWindow::widthChanged, root_, fit);
   connect(window_.get(), &QWindow::heightChanged, root_, fit);
@@ -422,7 +423,7 @@ void HistoryWindow::ShowLines(const Json& lines, bool currentForm) {
   lineIndex_.clear();
   highlighted_ = -1;
   Set("highlighted", -1);
-  Set("lineItems", items);
+  ShowLineRows(items);
   Set("linesVisible", !items.isEmpty());
   Set("barsVisible", true);
   Set("modeBarVisible", true);

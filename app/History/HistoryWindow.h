@@ -25,6 +25,7 @@
 #include "Foundation/Stores/MeetingStore.h"
 #include "Foundation/Stores/TranscriptStore.h"
 #include "Foundation/Strings.h"
+#include "History/HistoryLineRows.h"
 #include "History/SummaryMarkdownEditing.h"
 #include "Windows/MeetingAudioPlayer.h"
 #include "Windows/WindowsClipboard.h"
@@ -103,6 +104,8 @@ class HistoryWindow : public QObject {
 
   QQuickWindow& Window() const { return *window_; }
   QQuickItem* Root() const { return root_; }
+  // The rows the line list shows so far.
+  const QVariantList& LineItems() const { return lineRows_.Rows(); }
   // A named element of the window; none for an unknown name.
   QQuickItem* Element(const QString& name) const;
   const QString& Filter() const { return filter_; }
@@ -204,6 +207,11 @@ class HistoryWindow : public QObject {
   void ApplyTab(const nlohmann::json& record);
   QString MeetingMode() const;
   void RenderMeetingLines(const nlohmann::json& lines, const QString& coreMode, const QString& target);
+  // Shows the next part of the meeting's lines, and asks for the part after it on a later turn of
+  // the event loop while lines remain.
+  void RenderMoreMeetingLines();
+  // The line list shows `rows`, and a meeting's lines still being shown are no longer awaited.
+  void ShowLineRows(const QVariantList& rows);
   void OpenAudio();
   QCoro::Task<void> OpenAudioAsync(QString path);
   // The controls of the open file, the slider at `position`.
@@ -255,6 +263,8 @@ class HistoryWindow : public QObject {
   // The file the player was given, and whether it has loaded; empty while none is open.
   QString openedAudio_;
   bool audioReady_ = false;
+  // Before the window: the list that draws it goes first.
+  HistoryLineRows lineRows_;
   std::unique_ptr<QQuickWindow> window_;
   QQuickItem* root_ = nullptr;
 
@@ -272,6 +282,20 @@ class HistoryWindow : public QObject {
   bool tabChosen_ = false;
   std::unique_ptr<QTimer> clock_;
   std::vector<IndexedLine> lineIndex_;
+  // A meeting's lines not shown yet, and what their labels are made of.
+  struct LinesToShow {
+    nlohmann::json Lines;
+    std::size_t Next = 0;
+    QString CoreMode;
+    QString Target;
+    QStringList Channels;
+    std::optional<nlohmann::json> Names;
+    bool AnySpeaker = false;
+    QString Owner;
+  };
+  std::optional<LinesToShow> linesToShow_;
+  // Tells a part asked for by an earlier showing of the lines from those of the current one.
+  std::uint64_t linesShowing_ = 0;
   int highlighted_ = -1;
   QStringList speakerNames_;
   QString summaryPlainText_;

@@ -6,12 +6,16 @@
 #include <QtCore/QUuid>
 
 #include <algorithm>
+#include <deque>
+#include <mutex>
 #include <stdexcept>
 
 #include "Foundation/AppFolders.h"
 #include "Foundation/CoreBridge/Interface.h"
 #include "Foundation/CoreBridge/MeetingRecordAndHistory.h"
 #include "Foundation/CoreRefusedException.h"
+#include "Foundation/Stores/FileStamp.h"
+#include "Foundation/Stores/MeetingLinesText.h"
 #include "Foundation/Stores/MeetingRunLock.h"
 #include "Foundation/Stores/StoreFile.h"
 #include "Foundation/Stores/StoreLock.h"
@@ -60,6 +64,74 @@ QString AudioFileOf(const Json& record) {
   return audio != record.end() && audio->is_object() ? MeetingTextOf(*audio, "fileURL") : QString();
 }
 
+// The records decoded last, each with the text it was decoded from: a window that reads one
+// meeting several times while it opens decodes a long record once.
+struct DecodedRecord {
+  QString Path;
+  QString Text;
+  Json Record;
+};
+constexpr std::size_t DecodedKept = 2;
+std::mutex decodedLock;
+std::deque<DecodedRecord> decoded;
+
+std::optional<Json> DecodedBefore(const QString& path, const QString& text) {
+  const std::lock_guard guard(decodedLock);
+  for (const DecodedRecord& record : decoded) {
+    if (record.Path == path && record.Text == text) return record.Record;
+  }
+  return std::nullopt;
+}
+
+void KeepDecoded(const QString& path, const QString& text, const Json& record) {
+  const std::lock_guard guard(decodedLock);
+  std::erase_if(decoded, [&path](const DecodedRecord& kept) { return kept.Path == path; });
+  decoded.push_front({path, text, record});
+  if (decoded.size() > DecodedKept) decoded.pop_back();
+}
+
+// A decoded record that `after` replaced by adding `line` at `at` to `before` is that line longer.
+void GrowDecoded(const QString& path, const QString& before, const QString& after, std::size_t at, Json line) {
+  const std::lock_guard guard(decodedLock);
+  for (DecodedRecord& record : decoded) {
+    if (record.Path != path || record.Text != before) continue;
+    Json& lines = record.Record["lines"];
+    if (!lines.is_array() || at > lines.size()) {
+      std::erase_if(decoded, [&path](const DecodedRecord& kept) { return kept.Path == path; });
+      return;
+    }
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), std::move(line));
+    record.Text = after;
+    return;
+  }
+}
+
+// The record text the last line was added to, as written, and the file's stamp once it was
+// written. One slot: one meeting runs at a time.
+struct AppendedText {
+  QString Path;
+  FileStamp Stamp;
+  MeetingLinesText Lines;
+  QString Written;
+};
+std::mutex appendedLock;
+std::optional<AppendedText> appended;
+
+std::optional<AppendedText> TakeAppendedText(const QString& path) {
+  const std::optional<FileStamp> stamp = StampAt(path);
+  const std::lock_guard guard(appendedLock);
+  std::optional<AppendedText> taken = std::exchange(appended, std::nullopt);
+  if (!taken || taken->Path != path || !stamp || !(taken->Stamp == *stamp)) return std::nullopt;
+  return taken;
+}
+
+void KeepAppendedText(const QString& path, MeetingLinesText lines, QString written) {
+  const std::optional<FileStamp> stamp = StampAt(path);
+  if (!stamp) return;
+  const std::lock_guard guard(appendedLock);
+  appended = AppendedText{path, *stamp, std::move(lines), std::move(written)};
+}
+
 }  // namespace
 
 MeetingStore::MeetingStore() : MeetingStore(AppFolders::InRoot(QStringLiteral("recordings"))) {}
@@ -72,8 +144,12 @@ std::optional<Json> MeetingStore::Load(const QString& id) const {
   const QString path = PathFor(id);
   try {
     if (!StoreFile::Exists(path)) return std::nullopt;
-    const Json record = RecordObject(CoreBridge::MeetingDecode(StoreFile::ReadJsonText(path), id));
+    if (std::optional<Json> known = DecodedBefore(path, StoreFile::ReadText(path))) return known;
+    // Read as JSON only when new: a file that is none is set aside.
+    const QString text = StoreFile::ReadJsonText(path);
+    const Json record = RecordObject(CoreBridge::MeetingDecode(text, id));
     if (record.is_null()) return std::nullopt;
+    KeepDecoded(path, text, record);
     return record;
   } catch (const StoreException&) {
   } catch (const CoreRefusedException&) {
@@ -140,20 +216,49 @@ QString MeetingStore::AddLine(const QString& id, const QString& channel, const Q
                               const QString& translatedLanguage, std::optional<double> startOffset) const {
   if (id.isEmpty() || text.trimmed().isEmpty()) return {};
   const StoreLock lock(folder_);
-  std::optional<Json> record = Load(id);
-  if (!record) return {};
-  Json lines = record->contains("lines") && (*record)["lines"].is_array() ? (*record)["lines"] : Json::array();
-  const double start = startOffset.value_or(PreviousEnd(lines, channel));
+  const QString path = PathFor(id);
+  // A running meeting's record is only ever added to: the text last written, while the file is
+  // still that text, takes the new line in place, and a long meeting's line costs what a short
+  // one's does. Any other write, here or in another process, sends it back to the file.
+  std::optional<AppendedText> appendedTo = TakeAppendedText(path);
+  std::optional<MeetingLinesText> written;
+  QString before;
+  std::optional<Json> record;
+  if (appendedTo) {
+    written = std::move(appendedTo->Lines);
+    before = std::move(appendedTo->Written);
+  } else {
+    record = Load(id);
+    if (!record) return {};
+    written = MeetingLinesText::Of(*record);
+  }
+  const auto lines = [&record] {
+    return record->contains("lines") && (*record)["lines"].is_array() ? (*record)["lines"] : Json::array();
+  };
+  const std::string channelText = MeetingUtf8(channel);
+  const double start = startOffset.value_or(written ? written->PreviousEnd(channelText) : PreviousEnd(lines(), channel));
   const QString lineId = QUuid::createUuid().toString(QUuid::WithoutBraces);
-  lines.push_back({{"id", MeetingUtf8(lineId)},
-                   {"channel", MeetingUtf8(channel)},
-                   {"startOffset", std::min(start, endOffset)},
-                   {"endOffset", endOffset},
-                   {"originalText", MeetingUtf8(text)},
-                   {"originalLanguage", MeetingNullWhenEmpty(originalLanguage)},
-                   {"translatedText", MeetingNullWhenEmpty(translatedText)},
-                   {"translatedLanguage", MeetingNullWhenEmpty(translatedLanguage)}});
-  (*record)["lines"] = CoreBridge::MeetingTimelineOrder(lines);
+  const Json line{{"id", MeetingUtf8(lineId)},
+                  {"channel", channelText},
+                  {"startOffset", std::min(start, endOffset)},
+                  {"endOffset", endOffset},
+                  {"originalText", MeetingUtf8(text)},
+                  {"originalLanguage", MeetingNullWhenEmpty(originalLanguage)},
+                  {"translatedText", MeetingNullWhenEmpty(translatedText)},
+                  {"translatedLanguage", MeetingNullWhenEmpty(translatedLanguage)}};
+  if (const std::optional<std::size_t> at = written ? written->Insert(line) : std::nullopt) {
+    const QString after = QString::fromStdString(written->Text());
+    StoreFile::WriteThrough(path, path + QStringLiteral(".tmp"), after);
+    // The next read of the record, the meeting window's, finds it decoded.
+    if (!before.isNull()) GrowDecoded(path, before, after, *at, written->LineAt(*at));
+    KeepAppendedText(path, std::move(*written), after);
+    return lineId;
+  }
+  if (!record) record = Load(id);
+  if (!record) return {};
+  Json all = lines();
+  all.push_back(line);
+  (*record)["lines"] = CoreBridge::MeetingTimelineOrder(all);
   Write(id, *record);
   return lineId;
 }
@@ -296,10 +401,12 @@ QStringList MeetingStore::Index() const {
   std::vector<Row> rows;
   for (const QString& path : MeetingRecordFiles(folder_)) {
     try {
-      Json record = RecordObject(StoreFile::ReadJsonText(path));
-      if (record.is_null() || !RecordOfFile(record, path)) continue;
+      Json record = StoreFile::ReadObject(path);
+      if (!RecordOfFile(record, path)) continue;
       const auto lines = record.find("lines");
       record["lineCount"] = lines != record.end() && lines->is_array() ? lines->size() : 0;
+      // A row reads no line: a long meeting's lines are not sent to be decoded for its count.
+      record["lines"] = Json::array();
       const auto audio = record.find("audio");
       record["hasAudio"] = audio != record.end() && !audio->is_null();
       const std::string request = record.dump();

@@ -64,7 +64,9 @@ class MeetingStore {
   QString Begin(const QString& title, const QString& applicationDisplayName) const;
   // The new line's id; "" without writing for an empty id, a blank text or a record that cannot be
   // read; a failed write throws as Write. Without a start the line starts where the channel's
-  // previous line ended.
+  // previous line ended. While no other write came between, the line goes into the text written
+  // last instead of a new read of the whole record, so a line costs the same however long the
+  // meeting is.
   QString AddLine(const QString& id, const QString& channel, const QString& text, double endOffset,
                   const QString& originalLanguage, const QString& translatedText, const QString& translatedLanguage,
                   std::optional<double> startOffset) const;

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "Foundation/AudioSource.h"
+#include "Foundation/Stores/FileStamp.h"
 #include "Foundation/Stores/MeetingSettingsStore.h"
 #include "Foundation/Stores/MeetingStore.h"
 #include "Foundation/SharedStrings.h"
@@ -302,6 +303,15 @@ class MeetingControl final : public QObject, public ShellMeetings {
   // A read of the record for the presentation is under way: one at a time.
   bool presentationReading_ = false;
   QString presentationSignature_;
+  // The record the presentation read last, with its file's stamp from before the read: a tick that
+  // finds the file as it was shows it again without reading and decoding a long meeting anew.
+  struct PresentedRecord {
+    QString Id;
+    FileStamp Stamp;
+    nlohmann::json Record;
+    QString Text;
+  };
+  std::shared_ptr<const PresentedRecord> presented_;
   // The session's recogniser, which the owner's channel borrows: refreshed on the UI thread, read
   // by the channel's worker.
   struct BorrowedRecognizer {

@@ -281,20 +281,27 @@ void MeetingControl::PumpPresentation() {
 }
 
 QCoro::Task<> MeetingControl::PresentFromStore(QString id) {
+  using Presented = std::shared_ptr<const PresentedRecord>;
   struct Read {
-    std::optional<nlohmann::json> Record;
-    QString Text;
+    Presented Record;
     double Ms = 0;
   };
   presentationReading_ = true;
   QPointer<MeetingControl> self(this);
+  const Presented last = presented_ && presented_->Id == id ? presented_ : nullptr;
   // Never throws: a read that failed must not leave the presentation waiting for it for good.
-  const std::function<Read()> read = [store = Store(), id] {
+  const std::function<Read()> read = [store = Store(), id, last] {
     const double started = TranscriptTimeline::Now();
     Read got;
     try {
-      got.Record = store.Load(id);
-      if (got.Record) got.Text = QString::fromStdString(got.Record->dump());
+      // Stamped before the read: a change made during it is read at the next tick.
+      const std::optional<FileStamp> stamp = StampAt(store.PathFor(id));
+      if (last && stamp && last->Stamp == *stamp) {
+        got.Record = last;
+      } else if (std::optional<nlohmann::json> record = store.Load(id); record && stamp) {
+        QString text = QString::fromStdString(record->dump());
+        got.Record = std::make_shared<const PresentedRecord>(PresentedRecord{id, *stamp, std::move(*record), std::move(text)});
+      }
     } catch (const std::exception& failure) {
       AppLog::NoteFailure(QStringLiteral("встреча: запись не прочиталась для показа"), failure);
       got.Record.reset();
@@ -306,7 +313,8 @@ QCoro::Task<> MeetingControl::PresentFromStore(QString id) {
   if (!self) co_return;
   self->presentationReading_ = false;
   if (!self->run_ || self->run_->MeetingId() != id || !got.Record) co_return;
-  self->Present(*got.Record, got.Text, got.Ms);
+  self->presented_ = got.Record;
+  self->Present(got.Record->Record, got.Record->Text, got.Ms);
 }
 
 void MeetingControl::Present(const nlohmann::json& record, const QString& recordText, double readMs) {

@@ -12,6 +12,7 @@
 #include "Foundation/CoreBridge/Interface.h"
 #include "Foundation/CoreBridge/MeetingRecordAndHistory.h"
 #include "Foundation/CoreBridge/PhrasesStyledTextAndSubtitles.h"
+#include "Foundation/Stores/MeetingTimeline.h"
 #include "MeetingWindows/MeetingSpeakerLabel.h"
 #include "Subtitles/Windows/SubtitleWindowsQml.h"
 
@@ -166,30 +167,54 @@ QVariantList SubtitlesWindow::Rows(const Json& lines) {
 
 void SubtitlesWindow::ShowMeeting(const Json& meeting, const QString& ownerName, const QString& liveText) {
   const auto found = meeting.is_object() ? meeting.find("lines") : meeting.end();
-  const Json ordered =
-      CoreBridge::MeetingTimelineOrder(found != meeting.end() && found->is_array() ? *found : Json::array());
+  const Json none = Json::array();
+  const Json& lines = found != meeting.end() && found->is_array() ? *found : none;
+  // A record as the store reads it has its lines in order already: ordering a long meeting again
+  // on every new line would cost as much as the meeting is long.
+  const Json reordered = MeetingTimeline::Kept(lines) ? Json() : CoreBridge::MeetingTimelineOrder(lines);
+  const Json& ordered = reordered.is_null() ? lines : reordered;
   const auto names = meeting.is_object() ? meeting.find("speakerNames") : meeting.end();
   const Json* speakerNames = names != meeting.end() && names->is_object() ? &*names : nullptr;
   const bool anyLabelled = std::any_of(ordered.begin(), ordered.end(), [](const Json& line) {
     return line.is_object() && line.contains("speaker") && !line["speaker"].is_null();
   });
+  // A label reads the speakers' names and the owner's: when they change, every row is cut anew.
+  const QString labels = QString::fromStdString(speakerNames != nullptr ? speakerNames->dump() : std::string()) +
+                         QChar(0x1F) + ownerName + QChar(anyLabelled ? u'1' : u'0');
+  if (labels != meetingLabels_) meetingRows_.clear();
+  meetingLabels_ = labels;
   const auto value = [](const Json& line, const char* key) {
     const auto at = line.find(key);
     return at != line.end() ? *at : Json();
   };
+  // A new line of a long meeting costs one row: the lines shown before are found in order in the
+  // last rows and keep them, so only new or changed lines are cut into pieces.
+  std::vector<std::pair<Json, QVariant>> meetingRows;
+  meetingRows.reserve(ordered.size());
+  std::size_t cached = 0;
   QVariantList rows;
   for (const Json& line : ordered) {
     if (!line.is_object()) continue;
+    if (cached < meetingRows_.size() && meetingRows_[cached].first == line) {
+      meetingRows.push_back(std::move(meetingRows_[cached++]));
+      if (meetingRows.back().second.isValid()) rows.append(meetingRows.back().second);
+      continue;
+    }
     const Json shown{{"text", value(line, "originalText")},
                      {"language", value(line, "originalLanguage")},
                      {"translated", value(line, "translatedText")},
                      {"translatedLanguage", value(line, "translatedLanguage")}};
     QVariantList pieces = Pieces(shown);
-    if (pieces.isEmpty()) continue;
-    const QString label = MeetingSpeakerLabel::For(line, speakerNames, anyLabelled, ownerName, strings_);
-    pieces.prepend(QVariantMap{{QStringLiteral("text"), label}, {QStringLiteral("kind"), QStringLiteral("label")}});
-    rows.append(QVariant(pieces));
+    QVariant row;
+    if (!pieces.isEmpty()) {
+      const QString label = MeetingSpeakerLabel::For(line, speakerNames, anyLabelled, ownerName, strings_);
+      pieces.prepend(QVariantMap{{QStringLiteral("text"), label}, {QStringLiteral("kind"), QStringLiteral("label")}});
+      row = QVariant(pieces);
+      rows.append(row);
+    }
+    meetingRows.emplace_back(line, std::move(row));
   }
+  meetingRows_ = std::move(meetingRows);
   if (!liveText.isEmpty()) {
     rows.append(QVariant(QVariantList{
         QVariantMap{{QStringLiteral("text"), Text("overlay.meeting.participants")}, {QStringLiteral("kind"), QStringLiteral("liveLabel")}},
@@ -262,6 +287,7 @@ void SubtitlesWindow::ShowLook(double originalSize, double translationSize, doub
   mode_ = languageMode.isEmpty() ? QStringLiteral("both") : languageMode;
   target_ = translationTarget.isEmpty() ? QStringLiteral("en") : translationTarget;
   linePieces_.clear();
+  meetingRows_.clear();
   const Look original = LookOf(originalFont, QColor(0xF2, 0xF4, 0xF8));
   const Look translation = LookOf(translationFont, QColor(0x9A, 0xA4, 0xB2));
   root_->setProperty("originalFamily", original.Family);

@@ -108,6 +108,10 @@ class SubtitlesWindow : public QObject, public MeetingStatusView {
   // Each line of the last model shown with its pieces, so that unchanged lines are not cut into
   // pieces again; emptied when the look changes.
   std::vector<std::pair<CoreBridge::Json, QVariantList>> linePieces_;
+  // The same for a meeting: each line shown with its row (none for a line that shows nothing), and
+  // what the labels were made of.
+  std::vector<std::pair<CoreBridge::Json, QVariant>> meetingRows_;
+  QString meetingLabels_;
   int translationsReceived_ = 0;
   std::unique_ptr<QQuickWindow> window_;
   QQuickItem* root_ = nullptr;

@@ -23,7 +23,7 @@ class MeetingPane : public HistoryTest {
  protected:
   QStringList LineHeaders() const {
     QStringList headers;
-    for (const QVariant& line : Property("lineItems").toList()) headers.append(line.toMap().value(u"header"_s).toString());
+    for (const QVariant& line : window->LineItems()) headers.append(line.toMap().value(u"header"_s).toString());
     return headers;
   }
   void OpenAudioTab() {

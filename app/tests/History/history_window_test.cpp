@@ -97,7 +97,7 @@ TEST_F(HistoryList, TheLineModeChoosesTheLanguagesOfALine) {
   Open();
   const auto shown = [this] {
     QStringList texts;
-    for (const QVariant& line : Property("lineItems").toList()) {
+    for (const QVariant& line : window->LineItems()) {
       for (const QVariant& row : line.toMap().value(u"rows"_s).toList()) texts.append(row.toMap().value(u"text"_s).toString());
     }
     return texts;

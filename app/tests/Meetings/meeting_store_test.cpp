@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Foundation/CoreBridge/MeetingRecordAndHistory.h"
 #include "Foundation/Stores/MeetingStore.h"
 #include "Foundation/Stores/StoreFile.h"
 #include "test_files.h"
@@ -84,6 +85,34 @@ TEST_F(MeetingStoreTest, LinesOfBothChannelsAreTimedAndKeptInTimelineOrder) {
   EXPECT_EQ(ended["completion"], "completed");
   EXPECT_TRUE(ended["endedAt"].is_number_integer());
   EXPECT_FALSE(QFile::exists(store.PathFor(id) + u".tmp"_s));
+}
+
+// A line added to a running meeting is put into the text last written, and the record read back
+// grows by it: the file must stay the record the core would write whole, a read must give what
+// decoding that file gives, and another writer's change between two lines must stay.
+TEST_F(MeetingStoreTest, AddedLinesLeaveTheRecordAsItIsWrittenWholeAndKeepOtherWritersChanges) {
+  const QString id = store.Begin(u"t"_s, u"a"_s);
+  const auto add = [this, &id](const char16_t* channel, const QString& text, double end, std::optional<double> start) {
+    const QString line = store.AddLine(id, QString::fromUtf16(channel), text, end, {}, {}, {}, start);
+    const QString written = QString::fromUtf8(ReadBytes(store.PathFor(id)));
+    EXPECT_EQ(CoreBridge::MeetingNormalize(written), written) << text.toStdString();
+    EXPECT_EQ(store.Load(id), Json::parse(CoreBridge::MeetingDecode(written, id).toStdString())) << text.toStdString();
+    return line;
+  };
+  const QString first = add(u"participants", u"Он сказал: \"да, [нет]\", {ой}"_s, 4, 1.0);
+  add(u"me", u"Раньше"_s, 3, 0.5);
+  add(u"participants", u"Вместе"_s, 6, 2.0);
+  store.SetLineTranslations(id, {{first, {u"He said"_s, u"en"_s}}});
+  MeetingStore(Folder()).Rename(id, u"Итоги"_s);
+  add(u"me", u"Тоже вместе"_s, 7, 1.0);
+  add(u"participants", u"Потом"_s, 9, std::nullopt);
+  const Json record = *store.Load(id);
+  EXPECT_EQ(record["title"], "Итоги");
+  std::vector<std::string> texts;
+  for (const Json& line : record["lines"]) texts.push_back(line["originalText"]);
+  EXPECT_EQ(texts, (std::vector<std::string>{"Раньше", "Тоже вместе", "Он сказал: \"да, [нет]\", {ой}", "Вместе", "Потом"}));
+  EXPECT_EQ(record["lines"][2]["translatedText"], "He said");
+  EXPECT_EQ(record["lines"][4]["startOffset"], 6.0) << "where the channel's last line ended";
 }
 
 // Every change that does not land says so and leaves the record as it was: on a full disk, and
