@@ -140,18 +140,45 @@ void ScreenshotPicker::Refresh() {
   Publish();
 }
 
-void ScreenshotPicker::Take(const QByteArray& bytes) {
-  if (!CanAttach()) return;
-  const ScreenshotImage::Prepared prepared = source_.Attach(bytes);
-  if (prepared.Ok()) {
-    SetStatus(QString());
-  } else {
+QCoro::Task<void> ScreenshotPicker::TakeAsync(QByteArray bytes) {
+  const std::function<QByteArray()> given = [bytes] { return bytes; };
+  co_await TakeFromPool(given);
+}
+
+QCoro::Task<void> ScreenshotPicker::TakeFromPool(std::function<QByteArray()> image) {
+  if (!CanAttach()) co_return;
+  const QPointer<ScreenshotPicker> alive = this;
+  const CancellationToken token = cancellation_.Token();
+  const int attached = static_cast<int>(source_.Attached().size());
+  SetStatus(Text("reports.screenshot.adding"));
+  const std::function<ScreenshotImage::Prepared()> prepare = [image = std::move(image), attached] {
+    return ScreenshotImage::Prepare(image(), attached);
+  };
+  const ScreenshotImage::Prepared prepared = co_await QtConcurrent::run(prepare);
+  // A picker that left its view meanwhile attaches nothing more.
+  if (!alive || token.IsCancellationRequested()) co_return;
+  if (!prepared.Ok()) {
     SetStatus(ReportsPresentation::Formatted(
         strings_.get_Item(prepared.MessageKey.value_or(QStringLiteral("bugReport.error.badScreenshotType"))),
         prepared.MessageArgs));
+    Refresh();
+    co_return;
   }
+  // The host may have stopped taking screenshots while this one was prepared (the report went).
+  const bool taken = CanAttach() && source_.Attach(*prepared.Shot);
+  SetStatus(QString());
   Refresh();
-  if (prepared.Ok()) Q_EMIT Changed();
+  if (taken) Q_EMIT Changed();
+}
+
+QCoro::Task<void> ScreenshotPicker::WhileBusy(std::function<QCoro::Task<void>()> work) {
+  const QPointer<ScreenshotPicker> alive = this;
+  busy_ = true;
+  Publish();
+  co_await work();
+  if (!alive) co_return;
+  busy_ = false;
+  Publish();
 }
 
 void ScreenshotPicker::Remove(int index) {
@@ -183,7 +210,7 @@ QCoro::Task<void> ScreenshotPicker::PasteAsync() {
 QCoro::Task<void> ScreenshotPicker::ReadClipboardAsync(bool imageOnly) {
   WindowsClipboard clipboard;
   if (std::optional<QByteArray> image = clipboard.TryGetImagePng()) {
-    Take(*image);
+    co_await TakeAsync(std::move(*image));
     co_return;
   }
   const QString empty = Text("reports.screenshot.clipboardEmpty");
@@ -226,7 +253,7 @@ QCoro::Task<void> ScreenshotPicker::TakeFilesAsync(QStringList files) {
     const std::function<std::optional<QByteArray>()> read = [path, token] { return PickerFileBytes(path, token); };
     const std::optional<QByteArray> bytes = co_await QtConcurrent::run(read);
     if (!alive || token.IsCancellationRequested()) co_return;
-    if (bytes) Take(*bytes);
+    if (bytes) co_await TakeAsync(*bytes);
   }
 }
 
@@ -291,18 +318,15 @@ void ScreenshotPicker::OnFilesDropped(const QVariant& urls) {
     if (!path.isEmpty() && QFileInfo(path).isFile()) files.append(path);
   }
   if (files.isEmpty()) return;
-  busy_ = true;
-  Publish();
-  Unawaited::Run([](ScreenshotPicker* picker, QStringList dropped) -> QCoro::Task<void> {
-    const QPointer<ScreenshotPicker> alive = picker;
-    co_await picker->TakeFilesAsync(std::move(dropped));
-    if (!alive) co_return;
-    picker->busy_ = false;
-    picker->Publish();
-  }(this, std::move(files)));
+  Unawaited::Run(WhileBusy([this, files] { return TakeFilesAsync(files); }));
 }
 
 void ScreenshotPicker::OnImageDropped(const QVariant& bytes) {
-  const QImage image = QImage::fromData(bytes.toByteArray());
-  if (!image.isNull() && CanAttach() && !busy_) Take(PickerPng(image));
+  if (!CanAttach() || busy_) return;
+  // Decoding and encoding a large image is the pool's work too; one that does not decode is refused.
+  std::function<QByteArray()> image = [dropped = bytes.toByteArray()] {
+    const QImage decoded = QImage::fromData(dropped);
+    return decoded.isNull() ? QByteArray() : PickerPng(decoded);
+  };
+  Unawaited::Run(WhileBusy([this, image] { return TakeFromPool(image); }));
 }

@@ -1,0 +1,88 @@
+#include <benchmark/benchmark.h>
+
+#include <QtCore/QBuffer>
+#include <QtCore/QCoreApplication>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QRandomGenerator>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QTimer>
+#include <QtGui/QImage>
+#include <QtQuick/QQuickItem>
+
+#include <algorithm>
+#include <memory>
+
+#include "offscreen_application.h"
+
+#include "Foundation/Network/PelkoHttp.h"
+#include "Reports/BugReportWindow.h"
+#include "Web/ScreenshotImage.h"
+
+namespace {
+
+QByteArray ScreenshotPng(const QImage& image) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return bytes;
+}
+
+// An 8K photograph-like screenshot: noise, so that its preparation walks the whole JPEG ladder.
+const QByteArray& LargeScreenshot() {
+  static const QByteArray bytes = [] {
+    QImage image(7680, 4320, QImage::Format_RGB32);
+    QRandomGenerator noise(7);
+    for (int y = 0; y < image.height(); ++y) {
+      auto* line = reinterpret_cast<quint32*>(image.scanLine(y));
+      for (int x = 0; x < image.width(); ++x) line[x] = 0xFF000000u | (noise.generate() & 0xFFFFFFu);
+    }
+    return ScreenshotPng(image);
+  }();
+  return bytes;
+}
+
+}  // namespace
+
+// What a dropped screenshot costs the thread that prepares it: decoded, encoded as PNG, then
+// shrunk down the ladder to the report's limit.
+static void BM_ScreenshotDroppedPrepared(benchmark::State& state) {
+  const QByteArray& dropped = LargeScreenshot();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(ScreenshotImage::Prepare(ScreenshotPng(QImage::fromData(dropped)), 0));
+  }
+}
+BENCHMARK(BM_ScreenshotDroppedPrepared)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The longest the interface thread goes without running its events, from the drop of that
+// screenshot on the bug report form to its thumbnail: the counter "longestPauseMs".
+static void BM_ScreenshotDropLongestPause(benchmark::State& state) {
+  EnsureOffscreenApplication();
+  QTemporaryDir data;
+  const QByteArray& dropped = LargeScreenshot();
+  auto http = std::make_shared<PelkoHttp>();
+  double longest = 0;
+  for (auto _ : state) {
+    auto session = std::make_unique<ReportsSession>(
+        std::make_shared<HuntClient>(http, [] { return true; }),
+        std::make_shared<HuntStateStore>(data.filePath(QStringLiteral("hunt-state.json"))), [] { return true; },
+        [] { return true; }, [] { return std::int64_t{1800000000}; },
+        [] { return std::pair(QStringLiteral("1.2.3"), QStringLiteral("Desk 10")); });
+    BugReportWindow window(Strings::For(QStringLiteral("en"), QStringLiteral(PELKO_STRINGS_FOLDER)), std::move(session),
+                           true, true, {});
+    window.Show();
+    QCoreApplication::processEvents();
+    QElapsedTimer since;
+    since.start();
+    QTimer beat;
+    QObject::connect(&beat, &QTimer::timeout, [&] { longest = std::max(longest, static_cast<double>(since.restart())); });
+    beat.start(1);
+    QQuickItem* picker = window.Root()->findChild<QQuickItem*>(QStringLiteral("ScreenshotPicker"));
+    QMetaObject::invokeMethod(picker, "imageDropped", Q_ARG(QVariant, QVariant(dropped)));
+    while (window.Form().Session().Draft.Screenshots.isEmpty()) QCoreApplication::processEvents(QEventLoop::AllEvents);
+    beat.stop();
+    window.Close();
+  }
+  state.counters["longestPauseMs"] = longest;
+}
+BENCHMARK(BM_ScreenshotDropLongestPause)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
