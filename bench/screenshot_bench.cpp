@@ -15,8 +15,10 @@
 #include "offscreen_application.h"
 
 #include "Foundation/Network/PelkoHttp.h"
+#include "Foundation/Network/SessionCookieStore.h"
 #include "Reports/BugReportWindow.h"
 #include "Web/ScreenshotImage.h"
+#include "Windows/DpapiSecretStore.h"
 
 namespace {
 
@@ -60,7 +62,9 @@ static void BM_ScreenshotDropLongestPause(benchmark::State& state) {
   EnsureOffscreenApplication();
   QTemporaryDir data;
   const QByteArray& dropped = LargeScreenshot();
-  auto http = std::make_shared<PelkoHttp>();
+  // The form sends nothing here: a sender over cookies of its own is all its session needs.
+  SessionCookieStore cookies(std::make_unique<DpapiSecretStore>(data.path()), QUrl(QStringLiteral("https://hunt.invalid")));
+  auto http = std::make_shared<PelkoHttp>(nullptr, &cookies);
   double longest = 0;
   for (auto _ : state) {
     auto session = std::make_unique<ReportsSession>(
@@ -80,6 +84,10 @@ static void BM_ScreenshotDropLongestPause(benchmark::State& state) {
     QQuickItem* picker = window.Root()->findChild<QQuickItem*>(QStringLiteral("ScreenshotPicker"));
     QMetaObject::invokeMethod(picker, "imageDropped", Q_ARG(QVariant, QVariant(dropped)));
     while (window.Form().Session().Draft.Screenshots.isEmpty()) QCoreApplication::processEvents(QEventLoop::AllEvents);
+    // The beat after the thumbnail was drawn counts the drawing too.
+    QElapsedTimer after;
+    after.start();
+    while (after.elapsed() < 300) QCoreApplication::processEvents(QEventLoop::AllEvents);
     beat.stop();
     window.Close();
   }
