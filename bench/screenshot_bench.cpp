@@ -30,9 +30,10 @@ QByteArray ScreenshotPng(const QImage& image) {
   return bytes;
 }
 
-// An 8K photograph-like screenshot: noise, so that its preparation walks the whole JPEG ladder.
-const QByteArray& LargeScreenshot() {
-  static const QByteArray bytes = [] {
+// An 8K screenshot: a photograph-like one (noise, whose preparation walks the whole JPEG ladder)
+// or a plain one (flat colours with a few lines, small enough as PNG to keep its full size).
+const QByteArray& LargeScreenshot(bool photograph) {
+  static const QByteArray photo = [] {
     QImage image(7680, 4320, QImage::Format_RGB32);
     QRandomGenerator noise(7);
     for (int y = 0; y < image.height(); ++y) {
@@ -41,27 +42,36 @@ const QByteArray& LargeScreenshot() {
     }
     return ScreenshotPng(image);
   }();
-  return bytes;
+  static const QByteArray plain = [] {
+    QImage image(7680, 4320, QImage::Format_RGB32);
+    image.fill(QColor(0xF5, 0xF7, 0xF9));
+    for (int y = 40; y < image.height(); y += 64) {
+      for (int x = 80; x < image.width() - 80; ++x) image.setPixel(x, y, 0xFF202935u);
+    }
+    return ScreenshotPng(image);
+  }();
+  return photograph ? photo : plain;
 }
 
 }  // namespace
 
+// The argument: 1 for the photograph, 0 for the plain screenshot.
 // What a dropped screenshot costs the thread that prepares it: decoded, encoded as PNG, then
 // shrunk down the ladder to the report's limit.
 static void BM_ScreenshotDroppedPrepared(benchmark::State& state) {
-  const QByteArray& dropped = LargeScreenshot();
+  const QByteArray& dropped = LargeScreenshot(state.range(0) == 1);
   for (auto _ : state) {
     benchmark::DoNotOptimize(ScreenshotImage::Prepare(ScreenshotPng(QImage::fromData(dropped)), 0));
   }
 }
-BENCHMARK(BM_ScreenshotDroppedPrepared)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScreenshotDroppedPrepared)->Arg(1)->Arg(0)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // The longest the interface thread goes without running its events, from the drop of that
 // screenshot on the bug report form to its thumbnail: the counter "longestPauseMs".
 static void BM_ScreenshotDropLongestPause(benchmark::State& state) {
   EnsureOffscreenApplication();
   QTemporaryDir data;
-  const QByteArray& dropped = LargeScreenshot();
+  const QByteArray& dropped = LargeScreenshot(state.range(0) == 1);
   // The form sends nothing here: a sender over cookies of its own is all its session needs.
   SessionCookieStore cookies(std::make_unique<DpapiSecretStore>(data.path()), QUrl(QStringLiteral("https://hunt.invalid")));
   auto http = std::make_shared<PelkoHttp>(nullptr, &cookies);
@@ -93,4 +103,4 @@ static void BM_ScreenshotDropLongestPause(benchmark::State& state) {
   }
   state.counters["longestPauseMs"] = longest;
 }
-BENCHMARK(BM_ScreenshotDropLongestPause)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScreenshotDropLongestPause)->Arg(1)->Arg(0)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
