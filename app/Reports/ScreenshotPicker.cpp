@@ -13,9 +13,11 @@
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <utility>
 
 #include "Foundation/CoreBridge/BugHunt.h"
 #include "Reports/ReportsPresentation.h"
@@ -125,17 +127,26 @@ void ScreenshotPicker::Publish() {
   item_->setProperty("canAttach", CanAttach() && !busy_);
 }
 
+ScreenshotPicker::Thumbnail ScreenshotPicker::ThumbnailOf(const QByteArray& data) {
+  // An undecodable screenshot keeps its place (the indexes stay the source's) but shows nothing.
+  Thumbnail thumbnail{data, QImage::fromData(data), QString()};
+  if (!thumbnail.Image.isNull()) {
+    thumbnail.Address = QStringLiteral("data:image/png;base64,") +
+                        QString::fromLatin1(PickerPng(thumbnail.Image.scaledToHeight(84, Qt::SmoothTransformation)).toBase64());
+  }
+  return thumbnail;
+}
+
 void ScreenshotPicker::Refresh() {
-  thumbnails_.clear();
+  QList<Thumbnail> shown;
   QStringList addresses;
   for (const Screenshot& shot : source_.Attached()) {
-    // An undecodable screenshot keeps its place (the indexes stay the source's) but shows nothing.
-    const QImage image = QImage::fromData(shot.Data);
-    thumbnails_.append(image);
-    addresses.append(image.isNull() ? QString()
-                                    : QStringLiteral("data:image/png;base64,") +
-                                          QString::fromLatin1(PickerPng(image.scaledToHeight(84, Qt::SmoothTransformation)).toBase64()));
+    const auto known = std::find_if(thumbnails_.cbegin(), thumbnails_.cend(),
+                                    [&](const Thumbnail& thumbnail) { return thumbnail.Data == shot.Data; });
+    shown.append(known != thumbnails_.cend() ? *known : ThumbnailOf(shot.Data));
+    addresses.append(shown.last().Address);
   }
+  thumbnails_ = std::move(shown);
   if (item_) item_->setProperty("thumbnails", addresses);
   Publish();
 }
@@ -151,10 +162,14 @@ QCoro::Task<void> ScreenshotPicker::TakeFromPool(std::function<QByteArray()> ima
   const CancellationToken token = cancellation_.Token();
   const int attached = static_cast<int>(source_.Attached().size());
   SetStatus(Text("reports.screenshot.adding"));
-  const std::function<ScreenshotImage::Prepared()> prepare = [image = std::move(image), attached] {
-    return ScreenshotImage::Prepare(image(), attached);
+  // The thumbnail of an accepted screenshot is drawn there too: decoding a large one takes a while.
+  const std::function<std::pair<ScreenshotImage::Prepared, Thumbnail>()> prepare = [image = std::move(image), attached] {
+    ScreenshotImage::Prepared prepared = ScreenshotImage::Prepare(image(), attached);
+    Thumbnail thumbnail = prepared.Ok() ? ThumbnailOf(prepared.Shot->Data) : Thumbnail{};
+    return std::pair(std::move(prepared), std::move(thumbnail));
   };
-  const ScreenshotImage::Prepared prepared = co_await QtConcurrent::run(prepare);
+  const std::pair<ScreenshotImage::Prepared, Thumbnail> done = co_await QtConcurrent::run(prepare);
+  const ScreenshotImage::Prepared& prepared = done.first;
   // A picker that left its view meanwhile attaches nothing more.
   if (!alive || token.IsCancellationRequested()) co_return;
   if (!prepared.Ok()) {
@@ -165,6 +180,9 @@ QCoro::Task<void> ScreenshotPicker::TakeFromPool(std::function<QByteArray()> ima
     co_return;
   }
   // The host may have stopped taking screenshots while this one was prepared (the report went).
+  // Known before the host hears of it: a host that redraws at once finds it drawn; one that takes
+  // none drops it with the refresh below.
+  thumbnails_.append(done.second);
   const bool taken = CanAttach() && source_.Attach(*prepared.Shot);
   SetStatus(QString());
   Refresh();
@@ -305,8 +323,8 @@ void ScreenshotPicker::OnSnip() { Unawaited::Run(SnipAsync()); }
 void ScreenshotPicker::OnRemove(int index) { Remove(index); }
 
 void ScreenshotPicker::OnOpen(int index) {
-  if (OpenScreenshot && index >= 0 && index < thumbnails_.size() && !thumbnails_[index].isNull()) {
-    OpenScreenshot(thumbnails_[index]);
+  if (OpenScreenshot && index >= 0 && index < thumbnails_.size() && !thumbnails_[index].Image.isNull()) {
+    OpenScreenshot(thumbnails_[index].Image);
   }
 }
 

@@ -88,6 +88,16 @@ class ScreenshotPicker : public QObject {
   // Runs `work` with the picker busy, so that no other way in overlaps it.
   QCoro::Task<void> WhileBusy(std::function<QCoro::Task<void>()> work);
 
+  // One screenshot as shown: its bytes, the decoded image the full-size viewer gets and the
+  // thumbnail's address. Decoding is the costly part, so a screenshot shown once is not decoded again.
+  struct Thumbnail {
+    QByteArray Data;
+    QImage Image;
+    QString Address;
+  };
+  // Any thread.
+  static Thumbnail ThumbnailOf(const QByteArray& data);
+
   Strings strings_;
   Source source_;
   QPointer<QQuickItem> item_;
@@ -95,6 +105,6 @@ class ScreenshotPicker : public QObject {
   int maximum_;
   bool busy_ = false;
   CancellationSource cancellation_;
-  QList<QImage> thumbnails_;
+  QList<Thumbnail> thumbnails_;
   QString status_;
 };
