@@ -1,6 +1,5 @@
 #include "Entry/Program.h"
 
-#include <QtCore/QDir>
 #include <QtCore/QStringDecoder>
 #include <QtCore/QTextStream>
 
@@ -361,15 +360,9 @@ int Program::Main(int argc, char** argv) {
 
   // Asked before any store of this run can write to the data folder.
   InstallationHistory::HasExistingData();
-  // Without its data folder no store, log or claim of the program works: a start without one would
-  // run with nothing to show.
-  if (!QDir().mkpath(AppFolders::Root())) {
-    Say(QStringLiteral("pelkovox: the data folder %1 is no folder and cannot be made one; nothing was started.")
-            .arg(AppFolders::Root()));
-    return 1;
-  }
-  // A folder that takes no file still starts the program, whose start-up problems window says
-  // that nothing is kept; a start from a terminal reads it here too.
+  // A data folder that cannot be made (a read-only home, a file in its place) or takes no file (a
+  // full disk) still starts the program, whose start-up problems window says that nothing is kept:
+  // a start from the desktop shows no standard error. A start from a terminal reads it here too.
   if (!AppFolders::RootTakesFiles()) {
     Say(QStringLiteral("pelkovox: the data folder %1 cannot be written; nothing of this run is kept.").arg(AppFolders::Root()));
   }

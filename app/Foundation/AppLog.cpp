@@ -22,7 +22,7 @@ CoreBridge::LogLimitsRecord Limits() {
 LogFile& Log() {
   static LogFile& log = [] () -> LogFile& {
     const CoreBridge::LogLimitsRecord limits = Limits();
-    static LogFile file(AppFolders::InRoot(QStringLiteral("dictation.log")), limits.MaxBytes, limits.KeepLines,
+    static LogFile file(AppLog::Path(), limits.MaxBytes, limits.KeepLines,
                         ReportConsentStore().Load());
     QObject::connect(&ReportConsentStore::Events(), &ReportConsentEvents::Changed, &ReportConsentStore::Events(),
                      [](bool consent) { file.SetEnabled(consent); }, Qt::DirectConnection);
@@ -59,6 +59,10 @@ void AppLog::MarkLaunch(const QString& version) { Note(LaunchLine(version, QDate
 void AppLog::StartFresh() { Log().StartFresh(); }
 
 QStringList AppLog::Snapshot() { return Log().Snapshot(); }
+
+bool AppLog::Unusable() { return Log().Unusable(); }
+
+QString AppLog::Path() { return AppFolders::InRoot(QStringLiteral("dictation.log")); }
 
 QString AppLog::LaunchLine(const QString& version, const QDateTime& when) {
   return QStringLiteral("=== Pelkovox ") + version + QStringLiteral(" запущен ") +

@@ -26,6 +26,9 @@ class AppLog {
   static void MarkLaunch(const QString& version);
   static void StartFresh();
   static QStringList Snapshot();
+  // Whether the log cannot be kept at its path now (see LogFile::Unusable), and that path.
+  static bool Unusable();
+  static QString Path();
 
   // "=== Pelkovox <version> запущен yyyy-MM-dd HH:mm:ss ==="
   static QString LaunchLine(const QString& version, const QDateTime& when);

@@ -94,6 +94,11 @@ void LogFile::SetEnabled(bool enabled) {
   if (!enabled) Erase();
 }
 
+bool LogFile::Unusable() {
+  const std::lock_guard guard(lock_);
+  return unusable_;
+}
+
 void LogFile::Write(const QString& message) {
   if (!enabled_) return;
   QDir().mkpath(QFileInfo(path_).path());
@@ -111,6 +116,7 @@ void LogFile::Write(const QString& message) {
       (QTime::currentTime().toString(QStringLiteral("HH:mm:ss.zzz")) + QStringLiteral("  ") + message + QLatin1Char('\n'))
           .toUtf8();
   if (file.write(line) != line.size() || !file.flush()) return;
+  unusable_ = false;
   lineCount_ += message.count(QLatin1Char('\n')) + 1;
   const std::int64_t size = file.size();
   file.close();
@@ -118,6 +124,7 @@ void LogFile::Write(const QString& message) {
 }
 
 void LogFile::TellUnusable() {
+  unusable_ = true;
   if (std::exchange(toldUnusable_, true)) return;
   std::fprintf(stderr, "журнал не пишется: «%s» — не обычный файл или не открывается\n",
                QFile::encodeName(path_).constData());

@@ -21,10 +21,13 @@ class LogFile {
   QStringList Snapshot();
   // Disabling erases the file.
   void SetEnabled(bool enabled);
+  // Whether the last message found the path holding what the log cannot keep: no regular file of
+  // its own (a folder, a link) or one that does not open. The next message that lands clears it.
+  bool Unusable();
 
  private:
   void Write(const QString& message);
-  // Says once on the standard error that the log cannot be kept at its path.
+  // Marks the log unusable and says so once on the standard error.
   void TellUnusable();
   void Trim();
   void Erase();
@@ -36,5 +39,6 @@ class LogFile {
   bool enabled_;
   bool lineCountKnown_ = false;
   std::int64_t lineCount_ = 0;
+  bool unusable_ = false;
   bool toldUnusable_ = false;
 };

@@ -105,11 +105,11 @@ void BugReportFormModel::SetExpected(const QString& text) {
   DraftChanged();
 }
 
-ScreenshotImage::Prepared BugReportFormModel::AttachScreenshot(const QByteArray& bytes) {
-  if (!CanEdit()) return {};
-  ScreenshotImage::Prepared prepared = session_.AttachToNewReport(bytes);
+bool BugReportFormModel::AttachScreenshot(const Screenshot& shot) {
+  if (!CanEdit()) return false;
+  session_.Draft.Screenshots.append(shot);
   DraftChanged();
-  return prepared;
+  return true;
 }
 
 void BugReportFormModel::RemoveScreenshot(int index) {

@@ -47,7 +47,8 @@ class BugReportFormModel : public QObject {
   QCoro::Task<void> SetContextAsync(QString text);
   void SetProblem(const QString& text);
   void SetExpected(const QString& text);
-  ScreenshotImage::Prepared AttachScreenshot(const QByteArray& bytes);
+  // Adds a prepared screenshot to the draft; false while the form takes no edit.
+  bool AttachScreenshot(const Screenshot& shot);
   void RemoveScreenshot(int index);
   void DraftChanged();
   ReportsSession::Outcome Validate();

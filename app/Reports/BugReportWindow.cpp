@@ -37,7 +37,7 @@ BugReportWindow::BugReportWindow(Strings strings, std::unique_ptr<ReportsSession
   });
   ScreenshotPicker::Source source;
   source.Attached = [this] { return session_->Draft.Screenshots; };
-  source.Attach = [this](const QByteArray& bytes) { return form_->AttachScreenshot(bytes); };
+  source.Attach = [this](const Screenshot& shot) { return form_->AttachScreenshot(shot); };
   source.RemoveAt = [this](int index) { form_->RemoveScreenshot(index); };
   picker_ = std::make_unique<ScreenshotPicker>(strings_, std::move(source),
                                                root_->findChild<QQuickItem*>(QStringLiteral("ScreenshotPicker")),

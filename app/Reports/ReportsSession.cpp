@@ -449,20 +449,6 @@ QCoro::Task<void> ReportsSession::RunSimilarAsync(QString query, QString kind,
   Q_EMIT Changed();
 }
 
-ScreenshotImage::Prepared ReportsSession::Attach(QList<Screenshot>& list, const QByteArray& bytes) {
-  ScreenshotImage::Prepared prepared = ScreenshotImage::Prepare(bytes, static_cast<int>(list.size()));
-  if (prepared.Shot) list.append(*prepared.Shot);
-  return prepared;
-}
-
-ScreenshotImage::Prepared ReportsSession::AttachToReply(const QByteArray& bytes) {
-  return Attach(ReplyScreenshots, bytes);
-}
-
-ScreenshotImage::Prepared ReportsSession::AttachToNewReport(const QByteArray& bytes) {
-  return Attach(Draft.Screenshots, bytes);
-}
-
 Json ReportsSession::NewReportRequest(std::int64_t sentAtMilliseconds, const std::optional<Json>& components) {
   const auto [appVersion, osVersion] = versions_();
   Json request{{"mode", "bug"},

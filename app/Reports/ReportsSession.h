@@ -20,7 +20,7 @@
 #include "Web/BugReportSender.h"
 #include "Web/HuntClient.h"
 #include "Web/HuntStateStore.h"
-#include "Web/ScreenshotImage.h"
+#include "Web/ScreenshotParts.h"
 
 // The new bug report being written.
 struct NewReportDraft {
@@ -107,13 +107,11 @@ class ReportsSession : public QObject {
   void CloseReport();
   void MarkReadLocally(std::int64_t number, std::uint64_t generation);
   QCoro::Task<Outcome> SendReplyAsync();
-  ScreenshotImage::Prepared AttachToReply(const QByteArray& bytes);
   void ClearReplyDraft();
   QCoro::Task<Outcome> MeTooAsync(std::int64_t number, QString text, QList<Screenshot> screenshots);
   QCoro::Task<Outcome> SetNicknameAsync(QString nickname);
   QCoro::Task<Outcome> SetShowOnBoardAsync(bool show);
   QCoro::Task<void> SearchSimilarAsync(QString text, QString kind);
-  ScreenshotImage::Prepared AttachToNewReport(const QByteArray& bytes);
   CoreBridge::Json PrepareNewReport(const std::optional<CoreBridge::Json>& components);
   CoreBridge::Json NewReportRequest(std::int64_t sentAtMilliseconds, const std::optional<CoreBridge::Json>& components);
   QCoro::Task<Outcome> SendNewReportAsync(std::optional<CoreBridge::Json> components, bool reload);
@@ -144,7 +142,6 @@ class ReportsSession : public QObject {
   void FailWith(HuntOutcome outcome, const QString& key, bool retryLater, std::optional<std::chrono::seconds> retryAfter,
                 bool replace);
   BoardState StateFromAccess() const;
-  static ScreenshotImage::Prepared Attach(QList<Screenshot>& list, const QByteArray& bytes);
 
   std::shared_ptr<HuntClient> client_;
   std::shared_ptr<HuntStateStore> store_;

@@ -64,7 +64,10 @@ ReportsWindow::ReportsWindow(Strings strings, ReportsSession& session, Hooks hoo
   connect(root_, SIGNAL(screenshotRetryClicked()), this, SLOT(OnScreenshotRetry()));
   ScreenshotPicker::Source replies;
   replies.Attached = [this] { return session_.ReplyScreenshots; };
-  replies.Attach = [this](const QByteArray& bytes) { return session_.AttachToReply(bytes); };
+  replies.Attach = [this](const Screenshot& shot) {
+    session_.ReplyScreenshots.append(shot);
+    return true;
+  };
   replies.RemoveAt = [this](int index) { session_.ReplyScreenshots.removeAt(index); };
   replyPicker_ = std::make_unique<ScreenshotPicker>(strings_, std::move(replies), Element(QStringLiteral("ReplyPicker")),
                                                     hooks_.ChooseFiles);

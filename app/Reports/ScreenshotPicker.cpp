@@ -13,9 +13,11 @@
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <utility>
 
 #include "Foundation/CoreBridge/BugHunt.h"
 #include "Reports/ReportsPresentation.h"
@@ -125,33 +127,76 @@ void ScreenshotPicker::Publish() {
   item_->setProperty("canAttach", CanAttach() && !busy_);
 }
 
+ScreenshotPicker::Thumbnail ScreenshotPicker::ThumbnailOf(const QByteArray& data) {
+  // An undecodable screenshot keeps its place (the indexes stay the source's) but shows nothing.
+  Thumbnail thumbnail{data, QImage::fromData(data), QString()};
+  if (!thumbnail.Image.isNull()) {
+    thumbnail.Address = QStringLiteral("data:image/png;base64,") +
+                        QString::fromLatin1(PickerPng(thumbnail.Image.scaledToHeight(84, Qt::SmoothTransformation)).toBase64());
+  }
+  return thumbnail;
+}
+
 void ScreenshotPicker::Refresh() {
-  thumbnails_.clear();
+  QList<Thumbnail> shown;
   QStringList addresses;
   for (const Screenshot& shot : source_.Attached()) {
-    // An undecodable screenshot keeps its place (the indexes stay the source's) but shows nothing.
-    const QImage image = QImage::fromData(shot.Data);
-    thumbnails_.append(image);
-    addresses.append(image.isNull() ? QString()
-                                    : QStringLiteral("data:image/png;base64,") +
-                                          QString::fromLatin1(PickerPng(image.scaledToHeight(84, Qt::SmoothTransformation)).toBase64()));
+    const auto known = std::find_if(thumbnails_.cbegin(), thumbnails_.cend(),
+                                    [&](const Thumbnail& thumbnail) { return thumbnail.Data == shot.Data; });
+    shown.append(known != thumbnails_.cend() ? *known : ThumbnailOf(shot.Data));
+    addresses.append(shown.last().Address);
   }
+  thumbnails_ = std::move(shown);
   if (item_) item_->setProperty("thumbnails", addresses);
   Publish();
 }
 
-void ScreenshotPicker::Take(const QByteArray& bytes) {
-  if (!CanAttach()) return;
-  const ScreenshotImage::Prepared prepared = source_.Attach(bytes);
-  if (prepared.Ok()) {
-    SetStatus(QString());
-  } else {
+QCoro::Task<void> ScreenshotPicker::TakeAsync(QByteArray bytes) {
+  const std::function<QByteArray()> given = [bytes] { return bytes; };
+  co_await TakeFromPool(given);
+}
+
+QCoro::Task<void> ScreenshotPicker::TakeFromPool(std::function<QByteArray()> image) {
+  if (!CanAttach()) co_return;
+  const QPointer<ScreenshotPicker> alive = this;
+  const CancellationToken token = cancellation_.Token();
+  const int attached = static_cast<int>(source_.Attached().size());
+  SetStatus(Text("reports.screenshot.adding"));
+  // The thumbnail of an accepted screenshot is drawn there too: decoding a large one takes a while.
+  const std::function<std::pair<ScreenshotImage::Prepared, Thumbnail>()> prepare = [image = std::move(image), attached] {
+    ScreenshotImage::Prepared prepared = ScreenshotImage::Prepare(image(), attached);
+    Thumbnail thumbnail = prepared.Ok() ? ThumbnailOf(prepared.Shot->Data) : Thumbnail{};
+    return std::pair(std::move(prepared), std::move(thumbnail));
+  };
+  const std::pair<ScreenshotImage::Prepared, Thumbnail> done = co_await QtConcurrent::run(prepare);
+  const ScreenshotImage::Prepared& prepared = done.first;
+  // A picker that left its view meanwhile attaches nothing more.
+  if (!alive || token.IsCancellationRequested()) co_return;
+  if (!prepared.Ok()) {
     SetStatus(ReportsPresentation::Formatted(
         strings_.get_Item(prepared.MessageKey.value_or(QStringLiteral("bugReport.error.badScreenshotType"))),
         prepared.MessageArgs));
+    Refresh();
+    co_return;
   }
+  // The host may have stopped taking screenshots while this one was prepared (the report went).
+  // Known before the host hears of it: a host that redraws at once finds it drawn; one that takes
+  // none drops it with the refresh below.
+  thumbnails_.append(done.second);
+  const bool taken = CanAttach() && source_.Attach(*prepared.Shot);
+  SetStatus(QString());
   Refresh();
-  if (prepared.Ok()) Q_EMIT Changed();
+  if (taken) Q_EMIT Changed();
+}
+
+QCoro::Task<void> ScreenshotPicker::WhileBusy(std::function<QCoro::Task<void>()> work) {
+  const QPointer<ScreenshotPicker> alive = this;
+  busy_ = true;
+  Publish();
+  co_await work();
+  if (!alive) co_return;
+  busy_ = false;
+  Publish();
 }
 
 void ScreenshotPicker::Remove(int index) {
@@ -183,7 +228,7 @@ QCoro::Task<void> ScreenshotPicker::PasteAsync() {
 QCoro::Task<void> ScreenshotPicker::ReadClipboardAsync(bool imageOnly) {
   WindowsClipboard clipboard;
   if (std::optional<QByteArray> image = clipboard.TryGetImagePng()) {
-    Take(*image);
+    co_await TakeAsync(std::move(*image));
     co_return;
   }
   const QString empty = Text("reports.screenshot.clipboardEmpty");
@@ -226,7 +271,7 @@ QCoro::Task<void> ScreenshotPicker::TakeFilesAsync(QStringList files) {
     const std::function<std::optional<QByteArray>()> read = [path, token] { return PickerFileBytes(path, token); };
     const std::optional<QByteArray> bytes = co_await QtConcurrent::run(read);
     if (!alive || token.IsCancellationRequested()) co_return;
-    if (bytes) Take(*bytes);
+    if (bytes) co_await TakeAsync(*bytes);
   }
 }
 
@@ -278,8 +323,8 @@ void ScreenshotPicker::OnSnip() { Unawaited::Run(SnipAsync()); }
 void ScreenshotPicker::OnRemove(int index) { Remove(index); }
 
 void ScreenshotPicker::OnOpen(int index) {
-  if (OpenScreenshot && index >= 0 && index < thumbnails_.size() && !thumbnails_[index].isNull()) {
-    OpenScreenshot(thumbnails_[index]);
+  if (OpenScreenshot && index >= 0 && index < thumbnails_.size() && !thumbnails_[index].Image.isNull()) {
+    OpenScreenshot(thumbnails_[index].Image);
   }
 }
 
@@ -291,18 +336,15 @@ void ScreenshotPicker::OnFilesDropped(const QVariant& urls) {
     if (!path.isEmpty() && QFileInfo(path).isFile()) files.append(path);
   }
   if (files.isEmpty()) return;
-  busy_ = true;
-  Publish();
-  Unawaited::Run([](ScreenshotPicker* picker, QStringList dropped) -> QCoro::Task<void> {
-    const QPointer<ScreenshotPicker> alive = picker;
-    co_await picker->TakeFilesAsync(std::move(dropped));
-    if (!alive) co_return;
-    picker->busy_ = false;
-    picker->Publish();
-  }(this, std::move(files)));
+  Unawaited::Run(WhileBusy([this, files] { return TakeFilesAsync(files); }));
 }
 
 void ScreenshotPicker::OnImageDropped(const QVariant& bytes) {
-  const QImage image = QImage::fromData(bytes.toByteArray());
-  if (!image.isNull() && CanAttach() && !busy_) Take(PickerPng(image));
+  if (!CanAttach() || busy_) return;
+  // Decoding and encoding a large image is the pool's work too; one that does not decode is refused.
+  std::function<QByteArray()> image = [dropped = bytes.toByteArray()] {
+    const QImage decoded = QImage::fromData(dropped);
+    return decoded.isNull() ? QByteArray() : PickerPng(decoded);
+  };
+  Unawaited::Run(WhileBusy([this, image] { return TakeFromPool(image); }));
 }

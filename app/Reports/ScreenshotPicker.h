@@ -20,13 +20,15 @@ class QKeyEvent;
 // Attaches screenshots to a new report or a reply: from the clipboard (a button and Ctrl+V),
 // chosen files, files or an image dropped on it, and a screen snip it starts and then waits for on
 // the clipboard. It drives one picker item of its host's view and does not own the list: the host's
-// source reads, attaches (preparing the image) and removes. UI thread.
+// source reads, attaches and removes. An image is prepared on the thread pool, so that a large one
+// never holds the window; meanwhile the picker says it is being added. UI thread.
 class ScreenshotPicker : public QObject {
   Q_OBJECT
  public:
   struct Source {
     std::function<QList<Screenshot>()> Attached;
-    std::function<ScreenshotImage::Prepared(const QByteArray&)> Attach;
+    // Attaches a prepared screenshot; false when the host takes none now.
+    std::function<bool(const Screenshot&)> Attach;
     std::function<void(int)> RemoveAt;
   };
   // The platform's open-file dialog with several files allowed: the chosen paths, empty when the
@@ -56,7 +58,8 @@ class ScreenshotPicker : public QObject {
   QCoro::Task<void> SnipAsync();
   QCoro::Task<void> TakeFilesAsync(QStringList files);
   QCoro::Task<void> ReadClipboardAsync(bool imageOnly);
-  void Take(const QByteArray& bytes);
+  // Prepares the image off the interface thread and attaches it when it was accepted.
+  QCoro::Task<void> TakeAsync(QByteArray bytes);
   void Remove(int index);
   // The picker leaves its view: work in progress ends and nothing more is attached.
   void Leave();
@@ -80,6 +83,20 @@ class ScreenshotPicker : public QObject {
   void ApplyTexts();
   void SetStatus(const QString& status);
   void Publish();
+  // Takes what `image` gives, worked out on the thread pool: the bytes to prepare.
+  QCoro::Task<void> TakeFromPool(std::function<QByteArray()> image);
+  // Runs `work` with the picker busy, so that no other way in overlaps it.
+  QCoro::Task<void> WhileBusy(std::function<QCoro::Task<void>()> work);
+
+  // One screenshot as shown: its bytes, the decoded image the full-size viewer gets and the
+  // thumbnail's address. Decoding is the costly part, so a screenshot shown once is not decoded again.
+  struct Thumbnail {
+    QByteArray Data;
+    QImage Image;
+    QString Address;
+  };
+  // Any thread.
+  static Thumbnail ThumbnailOf(const QByteArray& data);
 
   Strings strings_;
   Source source_;
@@ -88,6 +105,6 @@ class ScreenshotPicker : public QObject {
   int maximum_;
   bool busy_ = false;
   CancellationSource cancellation_;
-  QList<QImage> thumbnails_;
+  QList<Thumbnail> thumbnails_;
   QString status_;
 };

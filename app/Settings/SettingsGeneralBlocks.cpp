@@ -25,9 +25,12 @@ void SettingsWindow::AddGeneralBlocks() {
       Hint(Text("counters.explain")), Hint(Text("counters.never")), Hint(Text("counters.linkNotice"))};
   if (!usage) counters.append(Hint(Text("windows.onboarding.usage.localQueue")));
   Add(Card(counters));
-  Add(Card({Row(Text("reportConsent.toggle"), ReportConsentSwitch()), Hint(Text("reportConsent.explain"))},
-           QStringLiteral("reportConsent.toggle")));
-  if (reportConsent_.Load()) {
+  const bool reports = reportConsent_.Load();
+  QVariantList consent{Row(Text("reportConsent.toggle"), ReportConsentSwitch()), Hint(Text("reportConsent.explain"))};
+  // With the consent given a report carries the log: one that cannot be written is said here.
+  if (reports && AppLog::Unusable()) consent.append(Hint(Text("settings.general.logUnusable").arg(AppLog::Path())));
+  Add(Card(consent, QStringLiteral("reportConsent.toggle")));
+  if (reports) {
     Add(Button(Text("settings.general.openLog"), Act([this](const QVariant&) { OpenLog(); })));
   }
 }

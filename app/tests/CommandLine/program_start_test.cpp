@@ -1,5 +1,5 @@
 // The real program's plain start under states a new user's machine may be in: a system language the
-// program has no texts for, a settings file it cannot read, a file where its data folder should be.
+// program has no texts for, a settings file it cannot read, a data folder that cannot be made.
 // The start either brings the shell up or ends with a sentence and a non-zero code: never a process
 // that holds the single instance with nothing to show.
 #include <gtest/gtest.h>
@@ -8,8 +8,11 @@
 #include <QtCore/QDeadlineTimer>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
+
+#include <functional>
 
 #include <signal.h>
 #include <unistd.h>
@@ -120,18 +123,31 @@ TEST_F(ProgramStartTest, AnUnreadableSettingsFileStartsTheShell) {
   }
 }
 
-// A file where the data folder should be ends the start with a sentence and code 1, holding
-// nothing: once the folder is mended, the next start brings its shell up.
-TEST_F(ProgramStartTest, ADataFolderThatIsAFileEndsTheStartAndTheNextOneWorks) {
-  QDir(Data()).removeRecursively();
-  WriteBytes(Data(), "not a folder");
-  const Start refused = Run(u"en_US.UTF-8"_s);
-  EXPECT_FALSE(refused.shellUp);
-  EXPECT_EQ(refused.code, 1) << refused.said.toStdString();
-  EXPECT_TRUE(refused.said.contains(u"pelkovox: "_s)) << refused.said.toStdString();
-  EXPECT_FALSE(QFile::exists(SingleInstance::LockPath(SingleInstance::DefaultName)));
-
-  QFile::remove(Data());
+// A data folder that cannot be made, in a home the user cannot write in or with a file in its
+// place, still brings the shell up (whose start-up problems window says that nothing is kept) and
+// says it once on the standard error; once the folder can be made, the next start keeps its log.
+TEST_F(ProgramStartTest, ADataFolderThatCannotBeMadeStartsTheShellAndSaysSo) {
+  const QString home = folder.filePath(u"data"_s);
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    std::function<void()> mend;
+  };
+  const Case cases[] = {
+      {"a read-only home", [&] { QFile::setPermissions(home, QFileDevice::ReadOwner | QFileDevice::ExeOwner); },
+       [&] { QFile::setPermissions(home, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner); }},
+      {"a file in its place", [&] { WriteBytes(Data(), "not a folder"); }, [&] { QFile::remove(Data()); }},
+  };
+  for (const Case& c : cases) {
+    QDir(Data()).removeRecursively();
+    c.make();
+    const Start start = Run(u"en_US.UTF-8"_s);
+    c.mend();
+    EXPECT_TRUE(start.shellUp) << c.what << ": " << start.said.toStdString();
+    EXPECT_EQ(start.code, 0) << c.what;
+    EXPECT_EQ(start.said.count(u"nothing of this run is kept"_s), 1) << c.what << ": " << start.said.toStdString();
+    EXPECT_FALSE(QFileInfo(Data()).isDir()) << c.what;
+  }
   WriteBytes(InData(u"report-consent.txt"_s), "yes");
   ExpectShellUp(Run(u"en_US.UTF-8"_s), "the folder mended");
 }

@@ -72,8 +72,9 @@ TEST_F(BugReportWindowTest, ABugReportWithTwoScreenshotsReachesTheServerWhole) {
   auto window = Open();
   BugReportFormModel& form = window->Form();
   Fill(form);
-  EXPECT_TRUE(form.AttachScreenshot(Image(40, 30, "PNG")).Ok());
-  EXPECT_TRUE(form.AttachScreenshot(Image(40, 30, "JPG")).Ok());
+  Await(window->Picker().TakeAsync(Image(40, 30, "PNG")));
+  Await(window->Picker().TakeAsync(Image(40, 30, "JPG")));
+  ASSERT_EQ(form.Session().Draft.Screenshots.size(), 2);
   EXPECT_TRUE(window->Root()->property("sendable").toBool());
   Server().Serve({Json(R"({"huntNumber":17})", 201)});
   Await(form.SendAsync());
@@ -101,19 +102,22 @@ TEST_F(BugReportWindowTest, ABugReportWithTwoScreenshotsReachesTheServerWhole) {
 
 TEST_F(BugReportWindowTest, BadImagesAreRefusedAndAHugeOneIsShrunkToTheLimit) {
   auto window = Open();
-  BugReportFormModel& form = window->Form();
-  const auto text = form.AttachScreenshot(QByteArray("just some text"));
-  EXPECT_FALSE(text.Ok());
-  EXPECT_EQ(text.Refusal, QStringLiteral("badScreenshotType"));
-  const auto broken = form.AttachScreenshot(QByteArray("\x89PNG\r\n\x1a\nbroken", 14));
-  EXPECT_EQ(broken.Refusal, QStringLiteral("badScreenshotType"));
+  const QList<Screenshot>& attached = window->Form().Session().Draft.Screenshots;
+  const auto status = [&] {
+    return window->Root()->findChild<QQuickItem*>(QStringLiteral("ScreenshotPicker"))->property("status").toString();
+  };
+  for (const QByteArray& bad : {QByteArray("just some text"), QByteArray("\x89PNG\r\n\x1a\nbroken", 14)}) {
+    Await(window->Picker().TakeAsync(bad));
+    EXPECT_EQ(status(), strings.get_Item(QStringLiteral("bugReport.error.badScreenshotType"))) << bad.toStdString();
+  }
+  EXPECT_TRUE(attached.isEmpty());
   const QByteArray huge = Image(2200, 2200, "PNG", true);
   ASSERT_GT(huge.size(), 3145728);
-  const auto shrunk = form.AttachScreenshot(huge);
-  ASSERT_TRUE(shrunk.Ok());
-  EXPECT_EQ(shrunk.Shot->MimeType, QStringLiteral("image/jpeg"));
-  EXPECT_LE(shrunk.Shot->Data.size(), 3145728);
-  EXPECT_EQ(form.Session().Draft.Screenshots.size(), 1);
+  Await(window->Picker().TakeAsync(huge));
+  ASSERT_EQ(attached.size(), 1);
+  EXPECT_EQ(attached[0].MimeType, QStringLiteral("image/jpeg"));
+  EXPECT_LE(attached[0].Data.size(), 3145728);
+  EXPECT_EQ(status(), QString());
 }
 
 TEST_F(BugReportWindowTest, AFailedSendKeepsTheDraftAndSaysWhenToRetry) {
@@ -176,7 +180,7 @@ TEST_F(BugReportWindowTest, EachViewInEachLanguage) {
     Server().Serve({Json(R"({"reports":[{"number":9,"title":"Dictation types nothing","status":"new"}]})")});
     window->Form().SetProblem(QStringLiteral("Nothing was typed"));
     Await(window->Form().SetContextAsync(QStringLiteral("Pressed the dictation key in a browser")));
-    window->Form().AttachScreenshot(Image(40, 30, "PNG"));
+    Await(window->Picker().TakeAsync(Image(40, 30, "PNG")));
     EXPECT_FALSE(Prop(*window, "status").isEmpty()) << "the third question is missing";
     Snapshot(*window, QStringLiteral("form"));
     window->Form().SelectCategory(QStringLiteral("ugly"));

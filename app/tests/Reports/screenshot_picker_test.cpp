@@ -70,7 +70,7 @@ class ScreenshotPickerTest : public ReportsFixture {
   static bool CtrlV(ScreenshotPicker& picker) {
     const QKeyEvent key(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
     const bool taken = picker.HandleKey(key);
-    QCoreApplication::processEvents();
+    EXPECT_TRUE(EventsUntil([&] { return !picker.Busy(); }));
     return taken;
   }
 
@@ -130,8 +130,8 @@ TEST_F(ScreenshotPickerTest, AFullPickerHidesItsWaysInAndRemovingOneBringsThemBa
   chosen = {File(QStringLiteral("a.png"), PickerTestImage(Qt::red)), File(QStringLiteral("b.png"), PickerTestImage(Qt::green)),
             File(QStringLiteral("c.png"), PickerTestImage(Qt::blue)), File(QStringLiteral("d.png"), PickerTestImage(Qt::black)),
             File(QStringLiteral("e.png"), PickerTestImage(Qt::white))};
-  Picker().Take(PickerTestImage(Qt::yellow));
-  Picker().Take(PickerTestImage(Qt::cyan));
+  Await(Picker().TakeAsync(PickerTestImage(Qt::yellow)));
+  Await(Picker().TakeAsync(PickerTestImage(Qt::cyan)));
   Await(Picker().ChooseFileAsync());
   ASSERT_EQ(Attached().size(), 3) << "one chosen file fills the picker; the rest are left";
   EXPECT_EQ(QImage::fromData(Attached()[2].Data).pixelColor(0, 0), QColor(Qt::red));
@@ -206,8 +206,8 @@ TEST_F(ScreenshotPickerTest, ThePickerDrawsWithoutWarningsInEachLanguage) {
   InEachLanguage([&](const Strings& texts, const QString& language) {
     strings = texts;
     Open();
-    Picker().Take(PickerTestImage(Qt::darkCyan));
-    Picker().Take(PickerTestImage(Qt::darkMagenta));
+    Await(Picker().TakeAsync(PickerTestImage(Qt::darkCyan)));
+    Await(Picker().TakeAsync(PickerTestImage(Qt::darkMagenta)));
     driver.SetClipboard({});
     Await(Picker().PasteAsync());
     ReportsSnapshot(window->Window(), QStringLiteral("picker-") + language + QStringLiteral("two-shots"));

@@ -20,6 +20,7 @@
 #include "Speech/RecognitionModelInstaller.h"
 #include "Speech/RegistryModelInstall.h"
 #include "Speech/SherpaModelFiles.h"
+#include "await_task.h"
 #include "model_install_fixtures.h"
 #include "program_network.h"
 #include "qml_warnings.h"
