@@ -14,6 +14,7 @@
 #include <QtCore/QTimer>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
+#include <QtWidgets/QMenu>
 
 #include "Entry/Program.h"
 #include "Foundation/AppFolders.h"
@@ -34,6 +35,7 @@
 #include "Translation/Windows/WordLookupWindow.h"
 #include "Windows/desk_fixture.h"
 #include "await_task.h"
+#include "no_way_out.h"
 #include "qml_warnings.h"
 #include "test_files.h"
 #include "tests/Translation/engine/model_fixtures.h"
@@ -301,6 +303,31 @@ TEST_F(ProgramHoverRoadsTest, ADamagedModelIsToldInEveryWindowAndARetryAfterTheR
   WriteBytes(modelFolder + u"/model.bin"_s, model);
   Click(pinned->Element(u"BackRetry"_s));
   EXPECT_TRUE(EventsUntil([&] { return pinned->TranslationText() == healthy; })) << pinned->TranslationText().toStdString();
+}
+
+// Offline, before the catalogue is read: a language added from the look-up's pickers cannot be
+// downloaded, and the user is told so, as for any language that cannot be added now.
+TEST_F(ProgramHoverRoadsTest, ALanguageAddedFromThePickersOfflineIsToldAsNotAddedNow) {
+  const NoWayOut offline;
+  shell->Start();
+  std::static_pointer_cast<SubtitleControl>(features.Subtitles)->OpenWordLookup();  // the subtitles window's button
+  WordLookupWindow* lookup = features.Looks.WordLookup();
+  ASSERT_NE(lookup, nullptr);
+  QQuickItem* from = lookup->Element(u"FromPicker"_s);
+  from->setProperty("currentIndex", from->property("model").toStringList().size() - 1);  // the add item
+  QMenu* menu = lookup->Pickers().AddMenu();
+  ASSERT_NE(menu, nullptr);
+  ASSERT_FALSE(menu->actions().isEmpty());
+  const auto balloons = [this] {
+    QStringList shown;
+    if (const auto tray = driver.TrayState()) {
+      for (const desk::Balloon& balloon : tray->balloons) shown.append(QString::fromStdU16String(balloon.text));
+    }
+    return shown;
+  };
+  menu->actions().front()->trigger();
+  EXPECT_TRUE(EventsUntil([&] { return balloons().contains(Text(u"hover.languages.addUnavailable")); })) << Log().toStdString();
+  EXPECT_TRUE(Log().contains(u"языки наведения: язык не добавился — "_s)) << Log().toStdString();
 }
 
 // A settings file that cannot be read, so cannot be updated: the hover key's toggle, the
