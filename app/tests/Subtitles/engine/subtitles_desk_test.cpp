@@ -261,7 +261,7 @@ TEST_F(SubtitlesWithoutTheTargetsModelDeskTest, OfflineThePopoversDownloadTellsI
     QQuickItem* line = subtitles->Window() ? DrawnWithSignal(subtitles->Window()->Window().contentItem(), "downloadClicked()") : nullptr;
     return line ? line->property("actionText").toString() : u"(no window)"_s;
   };
-  EXPECT_TRUE(EventsUntil([&] { return lineAction().endsWith(unknown); })) << lineAction().toStdString();
+  ASSERT_TRUE(EventsUntil([&] { return lineAction().endsWith(unknown); })) << lineAction().toStdString();
 
   Click(subtitles->Window()->Element(u"Gear"_s));
   ASSERT_NE(subtitles->SettingsFlyout(), nullptr);
