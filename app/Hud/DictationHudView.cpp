@@ -17,11 +17,13 @@
 #include <cmath>
 #include <limits>
 
+#include "Foundation/AppLog.h"
 #include "Foundation/CoreRefusedException.h"
 #include "Hud/HudIndicatorGeometry.h"
 #include "Hud/HudLevelIndicator.h"
 #include "Hud/HudQml.h"
 #include "Hud/VoicePromptVisibility.h"
+#include "Translation/DownloadFailure.h"
 #include "Translation/TranslationLanguagesModel.h"
 #include "Windows/DisplayFacts.h"
 #include "Windows/InstantTargetMemory.h"
@@ -352,10 +354,10 @@ QMenu* DictationHudView::OpenAddMenu(const QPointF& at) {
   if (auto captured = InstantTargetMemory::Capture(TargetReader)) {
     target = std::make_shared<const InstantTargetMemory>(std::move(*captured));
   }
-  const std::weak_ptr<TranslationLanguagesModel> model = LanguagesModel;
+  const QPointer<DictationHudView> self(this);
   QMenu* menu = PopUp(HudLanguageChips::AddMenu(strings_, LanguagesModel.get(), CoreBridge::TranslationTargetOrder()), at,
-                      [model](const QString& code) {
-                        if (const auto languages = model.lock()) Unawaited::Run(languages->AddAsync(code));
+                      [self](const QString& code) {
+                        if (self) self->AskLanguages([code](TranslationLanguagesModel& languages) { return languages.AddAsync(code); }, code);
                       });
   if (target) connect(menu, &QMenu::aboutToHide, menu, [target] { Unawaited::Run(RestoreTarget(target)); });
   return menu;
@@ -367,9 +369,36 @@ QMenu* DictationHudView::OpenRecoveryMenu(const QString& code, const QPointF& at
     return c.Code == code && (c.State == ChipState::Missing || c.State == ChipState::Failed);
   });
   if (chip == languageChips_.end()) return nullptr;
-  const std::weak_ptr<TranslationLanguagesModel> model = LanguagesModel;
-  return PopUp({HudLanguageChips::RecoveryItem(strings_, *chip)}, at, [model](const QString& code) {
-    if (const auto languages = model.lock()) Unawaited::Run(languages->DownloadAsync(code));
+  const QPointer<DictationHudView> self(this);
+  return PopUp({HudLanguageChips::RecoveryItem(strings_, *chip)}, at, [self](const QString& code) {
+    if (self) self->AskLanguages([code](TranslationLanguagesModel& languages) { return languages.DownloadAsync(code); }, code);
+  });
+}
+
+void DictationHudView::AskLanguages(LanguagesAsk ask, QString code) {
+  if (LanguagesModel) Unawaited::Run(AskLanguagesAsync(QPointer<DictationHudView>(this), LanguagesModel, std::move(ask), std::move(code)));
+}
+
+QCoro::Task<void> DictationHudView::AskLanguagesAsync(QPointer<DictationHudView> self, std::shared_ptr<TranslationLanguagesModel> model,
+                                                      LanguagesAsk ask, QString code) {
+  const std::function<QCoro::Task<bool>()> run = [model, ask] { return ask(*model); };
+  const std::optional<QString> failure = co_await DownloadFailureOf(model, code, run);
+  if (!failure) co_return;
+  AppLog::Note(QStringLiteral("перевод: ") + *failure);
+  if (self) self->TellLanguagesFailure(std::move(ask), std::move(code));
+}
+
+void DictationHudView::TellLanguagesFailure(LanguagesAsk ask, QString code) {
+  HudTranslationNotice::Notice notice;
+  try {
+    notice = HudTranslationNotice::DownloadRefused(strings_);
+  } catch (const CoreRefusedException& refusal) {
+    AppLog::Note(QStringLiteral("перевод: ") + AppLog::Loggable(refusal));
+    return;
+  }
+  const QPointer<DictationHudView> self(this);
+  ShowLanguageNotice(notice.Text, notice.ActionText.value_or(QString()), [self, ask, code] {
+    if (self) self->AskLanguages(ask, code);
   });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoro/QCoroTask>
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 #include <QtCore/QString>
@@ -123,6 +124,14 @@ class DictationHudView : public QObject {
  private:
   QMenu* PopUp(const std::vector<HudLanguageChips::MenuItem>& items, const QPointF& at,
               std::function<void(const QString& code)> choose);
+  using LanguagesAsk = std::function<QCoro::Task<bool>(TranslationLanguagesModel&)>;
+  // What a chip's menu asks of the languages model for a language, run to its end: a failure (a
+  // catalogue that could not be read, a download that broke off) is told in the notice line, with
+  // a retry that asks the same again.
+  void AskLanguages(LanguagesAsk ask, QString code);
+  static QCoro::Task<void> AskLanguagesAsync(QPointer<DictationHudView> self, std::shared_ptr<TranslationLanguagesModel> model,
+                                             LanguagesAsk ask, QString code);
+  void TellLanguagesFailure(LanguagesAsk ask, QString code);
   bool Shows(const QString& name) const;
   void SetShown(const QString& name, bool shown);
   void SetText(const QString& name, const QString& text);

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "Translation/TranslationLanguageStatusText.h"
 #include "Translation/TranslationLanguagesModel.h"
-#include "Windows/DisplayFacts.h"
 
 namespace HudLanguageChips {
 
@@ -18,8 +18,8 @@ ChipState StateOf(const QString& readiness, bool prepared) {
   return pending && prepared ? ChipState::Downloading : ChipState::Missing;
 }
 
-QString WithSize(const QString& text, const std::optional<std::int64_t>& bytes) {
-  return bytes ? text + u"  "_s + ByteSize::Spell(*bytes) : text;
+QString WithSize(const Strings& strings, const QString& text, const std::optional<std::int64_t>& bytes) {
+  return bytes ? text + u"  "_s + TranslationLanguageStatusText::Size(strings, *bytes) : text;
 }
 
 }  // namespace
@@ -67,7 +67,7 @@ std::vector<MenuItem> AddMenu(const Strings& strings, const TranslationLanguages
   std::vector<MenuItem> items;
   if (model) {
     for (const Candidate& candidate : Candidates(model->Snapshot(), targetOrder)) {
-      items.push_back({WithSize(LanguageName(strings, candidate.Code), candidate.Bytes), true, candidate.Code});
+      items.push_back({WithSize(strings, LanguageName(strings, candidate.Code), candidate.Bytes), true, candidate.Code});
     }
   }
   if (items.empty()) items.push_back({strings.get_Item(u"hover.languages.add"_s), false, QString()});
@@ -75,7 +75,7 @@ std::vector<MenuItem> AddMenu(const Strings& strings, const TranslationLanguages
 }
 
 MenuItem RecoveryItem(const Strings& strings, const Chip& chip) {
-  return {WithSize(strings.get_Item(u"downloads.action.download"_s), chip.Bytes), true, chip.Code};
+  return {WithSize(strings, strings.get_Item(u"downloads.action.download"_s), chip.Bytes), true, chip.Code};
 }
 
 }  // namespace HudLanguageChips
@@ -111,6 +111,10 @@ Notice Build(const Strings& strings, const CoreBridge::TranslationFailureRecord&
   notice.Action = failure.Action;
   notice.Direction = failure.Direction;
   return notice;
+}
+
+Notice DownloadRefused(const Strings& strings) {
+  return Build(strings, CoreBridge::TranslationFailure(u"downloadRefused"_s, std::nullopt, true, true, true));
 }
 
 QString ActionCall(const QString& action) {

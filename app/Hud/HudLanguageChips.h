@@ -68,6 +68,9 @@ struct Notice {
 // "noDirectRoute" for a language whose models are not ready yet reads as a refused download.
 QString ResolveCoreReason(const QString& reason, const std::optional<QString>& languageState);
 Notice Build(const Strings& strings, const CoreBridge::TranslationFailureRecord& failure);
+// The notice that a download the user asked for failed, with the retry; its text names no language.
+// The core's refusal reaches the caller.
+Notice DownloadRefused(const Strings& strings);
 // The language model's operation that the notice's action runs.
 QString ActionCall(const QString& action);
 

@@ -112,8 +112,10 @@ void SettingsWindow::ResetAllSettings() {
     if (!yes || !self) co_return;
     const std::optional<bool> loginOff = self->ResetSettingsFiles();
     if (!loginOff || *loginOff || !self) co_return;
-    co_await ask(self->Text("settings.maintenance.loginResetFailed"), self->Text("settings.maintenance.loginResetFailedNote"),
-                 self->Text("common.ok"));
+    // Asked anew: the interface language the reset brings back may have closed this window.
+    const AskConfirm note = self->Confirmation();
+    co_await note(self->Text("settings.maintenance.loginResetFailed"), self->Text("settings.maintenance.loginResetFailedNote"),
+                  self->Text("common.ok"));
   }(self, Confirmation(), Text("settings.maintenance.resetTitle"), Text("settings.maintenance.resetMessage"),
                       Text("settings.maintenance.resetConfirm")));
 }

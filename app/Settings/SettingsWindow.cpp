@@ -371,7 +371,8 @@ std::function<void(const std::exception&)> SettingsWindow::Reporter() {
 
 SettingsWindow::AskConfirm SettingsWindow::Confirmation() {
   if (places_.Confirm) return places_.Confirm;
-  const QPointer<QQuickWindow> owner(window_.get());
+  // A question goes with its owner; a closed window, which goes soon, owns none.
+  const QPointer<QQuickWindow> owner(closed_ ? nullptr : window_.get());
   return [owner, strings = strings_](QString title, QString message, QString confirm) {
     return ConfirmWindow::AskAsync(owner, strings, std::move(title), std::move(message), std::move(confirm));
   };

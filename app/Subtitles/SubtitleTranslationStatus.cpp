@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "Foundation/Strings.h"
-#include "Windows/DisplayFacts.h"
+#include "Translation/TranslationLanguageStatusText.h"
 
 SubtitleTranslationStatus SubtitleTranslationStatus::Line(
     const Strings& strings, const std::optional<CoreBridge::TranslationLanguageSummary>& summary,
@@ -27,5 +27,11 @@ SubtitleTranslationStatus SubtitleTranslationStatus::Line(
   }
   const qint64 bytes = readiness.Bytes ? *readiness.Bytes : summary->LocalBytes;
   return {true, text("subtitle.translation.notReady"),
-          text("subtitle.translation.downloadDictionary") + QStringLiteral(" · ") + ByteSize::Spell(bytes)};
+          text("subtitle.translation.downloadDictionary") + QStringLiteral(" · ") +
+              TranslationLanguageStatusText::Size(strings, bytes)};
+}
+
+SubtitleTranslationStatus SubtitleTranslationStatus::DownloadFailed(const Strings& strings) {
+  return {true, strings.get_Item(QStringLiteral("translation.failed.downloadRefused")),
+          strings.get_Item(QStringLiteral("downloads.action.retry"))};
 }

@@ -20,4 +20,6 @@ struct SubtitleTranslationStatus {
   static SubtitleTranslationStatus Line(const Strings& strings,
                                         const std::optional<CoreBridge::TranslationLanguageSummary>& summary,
                                         bool translationFailed);
+  // A download the user asked for failed, with the offer to try again.
+  static SubtitleTranslationStatus DownloadFailed(const Strings& strings);
 };

@@ -29,7 +29,7 @@ QString Describe(const Strings& strings, const CoreBridge::TranslationLanguageSu
   if (kind == QLatin1String("notChecked")) return text("translation.languages.unknown");
   if (kind == QLatin1String("needsDownload")) {
     if (!showNeededSize) return {};
-    return summary.LocalBytes > 0 ? ByteSize::Spell(summary.LocalBytes) : text("translation.languages.unknownSize");
+    return Size(strings, summary.LocalBytes);
   }
   if (kind == QLatin1String("downloading")) {
     if (!summary.Readiness.Progress) return text("translation.languages.downloading");
@@ -40,6 +40,10 @@ QString Describe(const Strings& strings, const CoreBridge::TranslationLanguageSu
                                            : strings.get_Item(summary.Readiness.Key);
   }
   return {};
+}
+
+QString Size(const Strings& strings, std::int64_t bytes) {
+  return bytes > 0 ? ByteSize::Spell(bytes) : strings.get_Item(QStringLiteral("translation.languages.unknownSize"));
 }
 
 }  // namespace TranslationLanguageStatusText

@@ -2,6 +2,7 @@
 // damaged files skipped, and ids that could leave the folder refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "Foundation/Stores/PhrasePresetStore.h"
@@ -51,6 +52,23 @@ TEST_F(PhrasePresetStoreTest, ANewIdIsNotOneInUse) {
   const QString id = store.MakeIdentifier(u"My notes"_s);
   EXPECT_NE(id, u"My-notes"_s);
   EXPECT_TRUE(PhrasePresetStore::IsSafeIdentifier(id)) << id.toStdString();
+}
+
+// A file named after a device ("con.json", whatever the case) is that device on Windows: such a
+// name gets an id and a file of its own, and a phrase stored under one before still loads.
+TEST_F(PhrasePresetStoreTest, ANameOfADeviceGetsAFileOfItsOwn) {
+  WriteBytes(folder + u"/nul.json"_s, R"({"id":"nul","name":"nul","text":"kept"})");
+  const QStringList devices{u"con"_s, u"prn"_s, u"aux"_s, u"nul"_s, u"com1"_s, u"com9"_s, u"lpt1"_s, u"lpt9"_s, u"com¹"_s};
+  for (const QString& name : {u"con"_s, u"CON"_s, u"Nul"_s, u"aux"_s, u"PRN"_s, u"com1"_s, u"COM9"_s, u"lpt1"_s,
+                              u"Lpt9"_s, u"com¹"_s, u"con.txt"_s, u"nul.tar.gz"_s}) {
+    const QString id = store.MakeIdentifier(name);
+    EXPECT_FALSE(devices.contains(id.section(u'.', 0, 0), Qt::CaseInsensitive)) << name.toStdString() << " → " << id.toStdString();
+    store.Save({id, name, u"text"_s, u"de"_s, u"en"_s});
+  }
+  const QList<PhrasePreset> all = store.All();
+  ASSERT_EQ(all.size(), 13) << "every name its own file";
+  EXPECT_TRUE(std::any_of(all.begin(), all.end(), [](const PhrasePreset& p) { return p.Id == u"nul"_s && p.Text == u"kept"_s; }))
+      << "the phrase stored before still loads";
 }
 
 }  // namespace

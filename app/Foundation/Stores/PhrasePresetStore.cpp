@@ -17,6 +17,16 @@ namespace {
 // What no file name may hold on any system the program runs on.
 const QString Forbidden = QStringLiteral("<>:\"/\\|?*");
 
+// The names Windows opens as devices, whatever the case or extension: a file "con.json" is the
+// console, not a file. No new phrase takes one as its id.
+QStringList DeviceNames() {
+  QStringList names{QStringLiteral("con"), QStringLiteral("prn"), QStringLiteral("aux"), QStringLiteral("nul")};
+  for (const QString& port : {QStringLiteral("com"), QStringLiteral("lpt")}) {
+    for (const QChar number : QStringLiteral("0123456789¹²³")) names.append(port + number);
+  }
+  return names;
+}
+
 QString TextOr(const nlohmann::json& object, const char* key, const QString& fallback) {
   return StoreFile::ReadTolerantly<QString>(object, key).value_or(fallback);
 }
@@ -83,5 +93,7 @@ void PhrasePresetStore::Delete(const QString& id) const {
 QString PhrasePresetStore::MakeIdentifier(const QString& name) const {
   QStringList ids;
   for (const PhrasePreset& preset : All()) ids.append(preset.Id);
+  // The core never answers a taken id, and compares ids ignoring case; it makes none with a dot.
+  ids.append(DeviceNames());
   return CoreBridge::PhrasePresetIdentifier(name, ids, QUuid::createUuid().toString(QUuid::Id128));
 }

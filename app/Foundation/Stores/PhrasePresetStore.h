@@ -26,7 +26,8 @@ class PhrasePresetStore {
   // An unsafe id throws std::invalid_argument; file failures reach the caller as StoreException.
   void Save(const PhrasePreset& preset) const;
   void Delete(const QString& id) const;
-  // An id the core makes of the name that no stored phrase has yet.
+  // An id the core makes of the name that no stored phrase has yet and that no system opens as a
+  // device ("con", "nul", "com1", …).
   QString MakeIdentifier(const QString& name) const;
 
   // One plain file name: never empty, "." or "..", and without separators or characters that

@@ -117,11 +117,9 @@ QCoro::Task<void> DictationTranslation::RunToldAsync(std::weak_ptr<DictationTran
 
 void DictationTranslation::ShowDownloadFailure(const CoreBridge::LanguageDirection& direction) {
   try {
-    CoreBridge::TranslationFailureRecord failure =
-        CoreBridge::TranslationFailure(QStringLiteral("downloadRefused"), std::nullopt, true, true, true);
-    // The text names no language; the retry asks for the same one again.
-    failure.Direction = direction;
-    notice_ = HudTranslationNotice::Build(strings_.Current(), failure);
+    notice_ = HudTranslationNotice::DownloadRefused(strings_.Current());
+    // The retry asks for the same language again.
+    notice_.Direction = direction;
   } catch (const CoreRefusedException& refusal) {
     AppLog::Note(QStringLiteral("перевод: ") + AppLog::Loggable(refusal));
     notice_ = {};

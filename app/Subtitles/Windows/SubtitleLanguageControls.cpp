@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "Foundation/AppLog.h"
 #include "Foundation/CoreBridge/PhrasesStyledTextAndSubtitles.h"
 #include "Foundation/CoreBridge/TranslationRouteFailureAndChecks.h"
 #include "Foundation/CoreRefusedException.h"
@@ -14,6 +15,7 @@
 #include "Foundation/SystemFailureException.h"
 #include "Subtitles/SubtitleTranslationStatus.h"
 #include "Subtitles/Windows/SubtitleWindowsQml.h"
+#include "Translation/DownloadFailure.h"
 #include "Translation/LanguageNames.h"
 #include "Translation/TranslationAvailability.h"
 #include "Translation/TranslationLanguageStatusText.h"
@@ -129,6 +131,7 @@ void SubtitleLanguageControls::MoveTranslationTarget(const QStringList& sourceLa
 }
 
 void SubtitleLanguageControls::SetTranslationTarget(const QString& code) {
+  retry_ = nullptr;  // a failure told for the target before is no longer this one's
   try {
     wiring_.AlignTarget(code);
   } catch (const CoreRefusedException& failure) {
@@ -190,14 +193,14 @@ QMenu* SubtitleLanguageControls::AskAddLanguage(QQuickItem* anchor, std::functio
 QCoro::Task<void> SubtitleLanguageControls::AddLanguage(QString code, std::function<void()> done) {
   const std::shared_ptr<TranslationLanguagesModel> model = wiring_.Languages;
   if (!model) co_return;
-  const std::function<QCoro::Task<void>()> add = [model, code]() -> QCoro::Task<void> { co_await model->AddAsync(code); };
+  const std::function<QCoro::Task<bool>()> add = [model, code] { return model->AddAsync(code); };
   QPointer<SubtitleLanguageControls> self(this);
   const std::function<void()> after = [self, code, done] {
     if (!self) return;
     self->SetTranslationTarget(code);
     if (done) done();
   };
-  co_await Guarded(add, after);
+  co_await Told(code, add, after);
 }
 
 QCoro::Task<void> SubtitleLanguageControls::Refresh() {
@@ -214,8 +217,8 @@ QCoro::Task<void> SubtitleLanguageControls::Refresh() {
   co_await Guarded(refresh, after);
 }
 
-// The failures a download or a catalogue read may end with go to the reporter; `after` then does
-// not run, so the picker stays as drawn and the target stays as it was.
+// The failures a catalogue read may end with go to the reporter; `after` then does not run, so the
+// picker stays as drawn.
 QCoro::Task<void> SubtitleLanguageControls::Guarded(std::function<QCoro::Task<void>()> job, std::function<void()> after) {
   const std::function<void(const std::exception&)> report = wiring_.ReportFailure;
   const auto reported = [&report](const std::exception& failure) {
@@ -242,12 +245,28 @@ QCoro::Task<void> SubtitleLanguageControls::Guarded(std::function<QCoro::Task<vo
 void SubtitleLanguageControls::DownloadTarget() {
   const QString target = CurrentTarget();
   if (!target.isEmpty() && wiring_.Languages) {
-    const std::function<QCoro::Task<void>()> download = [model = wiring_.Languages, target]() -> QCoro::Task<void> {
-      co_await model->DownloadAsync(target);
-    };
-    Unawaited::Run(Guarded(download, [] {}));
+    const std::function<QCoro::Task<bool>()> download = [model = wiring_.Languages, target] { return model->DownloadAsync(target); };
+    Unawaited::Run(Told(target, download, [] {}));
   }
   Redraw();
+}
+
+QCoro::Task<void> SubtitleLanguageControls::Told(QString code, std::function<QCoro::Task<bool>()> download,
+                                                 std::function<void()> after) {
+  const std::shared_ptr<TranslationLanguagesModel> model = wiring_.Languages;
+  QPointer<SubtitleLanguageControls> self(this);
+  retry_ = nullptr;
+  const std::optional<QString> failure = co_await DownloadFailureOf(model, code, download);
+  if (!self) co_return;
+  if (!failure) {
+    after();
+    co_return;
+  }
+  AppLog::Note(QStringLiteral("субтитры: словарь перевода не скачался — ") + *failure);
+  self->retry_ = [self, code, download, after] {
+    if (self) Unawaited::Run(self->Told(code, download, after));
+  };
+  self->Redraw();
 }
 
 bool SubtitleLanguageControls::ShowsIndicator(const CoreBridge::TranslationLanguageReadiness& readiness) {
@@ -316,7 +335,9 @@ void SubtitleLanguageControls::DrawTarget(QQuickItem& item) {
   QString indicatorText;
   SubtitleTranslationStatus status;
   const QString target = CurrentTarget();
-  if (wiring_.Languages && !target.isEmpty()) {
+  if (retry_) {
+    status = SubtitleTranslationStatus::DownloadFailed(strings_);
+  } else if (wiring_.Languages && !target.isEmpty()) {
     const CoreBridge::TranslationLanguagesSummaryRecord snapshot = wiring_.Languages->Snapshot();
     std::optional<CoreBridge::TranslationLanguageSummary> summary;
     if (snapshot.Rows.contains(target)) summary = snapshot.Rows.value(target);
@@ -342,7 +363,16 @@ void SubtitleLanguageControls::OnSource(const QString& code, bool checked) { Tog
 
 void SubtitleLanguageControls::OnTarget(int index) { ChooseTarget(index); }
 
-void SubtitleLanguageControls::OnStatusAction() { DownloadTarget(); }
+void SubtitleLanguageControls::OnStatusAction() {
+  if (!retry_) {
+    DownloadTarget();
+    return;
+  }
+  const std::function<void()> retry = std::move(retry_);
+  retry_ = nullptr;
+  retry();
+  Redraw();
+}
 
 void SubtitleLanguageControls::OnClose() {
   if (close_) close_();

@@ -75,7 +75,8 @@ class SubtitleLanguageControls : public QObject {
   QMenu* AskAddLanguage(QQuickItem* anchor, std::function<void()> done);
   QCoro::Task<void> AddLanguage(QString code, std::function<void()> done);
   QCoro::Task<void> Refresh();
-  // Starts the download of the current target's models (not awaited), then redraws.
+  // Starts the download of the current target's models, then redraws; its failure is told in the
+  // status row.
   void DownloadTarget();
 
   QString LanguageName(const QString& code) const;
@@ -110,6 +111,9 @@ class SubtitleLanguageControls : public QObject {
   void DrawTarget(QQuickItem& item);
   void Write(const QString& key, const CoreBridge::Json& value);
   QCoro::Task<void> Guarded(std::function<QCoro::Task<void>()> job, std::function<void()> after);
+  // Runs a download the user asked for here, and `after` unless it failed. A failure is told in
+  // the status row with a retry (the same download again) until the next download or target.
+  QCoro::Task<void> Told(QString code, std::function<QCoro::Task<bool>()> download, std::function<void()> after);
 
   Strings strings_;
   Wiring wiring_;
@@ -117,4 +121,5 @@ class SubtitleLanguageControls : public QObject {
   QPointer<QQuickItem> popover_;
   QPointer<QQuickItem> picker_;
   std::unique_ptr<QMenu> menu_;
+  std::function<void()> retry_;
 };

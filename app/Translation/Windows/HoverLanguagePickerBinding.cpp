@@ -12,6 +12,7 @@
 #include "Foundation/AppLog.h"
 #include "Foundation/CoreBridge/TranslationRouteFailureAndChecks.h"
 #include "Foundation/CoreRefusedException.h"
+#include "Translation/DownloadFailure.h"
 #include "Translation/LanguageNames.h"
 #include "Translation/TranslationLanguagesModel.h"
 #include "Foundation/Unawaited.h"
@@ -147,6 +148,25 @@ void HoverLanguagePickerBinding::OfferAddLanguage(bool fromSide) {
   menu_->popup(anchor->mapToGlobal(QPointF(0, anchor->height())).toPoint());
 }
 
+namespace {
+
+QCoro::Task<bool> AddNoting(std::shared_ptr<TranslationLanguagesModel> model, QString code, std::shared_ptr<bool> ready) {
+  *ready = co_await model->AddAsync(code);
+  co_return *ready;
+}
+
+// A failed add (a catalogue that could not be read, a download that broke off) is told as one that
+// cannot be done now; the pickers keep their state.
+QCoro::Task<void> AddAsync(std::shared_ptr<TranslationLanguagesModel> model, QString code, std::function<void(bool)> added) {
+  const auto ready = std::make_shared<bool>(false);
+  const std::function<QCoro::Task<bool>()> add = [model, code, ready] { return AddNoting(model, code, ready); };
+  const std::optional<QString> failure = co_await DownloadFailureOf(model, code, add);
+  if (failure) AppLog::Note(QStringLiteral("языки наведения: язык не добавился — ") + *failure);
+  added(!failure && *ready);
+}
+
+}  // namespace
+
 void HoverLanguagePickerBinding::PickAddedLanguage(QString code, bool fromSide) {
   if (!model_) {
     Q_EMIT AddLanguageUnavailable();
@@ -168,13 +188,5 @@ void HoverLanguagePickerBinding::PickAddedLanguage(QString code, bool fromSide) 
     self->ShowDirection(pair.From, pair.To);
     Q_EMIT self->DirectionChanged(pair.From, pair.To);
   };
-  Unawaited::Run([](std::shared_ptr<TranslationLanguagesModel> model, QString code, std::function<void(bool)> added) -> QCoro::Task<void> {
-    bool ready = false;
-    try {
-      ready = co_await model->AddAsync(code);
-    } catch (const std::exception&) {
-      co_return;  // a failed add ends silently; the pickers keep their state
-    }
-    added(ready);
-  }(std::move(model), std::move(code), added));
+  Unawaited::Run(AddAsync(std::move(model), std::move(code), added));
 }

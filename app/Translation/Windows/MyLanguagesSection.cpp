@@ -92,8 +92,7 @@ QString MyLanguagesSection::RowAction(const QString& code) const {
   const QString& kind = summary.Readiness.Kind;
   const auto text = [this](const char* key) { return strings_.get_Item(QString::fromLatin1(key)); };
   if (kind == QLatin1String("needsDownload")) {
-    return text("translation.languages.download")
-        .arg(summary.LocalBytes > 0 ? ByteSize::Spell(summary.LocalBytes) : text("translation.languages.unknownSize"));
+    return text("translation.languages.download").arg(TranslationLanguageStatusText::Size(strings_, summary.LocalBytes));
   }
   if (kind == QLatin1String("failed")) {
     return summary.Readiness.Key == QLatin1String("settings.translation.readiness.downloadFailed")
@@ -151,8 +150,7 @@ void MyLanguagesSection::OnAdd() {
     } else if (candidate->Readiness.Kind == QLatin1String("ready")) {
       status = strings_.get_Item(QStringLiteral("translation.languages.ready"));
     } else if (candidate->Readiness.Kind == QLatin1String("needsDownload")) {
-      status = candidate->LocalBytes > 0 ? ByteSize::Spell(candidate->LocalBytes)
-                                         : strings_.get_Item(QStringLiteral("translation.languages.unknownSize"));
+      status = TranslationLanguageStatusText::Size(strings_, candidate->LocalBytes);
     }
     QAction* item = menu_->addAction(LanguageNames::Of(code, strings_) + QStringLiteral(" · ") + status);
     if (candidate->Availability.HasNoSupportedDirections) {

@@ -19,6 +19,13 @@ QuestionDialog::QuestionDialog(QWindow* owner, const QVariantMap& properties) {
   connect(root, SIGNAL(cancelled()), this, SLOT(OnCancelled()));
   answer_.start();
   window_.installEventFilter(this);
+  // A question belongs to its owner: it goes, unanswered, when the owner closes or goes.
+  if (owner != nullptr) {
+    connect(owner, &QWindow::visibleChanged, this, [this](bool visible) {
+      if (!visible) Settle(std::nullopt);
+    });
+    connect(owner, &QObject::destroyed, this, [this] { Settle(std::nullopt); });
+  }
   window_.show();
 }
 

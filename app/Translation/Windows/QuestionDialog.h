@@ -9,7 +9,7 @@
 #include <optional>
 
 // One open modal question over its owner window, drawn by "QuestionView": it settles its answer
-// once, with the typed text on confirm and none on cancel, close or its end.
+// once, with the typed text on confirm and none on cancel, close, its owner's close or its own end.
 class QuestionDialog : public QObject {
   Q_OBJECT
 

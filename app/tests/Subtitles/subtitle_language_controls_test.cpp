@@ -201,10 +201,13 @@ TEST_F(SubtitleLanguageControlsTest, AddingALanguageMakesItTheTargetUnlessTheDow
   const auto refusing = std::make_shared<RefusingModel>();
   model = refusing;
   const auto failing = Make();
+  QQuickItem* popover = failing->Popover({});
   Await(failing->AddLanguage(u"it"_s, count));
   EXPECT_EQ(look["translationTarget"], "fr") << "the target stays";
   EXPECT_EQ(done, 1) << "done does not run";
-  EXPECT_EQ(failures.size(), 1);
+  EXPECT_EQ(popover->property("statusText").toString(), strings.get_Item(u"translation.failed.downloadRefused"_s))
+      << "the failure is told in the popover";
+  EXPECT_EQ(popover->property("statusAction").toString(), strings.get_Item(u"downloads.action.retry"_s));
 }
 
 TEST_F(SubtitleLanguageControlsTest, EveryLanguageChosenOpensNoAddList) {

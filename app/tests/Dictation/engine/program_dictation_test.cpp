@@ -12,6 +12,8 @@
 #include <QtGui/QGuiApplication>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QMenu>
 
 #include <map>
 #include <tuple>
@@ -1015,6 +1017,52 @@ TEST_F(ProgramTranslatedDictationTest, ADownloadAskedBeforeTheCatalogueIsKnownRe
   EXPECT_TRUE(EventsUntil([&] { return text->property("text").toString() == told; }))
       << text->property("text").toString().toStdString();
   EXPECT_TRUE(Log().contains(u"перевод: "_s)) << "the catalogue's failure is logged: " << Log().toStdString();
+}
+
+// Offline, before the catalogue is read: the chips' menus spell no unknown size as "0 bytes", and
+// what they start is told in the notice with the retry, as the notice's own download is.
+TEST_F(ProgramTranslatedDictationTest, OfflineTheChipsMenusTellTheirFailureInTheNoticeAndNoSizeAsZeroBytes) {
+  const NoWayOut offline;
+  ASSERT_FALSE(HoldTranslated().trimmed().isEmpty());
+  ASSERT_TRUE(EventsUntil([&] { return NoticeShown(); }));
+  QQuickItem* text = ShownItem(u"LanguageNoticeText"_s);
+  const Strings& strings = AppShell::InterfaceStrings();
+  const QString told = strings.get_Item(u"translation.failed.downloadRefused"_s) + u" · "_s +
+                       strings.get_Item(u"downloads.action.retry"_s);
+  ASSERT_NE(text->property("text").toString(), told);
+  QQuickItem* capsule = features.Looks.Hud()->View().Capsule();
+  QString missing;
+  for (const QVariant& chip : capsule->property("languageChips").toList()) {
+    if (chip.toMap().value(u"kind"_s) == u"dim"_s) missing = chip.toMap().value(u"code"_s).toString();
+  }
+  ASSERT_FALSE(missing.isEmpty()) << "a chip offers its missing models";
+  const auto shownMenu = []() -> QMenu* {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      if (auto* menu = qobject_cast<QMenu*>(widget); menu != nullptr && menu->isVisible()) return menu;
+    }
+    return nullptr;
+  };
+  const auto failuresLogged = [&] { return Log().count(u"перевод: "_s); };
+  using Open = std::function<void()>;
+  for (const auto& [name, open] : {std::pair<const char*, Open>{"the add chip's language",
+                                                               [&] { QMetaObject::invokeMethod(capsule, "addChipPressed", Q_ARG(double, 0), Q_ARG(double, 0)); }},
+                                   std::pair<const char*, Open>{"the missing chip's download", [&] {
+                                     QMetaObject::invokeMethod(capsule, "languageChipMenuAsked", Q_ARG(QString, missing),
+                                                               Q_ARG(double, 0), Q_ARG(double, 0));
+                                   }}}) {
+    SCOPED_TRACE(name);
+    open();
+    QMenu* menu = nullptr;
+    ASSERT_TRUE(EventsUntil([&] { return (menu = shownMenu()) != nullptr; }));
+    ASSERT_FALSE(menu->actions().isEmpty());
+    QAction* item = menu->actions().front();
+    EXPECT_TRUE(item->text().endsWith(u"  "_s + strings.get_Item(u"translation.languages.unknownSize"_s))) << item->text().toStdString();
+    const qsizetype failures = failuresLogged();
+    item->trigger();
+    menu->close();
+    EXPECT_TRUE(EventsUntil([&] { return failuresLogged() > failures; })) << Log().toStdString();
+    EXPECT_EQ(text->property("text").toString(), told) << "the failure is told where the user asked";
+  }
 }
 
 // A catalogue that reads as JSON but lists no models: the notice's download is told as refused

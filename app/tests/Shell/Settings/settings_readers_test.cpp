@@ -5,10 +5,12 @@
 #include "settings_program_fixture.h"
 
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QPointer>
 
 #include "Foundation/CoreBridge/Interface.h"
 #include "Foundation/CoreBridge/SettingsRecords.h"
 #include "Foundation/InterfaceLanguageRules.h"
+#include "Onboarding/OnboardingStore.h"
 #include "Foundation/Stores/InterfaceLanguageStore.h"
 #include "Foundation/Stores/HoverSettingsStore.h"
 #include "Shell/Hover/HoverServices.h"
@@ -459,5 +461,38 @@ TEST_P(PasteLastKeyAgainstItsReaders, TheNextPressFollowsTheStoredKey) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, PasteLastKeyAgainstItsReaders, testing::ValuesIn(kPasteLastKeyRows),
                          [](const testing::TestParamInfo<PasteLastKeyRow>& info) { return std::string(info.param.name); });
+
+// The reset's question open while the interface language changes in the first-run wizard: the
+// settings window it belongs to is made anew in that language, and the question goes with the old
+// one, unanswered, as a question closed without an answer; nothing is reset.
+TEST_F(SettingsReadersRig, AResetQuestionGoesWithItsSettingsWindowWhenTheWizardChangesTheLanguage) {
+  struct Onboarding {
+    QString before = OnboardingStore().Load();
+    ~Onboarding() { before.isEmpty() ? OnboardingStore().Reset() : OnboardingStore().Save(before); }
+  } const onboarding;
+  OnboardingStore().Reset();  // the wizard opens with the program
+  const QString untouched = AppFolders::InRoot(u"dictation-microphone.json"_s);
+  WriteBytes(untouched, R"({"id":"usb","name":"USB","followsDefault":false})");
+  StartProgram("");
+  ASSERT_NO_FATAL_FAILURE(Open(u"about"_s));
+  settings->act(ButtonAction(Text("settings.maintenance.reset")), true);
+  QPointer<QWindow> question;
+  ASSERT_TRUE(EventsUntil([&] {
+    for (QWindow* window : QGuiApplication::topLevelWindows()) {
+      if (window->isVisible() && window->title() == Text("settings.maintenance.resetTitle")) question = window;
+    }
+    return question != nullptr;
+  }));
+  QQuickItem* languageButton = nullptr;
+  for (QWindow* window : QGuiApplication::topLevelWindows()) {
+    auto* quick = qobject_cast<QQuickWindow*>(window);
+    if (quick != nullptr && quick->isVisible() && languageButton == nullptr) languageButton = DrawnNamed(quick->contentItem(), u"LanguageSlot"_s);
+  }
+  ASSERT_NE(languageButton, nullptr) << "the wizard is open";
+  QMetaObject::invokeMethod(languageButton, "chosen", Q_ARG(QString, u"uk"_s));
+  ASSERT_TRUE(EventsUntil([&] { return OpenWindowsLanguage() == u"uk"_s; })) << "the settings window is made anew";
+  EXPECT_TRUE(EventsUntil([&] { return question == nullptr || !question->isVisible(); })) << "the question goes with its window";
+  EXPECT_TRUE(QFile::exists(untouched)) << "nothing was reset";
+}
 
 }  // namespace settings_readers

@@ -23,7 +23,11 @@
 #include "Foundation/Stores/ReportConsentStore.h"
 #include "Foundation/Stores/SubtitleAppearanceStore.h"
 #include "Foundation/Stores/TranscriptStore.h"
+<<<<<<< HEAD
 #include "Foundation/Stores/TranslationStyleStore.h"
+=======
+#include "Foundation/Stores/TranslationLanguagesStore.h"
+>>>>>>> h-99-offline
 #include "Shell/AppShell.h"
 #include "Entry/Program.h"
 #include "Shell/Dictation/DictationFeedback.h"
@@ -35,6 +39,7 @@
 #include "Windows/Win32/NativeMethods.h"
 #include "Windows/field_fixture.h"
 #include "await_task.h"
+#include "no_way_out.h"
 #include "qml_warnings.h"
 #include "tests/Settings/settings_blocks.h"
 #include "test_files.h"
@@ -240,6 +245,7 @@ TEST_F(SubtitlesDeskTest, PopoverPicksRedrawTheOpenSettingsInPlaceAndOutliveItsN
   EXPECT_TRUE(flyout.isVisible());
 }
 
+<<<<<<< HEAD
 // The settings window's subtitle choices reach running subtitles as the popover's do: what they
 // show, whether only the current phrase stays, the line size and the backdrop.
 TEST_F(SubtitlesDeskTest, ChoicesInTheSettingsWindowReachTheRunningSubtitles) {
@@ -321,6 +327,44 @@ TEST_F(SubtitlesDeskTest, ATargetRemovedInTheLanguagesCardIsLeftForTheStoredOne)
   EXPECT_TRUE(EventsUntil([&] {
     return root->property("statusText").toString() == settings->Texts().get_Item(u"subtitle.translation.notReady"_s);
   })) << root->property("statusText").toString().toStdString();
+=======
+// The target among the translation languages, its model not installed.
+class SubtitlesWithoutTheTargetsModelDeskTest : public SubtitlesDeskTest {
+ protected:
+  void SetUp() override {
+    TranslationLanguagesStore().Add(u"de"_s);
+    SubtitlesDeskTest::SetUp();
+    QDir(AppFolders::get_TranslationModels()).removeRecursively();
+  }
+};
+
+// Offline, before the catalogue is read, without the target's model: the status line and the
+// popover spell no unknown size as "0 bytes", and the popover's download tells its failure there,
+// with the retry.
+TEST_F(SubtitlesWithoutTheTargetsModelDeskTest, OfflineThePopoversDownloadTellsItsFailureThereAndNoSizeReadsZeroBytes) {
+  const NoWayOut offline;
+  shell->OnAction(u"subtitlesToggle"_s);
+  ASSERT_TRUE(subtitles->Exists());
+  const Strings& strings = AppShell::InterfaceStrings();
+  const QString unknown = u" · "_s + strings.get_Item(u"translation.languages.unknownSize"_s);
+  const auto lineAction = [&] {
+    QQuickItem* line = subtitles->Window() ? DrawnWithSignal(subtitles->Window()->Window().contentItem(), "downloadClicked()") : nullptr;
+    return line ? line->property("actionText").toString() : u"(no window)"_s;
+  };
+  ASSERT_TRUE(EventsUntil([&] { return lineAction().endsWith(unknown); })) << lineAction().toStdString();
+
+  Click(subtitles->Window()->Element(u"Gear"_s));
+  ASSERT_NE(subtitles->SettingsFlyout(), nullptr);
+  QQuickItem* popover = DrawnNamed(subtitles->SettingsFlyout()->Window().contentItem(), u"Root"_s);
+  ASSERT_NE(popover, nullptr);
+  EXPECT_TRUE(popover->property("statusAction").toString().endsWith(unknown)) << popover->property("statusAction").toString().toStdString();
+  QMetaObject::invokeMethod(popover, "statusActionClicked");
+  EXPECT_TRUE(EventsUntil([&] {
+    return popover->property("statusText").toString() == strings.get_Item(u"translation.failed.downloadRefused"_s);
+  })) << popover->property("statusText").toString().toStdString();
+  EXPECT_EQ(popover->property("statusAction").toString(), strings.get_Item(u"downloads.action.retry"_s));
+  EXPECT_TRUE(Log().contains(u"субтитры: словарь перевода не скачался — "_s)) << Log().toStdString();
+>>>>>>> h-99-offline
 }
 
 TEST_F(SubtitlesDeskTest, ThePlayerGoingAwayStopsSubtitlesWithTheTranscriptSoFar) {

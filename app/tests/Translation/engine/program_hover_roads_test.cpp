@@ -15,6 +15,7 @@
 #include <QtGui/QAction>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
+#include <QtWidgets/QMenu>
 
 #include "Entry/Program.h"
 #include "Foundation/AppFolders.h"
@@ -36,6 +37,7 @@
 #include "Translation/Windows/WordLookupWindow.h"
 #include "Windows/desk_fixture.h"
 #include "await_task.h"
+#include "no_way_out.h"
 #include "qml_warnings.h"
 #include "test_files.h"
 #include "tests/Translation/engine/model_fixtures.h"
@@ -462,6 +464,25 @@ TEST_F(ProgramHoverRoadsTest, TypingInTheLookUpKeepsTheDirectionPickedInThePanel
     EXPECT_EQ(writes, 0) << "an ask stores no direction";
     EXPECT_EQ(HoverServices::HoverDirection(), road.direction);
   }
+}
+
+// Offline, before the catalogue is read: a language added from the look-up's pickers cannot be
+// downloaded, and the user is told so, as for any language that cannot be added now.
+TEST_F(ProgramHoverRoadsTest, ALanguageAddedFromThePickersOfflineIsToldAsNotAddedNow) {
+  const NoWayOut offline;
+  shell->Start();
+  std::static_pointer_cast<SubtitleControl>(features.Subtitles)->OpenWordLookup();  // the subtitles window's button
+  WordLookupWindow* lookup = features.Looks.WordLookup();
+  ASSERT_NE(lookup, nullptr);
+  QQuickItem* from = lookup->Element(u"FromPicker"_s);
+  from->setProperty("currentIndex", from->property("model").toStringList().size() - 1);  // the add item
+  QMenu* menu = lookup->Pickers().AddMenu();
+  ASSERT_NE(menu, nullptr);
+  ASSERT_FALSE(menu->actions().isEmpty());
+  menu->actions().front()->trigger();
+  const QString told = Text(u"hover.languages.add") + u": "_s + Text(u"hover.languages.addUnavailable");
+  EXPECT_TRUE(EventsUntil([&] { return Balloons().contains(told); })) << Log().toStdString();
+  EXPECT_TRUE(Log().contains(u"языки наведения: язык не добавился — "_s)) << Log().toStdString();
 }
 
 // A settings file that cannot be read, so cannot be updated: the hover key's toggle, the
