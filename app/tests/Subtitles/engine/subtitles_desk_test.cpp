@@ -23,11 +23,8 @@
 #include "Foundation/Stores/ReportConsentStore.h"
 #include "Foundation/Stores/SubtitleAppearanceStore.h"
 #include "Foundation/Stores/TranscriptStore.h"
-<<<<<<< HEAD
-#include "Foundation/Stores/TranslationStyleStore.h"
-=======
 #include "Foundation/Stores/TranslationLanguagesStore.h"
->>>>>>> h-99-offline
+#include "Foundation/Stores/TranslationStyleStore.h"
 #include "Shell/AppShell.h"
 #include "Entry/Program.h"
 #include "Shell/Dictation/DictationFeedback.h"
@@ -245,7 +242,6 @@ TEST_F(SubtitlesDeskTest, PopoverPicksRedrawTheOpenSettingsInPlaceAndOutliveItsN
   EXPECT_TRUE(flyout.isVisible());
 }
 
-<<<<<<< HEAD
 // The settings window's subtitle choices reach running subtitles as the popover's do: what they
 // show, whether only the current phrase stays, the line size and the backdrop.
 TEST_F(SubtitlesDeskTest, ChoicesInTheSettingsWindowReachTheRunningSubtitles) {
@@ -327,7 +323,8 @@ TEST_F(SubtitlesDeskTest, ATargetRemovedInTheLanguagesCardIsLeftForTheStoredOne)
   EXPECT_TRUE(EventsUntil([&] {
     return root->property("statusText").toString() == settings->Texts().get_Item(u"subtitle.translation.notReady"_s);
   })) << root->property("statusText").toString().toStdString();
-=======
+}
+
 // The target among the translation languages, its model not installed.
 class SubtitlesWithoutTheTargetsModelDeskTest : public SubtitlesDeskTest {
  protected:
@@ -364,7 +361,6 @@ TEST_F(SubtitlesWithoutTheTargetsModelDeskTest, OfflineThePopoversDownloadTellsI
   })) << popover->property("statusText").toString().toStdString();
   EXPECT_EQ(popover->property("statusAction").toString(), strings.get_Item(u"downloads.action.retry"_s));
   EXPECT_TRUE(Log().contains(u"субтитры: словарь перевода не скачался — "_s)) << Log().toStdString();
->>>>>>> h-99-offline
 }
 
 TEST_F(SubtitlesDeskTest, ThePlayerGoingAwayStopsSubtitlesWithTheTranscriptSoFar) {
