@@ -138,6 +138,13 @@ void HistoryWindow::ShowDeleteFailure(const std::exception_ptr& failure) {
   } catch (...) {
   }
   Set("deleteFailedText", told);
+  deleteFailedFor_ = !shownMeeting_.isEmpty() ? shownMeeting_ : selection_ ? TextOf(Parsed(*selection_), "id") : QString();
+}
+
+void HistoryWindow::DropDeleteFailureUnless(const QString& shownId) {
+  if (shownId == deleteFailedFor_) return;
+  deleteFailedFor_.clear();
+  Set("deleteFailedText", QString());
 }
 
 void HistoryWindow::Wire() {
@@ -385,6 +392,7 @@ void HistoryWindow::Show(const QString& entry) {
   EndEditOf(QString());
   shownMeeting_.clear();
   const Json parsed = Parsed(entry);
+  DropDeleteFailureUnless(TextOf(parsed, "id"));
   const bool current = !Array(parsed, "lines").empty();
   selection_ = entry;
   LeaveMeeting();
@@ -396,6 +404,7 @@ void HistoryWindow::Show(const QString& entry) {
 
 void HistoryWindow::ShowLines(const Json& lines, bool currentForm) {
   QVariantList items;
+  bool anyOriginal = false;
   for (const Json& raw : lines) {
     if (raw.is_null()) continue;
     Json line = raw;
@@ -406,6 +415,7 @@ void HistoryWindow::ShowLines(const Json& lines, bool currentForm) {
     }
     const QString text = TextOf(line, "text");
     const QString translated = TextOf(line, "translated");
+    anyOriginal = anyOriginal || !text.isEmpty();
     QVariantList rows;
     const auto row = [&rows](const QString& language, const QString& shown, bool isTranslation) {
       rows.append(QVariantMap{{QStringLiteral("badge"), CoreBridge::LanguageBadge(language)},
@@ -425,6 +435,10 @@ void HistoryWindow::ShowLines(const Json& lines, bool currentForm) {
   Set("highlighted", -1);
   ShowLineRows(items);
   Set("linesVisible", !items.isEmpty());
+  // An entry nobody translated would leave the translated view blank: it says why instead.
+  untranslatedShown_ = items.isEmpty() && anyOriginal && mode_ == QStringLiteral("translated");
+  Set("placeholderVisible", untranslatedShown_);
+  if (untranslatedShown_) Set("placeholderText", Text("history.noTranslation"));
   Set("barsVisible", true);
   Set("modeBarVisible", true);
 }
@@ -433,6 +447,7 @@ void HistoryWindow::ShowMeeting(const QString& id) {
   const std::optional<Json> record = meetings_.Load(id);
   if (!record) return;
   EndEditOf(id);
+  DropDeleteFailureUnless(id);
   const Json lines = Array(*record, "lines");
   QString target;
   try {
@@ -506,7 +521,12 @@ void HistoryWindow::OnCopy() {
     Raise(std::current_exception());
     return;
   }
-  if (text.isEmpty()) return;
+  if (text.isEmpty()) {
+    if (!shownMeeting_.isEmpty() || !untranslatedShown_) return;
+    Set("copyText", Text("history.copyNoTranslation"));
+    copiedTimer_.start();
+    return;
+  }
   const bool taken = clipboard_.TrySetText(text);
   Q_EMIT Copied(taken);
   Set("copyText", Text(taken ? "history.copied" : "history.copyFailed"));

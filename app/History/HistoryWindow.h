@@ -186,6 +186,8 @@ class HistoryWindow : public QObject {
   void Raise(const std::exception_ptr& failure);
   // A delete that failed: raised, and said in the window; a recording kept is named.
   void ShowDeleteFailure(const std::exception_ptr& failure);
+  // A failed delete is said under the entry it was tried on: showing another entry drops it.
+  void DropDeleteFailureUnless(const QString& shownId);
 
   // The list.
   QStringList Merged() const;
@@ -275,6 +277,8 @@ class HistoryWindow : public QObject {
   std::optional<QString> selection_;
   QString shownMeeting_;
   QString mode_ = QStringLiteral("both");
+  // The entry shown has text but, in the translated mode, nothing to show.
+  bool untranslatedShown_ = false;
   // Gives the copy buttons their texts back after a copy was confirmed or refused.
   QTimer copiedTimer_;
 
@@ -321,4 +325,6 @@ class HistoryWindow : public QObject {
   LinkAddressAsker askAddress_;
   RecordingMeeting recording_;
   bool closed_ = false;
+  // The entry whose failed delete the window says; empty while none is said.
+  QString deleteFailedFor_;
 };

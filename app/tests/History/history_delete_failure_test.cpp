@@ -80,4 +80,37 @@ TEST_F(HistoryDeleteOnAFullDisk, TheEntryStaysAndTheTroubleIsReported) {
   features = {};
 }
 
+TEST_F(HistoryDeleteOnAFullDisk, TheFailureIsSaidUnderItsOwnEntryOnly) {
+  const TranscriptStore store;
+  store.Add(u"100"_s, u"history.source.dictation"_s, u"the older dictation"_s, std::nullopt, std::nullopt, std::nullopt);
+  store.Add(u"200"_s, u"history.source.dictation"_s, u"the newer dictation"_s, std::nullopt, std::nullopt, std::nullopt);
+  std::unique_ptr<AppShell> shell;
+  ShellFeatures features = Program::Features({}, shell);
+  shell = std::make_unique<AppShell>(features);
+  features.Windows->OpenHistory({}, {});
+  HistoryWindow* history = features.Looks.History();
+  ASSERT_NE(history, nullptr);
+  const auto said = [history] { return history->Root()->property("deleteFailedText").toString(); };
+  const auto press = [history](int row) { QMetaObject::invokeMethod(history->Root(), "rowPressed", Q_ARG(int, row)); };
+  {
+    const FileSizeLimit full(16);
+    Click(history->Element(u"DeleteButton"_s));
+  }
+  ASSERT_FALSE(said().isEmpty());
+  features.Windows->OpenHistory({}, {});  // the tray's item again: the same entry stays shown
+  EXPECT_FALSE(said().isEmpty()) << "a redraw of the entry keeps what was said about it";
+
+  press(1);
+  EXPECT_TRUE(said().isEmpty()) << "another entry opened";
+  press(0);
+  EXPECT_TRUE(said().isEmpty()) << "the old failure does not come back";
+  EXPECT_EQ(store.Load().size(), 2);
+
+  features.Windows->CloseForExit();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QThreadPool::globalInstance()->waitForDone();
+  shell.reset();
+  features = {};
+}
+
 }  // namespace
