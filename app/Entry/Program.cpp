@@ -1,5 +1,6 @@
 #include "Entry/Program.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QStringDecoder>
 #include <QtCore/QTextStream>
 
@@ -360,6 +361,13 @@ int Program::Main(int argc, char** argv) {
 
   // Asked before any store of this run can write to the data folder.
   InstallationHistory::HasExistingData();
+  // A self-test or an endurance run without its data folder would measure a program that keeps
+  // nothing: it is not started.
+  if ((launch.LaunchMode == Mode::Test || launch.LaunchMode == Mode::Endurance) && !QDir().mkpath(AppFolders::Root())) {
+    Say(QStringLiteral("pelkovox: the data folder %1 is no folder and cannot be made one; nothing was started.")
+            .arg(AppFolders::Root()));
+    return 1;
+  }
   // A data folder that cannot be made (a read-only home, a file in its place) or takes no file (a
   // full disk) still starts the program, whose start-up problems window says that nothing is kept:
   // a start from the desktop shows no standard error. A start from a terminal reads it here too.

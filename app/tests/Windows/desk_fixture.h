@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QStringList>
 #include <QtCore/QTemporaryDir>
 
 #include "Windows/Win32/Desk/Desktop.h"
@@ -24,6 +25,17 @@ class DeskTest : public ::testing::Test {
     // whose profile lies in the run's own data folder, not the profile folder about to be removed.
     desk::Desktop::Reset();
   }
+  // The notifications the tray has shown, each "title: text".
+  QStringList TrayBalloons() {
+    QStringList shown;
+    if (const auto tray = driver.TrayState()) {
+      for (const desk::Balloon& balloon : tray->balloons) {
+        shown.append(QString::fromStdU16String(balloon.title) + QStringLiteral(": ") + QString::fromStdU16String(balloon.text));
+      }
+    }
+    return shown;
+  }
+
   QTemporaryDir profile;
   desk::Driver driver;
 };

@@ -144,15 +144,6 @@ class ProgramMeetingsTest : public FieldTest {
   QString Log() const { return AppLog::Snapshot().join(u'\n'); }
   Json Record(const QString& id) const { return MeetingStore().Load(id).value_or(Json::object()); }
   // The balloons of the program's tray, as "title: text".
-  QStringList Balloons() {
-    QStringList shown;
-    if (const auto tray = driver.TrayState()) {
-      for (const desk::Balloon& balloon : tray->balloons) {
-        shown.append(QString::fromStdU16String(balloon.title) + u": "_s + QString::fromStdU16String(balloon.text));
-      }
-    }
-    return shown;
-  }
   QString Tr(const char* key) const { return AppShell::InterfaceStrings().get_Item(QString::fromLatin1(key)); }
   // A sounding call noticed by the observation and offered.
   void OfferedCall() {
@@ -196,10 +187,10 @@ TEST_F(ProgramMeetingsTest, AnEndThatCannotBeStoredIsToldAndTheRecordIsNotShownC
   shell->OnAction(u"recordMeeting"_s);
   ASSERT_FALSE(meetings->Running());
   const QString title = Tr("meeting.storeFailed.notification.title");
-  ASSERT_TRUE(EventsUntil([&] { return Balloons().join(u'\n').contains(title); })) << Balloons().join(u'\n').toStdString()
+  ASSERT_TRUE(EventsUntil([&] { return TrayBalloons().join(u'\n').contains(title); })) << TrayBalloons().join(u'\n').toStdString()
                                                                                     << Log().toStdString();
-  EXPECT_TRUE(Balloons().contains(title + u": "_s + Tr("meeting.storeFailed.notification.body").arg(Tr("store.failure.busy"))))
-      << Balloons().join(u'\n').toStdString();
+  EXPECT_TRUE(TrayBalloons().contains(title + u": "_s + Tr("meeting.storeFailed.notification.body").arg(Tr("store.failure.busy"))))
+      << TrayBalloons().join(u'\n').toStdString();
   EXPECT_TRUE(Log().contains(u"встреча: не сохраняется в «"_s + folder + u"»"_s)) << Log().toStdString();
   EXPECT_TRUE(Log().contains(u"recordings.lock: занят другим писателем"_s)) << Log().toStdString();
   const Json record = Record(id);
@@ -357,7 +348,7 @@ TEST_F(ProgramMeetingsTest, EachFailedExportIsToldAsItsOwn) {
   };
   for (const Export& each : exports) {
     SCOPED_TRACE(each.tab);
-    const qsizetype before = Balloons().size();
+    const qsizetype before = TrayBalloons().size();
     shell->OpenHistory(id, QString::fromLatin1(each.tab));
     HistoryWindow* history = features.Looks.History();
     ASSERT_NE(history, nullptr);
@@ -365,7 +356,7 @@ TEST_F(ProgramMeetingsTest, EachFailedExportIsToldAsItsOwn) {
     const QString path = each.path;
     history->SetSavePathChooser([path](HistoryWindow::SaveQuestion) -> QCoro::Task<QString> { co_return QString(path); });
     Await(history->OnDownloadContent());
-    EXPECT_EQ(Balloons().mid(before), QStringList{Tr("meeting.save.failed.title") + u": "_s + Tr(each.told)})
+    EXPECT_EQ(TrayBalloons().mid(before), QStringList{Tr("meeting.save.failed.title") + u": "_s + Tr(each.told)})
         << Log().toStdString();
   }
 }
@@ -383,7 +374,7 @@ TEST_F(ProgramMeetingsTest, TheNameALongTitleSuggestsCanBeWritten) {
   ASSERT_TRUE(QDir().mkpath(folder));
   for (const char* tab : {"raw", "audio"}) {
     SCOPED_TRACE(tab);
-    const qsizetype before = Balloons().size();
+    const qsizetype before = TrayBalloons().size();
     shell->OpenHistory(id, QString::fromLatin1(tab));
     HistoryWindow* history = features.Looks.History();
     ASSERT_NE(history, nullptr);
@@ -395,7 +386,7 @@ TEST_F(ProgramMeetingsTest, TheNameALongTitleSuggestsCanBeWritten) {
     Await(history->OnDownloadContent());
     EXPECT_TRUE(suggested.startsWith(u"Итоги квартала 😀"_s)) << suggested.toStdString();
     EXPECT_TRUE(QFileInfo(folder + u'/' + suggested).isFile()) << suggested.toStdString() << "\n" << Log().toStdString();
-    EXPECT_EQ(Balloons().mid(before), QStringList());
+    EXPECT_EQ(TrayBalloons().mid(before), QStringList());
   }
   QDir(folder).removeRecursively();
 }
@@ -527,7 +518,7 @@ TEST_F(ProgramMeetingsTest, APreparationDeclinedDuringAMeetingEndsItOnceToldWhy)
   ASSERT_TRUE(EventsUntil([&] { return !meetings->Running() || preparation() != nullptr; })) << Log().toStdString();
   EXPECT_EQ(preparation(), nullptr) << "asked again";
   EXPECT_FALSE(meetings->Running());
-  EXPECT_EQ(Balloons(), QStringList{Tr("meeting.captureLost.notification.title") + u": "_s +
+  EXPECT_EQ(TrayBalloons(), QStringList{Tr("meeting.captureLost.notification.title") + u": "_s +
                                     Tr("meeting.noRecognitionModel.notification.body")});
   EXPECT_TRUE(EventsUntil([&] { return Record(id).value("completion", "") == "interrupted"; })) << Record(id).dump();
 }

@@ -6,6 +6,7 @@
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QPointer>
+#include <QtCore/QSet>
 
 #include "Foundation/CoreBridge/Interface.h"
 #include "Foundation/CoreBridge/SettingsRecords.h"
@@ -473,6 +474,9 @@ TEST_F(SettingsReadersRig, AResetQuestionGoesWithItsSettingsWindowWhenTheWizardC
   OnboardingStore().Reset();  // the wizard opens with the program
   const QString untouched = AppFolders::InRoot(u"dictation-microphone.json"_s);
   WriteBytes(untouched, R"({"id":"usb","name":"USB","followsDefault":false})");
+  // Windows an earlier program in this process left are not this start's wizard.
+  QSet<QWindow*> earlier;
+  for (QWindow* window : QGuiApplication::topLevelWindows()) earlier.insert(window);
   StartProgram("");
   ASSERT_NO_FATAL_FAILURE(Open(u"about"_s));
   settings->act(ButtonAction(Text("settings.maintenance.reset")), true);
@@ -486,7 +490,9 @@ TEST_F(SettingsReadersRig, AResetQuestionGoesWithItsSettingsWindowWhenTheWizardC
   QQuickItem* languageButton = nullptr;
   for (QWindow* window : QGuiApplication::topLevelWindows()) {
     auto* quick = qobject_cast<QQuickWindow*>(window);
-    if (quick != nullptr && quick->isVisible() && languageButton == nullptr) languageButton = DrawnNamed(quick->contentItem(), u"LanguageSlot"_s);
+    if (quick != nullptr && quick->isVisible() && !earlier.contains(quick) && languageButton == nullptr) {
+      languageButton = DrawnNamed(quick->contentItem(), u"LanguageSlot"_s);
+    }
   }
   ASSERT_NE(languageButton, nullptr) << "the wizard is open";
   QMetaObject::invokeMethod(languageButton, "chosen", Q_ARG(QString, u"uk"_s));

@@ -42,15 +42,6 @@ class SmartKeyboardTrayTest : public ProgramOnDesk {
     }
     return std::nullopt;
   }
-  QStringList Balloons() {
-    QStringList shown;
-    if (const auto tray = driver.TrayState()) {
-      for (const desk::Balloon& balloon : tray->balloons) {
-        shown.append(QString::fromStdU16String(balloon.title) + u": "_s + QString::fromStdU16String(balloon.text));
-      }
-    }
-    return shown;
-  }
   static QString Tr(const char* key) { return AppShell::InterfaceStrings().get_Item(QString::fromLatin1(key)); }
   // Types the keys as the US layout has them into a new Notepad field and answers what it holds
   // once the smart keyboard has dealt with them.
@@ -89,8 +80,8 @@ TEST_F(SmartKeyboardTrayTest, ASwitchThatCannotBeSavedIsToldAndTheKeyboardStaysO
     shell->OnActionFromMenu(u"autoKeyboardToggle"_s);
   }
   EXPECT_EQ(QFile::exists(file) ? ReadBytes(file) : QByteArray(), before);
-  EXPECT_TRUE(EventsUntil([&] { return !Balloons().isEmpty(); }));
-  EXPECT_EQ(Balloons(), QStringList{Tr("menu.autoKeyboard") + u": "_s + Tr("menu.autoKeyboard.notSaved")});
+  EXPECT_TRUE(EventsUntil([&] { return !TrayBalloons().isEmpty(); }));
+  EXPECT_EQ(TrayBalloons(), QStringList{Tr("menu.autoKeyboard") + u": "_s + Tr("menu.autoKeyboard.notSaved")});
   EXPECT_EQ(TypedInNotepad("GHBDTN "), u"привет "_s);
 }
 

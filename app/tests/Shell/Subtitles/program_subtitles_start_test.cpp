@@ -32,15 +32,6 @@ class ProgramSubtitlesStartTest : public ProgramOnDesk {
 
   QString Log() const { return AppLog::Snapshot().join(u'\n'); }
   QString Tr(const char* key) const { return AppShell::InterfaceStrings().get_Item(QString::fromLatin1(key)); }
-  QStringList Balloons() {
-    QStringList shown;
-    if (const auto tray = driver.TrayState()) {
-      for (const desk::Balloon& balloon : tray->balloons) {
-        shown.append(QString::fromStdU16String(balloon.title) + u": "_s + QString::fromStdU16String(balloon.text));
-      }
-    }
-    return shown;
-  }
   // The model's preparation window this program opened.
   QWindow* Preparation() const {
     for (QWindow* window : QGuiApplication::allWindows()) {
@@ -69,7 +60,7 @@ TEST_F(ProgramSubtitlesStartTest, ASubtitlesStartWithoutAModelEndsThemSayingWhyA
     const auto subtitles = std::static_pointer_cast<SubtitleControl>(features.Subtitles);
     DictationSession& session = std::static_pointer_cast<ProgramDictation>(features.Dictation)->Session();
 
-    const qsizetype told = Balloons().size();
+    const qsizetype told = TrayBalloons().size();
     shell->OnAction(u"subtitlesToggle"_s);
     ASSERT_TRUE(subtitles->Exists());
     // The user closes the preparation, or it ends by itself.
@@ -77,7 +68,7 @@ TEST_F(ProgramSubtitlesStartTest, ASubtitlesStartWithoutAModelEndsThemSayingWhyA
     if (QWindow* preparation = Preparation()) preparation->close();
     ASSERT_TRUE(EventsUntil([&] { return !subtitles->Exists(); })) << Log().toStdString();
     EXPECT_EQ(session.CurrentState(), State::Idle);
-    EXPECT_EQ(Balloons().mid(told), QStringList{Tr("subtitle.stopped.notification.title") + u": "_s +
+    EXPECT_EQ(TrayBalloons().mid(told), QStringList{Tr("subtitle.stopped.notification.title") + u": "_s +
                                                 Tr("subtitle.noRecognitionModel.notification.body")})
         << Log().toStdString();
     EXPECT_TRUE(TranscriptStore().Load().isEmpty()) << "nothing was heard, nothing is kept";

@@ -119,15 +119,6 @@ class ProgramHoverRoadsTest : public DeskTest {
     WriteBytes(folder + u"/manifest.json"_s, R"({"id":"test/en-uk","routes":[{"from":"en","to":"uk"}]})");
   }
   static QString Log() { return AppLog::Snapshot().join(u'\n'); }
-  QStringList Balloons() {
-    QStringList shown;
-    if (const auto tray = driver.TrayState()) {
-      for (const desk::Balloon& balloon : tray->balloons) {
-        shown.append(QString::fromStdU16String(balloon.title) + u": "_s + QString::fromStdU16String(balloon.text));
-      }
-    }
-    return shown;
-  }
   static QString Text(const char16_t* key) { return AppShell::InterfaceStrings().get_Item(QString::fromUtf16(key)); }
   static QString Translated(const QString& text, const QString& from, const QString& to) {
     DictationTranslator::Outcome outcome;
@@ -481,7 +472,7 @@ TEST_F(ProgramHoverRoadsTest, ALanguageAddedFromThePickersOfflineIsToldAsNotAdde
   ASSERT_FALSE(menu->actions().isEmpty());
   menu->actions().front()->trigger();
   const QString told = Text(u"hover.languages.add") + u": "_s + Text(u"hover.languages.addUnavailable");
-  EXPECT_TRUE(EventsUntil([&] { return Balloons().contains(told); })) << Log().toStdString();
+  EXPECT_TRUE(EventsUntil([&] { return TrayBalloons().contains(told); })) << Log().toStdString();
   EXPECT_TRUE(Log().contains(u"языки наведения: язык не добавился — "_s)) << Log().toStdString();
 }
 
@@ -619,7 +610,7 @@ TEST_F(ProgramHoverRoadsTest, AClipboardTheCopyCouldNotGiveBackIsTold) {
   driver.HoldClipboardAfterCopies(7000);
   HoverOver(130, 110);
   const QString told = Text(u"menu.translateUnderCursor") + u": "_s + Text(u"hud.clipboardNotGivenBack");
-  EXPECT_TRUE(EventsUntil([&] { return Balloons().contains(told); })) << Balloons().join(u'\n').toStdString();
+  EXPECT_TRUE(EventsUntil([&] { return TrayBalloons().contains(told); })) << TrayBalloons().join(u'\n').toStdString();
   driver.HoldClipboardAfterCopies(0);
 }
 
