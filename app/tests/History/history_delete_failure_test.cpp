@@ -18,20 +18,15 @@ class HistoryDeleteOnAFullDisk : public HistoryTest {
  protected:
   void SetUp() override {
     HistoryTest::SetUp();
-    ForgetHistory();  // what earlier tests left in the program's own folders
+    ForgetProgramHistory();
     consent_ = ReportConsentStore().Load();
     ReportConsentStore().Save(true);  // the log is written only with the consent
     AppLog::StartFresh();
   }
   void TearDown() override {
-    ForgetHistory();
+    ForgetProgramHistory();
     ReportConsentStore().Save(consent_);
     HistoryTest::TearDown();
-  }
-
-  static void ForgetHistory() {
-    QDir(AppFolders::InRoot(u"recordings"_s)).removeRecursively();
-    QFile::remove(AppFolders::InRoot(u"transcripts.json"_s));
   }
 
  private:

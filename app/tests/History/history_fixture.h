@@ -43,6 +43,12 @@ class HistoryTest : public DeskTest {
     EXPECT_EQ(warnings.Text(), QString());
     DeskTest::TearDown();
   }
+  // The history in the program's own folders, as a test of the program's start reads it: what
+  // earlier tests in this process left there goes.
+  static void ForgetProgramHistory() {
+    QDir(AppFolders::InRoot(QStringLiteral("recordings"))).removeRecursively();
+    QFile::remove(AppFolders::InRoot(QStringLiteral("transcripts.json")));
+  }
   static void ForgetWindowFiles() {
     for (const char* name : {"history-filter.json", "history-font.json", "meetings.json"}) {
       QFile::remove(AppFolders::InRoot(QString::fromLatin1(name)));

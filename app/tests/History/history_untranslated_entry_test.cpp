@@ -16,10 +16,10 @@ class HistoryUntranslatedEntry : public HistoryTest {
  protected:
   void SetUp() override {
     HistoryTest::SetUp();
-    QFile::remove(AppFolders::InRoot(u"transcripts.json"_s));
+    ForgetProgramHistory();
   }
   void TearDown() override {
-    QFile::remove(AppFolders::InRoot(u"transcripts.json"_s));
+    ForgetProgramHistory();
     HistoryTest::TearDown();
   }
 };
