@@ -107,7 +107,7 @@ void GrowDecoded(const QString& path, const QString& before, const QString& afte
 }
 
 // The record text the last line was added to, as written, and the file's stamp once it was
-// written. One slot: one meeting runs at a time.
+// in place. One slot: one meeting runs at a time.
 struct AppendedText {
   QString Path;
   FileStamp Stamp;
@@ -125,9 +125,11 @@ std::optional<AppendedText> TakeAppendedText(const QString& path) {
   return taken;
 }
 
-void KeepAppendedText(const QString& path, MeetingLinesText lines, QString written) {
+// Kept only while the path still names the file this write made: another writer may have put its
+// own text there in the moment since, and that text is read, never written over.
+void KeepAppendedText(const QString& path, const std::optional<FileStamp>& ours, MeetingLinesText lines, QString written) {
   const std::optional<FileStamp> stamp = StampAt(path);
-  if (!stamp) return;
+  if (!stamp || !ours || stamp->Device != ours->Device || stamp->Node != ours->Node || stamp->Size != ours->Size) return;
   const std::lock_guard guard(appendedLock);
   appended = AppendedText{path, *stamp, std::move(lines), std::move(written)};
 }
@@ -248,10 +250,10 @@ QString MeetingStore::AddLine(const QString& id, const QString& channel, const Q
                   {"translatedLanguage", MeetingNullWhenEmpty(translatedLanguage)}};
   if (const std::optional<std::size_t> at = written ? written->Insert(line) : std::nullopt) {
     const QString after = QString::fromStdString(written->Text());
-    StoreFile::WriteThrough(path, path + QStringLiteral(".tmp"), after);
+    const std::optional<FileStamp> ours = StoreFile::WriteThrough(path, path + QStringLiteral(".tmp"), after);
     // The next read of the record, the meeting window's, finds it decoded.
     if (!before.isNull()) GrowDecoded(path, before, after, *at, written->LineAt(*at));
-    KeepAppendedText(path, std::move(*written), after);
+    KeepAppendedText(path, ours, std::move(*written), after);
     return lineId;
   }
   if (!record) record = Load(id);

@@ -176,8 +176,10 @@ QString ThroughLink(const QString& path) {
 }
 
 // A text larger than a read takes is refused before anything is touched: the old file stays, and
-// what the program writes it can always read back.
-void WriteThroughTemporary(const QString& link, const QString& given, const QString& ending, const QString& text) {
+// what the program writes it can always read back. Answers the written file's stamp as it stood
+// before it was moved into place.
+std::optional<FileStamp> WriteThroughTemporary(const QString& link, const QString& given, const QString& ending,
+                                               const QString& text) {
   const QString path = ThroughLink(link);
   const QString base = path == link || !given.startsWith(link) ? given : path + given.mid(link.size());
   const QByteArray bytes = text.toUtf8();
@@ -189,7 +191,9 @@ void WriteThroughTemporary(const QString& link, const QString& given, const QStr
   const Temporary temporary(base, ending);
   SweepStaleTemporaries(base, ending);
   WriteFile(temporary.Path(), bytes);
+  const std::optional<FileStamp> written = StampAt(temporary.Path());
   MoveOver(temporary.Path(), path);
+  return written;
 }
 
 // Moves the earlier set-aside copies one number up, ".broken" to ".broken.1" and so on; the
@@ -380,8 +384,8 @@ void StoreFile::Write(const QString& path, const QString& text) {
   WriteThroughTemporary(path, path, QStringLiteral(".tmp"), text);
 }
 
-void StoreFile::WriteThrough(const QString& path, const QString& temporary, const QString& text) {
-  WriteThroughTemporary(path, temporary, QString(), text);
+std::optional<FileStamp> StoreFile::WriteThrough(const QString& path, const QString& temporary, const QString& text) {
+  return WriteThroughTemporary(path, temporary, QString(), text);
 }
 
 void StoreFile::Delete(const QString& path) {

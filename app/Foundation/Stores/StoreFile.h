@@ -8,6 +8,8 @@
 #include <optional>
 #include <stdexcept>
 
+#include "Foundation/Stores/FileStamp.h"
+
 // What went wrong with a store's file. Each store decides per kind whether it falls back to its
 // default, ignores the failure or lets it reach its caller.
 enum class StoreFailure {
@@ -86,8 +88,10 @@ class StoreFile {
   // file; a failed write removes it. Temporary files of this store that earlier writes left behind
   // (killed or failed, in this process or one that has ended) are swept away first.
   static void Write(const QString& path, const QString& text);
-  // The same with the temporary named after `temporary` ("<temporary>.<process id>-<32 hex digits>").
-  static void WriteThrough(const QString& path, const QString& temporary, const QString& text);
+  // The same with the temporary named after `temporary` ("<temporary>.<process id>-<32 hex digits>"),
+  // answering the stamp the written file had before it took the path's place (none when it could
+  // not be looked at): its device, node and size tell it from a file another writer put there since.
+  static std::optional<FileStamp> WriteThrough(const QString& path, const QString& temporary, const QString& text);
   // Deleting a missing file is no error.
   static void Delete(const QString& path);
   // The same, for the resets whose failure leaves the file as it was and tells nobody.

@@ -28,6 +28,7 @@
 #include "Onboarding/OnboardingStore.h"
 #include "Settings/SettingsWindow.h"
 #include "Shell/AppShell.h"
+#include "Speech/RecognitionModelInstaller.h"
 #include "Speech/TranscriptTimeline.h"
 #include "Web/AppUpdater.h"
 #include "Web/UpdateFeedKeys.h"
@@ -86,6 +87,12 @@ class ProgramSelfUpdateTest : public DeskTest {
     shell = std::make_unique<AppShell>(features);
     shell->Start();
     QObject::connect(shell.get(), &AppShell::SystemAsksToClose, [this] { ++closeAsks; });
+    // The start's pass over the recognition tier may be installing a model, and no offer is made
+    // over a model's installation: the tests' offers come after it.
+    // Every outcome of the pass is logged.
+    ASSERT_TRUE(EventsUntil([] {
+      return AppLog::Snapshot().join(u'\n').contains(u"уровень распознавания"_s) && !RecognitionModelInstaller::Shared().IsRunning();
+    })) << AppLog::Snapshot().join(u'\n').toStdString();
   }
   void Stop() {
     QThreadPool::globalInstance()->waitForDone();
@@ -148,7 +155,7 @@ TEST_F(ProgramSelfUpdateTest, TheOfferedBuildIsInstalledOnTheUsersWordAndABadDow
         UpdatePhase::Available,
         UpdateOffer{u"9.0.0"_s, InstallerServer().Url(u"/Pelkovox-Setup-9.0.0.exe"_s), digest, u"Faster."_s, installer.size()},
         {});
-    Start();
+    ASSERT_NO_FATAL_FAILURE(Start());
     shell->OpenSettingsSection(u"about"_s);
     const QString title = AppShell::InterfaceStrings().get_Item(u"settings.about.updateAvailable"_s).arg(u"9.0.0"_s);
     ASSERT_TRUE(EventsUntil([&] { return ShownWindow(title) != nullptr; })) << "the offer is asked on opening About";
@@ -219,7 +226,7 @@ TEST_F(ProgramSelfUpdateTest, TheAboutChecksTheMakersSignedFeedAndOffersOnlyANew
     ++feedAsked;
     return answer;
   });
-  Start();
+  ASSERT_NO_FATAL_FAILURE(Start());
   shell->OpenSettingsSection(u"about"_s);
   auto* settings = dynamic_cast<SettingsWindow*>(shell->SettingsWindow());
   ASSERT_NE(settings, nullptr);
