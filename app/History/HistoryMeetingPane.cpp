@@ -62,15 +62,15 @@ void HistoryWindow::WireMeetingPane() {
   PaintMode();
 }
 
-void HistoryWindow::EnterMeeting(const QString& id, const Json& record) {
+void HistoryWindow::EnterMeeting(const QString& id, const Json& record, const QString& audioPath) {
   Set("meetingHeaderVisible", true);
   Set("barsVisible", true);
   Set("tabsVisible", true);
   Set("placeholderVisible", false);
   QQuickItem* title = Element(QStringLiteral("MeetingTitle"));
   title->setProperty("text", TextOf(record, "title"));
-  EditTitle(false);
-  const bool hasAudio = !meetings_.AudioPath(id).isEmpty();
+  PaintTitle(false);
+  const bool hasAudio = !audioPath.isEmpty();
   Set("tabAudioVisible", hasAudio);
   Set("deleteVisible", false);
   Set("deleteMeetingVisible", !Recording(id));
@@ -153,7 +153,7 @@ void HistoryWindow::ShowLineRows(const QVariantList& rows) {
   lineRows_.Show(rows);
 }
 
-void HistoryWindow::RenderMeetingLines(const Json& lines, const QString& coreMode, const QString& target) {
+void HistoryWindow::RenderMeetingLines(Json lines, const QString& coreMode, const QString& target, const Json& record) {
   lineIndex_.clear();
   highlighted_ = -1;
   Set("highlighted", -1);
@@ -162,14 +162,10 @@ void HistoryWindow::RenderMeetingLines(const Json& lines, const QString& coreMod
                               {QStringLiteral("text"), Text("meeting.detail.raw.empty")}}});
     return;
   }
-  LinesToShow shown{lines, 0, coreMode, target, CoreBridge::MeetingRecordConstants().Channels, std::nullopt, false,
+  LinesToShow shown{std::move(lines), 0, coreMode, target, CoreBridge::MeetingRecordConstants().Channels, std::nullopt, false,
                     meetingSettings_.OwnerName()};
-  if (!shownMeeting_.isEmpty()) {
-    if (const std::optional<Json> record = meetings_.Load(shownMeeting_); record && record->contains("speakerNames")) {
-      shown.Names = record->at("speakerNames");
-    }
-  }
-  for (const Json& line : lines) {
+  if (record.contains("speakerNames")) shown.Names = record.at("speakerNames");
+  for (const Json& line : shown.Lines) {
     shown.AnySpeaker = shown.AnySpeaker || (line.is_object() && line.contains("speaker") && line.at("speaker").is_number_integer() &&
                                             line.at("speaker").get<std::int64_t>() > 0);
   }
@@ -384,6 +380,11 @@ void HistoryWindow::EditTitle(bool editing) {
     const std::optional<Json> record = meetings_.Load(shownMeeting_);
     box->setProperty("text", record ? TextOf(*record, "title") : QString());
   }
+  PaintTitle(editing);
+}
+
+void HistoryWindow::PaintTitle(bool editing) {
+  QQuickItem* box = Element(QStringLiteral("MeetingTitle"));
   const QString text = box->property("text").toString();
   Set("meetingTitleText", text.isEmpty() ? Text("meeting.detail.titlePlaceholder") : text);
   Set("editingTitle", editing);

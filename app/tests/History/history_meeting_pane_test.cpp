@@ -298,7 +298,7 @@ TEST_F(MeetingPane, AnExportedSummaryIsMarkedAsGeneratedOnceItIsLong) {
   };
   for (const Case& each : {Case{summarised, false}, Case{large, true}}) {
     SCOPED_TRACE(each.marked);
-    window->OpenMeeting(each.id, u"summary"_s);
+    OpenMeeting(each.id, u"summary"_s);
     Await(window->OnDownloadContent());
     const QString written = QString::fromUtf8(ReadBytes(target));
     EXPECT_FALSE(written.isEmpty());
@@ -423,10 +423,10 @@ TEST_F(MeetingPane, AnEditLeftForAnotherMeetingIsKeptInItsOwnMeeting) {
   const QString other = AddMeeting(u"Weekly sync"_s, 50);
   Meetings().AttachSummary(other, u"[]"_s, u"standard"_s, u"en"_s, u"## Other\n- untouched"_s, QString());
   Open();
-  window->OpenMeeting(summarised, u"summary"_s);
+  OpenMeeting(summarised, u"summary"_s);
   window->BeginSummaryEdit(*Meetings().Load(summarised));
   Item("SummarySource")->setProperty("text", u"## Changed here"_s);
-  window->OpenMeeting(other, u"summary"_s);
+  OpenMeeting(other, u"summary"_s);
   EXPECT_FALSE(window->Editing());
   EXPECT_EQ(HistoryJson::TextOf(*Meetings().Load(summarised), "editedMarkdown"), u"## Changed here"_s);
   EXPECT_FALSE(Meetings().Load(other)->contains("editedMarkdown"));
@@ -489,9 +489,9 @@ TEST_F(MeetingPane, DrawsEachStateInEachLanguage) {
     AddSummarised();
     const QString weekly = AddMeeting(u"Weekly sync"_s, 50);
     Open();
-    window->OpenMeeting(weekly, u"raw"_s);
+    OpenMeeting(weekly, u"raw"_s);
     Snapshot(u"meeting-raw"_s);
-    window->OpenMeeting(summarised, u"summary"_s);
+    OpenMeeting(summarised, u"summary"_s);
     Snapshot(u"meeting-summary"_s);
     window->BeginSummaryEdit(*Meetings().Load(summarised));
     Snapshot(u"meeting-summary-editing"_s);

@@ -204,7 +204,7 @@ TEST_F(ProgramMeetingsTest, TheHistoryShowsNoRenameOrDeletionThatTheRecordDoesNo
   shell->OpenHistory(id, {});
   HistoryWindow* history = features.Looks.History();
   ASSERT_NE(history, nullptr);
-  ASSERT_EQ(history->ShownMeeting(), id);
+  ASSERT_TRUE(EventsUntil([&] { return history->ShownMeeting() == id; }));
   const auto titles = [&] {
     QStringList shown;
     for (const QVariant& row : history->Root()->property("rows").toList()) {
@@ -252,6 +252,7 @@ TEST_F(ProgramMeetingsTest, ADeleteThatFailsIsToldInTheHistoryWhichListsWhatIsSt
     shell->OpenHistory(id, {});
     HistoryWindow* history = features.Looks.History();
     ASSERT_NE(history, nullptr);
+    ASSERT_TRUE(EventsUntil([&] { return history->ShownMeeting() == id; }));
     const QStringList before = history->Listed();
     ASSERT_EQ(before.size(), 2);
     history->SetQuestion([](QString, QString, QString) -> QCoro::Task<bool> { co_return true; });
@@ -352,6 +353,7 @@ TEST_F(ProgramMeetingsTest, EachFailedExportIsToldAsItsOwn) {
     shell->OpenHistory(id, QString::fromLatin1(each.tab));
     HistoryWindow* history = features.Looks.History();
     ASSERT_NE(history, nullptr);
+    ASSERT_TRUE(EventsUntil([&] { return history->ShownMeeting() == id; }));
     ASSERT_EQ(history->Tab(), QString::fromLatin1(each.tab));
     const QString path = each.path;
     history->SetSavePathChooser([path](HistoryWindow::SaveQuestion) -> QCoro::Task<QString> { co_return QString(path); });
@@ -378,6 +380,7 @@ TEST_F(ProgramMeetingsTest, TheNameALongTitleSuggestsCanBeWritten) {
     shell->OpenHistory(id, QString::fromLatin1(tab));
     HistoryWindow* history = features.Looks.History();
     ASSERT_NE(history, nullptr);
+    ASSERT_TRUE(EventsUntil([&] { return history->ShownMeeting() == id; }));
     QString suggested;
     history->SetSavePathChooser([folder, &suggested](HistoryWindow::SaveQuestion question) -> QCoro::Task<QString> {
       suggested = question.Suggested;
@@ -401,6 +404,7 @@ TEST_F(ProgramMeetingsTest, AMeetingWhoseRecordingCannotBeDeletedStaysAndTheFile
   shell->OpenHistory(id, {});
   HistoryWindow* history = features.Looks.History();
   ASSERT_NE(history, nullptr);
+  ASSERT_TRUE(EventsUntil([&] { return history->ShownMeeting() == id; }));
   history->SetQuestion([](QString, QString, QString) -> QCoro::Task<bool> { co_return true; });
 
   UndeletableFile held(wav);
@@ -534,6 +538,7 @@ TEST_F(ProgramMeetingsTest, ARedrawOfTheHistoryKeepsTheMeetingsSoundWhereItPlays
   shell->OpenHistory(id, u"audio"_s);
   HistoryWindow* history = features.Looks.History();
   ASSERT_NE(history, nullptr);
+  ASSERT_TRUE(EventsUntil([&] { return history->ShownMeeting() == id; }));
   ASSERT_TRUE(EventsUntil([&] { return history->Player().Length() > 0; }));
   ASSERT_TRUE(QMetaObject::invokeMethod(history->Root(), "playPauseClicked"));
   driver.Advance(1500);
