@@ -62,14 +62,15 @@ void HistoryWindow::WireMeetingPane() {
   PaintMode();
 }
 
-void HistoryWindow::EnterMeeting(const QString& id, const Json& record, const QString& audioPath) {
+void HistoryWindow::EnterMeeting(const QString& id, const Json& record, const QString& audioPath, bool typingTitle) {
   Set("meetingHeaderVisible", true);
   Set("barsVisible", true);
   Set("tabsVisible", true);
   Set("placeholderVisible", false);
-  QQuickItem* title = Element(QStringLiteral("MeetingTitle"));
-  title->setProperty("text", TextOf(record, "title"));
-  PaintTitle(false);
+  if (!typingTitle) {
+    Element(QStringLiteral("MeetingTitle"))->setProperty("text", TextOf(record, "title"));
+    PaintTitle(false);
+  }
   const bool hasAudio = !audioPath.isEmpty();
   Set("tabAudioVisible", hasAudio);
   Set("deleteVisible", false);

@@ -498,6 +498,8 @@ void HistoryWindow::ShowRead(MeetingRead read) {
   }
   const QString& id = read.Id;
   const std::optional<Json>& record = read.Record;
+  // A redraw of the meeting whose title is being typed keeps what is typed.
+  const bool typingTitle = id == shownMeeting_ && root_->property("editingTitle").toBool();
   EndEditOf(id);
   DropDeleteFailureUnless(id);
   RenderMeetingLines(Array(*record, "lines"), MeetingMode(), read.Target, *record);
@@ -527,7 +529,7 @@ void HistoryWindow::ShowRead(MeetingRead read) {
   const QString keptPlain = summaryPlainText_;
   ShowSummary(facts, TextOf(rendered, "preset"), TextOf(rendered, "language"), markdown, hasEdited);
   summaryPlainText_ = keptPlain;
-  EnterMeeting(id, *record, read.AudioPath);
+  EnterMeeting(id, *record, read.AudioPath, typingTitle);
   if (editing_) ApplyEditorMode();
   MarkSelectedRow();
 }

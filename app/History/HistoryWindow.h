@@ -221,8 +221,9 @@ class HistoryWindow : public QObject {
 
   // The meeting pane.
   void WireMeetingPane();
-  // `audioPath`: the meeting's recording when its file is there, else "".
-  void EnterMeeting(const QString& id, const nlohmann::json& record, const QString& audioPath);
+  // `audioPath`: the meeting's recording when its file is there, else "". While `typingTitle`, the
+  // title's box keeps what the user is typing.
+  void EnterMeeting(const QString& id, const nlohmann::json& record, const QString& audioPath, bool typingTitle);
   void LeaveMeeting();
   // The title row as the box's text and `editing` make it.
   void PaintTitle(bool editing);

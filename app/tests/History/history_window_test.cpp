@@ -9,6 +9,7 @@
 
 #include "Foundation/AppLog.h"
 #include "Foundation/Stores/HistoryFilterStore.h"
+#include "Foundation/Stores/InterfaceLanguageStore.h"
 #include "Foundation/Stores/ReportConsentStore.h"
 #include "Entry/Program.h"
 #include "Shell/AppShell.h"
@@ -328,6 +329,59 @@ TEST_F(HistoryShell, ARenamedMeetingIsLoggedByItsIdWithoutItsTitle) {
   feature.Window()->Window().close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   ReportConsentStore().Save(consent);
+}
+
+// A title being typed outlives every redraw of its meeting: the tray's History asked again (the
+// refresh a meeting's end makes too), the text size and the line mode; saved, it is stored.
+TEST_F(HistoryShell, ATitleBeingTypedOutlivesTheRedrawsOfItsMeeting) {
+  const QString id = MeetingStore().Begin(u"Weekly"_s, u"Zoom"_s);
+  std::unique_ptr<AppShell> shell;
+  ShellFeatures features = Program::Features({}, shell);
+  shell = std::make_unique<AppShell>(features);
+  features.Windows->OpenHistory(id, {});
+  Settle();
+  HistoryWindow* history = features.Looks.History();
+  ASSERT_NE(history, nullptr);
+  ASSERT_EQ(history->ShownMeeting(), id);
+  Click(history->Element(u"RenameMeeting"_s));
+  const QString typed = u"Weekly sync with the design team"_s;
+  history->Element(u"MeetingTitle"_s)->setProperty("text", typed);
+  features.Windows->OpenHistory({}, {});
+  ASSERT_TRUE(QMetaObject::invokeMethod(history->Root(), "fontLargerClicked"));
+  ASSERT_TRUE(QMetaObject::invokeMethod(history->Root(), "modeClicked", Q_ARG(QString, u"original"_s)));
+  Settle();
+  EXPECT_TRUE(history->Root()->property("editingTitle").toBool());
+  EXPECT_EQ(history->Element(u"MeetingTitle"_s)->property("text").toString(), typed);
+  ASSERT_TRUE(QMetaObject::invokeMethod(history->Root(), "renameSaveClicked"));
+  EXPECT_EQ(HistoryJson::TextOf(*MeetingStore().Load(id), "title"), typed);
+  shell->Dispose();
+}
+
+// The window is made in one language: a change of the interface's makes it again in the new one,
+// at the meeting and tab it showed.
+TEST_F(HistoryShell, AnOpenWindowComesBackInTheNewInterfaceLanguageAtItsMeeting) {
+  const QString language = InterfaceLanguageStore().Load();
+  InterfaceLanguageStore().Save(u"en"_s);
+  const QString id = MeetingStore().Begin(u"Weekly"_s, u"Zoom"_s);
+  std::unique_ptr<AppShell> shell;
+  ShellFeatures features = Program::Features({}, shell);
+  shell = std::make_unique<AppShell>(features);
+  features.Windows->OpenHistory(id, u"raw"_s);
+  Settle();
+  ASSERT_TRUE(HistoryShown(Strings::For(u"en"_s).get_Item(u"window.history.title"_s)));
+
+  InterfaceLanguageStore().Save(u"ru"_s);
+  shell->RelanguageEverything();
+  Settle();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(HistoryShown(Strings::For(u"en"_s).get_Item(u"window.history.title"_s)));
+  EXPECT_TRUE(HistoryShown(Strings::For(u"ru"_s).get_Item(u"window.history.title"_s)));
+  HistoryWindow* again = features.Looks.History();
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->ShownMeeting(), id);
+  EXPECT_EQ(again->Tab(), u"raw"_s);
+  shell->Dispose();
+  InterfaceLanguageStore().Save(language);
 }
 
 TEST_F(HistoryShell, AFailedExportIsToldToTheUser) {
