@@ -376,6 +376,7 @@ void HistoryWindow::Highlight(double position) {
 }
 
 void HistoryWindow::EditTitle(bool editing) {
+  Set("renameFailedText", QString());
   QQuickItem* box = Element(QStringLiteral("MeetingTitle"));
   if (!editing && !shownMeeting_.isEmpty()) {
     const std::optional<Json> record = meetings_.Load(shownMeeting_);
@@ -396,36 +397,48 @@ void HistoryWindow::StartTitleEdit() { EditTitle(true); }
 
 void HistoryWindow::StopTitleEdit() { EditTitle(false); }
 
-void HistoryWindow::SaveTitle() {
-  // A title that could not be stored stays in the box, for the user to try again or cancel.
-  if (Rename()) EditTitle(false);
-}
+void HistoryWindow::SaveTitle() { Unawaited::Run(RenameAsync()); }
 
-bool HistoryWindow::Rename() {
-  if (shownMeeting_.isEmpty()) return true;
+QCoro::Task<bool> HistoryWindow::RenameAsync() {
+  if (shownMeeting_.isEmpty()) co_return true;
+  const QString id = shownMeeting_;
   const QString text = Element(QStringLiteral("MeetingTitle"))->property("text").toString();
-  const std::optional<Json> record = meetings_.Load(shownMeeting_);
-  if (!record) return true;
-  const std::optional<QString> stored = OptionalText(*record, "title");
   const QString trimmed = text.trimmed();
-  if (stored && *stored == trimmed) return true;
+  const QPointer<HistoryWindow> self(this);
+  // The store may wait seconds for another writer: the window answers meanwhile. True when the
+  // title changed; a record gone or holding this title already has nothing to change.
+  const std::function<bool()> rename = [store = meetings_, id, text, trimmed] {
+    const std::optional<Json> record = store.Load(id);
+    if (!record) return false;
+    const std::optional<QString> stored = OptionalText(*record, "title");
+    if (stored && *stored == trimmed) return false;
+    store.Rename(id, text);
+    return true;
+  };
+  bool renamed = false;
   try {
-    meetings_.Rename(shownMeeting_, text);
+    renamed = co_await OnThreadPool(rename);
   } catch (const std::exception&) {
-    // The list keeps the stored title.
+    // The list keeps the stored title, and the typed one stays in its box for another try.
+    if (!self) co_return false;
     Raise(std::current_exception());
-    return false;
+    Set("renameFailedText", Text("meeting.detail.renameFailed"));
+    co_return false;
   }
-  Q_EMIT Renamed(shownMeeting_, trimmed);
-  QVariantList rows = root_->property("rows").toList();
-  for (QVariant& row : rows) {
-    QVariantMap values = row.toMap();
-    if (values.value(QStringLiteral("tag")).toString() != shownMeeting_) continue;
-    values.insert(QStringLiteral("title"), trimmed.isEmpty() ? Text("history.kind.meeting") : trimmed);
-    row = values;
+  if (!self) co_return true;
+  if (renamed) {
+    Q_EMIT Renamed(id, trimmed);
+    QVariantList rows = root_->property("rows").toList();
+    for (QVariant& row : rows) {
+      QVariantMap values = row.toMap();
+      if (values.value(QStringLiteral("tag")).toString() != id) continue;
+      values.insert(QStringLiteral("title"), trimmed.isEmpty() ? Text("history.kind.meeting") : trimmed);
+      row = values;
+    }
+    Set("rows", rows);
   }
-  Set("rows", rows);
-  return true;
+  if (shownMeeting_ == id) EditTitle(false);
+  co_return true;
 }
 
 QString HistoryWindow::SuggestedName(const Json& record) const {

@@ -86,8 +86,9 @@ class HistoryWindow : public QObject {
   QCoro::Task<void> OnDeleteMeeting();
   QCoro::Task<void> OnSummaryAction(QString action);
   void EditTitle(bool editing);
-  // Stores the edited title; false when it could not be stored.
-  bool Rename();
+  // Stores the edited title off the interface thread and ends the edit; false when it could not be
+  // stored, which the window says under the title's box.
+  QCoro::Task<bool> RenameAsync();
   void BeginSummaryEdit(const nlohmann::json& record);
   void FinishSummaryEdit();
   void CancelSummaryEdit();

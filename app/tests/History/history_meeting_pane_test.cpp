@@ -122,14 +122,26 @@ TEST_F(MeetingPane, RenamingStoresTheTrimmedTitleOnlyWhenItChanged) {
   EXPECT_TRUE(Property("editingTitle").toBool());
   Item("MeetingTitle")->setProperty("text", u"  Budget review "_s);
   Click(Item("RenameSave"));
+  Settle();
   EXPECT_TRUE(renamed.empty());
   EXPECT_FALSE(Property("editingTitle").toBool());
   window->EditTitle(true);
   Item("MeetingTitle")->setProperty("text", u"   "_s);
-  window->Rename();
+  Await(window->RenameAsync());
   EXPECT_EQ(renamed, std::vector<QString>{QString()});
   EXPECT_EQ(HistoryJson::TextOf(*Meetings().Load(id), "title"), QString());
   EXPECT_EQ(RowTitles(), QStringList{Tr("history.kind.meeting")});
+  // A title the disk does not take stays in its box, said under it, for another try.
+  window->EditTitle(true);
+  Item("MeetingTitle")->setProperty("text", u"Quarterly plan"_s);
+  {
+    const FileSizeLimit full(0);
+    EXPECT_FALSE(Await(window->RenameAsync()));
+  }
+  EXPECT_TRUE(Property("editingTitle").toBool());
+  EXPECT_EQ(Property("renameFailedText").toString(), Tr("meeting.detail.renameFailed"));
+  EXPECT_EQ(RowTitles(), QStringList{Tr("history.kind.meeting")});
+  ASSERT_NO_FATAL_FAILURE(Snapshot(u"rename-failed"_s));
   EXPECT_EQ(window->SuggestedName(Json{{"title", "Plan: Q3/Q4"}}), u"Plan_ Q3_Q4"_s);
 }
 

@@ -353,6 +353,7 @@ TEST_F(HistoryShell, ATitleBeingTypedOutlivesTheRedrawsOfItsMeeting) {
   EXPECT_TRUE(history->Root()->property("editingTitle").toBool());
   EXPECT_EQ(history->Element(u"MeetingTitle"_s)->property("text").toString(), typed);
   ASSERT_TRUE(QMetaObject::invokeMethod(history->Root(), "renameSaveClicked"));
+  Settle();
   EXPECT_EQ(HistoryJson::TextOf(*MeetingStore().Load(id), "title"), typed);
   shell->Dispose();
 }

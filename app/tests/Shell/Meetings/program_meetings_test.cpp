@@ -13,6 +13,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QPointer>
 #include <QtCore/QThreadPool>
@@ -219,7 +220,14 @@ TEST_F(ProgramMeetingsTest, TheHistoryShowsNoRenameOrDeletionThatTheRecordDoesNo
   ASSERT_TRUE(held.Held());
   ASSERT_TRUE(QMetaObject::invokeMethod(history->Root(), "renameClicked"));
   history->Element(u"MeetingTitle"_s)->setProperty("text", u"Итоги квартала"_s);
+  QElapsedTimer asked;
+  asked.start();
   ASSERT_TRUE(QMetaObject::invokeMethod(history->Root(), "renameSaveClicked"));
+  EXPECT_LT(asked.elapsed(), 1000) << "the store's wait for its lock holds no click";
+  const QString told = AppShell::InterfaceStrings().get_Item(u"meeting.detail.renameFailed"_s);
+  ASSERT_TRUE(EventsUntil([&] { return history->Root()->property("renameFailedText").toString() == told; }))
+      << Log().toStdString();
+  EXPECT_TRUE(history->Element(u"RenameFailure"_s)->isVisible());
   EXPECT_EQ(titles(), QStringList{u"Планёрка"_s}) << "the list shows the title the record holds";
   EXPECT_TRUE(history->Root()->property("editingTitle").toBool()) << "the typed title is kept for another try";
   EXPECT_EQ(history->Element(u"MeetingTitle"_s)->property("text").toString(), u"Итоги квартала"_s);
