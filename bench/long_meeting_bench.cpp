@@ -2,9 +2,12 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QTimer>
 #include <QtQuick/QQuickWindow>
 
+#include <algorithm>
 #include <memory>
 
 #include "offscreen_application.h"
@@ -105,22 +108,46 @@ static void BM_LongMeetingLineDrawn(benchmark::State& state) {
 }
 BENCHMARK(BM_LongMeetingLineDrawn)->Arg(100)->Arg(2000)->Arg(6000)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-// Opening the history on a meeting of `range(0)` lines, from the ask to the first drawn frame.
+// Opening the history on a meeting of `range(0)` lines until its lines are drawn. Counters:
+// "first_frame_ms", from the ask to the window's first frame; "longest_turn_ms", the longest the
+// interface thread went without turning its event loop meanwhile, which is how long the program
+// stood still.
 static void BM_LongMeetingHistoryOpen(benchmark::State& state) {
   Folder folder;
   const QString id = LongMeeting(folder.meetings, state.range(0));
   const TranscriptStore transcripts(folder.data.path() + QStringLiteral("/transcripts.json"));
+  double firstFrame = 0;
+  double longestTurn = 0;
   for (auto _ : state) {
+    QElapsedTimer sinceAsk;
+    QElapsedTimer sinceTurn;
+    QTimer turns;
+    turns.setInterval(0);
+    QObject::connect(&turns, &QTimer::timeout, [&] {
+      longestTurn = std::max(longestTurn, static_cast<double>(sinceTurn.nsecsElapsed()) / 1e6);
+      sinceTurn.restart();
+    });
+    sinceAsk.start();
+    sinceTurn.start();
+    turns.start();
     auto window = std::make_unique<HistoryWindow>(folder.strings, transcripts, std::nullopt, folder.meetings);
     bool drawn = false;
-    QObject::connect(&window->Window(), &QQuickWindow::frameSwapped, [&drawn] { drawn = true; });
+    bool drawnShown = false;
+    QObject::connect(&window->Window(), &QQuickWindow::frameSwapped, [&] {
+      if (!drawn) firstFrame = std::max(firstFrame, static_cast<double>(sinceAsk.nsecsElapsed()) / 1e6);
+      drawn = true;
+      drawnShown = window->ShownMeeting() == id;
+    });
     window->OpenMeeting(id);
     window->Show();
-    while (!drawn) QCoreApplication::processEvents(QEventLoop::AllEvents);
+    while (!drawnShown) QCoreApplication::processEvents(QEventLoop::AllEvents);
+    turns.stop();
     state.PauseTiming();
     window.reset();
     QCoreApplication::processEvents();
     state.ResumeTiming();
   }
+  state.counters["first_frame_ms"] = firstFrame;
+  state.counters["longest_turn_ms"] = longestTurn;
 }
 BENCHMARK(BM_LongMeetingHistoryOpen)->Arg(100)->Arg(2000)->Arg(6000)->UseRealTime()->Unit(benchmark::kMillisecond);

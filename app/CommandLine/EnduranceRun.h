@@ -114,10 +114,6 @@ class EnduranceRun {
     QPointer<QWindow> Window;
   };
   static void Watch(std::vector<Watched>& list, const QString& label, QWindow* window);
-  // Opens the first meeting of the history window by filtering it to meetings, unless one is open;
-  // whether one is open then.
-  static bool OpenFirstMeeting(HistoryWindow& window);
-
   // The snapshot base: "--shot" when given, else the check's own word.
   static QString Base(const QString& word);
   // `SurfaceSnapshot::Take` of the window into the path, or "дескриптора нет" without a handle.

@@ -40,6 +40,18 @@ void VisitMeetingTabs(QPointer<HistoryWindow> window, QStringList tabs) {
   });
 }
 
+constexpr int ReadTime = 900;
+
+void MeasureMeeting(QPointer<HistoryWindow> window) {
+  EnduranceRun::Head(QStringLiteral("Встреча в истории"));
+  EnduranceRun::Line(QStringLiteral("вкладка по умолчанию"), window->Tab());
+  const bool audio = window->Root()->property("tabAudioVisible").toBool();
+  EnduranceRun::Line(QStringLiteral("вкладка звука"), audio ? QStringLiteral("есть") : QStringLiteral("нет — записи без звука"));
+  QStringList tabs = {QStringLiteral("summary"), QStringLiteral("raw")};
+  if (audio) tabs.append(QStringLiteral("audio"));
+  VisitMeetingTabs(window, tabs);
+}
+
 void MeasureHistory(AppShell& shell) {
   HistoryWindow* window = EnduranceSurfaceChecks::LookedAt(shell.Looks().History);
   if (window == nullptr) {
@@ -58,14 +70,15 @@ void MeasureHistory(AppShell& shell) {
   window->PressChip(QString());
   EnduranceRun::Line(QStringLiteral("снимок"), EnduranceRun::Snapshot(&window->Window(), EnduranceRun::Base(QStringLiteral("history")) +
                                                                                              QStringLiteral(".bmp")));
-  if (meetings == 0 || !EnduranceRun::OpenFirstMeeting(*window)) return;
-  EnduranceRun::Head(QStringLiteral("Встреча в истории"));
-  EnduranceRun::Line(QStringLiteral("вкладка по умолчанию"), window->Tab());
-  const bool audio = window->Root()->property("tabAudioVisible").toBool();
-  EnduranceRun::Line(QStringLiteral("вкладка звука"), audio ? QStringLiteral("есть") : QStringLiteral("нет — записи без звука"));
-  QStringList tabs = {QStringLiteral("summary"), QStringLiteral("raw")};
-  if (audio) tabs.append(QStringLiteral("audio"));
-  VisitMeetingTabs(window, tabs);
+  if (meetings == 0) return;
+  // A meeting is read off the interface thread before it shows: looked at once it had the time.
+  QTimer::singleShot(ReadTime, window, [window = QPointer<HistoryWindow>(window)] {
+    if (window == nullptr) return;
+    if (window->ShownMeeting().isEmpty()) window->PressChip(QStringLiteral("meeting"));
+    QTimer::singleShot(ReadTime, window, [window] {
+      if (window != nullptr && !window->ShownMeeting().isEmpty()) MeasureMeeting(window);
+    });
+  });
 }
 
 void MeasureLogin(AppShell& shell) {
@@ -152,11 +165,6 @@ void SettingsTourStep(std::shared_ptr<SettingsTourState> tour) {
 }
 
 }  // namespace
-
-bool EnduranceRun::OpenFirstMeeting(HistoryWindow& window) {
-  if (window.ShownMeeting().isEmpty()) window.PressChip(QStringLiteral("meeting"));
-  return !window.ShownMeeting().isEmpty();
-}
 
 void EnduranceSurfaceChecks::History(AppShell& shell) {
   EnduranceRun::Head(QStringLiteral("История надиктовок"));

@@ -36,7 +36,8 @@ QCoro::Task<Result> OnThreadPool(Work work) {
     return outcome;
   }));
   if (!watcher.isFinished()) co_await qCoro(&watcher, &QFutureWatcherBase::finished);
-  Outcome outcome = watcher.result();
+  // Taken, not copied: a large result costs the caller's thread nothing to hand over.
+  Outcome outcome = watcher.future().takeResult();
   if (outcome.failure) std::rethrow_exception(outcome.failure);
   if constexpr (!std::is_void_v<Result>) co_return std::move(*outcome.value);
 }

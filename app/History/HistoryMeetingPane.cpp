@@ -62,15 +62,16 @@ void HistoryWindow::WireMeetingPane() {
   PaintMode();
 }
 
-void HistoryWindow::EnterMeeting(const QString& id, const Json& record) {
+void HistoryWindow::EnterMeeting(const QString& id, const Json& record, const QString& audioPath, bool typingTitle) {
   Set("meetingHeaderVisible", true);
   Set("barsVisible", true);
   Set("tabsVisible", true);
   Set("placeholderVisible", false);
-  QQuickItem* title = Element(QStringLiteral("MeetingTitle"));
-  title->setProperty("text", TextOf(record, "title"));
-  EditTitle(false);
-  const bool hasAudio = !meetings_.AudioPath(id).isEmpty();
+  if (!typingTitle) {
+    Element(QStringLiteral("MeetingTitle"))->setProperty("text", TextOf(record, "title"));
+    PaintTitle(false);
+  }
+  const bool hasAudio = !audioPath.isEmpty();
   Set("tabAudioVisible", hasAudio);
   Set("deleteVisible", false);
   Set("deleteMeetingVisible", !Recording(id));
@@ -153,7 +154,7 @@ void HistoryWindow::ShowLineRows(const QVariantList& rows) {
   lineRows_.Show(rows);
 }
 
-void HistoryWindow::RenderMeetingLines(const Json& lines, const QString& coreMode, const QString& target) {
+void HistoryWindow::RenderMeetingLines(Json lines, const QString& coreMode, const QString& target, const Json& record) {
   lineIndex_.clear();
   highlighted_ = -1;
   Set("highlighted", -1);
@@ -162,14 +163,10 @@ void HistoryWindow::RenderMeetingLines(const Json& lines, const QString& coreMod
                               {QStringLiteral("text"), Text("meeting.detail.raw.empty")}}});
     return;
   }
-  LinesToShow shown{lines, 0, coreMode, target, CoreBridge::MeetingRecordConstants().Channels, std::nullopt, false,
+  LinesToShow shown{std::move(lines), 0, coreMode, target, CoreBridge::MeetingRecordConstants().Channels, std::nullopt, false,
                     meetingSettings_.OwnerName()};
-  if (!shownMeeting_.isEmpty()) {
-    if (const std::optional<Json> record = meetings_.Load(shownMeeting_); record && record->contains("speakerNames")) {
-      shown.Names = record->at("speakerNames");
-    }
-  }
-  for (const Json& line : lines) {
+  if (record.contains("speakerNames")) shown.Names = record.at("speakerNames");
+  for (const Json& line : shown.Lines) {
     shown.AnySpeaker = shown.AnySpeaker || (line.is_object() && line.contains("speaker") && line.at("speaker").is_number_integer() &&
                                             line.at("speaker").get<std::int64_t>() > 0);
   }
@@ -379,11 +376,17 @@ void HistoryWindow::Highlight(double position) {
 }
 
 void HistoryWindow::EditTitle(bool editing) {
+  Set("renameFailedText", QString());
   QQuickItem* box = Element(QStringLiteral("MeetingTitle"));
   if (!editing && !shownMeeting_.isEmpty()) {
     const std::optional<Json> record = meetings_.Load(shownMeeting_);
     box->setProperty("text", record ? TextOf(*record, "title") : QString());
   }
+  PaintTitle(editing);
+}
+
+void HistoryWindow::PaintTitle(bool editing) {
+  QQuickItem* box = Element(QStringLiteral("MeetingTitle"));
   const QString text = box->property("text").toString();
   Set("meetingTitleText", text.isEmpty() ? Text("meeting.detail.titlePlaceholder") : text);
   Set("editingTitle", editing);
@@ -394,36 +397,48 @@ void HistoryWindow::StartTitleEdit() { EditTitle(true); }
 
 void HistoryWindow::StopTitleEdit() { EditTitle(false); }
 
-void HistoryWindow::SaveTitle() {
-  // A title that could not be stored stays in the box, for the user to try again or cancel.
-  if (Rename()) EditTitle(false);
-}
+void HistoryWindow::SaveTitle() { Unawaited::Run(RenameAsync()); }
 
-bool HistoryWindow::Rename() {
-  if (shownMeeting_.isEmpty()) return true;
+QCoro::Task<bool> HistoryWindow::RenameAsync() {
+  if (shownMeeting_.isEmpty()) co_return true;
+  const QString id = shownMeeting_;
   const QString text = Element(QStringLiteral("MeetingTitle"))->property("text").toString();
-  const std::optional<Json> record = meetings_.Load(shownMeeting_);
-  if (!record) return true;
-  const std::optional<QString> stored = OptionalText(*record, "title");
   const QString trimmed = text.trimmed();
-  if (stored && *stored == trimmed) return true;
+  const QPointer<HistoryWindow> self(this);
+  // The store may wait seconds for another writer: the window answers meanwhile. True when the
+  // title changed; a record gone or holding this title already has nothing to change.
+  const std::function<bool()> rename = [store = meetings_, id, text, trimmed] {
+    const std::optional<Json> record = store.Load(id);
+    if (!record) return false;
+    const std::optional<QString> stored = OptionalText(*record, "title");
+    if (stored && *stored == trimmed) return false;
+    store.Rename(id, text);
+    return true;
+  };
+  bool renamed = false;
   try {
-    meetings_.Rename(shownMeeting_, text);
+    renamed = co_await OnThreadPool(rename);
   } catch (const std::exception&) {
-    // The list keeps the stored title.
+    // The list keeps the stored title, and the typed one stays in its box for another try.
+    if (!self) co_return false;
     Raise(std::current_exception());
-    return false;
+    Set("renameFailedText", Text("meeting.detail.renameFailed"));
+    co_return false;
   }
-  Q_EMIT Renamed(shownMeeting_, trimmed);
-  QVariantList rows = root_->property("rows").toList();
-  for (QVariant& row : rows) {
-    QVariantMap values = row.toMap();
-    if (values.value(QStringLiteral("tag")).toString() != shownMeeting_) continue;
-    values.insert(QStringLiteral("title"), trimmed.isEmpty() ? Text("history.kind.meeting") : trimmed);
-    row = values;
+  if (!self) co_return true;
+  if (renamed) {
+    Q_EMIT Renamed(id, trimmed);
+    QVariantList rows = root_->property("rows").toList();
+    for (QVariant& row : rows) {
+      QVariantMap values = row.toMap();
+      if (values.value(QStringLiteral("tag")).toString() != id) continue;
+      values.insert(QStringLiteral("title"), trimmed.isEmpty() ? Text("history.kind.meeting") : trimmed);
+      row = values;
+    }
+    Set("rows", rows);
   }
-  Set("rows", rows);
-  return true;
+  if (shownMeeting_ == id) EditTitle(false);
+  co_return true;
 }
 
 QString HistoryWindow::SuggestedName(const Json& record) const {

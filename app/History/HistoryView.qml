@@ -22,6 +22,7 @@ Rectangle {
     property string clearAllText
     // Why the last delete did not happen; empty while none failed.
     property string deleteFailedText
+    property string renameFailedText
 
     property bool meetingHeaderVisible: false
     property string meetingTitleText
@@ -388,6 +389,16 @@ Rectangle {
                         Controls.ToolTip.visible: hovered
                         onClicked: root.renameCancelClicked()
                     }
+                }
+                Text {
+                    objectName: "RenameFailure"
+                    Layout.fillWidth: true
+                    visible: root.editingTitle && root.renameFailedText !== ""
+                    textFormat: Text.PlainText
+                    text: root.renameFailedText
+                    wrapMode: Text.Wrap
+                    font.pixelSize: 12
+                    color: Look.brushes.DangerBrush
                 }
                 RowLayout {
                     spacing: 6

@@ -17,6 +17,8 @@
 #include "Foundation/CoreBridge/SettingsRecords.h"
 #include "Foundation/CoreBridge/TermsAndTranscripts.h"
 #include "Foundation/CoreRefusedException.h"
+#include "Foundation/OnThreadPool.h"
+#include "Foundation/Unawaited.h"
 #include "Foundation/CoreBridge/Interface.h"
 #include "Foundation/CoreBridge/MeetingDetectionAndCallFlow.h"
 #include "History/HistoryJson.h"
@@ -256,6 +258,7 @@ void HistoryWindow::Fill() {
 }
 
 void HistoryWindow::ShowEmpty() {
+  ++sideAsked_;
   EndEditOf(QString());
   Set("emptyTitle", Text("history.empty.title"));
   Set("emptyDetail", filter_.isEmpty() ? Text("history.empty.description") : Text("history.empty.filtered"));
@@ -271,7 +274,7 @@ void HistoryWindow::ShowEmpty() {
 void HistoryWindow::SelectFirst(const QStringList& entries) {
   const QString& first = entries.front();
   if (IsMeeting(first)) {
-    ShowMeeting(TextOf(Parsed(first), "id"));
+    ShowMeetingSoon(TextOf(Parsed(first), "id"));
   } else {
     Show(first);
   }
@@ -382,13 +385,14 @@ void HistoryWindow::PressRow(int index) {
   if (index < 0 || index >= listed_.size()) return;
   const QString& entry = listed_[index];
   if (IsMeeting(entry)) {
-    ShowMeeting(TextOf(Parsed(entry), "id"));
+    ShowMeetingSoon(TextOf(Parsed(entry), "id"));
   } else {
     Show(entry);
   }
 }
 
 void HistoryWindow::Show(const QString& entry) {
+  ++sideAsked_;
   EndEditOf(QString());
   shownMeeting_.clear();
   const Json parsed = Parsed(entry);
@@ -443,21 +447,64 @@ void HistoryWindow::ShowLines(const Json& lines, bool currentForm) {
   Set("modeBarVisible", true);
 }
 
-void HistoryWindow::ShowMeeting(const QString& id) {
-  const std::optional<Json> record = meetings_.Load(id);
-  if (!record) return;
-  EndEditOf(id);
-  DropDeleteFailureUnless(id);
-  const Json lines = Array(*record, "lines");
-  QString target;
+HistoryWindow::MeetingRead HistoryWindow::ReadMeeting(const MeetingStore& meetings, const QString& id,
+                                                      const QString& language) {
+  MeetingRead read;
+  read.Id = id;
+  read.Record = meetings.Load(id);
+  if (!read.Record) return read;
   try {
-    target = CoreBridge::MeetingRecordTarget(lines, CoreBridge::DefaultTranslationTargets(strings_.get_Language()));
+    read.Target = CoreBridge::MeetingRecordTarget(Array(*read.Record, "lines"), CoreBridge::DefaultTranslationTargets(language));
   } catch (const CoreRefusedException&) {
     // No display target: the lines show as they were heard.
   }
-  RenderMeetingLines(lines, MeetingMode(), target);
+  read.Dumped = Dumped(*read.Record);
+  read.AudioPath = MeetingStore::AudioPathOf(*read.Record);
+  return read;
+}
+
+void HistoryWindow::ShowMeeting(const QString& id) {
+  ++sideAsked_;
+  ShowRead(ReadMeeting(meetings_, id, strings_.get_Language()));
+}
+
+void HistoryWindow::ShowMeetingSoon(const QString& id) { Unawaited::Run(ShowMeetingSoonAsync(id)); }
+
+QCoro::Task<void> HistoryWindow::ShowMeetingSoonAsync(QString id) {
+  const std::uint64_t asked = ++sideAsked_;
+  const QPointer<HistoryWindow> self(this);
+  if (shownMeeting_.isEmpty() && !selection_) {
+    Set("placeholderVisible", true);
+    Set("placeholderText", Text("history.loading"));
+  }
+  const std::function<MeetingRead()> read = [meetings = meetings_, id, language = strings_.get_Language()] {
+    return ReadMeeting(meetings, id, language);
+  };
+  try {
+    MeetingRead done = co_await OnThreadPool(read);
+    // Closed meanwhile, or the user has asked for another entry since.
+    if (!self || closed_ || asked != sideAsked_) co_return;
+    ShowRead(std::move(done));
+  } catch (const std::exception&) {
+    if (self) Raise(std::current_exception());
+  }
+}
+
+void HistoryWindow::ShowRead(MeetingRead read) {
+  if (!read.Record) {
+    // Gone or unreadable by the time it was read: nothing stays said to be opening.
+    if (shownMeeting_.isEmpty() && !selection_) Set("placeholderText", Text("history.selectRecord"));
+    return;
+  }
+  const QString& id = read.Id;
+  const std::optional<Json>& record = read.Record;
+  // A redraw of the meeting whose title is being typed keeps what is typed.
+  const bool typingTitle = id == shownMeeting_ && root_->property("editingTitle").toBool();
+  EndEditOf(id);
+  DropDeleteFailureUnless(id);
+  RenderMeetingLines(Array(*record, "lines"), MeetingMode(), read.Target, *record);
   Set("placeholderVisible", false);
-  selection_ = Dumped(*record);
+  selection_ = std::move(read.Dumped);
   shownMeeting_ = id;
 
   const Json rendered = record->contains("renderedSummary") && record->at("renderedSummary").is_object()
@@ -482,7 +529,7 @@ void HistoryWindow::ShowMeeting(const QString& id) {
   const QString keptPlain = summaryPlainText_;
   ShowSummary(facts, TextOf(rendered, "preset"), TextOf(rendered, "language"), markdown, hasEdited);
   summaryPlainText_ = keptPlain;
-  EnterMeeting(id, *record);
+  EnterMeeting(id, *record, read.AudioPath, typingTitle);
   if (editing_) ApplyEditorMode();
   MarkSelectedRow();
 }
@@ -553,14 +600,14 @@ void HistoryWindow::OnDelete() {
 }
 
 void HistoryWindow::OpenMeeting(const QString& id, const QString& tab) {
-  if (id.isEmpty() || !meetings_.Load(id)) return;
+  if (id.isEmpty() || !meetings_.Has(id)) return;
   if (!filter_.isEmpty() && filter_ != QStringLiteral("meeting")) {
     filter_.clear();
     filterStore_.Save(filter_);
     Fill();
   }
   if (!tab.isEmpty()) SwitchTab(tab);
-  ShowMeeting(id);
+  ShowMeetingSoon(id);
 }
 
 void HistoryWindow::PlaceBeside(const QRect& rectangle) {

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -85,8 +86,9 @@ class HistoryWindow : public QObject {
   QCoro::Task<void> OnDeleteMeeting();
   QCoro::Task<void> OnSummaryAction(QString action);
   void EditTitle(bool editing);
-  // Stores the edited title; false when it could not be stored.
-  bool Rename();
+  // Stores the edited title off the interface thread and ends the edit; false when it could not be
+  // stored, which the window says under the title's box.
+  QCoro::Task<bool> RenameAsync();
   void BeginSummaryEdit(const nlohmann::json& record);
   void FinishSummaryEdit();
   void CancelSummaryEdit();
@@ -198,17 +200,37 @@ class HistoryWindow : public QObject {
   QString PhraseCount(qint64 count) const;
   void MarkSelectedRow();
   void SelectFirst(const QStringList& entries);
+  // What showing a meeting reads from its record, all of it safe off the interface thread: the
+  // record (none when it cannot be read), the language its lines are shown in, the record as
+  // text, and its recording when the file is there.
+  struct MeetingRead {
+    QString Id;
+    std::optional<nlohmann::json> Record;
+    QString Target;
+    QString Dumped;
+    QString AudioPath;
+  };
+  static MeetingRead ReadMeeting(const MeetingStore& meetings, const QString& id, const QString& language);
+  void ShowRead(MeetingRead read);
+  // Shows the meeting once the thread pool has read it, so that a long one never holds the
+  // window still; an entry asked for meanwhile wins.
+  void ShowMeetingSoon(const QString& id);
+  QCoro::Task<void> ShowMeetingSoonAsync(QString id);
   void ShowLines(const nlohmann::json& lines, bool currentForm);
   void PaintFontControls();
   void ShowEmpty();
 
   // The meeting pane.
   void WireMeetingPane();
-  void EnterMeeting(const QString& id, const nlohmann::json& record);
+  // `audioPath`: the meeting's recording when its file is there, else "". While `typingTitle`, the
+  // title's box keeps what the user is typing.
+  void EnterMeeting(const QString& id, const nlohmann::json& record, const QString& audioPath, bool typingTitle);
   void LeaveMeeting();
+  // The title row as the box's text and `editing` make it.
+  void PaintTitle(bool editing);
   void ApplyTab(const nlohmann::json& record);
   QString MeetingMode() const;
-  void RenderMeetingLines(const nlohmann::json& lines, const QString& coreMode, const QString& target);
+  void RenderMeetingLines(nlohmann::json lines, const QString& coreMode, const QString& target, const nlohmann::json& record);
   // Shows the next part of the meeting's lines, and asks for the part after it on a later turn of
   // the event loop while lines remain.
   void RenderMoreMeetingLines();
@@ -275,6 +297,8 @@ class HistoryWindow : public QObject {
   double textSize_ = 13;
   QStringList listed_;
   std::optional<QString> selection_;
+  // Counts the asks of what the right side shows: a read that comes back after a later ask is dropped.
+  std::uint64_t sideAsked_ = 0;
   QString shownMeeting_;
   QString mode_ = QStringLiteral("both");
   // The entry shown has text but, in the translated mode, nothing to show.

@@ -338,8 +338,11 @@ void MeetingStore::Rename(const QString& id, const QString& title) const {
 
 QString MeetingStore::AudioPath(const QString& id) const {
   const std::optional<Json> record = Load(id);
-  if (!record) return {};
-  const QString path = AudioFileOf(*record);
+  return record ? AudioPathOf(*record) : QString();
+}
+
+QString MeetingStore::AudioPathOf(const Json& record) {
+  const QString path = AudioFileOf(record);
   return !path.isEmpty() && QFileInfo(path).isFile() ? path : QString();
 }
 

@@ -80,6 +80,8 @@ class MeetingStore {
   void Rename(const QString& id, const QString& title) const;
   // The recording's path when it names an existing file, else "".
   QString AudioPath(const QString& id) const;
+  // The same, of a record already read.
+  static QString AudioPathOf(const nlohmann::json& record);
   void End(const QString& id, const QString& completion) const;
   // `facts` is JSON text; text that is not raises the parse failure and nothing is saved. False
   // when there is no readable record to take it (the meeting was deleted, or its record damaged).

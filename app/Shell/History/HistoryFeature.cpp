@@ -86,6 +86,16 @@ void HistoryFeature::Close() {
   if (window_) window_->Close();
 }
 
+void HistoryFeature::Relanguage() {
+  if (!window_) return;
+  const QString meeting = window_->ShownMeeting();
+  const QString tab = meeting.isEmpty() ? QString() : window_->Tab();
+  const QPoint place = window_->Window().position();
+  window_->Close();
+  Open(meeting, tab);
+  if (window_) window_->Window().setPosition(place);
+}
+
 HistoryWindow::SavePathChooser HistoryFeature::SaveDialog() {
   return [](HistoryWindow::SaveQuestion question) -> QCoro::Task<QString> {
     QStringList filters;
@@ -107,6 +117,11 @@ HistoryWindows::HistoryWindows(std::shared_ptr<ShellWindows> inner, std::shared_
     : ShellWindowsRelay(std::move(inner)), feature_(std::move(feature)) {}
 
 void HistoryWindows::OpenHistory(const QString& meetingId, const QString& tab) { feature_->Open(meetingId, tab); }
+
+void HistoryWindows::Relanguage() {
+  feature_->Relanguage();
+  Inner().Relanguage();
+}
 
 void HistoryWindows::CloseForExit() {
   feature_->Close();

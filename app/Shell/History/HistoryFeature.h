@@ -31,6 +31,9 @@ class HistoryFeature : public QObject {
   // Opens (or refreshes and brings forward) the window, at a meeting and its tab when given.
   void Open(const QString& meetingId = {}, const QString& tab = {});
   void Close();
+  // The interface language changed: an open window, made in the old one, is made again in the new
+  // one where it stood, at the meeting and tab it showed.
+  void Relanguage();
   HistoryWindow* Window() const { return window_.data(); }
   // A meeting's summary was stored or failed: the window shows it again when it shows that meeting.
   void MeetingSummarized(const QString& meetingId);
@@ -55,6 +58,7 @@ class HistoryWindows : public ShellWindowsRelay {
  public:
   HistoryWindows(std::shared_ptr<ShellWindows> inner, std::shared_ptr<HistoryFeature> feature);
   void OpenHistory(const QString& meetingId, const QString& tab) override;
+  void Relanguage() override;
   void CloseForExit() override;
 
  private:

@@ -7,6 +7,7 @@
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QThread>
+#include <QtCore/QThreadPool>
 #include <QtGui/QColor>
 #include <QtGui/QImage>
 #include <QtQuick/QQuickItem>
@@ -82,7 +83,23 @@ class HistoryTest : public DeskTest {
 
   HistoryWindow& Open() {
     window = std::make_unique<HistoryWindow>(Strings::For(language), Transcripts(), std::nullopt, Meetings());
+    Settle();
     return *window;
+  }
+  // The window opens a meeting, and shows it once its record is read on the thread pool.
+  void OpenMeeting(const QString& id, const QString& tab = {}) {
+    window->OpenMeeting(id, tab);
+    Settle();
+  }
+  void PressRow(int index) {
+    window->PressRow(index);
+    Settle();
+  }
+  // Every read the window has handed to the thread pool has come back and been shown.
+  static void Settle() {
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
   }
 
   QQuickItem* Item(const char* name) const { return window->Element(QString::fromLatin1(name)); }

@@ -122,14 +122,26 @@ TEST_F(MeetingPane, RenamingStoresTheTrimmedTitleOnlyWhenItChanged) {
   EXPECT_TRUE(Property("editingTitle").toBool());
   Item("MeetingTitle")->setProperty("text", u"  Budget review "_s);
   Click(Item("RenameSave"));
+  Settle();
   EXPECT_TRUE(renamed.empty());
   EXPECT_FALSE(Property("editingTitle").toBool());
   window->EditTitle(true);
   Item("MeetingTitle")->setProperty("text", u"   "_s);
-  window->Rename();
+  Await(window->RenameAsync());
   EXPECT_EQ(renamed, std::vector<QString>{QString()});
   EXPECT_EQ(HistoryJson::TextOf(*Meetings().Load(id), "title"), QString());
   EXPECT_EQ(RowTitles(), QStringList{Tr("history.kind.meeting")});
+  // A title the disk does not take stays in its box, said under it, for another try.
+  window->EditTitle(true);
+  Item("MeetingTitle")->setProperty("text", u"Quarterly plan"_s);
+  {
+    const FileSizeLimit full(0);
+    EXPECT_FALSE(Await(window->RenameAsync()));
+  }
+  EXPECT_TRUE(Property("editingTitle").toBool());
+  EXPECT_EQ(Property("renameFailedText").toString(), Tr("meeting.detail.renameFailed"));
+  EXPECT_EQ(RowTitles(), QStringList{Tr("history.kind.meeting")});
+  ASSERT_NO_FATAL_FAILURE(Snapshot(u"rename-failed"_s));
   EXPECT_EQ(window->SuggestedName(Json{{"title", "Plan: Q3/Q4"}}), u"Plan_ Q3_Q4"_s);
 }
 
@@ -298,7 +310,7 @@ TEST_F(MeetingPane, AnExportedSummaryIsMarkedAsGeneratedOnceItIsLong) {
   };
   for (const Case& each : {Case{summarised, false}, Case{large, true}}) {
     SCOPED_TRACE(each.marked);
-    window->OpenMeeting(each.id, u"summary"_s);
+    OpenMeeting(each.id, u"summary"_s);
     Await(window->OnDownloadContent());
     const QString written = QString::fromUtf8(ReadBytes(target));
     EXPECT_FALSE(written.isEmpty());
@@ -423,10 +435,10 @@ TEST_F(MeetingPane, AnEditLeftForAnotherMeetingIsKeptInItsOwnMeeting) {
   const QString other = AddMeeting(u"Weekly sync"_s, 50);
   Meetings().AttachSummary(other, u"[]"_s, u"standard"_s, u"en"_s, u"## Other\n- untouched"_s, QString());
   Open();
-  window->OpenMeeting(summarised, u"summary"_s);
+  OpenMeeting(summarised, u"summary"_s);
   window->BeginSummaryEdit(*Meetings().Load(summarised));
   Item("SummarySource")->setProperty("text", u"## Changed here"_s);
-  window->OpenMeeting(other, u"summary"_s);
+  OpenMeeting(other, u"summary"_s);
   EXPECT_FALSE(window->Editing());
   EXPECT_EQ(HistoryJson::TextOf(*Meetings().Load(summarised), "editedMarkdown"), u"## Changed here"_s);
   EXPECT_FALSE(Meetings().Load(other)->contains("editedMarkdown"));
@@ -489,9 +501,9 @@ TEST_F(MeetingPane, DrawsEachStateInEachLanguage) {
     AddSummarised();
     const QString weekly = AddMeeting(u"Weekly sync"_s, 50);
     Open();
-    window->OpenMeeting(weekly, u"raw"_s);
+    OpenMeeting(weekly, u"raw"_s);
     Snapshot(u"meeting-raw"_s);
-    window->OpenMeeting(summarised, u"summary"_s);
+    OpenMeeting(summarised, u"summary"_s);
     Snapshot(u"meeting-summary"_s);
     window->BeginSummaryEdit(*Meetings().Load(summarised));
     Snapshot(u"meeting-summary-editing"_s);

@@ -14,6 +14,7 @@ class HistorySummaryControls : public HistoryTest {
     const qsizetype row = RowTitles().indexOf(title);
     ASSERT_GE(row, 0) << title.toStdString();
     QMetaObject::invokeMethod(window->Root(), "rowPressed", Q_ARG(int, static_cast<int>(row)));
+    Settle();
   }
 };
 

@@ -15,7 +15,7 @@ TEST_F(HistoryDraftOnAFullDisk, TheEditGoesOnAndTheSummaryIsKept) {
   const QString id = AddMeeting(u"Budget review"_s, 100);
   Meetings().AttachSummary(id, u"[]"_s, u"standard"_s, u"en"_s, u"## Plan\n- keep the budget"_s, QString());
   Open();
-  window->OpenMeeting(id, u"summary"_s);
+  OpenMeeting(id, u"summary"_s);
   QStringList troubles;
   QObject::connect(window.get(), &HistoryWindow::Trouble, [&troubles](const QString& kind, const QString&) { troubles << kind; });
   QMetaObject::invokeMethod(window->Root(), "summaryActionClicked", Q_ARG(QString, u"edit"_s));

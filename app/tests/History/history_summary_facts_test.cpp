@@ -43,7 +43,7 @@ TEST_F(HistorySummaryFacts, FactsShowInTheirSectionsWithoutTheMinorOnesAndCopyAs
   const QString meeting = AddMeeting(u"Budget review"_s, 100);
   Meetings().AttachSummary(meeting, Facts(), u"standard"_s, u"en"_s, QString(), QString());
   Open();
-  window->OpenMeeting(meeting, u"summary"_s);
+  OpenMeeting(meeting, u"summary"_s);
   EXPECT_EQ(SummaryTexts(), expected) << SummaryTexts().join(u'\n').toStdString();
   EXPECT_TRUE(Property("summaryVisible").toBool());
   driver.SetClipboardText(u"before");
@@ -59,7 +59,7 @@ TEST_F(HistorySummaryFacts, FactsShowInTheirSectionsWithoutTheMinorOnesAndCopyAs
   window->Fill();
   const QVariantList rows = Rows();
   ASSERT_FALSE(rows.isEmpty());
-  window->PressRow(0);
+  PressRow(0);
   EXPECT_EQ(SummaryTexts(), expected) << SummaryTexts().join(u'\n').toStdString();
 }
 

@@ -9,6 +9,7 @@
 
 #include "Foundation/AppLog.h"
 #include "Foundation/Stores/HistoryFilterStore.h"
+#include "Foundation/Stores/InterfaceLanguageStore.h"
 #include "Foundation/Stores/ReportConsentStore.h"
 #include "Entry/Program.h"
 #include "Shell/AppShell.h"
@@ -50,6 +51,27 @@ TEST_F(HistoryList, MergesTheStoresNewestFirstWithDictationsBeforeMeetingsOfTheS
   EXPECT_EQ(Property("selectedRow").toInt(), 0);
 }
 
+// A meeting's record is read off the interface thread: the window opens saying so, and an entry
+// the user picks before the read is back is the one that stays shown.
+TEST_F(HistoryList, AMeetingIsShownOnceReadAndAnEntryPickedMeanwhileWins) {
+  Transcripts().Add(u"100"_s, u"history.source.dictation"_s, u"the older dictation"_s, std::nullopt, std::nullopt, std::nullopt);
+  const QString newest = AddMeeting(u"Budget review"_s, 500);
+  window = std::make_unique<HistoryWindow>(Strings::For(language), Transcripts(), std::nullopt, Meetings());
+  EXPECT_EQ(window->ShownMeeting(), QString());
+  EXPECT_TRUE(Property("placeholderVisible").toBool());
+  EXPECT_EQ(Property("placeholderText").toString(), Tr("history.loading"));
+  Settle();
+  EXPECT_EQ(window->ShownMeeting(), newest);
+  EXPECT_FALSE(Property("placeholderVisible").toBool());
+
+  window->PressRow(0);  // the meeting asked again,
+  window->PressRow(1);  // and the dictation picked before its read is back
+  Settle();
+  EXPECT_EQ(window->ShownMeeting(), QString());
+  EXPECT_EQ(Property("selectedRow").toInt(), 1);
+  EXPECT_FALSE(Property("tabsVisible").toBool());
+}
+
 TEST_F(HistoryList, AChipFiltersSavesItsKindAndTheChosenChipDoesNothing) {
   AddEntries();
   Open();
@@ -65,12 +87,13 @@ TEST_F(HistoryList, AChipFiltersSavesItsKindAndTheChosenChipDoesNothing) {
   EXPECT_FALSE(QFile::exists(AppFolders::InRoot(u"history-filter.json"_s))) << "the chosen chip saves nothing";
 
   window->PressChip(u"meeting"_s);
+  Settle();
   EXPECT_EQ(RowTitles(), QStringList{u"Budget review"_s});
   EXPECT_EQ(window->ShownMeeting(), meeting);
-  window->OpenMeeting(meeting, {});
+  OpenMeeting(meeting, {});
   EXPECT_EQ(window->Filter(), u"meeting"_s) << "opening a meeting keeps the meeting filter";
   window->PressChip(u"dictation"_s);
-  window->OpenMeeting(meeting, {});
+  OpenMeeting(meeting, {});
   EXPECT_EQ(window->Filter(), QString()) << "opening a meeting under another filter lists everything";
   EXPECT_EQ(HistoryFilterStore().Load({u"meeting"_s, u"dictation"_s, u"subtitles"_s}), QString());
 }
@@ -163,7 +186,7 @@ TEST_F(HistoryList, DamagedFilesAreSetAsideAndTheRestIsListed) {
 TEST_F(HistoryList, RefreshKeepsTheRowsWhenNothingChangedAndTakesInNewEntries) {
   AddEntries();
   Open();
-  window->PressRow(1);
+  PressRow(1);
   const QStringList listed = window->Listed();
   window->Refresh();
   EXPECT_EQ(window->Listed(), listed);
@@ -283,6 +306,7 @@ TEST_F(HistoryShell, TheShellOpensOneWindowAndBringsItBackAtAMeeting) {
   HistoryWindow* opened = feature.Window();
   ASSERT_NE(opened, nullptr);
   feature.Open(second, u"raw"_s);
+  Settle();
   EXPECT_EQ(feature.Window(), opened) << "the open window is brought back";
   EXPECT_EQ(opened->ShownMeeting(), second);
   opened->Window().close();
@@ -305,6 +329,60 @@ TEST_F(HistoryShell, ARenamedMeetingIsLoggedByItsIdWithoutItsTitle) {
   feature.Window()->Window().close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   ReportConsentStore().Save(consent);
+}
+
+// A title being typed outlives every redraw of its meeting: the tray's History asked again (the
+// refresh a meeting's end makes too), the text size and the line mode; saved, it is stored.
+TEST_F(HistoryShell, ATitleBeingTypedOutlivesTheRedrawsOfItsMeeting) {
+  const QString id = MeetingStore().Begin(u"Weekly"_s, u"Zoom"_s);
+  std::unique_ptr<AppShell> shell;
+  ShellFeatures features = Program::Features({}, shell);
+  shell = std::make_unique<AppShell>(features);
+  features.Windows->OpenHistory(id, {});
+  Settle();
+  HistoryWindow* history = features.Looks.History();
+  ASSERT_NE(history, nullptr);
+  ASSERT_EQ(history->ShownMeeting(), id);
+  Click(history->Element(u"RenameMeeting"_s));
+  const QString typed = u"Weekly sync with the design team"_s;
+  history->Element(u"MeetingTitle"_s)->setProperty("text", typed);
+  features.Windows->OpenHistory({}, {});
+  ASSERT_TRUE(QMetaObject::invokeMethod(history->Root(), "fontLargerClicked"));
+  ASSERT_TRUE(QMetaObject::invokeMethod(history->Root(), "modeClicked", Q_ARG(QString, u"original"_s)));
+  Settle();
+  EXPECT_TRUE(history->Root()->property("editingTitle").toBool());
+  EXPECT_EQ(history->Element(u"MeetingTitle"_s)->property("text").toString(), typed);
+  ASSERT_TRUE(QMetaObject::invokeMethod(history->Root(), "renameSaveClicked"));
+  Settle();
+  EXPECT_EQ(HistoryJson::TextOf(*MeetingStore().Load(id), "title"), typed);
+  shell->Dispose();
+}
+
+// The window is made in one language: a change of the interface's makes it again in the new one,
+// at the meeting and tab it showed.
+TEST_F(HistoryShell, AnOpenWindowComesBackInTheNewInterfaceLanguageAtItsMeeting) {
+  const QString language = InterfaceLanguageStore().Load();
+  InterfaceLanguageStore().Save(u"en"_s);
+  const QString id = MeetingStore().Begin(u"Weekly"_s, u"Zoom"_s);
+  std::unique_ptr<AppShell> shell;
+  ShellFeatures features = Program::Features({}, shell);
+  shell = std::make_unique<AppShell>(features);
+  features.Windows->OpenHistory(id, u"raw"_s);
+  Settle();
+  ASSERT_TRUE(HistoryShown(Strings::For(u"en"_s).get_Item(u"window.history.title"_s)));
+
+  InterfaceLanguageStore().Save(u"ru"_s);
+  shell->RelanguageEverything();
+  Settle();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(HistoryShown(Strings::For(u"en"_s).get_Item(u"window.history.title"_s)));
+  EXPECT_TRUE(HistoryShown(Strings::For(u"ru"_s).get_Item(u"window.history.title"_s)));
+  HistoryWindow* again = features.Looks.History();
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->ShownMeeting(), id);
+  EXPECT_EQ(again->Tab(), u"raw"_s);
+  shell->Dispose();
+  InterfaceLanguageStore().Save(language);
 }
 
 TEST_F(HistoryShell, AFailedExportIsToldToTheUser) {
@@ -336,6 +414,7 @@ TEST_F(HistoryShell, TheProgramsCopyButtonsSayWhenTheClipboardIsBusy) {
   ShellFeatures features = Program::Features({}, shell);
   shell = std::make_unique<AppShell>(features);
   features.Windows->OpenHistory({}, {});
+  Settle();
   HistoryWindow* history = features.Looks.History();
   ASSERT_NE(history, nullptr);
   const Strings strings = AppShell::InterfaceStrings();
@@ -346,6 +425,7 @@ TEST_F(HistoryShell, TheProgramsCopyButtonsSayWhenTheClipboardIsBusy) {
   Click(history->Element(u"CopyButton"_s));
   EXPECT_EQ(text("copyText"), strings.get_Item(u"history.copyFailed"_s));
   history->OpenMeeting(meeting, u"raw"_s);
+  Settle();
   Click(history->Element(u"CopyContent"_s));
   EXPECT_EQ(text("copyContentText"), strings.get_Item(u"history.copyFailed"_s));
   driver.HoldClipboard(0);

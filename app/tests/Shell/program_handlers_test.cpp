@@ -516,6 +516,7 @@ TEST_F(ProgramHandlersTest, AFailedExportIsToldByTheTrayADeletionIsLoggedAndTheN
   HistoryWindow* history = features.Looks.History();
   ASSERT_NE(history, nullptr);
   history->OpenMeeting(meeting, u"raw"_s);
+  ASSERT_TRUE(EventsUntil([&] { return history->ShownMeeting() == meeting; }));
   // A file stands where the folder would have to be.
   QFile blocker(profile.path() + u"/exports"_s);
   ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));

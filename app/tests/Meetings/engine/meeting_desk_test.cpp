@@ -185,7 +185,7 @@ TEST_F(MeetingDeskTest, ANoticedCallIsRecordedOnBothChannelsEndedBySilenceSummar
   shell->OpenHistory(id, u"audio"_s);
   HistoryWindow* history = features.Looks.History();
   ASSERT_NE(history, nullptr);
-  EXPECT_EQ(history->ShownMeeting(), id);
+  EXPECT_TRUE(EventsUntil([&] { return history->ShownMeeting() == id; }));
   EXPECT_EQ(history->Tab(), u"audio"_s);
 }
 
@@ -260,7 +260,7 @@ TEST_F(MeetingDeskTest, TheMeetingBeingRecordedReadsAsRecordingInTheHistoryAndSt
   shell->OpenHistory(id, {});
   HistoryWindow* history = features.Looks.History();
   ASSERT_NE(history, nullptr);
-  ASSERT_EQ(history->ShownMeeting(), id);
+  ASSERT_TRUE(EventsUntil([&] { return history->ShownMeeting() == id; }));
   const Strings strings = AppShell::InterfaceStrings();
   const auto detail = [&] {
     const QVariantList rows = history->Root()->property("rows").toList();
@@ -297,6 +297,7 @@ TEST_F(MeetingDeskTest, TheSoundOfAMeetingStillRecordingIsExportedWithAHeaderTha
   shell->OpenHistory(id, u"audio"_s);
   HistoryWindow* history = features.Looks.History();
   ASSERT_NE(history, nullptr);
+  ASSERT_TRUE(EventsUntil([&] { return history->ShownMeeting() == id; }));
   const QTemporaryDir saved;
   const QString target = saved.filePath(u"call.wav"_s);
   history->SetSavePathChooser([target](HistoryWindow::SaveQuestion) -> QCoro::Task<QString> { co_return target; });

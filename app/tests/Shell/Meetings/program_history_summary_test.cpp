@@ -32,6 +32,7 @@ TEST_F(ProgramHistorySummaryTest, ASummaryAskedFromTheHistoryWithoutItsModelIsTo
   HistoryWindow* history = features.Looks.History();
   ASSERT_NE(history, nullptr);
   history->OpenMeeting(meeting, u"summary"_s);
+  ASSERT_TRUE(EventsUntil([&] { return history->ShownMeeting() == meeting; }));
   // Asked again over a summary there is: the user confirms.
   history->SetQuestion([](QString, QString, QString) -> QCoro::Task<bool> { co_return true; });
   ASSERT_TRUE(QMetaObject::invokeMethod(history->Root(), "summaryActionClicked", Q_ARG(QString, u"regenerate"_s)));

@@ -13,6 +13,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QPointer>
 #include <QtCore/QThreadPool>
@@ -204,7 +205,7 @@ TEST_F(ProgramMeetingsTest, TheHistoryShowsNoRenameOrDeletionThatTheRecordDoesNo
   shell->OpenHistory(id, {});
   HistoryWindow* history = features.Looks.History();
   ASSERT_NE(history, nullptr);
-  ASSERT_EQ(history->ShownMeeting(), id);
+  ASSERT_TRUE(EventsUntil([&] { return history->ShownMeeting() == id; }));
   const auto titles = [&] {
     QStringList shown;
     for (const QVariant& row : history->Root()->property("rows").toList()) {
@@ -219,7 +220,14 @@ TEST_F(ProgramMeetingsTest, TheHistoryShowsNoRenameOrDeletionThatTheRecordDoesNo
   ASSERT_TRUE(held.Held());
   ASSERT_TRUE(QMetaObject::invokeMethod(history->Root(), "renameClicked"));
   history->Element(u"MeetingTitle"_s)->setProperty("text", u"Итоги квартала"_s);
+  QElapsedTimer asked;
+  asked.start();
   ASSERT_TRUE(QMetaObject::invokeMethod(history->Root(), "renameSaveClicked"));
+  EXPECT_LT(asked.elapsed(), 1000) << "the store's wait for its lock holds no click";
+  const QString told = AppShell::InterfaceStrings().get_Item(u"meeting.detail.renameFailed"_s);
+  ASSERT_TRUE(EventsUntil([&] { return history->Root()->property("renameFailedText").toString() == told; }))
+      << Log().toStdString();
+  EXPECT_TRUE(history->Element(u"RenameFailure"_s)->isVisible());
   EXPECT_EQ(titles(), QStringList{u"Планёрка"_s}) << "the list shows the title the record holds";
   EXPECT_TRUE(history->Root()->property("editingTitle").toBool()) << "the typed title is kept for another try";
   EXPECT_EQ(history->Element(u"MeetingTitle"_s)->property("text").toString(), u"Итоги квартала"_s);
@@ -252,6 +260,7 @@ TEST_F(ProgramMeetingsTest, ADeleteThatFailsIsToldInTheHistoryWhichListsWhatIsSt
     shell->OpenHistory(id, {});
     HistoryWindow* history = features.Looks.History();
     ASSERT_NE(history, nullptr);
+    ASSERT_TRUE(EventsUntil([&] { return history->ShownMeeting() == id; }));
     const QStringList before = history->Listed();
     ASSERT_EQ(before.size(), 2);
     history->SetQuestion([](QString, QString, QString) -> QCoro::Task<bool> { co_return true; });
@@ -352,6 +361,7 @@ TEST_F(ProgramMeetingsTest, EachFailedExportIsToldAsItsOwn) {
     shell->OpenHistory(id, QString::fromLatin1(each.tab));
     HistoryWindow* history = features.Looks.History();
     ASSERT_NE(history, nullptr);
+    ASSERT_TRUE(EventsUntil([&] { return history->ShownMeeting() == id; }));
     ASSERT_EQ(history->Tab(), QString::fromLatin1(each.tab));
     const QString path = each.path;
     history->SetSavePathChooser([path](HistoryWindow::SaveQuestion) -> QCoro::Task<QString> { co_return QString(path); });
@@ -378,6 +388,7 @@ TEST_F(ProgramMeetingsTest, TheNameALongTitleSuggestsCanBeWritten) {
     shell->OpenHistory(id, QString::fromLatin1(tab));
     HistoryWindow* history = features.Looks.History();
     ASSERT_NE(history, nullptr);
+    ASSERT_TRUE(EventsUntil([&] { return history->ShownMeeting() == id; }));
     QString suggested;
     history->SetSavePathChooser([folder, &suggested](HistoryWindow::SaveQuestion question) -> QCoro::Task<QString> {
       suggested = question.Suggested;
@@ -401,6 +412,7 @@ TEST_F(ProgramMeetingsTest, AMeetingWhoseRecordingCannotBeDeletedStaysAndTheFile
   shell->OpenHistory(id, {});
   HistoryWindow* history = features.Looks.History();
   ASSERT_NE(history, nullptr);
+  ASSERT_TRUE(EventsUntil([&] { return history->ShownMeeting() == id; }));
   history->SetQuestion([](QString, QString, QString) -> QCoro::Task<bool> { co_return true; });
 
   UndeletableFile held(wav);
@@ -534,6 +546,7 @@ TEST_F(ProgramMeetingsTest, ARedrawOfTheHistoryKeepsTheMeetingsSoundWhereItPlays
   shell->OpenHistory(id, u"audio"_s);
   HistoryWindow* history = features.Looks.History();
   ASSERT_NE(history, nullptr);
+  ASSERT_TRUE(EventsUntil([&] { return history->ShownMeeting() == id; }));
   ASSERT_TRUE(EventsUntil([&] { return history->Player().Length() > 0; }));
   ASSERT_TRUE(QMetaObject::invokeMethod(history->Root(), "playPauseClicked"));
   driver.Advance(1500);
