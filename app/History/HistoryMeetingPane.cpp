@@ -251,7 +251,12 @@ void HistoryWindow::OpenAudio() {
     if (audioReady_) ShowOpenedAudio(player_.Position());
     return;
   }
+  // The same meeting's sound in another file (its WAV swapped for the converted one): the new file
+  // takes up where the old one stood, and plays on if it played.
+  std::optional<AudioPlace> place;
+  if (!path.isEmpty() && audioReady_ && audioMeeting_ == shownMeeting_) place = AudioPlace{player_.Position(), player_.IsPlaying()};
   openedAudio_ = path;
+  audioMeeting_ = shownMeeting_;
   audioReady_ = false;
   Set("audioMissingVisible", path.isEmpty());
   Set("playEnabled", !path.isEmpty());
@@ -262,10 +267,10 @@ void HistoryWindow::OpenAudio() {
     Q_EMIT AudioSettled();
     return;
   }
-  Unawaited::Run(OpenAudioAsync(path));
+  Unawaited::Run(OpenAudioAsync(path, place));
 }
 
-QCoro::Task<void> HistoryWindow::OpenAudioAsync(QString path) {
+QCoro::Task<void> HistoryWindow::OpenAudioAsync(QString path, std::optional<AudioPlace> place) {
   const QPointer<HistoryWindow> alive(this);
   try {
     QCoro::Task<void> opening = player_.OpenAsync(path);
@@ -281,7 +286,11 @@ QCoro::Task<void> HistoryWindow::OpenAudioAsync(QString path) {
   }
   if (!alive || tab_ != QStringLiteral("audio") || path != openedAudio_) co_return;
   audioReady_ = true;
-  ShowOpenedAudio(0.0);
+  if (place) {
+    player_.Seek(place->Position);
+    if (place->Playing) player_.Play();
+  }
+  ShowOpenedAudio(place ? place->Position : 0.0);
 }
 
 void HistoryWindow::ShowOpenedAudio(double position) {
@@ -304,6 +313,7 @@ void HistoryWindow::StopAudio() {
   if (clock_) clock_->stop();
   player_.Close();
   openedAudio_.clear();
+  audioMeeting_.clear();
   audioReady_ = false;
 }
 

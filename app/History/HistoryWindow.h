@@ -237,7 +237,12 @@ class HistoryWindow : public QObject {
   // The line list shows `rows`, and a meeting's lines still being shown are no longer awaited.
   void ShowLineRows(const QVariantList& rows);
   void OpenAudio();
-  QCoro::Task<void> OpenAudioAsync(QString path);
+  // Where a file's playback stood, and whether it played.
+  struct AudioPlace {
+    double Position = 0;
+    bool Playing = false;
+  };
+  QCoro::Task<void> OpenAudioAsync(QString path, std::optional<AudioPlace> place);
   // The controls of the open file, the slider at `position`.
   void ShowOpenedAudio(double position);
   void StopAudio();
@@ -286,6 +291,8 @@ class HistoryWindow : public QObject {
   MeetingAudioPlayer player_;
   // The file the player was given, and whether it has loaded; empty while none is open.
   QString openedAudio_;
+  // The meeting whose sound that file is.
+  QString audioMeeting_;
   bool audioReady_ = false;
   // Before the window: the list that draws it goes first.
   HistoryLineRows lineRows_;

@@ -31,6 +31,7 @@
 #include "MeetingWindows/MeetingSuggestionWindow.h"
 #include "Onboarding/OnboardingStore.h"
 #include "Shell/AppShell.h"
+#include "Speech/MeetingAudioEncoding.h"
 #include "Shell/Meetings/MeetingControl.h"
 #include "Shell/Subtitles/SubtitleControl.h"
 #include "Subtitles/Windows/SubtitlesWindow.h"
@@ -536,7 +537,7 @@ TEST_F(ProgramMeetingsTest, APreparationDeclinedDuringAMeetingEndsItOnceToldWhy)
 }
 
 // Listening to a meeting in the history, a redraw of it (a larger text, the history opened again
-// from the tray) keeps the sound playing where it was.
+// from the tray, the sound's file swapped for its conversion) keeps the sound playing where it was.
 TEST_F(ProgramMeetingsTest, ARedrawOfTheHistoryKeepsTheMeetingsSoundWhereItPlays) {
   const QString id = RecordedMeeting();
   const QString wav = QFileInfo(MeetingStore().PathFor(id)).absolutePath() + u"/"_s + id + u".wav"_s;
@@ -560,6 +561,19 @@ TEST_F(ProgramMeetingsTest, ARedrawOfTheHistoryKeepsTheMeetingsSoundWhereItPlays
   const std::vector<Redraw> redraws{
       {"A+", [&] { ASSERT_TRUE(QMetaObject::invokeMethod(history->Root(), "fontLargerClicked")); }},
       {"history from the tray", [&] { shell->OnAction(u"recentTranscriptions"_s); }},
+      // The record names the converted file once it is made, as a meeting's end leaves it, and the
+      // next redraw opens that one.
+      {"the sound swapped for its conversion", [&] {
+         const QString converted = MeetingAudioEncoding::ToAac(wav, [](const QString&) {});
+         ASSERT_NE(converted, wav);
+         MeetingStore().AttachAudio(id, converted, u"managed"_s);
+         bool opened = false;
+         const QMetaObject::Connection settled =
+             QObject::connect(history, &HistoryWindow::AudioSettled, [&opened] { opened = true; });
+         shell->OnAction(u"recentTranscriptions"_s);
+         EXPECT_TRUE(EventsUntil([&] { return opened; }));
+         QObject::disconnect(settled);
+       }},
   };
   for (const Redraw& each : redraws) {
     SCOPED_TRACE(each.name);
