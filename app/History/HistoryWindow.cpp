@@ -271,13 +271,15 @@ void HistoryWindow::ShowEmpty() {
   Set("placeholderText", Text("history.selectRecord"));
 }
 
-void HistoryWindow::SelectFirst(const QStringList& entries) {
-  const QString& first = entries.front();
-  if (IsMeeting(first)) {
-    ShowMeetingSoon(TextOf(Parsed(first), "id"));
-  } else {
-    Show(first);
+void HistoryWindow::SelectFirst(const QStringList& entries) { Pick(entries.front()); }
+
+void HistoryWindow::Pick(const QString& entry) {
+  if (IsMeeting(entry)) {
+    ShowMeetingSoon(TextOf(Parsed(entry), "id"));
+    return;
   }
+  ++sideAsked_;
+  Show(entry);
 }
 
 void HistoryWindow::Refresh() {
@@ -383,16 +385,10 @@ void HistoryWindow::MarkSelectedRow() {
 
 void HistoryWindow::PressRow(int index) {
   if (index < 0 || index >= listed_.size()) return;
-  const QString& entry = listed_[index];
-  if (IsMeeting(entry)) {
-    ShowMeetingSoon(TextOf(Parsed(entry), "id"));
-  } else {
-    Show(entry);
-  }
+  Pick(listed_[index]);
 }
 
 void HistoryWindow::Show(const QString& entry) {
-  ++sideAsked_;
   EndEditOf(QString());
   shownMeeting_.clear();
   const Json parsed = Parsed(entry);
@@ -464,7 +460,7 @@ HistoryWindow::MeetingRead HistoryWindow::ReadMeeting(const MeetingStore& meetin
 }
 
 void HistoryWindow::ShowMeeting(const QString& id) {
-  ++sideAsked_;
+  // A redraw of what is shown: an entry the user asked for meanwhile, still being read, comes after.
   ShowRead(ReadMeeting(meetings_, id, strings_.get_Language()));
 }
 

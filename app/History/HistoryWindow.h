@@ -80,6 +80,7 @@ class HistoryWindow : public QObject {
   // The entry list and what the right side shows.
   void Fill();
   void Show(const QString& entry);
+  // Shows the meeting at once: a redraw of the one shown.
   void ShowMeeting(const QString& id);
   void Resize(int direction);
   QCoro::Task<void> OnDownloadContent();
@@ -200,6 +201,9 @@ class HistoryWindow : public QObject {
   QString PhraseCount(qint64 count) const;
   void MarkSelectedRow();
   void SelectFirst(const QStringList& entries);
+  // Shows the entry the user (or the list's first place) asks for: a meeting once it is read, any
+  // other at once; either wins over a meeting's read still out.
+  void Pick(const QString& entry);
   // What showing a meeting reads from its record, all of it safe off the interface thread: the
   // record (none when it cannot be read), the language its lines are shown in, the record as
   // text, and its recording when the file is there.

@@ -70,6 +70,16 @@ TEST_F(HistoryList, AMeetingIsShownOnceReadAndAnEntryPickedMeanwhileWins) {
   EXPECT_EQ(window->ShownMeeting(), QString());
   EXPECT_EQ(Property("selectedRow").toInt(), 1);
   EXPECT_FALSE(Property("tabsVisible").toBool());
+
+  // A redraw of the shown meeting while another one picked is still read leaves that one to come.
+  const QString older = AddMeeting(u"Planning"_s, 50);
+  window->Refresh();
+  PressRow(0);
+  ASSERT_EQ(window->ShownMeeting(), newest);
+  window->PressRow(2);
+  window->Refresh();
+  Settle();
+  EXPECT_EQ(window->ShownMeeting(), older);
 }
 
 TEST_F(HistoryList, AChipFiltersSavesItsKindAndTheChosenChipDoesNothing) {

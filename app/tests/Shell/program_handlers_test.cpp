@@ -251,6 +251,7 @@ TEST_F(ProgramHandlersTest, CancellingTheSpeakerNamingNoticeOpensNoRoster) {
   HistoryWindow* history = features.Looks.History();
   ASSERT_NE(history, nullptr);
   history->OpenMeeting(meeting, u"raw"_s);
+  ASSERT_TRUE(EventsUntil([&] { return history->ShownMeeting() == meeting; }));
   int asked = 0;
   history->SetQuestion([&asked](QString, QString, QString) -> QCoro::Task<bool> {
     ++asked;
