@@ -520,7 +520,8 @@ void SmartKeyboardController::Remember(const Field& field, const QString& typed,
 }
 
 std::function<bool()> SmartKeyboardController::MeantFor(const Field& field, const Seen& decided) {
-  return [this, field, decided] { return events_.Now() == decided && field.IsSameAs(focus_.Current()); };
+  // The focused element's query takes a while; the presses are counted after it.
+  return [this, field, decided] { return field.IsSameAs(focus_.Current()) && events_.Now() == decided; };
 }
 
 bool SmartKeyboardController::RecheckTypo(const Field& field, const QString& active, const QStringList& keys,

@@ -33,7 +33,7 @@ bool TypesEnterOrTab(const SmartKeyboardReplacer::Edit& edit) {
 }  // namespace
 
 bool SmartKeyboardReplacer::Replace(const Edit& edit, bool verify, const std::function<bool()>& meant) {
-  if (!ModifiersReleased(meant) || !meant()) return false;
+  if (!ModifiersReleased(meant)) return false;
   using Check = SmartKeyboardRangeSelector::Check;
   const bool confirm = TypesEnterOrTab(edit);
   if (confirm || (verify && !edit.Expected.isEmpty())) {
@@ -44,6 +44,9 @@ bool SmartKeyboardReplacer::Replace(const Edit& edit, bool verify, const std::fu
     }
     if (check == Check::Differs) return false;
   }
+  // Asked last, right before the keys go out: the field's read takes a while, and the user may
+  // click into another window meanwhile.
+  if (!meant()) return false;
   const auto records = static_cast<unsigned>(2 * (edit.DeleteCount + edit.Text.size()));
   return keystrokes_.PostEdit(edit.DeleteCount, edit.Text) == records;
 }

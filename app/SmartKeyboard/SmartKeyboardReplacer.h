@@ -25,9 +25,9 @@ class SmartKeyboardReplacer {
 
   // Waits first, as the dictation's insertion does, until the user has let go of every modifier:
   // the keys of a held combination would turn Backspace and letters into the application's
-  // commands. `meant` then tells whether the edit is still meant for the field in front; when it
-  // is not, nothing is typed. `verify` reads the field next; a field that cannot be read is
-  // trusted to hold what was typed, unless the edit types Enter or Tab.
+  // commands. `verify` reads the field next; a field that cannot be read is trusted to hold what
+  // was typed, unless the edit types Enter or Tab. `meant` then tells, right before the keys go
+  // out, whether the edit is still meant for the field in front; when it is not, nothing is typed.
   bool Replace(const Edit& edit, bool verify, const std::function<bool()>& meant);
   // Asks the application in front to switch to the installed layout of the id.
   bool SwitchLayout(const QString& layoutId, const std::vector<KeyboardLayouts::Layout>& installed);
