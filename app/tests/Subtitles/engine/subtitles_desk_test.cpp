@@ -8,12 +8,10 @@
 #include <atomic>
 #include <cstdio>
 #include <functional>
-#include <map>
 
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
-#include <QtCore/QTemporaryDir>
 #include <QtCore/QThreadPool>
 #include <QtCore/QTimer>
 #include <QtGui/QColor>
@@ -47,7 +45,7 @@
 #include "tests/Settings/settings_blocks.h"
 #include "test_files.h"
 #include "tests/Translation/engine/model_fixtures.h"
-#include "tests/Translation/published_translation_model.h"
+#include "tests/Translation/engine/published_fixture_model.h"
 
 namespace {
 
@@ -378,11 +376,7 @@ TEST_F(SubtitlesWithoutTheTargetsModelDeskTest, OfflineThePopoversDownloadTellsI
 TEST_F(SubtitlesWithoutTheTargetsModelDeskTest, ADownloadOverACatalogueWithoutItsModelsIsToldWhereAskedWithTheRetry) {
   LocalHttpsServer content;
   const ProgramNetworkTo network(content);
-  const QTemporaryDir published;
-  const QString source = ModelFixtures::TranslationModel(published.filePath(u"model"_s));
-  std::map<QByteArray, QByteArray> files;
-  for (const QString& name : QDir(source).entryList(QDir::Files)) files[name.toUtf8()] = ReadBytes(source + u'/' + name);
-  const PublishedTranslationModel model(files);
+  const PublishedTranslationModel model = PublishedFixtureModel();
   std::atomic<bool> listed = false;
   content.Route([&](const LocalHttpsServer::Request& request) -> std::optional<LocalHttpsServer::Answer> {
     if (request.Path.endsWith("/translation/catalog.json")) {
