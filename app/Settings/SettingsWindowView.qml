@@ -46,10 +46,18 @@ Rectangle {
         return found === undefined ? "#FF808080" : found;
     }
 
+    // The card a reveal brings into view. A page just shown, or a block just opened, is laid out
+    // after the reveal, so while the card glows every new height of the page brings it in again.
+    property Item revealed
     function bringIntoView(item) {
-        const at = item.mapToItem(body, 0, 0).y;
+        revealed = item;
+        scrollToRevealed();
+    }
+    function scrollToRevealed() {
+        const at = revealed.mapToItem(body, 0, 0).y;
         scroller.contentItem.contentY = Math.max(0, Math.min(at, body.height - scroller.height + 44));
     }
+    onGlowingChanged: if (glowing === "") revealed = null
 
     ColumnLayout {
         anchors.fill: parent
@@ -173,6 +181,8 @@ Rectangle {
                     id: scroller
                     anchors.fill: parent
                     contentWidth: availableWidth
+                    // The page's margin under its last block is the one above its first.
+                    contentHeight: body.y + body.height + body.y
                     clip: true
 
                     Column {
@@ -182,6 +192,7 @@ Rectangle {
                         y: 22
                         width: scroller.availableWidth - 56
                         spacing: 18
+                        onHeightChanged: if (root.revealed) root.scrollToRevealed()
 
                         Repeater {
                             model: root.blocks

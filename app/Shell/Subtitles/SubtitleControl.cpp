@@ -35,14 +35,6 @@
 
 namespace {
 
-// The subtitles' window has no place for a download's failure (a catalogue that could not be
-// read, say): it goes to the log.
-QCoro::Task<> DownloadTranslation(std::shared_ptr<TranslationLanguagesModel> languages, QString target) {
-  const std::function<QCoro::Task<bool>()> download = [languages, target] { return languages->DownloadAsync(target); };
-  const std::optional<QString> failure = co_await DownloadFailureOf(languages, target, download);
-  if (failure) AppLog::Note(QStringLiteral("субтитры: словарь перевода не скачался — ") + *failure);
-}
-
 using Json = CoreBridge::Json;
 
 // A window deleted later: the call may come from inside one of its own events.
@@ -246,6 +238,7 @@ void SubtitleControl::HideOrShowForMeeting() {
 
 void SubtitleControl::Start() {
   startWhenFree_ = false;
+  downloadFailedFor_.clear();
   runRecorded_ = false;
   if (!Source && !MeetingRuns()) Source = RememberedListenSource();
   {
@@ -314,7 +307,7 @@ void SubtitleControl::ConnectWindow() {
     window->ConfirmCopy(copied);
   });
   connect(window, &SubtitlesWindow::DownloadTranslationAsked, this, [this] {
-    if (run_ && Languages && !run_->Target().isEmpty()) Unawaited::Run(DownloadTranslation(Languages, run_->Target()));
+    if (run_ && Languages && !run_->Target().isEmpty()) Unawaited::Run(DownloadTranslation(run_->Target()));
   });
   QQuickWindow* quick = &window->Window();
   frameOpened_ = false;
@@ -380,9 +373,23 @@ void SubtitleControl::ShowStatus() {
   }
 }
 
+// The status line tells a failed download (a catalogue that could not be read, say) where it was
+// asked for, with the retry, until the next download or another target; the log has its reason.
+QCoro::Task<> SubtitleControl::DownloadTranslation(QString target) {
+  const std::shared_ptr<TranslationLanguagesModel> languages = Languages;
+  QPointer<SubtitleControl> self(this);
+  downloadFailedFor_.clear();
+  const std::function<QCoro::Task<bool>()> download = [languages, target] { return languages->DownloadAsync(target); };
+  const std::optional<QString> failure = co_await DownloadFailureOf(languages, target, download);
+  if (!failure) co_return;
+  AppLog::Note(QStringLiteral("субтитры: словарь перевода не скачался — ") + *failure);
+  if (self) self->downloadFailedFor_ = target;
+}
+
 SubtitleTranslationStatus SubtitleControl::StatusNow() const {
   const QString target = run_->Target();
   if (target.isEmpty()) return {};
+  if (target == downloadFailedFor_) return SubtitleTranslationStatus::DownloadFailed(strings_.Current());
   std::optional<CoreBridge::TranslationLanguageSummary> summary;
   if (Languages) {
     const CoreBridge::TranslationLanguagesSummaryRecord snapshot = Languages->Snapshot();
@@ -437,6 +444,7 @@ void SubtitleControl::FollowLook() {
   ApplyLook();
   const QString target = Target();
   if (target == run_->Target()) return;
+  downloadFailedFor_.clear();
   run_->SetTarget(target);
   Q_EMIT TranslationTargetChanged();
 }

@@ -190,6 +190,8 @@ class SubtitleControl final : public QObject, public ShellSubtitles {
   bool TranslationShown() const;
   QString Language(const QString& text);
   SubtitleTranslationStatus StatusNow() const;
+  // The window's download of the target's models.
+  QCoro::Task<> DownloadTranslation(QString target);
   void RestoreFrame();
   void FrameChanged();
   std::optional<Frame> CurrentFrame() const;
@@ -231,4 +233,6 @@ class SubtitleControl final : public QObject, public ShellSubtitles {
   bool startWhenFree_ = false;
   // The subtitles' session has recorded since their start: a later stop is no failed start.
   bool runRecorded_ = false;
+  // The target whose download asked for in the window failed; empty when none did.
+  QString downloadFailedFor_;
 };

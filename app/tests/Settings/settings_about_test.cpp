@@ -24,6 +24,22 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
+// The program log is written only with the program's consent: given for the scope's life, on a
+// fresh log.
+class LogWritten {
+ public:
+  LogWritten() : before_(ReportConsentStore().Load()) {
+    ReportConsentStore().Save(true);
+    AppLog::StartFresh();
+  }
+  ~LogWritten() { ReportConsentStore().Save(before_); }
+  LogWritten(const LogWritten&) = delete;
+  LogWritten& operator=(const LogWritten&) = delete;
+
+ private:
+  bool before_;
+};
+
 class SettingsAboutTest : public ::testing::Test {
  protected:
   void TearDown() override { EXPECT_EQ(warnings.Text().toStdString(), std::string()); }
@@ -165,14 +181,7 @@ TEST_F(SettingsAboutTest, TheLogShowsItsNewestPageOnlyWithReportConsent) {
 
 TEST_F(SettingsAboutTest, TheLogLoadsItsNextPageInPlaceFoldsAndStartsFoldedOnTheNextVisit) {
   ReportConsentStore(data.filePath(u"report-consent.txt"_s), false).Save(true);
-  // The program log is written only with the program's consent.
-  const bool consent = ReportConsentStore().Load();
-  ReportConsentStore().Save(true);
-  const struct Restore {
-    bool consent;
-    ~Restore() { ReportConsentStore().Save(consent); }
-  } restore{consent};
-  AppLog::StartFresh();
+  const LogWritten written;
   for (int line = 0; line < 250; ++line) AppLog::Note(u"настройки: строка "_s + QString::number(line));
   auto window = Open();
   window->Window().resize(980, 900);
@@ -205,6 +214,7 @@ TEST_F(SettingsAboutTest, TheLogLoadsItsNextPageInPlaceFoldsAndStartsFoldedOnThe
 
 TEST_F(SettingsAboutTest, AnOfferAndTheOpenLogDrawInEachLanguage) {
   ReportConsentStore(data.filePath(u"report-consent.txt"_s), false).Save(true);
+  const LogWritten written;
   AppLog::Note(u"настройки: снимок журнала"_s);
   updater.Publish(UpdatePhase::Available, UpdateOffer{u"2.1.0"_s}, QString());
   const QString folder = QCoreApplication::applicationDirPath() + u"/settings-snapshots"_s;
@@ -223,6 +233,10 @@ TEST_F(SettingsAboutTest, AnOfferAndTheOpenLogDrawInEachLanguage) {
     QCoreApplication::processEvents();
     EXPECT_EQ(SelfUpdate(window).value(u"caption"_s).toString(), window.Texts().get_Item(u"settings.about.install"_s));
     EXPECT_TRUE(window.Window().grabWindow().save(folder + u"/about-offerAndLog-"_s + language + u".png"_s));
+    QQuickItem* lines = DrawnNamed(&window.View(), u"LogLines"_s);
+    ASSERT_NE(lines, nullptr);
+    EXPECT_FALSE(ShownLogLines(window).isEmpty());
+    EXPECT_LE(lines->mapRectToScene(lines->boundingRect()).bottom(), window.Window().height()) << "the log's lines are in view";
   }
 }
 

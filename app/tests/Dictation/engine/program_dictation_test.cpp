@@ -54,7 +54,7 @@
 #include "local_https_server.h"
 #include "no_way_out.h"
 #include "program_network.h"
-#include "tests/Translation/published_translation_model.h"
+#include "tests/Translation/engine/published_fixture_model.h"
 #include "qml_warnings.h"
 #include "test_files.h"
 #include "Windows/Win32/NativeMethods.h"
@@ -1095,11 +1095,7 @@ TEST_F(ProgramTranslatedDictationTest, ADownloadOverACatalogueWithoutItsModelsLi
 TEST_F(ProgramTranslatedDictationTest, TheNoticesDownloadInstallsOnlyTheListedFilesAndTheNextDictationIsTranslated) {
   static LocalHttpsServer content;
   const ProgramNetworkTo network(content);
-  const QTemporaryDir published;
-  const QString source = ModelFixtures::TranslationModel(published.filePath(u"model"_s));
-  std::map<QByteArray, QByteArray> files;
-  for (const QString& name : QDir(source).entryList(QDir::Files)) files[name.toUtf8()] = ReadBytes(source + u'/' + name);
-  const PublishedTranslationModel model(files);
+  const PublishedTranslationModel model = PublishedFixtureModel();
   bool tampered = false;
   bool cut = false;
   content.Route([&](const LocalHttpsServer::Request& request) -> std::optional<LocalHttpsServer::Answer> {
@@ -1130,7 +1126,7 @@ TEST_F(ProgramTranslatedDictationTest, TheNoticesDownloadInstallsOnlyTheListedFi
   cut = false;
   QMetaObject::invokeMethod(ShownItem(u"LanguageNotice"_s), "clicked");
   ASSERT_TRUE(EventsUntil([&] { return QFile::exists(installed); })) << text->property("text").toString().toStdString();
-  for (const auto& [name, bytes] : files) {
+  for (const auto& [name, bytes] : model.Files) {
     EXPECT_EQ(ReadBytes(AppFolders::get_TranslationModels() + u"/test/xx-de/"_s + QString::fromUtf8(name)), bytes) << name.toStdString();
   }
   const QString translated = HoldTranslated();

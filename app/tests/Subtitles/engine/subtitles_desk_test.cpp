@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <functional>
 
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
@@ -36,11 +38,14 @@
 #include "Windows/Win32/NativeMethods.h"
 #include "Windows/field_fixture.h"
 #include "await_task.h"
+#include "local_https_server.h"
 #include "no_way_out.h"
+#include "program_network.h"
 #include "qml_warnings.h"
 #include "tests/Settings/settings_blocks.h"
 #include "test_files.h"
 #include "tests/Translation/engine/model_fixtures.h"
+#include "tests/Translation/engine/published_fixture_model.h"
 
 namespace {
 
@@ -361,6 +366,63 @@ TEST_F(SubtitlesWithoutTheTargetsModelDeskTest, OfflineThePopoversDownloadTellsI
   })) << popover->property("statusText").toString().toStdString();
   EXPECT_EQ(popover->property("statusAction").toString(), strings.get_Item(u"downloads.action.retry"_s));
   EXPECT_TRUE(Log().contains(u"субтитры: словарь перевода не скачался — "_s)) << Log().toStdString();
+}
+
+// The target's download from the maker's content host over a catalogue that reads as JSON but
+// lists no models, asked in the window's status line and in the popover's status row: each says
+// the download was refused and offers the retry, nothing is installed and the subtitles run on;
+// the window's retry over the listed catalogue installs the model and the failure is no longer
+// told.
+TEST_F(SubtitlesWithoutTheTargetsModelDeskTest, ADownloadOverACatalogueWithoutItsModelsIsToldWhereAskedWithTheRetry) {
+  LocalHttpsServer content;
+  const ProgramNetworkTo network(content);
+  const PublishedTranslationModel model = PublishedFixtureModel();
+  std::atomic<bool> listed = false;
+  content.Route([&](const LocalHttpsServer::Request& request) -> std::optional<LocalHttpsServer::Answer> {
+    if (request.Path.endsWith("/translation/catalog.json")) {
+      return LocalHttpsServer::Answer{.Body = listed ? model.Catalogue : QByteArray("{\"version\":1}")};
+    }
+    return model.Answer(request, false, false);
+  });
+  const QString installed = AppFolders::get_TranslationModels() + u"/test/xx-de/manifest.json"_s;
+  shell->OnAction(u"subtitlesToggle"_s);
+  ASSERT_TRUE(subtitles->Exists());
+  QQuickItem* window = subtitles->Window()->Element(u"Root"_s);
+  ASSERT_TRUE(EventsUntil([&] { return !window->property("actionText").toString().isEmpty(); })) << "the download is offered";
+  const Strings& strings = AppShell::InterfaceStrings();
+  const QString refused = strings.get_Item(u"translation.failed.downloadRefused"_s);
+  const QString retry = strings.get_Item(u"downloads.action.retry"_s);
+  const auto popover = [&]() -> QQuickItem* {
+    if (subtitles->SettingsFlyout() == nullptr) Click(subtitles->Window()->Element(u"Gear"_s));
+    return subtitles->SettingsFlyout() ? DrawnNamed(subtitles->SettingsFlyout()->Window().contentItem(), u"Root"_s) : nullptr;
+  };
+  struct Road {
+    const char* name;
+    std::function<QQuickItem*()> shown;  // the item whose "statusText" and action text tell the download
+    const char* action;
+    const char* click;
+  };
+  for (const Road& road : {Road{"the window's status line", [&] { return window; }, "actionText", "downloadClicked"},
+                           Road{"the popover's status row", popover, "statusAction", "statusActionClicked"}}) {
+    SCOPED_TRACE(road.name);
+    QQuickItem* item = road.shown();
+    ASSERT_NE(item, nullptr);
+    const qsizetype reasons = Log().count(u"в каталоге словарей нет списка моделей"_s);
+    QMetaObject::invokeMethod(item, road.click);
+    EXPECT_TRUE(EventsUntil([&] { return item->property("statusText").toString() == refused; }))
+        << item->property("statusText").toString().toStdString();
+    EXPECT_EQ(item->property(road.action).toString(), retry);
+    EXPECT_EQ(Log().count(u"в каталоге словарей нет списка моделей"_s), reasons + 1) << Log().toStdString();
+    EXPECT_FALSE(QFile::exists(installed));
+    EXPECT_TRUE(subtitles->Exists() && subtitles->Window()->Window().isVisible()) << "the subtitles run on";
+  }
+
+  listed = true;
+  QMetaObject::invokeMethod(window, "downloadClicked");
+  EXPECT_TRUE(EventsUntil([&] { return QFile::exists(installed); })) << Log().toStdString();
+  EXPECT_TRUE(EventsUntil([&] { return window->property("statusText").toString().isEmpty(); }))
+      << "a ready target's line is not shown: " << window->property("statusText").toString().toStdString();
+  content.Route({});
 }
 
 TEST_F(SubtitlesDeskTest, ThePlayerGoingAwayStopsSubtitlesWithTheTranscriptSoFar) {
