@@ -452,8 +452,8 @@ TEST_F(DemoWindowTest, EveryPageDrawsInEachLanguage) {
     ASSERT_FALSE(image.isNull()) << name.toStdString();
     EXPECT_TRUE(image.save(folder + u"/"_s + name + u".png"_s)) << name.toStdString();
   };
-  shortcuts = DefaultShortcuts();
   for (const QString& language : {u"en"_s, u"ru"_s, u"uk"_s}) {
+    shortcuts = DefaultShortcuts(Strings::For(language));
     const auto window = Make(std::nullopt, language);
     window->Window().show();
     for (const auto& page : window->VisiblePages()) {

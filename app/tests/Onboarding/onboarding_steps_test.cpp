@@ -51,7 +51,7 @@ class OnboardingStepsTest : public InTemporaryFolder {
     environment.Languages = languages;
     // The shell's combinations as a fresh install has them, which the tour's pages name.
     environment.Shell.emplace();
-    environment.Shell->ShortcutFor = [defaults = DefaultShortcuts()](const QString& role) { return defaults.value(role); };
+    environment.Shell->ShortcutFor = [defaults = DefaultShortcuts(Strings::For(language))](const QString& role) { return defaults.value(role); };
     auto window = std::make_unique<OnboardingWindow>(Strings::For(language), store, environment);
     EXPECT_EQ(window->Current(), u"permissions"_s);
     QQuickItem* body = window->Element(u"Body"_s);

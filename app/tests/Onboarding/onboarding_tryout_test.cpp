@@ -128,7 +128,7 @@ class OnboardingTryoutTest : public InTemporaryFolder {
   }
 
   QmlWarnings warnings;
-  QHash<QString, QString> shortcuts = DefaultShortcuts();
+  QHash<QString, QString> shortcuts = DefaultShortcuts(Strings::For(u"en"_s));
   OnboardingStore store{Path("onboarding.txt")};
   RecognitionModelInstaller::Snapshot snapshot{u"downloading"_s, 426, 1000, false, {}};
   QString dictation = u"Idle"_s;

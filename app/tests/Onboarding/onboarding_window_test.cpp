@@ -372,7 +372,7 @@ TEST_F(OnboardingWindowTest, EveryScreenDrawsInEachLanguage) {
       // The try-out and the final page list the dictation keys the shell tells of: the program's
       // default combinations, held to talk and tapped for the secretary.
       shell.emplace();
-      shell->ShortcutFor = [defaults = DefaultShortcuts()](const QString& role) { return defaults.value(role); };
+      shell->ShortcutFor = [defaults = DefaultShortcuts(Strings::For(language))](const QString& role) { return defaults.value(role); };
       const auto window = Make(language);
       ASSERT_EQ(window->Current(), step);
       if (step == u"done"_s) {
