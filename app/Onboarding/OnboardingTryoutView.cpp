@@ -47,7 +47,8 @@ QString OnboardingTryoutView::DownloadFailureText(const Strings& strings, const 
 namespace OnboardingDictationLines {
 
 std::vector<Part> TryoutParts(const Strings& strings, const Labels& labels, bool translated) {
-  const auto& [hold, press, taken] = labels;
+  const QString& hold = labels.Hold;
+  const QString& press = labels.Press;
   const QString holdKey = translated ? u"onboarding.tryout.holdTranslatedHotkey"_s : u"onboarding.tryout.holdHotkey"_s;
   if (!hold.isEmpty() && hold == press) {
     return {{translated ? u"onboarding.tryout.translatedHotkeyShared"_s : u"onboarding.tryout.plainHotkeyShared"_s,
@@ -61,7 +62,8 @@ std::vector<Part> TryoutParts(const Strings& strings, const Labels& labels, bool
 }
 
 std::vector<Part> DoneParts(const Strings& strings, const Labels& plain, const Labels& translated) {
-  const auto& [hold, press, taken] = plain;
+  const QString& hold = plain.Hold;
+  const QString& press = plain.Press;
   std::vector<Part> parts;
   if (!hold.isEmpty() && hold == press) {
     parts.push_back({u"onboarding.done.plainShared"_s, press, true});
@@ -69,7 +71,8 @@ std::vector<Part> DoneParts(const Strings& strings, const Labels& plain, const L
     if (!(press.isEmpty() && !hold.isEmpty())) parts.push_back(PressLine(strings, u"onboarding.done.plainDictation"_s, plain));
     if (!hold.isEmpty()) parts.push_back({u"onboarding.done.holdPlain"_s, hold, true});
   }
-  const auto& [translatedHold, translatedPress, translatedTaken] = translated;
+  const QString& translatedHold = translated.Hold;
+  const QString& translatedPress = translated.Press;
   if (!translatedPress.isEmpty()) {
     parts.push_back({u"onboarding.done.translatedDictation"_s, translatedPress, true});
   } else if (!translatedHold.isEmpty()) {

@@ -141,7 +141,7 @@ static QString ComboRole(const QString& role) {
 }
 
 QString AppShell::Shortcut(const QString& role) const {
-  // The keyboard report's combination is fixed: it is shown only while it is registered.
+  // The start/stop key and the keyboard report's fixed one are shown only while registered.
   if (role == QLatin1String("subtitlesToggle") || role == QLatin1String("reportKeyboard")) {
     return combos_->ShortcutFor(ComboRole(role), false);
   }
