@@ -57,11 +57,11 @@ class ProgramTakenKeyTest : public ProgramOnDesk {
   static QString Taken(const QString& code) { return Text(code, "onboarding.tour.takenCombo").arg(u"Ctrl+Alt+D"_s); }
   // The combination of a key line: the first piece that is not plain text, as "bold: text" or
   // "keys: text" (key caps mean a key that works).
-  static QString Combination(const QVariant& line) {
+  static std::string Combination(const QVariant& line) {
     for (const QVariant& piece : line.toList()) {
       const QVariantMap map = piece.toMap();
       const int kind = map.value(u"kind"_s).toInt();
-      if (kind != 0) return (kind == 1 ? u"bold: "_s : u"keys: "_s) + map.value(u"text"_s).toString();
+      if (kind != 0) return ((kind == 1 ? u"bold: "_s : u"keys: "_s) + map.value(u"text"_s).toString()).toStdString();
     }
     return {};
   }
@@ -78,7 +78,7 @@ TEST_F(ProgramTakenKeyTest, TheWizardAndTheDemonstrationsSayTheDictationKeyIsTak
     ASSERT_NE(wizard, nullptr);
     const QVariantList lines = wizard->Element(u"Tryout"_s)->property("keyLines").toList();
     ASSERT_FALSE(lines.isEmpty());
-    EXPECT_EQ(Combination(lines.front()), u"bold: "_s + Taken(code));
+    EXPECT_EQ(Combination(lines.front()), "bold: " + Taken(code).toStdString());
     // Drawn once the model is prepared, as the user practises.
     ASSERT_TRUE(EventsUntil([&] { return wizard->Element(u"PracticeField"_s)->isEnabled(); }));
     OnboardingSnapshot(wizard->Window(), u"tryout-keyTaken-"_s + code);
@@ -90,11 +90,11 @@ TEST_F(ProgramTakenKeyTest, TheWizardAndTheDemonstrationsSayTheDictationKeyIsTak
   ASSERT_NE(done, nullptr);
   const QVariantList doneLines = done->Element(u"Done"_s)->property("keyLines").toList();
   ASSERT_FALSE(doneLines.isEmpty());
-  EXPECT_EQ(Combination(doneLines.front()), u"bold: "_s + Taken(u"en"_s));
-  EXPECT_EQ(Combination(doneLines.back()), u"keys: Ctrl+Alt+T"_s) << "the translated key, which nobody holds, stays one to press";
+  EXPECT_EQ(Combination(doneLines.front()), "bold: " + Taken(u"en"_s).toStdString());
+  EXPECT_EQ(Combination(doneLines.back()), "keys: Ctrl+Alt+T") << "the translated key, which nobody holds, stays one to press";
   features.Windows->OpenDemo();
   ASSERT_TRUE(EventsUntil([] { return ShownItem(u"ShortcutRow"_s) != nullptr; }));
-  EXPECT_EQ(ShownItem(u"ShortcutRow"_s)->property("value").toString(), Taken(u"en"_s));
+  EXPECT_EQ(ShownItem(u"ShortcutRow"_s)->property("value").toString().toStdString(), Taken(u"en"_s).toStdString());
 }
 
 }  // namespace program_taken_key_test
