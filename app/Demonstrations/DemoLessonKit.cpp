@@ -2,12 +2,15 @@
 
 #include <QtQuick/QQuickItem>
 
-DemoLessonKit::DemoLessonKit(std::function<QString(const QString&)> shortcutFor, Strings strings)
-    : shortcutFor_(std::move(shortcutFor)), texts_(std::move(strings)) {}
+#include "Foundation/ComboStandIn.h"
+
+DemoLessonKit::DemoLessonKit(Combinations combinations, Strings strings)
+    : combinations_(std::move(combinations)), texts_(std::move(strings)) {}
 
 QString DemoLessonKit::Shortcut(const QString& action) const {
-  const QString combination = shortcutFor_ ? shortcutFor_(action) : QString();
-  return combination.isEmpty() ? Text(QStringLiteral("onboarding.tour.noCombo")) : combination;
+  const QString combination = combinations_.ShortcutFor ? combinations_.ShortcutFor(action) : QString();
+  if (!combination.isEmpty()) return combination;
+  return ComboStandIn::Text(Texts(), combinations_.TakenShortcutFor ? combinations_.TakenShortcutFor(action) : QString());
 }
 
 void DemoLessonKit::ShortcutRow(QQuickItem* row, const QString& label, const QString& action) {

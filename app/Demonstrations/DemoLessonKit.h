@@ -29,7 +29,14 @@ class DemoTexts : public QObject {
 // the front.
 class DemoLessonKit {
  public:
-  DemoLessonKit(std::function<QString(const QString&)> shortcutFor, Strings strings);
+  struct Combinations {
+    // The display text of the action's combination; empty when none is bound.
+    std::function<QString(const QString& action)> ShortcutFor;
+    // The action's combination when another program holds it; empty otherwise.
+    std::function<QString(const QString& action)> TakenShortcutFor;
+  };
+
+  DemoLessonKit(Combinations combinations, Strings strings);
   DemoLessonKit(const DemoLessonKit&) = delete;
   DemoLessonKit& operator=(const DemoLessonKit&) = delete;
 
@@ -37,7 +44,7 @@ class DemoLessonKit {
   QString Text(const QString& key) const { return texts_.get(key); }
   // The markup's handle on the texts; lives as long as the kit.
   DemoTexts* TextsObject() { return &texts_; }
-  // The action's combination, or the "no combination" text when none is assigned.
+  // The action's combination, or the text that stands for it when it cannot be pressed.
   QString Shortcut(const QString& action) const;
   // Shows the action's combination in the row (a ShortcutRow of the markup) and keeps it fresh.
   void ShortcutRow(QQuickItem* row, const QString& label, const QString& action);
@@ -48,7 +55,7 @@ class DemoLessonKit {
  private:
   void ShowShortcut(QQuickItem& row, const QString& action) const;
 
-  std::function<QString(const QString&)> shortcutFor_;
+  Combinations combinations_;
   DemoTexts texts_;
   std::vector<std::pair<QPointer<QQuickItem>, QString>> rows_;
 };

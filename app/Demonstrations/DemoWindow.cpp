@@ -146,7 +146,7 @@ void DemoWindow::ShowPage(const CoreBridge::DemoPage* page) {
     FitWidth(*page_, *host);
     return;
   }
-  kit_ = std::make_unique<DemoLessonKit>(hooks_.ShortcutFor, strings_);
+  kit_ = std::make_unique<DemoLessonKit>(DemoLessonKit::Combinations{hooks_.ShortcutFor, hooks_.TakenShortcutFor}, strings_);
   lesson_ = DemoLessons::Make(*kit_, page->Visual, hooks_.BuiltInTerms);
   page_ = QmlSurfaces::Create(u"Demonstrations"_s, u"PageContent"_s,
                               {{u"texts"_s, QVariant::fromValue<QObject*>(&texts_)},

@@ -26,6 +26,7 @@ class DemoWindow : public QObject {
  public:
   struct Hooks {
     std::function<QString(const QString& action)> ShortcutFor;
+    std::function<QString(const QString& action)> TakenShortcutFor;
     std::function<void(const QString& section)> OpenSettings;
     std::function<bool()> ShowsSmartKeyboard;
     std::optional<QString> BuiltInTerms;  // the terms lesson's built-in presets folder

@@ -527,6 +527,9 @@ ShellFeatures Program::Features(const QStringList& arguments, const std::unique_
   };
   firstRunHooks.Wizard = FirstRun::WizardHooks(
       dictation, [&shell](const QString& role) { return shell ? shell->Shortcut(role) : QString(); });
+  firstRunHooks.Wizard->TakenShortcutFor = [&shell](const QString& role) {
+    return shell ? shell->TakenShortcut(role) : QString();
+  };
   firstRunHooks.Wizard->OpenHistory = [&shell] {
     if (shell) shell->OpenHistory(QString(), QString());
   };

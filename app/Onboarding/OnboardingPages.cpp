@@ -79,12 +79,13 @@ QVariantList KeyLines(const Strings& strings, const std::vector<OnboardingDictat
   return lines;
 }
 
-// (hold, press) of the plain or the translated dictation; empty without the shell's hooks.
+// The keys of the plain or the translated dictation; empty without the shell's hooks.
 OnboardingDictationLines::Labels DictationKeys(const OnboardingWindow& window, bool translated) {
   const auto& hooks = window.ShellHooks();
   if (!hooks || !hooks->ShortcutFor) return {};
-  return {hooks->ShortcutFor(translated ? u"pushToTalkTranslated"_s : u"pushToTalk"_s),
-          hooks->ShortcutFor(translated ? u"secretaryTranslated"_s : u"secretary"_s)};
+  const QString toggle = translated ? u"secretaryTranslated"_s : u"secretary"_s;
+  return {hooks->ShortcutFor(translated ? u"pushToTalkTranslated"_s : u"pushToTalk"_s), hooks->ShortcutFor(toggle),
+          hooks->TakenShortcutFor ? hooks->TakenShortcutFor(toggle) : QString()};
 }
 
 // The try-out: the window repaints it from the installer and the preparation once it is shown.
@@ -234,6 +235,7 @@ QQuickItem* TourPage(OnboardingWindow& window) {
   OnboardingTourStep::Wiring wiring;
   if (window.HasHooks()) {
     wiring.ShortcutFor = window.ShellHooks()->ShortcutFor;
+    wiring.TakenShortcutFor = window.ShellHooks()->TakenShortcutFor;
     wiring.OpenHistory = window.ShellHooks()->OpenHistory;
   }
   const QPointer<OnboardingWindow> target(&window);

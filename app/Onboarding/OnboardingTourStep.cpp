@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "Foundation/ComboStandIn.h"
 #include "Look/QmlSurfaces.h"
 #include "Onboarding/OnboardingPracticeField.h"
 #include "Windows/MeetingAudioPlayer.h"
@@ -113,7 +114,8 @@ void OnboardingTourStep::PaintSample() {
 
 QString OnboardingTourStep::Shortcut(const QString& action) const {
   const QString combo = wiring_.ShortcutFor ? wiring_.ShortcutFor(action) : QString();
-  return combo.isEmpty() ? strings_.get_Item(u"onboarding.tour.noCombo"_s) : combo;
+  if (!combo.isEmpty()) return combo;
+  return ComboStandIn::Text(strings_, wiring_.TakenShortcutFor ? wiring_.TakenShortcutFor(action) : QString());
 }
 
 QVariantMap OnboardingTourStep::Body(TourPage page) const {

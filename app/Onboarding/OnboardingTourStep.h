@@ -22,6 +22,8 @@ class OnboardingTourStep : public QObject {
   struct Wiring {
     // The shell's key combination for an action; empty when none is bound.
     std::function<QString(const QString& action)> ShortcutFor;
+    // The label of the action's combination when another program holds it, empty otherwise.
+    std::function<QString(const QString& action)> TakenShortcutFor;
     // Opens the history from the meeting page; none: its button does nothing.
     std::function<void()> OpenHistory;
     // Opens the meeting page's sample recording; none, or no player: the page has no sample row.

@@ -1,14 +1,18 @@
 #include "Onboarding/OnboardingTryoutView.h"
 
+#include "Foundation/ComboStandIn.h"
+
 namespace {
 
 using namespace Qt::StringLiterals;
+using OnboardingDictationLines::Labels;
 using OnboardingDictationLines::Part;
 
-// The line of the toggled dictation; without a combination it says that none is bound.
-Part PressLine(const Strings& strings, const QString& key, const QString& press) {
-  if (press.isEmpty()) return {key, strings.get_Item(u"onboarding.tour.noCombo"_s), false};
-  return {key, press, true};
+// The line of the toggled dictation; without a combination it says that another program holds
+// it, or that none is bound.
+Part PressLine(const Strings& strings, const QString& key, const Labels& labels) {
+  if (labels.Press.isEmpty()) return {key, ComboStandIn::Text(strings, labels.TakenPress), false};
+  return {key, labels.Press, true};
 }
 
 }  // namespace
@@ -43,7 +47,8 @@ QString OnboardingTryoutView::DownloadFailureText(const Strings& strings, const 
 namespace OnboardingDictationLines {
 
 std::vector<Part> TryoutParts(const Strings& strings, const Labels& labels, bool translated) {
-  const auto& [hold, press] = labels;
+  const QString& hold = labels.Hold;
+  const QString& press = labels.Press;
   const QString holdKey = translated ? u"onboarding.tryout.holdTranslatedHotkey"_s : u"onboarding.tryout.holdHotkey"_s;
   if (!hold.isEmpty() && hold == press) {
     return {{translated ? u"onboarding.tryout.translatedHotkeyShared"_s : u"onboarding.tryout.plainHotkeyShared"_s,
@@ -51,27 +56,29 @@ std::vector<Part> TryoutParts(const Strings& strings, const Labels& labels, bool
   }
   if (press.isEmpty() && !hold.isEmpty()) return {{holdKey, hold, true}};
   std::vector<Part> parts{
-      PressLine(strings, translated ? u"onboarding.tryout.translatedHotkey"_s : u"onboarding.tryout.plainHotkey"_s, press)};
+      PressLine(strings, translated ? u"onboarding.tryout.translatedHotkey"_s : u"onboarding.tryout.plainHotkey"_s, labels)};
   if (!hold.isEmpty()) parts.push_back({holdKey, hold, true});
   return parts;
 }
 
 std::vector<Part> DoneParts(const Strings& strings, const Labels& plain, const Labels& translated) {
-  const auto& [hold, press] = plain;
+  const QString& hold = plain.Hold;
+  const QString& press = plain.Press;
   std::vector<Part> parts;
   if (!hold.isEmpty() && hold == press) {
     parts.push_back({u"onboarding.done.plainShared"_s, press, true});
   } else {
-    if (!(press.isEmpty() && !hold.isEmpty())) parts.push_back(PressLine(strings, u"onboarding.done.plainDictation"_s, press));
+    if (!(press.isEmpty() && !hold.isEmpty())) parts.push_back(PressLine(strings, u"onboarding.done.plainDictation"_s, plain));
     if (!hold.isEmpty()) parts.push_back({u"onboarding.done.holdPlain"_s, hold, true});
   }
-  const auto& [translatedHold, translatedPress] = translated;
+  const QString& translatedHold = translated.Hold;
+  const QString& translatedPress = translated.Press;
   if (!translatedPress.isEmpty()) {
     parts.push_back({u"onboarding.done.translatedDictation"_s, translatedPress, true});
   } else if (!translatedHold.isEmpty()) {
     parts.push_back({u"onboarding.tryout.holdTranslatedHotkey"_s, translatedHold, true});
   } else {
-    parts.push_back(PressLine(strings, u"onboarding.done.translatedDictation"_s, {}));
+    parts.push_back(PressLine(strings, u"onboarding.done.translatedDictation"_s, translated));
   }
   return parts;
 }

@@ -37,8 +37,13 @@ struct Part {
   bool Assigned = false;
   bool operator==(const Part&) const = default;
 };
-// (hold, press): the combinations of push-to-talk and of the toggled dictation.
-using Labels = std::pair<QString, QString>;
+// The combinations of push-to-talk and of the toggled dictation, and the toggled dictation's
+// combination that another program holds (when the press is empty because of it).
+struct Labels {
+  QString Hold;
+  QString Press;
+  QString TakenPress;
+};
 
 std::vector<Part> TryoutParts(const Strings& strings, const Labels& labels, bool translated);
 std::vector<Part> DoneParts(const Strings& strings, const Labels& plain, const Labels& translated);

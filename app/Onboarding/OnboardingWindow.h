@@ -42,6 +42,8 @@ class OnboardingWindow : public QObject {
     std::function<QString()> DictationState;
     // The label of the combination bound to a role, empty when none is.
     std::function<QString(const QString& role)> ShortcutFor;
+    // The label of the role's combination when another program holds it, empty otherwise.
+    std::function<QString(const QString& role)> TakenShortcutFor;
     // Whether the recognition model is loaded and ready to dictate.
     std::function<bool()> ModelReady;
     // Loads the recognition model; true when it did.

@@ -71,6 +71,8 @@ class AppShell : public QObject {
   TrayItem Describe(const QString& role) const;
   QString Title(const QString& role) const;
   QString Shortcut(const QString& role) const;
+  // The role's combination when another program held it at its registration, empty otherwise.
+  QString TakenShortcut(const QString& role) const;
   // The combination registered for an action now, empty when none is (no default stands in).
   QString RegisteredShortcut(const QString& action) const;
   // The default combinations' texts by role, for roles with no configured shortcut.

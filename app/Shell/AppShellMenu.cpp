@@ -132,18 +132,28 @@ QString AppShell::Title(const QString& role) const {
   return text.isEmpty() ? role : text;
 }
 
+// The role under which the key combinations keep a menu action's combination.
+static QString ComboRole(const QString& role) {
+  if (role == QLatin1String("subtitlesToggle")) return QStringLiteral("startStop");
+  if (role == QLatin1String("recordMeeting")) return QStringLiteral("meeting");
+  if (role == QLatin1String("pasteLast")) return QStringLiteral("copyLastDictation");
+  return role;
+}
+
 QString AppShell::Shortcut(const QString& role) const {
-  if (role == QLatin1String("subtitlesToggle")) return combos_->ShortcutFor(QStringLiteral("startStop"), false);
-  // The keyboard report's combination is fixed: it is shown only while it is registered.
-  if (role == QLatin1String("reportKeyboard")) return combos_->ShortcutFor(role, false);
+  // The start/stop key and the keyboard report's fixed one are shown only while registered.
+  if (role == QLatin1String("subtitlesToggle") || role == QLatin1String("reportKeyboard")) {
+    return combos_->ShortcutFor(ComboRole(role), false);
+  }
   if (role == QLatin1String("recordMeeting")) {
-    const std::optional<KeyCombo> stored = ShellHotkeys::ConfiguredShortcut(QStringLiteral("meeting"));
+    const std::optional<KeyCombo> stored = ShellHotkeys::ConfiguredShortcut(ComboRole(role));
     return stored ? ShellHotkeys::Describe(*stored, false) : QString();
   }
-  const QString configured =
-      combos_->ShortcutFor(role == QLatin1String("pasteLast") ? QStringLiteral("copyLastDictation") : role, false);
+  const QString configured = combos_->ShortcutFor(ComboRole(role), false);
   return configured.isEmpty() ? defaultShortcuts_.value(role) : configured;
 }
+
+QString AppShell::TakenShortcut(const QString& role) const { return combos_->HeldElsewhere(ComboRole(role)); }
 
 QString AppShell::RegisteredShortcut(const QString& action) const { return combos_->ShortcutFor(action, false); }
 

@@ -363,6 +363,14 @@ std::optional<QString> ShellHotkeys::PressActionLabel(const QString& slot, bool 
   return Describe(*combination, spelled);
 }
 
+QString ShellHotkeys::HeldElsewhere(const QString& role) const {
+  const auto refused = refused_.find(role);
+  if (refused == refused_.end() || !WindowsHotkeys::IsSystemHotkeyConflict(refused->second)) return {};
+  if (std::optional<QString> label = PressActionLabel(role, false, false)) return *label;
+  const std::optional<KeyCombo> configured = ConfiguredShortcut(role);
+  return configured ? Describe(*configured, false) : QString();
+}
+
 std::optional<KeyCombo> ShellHotkeys::ConfiguredShortcut(const QString& role) {
   if (role == QLatin1String("meeting")) {
     const std::optional<Json> stored = MeetingHotkey();

@@ -84,6 +84,9 @@ class ShellHotkeys {
   static QString DescribeWithoutCore(const KeyCombo& combination, bool spelled);
   QString ShortcutFor(const QString& role, bool spelled) const;
   std::optional<QString> PressActionLabel(const QString& slot, bool spelled, bool onlyRegistered) const;
+  // The label of the role's combination when another program held it at its last registration;
+  // empty otherwise.
+  QString HeldElsewhere(const QString& role) const;
   static std::optional<QString> PushKeyOf(const QString& slot);
   static std::optional<KeyCombo> ConfiguredShortcut(const QString& role);
   // The hover settings' "modifiers"; 0 when absent or unreadable.

@@ -6,6 +6,7 @@
 #include "Foundation/AppLog.h"
 #include "Foundation/CoreRefusedException.h"
 #include "Shell/AppShell.h"
+#include "Shell/ShellHotkeys.h"
 #include "Shell/SmartKeyboard/SmartKeyboardServices.h"
 #include "Shell/Demonstrations/WhatsNewControl.h"
 #include "Windows/SmartKeyboardAvailabilityStore.h"
@@ -34,8 +35,12 @@ void DemoControl::OpenDemo(const std::optional<QString>& startPage) {
     return;
   }
   const std::function<ShellHotkeys*()> combos = with_.Combos;
+  const auto taken = [combos](const QString& action) {
+    const ShellHotkeys* hotkeys = combos ? combos() : nullptr;
+    return hotkeys ? hotkeys->HeldElsewhere(action) : QString();
+  };
   DemoWindow::Hooks hooks{[combos](const QString& action) { return WhatsNewControl::DemoShortcut(combos ? combos() : nullptr, action); },
-                          with_.OpenSettings, with_.SmartKeyboardShown, std::nullopt};
+                          taken, with_.OpenSettings, with_.SmartKeyboardShown, std::nullopt};
   auto* window = new DemoWindow(AppShell::InterfaceStrings(), std::move(hooks), std::move(catalogue), startPage);
   window_ = window;
   // Forgotten on close while it is still the remembered one; deleted once its close returns.

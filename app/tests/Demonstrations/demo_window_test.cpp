@@ -25,6 +25,7 @@
 #include "Demonstrations/DemoTranslationLesson.h"
 #include "Demonstrations/DemoWindow.h"
 #include "Foundation/AppFolders.h"
+#include "Shell/default_shortcuts.h"
 #include "SmartKeyboard/LexiconFiles.h"
 #include "qml_warnings.h"
 
@@ -451,9 +452,8 @@ TEST_F(DemoWindowTest, EveryPageDrawsInEachLanguage) {
     ASSERT_FALSE(image.isNull()) << name.toStdString();
     EXPECT_TRUE(image.save(folder + u"/"_s + name + u".png"_s)) << name.toStdString();
   };
-  shortcuts[u"pushToTalk"_s] = u"Ctrl+Shift+D"_s;
-  shortcuts[u"secretary"_s] = u"Ctrl+Shift+F12"_s;
   for (const QString& language : {u"en"_s, u"ru"_s, u"uk"_s}) {
+    shortcuts = DefaultShortcuts(Strings::For(language));
     const auto window = Make(std::nullopt, language);
     window->Window().show();
     for (const auto& page : window->VisiblePages()) {

@@ -21,6 +21,7 @@
 #include "Onboarding/OnboardingWindow.h"
 #include "Onboarding/TourPager.h"
 #include "Onboarding/UsageConsentStep.h"
+#include "Shell/default_shortcuts.h"
 #include "Translation/ChosenTranslationLanguages.h"
 #include "onboarding_test_window.h"
 #include "qml_warnings.h"
@@ -48,6 +49,9 @@ class OnboardingStepsTest : public InTemporaryFolder {
       co_return;
     };
     environment.Languages = languages;
+    // The shell's combinations as a fresh install has them, which the tour's pages name.
+    environment.Shell.emplace();
+    environment.Shell->ShortcutFor = [defaults = DefaultShortcuts(Strings::For(language))](const QString& role) { return defaults.value(role); };
     auto window = std::make_unique<OnboardingWindow>(Strings::For(language), store, environment);
     EXPECT_EQ(window->Current(), u"permissions"_s);
     QQuickItem* body = window->Element(u"Body"_s);

@@ -11,6 +11,7 @@
 #include "Settings/LaunchAtLoginControl.h"
 #include "Onboarding/OnboardingWindow.h"
 #include "Look/QmlSurfaces.h"
+#include "Shell/default_shortcuts.h"
 #include "await_task.h"
 #include "onboarding_test_window.h"
 #include "qml_warnings.h"
@@ -82,6 +83,11 @@ TEST(OnboardingDictationLines, TheLinesNameEachBoundCombinationOnce) {
                                                   {u"onboarding.done.translatedDictation"_s, u"F9"_s, true}}));
   EXPECT_EQ(done("F7", "").back(), (Part{u"onboarding.tryout.holdTranslatedHotkey"_s, u"F7"_s, true}));
   EXPECT_EQ(done("", "").back(), (Part{u"onboarding.done.translatedDictation"_s, none, false}));
+  // A press combination that another program holds is named as taken, in words.
+  const QString taken = strings.get_Item(u"onboarding.tour.takenCombo"_s);
+  EXPECT_EQ(OnboardingDictationLines::DoneParts(strings, {{}, {}, u"Ctrl+Alt+D"_s}, {{}, {}, u"Ctrl+Alt+T"_s}),
+            (std::vector<Part>{{u"onboarding.done.plainDictation"_s, taken.arg(u"Ctrl+Alt+D"_s), false},
+                               {u"onboarding.done.translatedDictation"_s, taken.arg(u"Ctrl+Alt+T"_s), false}}));
 
   const auto hints = OnboardingRecordingHints::For([](const QString& role) {
     return role == u"startStop"_s ? u"Ctrl+Alt+S"_s : QString();
@@ -101,9 +107,7 @@ class OnboardingTryoutTest : public InTemporaryFolder {
     if (withHooks) {
       OnboardingWindow::Hooks hooks;
       hooks.DictationState = [this] { return dictation; };
-      hooks.ShortcutFor = [](const QString& role) {
-        return role == u"pushToTalk"_s ? u"Ctrl+Space"_s : role == u"meeting"_s ? u"Ctrl+Alt+M"_s : QString();
-      };
+      hooks.ShortcutFor = [this](const QString& role) { return shortcuts.value(role); };
       hooks.ModelReady = [this] { return loaded; };
       hooks.UnpackModel = [this]() -> QCoro::Task<bool> {
         ++unpacks;
@@ -124,6 +128,7 @@ class OnboardingTryoutTest : public InTemporaryFolder {
   }
 
   QmlWarnings warnings;
+  QHash<QString, QString> shortcuts = DefaultShortcuts(Strings::For(u"en"_s));
   OnboardingStore store{Path("onboarding.txt")};
   RecognitionModelInstaller::Snapshot snapshot{u"downloading"_s, 426, 1000, false, {}};
   QString dictation = u"Idle"_s;
@@ -208,6 +213,8 @@ TEST_F(OnboardingTryoutTest, WithoutHooksTheModelCountsAsPreparedAndAFailedDownl
 TEST_F(OnboardingTryoutTest, BoundCombinationsAreDrawnAsKeyCapsOnTheTryoutAndTheFinalPage) {
   snapshot = {u"ready"_s, 1, 1, false, {}};
   unpackAnswer = "ok";
+  // Only push-to-talk and the meeting have a combination.
+  shortcuts = {{u"pushToTalk"_s, u"Ctrl+Space"_s}, {u"meeting"_s, u"Ctrl+Alt+M"_s}};
   const auto window = Make(true);
   EXPECT_EQ(PlateKeys(*window->Element(u"KeyLines"_s)), (QStringList{u"Ctrl"_s, u"Space"_s}))
       << "the unbound toggled and translated dictations name their stand-in in words";

@@ -14,7 +14,7 @@
 #include "Look/QmlSurfaces.h"
 #include "Foundation/Stores/UsageConsentStore.h"
 #include "Onboarding/OnboardingWindow.h"
-#include "Shell/AppShell.h"
+#include "Shell/default_shortcuts.h"
 #include "onboarding_test_window.h"
 #include "qml_warnings.h"
 #include "test_files.h"
@@ -369,16 +369,10 @@ TEST_F(OnboardingWindowTest, EveryScreenDrawsInEachLanguage) {
   for (const QString& language : {u"en"_s, u"ru"_s, u"uk"_s}) {
     for (const QString& step : {u"account"_s, u"permissions"_s, u"tryout"_s, u"usage"_s, u"done"_s}) {
       store.Save(step);
-      // The final page lists the dictation keys the shell tells of: the program's default
-      // combinations, held to talk and tapped for the secretary.
-      shell.reset();
-      if (step == u"done"_s) {
-        shell.emplace();
-        shell->ShortcutFor = [defaults = AppShell::ShortcutsFromCore()](const QString& role) {
-          const bool translated = role.endsWith(u"Translated"_s);
-          return defaults.value(translated ? u"translatedDictation"_s : u"plainDictation"_s);
-        };
-      }
+      // The try-out and the final page list the dictation keys the shell tells of: the program's
+      // default combinations, held to talk and tapped for the secretary.
+      shell.emplace();
+      shell->ShortcutFor = [defaults = DefaultShortcuts(Strings::For(language))](const QString& role) { return defaults.value(role); };
       const auto window = Make(language);
       ASSERT_EQ(window->Current(), step);
       if (step == u"done"_s) {

@@ -23,6 +23,7 @@
 #include "Foundation/AppFolders.h"
 #include "Foundation/CoreBridge/Interface.h"
 #include "Foundation/CoreBridge/TranslationLanguagesAndReadiness.h"
+#include "Foundation/Stores/DictationSettingsStore.h"
 #include "Foundation/Stores/PressActionComboStore.h"
 #include "Hud/fake_languages_model.h"
 #include "Settings/MarkedText.h"
@@ -815,6 +816,10 @@ TEST_F(SettingsWindowTest, TheModelFilesCardCleansUpUnusedModelsAfterAsking) {
 TEST_F(SettingsWindowTest, EverySectionDrawsInEachLanguage) {
   const QString folder = QCoreApplication::applicationDirPath() + u"/settings-snapshots"_s;
   QDir().mkpath(folder);
+  // The press combinations as the program's first start seeds them from the dictation defaults.
+  const json defaults = json::parse(DictationSettingsStore::Defaults(false).toStdString());
+  PressActionComboStore(data.filePath(u"press-actions.json"_s))
+      .MigrateFrom(defaults.at("comboForPlainDictation"), defaults.at("comboForTranslatedDictation"));
   for (const QString& language : {u"en"_s, u"ru"_s, u"uk"_s}) {
     auto window = Open(u"general"_s, language);
     for (const char* name : {"TitleText", "Sidebar", "Body", "Brand", "Owner"}) {
