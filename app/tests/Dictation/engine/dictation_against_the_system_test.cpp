@@ -5,25 +5,13 @@
 // history, and that the key starts the next dictation afterwards.
 #include <gtest/gtest.h>
 
-#include <QtCore/QElapsedTimer>
-
 #include <functional>
 
-#include "Foundation/Stores/TranscriptStore.h"
-#include "Hud/DictationHudView.h"
-#include "Hud/DictationHudWindow.h"
-#include "Onboarding/OnboardingStore.h"
-#include "Windows/WasapiSourceListing.h"
-#include "Windows/Win32/NativeMethods.h"
-#include "await_task.h"
-#include "program_dictation_rig.h"
-#include "test_files.h"
+#include "program_dictation_keys_rig.h"
 
 namespace dictation_against_the_system_test {
 
 using namespace Qt::StringLiterals;
-using State = DictationSession::State;
-using PressMode = DictationSession::PressMode;
 
 class DictationAgainstTheSystem;
 using SystemStep = std::function<void(DictationAgainstTheSystem&)>;
@@ -43,7 +31,7 @@ struct SystemRow {
 
 void PrintTo(const SystemRow& row, std::ostream* out) { *out << row.name; }
 
-class DictationAgainstTheSystem : public ProgramDictationRig, public testing::WithParamInterface<SystemRow> {
+class DictationAgainstTheSystem : public ProgramDictationKeysRig, public testing::WithParamInterface<SystemRow> {
  public:
   desk::Driver& Desk() { return driver; }
   void RemoveMicrophone() { driver.RemoveEndpoint(microphone); }
@@ -71,54 +59,6 @@ class DictationAgainstTheSystem : public ProgramDictationRig, public testing::Wi
   }
 
  protected:
-  void SetUp() override {
-    ProgramDictationRig::SetUp();
-    OnboardingStore().Save(OnboardingStore::kFinished);
-    WasapiSourceListing::SetLog(nullptr);  // the program's start sets it, not an earlier test
-    Wire();
-    shell->Start();
-    ASSERT_TRUE(EventsUntil([&] { return Log().contains(u"модель прогрета заранее"_s); })) << Log().toStdString();
-  }
-  void TearDown() override {
-    ProgramDictationRig::TearDown();
-    OnboardingStore().Reset();
-  }
-
-  // The recording's first seconds.
-  void Speak(int seconds) {
-    auto speech = ReadWav(QStringLiteral(PELKO_DICTATION_AUDIO));
-    speech.resize(std::min(speech.size(), static_cast<std::size_t>(seconds * 16000)));
-    spoken = Session().ReceivedSamples() + static_cast<std::int64_t>(speech.size());
-    driver.Speak(microphone, speech);
-  }
-  void PressKey() {
-    for (const UINT key : {VK_LCONTROL, VK_LMENU, UINT('D')}) driver.Press(key);
-  }
-  void ReleaseKey(bool unheard = false) {
-    for (const UINT key : {UINT('D'), VK_LMENU, VK_LCONTROL}) unheard ? driver.ReleaseUnheard(key) : driver.Release(key);
-  }
-  QString HudStatus() const {
-    DictationHudWindow* hud = features.Looks.Hud();
-    return hud ? hud->View().Element(u"Status"_s)->property("text").toString() : QString();
-  }
-  static qsizetype Remembered() { return TranscriptStore().Load().size(); }
-  static void Linger(int ms) {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  }
-
-  // A held dictation of the whole phrase, let go once the microphone has given all of it.
-  void DictateOnce() {
-    Speak(2);
-    PressKey();
-    ASSERT_TRUE(EventsUntil([&] { return Session().CurrentPressMode() == PressMode::HoldToTalk; })) << Log().toStdString();
-    ASSERT_TRUE(EventsUntil([&] { return Session().ReceivedSamples() >= spoken; })) << Log().toStdString();
-    ReleaseKey();
-    ASSERT_TRUE(EventsUntil([&] { return Session().CurrentState() == State::Idle; })) << Log().toStdString();
-  }
-
-  std::int64_t spoken = 0;  // the samples the microphone will have given once the phrase is heard
   std::u16string other;     // a microphone the row adds
   desk::App otherApp;
   desk::u32 otherField = 0;
@@ -126,15 +66,7 @@ class DictationAgainstTheSystem : public ProgramDictationRig, public testing::Wi
 
 TEST_P(DictationAgainstTheSystem, TheRunEndsOrGoesOnLosingNothingAndTheKeyStartsTheNext) {
   const SystemRow& row = GetParam();
-  Speak(5);  // a phrase and the start of the next
-  PressKey();
-  if (row.tapped) ReleaseKey();
-  const PressMode mode = row.tapped ? PressMode::Secretary : PressMode::HoldToTalk;
-  ASSERT_TRUE(EventsUntil([&] { return Session().CurrentPressMode() == mode; })) << Log().toStdString();
-  // The first words heard: a tapped run has typed them, a held one has confirmed them.
-  ASSERT_TRUE(EventsUntil([&] {
-    return row.tapped ? !FieldText().trimmed().isEmpty() : !Session().Confirmed().trimmed().isEmpty();
-  })) << Log().toStdString();
+  ASSERT_NO_FATAL_FAILURE(StartRun(row.tapped));
 
   row.during(*this);
   if (row.ends) {

@@ -1,0 +1,129 @@
+// Another feature started while a dictation runs, one row each: the program started as its start
+// starts it, the plain dictation's key (Ctrl+Alt+D) held or tapped on the desk. Each row checks
+// that the run's words reach the field and the history, and what became of the other feature:
+// refused, waiting for the run, or left untouched.
+#include <gtest/gtest.h>
+
+#include <QtCore/QDir>
+#include <QtCore/QJsonDocument>
+
+#include <functional>
+
+#include "History/HistoryWindow.h"
+#include "program_dictation_keys_rig.h"
+
+namespace dictation_against_features_test {
+
+using namespace Qt::StringLiterals;
+
+class DictationAgainstFeatures;
+using FeatureStep = std::function<void(DictationAgainstFeatures&)>;
+
+struct FeatureRow {
+  const char* name;
+  bool tapped;             // a secretary run, tapped on and off; else a hold
+  FeatureStep start;       // the other feature asked for once the run has heard its first words
+  FeatureStep afterwards;  // what became of it once the run's words are in the field
+  bool whileFinishing = false;  // asked for once the run was stopped, while it still finishes
+};
+
+void PrintTo(const FeatureRow& row, std::ostream* out) { *out << row.name; }
+
+class DictationAgainstFeatures : public ProgramDictationKeysRig, public testing::WithParamInterface<FeatureRow> {
+ public:
+  void TearDown() override;
+  AppShell& Shell() { return *shell; }
+  ShellFeatures& Features() { return features; }
+  desk::Driver& Desk() { return driver; }
+  void ExpectOneRunOnly() {
+    Linger(300);
+    EXPECT_EQ(Remembered(), 1);
+    EXPECT_EQ(Session().CurrentState(), State::Idle);
+  }
+  // A meeting records the system's output besides the user's microphone.
+  void StartAMeetingWithSpeakers() {
+    driver.SetDefault(driver.AddSpeakers(u"Speakers"));
+    shell->OnAction(u"recordMeeting"_s);
+  }
+  void ExpectTheMeetingOnceTheWordsAreIn() {
+    EXPECT_TRUE(EventsUntil([&] { return features.Meetings->Running(); })) << Log().toStdString();
+    shell->OnAction(u"recordMeeting"_s);
+    EXPECT_TRUE(EventsUntil([&] { return !features.Meetings->Running() && Session().CurrentState() == State::Idle; }))
+        << Log().toStdString();
+  }
+  void ExpectNoMeeting() {
+    Linger(300);
+    EXPECT_FALSE(features.Meetings->Running()) << Log().toStdString();
+  }
+  // The window opened during the run lists it once asked for again, as the tray does.
+  void ExpectTheHistoryToListTheRun() {
+    HistoryWindow* history = features.Looks.History();
+    ASSERT_NE(history, nullptr) << "the history opened during the run";
+    shell->OnAction(u"recentTranscriptions"_s);
+    EXPECT_EQ(features.Looks.History(), history);
+    const QVariantList rows = history->Root()->property("rows").toList();
+    EXPECT_EQ(rows.size(), 1) << QJsonDocument::fromVariant(rows).toJson().toStdString();
+  }
+  void ExpectSubtitlesOnceTheWordsAreIn() {
+    EXPECT_TRUE(EventsUntil([&] { return features.Subtitles->Exists(); })) << Log().toStdString();
+    shell->OnAction(u"subtitlesToggle"_s);
+    EXPECT_TRUE(EventsUntil([&] { return !features.Subtitles->Exists(); })) << Log().toStdString();
+  }
+};
+
+void DictationAgainstFeatures::TearDown() {
+  ProgramDictationKeysRig::TearDown();
+  QDir(AppFolders::InRoot(u"recordings"_s)).removeRecursively();  // a row's meeting, not the next row's history
+}
+
+TEST_P(DictationAgainstFeatures, TheRunsWordsLandAndTheOtherFeatureIsRefusedOrWaits) {
+  const FeatureRow& row = GetParam();
+  ASSERT_NO_FATAL_FAILURE(StartRun(row.tapped));
+  if (!row.whileFinishing) row.start(*this);
+  ASSERT_TRUE(EventsUntil([&] { return Session().ReceivedSamples() >= spoken; })) << Log().toStdString();
+  EXPECT_EQ(Session().CurrentState(), State::Recording) << "the other feature leaves the run recording";
+  if (row.tapped) {
+    driver.Chord({VK_LCONTROL, VK_LMENU, 'D'});  // the second press stops it
+  } else {
+    ReleaseKey();
+  }
+  if (row.whileFinishing) {
+    ASSERT_TRUE(EventsUntil([&] { return Session().CurrentState() == State::Finishing; })) << Log().toStdString();
+    row.start(*this);
+  }
+  ASSERT_TRUE(EventsUntil([&] { return Remembered() == 1; })) << Log().toStdString();
+  EXPECT_EQ(dictation->Failure(), QString()) << Log().toStdString();
+  EXPECT_FALSE(FieldText().trimmed().isEmpty());
+  EXPECT_TRUE(FieldText().contains(Session().LastInserted().trimmed())) << FieldText().toStdString();
+  row.afterwards(*this);
+}
+
+const FeatureRow kRows[] = {
+    {"AMeetingFromTheTrayDuringAHold", false, [](auto& rig) { rig.Shell().OnAction(u"recordMeeting"_s); },
+     [](auto& rig) { rig.ExpectNoMeeting(); }},
+    {"AMeetingFromTheTrayDuringATappedRun", true, [](auto& rig) { rig.Shell().OnAction(u"recordMeeting"_s); },
+     [](auto& rig) { rig.ExpectNoMeeting(); }},
+    {"TheHistoryOpenedDuringAHold", false, [](auto& rig) { rig.Shell().OnAction(u"recentTranscriptions"_s); },
+     [](auto& rig) { rig.ExpectTheHistoryToListTheRun(); }},
+    {"TheHistoryOpenedDuringATappedRun", true, [](auto& rig) { rig.Shell().OnAction(u"recentTranscriptions"_s); },
+     [](auto& rig) { rig.ExpectTheHistoryToListTheRun(); }},
+    {"SubtitlesFromTheTrayDuringATappedRun", true, [](auto& rig) { rig.Shell().OnAction(u"subtitlesToggle"_s); },
+     [](auto& rig) { rig.ExpectSubtitlesOnceTheWordsAreIn(); }},
+    // A meeting asked for while the last run's words are still being recognised waits for them.
+    {"AMeetingFromTheTrayWhileAHoldFinishes", false, [](auto& rig) { rig.StartAMeetingWithSpeakers(); },
+     [](auto& rig) { rig.ExpectTheMeetingOnceTheWordsAreIn(); }, true},
+    {"TheHistoryOpenedWhileAHoldFinishes", false, [](auto& rig) { rig.Shell().OnAction(u"recentTranscriptions"_s); },
+     [](auto& rig) { rig.ExpectTheHistoryToListTheRun(); }, true},
+    // Held with the plain key, the translated dictation's key is no second run.
+    {"TheTranslatedKeyDuringAPlainHold", false,
+     [](auto& rig) {
+       rig.Desk().Press('T');
+       rig.Desk().Release('T');
+     },
+     [](auto& rig) { rig.ExpectOneRunOnly(); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, DictationAgainstFeatures, testing::ValuesIn(kRows),
+                         [](const testing::TestParamInfo<FeatureRow>& info) { return std::string(info.param.name); });
+
+}  // namespace dictation_against_features_test
