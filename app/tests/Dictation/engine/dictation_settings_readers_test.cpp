@@ -5,9 +5,15 @@
 // is stored, and a run under way when the setting changed finishes with its words typed.
 #include "Shell/Settings/settings_reset_rig.h"
 
+#include "Foundation/Stores/SubtitleAppearanceStore.h"
 #include "Foundation/Stores/TranscriptStore.h"
+#include "Foundation/Stores/TranslationStyleStore.h"
+#include "Hud/DictationHudView.h"
+#include "Hud/DictationHudWindow.h"
 #include "Onboarding/OnboardingStore.h"
 #include "Shell/Dictation/ProgramDictation.h"
+#include "Translation/LanguageNames.h"
+#include "hud_notice_expected.h"
 #include "Speech/engine/speech_fixtures.h"
 #include "Windows/WasapiSourceListing.h"
 #include "Windows/Win32/NativeMethods.h"
@@ -129,6 +135,47 @@ class DictationSettingsRig : public settings_reset_rig::SettingsResetRig {
     ASSERT_TRUE(settings->Recorder(u"pushToTalk"_s)->Listening());
     ASSERT_TRUE(settings->recorderKeyDown(u"pushToTalk"_s, key, (Qt::ControlModifier | Qt::AltModifier).toInt()));
   }
+  // English spoken, German the translated dictation's target among English, German and Ukrainian,
+  // and no translation model: each translated dictation types what was said and the HUD names the
+  // road it lacked, from the first spoken language into the target.
+  static void StoreTranslationLanguages() {
+    QDir(AppFolders::get_TranslationModels()).removeRecursively();
+    TranslationStyleStore().Save(uR"({"preset":"none","target":"de","targets":["en","de","uk"]})"_s);
+    nlohmann::json look = nlohmann::json::parse(SubtitleAppearanceStore().Load().toStdString());
+    look["sourceLanguages"] = {"en"};
+    look["translationTarget"] = "de";
+    SubtitleAppearanceStore().Save(QString::fromStdString(look.dump()));
+  }
+  // A spoken language ticked or unticked on the recording section's languages page.
+  void TickSpokenLanguage(const QString& code, bool on) {
+    ASSERT_NO_FATAL_FAILURE(Open(u"recording"_s, u"languages"_s));
+    const QString name = LanguageNames::Of(code, settings->Texts());
+    QVariantMap check;
+    QStringList labels;
+    for (const QVariant& block : AllSettingsBlocks(settings->Blocks())) {
+      labels << block.toMap().value(u"label"_s).toString() + u":"_s + block.toMap().value(u"kind"_s).toString();
+      if (block.toMap().value(u"label"_s) == name) check = block.toMap().value(u"control"_s).toMap();
+    }
+    ASSERT_EQ(check.value(u"kind"_s).toString(), u"check"_s) << name.toStdString() << labels.join(u", "_s).toStdString();
+    ASSERT_NO_FATAL_FAILURE(Act(check, on));
+  }
+  void SpeakRussianNotEnglish() {
+    ASSERT_NO_FATAL_FAILURE(TickSpokenLanguage(u"ru"_s, true));
+    ASSERT_NO_FATAL_FAILURE(TickSpokenLanguage(u"en"_s, false));
+  }
+  // The target's chip pressed on the HUD, as a click on it does.
+  void PressTheHudsChip(const QString& code) {
+    DictationHudWindow* hud = features.Looks.Hud();
+    ASSERT_NE(hud, nullptr) << "a dictation showed the HUD";
+    ASSERT_TRUE(QMetaObject::invokeMethod(hud->View().Capsule(), "languageChipPressed", Q_ARG(QString, code)));
+  }
+  // The HUD's language notice once a translated dictation has shown it.
+  QString HudsNotice() {
+    DictationHudWindow* hud = features.Looks.Hud();
+    QQuickItem* notice = hud == nullptr ? nullptr : DrawnNamed(hud->View().Capsule(), u"LanguageNotice"_s);
+    QQuickItem* text = hud == nullptr ? nullptr : DrawnNamed(hud->View().Capsule(), u"LanguageNoticeText"_s);
+    return notice != nullptr && notice->isVisible() && text != nullptr ? text->property("text").toString() : QString();
+  }
   QString TraysDictationShortcut() {
     for (const TrayItem& item : shell->RefreshMenu()) {
       if (item.ActionId == u"plainDictation"_s) return item.Shortcut.value_or(QString());
@@ -242,5 +289,71 @@ TEST_P(DictationKeyAgainstItsDictation, TheNextHoldFollowsTheStoredKey) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, DictationKeyAgainstItsDictation, testing::ValuesIn(kDictationKeyRows),
                          [](const testing::TestParamInfo<DictationKeyRow>& info) { return std::string(info.param.name); });
+
+// The spoken languages and the translated dictation's target: their reader is the translation of
+// a translated dictation, which without a model types what was said and names on the HUD the road
+// it lacked, from the first spoken language into the target.
+struct TranslationLanguagesRow {
+  const char* name;
+  std::function<void(DictationSettingsRig&)> change;
+  const char* from;  // the road the next translated dictation names
+  const char* to;
+};
+
+void PrintTo(const TranslationLanguagesRow& row, std::ostream* out) { *out << row.name; }
+
+const TranslationLanguagesRow kTranslationLanguagesRows[] = {
+    {"TheDictationLanguageChosenInTheSettingsWindowWhileIdle", [](DictationSettingsRig& rig) { rig.SpeakRussianNotEnglish(); }, "ru",
+     "de"},
+    {"TheDictationLanguageChosenInTheSettingsWindowWhileATranslatedDictationRuns",
+     [](DictationSettingsRig& rig) {
+       const QString words = rig.HoldADictation('T', kUsbMic, [&rig] { rig.SpeakRussianNotEnglish(); });
+       rig.ExpectLanded(words, "the run under way");
+     },
+     "ru", "de"},
+    {"TheDictationLanguageChosenComesBackWithResetAllSettings",
+     [](DictationSettingsRig& rig) {
+       rig.SpeakRussianNotEnglish();
+       rig.ResetAllSettings();
+     },
+     "en", "de"},
+    {"TheTranslationTargetChosenOnTheHudWhileATranslatedDictationRuns",
+     [](DictationSettingsRig& rig) {
+       const QString words = rig.HoldADictation('T', kUsbMic, [&rig] { rig.PressTheHudsChip(u"uk"_s); });
+       rig.ExpectLanded(words, "the run under way");
+     },
+     "en", "uk"},
+    {"TheTranslationTargetChosenOnTheHudWhileTheSettingsWindowIsOpen",
+     [](DictationSettingsRig& rig) {
+       ASSERT_NO_FATAL_FAILURE(rig.OpenTheDictationPage());
+       const QString words = rig.HoldADictation('T', kUsbMic, [&rig] { rig.PressTheHudsChip(u"uk"_s); });
+       rig.ExpectLanded(words, "the run under way");
+     },
+     "en", "uk"},
+    {"TheTranslationTargetChosenStaysThroughResetAllSettings",
+     [](DictationSettingsRig& rig) {
+       const QString words = rig.HoldADictation('T', kUsbMic, [&rig] { rig.PressTheHudsChip(u"uk"_s); });
+       rig.ExpectLanded(words, "the run under way");
+       rig.ResetAllSettings();
+     },
+     "en", "uk"},
+};
+
+class TranslationLanguagesAgainstItsDictation : public DictationSettingsRig,
+                                                public testing::WithParamInterface<TranslationLanguagesRow> {};
+
+TEST_P(TranslationLanguagesAgainstItsDictation, TheNextTranslatedDictationTakesTheStoredLanguages) {
+  const TranslationLanguagesRow& row = GetParam();
+  StoreTranslationLanguages();
+  StartProgram();
+  ASSERT_NO_FATAL_FAILURE(row.change(*this));
+  if (HasFatalFailure()) return;
+  ExpectLanded(HoldADictation('T', kUsbMic), "the next translated dictation");
+  const QString expected = ExpectedHudNotice(u"noDirectRoute"_s, QString::fromLatin1(row.from), QString::fromLatin1(row.to));
+  EXPECT_TRUE(EventsUntil([&] { return HudsNotice() == expected; })) << HudsNotice().toStdString() << " | " << expected.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, TranslationLanguagesAgainstItsDictation, testing::ValuesIn(kTranslationLanguagesRows),
+                         [](const testing::TestParamInfo<TranslationLanguagesRow>& info) { return std::string(info.param.name); });
 
 }  // namespace dictation_settings_readers
