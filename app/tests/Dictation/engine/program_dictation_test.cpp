@@ -51,6 +51,7 @@
 #include "tests/Translation/engine/model_fixtures.h"
 #include "tests/Settings/settings_blocks.h"
 #include "heard_words.h"
+#include "hud_notice_expected.h"
 #include "local_https_server.h"
 #include "no_way_out.h"
 #include "program_network.h"
@@ -950,18 +951,7 @@ class ProgramTranslatedDictationTest : public ProgramDictationTest {
   // The notice the HUD shows for a failure of the road into the target, from the first spoken
   // language, with the chosen languages as the program reads them.
   static QString ExpectedNotice(const QString& outcome, const QString& target = u"de"_s) {
-    const QString source = ShellHudChoices::Stored().SpokenLanguages().value(0);
-    const CoreBridge::TranslationLanguagesSummaryRecord chosen =
-        ChosenTranslationLanguages(ChosenTranslationLanguages::Wiring()).Snapshot();
-    std::optional<QString> state;
-    if (chosen.Rows.contains(target)) state = chosen.Rows.value(target).Readiness.Kind;
-    const QString reason = HudTranslationNotice::ResolveCoreReason(outcome, state);
-    const HudTranslationNotice::Notice notice = HudTranslationNotice::Build(
-        AppShell::InterfaceStrings(),
-        CoreBridge::TranslationFailure(reason, CoreBridge::LanguageDirection{source, target},
-                                       source.isEmpty() || chosen.Languages.contains(source),
-                                       reason == u"downloadRefused"_s, true));
-    return notice.ActionText ? notice.Text + u" · "_s + *notice.ActionText : notice.Text;
+    return ExpectedHudNotice(outcome, ShellHudChoices::Stored().SpokenLanguages().value(0), target);
   }
   QString NoticeText() const {
     QQuickItem* text = ShownItem(u"LanguageNoticeText"_s);

@@ -2,7 +2,7 @@
 // the settings window, from the tray or by a key, while its reader is idle or at work, from a second
 // place while the settings window is open, and put back by "Reset all settings". Each row changes
 // the setting its way and then uses the reader once: that use follows what is stored.
-#include "settings_program_fixture.h"
+#include "settings_reset_rig.h"
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QPointer>
@@ -26,30 +26,17 @@ namespace settings_readers {
 using namespace Qt::StringLiterals;
 using nlohmann::json;
 
-// Every file "Reset all settings" writes or deletes.
-constexpr const char* kResetFiles[] = {
-    "dictation-settings.json", "dictation-microphone.json", "improve-recognition.json", "hover-settings.json",
-    "subtitles.json",          "subtitle-hotkey.json",      "local-model-keep.json",    "history-font.json",
-    "history-filter.json",     "pinned-fonts.json",         "recognition-threads.json", "translation-style.json",
-    "autokeyboard.json",       "meetings.json",             "interface-language.txt",   "app-update.json"};
-
-class SettingsReadersRig : public settings_program_fixture::SettingsProgramFixture {
+class SettingsReadersRig : public settings_reset_rig::SettingsResetRig {
  protected:
-  // Each row starts without the smart keyboard's file and the interface language's choice, and
-  // leaves every settings file as the test found it.
+  // Each row starts without the smart keyboard's file and the interface language's choice; the
+  // reset rig puts every settings file back as the test found it.
   void SetUp() override {
-    SettingsProgramFixture::SetUp();
-    for (const char* name : kResetFiles) {
-      const QString path = AppFolders::InRoot(QString::fromLatin1(name));
-      if (QFile::exists(path)) kept_.emplace_back(path, ReadBytes(path));
-    }
+    SettingsResetRig::SetUp();
     QFile::remove(AppFolders::InRoot(u"autokeyboard.json"_s));
     QFile::remove(AppFolders::InRoot(u"interface-language.txt"_s));
   }
   void TearDown() override {
-    SettingsProgramFixture::TearDown();
-    for (const char* name : kResetFiles) QFile::remove(AppFolders::InRoot(QString::fromLatin1(name)));
-    for (const auto& [path, bytes] : kept_) WriteBytes(path, bytes);
+    SettingsResetRig::TearDown();
     SmartKeyboardAvailabilityStore::Shared().Refresh();  // over the fresh desk's layouts
   }
 
@@ -192,22 +179,6 @@ class SettingsReadersRig : public settings_program_fixture::SettingsProgramFixtu
     return {};
   }
 
-  // "Reset all settings" on the about page, confirmed in its question.
-  void ResetAllSettings() {
-    ASSERT_NO_FATAL_FAILURE(Open(u"about"_s));
-    const QString reset = ButtonAction(Text("settings.maintenance.reset"));
-    ASSERT_FALSE(reset.isEmpty());
-    settings->act(reset, true);
-    QQuickWindow* question = nullptr;
-    ASSERT_TRUE(EventsUntil([&] {
-      for (QWindow* window : QGuiApplication::topLevelWindows()) {
-        if (window->isVisible() && window->title() == Text("settings.maintenance.resetTitle")) question = qobject_cast<QQuickWindow*>(window);
-      }
-      return question != nullptr;
-    }));
-    Click(question->findChild<QQuickItem*>(u"Confirm"_s));
-    QCoreApplication::processEvents();
-  }
   // The open settings window's switch; a change of the interface language opens the window anew.
   bool WindowShowsTheSmartKeyboardOn() {
     settings = dynamic_cast<SettingsWindow*>(shell->SettingsWindow());
@@ -233,7 +204,6 @@ class SettingsReadersRig : public settings_program_fixture::SettingsProgramFixtu
   }
 
  private:
-  std::vector<std::pair<QString, QByteArray>> kept_;
   std::optional<std::uint32_t> field_;
 };
 
