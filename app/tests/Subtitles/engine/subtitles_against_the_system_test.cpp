@@ -45,6 +45,9 @@ class SubtitlesAgainstTheSystem : public ProgramDictationRig, public testing::Wi
     driver.PlugBackEndpoint(microphone);
     driver.SetDefault(microphone);
   }
+  void WaitUntilTheCaptureGivesUp() {
+    ASSERT_TRUE(EventsUntil([&] { return Log().contains(u"не ожил"_s); })) << Log().toStdString();
+  }
   void ClosePlayer() { driver.CloseApp(player); }
   void StartPlayer() { player = driver.LaunchApp({.image = u"D:\\Player.exe", .title = u"Player"}); }
 
@@ -124,6 +127,12 @@ TEST_P(SubtitlesAgainstTheSystem, LinesComeAgainOnceTheSoundIsBackOrTheSubtitles
 // while another stays, are the live subtitles' desk test's.
 const SystemRow kRows[] = {
     {"TheMicrophoneRemovedAndPluggedBack", false, [](auto& rig) { rig.RemoveMicrophone(); },
+     [](auto& rig) { rig.PlugMicrophoneBack(); }, u"subtitle.microphoneDisconnected"},
+    {"TheMicrophonePluggedBackAfterItsCaptureGaveUp", false,
+     [](auto& rig) {
+       rig.RemoveMicrophone();
+       rig.WaitUntilTheCaptureGivesUp();
+     },
      [](auto& rig) { rig.PlugMicrophoneBack(); }, u"subtitle.microphoneDisconnected"},
     {"TheApplicationClosedAndStartedAgain", true, [](auto& rig) { rig.ClosePlayer(); },
      [](auto& rig) { rig.StartPlayer(); }, u"subtitle.applicationEnded"},
