@@ -17,7 +17,6 @@
 #include "Meetings/MeetingRun.h"
 #include "Onboarding/OnboardingStore.h"
 #include "Shell/Meetings/MeetingControl.h"
-#include "Windows/WasapiSourceListing.h"
 #include "await_task.h"
 #include "test_files.h"
 
@@ -39,7 +38,6 @@ void PrintTo(const SystemRow& row, std::ostream* out) { *out << row.name; }
 
 class MeetingAgainstTheSystem : public ProgramDictationRig, public testing::WithParamInterface<SystemRow> {
  public:
-  desk::Driver& Desk() { return driver; }
   void AddDefaultMicrophone() { driver.SetDefault(driver.AddMicrophone(u"Built-in Mic")); }
   // Headphones plugged in and made the default: the call moves to them and the speakers go.
   void ChangeOutput() {
@@ -53,8 +51,6 @@ class MeetingAgainstTheSystem : public ProgramDictationRig, public testing::With
  protected:
   void SetUp() override {
     ProgramDictationRig::SetUp();
-    OnboardingStore().Save(OnboardingStore::kFinished);
-    WasapiSourceListing::SetLog(nullptr);  // the program's start sets it, not an earlier test
     QFile::remove(AppFolders::InRoot(u"meetings.json"_s));
     QDir(AppFolders::InRoot(u"recordings"_s)).removeRecursively();
     audio = AppFolders::InRoot(u"meeting-audio"_s);
@@ -65,10 +61,8 @@ class MeetingAgainstTheSystem : public ProgramDictationRig, public testing::With
     speakers = driver.AddSpeakers(u"Speakers");
     driver.SetDefault(speakers);
     output = speakers;
-    Wire();
+    StartProgram();
     meetings = std::static_pointer_cast<MeetingControl>(features.Meetings);
-    shell->Start();
-    ASSERT_TRUE(EventsUntil([&] { return Log().contains(u"модель прогрета заранее"_s); })) << Log().toStdString();
   }
   void TearDown() override {
     if (meetings && meetings->Running()) shell->OnAction(u"recordMeeting"_s);

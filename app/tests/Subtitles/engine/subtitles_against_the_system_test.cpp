@@ -15,7 +15,6 @@
 #include "Onboarding/OnboardingStore.h"
 #include "Shell/Subtitles/SubtitleControl.h"
 #include "Subtitles/Windows/SubtitlesWindow.h"
-#include "Windows/WasapiSourceListing.h"
 #include "await_task.h"
 #include "test_files.h"
 
@@ -39,12 +38,6 @@ void PrintTo(const SystemRow& row, std::ostream* out) { *out << row.name; }
 
 class SubtitlesAgainstTheSystem : public ProgramDictationRig, public testing::WithParamInterface<SystemRow> {
  public:
-  desk::Driver& Desk() { return driver; }
-  void RemoveMicrophone() { driver.RemoveEndpoint(microphone); }
-  void PlugMicrophoneBack() {
-    driver.PlugBackEndpoint(microphone);
-    driver.SetDefault(microphone);
-  }
   void WaitUntilTheCaptureGivesUp() {
     ASSERT_TRUE(EventsUntil([&] { return Log().contains(u"не ожил"_s); })) << Log().toStdString();
   }
@@ -54,15 +47,11 @@ class SubtitlesAgainstTheSystem : public ProgramDictationRig, public testing::Wi
  protected:
   void SetUp() override {
     ProgramDictationRig::SetUp();
-    OnboardingStore().Save(OnboardingStore::kFinished);
-    WasapiSourceListing::SetLog(nullptr);  // the program's start sets it, not an earlier test
     speakers = driver.AddSpeakers(u"Speakers");
     driver.SetDefault(speakers);
     StartPlayer();
-    Wire();
+    StartProgram();
     subtitles = std::static_pointer_cast<SubtitleControl>(features.Subtitles);
-    shell->Start();
-    ASSERT_TRUE(EventsUntil([&] { return Log().contains(u"модель прогрета заранее"_s); })) << Log().toStdString();
   }
   void TearDown() override {
     if (subtitles && subtitles->Exists()) shell->OnAction(u"subtitlesToggle"_s);
