@@ -117,6 +117,7 @@ TEST_P(SubtitlesAgainstTheSystem, LinesComeAgainOnceTheSoundIsBackOrTheSubtitles
 const SystemRow kRows[] = {
     {"TheMicrophoneRemovedAndPluggedBack", false, [](auto& rig) { rig.RemoveMicrophone(); },
      [](auto& rig) { rig.PlugMicrophoneBack(); }, u"subtitle.microphoneDisconnected"},
+    // Back only once the capture has given up: nothing reopens the session, so the subtitles end.
     {"TheMicrophonePluggedBackAfterItsCaptureGaveUp", false,
      [](auto& rig) {
        rig.RemoveMicrophone();
