@@ -13,6 +13,7 @@
 #include "Hud/DictationHudView.h"
 #include "Hud/DictationHudWindow.h"
 #include "Onboarding/OnboardingStore.h"
+#include "Windows/WasapiSourceListing.h"
 #include "Windows/Win32/NativeMethods.h"
 #include "await_task.h"
 #include "program_dictation_rig.h"
@@ -44,6 +45,12 @@ void PrintTo(const SystemRow& row, std::ostream* out) { *out << row.name; }
 
 class DictationAgainstTheSystem : public ProgramDictationRig, public testing::WithParamInterface<SystemRow> {
  public:
+  desk::Driver& Desk() { return driver; }
+  void RemoveMicrophone() { driver.RemoveEndpoint(microphone); }
+  void PlugMicrophoneBack() {
+    driver.PlugBackEndpoint(microphone);
+    driver.SetDefault(microphone);
+  }
   void AddDefaultMicrophone() {
     other = driver.AddMicrophone(u"Built-in Mic");
     driver.SetDefault(other);
@@ -66,7 +73,11 @@ class DictationAgainstTheSystem : public ProgramDictationRig, public testing::Wi
  protected:
   void SetUp() override {
     ProgramDictationRig::SetUp();
-    StartProgram();
+    OnboardingStore().Save(OnboardingStore::kFinished);
+    WasapiSourceListing::SetLog(nullptr);  // the program's start sets it, not an earlier test
+    Wire();
+    shell->Start();
+    ASSERT_TRUE(EventsUntil([&] { return Log().contains(u"модель прогрета заранее"_s); })) << Log().toStdString();
   }
   void TearDown() override {
     ProgramDictationRig::TearDown();
