@@ -570,7 +570,10 @@ void SubtitleControl::WatchSource() {
     sourceWatch_.stop();
     return;
   }
-  if (Present(listening_)) {
+  // A session gone idle under the subtitles lost its capture for good: the source back by now
+  // would leave a window that looks as if it listened while nothing is heard.
+  const bool heard = wiring_.Session->CurrentState() != DictationSession::State::Idle;
+  if (heard && Present(listening_)) {
     sourceMissing_ = 0;
     return;
   }

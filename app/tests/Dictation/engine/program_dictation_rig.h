@@ -13,13 +13,25 @@
 #include "Foundation/AppFolders.h"
 #include "Foundation/AppLog.h"
 #include "Foundation/Stores/ReportConsentStore.h"
+#include "Onboarding/OnboardingStore.h"
 #include "Shell/AppShell.h"
 #include "Shell/Dictation/ProgramDictation.h"
 #include "Speech/TranscriptTimeline.h"
 #include "Speech/engine/speech_fixtures.h"
+#include "Windows/WasapiSourceListing.h"
 #include "Windows/field_fixture.h"
+#include "await_task.h"
 
 class ProgramDictationRig : public FieldTest {
+ public:
+  // What the system does, for the rows of a table.
+  desk::Driver& Desk() { return driver; }
+  void RemoveMicrophone() { driver.RemoveEndpoint(microphone); }
+  void PlugMicrophoneBack() {
+    driver.PlugBackEndpoint(microphone);
+    driver.SetDefault(microphone);
+  }
+
  protected:
   void SetUp() override {
     FieldTest::SetUp();
@@ -47,6 +59,16 @@ class ProgramDictationRig : public FieldTest {
     features = Program::Features({}, shell);
     dictation = std::static_pointer_cast<ProgramDictation>(features.Dictation);
     shell = std::make_unique<AppShell>(features);
+  }
+
+  // The program as its start starts it for a user past the first-run wizard, once its recogniser
+  // is warm; the test resets the wizard's store.
+  void StartProgram() {
+    OnboardingStore().Save(OnboardingStore::kFinished);
+    WasapiSourceListing::SetLog(nullptr);  // the program's start sets it, not an earlier test
+    Wire();
+    shell->Start();
+    ASSERT_TRUE(EventsUntil([&] { return Log().contains(QStringLiteral("модель прогрета заранее")); })) << Log().toStdString();
   }
 
   QString Log() const { return AppLog::Snapshot().join(u'\n'); }

@@ -26,7 +26,6 @@
 #include "Shell/Dictation/ProgramDictation.h"
 #include "Shell/Subtitles/SubtitleControl.h"
 #include "Speech/engine/speech_fixtures.h"
-#include "Windows/WasapiSourceListing.h"
 #include "Windows/Win32/NativeMethods.h"
 #include "await_task.h"
 
@@ -40,12 +39,8 @@ class SubtitlesStartDeskTest : public ProgramDictationRig {
   void SetUp() override {
     ProgramDictationRig::SetUp();
     DictationSettingsStore().Save(uR"({"hudDraftPresentation":"chips","liveText":true})"_s);
-    OnboardingStore().Save(OnboardingStore::kFinished);
-    WasapiSourceListing::SetLog(nullptr);  // the program's start sets it, not an earlier test
-    Wire();
+    StartProgram();
     subtitles = std::static_pointer_cast<SubtitleControl>(features.Subtitles);
-    shell->Start();
-    ASSERT_TRUE(EventsUntil([&] { return Log().contains(u"модель прогрета заранее"_s); })) << Log().toStdString();
   }
   void TearDown() override {
     if (subtitles && subtitles->Exists()) shell->OnAction(u"subtitlesToggle"_s);
