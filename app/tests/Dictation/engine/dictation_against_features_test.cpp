@@ -34,7 +34,6 @@ class DictationAgainstFeatures : public ProgramDictationKeysRig, public testing:
   void TearDown() override;
   AppShell& Shell() { return *shell; }
   ShellFeatures& Features() { return features; }
-  desk::Driver& Desk() { return driver; }
   void ExpectOneRunOnly() {
     Linger(300);
     EXPECT_EQ(Remembered(), 1);

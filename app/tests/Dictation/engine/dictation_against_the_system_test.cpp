@@ -33,12 +33,6 @@ void PrintTo(const SystemRow& row, std::ostream* out) { *out << row.name; }
 
 class DictationAgainstTheSystem : public ProgramDictationKeysRig, public testing::WithParamInterface<SystemRow> {
  public:
-  desk::Driver& Desk() { return driver; }
-  void RemoveMicrophone() { driver.RemoveEndpoint(microphone); }
-  void PlugMicrophoneBack() {
-    driver.PlugBackEndpoint(microphone);
-    driver.SetDefault(microphone);
-  }
   void AddDefaultMicrophone() {
     other = driver.AddMicrophone(u"Built-in Mic");
     driver.SetDefault(other);

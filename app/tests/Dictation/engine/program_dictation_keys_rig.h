@@ -8,7 +8,6 @@
 #include "Hud/DictationHudView.h"
 #include "Hud/DictationHudWindow.h"
 #include "Onboarding/OnboardingStore.h"
-#include "Windows/WasapiSourceListing.h"
 #include "Windows/Win32/NativeMethods.h"
 #include "await_task.h"
 #include "program_dictation_rig.h"
@@ -21,11 +20,7 @@ class ProgramDictationKeysRig : public ProgramDictationRig {
 
   void SetUp() override {
     ProgramDictationRig::SetUp();
-    OnboardingStore().Save(OnboardingStore::kFinished);
-    WasapiSourceListing::SetLog(nullptr);  // the program's start sets it, not an earlier test
-    Wire();
-    shell->Start();
-    ASSERT_TRUE(EventsUntil([&] { return Log().contains(QStringLiteral("модель прогрета заранее")); })) << Log().toStdString();
+    StartProgram();
   }
   void TearDown() override {
     ProgramDictationRig::TearDown();
