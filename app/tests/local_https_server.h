@@ -10,6 +10,7 @@
 #include <QtCore/QMap>
 #include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QTimer>
 #include <QtCore/QAbstractEventDispatcher>
 #include <QtCore/QEventLoop>
 #include <QtNetwork/QNetworkAccessManager>
@@ -40,6 +41,8 @@ class LocalHttpsServer {
     bool HonoursRange = true;
     qint64 CutAfter = -1;    // close the connection after this many body bytes
     qint64 StallAfter = -1;  // stop sending after this many body bytes, keeping the connection
+    // With StallAfter: the stall lasts while this holds true, then the rest goes and the connection closes.
+    std::shared_ptr<std::atomic<bool>> HeldWhile;
     QList<QPair<QByteArray, QByteArray>> Headers;
     bool Silent = false;  // take the request and never answer
     QByteArray Raw;       // when set, sent as it stands instead of a made answer, then the connection closes
@@ -188,23 +191,34 @@ class LocalHttpsServer {
     for (const auto& [name, value] : answer.Headers) extra += name + ": " + value + "\r\n";
     socket->write("HTTP/1.1 " + QByteArray::number(status) + " X\r\nContent-Length: " + QByteArray::number(body.size()) +
                   "\r\nConnection: close\r\n" + extra + "\r\n");
-    qint64 limit = body.size();
-    if (answer.CutAfter >= 0) limit = std::min(limit, answer.CutAfter);
-    if (answer.StallAfter >= 0) limit = std::min(limit, answer.StallAfter);
-    const bool close = answer.StallAfter < 0;
+    auto limit = std::make_shared<qint64>(body.size());
+    if (answer.CutAfter >= 0) *limit = std::min(*limit, answer.CutAfter);
+    if (answer.StallAfter >= 0) *limit = std::min(*limit, answer.StallAfter);
+    auto close = std::make_shared<bool>(answer.StallAfter < 0);
     // The body goes out a slice at a time as the socket drains, so a large body is never copied
     // into the socket's buffer whole.
     auto sent = std::make_shared<qint64>(0);
     auto more = [socket, body, limit, close, sent] {
-      while (*sent < limit && socket->encryptedBytesToWrite() + socket->bytesToWrite() < (1 << 20)) {
-        const auto slice = std::min<qint64>(limit - *sent, 256 * 1024);
+      while (*sent < *limit && socket->encryptedBytesToWrite() + socket->bytesToWrite() < (1 << 20)) {
+        const auto slice = std::min<qint64>(*limit - *sent, 256 * 1024);
         socket->write(body.constData() + *sent, slice);
         *sent += slice;
       }
-      if (*sent == limit && close) socket->disconnectFromHost();
+      if (*sent == *limit && *close) socket->disconnectFromHost();
     };
     QObject::connect(socket, &QSslSocket::encryptedBytesWritten, socket, more);
     more();
+    if (answer.HeldWhile && answer.StallAfter >= 0) {
+      auto* watch = new QTimer(socket);
+      QObject::connect(watch, &QTimer::timeout, socket, [watch, held = answer.HeldWhile, limit, close, more, size = body.size()] {
+        if (*held) return;
+        watch->stop();
+        *limit = size;
+        *close = true;
+        more();
+      });
+      watch->start(20);
+    }
   }
 
   QTemporaryDir folder_;
