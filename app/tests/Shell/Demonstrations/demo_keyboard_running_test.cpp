@@ -9,6 +9,7 @@
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 
+#include "Demonstrations/shown_demo_surface.h"
 #include "Entry/Program.h"
 #include "Foundation/AppFolders.h"
 #include "Shell/AppShell.h"
@@ -41,16 +42,6 @@ class DemoKeyboardRunningTest : public DeskTest {
     DeskTest::TearDown();
   }
 
-  // The shown demonstrations window's surface, which hears the sidebar's clicks.
-  static QQuickItem* DemoSurface() {
-    for (QWindow* window : QGuiApplication::topLevelWindows()) {
-      auto* quick = qobject_cast<QQuickWindow*>(window);
-      if (quick == nullptr || !quick->isVisible()) continue;
-      if (QQuickItem* surface = DrawnWithSignal(quick->contentItem(), "pageClicked(QString)")) return surface;
-    }
-    return nullptr;
-  }
-
   std::unique_ptr<AppShell> shell;
   ShellFeatures features;
 };
@@ -73,10 +64,10 @@ TEST_F(DemoKeyboardRunningTest, ALessonsPracticeFieldIsLeftToTheLesson) {
       {"keyboardTypos", "fixTypos", false, {'H', 'L', 'E', 'P', space}, u"hlep "_s},
   };
   features.Windows->OpenDemo();
-  ASSERT_TRUE(EventsUntil([] { return DemoSurface() != nullptr; }));
+  ASSERT_TRUE(EventsUntil([] { return ShownDemoSurface() != nullptr; }));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.page);
-    QQuickItem* surface = DemoSurface();
+    QQuickItem* surface = ShownDemoSurface();
     ASSERT_TRUE(QMetaObject::invokeMethod(surface, "pageClicked", Q_ARG(QString, QString::fromLatin1(c.page))));
     QQuickItem* lesson = nullptr;
     ASSERT_TRUE(EventsUntil([&] {
