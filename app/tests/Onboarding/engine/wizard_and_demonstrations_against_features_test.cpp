@@ -37,7 +37,7 @@ struct WizardRow {
   bool demoBefore;   // whether the demonstrations are open, at a page the user chose, before the step
   WizardStep during;
   const char16_t* language = u"en";  // the interface language afterwards
-  bool movedOn = false;   // whether the wizard is a step further afterwards
+  bool movedOn = false;   // whether the wizard shows another step afterwards
   bool demoAfter = true;  // whether the demonstrations are open afterwards
   bool settings = false;  // whether the settings window is open afterwards
 };
@@ -69,6 +69,20 @@ class WizardAndDemonstrationsAgainstFeatures : public ProgramOnDesk, public test
   void ChooseTheLanguageInTheSettings(const QString& code) {
     ASSERT_NO_FATAL_FAILURE(OpenTheSettingsFromTheTray());
     ASSERT_TRUE(ChooseInterfaceLanguage(*dynamic_cast<SettingsWindow*>(shell->SettingsWindow()), code));
+    QCoreApplication::processEvents();
+  }
+  // The account section's button that runs the wizard again from its first step.
+  void RunTheWizardAgainFromTheSettings() {
+    shell->OpenSettingsSection(u"account"_s);
+    auto* settings = dynamic_cast<SettingsWindow*>(shell->SettingsWindow());
+    ASSERT_NE(settings, nullptr);
+    const QString caption = settings->Texts().get_Item(u"account.reopenOnboarding"_s);
+    QString action;
+    for (const QVariant& block : AllSettingsBlocks(settings->Blocks())) {
+      if (block.toMap().value(u"text"_s) == caption) action = block.toMap().value(u"action"_s).toString();
+    }
+    ASSERT_FALSE(action.isEmpty());
+    settings->act(action, true);
     QCoreApplication::processEvents();
   }
   void ChooseTheLanguageInTheWizard(const QString& code) {
@@ -137,6 +151,8 @@ const WizardRow kRows[] = {
     {"TheDemonstrationsOpenedFromTheTrayWhileTheWizardIsOpen", false,
      [](auto& rig) { rig.OpenTheDemonstrationsFromTheTray(); }},
     {"TheWizardsStepChangedWhileTheDemonstrationsAreOpen", true, [](auto& rig) { rig.PressNextInTheWizard(); }, u"en", true},
+    {"TheWizardRunAgainFromTheSettingsWhileTheDemonstrationsAreOpen", true,
+     [](auto& rig) { rig.RunTheWizardAgainFromTheSettings(); }, u"en", true, true, true},
     {"TheSettingsOpenedFromTheTrayDuringTheWizard", false, [](auto& rig) { rig.OpenTheSettingsFromTheTray(); }, u"en",
      false, false, true},
     {"TheInterfaceLanguageChangedInTheSettingsWhileTheDemonstrationsAreOpen", true,
