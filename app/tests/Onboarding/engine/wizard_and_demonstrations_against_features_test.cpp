@@ -76,13 +76,7 @@ class WizardAndDemonstrationsAgainstFeatures : public ProgramOnDesk, public test
     shell->OpenSettingsSection(u"account"_s);
     auto* settings = dynamic_cast<SettingsWindow*>(shell->SettingsWindow());
     ASSERT_NE(settings, nullptr);
-    const QString caption = settings->Texts().get_Item(u"account.reopenOnboarding"_s);
-    QString action;
-    for (const QVariant& block : AllSettingsBlocks(settings->Blocks())) {
-      if (block.toMap().value(u"text"_s) == caption) action = block.toMap().value(u"action"_s).toString();
-    }
-    ASSERT_FALSE(action.isEmpty());
-    settings->act(action, true);
+    ASSERT_TRUE(ClickSettingsButton(*settings, "account.reopenOnboarding"));
     QCoreApplication::processEvents();
   }
   void ChooseTheLanguageInTheWizard(const QString& code) {
