@@ -19,6 +19,7 @@
 #include "Foundation/CoreBridge/SettingsRecords.h"
 #include "Foundation/Stores/HoverSettingsStore.h"
 #include "Foundation/Stores/ReportConsentStore.h"
+#include "Foundation/Stores/TranslationLanguagesStore.h"
 #include "Onboarding/OnboardingStore.h"
 #include "Shell/AppShell.h"
 #include "Translation/HoverTranslation.h"
@@ -134,6 +135,9 @@ class ProgramHoverRig : public DeskTest {
     models = AppFolders::get_TranslationModels() + QStringLiteral("/test");
     WriteBytes(ModelFixtures::TranslationModel(models + QStringLiteral("/uk-en")) + QStringLiteral("/manifest.json"),
                R"({"id":"test/uk-en","routes":[{"from":"uk","to":"en"}]})");
+    // Both languages of the model among the user's translation languages, as the pickers show them.
+    TranslationLanguagesStore().Add(QStringLiteral("uk"));
+    TranslationLanguagesStore().Add(QStringLiteral("en"));
     CoreBridge::Json settings = CoreBridge::Json::parse(CoreBridge::HoverSettingsDefault().toStdString());
     settings["isEnabled"] = true;
     settings["direction"] = {{"from", "uk"}, {"to", "en"}};
@@ -161,12 +165,14 @@ class ProgramHoverRig : public DeskTest {
     shell.reset();
     features = {};
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QFile::remove(AppFolders::InRoot(QStringLiteral("hover-settings.json")));
+    for (const char* name : kTouchedFiles) QFile::remove(AppFolders::InRoot(QString::fromLatin1(name)));
     OnboardingStore().Reset();
     QDir(models).removeRecursively();
     DeskTest::TearDown();
   }
 
+  static constexpr const char* kTouchedFiles[] = {"hover-settings.json", "translation-style.json", "subtitles.json",
+                                                  "translation-languages-migration.json"};
   const NoWayOut offline;
   QmlWarnings warnings;
   QString models;
