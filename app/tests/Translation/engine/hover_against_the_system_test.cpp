@@ -103,6 +103,14 @@ const SystemRow kRows[] = {
        rig.AskReplace();
      },
      [](auto& rig) { rig.ExpectLeftForPasting(); }, nullptr, kRewritten.data()},
+    // The window the replacement was decided for is gone, though the same sentence is in front
+    // again: nothing is typed, and the text is left on the clipboard, as the window says.
+    {"TheSentencesApplicationClosedAndStartedAgainBeforeReplace", [](auto& rig) { rig.PinAndRewrite(); },
+     [](auto& rig) {
+       rig.ReopenTheSentence();
+       rig.AskReplace();
+     },
+     [](auto& rig) { rig.ExpectLeftForPasting(); }, nullptr, kRewritten.data()},
     // Let go on the secure desktop: the panel stays until the keys are held again.
     {"TheHoverKeysReleaseNeverHeard", [](auto& rig) { rig.HoverOver(rig.kOnTheSentence, rig.sentence); },
      [](auto& rig) { rig.LetGoOfHoverKeys(true); },

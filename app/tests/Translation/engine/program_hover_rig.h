@@ -88,6 +88,13 @@ class ProgramHoverRig : public DeskTest {
     otherField = driver.AddField(otherApp.window, {});
     driver.Focus(otherApp.window);
   }
+  // The user closes the sentence's Notepad and opens it again, with both texts, under the same
+  // process id.
+  void ReopenTheSentence() {
+    notepad = driver.ReusePid(notepad, {u"C:\\Windows\\System32\\notepad.exe", u"Untitled - Notepad", u"Notepad"});
+    ShowTheSentence();
+    AddTheOtherText();
+  }
   // The sentence's window never comes back to the front, whoever asks.
   void KeepTheSentencesWindowFromTheFront() { driver.RefuseForeground(notepad.window); }
   // A second text in the first window, where the pointer may go next.
@@ -147,16 +154,20 @@ class ProgramHoverRig : public DeskTest {
     AppLog::StartFresh();
 
     notepad = driver.Notepad();
+    ShowTheSentence();
+
+    features = Program::Features({}, shell);
+    shell = std::make_unique<AppShell>(features);
+    shell->Start();
+  }
+  // The sentence in a field of the Notepad in front, selected.
+  void ShowTheSentence() {
     driver.SetWindowRect(notepad.window, {0, 0, 1000, 600});
     desk::FieldSpec spec;
     spec.text = std::u16string(kSentence);
     spec.rect = {100, 100, 900, 120};
     field = driver.AddField(notepad.window, spec);
     driver.Select(field, 0, static_cast<int>(kSentence.size()));
-
-    features = Program::Features({}, shell);
-    shell = std::make_unique<AppShell>(features);
-    shell->Start();
   }
   void TearDown() override {
     EXPECT_EQ(warnings.Text(), QString());
