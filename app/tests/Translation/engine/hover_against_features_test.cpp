@@ -34,11 +34,13 @@ struct FeatureRow {
 void PrintTo(const FeatureRow& row, std::ostream* out) { *out << row.name; }
 
 constexpr std::u16string_view kRewritten = u"Доброго вечора.";
+const QString kRepaired = QStringLiteral("привет ");
 
 class HoverAgainstFeatures : public ProgramHoverRig, public testing::WithParamInterface<FeatureRow> {
  public:
   QPointer<PinnedTranslationWindow> pinned;
   std::int64_t shownRun = 0;  // the number of the run the panel showed first
+  desk::u32 typedField = 0;
 
   WordLookupWindow* OpenLookup() {
     std::static_pointer_cast<SubtitleControl>(features.Subtitles)->OpenWordLookup();  // the subtitles window's button
@@ -49,6 +51,14 @@ class HoverAgainstFeatures : public ProgramHoverRig, public testing::WithParamIn
     DictationHudWindow* hud = features.Looks.Hud();
     return hud ? hud->View().Element(u"Status"_s)->property("text").toString() : QString();
   }
+  // "привет " typed on the English layout into an empty field of the sentence's Notepad, which the
+  // smart keyboard repairs.
+  void TypeInTheWrongLayout() {
+    typedField = driver.AddField(notepad.window, {});
+    driver.SetAppLayout(notepad.window, 0x04090409);
+    for (const UINT key : {UINT('G'), UINT('H'), UINT('B'), UINT('D'), UINT('T'), UINT('N'), UINT(VK_SPACE)}) driver.Tap(key);
+  }
+  QString Typed() { return QString::fromStdU16String(driver.FieldText(typedField)); }
   // The pinned window still shows the sentence and its translation.
   void ExpectThePinnedSentence() {
     ASSERT_EQ(features.Looks.Pinned(), pinned.data()) << "the pinned window stays";
@@ -119,6 +129,37 @@ const FeatureRow kRows[] = {
      [](auto& rig) {
        EXPECT_TRUE(EventsUntil([&] { return rig.HudStatus() == rig.Text(u"hud.nothingToPaste"); })) << rig.HudStatus().toStdString();
        EXPECT_EQ(rig.Shown(), rig.Translated(rig.sentence));
+       rig.LetGoOfHoverKeys();
+     }},
+    // A word just repaired by the smart keyboard, then the hover keys over the other text: the
+    // repair stays, the panel follows.
+    {"TheHoverKeysJustAfterASmartKeyboardRepair", false,
+     [](auto& rig) {
+       rig.LetGoOnThePanel();
+       rig.TypeInTheWrongLayout();
+       ASSERT_TRUE(EventsUntil([&] { return rig.Typed() == kRepaired; })) << rig.Typed().toStdString() << rig.Log().toStdString();
+       rig.HoverOver(rig.kOnTheOther, rig.other);
+     },
+     [](auto& rig) {
+       EXPECT_EQ(rig.Typed(), kRepaired);
+       rig.LetGoOfHoverKeys();
+     }},
+    // The hover keys pressed while the repair of a word is pending: the smart keyboard types no
+    // edit under held modifiers, so the word is repaired before they went down or, once they have
+    // been held too long, left as typed and the log says why; never half repaired.
+    {"TheHoverKeysWhileASmartKeyboardRepairIsPending", false,
+     [](auto& rig) {
+       rig.LetGoOnThePanel();
+       rig.TypeInTheWrongLayout();
+       rig.HoverOver(rig.kOnTheOther, rig.other);
+     },
+     [](auto& rig) {
+       const QString given = u"Smart Keyboard: правка не сделана — модификаторы не отпущены"_s;
+       ASSERT_TRUE(EventsUntil([&] { return rig.Typed() == kRepaired || rig.Log().contains(given); })) << rig.Typed().toStdString();
+       if (rig.Typed() != kRepaired) {
+         EXPECT_EQ(rig.Typed(), u"ghbdtn "_s) << rig.Log().toStdString();
+       }
+       EXPECT_EQ(rig.Shown(), rig.Translated(rig.other));
        rig.LetGoOfHoverKeys();
      }},
     // Asked again twice in a row: the second ask, while the first still translates, is dropped, and
