@@ -46,6 +46,8 @@ class HoverAgainstFeatures : public ProgramHoverRig, public testing::WithParamIn
     std::static_pointer_cast<SubtitleControl>(features.Subtitles)->OpenWordLookup();  // the subtitles window's button
     return features.Looks.WordLookup();
   }
+  // A text long enough that its translation is still running while the user goes on.
+  QString LongText() const { return QStringList(20, sentence).join(u"\n\n"_s); }
   QString LookupOutput() { return features.Looks.WordLookup()->Element(u"Output"_s)->property("text").toString(); }
   QString HudStatus() const {
     DictationHudWindow* hud = features.Looks.Hud();
@@ -101,9 +103,11 @@ const FeatureRow kRows[] = {
        EXPECT_EQ(rig.pinned->TranslationText(), rig.Translated(rig.other));
        rig.LetGoOfHoverKeys();
      }},
-    // Both answer, each its own text.
+    // A long text pasted over the original and retried, the look-up asked meanwhile: both answer,
+    // each its own text.
     {"TheLookUpOpenedWhileThePinnedWindowTranslates", true,
      [](auto& rig) {
+       rig.pinned->Element(u"Original"_s)->setProperty("text", rig.LongText());
        Click(rig.pinned->Element(u"Retry"_s));
        ASSERT_EQ(rig.pinned->TranslationText(), rig.Text(u"hover.pinned.translating"));
        WordLookupWindow* lookup = rig.OpenLookup();
@@ -112,7 +116,9 @@ const FeatureRow kRows[] = {
      },
      [](auto& rig) {
        EXPECT_TRUE(EventsUntil([&] { return rig.LookupOutput() == rig.Translated(u"ранку"_s); })) << rig.LookupOutput().toStdString();
-       rig.ExpectThePinnedSentence();
+       const QString translation = rig.Translated(rig.LongText());
+       EXPECT_TRUE(EventsUntil([&] { return rig.pinned->TranslationText() == translation; })) << rig.pinned->TranslationText().toStdString();
+       EXPECT_EQ(rig.pinned->OriginalText(), rig.LongText());
      }},
     // The history comes in front; the pinned window's replacement still goes to the sentence's field.
     {"TheHistoryOpenedWhileThePinnedWindowIsOpen", true,
