@@ -46,8 +46,13 @@ class HoverAgainstFeatures : public ProgramHoverRig, public testing::WithParamIn
     std::static_pointer_cast<SubtitleControl>(features.Subtitles)->OpenWordLookup();  // the subtitles window's button
     return features.Looks.WordLookup();
   }
-  // A text long enough that its translation is still running while the user goes on.
-  QString LongText() const { return QStringList(20, sentence).join(u"\n\n"_s); }
+  // A text long enough that its translation is still running while the user goes on; its
+  // sentences differ, so none was translated before.
+  static QString LongText() {
+    QStringList lines;
+    for (int line = 1; line <= 20; ++line) lines << u"Доброго ранку, %1 друзі."_s.arg(line);
+    return lines.join(u"\n\n"_s);
+  }
   QString LookupOutput() { return features.Looks.WordLookup()->Element(u"Output"_s)->property("text").toString(); }
   QString HudStatus() const {
     DictationHudWindow* hud = features.Looks.Hud();
