@@ -1,8 +1,8 @@
 // Another feature asked for while a window of the hover translation is up, one row each: the
 // program started as its start starts it, the hover keys (Win+Alt) held over a sentence in Notepad
 // on the desk. Each row checks what the hover panel, the pinned window or the word look-up shows
-// and what became of the other feature, and that the sentence stays in its field unless the user's
-// replacement went there.
+// and what became of the other feature, that the sentence stays in its field unless the user's
+// replacement went there, and that the user's clipboard is given back.
 #include <gtest/gtest.h>
 
 #include <QtCore/QJsonDocument>
@@ -83,6 +83,7 @@ class HoverAgainstFeatures : public ProgramHoverRig, public testing::WithParamIn
 
 TEST_P(HoverAgainstFeatures, BothFeaturesShowWhatTheyShouldAndTheSentenceStays) {
   const FeatureRow& row = GetParam();
+  driver.SetClipboardText(u"the user's own");
   AddTheOtherText();
   if (row.pinned) {
     pinned = PinTheSentence();
@@ -96,6 +97,7 @@ TEST_P(HoverAgainstFeatures, BothFeaturesShowWhatTheyShouldAndTheSentenceStays) 
   EXPECT_TRUE(EventsUntil([&] { return !Translating(); }));
   QThreadPool::globalInstance()->waitForDone();
   EXPECT_EQ(driver.FieldText(field), std::u16string(row.field ? row.field : kSentence)) << Log().toStdString();
+  EXPECT_EQ(driver.ClipboardText(), std::optional<std::u16string>(u"the user's own")) << "the clipboard is given back";
 }
 
 const FeatureRow kRows[] = {
