@@ -44,16 +44,19 @@ class HoverAgainstTheSystem : public ProgramHoverRig, public testing::WithParamI
   // The replacement went to the field it was decided for and the window closed.
   void ExpectReplacedInTheSentencesField() {
     EXPECT_TRUE(EventsUntil([&] { return features.Looks.Pinned() == nullptr; })) << Status().toStdString() << Log().toStdString();
-    EXPECT_EQ(driver.FieldText(otherField), u"");
+    ExpectNothingInTheOtherWindow();
+  }
+  void ExpectNothingInTheOtherWindow() {
+    if (otherField != 0) {
+      EXPECT_EQ(driver.FieldText(otherField), u"");
+    }
   }
   // Nothing was replaced: the window stays and says the text is on the clipboard for pasting.
   void ExpectLeftForPasting() {
     ASSERT_TRUE(EventsUntil([&] { return !pinned || !Status().isEmpty(); })) << Log().toStdString();
     ASSERT_EQ(features.Looks.Pinned(), pinned.data()) << "the window stays";
     EXPECT_EQ(Status(), Text(u"hover.pinned.copiedPasteYourself"));
-    if (otherField != 0) {
-      EXPECT_EQ(driver.FieldText(otherField), u"");
-    }
+    ExpectNothingInTheOtherWindow();
   }
   void ExpectThePanelGone() { EXPECT_TRUE(EventsUntil([&] { return Shown().isEmpty(); })) << Shown().toStdString(); }
 
@@ -111,6 +114,14 @@ const SystemRow kRows[] = {
        rig.AskReplace();
      },
      [](auto& rig) { rig.ExpectLeftForPasting(); }, nullptr, kRewritten.data()},
+    // Another program holds the clipboard a moment as Replace is asked: the replacement waits for
+    // it, and gives the user's clipboard back.
+    {"TheClipboardHeldAMomentWhenReplaceIsAsked", [](auto& rig) { rig.PinAndRewrite(); },
+     [](auto& rig) {
+       rig.Desk().HoldClipboard(300);
+       rig.AskReplace();
+     },
+     [](auto& rig) { rig.ExpectReplacedInTheSentencesField(); }, kRewritten.data()},
     // Let go on the secure desktop: the panel stays until the keys are held again.
     {"TheHoverKeysReleaseNeverHeard", [](auto& rig) { rig.HoverOver(rig.kOnTheSentence, rig.sentence); },
      [](auto& rig) { rig.LetGoOfHoverKeys(true); },
