@@ -1,11 +1,11 @@
 // The program started as its start starts it for a user past the first-run wizard, over the tiny
-// uk→en translation model, with hover translation on (held keys Win+Alt, as they come) and the log kept; in
-// front, a Notepad field holding a Ukrainian sentence, selected. The rows of a table play the user
-// on the desk: the hover keys, the pointer, the panel's and the pinned window's controls.
+// uk→en translation model, with hover translation on (its held keys as they come: Win+Alt) and the
+// log kept; in front, a Notepad field holding a Ukrainian sentence, selected. The rows of a table
+// play the user on the desk: the hover keys, the pointer, the panel's and the pinned window's
+// controls.
 #pragma once
 
 #include <QtCore/QDir>
-#include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QPointer>
 #include <QtCore/QThreadPool>
@@ -117,7 +117,9 @@ class ProgramHoverRig : public DeskTest {
     return Panel() != nullptr && Panel()->IsVisible() ? Panel()->Element(QStringLiteral("Translation"))->property("text").toString()
                                                       : QString();
   }
-  QString Original() const { return Panel() ? Panel()->Element(QStringLiteral("OriginalLabel"))->property("text").toString() : QString(); }
+  QString Original() const {
+    return Panel() != nullptr ? Panel()->Element(QStringLiteral("OriginalLabel"))->property("text").toString() : QString();
+  }
   static QString Translated(const QString& text) {
     DictationTranslator::Outcome outcome;
     const QString translation = DictationTranslator().Translate(text, QStringLiteral("en"), {QStringLiteral("uk")}, outcome);
@@ -126,12 +128,6 @@ class ProgramHoverRig : public DeskTest {
   }
   static QString Text(const char16_t* key) { return AppShell::InterfaceStrings().get_Item(QString::fromUtf16(key)); }
   static QString Log() { return AppLog::Snapshot().join(u'\n'); }
-  QString FieldText() { return QString::fromStdU16String(driver.FieldText(field)); }
-  static void Linger(int ms) {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  }
 
   const QString sentence = QString::fromStdU16String(std::u16string(kSentence));
   const QString other = QString::fromStdU16String(std::u16string(kOther));
