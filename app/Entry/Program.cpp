@@ -166,6 +166,7 @@ void WireLooks(ShellLooks& looks, const std::shared_ptr<ProgramDictation>& dicta
     return alive.Hud ? alive.Hud->Window() : nullptr;
   });
   looks.HoverPanel = Weakly(hover, [](HoverServices& alive) { return alive.Panel(); });
+  looks.Hover = Weakly(hover, [](HoverServices& alive) { return alive.Feature(); });
   looks.Pinned = Weakly(hover, [](HoverServices& alive) { return alive.Pinned(); });
   looks.WordLookup = Weakly(hover, [](HoverServices& alive) { return alive.Lookup(); });
   looks.Subtitles = Weakly(std::weak_ptr(subtitles), [](SubtitleControl& alive) { return alive.Window(); });

@@ -20,6 +20,7 @@ class MeetingSummaryFlow;
 class DictationHudWindow;
 class HistoryWindow;
 class HoverPanelWindow;
+class HoverTranslation;
 class LoginWindow;
 class OnboardingWindow;
 class PinnedTranslationWindow;
@@ -332,6 +333,8 @@ struct ShellLooks {
   std::function<DictationSession*()> Session;
   std::function<DictationHudWindow*()> Hud;
   std::function<HoverPanelWindow*()> HoverPanel;
+  // The hover translation the panel shows runs of; none until the first hover.
+  std::function<HoverTranslation*()> Hover;
   std::function<PinnedTranslationWindow*()> Pinned;
   std::function<WordLookupWindow*()> WordLookup;
   std::function<SubtitlesWindow*()> Subtitles;
