@@ -8,6 +8,8 @@
 
 #include <QtWidgets/QMenu>
 
+#include "Foundation/CoreBridge/PhrasesStyledTextAndSubtitles.h"
+#include "Foundation/Stores/SubtitleAppearanceStore.h"
 #include "Foundation/Stores/TranscriptStore.h"
 #include "Onboarding/OnboardingStore.h"
 #include "Shell/Subtitles/SubtitleControl.h"
@@ -30,14 +32,14 @@ class SubtitlesSourceRig : public settings_reset_rig::SettingsResetRig {
  protected:
   void SetUp() override {
     SettingsResetRig::SetUp();
-    // An earlier program's start leaves its mark that the translation languages were set up; the
-    // next start then takes the core's subtitle target, not the first run's, and its lines, shown
-    // translated only, would stay empty without that target's model. Each row starts as a first
-    // start does.
-    for (const char* name : {"transcripts.json", "translation-languages-migration.json"}) {
-      Keep(name);
-      QFile::remove(AppFolders::InRoot(QString::fromLatin1(name)));
-    }
+    Keep("transcripts.json");
+    QFile::remove(AppFolders::InRoot(u"transcripts.json"_s));
+    // Lines shown with their originals, of English into English: what a row hears shows whatever
+    // target an earlier program's start left among the translation languages.
+    Json look = Json::parse(CoreBridge::SubtitleAppearanceDefault().toStdString());
+    look["languageMode"] = "both";
+    look["translationTarget"] = "en";
+    SubtitleAppearanceStore().Save(QString::fromStdString(look.dump()));
     onboardingBefore_ = OnboardingStore().Load();
     OnboardingStore().Save(OnboardingStore::kFinished);  // no first-run wizard over the subtitles
     WasapiSourceListing::SetLog(nullptr);                // the program's start sets it, not an earlier test
