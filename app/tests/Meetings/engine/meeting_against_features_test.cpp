@@ -5,28 +5,20 @@
 // one history entry.
 #include <gtest/gtest.h>
 
-#include <QtCore/QDir>
-#include <QtCore/QFile>
 #include <QtCore/QJsonDocument>
 
 #include <algorithm>
 #include <functional>
 
-#include "Dictation/engine/program_dictation_rig.h"
-#include "Foundation/Stores/MeetingStore.h"
 #include "Foundation/Stores/TranscriptStore.h"
 #include "History/HistoryWindow.h"
-#include "Onboarding/OnboardingStore.h"
-#include "Shell/Meetings/MeetingControl.h"
 #include "Windows/Win32/NativeMethods.h"
 #include "await_task.h"
-#include "test_files.h"
+#include "program_meeting_rig.h"
 
 namespace meeting_against_features_test {
 
 using namespace Qt::StringLiterals;
-using Json = nlohmann::json;
-using State = DictationSession::State;
 
 class MeetingAgainstFeatures;
 using FeatureStep = std::function<void(MeetingAgainstFeatures&)>;
@@ -39,7 +31,7 @@ struct FeatureRow {
 
 void PrintTo(const FeatureRow& row, std::ostream* out) { *out << row.name; }
 
-class MeetingAgainstFeatures : public ProgramDictationRig, public testing::WithParamInterface<FeatureRow> {
+class MeetingAgainstFeatures : public ProgramMeetingRig, public testing::WithParamInterface<FeatureRow> {
  public:
   // A dictation's key (Ctrl+Alt and the letter) held and let go: the session is the meeting's, so
   // the press is set aside, said in the log.
@@ -59,79 +51,26 @@ class MeetingAgainstFeatures : public ProgramDictationRig, public testing::WithP
     OpenTheHistory();
     EXPECT_EQ(features.Looks.History(), history);
     const QVariantList rows = history->Root()->property("rows").toList();
-    const auto meetingsRows = std::count_if(rows.begin(), rows.end(), [&](const QVariant& row) { return row.toMap().value(u"tag"_s) == id; });
+    const auto meetingsRows =
+        std::count_if(rows.begin(), rows.end(), [&](const QVariant& row) { return row.toMap().value(u"tag"_s) == id; });
     EXPECT_EQ(rows.size(), 2) << QJsonDocument::fromVariant(rows).toJson().toStdString();
     EXPECT_EQ(meetingsRows, 1) << QJsonDocument::fromVariant(rows).toJson().toStdString();
   }
 
  protected:
   void SetUp() override {
-    ProgramDictationRig::SetUp();
-    QFile::remove(AppFolders::InRoot(u"meetings.json"_s));
-    QDir(AppFolders::InRoot(u"recordings"_s)).removeRecursively();
-    speakers = driver.AddSpeakers(u"Speakers");
-    driver.SetDefault(speakers);
+    ProgramMeetingRig::SetUp();
     StartProgram();
-    meetings = std::static_pointer_cast<MeetingControl>(features.Meetings);
   }
-  void TearDown() override {
-    if (meetings && meetings->Running()) shell->OnAction(u"recordMeeting"_s);
-    EventsUntil([&] { return Session().CurrentState() == State::Idle; });
-    meetings.reset();
-    ProgramDictationRig::TearDown();
-    QFile::remove(AppFolders::InRoot(u"meetings.json"_s));
-    QDir(AppFolders::InRoot(u"recordings"_s)).removeRecursively();
-    OnboardingStore().Reset();
-  }
-
-  // A few seconds of the call and of the owner, the owner's phrase played backwards so that the
-  // two channels do not hear the same words.
-  void SpeakOnBothChannels() {
-    std::vector<float> speech = ReadWav(QStringLiteral(PELKO_DICTATION_AUDIO));
-    speech.resize(std::min<std::size_t>(speech.size(), 5 * 16000));
-    driver.StopApp(call.pid);
-    driver.PlayFromApp(call.pid, speakers, speech);
-    driver.Speak(microphone, std::vector<float>(speech.rbegin(), speech.rend()));
-  }
-  Json Record() const { return MeetingStore().Load(id).value_or(Json::object()); }
-  // The lines of a channel that begin at or after a moment of the meeting clock.
-  int LinesFrom(const char* channel, double seconds) const {
-    int count = 0;
-    for (const Json& line : Record().value("lines", Json::array())) {
-      count += line.value("channel", "") == channel && line.value("startOffset", 0.0) >= seconds ? 1 : 0;
-    }
-    return count;
-  }
-
-  std::u16string speakers;
-  desk::App call;
-  std::shared_ptr<MeetingControl> meetings;
-  QString id;
 };
 
 TEST_P(MeetingAgainstFeatures, TheMeetingGoesOnAndTheOtherFeatureIsRefusedOrOpens) {
   const FeatureRow& row = GetParam();
-  call = driver.LaunchApp({.image = u"C:\\Zoom\\Zoom.exe", .title = u"Zoom Meeting"});
-  SpeakOnBothChannels();
-  meetings->ObserveMeetings();  // as the pump's next observation would
-  ASSERT_TRUE(EventsUntil([&] { return !meetings->Observing(); }));
-  shell->OnAction(u"recordMeeting"_s);
-  ASSERT_TRUE(meetings->Running()) << Log().toStdString();
-  id = meetings->MeetingRecordId();
-  ASSERT_TRUE(EventsUntil([&] { return LinesFrom("participants", 0) > 0 && LinesFrom("me", 0) > 0; }))
-      << Record().dump() << Log().toStdString();
-
+  ASSERT_NO_FATAL_FAILURE(RecordTheCall());
   const double asked = meetings->Run()->ClockSeconds();
   row.during(*this);
-  SpeakOnBothChannels();
-  EXPECT_TRUE(EventsUntil([&] { return LinesFrom("participants", asked) > 0 && LinesFrom("me", asked) > 0; }))
-      << Record().dump() << Log().toStdString();
-  EXPECT_TRUE(meetings->Running()) << "the meeting goes on";
-  EXPECT_EQ(Session().CurrentState(), State::Recording);
-
-  shell->OnAction(u"recordMeeting"_s);
-  ASSERT_TRUE(EventsUntil([&] { return Session().CurrentState() == State::Idle; })) << Log().toStdString();
-  ASSERT_TRUE(EventsUntil([&] { return Record().value("completion", "") == "completed"; })) << Record().dump();
+  ExpectBothChannelsHeardAfter(asked);
+  ASSERT_NO_FATAL_FAILURE(EndTheMeeting());
   EXPECT_TRUE(EventsUntil([&] { return TranscriptStore().Load().size() == 1; }))
       << TranscriptStore().Load().join(u'\n').toStdString();
   row.afterwards(*this);
