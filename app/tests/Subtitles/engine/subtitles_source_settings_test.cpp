@@ -4,18 +4,16 @@
 // settings window is open, and put back by "Reset all settings" while they run or are idle. Each
 // row changes the source its way and then runs one subtitles session: it hears the stored source
 // and names it, and a session under way when the source changed keeps what it heard.
-#include "Shell/Settings/settings_reset_rig.h"
+#include "Shell/Settings/started_program_rig.h"
 
 #include <QtWidgets/QMenu>
 
 #include "Foundation/CoreBridge/PhrasesStyledTextAndSubtitles.h"
 #include "Foundation/Stores/SubtitleAppearanceStore.h"
 #include "Foundation/Stores/TranscriptStore.h"
-#include "Onboarding/OnboardingStore.h"
 #include "Shell/Subtitles/SubtitleControl.h"
 #include "Speech/engine/speech_fixtures.h"
 #include "Subtitles/Windows/SubtitlesWindow.h"
-#include "Windows/WasapiSourceListing.h"
 
 namespace subtitles_source_settings_test {
 
@@ -28,10 +26,10 @@ enum class Heard {
   Player,
 };
 
-class SubtitlesSourceRig : public settings_reset_rig::SettingsResetRig {
+class SubtitlesSourceRig : public settings_reset_rig::StartedProgramRig {
  protected:
   void SetUp() override {
-    SettingsResetRig::SetUp();
+    StartedProgramRig::SetUp();
     Keep("transcripts.json");
     QFile::remove(AppFolders::InRoot(u"transcripts.json"_s));
     // Lines shown with their originals, of English into English: what a row hears shows whatever
@@ -40,9 +38,6 @@ class SubtitlesSourceRig : public settings_reset_rig::SettingsResetRig {
     look["languageMode"] = "both";
     look["translationTarget"] = "en";
     SubtitleAppearanceStore().Save(QString::fromStdString(look.dump()));
-    onboardingBefore_ = OnboardingStore().Load();
-    OnboardingStore().Save(OnboardingStore::kFinished);  // no first-run wizard over the subtitles
-    WasapiSourceListing::SetLog(nullptr);                // the program's start sets it, not an earlier test
     microphone_ = driver.AddMicrophone(u"USB Mic");
     driver.SetDefault(microphone_);
     speakers_ = driver.AddSpeakers(u"Speakers");
@@ -55,17 +50,13 @@ class SubtitlesSourceRig : public settings_reset_rig::SettingsResetRig {
     if (subtitles_ && subtitles_->Exists()) shell->OnAction(u"subtitlesToggle"_s);
     if (subtitles_) EventsUntil([&] { return subtitles_->PendingStops() == 0; });
     subtitles_.reset();
-    if (features.Services) features.Services->DisposeTranslatorAndKeyboard();
-    SettingsResetRig::TearDown();
-    onboardingBefore_.isEmpty() ? OnboardingStore().Reset() : OnboardingStore().Save(onboardingBefore_);
+    StartedProgramRig::TearDown();
   }
 
  public:
   void StartProgram() {
-    features = Program::Features({}, shell);
-    shell = std::make_unique<AppShell>(features);
+    StartedProgramRig::StartProgram();
     subtitles_ = std::static_pointer_cast<SubtitleControl>(features.Subtitles);
-    shell->Start();
   }
   // Subtitles from the tray, once they have heard a line of what `heard` says.
   void StartSubtitlesHearing(Heard heard) {
@@ -150,7 +141,6 @@ class SubtitlesSourceRig : public settings_reset_rig::SettingsResetRig {
   static QString Texts(const char* key) { return AppShell::InterfaceStrings().get_Item(QString::fromLatin1(key)); }
   int Shown() const { return subtitles_->Window() ? subtitles_->Window()->LineCount() : 0; }
 
-  QString onboardingBefore_;
   std::u16string microphone_;
   std::u16string speakers_;
   desk::App player_;
