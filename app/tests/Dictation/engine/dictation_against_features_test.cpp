@@ -1,5 +1,7 @@
 // Another feature started while a dictation runs, one row each: the program started as its start
-// starts it, the plain dictation's key (Ctrl+Alt+D) held or tapped on the desk. Each row checks
+// starts it, the plain dictation's key (Ctrl+Alt+D) held or tapped on the desk, or the translated
+// dictation's (Ctrl+Alt+T) held; without a translation model the translated run types what was
+// said. Each row checks
 // that the run's words reach the field and the history, and what became of the other feature:
 // refused, waiting for the run, or left untouched.
 #include <gtest/gtest.h>
@@ -25,6 +27,8 @@ struct FeatureRow {
   FeatureStep start;       // the other feature asked for once the run has heard its first words
   FeatureStep afterwards;  // what became of it once the run's words are in the field
   bool whileFinishing = false;  // asked for once the run was stopped, while it still finishes
+  bool translated = false;      // held on the translated dictation's key
+  bool endsTheRun = false;      // the other feature's press is the run's second press: it stops it
 };
 
 void PrintTo(const FeatureRow& row, std::ostream* out) { *out << row.name; }
@@ -43,6 +47,21 @@ class DictationAgainstFeatures : public ProgramDictationKeysRig, public testing:
   void StartAMeetingWithSpeakers() {
     driver.SetDefault(driver.AddSpeakers(u"Speakers"));
     shell->OnAction(u"recordMeeting"_s);
+  }
+  // A key tapped while the hold keeps Control and Alt down with its own: the meeting's key
+  // (Ctrl+Alt+M) or the other dictation's.
+  void TapOverTheHold(UINT key) {
+    driver.Press(key);
+    driver.Release(key);
+  }
+  void TapTheOtherDictationsKey() { TapOverTheHold(dictationKey == 'D' ? 'T' : 'D'); }
+  void PressTheMeetingsKeyOverTheHold() {
+    driver.SetDefault(driver.AddSpeakers(u"Speakers"));
+    TapOverTheHold('M');
+  }
+  void PressTheMeetingsKey() {
+    driver.SetDefault(driver.AddSpeakers(u"Speakers"));
+    driver.Chord({VK_LCONTROL, VK_LMENU, 'M'});
   }
   void ExpectTheMeetingOnceTheWordsAreIn() {
     EXPECT_TRUE(EventsUntil([&] { return features.Meetings->Running(); })) << Log().toStdString();
@@ -77,12 +96,17 @@ void DictationAgainstFeatures::TearDown() {
 
 TEST_P(DictationAgainstFeatures, TheRunsWordsLandAndTheOtherFeatureIsRefusedOrWaits) {
   const FeatureRow& row = GetParam();
+  if (row.translated) dictationKey = 'T';
   ASSERT_NO_FATAL_FAILURE(StartRun(row.tapped));
   if (!row.whileFinishing) row.start(*this);
-  ASSERT_TRUE(EventsUntil([&] { return Session().ReceivedSamples() >= spoken; })) << Log().toStdString();
-  EXPECT_EQ(Session().CurrentState(), State::Recording) << "the other feature leaves the run recording";
+  if (row.endsTheRun) {
+    EXPECT_TRUE(EventsUntil([&] { return Session().CurrentState() != State::Recording; })) << Log().toStdString();
+  } else {
+    ASSERT_TRUE(EventsUntil([&] { return Session().ReceivedSamples() >= spoken; })) << Log().toStdString();
+    EXPECT_EQ(Session().CurrentState(), State::Recording) << "the other feature leaves the run recording";
+  }
   if (row.tapped) {
-    driver.Chord({VK_LCONTROL, VK_LMENU, 'D'});  // the second press stops it
+    driver.Chord({VK_LCONTROL, VK_LMENU, dictationKey});  // the second press stops it
   } else {
     ReleaseKey();
   }
@@ -114,12 +138,21 @@ const FeatureRow kRows[] = {
     {"TheHistoryOpenedWhileAHoldFinishes", false, [](auto& rig) { rig.Shell().OnAction(u"recentTranscriptions"_s); },
      [](auto& rig) { rig.ExpectTheHistoryToListTheRun(); }, true},
     // Held with the plain key, the translated dictation's key is no second run.
-    {"TheTranslatedKeyDuringAPlainHold", false,
-     [](auto& rig) {
-       rig.Desk().Press('T');
-       rig.Desk().Release('T');
-     },
+    {"TheTranslatedKeyDuringAPlainHold", false, [](auto& rig) { rig.TapTheOtherDictationsKey(); },
      [](auto& rig) { rig.ExpectOneRunOnly(); }},
+    // The plain key is every dictation's own: during a translated hold it is the hold's second
+    // press, which ends it; its words are typed once the keys are let go.
+    {"ThePlainKeyDuringATranslatedHold", false, [](auto& rig) { rig.TapTheOtherDictationsKey(); },
+     [](auto& rig) { rig.ExpectOneRunOnly(); }, false, true, true},
+    // The meeting's key is refused as the tray's item is, and waits the same once the hold ends.
+    {"AMeetingFromItsKeyDuringAHold", false, [](auto& rig) { rig.PressTheMeetingsKeyOverTheHold(); },
+     [](auto& rig) { rig.ExpectNoMeeting(); }},
+    {"AMeetingFromItsKeyWhileAHoldFinishes", false, [](auto& rig) { rig.PressTheMeetingsKey(); },
+     [](auto& rig) { rig.ExpectTheMeetingOnceTheWordsAreIn(); }, true},
+    {"AMeetingFromTheTrayDuringATranslatedHold", false, [](auto& rig) { rig.Shell().OnAction(u"recordMeeting"_s); },
+     [](auto& rig) { rig.ExpectNoMeeting(); }, false, true},
+    {"SubtitlesFromTheTrayDuringATranslatedHold", false, [](auto& rig) { rig.Shell().OnAction(u"subtitlesToggle"_s); },
+     [](auto& rig) { rig.ExpectSubtitlesOnceTheWordsAreIn(); }, false, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, DictationAgainstFeatures, testing::ValuesIn(kRows),

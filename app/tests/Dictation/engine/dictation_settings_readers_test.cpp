@@ -3,19 +3,17 @@
 // while a held dictation runs, from a second place while the window is open, and put back by "Reset
 // all settings". Each row changes the setting its way and then holds one dictation: it follows what
 // is stored, and a run under way when the setting changed finishes with its words typed.
-#include "Shell/Settings/settings_reset_rig.h"
+#include "Shell/Settings/started_program_rig.h"
 
 #include "Foundation/Stores/SubtitleAppearanceStore.h"
 #include "Foundation/Stores/TranscriptStore.h"
 #include "Foundation/Stores/TranslationStyleStore.h"
 #include "Hud/DictationHudView.h"
 #include "Hud/DictationHudWindow.h"
-#include "Onboarding/OnboardingStore.h"
 #include "Shell/Dictation/ProgramDictation.h"
 #include "Translation/LanguageNames.h"
 #include "hud_notice_expected.h"
 #include "Speech/engine/speech_fixtures.h"
-#include "Windows/WasapiSourceListing.h"
 #include "Windows/Win32/NativeMethods.h"
 
 namespace dictation_settings_readers {
@@ -26,16 +24,13 @@ using State = DictationSession::State;
 constexpr std::u16string_view kUsbMic = u"USB Mic";
 constexpr std::u16string_view kDeskMic = u"Desk Mic";
 
-class DictationSettingsRig : public settings_reset_rig::SettingsResetRig {
+class DictationSettingsRig : public settings_reset_rig::StartedProgramRig {
  protected:
   void SetUp() override {
-    SettingsResetRig::SetUp();
+    StartedProgramRig::SetUp();
     for (const char* name : {"press-actions.json", "transcripts.json"}) Keep(name);
     QFile::remove(AppFolders::InRoot(u"press-actions.json"_s));
     QFile::remove(AppFolders::InRoot(u"transcripts.json"_s));
-    onboardingBefore_ = OnboardingStore().Load();
-    OnboardingStore().Save(OnboardingStore::kFinished);  // no first-run wizard over the field
-    WasapiSourceListing::SetLog(nullptr);                // the program's start sets it, not an earlier test
     const desk::App notepad = driver.Notepad();
     field_ = driver.AddField(notepad.window, {});
     microphones_[std::u16string(kUsbMic)] = driver.AddMicrophone(std::u16string(kUsbMic));
@@ -43,18 +38,8 @@ class DictationSettingsRig : public settings_reset_rig::SettingsResetRig {
     driver.SetDefault(microphones_[std::u16string(kUsbMic)]);
     model_.Install();
   }
-  void TearDown() override {
-    if (features.Services) features.Services->DisposeTranslatorAndKeyboard();
-    SettingsResetRig::TearDown();
-    onboardingBefore_.isEmpty() ? OnboardingStore().Reset() : OnboardingStore().Save(onboardingBefore_);
-  }
 
  public:
-  void StartProgram() {
-    features = Program::Features({}, shell);
-    shell = std::make_unique<AppShell>(features);
-    shell->Start();
-  }
   DictationSession& Session() { return std::static_pointer_cast<ProgramDictation>(features.Dictation)->Session(); }
   QString FieldText() { return QString::fromStdU16String(driver.FieldText(field_)); }
 
@@ -184,7 +169,6 @@ class DictationSettingsRig : public settings_reset_rig::SettingsResetRig {
   }
 
  private:
-  QString onboardingBefore_;
   desk::u32 field_ = 0;
   std::map<std::u16string, std::u16string> microphones_;
   ToyModelFolder model_;

@@ -1,5 +1,6 @@
-// The program started as its start starts it, its model warm, with the plain dictation's key
-// (Ctrl+Alt+D) pressed on the desk while the microphone hears the recording's first seconds.
+// The program started as its start starts it, its model warm, with a dictation's key (the plain
+// one's, Ctrl+Alt+D, unless a test takes the translated one's) pressed on the desk while the
+// microphone hears the recording's first seconds.
 #pragma once
 
 #include <QtCore/QElapsedTimer>
@@ -35,10 +36,10 @@ class ProgramDictationKeysRig : public ProgramDictationRig {
     driver.Speak(microphone, speech);
   }
   void PressKey() {
-    for (const UINT key : {VK_LCONTROL, VK_LMENU, UINT('D')}) driver.Press(key);
+    for (const UINT key : {VK_LCONTROL, VK_LMENU, dictationKey}) driver.Press(key);
   }
   void ReleaseKey(bool unheard = false) {
-    for (const UINT key : {UINT('D'), VK_LMENU, VK_LCONTROL}) unheard ? driver.ReleaseUnheard(key) : driver.Release(key);
+    for (const UINT key : {dictationKey, VK_LMENU, VK_LCONTROL}) unheard ? driver.ReleaseUnheard(key) : driver.Release(key);
   }
   // Speaks a phrase and the start of the next, presses the key (and lets go at once for a tapped
   // run) and waits until the run has heard its first words: a tapped run has typed them, a held
@@ -74,5 +75,6 @@ class ProgramDictationKeysRig : public ProgramDictationRig {
     ASSERT_TRUE(EventsUntil([&] { return Session().CurrentState() == State::Idle; })) << Log().toStdString();
   }
 
+  UINT dictationKey = 'D';  // with Control and Alt: the plain dictation's; 'T' is the translated one's
   std::int64_t spoken = 0;  // the samples the microphone will have given once the phrase is heard
 };
