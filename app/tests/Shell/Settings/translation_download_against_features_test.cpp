@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "tests/Settings/settings_blocks.h"
 #include "translation_model_download_rig.h"
 
 namespace translation_download_against_features_test {
@@ -21,7 +22,17 @@ struct FeatureRow {
 void PrintTo(const FeatureRow& row, std::ostream* out) { *out << row.name; }
 
 class TranslationDownloadAgainstFeatures : public TranslationModelDownloadRig,
-                                           public testing::WithParamInterface<FeatureRow> {};
+                                           public testing::WithParamInterface<FeatureRow> {
+ public:
+  // Whether the shown page holds a block with that text, of that kind when one is named.
+  bool PageShows(const QString& text, const char* kind = nullptr) const {
+    for (const QVariant& block : AllSettingsBlocks(Settings()->Blocks())) {
+      const QVariantMap map = block.toMap();
+      if (map.value(QStringLiteral("text")) == text && (!kind || map.value(QStringLiteral("kind")) == QLatin1String(kind))) return true;
+    }
+    return false;
+  }
+};
 
 TEST_P(TranslationDownloadAgainstFeatures, TheCardShowsTheOneDownloadAndItInstallsWhole) {
   ASSERT_NO_FATAL_FAILURE(StartWithTheCard());
@@ -47,6 +58,17 @@ const FeatureRow kRows[] = {
     {"TheRecordingLanguagesTabShownWhileItDownloads",
      [](auto& rig) {
        ASSERT_NO_FATAL_FAILURE(rig.OpenTheCard(QStringLiteral("recording"), QStringLiteral("languages")));
+       rig.ExpectShownRunning();
+     }},
+    // The downloads section's pairs draw the same download: the pair tells it runs and offers only
+    // its cancel, so the model cannot be asked a second time from there.
+    {"TheTranslationPairsShownWhileItDownloads",
+     [](auto& rig) {
+       ASSERT_NO_FATAL_FAILURE(rig.Show(QStringLiteral("dictionaries"), QStringLiteral("translation")));
+       ASSERT_TRUE(EventsUntil([&] { return rig.PageShows(rig.Text("translation.languages.downloading")); }));
+       EXPECT_TRUE(rig.PageShows(rig.Text("translation.languages.cancel"), "button"));
+       EXPECT_FALSE(rig.PageShows(rig.Text("translation.languages.downloadPair"), "button"));
+       ASSERT_NO_FATAL_FAILURE(rig.OpenTheCard(QStringLiteral("translation")));
        rig.ExpectShownRunning();
      }},
 };

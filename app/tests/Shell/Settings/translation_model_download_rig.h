@@ -44,9 +44,12 @@ class TranslationModelDownloadRig : public ProgramOnDesk {
   }
   // The card as a section or tab draws it: the translation section, or the recording languages tab.
   void OpenTheCard(const QString& section, const std::optional<QString>& tab = std::nullopt) {
+    ASSERT_NO_FATAL_FAILURE(Show(section, tab));
+    ASSERT_TRUE(EventsUntil([&] { return !Action().isEmpty(); })) << "German's row offers its action";
+  }
+  void Show(const QString& section, const std::optional<QString>& tab = std::nullopt) {
     shell->OpenSettingsSection(section, tab);
     ASSERT_NE(Settings(), nullptr);
-    ASSERT_TRUE(EventsUntil([&] { return !Action().isEmpty(); })) << "German's row offers its action";
   }
   void CloseTheWindow() {
     ASSERT_NE(Settings(), nullptr);
