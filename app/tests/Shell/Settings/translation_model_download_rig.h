@@ -17,25 +17,14 @@
 
 #include "Foundation/AppFolders.h"
 #include "Foundation/Stores/TranslationStyleStore.h"
-#include "Settings/SettingsWindow.h"
-#include "Shell/AppShell.h"
-#include "Shell/program_on_desk.h"
-#include "local_https_server.h"
-#include "program_network.h"
+#include "settings_download_rig.h"
 #include "test_files.h"
 #include "tests/Translation/published_translation_model.h"
 
-class TranslationModelDownloadRig : public ProgramOnDesk {
+class TranslationModelDownloadRig : public SettingsDownloadRig {
  public:
   static constexpr qint64 kHeldAfter = 100000;
   static constexpr qint64 kFileBytes = 300000;
-
-  static LocalHttpsServer& ContentHost() {
-    static LocalHttpsServer server;
-    return server;
-  }
-
-  desk::Driver& Desk() { return driver; }
 
   // The program as the user starts it, with the languages card shown.
   void StartWithTheCard() {
@@ -50,11 +39,6 @@ class TranslationModelDownloadRig : public ProgramOnDesk {
   void Show(const QString& section, const std::optional<QString>& tab = std::nullopt) {
     shell->OpenSettingsSection(section, tab);
     ASSERT_NE(Settings(), nullptr);
-  }
-  void CloseTheWindow() {
-    ASSERT_NE(Settings(), nullptr);
-    Settings()->Close();
-    ASSERT_TRUE(EventsUntil([&] { return shell->SettingsWindow() == nullptr; }));
   }
 
   // The user's press on German's row button.
@@ -87,9 +71,7 @@ class TranslationModelDownloadRig : public ProgramOnDesk {
 
   QString Status() const { return TextOf(QStringLiteral("Status")); }
   QString Action() const { return TextOf(QStringLiteral("Action")); }
-  static QString Text(const char* key) { return AppShell::InterfaceStrings().get_Item(QString::fromLatin1(key)); }
   static QString Percent(int percent) { return Text("translation.languages.progress").arg(percent); }
-  SettingsWindow* Settings() const { return shell ? dynamic_cast<SettingsWindow*>(shell->SettingsWindow()) : nullptr; }
 
   static QString InModel(const char* name) {
     return AppFolders::get_TranslationModels() + QStringLiteral("/test/xx-de/") + QString::fromUtf8(name);
@@ -97,7 +79,7 @@ class TranslationModelDownloadRig : public ProgramOnDesk {
   // The large file's downloads the program made this test.
   qsizetype FileRequests() const {
     qsizetype count = 0;
-    for (const LocalHttpsServer::Request& request : ContentHost().Requests().mid(earlier)) {
+    for (const LocalHttpsServer::Request& request : Requests()) {
       count += request.Method == "GET" && request.Path.endsWith("/translation/test/xx-de/model.bin");
     }
     return count;
@@ -105,20 +87,18 @@ class TranslationModelDownloadRig : public ProgramOnDesk {
 
  protected:
   void SetUp() override {
-    ProgramOnDesk::SetUp();
+    SettingsDownloadRig::SetUp();
     styleBefore = TranslationStyleStore().Load();
     TranslationStyleStore().Save(QStringLiteral(R"({"preset":"none","target":"de","targets":["en","de"]})"));
     RemoveModel();
-    earlier = ContentHost().Requests().size();
     ContentHost().Route([this](const LocalHttpsServer::Request& request) { return Answering(request); });
   }
   void TearDown() override {
     Release();
     Stop();
-    ContentHost().Route({});
     RemoveModel();
     TranslationStyleStore().Save(styleBefore);
-    ProgramOnDesk::TearDown();
+    SettingsDownloadRig::TearDown();
   }
 
   // The next answer for the large file closes its connection half-way, as a network that goes.
@@ -135,10 +115,10 @@ class TranslationModelDownloadRig : public ProgramOnDesk {
     for (qsizetype i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7 + (i >> 9));
     return bytes;
   }
-  std::optional<LocalHttpsServer::Answer> Answering(const LocalHttpsServer::Request& request) {
-    if (request.Path.endsWith("/translation/catalog.json")) return LocalHttpsServer::Answer{.Body = Model().Catalogue};
+  std::optional<Answer> Answering(const LocalHttpsServer::Request& request) {
+    if (request.Path.endsWith("/translation/catalog.json")) return Answer{.Body = Model().Catalogue};
     const bool large = request.Method == "GET" && request.Path.endsWith("/model.bin");
-    LocalHttpsServer::Answer answer = Model().Answer(request, false, large && cutNext.exchange(false));
+    Answer answer = Model().Answer(request, false, large && cutNext.exchange(false));
     if (large && answer.CutAfter < 0) {
       answer.StallAfter = kHeldAfter;
       answer.HeldWhile = held;
@@ -166,6 +146,4 @@ class TranslationModelDownloadRig : public ProgramOnDesk {
   }
 
   QString styleBefore;
-  qsizetype earlier = 0;  // the requests of the tests before this one
-  ProgramNetworkTo network{ContentHost()};
 };
