@@ -16,28 +16,16 @@
 #include <memory>
 
 #include "Foundation/AppFolders.h"
-#include "Settings/SettingsWindow.h"
-#include "Shell/AppShell.h"
-#include "Shell/program_on_desk.h"
 #include "Translation/IntelligenceModelStore.h"
 #include "digest_of.h"
-#include "local_https_server.h"
-#include "program_network.h"
+#include "settings_download_rig.h"
 #include "test_files.h"
 
-class LanguageModelDownloadRig : public ProgramOnDesk {
+class LanguageModelDownloadRig : public SettingsDownloadRig {
  public:
-  using Answer = LocalHttpsServer::Answer;
   static inline const QString kFirst = QStringLiteral("test-small");
   static inline const QString kSecond = QStringLiteral("test-large");
   static constexpr qint64 kHeldAfter = 100000;
-
-  static LocalHttpsServer& ContentHost() {
-    static LocalHttpsServer server;
-    return server;
-  }
-
-  desk::Driver& Desk() { return driver; }
 
   // The program as the user starts it, with the models card shown and the catalogue read.
   void StartWithTheCard() {
@@ -48,11 +36,6 @@ class LanguageModelDownloadRig : public ProgramOnDesk {
     shell->OpenSettingsSection(QStringLiteral("dictionaries"), QStringLiteral("localAI"));
     ASSERT_NE(Settings(), nullptr);
     ASSERT_TRUE(EventsUntil([&] { return !Row(kFirst).isEmpty() && !Row(kSecond).isEmpty(); })) << "the catalogue lists both";
-  }
-  void CloseTheWindow() {
-    ASSERT_NE(Settings(), nullptr);
-    Settings()->Close();
-    ASSERT_TRUE(EventsUntil([&] { return shell->SettingsWindow() == nullptr; }));
   }
   // The program's end as the tray's quit ends it, and its next start.
   void QuitAndStartAgain() {
@@ -98,8 +81,6 @@ class LanguageModelDownloadRig : public ProgramOnDesk {
     return {};
   }
   QString Status(const QString& id) const { return Row(id).value(QStringLiteral("status")).toString(); }
-  static QString Text(const char* key) { return AppShell::InterfaceStrings().get_Item(QString::fromLatin1(key)); }
-  SettingsWindow* Settings() const { return shell ? dynamic_cast<SettingsWindow*>(shell->SettingsWindow()) : nullptr; }
 
   static IntelligenceModelStore Store() { return IntelligenceModelStore(AppFolders::get_IntelligenceModels()); }
   static QString FolderOf(const QString& id) {
@@ -110,7 +91,7 @@ class LanguageModelDownloadRig : public ProgramOnDesk {
   // The model's file downloads the program made this test, with the ranges they asked from.
   QList<QByteArray> FileRequests(const QString& id) const {
     QList<QByteArray> ranges;
-    for (const LocalHttpsServer::Request& request : ContentHost().Requests().mid(earlier)) {
+    for (const LocalHttpsServer::Request& request : Requests()) {
       if (request.Method == "GET" && request.Path == FilePath(id)) ranges.append(request.Headers.value("range"));
     }
     return ranges;
@@ -118,17 +99,15 @@ class LanguageModelDownloadRig : public ProgramOnDesk {
 
  protected:
   void SetUp() override {
-    ProgramOnDesk::SetUp();
+    SettingsDownloadRig::SetUp();
     RemoveModels();
-    earlier = ContentHost().Requests().size();
     ContentHost().Route([this](const LocalHttpsServer::Request& request) { return Answering(request); });
   }
   void TearDown() override {
     Release();
     Stop();
-    ContentHost().Route({});
     RemoveModels();
-    ProgramOnDesk::TearDown();
+    SettingsDownloadRig::TearDown();
   }
 
   // The next answer for a model's file closes its connection this far in, as a network that goes.
@@ -174,7 +153,4 @@ class LanguageModelDownloadRig : public ProgramOnDesk {
       if (const QString folder = FolderOf(id); !folder.isEmpty()) QDir(folder).removeRecursively();
     }
   }
-
-  qsizetype earlier = 0;  // the requests of the tests before this one
-  ProgramNetworkTo network{ContentHost()};
 };
