@@ -114,6 +114,8 @@ void HistoryWindow::Set(const char* property, const QVariant& value) const { roo
 void HistoryWindow::SetRecordingMeeting(RecordingMeeting recording) {
   recording_ = std::move(recording);
   Fill();
+  // A meeting read fast enough is shown before its window learns which one records.
+  if (!shownMeeting_.isEmpty()) Set("deleteMeetingVisible", !Recording(shownMeeting_));
 }
 
 bool HistoryWindow::Recording(const QString& meetingId) const {

@@ -165,6 +165,16 @@ TEST_F(MeetingPane, DeletingAsksFirstAndTakesTheManagedRecordingAlong) {
   EXPECT_TRUE(Rows().isEmpty());
 }
 
+// The meeting shown before the window is told which one records: its Delete goes once it is told.
+TEST_F(MeetingPane, TheShownMeetingOffersNoDeleteOnceTheWindowLearnsItRecords) {
+  const QString id = AddMeeting(u"Budget review"_s, 100, true);
+  Open();
+  OpenMeeting(id);
+  ASSERT_TRUE(Item("DeleteMeeting")->property("visible").toBool());
+  window->SetRecordingMeeting([id] { return id; });
+  EXPECT_FALSE(Item("DeleteMeeting")->property("visible").toBool());
+}
+
 TEST_F(MeetingPane, ClearAllAsksFirstThenEmptiesBothStores) {
   AddMeeting(u"Budget review"_s, 100);
   Transcripts().Add(u"300"_s, u"history.source.dictation"_s, u"a dictation"_s, std::nullopt, std::nullopt, std::nullopt);
