@@ -135,6 +135,8 @@ class LanguageModelDownloadRig : public SettingsDownloadRig {
                                  {"bytes", Weights(id).size()}};
     return nlohmann::json{{"id", id.toStdString()}, {"files", {file}}}.dump();
   }
+ protected:
+  // The content host's answers: the catalogue, the models' manifests and their files.
   std::optional<Answer> Answering(const LocalHttpsServer::Request& request) {
     if (request.Path.endsWith("/intelligence/catalog.json")) return Answer{.Body = QByteArray::fromStdString(Catalogue())};
     for (const QString& id : {kFirst, kSecond}) {
@@ -148,6 +150,8 @@ class LanguageModelDownloadRig : public SettingsDownloadRig {
     }
     return Answer{.Status = 404};
   }
+
+ private:
   static void RemoveModels() {
     for (const QString& id : {kFirst, kSecond}) {
       if (const QString folder = FolderOf(id); !folder.isEmpty()) QDir(folder).removeRecursively();
