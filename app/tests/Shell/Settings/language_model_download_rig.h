@@ -135,6 +135,7 @@ class LanguageModelDownloadRig : public SettingsDownloadRig {
                                  {"bytes", Weights(id).size()}};
     return nlohmann::json{{"id", id.toStdString()}, {"files", {file}}}.dump();
   }
+
  protected:
   // The content host's answers: the catalogue, the models' manifests and their files.
   std::optional<Answer> Answering(const LocalHttpsServer::Request& request) {

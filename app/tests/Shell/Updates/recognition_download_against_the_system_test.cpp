@@ -1,8 +1,8 @@
 // What the machine does while the recognition model downloads from the settings' recognition row,
 // one row each: the program started as its start starts it, no model installed. A row either lets
-// the download go on across it, or has it fail and told on the row with the retry, which starts
-// the model over and installs it whole. Either way nothing half-installed is taken for a model,
-// and each press puts one request for each file on the wire.
+// the download go on across it, or has it fail and told on the row with the retry, which goes on
+// from the bytes kept and installs the model whole. Either way nothing half-installed is taken for
+// a model, and each press puts one request for each file it still needs on the wire.
 #include <gtest/gtest.h>
 
 #include <functional>
