@@ -72,13 +72,14 @@ const FeatureRow kRows[] = {
        EXPECT_EQ(rig.FileRequests(rig.kFirst).size(), 1);
      }},
     // The program hears nothing without its model: the dictation key opens the model's
-    // preparation, which shows the running download and joins it.
+    // preparation, which shows the running download and joins it, and the HUD says so.
     {"TheDictationKeyPressedWhileItDownloads",
      [](auto& rig) {
        rig.Desk().SetDefault(rig.Desk().AddMicrophone(u"USB Mic"));
        for (const UINT key : {VK_LCONTROL, VK_LMENU, UINT('D')}) rig.Desk().Press(key);
        ASSERT_TRUE(EventsUntil([&] { return rig.Preparation() != nullptr; }));
        EXPECT_EQ(rig.PreparationShown(*rig.Preparation(), "ResourceStatus"), rig.Text("downloads.status.downloading"));
+       EXPECT_TRUE(EventsUntil([&] { return rig.HudStatus() == rig.Text("hud.preparing"); })) << rig.HudStatus().toStdString();
        for (const UINT key : {UINT('D'), VK_LMENU, VK_LCONTROL}) rig.Desk().Release(key);
      },
      [](auto& rig) {

@@ -15,6 +15,8 @@
 #include <QtQuick/QQuickWindow>
 
 #include "Dictation/DictationSession.h"
+#include "Hud/DictationHudView.h"
+#include "Hud/DictationHudWindow.h"
 #include "Shell/Dictation/ProgramDictation.h"
 #include "Shell/Settings/language_model_download_rig.h"
 #include "Speech/RecognitionModelInstaller.h"
@@ -128,6 +130,11 @@ class RecognitionDownloadRig : public LanguageModelDownloadRig {
       }
     }
     return nullptr;
+  }
+  QString HudStatus() const {
+    DictationHudWindow* hud = features.Looks.Hud();
+    return hud && hud->Window().isVisible() ? hud->View().Element(QStringLiteral("Status"))->property("text").toString()
+                                            : QString();
   }
   bool DictationIdle() const {
     return std::static_pointer_cast<ProgramDictation>(features.Dictation)->Session().CurrentState() ==
