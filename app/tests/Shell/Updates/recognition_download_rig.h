@@ -4,7 +4,7 @@
 // way for as long as a row needs; each row then lets it go and checks what the row shows and what
 // is installed. The host lists the local language models too, for a row that downloads one beside.
 // The process's one installer keeps the network client it made first: each row runs in a process
-// of its own.
+// of its own, named among the tests CMakeLists.txt keeps out of the one-process run.
 #pragma once
 
 #include <gtest/gtest.h>
