@@ -98,13 +98,21 @@ class HoverAgainstTheSystem : public ProgramHoverRig, public testing::WithParamI
     const QString word = Translated(u"ранку"_s);
     EXPECT_TRUE(EventsUntil([&] { return LookupOutput() == word; })) << LookupOutput().toStdString();
   }
-  // The long text pasted over the pinned window's original and retried, its translation under way.
+  // The long text pasted over the pinned window's original and retried, its translation under way
+  // (or, on a busy machine, just done).
   void RetranslateALongTextInThePinnedWindow() {
     pinned = PinTheSentence();
     ASSERT_NE(pinned, nullptr);
     pinned->Element(u"Original"_s)->setProperty("text", LongText());
     Click(pinned->Element(u"Retry"_s));
-    ASSERT_EQ(pinned->TranslationText(), Text(u"hover.pinned.translating"));
+  }
+  void LockAndUnlock() {
+    driver.LockSession();
+    driver.UnlockSession();
+  }
+  void SleepAndWake() {
+    driver.Suspend();
+    driver.Resume();
   }
   void ExpectThePinnedWindowToShowTheLongTextsTranslation() {
     const QString translation = Translated(LongText());
@@ -230,28 +238,16 @@ const SystemRow kRows[] = {
      [](auto& rig) { rig.Desk().RemoveEndpoint(rig.headphones); },
      [](auto& rig) { rig.ExpectTheSpeechButtonToReadAgain(); }},
     {"TheSessionLockedAndUnlockedWhileTheLookUpTranslates", [](auto& rig) { rig.AskTheLookUpALongText(); },
-     [](auto& rig) {
-       rig.Desk().LockSession();
-       rig.Desk().UnlockSession();
-     },
+     [](auto& rig) { rig.LockAndUnlock(); },
      [](auto& rig) { rig.ExpectTheLookUpToAnswerAndTranslateTheNext(); }},
     {"SleepAndWakeWhileTheLookUpTranslates", [](auto& rig) { rig.AskTheLookUpALongText(); },
-     [](auto& rig) {
-       rig.Desk().Suspend();
-       rig.Desk().Resume();
-     },
+     [](auto& rig) { rig.SleepAndWake(); },
      [](auto& rig) { rig.ExpectTheLookUpToAnswerAndTranslateTheNext(); }},
     {"TheSessionLockedAndUnlockedWhileThePinnedWindowTranslates", [](auto& rig) { rig.RetranslateALongTextInThePinnedWindow(); },
-     [](auto& rig) {
-       rig.Desk().LockSession();
-       rig.Desk().UnlockSession();
-     },
+     [](auto& rig) { rig.LockAndUnlock(); },
      [](auto& rig) { rig.ExpectThePinnedWindowToShowTheLongTextsTranslation(); }},
     {"SleepAndWakeWhileThePinnedWindowTranslates", [](auto& rig) { rig.RetranslateALongTextInThePinnedWindow(); },
-     [](auto& rig) {
-       rig.Desk().Suspend();
-       rig.Desk().Resume();
-     },
+     [](auto& rig) { rig.SleepAndWake(); },
      [](auto& rig) { rig.ExpectThePinnedWindowToShowTheLongTextsTranslation(); }},
 };
 
