@@ -50,10 +50,12 @@ class MeetingAgainstFeatures : public ProgramMeetingRig, public testing::WithPar
     QMenu* menu = static_cast<SubtitleControl&>(*features.Subtitles).ShowSourceMenu(nullptr);
     ASSERT_NE(menu, nullptr);
     const QList<QAction*> items = menu->actions();
-    const auto item = std::ranges::find_if(items, [](QAction* action) { return action->isEnabled() && action->text().startsWith(u"Headset"_s); });
+    const auto item = std::ranges::find_if(
+        items, [](QAction* action) { return action->isEnabled() && action->text().startsWith(u"Headset"_s); });
     ASSERT_NE(item, items.end()) << "the menu offers the new microphone";
     (*item)->trigger();
-    ASSERT_TRUE(EventsUntil([&] { return meetings->Run()->MicrophoneId() == QString::fromStdU16String(headset); })) << Log().toStdString();
+    ASSERT_TRUE(EventsUntil([&] { return meetings->Run()->MicrophoneId() == QString::fromStdU16String(headset); }))
+        << Log().toStdString();
     microphone = headset;
     EXPECT_EQ(meetings->CaptureSource(), participants) << "the participants are heard as before";
   }
