@@ -3,15 +3,20 @@
 // dictation's (Ctrl+Alt+T) held; without a translation model the translated run types what was
 // said. Each row checks
 // that the run's words reach the field and the history, and what became of the other feature:
-// refused, waiting for the run, or left untouched.
+// refused, waiting for the run, or left untouched; the smart keyboard's keys never change a word
+// of the run.
 #include <gtest/gtest.h>
 
 #include <QtCore/QDir>
 #include <QtCore/QJsonDocument>
 
+#include <algorithm>
 #include <functional>
 
+#include "Foundation/CoreBridge/LayoutFix.h"
+#include "Foundation/Stores/AutoKeyboardStore.h"
 #include "History/HistoryWindow.h"
+#include "Shell/SmartKeyboard/smart_keyboard_handled.h"
 #include "program_dictation_keys_rig.h"
 
 namespace dictation_against_features_test {
@@ -29,9 +34,14 @@ struct FeatureRow {
   bool whileFinishing = false;  // asked for once the run was stopped, while it still finishes
   bool translated = false;      // held on the translated dictation's key
   bool endsTheRun = false;      // the other feature's press is the run's second press: it stops it
+  FeatureStep typedFirst = {};  // what the user typed into the field before the run
 };
 
 void PrintTo(const FeatureRow& row, std::ostream* out) { *out << row.name; }
+
+const QString kRepaired = u"привет "_s;
+const QString kUnconverted = u"vbh"_s;
+const QString kConverted = u"мир"_s;
 
 class DictationAgainstFeatures : public ProgramDictationKeysRig, public testing::WithParamInterface<FeatureRow> {
  public:
@@ -82,6 +92,39 @@ class DictationAgainstFeatures : public ProgramDictationKeysRig, public testing:
     const QVariantList rows = history->Root()->property("rows").toList();
     EXPECT_EQ(rows.size(), 1) << QJsonDocument::fromVariant(rows).toJson().toStdString();
   }
+  // Taps the keys as the US layout has them into the field, on that layout, and waits until the
+  // smart keyboard has handled them and the field holds `shown`.
+  void TypeOnTheUsLayout(const char* keys, const QString& shown) {
+    driver.SetAppLayout(app.window, 0x04090409);
+    driver.WaitInputIdle();
+    for (const char* key = keys; *key != 0; ++key) driver.Tap(*key == ' ' ? VK_SPACE : static_cast<UINT>(*key));
+    ASSERT_TRUE(EventsUntil([&] { return FieldText() == shown; })) << FieldText().toStdString() << Log().toStdString();
+    ASSERT_TRUE(SmartKeyboardHandled(*features.Services));
+  }
+  // A word typed in the wrong layout, which the smart keyboard repairs: its undo has a repair to
+  // take back.
+  void TypeARepairedWord() { TypeOnTheUsLayout("GHBDTN ", kRepaired); }
+  // The conversion given its combination (Ctrl+Alt+X) and a word typed in the wrong layout left as
+  // it is, as a word not yet ended is.
+  void TypeAWordToConvert() {
+    AutoKeyboardStore().Save(CoreBridge::LayoutFixSettingsClamp(uR"({"convertSelectionCombo":{"keyCode":88,"modifiers":6}})"_s));
+    TypeOnTheUsLayout("VBH", kUnconverted);
+  }
+  // The undo modifier's double tap (Shift, Shift).
+  void TapTheUndoModifierTwice() {
+    driver.Tap(VK_SHIFT);
+    driver.Tap(VK_SHIFT);
+  }
+  // The run's words typed once behind what the field held before, as the key left it: one of
+  // `before`; never a word of the run changed by the key.
+  void ExpectTheWordsOnceBehindOneOf(const QStringList& before) {
+    ASSERT_TRUE(SmartKeyboardHandled(*features.Services));
+    QThreadPool::globalInstance()->waitForDone();
+    const QString words = Session().LastInserted();
+    const QString text = FieldText();
+    EXPECT_TRUE(std::ranges::any_of(before, [&](const QString& typed) { return text == typed + words; }))
+        << text.toStdString() << "\n" << words.toStdString() << "\n" << Log().toStdString();
+  }
   void ExpectSubtitlesOnceTheWordsAreIn() {
     EXPECT_TRUE(EventsUntil([&] { return features.Subtitles->Exists(); })) << Log().toStdString();
     shell->OnAction(u"subtitlesToggle"_s);
@@ -97,6 +140,9 @@ void DictationAgainstFeatures::TearDown() {
 TEST_P(DictationAgainstFeatures, TheRunsWordsLandAndTheOtherFeatureIsRefusedOrWaits) {
   const FeatureRow& row = GetParam();
   if (row.translated) dictationKey = 'T';
+  if (row.typedFirst) {
+    ASSERT_NO_FATAL_FAILURE(row.typedFirst(*this));
+  }
   ASSERT_NO_FATAL_FAILURE(StartRun(row.tapped));
   if (!row.whileFinishing) row.start(*this);
   if (row.endsTheRun) {
@@ -153,6 +199,25 @@ const FeatureRow kRows[] = {
      [](auto& rig) { rig.ExpectNoMeeting(); }, false, true},
     {"SubtitlesFromTheTrayDuringATranslatedHold", false, [](auto& rig) { rig.Shell().OnAction(u"subtitlesToggle"_s); },
      [](auto& rig) { rig.ExpectSubtitlesOnceTheWordsAreIn(); }, false, true},
+    // The dictation's key is a key typed after the repair, which can then no longer be undone:
+    // the undo, however asked, leaves the repair and the run's words as they are. Tapped under the
+    // hold's Control and Alt, the undo modifier's double tap is no undo at all.
+    {"TheSmartKeyboardsUndoTappedDuringAHold", false, [](auto& rig) { rig.TapTheUndoModifierTwice(); },
+     [](auto& rig) { rig.ExpectTheWordsOnceBehindOneOf({kRepaired}); }, false, false, false,
+     [](auto& rig) { rig.TypeARepairedWord(); }},
+    {"TheSmartKeyboardsUndoFromTheTrayDuringAHold", false, [](auto& rig) { rig.Shell().OnAction(u"autoKeyboardUndo"_s); },
+     [](auto& rig) { rig.ExpectTheWordsOnceBehindOneOf({kRepaired}); }, false, false, false,
+     [](auto& rig) { rig.TypeARepairedWord(); }},
+    {"TheSmartKeyboardsUndoTappedWhileAHoldFinishes", false, [](auto& rig) { rig.TapTheUndoModifierTwice(); },
+     [](auto& rig) { rig.ExpectTheWordsOnceBehindOneOf({kRepaired}); }, true, false, false,
+     [](auto& rig) { rig.TypeARepairedWord(); }},
+    {"TheSmartKeyboardsConversionKeyDuringAHold", false, [](auto& rig) { rig.TapOverTheHold('X'); },
+     [](auto& rig) { rig.ExpectTheWordsOnceBehindOneOf({kUnconverted, kConverted}); }, false, false, false,
+     [](auto& rig) { rig.TypeAWordToConvert(); }},
+    {"TheSmartKeyboardsConversionKeyWhileAHoldFinishes", false,
+     [](auto& rig) { rig.Desk().Chord({VK_LCONTROL, VK_LMENU, 'X'}); },
+     [](auto& rig) { rig.ExpectTheWordsOnceBehindOneOf({kUnconverted, kConverted}); }, true, false, false,
+     [](auto& rig) { rig.TypeAWordToConvert(); }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, DictationAgainstFeatures, testing::ValuesIn(kRows),

@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QJsonDocument>
+#include <QtWidgets/QMenu>
 
 #include <algorithm>
 #include <functional>
 
 #include "Foundation/Stores/TranscriptStore.h"
 #include "History/HistoryWindow.h"
+#include "Shell/Subtitles/SubtitleControl.h"
 #include "Windows/Win32/NativeMethods.h"
 #include "await_task.h"
 #include "program_meeting_rig.h"
@@ -41,6 +43,23 @@ class MeetingAgainstFeatures : public ProgramMeetingRig, public testing::WithPar
     EXPECT_TRUE(EventsUntil([&] { return Log().contains(told); })) << Log().toStdString();
     for (const UINT up : {key, UINT(VK_LMENU), UINT(VK_LCONTROL)}) driver.Release(up);
   }
+  // The subtitles window's source button, and the owner's new microphone chosen in its menu: the
+  // owner speaks into it from then on.
+  void MoveTheOwnerToAnotherMicrophone() {
+    const std::u16string headset = driver.AddMicrophone(u"Headset");
+    QMenu* menu = static_cast<SubtitleControl&>(*features.Subtitles).ShowSourceMenu(nullptr);
+    ASSERT_NE(menu, nullptr);
+    const QList<QAction*> items = menu->actions();
+    const auto item = std::ranges::find_if(
+        items, [](QAction* action) { return action->isEnabled() && action->text().startsWith(u"Headset"_s); });
+    ASSERT_NE(item, items.end()) << "the menu offers the new microphone";
+    (*item)->trigger();
+    ASSERT_TRUE(EventsUntil([&] { return meetings->Run()->MicrophoneId() == QString::fromStdU16String(headset); }))
+        << Log().toStdString();
+    microphone = headset;
+    EXPECT_EQ(meetings->CaptureSource(), participants) << "the participants are heard as before";
+  }
+  void ExpectNoSourceSwitchFailed() { EXPECT_FALSE(Log().contains(u"источник встречи не сменился"_s)) << Log().toStdString(); }
   void ExpectNothingTyped() { EXPECT_EQ(FieldText(), QString()) << "no dictation typed into the field"; }
   void OpenTheHistory() { shell->OnAction(u"recentTranscriptions"_s); }
   // The window opened during the meeting lists it once asked for again, as the tray does: the
@@ -62,13 +81,16 @@ class MeetingAgainstFeatures : public ProgramMeetingRig, public testing::WithPar
     ProgramMeetingRig::SetUp();
     StartProgram();
   }
+
+  std::optional<AudioSource> participants;  // what the meeting heard the call from at first
 };
 
 TEST_P(MeetingAgainstFeatures, TheMeetingGoesOnAndTheOtherFeatureIsRefusedOrOpens) {
   const FeatureRow& row = GetParam();
   ASSERT_NO_FATAL_FAILURE(RecordTheCall());
+  participants = meetings->CaptureSource();
   const double asked = meetings->Run()->ClockSeconds();
-  row.during(*this);
+  ASSERT_NO_FATAL_FAILURE(row.during(*this));
   ExpectBothChannelsHeardAfter(asked);
   ASSERT_NO_FATAL_FAILURE(EndTheMeeting());
   EXPECT_TRUE(EventsUntil([&] { return TranscriptStore().Load().size() == 1; }))
@@ -77,7 +99,8 @@ TEST_P(MeetingAgainstFeatures, TheMeetingGoesOnAndTheOtherFeatureIsRefusedOrOpen
 }
 
 // Subtitles asked for during a meeting only hide and show its window: the meeting roads' desk test
-// drives that cell.
+// drives that cell. The source menu's move of the participants to another application is the
+// meeting desk test's.
 const FeatureRow kRows[] = {
     {"ThePlainDictationsKeyHeldDuringAMeeting", [](auto& rig) { rig.HoldADictationsKey('D', "plainDictation"); },
      [](auto& rig) { rig.ExpectNothingTyped(); }},
@@ -85,6 +108,10 @@ const FeatureRow kRows[] = {
      [](auto& rig) { rig.HoldADictationsKey('T', "translatedDictation"); }, [](auto& rig) { rig.ExpectNothingTyped(); }},
     {"TheHistoryOpenedDuringAMeeting", [](auto& rig) { rig.OpenTheHistory(); },
      [](auto& rig) { rig.ExpectTheHistoryToListTheMeeting(); }},
+    // The subtitles window's source menu belongs to the meeting while it runs: a microphone chosen
+    // there moves only the owner's channel.
+    {"TheSubtitlesSourceMenuMovesTheOwnerDuringAMeeting", [](auto& rig) { rig.MoveTheOwnerToAnotherMicrophone(); },
+     [](auto& rig) { rig.ExpectNoSourceSwitchFailed(); }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, MeetingAgainstFeatures, testing::ValuesIn(kRows),

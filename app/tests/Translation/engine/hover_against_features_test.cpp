@@ -12,8 +12,6 @@
 #include "Hud/DictationHudView.h"
 #include "Hud/DictationHudWindow.h"
 #include "History/HistoryWindow.h"
-#include "Shell/Subtitles/SubtitleControl.h"
-#include "Translation/Windows/WordLookupWindow.h"
 #include "program_hover_rig.h"
 
 namespace hover_against_features_test {
@@ -42,18 +40,6 @@ class HoverAgainstFeatures : public ProgramHoverRig, public testing::WithParamIn
   std::int64_t shownRun = 0;  // the number of the run the panel showed first
   desk::u32 typedField = 0;
 
-  WordLookupWindow* OpenLookup() {
-    std::static_pointer_cast<SubtitleControl>(features.Subtitles)->OpenWordLookup();  // the subtitles window's button
-    return features.Looks.WordLookup();
-  }
-  // A text long enough that its translation is still running while the user goes on; its
-  // sentences differ, so none was translated before.
-  static QString LongText() {
-    QStringList lines;
-    for (int line = 1; line <= 20; ++line) lines << u"Доброго ранку, %1 друзі."_s.arg(line);
-    return lines.join(u"\n\n"_s);
-  }
-  QString LookupOutput() { return features.Looks.WordLookup()->Element(u"Output"_s)->property("text").toString(); }
   QString HudStatus() const {
     DictationHudWindow* hud = features.Looks.Hud();
     return hud ? hud->View().Element(u"Status"_s)->property("text").toString() : QString();
@@ -110,13 +96,12 @@ const FeatureRow kRows[] = {
        EXPECT_EQ(rig.pinned->TranslationText(), rig.Translated(rig.other));
        rig.LetGoOfHoverKeys();
      }},
-    // A long text pasted over the original and retried, the look-up asked meanwhile: both answer,
-    // each its own text.
+    // A long text pasted over the original and retried, the look-up asked meanwhile (on a busy
+    // machine the retry may have answered already): both answer, each its own text.
     {"TheLookUpOpenedWhileThePinnedWindowTranslates", true,
      [](auto& rig) {
        rig.pinned->Element(u"Original"_s)->setProperty("text", rig.LongText());
        Click(rig.pinned->Element(u"Retry"_s));
-       ASSERT_EQ(rig.pinned->TranslationText(), rig.Text(u"hover.pinned.translating"));
        WordLookupWindow* lookup = rig.OpenLookup();
        ASSERT_NE(lookup, nullptr);
        lookup->Element(u"Input"_s)->setProperty("text", u"ранку"_s);

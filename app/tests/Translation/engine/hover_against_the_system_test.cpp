@@ -1,9 +1,9 @@
 // What the system does while the hover translation's windows are up, one row each: the program
 // started as its start starts it, the hover keys (Win+Alt) held over a sentence in Notepad on the
-// desk. Each row checks what the panel or the pinned window shows, that the sentence stays in its
-// field unless the user's replacement went there, that the user's clipboard is given back unless
-// the replacement was left there for pasting and said so, and that the hover keys translate the
-// next text afterwards.
+// desk. Each row checks what the panel, the pinned window or the word look-up shows, that the
+// sentence stays in its field unless the user's replacement went there, that the user's clipboard
+// is given back unless the replacement was left there for pasting and said so, and that the hover
+// keys translate the next text afterwards.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -60,7 +60,69 @@ class HoverAgainstTheSystem : public ProgramHoverRig, public testing::WithParamI
   }
   void ExpectThePanelGone() { EXPECT_TRUE(EventsUntil([&] { return Shown().isEmpty(); })) << Shown().toStdString(); }
 
+  // The pinned window's speech button over the translation, as the user clicks it.
+  void ReadTheTranslationAloud() {
+    if (!pinned) pinned = PinTheSentence();
+    ASSERT_NE(pinned, nullptr);
+    const std::size_t before = driver.SpokenTexts().size();
+    Click(pinned->Element(u"TranslationSpeak"_s));
+    ASSERT_EQ(driver.SpokenTexts().size(), before + 1) << Log().toStdString();
+  }
+  // The speech button is a toggle with no state of its own: a click while the voice still reads
+  // stops it, so at most a second click reads the translation again.
+  void ExpectTheSpeechButtonToReadAgain() {
+    ASSERT_EQ(features.Looks.Pinned(), pinned.data()) << "the window stays";
+    const std::size_t before = driver.SpokenTexts().size();
+    for (int click = 0; click < 2 && driver.SpokenTexts().size() == before; ++click) Click(pinned->Element(u"TranslationSpeak"_s));
+    const std::vector<desk::SpokenText> spoken = driver.SpokenTexts();
+    ASSERT_EQ(spoken.size(), before + 1) << Log().toStdString();
+    std::u16string read;
+    for (const auto& piece : spoken.back().pieces) read += piece.second;
+    EXPECT_EQ(QString::fromStdU16String(read).trimmed(), Translated(sentence));
+  }
+
+  // The long text asked in the word look-up, its answer still to come.
+  void AskTheLookUpALongText() {
+    WordLookupWindow* lookup = OpenLookup();
+    ASSERT_NE(lookup, nullptr);
+    lookup->Element(u"Input"_s)->setProperty("text", LongText());
+    Click(lookup->Element(u"Refresh"_s));
+    QCoreApplication::processEvents();  // the ask reaches the shell
+  }
+  // The long text's translation is shown, and the next word asked is answered.
+  void ExpectTheLookUpToAnswerAndTranslateTheNext() {
+    const QString translation = Translated(LongText());
+    EXPECT_TRUE(EventsUntil([&] { return LookupOutput() == translation; })) << LookupOutput().toStdString() << Log().toStdString();
+    features.Looks.WordLookup()->Element(u"Input"_s)->setProperty("text", u"ранку"_s);
+    Click(features.Looks.WordLookup()->Element(u"Refresh"_s));
+    const QString word = Translated(u"ранку"_s);
+    EXPECT_TRUE(EventsUntil([&] { return LookupOutput() == word; })) << LookupOutput().toStdString();
+  }
+  // The long text pasted over the pinned window's original and retried, its translation under way
+  // (or, on a busy machine, just done).
+  void RetranslateALongTextInThePinnedWindow() {
+    pinned = PinTheSentence();
+    ASSERT_NE(pinned, nullptr);
+    pinned->Element(u"Original"_s)->setProperty("text", LongText());
+    Click(pinned->Element(u"Retry"_s));
+  }
+  void LockAndUnlock() {
+    driver.LockSession();
+    driver.UnlockSession();
+  }
+  void SleepAndWake() {
+    driver.Suspend();
+    driver.Resume();
+  }
+  void ExpectThePinnedWindowToShowTheLongTextsTranslation() {
+    const QString translation = Translated(LongText());
+    EXPECT_TRUE(EventsUntil([&] { return pinned && pinned->TranslationText() == translation; }))
+        << (pinned ? pinned->TranslationText().toStdString() : "the window closed") << Log().toStdString();
+    EXPECT_EQ(features.Looks.Pinned(), pinned.data()) << "the window stays";
+  }
+
   QPointer<PinnedTranslationWindow> pinned;
+  std::u16string headphones;
 };
 
 TEST_P(HoverAgainstTheSystem, TheWindowsSayWhatHappenedLoseNothingAndTheKeysTranslateTheNextText) {
@@ -162,6 +224,31 @@ const SystemRow kRows[] = {
        rig.LetGoOfHoverKeys();
        EXPECT_EQ(rig.Shown(), rig.Translated(rig.sentence));
      }},
+    // The voice reads on as the system's output moves to other speakers; the speech button, which
+    // shows no state, reads the translation again.
+    {"TheOutputDeviceChangedWhileThePinnedWindowReadsAloud", [](auto& rig) { rig.ReadTheTranslationAloud(); },
+     [](auto& rig) { rig.Desk().SetDefault(rig.Desk().AddSpeakers(u"Headphones")); },
+     [](auto& rig) { rig.ExpectTheSpeechButtonToReadAgain(); }},
+    {"TheOutputDeviceRemovedWhileThePinnedWindowReadsAloud",
+     [](auto& rig) {
+       rig.headphones = rig.Desk().AddSpeakers(u"Headphones");
+       rig.Desk().SetDefault(rig.headphones);
+       rig.ReadTheTranslationAloud();
+     },
+     [](auto& rig) { rig.Desk().RemoveEndpoint(rig.headphones); },
+     [](auto& rig) { rig.ExpectTheSpeechButtonToReadAgain(); }},
+    {"TheSessionLockedAndUnlockedWhileTheLookUpTranslates", [](auto& rig) { rig.AskTheLookUpALongText(); },
+     [](auto& rig) { rig.LockAndUnlock(); },
+     [](auto& rig) { rig.ExpectTheLookUpToAnswerAndTranslateTheNext(); }},
+    {"SleepAndWakeWhileTheLookUpTranslates", [](auto& rig) { rig.AskTheLookUpALongText(); },
+     [](auto& rig) { rig.SleepAndWake(); },
+     [](auto& rig) { rig.ExpectTheLookUpToAnswerAndTranslateTheNext(); }},
+    {"TheSessionLockedAndUnlockedWhileThePinnedWindowTranslates", [](auto& rig) { rig.RetranslateALongTextInThePinnedWindow(); },
+     [](auto& rig) { rig.LockAndUnlock(); },
+     [](auto& rig) { rig.ExpectThePinnedWindowToShowTheLongTextsTranslation(); }},
+    {"SleepAndWakeWhileThePinnedWindowTranslates", [](auto& rig) { rig.RetranslateALongTextInThePinnedWindow(); },
+     [](auto& rig) { rig.SleepAndWake(); },
+     [](auto& rig) { rig.ExpectThePinnedWindowToShowTheLongTextsTranslation(); }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, HoverAgainstTheSystem, testing::ValuesIn(kRows),

@@ -22,10 +22,12 @@
 #include "Foundation/Stores/TranslationLanguagesStore.h"
 #include "Onboarding/OnboardingStore.h"
 #include "Shell/AppShell.h"
+#include "Shell/Subtitles/SubtitleControl.h"
 #include "Translation/HoverTranslation.h"
 #include "Translation/DictationTranslator.h"
 #include "Translation/Windows/HoverPanelWindow.h"
 #include "Translation/Windows/PinnedTranslationWindow.h"
+#include "Translation/Windows/WordLookupWindow.h"
 #include "Windows/Win32/NativeMethods.h"
 #include "Windows/desk_fixture.h"
 #include "await_task.h"
@@ -109,6 +111,20 @@ class ProgramHoverRig : public DeskTest {
   bool Translating() const {
     const HoverTranslation* hover = features.Looks.Hover();
     return hover != nullptr && hover->Busy.load();
+  }
+
+  // The word look-up, opened from the subtitles window's button.
+  WordLookupWindow* OpenLookup() {
+    std::static_pointer_cast<SubtitleControl>(features.Subtitles)->OpenWordLookup();
+    return features.Looks.WordLookup();
+  }
+  QString LookupOutput() const { return features.Looks.WordLookup()->Element(QStringLiteral("Output"))->property("text").toString(); }
+  // A text long enough that its translation is still running while the user goes on; its
+  // sentences differ, so none was translated before.
+  static QString LongText() {
+    QStringList lines;
+    for (int line = 1; line <= 20; ++line) lines << QStringLiteral("Доброго ранку, %1 друзі.").arg(line);
+    return lines.join(QStringLiteral("\n\n"));
   }
 
   HoverPanelWindow* Panel() const { return features.Looks.HoverPanel(); }
