@@ -156,17 +156,21 @@ const CrossingRow kRows[] = {
            << rig.Log().toStdString();
      },
      [](auto& rig) { rig.ExpectThePanelToShowTheSentence(); }},
-    // A translated hold while the pinned window translates a long text of its own: each shows its
-    // own translation.
+    // The pinned window asked to translate a long text of its own just as a translated hold is let
+    // go, so that both translations run at once: each shows its own.
     {"ATranslatedDictationWhileThePinnedWindowTranslates",
      [](auto& rig) {
        ASSERT_NO_FATAL_FAILURE(rig.PinTheSentence());
-       rig.pinned->Element(u"Original"_s)->setProperty("text", rig.LongText());
-       Click(rig.pinned->Element(u"Retry"_s));
-       ASSERT_EQ(rig.pinned->TranslationText(), ProgramHoverRig::Text(u"hover.pinned.translating"));
        rig.dictationKey = 'T';
        ASSERT_NO_FATAL_FAILURE(rig.StartRun(false));
-       ASSERT_NO_FATAL_FAILURE(rig.FinishTheRun(false));
+       ASSERT_TRUE(EventsUntil([&] { return rig.Session().ReceivedSamples() >= rig.spoken; })) << rig.Log().toStdString();
+       rig.ReleaseKey();
+       ASSERT_TRUE(EventsUntil([&] { return rig.Session().CurrentState() == DictationSession::State::Finishing; }))
+           << rig.Log().toStdString();
+       rig.pinned->Element(u"Original"_s)->setProperty("text", rig.LongText());
+       Click(rig.pinned->Element(u"Retry"_s));
+       ASSERT_TRUE(EventsUntil([&] { return rig.Session().CurrentState() == DictationSession::State::Idle && rig.Remembered() == 1; }))
+           << rig.Log().toStdString();
      },
      [](auto& rig) {
        const auto [said, translated] = rig.NewestSaidAndTranslated();
