@@ -16,38 +16,24 @@
 #include "Foundation/Stores/TranslationLanguagesStore.h"
 #include "Foundation/Stores/TranslationStyleStore.h"
 #include "Shell/Dictation/ShellHudChoices.h"
-#include "Translation/HoverTranslation.h"
-#include "Translation/Windows/HoverPanelWindow.h"
 #include "Translation/Windows/PinnedTranslationWindow.h"
 #include "program_dictation_keys_rig.h"
 #include "qml_warnings.h"
+#include "tests/Translation/engine/hover_keys_on_the_desk.h"
 #include "tests/Translation/engine/program_hover_rig.h"
 
 class ProgramHoverDictationRig : public ProgramDictationKeysRig {
  public:
   static constexpr POINT kOnTheSentence = ProgramHoverRig::kOnTheSentence;
 
-  // The hover keys, as the user holds and lets go of them.
-  void HoldHoverKeys() {
-    driver.Press(VK_LWIN);
-    driver.Press(VK_LMENU);
-  }
-  void LetGoOfHoverKeys() {
-    for (const UINT key : {VK_LMENU, VK_LWIN}) driver.Release(key);
-  }
+  void LetGoOfHoverKeys() { hoverKeys.LetGo(); }
+  void LetGoOnThePanel() { hoverKeys.LetGoOnThePanel(); }
   // The hover keys held with the pointer on the sentence, until the panel shows its translation;
   // they stay held.
   void HoverOverTheSentence() {
     driver.SetCursor(kOnTheSentence);
-    HoldHoverKeys();
+    hoverKeys.Hold();
     ASSERT_TRUE(EventsUntil([&] { return Shown() == Translated(sentence); })) << Shown().toStdString() << "\n" << Log().toStdString();
-  }
-  // The hover keys let go with the pointer on the panel, which stays.
-  void LetGoOnThePanel() {
-    const QPoint corner = Panel()->Window().position();
-    driver.SetCursor({corner.x() + 20, corner.y() + 20});
-    LetGoOfHoverKeys();
-    ASSERT_TRUE(Panel()->IsVisible());
   }
   // The sentence hovered and pinned from the panel's pin button; the user clicks back into the
   // dictation's field.
@@ -70,17 +56,10 @@ class ProgramHoverDictationRig : public ProgramDictationKeysRig {
     EXPECT_EQ(pinned->OriginalText(), sentence);
     EXPECT_TRUE(EventsUntil([&] { return pinned->TranslationText() == Translated(sentence); })) << pinned->TranslationText().toStdString();
   }
-  bool HoverTranslating() const {
-    const HoverTranslation* hover = features.Looks.Hover();
-    return hover != nullptr && hover->Busy.load();
-  }
-
-  HoverPanelWindow* Panel() const { return features.Looks.HoverPanel(); }
+  bool HoverTranslating() const { return hoverKeys.Translating(); }
+  HoverPanelWindow* Panel() const { return hoverKeys.Panel(); }
   // What the panel shows, empty when it is hidden.
-  QString Shown() const {
-    return Panel() != nullptr && Panel()->IsVisible() ? Panel()->Element(QStringLiteral("Translation"))->property("text").toString()
-                                                      : QString();
-  }
+  QString Shown() const { return hoverKeys.Shown(); }
   static QString Translated(const QString& text) { return ProgramHoverRig::Translated(text); }
   // What a translated dictation of `said` types: its words carried into the target "de".
   static QString TranslatedDictation(const QString& said) {
@@ -102,6 +81,7 @@ class ProgramHoverDictationRig : public ProgramDictationKeysRig {
   const QString sentence = QString::fromStdU16String(std::u16string(ProgramHoverRig::kSentence));
   QPointer<PinnedTranslationWindow> pinned;
   desk::u32 sentenceField = 0;
+  HoverKeysOnTheDesk hoverKeys{driver, features};
 
  protected:
   void SetUp() override {
