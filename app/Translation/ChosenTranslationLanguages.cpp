@@ -329,15 +329,19 @@ QCoro::Task<bool> ChosenTranslationLanguages::RunAsync(std::shared_ptr<ChosenTra
     admission = [allows] { return allows(); };
   }
   const auto source = std::make_shared<CancellationSource>();
+  std::shared_ptr<CancellationSource> replaced;
   {
     const std::lock_guard guard(self->lock_);
-    if (const auto running = self->jobs_.constFind(key); running != self->jobs_.constEnd()) running.value()->Cancel();
+    replaced = self->jobs_.value(key);
     self->jobs_.insert(key, source);
   }
-  self->RefreshOrKeep();
-  // Every model starts at once; the coordinator shares a download with other callers of it.
+  // Every model starts at once; the coordinator shares a download with other callers of it. The
+  // job replaced lets go of its models only once this one waits for them too, so that a download
+  // of a model both want goes on instead of starting again.
   std::vector<QCoro::Task<bool>> downloads;
   for (const QString& model : models) downloads.push_back(self->with_.Coordinator->PrepareAsync(model, admission, source->Token()));
+  if (replaced) replaced->Cancel();
+  self->RefreshOrKeep();
   bool ready = true;
   std::exception_ptr failure;
   try {

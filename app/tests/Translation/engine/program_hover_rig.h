@@ -31,6 +31,7 @@
 #include "Windows/Win32/NativeMethods.h"
 #include "Windows/desk_fixture.h"
 #include "await_task.h"
+#include "hover_keys_on_the_desk.h"
 #include "no_way_out.h"
 #include "qml_warnings.h"
 #include "test_files.h"
@@ -48,13 +49,8 @@ class ProgramHoverRig : public DeskTest {
   ShellFeatures& Features() { return features; }
 
   // The hover keys, as the user holds and lets go of them.
-  void HoldHoverKeys() {
-    driver.Press(VK_LWIN);
-    driver.Press(VK_LMENU);
-  }
-  void LetGoOfHoverKeys(bool unheard = false) {
-    for (const UINT key : {VK_LMENU, VK_LWIN}) unheard ? driver.ReleaseUnheard(key) : driver.Release(key);
-  }
+  void HoldHoverKeys() { hoverKeys.Hold(); }
+  void LetGoOfHoverKeys(bool unheard = false) { hoverKeys.LetGo(unheard); }
   // The hover keys held with the pointer at `point`, until the panel shows the translation of the
   // text there; they stay held.
   void HoverOver(POINT point, const QString& text) {
@@ -65,12 +61,7 @@ class ProgramHoverRig : public DeskTest {
         << Shown().toStdString() << "\n" << Log().toStdString();
   }
   // The hover keys let go with the pointer on the panel, which stays.
-  void LetGoOnThePanel() {
-    const QPoint corner = Panel()->Window().position();
-    driver.SetCursor({corner.x() + 20, corner.y() + 20});
-    LetGoOfHoverKeys();
-    ASSERT_TRUE(Panel()->IsVisible());
-  }
+  void LetGoOnThePanel() { hoverKeys.LetGoOnThePanel(); }
   // The sentence hovered, the keys let go on the panel, and its pin button clicked: the pinned
   // window shows the sentence and its translation.
   PinnedTranslationWindow* PinTheSentence() {
@@ -108,10 +99,7 @@ class ProgramHoverRig : public DeskTest {
     driver.FocusField(field);  // the user's focus stays in the sentence
   }
   // The hover translation under way, before it shows.
-  bool Translating() const {
-    const HoverTranslation* hover = features.Looks.Hover();
-    return hover != nullptr && hover->Busy.load();
-  }
+  bool Translating() const { return hoverKeys.Translating(); }
 
   // The word look-up, opened from the subtitles window's button.
   WordLookupWindow* OpenLookup() {
@@ -127,15 +115,10 @@ class ProgramHoverRig : public DeskTest {
     return lines.join(QStringLiteral("\n\n"));
   }
 
-  HoverPanelWindow* Panel() const { return features.Looks.HoverPanel(); }
+  HoverPanelWindow* Panel() const { return hoverKeys.Panel(); }
   // What the panel shows, empty when it is hidden.
-  QString Shown() const {
-    return Panel() != nullptr && Panel()->IsVisible() ? Panel()->Element(QStringLiteral("Translation"))->property("text").toString()
-                                                      : QString();
-  }
-  QString Original() const {
-    return Panel() != nullptr ? Panel()->Element(QStringLiteral("OriginalLabel"))->property("text").toString() : QString();
-  }
+  QString Shown() const { return hoverKeys.Shown(); }
+  QString Original() const { return hoverKeys.Original(); }
   static QString Translated(const QString& text) {
     DictationTranslator::Outcome outcome;
     const QString translation = DictationTranslator().Translate(text, QStringLiteral("en"), {QStringLiteral("uk")}, outcome);
@@ -205,4 +188,5 @@ class ProgramHoverRig : public DeskTest {
   desk::u32 otherField = 0;
   std::unique_ptr<AppShell> shell;
   ShellFeatures features;
+  HoverKeysOnTheDesk hoverKeys{driver, features};
 };

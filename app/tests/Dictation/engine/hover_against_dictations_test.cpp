@@ -1,0 +1,210 @@
+// A dictation, paste last or a meeting beside a window of the hover translation, one row each: the
+// program started as its start starts it, the dictation's keys (Ctrl+Alt+D, or Ctrl+Alt+T for the
+// translated dictation) and the hover keys (Win+Alt, the pointer on a Ukrainian sentence in the
+// same Notepad) played on the desk. Each row checks what the hover panel or the pinned window shows;
+// every row checks that the dictation's words land in its field, each once, and nowhere else, that
+// the sentence stays in its own field and that the user's clipboard is given back.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+#include "Foundation/Stores/MeetingStore.h"
+#include "Shell/Meetings/MeetingControl.h"
+
+#include "no_way_out.h"
+#include "program_hover_dictation_rig.h"
+
+namespace hover_against_dictations_test {
+
+using namespace Qt::StringLiterals;
+
+class HoverAgainstDictations;
+using Step = std::function<void(HoverAgainstDictations&)>;
+
+struct CrossingRow {
+  const char* name;
+  Step play;        // both features, in the order the user asks for them
+  Step afterwards;  // what the hover's window shows once the dictation's words are in
+  int typed = 1;    // how many times the last dictation's words are in the field
+};
+
+void PrintTo(const CrossingRow& row, std::ostream* out) { *out << row.name; }
+
+class HoverAgainstDictations : public ProgramHoverDictationRig, public testing::WithParamInterface<CrossingRow> {
+ public:
+  using ProgramDictationKeysRig::DictateOnce;
+  using ProgramDictationKeysRig::dictationKey;
+  using ProgramDictationKeysRig::PressKey;
+  using ProgramDictationKeysRig::ReleaseKey;
+  using ProgramDictationKeysRig::Remembered;
+  using ProgramDictationKeysRig::Speak;
+  using ProgramDictationKeysRig::spoken;
+  using ProgramDictationKeysRig::StartRun;
+  using ProgramDictationRig::FieldText;
+  using ProgramDictationRig::Log;
+  using ProgramDictationRig::Session;
+  using State = DictationSession::State;
+
+  void TearDown() override {
+    ProgramHoverDictationRig::TearDown();
+    QDir(AppFolders::InRoot(u"recordings"_s)).removeRecursively();  // a row's meeting, not the next row's history
+    QFile::remove(AppFolders::InRoot(u"meetings.json"_s));
+  }
+  AppShell& Shell() { return *shell; }
+  ShellFeatures& Features() { return features; }
+
+  // The run stopped once the microphone has given what it was told to speak: a tapped run by its
+  // key's second press, a hold by letting go.
+  void FinishTheRun(bool tapped) {
+    ASSERT_TRUE(EventsUntil([&] { return Session().ReceivedSamples() >= spoken; })) << Log().toStdString();
+    EXPECT_EQ(Session().CurrentState(), State::Recording) << "the hover's window leaves the run recording";
+    if (tapped) {
+      driver.Chord({VK_LCONTROL, VK_LMENU, dictationKey});
+    } else {
+      ReleaseKey();
+    }
+    ASSERT_TRUE(EventsUntil([&] { return Session().CurrentState() == State::Idle && Remembered() == 1; })) << Log().toStdString();
+  }
+  // A text long enough that its translation is still running while the user goes on; its
+  // sentences differ, so none was translated before.
+  static QString LongText() {
+    QStringList lines;
+    for (int line = 1; line <= 20; ++line) lines << u"Доброго ранку, %1 друзі."_s.arg(line);
+    return lines.join(u"\n\n"_s);
+  }
+  nlohmann::json MeetingRecord() const { return MeetingStore().Load(meeting).value_or(nlohmann::json::object()); }
+  int MeetingLinesOf(const char* channel) const {
+    const nlohmann::json lines = MeetingRecord().value("lines", nlohmann::json::array());
+    return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const nlohmann::json& line) { return line.value("channel", "") == channel; }));
+  }
+
+  QString meeting;  // the record of a row's meeting
+  void ExpectThePanelToShowTheSentence() { EXPECT_EQ(Shown(), Translated(sentence)) << "the panel stays"; }
+};
+
+TEST_P(HoverAgainstDictations, TheDictationsWordsLandInItsFieldAndTheHoversWindowShowsItsOwn) {
+  const NoWayOut offline;
+  const CrossingRow& row = GetParam();
+  driver.SetClipboardText(u"the user's own");
+  ASSERT_NO_FATAL_FAILURE(row.play(*this));
+  ASSERT_NO_FATAL_FAILURE(row.afterwards(*this));
+  EXPECT_TRUE(EventsUntil([&] { return !HoverTranslating() && Session().CurrentState() == State::Idle; }));
+  EXPECT_EQ(dictation->Failure(), QString()) << Log().toStdString();
+  const QString last = Session().LastInserted().trimmed();
+  if (row.typed > 0) {
+    ASSERT_FALSE(last.isEmpty()) << Log().toStdString();
+  }
+  EXPECT_EQ(row.typed > 0 ? FieldText().count(last) : FieldText().trimmed().size(), row.typed) << FieldText().toStdString();
+  EXPECT_EQ(driver.FieldText(sentenceField), std::u16string(ProgramHoverRig::kSentence)) << "the sentence stays in its field";
+  EXPECT_TRUE(EventsUntil([&] { return driver.ClipboardText() == std::optional<std::u16string>(u"the user's own"); }))
+      << "the clipboard is given back";
+}
+
+const CrossingRow kRows[] = {
+    // Paste last from the tray after a dictation, the keys let go on the panel: the words go into
+    // the focused field again and the panel stays on the sentence.
+    {"PasteLastWhileThePanelShowsAfterADictation",
+     [](auto& rig) {
+       ASSERT_NO_FATAL_FAILURE(rig.DictateOnce());
+       ASSERT_NO_FATAL_FAILURE(rig.HoverOverTheSentence());
+       ASSERT_NO_FATAL_FAILURE(rig.LetGoOnThePanel());
+       rig.Shell().OnAction(u"pasteLast"_s);
+       const QString last = rig.Session().LastInserted().trimmed();
+       ASSERT_TRUE(EventsUntil([&] { return rig.FieldText().count(last) == 2; })) << rig.FieldText().toStdString() << rig.Log().toStdString();
+     },
+     [](auto& rig) { rig.ExpectThePanelToShowTheSentence(); }, 2},
+    // A hold begun with the panel up, the pointer resting on it.
+    {"AHeldDictationWhileThePanelShows",
+     [](auto& rig) {
+       ASSERT_NO_FATAL_FAILURE(rig.HoverOverTheSentence());
+       ASSERT_NO_FATAL_FAILURE(rig.LetGoOnThePanel());
+       ASSERT_NO_FATAL_FAILURE(rig.StartRun(false));
+       ASSERT_NO_FATAL_FAILURE(rig.FinishTheRun(false));
+     },
+     [](auto& rig) { rig.ExpectThePanelToShowTheSentence(); }},
+    // A hold begun in the Notepad's field with the pinned window open: its words go there, not into
+    // the pinned window.
+    {"AHeldDictationWhileThePinnedWindowIsOpen",
+     [](auto& rig) {
+       ASSERT_NO_FATAL_FAILURE(rig.PinTheSentence());
+       ASSERT_NO_FATAL_FAILURE(rig.StartRun(false));
+       ASSERT_NO_FATAL_FAILURE(rig.FinishTheRun(false));
+     },
+     [](auto& rig) { rig.ExpectThePinnedSentence(); }},
+    // The hover keys held over the sentence while a tapped run types: both go on.
+    {"TheHoverKeysWhileATappedRunTypes",
+     [](auto& rig) {
+       ASSERT_NO_FATAL_FAILURE(rig.StartRun(true));
+       ASSERT_NO_FATAL_FAILURE(rig.HoverOverTheSentence());
+       rig.LetGoOfHoverKeys();
+       ASSERT_NO_FATAL_FAILURE(rig.FinishTheRun(true));
+     },
+     [](auto& rig) { EXPECT_EQ(rig.Shown(), QString()) << "let go off the panel, it hides"; }},
+    // The hover keys held just after a hold was let go, while its words are still being
+    // recognised and typed.
+    {"TheHoverKeysWhileAHoldFinishes",
+     [](auto& rig) {
+       rig.Speak(2);
+       rig.PressKey();
+       ASSERT_TRUE(EventsUntil([&] { return rig.Session().ReceivedSamples() >= rig.spoken; })) << rig.Log().toStdString();
+       rig.ReleaseKey();
+       ASSERT_TRUE(EventsUntil([&] { return rig.Session().CurrentState() == DictationSession::State::Finishing; })) << rig.Log().toStdString();
+       ASSERT_NO_FATAL_FAILURE(rig.HoverOverTheSentence());
+       ASSERT_NO_FATAL_FAILURE(rig.LetGoOnThePanel());
+       ASSERT_TRUE(EventsUntil([&] { return rig.Session().CurrentState() == DictationSession::State::Idle && rig.Remembered() == 1; }))
+           << rig.Log().toStdString();
+     },
+     [](auto& rig) { rig.ExpectThePanelToShowTheSentence(); }},
+    // The pinned window asked to translate a long text of its own just as a translated hold is let
+    // go, so that both translations run at once: each shows its own.
+    {"ATranslatedDictationWhileThePinnedWindowTranslates",
+     [](auto& rig) {
+       ASSERT_NO_FATAL_FAILURE(rig.PinTheSentence());
+       rig.dictationKey = 'T';
+       ASSERT_NO_FATAL_FAILURE(rig.StartRun(false));
+       ASSERT_TRUE(EventsUntil([&] { return rig.Session().ReceivedSamples() >= rig.spoken; })) << rig.Log().toStdString();
+       rig.ReleaseKey();
+       ASSERT_TRUE(EventsUntil([&] { return rig.Session().CurrentState() == DictationSession::State::Finishing; }))
+           << rig.Log().toStdString();
+       rig.pinned->Element(u"Original"_s)->setProperty("text", rig.LongText());
+       Click(rig.pinned->Element(u"Retry"_s));
+       ASSERT_TRUE(EventsUntil([&] { return rig.Session().CurrentState() == DictationSession::State::Idle && rig.Remembered() == 1; }))
+           << rig.Log().toStdString();
+     },
+     [](auto& rig) {
+       const auto [said, translated] = rig.NewestSaidAndTranslated();
+       EXPECT_EQ(translated, rig.TranslatedDictation(said));
+       EXPECT_TRUE(rig.FieldText().contains(translated.trimmed())) << rig.FieldText().toStdString();
+       const QString pinnedTranslation = rig.Translated(rig.LongText());
+       EXPECT_TRUE(EventsUntil([&] { return rig.pinned->TranslationText() == pinnedTranslation; }))
+           << rig.pinned->TranslationText().toStdString();
+       EXPECT_EQ(rig.pinned->OriginalText(), rig.LongText());
+     }},
+    // The hover keys during a meeting from the tray: the panel shows and the meeting goes on hearing
+    // the microphone; nothing is typed.
+    {"TheHoverKeysDuringAMeeting",
+     [](auto& rig) {
+       rig.Desk().SetDefault(rig.Desk().AddSpeakers(u"Speakers"));
+       rig.Shell().OnAction(u"recordMeeting"_s);
+       ASSERT_TRUE(rig.Features().Meetings->Running()) << rig.Log().toStdString();
+       ASSERT_NO_FATAL_FAILURE(rig.HoverOverTheSentence());
+       rig.Speak(2);
+       rig.LetGoOfHoverKeys();
+       ASSERT_TRUE(EventsUntil([&] { return rig.Session().ReceivedSamples() >= rig.spoken; })) << rig.Log().toStdString();
+       EXPECT_TRUE(rig.Features().Meetings->Running()) << "the meeting goes on";
+       EXPECT_EQ(rig.Session().CurrentState(), DictationSession::State::Recording);
+       rig.meeting = std::static_pointer_cast<MeetingControl>(rig.Features().Meetings)->MeetingRecordId();
+       rig.Shell().OnAction(u"recordMeeting"_s);
+     },
+     [](auto& rig) {
+       ASSERT_TRUE(EventsUntil([&] { return rig.MeetingRecord().value("completion", "") == "completed"; })) << rig.Log().toStdString();
+       EXPECT_GT(rig.MeetingLinesOf("me"), 0) << "what the microphone heard is in the meeting's record";
+     },
+     0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, HoverAgainstDictations, testing::ValuesIn(kRows),
+                         [](const testing::TestParamInfo<CrossingRow>& info) { return std::string(info.param.name); });
+
+}  // namespace hover_against_dictations_test
