@@ -2,8 +2,8 @@
 // program started as its start starts it, the dictation's keys (Ctrl+Alt+D, or Ctrl+Alt+T for the
 // translated dictation) and the hover keys (Win+Alt, the pointer on a Ukrainian sentence in the
 // same Notepad) played on the desk. Each row checks what the hover panel or the pinned window shows;
-// every row checks that the dictation's words land in its field, each once, and nowhere else, that
-// the sentence stays in its own field and that the user's clipboard is given back.
+// every row checks that the dictation's words land in its field (or follow the focus), each once,
+// and nowhere else, what the sentence's field holds and that the user's clipboard is given back.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -27,6 +27,10 @@ struct CrossingRow {
   Step play;        // both features, in the order the user asks for them
   Step afterwards;  // what the hover's window shows once the dictation's words are in
   int typed = 1;    // how many times the last dictation's words are in the field
+  // What the sentence's field holds of its own at the end; when the run follows the focus there,
+  // the run's words typed after the focus moved come after it, and the rest stay in the field.
+  std::u16string_view sentence = ProgramHoverRig::kSentence;
+  bool followed = false;
 };
 
 void PrintTo(const CrossingRow& row, std::ostream* out) { *out << row.name; }
@@ -80,6 +84,7 @@ class HoverAgainstDictations : public ProgramHoverDictationRig, public testing::
   }
 
   QString meeting;  // the record of a row's meeting
+  QString typedBeforeTheReplacement;
   void ExpectThePanelToShowTheSentence() { EXPECT_EQ(Shown(), Translated(sentence)) << "the panel stays"; }
 };
 
@@ -95,8 +100,16 @@ TEST_P(HoverAgainstDictations, TheDictationsWordsLandInItsFieldAndTheHoversWindo
   if (row.typed > 0) {
     ASSERT_FALSE(last.isEmpty()) << Log().toStdString();
   }
-  EXPECT_EQ(row.typed > 0 ? FieldText().count(last) : FieldText().trimmed().size(), row.typed) << FieldText().toStdString();
-  EXPECT_EQ(driver.FieldText(sentenceField), std::u16string(ProgramHoverRig::kSentence)) << "the sentence stays in its field";
+  const QString sentenceText = QString::fromStdU16String(driver.FieldText(sentenceField));
+  const QString own = QString::fromStdU16String(std::u16string(row.sentence));
+  if (row.followed) {
+    EXPECT_TRUE(sentenceText.startsWith(own)) << sentenceText.toStdString();
+  } else {
+    EXPECT_EQ(sentenceText, own) << "the sentence's field holds its own";
+  }
+  // The words in the order they were typed: the field's, then those that followed the focus.
+  const QString words = FieldText() + (row.followed ? sentenceText.mid(own.size()) : QString());
+  EXPECT_EQ(row.typed > 0 ? words.count(last) : words.trimmed().size(), row.typed) << words.toStdString();
   EXPECT_TRUE(EventsUntil([&] { return driver.ClipboardText() == std::optional<std::u16string>(u"the user's own"); }))
       << "the clipboard is given back";
 }
@@ -141,6 +154,22 @@ const CrossingRow kRows[] = {
        ASSERT_NO_FATAL_FAILURE(rig.FinishTheRun(true));
      },
      [](auto& rig) { EXPECT_EQ(rig.Shown(), QString()) << "let go off the panel, it hides"; }},
+    // The sentence selected and pinned, a tapped run begun back in the dictation's field, then the
+    // pinned window's own text put in place of the sentence while the run types: the replacement
+    // leaves the focus in the sentence's field, and the run's words from then on follow it there.
+    {"ThePinnedWindowsReplacementWhileATappedRunTypes",
+     [](auto& rig) {
+       rig.SelectTheSentence();
+       ASSERT_NO_FATAL_FAILURE(rig.PinTheSentence());
+       ASSERT_NO_FATAL_FAILURE(rig.StartRun(true));
+       rig.typedBeforeTheReplacement = rig.FieldText();
+       rig.pinned->Element(u"Original"_s)->setProperty("text", u"Доброго вечора."_s);
+       Q_EMIT rig.pinned->ReplaceAsked();
+       EXPECT_TRUE(EventsUntil([&] { return rig.Features().Looks.Pinned() == nullptr; })) << rig.Log().toStdString();
+       ASSERT_NO_FATAL_FAILURE(rig.FinishTheRun(true));
+     },
+     [](auto& rig) { EXPECT_EQ(rig.FieldText(), rig.typedBeforeTheReplacement) << rig.Log().toStdString(); }, 1,
+     u"Доброго вечора.", true},
     // The hover keys held just after a hold was let go, while its words are still being
     // recognised and typed.
     {"TheHoverKeysWhileAHoldFinishes",

@@ -35,6 +35,10 @@ class ProgramHoverDictationRig : public ProgramDictationKeysRig {
     hoverKeys.Hold();
     ASSERT_TRUE(EventsUntil([&] { return Shown() == Translated(sentence); })) << Shown().toStdString() << "\n" << Log().toStdString();
   }
+  void SelectTheSentence() {
+    driver.FocusField(sentenceField);
+    driver.Select(sentenceField, 0, static_cast<int>(ProgramHoverRig::kSentence.size()));
+  }
   // The sentence hovered and pinned from the panel's pin button; the user clicks back into the
   // dictation's field.
   void PinTheSentence() {
