@@ -1,5 +1,7 @@
 #include "Translation/PinnedReplaceAction.h"
 
+#include <QtCore/QObject>
+
 #include <memory>
 
 #include "Foundation/AppLog.h"
@@ -7,6 +9,7 @@
 #include "Foundation/CoreRefusedException.h"
 #include "Foundation/SystemFailureException.h"
 #include "Speech/FailureTypeName.h"
+#include "Windows/ClipboardTurn.h"
 #include "Windows/SelectionCopier.h"
 #include "Windows/UiaTextReader.h"
 #include "Windows/WindowsTextInserter.h"
@@ -50,12 +53,22 @@ QCoro::Task<bool> Run(QString text, std::optional<PinnedSource> source, std::fun
   bool replaced = false;
   try {
     if (source && !source->Text.trimmed().isEmpty()) {
-      const bool restored = co_await source->Window.Restore();
-      const std::shared_ptr<UiaTextReader::UiaTarget> focused = restored ? reader->FocusedTarget() : nullptr;
       const auto& remembered = source->Window.Element;
-      const bool sameField = restored && (remembered == nullptr || (focused != nullptr && remembered->IsSame(focused.get())));
-      const QString current = sameField ? CurrentText(*reader, *source, clipboardNotGivenBack) : QString();
-      if (!current.trimmed().isEmpty() && SameText(current, source->Text)) {
+      bool same = false;
+      {
+        // The field is brought back and its selection read in a turn of the program's insertions:
+        // one typing meanwhile (a tapped dictation) neither pastes over the selection once the
+        // focus is here nor has it moved to its own caret when it is read.
+        QObject owner;
+        ClipboardTurn turn(&owner);
+        co_await turn.Take();
+        const bool restored = co_await source->Window.Restore();
+        const std::shared_ptr<UiaTextReader::UiaTarget> focused = restored ? reader->FocusedTarget() : nullptr;
+        const bool sameField = restored && (remembered == nullptr || (focused != nullptr && remembered->IsSame(focused.get())));
+        const QString current = sameField ? CurrentText(*reader, *source, clipboardNotGivenBack) : QString();
+        same = !current.trimmed().isEmpty() && SameText(current, source->Text);
+      }
+      if (same) {
         const TextInsertion outcome = co_await inserter.InsertAsync(text, remembered);
         replaced = Replaced(outcome);
       }

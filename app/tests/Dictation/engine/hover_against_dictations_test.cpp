@@ -110,6 +110,9 @@ TEST_P(HoverAgainstDictations, TheDictationsWordsLandInItsFieldAndTheHoversWindo
   // The words in the order they were typed: the field's, then those that followed the focus.
   const QString words = FieldText() + (row.followed ? sentenceText.mid(own.size()) : QString());
   EXPECT_EQ(row.typed > 0 ? words.count(last) : words.trimmed().size(), row.typed) << words.toStdString();
+  if (row.followed) {
+    EXPECT_EQ(words.trimmed(), last) << "the two fields hold the run's words and nothing else";
+  }
   EXPECT_TRUE(EventsUntil([&] { return driver.ClipboardText() == std::optional<std::u16string>(u"the user's own"); }))
       << "the clipboard is given back";
 }
@@ -155,20 +158,23 @@ const CrossingRow kRows[] = {
      },
      [](auto& rig) { EXPECT_EQ(rig.Shown(), QString()) << "let go off the panel, it hides"; }},
     // The sentence selected and pinned, a tapped run begun back in the dictation's field, then the
-    // pinned window's own text put in place of the sentence while the run types: the replacement
-    // leaves the focus in the sentence's field, and the run's words from then on follow it there.
+    // pinned window's own text put in place of the sentence just as the run lets its next words go:
+    // the replacement lands whole and leaves the focus in the sentence's field, and the run's words
+    // from then on follow it there.
     {"ThePinnedWindowsReplacementWhileATappedRunTypes",
      [](auto& rig) {
        rig.SelectTheSentence();
        ASSERT_NO_FATAL_FAILURE(rig.PinTheSentence());
        ASSERT_NO_FATAL_FAILURE(rig.StartRun(true));
+       const qsizetype typed = rig.Session().SecretaryText().size();
+       ASSERT_TRUE(EventsUntil([&] { return rig.Session().SecretaryText().size() > typed; })) << rig.Log().toStdString();
        rig.typedBeforeTheReplacement = rig.FieldText();
        rig.pinned->Element(u"Original"_s)->setProperty("text", u"Доброго вечора."_s);
        Q_EMIT rig.pinned->ReplaceAsked();
        EXPECT_TRUE(EventsUntil([&] { return rig.Features().Looks.Pinned() == nullptr; })) << rig.Log().toStdString();
        ASSERT_NO_FATAL_FAILURE(rig.FinishTheRun(true));
      },
-     [](auto& rig) { EXPECT_EQ(rig.FieldText(), rig.typedBeforeTheReplacement) << rig.Log().toStdString(); }, 1,
+     [](auto& rig) { EXPECT_TRUE(rig.FieldText().startsWith(rig.typedBeforeTheReplacement)) << rig.FieldText().toStdString(); }, 1,
      u"Доброго вечора.", true},
     // The hover keys held just after a hold was let go, while its words are still being
     // recognised and typed.
