@@ -6,11 +6,16 @@
 // and nowhere else, what the sentence's field holds and that the user's clipboard is given back.
 #include <gtest/gtest.h>
 
+#include <QtCore/QElapsedTimer>
+
 #include <algorithm>
 #include <functional>
 
 #include "Foundation/Stores/MeetingStore.h"
 #include "Shell/Meetings/MeetingControl.h"
+#include "Shell/Subtitles/SubtitleControl.h"
+#include "Subtitles/Windows/SubtitlesWindow.h"
+#include "Translation/Windows/WordLookupWindow.h"
 
 #include "no_way_out.h"
 #include "program_hover_dictation_rig.h"
@@ -83,9 +88,49 @@ class HoverAgainstDictations : public ProgramHoverDictationRig, public testing::
     return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const nlohmann::json& line) { return line.value("channel", "") == channel; }));
   }
 
+  // The word look-up opened from the subtitles window's button; the subtitles then stopped (the
+  // look-up stays) and the user clicks back into the dictation's field.
+  void OpenTheLookUpFromTheSubtitles() {
+    Shell().OnAction(u"subtitlesToggle"_s);
+    const auto& subtitles = static_cast<const SubtitleControl&>(*features.Subtitles);
+    ASSERT_TRUE(EventsUntil([&] { return subtitles.Window() != nullptr; })) << Log().toStdString();
+    Click(subtitles.Window()->Element(u"Lookup"_s));
+    lookup = features.Looks.WordLookup();
+    ASSERT_NE(lookup, nullptr);
+    Shell().OnAction(u"subtitlesToggle"_s);
+    ASSERT_TRUE(EventsUntil([&] { return !subtitles.Exists() && Session().CurrentState() == State::Idle; })) << Log().toStdString();
+    ASSERT_EQ(features.Looks.WordLookup(), lookup.data()) << "the look-up stays";
+    ClickBackIntoTheField();
+  }
+  QString LookupOutput() const { return lookup->Element(u"Output"_s)->property("text").toString(); }
+  // A word asked for in the look-up brought to the front, until its translation shows.
+  void LookUpAWord() {
+    const HWND window = NativeMethods::WindowHandleOf(lookup->Window());
+    driver.Focus(window);
+    ASSERT_EQ(NativeMethods::GetForegroundWindow(), window) << "the look-up in front of the run's window";
+    lookup->Element(u"Input"_s)->setProperty("text", kWord);
+    ASSERT_TRUE(EventsUntil([&] { return LookupOutput() == Translated(kWord); })) << LookupOutput().toStdString();
+  }
+  void ExpectTheWordLookedUp() {
+    ASSERT_EQ(features.Looks.WordLookup(), lookup.data()) << "the look-up stays open";
+    EXPECT_EQ(lookup->Element(u"Input"_s)->property("text").toString(), kWord) << "nothing typed into the look-up";
+    EXPECT_EQ(LookupOutput(), Translated(kWord));
+  }
+  // Holds until the program has had a moment to answer a key it should not take.
+  static void Settle() {
+    QElapsedTimer clock;
+    clock.start();
+    EventsUntil([&] { return clock.elapsed() >= 1500; });
+  }
+
+  static inline const QString kWord = u"ранку"_s;
+  QPointer<WordLookupWindow> lookup;
+  QString shownWhileHeld;  // what the panel showed while the row's keys were held
   QString meeting;  // the record of a row's meeting
   QString typedBeforeTheReplacement;
-  void ExpectThePanelToShowTheSentence() { EXPECT_EQ(Shown(), Translated(sentence)) << "the panel stays"; }
+  void ExpectThePanelToShowTheSentence() {
+    EXPECT_EQ(Shown().toStdString(), Translated(sentence).toStdString()) << "the panel stays on " << hoverKeys.Original().toStdString();
+  }
 };
 
 TEST_P(HoverAgainstDictations, TheDictationsWordsLandInItsFieldAndTheHoversWindowShowsItsOwn) {
@@ -176,6 +221,51 @@ const CrossingRow kRows[] = {
      },
      [](auto& rig) { EXPECT_TRUE(rig.FieldText().startsWith(rig.typedBeforeTheReplacement)) << rig.FieldText().toStdString(); }, 1,
      u"Доброго вечора.", true},
+    // Win added to a hold's Control and Alt over the sentence: with Control down these are not the
+    // hover's keys alone, so no panel shows; the hold goes on.
+    {"TheHoverKeysDuringAHeldDictation",
+     [](auto& rig) {
+       ASSERT_NO_FATAL_FAILURE(rig.StartRun(false));
+       rig.Desk().SetCursor(rig.kOnTheSentence);
+       rig.Desk().Press(VK_LWIN);
+       rig.Settle();
+       rig.shownWhileHeld = rig.Shown();
+       rig.Desk().Release(VK_LWIN);
+       ASSERT_NO_FATAL_FAILURE(rig.FinishTheRun(false));
+     },
+     [](auto& rig) {
+       EXPECT_EQ(rig.shownWhileHeld, QString());
+       EXPECT_EQ(rig.Shown(), QString());
+     }},
+    // Paste last's keys (Ctrl+Alt+V) pressed under the hover keys held over the sentence after a
+    // dictation: with Win down they are not paste last's keys and go to the application in front
+    // (the desk's Notepad pastes its clipboard on any Control+V); the program types nothing, then
+    // or once the keys are up. Back to Win+Alt alone, the keys show the sentence again.
+    {"PasteLastFromItsKeyWhileTheHoverKeysAreHeld",
+     [](auto& rig) {
+       ASSERT_NO_FATAL_FAILURE(rig.DictateOnce());
+       ASSERT_NO_FATAL_FAILURE(rig.HoverOverTheSentence());
+       rig.Desk().Chord({VK_LCONTROL, 'V'});
+       rig.Settle();
+       ASSERT_NO_FATAL_FAILURE(rig.LetGoOnThePanel());
+       rig.Settle();
+     },
+     [](auto& rig) {
+       EXPECT_EQ(rig.Session().InsertedCount(), 1) << "paste last did not run";
+       rig.ExpectThePanelToShowTheSentence();
+     }},
+    // The look-up opened from the subtitles before, a word asked for there while a tapped run types,
+    // then back into the run's field: the run keeps its words while its window is behind and types
+    // them once the user is back; nothing goes into the look-up.
+    {"TheWordLookUpDuringATappedRun",
+     [](auto& rig) {
+       ASSERT_NO_FATAL_FAILURE(rig.OpenTheLookUpFromTheSubtitles());
+       ASSERT_NO_FATAL_FAILURE(rig.StartRun(true));
+       ASSERT_NO_FATAL_FAILURE(rig.LookUpAWord());
+       rig.ClickBackIntoTheField();
+       ASSERT_NO_FATAL_FAILURE(rig.FinishTheRun(true));
+     },
+     [](auto& rig) { rig.ExpectTheWordLookedUp(); }},
     // The hover keys held just after a hold was let go, while its words are still being
     // recognised and typed.
     {"TheHoverKeysWhileAHoldFinishes",

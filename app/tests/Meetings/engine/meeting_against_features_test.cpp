@@ -5,6 +5,7 @@
 // one history entry.
 #include <gtest/gtest.h>
 
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QJsonDocument>
 #include <QtWidgets/QMenu>
 
@@ -43,21 +44,41 @@ class MeetingAgainstFeatures : public ProgramMeetingRig, public testing::WithPar
     EXPECT_TRUE(EventsUntil([&] { return Log().contains(told); })) << Log().toStdString();
     for (const UINT up : {key, UINT(VK_LMENU), UINT(VK_LCONTROL)}) driver.Release(up);
   }
-  // The subtitles window's source button, and the owner's new microphone chosen in its menu: the
-  // owner speaks into it from then on.
-  void MoveTheOwnerToAnotherMicrophone() {
-    const std::u16string headset = driver.AddMicrophone(u"Headset");
+  // The subtitles window's source button, and an item of its menu chosen.
+  void ChooseInTheSourceMenu(const QString& name) {
     QMenu* menu = static_cast<SubtitleControl&>(*features.Subtitles).ShowSourceMenu(nullptr);
     ASSERT_NE(menu, nullptr);
     const QList<QAction*> items = menu->actions();
-    const auto item = std::ranges::find_if(
-        items, [](QAction* action) { return action->isEnabled() && action->text().startsWith(u"Headset"_s); });
-    ASSERT_NE(item, items.end()) << "the menu offers the new microphone";
+    const auto item = std::ranges::find_if(items, [&](QAction* action) { return action->isEnabled() && action->text().startsWith(name); });
+    ASSERT_NE(item, items.end()) << "the menu offers " << name.toStdString();
     (*item)->trigger();
-    ASSERT_TRUE(EventsUntil([&] { return meetings->Run()->MicrophoneId() == QString::fromStdU16String(headset); }))
-        << Log().toStdString();
+  }
+  bool OwnerHeardFrom(const std::u16string& device) const {
+    return meetings->Run()->MicrophoneId() == QString::fromStdU16String(device);
+  }
+  // The owner's new microphone chosen in the source menu: the owner speaks into it from then on.
+  void MoveTheOwnerToAnotherMicrophone() {
+    const std::u16string headset = driver.AddMicrophone(u"Headset");
+    ASSERT_NO_FATAL_FAILURE(ChooseInTheSourceMenu(u"Headset"_s));
+    ASSERT_TRUE(EventsUntil([&] { return OwnerHeardFrom(headset); })) << Log().toStdString();
     microphone = headset;
     EXPECT_EQ(meetings->CaptureSource(), participants) << "the participants are heard as before";
+  }
+  // "No microphone" chosen in the source menu: the owner's channel stops while the participants
+  // are still heard; the owner's microphone chosen there again brings the channel back.
+  void SwitchTheOwnerOffAndOnAgain() {
+    ASSERT_NO_FATAL_FAILURE(ChooseInTheSourceMenu(AppShell::InterfaceStrings().get_Item(u"menu.noMicrophone"_s)));
+    ASSERT_TRUE(EventsUntil([&] { return !meetings->Run()->MicrophoneId(); })) << Log().toStdString();
+    const double off = meetings->Run()->ClockSeconds();
+    SpeakOnBothChannels();
+    EXPECT_TRUE(EventsUntil([&] { return LinesFrom("participants", off) > 0; })) << Record().dump() << Log().toStdString();
+    QElapsedTimer settle;  // a moment for the owner's lines, had the microphone still been heard
+    settle.start();
+    EventsUntil([&] { return LinesFrom("me", off) > 0 || settle.elapsed() > 1000; });
+    EXPECT_EQ(LinesFrom("me", off), 0) << "nothing taken from the microphone switched off\n" << Record().dump();
+    EXPECT_EQ(meetings->CaptureSource(), participants);
+    ASSERT_NO_FATAL_FAILURE(ChooseInTheSourceMenu(u"USB Mic"_s));
+    ASSERT_TRUE(EventsUntil([&] { return OwnerHeardFrom(microphone); })) << Log().toStdString();
   }
   void ExpectNoSourceSwitchFailed() { EXPECT_FALSE(Log().contains(u"источник встречи не сменился"_s)) << Log().toStdString(); }
   void ExpectNothingTyped() { EXPECT_EQ(FieldText(), QString()) << "no dictation typed into the field"; }
@@ -111,6 +132,8 @@ const FeatureRow kRows[] = {
     // The subtitles window's source menu belongs to the meeting while it runs: a microphone chosen
     // there moves only the owner's channel.
     {"TheSubtitlesSourceMenuMovesTheOwnerDuringAMeeting", [](auto& rig) { rig.MoveTheOwnerToAnotherMicrophone(); },
+     [](auto& rig) { rig.ExpectNoSourceSwitchFailed(); }},
+    {"TheSubtitlesSourceMenusNoMicrophoneDuringAMeeting", [](auto& rig) { rig.SwitchTheOwnerOffAndOnAgain(); },
      [](auto& rig) { rig.ExpectNoSourceSwitchFailed(); }},
 };
 
