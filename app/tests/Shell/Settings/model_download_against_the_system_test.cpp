@@ -63,16 +63,8 @@ TEST_P(ModelDownloadAgainstTheSystem, TheDownloadGoesOnOrIsToldAndItsRetryInstal
 
 const SystemRow kRows[] = {
     {"TheNetworkGoneMidDownloadAndBack", [](auto& rig) { rig.CutTheNextTransfer(); }, {}, "downloads.failure.network"},
-    {"SleepAndWakeDuringADownload", [](auto&) {},
-     [](auto& rig) {
-       rig.Desk().Suspend();
-       rig.Desk().Resume();
-     }},
-    {"TheSessionLockedAndUnlockedDuringADownload", [](auto&) {},
-     [](auto& rig) {
-       rig.Desk().LockSession();
-       rig.Desk().UnlockSession();
-     }},
+    {"SleepAndWakeDuringADownload", [](auto&) {}, [](auto& rig) { rig.SleepAndWake(); }},
+    {"TheSessionLockedAndUnlockedDuringADownload", [](auto&) {}, [](auto& rig) { rig.LockAndUnlock(); }},
     {"TheDiskRefusingTheWrite", [](auto& rig) { rig.FillTheDisk(); }, {}, "downloads.failure.diskFull",
      [](auto& rig) { rig.FreeTheDisk(); }},
 };

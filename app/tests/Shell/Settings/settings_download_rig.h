@@ -21,6 +21,15 @@ class SettingsDownloadRig : public ProgramOnDesk {
   }
 
   desk::Driver& Desk() { return driver; }
+  // What the machine does to a download under way, for the rows against the system.
+  void SleepAndWake() {
+    driver.Suspend();
+    driver.Resume();
+  }
+  void LockAndUnlock() {
+    driver.LockSession();
+    driver.UnlockSession();
+  }
 
   void CloseTheWindow() {
     ASSERT_NE(Settings(), nullptr);

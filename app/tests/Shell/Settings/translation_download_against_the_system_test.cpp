@@ -60,16 +60,8 @@ TEST_P(TranslationDownloadAgainstTheSystem, TheDownloadGoesOnOrIsToldAndItsRetry
 
 const SystemRow kRows[] = {
     {"TheNetworkGoneMidDownloadAndBack", [](auto& rig) { rig.CutTheNextTransfer(); }, {}, true},
-    {"SleepAndWakeDuringADownload", [](auto&) {},
-     [](auto& rig) {
-       rig.Desk().Suspend();
-       rig.Desk().Resume();
-     }},
-    {"TheSessionLockedAndUnlockedDuringADownload", [](auto&) {},
-     [](auto& rig) {
-       rig.Desk().LockSession();
-       rig.Desk().UnlockSession();
-     }},
+    {"SleepAndWakeDuringADownload", [](auto&) {}, [](auto& rig) { rig.SleepAndWake(); }},
+    {"TheSessionLockedAndUnlockedDuringADownload", [](auto&) {}, [](auto& rig) { rig.LockAndUnlock(); }},
     {"TheDiskRefusingTheWrite", [](auto& rig) { rig.FillTheDisk(); }, {}, true, [](auto& rig) { rig.FreeTheDisk(); }},
 };
 

@@ -46,16 +46,8 @@ TEST_P(RecognitionDownloadAgainstTheSystem, TheDownloadGoesOnOrIsToldAndItsRetry
 
 const SystemRow kRows[] = {
     {"TheNetworkGoneMidDownloadAndBack", [](auto& rig) { rig.CutTheHeldFile(); }, {}, "downloads.failure.network"},
-    {"SleepAndWakeDuringADownload", [](auto&) {},
-     [](auto& rig) {
-       rig.Desk().Suspend();
-       rig.Desk().Resume();
-     }},
-    {"TheSessionLockedAndUnlockedDuringADownload", [](auto&) {},
-     [](auto& rig) {
-       rig.Desk().LockSession();
-       rig.Desk().UnlockSession();
-     }},
+    {"SleepAndWakeDuringADownload", [](auto&) {}, [](auto& rig) { rig.SleepAndWake(); }},
+    {"TheSessionLockedAndUnlockedDuringADownload", [](auto&) {}, [](auto& rig) { rig.LockAndUnlock(); }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, RecognitionDownloadAgainstTheSystem, testing::ValuesIn(kRows),
