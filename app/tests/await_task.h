@@ -47,3 +47,11 @@ bool EventsUntil(Condition done) {
   }
   return true;
 }
+
+// Runs the event loop for a while: a moment for something to happen, or for something that
+// should not happen to show itself.
+inline void EventsFor(int milliseconds) {
+  QElapsedTimer clock;
+  clock.start();
+  EventsUntil([&] { return clock.elapsed() >= milliseconds; });
+}

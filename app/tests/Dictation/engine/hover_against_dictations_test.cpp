@@ -6,8 +6,6 @@
 // and nowhere else, what the sentence's field holds and that the user's clipboard is given back.
 #include <gtest/gtest.h>
 
-#include <QtCore/QElapsedTimer>
-
 #include <algorithm>
 #include <functional>
 
@@ -17,6 +15,7 @@
 #include "Subtitles/Windows/SubtitlesWindow.h"
 #include "Translation/Windows/WordLookupWindow.h"
 
+#include "await_task.h"
 #include "no_way_out.h"
 #include "program_hover_dictation_rig.h"
 
@@ -116,12 +115,8 @@ class HoverAgainstDictations : public ProgramHoverDictationRig, public testing::
     EXPECT_EQ(lookup->Element(u"Input"_s)->property("text").toString(), kWord) << "nothing typed into the look-up";
     EXPECT_EQ(LookupOutput(), Translated(kWord));
   }
-  // Holds until the program has had a moment to answer a key it should not take.
-  static void Settle() {
-    QElapsedTimer clock;
-    clock.start();
-    EventsUntil([&] { return clock.elapsed() >= 1500; });
-  }
+  // A moment for the program to answer a key it should not take.
+  static void Settle() { EventsFor(1500); }
 
   static inline const QString kWord = u"ранку"_s;
   QPointer<WordLookupWindow> lookup;

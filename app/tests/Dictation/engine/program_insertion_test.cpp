@@ -3,7 +3,6 @@
 // the user does around it.
 #include <gtest/gtest.h>
 
-#include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QThreadPool>
 
@@ -51,11 +50,6 @@ class ProgramInsertionTest : public ProgramDictationRig {
     return hud ? hud->View().Element(u"Status"_s)->property("text").toString() : QString();
   }
   static QString Told(const char* key) { return AppShell::InterfaceStrings().get_Item(QString::fromLatin1(key)); }
-  static void Pause(int ms) {
-    QElapsedTimer clock;
-    clock.start();
-    EventsUntil([&] { return clock.elapsed() >= ms; });
-  }
 
   // Holds the key while the microphone hears the phrase, and lets it go once all of it was heard,
   // after `beforeRelease`.
@@ -91,7 +85,7 @@ TEST_F(ProgramInsertionTest, PasteLastRightAfterADictationTypesBothTextsAndGives
     field = Field(u"");
     driver.SetClipboardText(u"user's");
     ASSERT_NO_FATAL_FAILURE(Hold(second));
-    Pause(delay);
+    EventsFor(delay);
     const QString pasted = dictation->LastInserted().simplified();  // what paste last types now
     shell->OnMenuAction(u"pasteLast"_s);
     ASSERT_TRUE(EventsUntil([&] { return Session().CurrentState() == State::Idle && Session().InsertedCount() == 2; }))
@@ -125,7 +119,7 @@ TEST_F(ProgramInsertionTest, TranslatingUnderTheCursorDuringAHeldDictationLeaves
     const auto history = driver.ClipboardHistory();
     return history.size() >= writes + 2 && driver.ClipboardText() == std::optional<std::u16string>(u"user's");
   })) << "copied, then given back\n" << Log().toStdString();
-  Pause(1000);
+  EventsFor(1000);
   EXPECT_EQ(Session().CurrentState(), State::Recording) << Log().toStdString();
   for (const UINT key : {UINT('D'), VK_LMENU, VK_LCONTROL}) driver.Release(key);
   EXPECT_TRUE(EventsUntil([&] { return Session().CurrentState() == State::Idle; })) << Log().toStdString();

@@ -13,7 +13,6 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
-#include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QThreadPool>
 #include <QtCore/QTimer>
@@ -137,12 +136,6 @@ class MeetingRoadsDeskTest : public FieldTest {
       count += line.value("channel", "") == channel && line.value("startOffset", 0.0) >= seconds ? 1 : 0;
     }
     return count;
-  }
-  // Runs the event loop for a while: time for a sound to be played and heard.
-  static void EventsFor(int ms) {
-    QElapsedTimer clock;
-    clock.start();
-    EventsUntil([&] { return clock.elapsed() >= ms; });
   }
   // The first seconds of the test recording.
   static std::vector<float> Speech(int seconds) {

@@ -7,7 +7,6 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDateTime>
 #include <QtCore/QDir>
-#include <QtCore/QElapsedTimer>
 #include <QtGui/QGuiApplication>
 #include <QtNetwork/QNetworkCookie>
 #include <QtQuick/QQuickItem>
@@ -487,13 +486,6 @@ class ProgramSendersNetworkTest : public ProgramOnDesk, public testing::WithPara
   std::optional<ProgramNetworkTo> offline;  // within the network's routing, so given back first
   bool automatic = true;
 };
-
-// Runs the events for a while, for what must not happen meanwhile.
-void EventsFor(int milliseconds) {
-  QElapsedTimer clock;
-  clock.start();
-  while (clock.elapsed() < milliseconds) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
 
 TEST_P(ProgramSendersNetworkTest, OnePressOneRequestAndTheFailureIsTold) {
   const std::optional<Answer> failing = Failing();

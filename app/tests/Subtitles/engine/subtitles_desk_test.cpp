@@ -472,11 +472,6 @@ TEST_F(SubtitlesDeskTest, SubtitlesKeepHearingTheSourceTheSystemMoved) {
   const int playMs = static_cast<int>(speech.size() / 16) + 3000;
   // The player stays playing (silence) after the speech, as a video between its lines does.
   speech.resize(speech.size() + 60 * 16000, 0.0F);
-  const auto wait = [](int ms) {
-    QElapsedTimer clock;
-    clock.start();
-    EventsUntil([&] { return clock.elapsed() >= ms; });
-  };
   for (const Case& c : {Case{"the computer's sound", AudioSource::InputDevice{WasapiSourceListing::kSystemOutputId, u"Computer sound"_s}},
                         Case{"an application", AudioSource::Application{u"Player.exe"_s, u"Player"_s}},
                         Case{"the default microphone", std::nullopt}}) {
@@ -495,7 +490,7 @@ TEST_F(SubtitlesDeskTest, SubtitlesKeepHearingTheSourceTheSystemMoved) {
     shell->OnAction(u"subtitlesToggle"_s);
     ASSERT_TRUE(subtitles->Exists());
     HearALine();
-    wait(playMs);
+    EventsFor(playMs);
     ASSERT_TRUE(subtitles->Exists() && subtitles->Window() != nullptr) << Log().toStdString();
     const int before = subtitles->Window()->LineCount();
 
@@ -514,7 +509,7 @@ TEST_F(SubtitlesDeskTest, SubtitlesKeepHearingTheSourceTheSystemMoved) {
       driver.PlayFromApp(player.pid, headphones, speech);
       driver.RemoveEndpoint(output);
     }
-    wait(playMs);
+    EventsFor(playMs);
     ASSERT_TRUE(subtitles->Exists() && subtitles->Window() != nullptr) << Log().toStdString();
     const int after = subtitles->Window()->LineCount() - before;
     std::printf("subtitles' lines, %s: before %d, after %d\n", c.name, before, after);
